@@ -1,0 +1,166 @@
+#include "JSONFileStore.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QSaveFile>
+
+#include <cmath>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace pellandrine {
+
+namespace {
+
+bool isEncodable(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::Double:
+        return std::isfinite(value.toDouble());
+    case QJsonValue::Array: {
+        const auto array = value.toArray();
+        for (const auto& element : array)
+            if (!isEncodable(element))
+                return false;
+        return true;
+    }
+    case QJsonValue::Object: {
+        const auto object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            if (!isEncodable(it.value()))
+                return false;
+        return true;
+    }
+    case QJsonValue::Undefined:
+        return false;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+JSONFileStore::JSONFileStore(QString url)
+    : m_url(std::move(url))
+{
+}
+
+std::optional<QByteArray> JSONFileStore::encode(const QJsonValue& value)
+{
+    if (!isEncodable(value))
+        return std::nullopt;
+    QByteArray bytes;
+    if (value.isObject()) {
+        bytes = QJsonDocument(value.toObject()).toJson(QJsonDocument::Indented);
+    } else if (value.isArray()) {
+        bytes = QJsonDocument(value.toArray()).toJson(QJsonDocument::Indented);
+    } else {
+        // A bare scalar (a cache that holds nothing is "null"): serialise it inside an array and
+        // take the element back out.
+        bytes = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+        bytes = bytes.mid(1, bytes.size() - 2) + '\n';
+    }
+    // A slash can only occur inside a string in JSON text, so escaping every one is exact.
+    bytes.replace("/", "\\/");
+    return bytes;
+}
+
+StoreResult<QJsonValue> JSONFileStore::decode(const QByteArray& bytes)
+{
+    // Wrapping in an array lets the parser take any top-level value, including null, while a
+    // second value or trailing garbage still fails (or shows up as an extra element).
+    QJsonParseError error{};
+    const auto document = QJsonDocument::fromJson('[' + bytes + ']', &error);
+    if (error.error != QJsonParseError::NoError)
+        return StoreError{StoreError::Kind::Decode,
+                          QStringLiteral("not valid JSON at offset %1: %2")
+                              .arg(qMax(0, error.offset - 1))
+                              .arg(error.errorString())};
+    const auto array = document.array();
+    if (array.size() != 1)
+        return StoreError{StoreError::Kind::Decode,
+                          array.isEmpty() ? QStringLiteral("the file is empty")
+                                          : QStringLiteral("more than one JSON value")};
+    return array.first();
+}
+
+StoreResult<std::optional<QJsonValue>> JSONFileStore::read() const
+{
+    const QFileInfo info(m_url);
+    if (!info.exists() && !info.isSymLink())
+        return std::optional<QJsonValue>();
+    QFile file(m_url);
+    if (!file.open(QIODevice::ReadOnly))
+        return StoreError{StoreError::Kind::Read, m_url + QStringLiteral(": ") + file.errorString()};
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return StoreError{StoreError::Kind::Read, m_url + QStringLiteral(": ") + file.errorString()};
+    auto decoded = decode(bytes);
+    if (!decoded)
+        return StoreError{StoreError::Kind::Decode, m_url + QStringLiteral(": ") + decoded.error().message};
+    return std::optional<QJsonValue>(std::move(decoded).value());
+}
+
+std::optional<StoreError> makeFolder(const QString& folder)
+{
+    const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
+    if (QFileInfo(clean).isDir())
+        return std::nullopt;
+    const QString parent = QFileInfo(clean).path();
+    if (parent != clean) {
+        if (auto error = makeFolder(parent))
+            return error;
+    }
+    if (::mkdir(QFile::encodeName(clean).constData(), 0700) != 0 && errno != EEXIST)
+        return StoreError{StoreError::Kind::CreateFolder,
+                          QStringLiteral("cannot create folder %1: %2")
+                              .arg(clean, QString::fromLocal8Bit(std::strerror(errno)))};
+    if (!QFileInfo(clean).isDir())
+        return StoreError{StoreError::Kind::CreateFolder,
+                          QStringLiteral("cannot create folder %1: a file is in the way").arg(clean)};
+    return std::nullopt;
+}
+
+std::optional<StoreError> JSONFileStore::write(const QJsonValue& value) const
+{
+    if (auto error = makeFolder(QFileInfo(m_url).absolutePath()))
+        return error;
+    const auto bytes = encode(value);
+    if (!bytes)
+        return StoreError{StoreError::Kind::Encode,
+                          m_url + QStringLiteral(": the value holds a number JSON cannot represent")};
+    QSaveFile file(m_url);
+    if (!file.open(QIODevice::WriteOnly))
+        return StoreError{StoreError::Kind::Write, m_url + QStringLiteral(": ") + file.errorString()};
+    // The temporary file gets its final mode before any byte of user data is in it.
+    ::fchmod(file.handle(), 0600);
+    if (file.write(*bytes) != bytes->size() || !file.commit())
+        return StoreError{StoreError::Kind::Write, m_url + QStringLiteral(": ") + file.errorString()};
+    return std::nullopt;
+}
+
+std::optional<QString> setAsideUnreadable(const QString& path, const QString& reason, const QDateTime& now,
+                                          const FailureLog& log)
+{
+    const QString stamp = now.toUTC().toString(QStringLiteral("yyyyMMddTHHmmss")) + QLatin1Char('Z');
+    QString target = path + QStringLiteral(".unreadable-") + stamp;
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = path + QStringLiteral(".unreadable-") + stamp + QLatin1Char('-') + QString::number(n);
+    const QString name = QFileInfo(path).fileName();
+    if (!QFile::rename(path, target)) {
+        if (log)
+            log(QStringLiteral("cannot set aside unreadable %1").arg(name), reason);
+        return std::nullopt;
+    }
+    if (log)
+        log(QStringLiteral("cannot read %1, kept it as %2").arg(name, QFileInfo(target).fileName()), reason);
+    return target;
+}
+
+} // namespace pellandrine

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "JsonCodec.h"
+#include "StoreError.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QDateTime>
+#include <QtCore/QJsonValue>
+#include <QtCore/QString>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace pellandrine {
+
+// Keeps one value in one JSON file of our own. Every load reads the file anew and every save
+// writes it whole and atomically; nothing is cached, locked or logged here. Errors go to the owner.
+class JSONFileStore {
+public:
+    explicit JSONFileStore(QString url);
+
+    [[nodiscard]] const QString& url() const { return m_url; }
+
+    // Nothing when the file does not exist; the JSON value when it reads and parses; an error else.
+    [[nodiscard]] StoreResult<std::optional<QJsonValue>> read() const;
+    // Creates the folder (0700) when missing and replaces the file (0600) atomically.
+    [[nodiscard]] std::optional<StoreError> write(const QJsonValue& value) const;
+
+    // The default is made only when the file does not exist; a file that exists but does not
+    // decode is an error, never silently the default.
+    template <typename T>
+    [[nodiscard]] StoreResult<T> load(const std::function<T()>& makeDefault) const
+    {
+        auto raw = read();
+        if (!raw)
+            return raw.error();
+        if (!raw.value())
+            return makeDefault();
+        QString why;
+        if (auto decoded = JsonCodec<T>::decode(*raw.value(), &why))
+            return std::move(*decoded);
+        return StoreError{StoreError::Kind::Decode, m_url + QStringLiteral(": ") + why};
+    }
+
+    template <typename T>
+    [[nodiscard]] std::optional<StoreError> save(const T& value) const
+    {
+        return write(JsonCodec<T>::encode(value));
+    }
+
+    // The exact bytes a save writes: pretty-printed, keys sorted at every level, "/" escaped.
+    [[nodiscard]] static std::optional<QByteArray> encode(const QJsonValue& value);
+    // Strict parse of a whole file: one JSON value and nothing else.
+    [[nodiscard]] static StoreResult<QJsonValue> decode(const QByteArray& bytes);
+
+private:
+    QString m_url;
+};
+
+using FailureLog = std::function<void(const QString& what, const QString& error)>;
+
+// Called by an owner whose load failed, before it saves anything: moves the unreadable file to
+// "<name>.unreadable-<UTC time>" and logs where it went, so no later save destroys what the user
+// had. Returns the new path, or nothing when the file could not be moved (also logged).
+std::optional<QString> setAsideUnreadable(const QString& path, const QString& reason, const QDateTime& now,
+                                          const FailureLog& log);
+
+// Creates `folder` and its missing parents with mode 0700; existing folders are left as they are.
+[[nodiscard]] std::optional<StoreError> makeFolder(const QString& folder);
+
+} // namespace pellandrine

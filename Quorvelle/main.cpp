@@ -1,0 +1,46 @@
+#include "platform/Platform.h"
+#include "shell/SingleInstance.h"
+#include "shell/SymbolTable.h"
+#include "shell/UnixSignals.h"
+
+#include <QtQml/QQmlApplicationEngine>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtWidgets/QApplication>
+
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(QuorvellePlugin)
+
+using namespace quorvelle;
+
+int main(int argc, char* argv[])
+{
+    QApplication::setApplicationName(QStringLiteral("Quorvelle"));
+    QApplication::setOrganizationName(QStringLiteral("Pellandrine"));
+    QApplication::setDesktopFileName(QStringLiteral("quorvelle"));
+    QApplication app(argc, argv);
+    // The bar and its panels come and go; closing one of them must not end the process.
+    app.setQuitOnLastWindowClosed(false);
+
+    Platform platform = Platform::createLinux();
+
+    SingleInstance instance(platform.paths->runtimeDir());
+    if (!instance.claim()) {
+        QStringList arguments = app.arguments();
+        arguments.removeFirst();
+        if (instance.handOver(arguments))
+            return 0;
+        std::fprintf(stderr, "Quorvelle is already running but did not answer.\n");
+        return 1;
+    }
+
+    UnixSignals unixSignals;
+    QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &app, [] { QCoreApplication::quit(); });
+
+    SymbolTable::setFailureLog(platform.log->failureLog());
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+
+    return app.exec();
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Clock.h"
+#include "Paths.h"
+#include "SystemLog.h"
+#include "UserDefaults.h"
+
+#include <memory>
+
+namespace quorvelle {
+
+// The platform services the application is built on. The composition root makes one set with
+// createLinux(); tests assemble one from fakes.
+struct Platform {
+    std::unique_ptr<Paths> paths;
+    std::unique_ptr<SystemLog> log;
+    std::unique_ptr<Clock> clock;
+    std::unique_ptr<UserDefaults> defaults;
+
+    [[nodiscard]] static Platform createLinux();
+};
+
+} // namespace quorvelle

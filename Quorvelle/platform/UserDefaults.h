@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QDateTime>
+#include <QtCore/QHash>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+#include <QtCore/QVariantMap>
+
+#include <optional>
+
+namespace quorvelle {
+
+// The user-defaults domain: typed values under string keys. Every value keeps its kind, so reading
+// a key as another kind gives the caller's default rather than a converted guess.
+class UserDefaults : public QObject {
+    Q_OBJECT
+public:
+    enum class Kind { Bool, Integer, Double, String, StringList, Dictionary, Date, Data };
+    Q_ENUM(Kind)
+
+    using QObject::QObject;
+
+    [[nodiscard]] bool contains(const QString& key) const { return m_values.contains(key); }
+    // The stored value as it is, or nothing.
+    [[nodiscard]] std::optional<QVariant> value(const QString& key) const;
+    [[nodiscard]] std::optional<Kind> kind(const QString& key) const;
+
+    [[nodiscard]] bool boolValue(const QString& key, bool fallback = false) const;
+    [[nodiscard]] qint64 integer(const QString& key, qint64 fallback = 0) const;
+    [[nodiscard]] double doubleValue(const QString& key, double fallback = 0) const;
+    [[nodiscard]] QString string(const QString& key, const QString& fallback = {}) const;
+    [[nodiscard]] QStringList stringList(const QString& key, const QStringList& fallback = {}) const;
+    [[nodiscard]] QVariantMap dictionary(const QString& key, const QVariantMap& fallback = {}) const;
+    [[nodiscard]] QDateTime date(const QString& key, const QDateTime& fallback = {}) const;
+    [[nodiscard]] QByteArray data(const QString& key, const QByteArray& fallback = {}) const;
+
+    void setBool(const QString& key, bool value) { store(key, value); }
+    void setInteger(const QString& key, qint64 value) { store(key, QVariant::fromValue(value)); }
+    void setDouble(const QString& key, double value) { store(key, value); }
+    void setString(const QString& key, const QString& value) { store(key, value); }
+    void setStringList(const QString& key, const QStringList& value) { store(key, value); }
+    void setDictionary(const QString& key, const QVariantMap& value) { store(key, value); }
+    void setDate(const QString& key, const QDateTime& value) { store(key, value); }
+    void setData(const QString& key, const QByteArray& value) { store(key, value); }
+
+    void remove(const QString& key);
+
+    // The kind a QVariant is stored as, or nothing for a type defaults cannot hold.
+    [[nodiscard]] static std::optional<Kind> kindOf(const QVariant& value);
+
+signals:
+    void changed(const QString& key);
+
+protected:
+    // Called after every change with the whole domain; a backing store writes it out.
+    virtual void persist() {}
+    // Replaces the domain without signals or persisting: the backing store's initial read.
+    void restore(QHash<QString, QVariant> values) { m_values = std::move(values); }
+    [[nodiscard]] const QHash<QString, QVariant>& values() const { return m_values; }
+
+private:
+    // Stores a value whose kind is one of Kind; persists and emits changed() only when it differs.
+    void store(const QString& key, const QVariant& value);
+
+    QHash<QString, QVariant> m_values;
+};
+
+} // namespace quorvelle

@@ -1,0 +1,32 @@
+#include "LinuxPaths.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+
+#include <unistd.h>
+
+namespace quorvelle {
+
+namespace {
+
+// XDG says a relative value is invalid and must be ignored.
+QString xdg(const char* variable, const QString& fallback)
+{
+    const QString value = qEnvironmentVariable(variable);
+    return !value.isEmpty() && QDir::isAbsolutePath(value) ? QDir::cleanPath(value) : fallback;
+}
+
+} // namespace
+
+LinuxPaths::LinuxPaths()
+{
+    m_home = xdg("HOME", QDir::homePath());
+    m_dataHome = xdg("XDG_DATA_HOME", m_home + QStringLiteral("/.local/share"));
+    m_configHome = xdg("XDG_CONFIG_HOME", m_home + QStringLiteral("/.config"));
+    m_cacheHome = xdg("XDG_CACHE_HOME", m_home + QStringLiteral("/.cache"));
+    m_runtimeDir = xdg("XDG_RUNTIME_DIR", QString());
+    if (m_runtimeDir.isEmpty() || !QFileInfo(m_runtimeDir).isDir())
+        m_runtimeDir = QDir::tempPath() + QStringLiteral("/quorvelle-") + QString::number(::getuid());
+}
+
+} // namespace quorvelle

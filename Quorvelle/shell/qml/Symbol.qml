@@ -1,0 +1,20 @@
+import QtQuick
+import Quorvelle
+
+// A named symbol drawn from the icon font: Symbol { name: "cloud.sun"; size: 24 }
+Text {
+    id: root
+
+    property string name
+    property real size: 16
+
+    width: size
+    height: size
+    text: SymbolTable.glyph(name)
+    font.family: SymbolTable.fontFamily
+    font.pixelSize: size
+    color: "white"
+    horizontalAlignment: Text.AlignHCenter
+    verticalAlignment: Text.AlignVCenter
+    renderType: Text.QtRendering
+}

@@ -1,0 +1,51 @@
+#include "support/TempHome.h"
+
+#include "shell/SingleInstance.h"
+#include "shell/UnixSignals.h"
+
+#include <QtConcurrent/QtConcurrent>
+#include <QtTest/QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace quorvelle;
+
+namespace {
+
+TEST(SingleInstanceTest, SecondStartHandsItsArgumentsToTheFirst)
+{
+    testing_support::TempHome home;
+    SingleInstance first(home.runtimeDir());
+    ASSERT_TRUE(first.claim());
+    QSignalSpy received(&first, &SingleInstance::argumentsReceived);
+
+    SingleInstance second(home.runtimeDir());
+    EXPECT_FALSE(second.claim());
+    const QStringList arguments{"pellandrine://clipboard", "--é"};
+    auto handed = QtConcurrent::run([&] { return second.handOver(arguments); });
+    ASSERT_TRUE(received.wait(5000));
+    EXPECT_EQ(received.first().first().toStringList(), arguments);
+    handed.waitForFinished();
+    EXPECT_TRUE(handed.result());
+}
+
+TEST(SingleInstanceTest, HandOverWithNobodyListeningFails)
+{
+    testing_support::TempHome home;
+    SingleInstance lone(home.runtimeDir());
+    EXPECT_FALSE(lone.handOver({"x"}, 300));
+}
+
+TEST(UnixSignalsTest, TerminationArrivesOnTheEventLoop)
+{
+    UnixSignals handler;
+    ASSERT_TRUE(handler.isInstalled());
+    QSignalSpy spy(&handler, &UnixSignals::terminationRequested);
+    ::raise(SIGTERM);
+    ASSERT_TRUE(spy.wait(2000));
+    EXPECT_EQ(spy.first().first().toInt(), SIGTERM);
+}
+
+} // namespace

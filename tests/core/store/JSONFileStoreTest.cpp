@@ -1,0 +1,235 @@
+#include "support/TempHome.h"
+
+#include <PellandrineCore/store/JSONFileStore.h>
+#include <PellandrineCore/store/JsonDate.h>
+#include <PellandrineCore/store/JsonFields.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
+#include <QtCore/QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace pellandrine;
+using testing_support::TempHome;
+
+namespace {
+
+// A small record of the kind our files hold: a nested object, a list, a date and a path.
+struct Note {
+    QString title;
+    QString path;
+    QDateTime createdAt;
+    QStringList tags;
+
+    bool operator==(const Note&) const = default;
+
+    QJsonValue toJson() const
+    {
+        return QJsonObject{{"title", title},
+                           {"path", path},
+                           {"createdAt", JsonDate::encode(createdAt)},
+                           {"meta", QJsonObject{{"zeta", 1}, {"alpha", QJsonArray::fromStringList(tags)}}}};
+    }
+
+    static std::optional<Note> fromJson(const QJsonValue& json, QString* error)
+    {
+        const auto object = json.toObject();
+        auto title = JsonFields::string(object, "title", error);
+        auto path = JsonFields::string(object, "path", error);
+        auto createdAt = JsonFields::date(object, "createdAt", error);
+        if (!title || !path || !createdAt)
+            return std::nullopt;
+        QStringList tags;
+        for (const auto& tag : object.value("meta").toObject().value("alpha").toArray())
+            tags.append(tag.toString());
+        return Note{*title, *path, *createdAt, tags};
+    }
+};
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QDateTime kWhen(QDate(2026, 3, 4), QTime(5, 6, 7, 890), QTimeZone::utc());
+
+class JSONFileStoreTest : public ::testing::Test {
+protected:
+    TempHome home;
+    QString path(const QString& relative) const { return home.dataHome() + "/Pellandrine/" + relative; }
+};
+
+TEST_F(JSONFileStoreTest, MissingFileGivesDefaultAndCreatesNothing)
+{
+    JSONFileStore store(path("nested/notes.json"));
+    int defaults = 0;
+    auto loaded = store.load<QList<Note>>([&] {
+        ++defaults;
+        return QList<Note>{Note{"fallback", "", kWhen, {}}};
+    });
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ(defaults, 1);
+    EXPECT_EQ(loaded.value().first().title, "fallback");
+    EXPECT_FALSE(QFileInfo::exists(path("nested")));
+    EXPECT_FALSE(QFileInfo::exists(home.dataHome() + "/Pellandrine"));
+}
+
+TEST_F(JSONFileStoreTest, SaveCreatesFoldersPrivateAndRoundTripsWithoutFraction)
+{
+    JSONFileStore store(path("a/b/notes.json"));
+    const QList<Note> notes{Note{"Plans", "/home/me/plans.txt", kWhen, {"x", "y"}}};
+    ASSERT_FALSE(store.save(notes).has_value());
+
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path("a/b/notes.json")).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(QFile::encodeName(path("a/b")).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    auto loaded = store.load<QList<Note>>([] { return QList<Note>{}; });
+    ASSERT_TRUE(loaded.ok()) << loaded.error().message.toStdString();
+    QList<Note> expected = notes;
+    expected.first().createdAt = kWhen.addMSecs(-890);
+    EXPECT_EQ(loaded.value(), expected);
+}
+
+TEST_F(JSONFileStoreTest, BytesAreSortedEscapedPrettyAndStable)
+{
+    JSONFileStore store(path("notes.json"));
+    const Note note{"a/b", "/tmp", kWhen, {"t"}};
+    ASSERT_FALSE(store.save(note).has_value());
+    const QByteArray first = readAll(store.url());
+    ASSERT_FALSE(store.save(note).has_value());
+    EXPECT_EQ(readAll(store.url()), first);
+
+    const QByteArray golden = "{\n"
+                              "    \"createdAt\": \"2026-03-04T05:06:07Z\",\n"
+                              "    \"meta\": {\n"
+                              "        \"alpha\": [\n"
+                              "            \"t\"\n"
+                              "        ],\n"
+                              "        \"zeta\": 1\n"
+                              "    },\n"
+                              "    \"path\": \"\\/tmp\",\n"
+                              "    \"title\": \"a\\/b\"\n"
+                              "}\n";
+    EXPECT_EQ(first, golden);
+}
+
+TEST_F(JSONFileStoreTest, OptionalValueStoresNull)
+{
+    JSONFileStore store(path("cache.json"));
+    ASSERT_FALSE(store.save(std::optional<Note>()).has_value());
+    EXPECT_EQ(readAll(store.url()), "null\n");
+    auto loaded = store.load<std::optional<Note>>([] { return std::optional<Note>(Note{"x", "", kWhen, {}}); });
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_FALSE(loaded.value().has_value());
+}
+
+struct BadFile {
+    const char* name;
+    QByteArray bytes;
+    StoreError::Kind kind;
+};
+
+class JSONFileStoreBadInput : public JSONFileStoreTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(JSONFileStoreBadInput, FailsWithoutCallingDefaultOrTouchingFile)
+{
+    const QString file = home.write(".local/share/Pellandrine/notes.json", GetParam().bytes);
+    JSONFileStore store(file);
+    bool defaultCalled = false;
+    auto loaded = store.load<Note>([&] {
+        defaultCalled = true;
+        return Note{};
+    });
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error().kind, GetParam().kind);
+    EXPECT_FALSE(defaultCalled);
+    EXPECT_EQ(readAll(file), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JSONFileStoreBadInput,
+    ::testing::Values(
+        BadFile{"ZeroBytes", "", StoreError::Kind::Decode},
+        BadFile{"NotJson", "this is not json", StoreError::Kind::Decode},
+        BadFile{"TwoValues", "{} {}", StoreError::Kind::Decode},
+        BadFile{"DateWithFraction",
+                R"({"title":"t","path":"p","createdAt":"2026-03-04T05:06:07.5Z"})", StoreError::Kind::Decode},
+        BadFile{"DateWithOffset",
+                R"({"title":"t","path":"p","createdAt":"2026-03-04T05:06:07+01:00"})", StoreError::Kind::Decode},
+        BadFile{"MissingKey", R"({"title":"t","createdAt":"2026-03-04T05:06:07Z"})", StoreError::Kind::Decode},
+        BadFile{"WrongType", R"({"title":1,"path":"p","createdAt":"2026-03-04T05:06:07Z"})",
+                StoreError::Kind::Decode}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(JSONFileStoreTest, FolderThatCannotBeCreatedFailsAndLeavesPreviousFile)
+{
+    // A regular file sits where the folder should be.
+    const QString blocker = home.write("blocker", "keep me");
+    JSONFileStore store(blocker + "/sub/notes.json");
+    auto error = store.save(Note{"t", "p", kWhen, {}});
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->kind, StoreError::Kind::CreateFolder);
+    EXPECT_EQ(readAll(blocker), "keep me");
+}
+
+TEST_F(JSONFileStoreTest, UnencodableValueLeavesPreviousFile)
+{
+    JSONFileStore store(path("numbers.json"));
+    ASSERT_FALSE(store.save(QJsonValue(QJsonArray{1, 2})).has_value());
+    const QByteArray before = readAll(store.url());
+    auto error = store.save(QJsonValue(QJsonArray{std::numeric_limits<double>::quiet_NaN()}));
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->kind, StoreError::Kind::Encode);
+    EXPECT_EQ(readAll(store.url()), before);
+}
+
+TEST_F(JSONFileStoreTest, SetAsideMovesUnreadableFileAndLogs)
+{
+    const QString file = home.write("data/profiles.json", "{ broken");
+    QStringList lines;
+    const QDateTime now(QDate(2026, 12, 12), QTime(16, 30, 5), QTimeZone::utc());
+    auto moved = setAsideUnreadable(file, "not valid JSON", now,
+                                    [&](const QString& what, const QString& error) { lines << what + ": " + error; });
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_EQ(*moved, file + ".unreadable-20261212T163005Z");
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(readAll(*moved), "{ broken");
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().contains("profiles.json.unreadable-20261212T163005Z"));
+    EXPECT_TRUE(lines.first().endsWith("not valid JSON"));
+
+    // A second failure in the same second keeps the first copy.
+    home.write("data/profiles.json", "also broken");
+    auto second = setAsideUnreadable(file, "again", now, {});
+    ASSERT_TRUE(second.has_value());
+    EXPECT_NE(*second, *moved);
+    EXPECT_EQ(readAll(*moved), "{ broken");
+}
+
+TEST(JsonDateTest, StrictFormat)
+{
+    const struct {
+        const char* text;
+        bool valid;
+    } cases[] = {
+        {"2026-12-12T16:30:05Z", true},  {"2026-12-12T16:30:05.000Z", false}, {"2026-12-12 16:30:05Z", false},
+        {"2026-12-12T16:30:05", false},  {"2026-02-30T10:00:00Z", false},     {"2026-12-12T24:00:00Z", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JsonDate::decode(c.text).has_value(), c.valid) << c.text;
+    const QDateTime local(QDate(2026, 6, 1), QTime(12, 0, 0, 999), QTimeZone(3600 * 2));
+    EXPECT_EQ(JsonDate::encode(local), "2026-06-01T10:00:00Z");
+}
+
+} // namespace

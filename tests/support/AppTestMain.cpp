@@ -1,0 +1,20 @@
+#include "TempHome.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtWidgets/QApplication>
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(QuorvellePlugin)
+
+int main(int argc, char** argv)
+{
+    testing_support::isolateProcessHome();
+    // Headless by default; the environment may still choose another platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/UserDefaults.h"
+
+namespace testing_support {
+
+// An in-memory defaults domain that counts how often it would have been written.
+class FakeUserDefaults final : public quorvelle::UserDefaults {
+    Q_OBJECT
+public:
+    using UserDefaults::UserDefaults;
+
+    int persistCount = 0;
+
+protected:
+    void persist() override { ++persistCount; }
+};
+
+} // namespace testing_support

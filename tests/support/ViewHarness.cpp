@@ -1,0 +1,120 @@
+#include "ViewHarness.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QMutex>
+#include <QtGui/QImage>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtTest/QTest>
+
+namespace testing_support {
+
+namespace {
+
+QMutex g_messagesLock;
+QStringList* g_messages = nullptr;
+QtMessageHandler g_previousHandler = nullptr;
+
+void collect(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg) {
+        QMutexLocker lock(&g_messagesLock);
+        if (g_messages)
+            g_messages->append(text);
+    }
+    if (g_previousHandler)
+        g_previousHandler(type, context, text);
+}
+
+} // namespace
+
+struct ViewHarness::Private {
+    QQmlEngine engine;
+    QStringList messages;
+    std::unique_ptr<QQuickWindow> window;
+};
+
+ViewHarness::ViewHarness()
+    : d(std::make_unique<Private>())
+{
+    d->engine.addImportPath(QStringLiteral("qrc:/"));
+    QObject::connect(&d->engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& warnings) {
+        for (const auto& warning : warnings)
+            d->messages.append(warning.toString());
+    });
+    QMutexLocker lock(&g_messagesLock);
+    g_messages = &d->messages;
+    g_previousHandler = qInstallMessageHandler(collect);
+}
+
+ViewHarness::~ViewHarness()
+{
+    d->window.reset();
+    QMutexLocker lock(&g_messagesLock);
+    qInstallMessageHandler(g_previousHandler);
+    g_messages = nullptr;
+}
+
+QQmlEngine& ViewHarness::engine()
+{
+    return d->engine;
+}
+
+const QStringList& ViewHarness::messages() const
+{
+    return d->messages;
+}
+
+QQuickItem* ViewHarness::load(const QString& typeName, const QVariantMap& properties)
+{
+    QQmlComponent component(&d->engine);
+    const QString source = typeName.contains(QLatin1Char('{'))
+        ? QStringLiteral("import QtQuick\nimport Quorvelle\n") + typeName
+        : QStringLiteral("import QtQuick\nimport Quorvelle\n") + typeName + QStringLiteral(" {}\n");
+    component.setData(source.toUtf8(), QUrl(QStringLiteral("qrc:/view-test/") + QString(typeName).left(40)));
+    if (component.isError()) {
+        for (const auto& error : component.errors())
+            d->messages.append(error.toString());
+        return nullptr;
+    }
+    QObject* object = component.createWithInitialProperties(properties);
+    if (!object) {
+        for (const auto& error : component.errors())
+            d->messages.append(error.toString());
+        return nullptr;
+    }
+    auto* item = qobject_cast<QQuickItem*>(object);
+    if (!item) {
+        d->messages.append(QStringLiteral("%1 is not an Item").arg(typeName));
+        delete object;
+        return nullptr;
+    }
+    QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
+    return item;
+}
+
+QString ViewHarness::render(QQuickItem* item, const QString& screenshotName, QSize size, const QString& background)
+{
+    if (!item)
+        return {};
+    d->window = std::make_unique<QQuickWindow>();
+    d->window->setColor(QColor(background));
+    d->window->resize(size);
+    item->setParentItem(d->window->contentItem());
+    item->setParent(d->window.get());
+    d->window->show();
+    if (!QTest::qWaitForWindowExposed(d->window.get()))
+        return {};
+    // Let bindings, images and the first animation frames settle before the picture is taken.
+    QTest::qWait(50);
+    const QImage image = d->window->grabWindow();
+    if (image.isNull())
+        return {};
+    QDir().mkpath(QStringLiteral(QUORVELLE_SCREENSHOT_DIR));
+    const QString path = QStringLiteral(QUORVELLE_SCREENSHOT_DIR "/") + screenshotName + QStringLiteral(".png");
+    return image.save(path) ? path : QString();
+}
+
+} // namespace testing_support

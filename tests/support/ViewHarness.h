@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QtCore/QSize>
+#include <QtCore/QStringList>
+#include <QtCore/QVariantMap>
+
+#include <memory>
+
+class QQmlEngine;
+class QQuickItem;
+class QQuickWindow;
+
+namespace testing_support {
+
+// Loads one QML view of the Quorvelle module offscreen with given properties, collects every QML
+// warning or error, and renders the view to build/screenshots/<name>.png for a person to look at.
+class ViewHarness {
+public:
+    ViewHarness();
+    ~ViewHarness();
+
+    [[nodiscard]] QQmlEngine& engine();
+
+    // Creates `typeName` from the Quorvelle module (or from inline QML when `typeName` contains
+    // a "{") with the given initial properties. Nothing on failure; see messages().
+    QQuickItem* load(const QString& typeName, const QVariantMap& properties = {});
+    // Lays the item out in a window of `size` on `background`, lets it settle, and saves a PNG.
+    // Returns the saved path, or an empty string when nothing could be rendered.
+    QString render(QQuickItem* item, const QString& screenshotName, QSize size,
+                   const QString& background = QStringLiteral("#1c1c1e"));
+
+    // Every warning and error since the harness was made: a view test expects none.
+    [[nodiscard]] const QStringList& messages() const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace testing_support
