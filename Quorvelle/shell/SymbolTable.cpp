@@ -66,7 +66,9 @@ QString SymbolTable::glyph(const QString& name) const
     static QSet<QString> reported;
     if (!reported.contains(name)) {
         reported.insert(name);
-        failureLog()(QStringLiteral("unknown symbol \"%1\"").arg(name), QStringLiteral("drawing the fallback glyph"));
+        if (failureLog())
+            failureLog()(QStringLiteral("unknown symbol \"%1\"").arg(name),
+                         QStringLiteral("drawing the fallback glyph"));
     }
     // The table's "_fallback" row: reads as "something should be here" without meaning anything.
     return glyphText(codePoint(QStringLiteral("_fallback")).value_or(U'?'));
