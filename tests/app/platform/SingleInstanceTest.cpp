@@ -43,9 +43,12 @@ TEST(UnixSignalsTest, TerminationArrivesOnTheEventLoop)
     UnixSignals handler;
     ASSERT_TRUE(handler.isInstalled());
     QSignalSpy spy(&handler, &UnixSignals::terminationRequested);
-    ::raise(SIGTERM);
-    ASSERT_TRUE(spy.wait(2000));
-    EXPECT_EQ(spy.first().first().toInt(), SIGTERM);
+    for (int number : {SIGTERM, SIGINT}) {
+        spy.clear();
+        ::raise(number);
+        ASSERT_TRUE(spy.wait(2000)) << number;
+        EXPECT_EQ(spy.first().first().toInt(), number);
+    }
 }
 
 } // namespace
