@@ -1,4 +1,5 @@
 #include "platform/Platform.h"
+#include "shell/AppDelegate.h"
 #include "shell/SingleInstance.h"
 #include "shell/SymbolTable.h"
 #include "shell/UnixSignals.h"
@@ -38,6 +39,10 @@ int main(int argc, char* argv[])
     QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &app, [] { QCoreApplication::quit(); });
 
     SymbolTable::setFailureLog(platform.log->failureLog());
+
+    AppDelegate delegate(platform);
+    // Start-up runs once the event loop is running, as launching is then finished.
+    QMetaObject::invokeMethod(&delegate, &AppDelegate::applicationDidFinishLaunching, Qt::QueuedConnection);
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));

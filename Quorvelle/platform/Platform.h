@@ -1,6 +1,9 @@
 #pragma once
 
+#include "AppIconSource.h"
 #include "Clock.h"
+#include "Displays.h"
+#include "LoginItem.h"
 #include "Paths.h"
 #include "SystemLog.h"
 #include "UserDefaults.h"
@@ -16,6 +19,9 @@ struct Platform {
     std::unique_ptr<SystemLog> log;
     std::unique_ptr<Clock> clock;
     std::unique_ptr<UserDefaults> defaults;
+    std::unique_ptr<Displays> displays;
+    std::unique_ptr<LoginItem> loginItem;
+    std::unique_ptr<AppIconSource> appIconSource;
 
     [[nodiscard]] static Platform createLinux();
 };

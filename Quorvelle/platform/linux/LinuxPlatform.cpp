@@ -1,9 +1,14 @@
 #include "platform/Platform.h"
 
+#include "DesktopEntryIcons.h"
 #include "FileUserDefaults.h"
 #include "LinuxPaths.h"
+#include "ScreenDisplays.h"
 #include "SyslogSystemLog.h"
 #include "SystemClock.h"
+#include "XdgAutostart.h"
+
+#include <QtGui/QGuiApplication>
 
 namespace quorvelle {
 
@@ -15,6 +20,11 @@ Platform Platform::createLinux()
     platform.clock = std::make_unique<SystemClock>();
     platform.defaults = std::make_unique<FileUserDefaults>(
         platform.paths->configHome() + QStringLiteral("/Pellandrine/defaults.json"), *platform.log);
+    platform.displays = std::make_unique<ScreenDisplays>();
+    platform.loginItem = std::make_unique<XdgAutostart>(
+        platform.paths->configHome(), QGuiApplication::desktopFileName(), QCoreApplication::applicationFilePath());
+    platform.appIconSource
+        = std::make_unique<DesktopEntryIcons>(DesktopEntryIcons::dataDirs(platform.paths->dataHome()));
     return platform;
 }
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "BuddyCategory.h"
+#include "BuddyLevel.h"
+#include "QuietHours.h"
+
+#include <QtCore/QSet>
+
+#include <optional>
+
+namespace pellandrine {
+
+// The user's choices about how much Buddy speaks, built from the settings whenever it is needed.
+struct BuddyPolicy {
+    BuddyLevel level = BuddyLevel::all;
+    QSet<BuddyCategory> categories;
+    // Absent when quiet hours are switched off, which differs from hours that never apply.
+    std::optional<QuietHours> quietHours;
+    bool onlyUnfocusedAgents = true;
+
+    bool operator==(const BuddyPolicy&) const = default;
+};
+
+} // namespace pellandrine

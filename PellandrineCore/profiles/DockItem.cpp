@@ -1,0 +1,49 @@
+#include "DockItem.h"
+
+#include "PellandrineCore/store/JsonFields.h"
+
+#include <QtCore/QJsonObject>
+
+namespace pellandrine {
+
+namespace {
+
+const QString kId = QStringLiteral("id");
+const QString kBundleID = QStringLiteral("bundleID");
+const QString kWidget = QStringLiteral("widget");
+
+} // namespace
+
+DockItem DockItem::makeWidget(const QString& widget)
+{
+    return DockItem{QUuid::createUuid(), std::nullopt, widget};
+}
+
+QJsonValue DockItem::toJson() const
+{
+    QJsonObject object{{kId, JsonFields::uuidText(id)}};
+    if (bundleID)
+        object.insert(kBundleID, *bundleID);
+    if (widget)
+        object.insert(kWidget, *widget);
+    return object;
+}
+
+std::optional<DockItem> DockItem::fromJson(const QJsonValue& json, QString* error)
+{
+    if (!json.isObject()) {
+        if (error)
+            *error = QStringLiteral("an entry is not a JSON object");
+        return std::nullopt;
+    }
+    const auto object = json.toObject();
+    DockItem item;
+    const auto id = JsonFields::uuid(object, kId, error);
+    if (!id || !JsonFields::optionalString(object, kBundleID, &item.bundleID, error)
+        || !JsonFields::optionalString(object, kWidget, &item.widget, error))
+        return std::nullopt;
+    item.id = *id;
+    return item;
+}
+
+} // namespace pellandrine

@@ -1,0 +1,81 @@
+#include "support/TempHome.h"
+
+#include "platform/linux/XdgAutostart.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace quorvelle;
+using testing_support::TempHome;
+
+namespace {
+
+QString readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+TEST(XdgAutostartTest, EnablingWritesAnEntryAndDisablingRemovesIt)
+{
+    TempHome home;
+    XdgAutostart autostart(home.configHome(), "quorvelle", "/opt/Quorvelle/bin/Quorvelle");
+    EXPECT_EQ(autostart.entryPath(), home.configHome() + "/autostart/quorvelle.desktop");
+
+    EXPECT_FALSE(autostart.setEnabled(false)); // nothing to remove is no failure
+    EXPECT_FALSE(autostart.setEnabled(true));
+    const QString text = readAll(autostart.entryPath());
+    EXPECT_TRUE(text.startsWith("[Desktop Entry]\n"));
+    EXPECT_TRUE(text.contains("\nType=Application\n"));
+    EXPECT_TRUE(text.contains("\nExec=\"/opt/Quorvelle/bin/Quorvelle\"\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\nIcon=quorvelle\n"));
+    EXPECT_EQ(QFileInfo(autostart.entryPath()).permissions() & (QFile::ReadOther | QFile::WriteOther), 0);
+
+    EXPECT_FALSE(autostart.setEnabled(false));
+    EXPECT_FALSE(QFileInfo::exists(autostart.entryPath()));
+}
+
+TEST(XdgAutostartTest, TheProgramPathIsOneQuotedArgument)
+{
+    const struct {
+        const char* program;
+        const char* exec; // as it stands in the file
+    } cases[] = {
+        {"/opt/My Apps/Quorvelle", R"("/opt/My Apps/Quorvelle")"},
+        {"/opt/$HOME/q", R"("/opt/\\$HOME/q")"},
+        {"/opt/a\"b/q", R"("/opt/a\\"b/q")"},
+        {"/opt/a`id`/q", R"("/opt/a\\`id\\`/q")"},
+        {"/opt/back\\slash/q", R"("/opt/back\\\\slash/q")"},
+        {"/opt/100%/q", R"("/opt/100%%/q")"},
+        {"/opt/a;rm -rf ~/q", R"("/opt/a;rm -rf ~/q")"},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        const auto text = XdgAutostart::entryText(QString::fromUtf8(c.program), "quorvelle", &error);
+        ASSERT_TRUE(text) << c.program;
+        EXPECT_TRUE(text->contains("\nExec=" + QString::fromUtf8(c.exec) + "\n")) << c.program << "\n"
+                                                                                  << text->toStdString();
+    }
+    for (const char* bad : {"Quorvelle", "bin/Quorvelle", "/opt/q\nExec=/bin/sh", "/opt/q\r"}) {
+        QString error;
+        EXPECT_FALSE(XdgAutostart::entryText(QString::fromUtf8(bad), "quorvelle", &error)) << bad;
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+TEST(XdgAutostartTest, FailuresAreReportedNotThrown)
+{
+    TempHome home;
+    home.write(".config/autostart", "a file, not a folder");
+    XdgAutostart autostart(home.configHome(), "quorvelle", "/opt/Quorvelle");
+    const auto error = autostart.setEnabled(true);
+    ASSERT_TRUE(error);
+    EXPECT_FALSE(error->isEmpty());
+
+    XdgAutostart relative(home.configHome(), "quorvelle", "Quorvelle");
+    EXPECT_TRUE(relative.setEnabled(true));
+}
+
+} // namespace
