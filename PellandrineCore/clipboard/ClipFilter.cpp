@@ -1,0 +1,66 @@
+#include "ClipFilter.h"
+
+#include "SearchFold.h"
+
+#include <QtCore/QHashFunctions>
+
+namespace pellandrine {
+
+namespace {
+
+// Spaces of every width and tabs; a line break typed at the end of a query is part of it.
+bool isSpaceOrTab(QChar c)
+{
+    return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
+}
+
+QStringView trimSpacesAndTabs(QStringView query)
+{
+    while (!query.isEmpty() && isSpaceOrTab(query.front()))
+        query = query.sliced(1);
+    while (!query.isEmpty() && isSpaceOrTab(query.back()))
+        query.chop(1);
+    return query;
+}
+
+} // namespace
+
+bool ClipFilter::selects(const ClipItem& clip) const
+{
+    switch (m_case) {
+    case Case::all:
+        return true;
+    case Case::pinned:
+        return clip.isPinned;
+    case Case::kind:
+        return clip.kind == m_kind;
+    case Case::collection:
+        return clip.collectionIDs.contains(m_collection);
+    }
+    return false;
+}
+
+QList<ClipItem> ClipFilter::apply(const QList<ClipItem>& clips, const QString& query, const QLocale& locale) const
+{
+    QList<ClipItem> kept;
+    const QStringView needle = trimSpacesAndTabs(query);
+    if (needle.isEmpty()) {
+        for (const ClipItem& clip : clips)
+            if (selects(clip))
+                kept.append(clip);
+        return kept;
+    }
+
+    SearchFold& fold = SearchFold::forLocale(locale);
+    for (const ClipItem& clip : clips)
+        if (selects(clip) && clip.text && fold.contains(*clip.text, needle))
+            kept.append(clip);
+    return kept;
+}
+
+size_t qHash(const ClipFilter& filter, size_t seed)
+{
+    return qHashMulti(seed, int(filter.which()), int(filter.clipKind()), filter.collectionID());
+}
+
+} // namespace pellandrine

@@ -1,0 +1,128 @@
+#include "ClipItem.h"
+
+#include <PellandrineCore/store/JsonDate.h>
+#include <PellandrineCore/store/JsonFields.h>
+
+#include <QtCore/QHashFunctions>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
+#include <QtCore/QStringList>
+
+namespace pellandrine {
+
+namespace {
+
+size_t hashOptional(const std::optional<QString>& value, size_t seed)
+{
+    return value ? qHashMulti(seed, true, *value) : qHashMulti(seed, false);
+}
+
+} // namespace
+
+QString ClipItem::contentKey() const
+{
+    const QString payload = imageFileName ? *imageFileName : text.value_or(QString());
+    return kind.rawValue() + QLatin1Char(':') + payload;
+}
+
+bool ClipItem::hasSameContent(const ClipItem& other) const
+{
+    // No raw value of a kind contains ":", so two keys are equal exactly when kind and payload are.
+    const auto payload = [](const ClipItem& item) -> QStringView {
+        if (item.imageFileName)
+            return *item.imageFileName;
+        return item.text ? QStringView(*item.text) : QStringView();
+    };
+    return kind == other.kind && payload(*this) == payload(other);
+}
+
+QJsonValue ClipItem::toJson() const
+{
+    // The set has no order; writing the identifiers sorted keeps the file's bytes stable from one
+    // save to the next.
+    QStringList ids;
+    ids.reserve(collectionIDs.size());
+    for (const QUuid& collection : collectionIDs)
+        ids.append(JsonFields::uuidText(collection));
+    ids.sort();
+
+    QJsonObject object{{QStringLiteral("collectionIDs"), QJsonArray::fromStringList(ids)},
+                       {QStringLiteral("createdAt"), JsonDate::encode(createdAt)},
+                       {QStringLiteral("id"), JsonFields::uuidText(id)},
+                       {QStringLiteral("isPinned"), isPinned},
+                       {QStringLiteral("kind"), kind.rawValue()}};
+    if (text)
+        object.insert(QStringLiteral("text"), *text);
+    if (imageFileName)
+        object.insert(QStringLiteral("imageFileName"), *imageFileName);
+    if (sourceBundleID)
+        object.insert(QStringLiteral("sourceBundleID"), *sourceBundleID);
+    return object;
+}
+
+std::optional<ClipItem> ClipItem::fromJson(const QJsonValue& json, QString* error)
+{
+    if (!json.isObject()) {
+        if (error)
+            *error = QStringLiteral("expected a clip object");
+        return std::nullopt;
+    }
+    const QJsonObject object = json.toObject();
+    ClipItem item;
+
+    auto id = JsonFields::uuid(object, QStringLiteral("id"), error);
+    if (!id)
+        return std::nullopt;
+    item.id = *id;
+
+    auto rawKind = JsonFields::string(object, QStringLiteral("kind"), error);
+    if (!rawKind)
+        return std::nullopt;
+    auto kind = ClipKind::fromRawValue(*rawKind);
+    if (!kind) {
+        if (error)
+            *error = QStringLiteral("key \"kind\": \"%1\" is not a clip kind").arg(*rawKind);
+        return std::nullopt;
+    }
+    item.kind = *kind;
+
+    if (!JsonFields::optionalString(object, QStringLiteral("text"), &item.text, error)
+        || !JsonFields::optionalString(object, QStringLiteral("imageFileName"), &item.imageFileName, error)
+        || !JsonFields::optionalString(object, QStringLiteral("sourceBundleID"), &item.sourceBundleID, error))
+        return std::nullopt;
+
+    auto createdAt = JsonFields::date(object, QStringLiteral("createdAt"), error);
+    auto isPinned = createdAt ? JsonFields::boolean(object, QStringLiteral("isPinned"), error) : std::nullopt;
+    if (!createdAt || !isPinned)
+        return std::nullopt;
+    item.createdAt = *createdAt;
+    item.isPinned = *isPinned;
+
+    const QJsonValue collections = object.value(QStringLiteral("collectionIDs"));
+    if (!collections.isArray()) {
+        if (error)
+            *error = QStringLiteral("key \"collectionIDs\": expected an array of UUIDs");
+        return std::nullopt;
+    }
+    const QJsonArray array = collections.toArray();
+    for (const QJsonValue& element : array) {
+        // Each element goes through the same UUID rule as the record's own identifier.
+        auto collection = JsonFields::uuid(QJsonObject{{QStringLiteral("collectionIDs"), element}},
+                                           QStringLiteral("collectionIDs"), error);
+        if (!collection)
+            return std::nullopt;
+        item.collectionIDs.insert(*collection);
+    }
+    return item;
+}
+
+size_t qHash(const ClipItem& item, size_t seed)
+{
+    seed = qHashMulti(seed, item.id, int(item.kind));
+    seed = hashOptional(item.text, seed);
+    seed = hashOptional(item.imageFileName, seed);
+    seed = hashOptional(item.sourceBundleID, seed);
+    return qHashMulti(seed, item.createdAt, item.isPinned, item.collectionIDs);
+}
+
+} // namespace pellandrine

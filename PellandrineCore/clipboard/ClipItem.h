@@ -1,0 +1,50 @@
+#pragma once
+
+#include "ClipKind.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QJsonValue>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QtCore/QUuid>
+
+#include <optional>
+
+namespace pellandrine {
+
+// One captured clip. Its identity is `id`, which survives copying the same content again;
+// equality covers every field.
+struct ClipItem {
+    QUuid id;
+    ClipKind kind = ClipKind::text;
+    // Text of a text, link, colour or file clip (paths one per line); absent for images.
+    std::optional<QString> text;
+    // For image clips, the image file's name in the clipboard's image folder.
+    std::optional<QString> imageFileName;
+    // The application that was frontmost when the clip was captured.
+    std::optional<QString> sourceBundleID;
+    // When this content was last captured.
+    QDateTime createdAt;
+    bool isPinned = false;
+    QSet<QUuid> collectionIDs;
+
+    bool operator==(const ClipItem&) const = default;
+
+    // Pinned or in a collection: no automatic or bulk removal touches it, and it does not count
+    // towards the history limit.
+    [[nodiscard]] bool isKept() const { return isPinned || !collectionIDs.isEmpty(); }
+
+    // "<kind>:<image file name, else text, else nothing>": copies with equal keys are one clip.
+    [[nodiscard]] QString contentKey() const;
+    // Equal content keys, without building them (a text clip can be megabytes long).
+    [[nodiscard]] bool hasSameContent(const ClipItem& other) const;
+
+    [[nodiscard]] QJsonValue toJson() const;
+    // Strict: a missing required key, a value of another JSON type, a bad UUID or date, or an
+    // unknown kind fails with a description in `error`.
+    [[nodiscard]] static std::optional<ClipItem> fromJson(const QJsonValue& json, QString* error);
+};
+
+[[nodiscard]] size_t qHash(const ClipItem& item, size_t seed = 0);
+
+} // namespace pellandrine

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ClipCollection.h"
+#include "ClipItem.h"
+
+#include <QtCore/QJsonValue>
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace pellandrine {
+
+// The whole clipboard history, stored as one JSON file through the JSON file store.
+struct ClipboardLibrary {
+    // Newest first.
+    QList<ClipItem> items;
+    // In the order they were created.
+    QList<ClipCollection> collections;
+
+    bool operator==(const ClipboardLibrary&) const = default;
+
+    // The library file inside our Application Support folder; the images live beside it.
+    [[nodiscard]] static QString relativeFilePath() { return QStringLiteral("Clipboard/library.json"); }
+
+    // Puts `item` at the front. An earlier clip with the same content key is folded into it: the
+    // item takes that clip's id, pin and collections, and the old entry goes. Then the oldest
+    // clips that are not kept are removed until at most `limit` of them remain (none when limit
+    // is 0 or less, the new item included). Returns the removed clips, oldest first.
+    QList<ClipItem> insert(ClipItem item, int limit);
+
+    [[nodiscard]] QJsonValue toJson() const;
+    // Fails as a whole at the first record that breaks the file's rules; never a partial library.
+    // A record whose id repeats an earlier one's gets a new id, so every clip and collection
+    // stays addressable and none is lost.
+    [[nodiscard]] static std::optional<ClipboardLibrary> fromJson(const QJsonValue& json, QString* error);
+};
+
+} // namespace pellandrine

@@ -1,0 +1,370 @@
+#include "ClipFixtures.h"
+#include "support/TempHome.h"
+
+#include <PellandrineCore/clipboard/ClipboardLibrary.h>
+#include <PellandrineCore/store/JSONFileStore.h>
+#include <PellandrineCore/store/JsonFields.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace pellandrine;
+using namespace clip_fixtures;
+using testing_support::TempHome;
+
+namespace {
+
+const QUuid kWork(QStringLiteral("0f1e2d3c-4b5a-4978-8695-a4b3c2d1e0f9"));
+const QUuid kCafe(QStringLiteral("1a2b3c4d-5e6f-4a7b-8c9d-0e1f2a3b4c5d"));
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes)
+{
+    if (makeFolder(QFileInfo(path).path()))
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// One clip of each kind that carries optional fields differently, and two collections.
+ClipboardLibrary smallLibrary()
+{
+    ClipItem note;
+    note.id = QUuid(QStringLiteral("aaaaaaaa-0000-4000-8000-000000000001"));
+    note.kind = ClipKind::text;
+    note.text = QStringLiteral("naïve café ✓ /tmp/x\n\tsecond line");
+    note.sourceBundleID = QStringLiteral("org.gnome.TextEditor");
+    note.createdAt = QDateTime(QDate(2026, 5, 1), QTime(11, 59, 30), QTimeZone::utc());
+    note.isPinned = true;
+    note.collectionIDs = {kCafe, kWork};
+
+    ClipItem address;
+    address.id = QUuid(QStringLiteral("bbbbbbbb-0000-4000-8000-000000000002"));
+    address.kind = ClipKind::link;
+    address.text = QStringLiteral("https://example.com/a?b=1");
+    address.sourceBundleID = QStringLiteral("org.mozilla.firefox");
+    address.createdAt = QDateTime(QDate(2026, 5, 1), QTime(11, 0, 0), QTimeZone::utc());
+
+    ClipItem picture;
+    picture.id = QUuid(QStringLiteral("cccccccc-0000-4000-8000-000000000003"));
+    picture.kind = ClipKind::image;
+    picture.imageFileName = QStringLiteral("5d41402abc4b2a76b9719d911017c592.png");
+    picture.createdAt = QDateTime(QDate(2026, 4, 30), QTime(23, 5, 9), QTimeZone::utc());
+
+    return ClipboardLibrary{{note, address, picture},
+                            {ClipCollection{kWork, QStringLiteral("Work / Ideas")}, ClipCollection{kCafe, QStringLiteral("Café")}}};
+}
+
+// The exact bytes of smallLibrary() on disk: sorted keys with "collections" first, upper-case
+// UUIDs, collection identifiers sorted, whole-second UTC dates, "/" escaped, no absent field
+// written, UTF-8 text as it is.
+const char kGolden[] = R"({
+    "collections": [
+        {
+            "id": "0F1E2D3C-4B5A-4978-8695-A4B3C2D1E0F9",
+            "name": "Work \/ Ideas"
+        },
+        {
+            "id": "1A2B3C4D-5E6F-4A7B-8C9D-0E1F2A3B4C5D",
+            "name": "Café"
+        }
+    ],
+    "items": [
+        {
+            "collectionIDs": [
+                "0F1E2D3C-4B5A-4978-8695-A4B3C2D1E0F9",
+                "1A2B3C4D-5E6F-4A7B-8C9D-0E1F2A3B4C5D"
+            ],
+            "createdAt": "2026-05-01T11:59:30Z",
+            "id": "AAAAAAAA-0000-4000-8000-000000000001",
+            "isPinned": true,
+            "kind": "text",
+            "sourceBundleID": "org.gnome.TextEditor",
+            "text": "naïve café ✓ \/tmp\/x\n\tsecond line"
+        },
+        {
+            "collectionIDs": [
+            ],
+            "createdAt": "2026-05-01T11:00:00Z",
+            "id": "BBBBBBBB-0000-4000-8000-000000000002",
+            "isPinned": false,
+            "kind": "link",
+            "sourceBundleID": "org.mozilla.firefox",
+            "text": "https:\/\/example.com\/a?b=1"
+        },
+        {
+            "collectionIDs": [
+            ],
+            "createdAt": "2026-04-30T23:05:09Z",
+            "id": "CCCCCCCC-0000-4000-8000-000000000003",
+            "imageFileName": "5d41402abc4b2a76b9719d911017c592.png",
+            "isPinned": false,
+            "kind": "image"
+        }
+    ]
+}
+)";
+
+class ClipLibraryFileTest : public ::testing::Test {
+protected:
+    TempHome home;
+    QString path = home.dataHome() + QStringLiteral("/Pellandrine/") + ClipboardLibrary::relativeFilePath();
+    JSONFileStore store{path};
+
+    StoreResult<ClipboardLibrary> load() const
+    {
+        return store.load<ClipboardLibrary>([] { return ClipboardLibrary{}; });
+    }
+};
+
+TEST_F(ClipLibraryFileTest, SavesTheExactBytesAndLoadsThemBack)
+{
+    const ClipboardLibrary library = smallLibrary();
+    ASSERT_FALSE(store.save(library));
+    EXPECT_EQ(readAll(path), QByteArray(kGolden));
+    EXPECT_TRUE(path.endsWith(QStringLiteral("/Pellandrine/Clipboard/library.json")));
+
+    auto loaded = load();
+    ASSERT_TRUE(loaded.ok()) << qPrintable(loaded.error().describe());
+    EXPECT_EQ(loaded.value(), library);
+}
+
+TEST_F(ClipLibraryFileTest, MissingFileIsTheEmptyLibrary)
+{
+    auto loaded = load();
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ(loaded.value(), ClipboardLibrary{});
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(ClipLibraryFileTest, FractionOfASecondIsDroppedOnSave)
+{
+    ClipboardLibrary library;
+    ClipItem item = text(QStringLiteral("hello"));
+    item.createdAt = QDateTime(QDate(2026, 5, 1), QTime(10, 0, 0, 999), QTimeZone::utc());
+    library.items.append(item);
+    ASSERT_FALSE(store.save(library));
+
+    auto loaded = load();
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ(loaded.value().items.first().createdAt, QDateTime(QDate(2026, 5, 1), QTime(10, 0, 0), QTimeZone::utc()));
+}
+
+// A valid file as JSON, for the cases below to bend.
+QJsonObject validObject()
+{
+    return smallLibrary().toJson().toObject();
+}
+
+QJsonObject withClip(QJsonObject library, int index, const std::function<void(QJsonObject&)>& change)
+{
+    QJsonArray items = library.value(QStringLiteral("items")).toArray();
+    QJsonObject item = items.at(index).toObject();
+    change(item);
+    items.replace(index, item);
+    library.insert(QStringLiteral("items"), items);
+    return library;
+}
+
+TEST_F(ClipLibraryFileTest, ReadsWhatOlderOrNewerWritersLeave)
+{
+    // "text": null, an unknown key, lower-case UUIDs, a repeated collection identifier.
+    QJsonObject object = withClip(validObject(), 0, [](QJsonObject& clip) {
+        clip.insert(QStringLiteral("text"), QJsonValue::Null);
+        clip.insert(QStringLiteral("pasteCount"), 3);
+        clip.insert(QStringLiteral("id"), QStringLiteral("aaaaaaaa-0000-4000-8000-00000000000a"));
+        clip.insert(QStringLiteral("collectionIDs"),
+                    QJsonArray{QStringLiteral("0f1e2d3c-4b5a-4978-8695-a4b3c2d1e0f9"),
+                               QStringLiteral("0F1E2D3C-4B5A-4978-8695-A4B3C2D1E0F9")});
+    });
+    ASSERT_TRUE(writeAll(path, QJsonDocument(object).toJson()));
+
+    auto loaded = load();
+    ASSERT_TRUE(loaded.ok()) << qPrintable(loaded.error().describe());
+    const ClipItem& clip = loaded.value().items.first();
+    EXPECT_FALSE(clip.text.has_value());
+    EXPECT_EQ(clip.id, QUuid(QStringLiteral("AAAAAAAA-0000-4000-8000-00000000000A")));
+    EXPECT_EQ(clip.collectionIDs, QSet<QUuid>{kWork});
+
+    // The unknown key is not carried into the next save.
+    ASSERT_FALSE(store.save(loaded.value()));
+    EXPECT_FALSE(readAll(path).contains("pasteCount"));
+}
+
+struct BadLibrary {
+    const char* name;
+    std::function<QJsonValue()> make;
+};
+
+class ClipLibraryBadFile : public ClipLibraryFileTest, public ::testing::WithParamInterface<BadLibrary> {};
+
+TEST_P(ClipLibraryBadFile, FailsAsAWholeAndLeavesTheFileAlone)
+{
+    const QJsonValue json = GetParam().make();
+    const QByteArray bytes = json.isObject() ? QJsonDocument(json.toObject()).toJson()
+                                             : QJsonDocument(json.toArray()).toJson();
+    ASSERT_TRUE(writeAll(path, bytes));
+
+    auto loaded = load();
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error().kind, StoreError::Kind::Decode);
+    EXPECT_FALSE(loaded.error().describe().isEmpty());
+    EXPECT_EQ(readAll(path), bytes);
+}
+
+QJsonValue clipChange(int index, const std::function<void(QJsonObject&)>& change)
+{
+    return withClip(validObject(), index, change);
+}
+
+QJsonValue without(const QString& key)
+{
+    QJsonObject object = validObject();
+    object.remove(key);
+    return object;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ClipLibraryBadFile,
+    ::testing::Values(
+        BadLibrary{"NoIsPinned", [] { return clipChange(1, [](QJsonObject& c) { c.remove("isPinned"); }); }},
+        BadLibrary{"NoCollectionIDs", [] { return clipChange(1, [](QJsonObject& c) { c.remove("collectionIDs"); }); }},
+        BadLibrary{"NoCreatedAt", [] { return clipChange(0, [](QJsonObject& c) { c.remove("createdAt"); }); }},
+        BadLibrary{"NoKind", [] { return clipChange(2, [](QJsonObject& c) { c.remove("kind"); }); }},
+        BadLibrary{"UpperCaseKind", [] { return clipChange(0, [](QJsonObject& c) { c.insert("kind", "TEXT"); }); }},
+        BadLibrary{"UnknownKind", [] { return clipChange(0, [](QJsonObject& c) { c.insert("kind", "snippet"); }); }},
+        BadLibrary{"ClipIdNotUuid", [] { return clipChange(0, [](QJsonObject& c) { c.insert("id", "clip-1"); }); }},
+        BadLibrary{"ClipIdInBraces",
+                   [] {
+                       return clipChange(0, [](QJsonObject& c) {
+                           c.insert("id", "{AAAAAAAA-0000-4000-8000-000000000001}");
+                       });
+                   }},
+        BadLibrary{"CollectionIdNotUuid",
+                   [] {
+                       QJsonObject library = validObject();
+                       library.insert("collections", QJsonArray{QJsonObject{{"id", "work"}, {"name", "Work"}}});
+                       return QJsonValue(library);
+                   }},
+        BadLibrary{"MemberIdNotUuid",
+                   [] { return clipChange(0, [](QJsonObject& c) { c.insert("collectionIDs", QJsonArray{"work"}); }); }},
+        BadLibrary{"MemberIdNotString",
+                   [] { return clipChange(0, [](QJsonObject& c) { c.insert("collectionIDs", QJsonArray{7}); }); }},
+        BadLibrary{"DateWithFraction",
+                   [] { return clipChange(0, [](QJsonObject& c) { c.insert("createdAt", "2026-05-01T11:59:30.250Z"); }); }},
+        BadLibrary{"DateWithOffset",
+                   [] { return clipChange(0, [](QJsonObject& c) { c.insert("createdAt", "2026-05-01T13:59:30+02:00"); }); }},
+        BadLibrary{"DateAsNumber", [] { return clipChange(0, [](QJsonObject& c) { c.insert("createdAt", 800000000); }); }},
+        BadLibrary{"PinnedAsString", [] { return clipChange(0, [](QJsonObject& c) { c.insert("isPinned", "true"); }); }},
+        BadLibrary{"TextAsNumber", [] { return clipChange(0, [](QJsonObject& c) { c.insert("text", 42); }); }},
+        BadLibrary{"CollectionWithoutName",
+                   [] {
+                       QJsonObject library = validObject();
+                       library.insert("collections", QJsonArray{QJsonObject{{"id", kWork.toString(QUuid::WithoutBraces)}}});
+                       return QJsonValue(library);
+                   }},
+        BadLibrary{"ClipNotAnObject",
+                   [] {
+                       QJsonObject library = validObject();
+                       library.insert("items", QJsonArray{"text:hello"});
+                       return QJsonValue(library);
+                   }},
+        BadLibrary{"NoCollections", [] { return without("collections"); }},
+        BadLibrary{"NoItems", [] { return without("items"); }},
+        BadLibrary{"ItemsNotAnArray",
+                   [] {
+                       QJsonObject library = validObject();
+                       library.insert("items", QJsonObject{});
+                       return QJsonValue(library);
+                   }},
+        BadLibrary{"ListAtTopLevel", [] { return QJsonValue(validObject().value("items").toArray()); }}),
+    [](const ::testing::TestParamInfo<BadLibrary>& info) { return std::string(info.param.name); });
+
+TEST_F(ClipLibraryFileTest, BytesThatAreNotJsonFailToo)
+{
+    const QByteArray bytes = QByteArray(kGolden).left(200);
+    ASSERT_TRUE(writeAll(path, bytes));
+    auto loaded = load();
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(readAll(path), bytes);
+}
+
+TEST_F(ClipLibraryFileTest, RepeatedIdentifiersGetNewOnesAndNothingIsLost)
+{
+    QJsonObject object = withClip(validObject(), 1, [](QJsonObject& clip) {
+        clip.insert(QStringLiteral("id"), QStringLiteral("AAAAAAAA-0000-4000-8000-000000000001"));
+    });
+    QJsonArray collections = object.value(QStringLiteral("collections")).toArray();
+    collections.append(QJsonObject{{"id", JsonFields::uuidText(kWork)}, {"name", "Work again"}});
+    object.insert(QStringLiteral("collections"), collections);
+    ASSERT_TRUE(writeAll(path, QJsonDocument(object).toJson()));
+
+    auto loaded = load();
+    ASSERT_TRUE(loaded.ok()) << qPrintable(loaded.error().describe());
+    const ClipboardLibrary& library = loaded.value();
+    ASSERT_EQ(library.items.size(), 3);
+    EXPECT_EQ(library.items.at(0).id, QUuid(QStringLiteral("AAAAAAAA-0000-4000-8000-000000000001")));
+    EXPECT_NE(library.items.at(1).id, library.items.at(0).id);
+    EXPECT_FALSE(library.items.at(1).id.isNull());
+    EXPECT_EQ(library.items.at(1).text, QStringLiteral("https://example.com/a?b=1"));
+    ASSERT_EQ(library.collections.size(), 3);
+    EXPECT_EQ(library.collections.at(0).id, kWork);
+    EXPECT_NE(library.collections.at(2).id, kWork);
+    EXPECT_EQ(library.collections.at(2).name, QStringLiteral("Work again"));
+}
+
+TEST_F(ClipLibraryFileTest, TwentyMegabyteTextClipRoundTrips)
+{
+    ClipboardLibrary library = smallLibrary();
+    ClipItem big = text(QString(20 * 1024 * 1024, QLatin1Char('x')) + QStringLiteral("/end"));
+    big.createdAt = QDateTime(QDate(2026, 5, 1), QTime(12, 0, 0), QTimeZone::utc());
+    library.items.prepend(big);
+    ASSERT_FALSE(store.save(library));
+
+    auto loaded = load();
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ(loaded.value(), library);
+}
+
+TEST(ClipRecordsTest, EqualityAndHashCoverEveryField)
+{
+    const ClipItem base = smallLibrary().items.first();
+    const std::function<void(ClipItem&)> changes[] = {
+        [](ClipItem& c) { c.id = QUuid::createUuid(); },
+        [](ClipItem& c) { c.kind = ClipKind::file; },
+        [](ClipItem& c) { c.text.reset(); },
+        [](ClipItem& c) { c.text = QString(); },
+        [](ClipItem& c) { c.imageFileName = QStringLiteral("a.png"); },
+        [](ClipItem& c) { c.sourceBundleID.reset(); },
+        [](ClipItem& c) { c.createdAt = c.createdAt.addSecs(1); },
+        [](ClipItem& c) { c.isPinned = false; },
+        [](ClipItem& c) { c.collectionIDs.clear(); },
+    };
+    for (const auto& change : changes) {
+        ClipItem other = base;
+        change(other);
+        EXPECT_NE(other, base);
+    }
+    ClipItem same = base;
+    same.collectionIDs = {kWork, kCafe};
+    EXPECT_EQ(same, base);
+    EXPECT_EQ(qHash(same), qHash(base));
+
+    EXPECT_EQ((ClipCollection{kWork, "a"}), (ClipCollection{kWork, "a"}));
+    EXPECT_NE((ClipCollection{kWork, "a"}), (ClipCollection{kWork, "b"}));
+    EXPECT_EQ(qHash(ClipCollection{kWork, "a"}), qHash(ClipCollection{kWork, "a"}));
+}
+
+} // namespace
