@@ -1,7 +1,10 @@
 #pragma once
 
 #include "Clock.h"
+#include "FloatingWindows.h"
 #include "Paths.h"
+#include "Scheduler.h"
+#include "ScreenLayout.h"
 #include "SystemLog.h"
 #include "UserDefaults.h"
 
@@ -16,6 +19,9 @@ struct Platform {
     std::unique_ptr<SystemLog> log;
     std::unique_ptr<Clock> clock;
     std::unique_ptr<UserDefaults> defaults;
+    std::unique_ptr<Scheduler> scheduler;
+    std::unique_ptr<ScreenLayout> screens;
+    std::unique_ptr<FloatingWindows> floatingWindows;
 
     [[nodiscard]] static Platform createLinux();
 };

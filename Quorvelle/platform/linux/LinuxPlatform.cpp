@@ -2,8 +2,11 @@
 
 #include "FileUserDefaults.h"
 #include "LinuxPaths.h"
+#include "MainLoopScheduler.h"
+#include "QtScreenLayout.h"
 #include "SyslogSystemLog.h"
 #include "SystemClock.h"
+#include "X11FloatingWindows.h"
 
 namespace quorvelle {
 
@@ -15,6 +18,9 @@ Platform Platform::createLinux()
     platform.clock = std::make_unique<SystemClock>();
     platform.defaults = std::make_unique<FileUserDefaults>(
         platform.paths->configHome() + QStringLiteral("/Pellandrine/defaults.json"), *platform.log);
+    platform.scheduler = std::make_unique<MainLoopScheduler>();
+    platform.screens = std::make_unique<QtScreenLayout>();
+    platform.floatingWindows = std::make_unique<X11FloatingWindows>();
     return platform;
 }
 
