@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using testing_support::ManualAnimationDriver;
 using testing_support::ViewHarness;
@@ -53,16 +55,22 @@ TEST_P(MotionSprings, MoveLikeThePhysicalSpring)
     ASSERT_NE(item, nullptr) << harness.messages().join('\n').toStdString();
 
     item->setProperty("v", 1.0);
-    double worst = 0;
-    double peak = 0;
+    std::vector<double> values;
     for (int frame = 1; frame <= 150; ++frame) {
         driver.step(16);
-        const double v = item->property("v").toDouble();
-        // The first frame only starts the animation.
-        if (frame > 1)
-            worst = std::max(worst, std::abs(v - physical(spring, frame * 0.016 + 0.008)));
-        peak = std::max(peak, v);
+        values.push_back(item->property("v").toDouble());
     }
+    // Which frame Qt starts the animation on is its own business: align the curve on the start
+    // (give or take a frame), then compare it with the physical one, half a frame ahead as the
+    // integrator is.
+    double worst = 1;
+    for (int lead = -1; lead <= 1; ++lead) {
+        double error = 0;
+        for (std::size_t i = 2; i < values.size(); ++i)
+            error = std::max(error, std::abs(values[i] - physical(spring, (double(i) + 1 + lead) * 0.016 + 0.008)));
+        worst = std::min(worst, error);
+    }
+    const double peak = *std::max_element(values.begin(), values.end());
     EXPECT_LT(worst, 0.025);
     EXPECT_NEAR(peak, physicalPeak(spring), 0.003);
     EXPECT_EQ(item->property("v").toDouble(), 1.0);
