@@ -4,7 +4,10 @@
 #include "Clock.h"
 #include "Displays.h"
 #include "LoginItem.h"
+#include "FloatingWindows.h"
 #include "Paths.h"
+#include "Scheduler.h"
+#include "ScreenLayout.h"
 #include "SystemLog.h"
 #include "UserDefaults.h"
 
@@ -22,6 +25,9 @@ struct Platform {
     std::unique_ptr<Displays> displays;
     std::unique_ptr<LoginItem> loginItem;
     std::unique_ptr<AppIconSource> appIconSource;
+    std::unique_ptr<Scheduler> scheduler;
+    std::unique_ptr<ScreenLayout> screens;
+    std::unique_ptr<FloatingWindows> floatingWindows;
 
     [[nodiscard]] static Platform createLinux();
 };

@@ -3,9 +3,12 @@
 #include "DesktopEntryIcons.h"
 #include "FileUserDefaults.h"
 #include "LinuxPaths.h"
+#include "MainLoopScheduler.h"
+#include "QtScreenLayout.h"
 #include "ScreenDisplays.h"
 #include "SyslogSystemLog.h"
 #include "SystemClock.h"
+#include "X11FloatingWindows.h"
 #include "XdgAutostart.h"
 
 #include <QtGui/QGuiApplication>
@@ -25,6 +28,9 @@ Platform Platform::createLinux()
         platform.paths->configHome(), QGuiApplication::desktopFileName(), QCoreApplication::applicationFilePath());
     platform.appIconSource
         = std::make_unique<DesktopEntryIcons>(DesktopEntryIcons::dataDirs(platform.paths->dataHome()));
+    platform.scheduler = std::make_unique<MainLoopScheduler>();
+    platform.screens = std::make_unique<QtScreenLayout>();
+    platform.floatingWindows = std::make_unique<X11FloatingWindows>();
     return platform;
 }
 

@@ -1,0 +1,157 @@
+#include "FloatingPanel.h"
+
+#include "PanelStack.h"
+
+#include <QtGui/QSurfaceFormat>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+namespace quorvelle {
+
+FloatingPanel::FloatingPanel(FloatingWindows& platform, const Options& options, QObject* parent)
+    : QObject(parent)
+    , m_platform(platform)
+    , m_options(options)
+    , m_window(std::make_unique<QQuickWindow>())
+{
+    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+    if (!options.acceptsFocus)
+        flags |= Qt::WindowDoesNotAcceptFocus;
+    if (options.clickThrough)
+        flags |= Qt::WindowTransparentForInput;
+    m_window->setFlags(flags);
+    QSurfaceFormat format = m_window->format();
+    format.setAlphaBufferSize(8);
+    m_window->setFormat(format);
+    m_window->setColor(Qt::transparent);
+    if (options.size.isValid())
+        m_window->resize(options.size);
+
+    connect(m_window.get(), &QWindow::widthChanged, this, [this] {
+        layoutContent();
+        updateInputRegion();
+    });
+    connect(m_window.get(), &QWindow::heightChanged, this, [this] {
+        layoutContent();
+        updateInputRegion();
+    });
+    connect(m_window.get(), &QWindow::activeChanged, this, [this] {
+        const bool active = m_window->isActive();
+        if (m_wasActive && !active)
+            emit resignedKey();
+        m_wasActive = active;
+    });
+    PanelStack::shared().add(*this);
+}
+
+FloatingPanel::~FloatingPanel()
+{
+    PanelStack::shared().remove(*this);
+    // The window goes first (and the content with it), while every member its signals reach is alive.
+    disconnect(m_window.get(), nullptr, this, nullptr);
+    for (const auto& connection : std::as_const(m_inputItemConnections))
+        disconnect(connection);
+    m_window.reset();
+}
+
+QRect FloatingPanel::frame() const
+{
+    return m_window->geometry();
+}
+
+void FloatingPanel::setPosition(QPointF topLeft)
+{
+    m_window->setPosition(topLeft.toPoint());
+}
+
+void FloatingPanel::resize(QSize size)
+{
+    m_window->resize(size);
+}
+
+void FloatingPanel::setContent(QQuickItem* item)
+{
+    if (m_content == item)
+        return;
+    delete m_content;
+    m_content = item;
+    if (item) {
+        item->setParentItem(m_window->contentItem());
+        item->setParent(m_window->contentItem());
+        layoutContent();
+    }
+}
+
+QQuickItem* FloatingPanel::content() const
+{
+    return m_content;
+}
+
+void FloatingPanel::layoutContent()
+{
+    if (m_content)
+        m_content->setSize(m_window->size());
+}
+
+void FloatingPanel::setInputItem(QQuickItem* item)
+{
+    for (const auto& connection : std::as_const(m_inputItemConnections))
+        disconnect(connection);
+    m_inputItemConnections.clear();
+    m_inputItem = item;
+    if (item) {
+        const auto update = [this] { updateInputRegion(); };
+        m_inputItemConnections = {
+            connect(item, &QQuickItem::xChanged, this, update),
+            connect(item, &QQuickItem::yChanged, this, update),
+            connect(item, &QQuickItem::widthChanged, this, update),
+            connect(item, &QQuickItem::heightChanged, this, update),
+            connect(item, &QQuickItem::parentChanged, this, update),
+            connect(item, &QObject::destroyed, this, update),
+        };
+    }
+    updateInputRegion();
+}
+
+void FloatingPanel::updateInputRegion()
+{
+    // Qt itself keeps a click-through window's input region empty.
+    if (m_options.clickThrough)
+        return;
+    QRect region(QPoint(0, 0), m_window->size());
+    if (m_inputItem && m_inputItem->parentItem()) {
+        const QRectF untransformed(m_inputItem->position(), m_inputItem->size());
+        region = m_inputItem->parentItem()->mapRectToScene(untransformed).toAlignedRect().intersected(region);
+    }
+    m_platform.setInputRegion(*m_window, QRegion(region));
+}
+
+bool FloatingPanel::isVisible() const
+{
+    return m_window->isVisible();
+}
+
+void FloatingPanel::orderFront(bool makeKey)
+{
+    const bool activate = makeKey && m_options.acceptsFocus;
+    if (!m_window->isVisible()) {
+        m_platform.prepareToShow(*m_window, m_options.role, activate);
+        updateInputRegion();
+        m_window->show();
+    }
+    PanelStack::shared().orderFront(*this);
+    if (activate)
+        m_window->requestActivate();
+}
+
+void FloatingPanel::orderOut()
+{
+    m_window->hide();
+}
+
+void FloatingPanel::raise()
+{
+    m_window->raise();
+}
+
+} // namespace quorvelle

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "PresentedWindow.h"
+#include "StackedWindow.h"
+#include "platform/FloatingWindows.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QRect>
+
+#include <memory>
+
+class QQuickItem;
+class QQuickWindow;
+
+namespace quorvelle {
+
+// A borderless floating window of ours hosting one Qt Quick item: transparent, without a taskbar
+// entry, on every desktop, above normal windows, with no window-manager animation (the content
+// animates itself). It takes pointer input only over its input item, so transparent margins pass
+// clicks to the windows below; a click-through panel takes none at all.
+class FloatingPanel : public QObject, public PresentedWindow, public StackedWindow {
+    Q_OBJECT
+public:
+    struct Options {
+        FloatingWindows::Role role = FloatingWindows::Role::Popover;
+        int level = floatingLevel;
+        QSize size;
+        // Only the shelf and the popovers take keyboard focus.
+        bool acceptsFocus = false;
+        bool clickThrough = false;
+    };
+
+    FloatingPanel(FloatingWindows& platform, const Options& options, QObject* parent = nullptr);
+    ~FloatingPanel() override;
+
+    [[nodiscard]] QQuickWindow& window() { return *m_window; }
+    [[nodiscard]] QRect frame() const;
+    void setPosition(QPointF topLeft);
+    void resize(QSize size);
+
+    // The item drawn in the panel, resized with it; the panel owns it.
+    void setContent(QQuickItem* item);
+    [[nodiscard]] QQuickItem* content() const;
+    // Where the panel takes pointer input: this item's rectangle (the item, not its transform, so an
+    // entrance scale does not shrink it); null for the whole panel.
+    void setInputItem(QQuickItem* item);
+
+    [[nodiscard]] bool isVisible() const override;
+    void orderFront(bool makeKey) override;
+    void orderOut() override;
+
+    [[nodiscard]] int level() const override { return m_options.level; }
+    [[nodiscard]] bool isOrderedIn() const override { return isVisible(); }
+    void raise() override;
+
+signals:
+    // The panel had keyboard focus and lost it to another window, of ours or of another application.
+    void resignedKey();
+
+private:
+    void layoutContent();
+    void updateInputRegion();
+
+    FloatingWindows& m_platform;
+    Options m_options;
+    std::unique_ptr<QQuickWindow> m_window;
+    QPointer<QQuickItem> m_content;
+    QPointer<QQuickItem> m_inputItem;
+    QList<QMetaObject::Connection> m_inputItemConnections;
+    bool m_wasActive = false;
+};
+
+} // namespace quorvelle

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace quorvelle {
+
+// The window a Presentation moves in and out. Implemented by FloatingPanel; tests use a fake. It
+// lives as long as the presentation that moves it: delayed steps hold it.
+class PresentedWindow {
+public:
+    virtual ~PresentedWindow() = default;
+
+    [[nodiscard]] virtual bool isVisible() const = 0;
+    // Shows the window in front of ours; with `makeKey` it also takes keyboard focus.
+    virtual void orderFront(bool makeKey) = 0;
+    virtual void orderOut() = 0;
+};
+
+} // namespace quorvelle

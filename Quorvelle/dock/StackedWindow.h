@@ -1,0 +1,20 @@
+#pragma once
+
+namespace quorvelle {
+
+// One of our floating windows as the stacking order sees it.
+class StackedWindow {
+public:
+    static constexpr int floatingLevel = 3;
+    static constexpr int statusLevel = 25;
+    static constexpr int shelfLevel = 26;
+
+    virtual ~StackedWindow() = default;
+
+    // Higher levels stay above lower ones: bar and popovers 3, toast and edge sensor 25, shelf 26.
+    [[nodiscard]] virtual int level() const = 0;
+    [[nodiscard]] virtual bool isOrderedIn() const = 0;
+    virtual void raise() = 0;
+};
+
+} // namespace quorvelle

@@ -1,0 +1,57 @@
+#include "ToastController.h"
+
+#include "platform/Scheduler.h"
+#include "platform/ScreenLayout.h"
+
+#include <PellandrineCore/dock/ScreenGeometry.h>
+
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
+
+namespace quorvelle {
+
+using pellandrine::ScreenGeometry;
+
+ToastController::ToastController(
+    QQmlEngine& engine, FloatingWindows& platform, Scheduler& scheduler, const ScreenLayout& screens, QObject* parent)
+    : QObject(parent)
+    , m_presentation(scheduler)
+    , m_panel(platform,
+          { FloatingWindows::Role::Toast, StackedWindow::statusLevel, ScreenGeometry::toastSize.toSize(), false, true })
+    , m_scheduler(scheduler)
+    , m_screens(screens)
+{
+    QQmlComponent component(&engine);
+    component.setData("import Quorvelle\nToastView {}\n", QUrl(QStringLiteral("qrc:/dock/ToastController")));
+    QObject* view = component.isReady()
+        ? component.createWithInitialProperties({ { QStringLiteral("toast"), QVariant::fromValue(&m_state) },
+            { QStringLiteral("presentation"), QVariant::fromValue(&m_presentation) } })
+        : nullptr;
+    if (auto* item = qobject_cast<QQuickItem*>(view)) {
+        QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
+        m_panel.setContent(item);
+    } else {
+        delete view;
+        for (const QQmlError& error : component.errors())
+            qWarning().noquote() << error.toString();
+    }
+}
+
+void ToastController::show(
+    const QString& title, const std::optional<QString>& detail, const QString& systemImage, std::optional<QPointF> at)
+{
+    m_state.setTitle(title);
+    m_state.setDetail(detail);
+    m_state.setSystemImage(systemImage);
+    if (const auto origin = ScreenGeometry::toastOrigin(at, m_screens.pointer(), m_screens.screens()))
+        m_panel.setPosition(*origin);
+    m_presentation.present(m_panel, false);
+    const int generation = ++m_generation;
+    m_scheduler.after(visibleFor, this, [this, generation] {
+        if (m_generation == generation)
+            m_presentation.dismiss(m_panel);
+    });
+}
+
+} // namespace quorvelle

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "EdgeStrip.h"
+
+#include <QtGui/QRegion>
+
+#include <memory>
+
+class QWindow;
+
+namespace quorvelle {
+
+// What the desktop must be told about our floating windows (the bar, the shelf, popovers, the toast)
+// beyond what Qt's window flags say: that they belong on every desktop, stay out of the taskbar and
+// pager, sit above normal windows, and take pointer input only where they draw. Where the display
+// server offers none of this (offscreen, a Wayland session without XWayland) every call does nothing.
+class FloatingWindows {
+public:
+    enum class Role { Bar, Popover, Shelf, Toast };
+
+    virtual ~FloatingWindows() = default;
+
+    [[nodiscard]] virtual bool isAvailable() const = 0;
+    // Before every show: the window manager forgets a window's states when it is hidden. With
+    // `activate` false the window is shown without taking focus from the application in front.
+    virtual void prepareToShow(QWindow& window, Role role, bool activate) = 0;
+    // The window takes pointer input only inside `region` (window coordinates); clicks elsewhere go
+    // to whatever lies below. An empty region makes the window wholly click-through.
+    virtual void setInputRegion(QWindow& window, const QRegion& region) = 0;
+    // A new strip, not ordered in. Never null: without a display server it never reports an entry.
+    [[nodiscard]] virtual std::unique_ptr<EdgeStrip> createEdgeStrip() = 0;
+};
+
+} // namespace quorvelle

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/ScreenLayout.h"
+
+namespace quorvelle {
+
+class QtScreenLayout final : public ScreenLayout {
+public:
+    [[nodiscard]] QList<pellandrine::ScreenArea> screens() const override;
+    [[nodiscard]] QPointF pointer() const override;
+};
+
+} // namespace quorvelle

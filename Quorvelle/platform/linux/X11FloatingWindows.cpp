@@ -1,0 +1,120 @@
+#include "X11FloatingWindows.h"
+
+#include "X11Display.h"
+#include "X11EdgeStrip.h"
+#include "platform/InertEdgeStrip.h"
+
+#include <QtGui/QWindow>
+
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace quorvelle {
+
+namespace {
+
+using PropertyReply = std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)>;
+
+std::vector<xcb_atom_t> atomList(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property)
+{
+    const PropertyReply reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_ATOM_ATOM, 0, 1024), nullptr),
+        &std::free);
+    std::vector<xcb_atom_t> atoms;
+    if (reply && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+        const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+        atoms.assign(values, values + xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t)));
+    }
+    return atoms;
+}
+
+void writeAtoms(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, const std::vector<xcb_atom_t>& atoms)
+{
+    xcb_change_property(
+        c, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_ATOM, 32, std::uint32_t(atoms.size()), atoms.data());
+}
+
+void writeCardinal(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, std::uint32_t value)
+{
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_CARDINAL, 32, 1, &value);
+}
+
+QByteArray windowType(FloatingWindows::Role role)
+{
+    // A notification is never focused and needs no parent; the others are utility windows, which
+    // every window manager, tiling ones included, lets float where they are put.
+    return role == FloatingWindows::Role::Toast ? QByteArrayLiteral("_NET_WM_WINDOW_TYPE_NOTIFICATION")
+                                                : QByteArrayLiteral("_NET_WM_WINDOW_TYPE_UTILITY");
+}
+
+} // namespace
+
+bool X11FloatingWindows::isAvailable() const
+{
+    return X11Display::connection() != nullptr;
+}
+
+void X11FloatingWindows::prepareToShow(QWindow& window, Role role, bool activate)
+{
+    xcb_connection_t* c = X11Display::connection();
+    if (!c)
+        return;
+    // Qt reads this when it maps the window: a user time of 0 asks the window manager not to move
+    // focus to it.
+    window.setProperty("_q_showWithoutActivating", !activate);
+    // On a mapped window these states belong to the window manager; it is shown already.
+    if (window.isVisible())
+        return;
+    const auto id = xcb_window_t(window.winId());
+
+    const xcb_atom_t stateProperty = X11Display::atom("_NET_WM_STATE");
+    // Qt adds its own states to these when it maps the window (and keeps what it finds).
+    std::vector<xcb_atom_t> states = atomList(c, id, stateProperty);
+    for (const char* name :
+        { "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_ABOVE" }) {
+        const xcb_atom_t state = X11Display::atom(name);
+        if (state && std::find(states.begin(), states.end(), state) == states.end())
+            states.push_back(state);
+    }
+    writeAtoms(c, id, stateProperty, states);
+    // Every desktop.
+    writeCardinal(c, id, X11Display::atom("_NET_WM_DESKTOP"), 0xFFFFFFFFu);
+    writeAtoms(c, id, X11Display::atom("_NET_WM_WINDOW_TYPE"), { X11Display::atom(windowType(role)) });
+    // Our views animate themselves; a compositor's own fade on top of that would play twice.
+    writeCardinal(c, id, X11Display::atom("_KDE_NET_WM_SKIP_CLOSE_ANIMATION"), 1);
+    xcb_flush(c);
+}
+
+void X11FloatingWindows::setInputRegion(QWindow& window, const QRegion& region)
+{
+    xcb_connection_t* c = X11Display::connection();
+    if (!c)
+        return;
+    const xcb_query_extension_reply_t* shape = xcb_get_extension_data(c, &xcb_shape_id);
+    if (!shape || !shape->present)
+        return;
+    const qreal ratio = window.devicePixelRatio();
+    std::vector<xcb_rectangle_t> rectangles;
+    for (const QRect& rect : region) {
+        const QRect device = QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio).toAlignedRect();
+        rectangles.push_back(
+            { qint16(device.x()), qint16(device.y()), quint16(device.width()), quint16(device.height()) });
+    }
+    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
+        xcb_window_t(window.winId()), 0, 0, std::uint32_t(rectangles.size()), rectangles.data());
+    xcb_flush(c);
+}
+
+std::unique_ptr<EdgeStrip> X11FloatingWindows::createEdgeStrip()
+{
+    if (!isAvailable())
+        return std::make_unique<InertEdgeStrip>();
+    return std::make_unique<X11EdgeStrip>();
+}
+
+} // namespace quorvelle

@@ -1,0 +1,106 @@
+#include <PellandrineCore/dock/ScreenGeometry.h>
+
+#include <gtest/gtest.h>
+
+using pellandrine::DockEdge;
+using pellandrine::ScreenArea;
+using pellandrine::ScreenGeometry;
+
+namespace {
+
+// A 1440 x 900 primary screen with a 25-point panel at the top, and a 1920 x 1080 screen to its right
+// with a 40-point panel at the bottom. Qt coordinates: y grows downwards.
+const ScreenArea kPrimary { QRectF(0, 0, 1440, 900), QRectF(0, 25, 1440, 875) };
+const ScreenArea kSecond { QRectF(1440, 0, 1920, 1080), QRectF(1440, 0, 1920, 1040) };
+const QList<ScreenArea> kScreens { kPrimary, kSecond };
+
+struct PopoverCase {
+    const char* name;
+    QRectF anchor;
+    DockEdge edge;
+    QSizeF size;
+    std::optional<double> centreX;
+    QPointF expected;
+};
+
+class PopoverPlacement : public testing::TestWithParam<PopoverCase> { };
+
+TEST_P(PopoverPlacement, SitsBesideTheAnchorInsideTheVisibleFrame)
+{
+    const PopoverCase& c = GetParam();
+    EXPECT_EQ(ScreenGeometry::popoverOrigin(c.anchor, c.edge, c.size, c.centreX, kScreens), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PopoverPlacement,
+    testing::Values(
+        // Centred on the bar, its bottom edge 8 points above the bar's top edge.
+        PopoverCase { "aboveBottomBar", { 420, 820, 600, 64 }, DockEdge::bottom, { 620, 320 }, {}, { 410, 492 } },
+        PopoverCase {
+            "alongBottomBarAtCentre", { 420, 820, 600, 64 }, DockEdge::bottom, { 340, 420 }, 900.0, { 730, 392 } },
+        // Left of the screen: pushed right to 8 points inside the visible frame.
+        PopoverCase {
+            "bottomBarCentreNearLeftEdge", { 420, 820, 600, 64 }, DockEdge::bottom, { 620, 320 }, 300.0, { 8, 492 } },
+        PopoverCase { "rightOfLeftBar", { 8, 300, 64, 300 }, DockEdge::left, { 620, 320 }, {}, { 80, 290 } },
+        PopoverCase { "leftOfRightBar", { 1368, 300, 64, 300 }, DockEdge::right, { 620, 320 }, {}, { 740, 290 } },
+        // Near the bottom-left corner: lifted so its bottom stays 8 points above the frame's bottom.
+        PopoverCase { "leftBarInCorner", { 0, 820, 64, 80 }, DockEdge::left, { 620, 320 }, {}, { 72, 572 } },
+        PopoverCase {
+            "bottomBarInRightCorner", { 1300, 840, 140, 50 }, DockEdge::bottom, { 620, 320 }, {}, { 812, 512 } },
+        // Near the top: kept 8 points below the visible top (under the top panel).
+        PopoverCase { "leftBarNearTop", { 0, 30, 64, 40 }, DockEdge::left, { 380, 430 }, {}, { 72, 33 } },
+        // Larger than the visible frame: the right and top margins win.
+        PopoverCase { "largerThanFrame", { 420, 820, 600, 64 }, DockEdge::bottom, { 1500, 1000 }, {}, { -68, 33 } },
+        // Clamped into the screen the anchor is on, not the primary one.
+        PopoverCase { "onSecondScreen", { 2000, 990, 400, 40 }, DockEdge::bottom, { 620, 320 }, {}, { 1890, 662 } },
+        PopoverCase {
+            "rightBarOnSecondScreen", { 3290, 500, 64, 300 }, DockEdge::right, { 620, 320 }, {}, { 2662, 490 } },
+        // An anchor that only touches the primary screen's edge is on the second screen.
+        PopoverCase { "touchingEdgeBelongsToNeighbour", { 1440, 990, 100, 40 }, DockEdge::bottom, { 620, 320 }, {},
+            { 1448, 662 } },
+        // Straddling both: the first screen in the system's order decides.
+        PopoverCase {
+            "straddlingUsesFirstScreen", { 1400, 800, 100, 50 }, DockEdge::bottom, { 620, 320 }, {}, { 812, 472 } },
+        // On no screen at all: the formula as it stands, unclamped.
+        PopoverCase { "offEveryScreen", { -900, -500, 100, 50 }, DockEdge::bottom, { 620, 320 }, {}, { -1160, -828 } }),
+    [](const testing::TestParamInfo<PopoverCase>& info) { return info.param.name; });
+
+TEST(ToastPlacement, TopEdgeCentredOnAGivenPoint)
+{
+    EXPECT_EQ(ScreenGeometry::toastOrigin(QPointF(500, 300), {}, kScreens), QPointF(290, 300));
+    // A point is used as it is, even off every screen, and even with no screen at all.
+    EXPECT_EQ(ScreenGeometry::toastOrigin(QPointF(-1000, 5000), {}, kScreens), QPointF(-1210, 5000));
+    EXPECT_EQ(ScreenGeometry::toastOrigin(QPointF(500, 300), {}, {}), QPointF(290, 300));
+}
+
+TEST(ToastPlacement, TopCentreOfThePointersScreen)
+{
+    // 6 points below the visible top: under the primary screen's top panel.
+    EXPECT_EQ(ScreenGeometry::toastOrigin({}, QPointF(100, 800), kScreens), QPointF(510, 31));
+    EXPECT_EQ(ScreenGeometry::toastOrigin({}, QPointF(2000, 500), kScreens), QPointF(2190, 6));
+    // The pointer on no screen: the first screen.
+    EXPECT_EQ(ScreenGeometry::toastOrigin({}, QPointF(-50, -50), kScreens), QPointF(510, 31));
+    // Neither a point nor a screen: the toast stays where it is.
+    EXPECT_EQ(ScreenGeometry::toastOrigin({}, QPointF(10, 10), {}), std::nullopt);
+}
+
+TEST(PointerHeight, AboveTheBottomOfTheScreenItIsOn)
+{
+    struct Case {
+        QPointF pointer;
+        std::optional<double> height;
+    };
+    const Case cases[] = {
+        { { 100, 899 }, 0.0 }, // the bottom row of the primary screen
+        { { 100, 897 }, 2.0 },
+        { { 100, 0 }, 899.0 },
+        { { 1440, 1079 }, 0.0 }, // the shared edge belongs to the second screen
+        { { 1500, 969 }, 110.0 },
+        { { 1439, 950 }, std::nullopt }, // below the shorter primary screen: on none
+        { { -1, 10 }, std::nullopt },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ScreenGeometry::heightAboveBottom(c.pointer, kScreens), c.height)
+            << c.pointer.x() << "," << c.pointer.y();
+}
+
+} // namespace

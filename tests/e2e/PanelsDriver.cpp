@@ -1,0 +1,186 @@
+// Opens a popover, a toast and an edge sensor with the real Linux platform layer, over a window that
+// reports every click it gets, and takes commands on standard input so panels.sh can check them from
+// the outside. A test program only: the application has no such entry.
+#include "dock/DockPopoverController.h"
+#include "dock/EdgeSensor.h"
+#include "dock/ToastController.h"
+#include "platform/Platform.h"
+
+#include <QtCore/QSocketNotifier>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QRasterWindow>
+#include <QtGui/QScreen>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtQuick/QQuickWindow>
+
+#include <cstdio>
+#include <unistd.h>
+
+Q_IMPORT_QML_PLUGIN(QuorvellePlugin)
+
+using namespace quorvelle;
+
+namespace {
+
+void say(const QString& line)
+{
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+// The bar the popover is anchored to: centred at the bottom of a 1920 x 1080 screen.
+const QRect kBar(660, 1000, 600, 64);
+
+// Draws a desktop with the bar's place marked, and tells of every click that reaches it.
+class BelowWindow final : public QRasterWindow {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QLinearGradient sky(0, 0, 0, height());
+        sky.setColorAt(0, QColor("#5b7fa6"));
+        sky.setColorAt(1, QColor("#c9a77c"));
+        painter.fillRect(QRect(QPoint(), size()), sky);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(20, 20, 22, 200));
+        painter.drawRoundedRect(kBar, 16, 16);
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        const QPoint at = event->globalPosition().toPoint();
+        say(QStringLiteral("below-click %1 %2").arg(at.x()).arg(at.y()));
+    }
+};
+
+class Reporter final : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void report(const QString& line) const { say(line); }
+};
+
+// A card with a transparent margin of 24 points, named as the part of the popover that takes clicks.
+const char* const kPopoverContent = R"(
+import QtQuick
+import Quorvelle
+Item {
+    id: root
+    required property Presentation presentation
+    required property QtObject reporter
+    property Item inputItem: card
+    property real entrance: presentation.isShown ? 1 : 0
+    Behavior on entrance {
+        SpringAnimation {
+            spring: Motion.forShown(root.presentation.isShown).spring
+            damping: Motion.forShown(root.presentation.isShown).damping
+            epsilon: Motion.show.epsilon
+        }
+    }
+    Rectangle {
+        id: card
+        anchors.fill: parent
+        anchors.margins: 24
+        radius: 18
+        color: "#2c2c2e"
+        border.color: Qt.rgba(1, 1, 1, 0.12)
+        opacity: Math.max(0, Math.min(1, root.entrance))
+        scale: 0.94 + 0.06 * root.entrance
+        Column {
+            anchors.centerIn: parent
+            spacing: 6
+            Text { text: "Popover"; color: "white"; font.pixelSize: 17; font.weight: Font.DemiBold }
+            Text { text: "24-point transparent margin"; color: Qt.rgba(1, 1, 1, 0.6); font.pixelSize: 12 }
+        }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: (mouse) => root.reporter.report("popover-click")
+        }
+    }
+}
+)";
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QGuiApplication app(argc, argv);
+    Platform platform = Platform::createLinux();
+    if (!platform.floatingWindows->isAvailable()) {
+        say(QStringLiteral("no X11 display"));
+        return 1;
+    }
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    Reporter reporter;
+
+    BelowWindow below;
+    below.setGeometry(QGuiApplication::primaryScreen()->geometry());
+    below.show();
+
+    QQmlComponent content(&engine);
+    content.setData(kPopoverContent, QUrl(QStringLiteral("qrc:/e2e/PopoverContent.qml")));
+    if (!content.isReady()) {
+        say(content.errorString());
+        return 1;
+    }
+    DockPopoverController popover(*platform.floatingWindows, *platform.scheduler, *platform.screens, content,
+        { { QStringLiteral("reporter"), QVariant::fromValue(&reporter) } }, QSize(480, 300));
+    popover.onVisibilityChange
+        = [](bool visible) { say(QStringLiteral("popover-visibility %1").arg(visible ? "true" : "false")); };
+    ToastController toast(engine, *platform.floatingWindows, *platform.scheduler, *platform.screens);
+    EdgeSensor sensor(*platform.floatingWindows);
+    int entries = 0;
+    sensor.onEnter = [&entries] { say(QStringLiteral("sensor-enter %1").arg(++entries)); };
+
+    say(QStringLiteral("popover-window %1").arg(popover.panel().window().winId()));
+    say(QStringLiteral("toast-window %1").arg(toast.panel().window().winId()));
+
+    const auto run = [&](const QByteArray& line) {
+        const QList<QByteArray> words = line.split(' ');
+        const QByteArray& command = words.first();
+        if (command == "popover") {
+            popover.show(kBar, pellandrine::DockEdge::bottom, true);
+        } else if (command == "toast") {
+            toast.show(QStringLiteral("Copied the translation"), QStringLiteral("Bonjour tout le monde"),
+                QStringLiteral("checkmark.circle.fill"));
+            say(QStringLiteral("toast-shown"));
+        } else if (command == "sensor" && words.size() == 5) {
+            sensor.setFrame(QRect(words[1].toInt(), words[2].toInt(), words[3].toInt(), words[4].toInt()));
+            sensor.orderIn();
+            say(QStringLiteral("sensor-placed"));
+        } else if (command == "grab" && words.size() == 2) {
+            const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+            say(QStringLiteral("grabbed %1").arg(screen.save(QString::fromUtf8(words[1])) ? "ok" : "failed"));
+        } else if (command == "quit") {
+            QCoreApplication::quit();
+        } else {
+            say(QStringLiteral("unknown command %1").arg(QString::fromUtf8(line)));
+        }
+    };
+    // One command a line; several may arrive at once.
+    QByteArray pending;
+    QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&commands, &QSocketNotifier::activated, [&] {
+        char buffer[512];
+        const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (count <= 0) {
+            commands.setEnabled(false);
+            QCoreApplication::quit();
+            return;
+        }
+        pending.append(buffer, count);
+        for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
+            const QByteArray line = pending.left(end).trimmed();
+            pending.remove(0, end + 1);
+            if (!line.isEmpty())
+                run(line);
+        }
+    });
+    say(QStringLiteral("ready"));
+    return app.exec();
+}
+
+#include "PanelsDriver.moc"

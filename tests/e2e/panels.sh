@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# usage: panels.sh <path to e2e_panels_driver> <screenshot folder>
+# Opens a popover, a toast and an edge sensor under Xvfb with the real X11 platform layer and checks
+# them from the outside: geometry, window states, click-through margins, focus, timing, a screenshot.
+set -euo pipefail
+driver=$1
+shots=$2
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- driver output" >&2; cat "$work/out" >&2 || true
+  echo "--- driver errors" >&2; cat "$work/err" >&2 || true
+  exit 1
+}
+
+work=$(mktemp -d)
+xvfb_pid=""
+compositor_pid=""
+driver_pid=""
+cleanup() {
+  [ -n "$driver_pid" ] && kill -KILL "$driver_pid" 2>/dev/null || true
+  [ -n "$compositor_pid" ] && kill "$compositor_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+export HOME=$work/home XDG_DATA_HOME=$work/home/.local/share XDG_CONFIG_HOME=$work/home/.config
+export XDG_CACHE_HOME=$work/home/.cache XDG_RUNTIME_DIR=$work/run
+mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
+export QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(head -n1 "$work/display")
+
+# With a compositor the transparent parts of our windows look as they do on a desktop; without one
+# they show black, and everything else still holds.
+if command -v xcompmgr >/dev/null; then
+  xcompmgr >"$work/compositor.log" 2>&1 &
+  compositor_pid=$!
+fi
+
+mkfifo "$work/in"
+"$driver" <"$work/in" >"$work/out" 2>"$work/err" &
+driver_pid=$!
+exec 4>"$work/in"
+
+send() { echo "$*" >&4; }
+count() { grep -cE "$1" "$work/out" || true; }
+# Waits until the driver has printed a line matching the pattern (at least `times` of them).
+await() {
+  local pattern=$1 times=${2:-1}
+  for _ in $(seq 100); do
+    [ "$(count "$pattern")" -ge "$times" ] && return 0
+    kill -0 "$driver_pid" 2>/dev/null || fail "driver ended while waiting for \"$pattern\""
+    sleep 0.1
+  done
+  fail "no \"$pattern\" (x$times) from the driver"
+}
+viewable() { xwininfo -id "$1" | grep -q "Map State: IsViewable"; }
+geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
+}
+click() {
+  xdotool mousemove "$1" "$2" click 1
+  sleep 0.3
+}
+
+await '^ready$'
+popover=$(awk '/^popover-window/{print $2}' "$work/out")
+toast=$(awk '/^toast-window/{print $2}' "$work/out")
+
+# The popover: centred on the bar, 8 points above it; it takes the focus.
+send popover
+await '^popover-visibility true$'
+sleep 0.8
+viewable "$popover" || fail "the popover is not on screen"
+[ "$(geometry "$popover")" = "720 692 480 300" ] || fail "popover geometry $(geometry "$popover")"
+states=$(xprop -id "$popover" _NET_WM_STATE)
+for state in _NET_WM_STATE_STICKY _NET_WM_STATE_SKIP_TASKBAR _NET_WM_STATE_SKIP_PAGER _NET_WM_STATE_ABOVE; do
+  echo "$states" | grep -q "$state" || fail "popover lacks $state: $states"
+done
+xprop -id "$popover" _NET_WM_DESKTOP | grep -q "= 4294967295" || fail "popover is not on every desktop"
+xprop -id "$popover" _NET_WM_WINDOW_TYPE | grep -q "_NET_WM_WINDOW_TYPE_UTILITY" || fail "popover type"
+# Motif hints: flags, functions, decorations; decorations 0 is no frame at all.
+motif=$(xprop -id "$popover" _MOTIF_WM_HINTS | sed 's/.*= //')
+[ "$(echo "$motif" | awk -F', ' '{print $3}')" = "0x0" ] || fail "popover has decorations: $motif"
+
+# The toast: top centre, 6 points below the top; it must not take the focus from the popover.
+send toast
+await '^toast-shown$'
+sleep 0.5
+viewable "$toast" || fail "the toast is not on screen"
+[ "$(geometry "$toast")" = "750 6 420 90" ] || fail "toast geometry $(geometry "$toast")"
+xprop -id "$toast" _NET_WM_WINDOW_TYPE | grep -q "_NET_WM_WINDOW_TYPE_NOTIFICATION" || fail "toast type"
+xprop -id "$toast" _NET_WM_STATE | grep -q "_NET_WM_STATE_STICKY" || fail "toast is not sticky"
+viewable "$popover" || fail "the toast took the focus from the popover"
+
+mkdir -p "$shots"
+send "grab $shots/panels-e2e.png"
+await '^grabbed '
+grep -q '^grabbed ok$' "$work/out" || fail "screenshot not saved"
+
+# Clicks. The popover's card takes them, and the popover stays open.
+click 960 842
+[ "$(count '^popover-click$')" -eq 1 ] || fail "a click on the popover's card did not reach it"
+[ "$(count '^below-click 960 842$')" -eq 0 ] || fail "a click on the popover's card went through it"
+viewable "$popover" || fail "the popover closed on a click of its own"
+
+# The toast is wholly click-through: the click lands on the window below, which takes the focus, and
+# the key popover, having lost it, closes.
+send toast
+await '^toast-shown$' 2
+sleep 0.3
+viewable "$toast" || fail "the toast is not on screen for the click"
+click 960 30
+viewable "$toast" || fail "the toast left before the click could be checked"
+[ "$(count '^below-click 960 30$')" -eq 1 ] || fail "a click on the toast did not reach the window below"
+await '^popover-visibility false$'
+sleep 0.6
+viewable "$popover" && fail "the popover is still on screen after losing the focus"
+
+# The popover's transparent margin passes clicks to the window below too.
+send popover
+await '^popover-visibility true$' 2
+sleep 0.8
+click 730 700
+[ "$(count '^below-click 730 700$')" -eq 1 ] || fail "a click on the popover's margin did not reach the window below"
+await '^popover-visibility false$' 2
+
+# The toast leaves 1.4 s after the last one (plus its exit), by itself.
+sleep 1.5
+viewable "$toast" && fail "the toast is still on screen"
+
+# The edge sensor reports each entry, by event, wherever it is placed; moving within it does not count.
+send "sensor 860 0 200 3"
+await '^sensor-placed$'
+xdotool mousemove 500 500 && sleep 0.2
+xdotool mousemove 900 1 && sleep 0.3
+await '^sensor-enter 1$'
+xdotool mousemove 950 1 && sleep 0.3
+xdotool mousemove 900 300 && sleep 0.2
+xdotool mousemove 1000 0 && sleep 0.3
+await '^sensor-enter 2$'
+send "sensor 100 500 40 40"
+await '^sensor-placed$' 2
+xdotool mousemove 120 520 && sleep 0.3
+await '^sensor-enter 3$'
+[ "$(count '^sensor-enter')" -eq 3 ] || fail "sensor entries: $(count '^sensor-enter')"
+
+send quit
+status=0
+for _ in $(seq 100); do kill -0 "$driver_pid" 2>/dev/null || break; sleep 0.1; done
+wait "$driver_pid" || status=$?
+driver_pid=""
+[ "$status" -eq 0 ] || fail "driver exit status $status"
+grep -q "unknown command" "$work/out" && fail "the script sent a command the driver does not know"
+echo "PASS (screenshot: $shots/panels-e2e.png)"
