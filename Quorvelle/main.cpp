@@ -4,7 +4,6 @@
 #include "shell/SymbolTable.h"
 #include "shell/UnixSignals.h"
 
-#include <QtQml/QQmlApplicationEngine>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtWidgets/QApplication>
 
@@ -43,9 +42,6 @@ int main(int argc, char* argv[])
     AppDelegate delegate(platform);
     // Start-up runs once the event loop is running, as launching is then finished.
     QMetaObject::invokeMethod(&delegate, &AppDelegate::applicationDidFinishLaunching, Qt::QueuedConnection);
-
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
 
     return app.exec();
 }

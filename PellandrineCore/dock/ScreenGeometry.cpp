@@ -79,4 +79,90 @@ std::optional<double> ScreenGeometry::heightAboveBottom(QPointF pointer, const Q
     return f.top() + f.height() - 1 - pointer.y();
 }
 
+QMarginsF ScreenGeometry::barMargins(DockEdge edge)
+{
+    // QMarginsF(left, top, right, bottom).
+    switch (edge) {
+    case DockEdge::bottom: return { 48, 96, 48, 16 };
+    case DockEdge::left: return { 16, 48, 96, 48 };
+    case DockEdge::right: return { 96, 48, 16, 48 };
+    }
+    return {};
+}
+
+QRectF ScreenGeometry::barFrame(const QRectF& panel, DockEdge edge)
+{
+    return panel.marginsRemoved(barMargins(edge));
+}
+
+double ScreenGeometry::maxBarLength(const ScreenArea& screen, DockEdge edge)
+{
+    const QRectF& v = screen.visibleFrame;
+    return (edge == DockEdge::bottom ? v.width() : v.height()) - barLengthReserve;
+}
+
+bool ScreenGeometry::systemDockTakesSpace(const ScreenArea& screen)
+{
+    return screen.frame.bottom() - screen.visibleFrame.bottom() > 4;
+}
+
+QPointF ScreenGeometry::barOrigin(QSizeF size, DockEdge edge, const ScreenArea& screen, bool systemDockShowing)
+{
+    const QRectF& v = screen.visibleFrame;
+    const QMarginsF m = barMargins(edge);
+    switch (edge) {
+    case DockEdge::bottom: {
+        // The line the bar's bottom keeps 8 points above; a y-up "plus" is a y-down "minus".
+        double base = v.bottom();
+        if (!systemDockTakesSpace(screen))
+            base = screen.frame.bottom() - (systemDockShowing ? systemDockLift : 0);
+        return { v.center().x() - size.width() / 2, base - barEdgeGap + m.bottom() - size.height() };
+    }
+    case DockEdge::left: return { v.left() + barEdgeGap - m.left(), v.center().y() - size.height() / 2 };
+    case DockEdge::right:
+        return { v.right() - size.width() - barEdgeGap + m.right(), v.center().y() - size.height() / 2 };
+    }
+    return {};
+}
+
+double ScreenGeometry::edgeDistance(QPointF pointer, const QRectF& screenFrame, DockEdge edge)
+{
+    switch (edge) {
+    case DockEdge::bottom: return screenFrame.bottom() - 1 - pointer.y();
+    case DockEdge::left: return pointer.x() - screenFrame.left();
+    case DockEdge::right: return screenFrame.right() - 1 - pointer.x();
+    }
+    return 0;
+}
+
+QRect ScreenGeometry::revealStrip(const QRectF& screenFrame, DockEdge edge)
+{
+    const QRect f = screenFrame.toAlignedRect();
+    // Pixel rows (or columns) at distance 0, 1 and 2.
+    const int depth = int(barRevealDistance) + 1;
+    switch (edge) {
+    case DockEdge::bottom: return { f.left(), f.top() + f.height() - depth, f.width(), depth };
+    case DockEdge::left: return { f.left(), f.top(), depth, f.height() };
+    case DockEdge::right: return { f.left() + f.width() - depth, f.top(), depth, f.height() };
+    }
+    return {};
+}
+
+bool ScreenGeometry::hotZoneContains(const QRectF& barFrame, const QRectF& screenFrame, DockEdge edge, QPointF p)
+{
+    const double g = barHotZoneGrowth;
+    const QRectF zone = barFrame.adjusted(-g, -g, g, g);
+    QRectF strip;
+    switch (edge) {
+    case DockEdge::bottom: strip = { zone.left(), screenFrame.bottom() - 1, zone.width(), 1 }; break;
+    case DockEdge::left: strip = { screenFrame.left(), zone.top(), 1, zone.height() }; break;
+    case DockEdge::right: strip = { screenFrame.right() - 1, zone.top(), 1, zone.height() }; break;
+    }
+    // Half-open, as screen frames are: a point on the far edge is outside.
+    const auto holds = [&p](const QRectF& r) {
+        return p.x() >= r.left() && p.x() < r.right() && p.y() >= r.top() && p.y() < r.bottom();
+    };
+    return holds(zone) || holds(strip);
+}
+
 } // namespace pellandrine

@@ -4,7 +4,9 @@
 #include "ScreenArea.h"
 
 #include <QtCore/QList>
+#include <QtCore/QMarginsF>
 #include <QtCore/QPointF>
+#include <QtCore/QRect>
 #include <QtCore/QRectF>
 #include <QtCore/QSizeF>
 
@@ -53,6 +55,43 @@ public:
     // How far the pointer is above the bottom of the screen it is on, in points; the bottom row of
     // pixels is height 0. Nothing when the pointer is on no screen.
     [[nodiscard]] static std::optional<double> heightAboveBottom(QPointF pointer, const QList<ScreenArea>& screens);
+
+    // The bar. Its panel is larger than the visible bar by these margins, larger on the side that
+    // faces the screen's interior (room for the entrance offset, a lifted entry and the remove hint).
+    static constexpr double barEdgeGap = 8;
+    // How close to the screen edge the pointer must come to reveal the bar, in points.
+    static constexpr double barRevealDistance = 2;
+    // How far around the visible bar the pointer may wander before the bar counts as left.
+    static constexpr double barHotZoneGrowth = 16;
+    // What the bar keeps free along its edge's length.
+    static constexpr double barLengthReserve = 40;
+    // How far the bar lifts while an auto-hiding system dock shows over the bottom of the screen.
+    static constexpr double systemDockLift = 76;
+
+    [[nodiscard]] static QMarginsF barMargins(DockEdge edge);
+    // The visible bar inside a panel of frame `panel`.
+    [[nodiscard]] static QRectF barFrame(const QRectF& panel, DockEdge edge);
+    // The longest bar the screen allows: its visible width (bottom) or height (sides) less 40.
+    [[nodiscard]] static double maxBarLength(const ScreenArea& screen, DockEdge edge);
+    // A panel at the bottom that reserves space: the visible frame ends more than 4 points above the
+    // screen's bottom.
+    [[nodiscard]] static bool systemDockTakesSpace(const ScreenArea& screen);
+    // The top-left corner of a bar panel of `size`: at the bottom, centred on the visible frame with
+    // the bar 8 points above the visible bottom (or above the screen's bottom when nothing reserves
+    // space there, lifted by 76 while an auto-hiding system dock shows); at a side, 8 points inside
+    // the visible frame, centred vertically.
+    [[nodiscard]] static QPointF barOrigin(
+        QSizeF size, DockEdge edge, const ScreenArea& screen, bool systemDockShowing);
+    // How far `pointer` is from the screen's `edge`, in points: the outermost row or column of
+    // pixels is distance 0.
+    [[nodiscard]] static double edgeDistance(QPointF pointer, const QRectF& screenFrame, DockEdge edge);
+    // Where the pointer reveals the bar: every point of the screen within 2 points of `edge`.
+    [[nodiscard]] static QRect revealStrip(const QRectF& screenFrame, DockEdge edge);
+    // The hot zone of a revealed bar: the visible bar grown by 16 points on every side, joined with
+    // a 1-point strip along the screen edge as long as that grown rectangle, so the pointer can
+    // slide down from the bar to the edge without the bar leaving.
+    [[nodiscard]] static bool hotZoneContains(
+        const QRectF& barFrame, const QRectF& screenFrame, DockEdge edge, QPointF pointer);
 };
 
 } // namespace pellandrine

@@ -17,7 +17,7 @@ public:
     [[nodiscard]] virtual QList<pellandrine::DisplaySnapshot> snapshots() const = 0;
 
 signals:
-    // A screen came or went, or one changed its parameters.
+    // A screen came or went, or one changed its parameters (its size, or the space panels reserve).
     void changed();
 };
 

@@ -3,8 +3,11 @@
 #include "FakeAppIconSource.h"
 #include "FakeClock.h"
 #include "FakeDisplays.h"
+#include "FakeFloatingWindows.h"
 #include "FakeLoginItem.h"
 #include "FakePaths.h"
+#include "FakeScheduler.h"
+#include "FakeScreenLayout.h"
 #include "FakeSystemLog.h"
 #include "FakeUserDefaults.h"
 
@@ -23,6 +26,9 @@ struct FakePlatform {
         platform.displays = std::make_unique<FakeDisplays>();
         platform.loginItem = std::make_unique<FakeLoginItem>();
         platform.appIconSource = std::make_unique<FakeAppIconSource>();
+        platform.scheduler = std::make_unique<FakeScheduler>(&clock());
+        platform.screens = std::make_unique<FakeScreenLayout>();
+        platform.floatingWindows = std::make_unique<FakeFloatingWindows>();
     }
 
     FakeSystemLog& log() { return static_cast<FakeSystemLog&>(*platform.log); }
@@ -31,6 +37,9 @@ struct FakePlatform {
     FakeDisplays& displays() { return static_cast<FakeDisplays&>(*platform.displays); }
     FakeLoginItem& loginItem() { return static_cast<FakeLoginItem&>(*platform.loginItem); }
     FakeAppIconSource& appIconSource() { return static_cast<FakeAppIconSource&>(*platform.appIconSource); }
+    FakeScheduler& scheduler() { return static_cast<FakeScheduler&>(*platform.scheduler); }
+    FakeScreenLayout& screens() { return static_cast<FakeScreenLayout&>(*platform.screens); }
+    FakeFloatingWindows& floatingWindows() { return static_cast<FakeFloatingWindows&>(*platform.floatingWindows); }
 
     quorvelle::Platform platform;
 };

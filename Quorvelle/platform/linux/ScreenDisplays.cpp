@@ -25,6 +25,8 @@ ScreenDisplays::ScreenDisplays(QObject* parent)
 void ScreenDisplays::watch(QScreen* screen)
 {
     connect(screen, &QScreen::geometryChanged, this, [this] { m_settle.start(); });
+    // A panel that reserves space came, went or changed size.
+    connect(screen, &QScreen::availableGeometryChanged, this, [this] { m_settle.start(); });
 }
 
 QList<pellandrine::DisplaySnapshot> ScreenDisplays::snapshots() const

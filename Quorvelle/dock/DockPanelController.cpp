@@ -1,0 +1,289 @@
+#include "DockPanelController.h"
+
+#include "ObserveRepeatedly.h"
+#include "WidgetContext.h"
+#include "platform/Clock.h"
+#include "platform/Displays.h"
+#include "platform/Scheduler.h"
+#include "platform/ScreenLayout.h"
+#include "shell/AppSettings.h"
+
+#include <PellandrineCore/dock/ScreenGeometry.h>
+
+#include <QtCore/QEasingCurve>
+#include <QtCore/QtMath>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+namespace quorvelle {
+
+using pellandrine::DockEdge;
+using pellandrine::ScreenGeometry;
+using std::chrono::milliseconds;
+
+DockPanelController::DockPanelController(
+    const Services& services, AppSettings& settings, WidgetContext& context, QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_settings(settings)
+    , m_presentation(services.scheduler)
+    , m_entries(context.model())
+    , m_panel(services.floatingWindows, { FloatingWindows::Role::Bar, StackedWindow::floatingLevel, QSize(), false, false })
+    , m_sensor(services.floatingWindows)
+{
+    makeView(services.engine, context);
+
+    // A panel whose size changed is placed again once the change has settled.
+    const auto resized = [this] { m_services.scheduler.after(milliseconds(0), this, [this] { reposition(false); }); };
+    connect(&m_panel.window(), &QWindow::widthChanged, this, resized);
+    connect(&m_panel.window(), &QWindow::heightChanged, this, resized);
+    connect(&services.displays, &Displays::changed, this, [this] { reposition(false); });
+    m_systemDock.onChange = [this](bool) { reposition(true); };
+    observeRepeatedly(this,
+        { changeOf(&m_settings, &AppSettings::dockEdgeChanged),
+            changeOf(&m_settings, &AppSettings::barAlwaysVisibleChanged) },
+        [this] {
+            pushEdgeToView();
+            reposition(false);
+            updateVisibility();
+        });
+
+    m_edgeTimer.setInterval(edgeTickInterval);
+    connect(&m_edgeTimer, &QTimer::timeout, this, &DockPanelController::edgeTick);
+    m_sensor.onEnter = [this] { revealFromEdge(); };
+
+    m_lift.setDuration(int(liftDuration.count()));
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.2, 0.9), QPointF(0.25, 1.0), QPointF(1.0, 1.0));
+    m_lift.setEasingCurve(curve);
+    connect(&m_lift, &QVariantAnimation::valueChanged, this,
+        [this](const QVariant& value) { m_panel.setPosition(value.toPointF()); });
+}
+
+DockPanelController::~DockPanelController()
+{
+    m_sensor.onEnter = [] {};
+}
+
+void DockPanelController::makeView(QQmlEngine& engine, WidgetContext& context)
+{
+    QQmlComponent component(&engine);
+    component.setData("import Quorvelle\nDockView {}\n", QUrl(QStringLiteral("qrc:/dock/DockPanelController")));
+    const QMarginsF m = ScreenGeometry::barMargins(m_settings.dockEdge());
+    QObject* object = component.isReady()
+        ? component.createWithInitialProperties({
+            { QStringLiteral("context"), QVariant::fromValue(&context) },
+            { QStringLiteral("entries"), QVariant::fromValue(&m_entries) },
+            { QStringLiteral("presentation"), QVariant::fromValue(&m_presentation) },
+            { QStringLiteral("edge"), pellandrine::rawValue(m_settings.dockEdge()) },
+            { QStringLiteral("margins"),
+                QVariantMap { { "top", m.top() }, { "left", m.left() }, { "bottom", m.bottom() },
+                    { "right", m.right() } } },
+        })
+        : nullptr;
+    auto* item = qobject_cast<QQuickItem*>(object);
+    if (!item) {
+        delete object;
+        for (const QQmlError& error : component.errors())
+            qWarning().noquote() << error.toString();
+        return;
+    }
+    QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
+    m_panel.setContent(item);
+    m_panel.setInputItem(item->property("inputItem").value<QQuickItem*>());
+    m_view = item;
+    // The bar's drawn size follows its entries, its tiles and its fit to the screen.
+    connect(item, &QQuickItem::implicitWidthChanged, this, &DockPanelController::scheduleFit);
+    connect(item, &QQuickItem::implicitHeightChanged, this, &DockPanelController::scheduleFit);
+    // A signal of the QML type, so connected by name.
+    connect(item, SIGNAL(customizeRequested()), this, SLOT(requestCustomize()));
+}
+
+void DockPanelController::requestCustomize()
+{
+    toggleCustomize();
+}
+
+QRectF DockPanelController::barFrame() const
+{
+    return ScreenGeometry::barFrame(m_panel.frame(), m_settings.dockEdge());
+}
+
+void DockPanelController::setRevealed(bool revealed)
+{
+    m_isRevealed = revealed;
+}
+
+void DockPanelController::setToggledOpen(bool toggled)
+{
+    m_isToggledOpen = toggled;
+}
+
+void DockPanelController::peek(double seconds)
+{
+    m_peekUntil = m_services.clock.now().addMSecs(qint64(seconds * 1000));
+    m_isRevealed = true;
+    m_outsideSince.reset();
+    updateVisibility();
+}
+
+void DockPanelController::updateVisibility()
+{
+    if (!m_settings.barAlwaysVisible() && !m_isRevealed && !isHoldingOpen())
+        m_presentation.dismiss(m_panel);
+    else
+        m_presentation.present(m_panel, false);
+    syncWatching();
+}
+
+void DockPanelController::syncWatching()
+{
+    const bool alwaysVisible = m_settings.barAlwaysVisible();
+    const bool poll = !alwaysVisible && m_isRevealed;
+    if (poll && !m_edgeTimer.isActive())
+        m_edgeTimer.start();
+    else if (!poll && m_edgeTimer.isActive())
+        m_edgeTimer.stop();
+
+    const bool watch = !alwaysVisible && !m_isRevealed;
+    if (watch == m_sensor.isActive())
+        return;
+    m_sensor.setActive(watch);
+    if (watch) {
+        placeEdgeStrip();
+        m_sensor.orderIn();
+    } else {
+        m_sensor.orderOut();
+    }
+}
+
+void DockPanelController::placeEdgeStrip()
+{
+    const auto screens = m_services.screens.screens();
+    if (screens.isEmpty())
+        return;
+    m_edgeStripFrame = ScreenGeometry::revealStrip(screens.first().frame, m_settings.dockEdge());
+    m_sensor.setFrame(m_edgeStripFrame);
+}
+
+void DockPanelController::revealFromEdge()
+{
+    if (m_settings.barAlwaysVisible() || m_isRevealed)
+        return;
+    m_isRevealed = true;
+    m_outsideSince.reset();
+    updateVisibility();
+}
+
+void DockPanelController::edgeTick()
+{
+    if (m_settings.barAlwaysVisible())
+        return;
+    const auto screens = m_services.screens.screens();
+    if (screens.isEmpty())
+        return;
+    const QPointF p = m_services.screens.pointer();
+    const QRectF screen = screens.first().frame;
+    const DockEdge edge = m_settings.dockEdge();
+    if (ScreenGeometry::firstContaining({ screens.first() }, p)
+        && ScreenGeometry::edgeDistance(p, screen, edge) <= ScreenGeometry::barRevealDistance && !m_isRevealed) {
+        revealFromEdge();
+        return;
+    }
+    if (!m_isRevealed || m_isToggledOpen)
+        return;
+    const QDateTime now = m_services.clock.now();
+    if (m_peekUntil) {
+        if (now < *m_peekUntil)
+            return;
+        m_peekUntil.reset();
+    }
+    if (ScreenGeometry::hotZoneContains(barFrame(), screen, edge, p) || isHoldingOpen()) {
+        m_outsideSince.reset();
+        return;
+    }
+    if (!m_outsideSince) {
+        m_outsideSince = now;
+        return;
+    }
+    if (m_outsideSince->msecsTo(now) > hideDelay.count()) {
+        m_isRevealed = false;
+        m_outsideSince.reset();
+        updateVisibility();
+    }
+}
+
+void DockPanelController::reposition(bool animated)
+{
+    const auto screens = m_services.screens.screens();
+    if (screens.isEmpty())
+        return;
+    const DockEdge edge = m_settings.dockEdge();
+    onMaxLength(ScreenGeometry::maxBarLength(screens.first(), edge));
+    if (m_sensor.isActive())
+        placeEdgeStrip();
+
+    const QRect frame = m_panel.frame();
+    const QPointF origin = ScreenGeometry::barOrigin(frame.size(), edge, screens.first(), m_systemDock.isShowing());
+    if (origin.toPoint() == frame.topLeft())
+        return;
+    m_lift.stop();
+    if (animated && m_panel.isVisible()) {
+        m_lift.setStartValue(QPointF(frame.topLeft()));
+        m_lift.setEndValue(origin);
+        m_lift.start();
+    } else {
+        m_panel.setPosition(origin);
+    }
+}
+
+void DockPanelController::scheduleRefit()
+{
+    m_services.scheduler.after(milliseconds(0), this, [this] {
+        fitToContent();
+        m_services.scheduler.after(refitDelay, this, [this] { fitToContent(); });
+    });
+}
+
+void DockPanelController::fitToContent()
+{
+    if (!m_view)
+        return;
+    QMetaObject::invokeMethod(m_view, "layoutNow");
+    const QSize size(qCeil(m_view->implicitWidth()), qCeil(m_view->implicitHeight()));
+    if (size.width() > 1 && size.height() > 1 && size != m_panel.frame().size()) {
+        m_panel.resize(size);
+        reposition(false);
+    }
+}
+
+void DockPanelController::scheduleFit()
+{
+    if (m_fitPending)
+        return;
+    m_fitPending = true;
+    m_services.scheduler.after(milliseconds(0), this, [this] {
+        m_fitPending = false;
+        fitToContent();
+    });
+}
+
+bool DockPanelController::systemDockTakesSpace(const ScreenLayout& screens)
+{
+    const auto all = screens.screens();
+    return !all.isEmpty() && ScreenGeometry::systemDockTakesSpace(all.first());
+}
+
+void DockPanelController::pushEdgeToView()
+{
+    if (!m_view)
+        return;
+    const QMarginsF m = ScreenGeometry::barMargins(m_settings.dockEdge());
+    m_view->setProperty("margins",
+        QVariantMap { { "top", m.top() }, { "left", m.left() }, { "bottom", m.bottom() }, { "right", m.right() } });
+    m_view->setProperty("edge", pellandrine::rawValue(m_settings.dockEdge()));
+}
+
+} // namespace quorvelle

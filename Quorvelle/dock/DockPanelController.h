@@ -1,0 +1,142 @@
+#pragma once
+
+#include "DockEntries.h"
+#include "EdgeSensor.h"
+#include "FloatingPanel.h"
+#include "Presentation.h"
+#include "SystemDockWatcher.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QRectF>
+#include <QtCore/QTimer>
+#include <QtCore/QVariantAnimation>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class QQmlEngine;
+class QQuickItem;
+
+namespace quorvelle {
+
+class AppSettings;
+class Clock;
+class Displays;
+class Scheduler;
+class ScreenLayout;
+class WidgetContext;
+
+// Owns the bar's window: a floating panel at the bottom, left or right edge of the first screen,
+// never focused, hosting the bar view. The bar shows always (a setting), or when the pointer reaches
+// the screen edge, and hides more than 0.5 s after the pointer has left the bar's hot zone, unless a
+// peek, the hot-key toggle or an open popover holds it. The panel is fitted to the bar view and
+// placed 8 points from the visible edge of the screen.
+//
+// While the bar is hidden nothing polls: an invisible strip along the screen edge reports the
+// pointer's arrival by an event. Only a revealed bar checks the pointer, 30 times a second.
+class DockPanelController : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds edgeTickInterval { 33 };
+    static constexpr std::chrono::milliseconds hideDelay { 500 };
+    // The second fit catches the bar's layout after its own animations have settled.
+    static constexpr std::chrono::milliseconds refitDelay { 120 };
+    static constexpr std::chrono::milliseconds liftDuration { 280 };
+
+    struct Services {
+        QQmlEngine& engine;
+        FloatingWindows& floatingWindows;
+        Scheduler& scheduler;
+        const ScreenLayout& screens;
+        Displays& displays;
+        const Clock& clock;
+    };
+
+    DockPanelController(const Services& services, AppSettings& settings, WidgetContext& context,
+        QObject* parent = nullptr);
+    ~DockPanelController() override;
+
+    [[nodiscard]] Presentation& presentation() { return m_presentation; }
+    [[nodiscard]] FloatingPanel& panel() { return m_panel; }
+    [[nodiscard]] DockEntries& entries() { return m_entries; }
+    // The hosted bar view; null when it could not be made.
+    [[nodiscard]] QQuickItem* view() const { return m_view; }
+
+    // Asked before the bar hides: the application answers whether any of its popovers is open.
+    std::function<bool()> isHoldingOpen = [] { return false; };
+    // Told the longest bar the screen allows, each time the panel is placed.
+    std::function<void(double)> onMaxLength = [](double) {};
+    // The bar's "Customize Dock…": the application toggles the widget gallery.
+    std::function<void()> toggleCustomize = [] {};
+
+    // The visible bar in desktop coordinates: the anchor of popovers and the heart of the hot zone.
+    [[nodiscard]] QRectF barFrame() const;
+
+    // Revealed by the edge, a peek or the hot-key toggle. Setting it from outside is followed by
+    // updateVisibility().
+    [[nodiscard]] bool isRevealed() const { return m_isRevealed; }
+    void setRevealed(bool revealed);
+    // While toggled open by the hot key, the pointer never hides the bar.
+    [[nodiscard]] bool isToggledOpen() const { return m_isToggledOpen; }
+    void setToggledOpen(bool toggled);
+    [[nodiscard]] std::optional<QDateTime> outsideSince() const { return m_outsideSince; }
+    void clearOutsideSince() { m_outsideSince.reset(); }
+    [[nodiscard]] std::optional<QDateTime> peekUntil() const { return m_peekUntil; }
+
+    // Shows the bar for at least `seconds`.
+    void peek(double seconds);
+    // Shows or hides the panel for the current state, and watches the pointer accordingly.
+    void updateVisibility();
+    // Places the panel for the current edge and screen; with `animated`, a visible panel glides.
+    void reposition(bool animated);
+    // The bar's contents changed: fit the panel to the bar at once and again a moment later.
+    void scheduleRefit();
+    // Sizes the panel to the bar view.
+    void fitToContent();
+    // The first screen has a panel at the bottom that reserves space.
+    [[nodiscard]] static bool systemDockTakesSpace(const ScreenLayout& screens);
+
+    // One check of the pointer by a revealed bar; runs on the timer.
+    void edgeTick();
+    // The pointer is being checked on the timer (only while the bar is revealed).
+    [[nodiscard]] bool isPolling() const { return m_edgeTimer.isActive(); }
+    // The edge strip waits for the pointer (only while the bar is hidden).
+    [[nodiscard]] bool isWatchingEdge() const { return m_sensor.isActive(); }
+    [[nodiscard]] QRect edgeStripFrame() const { return m_edgeStripFrame; }
+
+private slots:
+    void requestCustomize();
+
+private:
+    void makeView(QQmlEngine& engine, WidgetContext& context);
+    void revealFromEdge();
+    // Runs the timer only while revealed, orders the strip in only while hidden.
+    void syncWatching();
+    void placeEdgeStrip();
+    void pushEdgeToView();
+    // One fit on the next turn of the loop, however many size changes come before it.
+    void scheduleFit();
+
+    Services m_services;
+    AppSettings& m_settings;
+    Presentation m_presentation;
+    // Before the panel: the view in it reads the entries until it is gone.
+    DockEntries m_entries;
+    FloatingPanel m_panel;
+    SystemDockWatcher m_systemDock;
+    EdgeSensor m_sensor;
+    QPointer<QQuickItem> m_view;
+    QTimer m_edgeTimer;
+    QVariantAnimation m_lift;
+    QRect m_edgeStripFrame;
+    bool m_fitPending = false;
+    bool m_isRevealed = false;
+    bool m_isToggledOpen = false;
+    std::optional<QDateTime> m_peekUntil;
+    std::optional<QDateTime> m_outsideSince;
+};
+
+} // namespace quorvelle

@@ -1,0 +1,135 @@
+#include "LiveTimeline.h"
+
+#include "WidgetEnvironment.h"
+#include "platform/Clock.h"
+#include "platform/Scheduler.h"
+
+#include <PellandrineCore/dock/LiveSchedule.h>
+
+#include <QtCore/QTimer>
+#include <QtQml/qqml.h>
+#include <QtQuick/QQuickItem>
+
+namespace quorvelle {
+
+namespace {
+
+class WallClock final : public Clock {
+public:
+    [[nodiscard]] QDateTime now() const override { return QDateTime::currentDateTime(); }
+};
+
+class TimerScheduler final : public Scheduler {
+public:
+    void after(std::chrono::milliseconds delay, QObject* context, std::function<void()> task) override
+    {
+        // Precise: a clock tile must not tick tens of milliseconds early.
+        QTimer::singleShot(delay, Qt::PreciseTimer, context, std::move(task));
+    }
+};
+
+WallClock g_wallClock;
+TimerScheduler g_timerScheduler;
+
+} // namespace
+
+LiveTimeline::LiveTimeline(QObject* parent)
+    : LiveTimeline(g_wallClock, g_timerScheduler, parent)
+{
+}
+
+LiveTimeline::LiveTimeline(const Clock& clock, Scheduler& scheduler, QObject* parent)
+    : QObject(parent)
+    , m_clock(&clock)
+    , m_scheduler(&scheduler)
+{
+}
+
+LiveTimeline::~LiveTimeline() = default;
+
+void LiveTimeline::setInterval(double seconds)
+{
+    if (m_interval == seconds)
+        return;
+    m_interval = seconds;
+    emit intervalChanged();
+    if (m_completed)
+        restart();
+}
+
+void LiveTimeline::componentComplete()
+{
+    m_completed = true;
+    QObject* owner = parent();
+    while (owner && !qobject_cast<QQuickItem*>(owner))
+        owner = owner->parent();
+    if (owner) {
+        auto* environment
+            = qobject_cast<WidgetEnvironmentAttached*>(qmlAttachedPropertiesObject<WidgetEnvironment>(owner, true));
+        connect(environment, &WidgetEnvironmentAttached::widgetsActiveChanged, this,
+            [this, environment] { setActive(environment->widgetsActive()); });
+        if (environment->widgetsActive() != m_isActive) {
+            m_isActive = environment->widgetsActive();
+            emit isActiveChanged();
+        }
+    }
+    restart();
+}
+
+void LiveTimeline::setActive(bool active)
+{
+    if (m_isActive == active)
+        return;
+    m_isActive = active;
+    emit isActiveChanged();
+    restart();
+}
+
+void LiveTimeline::restart()
+{
+    ++m_generation;
+    m_start = m_clock->now();
+    m_index = 0;
+    tick(m_start);
+    if (m_isActive)
+        scheduleNext();
+}
+
+void LiveTimeline::scheduleNext()
+{
+    const pellandrine::LiveSchedule schedule(m_interval, !m_isActive);
+    const QDateTime now = m_clock->now();
+    qint64 index = m_index + 1;
+    auto next = schedule.entry(m_start, index);
+    // An entry equal to the one drawn (a start on a whole multiple) is not drawn twice.
+    while (next && *next <= m_date)
+        next = schedule.entry(m_start, ++index);
+    // After a stall (a suspended machine) only the latest entry that has passed is drawn.
+    while (next && *next <= now) {
+        const auto after = schedule.entry(m_start, index + 1);
+        if (!after || *after > now)
+            break;
+        next = after;
+        ++index;
+    }
+    if (!next)
+        return;
+    m_index = index;
+    const int generation = m_generation;
+    const QDateTime due = *next;
+    const auto delay = std::chrono::milliseconds(std::max<qint64>(0, now.msecsTo(due)));
+    m_scheduler->after(delay, this, [this, generation, due] {
+        if (generation != m_generation)
+            return;
+        tick(due);
+        scheduleNext();
+    });
+}
+
+void LiveTimeline::tick(const QDateTime& date)
+{
+    m_date = date;
+    emit dateChanged();
+}
+
+} // namespace quorvelle

@@ -1,0 +1,87 @@
+#include "WidgetContext.h"
+
+#include <PellandrineCore/dock/BarFit.h>
+
+namespace quorvelle {
+
+using pellandrine::DockWidget;
+
+WidgetContext::WidgetContext(AppModel& model, QObject* parent)
+    : QObject(parent)
+    , m_model(model)
+{
+}
+
+void WidgetContext::showToast(const QString& title, const QString& detail, const QString& symbol) const
+{
+    m_showToast(title, detail, symbol);
+}
+
+void WidgetContext::openClipboard() const
+{
+    m_openClipboard();
+}
+
+void WidgetContext::toggleAgents() const
+{
+    m_toggleAgents();
+}
+
+void WidgetContext::openAssistant() const
+{
+    m_openAssistant();
+}
+
+void WidgetContext::askBuddy(const QString& question) const
+{
+    m_askBuddy(question);
+}
+
+void WidgetContext::openBuddyInbox() const
+{
+    m_openBuddyInbox();
+}
+
+void WidgetContext::openTranslate(const QUuid& itemID) const
+{
+    m_openTranslate(itemID);
+}
+
+void WidgetContext::openTranslate(const QString& itemID) const
+{
+    const QUuid id(itemID);
+    if (!id.isNull())
+        openTranslate(id);
+}
+
+void WidgetContext::captureScreenNotes() const
+{
+    m_captureScreenNotes();
+}
+
+void WidgetContext::openSettings(DockWidget widget, const QUuid& itemID) const
+{
+    m_openSettings(widget, itemID);
+}
+
+void WidgetContext::openSettings(const QString& widget, const QString& itemID) const
+{
+    const auto kind = DockWidget::fromRawValue(widget);
+    const QUuid id(itemID);
+    if (kind && !id.isNull())
+        openSettings(*kind, id);
+}
+
+void WidgetContext::recordTileFrames(const QVariantMap& laidOut, double scale)
+{
+    QHash<QUuid, QRectF> frames;
+    frames.reserve(laidOut.size());
+    for (auto it = laidOut.cbegin(); it != laidOut.cend(); ++it) {
+        const QUuid id(it.key());
+        if (!id.isNull() && it.value().canConvert<QRectF>())
+            frames.insert(id, pellandrine::BarFit::displayedFrame(it.value().toRectF(), scale));
+    }
+    m_tileFrames = frames;
+}
+
+} // namespace quorvelle

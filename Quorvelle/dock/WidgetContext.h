@@ -1,0 +1,96 @@
+#pragma once
+
+#include "BarLimits.h"
+
+#include <PellandrineCore/dock/DockWidget.h>
+
+#include <QtCore/QHash>
+#include <QtCore/QObject>
+#include <QtCore/QRectF>
+#include <QtCore/QUuid>
+#include <QtCore/QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+namespace quorvelle {
+
+class AppModel;
+
+// What every widget tile reaches its data through: the application model and the widget models,
+// the actions by which a tile asks for something outside the widget framework (a toast, a panel,
+// a capture, a widget's settings), the frames of the bar's tiles and the bar's length limit. Made
+// once at launch; each feature that builds a widget model adds it here. Every action does nothing
+// until the application installs the real one at start-up.
+class WidgetContext : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made once by the application")
+    Q_PROPERTY(quorvelle::BarLimits* barLimits READ barLimitsObject CONSTANT)
+public:
+    using ShowToast = std::function<void(const QString& title, const QString& detail, const QString& symbol)>;
+    using Action = std::function<void()>;
+    using AskBuddy = std::function<void(const QString& question)>;
+    using OpenTranslate = std::function<void(const QUuid& itemID)>;
+    using OpenSettings = std::function<void(pellandrine::DockWidget widget, const QUuid& itemID)>;
+
+    explicit WidgetContext(AppModel& model, QObject* parent = nullptr);
+
+    [[nodiscard]] AppModel& model() { return m_model; }
+    [[nodiscard]] BarLimits& barLimits() { return m_barLimits; }
+
+    // Installed once at start-up.
+    void setShowToast(ShowToast action) { m_showToast = std::move(action); }
+    void setOpenClipboard(Action action) { m_openClipboard = std::move(action); }
+    void setToggleAgents(Action action) { m_toggleAgents = std::move(action); }
+    void setOpenAssistant(Action action) { m_openAssistant = std::move(action); }
+    void setAskBuddy(AskBuddy action) { m_askBuddy = std::move(action); }
+    void setOpenBuddyInbox(Action action) { m_openBuddyInbox = std::move(action); }
+    void setOpenTranslate(OpenTranslate action) { m_openTranslate = std::move(action); }
+    void setCaptureScreenNotes(Action action) { m_captureScreenNotes = std::move(action); }
+    void setOpenSettings(OpenSettings action) { m_openSettings = std::move(action); }
+
+    // What tiles call. Item identifiers are those of the bar entry whose tile asks; the receiver
+    // anchors its popover over that tile's frame.
+    Q_INVOKABLE void showToast(const QString& title, const QString& detail, const QString& symbol) const;
+    Q_INVOKABLE void openClipboard() const;
+    Q_INVOKABLE void toggleAgents() const;
+    Q_INVOKABLE void openAssistant() const;
+    Q_INVOKABLE void askBuddy(const QString& question) const;
+    Q_INVOKABLE void openBuddyInbox() const;
+    void openTranslate(const QUuid& itemID) const;
+    // From a view: an identifier that does not parse asks for nothing.
+    Q_INVOKABLE void openTranslate(const QString& itemID) const;
+    Q_INVOKABLE void captureScreenNotes() const;
+    void openSettings(pellandrine::DockWidget widget, const QUuid& itemID) const;
+    // From a view: a raw value that names no kind, or an identifier that does not parse, asks for
+    // nothing.
+    Q_INVOKABLE void openSettings(const QString& widget, const QString& itemID) const;
+
+    // Where each tile of the bar is drawn, by bar-entry identifier, in the coordinates of the bar's
+    // row of entries as drawn (8 points inside the visible bar): a scaled bar's tiles are recorded
+    // scaled, so popovers anchored to them sit over them.
+    [[nodiscard]] const QHash<QUuid, QRectF>& tileFrames() const { return m_tileFrames; }
+    void setTileFrames(const QHash<QUuid, QRectF>& frames) { m_tileFrames = frames; }
+    // The bar view's report after each layout pass: the frames of its entries as laid out, by
+    // identifier (in text), and the factor the bar is drawn at. Replaces every frame.
+    Q_INVOKABLE void recordTileFrames(const QVariantMap& laidOut, double scale);
+
+private:
+    [[nodiscard]] BarLimits* barLimitsObject() { return &m_barLimits; }
+
+    AppModel& m_model;
+    BarLimits m_barLimits;
+    ShowToast m_showToast = [](const QString&, const QString&, const QString&) {};
+    Action m_openClipboard = [] {};
+    Action m_toggleAgents = [] {};
+    Action m_openAssistant = [] {};
+    AskBuddy m_askBuddy = [](const QString&) {};
+    Action m_openBuddyInbox = [] {};
+    OpenTranslate m_openTranslate = [](const QUuid&) {};
+    Action m_captureScreenNotes = [] {};
+    OpenSettings m_openSettings = [](pellandrine::DockWidget, const QUuid&) {};
+    QHash<QUuid, QRectF> m_tileFrames;
+};
+
+} // namespace quorvelle

@@ -1,0 +1,31 @@
+import QtQuick
+import Quorvelle
+
+// A tile's small header: a tinted symbol and a dim title on one line.
+Row {
+    id: root
+
+    required property string symbol
+    required property string title
+    property color tint: "white"
+
+    spacing: 4
+
+    Symbol {
+        anchors.verticalCenter: parent.verticalCenter
+        name: root.symbol
+        size: 9
+        color: root.tint
+        font.bold: true
+    }
+
+    Text {
+        anchors.verticalCenter: parent.verticalCenter
+        text: root.title
+        color: Qt.rgba(1, 1, 1, 0.62)
+        font.pixelSize: 9
+        font.weight: Font.DemiBold
+        maximumLineCount: 1
+        wrapMode: Text.NoWrap
+    }
+}

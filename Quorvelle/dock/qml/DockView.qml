@@ -1,0 +1,238 @@
+import QtQuick
+import Qt.labs.platform as Platform
+import Quorvelle
+
+// The bar: the active profile's widget tiles in a row along the bottom edge or a column beside a
+// side edge, on a rounded translucent background, scaled down (not below 60 %) when it would be
+// longer than the screen allows. It rises, grows and fades in while its panel is shown, and sinks
+// towards the screen edge as it hides; its tiles are live only while it is shown.
+//
+// The panel is as large as the bar as drawn plus margins, larger on the side facing the screen's
+// interior, so the panel's controller finds the visible bar from the panel's frame alone.
+Item {
+    id: root
+
+    required property WidgetContext context
+    required property DockEntries entries
+    required property Presentation presentation
+    // "bottom", "left" or "right".
+    required property string edge
+    // The panel's margins around the visible bar: { top, left, bottom, right } in points.
+    required property var margins
+
+    // "Customize Dock…" was chosen in a context menu.
+    signal customizeRequested()
+
+    readonly property bool isHorizontal: edge === "bottom"
+    // The entries' row (or column) along the bar, without padding.
+    readonly property real naturalLength: isHorizontal ? stack.width : stack.height
+    readonly property real fitScale: context.barLimits.fitScale(naturalLength)
+    readonly property real barWidth: stack.width + 16
+    readonly property real barHeight: stack.height + 16
+    readonly property real scaledWidth: barWidth * fitScale
+    readonly property real scaledHeight: barHeight * fitScale
+    // The part of the panel that takes the pointer: the bar as drawn, unaffected by the entrance.
+    readonly property Item inputItem: hitArea
+    // The fixed point of every scaling: the middle of the side along the screen edge.
+    readonly property int anchorOrigin: edge === "left" ? Item.Left : edge === "right" ? Item.Right : Item.Bottom
+
+    // 0 hidden, 1 shown, carried by the spring of the change that shows or hides the panel.
+    property real entrance: presentation.isShown ? 1 : 0
+    // The entry a context menu was opened for.
+    property string menuItemID: ""
+
+    implicitWidth: scaledWidth + margins.left + margins.right
+    implicitHeight: scaledHeight + margins.top + margins.bottom
+
+    WidgetEnvironment.widgetsActive: presentation.isShown
+
+    // Lays the entries out now, also while the panel is off screen and nothing is drawn, so the
+    // panel can be fitted to them.
+    function layoutNow() {
+        stack.forceLayout();
+    }
+
+    // Where each drawn entry sits in the row of entries; the context keeps them as drawn.
+    function recordFrames() {
+        const frames = {};
+        for (let i = 0; i < repeater.count; ++i) {
+            const entry = repeater.itemAt(i);
+            if (entry && entry.width > 0 && entry.height > 0)
+                frames[entry.itemID] = Qt.rect(entry.x, entry.y, entry.width, entry.height);
+        }
+        root.context.recordTileFrames(frames, root.fitScale);
+    }
+
+    onFitScaleChanged: recordFrames()
+
+    Behavior on entrance {
+        SpringAnimation {
+            spring: Motion.forShown(root.presentation.isShown).spring
+            damping: Motion.forShown(root.presentation.isShown).damping
+            epsilon: Motion.show.epsilon
+        }
+    }
+
+    Item {
+        id: hitArea
+
+        x: root.edge === "bottom" ? (root.width - width) / 2
+            : root.edge === "left" ? root.margins.left : root.width - root.margins.right - width
+        y: root.edge === "bottom" ? root.height - root.margins.bottom - height : (root.height - height) / 2
+        width: root.scaledWidth
+        height: root.scaledHeight
+    }
+
+    Item {
+        id: bar
+
+        x: root.edge === "bottom" ? (root.width - width) / 2
+            : root.edge === "left" ? root.margins.left : root.width - root.margins.right - width
+        y: root.edge === "bottom" ? root.height - root.margins.bottom - height : (root.height - height) / 2
+        width: root.barWidth
+        height: root.barHeight
+        transformOrigin: root.anchorOrigin
+        scale: root.fitScale * (0.97 + 0.03 * root.entrance)
+        opacity: Math.max(0, Math.min(1, root.entrance))
+        // Hidden, the bar sits 64 points nearer the screen edge.
+        transform: Translate {
+            x: (root.edge === "left" ? -64 : root.edge === "right" ? 64 : 0) * (1 - root.entrance)
+            y: (root.edge === "bottom" ? 64 : 0) * (1 - root.entrance)
+        }
+
+        DockBackground {
+            anchors.fill: parent
+            isHorizontal: root.isHorizontal
+            isEditing: root.entries.isEditing
+        }
+
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.RightButton
+            onClicked: barMenu.open()
+        }
+
+        Grid {
+            id: stack
+
+            x: 8
+            y: 8
+            rows: root.isHorizontal ? 1 : Math.max(1, repeater.count)
+            columns: root.isHorizontal ? Math.max(1, repeater.count) : 1
+            rowSpacing: 8
+            columnSpacing: 8
+            horizontalItemAlignment: Grid.AlignHCenter
+            verticalItemAlignment: Grid.AlignVCenter
+
+            onPositioningComplete: root.recordFrames()
+
+            // Neighbours slide to their new places; the frames are taken again once they are there.
+            move: Transition {
+                id: moveTransition
+
+                onRunningChanged: {
+                    if (!running)
+                        root.recordFrames();
+                }
+
+                SpringAnimation {
+                    properties: "x,y"
+                    spring: Motion.snappy.spring
+                    damping: Motion.snappy.damping
+                    epsilon: Motion.snappy.epsilon
+                }
+            }
+
+            // A new entry fades in while growing from 60 % about the edge anchor.
+            add: Transition {
+                NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200 }
+                SpringAnimation {
+                    property: "scale"
+                    from: 0.6
+                    to: 1
+                    spring: Motion.snappy.spring
+                    damping: Motion.snappy.damping
+                    epsilon: Motion.snappy.epsilon
+                }
+            }
+
+            Repeater {
+                id: repeater
+
+                model: root.entries
+
+                delegate: Item {
+                    id: entry
+
+                    required property string itemID
+                    required property string widget
+
+                    // A kind without a tile is 0 x 0: the grid gives it no place and no spacing.
+                    width: tile.implicitWidth
+                    height: tile.implicitHeight
+                    transformOrigin: root.anchorOrigin
+
+                    WidgetView {
+                        id: tile
+
+                        anchors.fill: parent
+                        widget: entry.widget
+                        context: root.context
+                        isHorizontal: root.isHorizontal
+                        isPreview: false
+                        itemID: entry.itemID
+                    }
+
+                    MouseArea {
+                        anchors.fill: parent
+                        acceptedButtons: Qt.RightButton
+                        onClicked: {
+                            root.menuItemID = entry.itemID;
+                            entryMenu.open();
+                        }
+                    }
+
+                    RemoveBadge {
+                        x: entry.width - 12
+                        y: -6
+                        visible: opacity > 0
+                        opacity: root.entries.isEditing ? 1 : 0
+                        scale: root.entries.isEditing ? 1 : 0.4
+                        onClicked: root.entries.remove(entry.itemID)
+
+                        Behavior on opacity { NumberAnimation { duration: 150 } }
+                        Behavior on scale {
+                            SpringAnimation {
+                                spring: Motion.snappy.spring
+                                damping: Motion.snappy.damping
+                                epsilon: Motion.snappy.epsilon
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Platform.Menu {
+        id: barMenu
+
+        Platform.MenuItem {
+            text: "Customize Dock…"
+            onTriggered: root.customizeRequested()
+        }
+    }
+
+    Platform.Menu {
+        id: entryMenu
+
+        Platform.MenuItem {
+            text: "Remove from Dock"
+            onTriggered: root.entries.remove(root.menuItemID)
+        }
+        Platform.MenuItem {
+            text: "Customize Dock…"
+            onTriggered: root.customizeRequested()
+        }
+    }
+}

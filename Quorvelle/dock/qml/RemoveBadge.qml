@@ -1,0 +1,49 @@
+import QtQuick
+import QtQuick.Controls
+import Quorvelle
+
+// The red minus at an entry's corner in edit mode; a click removes the entry.
+Item {
+    id: root
+
+    signal clicked()
+
+    width: 18
+    height: 18
+
+    // Shadow: black at 35 %, 1 point down.
+    Rectangle {
+        x: -0.5
+        y: 0.5
+        width: parent.width + 1
+        height: parent.height + 1
+        radius: width / 2
+        color: Qt.rgba(0, 0, 0, 0.35)
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: width / 2
+        color: Qt.rgba(0.95, 0.27, 0.27, 1)
+        border.color: Qt.rgba(0, 0, 0, 0.25)
+        border.width: 0.5
+    }
+
+    Symbol {
+        anchors.centerIn: parent
+        name: "minus"
+        size: 9
+        color: "white"
+        font.weight: Font.Black
+    }
+
+    MouseArea {
+        id: area
+
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: root.clicked()
+        ToolTip.visible: containsMouse
+        ToolTip.text: "Remove"
+    }
+}

@@ -1,0 +1,53 @@
+import QtQuick
+import Quorvelle
+
+// The tile of one widget kind: picks the kind's view and hands it its models and actions from the
+// widget context. For the kinds that open settings on tap, a click anywhere on a bar tile opens the
+// widget's settings; a gallery preview (no item identifier) does nothing on such a click.
+//
+// Tiles are live only while WidgetEnvironment.widgetsActive holds: their LiveTimelines pause, and
+// their own Behaviors should be enabled only then, so a hidden bar changes without animating.
+Item {
+    id: root
+
+    // The kind's raw value.
+    required property string widget
+    required property WidgetContext context
+    // Along the bottom edge (and in the gallery); false beside a side edge.
+    property bool isHorizontal: true
+    property bool isPreview: false
+    // The bar entry this tile stands for; empty in the gallery.
+    property string itemID: ""
+
+    readonly property bool isActive: WidgetEnvironment.widgetsActive
+    readonly property bool opensSettingsOnTap: DockWidgetCatalogue.opensSettingsOnTap(widget)
+    // Whether the kind has a tile at all.
+    readonly property bool isDrawn: loader.item !== null
+
+    implicitWidth: isDrawn ? loader.implicitWidth : 0
+    implicitHeight: isDrawn ? loader.implicitHeight : 0
+
+    // The tile of each kind whose view is built, one line each, named by the kind's raw value:
+    //     property Component clock: Component { ClockWidget { } }
+    // A kind missing here draws nothing and takes no room, as an entry that names no kind.
+    QtObject {
+        id: tiles
+    }
+
+    Loader {
+        id: loader
+
+        anchors.fill: parent
+        // Only catalogue kinds are looked up, so no member of the table itself is taken for a tile.
+        sourceComponent: DockWidgetCatalogue.contains(root.widget) ? (tiles[root.widget] ?? null) : null
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        enabled: root.opensSettingsOnTap && root.isDrawn
+        onClicked: {
+            if (root.itemID !== "")
+                root.context.openSettings(root.widget, root.itemID);
+        }
+    }
+}
