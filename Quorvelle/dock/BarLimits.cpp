@@ -12,9 +12,9 @@ void BarLimits::setMaxLength(double length)
     emit maxLengthChanged();
 }
 
-double BarLimits::fitScale(double naturalLength) const
+double BarLimits::fitScale(double naturalLength, double maxLength) const
 {
-    return pellandrine::BarFit::scale(naturalLength, m_maxLength);
+    return pellandrine::BarFit::scale(naturalLength, maxLength);
 }
 
 } // namespace quorvelle

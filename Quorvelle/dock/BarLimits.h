@@ -23,8 +23,9 @@ public:
     void setMaxLength(double length);
 
     // The factor that fits entries `naturalLength` long in total (without the bar's padding) under
-    // the limit, never below 0.6.
-    Q_INVOKABLE double fitScale(double naturalLength) const;
+    // the limit `maxLength`, never below 0.6. The limit is an argument so that a binding calling
+    // this with `maxLength` follows it: fitScale(length, barLimits.maxLength).
+    Q_INVOKABLE double fitScale(double naturalLength, double maxLength) const;
 
 signals:
     void maxLengthChanged();

@@ -63,9 +63,10 @@ void LiveTimeline::componentComplete()
     QObject* owner = parent();
     while (owner && !qobject_cast<QQuickItem*>(owner))
         owner = owner->parent();
-    if (owner) {
-        auto* environment
-            = qobject_cast<WidgetEnvironmentAttached*>(qmlAttachedPropertiesObject<WidgetEnvironment>(owner, true));
+    auto* environment = owner
+        ? qobject_cast<WidgetEnvironmentAttached*>(qmlAttachedPropertiesObject<WidgetEnvironment>(owner, true))
+        : nullptr;
+    if (environment) {
         connect(environment, &WidgetEnvironmentAttached::widgetsActiveChanged, this,
             [this, environment] { setActive(environment->widgetsActive()); });
         if (environment->widgetsActive() != m_isActive) {
@@ -121,7 +122,10 @@ void LiveTimeline::scheduleNext()
     m_scheduler->after(delay, this, [this, generation, due] {
         if (generation != m_generation)
             return;
-        tick(due);
+        // Late enough that a later moment has passed too: that one is drawn instead.
+        const auto following = pellandrine::LiveSchedule(m_interval, false).entry(m_start, m_index + 1);
+        if (!following || *following > m_clock->now())
+            tick(due);
         scheduleNext();
     });
 }

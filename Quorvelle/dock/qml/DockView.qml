@@ -26,7 +26,7 @@ Item {
     readonly property bool isHorizontal: edge === "bottom"
     // The entries' row (or column) along the bar, without padding.
     readonly property real naturalLength: isHorizontal ? stack.width : stack.height
-    readonly property real fitScale: context.barLimits.fitScale(naturalLength)
+    readonly property real fitScale: context.barLimits.fitScale(naturalLength, context.barLimits.maxLength)
     readonly property real barWidth: stack.width + 16
     readonly property real barHeight: stack.height + 16
     readonly property real scaledWidth: barWidth * fitScale
@@ -117,8 +117,10 @@ Item {
 
             x: 8
             y: 8
-            rows: root.isHorizontal ? 1 : Math.max(1, repeater.count)
-            columns: root.isHorizontal ? Math.max(1, repeater.count) : 1
+            // One line along the bar; -1 leaves the other count to the entries that are drawn, so an
+            // entry without a tile opens no empty cell and no spacing.
+            rows: root.isHorizontal ? 1 : -1
+            columns: root.isHorizontal ? -1 : 1
             rowSpacing: 8
             columnSpacing: 8
             horizontalItemAlignment: Grid.AlignHCenter

@@ -1,0 +1,195 @@
+#include "dock/DockPanelController.h"
+#include "dock/WidgetContext.h"
+
+#include "support/FakePlatform.h"
+#include "support/TempHome.h"
+
+#include "shell/AppModel.h"
+#include "shell/AppSettings.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using namespace quorvelle;
+using namespace testing_support;
+using pellandrine::DockEdge;
+
+namespace {
+
+// One 1920 x 1080 screen with nothing reserving space; the bar's panel, empty, is 112 x 128.
+class DockPanelControllerTest : public testing::Test {
+protected:
+    DockPanelControllerTest()
+    {
+        fakes.screens().areas = { { QRectF(0, 0, 1920, 1080), QRectF(0, 0, 1920, 1080) } };
+        fakes.screens().pointerAt = { 960, 500 };
+        const Platform& p = fakes.platform;
+        settings = std::make_unique<AppSettings>(*p.defaults);
+        model = std::make_unique<AppModel>(
+            AppModel::Services { *p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem });
+        context = std::make_unique<WidgetContext>(*model);
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        dock = std::make_unique<DockPanelController>(
+            DockPanelController::Services {
+                engine, fakes.floatingWindows(), fakes.scheduler(), fakes.screens(), fakes.displays(), fakes.clock() },
+            *settings, *context);
+        dock->onMaxLength = [this](double length) { maxLengths.append(length); };
+        // As the application's content tracking does first of all.
+        dock->scheduleRefit();
+        settle();
+    }
+    ~DockPanelControllerTest() override { dock.reset(); }
+
+    // Runs queued re-runs and the steps due within `time`.
+    void settle(std::chrono::milliseconds time = 0ms)
+    {
+        QCoreApplication::processEvents();
+        fakes.scheduler().advance(time);
+        QCoreApplication::processEvents();
+        fakes.scheduler().runPending();
+    }
+    FakeEdgeStrip& strip() { return *fakes.floatingWindows().strips.first(); }
+    void pointerTo(QPointF p) { fakes.screens().pointerAt = p; }
+    // One edge check after `time` has passed.
+    void tickAfter(std::chrono::milliseconds time)
+    {
+        settle(time);
+        dock->edgeTick();
+    }
+    [[nodiscard]] bool shown() { return dock->presentation().isShown(); }
+
+    TempHome home;
+    FakePlatform fakes { home };
+    QQmlEngine engine;
+    std::unique_ptr<AppSettings> settings;
+    std::unique_ptr<AppModel> model;
+    std::unique_ptr<WidgetContext> context;
+    std::unique_ptr<DockPanelController> dock;
+    QList<double> maxLengths;
+};
+
+TEST_F(DockPanelControllerTest, HiddenItWaitsAtTheEdgeWithoutPolling)
+{
+    ASSERT_NE(dock->view(), nullptr);
+    EXPECT_FALSE(dock->panel().isVisible());
+    EXPECT_FALSE(dock->isPolling());
+    EXPECT_TRUE(dock->isWatchingEdge());
+    EXPECT_TRUE(strip().orderedIn);
+    EXPECT_EQ(strip().frame, QRect(0, 1077, 1920, 3));
+    // Fitted to the empty bar and placed 8 points above the screen's bottom.
+    EXPECT_EQ(dock->panel().frame(), QRect(904, 960, 112, 128));
+    EXPECT_EQ(dock->barFrame(), QRectF(952, 1056, 16, 16));
+}
+
+TEST_F(DockPanelControllerTest, RevealedAtTheEdgeAndHiddenMoreThanHalfASecondAfterLeaving)
+{
+    pointerTo({ 300, 1079 });
+    strip().enter();
+    settle(100ms);
+    EXPECT_TRUE(shown());
+    EXPECT_TRUE(dock->panel().isVisible());
+    EXPECT_TRUE(dock->isPolling());
+    EXPECT_FALSE(strip().orderedIn);
+
+    // 10 points above the bar is still the hot zone.
+    pointerTo({ 960, 1046 });
+    tickAfter(2s);
+    EXPECT_FALSE(dock->outsideSince());
+    // Away, and back within half a second: it stays.
+    pointerTo({ 960, 500 });
+    tickAfter(33ms);
+    EXPECT_TRUE(dock->outsideSince());
+    tickAfter(400ms);
+    pointerTo({ 960, 1060 });
+    tickAfter(33ms);
+    EXPECT_FALSE(dock->outsideSince());
+    // Away for good: still there at 0.5 s, gone just after.
+    pointerTo({ 960, 500 });
+    tickAfter(33ms);
+    tickAfter(500ms);
+    EXPECT_TRUE(shown());
+    tickAfter(34ms);
+    EXPECT_FALSE(shown());
+    EXPECT_FALSE(dock->isPolling());
+    EXPECT_TRUE(strip().orderedIn);
+    settle(1s);
+    EXPECT_FALSE(dock->panel().isVisible());
+}
+
+TEST_F(DockPanelControllerTest, PeeksTogglesAndOpenPopoversHoldIt)
+{
+    dock->peek(8);
+    settle(100ms);
+    EXPECT_TRUE(shown());
+    for (int i = 0; i < 7; ++i)
+        tickAfter(1s);
+    EXPECT_TRUE(shown());
+    tickAfter(1s); // the peek is over: the pointer is seen outside from now on
+    tickAfter(501ms);
+    EXPECT_FALSE(shown());
+
+    bool popoverOpen = true;
+    dock->isHoldingOpen = [&] { return popoverOpen; };
+    strip().enter();
+    tickAfter(5s);
+    tickAfter(5s);
+    EXPECT_TRUE(shown());
+    popoverOpen = false;
+    tickAfter(33ms);
+    tickAfter(501ms);
+    EXPECT_FALSE(shown());
+
+    dock->setToggledOpen(true);
+    dock->setRevealed(true);
+    dock->updateVisibility();
+    tickAfter(5s);
+    tickAfter(5s);
+    EXPECT_TRUE(shown());
+}
+
+TEST_F(DockPanelControllerTest, AlwaysVisibleShowsItAndStopsWatching)
+{
+    settings->setBarAlwaysVisible(true);
+    settle(100ms);
+    EXPECT_TRUE(shown());
+    EXPECT_FALSE(dock->isPolling());
+    EXPECT_FALSE(dock->isWatchingEdge());
+    EXPECT_FALSE(strip().orderedIn);
+
+    settings->setBarAlwaysVisible(false);
+    settle(100ms);
+    EXPECT_FALSE(shown());
+    EXPECT_TRUE(strip().orderedIn);
+}
+
+TEST_F(DockPanelControllerTest, AnotherEdgeMovesPanelStripAndLimit)
+{
+    maxLengths.clear();
+    settings->setDockEdge(DockEdge::left);
+    settle();
+    settle();
+    EXPECT_EQ(strip().frame, QRect(0, 0, 3, 1080));
+    ASSERT_FALSE(maxLengths.isEmpty());
+    EXPECT_EQ(maxLengths.last(), 1040);
+    // The empty bar beside the left edge: 16 + 16 + 96 wide, 48 + 16 + 48 high, its bar 8 points in.
+    EXPECT_EQ(dock->panel().frame(), QRect(-8, 484, 128, 112));
+    EXPECT_EQ(dock->barFrame(), QRectF(8, 532, 16, 16));
+    EXPECT_EQ(dock->view()->property("edge").toString(), "left");
+}
+
+TEST_F(DockPanelControllerTest, AScaledBarIsWhatThePanelAndItsBarFrameHold)
+{
+    // Shorter than the empty bar's own padding: drawn at 10 / 16.
+    context->barLimits().setMaxLength(10);
+    settle();
+    EXPECT_DOUBLE_EQ(dock->view()->property("fitScale").toDouble(), 0.625);
+    EXPECT_EQ(dock->panel().frame().size(), QSize(106, 122));
+    // The hot zone and the popovers' anchor are the bar as drawn, 8 points above the edge.
+    EXPECT_EQ(dock->barFrame(), QRectF(955, 1062, 10, 10));
+}
+
+} // namespace
