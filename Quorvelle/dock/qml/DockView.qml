@@ -86,6 +86,7 @@ Item {
     Item {
         id: bar
 
+        objectName: "bar"
         x: root.edge === "bottom" ? (root.width - width) / 2
             : root.edge === "left" ? root.margins.left : root.width - root.margins.right - width
         y: root.edge === "bottom" ? root.height - root.margins.bottom - height : (root.height - height) / 2
@@ -195,9 +196,11 @@ Item {
                     }
 
                     RemoveBadge {
+                        objectName: "removeBadge"
                         x: entry.width - 12
                         y: -6
-                        visible: opacity > 0
+                        // An entry without a tile shows no badge either.
+                        visible: opacity > 0 && entry.width > 0 && entry.height > 0
                         opacity: root.entries.isEditing ? 1 : 0
                         scale: root.entries.isEditing ? 1 : 0.4
                         onClicked: root.entries.remove(entry.itemID)

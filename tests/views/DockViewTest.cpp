@@ -1,0 +1,210 @@
+#include "support/FakePlatform.h"
+#include "support/TempHome.h"
+#include "support/ViewHarness.h"
+
+#include "dock/DockEntries.h"
+#include "dock/Presentation.h"
+#include "dock/WidgetContext.h"
+#include "shell/AppModel.h"
+
+#include <QtQuick/QQuickItem>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+using namespace std::chrono_literals;
+using namespace quorvelle;
+using namespace testing_support;
+
+namespace {
+
+class AlwaysVisible final : public PresentedWindow {
+public:
+    [[nodiscard]] bool isVisible() const override { return true; }
+    void orderFront(bool) override { }
+    void orderOut() override { }
+};
+
+TEST(TilePrimitivesTest, TileMeterAndHeader)
+{
+    ViewHarness harness;
+    struct MeterCase {
+        double fraction;
+        double fill;
+    };
+    const MeterCase meters[] = { { 0, 5 }, { -1, 5 }, { 0.05, 5 }, { 0.5, 20 }, { 1, 40 }, { 1.7, 40 },
+        { std::nan(""), 5 } };
+    for (const MeterCase& c : meters) {
+        std::unique_ptr<QQuickItem> meter(harness.load("Meter", { { "width", 40 }, { "fraction", c.fraction } }));
+        ASSERT_NE(meter, nullptr) << harness.messages().join('\n').toStdString();
+        EXPECT_EQ(meter->property("fillWidth").toDouble(), c.fill) << c.fraction;
+    }
+
+    std::unique_ptr<QQuickItem> own(harness.load("DockTile { Item { width: 50; height: 20 } }"));
+    ASSERT_NE(own, nullptr) << harness.messages().join('\n').toStdString();
+    EXPECT_EQ(own->implicitWidth(), 74);
+    EXPECT_EQ(own->implicitHeight(), 56);
+    std::unique_ptr<QQuickItem> fixed(harness.load("DockTile { fixedWidth: 120; Item { width: 50; height: 20 } }"));
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_EQ(fixed->implicitWidth(), 120);
+
+    // A sample tile built from the three, for the eye: header, value and meter.
+    QQuickItem* sample = harness.load(R"(
+Row {
+    spacing: 8
+    DockTile {
+        Column {
+            spacing: 5
+            CardHeader { symbol: "cpu"; title: "CPU"; tint: "#34c759" }
+            Text { text: "37%"; color: "white"; font.pixelSize: 17; font.weight: Font.Bold }
+            Meter { width: 64; fraction: 0.37; tint: "#34c759" }
+        }
+    }
+    DockTile {
+        fixedWidth: 120
+        Column {
+            spacing: 5
+            CardHeader { symbol: "memorychip"; title: "RAM"; tint: "#ffd60a" }
+            Meter { width: 96; fraction: 0.82; tint: "#ffd60a" }
+        }
+    }
+}
+)");
+    ASSERT_NE(sample, nullptr) << harness.messages().join('\n').toStdString();
+    EXPECT_FALSE(harness.render(sample, "tile-primitives", QSize(240, 72)).isEmpty());
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+class DockViewTest : public testing::Test {
+protected:
+    DockViewTest()
+    {
+        const Platform& p = fakes.platform;
+        model = std::make_unique<AppModel>(
+            AppModel::Services { *p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem });
+        context = std::make_unique<WidgetContext>(*model);
+        entries = std::make_unique<DockEntries>(*model);
+    }
+    ~DockViewTest() override
+    {
+        if (view && !view->parent())
+            delete view;
+    }
+
+    QQuickItem* load(const QString& edge)
+    {
+        const QVariantMap margins = edge == "bottom"
+            ? QVariantMap { { "top", 96 }, { "left", 48 }, { "bottom", 16 }, { "right", 48 } }
+            : edge == "left" ? QVariantMap { { "top", 48 }, { "left", 16 }, { "bottom", 48 }, { "right", 96 } }
+                             : QVariantMap { { "top", 48 }, { "left", 96 }, { "bottom", 48 }, { "right", 16 } };
+        view = harness.load("DockView",
+            { { "context", QVariant::fromValue(context.get()) }, { "entries", QVariant::fromValue(entries.get()) },
+                { "presentation", QVariant::fromValue(&presentation) }, { "edge", edge },
+                { "margins", margins } });
+        if (view)
+            view->setSize(QSizeF(view->implicitWidth(), view->implicitHeight()));
+        return view;
+    }
+    [[nodiscard]] QQuickItem* bar() const { return view ? view->findChild<QQuickItem*>("bar") : nullptr; }
+    void show()
+    {
+        presentation.present(window, false);
+        scheduler.advance(100ms);
+        QTest::qWait(900);
+    }
+
+    TempHome home;
+    FakePlatform fakes { home };
+    std::unique_ptr<AppModel> model;
+    std::unique_ptr<WidgetContext> context;
+    std::unique_ptr<DockEntries> entries;
+    FakeScheduler scheduler;
+    AlwaysVisible window;
+    Presentation presentation { scheduler };
+    ViewHarness harness;
+    QQuickItem* view = nullptr;
+};
+
+TEST_F(DockViewTest, KindsWithoutATileDrawNothingAndTakeNoRoom)
+{
+    // The default profiles name kinds whose tiles other features draw; none is drawn yet, so the bar
+    // is its background alone: 8 points of padding around an empty row.
+    ASSERT_GT(entries->count(), 0);
+    ASSERT_NE(load("bottom"), nullptr) << harness.messages().join('\n').toStdString();
+    EXPECT_EQ(view->property("naturalLength").toDouble(), 0);
+    EXPECT_EQ(bar()->width(), 16);
+    EXPECT_EQ(bar()->height(), 16);
+    EXPECT_EQ(view->implicitWidth(), 16 + 96);
+    EXPECT_EQ(view->implicitHeight(), 16 + 112);
+    EXPECT_TRUE(context->tileFrames().isEmpty());
+
+    std::unique_ptr<QQuickItem> tile(harness.load("WidgetView",
+        { { "widget", "clock" }, { "context", QVariant::fromValue(context.get()) } }));
+    ASSERT_NE(tile, nullptr);
+    EXPECT_FALSE(tile->property("isDrawn").toBool());
+    EXPECT_EQ(tile->implicitWidth(), 0);
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(DockViewTest, HiddenItIsTransparentSmallerAndNearerTheEdge)
+{
+    ASSERT_NE(load("bottom"), nullptr) << harness.messages().join('\n').toStdString();
+    QTest::qWait(50);
+    EXPECT_EQ(bar()->opacity(), 0);
+    EXPECT_DOUBLE_EQ(bar()->scale(), 0.97);
+    EXPECT_DOUBLE_EQ(view->property("entrance").toDouble(), 0);
+    show();
+    EXPECT_NEAR(bar()->opacity(), 1, 0.01);
+    EXPECT_NEAR(bar()->scale(), 1, 0.001);
+    // Anchored at its bottom centre, 16 points above the panel's bottom.
+    const QRectF drawn = bar()->mapRectToItem(view, QRectF(0, 0, bar()->width(), bar()->height()));
+    EXPECT_NEAR(drawn.center().x(), view->width() / 2, 0.01);
+    EXPECT_NEAR(drawn.bottom(), view->height() - 16, 0.01);
+    EXPECT_FALSE(harness.render(view, "dock-bar-bottom-shown", view->size().toSize(), "#6e7b8b").isEmpty());
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(DockViewTest, ScaledAboutTheEdgeAnchorInEveryDirection)
+{
+    // An empty bar is 16 long; a limit of 12 draws it at 0.75, about the middle of its edge side.
+    context->barLimits().setMaxLength(12);
+    ASSERT_NE(load("left"), nullptr) << harness.messages().join('\n').toStdString();
+    show();
+    EXPECT_DOUBLE_EQ(view->property("fitScale").toDouble(), 0.75);
+    EXPECT_EQ(view->implicitWidth(), 12 + 16 + 96);
+    EXPECT_EQ(view->implicitHeight(), 12 + 96);
+    const QRectF drawn = bar()->mapRectToItem(view, QRectF(0, 0, bar()->width(), bar()->height()));
+    EXPECT_NEAR(drawn.left(), 16, 0.01);
+    EXPECT_NEAR(drawn.width(), 12, 0.01);
+    EXPECT_NEAR(drawn.center().y(), view->height() / 2, 0.01);
+    // The part that takes the pointer is the bar as drawn.
+    const auto* input = view->property("inputItem").value<QQuickItem*>();
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(QRectF(input->position(), input->size()), drawn);
+}
+
+TEST_F(DockViewTest, EditModeBrightensTheBorder)
+{
+    model->setEditingDock(true);
+    ASSERT_NE(load("bottom"), nullptr) << harness.messages().join('\n').toStdString();
+    show();
+    // Entries without a tile show no remove badge.
+    QList<QQuickItem*> badges;
+    const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+        if (item->objectName() == "removeBadge")
+            badges.append(item);
+        for (QQuickItem* child : item->childItems())
+            collect(child);
+    };
+    collect(view);
+    EXPECT_EQ(badges.size(), entries->count());
+    for (const QQuickItem* badge : badges)
+        EXPECT_FALSE(badge->isVisible());
+    EXPECT_FALSE(harness.render(view, "dock-bar-bottom-editing", view->size().toSize(), "#6e7b8b").isEmpty());
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+} // namespace
