@@ -33,6 +33,8 @@ DockPanelController::DockPanelController(
     , m_panel(services.floatingWindows, { FloatingWindows::Role::Bar, StackedWindow::floatingLevel, QSize(), false, false })
     , m_sensor(services.floatingWindows)
 {
+    // What window lists and the desktop's tools call it.
+    m_panel.window().setTitle(QStringLiteral("Quorvelle Bar"));
     makeView(services.engine, context);
 
     // A panel whose size changed is placed again once the change has settled.
