@@ -192,4 +192,12 @@ TEST_F(DockPanelControllerTest, AScaledBarIsWhatThePanelAndItsBarFrameHold)
     EXPECT_EQ(dock->barFrame(), QRectF(955, 1062, 10, 10));
 }
 
+TEST_F(DockPanelControllerTest, TheBarsCustomizeCommandReachesTheApplication)
+{
+    int toggles = 0;
+    dock->toggleCustomize = [&] { ++toggles; };
+    ASSERT_TRUE(QMetaObject::invokeMethod(dock->view(), "customizeRequested"));
+    EXPECT_EQ(toggles, 1);
+}
+
 } // namespace
