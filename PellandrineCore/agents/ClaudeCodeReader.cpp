@@ -1,0 +1,133 @@
+#include "ClaudeCodeReader.h"
+
+#include "AgentTiming.h"
+#include "ProjectName.h"
+
+#include <PellandrineCore/store/JsonFields.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+
+#include <algorithm>
+#include <sys/stat.h>
+
+namespace pellandrine {
+
+namespace {
+
+// A string value, or nothing for an absent key or a value of another kind.
+std::optional<QString> stringAt(const QJsonObject& object, const QString& key)
+{
+    return JsonFields::string(object, key, nullptr);
+}
+
+struct Status {
+    AgentStatus status;
+    QString detail;
+};
+
+Status statusOf(const QJsonObject& lastMessage)
+{
+    if (lastMessage.value(QLatin1String("type")).toString() != QLatin1String("assistant"))
+        return {AgentStatus::working, QStringLiteral("Thinking")};
+    const QJsonObject message = lastMessage.value(QLatin1String("message")).toObject();
+    const QJsonValue stop = message.value(QLatin1String("stop_reason"));
+    if (stop == QLatin1String("end_turn") || stop == QLatin1String("stop_sequence"))
+        return {AgentStatus::finished, QStringLiteral("Done")};
+    const QJsonValue content = message.value(QLatin1String("content"));
+    if (content.isArray()) {
+        const QJsonArray elements = content.toArray();
+        // An array holding anything but objects is not the content we know.
+        const bool allObjects =
+            std::all_of(elements.begin(), elements.end(), [](const QJsonValue& element) { return element.isObject(); });
+        for (qsizetype i = elements.size() - 1; allObjects && i >= 0; --i) {
+            const QJsonObject element = elements.at(i).toObject();
+            if (element.value(QLatin1String("type")) == QLatin1String("tool_use"))
+                return {AgentStatus::working, stringAt(element, QStringLiteral("name")).value_or(QStringLiteral("Working"))};
+        }
+    }
+    return {AgentStatus::working, QStringLiteral("Working")};
+}
+
+} // namespace
+
+ClaudeCodeReader::ClaudeCodeReader(std::shared_ptr<SessionCache> sessionCache)
+    : cache(std::move(sessionCache))
+{
+}
+
+QList<AgentSession> ClaudeCodeReader::sessions(const AgentHome& home, const QDateTime& now) const
+{
+    if (!cache)
+        return {};
+    const QDateTime cutoff = now.addMSecs(-qint64(AgentTiming::lookback * 1000));
+    QList<LogFile> logs;
+    // The same folder reached twice (a link from one location to another) is read once.
+    std::vector<std::pair<dev_t, ino_t>> seen;
+    for (const QString& projects : home.claudeProjectFolders()) {
+        struct stat info {};
+        if (::stat(QFile::encodeName(projects).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+            continue;
+        const std::pair<dev_t, ino_t> identity{info.st_dev, info.st_ino};
+        if (std::find(seen.begin(), seen.end(), identity) != seen.end())
+            continue;
+        seen.push_back(identity);
+        logs.append(recentLogFilesInSubfolders(projects, cutoff));
+    }
+    return cache->sessions(logs, now, &ClaudeCodeReader::parseLog);
+}
+
+std::optional<AgentSession> ClaudeCodeReader::parseLog(const QString& url, const QDateTime& modified)
+{
+    const QList<QByteArray> lines = readTailLines(url, tailBytes);
+    if (lines.isEmpty())
+        return std::nullopt;
+    return sessionFromLines(lines, LogFile::sessionID(url), modified);
+}
+
+std::optional<AgentSession> ClaudeCodeReader::sessionFromLines(const QList<QByteArray>& lines,
+                                                               const QString& sessionID, const QDateTime& modified,
+                                                               LineScan scan)
+{
+    std::optional<QString> customTitle;
+    std::optional<QString> cwd;
+    std::optional<QJsonObject> lastMessage;
+    const bool filter = scan == LineScan::byteFilter;
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        if (customTitle && cwd && lastMessage)
+            break;
+        const QByteArray& line = lines.at(i);
+        if (filter && !lineMayHideText(line)) {
+            const bool useful = (!customTitle && lineHas(line, "custom-title")) || (!cwd && lineHas(line, "\"cwd\""))
+                || (!lastMessage && (lineHas(line, "\"user\"") || lineHas(line, "\"assistant\"")));
+            if (!useful)
+                continue;
+        }
+        const std::optional<QJsonObject> object = parseLogObject(line);
+        if (!object)
+            continue;
+        const QJsonValue type = object->value(QLatin1String("type"));
+        if (!customTitle && type == QLatin1String("custom-title"))
+            customTitle = stringAt(*object, QStringLiteral("customTitle"));
+        if (!cwd)
+            cwd = stringAt(*object, QStringLiteral("cwd"));
+        if (!lastMessage && (type == QLatin1String("user") || type == QLatin1String("assistant")))
+            lastMessage = *object;
+    }
+    if (!lastMessage)
+        return std::nullopt;
+
+    const Status status = statusOf(*lastMessage);
+    const std::optional<QString> project = projectName(cwd);
+    AgentSession session;
+    session.id = AgentKind(AgentKind::claudeCode).idPrefix() + sessionID;
+    session.kind = AgentKind::claudeCode;
+    session.title = customTitle ? *customTitle : project.value_or(AgentKind(AgentKind::claudeCode).displayName());
+    session.project = project;
+    session.detail = status.detail;
+    session.status = status.status;
+    session.updatedAt = modified;
+    return session;
+}
+
+} // namespace pellandrine

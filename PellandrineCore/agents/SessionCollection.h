@@ -1,0 +1,17 @@
+#pragma once
+
+#include "AgentSessionReader.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
+
+namespace pellandrine {
+
+// One refresh: every reader's sessions, needs-input first, then working, finished and idle, the
+// most recently updated first within a status, otherwise in reader order. An id is kept once, at
+// its first place in that order (two tools' stores can repeat a session), so consumers may key
+// by id.
+[[nodiscard]] QList<AgentSession> collectSessions(const AgentReaderList& readers, const AgentHome& home,
+                                                  const QDateTime& now);
+
+} // namespace pellandrine

@@ -1,0 +1,167 @@
+// One agents refresh over a home with 1,000 Claude Code and Codex session logs (half each), none of
+// them changed since the previous refresh: the cost the 3-second refresh pays all day. Variants add
+// the Cursor and Antigravity databases, and one log changed before every refresh.
+#include <PellandrineCore/agents/AntigravityReader.h>
+#include <PellandrineCore/agents/ClaudeCodeReader.h>
+#include <PellandrineCore/agents/CodexReader.h>
+#include <PellandrineCore/agents/CursorReader.h>
+#include <PellandrineCore/agents/SessionCollection.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QUuid>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+using namespace pellandrine;
+
+namespace {
+
+constexpr int kLogsPerTool = 500;
+
+void writeLog(const QString& path, const QByteArray& bytes, const QDateTime& modified)
+{
+    QDir().mkpath(path.section(QLatin1Char('/'), 0, -2));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(bytes);
+    file.setFileTime(modified, QFileDevice::FileModificationTime);
+}
+
+// A few kilobytes of conversation, shaped like the tools write it.
+QByteArray claudeLog(int turns)
+{
+    QByteArray log;
+    for (int i = 0; i < turns; ++i) {
+        log += R"({"type":"user","cwd":"/home/me/project","sessionId":"s","message":{"role":"user","content":"please look at file )"
+            + QByteArray::number(i) + "\"}}\n";
+        log += R"({"type":"assistant","cwd":"/home/me/project","message":{"stop_reason":"tool_use","content":[{"type":"text","text":"Looking."},{"type":"tool_use","name":"Read","input":{"path":"/home/me/project/src/file.cpp"}}]}})"
+               "\n";
+    }
+    log += R"({"type":"assistant","cwd":"/home/me/project","message":{"stop_reason":"end_turn","content":[{"type":"text","text":"Done."}]}})"
+           "\n";
+    return log;
+}
+
+QByteArray codexLog(int turns)
+{
+    QByteArray log = R"({"type":"session_meta","payload":{"id":"x","cwd":"/home/me/project"}})"
+                     "\n";
+    for (int i = 0; i < turns; ++i) {
+        log += R"({"type":"event_msg","payload":{"type":"task_started"}})"
+               "\n";
+        log += R"({"type":"response_item","payload":{"type":"function_call","name":"shell","arguments":"{\"command\":[\"ls\"]}"}})"
+               "\n";
+        log += R"({"type":"response_item","payload":{"type":"function_call_output","output":"a b c d e f"}})"
+               "\n";
+    }
+    log += R"({"type":"event_msg","payload":{"type":"task_complete"}})"
+           "\n";
+    return log;
+}
+
+void exec(sqlite3* db, const QString& sql)
+{
+    sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+}
+
+void makeDatabases(const AgentHome& home, const QDateTime& now)
+{
+    sqlite3* db = nullptr;
+    QDir().mkpath(home.cursorStateDatabase().section(QLatin1Char('/'), 0, -2));
+    sqlite3_open(QFile::encodeName(home.cursorStateDatabase()).constData(), &db);
+    exec(db, "CREATE TABLE composerHeaders (composerId TEXT, value TEXT, isArchived INTEGER, isSubagent INTEGER, "
+             "lastUpdatedAt INTEGER)");
+    for (int i = 0; i < 200; ++i) {
+        const qint64 ms = now.toMSecsSinceEpoch() - i * 60000;
+        exec(db, QStringLiteral("INSERT INTO composerHeaders VALUES ('%1', '{\"lastUpdatedAt\":%2,\"name\":\"n\","
+                                "\"filesChangedCount\":2,\"workspaceIdentifier\":{\"uri\":{\"fsPath\":\"/w/p\"}}}', 0, 0, %2)")
+                     .arg(QUuid::createUuid().toString(QUuid::WithoutBraces))
+                     .arg(ms));
+    }
+    sqlite3_close(db);
+    for (const QString& path : home.antigravityDatabases()) {
+        QDir().mkpath(path.section(QLatin1Char('/'), 0, -2));
+        sqlite3_open(QFile::encodeName(path).constData(), &db);
+        exec(db, "CREATE TABLE conversation_summaries (conversation_id TEXT, title TEXT, status TEXT, not_fully_idle "
+                 "INTEGER, killed INTEGER, step_count INTEGER, workspace_uris TEXT, last_modified_time TEXT)");
+        for (int i = 0; i < 200; ++i) {
+            exec(db, QStringLiteral("INSERT INTO conversation_summaries VALUES ('%1', 't', 'DONE', 0, 0, 4, "
+                                    "'[\"/w/p\"]', '%2')")
+                         .arg(QUuid::createUuid().toString(QUuid::WithoutBraces),
+                              now.addSecs(-i * 60).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+        }
+        sqlite3_close(db);
+    }
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    AgentHome home{dir.path()};
+    QDateTime now = QDateTime::currentDateTimeUtc();
+    AgentReaderList readers;
+    QStringList logs;
+
+    explicit Fixture(bool withDatabases)
+    {
+        const QByteArray claude = claudeLog(12);
+        const QByteArray codex = codexLog(12);
+        for (int i = 0; i < kLogsPerTool; ++i) {
+            const QDateTime modified = now.addSecs(-(i * 37) % 20000);
+            const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            logs << home.home + QStringLiteral("/.claude/projects/-home-me-project-%1/%2.jsonl").arg(i % 25).arg(id);
+            writeLog(logs.last(), claude, modified);
+            writeLog(home.home + QStringLiteral("/.codex/sessions/2026/03/%1/rollout-%2.jsonl").arg(1 + i % 28).arg(id),
+                     codex, modified);
+        }
+        if (withDatabases)
+            makeDatabases(home, now);
+        readers = {std::make_shared<ClaudeCodeReader>(std::make_shared<SessionCache>()),
+                   std::make_shared<CodexReader>(std::make_shared<SessionCache>())};
+        if (withDatabases) {
+            readers.push_back(std::make_shared<CursorReader>());
+            readers.push_back(std::make_shared<AntigravityReader>());
+        }
+        // The first refresh parses everything; the benchmark measures the ones after it.
+        (void)collectSessions(readers, home, now);
+    }
+};
+
+void BM_RefreshUnchanged(benchmark::State& state)
+{
+    Fixture fixture(state.range(0) != 0);
+    qsizetype count = 0;
+    for (auto _ : state) {
+        const auto sessions = collectSessions(fixture.readers, fixture.home, fixture.now);
+        count = sessions.size();
+        benchmark::DoNotOptimize(sessions.constData());
+    }
+    state.counters["sessions"] = double(count);
+}
+
+void BM_RefreshOneChanged(benchmark::State& state)
+{
+    Fixture fixture(false);
+    qint64 tick = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A new modification time: the refresh must read this log's tail again.
+        QFile file(fixture.logs.first());
+        if (file.open(QIODevice::ReadWrite | QIODevice::Append))
+            file.setFileTime(fixture.now.addMSecs(-(++tick)), QFileDevice::FileModificationTime);
+        file.close();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(collectSessions(fixture.readers, fixture.home, fixture.now).constData());
+    }
+}
+
+BENCHMARK(BM_RefreshUnchanged)->Arg(0)->ArgName("databases")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshUnchanged)->Arg(1)->ArgName("databases")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshOneChanged)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
