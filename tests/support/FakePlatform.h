@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeAppIconSource.h"
+#include "FakeCalendarStore.h"
 #include "FakeClock.h"
 #include "FakeDisplays.h"
 #include "FakeLoginItem.h"
@@ -23,6 +24,7 @@ struct FakePlatform {
         platform.displays = std::make_unique<FakeDisplays>();
         platform.loginItem = std::make_unique<FakeLoginItem>();
         platform.appIconSource = std::make_unique<FakeAppIconSource>();
+        platform.calendars = std::make_unique<FakeCalendarStore>();
     }
 
     FakeSystemLog& log() { return static_cast<FakeSystemLog&>(*platform.log); }
@@ -31,6 +33,7 @@ struct FakePlatform {
     FakeDisplays& displays() { return static_cast<FakeDisplays&>(*platform.displays); }
     FakeLoginItem& loginItem() { return static_cast<FakeLoginItem&>(*platform.loginItem); }
     FakeAppIconSource& appIconSource() { return static_cast<FakeAppIconSource&>(*platform.appIconSource); }
+    FakeCalendarStore& calendars() { return static_cast<FakeCalendarStore&>(*platform.calendars); }
 
     quorvelle::Platform platform;
 };
