@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppIconSource.h"
+#include "CalendarStore.h"
 #include "Clock.h"
 #include "Displays.h"
 #include "LoginItem.h"
@@ -28,6 +29,7 @@ struct Platform {
     std::unique_ptr<Scheduler> scheduler;
     std::unique_ptr<ScreenLayout> screens;
     std::unique_ptr<FloatingWindows> floatingWindows;
+    std::unique_ptr<CalendarStore> calendars;
 
     [[nodiscard]] static Platform createLinux();
 };

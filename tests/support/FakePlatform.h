@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeAppIconSource.h"
+#include "FakeCalendarStore.h"
 #include "FakeClock.h"
 #include "FakeDisplays.h"
 #include "FakeFloatingWindows.h"
@@ -29,6 +30,7 @@ struct FakePlatform {
         platform.scheduler = std::make_unique<FakeScheduler>(&clock());
         platform.screens = std::make_unique<FakeScreenLayout>();
         platform.floatingWindows = std::make_unique<FakeFloatingWindows>();
+        platform.calendars = std::make_unique<FakeCalendarStore>();
     }
 
     FakeSystemLog& log() { return static_cast<FakeSystemLog&>(*platform.log); }
@@ -40,6 +42,7 @@ struct FakePlatform {
     FakeScheduler& scheduler() { return static_cast<FakeScheduler&>(*platform.scheduler); }
     FakeScreenLayout& screens() { return static_cast<FakeScreenLayout&>(*platform.screens); }
     FakeFloatingWindows& floatingWindows() { return static_cast<FakeFloatingWindows&>(*platform.floatingWindows); }
+    FakeCalendarStore& calendars() { return static_cast<FakeCalendarStore&>(*platform.calendars); }
 
     quorvelle::Platform platform;
 };
