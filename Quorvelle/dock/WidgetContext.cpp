@@ -84,4 +84,9 @@ void WidgetContext::recordTileFrames(const QVariantMap& laidOut, double scale)
     m_tileFrames = frames;
 }
 
+void WidgetContext::adoptCalendar(std::unique_ptr<CalendarModel> model)
+{
+    m_calendar = std::move(model);
+}
+
 } // namespace quorvelle

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BarLimits.h"
+#include "services/CalendarModel.h"
 
 #include <PellandrineCore/dock/DockWidget.h>
 
@@ -12,6 +13,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 
 namespace quorvelle {
 
@@ -27,6 +29,7 @@ class WidgetContext : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Made once by the application")
     Q_PROPERTY(quorvelle::BarLimits* barLimits READ barLimitsObject CONSTANT)
+    Q_PROPERTY(quorvelle::CalendarModel* calendar READ calendar CONSTANT)
 public:
     using ShowToast = std::function<void(const QString& title, const QString& detail, const QString& symbol)>;
     using Action = std::function<void()>;
@@ -38,6 +41,10 @@ public:
 
     [[nodiscard]] AppModel& model() { return m_model; }
     [[nodiscard]] BarLimits& barLimits() { return m_barLimits; }
+
+    // The widget models, each made once at launch before any view reads it, and owned here.
+    void adoptCalendar(std::unique_ptr<CalendarModel> model);
+    [[nodiscard]] CalendarModel* calendar() const { return m_calendar.get(); }
 
     // Installed once at start-up.
     void setShowToast(ShowToast action) { m_showToast = std::move(action); }
@@ -81,6 +88,7 @@ private:
 
     AppModel& m_model;
     BarLimits m_barLimits;
+    std::unique_ptr<CalendarModel> m_calendar;
     ShowToast m_showToast = [](const QString&, const QString&, const QString&) {};
     Action m_openClipboard = [] {};
     Action m_toggleAgents = [] {};

@@ -8,6 +8,7 @@
 #include "dock/ToastController.h"
 #include "dock/WidgetContext.h"
 #include "platform/Platform.h"
+#include "services/CalendarModel.h"
 
 #include <PellandrineCore/profiles/LegacyMigrationPlan.h>
 
@@ -60,6 +61,8 @@ void AppDelegate::applicationDidFinishLaunching()
     //  1. the clipboard shelf;
     //  2. the widget context, with the widget models;
     auto context = std::make_unique<WidgetContext>(*m_model);
+    context->adoptCalendar(
+        std::make_unique<CalendarModel>(*m_platform.calendars, *m_platform.clock, *m_platform.scheduler));
     //  3. Disk Doctor;
     //  4. the context's toast, clipboard, agents and assistant actions;
     context->setShowToast([toast = QPointer<ToastController>(m_toast.get())](

@@ -5,6 +5,7 @@
 #include "dock/DockEntries.h"
 #include "dock/Presentation.h"
 #include "dock/WidgetContext.h"
+#include "services/CalendarModel.h"
 #include "shell/AppModel.h"
 
 #include <QtQuick/QQuickItem>
@@ -146,6 +147,19 @@ TEST_F(DockViewTest, KindsWithoutATileDrawNothingAndTakeNoRoom)
     ASSERT_NE(tile, nullptr);
     EXPECT_FALSE(tile->property("isDrawn").toBool());
     EXPECT_EQ(tile->implicitWidth(), 0);
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(DockViewTest, TheDispatchDrawsAKindWhoseTileExists)
+{
+    const Platform& p = fakes.platform;
+    context->adoptCalendar(std::make_unique<CalendarModel>(*p.calendars, *p.clock, *p.scheduler));
+    std::unique_ptr<QQuickItem> tile(harness.load("WidgetView",
+        { { "widget", "nextEvent" }, { "context", QVariant::fromValue(context.get()) } }));
+    ASSERT_NE(tile, nullptr) << harness.messages().join('\n').toStdString();
+    EXPECT_TRUE(tile->property("isDrawn").toBool());
+    EXPECT_EQ(tile->implicitWidth(), 190);
+    EXPECT_EQ(tile->implicitHeight(), 56);
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 

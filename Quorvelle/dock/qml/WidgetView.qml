@@ -24,20 +24,23 @@ Item {
     // Whether the kind has a tile at all.
     readonly property bool isDrawn: loader.item !== null
 
-    implicitWidth: isDrawn ? loader.implicitWidth : 0
-    implicitHeight: isDrawn ? loader.implicitHeight : 0
+    // The tile's own size; the loader is not anchored, since resizing the tile from outside makes
+    // the loader's implicit size depend on itself.
+    implicitWidth: isDrawn ? loader.item.implicitWidth : 0
+    implicitHeight: isDrawn ? loader.item.implicitHeight : 0
 
     // The tile of each kind whose view is built, one line each, named by the kind's raw value:
     //     property Component clock: Component { ClockWidget { } }
     // A kind missing here draws nothing and takes no room, as an entry that names no kind.
     QtObject {
         id: tiles
+
+        property Component nextEvent: Component { NextEventWidget { calendar: root.context.calendar } }
     }
 
     Loader {
         id: loader
 
-        anchors.fill: parent
         // Only catalogue kinds are looked up, so no member of the table itself is taken for a tile.
         sourceComponent: DockWidgetCatalogue.contains(root.widget) ? (tiles[root.widget] ?? null) : null
     }

@@ -20,29 +20,33 @@ Item {
     readonly property color red: Qt.rgba(1, 69 / 255, 58 / 255, 1)
     readonly property color green: Qt.rgba(48 / 255, 209 / 255, 88 / 255, 1)
 
-    implicitWidth: frame.width
-    implicitHeight: frame.height
+    implicitWidth: frame.implicitWidth
+    implicitHeight: frame.implicitHeight
 
-    Timer {
-        interval: 1000
-        repeat: true
-        triggeredOnStart: true
-        running: root.visible
-        onTriggered: root.now = new Date()
+    LiveTimeline {
+        interval: 1
+        onDateChanged: root.now = date
     }
 
-    TileFrame {
+    DockTile {
         id: frame
 
-        MouseArea {
-            objectName: "openCalendar"
-            anchors.fill: parent
-            onClicked: root.calendar.showCalendarApplication()
-        }
+        fixedWidth: 190
 
-        Loader {
-            anchors.fill: parent
-            sourceComponent: !root.calendar.hasAccess ? noAccess : root.hasNext ? nextEvent : allDone
+        Item {
+            width: 190
+            height: 56
+
+            MouseArea {
+                objectName: "openCalendar"
+                anchors.fill: parent
+                onClicked: root.calendar.showCalendarApplication()
+            }
+
+            Loader {
+                anchors.fill: parent
+                sourceComponent: !root.calendar.hasAccess ? noAccess : root.hasNext ? nextEvent : allDone
+            }
         }
     }
 
@@ -67,7 +71,7 @@ Item {
                     width: 166
                     spacing: 3
 
-                    TileHeader {
+                    CardHeader {
                         symbol: "calendar"
                         title: "Next Event"
                         tint: root.red
@@ -103,7 +107,7 @@ Item {
                 width: 166
                 spacing: 3
 
-                TileHeader {
+                CardHeader {
                     symbol: "calendar"
                     title: "Next Event"
                     tint: root.red
@@ -176,45 +180,6 @@ Item {
                 visible: !root.next.hasMeetingURL
                 Layout.preferredWidth: 4
             }
-        }
-    }
-
-    // A bar tile's frame, 190 x 56 points on the tile background. Stands in for the bar's shared
-    // DockTile until the tile primitives are in the tree; the tile then moves onto that.
-    component TileFrame: Rectangle {
-        width: 190
-        height: 56
-        radius: 15
-        color: Qt.rgba(0.11, 0.11, 0.11, 0.92)
-        border.color: Qt.rgba(1, 1, 1, 0.08)
-        border.width: 1
-    }
-
-    // A tile's one-line header: the symbol in the tint, then the title. Stands in for the bar's
-    // shared CardHeader, like TileFrame above.
-    component TileHeader: Row {
-        id: header
-
-        property string symbol
-        property string title
-        property color tint
-
-        spacing: 4
-
-        Symbol {
-            anchors.verticalCenter: parent.verticalCenter
-            name: header.symbol
-            size: 9
-            color: header.tint
-            font.bold: true
-        }
-
-        Text {
-            anchors.verticalCenter: parent.verticalCenter
-            text: header.title
-            color: Qt.rgba(1, 1, 1, 0.62)
-            font.pixelSize: 9
-            font.weight: Font.DemiBold
         }
     }
 }
