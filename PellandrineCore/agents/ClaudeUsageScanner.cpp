@@ -6,14 +6,21 @@
 #include "LogReader.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <QtCore/QTimeZone>
 #include <QtCore/QVarLengthArray>
 
 #include <simdjson.h>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -23,6 +30,9 @@ namespace {
 
 constexpr qint64 kMSecsPerDay = 86400000;
 constexpr size_t kPadding = simdjson::SIMDJSON_PADDING;
+// A first scan reads on at most this many threads: enough to read a large backlog quickly, few
+// enough to leave the desktop its cores.
+constexpr int kMaxThreads = 4;
 
 // One counting line as kept: when, how much, which file gave it and when it was read.
 struct Line {
@@ -140,6 +150,52 @@ std::optional<Parsed> parseCounting(simdjson::dom::parser& parser, const char* b
     return parsed;
 }
 
+// The first ClaudeUsage::usageMarker in [at, end), or nothing. The search is what a first scan
+// spends most of its time on (the marker lines are a fifth of a log's bytes), so on x86-64 it tests
+// 32 positions at a time for the marker's first, second and last bytes, which together are rare
+// in any log, and compares only the positions that pass.
+const char* findGeneric(const char* at, const char* end)
+{
+    return static_cast<const char*>(::memmem(at, size_t(end - at), ClaudeUsage::usageMarker.data(),
+                                             size_t(ClaudeUsage::usageMarker.size())));
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) const char* findAvx2(const char* at, const char* end)
+{
+    constexpr qsizetype kLength = ClaudeUsage::usageMarker.size();
+    const char* const marker = ClaudeUsage::usageMarker.data();
+    const __m256i quote = _mm256_set1_epi8('"');
+    const __m256i u = _mm256_set1_epi8('u');
+    for (; end - at >= 32 + kLength - 1; at += 32) {
+        const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
+        const __m256i last = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + kLength - 1));
+        const __m256i both = _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi8(first, quote), _mm256_cmpeq_epi8(last, quote)),
+                                              _mm256_cmpeq_epi8(second, u));
+        for (auto mask = unsigned(_mm256_movemask_epi8(both)); mask != 0; mask &= mask - 1) {
+            const char* candidate = at + __builtin_ctz(mask);
+            if (std::memcmp(candidate, marker, size_t(kLength)) == 0)
+                return candidate;
+        }
+    }
+    return findGeneric(at, end);
+}
+#endif
+
+using FindMarker = const char* (*)(const char*, const char*);
+
+FindMarker chooseFind()
+{
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2"))
+        return &findAvx2;
+#endif
+    return &findGeneric;
+}
+
+const FindMarker findMarker = chooseFind();
+
 QByteArray keyOf(const Parsed& parsed)
 {
     if (!parsed.messageID)
@@ -149,33 +205,144 @@ QByteArray keyOf(const Parsed& parsed)
                                  parsed.requestID ? std::optional<QByteArrayView>(view(*parsed.requestID)) : std::nullopt);
 }
 
+// One reader's tools: each thread that reads logs has its own.
+struct LogReading {
+    simdjson::dom::parser parser;
+    // Kept between files; `kPadding` bytes beyond what is read stay readable for the parser.
+    std::vector<char> buffer;
+
+    char* room(size_t size)
+    {
+        if (buffer.size() < size + kPadding)
+            buffer.resize(size + kPadding);
+        return buffer.data();
+    }
+};
+
+// What reading the new part of one log gave, before it is counted.
+struct FileRead {
+    bool opened = false;
+    // Shrunk, or replaced by another file under the same name: what it gave before may be gone,
+    // so it is taken back and the file is read from its start.
+    bool restarted = false;
+    quint64 device = 0;
+    quint64 inode = 0;
+    // Just past the last line break read.
+    qint64 offset = 0;
+    struct Counting {
+        qint64 msecs;
+        qint64 tokens;
+        QByteArray key;
+    };
+    std::vector<Counting> lines;
+};
+
+// Counts every line of [begin, end), which ends with a line break, into `read`. Only lines holding
+// the usage marker are decoded; the search runs over the whole range, not line by line.
+void scanLines(LogReading& reading, const char* begin, const char* end, qint64 maxLineBytes, FileRead& read)
+{
+    const char* at = begin;
+    while (at < end) {
+        const char* hit = findMarker(at, end);
+        if (!hit)
+            return;
+        const void* lineBreak = ::memrchr(at, '\n', size_t(hit - at));
+        const char* lineStart = lineBreak ? static_cast<const char*>(lineBreak) + 1 : at;
+        const char* lineEnd = static_cast<const char*>(std::memchr(hit, '\n', size_t(end - hit)));
+        if (lineEnd - lineStart <= maxLineBytes) {
+            if (const std::optional<Parsed> parsed =
+                    parseCounting(reading.parser, lineStart, size_t(lineEnd - lineStart)))
+                read.lines.push_back({parsed->msecs, parsed->tokens, keyOf(*parsed)});
+        }
+        at = lineEnd + 1;
+    }
+}
+
+// Reads the whole lines of `url` past what `known` says was consumed. Touches no shared state, so
+// logs can be read on several threads at once.
+FileRead readNewLines(LogReading& reading, const QString& url, const std::optional<FileState>& known,
+                      qint64 maxLineBytes, qint64 readBytes)
+{
+    FileRead read;
+    const LogReader file(url);
+    if (!file.isOpen())
+        return read;
+    read.opened = true;
+    read.device = file.device();
+    read.inode = file.inode();
+    read.restarted = known
+        && (known->offset > file.size() || known->device != file.device() || known->inode != file.inode());
+    read.offset = known && !read.restarted ? known->offset : 0;
+    const qint64 size = file.size();
+
+    // `position` is the file offset of the buffer's first byte, which starts the pending,
+    // unfinished line of `pending` bytes; `skipping` is set inside a line too long to hold.
+    qint64 position = read.offset;
+    qint64 readAt = read.offset;
+    qint64 pending = 0;
+    bool skipping = false;
+    while (readAt < size) {
+        const qint64 want = std::min(readBytes, size - readAt);
+        char* buffer = reading.room(size_t(pending + want));
+        const qint64 got = file.read(buffer + pending, readAt, want);
+        if (got <= 0)
+            break;
+        readAt += got;
+        const qint64 filled = pending + got;
+        const void* lastBreak = ::memrchr(buffer, '\n', size_t(filled));
+        if (!lastBreak) {
+            pending = filled;
+            if (skipping || pending > maxLineBytes) {
+                skipping = true;
+                pending = 0;
+                position = readAt;
+            }
+            continue;
+        }
+        const qint64 complete = static_cast<const char*>(lastBreak) - buffer + 1;
+        qint64 start = 0;
+        if (skipping) {
+            start = static_cast<const char*>(std::memchr(buffer, '\n', size_t(filled))) - buffer + 1;
+            skipping = false;
+        }
+        scanLines(reading, buffer + start, buffer + complete, maxLineBytes, read);
+        read.offset = position + complete;
+        pending = filled - complete;
+        std::memmove(buffer, buffer + complete, size_t(pending));
+        position += complete;
+        if (pending > maxLineBytes) {
+            skipping = true;
+            pending = 0;
+            position = readAt;
+        }
+    }
+    return read;
+}
+
 } // namespace
 
 struct ClaudeUsageScanner::State {
     qint64 maxLineBytes = 0;
     qint64 readBytes = 0;
+    qint64 parallelBytes = 0;
     QHash<QString, FileState> files;
     QHash<QByteArray, Counted> replies;
     // Lines without a message id count each on their own.
     std::vector<Line> single;
     quint64 nextSequence = 0;
     quint32 nextFile = 0;
-    simdjson::dom::parser parser;
-    // The read buffer, kept between files and scans; `kPadding` bytes beyond what is read stay
-    // readable for the parser.
-    std::vector<char> buffer;
+    LogReading reading;
 
-    void add(const Parsed& parsed, quint32 file)
+    void add(const FileRead::Counting& counting, quint32 file)
     {
-        const Line line{parsed.msecs, parsed.tokens, nextSequence++, file};
-        const QByteArray key = keyOf(parsed);
-        if (key.isEmpty()) {
+        const Line line{counting.msecs, counting.tokens, nextSequence++, file};
+        if (counting.key.isEmpty()) {
             single.push_back(line);
             return;
         }
-        auto it = replies.find(key);
+        auto it = replies.find(counting.key);
         if (it == replies.end()) {
-            Counted& reply = replies[key];
+            Counted& reply = replies[counting.key];
             reply.byFile.append(line);
             reply.counted = line;
             return;
@@ -191,15 +358,15 @@ struct ClaudeUsageScanner::State {
             reply.counted = line;
     }
 
-    // Takes back everything a file gave: it is about to be read again from its start.
+    // Takes back everything a file gave.
     void forget(quint32 file)
     {
         std::erase_if(single, [file](const Line& line) { return line.file == file; });
         replies.removeIf([file](QHash<QByteArray, Counted>::iterator it) {
             Counted& reply = it.value();
             reply.byFile.erase(std::remove_if(reply.byFile.begin(), reply.byFile.end(),
-                                          [file](const Line& line) { return line.file == file; }),
-                           reply.byFile.end());
+                                              [file](const Line& line) { return line.file == file; }),
+                               reply.byFile.end());
             if (reply.byFile.isEmpty())
                 return true;
             reply.recount();
@@ -214,41 +381,70 @@ struct ClaudeUsageScanner::State {
             [cutoff](QHash<QByteArray, Counted>::iterator it) { return it.value().counted.msecs < cutoff; });
     }
 
-    // Counts every line of [begin, end), which ends with a line break. Only lines holding the
-    // usage marker are decoded; the search runs over the whole range, not line by line.
-    void scan(const char* begin, const char* end, quint32 file)
+    // Counts what was read of one log. Applied in listing order, whichever thread read it, so the
+    // result never depends on the threads.
+    void apply(const QString& url, const FileRead& read)
     {
-        const char* at = begin;
-        while (at < end) {
-            const void* found = ::memmem(at, size_t(end - at), ClaudeUsage::usageMarker.data(),
-                                         size_t(ClaudeUsage::usageMarker.size()));
-            if (!found)
-                return;
-            const char* hit = static_cast<const char*>(found);
-            const void* lineBreak = ::memrchr(at, '\n', size_t(hit - at));
-            const char* lineStart = lineBreak ? static_cast<const char*>(lineBreak) + 1 : at;
-            const char* lineEnd = static_cast<const char*>(std::memchr(hit, '\n', size_t(end - hit)));
-            if (lineEnd - lineStart <= maxLineBytes) {
-                if (const std::optional<Parsed> parsed = parseCounting(parser, lineStart, size_t(lineEnd - lineStart)))
-                    add(*parsed, file);
-            }
-            at = lineEnd + 1;
-        }
+        if (!read.opened)
+            return;
+        auto entry = files.find(url);
+        if (entry == files.end())
+            entry = files.insert(url, FileState{nextFile++, 0, read.device, read.inode});
+        else if (read.restarted)
+            forget(entry->id);
+        entry->offset = read.offset;
+        entry->device = read.device;
+        entry->inode = read.inode;
+        for (const FileRead::Counting& counting : read.lines)
+            add(counting, entry->id);
     }
 
-    char* room(size_t size)
+    // Reads the new part of every log and counts it, on several threads when there is much to read.
+    void readAll(const QList<LogFile>& logs)
     {
-        if (buffer.size() < size + kPadding)
-            buffer.resize(size + kPadding);
-        return buffer.data();
+        std::vector<std::optional<FileState>> known;
+        known.reserve(size_t(logs.size()));
+        qint64 newBytes = 0;
+        for (const LogFile& log : logs) {
+            const auto it = files.constFind(log.url);
+            known.push_back(it == files.constEnd() ? std::nullopt : std::optional<FileState>(*it));
+            newBytes += std::max<qint64>(0, log.size - (known.back() ? known.back()->offset : 0));
+        }
+        const int threads = newBytes > parallelBytes
+            ? int(std::min<qsizetype>(logs.size(), std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxThreads)))
+            : 1;
+        if (threads <= 1) {
+            for (qsizetype i = 0; i < logs.size(); ++i)
+                apply(logs.at(i).url, readNewLines(reading, logs.at(i).url, known[size_t(i)], maxLineBytes, readBytes));
+            return;
+        }
+
+        std::vector<FileRead> reads(size_t(logs.size()));
+        std::atomic<qsizetype> next = 0;
+        const auto work = [&](LogReading& own) {
+            for (qsizetype i = next++; i < logs.size(); i = next++)
+                reads[size_t(i)] = readNewLines(own, logs.at(i).url, known[size_t(i)], maxLineBytes, readBytes);
+        };
+        std::vector<std::unique_ptr<LogReading>> helpers;
+        std::vector<std::thread> running;
+        for (int i = 1; i < threads; ++i) {
+            helpers.push_back(std::make_unique<LogReading>());
+            running.emplace_back(work, std::ref(*helpers.back()));
+        }
+        work(reading);
+        for (std::thread& thread : running)
+            thread.join();
+        for (qsizetype i = 0; i < logs.size(); ++i)
+            apply(logs.at(i).url, reads[size_t(i)]);
     }
 };
 
-ClaudeUsageScanner::ClaudeUsageScanner(qint64 maxLineBytes, qint64 readBytes)
+ClaudeUsageScanner::ClaudeUsageScanner(qint64 maxLineBytes, qint64 readBytes, qint64 parallelBytes)
     : m_state(std::make_unique<State>())
 {
     m_state->maxLineBytes = std::max<qint64>(1, maxLineBytes);
     m_state->readBytes = std::max<qint64>(1, readBytes);
+    m_state->parallelBytes = parallelBytes;
 }
 
 ClaudeUsageScanner::~ClaudeUsageScanner() = default;
@@ -258,10 +454,18 @@ ClaudeUsageSnapshot ClaudeUsageScanner::snapshot(const AgentHome& home, const QD
     const qint64 nowMSecs = now.toMSecsSinceEpoch();
     const qint64 cutoff = nowMSecs - kMSecsPerDay;
     const QDateTime since = QDateTime::fromMSecsSinceEpoch(cutoff, QTimeZone::utc());
+    QList<LogFile> logs;
+    QSet<QString> listed;
     for (const QString& folder : distinctFolders(home.claudeProjectFolders())) {
-        for (const LogFile& file : recentLogFiles(folder, since, true))
-            readNewLines(file.url);
+        // One location may lie inside another: a log found twice is read once.
+        for (LogFile& log : recentLogFiles(folder, since, true)) {
+            if (!listed.contains(log.url)) {
+                listed.insert(log.url);
+                logs.append(std::move(log));
+            }
+        }
     }
+    m_state->readAll(logs);
     m_state->prune(cutoff);
 
     std::vector<std::pair<qint64, qint64>> retained;
@@ -281,69 +485,6 @@ ClaudeUsageSnapshot ClaudeUsageScanner::snapshot(const AgentHome& home, const QD
     }
     snapshot.block = ClaudeUsage::currentBlock(retained, nowMSecs, zone);
     return snapshot;
-}
-
-void ClaudeUsageScanner::readNewLines(const QString& url)
-{
-    const LogReader file(url);
-    if (!file.isOpen())
-        return;
-    State& state = *m_state;
-    auto known = state.files.find(url);
-    if (known == state.files.end()) {
-        known = state.files.insert(url, FileState{state.nextFile++, 0, file.device(), file.inode()});
-    } else if (known->offset > file.size() || known->device != file.device() || known->inode != file.inode()) {
-        // Shrunk, or replaced by another file under the same name: what it gave before may be
-        // gone, so it is taken back and the file is read again from its start.
-        state.forget(known->id);
-        known->offset = 0;
-        known->device = file.device();
-        known->inode = file.inode();
-    }
-    FileState& entry = known.value();
-    const qint64 size = file.size();
-
-    // `position` is the file offset of the buffer's first byte, which starts the pending,
-    // unfinished line of `pending` bytes; `skipping` is set inside a line too long to hold.
-    qint64 position = entry.offset;
-    qint64 readAt = entry.offset;
-    qint64 pending = 0;
-    bool skipping = false;
-    while (readAt < size) {
-        const qint64 want = std::min(state.readBytes, size - readAt);
-        char* buffer = state.room(size_t(pending + want));
-        const qint64 got = file.read(buffer + pending, readAt, want);
-        if (got <= 0)
-            break;
-        readAt += got;
-        const qint64 filled = pending + got;
-        const void* lastBreak = ::memrchr(buffer, '\n', size_t(filled));
-        if (!lastBreak) {
-            pending = filled;
-            if (skipping || pending > state.maxLineBytes) {
-                skipping = true;
-                pending = 0;
-                position = readAt;
-            }
-            continue;
-        }
-        const qint64 complete = static_cast<const char*>(lastBreak) - buffer + 1;
-        qint64 start = 0;
-        if (skipping) {
-            start = static_cast<const char*>(std::memchr(buffer, '\n', size_t(filled))) - buffer + 1;
-            skipping = false;
-        }
-        state.scan(buffer + start, buffer + complete, entry.id);
-        entry.offset = position + complete;
-        pending = filled - complete;
-        std::memmove(buffer, buffer + complete, size_t(pending));
-        position += complete;
-        if (pending > state.maxLineBytes) {
-            skipping = true;
-            pending = 0;
-            position = readAt;
-        }
-    }
 }
 
 QList<TokenUsage> ClaudeUsageScanner::uses() const

@@ -20,7 +20,8 @@ namespace pellandrine {
 // Claude Code's token use of the last 24 hours, read incrementally from its project logs: each
 // scan reads only the whole lines appended since the previous one, and counts each reply once
 // however many lines Claude Code wrote for it. Not thread-safe: its owner runs one call at a time,
-// off the main thread. Keeps everything in memory; a new scanner starts from the files' starts.
+// off the main thread; a scan with a large backlog (the first one) reads its logs on a few threads
+// of its own. Keeps everything in memory; a new scanner starts from the files' starts.
 class ClaudeUsageScanner {
 public:
     // One line that counts: its use, and the reply it belongs to (ClaudeUsage::replyKey; empty
@@ -39,8 +40,13 @@ public:
     // enough to stay in the caches while it is searched.
     static constexpr qint64 defaultReadBytes = qint64(1) << 20;
 
-    // Tests pass small sizes to cross the read and line bounds with small files.
-    explicit ClaudeUsageScanner(qint64 maxLineBytes = defaultMaxLineBytes, qint64 readBytes = defaultReadBytes);
+    // A scan with more new bytes than this reads its logs on several threads.
+    static constexpr qint64 defaultParallelBytes = qint64(64) << 20;
+
+    // Tests pass small sizes to cross the read and line bounds, and the threads' hand-over, with
+    // small files.
+    explicit ClaudeUsageScanner(qint64 maxLineBytes = defaultMaxLineBytes, qint64 readBytes = defaultReadBytes,
+                                qint64 parallelBytes = defaultParallelBytes);
     ~ClaudeUsageScanner();
     ClaudeUsageScanner(const ClaudeUsageScanner&) = delete;
     ClaudeUsageScanner& operator=(const ClaudeUsageScanner&) = delete;
@@ -64,8 +70,6 @@ public:
 
 private:
     struct State;
-    void readNewLines(const QString& url);
-
     std::unique_ptr<State> m_state;
 };
 

@@ -114,6 +114,30 @@ TEST(ClaudeUsageScannerTest, CountsEachReplyOnceWhateverTheReadSize)
     }
 }
 
+// A large backlog is read on several threads; what counts, and which line of a reply, must not
+// depend on that.
+TEST(ClaudeUsageScannerTest, ReadingOnThreadsCountsTheSame)
+{
+    Fixture fixture;
+    const QDateTime t = kNow.addSecs(-3000);
+    for (int i = 0; i < 12; ++i) {
+        QList<QByteArray> lines;
+        for (int r = 0; r < 30; ++r) {
+            // Replies shared between logs, with the larger line in a later log.
+            const QByteArray id = "m" + QByteArray::number((i * 30 + r) % 50);
+            lines.append(replyLine(id, "r", t.addSecs(i * 60 + r), 1, i + r, 0));
+            lines.append(replyLine("", "", t.addSecs(i * 60 + r), 1, 0, 0));
+        }
+        fixture.write("s" + QString::number(i) + ".jsonl", jsonl(lines));
+    }
+    ClaudeUsageScanner sequential;
+    ClaudeUsageScanner threaded(ClaudeUsageScanner::defaultMaxLineBytes, 500, 0);
+    EXPECT_EQ(threaded.snapshot(fixture.home, kNow, QTimeZone::utc()),
+              sequential.snapshot(fixture.home, kNow, QTimeZone::utc()));
+    EXPECT_EQ(threaded.uses(), sequential.uses());
+    EXPECT_EQ(sequential.uses().size(), 50 + 12 * 30);
+}
+
 TEST(ClaudeUsageScannerTest, AReplyOverTwoScansAndTwoFilesCountsOnce)
 {
     Fixture fixture;
