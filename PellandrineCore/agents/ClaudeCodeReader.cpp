@@ -5,11 +5,9 @@
 
 #include <PellandrineCore/store/JsonFields.h>
 
-#include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 
 #include <algorithm>
-#include <sys/stat.h>
 
 namespace pellandrine {
 
@@ -62,18 +60,8 @@ QList<AgentSession> ClaudeCodeReader::sessions(const AgentHome& home, const QDat
         return {};
     const QDateTime cutoff = now.addMSecs(-qint64(AgentTiming::lookback * 1000));
     QList<LogFile> logs;
-    // The same folder reached twice (a link from one location to another) is read once.
-    std::vector<std::pair<dev_t, ino_t>> seen;
-    for (const QString& projects : home.claudeProjectFolders()) {
-        struct stat info {};
-        if (::stat(QFile::encodeName(projects).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
-            continue;
-        const std::pair<dev_t, ino_t> identity{info.st_dev, info.st_ino};
-        if (std::find(seen.begin(), seen.end(), identity) != seen.end())
-            continue;
-        seen.push_back(identity);
+    for (const QString& projects : distinctFolders(home.claudeProjectFolders()))
         logs.append(recentLogFilesInSubfolders(projects, cutoff));
-    }
     return cache->sessions(logs, now, &ClaudeCodeReader::parseLog);
 }
 

@@ -1,5 +1,7 @@
 #include "LogFile.h"
 
+#include "LogReader.h"
+
 #include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonParseError>
@@ -8,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,41 +53,6 @@ public:
 private:
     int m_fd;
 };
-
-// Opens a regular file for reading without following a link and without blocking on a FIFO that
-// replaced the log after it was listed.
-int openRegularFile(const QString& url, qint64* size)
-{
-    const int fd = ::open(QFile::encodeName(url).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
-        return -1;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    *size = info.st_size;
-    return fd;
-}
-
-// Reads up to `length` bytes at `offset`; stops early at the end of the file.
-QByteArray readWindow(int fd, qint64 offset, qint64 length)
-{
-    QByteArray bytes(length, Qt::Uninitialized);
-    qint64 done = 0;
-    while (done < length) {
-        const ssize_t got = ::pread(fd, bytes.data() + done, static_cast<size_t>(length - done), offset + done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return {};
-        if (got == 0)
-            break;
-        done += got;
-    }
-    bytes.truncate(done);
-    return bytes;
-}
 
 struct Scan {
     qint64 sinceNs = 0;
@@ -228,6 +197,23 @@ QList<LogFile> recentLogFilesInSubfolders(const QString& folder, const QDateTime
     return out;
 }
 
+QStringList distinctFolders(const QStringList& folders)
+{
+    QStringList result;
+    std::vector<std::pair<dev_t, ino_t>> seen;
+    for (const QString& folder : folders) {
+        struct stat info {};
+        if (::stat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+            continue;
+        const std::pair<dev_t, ino_t> identity{info.st_dev, info.st_ino};
+        if (std::find(seen.begin(), seen.end(), identity) != seen.end())
+            continue;
+        seen.push_back(identity);
+        result.append(folder);
+    }
+    return result;
+}
+
 QList<QByteArray> splitLogLines(const QByteArray& bytes, bool droppingFirst)
 {
     QList<QByteArray> lines;
@@ -247,12 +233,12 @@ QList<QByteArray> splitLogLines(const QByteArray& bytes, bool droppingFirst)
 
 QList<QByteArray> readTailLines(const QString& url, qint64 maxBytes)
 {
-    qint64 size = 0;
-    const Descriptor file(openRegularFile(url, &size));
-    if (file.get() < 0 || maxBytes <= 0)
+    const LogReader file(url);
+    if (!file.isOpen() || maxBytes <= 0)
         return {};
+    const qint64 size = file.size();
     const qint64 start = size > maxBytes ? size - maxBytes : 0;
-    const QByteArray bytes = readWindow(file.get(), start, size - start);
+    const QByteArray bytes = file.read(start, size - start);
     if (bytes.isEmpty())
         return {};
     return splitLogLines(bytes, start > 0);
@@ -283,11 +269,10 @@ std::optional<QJsonObject> headObject(const QByteArray& head)
 
 std::optional<QJsonObject> readHeadObject(const QString& url, qint64 maxBytes)
 {
-    qint64 size = 0;
-    const Descriptor file(openRegularFile(url, &size));
-    if (file.get() < 0 || maxBytes <= 0)
+    const LogReader file(url);
+    if (!file.isOpen() || maxBytes <= 0)
         return std::nullopt;
-    return headObject(readWindow(file.get(), 0, std::min(size, maxBytes)));
+    return headObject(file.read(0, std::min(file.size(), maxBytes)));
 }
 
 std::optional<QJsonObject> parseLogObject(const QByteArray& line)

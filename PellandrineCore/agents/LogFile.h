@@ -6,6 +6,7 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <optional>
 
@@ -34,6 +35,10 @@ struct LogFile {
 // recentLogFiles, not recursive, of every folder directly inside `folder` (links to folders
 // included), in file-system order; the logs lying in `folder` itself do not count.
 [[nodiscard]] QList<LogFile> recentLogFilesInSubfolders(const QString& folder, const QDateTime& since);
+
+// The folders of `folders` that exist, in their order, each once: a folder reached again through
+// a link (one tool location pointing at another) is left out, so its logs are not read twice.
+[[nodiscard]] QStringList distinctFolders(const QStringList& folders);
 
 // The non-empty lines of `bytes`, split at line feeds; `droppingFirst` drops the first one, which a
 // window that does not start at the file's start takes to be the cut-off end of a longer line.

@@ -1,0 +1,524 @@
+#include "ClaudeUsageScanner.h"
+
+#include "ClaudeUsage.h"
+#include "ISODate.h"
+#include "LogFile.h"
+#include "LogReader.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QSet>
+#include <QtCore/QTimeZone>
+#include <QtCore/QVarLengthArray>
+
+#include <simdjson.h>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace pellandrine {
+
+namespace {
+
+constexpr qint64 kMSecsPerDay = 86400000;
+constexpr size_t kPadding = simdjson::SIMDJSON_PADDING;
+// A first scan reads on at most this many threads: enough to read a large backlog quickly, few
+// enough to leave the desktop its cores.
+constexpr int kMaxThreads = 4;
+
+// One counting line as kept: when, how much, which file gave it and when it was read.
+struct Line {
+    qint64 msecs = 0;
+    qint64 tokens = 0;
+    quint64 sequence = 0;
+    quint32 file = 0;
+};
+
+// One reply: the line that counts for it, and the largest line each file gave for it, so a file
+// read again from its start can take back its own part and leave the others'.
+struct Counted {
+    Line counted;
+    QVarLengthArray<Line, 1> byFile;
+
+    void recount()
+    {
+        counted = byFile.front();
+        for (const Line& line : byFile) {
+            if (line.tokens > counted.tokens || (line.tokens == counted.tokens && line.sequence < counted.sequence))
+                counted = line;
+        }
+    }
+};
+
+struct FileState {
+    quint32 id = 0;
+    qint64 offset = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
+};
+
+// What a decoded line gave; the texts point into the parser and live until its next parse.
+struct Parsed {
+    qint64 msecs = 0;
+    qint64 tokens = 0;
+    std::optional<std::string_view> messageID;
+    std::optional<std::string_view> requestID;
+};
+
+qint64 countOf(simdjson::dom::element value)
+{
+    double number = 0;
+    if (!value.is_number() || value.get_double().get(number) != simdjson::SUCCESS)
+        return 0;
+    return ClaudeUsage::tokenCount(number);
+}
+
+std::optional<std::string_view> stringOf(const std::optional<simdjson::dom::element>& value)
+{
+    std::string_view text;
+    if (!value || value->get_string().get(text) != simdjson::SUCCESS)
+        return std::nullopt;
+    return text;
+}
+
+// The rules of ClaudeUsage::tokenUsage and replyKey over simdjson's document. Fields are walked
+// rather than looked up so that of a repeated key the last one wins, as with Qt's reader.
+// `bytes` must be followed by simdjson's padding of readable memory.
+std::optional<Parsed> parseCounting(simdjson::dom::parser& parser, const char* bytes, size_t length)
+{
+    simdjson::dom::element root;
+    if (parser.parse(bytes, length, false).get(root) != simdjson::SUCCESS)
+        return std::nullopt;
+    simdjson::dom::object object;
+    if (root.get_object().get(object) != simdjson::SUCCESS)
+        return std::nullopt;
+    std::optional<simdjson::dom::element> type, message, requestID, timestamp;
+    for (const simdjson::dom::key_value_pair field : object) {
+        if (field.key == "type")
+            type = field.value;
+        else if (field.key == "message")
+            message = field.value;
+        else if (field.key == "requestId")
+            requestID = field.value;
+        else if (field.key == "timestamp")
+            timestamp = field.value;
+    }
+    if (stringOf(type) != std::string_view("assistant"))
+        return std::nullopt;
+    simdjson::dom::object messageObject;
+    if (!message || message->get_object().get(messageObject) != simdjson::SUCCESS)
+        return std::nullopt;
+    std::optional<simdjson::dom::element> usage, messageID;
+    for (const simdjson::dom::key_value_pair field : messageObject) {
+        if (field.key == "usage")
+            usage = field.value;
+        else if (field.key == "id")
+            messageID = field.value;
+    }
+    simdjson::dom::object usageObject;
+    if (!usage || usage->get_object().get(usageObject) != simdjson::SUCCESS)
+        return std::nullopt;
+    const std::optional<std::string_view> stamp = stringOf(timestamp);
+    if (!stamp)
+        return std::nullopt;
+    const std::optional<qint64> msecs = ISODate::parseMSecs(QByteArrayView(stamp->data(), qsizetype(stamp->size())));
+    if (!msecs)
+        return std::nullopt;
+
+    qint64 input = 0, output = 0, cacheCreation = 0;
+    for (const simdjson::dom::key_value_pair field : usageObject) {
+        if (field.key == "input_tokens")
+            input = countOf(field.value);
+        else if (field.key == "output_tokens")
+            output = countOf(field.value);
+        else if (field.key == "cache_creation_input_tokens")
+            cacheCreation = countOf(field.value);
+    }
+    Parsed parsed;
+    parsed.msecs = *msecs;
+    parsed.tokens = ClaudeUsage::addTokens(ClaudeUsage::addTokens(input, output), cacheCreation);
+    parsed.messageID = stringOf(messageID);
+    parsed.requestID = stringOf(requestID);
+    return parsed;
+}
+
+// The first ClaudeUsage::usageMarker in [at, end), or nothing. The search is what a first scan
+// spends most of its time on (the marker lines are a fifth of a log's bytes), so on x86-64 it tests
+// 32 positions at a time for the marker's first, second and last bytes, which together are rare
+// in any log, and compares only the positions that pass.
+const char* findGeneric(const char* at, const char* end)
+{
+    return static_cast<const char*>(::memmem(at, size_t(end - at), ClaudeUsage::usageMarker.data(),
+                                             size_t(ClaudeUsage::usageMarker.size())));
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) const char* findAvx2(const char* at, const char* end)
+{
+    constexpr qsizetype kLength = ClaudeUsage::usageMarker.size();
+    const char* const marker = ClaudeUsage::usageMarker.data();
+    const __m256i quote = _mm256_set1_epi8('"');
+    const __m256i u = _mm256_set1_epi8('u');
+    for (; end - at >= 32 + kLength - 1; at += 32) {
+        const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
+        const __m256i last = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + kLength - 1));
+        const __m256i both = _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi8(first, quote), _mm256_cmpeq_epi8(last, quote)),
+                                              _mm256_cmpeq_epi8(second, u));
+        for (auto mask = unsigned(_mm256_movemask_epi8(both)); mask != 0; mask &= mask - 1) {
+            const char* candidate = at + __builtin_ctz(mask);
+            if (std::memcmp(candidate, marker, size_t(kLength)) == 0)
+                return candidate;
+        }
+    }
+    return findGeneric(at, end);
+}
+#endif
+
+using FindMarker = const char* (*)(const char*, const char*);
+
+FindMarker chooseFind()
+{
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2"))
+        return &findAvx2;
+#endif
+    return &findGeneric;
+}
+
+const FindMarker findMarker = chooseFind();
+
+QByteArray keyOf(const Parsed& parsed)
+{
+    if (!parsed.messageID)
+        return {};
+    const auto view = [](std::string_view text) { return QByteArrayView(text.data(), qsizetype(text.size())); };
+    return ClaudeUsage::replyKey(view(*parsed.messageID),
+                                 parsed.requestID ? std::optional<QByteArrayView>(view(*parsed.requestID)) : std::nullopt);
+}
+
+// One reader's tools: each thread that reads logs has its own.
+struct LogReading {
+    simdjson::dom::parser parser;
+    // Kept between files; `kPadding` bytes beyond what is read stay readable for the parser.
+    std::vector<char> buffer;
+
+    char* room(size_t size)
+    {
+        if (buffer.size() < size + kPadding)
+            buffer.resize(size + kPadding);
+        return buffer.data();
+    }
+};
+
+// What reading the new part of one log gave, before it is counted.
+struct FileRead {
+    bool opened = false;
+    // Shrunk, or replaced by another file under the same name: what it gave before may be gone,
+    // so it is taken back and the file is read from its start.
+    bool restarted = false;
+    quint64 device = 0;
+    quint64 inode = 0;
+    // Just past the last line break read.
+    qint64 offset = 0;
+    struct Counting {
+        qint64 msecs;
+        qint64 tokens;
+        QByteArray key;
+    };
+    std::vector<Counting> lines;
+};
+
+// Counts every line of [begin, end), which ends with a line break, into `read`. Only lines holding
+// the usage marker are decoded; the search runs over the whole range, not line by line.
+void scanLines(LogReading& reading, const char* begin, const char* end, qint64 maxLineBytes, FileRead& read)
+{
+    const char* at = begin;
+    while (at < end) {
+        const char* hit = findMarker(at, end);
+        if (!hit)
+            return;
+        const void* lineBreak = ::memrchr(at, '\n', size_t(hit - at));
+        const char* lineStart = lineBreak ? static_cast<const char*>(lineBreak) + 1 : at;
+        const char* lineEnd = static_cast<const char*>(std::memchr(hit, '\n', size_t(end - hit)));
+        if (lineEnd - lineStart <= maxLineBytes) {
+            if (const std::optional<Parsed> parsed =
+                    parseCounting(reading.parser, lineStart, size_t(lineEnd - lineStart)))
+                read.lines.push_back({parsed->msecs, parsed->tokens, keyOf(*parsed)});
+        }
+        at = lineEnd + 1;
+    }
+}
+
+// Reads the whole lines of `url` past what `known` says was consumed. Touches no shared state, so
+// logs can be read on several threads at once.
+FileRead readNewLines(LogReading& reading, const QString& url, const std::optional<FileState>& known,
+                      qint64 maxLineBytes, qint64 readBytes)
+{
+    FileRead read;
+    const LogReader file(url);
+    if (!file.isOpen())
+        return read;
+    read.opened = true;
+    read.device = file.device();
+    read.inode = file.inode();
+    read.restarted = known
+        && (known->offset > file.size() || known->device != file.device() || known->inode != file.inode());
+    read.offset = known && !read.restarted ? known->offset : 0;
+    const qint64 size = file.size();
+
+    // `position` is the file offset of the buffer's first byte, which starts the pending,
+    // unfinished line of `pending` bytes; `skipping` is set inside a line too long to hold.
+    qint64 position = read.offset;
+    qint64 readAt = read.offset;
+    qint64 pending = 0;
+    bool skipping = false;
+    while (readAt < size) {
+        const qint64 want = std::min(readBytes, size - readAt);
+        char* buffer = reading.room(size_t(pending + want));
+        const qint64 got = file.read(buffer + pending, readAt, want);
+        if (got <= 0)
+            break;
+        readAt += got;
+        const qint64 filled = pending + got;
+        const void* lastBreak = ::memrchr(buffer, '\n', size_t(filled));
+        if (!lastBreak) {
+            pending = filled;
+            if (skipping || pending > maxLineBytes) {
+                skipping = true;
+                pending = 0;
+                position = readAt;
+            }
+            continue;
+        }
+        const qint64 complete = static_cast<const char*>(lastBreak) - buffer + 1;
+        qint64 start = 0;
+        if (skipping) {
+            start = static_cast<const char*>(std::memchr(buffer, '\n', size_t(filled))) - buffer + 1;
+            skipping = false;
+        }
+        scanLines(reading, buffer + start, buffer + complete, maxLineBytes, read);
+        read.offset = position + complete;
+        pending = filled - complete;
+        std::memmove(buffer, buffer + complete, size_t(pending));
+        position += complete;
+        if (pending > maxLineBytes) {
+            skipping = true;
+            pending = 0;
+            position = readAt;
+        }
+    }
+    return read;
+}
+
+} // namespace
+
+struct ClaudeUsageScanner::State {
+    qint64 maxLineBytes = 0;
+    qint64 readBytes = 0;
+    qint64 parallelBytes = 0;
+    QHash<QString, FileState> files;
+    QHash<QByteArray, Counted> replies;
+    // Lines without a message id count each on their own.
+    std::vector<Line> single;
+    quint64 nextSequence = 0;
+    quint32 nextFile = 0;
+    LogReading reading;
+
+    void add(const FileRead::Counting& counting, quint32 file)
+    {
+        const Line line{counting.msecs, counting.tokens, nextSequence++, file};
+        if (counting.key.isEmpty()) {
+            single.push_back(line);
+            return;
+        }
+        auto it = replies.find(counting.key);
+        if (it == replies.end()) {
+            Counted& reply = replies[counting.key];
+            reply.byFile.append(line);
+            reply.counted = line;
+            return;
+        }
+        Counted& reply = it.value();
+        auto same = std::find_if(reply.byFile.begin(), reply.byFile.end(),
+                                 [file](const Line& other) { return other.file == file; });
+        if (same == reply.byFile.end())
+            reply.byFile.append(line);
+        else if (line.tokens > same->tokens)
+            *same = line;
+        if (line.tokens > reply.counted.tokens)
+            reply.counted = line;
+    }
+
+    // Takes back everything a file gave.
+    void forget(quint32 file)
+    {
+        std::erase_if(single, [file](const Line& line) { return line.file == file; });
+        replies.removeIf([file](QHash<QByteArray, Counted>::iterator it) {
+            Counted& reply = it.value();
+            reply.byFile.erase(std::remove_if(reply.byFile.begin(), reply.byFile.end(),
+                                              [file](const Line& line) { return line.file == file; }),
+                               reply.byFile.end());
+            if (reply.byFile.isEmpty())
+                return true;
+            reply.recount();
+            return false;
+        });
+    }
+
+    void prune(qint64 cutoff)
+    {
+        std::erase_if(single, [cutoff](const Line& line) { return line.msecs < cutoff; });
+        replies.removeIf(
+            [cutoff](QHash<QByteArray, Counted>::iterator it) { return it.value().counted.msecs < cutoff; });
+    }
+
+    // Counts what was read of one log. Applied in listing order, whichever thread read it, so the
+    // result never depends on the threads.
+    void apply(const QString& url, const FileRead& read)
+    {
+        if (!read.opened)
+            return;
+        auto entry = files.find(url);
+        if (entry == files.end())
+            entry = files.insert(url, FileState{nextFile++, 0, read.device, read.inode});
+        else if (read.restarted)
+            forget(entry->id);
+        entry->offset = read.offset;
+        entry->device = read.device;
+        entry->inode = read.inode;
+        for (const FileRead::Counting& counting : read.lines)
+            add(counting, entry->id);
+    }
+
+    // Reads the new part of every log and counts it, on several threads when there is much to read.
+    void readAll(const QList<LogFile>& logs)
+    {
+        std::vector<std::optional<FileState>> known;
+        known.reserve(size_t(logs.size()));
+        qint64 newBytes = 0;
+        for (const LogFile& log : logs) {
+            const auto it = files.constFind(log.url);
+            known.push_back(it == files.constEnd() ? std::nullopt : std::optional<FileState>(*it));
+            newBytes += std::max<qint64>(0, log.size - (known.back() ? known.back()->offset : 0));
+        }
+        const int threads = newBytes > parallelBytes
+            ? int(std::min<qsizetype>(logs.size(), std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxThreads)))
+            : 1;
+        if (threads <= 1) {
+            for (qsizetype i = 0; i < logs.size(); ++i)
+                apply(logs.at(i).url, readNewLines(reading, logs.at(i).url, known[size_t(i)], maxLineBytes, readBytes));
+            return;
+        }
+
+        std::vector<FileRead> reads(size_t(logs.size()));
+        std::atomic<qsizetype> next = 0;
+        const auto work = [&](LogReading& own) {
+            for (qsizetype i = next++; i < logs.size(); i = next++)
+                reads[size_t(i)] = readNewLines(own, logs.at(i).url, known[size_t(i)], maxLineBytes, readBytes);
+        };
+        std::vector<std::unique_ptr<LogReading>> helpers;
+        std::vector<std::thread> running;
+        for (int i = 1; i < threads; ++i) {
+            helpers.push_back(std::make_unique<LogReading>());
+            running.emplace_back(work, std::ref(*helpers.back()));
+        }
+        work(reading);
+        for (std::thread& thread : running)
+            thread.join();
+        for (qsizetype i = 0; i < logs.size(); ++i)
+            apply(logs.at(i).url, reads[size_t(i)]);
+    }
+};
+
+ClaudeUsageScanner::ClaudeUsageScanner(qint64 maxLineBytes, qint64 readBytes, qint64 parallelBytes)
+    : m_state(std::make_unique<State>())
+{
+    m_state->maxLineBytes = std::max<qint64>(1, maxLineBytes);
+    m_state->readBytes = std::max<qint64>(1, readBytes);
+    m_state->parallelBytes = parallelBytes;
+}
+
+ClaudeUsageScanner::~ClaudeUsageScanner() = default;
+
+ClaudeUsageSnapshot ClaudeUsageScanner::snapshot(const AgentHome& home, const QDateTime& now, const QTimeZone& zone)
+{
+    const qint64 nowMSecs = now.toMSecsSinceEpoch();
+    const qint64 cutoff = nowMSecs - kMSecsPerDay;
+    const QDateTime since = QDateTime::fromMSecsSinceEpoch(cutoff, QTimeZone::utc());
+    QList<LogFile> logs;
+    QSet<QString> listed;
+    for (const QString& folder : distinctFolders(home.claudeProjectFolders())) {
+        // One location may lie inside another: a log found twice is read once.
+        for (LogFile& log : recentLogFiles(folder, since, true)) {
+            if (!listed.contains(log.url)) {
+                listed.insert(log.url);
+                logs.append(std::move(log));
+            }
+        }
+    }
+    m_state->readAll(logs);
+    m_state->prune(cutoff);
+
+    std::vector<std::pair<qint64, qint64>> retained;
+    retained.reserve(m_state->single.size() + size_t(m_state->replies.size()));
+    for (const Line& line : m_state->single)
+        retained.emplace_back(line.msecs, line.tokens);
+    for (const Counted& reply : std::as_const(m_state->replies))
+        retained.emplace_back(reply.counted.msecs, reply.counted.tokens);
+
+    ClaudeUsageSnapshot snapshot;
+    const qint64 midnight = now.toTimeZone(zone).date().startOfDay(zone).toMSecsSinceEpoch();
+    for (const auto& [msecs, tokens] : retained) {
+        if (msecs >= midnight) {
+            snapshot.today.tokens = ClaudeUsage::addTokens(snapshot.today.tokens, tokens);
+            ++snapshot.today.replies;
+        }
+    }
+    snapshot.block = ClaudeUsage::currentBlock(retained, nowMSecs, zone);
+    return snapshot;
+}
+
+QList<TokenUsage> ClaudeUsageScanner::uses() const
+{
+    std::vector<Line> lines = m_state->single;
+    for (const Counted& reply : std::as_const(m_state->replies))
+        lines.push_back(reply.counted);
+    std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.sequence < b.sequence; });
+    QList<TokenUsage> result;
+    result.reserve(qsizetype(lines.size()));
+    for (const Line& line : lines)
+        result.append(TokenUsage{QDateTime::fromMSecsSinceEpoch(line.msecs, QTimeZone::utc()), line.tokens});
+    return result;
+}
+
+qint64 ClaudeUsageScanner::offset(const QString& url) const
+{
+    const auto it = m_state->files.constFind(url);
+    return it == m_state->files.constEnd() ? 0 : it->offset;
+}
+
+std::optional<ClaudeUsageScanner::Reply> ClaudeUsageScanner::parseLine(QByteArrayView line)
+{
+    if (line.size() > defaultMaxLineBytes
+        || !::memmem(line.data(), size_t(line.size()), ClaudeUsage::usageMarker.data(),
+                     size_t(ClaudeUsage::usageMarker.size())))
+        return std::nullopt;
+    const simdjson::padded_string padded(line.data(), size_t(line.size()));
+    simdjson::dom::parser parser;
+    const std::optional<Parsed> parsed = parseCounting(parser, padded.data(), padded.size());
+    if (!parsed)
+        return std::nullopt;
+    return Reply{TokenUsage{QDateTime::fromMSecsSinceEpoch(parsed->msecs, QTimeZone::utc()), parsed->tokens},
+                 keyOf(*parsed)};
+}
+
+} // namespace pellandrine

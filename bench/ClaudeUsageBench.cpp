@@ -1,0 +1,399 @@
+// The first token-usage scan of a large Claude Code log folder, against the `ccusage` command.
+//
+//   bench_claude_usage generate <home> [megabytes]   writes the logs below <home>/.claude/projects
+//   bench_claude_usage scan <home>                   one scan; prints its totals
+//   bench_claude_usage compare <home> [peer] [runs]  runs both as child processes, side by side
+//
+// The logs are shaped like Claude Code writes them: a line per content block of each reply, all
+// with the reply's usage, an early streaming line for some replies, tool results that make up most
+// of the bytes, sub-agent logs, and resumed sessions that copy an earlier session's lines. Every
+// reply falls on one UTC day (plus some of the evening before), and every log was last changed on
+// that day, so "today" is the same for both tools. bench/claude-usage.sh drives this.
+#include <PellandrineCore/agents/AgentHome.h>
+#include <PellandrineCore/agents/ClaudeUsageScanner.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QTimeZone>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+using namespace pellandrine;
+
+namespace {
+
+// The day every counted reply falls on, and the moment the scan runs.
+const QDate kDay(2026, 6, 1);
+const QDateTime kNow(kDay, QTime(23, 30), QTimeZone::utc());
+const QDateTime kModified(kDay, QTime(23, 0), QTimeZone::utc());
+
+const char* const kWords[] = {"the",      "function", "returns",  "value", "when",   "file",    "build",
+                              "test",     "error",    "because",  "class", "module", "update",  "config",
+                              "parser",   "a",        "of",       "to",    "and",    "handler", "request",
+                              "response", "cache",    "usage",    "should", "check", "line",    "output"};
+
+class Generator {
+public:
+    explicit Generator(quint64 seed) : m_random(seed) {}
+
+    int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
+    bool chance(double p) { return std::bernoulli_distribution(p)(m_random); }
+
+    // Text already escaped for a JSON string: words, line breaks, quotes and some code.
+    QByteArray text(int bytes)
+    {
+        QByteArray out;
+        out.reserve(bytes + 16);
+        while (out.size() < bytes) {
+            const int pick = between(0, 40);
+            if (pick == 0)
+                out += "\\n";
+            else if (pick == 1)
+                out += "\\\"quoted\\\" ";
+            else if (pick == 2)
+                out += "if (x \\u003c 0) { return -1; }\\n";
+            else if (pick == 3)
+                out += "{\\\"usage\\\": 12, \\\"path\\\": \\\"/src/a.cpp\\\"} ";
+            else
+                out += QByteArray(kWords[between(0, int(std::size(kWords)) - 1)]) + ' ';
+        }
+        return out;
+    }
+
+    QByteArray id(const char* prefix, int length)
+    {
+        static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        QByteArray out(prefix);
+        for (int i = 0; i < length; ++i)
+            out += kAlphabet[between(0, 61)];
+        return out;
+    }
+
+    QByteArray uuid()
+    {
+        return id("", 8) + '-' + id("", 4) + '-' + id("", 4) + '-' + id("", 4) + '-' + id("", 12);
+    }
+
+private:
+    std::mt19937_64 m_random;
+};
+
+// As Claude Code writes it: UTC with a "Z".
+QByteArray stamp(const QDateTime& date)
+{
+    return date.toUTC().toString(Qt::ISODateWithMs).toLatin1();
+}
+
+struct Session {
+    QByteArray id;
+    QByteArray cwd;
+    QByteArray lines;
+    // The replies it wrote, for resumed copies: their lines in order.
+    std::vector<QByteArray> copyable;
+};
+
+struct Truth {
+    qint64 tokens = 0;
+    qint64 replies = 0;
+};
+
+QByteArray header(Generator& g, const Session& session, const char* type)
+{
+    return R"({"parentUuid":")" + g.uuid() + R"(","isSidechain":false,"userType":"external","cwd":")" + session.cwd
+        + R"(","sessionId":")" + session.id + R"(","version":"1.0.98","gitBranch":"main","type":")" + type + '"';
+}
+
+// One conversation from `start` until it has about `bytes` bytes; returns when it ended.
+QDateTime converse(Generator& g, Session& session, QDateTime at, qint64 bytes, bool counted, Truth& truth)
+{
+    const QByteArray model = g.chance(0.7) ? "claude-sonnet-4-20250514" : "claude-opus-4-1-20250805";
+    while (session.lines.size() < bytes) {
+        at = at.addMSecs(g.between(2000, 40000));
+        session.lines += header(g, session, "user") + R"(,"message":{"role":"user","content":")" + g.text(g.between(40, 600))
+            + R"("},"uuid":")" + g.uuid() + R"(","timestamp":")" + stamp(at) + "\"}\n";
+        const int replies = g.between(2, 9);
+        for (int r = 0; r < replies; ++r) {
+            at = at.addMSecs(g.between(1500, 20000));
+            const QByteArray messageID = g.id("msg_01", 22);
+            const QByteArray requestID = g.id("req_011C", 20);
+            const int input = g.between(3, 40);
+            const int cacheCreation = g.chance(0.6) ? g.between(200, 30000) : 0;
+            const int cacheRead = g.between(10000, 150000);
+            const int output = g.between(20, 3000);
+            const auto line = [&](const QByteArray& block, int shownOutput, const QDateTime& when) {
+                return header(g, session, "assistant") + R"(,"message":{"id":")" + messageID
+                    + R"(","type":"message","role":"assistant","model":")" + model + R"(","content":[)" + block
+                    + R"(],"stop_reason":null,"stop_sequence":null,"usage":{"input_tokens":)" + QByteArray::number(input)
+                    + R"(,"cache_creation_input_tokens":)" + QByteArray::number(cacheCreation)
+                    + R"(,"cache_read_input_tokens":)" + QByteArray::number(cacheRead)
+                    + R"(,"cache_creation":{"ephemeral_5m_input_tokens":)" + QByteArray::number(cacheCreation)
+                    + R"(,"ephemeral_1h_input_tokens":0},"output_tokens":)" + QByteArray::number(shownOutput)
+                    + R"(,"service_tier":"standard"}},"requestId":")" + requestID + R"(","uuid":")" + g.uuid()
+                    + R"(","timestamp":")" + stamp(when) + "\"}\n";
+            };
+            std::vector<QByteArray> blocks;
+            if (g.chance(0.5))
+                blocks.push_back(R"({"type":"thinking","thinking":")" + g.text(g.between(300, 3000))
+                                 + R"(","signature":")" + g.id("", 300) + "\"}");
+            if (g.chance(0.8))
+                blocks.push_back(R"({"type":"text","text":")" + g.text(g.between(100, 1500)) + "\"}");
+            const bool usesTool = g.chance(0.75);
+            const QByteArray toolID = g.id("toolu_01", 22);
+            if (usesTool)
+                blocks.push_back(R"({"type":"tool_use","id":")" + toolID
+                                 + R"(","name":"Edit","input":{"file_path":"/home/me/src/module.cpp","old_string":")"
+                                 + g.text(g.between(50, 2500)) + R"(","new_string":")" + g.text(g.between(50, 3000))
+                                 + "\"}}");
+            if (blocks.empty())
+                blocks.push_back(R"({"type":"text","text":"Done."})");
+
+            QByteArray written;
+            // Streaming: an early line with the output so far.
+            if (g.chance(0.3))
+                written += line(blocks.front(), g.between(1, 8), at);
+            for (const QByteArray& block : blocks)
+                written += line(block, output, at.addMSecs(g.between(0, 900)));
+            session.lines += written;
+            session.copyable.push_back(written);
+            if (counted) {
+                truth.tokens += input + output + cacheCreation;
+                ++truth.replies;
+            }
+            if (usesTool) {
+                const QByteArray result = g.text(g.between(500, 40000));
+                session.lines += header(g, session, "user")
+                    + R"(,"message":{"role":"user","content":[{"tool_use_id":")" + toolID
+                    + R"(","type":"tool_result","content":")" + result + R"("}]},"uuid":")" + g.uuid()
+                    + R"(","timestamp":")" + stamp(at.addMSecs(1200)) + R"(","toolUseResult":{"stdout":")" + result
+                    + R"(","stderr":"","interrupted":false}})" "\n";
+            }
+        }
+        if (g.chance(0.05))
+            session.lines += R"({"type":"summary","summary":")" + g.text(60) + R"(","leafUuid":")" + g.uuid() + "\"}\n";
+    }
+    return at;
+}
+
+bool writeLog(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(path.section(QLatin1Char('/'), 0, -2));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        return false;
+    return file.setFileTime(kModified, QFileDevice::FileModificationTime);
+}
+
+int generate(const QString& home, qint64 megabytes)
+{
+    Generator g(20260601);
+    const qint64 target = megabytes << 20;
+    qint64 written = 0;
+    Truth truth;
+    int files = 0;
+    std::vector<Session> earlier;
+    const QString projects = home + QStringLiteral("/.claude/projects/");
+    while (written < target) {
+        const QByteArray project = "-home-me-src-project" + QByteArray::number(g.between(1, 12));
+        Session session{QByteArray(g.uuid()), "/home/me/src/" + project, {}, {}};
+        // Some sessions ran yesterday evening: not today's.
+        const bool yesterday = g.chance(0.03);
+        const QDateTime start = yesterday ? QDateTime(kDay.addDays(-1), QTime(g.between(18, 20), g.between(0, 59)), QTimeZone::utc())
+                                          : QDateTime(kDay, QTime(g.between(0, 20), g.between(0, 59)), QTimeZone::utc());
+        // A resumed session starts with the lines of an earlier one; they count once.
+        if (!earlier.empty() && g.chance(0.1)) {
+            const Session& from = earlier.at(size_t(g.between(0, int(earlier.size()) - 1)));
+            for (const QByteArray& reply : from.copyable)
+                session.lines += reply;
+        }
+        const qint64 bytes = qint64(g.between(2, 16)) << 20;
+        converse(g, session, start, session.lines.size() + bytes, !yesterday, truth);
+        const QString folder = projects + QString::fromLatin1(project) + QLatin1Char('/');
+        if (!writeLog(folder + QString::fromLatin1(session.id) + QStringLiteral(".jsonl"), session.lines))
+            return 1;
+        written += session.lines.size();
+        ++files;
+        // Sub-agents write their own logs below the session's folder.
+        if (g.chance(0.3)) {
+            Session agent{session.id, session.cwd, {}, {}};
+            converse(g, agent, start.addSecs(600), qint64(g.between(1, 4)) << 20, !yesterday, truth);
+            const QString path = folder + QString::fromLatin1(session.id) + QStringLiteral("/subagents/agent-")
+                + QString::fromLatin1(g.id("", 8)) + QStringLiteral(".jsonl");
+            if (!writeLog(path, agent.lines))
+                return 1;
+            written += agent.lines.size();
+            ++files;
+        }
+        session.lines.clear();
+        earlier.push_back(std::move(session));
+    }
+    std::printf("wrote %d logs, %.1f MB; %s: %lld tokens in %lld replies\n", files, double(written) / (1 << 20),
+                qPrintable(kDay.toString(Qt::ISODate)), static_cast<long long>(truth.tokens),
+                static_cast<long long>(truth.replies));
+    return 0;
+}
+
+int scan(const QString& home)
+{
+    ClaudeUsageScanner scanner;
+    const ClaudeUsageSnapshot snapshot = scanner.snapshot(AgentHome(home), kNow, QTimeZone::utc());
+    std::printf("%lld %lld\n", static_cast<long long>(snapshot.today.tokens),
+                static_cast<long long>(snapshot.today.replies));
+    return 0;
+}
+
+struct Run {
+    double wall = 0;
+    double cpu = 0;
+    QByteArray output;
+    int status = -1;
+};
+
+double seconds(const timeval& time)
+{
+    return double(time.tv_sec) + double(time.tv_usec) / 1e6;
+}
+
+// Runs `arguments` with `environment`; its standard output, wall time and CPU time (user + system,
+// its threads and its own children included).
+Run runChild(const std::vector<QByteArray>& arguments, const std::vector<QByteArray>& environment)
+{
+    Run run;
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    std::vector<char*> argv;
+    for (const QByteArray& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.constData()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const QByteArray& entry : environment)
+        envp.push_back(const_cast<char*>(entry.constData()));
+    envp.push_back(nullptr);
+
+    const auto started = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    if (spawned != 0) {
+        ::close(pipeFds[0]);
+        return run;
+    }
+    char buffer[65536];
+    for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        run.output.append(buffer, got);
+    ::close(pipeFds[0]);
+    int status = 0;
+    struct rusage usage {};
+    ::wait4(pid, &status, 0, &usage);
+    run.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    run.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// The median run by wall time.
+Run median(std::vector<Run> runs)
+{
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.wall < b.wall; });
+    return runs.at(runs.size() / 2);
+}
+
+// Today's input + output + cache-creation tokens from the peer's daily report.
+std::optional<qint64> peerTokens(const QByteArray& output)
+{
+    const QJsonArray days = QJsonDocument::fromJson(output).object().value(QLatin1String("daily")).toArray();
+    for (const QJsonValue& day : days) {
+        const QJsonObject row = day.toObject();
+        if (row.value(QLatin1String("date")).toString() == kDay.toString(Qt::ISODate))
+            return qint64(row.value(QLatin1String("inputTokens")).toDouble())
+                + qint64(row.value(QLatin1String("outputTokens")).toDouble())
+                + qint64(row.value(QLatin1String("cacheCreationTokens")).toDouble());
+    }
+    return days.isEmpty() && !output.contains("\"daily\"") ? std::nullopt : std::optional<qint64>(0);
+}
+
+int compare(const QString& self, const QString& home, const QString& peer, int runs)
+{
+    // Both tools see only the benchmark's home: no real logs or settings come in.
+    const QByteArray homeBytes = QFile::encodeName(home);
+    const std::vector<QByteArray> environment{"HOME=" + homeBytes, "XDG_CONFIG_HOME=" + homeBytes + "/.config",
+                                              "TZ=UTC", "PATH=/usr/bin:/bin", "LANG=C.UTF-8", "NO_COLOR=1"};
+    std::vector<Run> ours;
+    for (int i = 0; i < runs; ++i)
+        ours.push_back(runChild({QFile::encodeName(self), "scan", homeBytes}, environment));
+    const Run us = median(ours);
+    const QList<QByteArray> fields = us.output.trimmed().split(' ');
+    if (us.status != 0 || fields.size() != 2) {
+        std::fprintf(stderr, "scan failed\n");
+        return 1;
+    }
+    const qint64 ourTokens = fields.at(0).toLongLong();
+
+    std::printf("%-10s %12s %10s %10s %10s\n", "", "tokens", "replies", "CPU s", "wall s");
+    std::printf("%-10s %12lld %10s %10.3f %10.3f\n", "Quorvelle", static_cast<long long>(ourTokens),
+                fields.at(1).constData(), us.cpu, us.wall);
+    if (peer.isEmpty()) {
+        std::printf("ccusage not found (set CCUSAGE or put it on PATH): comparison skipped\n");
+        return 0;
+    }
+    const QByteArray day = kDay.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+    std::vector<Run> theirs;
+    for (int i = 0; i < runs; ++i)
+        theirs.push_back(runChild({QFile::encodeName(peer), "claude", "daily", "--json", "--offline", "--timezone", "UTC",
+                                   "--since", day, "--until", day},
+                                  environment));
+    const Run them = median(theirs);
+    const std::optional<qint64> theirTokens = peerTokens(them.output);
+    if (them.status != 0 || !theirTokens) {
+        std::fprintf(stderr, "ccusage failed (status %d): %s\n", them.status, them.output.left(400).constData());
+        return 1;
+    }
+    std::printf("%-10s %12lld %10s %10.3f %10.3f\n", "ccusage", static_cast<long long>(*theirTokens), "-", them.cpu,
+                them.wall);
+    const bool same = ourTokens == *theirTokens;
+    const bool cpuOk = us.cpu <= them.cpu / 4;
+    const bool wallOk = us.wall <= them.wall;
+    std::printf("totals %s; CPU %.1fx ccusage's (budget 0.25x: %s); wall %.2fx (budget 1x: %s)\n",
+                same ? "equal" : "DIFFER", us.cpu / them.cpu, cpuOk ? "met" : "MISSED", us.wall / them.wall,
+                wallOk ? "met" : "MISSED");
+    return same ? 0 : 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    const QString command = arguments.value(1);
+    const QString home = arguments.value(2);
+    if (command == QLatin1String("generate") && !home.isEmpty())
+        return generate(home, arguments.value(3, QStringLiteral("1024")).toLongLong());
+    if (command == QLatin1String("scan") && !home.isEmpty())
+        return scan(home);
+    if (command == QLatin1String("compare") && !home.isEmpty())
+        return compare(QCoreApplication::applicationFilePath(), home, arguments.value(3),
+                       std::max(1, arguments.value(4, QStringLiteral("3")).toInt()));
+    std::fprintf(stderr,
+                 "usage: %s generate <home> [megabytes] | scan <home> | compare <home> [ccusage] [runs]\n", argv[0]);
+    return 64;
+}

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The token-usage budget: a first scan of 1 GB of Claude Code logs takes at most a quarter of the
+# CPU time of the `ccusage` command's daily report over the same logs and no more wall time, with
+# equal totals. Generates the logs once (kept for later runs), reads them into the page cache,
+# then runs both tools as child processes and prints their figures side by side.
+#
+# usage: bench/claude-usage.sh [build folder, default build/release]
+#   CCUSAGE                    the ccusage command (else the one on PATH; without one, only our
+#                              scan runs); installed with npm outside the repository, e.g.
+#                              npm install --prefix /tmp/ccusage ccusage@20
+#   CLAUDE_USAGE_BENCH_HOME    where the logs go (default $TMPDIR/quorvelle-claude-usage-bench)
+#   CLAUDE_USAGE_BENCH_MB      how many megabytes of logs (default 1024)
+#   CLAUDE_USAGE_BENCH_RUNS    runs of each tool; the median by wall time is shown (default 3)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build/release}
+tool=$build/bench/bench_claude_usage
+[ -x "$tool" ] || { echo "build bench_claude_usage first (release preset)" >&2; exit 1; }
+data=${CLAUDE_USAGE_BENCH_HOME:-${TMPDIR:-/tmp}/quorvelle-claude-usage-bench}
+megabytes=${CLAUDE_USAGE_BENCH_MB:-1024}
+runs=${CLAUDE_USAGE_BENCH_RUNS:-3}
+
+if [ ! -f "$data/.generated-$megabytes" ]; then
+  rm -rf "$data"
+  mkdir -p "$data"
+  "$tool" generate "$data" "$megabytes"
+  touch "$data/.generated-$megabytes"
+fi
+
+peer=${CCUSAGE:-$(command -v ccusage || true)}
+if [ -n "$peer" ]; then
+  real=$(readlink -f "$peer")
+  # npm's command is a Node wrapper that starts the native binary: time the binary itself.
+  case $(uname -m) in x86_64) arch=x64 ;; aarch64) arch=arm64 ;; *) arch=$(uname -m) ;; esac
+  native=$(dirname "$real")/../../@ccusage/ccusage-linux-$arch/bin/ccusage
+  [ -x "$native" ] && peer=$(readlink -f "$native")
+  echo "peer: $peer ($("$peer" --version 2>/dev/null | head -n1))"
+fi
+
+echo "logs: $data ($(du -sh "$data" | cut -f1)), $(nproc) cores"
+find "$data" -name '*.jsonl' -exec cat {} + >/dev/null
+"$tool" compare "$data" "$peer" "$runs"

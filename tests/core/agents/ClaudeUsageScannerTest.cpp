@@ -1,0 +1,361 @@
+#include <PellandrineCore/agents/ClaudeUsageScanner.h>
+
+#include "AgentFixtures.h"
+#include "support/TempHome.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <limits>
+#include <thread>
+
+using namespace pellandrine;
+using agents_test::jsonl;
+using agents_test::writeFile;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 3, 1), QTime(12, 0), QTimeZone::utc());
+
+QByteArray stampOf(const QDateTime& date)
+{
+    return date.toUTC().toString(Qt::ISODateWithMs).toLatin1();
+}
+
+// One line of an assistant reply as Claude Code writes it: one per content block, each with the
+// reply's usage so far.
+QByteArray replyLine(const QByteArray& messageID, const QByteArray& requestID, const QDateTime& date, int input,
+                     int output, int cacheCreation, const QByteArray& block = "text")
+{
+    QByteArray line = R"({"parentUuid":"p","isSidechain":false,"type":"assistant","cwd":"/home/me/app","message":{)";
+    if (!messageID.isEmpty())
+        line += R"("id":")" + messageID + R"(",)";
+    line += R"("type":"message","role":"assistant","model":"claude-sonnet-4-5","content":[{"type":")" + block
+        + R"(","text":"some words"}],"stop_reason":null,"usage":{"input_tokens":)" + QByteArray::number(input)
+        + R"(,"cache_creation_input_tokens":)" + QByteArray::number(cacheCreation)
+        + R"(,"cache_read_input_tokens":5000,"output_tokens":)" + QByteArray::number(output) + "}}";
+    if (!requestID.isEmpty())
+        line += R"(,"requestId":")" + requestID + R"(")";
+    line += R"(,"timestamp":")" + stampOf(date) + R"("})";
+    return line;
+}
+
+QByteArray userLine(const QDateTime& date)
+{
+    return R"({"type":"user","message":{"role":"user","content":[{"type":"tool_result","content":"the word \"usage\" in a tool result"}]},"timestamp":")"
+        + stampOf(date) + R"("})";
+}
+
+struct Fixture {
+    testing_support::TempHome temp;
+    AgentHome home{temp.home()};
+
+    QString log(const QString& name) const { return temp.path(".claude/projects/-home-me-app/" + name); }
+    void write(const QString& name, const QByteArray& bytes) const { writeFile(log(name), bytes, kNow.addSecs(-60)); }
+    void append(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(log(name));
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+        file.close();
+        agents_test::setModified(log(name), kNow.addSecs(-30));
+    }
+};
+
+UsageTotal today(ClaudeUsageScanner& scanner, const AgentHome& home, const QDateTime& now = kNow,
+                 const QTimeZone& zone = QTimeZone::utc())
+{
+    return scanner.snapshot(home, now, zone).today;
+}
+
+// Split content blocks, a streaming snapshot before the final line, a reply without requestId,
+// lines without a message id, and a user line that mentions the marker.
+QByteArray repliesFixture()
+{
+    const QDateTime t = kNow.addSecs(-3600);
+    return jsonl({
+        userLine(t),
+        // Streaming: the early line carries a partial output count.
+        replyLine("msg_A", "req_A", t, 10, 1, 100, "thinking"),
+        replyLine("msg_A", "req_A", t.addSecs(2), 10, 50, 100, "thinking"),
+        replyLine("msg_A", "req_A", t.addSecs(2), 10, 50, 100, "text"),
+        replyLine("msg_A", "req_A", t.addSecs(2), 10, 50, 100, "tool_use"),
+        // The same message id under another request is another reply.
+        replyLine("msg_A", "req_B", t.addSecs(5), 1, 1, 0),
+        // No requestId: known by its message id alone.
+        replyLine("msg_C", "", t.addSecs(9), 3, 4, 0, "text"),
+        replyLine("msg_C", "", t.addSecs(9), 3, 4, 0, "tool_use"),
+        // No message id: each line counts.
+        replyLine("", "req_D", t.addSecs(12), 7, 0, 0),
+        replyLine("", "req_D", t.addSecs(12), 7, 0, 0),
+        // A later line with a smaller total does not replace the larger.
+        replyLine("msg_E", "req_E", t.addSecs(20), 100, 30, 0),
+        replyLine("msg_E", "req_E", t.addSecs(21), 100, 2, 0),
+    });
+}
+constexpr UsageTotal kRepliesTotal{160 + 2 + 7 + 7 + 7 + 130, 6};
+
+} // namespace
+
+TEST(ClaudeUsageScannerTest, CountsEachReplyOnceWhateverTheReadSize)
+{
+    Fixture fixture;
+    fixture.write("s1.jsonl", repliesFixture());
+    for (const qint64 readBytes : {qint64(1), qint64(7), qint64(300), ClaudeUsageScanner::defaultReadBytes}) {
+        SCOPED_TRACE(readBytes);
+        ClaudeUsageScanner scanner(ClaudeUsageScanner::defaultMaxLineBytes, readBytes);
+        EXPECT_EQ(today(scanner, fixture.home), kRepliesTotal);
+        EXPECT_EQ(scanner.uses().size(), kRepliesTotal.replies);
+        // Nothing new: the same totals, nothing counted twice.
+        EXPECT_EQ(today(scanner, fixture.home), kRepliesTotal);
+    }
+}
+
+// A large backlog is read on several threads; what counts, and which line of a reply, must not
+// depend on that.
+TEST(ClaudeUsageScannerTest, ReadingOnThreadsCountsTheSame)
+{
+    Fixture fixture;
+    const QDateTime t = kNow.addSecs(-3000);
+    for (int i = 0; i < 12; ++i) {
+        QList<QByteArray> lines;
+        for (int r = 0; r < 30; ++r) {
+            // Replies shared between logs, with the larger line in a later log.
+            const QByteArray id = "m" + QByteArray::number((i * 30 + r) % 50);
+            lines.append(replyLine(id, "r", t.addSecs(i * 60 + r), 1, i + r, 0));
+            lines.append(replyLine("", "", t.addSecs(i * 60 + r), 1, 0, 0));
+        }
+        fixture.write("s" + QString::number(i) + ".jsonl", jsonl(lines));
+    }
+    ClaudeUsageScanner sequential;
+    ClaudeUsageScanner threaded(ClaudeUsageScanner::defaultMaxLineBytes, 500, 0);
+    EXPECT_EQ(threaded.snapshot(fixture.home, kNow, QTimeZone::utc()),
+              sequential.snapshot(fixture.home, kNow, QTimeZone::utc()));
+    EXPECT_EQ(threaded.uses(), sequential.uses());
+    EXPECT_EQ(sequential.uses().size(), 50 + 12 * 30);
+}
+
+TEST(ClaudeUsageScannerTest, AReplyOverTwoScansAndTwoFilesCountsOnce)
+{
+    Fixture fixture;
+    const QDateTime t = kNow.addSecs(-600);
+    ClaudeUsageScanner scanner;
+    fixture.write("s1.jsonl", jsonl({replyLine("m", "r", t, 10, 1, 0)}));
+    EXPECT_EQ(today(scanner, fixture.home), (UsageTotal{11, 1}));
+
+    // The final line arrives in the next scan and replaces the streaming one, date included.
+    fixture.append("s1.jsonl", jsonl({replyLine("m", "r", t.addSecs(3), 10, 90, 0)}));
+    EXPECT_EQ(today(scanner, fixture.home), (UsageTotal{100, 1}));
+    EXPECT_EQ(scanner.uses(), (QList<TokenUsage>{{t.addSecs(3), 100}}));
+
+    // A resumed session copies the reply into its own log.
+    fixture.write("s2.jsonl", jsonl({replyLine("m", "r", t.addSecs(3), 10, 90, 0)}));
+    EXPECT_EQ(today(scanner, fixture.home), (UsageTotal{100, 1}));
+
+    // The first log is cut back to nothing: the copy still counts the reply.
+    fixture.write("s1.jsonl", "");
+    EXPECT_EQ(today(scanner, fixture.home), (UsageTotal{100, 1}));
+    fixture.write("s2.jsonl", "");
+    EXPECT_EQ(today(scanner, fixture.home), (UsageTotal{0, 0}));
+}
+
+TEST(ClaudeUsageScannerTest, ReadsOnlyWholeLinesAndEachOnce)
+{
+    Fixture fixture;
+    const QDateTime t = kNow.addSecs(-600);
+    const QByteArray first = replyLine("m1", "r1", t, 1, 1, 0) + '\n';
+    const QByteArray second = replyLine("m2", "r2", t, 2, 2, 0);
+    ClaudeUsageScanner scanner;
+
+    // No line break at all yet: nothing counted, nothing consumed.
+    fixture.write("s.jsonl", second.left(40));
+    EXPECT_EQ(today(scanner, fixture.home), (UsageTotal{0, 0}));
+    EXPECT_EQ(scanner.offset(fixture.log("s.jsonl")), 0);
+
+    // A finished line, then one still being written.
+    fixture.write("s.jsonl", first + second.left(40));
+    EXPECT_EQ(today(scanner, fixture.home), (UsageTotal{2, 1}));
+    EXPECT_EQ(scanner.offset(fixture.log("s.jsonl")), first.size());
+
+    // Once finished it counts, once.
+    fixture.append("s.jsonl", second.mid(40) + '\n');
+    EXPECT_EQ(today(scanner, fixture.home), (UsageTotal{6, 2}));
+    EXPECT_EQ(today(scanner, fixture.home), (UsageTotal{6, 2}));
+    EXPECT_EQ(scanner.offset(fixture.log("s.jsonl")), first.size() + second.size() + 1);
+}
+
+TEST(ClaudeUsageScannerTest, AShrunkOrReplacedLogIsReadAgainWithoutCountingTwice)
+{
+    Fixture fixture;
+    const QDateTime t = kNow.addSecs(-600);
+    const QByteArray a = replyLine("a", "r", t, 1, 0, 0);
+    const QByteArray b = replyLine("b", "r", t, 2, 0, 0);
+    const QByteArray c = replyLine("", "", t, 4, 0, 0);
+    ClaudeUsageScanner scanner;
+    fixture.write("s.jsonl", jsonl({a, b, c}));
+    EXPECT_EQ(today(scanner, fixture.home), (UsageTotal{7, 3}));
+
+    // Cut down to its first line: only what survives counts.
+    fixture.write("s.jsonl", jsonl({a}));
+    EXPECT_EQ(today(scanner, fixture.home), (UsageTotal{1, 1}));
+
+    // Replaced by another file under the same name, larger than the old offset.
+    const QString replacement = fixture.log("s.jsonl.new");
+    writeFile(replacement, jsonl({c, c, replyLine("d", "r", t, 8, 0, 0)}), kNow.addSecs(-20));
+    ASSERT_TRUE(QFile::remove(fixture.log("s.jsonl")));
+    ASSERT_TRUE(QFile::rename(replacement, fixture.log("s.jsonl")));
+    EXPECT_EQ(today(scanner, fixture.home), (UsageTotal{16, 3}));
+}
+
+TEST(ClaudeUsageScannerTest, KeepsTheLastDayAndSumsTodayFromLocalMidnight)
+{
+    Fixture fixture;
+    const QDateTime cutoff = kNow.addSecs(-86400);
+    fixture.write("old.jsonl", jsonl({replyLine("x", "r", cutoff.addSecs(-1), 1000, 0, 0)}));
+    agents_test::setModified(fixture.log("old.jsonl"), cutoff);
+    fixture.write("s.jsonl", jsonl({
+                                 replyLine("a", "r", cutoff.addMSecs(-1), 1, 0, 0),
+                                 replyLine("b", "r", cutoff, 2, 0, 0),
+                                 replyLine("c", "r", kNow.addSecs(-3600), 4, 0, 0),
+                                 // Later than now: today has no upper bound.
+                                 replyLine("d", "r", kNow.addSecs(60), 8, 0, 0),
+                             }));
+    ClaudeUsageScanner scanner;
+    const ClaudeUsageSnapshot snapshot = scanner.snapshot(fixture.home, kNow, QTimeZone::utc());
+    // The log last changed on the cut-off is not read; the use on the cut-off stays, but it fell
+    // yesterday.
+    EXPECT_EQ(snapshot.today, (UsageTotal{12, 2}));
+    EXPECT_EQ(scanner.uses().size(), 3);
+    ASSERT_TRUE(snapshot.block);
+    EXPECT_EQ(snapshot.block->start, kNow.addSecs(-3600));
+    EXPECT_EQ(snapshot.block->tokens, 4);
+
+    // A day later every use has aged out; the log is still known and not read again.
+    const ClaudeUsageSnapshot later = scanner.snapshot(fixture.home, kNow.addDays(1).addSecs(61), QTimeZone::utc());
+    EXPECT_EQ(later, ClaudeUsageSnapshot{});
+    EXPECT_TRUE(scanner.uses().isEmpty());
+}
+
+TEST(ClaudeUsageScannerTest, TodayOnTheLongDayWhenClocksGoBack)
+{
+    const QTimeZone berlin("Europe/Berlin");
+    ASSERT_TRUE(berlin.isValid());
+    Fixture fixture;
+    // 25 October 2026 lasts 25 hours in Berlin; at 23:30 its first half hour is over a day ago.
+    const QDateTime now(QDate(2026, 10, 25), QTime(23, 30), berlin);
+    fixture.write("s.jsonl", jsonl({
+                                 replyLine("a", "r", QDateTime(QDate(2026, 10, 24), QTime(23, 50), berlin), 1, 0, 0),
+                                 replyLine("b", "r", QDateTime(QDate(2026, 10, 25), QTime(0, 10), berlin), 2, 0, 0),
+                                 replyLine("c", "r", QDateTime(QDate(2026, 10, 25), QTime(0, 40), berlin), 4, 0, 0),
+                                 replyLine("d", "r", QDateTime(QDate(2026, 10, 25), QTime(23, 0), berlin), 8, 0, 0),
+                             }));
+    agents_test::setModified(fixture.log("s.jsonl"), now.addSecs(-60));
+    ClaudeUsageScanner scanner;
+    EXPECT_EQ(today(scanner, fixture.home, now, berlin), (UsageTotal{12, 2}));
+    // At midnight the new day starts from nothing.
+    EXPECT_EQ(today(scanner, fixture.home, QDateTime(QDate(2026, 10, 26), QTime(0, 0), berlin), berlin),
+              (UsageTotal{0, 0}));
+}
+
+TEST(ClaudeUsageScannerTest, ReadsEveryClaudeLocationAndSubfoldersOnce)
+{
+    Fixture fixture;
+    const QDateTime t = kNow.addSecs(-600);
+    fixture.write("s.jsonl", jsonl({replyLine("a", "r", t, 1, 0, 0)}));
+    // Sub-agents log below the session's folder.
+    fixture.write("s/subagents/agent-1.jsonl", jsonl({replyLine("", "", t, 2, 0, 0)}));
+    writeFile(fixture.temp.path(".config/claude/projects/p/s.jsonl"), jsonl({replyLine("", "", t, 4, 0, 0)}),
+              kNow.addSecs(-60));
+    // The same folder reached through a link is read once.
+    ASSERT_TRUE(QFile::link(fixture.temp.path(".claude"), fixture.temp.path("linked")));
+    AgentHome home = fixture.home;
+    home.claudeConfigDir = fixture.temp.path("linked");
+    ClaudeUsageScanner scanner;
+    EXPECT_EQ(today(scanner, home), (UsageTotal{7, 3}));
+}
+
+TEST(ClaudeUsageScannerTest, OverlongLinesAreSkippedAndTheRestCounts)
+{
+    Fixture fixture;
+    const QDateTime t = kNow.addSecs(-600);
+    const QByteArray small = replyLine("", "", t, 1, 0, 0);
+    const QByteArray big = replyLine("", "", t, 1000, 0, 0, QByteArray(400, 'x'));
+    const qint64 maxLine = small.size() + 10;
+    for (const qint64 readBytes : {qint64(5), qint64(64), qint64(4096)}) {
+        SCOPED_TRACE(readBytes);
+        ClaudeUsageScanner scanner(maxLine, readBytes);
+        fixture.write("s.jsonl", jsonl({small, big, small}) + big.left(300));
+        EXPECT_EQ(today(scanner, fixture.home), (UsageTotal{2, 2}));
+        // The unfinished long line is where reading resumes.
+        EXPECT_EQ(scanner.offset(fixture.log("s.jsonl")), 2 * (small.size() + 1) + big.size() + 1);
+        fixture.append("s.jsonl", big.mid(300) + '\n' + small + '\n');
+        EXPECT_EQ(today(scanner, fixture.home), (UsageTotal{3, 3}));
+    }
+}
+
+TEST(ClaudeUsageScannerTest, BadLinesCountNothingAndNeverNegative)
+{
+    Fixture fixture;
+    const QByteArray t = stampOf(kNow.addSecs(-600));
+    fixture.write("s.jsonl",
+                  jsonl({
+                      R"({"type":"assistant","timestamp":")" + t + R"(","message":{"usage":{"input_tokens":-50}}})",
+                      R"({"type":"assistant","timestamp":")" + t + R"(","message":{"usage":{"input_tokens":1e300}}})",
+                      R"({"type":"assistant","timestamp":")" + t + R"(","message":{"usage":{"input_tokens":"12"}}})",
+                      R"({"type":"assistant","timestamp":")" + t + R"(","message":{"usage":{"input_tokens":2.75}}})",
+                      R"({"type":"assistant","timestamp":"not a date","message":{"usage":{"input_tokens":5}}})",
+                      R"({"type":"assistant","timestamp":")" + t + R"(","message":{"usage":{"input_tokens":5})",
+                      QByteArray("{\"usage\":\0\xff}", 12),
+                      "\"usage\"",
+                      R"({"type":"assistant","timestamp":")" + t
+                          + R"(","message":{"usage":{"input_tokens":9007199254740991,"output_tokens":9007199254740991}}})",
+                  }));
+    // Enough huge replies to overflow a plain sum.
+    QByteArray many;
+    for (int i = 0; i < 600; ++i)
+        many += R"({"type":"assistant","timestamp":")" + t
+            + R"(","message":{"usage":{"input_tokens":9007199254740991,"output_tokens":9007199254740991,"cache_creation_input_tokens":9007199254740991}}})"
+               "\n";
+    fixture.write("huge.jsonl", many);
+    ClaudeUsageScanner scanner;
+    const ClaudeUsageSnapshot snapshot = scanner.snapshot(fixture.home, kNow, QTimeZone::utc());
+    EXPECT_EQ(snapshot.today.replies, 4 + 1 + 600);
+    EXPECT_EQ(snapshot.today.tokens, std::numeric_limits<qint64>::max());
+    ASSERT_TRUE(snapshot.block);
+    EXPECT_EQ(snapshot.block->tokens, std::numeric_limits<qint64>::max());
+}
+
+// A writer appends replies in pieces that split lines, while scans run: every reply is counted
+// exactly once in the end.
+TEST(ClaudeUsageScannerTest, ALogThatGrowsWhileScansRun)
+{
+    Fixture fixture;
+    fixture.write("s.jsonl", "");
+    const QString path = fixture.log("s.jsonl");
+    constexpr int kReplies = 400;
+    QByteArray all;
+    for (int i = 0; i < kReplies; ++i) {
+        const QByteArray id = "m" + QByteArray::number(i);
+        all += replyLine(id, "r", kNow.addSecs(-600), 1, 0, 0) + '\n';
+        all += replyLine(id, "r", kNow.addSecs(-599), 1, 2, 0) + '\n';
+    }
+    std::atomic<bool> done = false;
+    std::thread writer([&] {
+        QFile file(path);
+        if (file.open(QIODevice::Append | QIODevice::Unbuffered)) {
+            for (qsizetype at = 0; at < all.size(); at += 777) {
+                file.write(all.mid(at, 777));
+                std::this_thread::yield();
+            }
+        }
+        done = true;
+    });
+    ClaudeUsageScanner scanner(ClaudeUsageScanner::defaultMaxLineBytes, 1000);
+    while (!done)
+        (void)scanner.snapshot(fixture.home, kNow, QTimeZone::utc());
+    writer.join();
+    EXPECT_EQ(today(scanner, fixture.home), (UsageTotal{3 * kReplies, kReplies}));
+}

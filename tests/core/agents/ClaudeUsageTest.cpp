@@ -1,0 +1,160 @@
+#include <PellandrineCore/agents/ClaudeUsage.h>
+#include <PellandrineCore/agents/ClaudeUsageScanner.h>
+#include <PellandrineCore/agents/LogFile.h>
+
+#include <QtCore/QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace pellandrine;
+
+namespace {
+
+QDateTime utc(int y, int mo, int d, int h, int mi, int s = 0)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), QTimeZone::utc());
+}
+
+QDateTime local(const QTimeZone& zone, int y, int mo, int d, int h, int mi, int s = 0)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), zone);
+}
+
+TokenUsage use(const QDateTime& date, qint64 tokens)
+{
+    return TokenUsage{date, tokens};
+}
+
+} // namespace
+
+// Every line goes through both readers: the decoded-object rules and the scanner's own decoding
+// of the bytes must agree on the use and on the reply it belongs to.
+TEST(ClaudeUsageTest, WhichLinesCountAndWithHowManyTokens)
+{
+    const QDateTime stamp = utc(2026, 3, 1, 10, 0);
+    const struct {
+        const char* line;
+        std::optional<qint64> tokens;
+        QByteArray key;
+    } cases[] = {
+        {R"({"type":"assistant","timestamp":"2026-03-01T10:00:00.000Z","requestId":"r1","message":{"id":"m1","usage":{"input_tokens":10,"output_tokens":20,"cache_creation_input_tokens":30,"cache_read_input_tokens":1000}}})",
+         60, ClaudeUsage::replyKey("m1", QByteArrayView("r1"))},
+        // Without cache creation: input plus output.
+        {R"({"type":"assistant","timestamp":"2026-03-01T10:00:00Z","message":{"id":"m1","usage":{"input_tokens":10,"output_tokens":20}}})",
+         30, ClaudeUsage::replyKey("m1", std::nullopt)},
+        // No message id: counts on its own.
+        {R"({"type":"assistant","timestamp":"2026-03-01T10:00:00Z","message":{"usage":{"input_tokens":7}}})", 7, {}},
+        {R"({"type":"assistant","timestamp":"2026-03-01T10:00:00Z","requestId":5,"message":{"id":"m1","usage":{}}})", 0,
+         ClaudeUsage::replyKey("m1", std::nullopt)},
+        {R"({"type":"assistant","timestamp":"2026-03-01T10:00:00Z","message":{"id":9,"usage":{"output_tokens":1}}})", 1, {}},
+        // Bad numbers count 0, the line still counts as a reply.
+        {R"({"type":"assistant","timestamp":"2026-03-01T10:00:00Z","message":{"usage":{"input_tokens":-5,"output_tokens":2.9,"cache_creation_input_tokens":"40"}}})",
+         2, {}},
+        {R"({"type":"assistant","timestamp":"2026-03-01T10:00:00Z","message":{"usage":{"input_tokens":1e300,"output_tokens":9007199254740993,"cache_creation_input_tokens":null}}})",
+         0, {}},
+        {R"({"type":"assistant","timestamp":"2026-03-01T10:00:00Z","message":{"usage":{"input_tokens":9007199254740991,"output_tokens":9007199254740991,"cache_creation_input_tokens":9007199254740991}}})",
+         qint64(3) * 9007199254740991, {}},
+        // Of a repeated key the last one wins.
+        {R"({"type":"user","type":"assistant","timestamp":"2026-03-01T10:00:00Z","message":{"usage":{"input_tokens":1,"input_tokens":4}}})",
+         4, {}},
+        {R"({"type":"user","timestamp":"2026-03-01T10:00:00Z","message":{"usage":{"input_tokens":10}}})", std::nullopt, {}},
+        {R"({"timestamp":"2026-03-01T10:00:00Z","message":{"usage":{"input_tokens":10}}})", std::nullopt, {}},
+        {R"({"type":"assistant","timestamp":"2026-03-01T10:00:00Z","message":{"content":"no usage"},"usage":{}})",
+         std::nullopt, {}},
+        {R"({"type":"assistant","timestamp":"2026-03-01T10:00:00Z","message":{"usage":[1,2]}})", std::nullopt, {}},
+        {R"({"type":"assistant","timestamp":"2026-03-01T10:00:00Z","message":"usage"})", std::nullopt, {}},
+        {R"({"type":"assistant","timestamp":"yesterday","message":{"usage":{"input_tokens":10}}})", std::nullopt, {}},
+        {R"({"type":"assistant","timestamp":1772359200,"message":{"usage":{"input_tokens":10}}})", std::nullopt, {}},
+        {R"({"type":"assistant","message":{"usage":{"input_tokens":10}}})", std::nullopt, {}},
+        {R"({"type":"assistant","timestamp":"2026-03-01T10:00:00Z","message":{"usage":{"input_tokens":10}})",
+         std::nullopt, {}},
+        {R"(["usage"])", std::nullopt, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::optional<ClaudeUsageScanner::Reply> scanned = ClaudeUsageScanner::parseLine(c.line);
+        const std::optional<QJsonObject> object = parseLogObject(c.line);
+        const std::optional<TokenUsage> decoded = object ? ClaudeUsage::tokenUsage(*object) : std::nullopt;
+        ASSERT_EQ(scanned.has_value(), c.tokens.has_value());
+        ASSERT_EQ(decoded.has_value(), c.tokens.has_value());
+        if (!c.tokens)
+            continue;
+        EXPECT_EQ(scanned->usage, use(stamp, *c.tokens));
+        EXPECT_EQ(*decoded, use(stamp, *c.tokens));
+        EXPECT_EQ(scanned->key, c.key);
+        EXPECT_EQ(ClaudeUsage::replyKey(*object), c.key);
+    }
+}
+
+TEST(ClaudeUsageTest, OnlyLinesWithTheQuotedUsageKeyAreDecoded)
+{
+    // A valid counting line spelled with an escape never reaches the decoder: the marker is a
+    // byte test, which the tool never defeats since it writes the key plainly.
+    EXPECT_FALSE(ClaudeUsageScanner::parseLine(
+        R"({"type":"assistant","timestamp":"2026-03-01T10:00:00Z","message":{"us\u0061ge":{"input_tokens":1}}})"));
+}
+
+TEST(ClaudeUsageTest, ReplyKeysNeverCollide)
+{
+    EXPECT_NE(ClaudeUsage::replyKey("ab", QByteArrayView("c")), ClaudeUsage::replyKey("a", QByteArrayView("bc")));
+    EXPECT_NE(ClaudeUsage::replyKey("a", QByteArrayView("")), ClaudeUsage::replyKey("a", std::nullopt));
+    EXPECT_NE(ClaudeUsage::replyKey("a-", std::nullopt), ClaudeUsage::replyKey("a", QByteArrayView("-")));
+}
+
+TEST(ClaudeUsageTest, SumsHoldAtTheLargestCount)
+{
+    constexpr qint64 max = std::numeric_limits<qint64>::max();
+    EXPECT_EQ(ClaudeUsage::addTokens(max - 1, 5), max);
+    EXPECT_EQ(ClaudeUsage::addTokens(2, 3), 5);
+    EXPECT_EQ(ClaudeUsage::tokenCount(std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_EQ(ClaudeUsage::tokenCount(-0.5), 0);
+    EXPECT_EQ(ClaudeUsage::tokenCount(12.99), 12);
+}
+
+TEST(ClaudeUsageTest, BlocksChainFromTheOldestUseAtLocalHours)
+{
+    const QTimeZone berlin("Europe/Berlin");
+    const QTimeZone kolkata("Asia/Kolkata");
+    ASSERT_TRUE(berlin.isValid());
+    ASSERT_TRUE(kolkata.isValid());
+    const auto at = [&](int h, int mi, int s = 0) { return local(berlin, 2026, 6, 1, h, mi, s); };
+
+    const struct {
+        const char* name;
+        QList<TokenUsage> uses;
+        QDateTime now;
+        QTimeZone zone;
+        std::optional<UsageBlock> expected;
+    } cases[] = {
+        {"second block holds only its own use",
+         {use(at(10, 20), 1), use(at(12, 0), 2), use(at(15, 5), 4)}, at(16, 0), berlin,
+         UsageBlock{at(15, 0), at(20, 0), 4, 1}},
+        {"a second before the end stays in the first block",
+         {use(at(10, 20), 1), use(at(14, 59, 59), 2)}, at(14, 59, 59), berlin, UsageBlock{at(10, 0), at(15, 0), 3, 2}},
+        {"on the end starts the next", {use(at(10, 20), 1), use(at(15, 0), 2)}, at(15, 30), berlin,
+         UsageBlock{at(15, 0), at(20, 0), 2, 1}},
+        {"the last block has run out", {use(at(9, 10), 1)}, at(14, 0), berlin, std::nullopt},
+        {"running until its end", {use(at(9, 10), 1)}, at(13, 59, 59), berlin, UsageBlock{at(9, 0), at(14, 0), 1, 1}},
+        {"uses after now count in no block", {use(at(9, 10), 1), use(at(20, 0), 5)}, at(10, 0), berlin,
+         UsageBlock{at(9, 0), at(14, 0), 1, 1}},
+        {"no uses", {}, at(10, 0), berlin, std::nullopt},
+        // 10:20 in Kolkata is 04:50 UTC; its local hour began at 04:30 UTC.
+        {"half-hour zone", {use(utc(2026, 6, 1, 4, 50), 3)}, utc(2026, 6, 1, 5, 0), kolkata,
+         UsageBlock{utc(2026, 6, 1, 4, 30), utc(2026, 6, 1, 9, 30), 3, 1}},
+        // Clocks go back at 03:00 CEST to 02:00 CET on 25 October 2026: 02:30 happens twice.
+        // The second one (01:30 UTC) starts its block at 02:00 CET, 01:00 UTC.
+        {"the repeated hour", {use(utc(2026, 10, 25, 1, 30), 3)}, utc(2026, 10, 25, 2, 0), berlin,
+         UsageBlock{utc(2026, 10, 25, 1, 0), utc(2026, 10, 25, 6, 0), 3, 1}},
+        {"the first of the repeated hour", {use(utc(2026, 10, 25, 0, 30), 3)}, utc(2026, 10, 25, 1, 0), berlin,
+         UsageBlock{utc(2026, 10, 25, 0, 0), utc(2026, 10, 25, 5, 0), 3, 1}},
+        // Clocks go forward at 02:00 CET on 29 March 2026: 03:10 CEST is 01:10 UTC, its hour 01:00 UTC.
+        {"after the skipped hour", {use(utc(2026, 3, 29, 1, 10), 3)}, utc(2026, 3, 29, 1, 20), berlin,
+         UsageBlock{utc(2026, 3, 29, 1, 0), utc(2026, 3, 29, 6, 0), 3, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ClaudeUsage::currentBlock(c.uses, c.now, c.zone), c.expected);
+    }
+}
