@@ -5,6 +5,7 @@
 #include "Displays.h"
 #include "LoginItem.h"
 #include "FloatingWindows.h"
+#include "GlobalHotKeys.h"
 #include "Paths.h"
 #include "Scheduler.h"
 #include "ScreenLayout.h"
@@ -28,6 +29,7 @@ struct Platform {
     std::unique_ptr<Scheduler> scheduler;
     std::unique_ptr<ScreenLayout> screens;
     std::unique_ptr<FloatingWindows> floatingWindows;
+    std::unique_ptr<GlobalHotKeys> hotKeys;
 
     [[nodiscard]] static Platform createLinux();
 };

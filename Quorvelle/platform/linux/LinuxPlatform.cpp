@@ -9,6 +9,7 @@
 #include "SyslogSystemLog.h"
 #include "SystemClock.h"
 #include "X11FloatingWindows.h"
+#include "X11GlobalHotKeys.h"
 #include "XdgAutostart.h"
 
 #include <QtGui/QGuiApplication>
@@ -31,6 +32,7 @@ Platform Platform::createLinux()
     platform.scheduler = std::make_unique<MainLoopScheduler>();
     platform.screens = std::make_unique<QtScreenLayout>();
     platform.floatingWindows = std::make_unique<X11FloatingWindows>();
+    platform.hotKeys = std::make_unique<X11GlobalHotKeys>();
     return platform;
 }
 
