@@ -5,6 +5,7 @@
 #include "HotKey.h"
 #include "LegacyMigration.h"
 #include "StatusItem.h"
+#include "SuperKeyName.h"
 #include "dock/DockPanelController.h"
 #include "dock/DockPopoverController.h"
 #include "dock/ObserveRepeatedly.h"
@@ -49,6 +50,8 @@ AppDelegate::AppDelegate(Platform& platform, QObject* parent)
                                                             *m_platform.clock, *m_platform.displays,
                                                             *m_platform.loginItem});
 
+    m_superKeyName = std::make_unique<SuperKeyName>();
+    QCoreApplication::installTranslator(m_superKeyName.get());
     // The status item is there from the start; its commands reach features as the start-up makes
     // them, and do nothing before.
     m_statusItem = std::make_unique<StatusItem>(*m_model);
@@ -79,6 +82,7 @@ AppDelegate::~AppDelegate()
     m_dock.reset();
     m_context.reset();
     m_statusItem.reset();
+    m_superKeyName.reset();
     m_toast.reset();
 }
 

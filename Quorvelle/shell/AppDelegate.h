@@ -18,6 +18,7 @@ class AppSettings;
 class DockPanelController;
 class HotKey;
 class StatusItem;
+class SuperKeyName;
 class ToastController;
 class WidgetContext;
 struct Platform;
@@ -74,6 +75,7 @@ private:
     std::unique_ptr<ToastController> m_toast;
     std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<AppModel> m_model;
+    std::unique_ptr<SuperKeyName> m_superKeyName;
     std::unique_ptr<StatusItem> m_statusItem;
     BarPopovers m_popovers;
     // Made by the start-up. The context goes last: everything else may hold on to it.

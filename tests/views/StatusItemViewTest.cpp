@@ -4,7 +4,9 @@
 #include "shell/AppModel.h"
 #include "shell/MenuBarIcon.h"
 #include "shell/MenuContent.h"
+#include "shell/SuperKeyName.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtGui/QPainter>
 #include <QtWidgets/QMenu>
@@ -98,6 +100,8 @@ TEST(StatusItemViewTest, TheMenu)
     testing_support::FakePlatform fakes(home);
     const quorvelle::Platform& p = fakes.platform;
     quorvelle::AppModel model({*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem});
+    quorvelle::SuperKeyName superKey;
+    QCoreApplication::installTranslator(&superKey);
     quorvelle::MenuContent content(model);
     content.setWorkingCount(2);
     model.setPinnedProfileID(model.profiles().last().id);

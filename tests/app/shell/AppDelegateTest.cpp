@@ -46,6 +46,19 @@ TEST(AppDelegateTest, TheMigrationRunsBeforeSettingsAndProfilesAreRead)
     EXPECT_TRUE(fakes.log().lines.isEmpty()) << fakes.log().lines.join('\n').toStdString();
 }
 
+TEST(AppDelegateTest, MenusNameTheLogoKeySuper)
+{
+    const QKeySequence shelf(Qt::META | Qt::ALT | Qt::Key_V);
+    {
+        TempHome home;
+        FakePlatform fakes(home);
+        AppDelegate delegate(fakes.platform);
+        EXPECT_EQ(shelf.toString(QKeySequence::NativeText), "Super+Alt+V");
+        EXPECT_EQ(QKeySequence(Qt::CTRL | Qt::Key_Q).toString(QKeySequence::NativeText), "Ctrl+Q");
+    }
+    EXPECT_EQ(shelf.toString(QKeySequence::NativeText), "Meta+Alt+V");
+}
+
 TEST(AppDelegateTest, StartUpMakesTheBarAndWiresItToTheWidgetContext)
 {
     TempHome home;
