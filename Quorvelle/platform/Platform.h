@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppIconSource.h"
+#include "CalendarStore.h"
 #include "Clock.h"
 #include "Displays.h"
 #include "LoginItem.h"
@@ -30,6 +31,7 @@ struct Platform {
     std::unique_ptr<ScreenLayout> screens;
     std::unique_ptr<FloatingWindows> floatingWindows;
     std::unique_ptr<GlobalHotKeys> hotKeys;
+    std::unique_ptr<CalendarStore> calendars;
 
     [[nodiscard]] static Platform createLinux();
 };

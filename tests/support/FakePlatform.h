@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeAppIconSource.h"
+#include "FakeCalendarStore.h"
 #include "FakeClock.h"
 #include "FakeDisplays.h"
 #include "FakeFloatingWindows.h"
@@ -31,6 +32,7 @@ struct FakePlatform {
         platform.screens = std::make_unique<FakeScreenLayout>();
         platform.floatingWindows = std::make_unique<FakeFloatingWindows>();
         platform.hotKeys = std::make_unique<FakeGlobalHotKeys>();
+        platform.calendars = std::make_unique<FakeCalendarStore>();
     }
 
     FakeSystemLog& log() { return static_cast<FakeSystemLog&>(*platform.log); }
@@ -43,6 +45,7 @@ struct FakePlatform {
     FakeScreenLayout& screens() { return static_cast<FakeScreenLayout&>(*platform.screens); }
     FakeFloatingWindows& floatingWindows() { return static_cast<FakeFloatingWindows&>(*platform.floatingWindows); }
     FakeGlobalHotKeys& hotKeys() { return static_cast<FakeGlobalHotKeys&>(*platform.hotKeys); }
+    FakeCalendarStore& calendars() { return static_cast<FakeCalendarStore&>(*platform.calendars); }
 
     quorvelle::Platform platform;
 };

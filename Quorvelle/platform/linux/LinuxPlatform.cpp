@@ -2,6 +2,7 @@
 
 #include "DesktopEntryIcons.h"
 #include "FileUserDefaults.h"
+#include "LinuxCalendarStore.h"
 #include "LinuxPaths.h"
 #include "MainLoopScheduler.h"
 #include "QtScreenLayout.h"
@@ -33,6 +34,7 @@ Platform Platform::createLinux()
     platform.screens = std::make_unique<QtScreenLayout>();
     platform.floatingWindows = std::make_unique<X11FloatingWindows>();
     platform.hotKeys = std::make_unique<X11GlobalHotKeys>();
+    platform.calendars = std::make_unique<LinuxCalendarStore>(*platform.paths, *platform.defaults, *platform.log);
     return platform;
 }
 

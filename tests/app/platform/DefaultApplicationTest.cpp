@@ -1,0 +1,114 @@
+#include "support/FakeSystemLog.h"
+#include "support/TempHome.h"
+
+#include "platform/linux/DefaultApplication.h"
+
+#include <QtCore/QFile>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace std::chrono_literals;
+using namespace quorvelle;
+using testing_support::FakeSystemLog;
+using testing_support::TempHome;
+
+namespace {
+
+class DefaultApplicationTest : public testing::Test {
+protected:
+    DefaultApplicationTest()
+    {
+        home.write("data/applications/org.example.Calendar.desktop",
+            "[Desktop Entry]\nType=Application\nName=Calendar\nExec=calendar\n");
+        // gio stands in for the real one and writes down what it was asked to launch.
+        script("gio", "printf '%s\\n' \"$@\" > '" + home.path("launched") + "'\n");
+    }
+
+    void script(const QString& name, const QString& body)
+    {
+        const QString path = home.write("bin/" + name, ("#!/bin/sh\n" + body).toUtf8());
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // Runs one launch and returns whether it started an application.
+    bool launch(std::chrono::milliseconds timeout = 5s)
+    {
+        DefaultApplication application({ home.path("bin") }, { home.path("data") }, log, timeout);
+        QSignalSpy finished(&application, &DefaultApplication::finished);
+        application.launch("text/calendar");
+        if (finished.isEmpty() && !finished.wait(10'000))
+            return false;
+        return finished.first().first().toBool();
+    }
+
+    QStringList launched() const
+    {
+        QFile file(home.path("launched"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)
+                                              : QStringList();
+    }
+
+    TempHome home;
+    FakeSystemLog log;
+};
+
+TEST_F(DefaultApplicationTest, LaunchesTheDefaultHandlersEntry)
+{
+    script("xdg-mime", "[ \"$1 $2 $3\" = 'query default text/calendar' ] && echo org.example.Calendar.desktop\n");
+    EXPECT_TRUE(launch());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !launched().isEmpty(); }, 5000));
+    EXPECT_EQ(launched(), (QStringList { "launch", home.path("data/applications/org.example.Calendar.desktop") }));
+    EXPECT_TRUE(log.lines.isEmpty()) << log.lines.join('\n').toStdString();
+}
+
+TEST_F(DefaultApplicationTest, NoDefaultDoesNothing)
+{
+    script("xdg-mime", "exit 0\n");
+    EXPECT_FALSE(launch());
+    QTest::qWait(200);
+    EXPECT_TRUE(launched().isEmpty());
+    EXPECT_TRUE(log.lines.isEmpty());
+}
+
+TEST_F(DefaultApplicationTest, AnAnswerThatIsNoDesktopIdIsRefused)
+{
+    for (const char* answer : { "../../../../tmp/evil.desktop", "org.example.Calendar.desktop; rm -rf ~",
+             "/usr/share/applications/org.example.Calendar.desktop", "missing.desktop", "org.example.Calendar" }) {
+        script("xdg-mime", QStringLiteral("echo '%1'\n").arg(answer));
+        EXPECT_FALSE(launch()) << answer;
+    }
+    QTest::qWait(200);
+    EXPECT_TRUE(launched().isEmpty());
+    EXPECT_EQ(log.lines.size(), 5);
+}
+
+TEST_F(DefaultApplicationTest, AQueryThatHangsIsKilledWithWhatItStarted)
+{
+    const QString child = home.path("child");
+    script("xdg-mime", "sleep 60 &\necho $! > '" + child + "'\nwait\n");
+    EXPECT_FALSE(launch(300ms));
+    EXPECT_TRUE(log.contains("did not answer")) << log.lines.join('\n').toStdString();
+    QFile file(child);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const pid_t pid = file.readAll().trimmed().toInt();
+    ASSERT_GT(pid, 0);
+    // Gone, or at most a zombie waiting for its new parent to collect it.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            return !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
+        },
+        5000));
+}
+
+TEST_F(DefaultApplicationTest, WithoutXdgMimeNothingIsLaunched)
+{
+    EXPECT_FALSE(launch());
+    EXPECT_TRUE(log.contains("xdg-mime is not installed"));
+}
+
+} // namespace

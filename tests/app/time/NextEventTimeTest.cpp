@@ -1,0 +1,51 @@
+#include "time/NextEventTime.h"
+
+#include <gtest/gtest.h>
+
+using quorvelle::NextEventTime;
+
+namespace {
+
+const QTimeZone kBerlin("Europe/Berlin");
+const QDateTime kNow(QDate(2026, 12, 12), QTime(10, 0), kBerlin); // a Saturday
+
+struct TimeCase {
+    qint64 startOffset; // seconds from now
+    const char* locale;
+    const char* expected;
+};
+
+class NextEventTimeText : public ::testing::TestWithParam<TimeCase> { };
+
+TEST_P(NextEventTimeText, InTheUsersLocale)
+{
+    const QDateTime start = kNow.addSecs(GetParam().startOffset);
+    const QDateTime end = QDateTime(QDate(2026, 12, 12), QTime(15, 30), kBerlin);
+    EXPECT_EQ(
+        NextEventTime::format(start, end, kNow, QLocale(GetParam().locale), kBerlin).toStdString(), GetParam().expected)
+        << GetParam().startOffset;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NextEventTimeText,
+    ::testing::Values(
+        // Started (now included): until the end, in green.
+        TimeCase { 0, "de_DE", "Now \u00B7 until 15:30" }, TimeCase { -3600, "en_US", "Now \u00B7 until 3:30 PM" },
+        // Within the hour, whole minutes cut towards zero.
+        TimeCase { 1, "de_DE", "In 0 min \u00B7 10:00" }, TimeCase { 59, "de_DE", "In 0 min \u00B7 10:00" },
+        TimeCase { 25 * 60, "en_US", "In 25 min \u00B7 10:25 AM" },
+        TimeCase { 59 * 60 + 59, "de_DE", "In 59 min \u00B7 10:59" },
+        // From 60 minutes on, the weekday and the time; also for tomorrow.
+        TimeCase { 60 * 60, "de_DE", "Sa. 11:00" }, TimeCase { 60 * 60, "en_US", "Sat 11:00 AM" },
+        TimeCase { 24 * 3600 - 15 * 60, "en_GB", "Sun 09:45" },
+        // Never seconds, even where the short style has them.
+        TimeCase { -60, "C", "Now \u00B7 until 15:30" }, TimeCase { 90 * 60, "C", "Sat 11:30" }));
+
+TEST(NextEventTimeTest, Started)
+{
+    const NextEventTime time;
+    EXPECT_TRUE(time.hasStarted(kNow, kNow));
+    EXPECT_TRUE(time.hasStarted(kNow.addSecs(-1), kNow));
+    EXPECT_FALSE(time.hasStarted(kNow.addSecs(1), kNow));
+}
+
+} // namespace
