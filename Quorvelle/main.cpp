@@ -40,8 +40,18 @@ int main(int argc, char* argv[])
     SymbolTable::setFailureLog(platform.log->failureLog());
 
     AppDelegate delegate(platform);
-    // Start-up runs once the event loop is running, as launching is then finished.
-    QMetaObject::invokeMethod(&delegate, &AppDelegate::applicationDidFinishLaunching, Qt::QueuedConnection);
+    // Start-up runs once the event loop is running, as launching is then finished. Links given to
+    // this start, or handed over by a later one, are URL-scheme commands.
+    QStringList arguments = app.arguments();
+    arguments.removeFirst();
+    QMetaObject::invokeMethod(
+        &delegate,
+        [&delegate, arguments] {
+            delegate.applicationDidFinishLaunching();
+            delegate.handleOpenURLs(arguments);
+        },
+        Qt::QueuedConnection);
+    QObject::connect(&instance, &SingleInstance::argumentsReceived, &delegate, &AppDelegate::handleOpenURLs);
 
     return app.exec();
 }

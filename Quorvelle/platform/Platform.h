@@ -6,6 +6,7 @@
 #include "Displays.h"
 #include "LoginItem.h"
 #include "FloatingWindows.h"
+#include "GlobalHotKeys.h"
 #include "Paths.h"
 #include "Scheduler.h"
 #include "ScreenLayout.h"
@@ -29,6 +30,7 @@ struct Platform {
     std::unique_ptr<Scheduler> scheduler;
     std::unique_ptr<ScreenLayout> screens;
     std::unique_ptr<FloatingWindows> floatingWindows;
+    std::unique_ptr<GlobalHotKeys> hotKeys;
     std::unique_ptr<CalendarStore> calendars;
 
     [[nodiscard]] static Platform createLinux();

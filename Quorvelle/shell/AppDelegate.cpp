@@ -2,8 +2,12 @@
 
 #include "AppModel.h"
 #include "AppSettings.h"
+#include "HotKey.h"
 #include "LegacyMigration.h"
+#include "StatusItem.h"
+#include "SuperKeyName.h"
 #include "dock/DockPanelController.h"
+#include "dock/DockPopoverController.h"
 #include "dock/ObserveRepeatedly.h"
 #include "dock/ToastController.h"
 #include "dock/WidgetContext.h"
@@ -11,12 +15,16 @@
 #include "services/CalendarModel.h"
 
 #include <PellandrineCore/profiles/LegacyMigrationPlan.h>
+#include <PellandrineCore/shell/SchemeCommand.h>
 
 #include <QtCore/QPointer>
+#include <QtCore/QThread>
 #include <QtGui/QGuiApplication>
 #include <QtQml/QQmlEngine>
 
 namespace quorvelle {
+
+using pellandrine::SchemeCommand;
 
 AppDelegate::AppDelegate(Platform& platform, QObject* parent)
     : QObject(parent)
@@ -42,13 +50,40 @@ AppDelegate::AppDelegate(Platform& platform, QObject* parent)
     m_model = std::make_unique<AppModel>(AppModel::Services{paths, *m_platform.defaults, *m_platform.log,
                                                             *m_platform.clock, *m_platform.displays,
                                                             *m_platform.loginItem});
+
+    m_superKeyName = std::make_unique<SuperKeyName>();
+    QCoreApplication::installTranslator(m_superKeyName.get());
+    // The status item is there from the start; its commands reach features as the start-up makes
+    // them, and do nothing before.
+    m_statusItem = std::make_unique<StatusItem>(*m_model);
+    MenuContent::Actions& menu = m_statusItem->content().actions;
+    const QPointer<AppDelegate> self(this);
+    menu.toggleAgents = [self] {
+        if (self)
+            self->togglePanel(Panel::agents);
+    };
+    menu.toggleCustomize = [self] {
+        if (self)
+            self->togglePanel(Panel::customize);
+    };
+    menu.toggleWelcome = [self] {
+        if (self)
+            self->togglePanel(Panel::welcome);
+    };
+    // Nothing is saved here: every model has written its files when its data changed.
+    menu.quit = [] { QCoreApplication::quit(); };
+    // The shelf, Disk Doctor, the update check and the settings window install their commands
+    // with their features.
 }
 
 AppDelegate::~AppDelegate()
 {
     // The windows go before the models and the engine their views read.
+    m_hotKeys.clear();
     m_dock.reset();
     m_context.reset();
+    m_statusItem.reset();
+    m_superKeyName.reset();
     m_toast.reset();
 }
 
@@ -57,30 +92,52 @@ void AppDelegate::applicationDidFinishLaunching()
     if (m_launched)
         return;
     m_launched = true;
-    // Everything that needs the models is made here, once, in this order:
-    //  1. the clipboard shelf;
-    //  2. the widget context, with the widget models;
+    const QPointer<AppDelegate> self(this);
+
+    // Everything that needs the models is made here, once, in this order. A step whose feature is
+    // not built yet is named in its place; that feature adds it there.
+    //
+    //  1. the clipboard shelf (with the clipboard model);
+    //  2. the widget context, with the widget models, and the disk cleaner's report;
     auto context = std::make_unique<WidgetContext>(*m_model);
     context->adoptCalendar(
         std::make_unique<CalendarModel>(*m_platform.calendars, *m_platform.clock, *m_platform.scheduler));
     //  3. Disk Doctor;
-    //  4. the context's toast, clipboard, agents and assistant actions;
+    //  4. the context's toast, clipboard, agents and assistant actions (the clipboard's with the shelf);
     context->setShowToast([toast = QPointer<ToastController>(m_toast.get())](
                               const QString& title, const QString& detail, const QString& symbol) {
         if (toast)
             toast->show(title, detail, symbol);
     });
+    context->setToggleAgents([self] {
+        if (self)
+            self->togglePanel(Panel::agents);
+    });
+    context->setOpenAssistant([self] {
+        if (self)
+            self->togglePanel(Panel::assistant);
+    });
     //  5. the updater;
-    //  6. the assistant and its popover;
-    //  7. the widget-settings popover;  8. the welcome popover;  9. the context's settings action;
-    // 10. the translate popover;  11. Screen Notes;  12. the agents popover;  13. the gallery popover;
-    // 14. the bar;
+    //  6. the assistant, its popover and the context's ask-Buddy action;
+    //  7. the widget-settings popover;
+    //  8. the welcome popover;
+    //  9. the context's widget-settings action;
+    // 10. the translate popover and the context's translate action;
+    // 11. Screen Notes and the context's capture action;
+    // 12. the agents popover;
+    // 13. the gallery popover, with the bar's edit mode following it;
+    // 14. the bar, whose "Customize Dock…" toggles the gallery;
     auto dock = std::make_unique<DockPanelController>(
         DockPanelController::Services{*m_engine, *m_platform.floatingWindows, *m_platform.scheduler,
                                       *m_platform.screens, *m_platform.displays, *m_platform.clock},
         *m_settings, *context);
+    dock->toggleCustomize = [self] {
+        if (self)
+            self->togglePanel(Panel::customize);
+    };
     // 15. the content tracking that re-fits the bar: the active profile's entries (through the
-    //     profiles, the pin and the displays) and the bar's edge;
+    //     profiles, the pin and the displays) and the bar's edge; the agent sessions join with the
+    //     agents model;
     observeRepeatedly(dock.get(),
                       {changeOf(m_model.get(), &AppModel::activeProfileChanged),
                        changeOf(m_settings.get(), &AppSettings::dockEdgeChanged)},
@@ -88,20 +145,115 @@ void AppDelegate::applicationDidFinishLaunching()
                           if (bar)
                               bar->scheduleRefit();
                       });
-    // 16. Buddy's notices;  17. the context peeker;
-    // 18. the extras' peek, and the bar's length limit and holding test;
+    // 16. Buddy's notices, whose bubble and inbox join the popovers;
+    // 17. the context peeker on its 10-second timer;
+    // 18. the extras' peek (with the extras), and the bar's length limit and holding test;
     dock->onMaxLength = [limits = QPointer<BarLimits>(&context->barLimits())](double length) {
         if (limits)
             limits->setMaxLength(length);
     };
+    dock->isHoldingOpen = [self] { return self && self->m_popovers.isHoldingOpen(); };
     // 19. the bar is kept;
     m_dock = std::move(dock);
     // 20. the hot keys;
+    registerHotKeys(*context);
     // 21. the clipboard watcher, the system monitor and the extras start;
     // 22. Buddy joins the bar once;
     // 23. the widget context is kept;
     m_context = std::move(context);
-    // 24. the agents refresh begins;  25. a first launch opens the welcome guide.
+    // 24. the agents refresh begins, with the notification request and the AI usage model;
+    // 25. a first launch opens the welcome guide 0.6 s later.
+}
+
+void AppDelegate::registerHotKeys(WidgetContext& context)
+{
+    constexpr quint8 ctrlAltSuper = KeyCombination::control | KeyCombination::alt | KeyCombination::super;
+    const auto add = [this](KeyCombination combination, std::function<void()> action) {
+        m_hotKeys.push_back(
+            std::make_unique<HotKey>(*m_platform.hotKeys, *m_platform.log, combination, std::move(action)));
+    };
+    const QPointer<WidgetContext> weakContext(&context);
+    const QPointer<AppDelegate> self(this);
+    // Alt+Super+V toggles the clipboard shelf, as the context's clipboard action does.
+    add({'V', KeyCombination::alt | KeyCombination::super}, [weakContext] {
+        if (weakContext)
+            weakContext->openClipboard();
+    });
+    add({'D', ctrlAltSuper}, [self] {
+        if (self)
+            self->toggleBarOpen();
+    });
+    add({'N', ctrlAltSuper}, [weakContext] {
+        if (weakContext)
+            weakContext->captureScreenNotes();
+    });
+    // Ctrl+Alt+Super+1 to 9, copying the pinned clips, follow here with the clipboard model.
+}
+
+void AppDelegate::togglePanel(Panel panel)
+{
+    Q_ASSERT(QThread::currentThread() == thread());
+    if (!m_dock)
+        return;
+    DockPopoverController* popover = m_popovers.get(panel);
+    if (!popover)
+        return;
+    m_popovers.closeAllBut(panel);
+    popover->toggle(m_dock->barFrame(), m_settings->dockEdge(), true);
+}
+
+void AppDelegate::toggleBarOpen()
+{
+    if (!m_dock)
+        return;
+    const bool open = !m_dock->isToggledOpen();
+    m_dock->setToggledOpen(open);
+    m_dock->setRevealed(open);
+    m_dock->clearOutsideSince();
+    m_dock->updateVisibility();
+}
+
+void AppDelegate::revealBar()
+{
+    if (!m_dock)
+        return;
+    m_dock->setRevealed(true);
+    m_dock->clearOutsideSince();
+    m_dock->updateVisibility();
+}
+
+void AppDelegate::handleOpenURLs(const QStringList& urls)
+{
+    Q_ASSERT(QThread::currentThread() == thread());
+    for (const QString& url : urls) {
+        const std::optional<SchemeCommand> command = SchemeCommand::parse(url);
+        if (!command)
+            continue;
+        switch (command->kind) {
+        case SchemeCommand::Kind::clipboard:
+            // The same toggle as the clipboard tile's, which the shelf installs.
+            if (m_context)
+                m_context->openClipboard();
+            break;
+        case SchemeCommand::Kind::agents:
+            togglePanel(Panel::agents);
+            break;
+        case SchemeCommand::Kind::customize:
+            togglePanel(Panel::customize);
+            break;
+        case SchemeCommand::Kind::welcome:
+            togglePanel(Panel::welcome);
+            break;
+        case SchemeCommand::Kind::assistant:
+            revealBar();
+            togglePanel(Panel::assistant);
+            break;
+        case SchemeCommand::Kind::pin:
+            // No match returns to the automatic choice by display.
+            m_model->setPinnedProfileID(SchemeCommand::pinTarget(m_model->profiles(), command->name).value_or(QUuid()));
+            break;
+        }
+    }
 }
 
 } // namespace quorvelle

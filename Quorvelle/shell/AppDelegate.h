@@ -1,10 +1,13 @@
 #pragma once
 
 #include "AppIcons.h"
+#include "BarPopovers.h"
 
 #include <QtCore/QObject>
+#include <QtCore/QStringList>
 
 #include <memory>
+#include <vector>
 
 class QQmlEngine;
 
@@ -13,6 +16,9 @@ namespace quorvelle {
 class AppModel;
 class AppSettings;
 class DockPanelController;
+class HotKey;
+class StatusItem;
+class SuperKeyName;
 class ToastController;
 class WidgetContext;
 struct Platform;
@@ -23,8 +29,10 @@ struct Platform;
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
-    // Makes the toast, takes over the former version's data, then makes the settings and the
-    // application model.
+    using Panel = BarPopovers::Panel;
+
+    // Makes the toast, takes over the former version's data, then makes the settings, the
+    // application model and the status item.
     explicit AppDelegate(Platform& platform, QObject* parent = nullptr);
     ~AppDelegate() override;
 
@@ -37,20 +45,43 @@ public:
     [[nodiscard]] AppSettings& settings() { return *m_settings; }
     [[nodiscard]] AppModel& model() { return *m_model; }
     [[nodiscard]] AppIcons& appIcons() { return m_appIcons; }
+    [[nodiscard]] StatusItem& statusItem() { return *m_statusItem; }
+    // The bar's popovers; each feature adds its own as the start-up makes it.
+    [[nodiscard]] BarPopovers& popovers() { return m_popovers; }
     // Empty until the start-up has made them.
     [[nodiscard]] DockPanelController* dock() const { return m_dock.get(); }
     [[nodiscard]] WidgetContext* context() const { return m_context.get(); }
+    // In the order they were registered; a refused one stays in the list and never fires.
+    [[nodiscard]] const std::vector<std::unique_ptr<HotKey>>& hotKeys() const { return m_hotKeys; }
+
+    // Opens or closes one popover at the bar, closing every other one first. Does nothing before
+    // the bar exists or while the popover has not been made.
+    void togglePanel(Panel panel);
+    // The hot key's toggle: brings the bar out and keeps it there whatever the pointer does, or
+    // lets it go again.
+    void toggleBarOpen();
+    // Carries out the commands of the "pellandrine" URL scheme, in the given order. Anything else
+    // (other arguments, other schemes, unknown commands, malformed links) is skipped silently.
+    void handleOpenURLs(const QStringList& urls);
 
 private:
+    // Out from the edge now, left to the bar's own rules to hide again later.
+    void revealBar();
+    void registerHotKeys(WidgetContext& context);
+
     Platform& m_platform;
     AppIcons m_appIcons;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<ToastController> m_toast;
     std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<AppModel> m_model;
+    std::unique_ptr<SuperKeyName> m_superKeyName;
+    std::unique_ptr<StatusItem> m_statusItem;
+    BarPopovers m_popovers;
     // Made by the start-up. The context goes last: everything else may hold on to it.
     std::unique_ptr<WidgetContext> m_context;
     std::unique_ptr<DockPanelController> m_dock;
+    std::vector<std::unique_ptr<HotKey>> m_hotKeys;
     bool m_launched = false;
 };
 

@@ -5,6 +5,7 @@
 #include "FakeClock.h"
 #include "FakeDisplays.h"
 #include "FakeFloatingWindows.h"
+#include "FakeGlobalHotKeys.h"
 #include "FakeLoginItem.h"
 #include "FakePaths.h"
 #include "FakeScheduler.h"
@@ -30,6 +31,7 @@ struct FakePlatform {
         platform.scheduler = std::make_unique<FakeScheduler>(&clock());
         platform.screens = std::make_unique<FakeScreenLayout>();
         platform.floatingWindows = std::make_unique<FakeFloatingWindows>();
+        platform.hotKeys = std::make_unique<FakeGlobalHotKeys>();
         platform.calendars = std::make_unique<FakeCalendarStore>();
     }
 
@@ -42,6 +44,7 @@ struct FakePlatform {
     FakeScheduler& scheduler() { return static_cast<FakeScheduler&>(*platform.scheduler); }
     FakeScreenLayout& screens() { return static_cast<FakeScreenLayout&>(*platform.screens); }
     FakeFloatingWindows& floatingWindows() { return static_cast<FakeFloatingWindows&>(*platform.floatingWindows); }
+    FakeGlobalHotKeys& hotKeys() { return static_cast<FakeGlobalHotKeys&>(*platform.hotKeys); }
     FakeCalendarStore& calendars() { return static_cast<FakeCalendarStore&>(*platform.calendars); }
 
     quorvelle::Platform platform;

@@ -10,6 +10,7 @@
 #include "SyslogSystemLog.h"
 #include "SystemClock.h"
 #include "X11FloatingWindows.h"
+#include "X11GlobalHotKeys.h"
 #include "XdgAutostart.h"
 
 #include <QtGui/QGuiApplication>
@@ -32,6 +33,7 @@ Platform Platform::createLinux()
     platform.scheduler = std::make_unique<MainLoopScheduler>();
     platform.screens = std::make_unique<QtScreenLayout>();
     platform.floatingWindows = std::make_unique<X11FloatingWindows>();
+    platform.hotKeys = std::make_unique<X11GlobalHotKeys>();
     platform.calendars = std::make_unique<LinuxCalendarStore>(*platform.paths, *platform.defaults, *platform.log);
     return platform;
 }

@@ -3,16 +3,22 @@
 
 #include "platform/linux/FileUserDefaults.h"
 #include "dock/DockPanelController.h"
+#include "dock/DockPopoverController.h"
 #include "dock/ToastController.h"
 #include "dock/WidgetContext.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppModel.h"
 #include "shell/AppSettings.h"
+#include "shell/HotKey.h"
 #include "shell/LegacyMigration.h"
+#include "shell/StatusItem.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QJsonDocument>
+#include <QtGui/QAction>
+#include <QtQml/QQmlComponent>
+#include <QtWidgets/QMenu>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +44,19 @@ TEST(AppDelegateTest, TheMigrationRunsBeforeSettingsAndProfilesAreRead)
     EXPECT_EQ(delegate.model().profiles().first().name, "Carried over");
     EXPECT_TRUE(fakes.defaults().boolValue(LegacyMigration::flagKey));
     EXPECT_TRUE(fakes.log().lines.isEmpty()) << fakes.log().lines.join('\n').toStdString();
+}
+
+TEST(AppDelegateTest, MenusNameTheLogoKeySuper)
+{
+    const QKeySequence shelf(Qt::META | Qt::ALT | Qt::Key_V);
+    {
+        TempHome home;
+        FakePlatform fakes(home);
+        AppDelegate delegate(fakes.platform);
+        EXPECT_EQ(shelf.toString(QKeySequence::NativeText), "Super+Alt+V");
+        EXPECT_EQ(QKeySequence(Qt::CTRL | Qt::Key_Q).toString(QKeySequence::NativeText), "Ctrl+Q");
+    }
+    EXPECT_EQ(shelf.toString(QKeySequence::NativeText), "Meta+Alt+V");
 }
 
 TEST(AppDelegateTest, StartUpMakesTheBarAndWiresItToTheWidgetContext)
@@ -73,6 +92,261 @@ TEST(AppDelegateTest, StartUpMakesTheBarAndWiresItToTheWidgetContext)
     settle();
     EXPECT_EQ(delegate.dock()->panel().frame().size(), QSize(128, 112));
     EXPECT_EQ(delegate.dock()->barFrame().right(), 1920 - 8);
+}
+
+// A launched application on one 1920 x 1080 screen whose bottom 40 points a panel reserves, with
+// popovers of a plain content that tests put in the delegate's places.
+class LaunchedAppTest : public ::testing::Test {
+protected:
+    LaunchedAppTest()
+    {
+        fakes.screens().areas = {{QRectF(0, 0, 1920, 1080), QRectF(0, 0, 1920, 1040)}};
+        fakes.screens().pointerAt = QPointF(960, 400);
+        delegate = std::make_unique<AppDelegate>(fakes.platform);
+        component = std::make_unique<QQmlComponent>(&delegate->engine());
+        component->setData("import QtQuick\nimport Quorvelle\nItem { required property Presentation presentation }",
+                           QUrl(QStringLiteral("qrc:/test/Popover.qml")));
+    }
+    ~LaunchedAppTest() override
+    {
+        popovers.clear();
+        delegate.reset();
+    }
+
+    DockPopoverController& addPopover(AppDelegate::Panel panel)
+    {
+        popovers.push_back(std::make_unique<DockPopoverController>(
+            *fakes.platform.floatingWindows, *fakes.platform.scheduler, *fakes.platform.screens, *component,
+            QVariantMap{}, QSize(620, 320)));
+        delegate->popovers().set(panel, popovers.back().get());
+        return *popovers.back();
+    }
+    void launch()
+    {
+        delegate->applicationDidFinishLaunching();
+        settle();
+    }
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            fakes.scheduler().advance(std::chrono::milliseconds(400));
+        }
+    }
+    [[nodiscard]] bool barShown() const { return delegate->dock()->presentation().isShown(); }
+    [[nodiscard]] QUuid idOf(const QString& name) const
+    {
+        for (const pellandrine::Profile& profile : delegate->model().profiles())
+            if (profile.name == name)
+                return profile.id;
+        return {};
+    }
+    void chooseInMenu(const QString& text) const
+    {
+        for (QAction* action : delegate->statusItem().content().menu().actions())
+            if (action->text() == text) {
+                action->trigger();
+                return;
+            }
+        ADD_FAILURE() << "no menu line " << text.toStdString();
+    }
+
+    TempHome home;
+    FakePlatform fakes{home};
+    std::unique_ptr<AppDelegate> delegate;
+    std::unique_ptr<QQmlComponent> component;
+    std::vector<std::unique_ptr<DockPopoverController>> popovers;
+};
+
+constexpr quint8 kCtrlAltSuper = KeyCombination::control | KeyCombination::alt | KeyCombination::super;
+
+TEST_F(LaunchedAppTest, TheHotKeysAreRegisteredInTheirOrderAndTheBarKeyTogglesTheBarOpen)
+{
+    EXPECT_TRUE(delegate->hotKeys().empty());
+    launch();
+    const QList<KeyCombination> expected{
+        {'V', KeyCombination::alt | KeyCombination::super}, {'D', kCtrlAltSuper}, {'N', kCtrlAltSuper}};
+    ASSERT_EQ(delegate->hotKeys().size(), std::size_t(expected.size()));
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(delegate->hotKeys()[std::size_t(i)]->combination(), expected[i]) << i;
+        EXPECT_EQ(fakes.hotKeys().grabs[i].id, delegate->hotKeys()[std::size_t(i)]->id());
+    }
+
+    ASSERT_FALSE(barShown());
+    ASSERT_TRUE(fakes.hotKeys().press({'D', kCtrlAltSuper}));
+    settle();
+    EXPECT_TRUE(barShown());
+    EXPECT_TRUE(delegate->dock()->isToggledOpen());
+    // The pointer stays far from the bar, and still the bar stays out.
+    for (int i = 0; i < 10; ++i)
+        delegate->dock()->edgeTick();
+    fakes.scheduler().advance(std::chrono::seconds(2));
+    for (int i = 0; i < 10; ++i)
+        delegate->dock()->edgeTick();
+    settle();
+    EXPECT_TRUE(barShown());
+
+    fakes.hotKeys().press({'D', kCtrlAltSuper});
+    settle();
+    EXPECT_FALSE(barShown());
+    EXPECT_FALSE(delegate->dock()->isToggledOpen());
+    EXPECT_FALSE(delegate->dock()->isRevealed());
+
+    // The shelf's and the capture's keys reach the context's actions.
+    int shelf = 0;
+    int capture = 0;
+    delegate->context()->setOpenClipboard([&] { ++shelf; });
+    delegate->context()->setCaptureScreenNotes([&] { ++capture; });
+    fakes.hotKeys().press({'V', KeyCombination::alt | KeyCombination::super});
+    fakes.hotKeys().press({'N', kCtrlAltSuper});
+    EXPECT_EQ(shelf, 1);
+    EXPECT_EQ(capture, 1);
+    EXPECT_TRUE(fakes.log().lines.isEmpty()) << fakes.log().lines.join('\n').toStdString();
+}
+
+TEST_F(LaunchedAppTest, ARefusedHotKeyIsLoggedOnceAndTheOthersStillWork)
+{
+    fakes.hotKeys().refused = {{'D', kCtrlAltSuper}};
+    launch();
+    EXPECT_EQ(delegate->hotKeys().size(), 3u);
+    EXPECT_FALSE(delegate->hotKeys()[1]->isRegistered());
+    EXPECT_EQ(fakes.log().lines,
+              QStringList{"Pellandrine: cannot register the hot key Ctrl+Alt+Super+D: another program holds it"});
+    EXPECT_FALSE(fakes.hotKeys().press({'D', kCtrlAltSuper}));
+    settle();
+    EXPECT_FALSE(barShown());
+    int capture = 0;
+    delegate->context()->setCaptureScreenNotes([&] { ++capture; });
+    fakes.hotKeys().press({'N', kCtrlAltSuper});
+    EXPECT_EQ(capture, 1);
+}
+
+TEST_F(LaunchedAppTest, TogglingAPanelClosesTheOthersAndTheBarStaysWhileOneIsOpen)
+{
+    ASSERT_TRUE(component->isReady()) << component->errorString().toStdString();
+    DockPopoverController& agents = addPopover(AppDelegate::Panel::agents);
+    DockPopoverController& gallery = addPopover(AppDelegate::Panel::customize);
+    // Before the bar exists there is nothing to anchor to.
+    delegate->togglePanel(AppDelegate::Panel::agents);
+    EXPECT_FALSE(agents.presentation().isShown());
+    launch();
+    // The pointer reaches the bottom edge, the bar comes out, and a tile opens the agents panel.
+    fakes.floatingWindows().strips.first()->enter();
+    settle();
+    ASSERT_TRUE(barShown());
+    delegate->context()->toggleAgents();
+    settle();
+    EXPECT_TRUE(agents.presentation().isShown());
+    EXPECT_TRUE(fakes.floatingWindows().preparations.last().activate);
+    // Above the bar, centred on it.
+    const QRectF bar = delegate->dock()->barFrame();
+    EXPECT_NEAR(agents.panel().frame().center().x(), bar.center().x(), 1);
+    EXPECT_LT(agents.panel().frame().bottom(), bar.top());
+    EXPECT_TRUE(delegate->dock()->isHoldingOpen());
+    // The pointer is far away, and still the bar stays while the panel is open.
+    const auto pointerAwayForAWhile = [&] {
+        for (int i = 0; i < 5; ++i) {
+            delegate->dock()->edgeTick();
+            fakes.scheduler().advance(std::chrono::milliseconds(300));
+        }
+        settle();
+    };
+    pointerAwayForAWhile();
+    EXPECT_TRUE(barShown());
+
+    // The status menu's "Customize Dock…" opens the gallery, which closes the agents panel.
+    chooseInMenu("Customize Dock…");
+    settle();
+    EXPECT_FALSE(agents.presentation().isShown());
+    EXPECT_TRUE(gallery.presentation().isShown());
+    // The bar's own "Customize Dock…" toggles it closed again.
+    delegate->dock()->toggleCustomize();
+    settle();
+    EXPECT_FALSE(gallery.presentation().isShown());
+    EXPECT_FALSE(delegate->dock()->isHoldingOpen());
+    pointerAwayForAWhile();
+    EXPECT_FALSE(barShown());
+
+    // A panel nobody made is left alone, and nothing else moves.
+    chooseInMenu("Welcome Guide…");
+    delegate->togglePanel(AppDelegate::Panel::translate);
+    settle();
+    EXPECT_FALSE(agents.presentation().isShown());
+    EXPECT_FALSE(gallery.presentation().isShown());
+}
+
+TEST_F(LaunchedAppTest, PinCommandsPinByNameIgnoringCaseOrReturnToTheAutomaticChoice)
+{
+    launch();
+    const QUuid desk = idOf("Desk");
+    const QUuid laptop = idOf("Laptop");
+    delegate->handleOpenURLs({"pellandrine://pin/desk"});
+    EXPECT_EQ(delegate->model().pinnedProfileID(), desk);
+    delegate->handleOpenURLs({"pellandrine://pin/Nowhere"});
+    EXPECT_TRUE(delegate->model().pinnedProfileID().isNull());
+    // Carried out in order: the last one wins; another scheme, or an argument that is no link, is
+    // skipped.
+    delegate->handleOpenURLs({"pellandrine://pin/Laptop", "--verbose", "https://pin/Laptop", "pellandrine://pin/DESK"});
+    EXPECT_EQ(delegate->model().pinnedProfileID(), desk);
+    delegate->handleOpenURLs({"pellandrine://pin/Laptop/Extra"});
+    EXPECT_EQ(delegate->model().pinnedProfileID(), laptop);
+
+    const QUuid myDesk = QUuid::createUuid();
+    auto profiles = delegate->model().profiles();
+    profiles.append({myDesk, "my desk", {}, {}});
+    delegate->model().setProfiles(profiles);
+    delegate->handleOpenURLs({"pellandrine://pin/My%20Desk"});
+    EXPECT_EQ(delegate->model().pinnedProfileID(), myDesk);
+    // The status menu's picker shows the pin.
+    const QList<QAction*> lines = delegate->statusItem().content().menu().actions();
+    EXPECT_EQ(lines[0]->text(), "Active: my desk");
+    EXPECT_TRUE(lines[6]->isChecked());
+    EXPECT_EQ(lines[6]->text(), "Pin my desk");
+
+    // Broken or hostile links change nothing at all, not even the pin.
+    QString nul = QStringLiteral("pellandrine://pin/Lap");
+    nul += QChar(0);
+    nul += QStringLiteral("top");
+    for (const QString& url : {QStringLiteral("pellandrine://pin/") + QString(1024 * 1024, u'x'), nul,
+                               QStringLiteral("pellandrine://pin/%ZZ"), QStringLiteral("pellandrine://PIN/Laptop")}) {
+        delegate->handleOpenURLs({url});
+        EXPECT_EQ(delegate->model().pinnedProfileID(), myDesk) << url.left(40).toStdString();
+    }
+}
+
+TEST_F(LaunchedAppTest, PanelCommandsToggleTheirPanelsAndTheAssistantRevealsTheBar)
+{
+    DockPopoverController& agents = addPopover(AppDelegate::Panel::agents);
+    DockPopoverController& assistant = addPopover(AppDelegate::Panel::assistant);
+    DockPopoverController& welcome = addPopover(AppDelegate::Panel::welcome);
+    launch();
+    int shelf = 0;
+    delegate->context()->setOpenClipboard([&] { ++shelf; });
+
+    delegate->handleOpenURLs({"pellandrine://Clipboard", "pellandrine://clipboard"});
+    EXPECT_EQ(shelf, 1);
+    delegate->handleOpenURLs({"pellandrine://agents"});
+    settle();
+    EXPECT_TRUE(agents.presentation().isShown());
+    delegate->handleOpenURLs({"pellandrine://welcome"});
+    settle();
+    EXPECT_FALSE(agents.presentation().isShown());
+    EXPECT_TRUE(welcome.presentation().isShown());
+    delegate->handleOpenURLs({"pellandrine://welcome"});
+    settle();
+    EXPECT_FALSE(welcome.presentation().isShown());
+
+    ASSERT_FALSE(barShown());
+    delegate->handleOpenURLs({"pellandrine://assistant"});
+    settle();
+    EXPECT_TRUE(barShown());
+    EXPECT_TRUE(delegate->dock()->isRevealed());
+    EXPECT_TRUE(assistant.presentation().isShown());
+    delegate->handleOpenURLs({"pellandrine://assistant"});
+    settle();
+    EXPECT_FALSE(assistant.presentation().isShown());
+    // The bar's own rules decide when it hides: not the link.
+    EXPECT_TRUE(delegate->dock()->isRevealed());
 }
 
 } // namespace

@@ -1,0 +1,187 @@
+#include "X11GlobalHotKeys.h"
+
+#include "X11Display.h"
+
+#include <QtCore/QCoreApplication>
+
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+#include <X11/keysym.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace quorvelle {
+
+namespace {
+
+template <typename T> using XcbReply = std::unique_ptr<T, decltype(&std::free)>;
+
+// The modifier bits a hot key is told apart by; lock states and layout groups are not among them.
+std::uint16_t relevantMask(std::uint16_t alt, std::uint16_t super)
+{
+    return XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | alt | super;
+}
+
+} // namespace
+
+X11GlobalHotKeys::X11GlobalHotKeys() = default;
+
+X11GlobalHotKeys::~X11GlobalHotKeys()
+{
+    if (m_filterInstalled && QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+    xcb_connection_t* c = X11Display::connection();
+    if (!c)
+        return;
+    const xcb_window_t root = X11Display::rootWindow();
+    for (const Grab& grab : std::as_const(m_grabs))
+        xcb_ungrab_key(c, grab.keyCode, root, grab.modifiers);
+    xcb_flush(c);
+}
+
+std::uint8_t X11GlobalHotKeys::keyCode(char key)
+{
+    // Rows of a standard keyboard by their evdev codes plus X's offset of 8.
+    static constexpr struct {
+        const char* keys;
+        std::uint8_t first;
+    } rows[] = {{"1234567890", 10}, {"QWERTYUIOP", 24}, {"ASDFGHJKL", 38}, {"ZXCVBNM", 52}};
+    for (const auto& row : rows)
+        for (int i = 0; row.keys[i] != 0; ++i)
+            if (row.keys[i] == key)
+                return std::uint8_t(row.first + i);
+    return 0;
+}
+
+void X11GlobalHotKeys::readMasks()
+{
+    m_masksRead = true;
+    // The usual assignment, kept when the server cannot tell us better.
+    m_masks = {XCB_MOD_MASK_1, XCB_MOD_MASK_4, XCB_MOD_MASK_2};
+    xcb_connection_t* c = X11Display::connection();
+    if (!c)
+        return;
+    const XcbReply<xcb_get_modifier_mapping_reply_t> mapping(
+        xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr), &std::free);
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c);
+    if (!mapping || !symbols) {
+        if (symbols)
+            xcb_key_symbols_free(symbols);
+        return;
+    }
+    const xcb_keycode_t* table = xcb_get_modifier_mapping_keycodes(mapping.get());
+    const int perModifier = mapping->keycodes_per_modifier;
+    // The modifier bit whose keys include one that types `keysym`; 0 when none does.
+    const auto maskOf = [&](xcb_keysym_t keysym) -> std::uint16_t {
+        const std::unique_ptr<xcb_keycode_t, decltype(&std::free)> codes(
+            xcb_key_symbols_get_keycode(symbols, keysym), &std::free);
+        if (!codes)
+            return 0;
+        for (int modifier = 0; modifier < 8; ++modifier)
+            for (int i = 0; i < perModifier; ++i) {
+                const xcb_keycode_t held = table[modifier * perModifier + i];
+                for (const xcb_keycode_t* code = codes.get(); held != 0 && *code != XCB_NO_SYMBOL; ++code)
+                    if (*code == held)
+                        return std::uint16_t(1u << modifier);
+            }
+        return 0;
+    };
+    if (const std::uint16_t alt = maskOf(XK_Alt_L))
+        m_masks.alt = alt;
+    if (const std::uint16_t super = maskOf(XK_Super_L))
+        m_masks.super = super;
+    m_masks.numLock = maskOf(XK_Num_Lock);
+    xcb_key_symbols_free(symbols);
+}
+
+std::optional<QString> X11GlobalHotKeys::grab(quint32 id, const KeyCombination& combination)
+{
+    xcb_connection_t* c = X11Display::connection();
+    const xcb_window_t root = X11Display::rootWindow();
+    if (!c || root == 0)
+        return QStringLiteral("global hot keys need an X11 display");
+    const std::uint8_t code = keyCode(combination.key);
+    if (code == 0)
+        return QStringLiteral("no key code for this key");
+    if (!m_masksRead)
+        readMasks();
+
+    std::uint16_t modifiers = 0;
+    if (combination.modifiers & KeyCombination::control)
+        modifiers |= XCB_MOD_MASK_CONTROL;
+    if (combination.modifiers & KeyCombination::alt)
+        modifiers |= m_masks.alt;
+    if (combination.modifiers & KeyCombination::super)
+        modifiers |= m_masks.super;
+
+    QList<std::uint16_t> variants;
+    for (const std::uint16_t locks : {std::uint16_t(0), std::uint16_t(XCB_MOD_MASK_LOCK), m_masks.numLock,
+                                      std::uint16_t(XCB_MOD_MASK_LOCK | m_masks.numLock)})
+        if (!variants.contains(modifiers | locks))
+            variants.append(modifiers | locks);
+
+    QList<xcb_void_cookie_t> cookies;
+    for (const std::uint16_t variant : std::as_const(variants))
+        cookies.append(xcb_grab_key_checked(c, 1, root, variant, code, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    std::optional<QString> refusal;
+    QList<std::uint16_t> held;
+    for (qsizetype i = 0; i < cookies.size(); ++i) {
+        const XcbReply<xcb_generic_error_t> error(xcb_request_check(c, cookies[i]), &std::free);
+        if (!error) {
+            held.append(variants[i]);
+            continue;
+        }
+        if (!refusal)
+            refusal = error->error_code == XCB_ACCESS
+                ? QStringLiteral("another program holds it")
+                : QStringLiteral("the X server refused it (error %1)").arg(error->error_code);
+    }
+    if (refusal) {
+        // All or nothing: a combination that works only with some lock states would puzzle.
+        for (const std::uint16_t variant : std::as_const(held))
+            xcb_ungrab_key(c, code, root, variant);
+        xcb_flush(c);
+        return refusal;
+    }
+    for (const std::uint16_t variant : std::as_const(held))
+        m_grabs.append({id, code, variant});
+    if (!m_filterInstalled) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+        m_filterInstalled = true;
+    }
+    return std::nullopt;
+}
+
+bool X11GlobalHotKeys::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    const std::uint8_t type = event->response_type & 0x7f;
+    if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
+        return false;
+    // Key presses and releases share one layout.
+    const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
+    if (key->event != X11Display::rootWindow())
+        return false;
+    const std::uint16_t state = key->state & relevantMask(m_masks.alt, m_masks.super);
+    for (const Grab& grab : std::as_const(m_grabs)) {
+        if (grab.keyCode != key->detail)
+            continue;
+        if (type == XCB_KEY_RELEASE) {
+            m_down.remove(key->detail);
+            return true;
+        }
+        if ((grab.modifiers & relevantMask(m_masks.alt, m_masks.super)) != state)
+            continue;
+        if (m_down.contains(key->detail))
+            return true;
+        m_down.insert(key->detail);
+        emit pressed(grab.id);
+        return true;
+    }
+    return false;
+}
+
+} // namespace quorvelle

@@ -1,0 +1,48 @@
+#include "support/FakePlatform.h"
+#include "support/TempHome.h"
+
+#include "shell/AppModel.h"
+#include "shell/MenuBarIcon.h"
+#include "shell/StatusItem.h"
+
+#include <QtGui/QAction>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QSystemTrayIcon>
+
+#include <gtest/gtest.h>
+
+using namespace quorvelle;
+using pellandrine::MenuBarLabel;
+
+namespace {
+
+TEST(StatusItemTest, ThePictureAndTheAgentsLineFollowTheCounts)
+{
+    testing_support::TempHome home;
+    testing_support::FakePlatform fakes(home);
+    const Platform& p = fakes.platform;
+    AppModel model({*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem});
+    // Offscreen there is no tray at all: the item is made all the same and nothing fails.
+    StatusItem item(model);
+    EXPECT_EQ(item.label(), MenuBarLabel::forCounts(0, 0));
+    EXPECT_EQ(item.trayIcon().contextMenu(), &item.content().menu());
+    const auto picture = [&] { return item.trayIcon().icon().pixmap(QSize(32, 32)).toImage(); };
+    const auto agentsLine = [&] { return item.content().menu().actions().at(8)->text(); };
+    EXPECT_EQ(picture(), MenuBarIcon::render(MenuBarLabel::forCounts(0, 0), 32).convertToFormat(picture().format()));
+
+    item.setAgentCounts(2, 5);
+    EXPECT_EQ(item.label(), MenuBarLabel::forCounts(2, 5));
+    EXPECT_EQ(picture(), MenuBarIcon::render(MenuBarLabel::forCounts(2, 0), 32).convertToFormat(picture().format()));
+    EXPECT_EQ(agentsLine(), "AI Agents (5 working)");
+
+    item.setAgentCounts(0, 1);
+    EXPECT_EQ(item.label().symbol, "sparkles");
+    EXPECT_EQ(agentsLine(), "AI Agents (1 working)");
+    // Agent monitoring switched off empties the sessions: back to the bar symbol and 0.
+    item.setAgentCounts(0, 0);
+    EXPECT_EQ(item.label().symbol, "dock.rectangle");
+    EXPECT_FALSE(item.label().count.has_value());
+    EXPECT_EQ(agentsLine(), "AI Agents (0 working)");
+}
+
+} // namespace

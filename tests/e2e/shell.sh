@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# usage: shell.sh <path to Quorvelle> <path to tray_host> <path to key_holder> <screenshot folder>
+# Starts the application on a virtual display and a session bus of its own, with a stand-in panel
+# tray on the bus and another program holding one of the application's hot keys, and checks from the
+# outside: the status item's menu as a panel reads it, the bar's hot key (also with Num Lock and
+# Caps Lock on), the refused hot key logged once, a pin handed over by a second start through the
+# URL scheme, hostile links changing nothing, the icon as the panel gets it, and quitting from the menu.
+set -euo pipefail
+app=$1
+tray=$2
+holder=$3
+shots=$4
+
+work=$(mktemp -d)
+pids=()
+app_pid=""
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
+  exit 1
+}
+cleanup() {
+  [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null || true
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+export HOME=$work/home XDG_DATA_HOME=$work/home/.local/share XDG_CONFIG_HOME=$work/home/.config
+export XDG_CACHE_HOME=$work/home/.cache XDG_RUNTIME_DIR=$work/run
+mkdir -p "$HOME" "$XDG_DATA_HOME/Pellandrine" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset WAYLAND_DISPLAY XDG_CURRENT_DESKTOP
+export QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software
+
+# The virtual screen is no built-in display, so the automatic choice is "Travel"; "Desk" is only
+# ever active when pinned.
+cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
+[{"id": "11111111-1111-4111-8111-111111111111", "name": "Travel", "trigger": "external", "items": [
+  {"id": "a0000000-0000-4000-8000-000000000001", "widget": "clock"}]},
+ {"id": "22222222-2222-4222-8222-222222222222", "name": "Desk", "items": [
+  {"id": "a0000000-0000-4000-8000-000000000002", "widget": "weather"}]}]
+JSON
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=:$(head -n1 "$work/display")
+
+dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/bus" >"$work/dbus.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do [ -S "$work/bus" ] && break; sleep 0.1; done
+[ -S "$work/bus" ] || fail "no session bus"
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
+
+"$tray" serve "$work/items" >"$work/tray.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do grep -q ready "$work/tray.log" 2>/dev/null && break; sleep 0.1; done
+grep -q ready "$work/tray.log" || fail "the stand-in tray did not start: $(cat "$work/tray.log")"
+
+# Another program holds Alt+Super+V (V is key code 55; Alt is Mod1 = 8, Super is Mod4 = 64).
+"$holder" 55 72 >"$work/holder.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do grep -q held "$work/holder.log" 2>/dev/null && break; sleep 0.1; done
+grep -q held "$work/holder.log" || fail "the key holder did not start: $(cat "$work/holder.log")"
+
+xdotool mousemove 960 400
+"$app" >"$work/app.log" 2>&1 &
+app_pid=$!
+for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/quorvelle.socket" ] && break; sleep 0.1; done
+[ -S "$XDG_RUNTIME_DIR/quorvelle.socket" ] || fail "no instance socket"
+for _ in $(seq 100); do [ -s "$work/items" ] && break; sleep 0.1; done
+[ -s "$work/items" ] || fail "the status item did not register with the tray"
+item=$(head -n1 "$work/items")
+
+menu() { "$tray" menu "$item"; }
+expect_menu_head() {
+  local want=$1 got=""
+  for _ in $(seq 30); do
+    got=$(menu | head -n6 | tr '\n' '|')
+    [ "$got" = "$want" ] && return 0
+    sleep 0.1
+  done
+  fail "menu starts with '$got', expected '$want'"
+}
+
+# The status menu as a panel reads it.
+expected=$(printf '%s\n' "~Active: Travel" "~External display connected" "---" "(x) Auto (by display)" \
+  "( ) Pin Travel" "( ) Pin Desk" "---" "Clipboard Shelf	Super+Alt+V" "AI Agents (0 working)" \
+  "Customize Dock…" "Disk Doctor…" "Welcome Guide…" "Check for Updates…" "---" "Settings…	Control+," \
+  "Quit Quorvelle	Control+Q")
+got=$(menu) || fail "the menu could not be read"
+[ "$got" = "$expected" ] || fail "menu:
+$got
+expected:
+$expected"
+
+# The refused hot key is logged once; the others are in place.
+[ "$(grep -c 'cannot register the hot key Alt+Super+V' "$work/app.log")" = 1 ] || fail "refused hot key not logged once"
+grep 'cannot register the hot key' "$work/app.log" | grep -v 'Alt+Super+V' && fail "another hot key was refused"
+
+# Ctrl+Alt+Super+D brings the bar out and keeps it there with the pointer far away; again hides it.
+bar=""
+for _ in $(seq 100); do
+  bar=$(xdotool search --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
+  [ -n "$bar" ] && break
+  sleep 0.1
+done
+[ -n "$bar" ] || fail "no bar window"
+mapped() { xwininfo -id "$bar" | grep -q "Map State: IsViewable"; }
+await_mapped() {
+  local want=$1
+  for _ in $(seq 30); do
+    if mapped; then [ "$want" = 1 ] && return 0; else [ "$want" = 0 ] && return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+mapped && fail "the bar is out before the hot key"
+press_bar_key() { xdotool key --clearmodifiers ctrl+alt+super+d; }
+press_bar_key
+await_mapped 1 || fail "the hot key did not bring the bar out"
+sleep 1.5
+mapped || fail "the bar hid while toggled open"
+press_bar_key
+await_mapped 0 || fail "the hot key did not hide the bar again"
+# With Num Lock on, then Caps Lock as well, the same key still works.
+xdotool key Num_Lock
+press_bar_key
+await_mapped 1 || fail "the hot key did nothing with Num Lock on"
+xdotool key Caps_Lock
+press_bar_key
+await_mapped 0 || fail "the hot key did nothing with Num Lock and Caps Lock on"
+xdotool key Caps_Lock Num_Lock
+
+# A second start hands its link over and ends; the running instance pins Desk.
+timeout 20 "$app" "pellandrine://pin/Desk" >"$work/second.log" 2>&1 || fail "the second start failed: $(cat "$work/second.log")"
+expect_menu_head "~Active: Desk|~External display connected|---|( ) Auto (by display)|( ) Pin Travel|(x) Pin Desk|"
+# Hostile or unknown links change nothing.
+for link in 'pellandrine://pin/%ZZ' 'pellandrine://Pin/Travel' "pellandrine://pin/$(head -c 3000 /dev/zero | tr '\0' 'x')"; do
+  timeout 20 "$app" "$link" >>"$work/second.log" 2>&1 || fail "a second start with a bad link failed"
+done
+sleep 0.5
+expect_menu_head "~Active: Desk|~External display connected|---|( ) Auto (by display)|( ) Pin Travel|(x) Pin Desk|"
+# The menu's own picker returns to the automatic choice.
+"$tray" click "$item" "Auto (by display)" || fail "cannot click the menu"
+expect_menu_head "~Active: Travel|~External display connected|---|(x) Auto (by display)|( ) Pin Travel|( ) Pin Desk|"
+
+# The icon as the panel gets it: the bar symbol with no count.
+mkdir -p "$shots"
+"$tray" icon "$item" "$shots/status-item-e2e.png" || fail "the tray could not read the icon"
+
+kill -0 "$app_pid" 2>/dev/null || fail "the application ended early"
+"$tray" click "$item" "Quit Quorvelle" || fail "cannot click Quit"
+status=0
+for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+wait "$app_pid" || status=$?
+app_pid=""
+[ "$status" -eq 0 ] || fail "exit status $status after Quit"
+echo "PASS (screenshot: $shots/status-item-e2e.png)"
