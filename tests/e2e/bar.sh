@@ -8,29 +8,13 @@ app=$1
 grab=$2
 shots=$3
 
-work=$(mktemp -d)
-xvfb_pid=""
-compositor_pid=""
-app_pid=""
+source "$(dirname "$0")/lib.sh"
 fail() {
   echo "FAIL: $*" >&2
   echo "--- application output" >&2; cat "$work/app.log" >&2 || true
   exit 1
 }
-cleanup() {
-  [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null || true
-  [ -n "$compositor_pid" ] && kill "$compositor_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-export HOME=$work/home XDG_DATA_HOME=$work/home/.local/share XDG_CONFIG_HOME=$work/home/.config
-export XDG_CACHE_HOME=$work/home/.cache XDG_RUNTIME_DIR=$work/run
-mkdir -p "$HOME" "$XDG_DATA_HOME/Pellandrine" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
-export QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software
+e2e_begin
 
 # One profile: an application entry (dropped when the profiles are read), two widget kinds and an
 # entry that names no kind. No kind has a tile of its own yet, so the bar draws its background only:
@@ -43,23 +27,10 @@ cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
   {"id": "a0000000-0000-4000-8000-000000000004", "widget": "sundial"}]}]
 JSON
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(head -n1 "$work/display")
-# With a compositor the bar's transparent margins look as on a desktop; without one they are black.
-if command -v xcompmgr >/dev/null; then
-  xcompmgr >/dev/null 2>&1 &
-  compositor_pid=$!
-fi
+e2e_display compositor
 
 xdotool mousemove 960 500
-"$app" >"$work/app.log" 2>&1 &
-app_pid=$!
-for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/quorvelle.socket" ] && break; sleep 0.1; done
-[ -S "$XDG_RUNTIME_DIR/quorvelle.socket" ] || fail "no instance socket"
+e2e_start_app "$app" || fail "no instance socket"
 
 bar=""
 for _ in $(seq 100); do
@@ -121,10 +92,6 @@ await_mapped 1 20 || fail "the bar did not show the second time"
 xdotool mousemove 1500 300
 await_mapped 0 20 || fail "the bar did not hide the second time"
 
-kill -TERM "$app_pid"
-status=0
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-wait "$app_pid" || status=$?
-app_pid=""
-[ "$status" -eq 0 ] || fail "exit status $status after SIGTERM"
+e2e_stop_app
+[ "$app_status" = 0 ] || fail "exit status $app_status after SIGTERM"
 echo "PASS (screenshots: $shots/bar-e2e-revealed.png, $shots/bar-e2e-hidden.png)"

@@ -13,42 +13,15 @@ fail() {
   exit 1
 }
 
-work=$(mktemp -d)
-xvfb_pid=""
-compositor_pid=""
-driver_pid=""
-cleanup() {
-  [ -n "$driver_pid" ] && kill -KILL "$driver_pid" 2>/dev/null || true
-  [ -n "$compositor_pid" ] && kill "$compositor_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/lib.sh"
+e2e_begin
 
-export HOME=$work/home XDG_DATA_HOME=$work/home/.local/share XDG_CONFIG_HOME=$work/home/.config
-export XDG_CACHE_HOME=$work/home/.cache XDG_RUNTIME_DIR=$work/run
-mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
-export QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software
-
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(head -n1 "$work/display")
-
-# With a compositor the transparent parts of our windows look as they do on a desktop; without one
-# they show black, and everything else still holds.
-if command -v xcompmgr >/dev/null; then
-  xcompmgr >"$work/compositor.log" 2>&1 &
-  compositor_pid=$!
-fi
+e2e_display compositor
 
 mkfifo "$work/in"
 "$driver" <"$work/in" >"$work/out" 2>"$work/err" &
 driver_pid=$!
+e2e_pids+=($driver_pid)
 exec 4>"$work/in"
 
 send() { echo "$*" >&4; }

@@ -11,27 +11,13 @@ tray=$2
 holder=$3
 shots=$4
 
-work=$(mktemp -d)
-pids=()
-app_pid=""
+source "$(dirname "$0")/lib.sh"
 fail() {
   echo "FAIL: $*" >&2
   echo "--- application output" >&2; cat "$work/app.log" >&2 || true
   exit 1
 }
-cleanup() {
-  [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null || true
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-export HOME=$work/home XDG_DATA_HOME=$work/home/.local/share XDG_CONFIG_HOME=$work/home/.config
-export XDG_CACHE_HOME=$work/home/.cache XDG_RUNTIME_DIR=$work/run
-mkdir -p "$HOME" "$XDG_DATA_HOME/Pellandrine" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset WAYLAND_DISPLAY XDG_CURRENT_DESKTOP
-export QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software
+e2e_begin
 
 # The virtual screen is no built-in display, so the automatic choice is "Travel"; "Desk" is only
 # ever active when pinned.
@@ -42,35 +28,27 @@ cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
   {"id": "a0000000-0000-4000-8000-000000000002", "widget": "weather"}]}]
 JSON
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(head -n1 "$work/display")
+e2e_display
 
 dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/bus" >"$work/dbus.log" 2>&1 &
-pids+=($!)
+e2e_pids+=($!)
 for _ in $(seq 50); do [ -S "$work/bus" ] && break; sleep 0.1; done
 [ -S "$work/bus" ] || fail "no session bus"
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
 
 "$tray" serve "$work/items" >"$work/tray.log" 2>&1 &
-pids+=($!)
+e2e_pids+=($!)
 for _ in $(seq 50); do grep -q ready "$work/tray.log" 2>/dev/null && break; sleep 0.1; done
 grep -q ready "$work/tray.log" || fail "the stand-in tray did not start: $(cat "$work/tray.log")"
 
 # Another program holds Alt+Super+V (V is key code 55; Alt is Mod1 = 8, Super is Mod4 = 64).
 "$holder" 55 72 >"$work/holder.log" 2>&1 &
-pids+=($!)
+e2e_pids+=($!)
 for _ in $(seq 50); do grep -q held "$work/holder.log" 2>/dev/null && break; sleep 0.1; done
 grep -q held "$work/holder.log" || fail "the key holder did not start: $(cat "$work/holder.log")"
 
 xdotool mousemove 960 400
-"$app" >"$work/app.log" 2>&1 &
-app_pid=$!
-for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/quorvelle.socket" ] && break; sleep 0.1; done
-[ -S "$XDG_RUNTIME_DIR/quorvelle.socket" ] || fail "no instance socket"
+e2e_start_app "$app" || fail "no instance socket"
 for _ in $(seq 100); do [ -s "$work/items" ] && break; sleep 0.1; done
 [ -s "$work/items" ] || fail "the status item did not register with the tray"
 item=$(head -n1 "$work/items")

@@ -7,36 +7,11 @@ expected_windows=()
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/lib.sh"
+e2e_begin
+e2e_display
 
-export HOME=$work/home XDG_DATA_HOME=$work/home/.local/share XDG_CONFIG_HOME=$work/home/.config
-export XDG_CACHE_HOME=$work/home/.cache XDG_RUNTIME_DIR=$work/run
-mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
-export QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software
-
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(head -n1 "$work/display")
-
-"$app" >"$work/app.log" 2>&1 &
-app_pid=$!
-
-# Up: the single-instance socket exists once the event loop is about to run.
-for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/quorvelle.socket" ] && break; sleep 0.1; done
-[ -S "$XDG_RUNTIME_DIR/quorvelle.socket" ] || { cat "$work/app.log"; fail "no instance socket"; }
+e2e_start_app "$app" || { cat "$work/app.log"; fail "no instance socket"; }
 kill -0 "$app_pid" 2>/dev/null || { cat "$work/app.log"; fail "application exited at start"; }
 
 for name in "${expected_windows[@]}"; do
@@ -55,12 +30,9 @@ timeout 20 "$app" "pellandrine://clipboard" >"$work/second.log" 2>&1 || { cat "$
 sleep 0.3
 kill -0 "$app_pid" 2>/dev/null || fail "first instance ended after the hand-over"
 
-kill -TERM "$app_pid"
-status=0
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "did not end within 10 s of SIGTERM"
-wait "$app_pid" || status=$?
-app_pid=""
+e2e_stop_app
+status=$app_status
+[ "$status" = timeout ] && fail "did not end within 10 s of SIGTERM"
 [ "$status" -eq 0 ] || { cat "$work/app.log"; fail "exit status $status after SIGTERM"; }
 [ -S "$XDG_RUNTIME_DIR/quorvelle.socket" ] && fail "socket left behind"
 echo "PASS"

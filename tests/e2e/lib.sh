@@ -1,0 +1,60 @@
+# Shared set-up of the end-to-end scripts (and the idle benchmark): a temporary home, a virtual
+# display of our own, and the clean-up of every process they start. Source it, then call e2e_begin.
+
+app_pid=""
+e2e_pids=()
+
+# Makes $work and a home inside it (HOME, the XDG folders, a private runtime folder) and arranges
+# that everything started through this file is stopped and $work removed on exit.
+e2e_begin() {
+  work=$(mktemp -d)
+  trap e2e_cleanup EXIT
+  export HOME=$work/home XDG_DATA_HOME=$work/home/.local/share XDG_CONFIG_HOME=$work/home/.config
+  export XDG_CACHE_HOME=$work/home/.cache XDG_RUNTIME_DIR=$work/run
+  mkdir -p "$HOME" "$XDG_DATA_HOME/Pellandrine" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS XDG_CURRENT_DESKTOP
+  export QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software
+}
+
+e2e_cleanup() {
+  [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null || true
+  local pid
+  for pid in "${e2e_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+
+# Starts a 1920 x 1080 Xvfb and exports DISPLAY. With "compositor", also runs xcompmgr when present,
+# so transparent parts of our windows look as on a desktop (without one they show black).
+e2e_display() {
+  exec 3>"$work/display"
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  e2e_pids+=($!)
+  for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=:$(head -n1 "$work/display")
+  if [ "${1:-}" = compositor ] && command -v xcompmgr >/dev/null; then
+    xcompmgr >"$work/compositor.log" 2>&1 &
+    e2e_pids+=($!)
+  fi
+}
+
+# Starts the application (output to $work/app.log) and waits for its instance socket, which exists
+# once its event loop is about to run. Sets app_pid; false when the socket never came.
+e2e_start_app() {
+  "$@" >"$work/app.log" 2>&1 &
+  app_pid=$!
+  for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/quorvelle.socket" ] && return 0; sleep 0.1; done
+  return 1
+}
+
+# Sends SIGTERM and waits up to 10 s; sets app_status to the exit status, or to "timeout" when the
+# application did not end (not a subshell: only this shell can wait for its child).
+e2e_stop_app() {
+  kill -TERM "$app_pid"
+  for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$app_pid" 2>/dev/null; then app_status=timeout; return; fi
+  app_status=0
+  wait "$app_pid" || app_status=$?
+  app_pid=""
+}
