@@ -7,6 +7,7 @@
 #include "LoginItem.h"
 #include "FloatingWindows.h"
 #include "GlobalHotKeys.h"
+#include "Pasteboard.h"
 #include "Paths.h"
 #include "Scheduler.h"
 #include "ScreenLayout.h"
@@ -32,6 +33,7 @@ struct Platform {
     std::unique_ptr<FloatingWindows> floatingWindows;
     std::unique_ptr<GlobalHotKeys> hotKeys;
     std::unique_ptr<CalendarStore> calendars;
+    std::unique_ptr<Pasteboard> pasteboard;
 
     [[nodiscard]] static Platform createLinux();
 };

@@ -7,6 +7,7 @@
 #include "FakeFloatingWindows.h"
 #include "FakeGlobalHotKeys.h"
 #include "FakeLoginItem.h"
+#include "FakePasteboard.h"
 #include "FakePaths.h"
 #include "FakeScheduler.h"
 #include "FakeScreenLayout.h"
@@ -33,6 +34,7 @@ struct FakePlatform {
         platform.floatingWindows = std::make_unique<FakeFloatingWindows>();
         platform.hotKeys = std::make_unique<FakeGlobalHotKeys>();
         platform.calendars = std::make_unique<FakeCalendarStore>();
+        platform.pasteboard = std::make_unique<FakePasteboard>();
     }
 
     FakeSystemLog& log() { return static_cast<FakeSystemLog&>(*platform.log); }
@@ -46,6 +48,7 @@ struct FakePlatform {
     FakeFloatingWindows& floatingWindows() { return static_cast<FakeFloatingWindows&>(*platform.floatingWindows); }
     FakeGlobalHotKeys& hotKeys() { return static_cast<FakeGlobalHotKeys&>(*platform.hotKeys); }
     FakeCalendarStore& calendars() { return static_cast<FakeCalendarStore&>(*platform.calendars); }
+    FakePasteboard& pasteboard() { return static_cast<FakePasteboard&>(*platform.pasteboard); }
 
     quorvelle::Platform platform;
 };

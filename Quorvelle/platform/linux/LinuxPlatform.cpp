@@ -7,6 +7,7 @@
 #include "MainLoopScheduler.h"
 #include "QtScreenLayout.h"
 #include "ScreenDisplays.h"
+#include "X11Pasteboard.h"
 #include "SyslogSystemLog.h"
 #include "SystemClock.h"
 #include "X11FloatingWindows.h"
@@ -35,6 +36,8 @@ Platform Platform::createLinux()
     platform.floatingWindows = std::make_unique<X11FloatingWindows>();
     platform.hotKeys = std::make_unique<X11GlobalHotKeys>();
     platform.calendars = std::make_unique<LinuxCalendarStore>(*platform.paths, *platform.defaults, *platform.log);
+    platform.pasteboard
+        = std::make_unique<X11Pasteboard>(DesktopEntryIcons::dataDirs(platform.paths->dataHome()));
     return platform;
 }
 
