@@ -14,16 +14,16 @@ bool isSpaceOrTab(QChar c)
     return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
 }
 
-QStringView trimSpacesAndTabs(QStringView query)
-{
-    while (!query.isEmpty() && isSpaceOrTab(query.front()))
-        query = query.sliced(1);
-    while (!query.isEmpty() && isSpaceOrTab(query.back()))
-        query.chop(1);
-    return query;
-}
-
 } // namespace
+
+QStringView trimSpacesAndTabs(QStringView text)
+{
+    while (!text.isEmpty() && isSpaceOrTab(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && isSpaceOrTab(text.back()))
+        text.chop(1);
+    return text;
+}
 
 bool ClipFilter::selects(const ClipItem& clip) const
 {

@@ -54,4 +54,8 @@ private:
 
 [[nodiscard]] size_t qHash(const ClipFilter& filter, size_t seed = 0);
 
+// The text without spaces (of any width) and tabs at either end; line breaks stay. Search texts and
+// collection names are trimmed this way: a line break at the end may be meant.
+[[nodiscard]] QStringView trimSpacesAndTabs(QStringView text);
+
 } // namespace pellandrine

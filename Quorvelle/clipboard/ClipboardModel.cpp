@@ -53,25 +53,6 @@ const QSet<QString>& ignoredPasteboardTypes()
     return types;
 }
 
-// White space and line breaks at both ends, as the history's rules count them.
-QString trimmed(const QString& text)
-{
-    return text.trimmed();
-}
-
-// Spaces and tabs only: a name may end in a line break on purpose.
-QString trimmedSpacesAndTabs(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    while (begin < end && blank(text.at(begin)))
-        ++begin;
-    while (end > begin && blank(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 QSet<QString> imageNames(const QList<ClipItem>& items)
 {
     QSet<QString> names;
@@ -117,6 +98,12 @@ ClipboardModel::ClipboardModel(const Services& services, AppSettings& settings, 
     }
     if (!m_library.items.isEmpty())
         m_currentItemID = m_library.items.first().id;
+    // Clips and pictures are for the user's eyes only, also in folders made before us (an older
+    // version, a copied home).
+    for (const QString& folder : {m_folder, imageFolder()})
+        if (QFileInfo(folder).isDir())
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                              | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
 
     m_timer.setInterval(kPollInterval);
     connect(&m_timer, &QTimer::timeout, this, &ClipboardModel::pollPasteboard);
@@ -234,7 +221,7 @@ std::optional<ClipItem> ClipboardModel::readPasteboard(const std::optional<QStri
     if (!bytes)
         return std::nullopt;
     const QString text = QString::fromUtf8(*bytes);
-    if (trimmed(text).isEmpty())
+    if (text.trimmed().isEmpty())
         return std::nullopt;
     // Kept exactly as copied; only the kind is judged on the trimmed form.
     return newClip(ClipKind::classify(text), text, std::nullopt, source);
@@ -370,7 +357,7 @@ void ClipboardModel::insertAndCopy(ClipItem item)
 
 void ClipboardModel::copyText(const QString& text)
 {
-    const QString word = trimmed(text);
+    const QString word = text.trimmed();
     if (word.isEmpty())
         return;
     insertAndCopy(newClip(ClipKind::classify(word), word, std::nullopt,
@@ -556,7 +543,7 @@ void ClipboardModel::toggleCollection(QUuid itemID, QUuid collectionID)
 
 void ClipboardModel::createCollection(const QString& name)
 {
-    const QString clean = trimmedSpacesAndTabs(name);
+    const QString clean = pellandrine::trimSpacesAndTabs(name).toString();
     if (clean.isEmpty())
         return;
     ClipboardLibrary library = m_library;

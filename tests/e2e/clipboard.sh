@@ -34,6 +34,13 @@ wait_owner() {
   fail "the clipboard owner did not start"
 }
 
+# One pinned clip from an earlier run, for the pinned-clip hot key.
+mkdir -p "$folder"
+cat >"$library" <<'JSON'
+{"collections": [], "items": [{"collectionIDs": [], "createdAt": "2026-01-01T09:00:00Z",
+  "id": "0A000000-0000-4000-8000-000000000001", "isPinned": true, "kind": "text", "text": "pinned note"}]}
+JSON
+
 # Copied before the start: never recorded.
 printf 'before the start' >"$work/before"
 copy -i "$work/before"
@@ -43,19 +50,19 @@ sleep 1.5
 
 printf 'hello from xclip' >"$work/text"
 copy -i "$work/text"
-wait_clips 1
+wait_clips 2
 printf 'https://example.org/page' >"$work/link"
 copy -i "$work/link"
-wait_clips 2
+wait_clips 3
 base64 -d >"$work/pixel.png" <<<'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg=='
 copy -t image/png -i "$work/pixel.png"
-wait_clips 3
+wait_clips 4
 
 "$owner" secret 'correct horse battery staple' >"$work/secret.log" 2>&1 &
 e2e_pids+=($!)
 wait_owner "$work/secret.log"
 sleep 1.5
-[ "$(clips)" -eq 3 ] || fail "the secret was recorded"
+[ "$(clips)" -eq 4 ] || fail "the secret was recorded"
 grep -q 'correct horse' "$library" && fail "the secret reached the library"
 
 # An owner that never answers: the watcher gives up on it within about a second a read, and the
@@ -67,7 +74,21 @@ sleep 1.5
 kill -0 "$app_pid" 2>/dev/null || fail "the application ended"
 printf 'after the silent owner' >"$work/after"
 copy -i "$work/after"
-wait_clips 4
+wait_clips 5
+
+# Ctrl+Alt+Super+1 puts the pinned clip on the clipboard, for other programs to paste, and the
+# application does not record its own write.
+xdotool key --clearmodifiers ctrl+alt+super+1
+pasted=""
+for _ in $(seq 30); do
+  pasted=$(timeout 5 xclip -o -selection clipboard 2>/dev/null || true)
+  [ "$pasted" = "pinned note" ] && break
+  sleep 0.1
+done
+[ "$pasted" = "pinned note" ] || fail "the pinned clip is not on the clipboard (\"$pasted\")"
+sleep 1.5
+[ "$(clips)" -eq 5 ] || fail "the application recorded its own write"
+grep -q '"createdAt": "2026-01-01T09:00:00Z"' "$library" || fail "the pinned clip was recorded again"
 
 grep -q '"text": "hello from xclip"' "$library" || fail "text missing"
 grep -q '"text": "https:\\/\\/example.org\\/page"' "$library" || fail "link missing"

@@ -441,7 +441,13 @@ TEST_F(ClipboardModelTest, SecretsStayInMemoryWhileTheyAreToBeForgotten)
 TEST_F(ClipboardModelTest, AnUnreadableLibraryIsSetAsideBeforeAnythingIsSaved)
 {
     const QString path = home.write(".local/share/Pellandrine/Clipboard/library.json", "{\"items\": [oops");
+    QDir().mkpath(QFileInfo(path).path() + "/Images");
+    QFile::setPermissions(QFileInfo(path).path(), QFile::permissions(QFileInfo(path).path()) | QFileDevice::ReadOther
+                                                      | QFileDevice::ExeOther);
     copied("new");
+    // Folders made before are closed to others, too.
+    EXPECT_EQ(mode(QFileInfo(path).path()), 0700u);
+    EXPECT_EQ(mode(QFileInfo(path).path() + "/Images"), 0700u);
     EXPECT_TRUE(fakes.log().contains("Pellandrine: cannot read clipboard library: "));
     const QStringList aside = QDir(QFileInfo(path).path()).entryList({"library.json.unreadable-*"});
     ASSERT_EQ(aside.size(), 1);
