@@ -99,11 +99,11 @@ void AppDelegate::applicationDidFinishLaunching()
     // not built yet is named in its place; that feature adds it there.
     //
     //  1. the clipboard shelf (with the clipboard model);
-    //  2. the widget context, with the widget models, and the disk cleaner's report;
     m_clipboard = std::make_unique<ClipboardModel>(
         ClipboardModel::Services{*m_platform.paths, *m_platform.log, *m_platform.clock, *m_platform.scheduler,
                                  *m_platform.pasteboard, QGuiApplication::desktopFileName()},
         *m_settings);
+    //  2. the widget context, with the widget models, and the disk cleaner's report;
     auto context = std::make_unique<WidgetContext>(*m_model);
     context->setClipboard(*m_clipboard);
     context->adoptCalendar(
