@@ -15,12 +15,15 @@ namespace quorvelle {
 
 class AppModel;
 class AppSettings;
+class BarPopover;
 class DockPanelController;
 class HotKey;
 class StatusItem;
 class SuperKeyName;
 class ToastController;
 class WidgetContext;
+class WidgetGallery;
+class WidgetSettingsState;
 struct Platform;
 
 // The composition root: makes every long-lived object once, in a fixed order, owns it for the
@@ -80,6 +83,10 @@ private:
     BarPopovers m_popovers;
     // Made by the start-up. The context goes last: everything else may hold on to it.
     std::unique_ptr<WidgetContext> m_context;
+    std::unique_ptr<WidgetSettingsState> m_widgetSettings;
+    std::unique_ptr<BarPopover> m_settingsPanel;
+    std::unique_ptr<WidgetGallery> m_gallery;
+    std::unique_ptr<BarPopover> m_customizePanel;
     std::unique_ptr<DockPanelController> m_dock;
     std::vector<std::unique_ptr<HotKey>> m_hotKeys;
     bool m_launched = false;
