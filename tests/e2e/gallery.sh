@@ -51,7 +51,7 @@ read -r gx gy gw gh < <(geometry "$gallery")
 read -r bx by bw bh < <(geometry "$bar")
 [ "$gw $gh" = "760 480" ] || fail "gallery size $gw x $gh"
 # The gallery sits above the bar.
-echo "gallery $gx $gy $gw $gh bar $bx $by $bw $bh" >&2
+[ $((gy + gh)) -le $((by + 96)) ] || fail "gallery at $gx $gy $gw $gh over the bar at $bx $by $bw $bh"
 mkdir -p "$shots"
 "$grab" "$shots/gallery-e2e.png" "$((gx - 20))" "$((gy - 20))" 800 "$((by + bh - gy + 40))" \
   || fail "screenshot of the gallery"

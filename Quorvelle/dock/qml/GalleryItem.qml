@@ -142,10 +142,11 @@ Item {
     HoverHandler {
         id: hover
 
-        // A fresh image of the preview for the drag, taken while the pointer rests on the item.
+        // A fresh image of the tile alone (no ring, badge or title) for the drag, taken while the
+        // pointer rests on the item.
         onHoveredChanged: {
             if (hovered)
-                tileBox.grabToImage(result => root.Drag.imageSource = result.url);
+                (preview.isDrawn ? preview : placeholder).grabToImage(result => root.Drag.imageSource = result.url);
         }
     }
 
