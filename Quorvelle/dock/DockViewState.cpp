@@ -202,7 +202,12 @@ void DockViewState::finishMove(const DockLayout::DragState& drag)
     });
 }
 
-bool DockViewState::validateDrop() const
+bool DockViewState::validateDrop(const QString& text) const
+{
+    return hasProfile() && DockWidget::fromDragPayload(text).has_value();
+}
+
+bool DockViewState::hasProfile() const
 {
     return m_entries && m_entries->model().activeProfile().has_value();
 }
@@ -214,7 +219,7 @@ void DockViewState::dropEntered()
 
 void DockViewState::dropUpdated(QPointF position)
 {
-    if (m_dropCompleted || !validateDrop())
+    if (m_dropCompleted || !hasProfile())
         return;
     const DockLayout current = layout();
     setDropIndex(current.dropIndexAt(current.isHorizontal ? position.x() : position.y()));

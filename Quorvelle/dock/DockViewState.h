@@ -65,8 +65,9 @@ public:
     // The pointer was released: the entry is removed, or moved to where it was dragged.
     Q_INVOKABLE void dragEnded();
 
-    // A drag carrying text may hover over the bar: only while there is a profile to add to.
-    Q_INVOKABLE bool validateDrop() const;
+    // A drag may hover over the bar only while there is a profile to add to and its text names a
+    // widget kind; any other text opens no gap and cannot be dropped.
+    Q_INVOKABLE bool validateDrop(const QString& text) const;
     Q_INVOKABLE void dropEntered();
     // The pointer, carrying a widget, is at `position` in the entries' coordinates.
     Q_INVOKABLE void dropUpdated(QPointF position);
@@ -89,6 +90,7 @@ signals:
 
 private:
     [[nodiscard]] pellandrine::DockLayout layout() const;
+    [[nodiscard]] bool hasProfile() const;
     void finishMove(const pellandrine::DockLayout::DragState& drag);
     void setDrag(const std::optional<pellandrine::DockLayout::DragState>& drag);
     void setDropIndex(std::optional<int> index);

@@ -164,7 +164,7 @@ Item {
             }
 
             onEntered: drag => {
-                if (!drag.hasText || !viewState.validateDrop()) {
+                if (!drag.hasText || !viewState.validateDrop(drag.text)) {
                     drag.accepted = false;
                     return;
                 }

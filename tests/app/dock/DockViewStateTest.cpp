@@ -150,7 +150,7 @@ TEST_F(DockViewStateTest, DraggingOffTheBarRemovesOnRelease)
 
 TEST_F(DockViewStateTest, ADropLandsAtTheGapCountingDrawnEntries)
 {
-    ASSERT_TRUE(state.validateDrop());
+    ASSERT_TRUE(state.validateDrop("widget:date"));
     state.dropEntered();
     // Between weather (centre 108) and cpu (centre 186): position 2 among the drawn entries.
     state.dropUpdated(QPointF(150, 20));
@@ -185,6 +185,8 @@ TEST_F(DockViewStateTest, DropsNamingNoKindAreRefusedAndTheFileIsNotTouched)
     QSignalSpy profiles(model.get(), &AppModel::profilesChanged);
     const QString refused[] = {"widget:" + QString(10000, 'x'), "widget:sundial", "weather", "widget: clock", ""};
     for (const QString& text : refused) {
+        // Refused while it hovers already: no gap opens for it.
+        EXPECT_FALSE(state.validateDrop(text)) << text.left(20).toStdString();
         state.dropEntered();
         state.dropUpdated(QPointF(150, 20));
         EXPECT_FALSE(state.performDrop(text)) << text.left(20).toStdString();
@@ -199,7 +201,7 @@ TEST_F(DockViewStateTest, DropsNamingNoKindAreRefusedAndTheFileIsNotTouched)
 TEST_F(DockViewStateTest, WithoutAProfileDropsAreRefused)
 {
     model->setProfiles({});
-    EXPECT_FALSE(state.validateDrop());
+    EXPECT_FALSE(state.validateDrop("widget:date"));
     state.dropUpdated(QPointF(150, 20));
     EXPECT_EQ(state.dropIndex(), -1);
     EXPECT_FALSE(state.performDrop("widget:date"));
