@@ -4,6 +4,8 @@
 
 #include <QtCore/QHashFunctions>
 
+#include <algorithm>
+#include <vector>
 #include <iterator>
 
 namespace pellandrine {
@@ -318,6 +320,95 @@ bool DockWidget::opensSettingsOnTap() const
 QString DockWidget::viewName() const
 {
     return text(entry(*this).viewName);
+}
+
+namespace {
+
+struct GalleryCategory {
+    const char16_t* name;
+    const char16_t* symbol;
+    std::vector<DockWidget::Kind> members;
+};
+
+// clang-format off
+const GalleryCategory kCategories[] = {
+    { u"AI", u"sparkles", { DockWidget::buddy, DockWidget::agents, DockWidget::claudeUsage, DockWidget::codexLimits } },
+    { u"Productivity", u"square.grid.2x2", { DockWidget::clipboard, DockWidget::downloads, DockWidget::screenshot,
+        DockWidget::screenNotes, DockWidget::translate, DockWidget::keepAwake, DockWidget::colorPicker,
+        DockWidget::emoji, DockWidget::calculator, DockWidget::unitConverter, DockWidget::currency,
+        DockWidget::quickNote, DockWidget::snippets, DockWidget::todo, DockWidget::reminders, DockWidget::tally,
+        DockWidget::shortcuts, DockWidget::folder, DockWidget::bookmarks } },
+    { u"Text Tools", u"textformat", { DockWidget::jsonFormatter, DockWidget::base64, DockWidget::hash,
+        DockWidget::textCounter, DockWidget::caseConverter, DockWidget::qrCode, DockWidget::urlTools,
+        DockWidget::loremIpsum, DockWidget::colorConverter } },
+    { u"Developer", u"hammer", { DockWidget::gitStatus, DockWidget::ports, DockWidget::docker, DockWidget::homebrew,
+        DockWidget::simulators, DockWidget::unixTime, DockWidget::uuid, DockWidget::password } },
+    { u"Time", u"clock", { DockWidget::clock, DockWidget::analogClock, DockWidget::date, DockWidget::week,
+        DockWidget::worldClock, DockWidget::monthProgress, DockWidget::dayProgress, DockWidget::yearProgress,
+        DockWidget::nextEvent, DockWidget::agenda, DockWidget::weekNumber, DockWidget::countdown,
+        DockWidget::weekend, DockWidget::moonPhase, DockWidget::flipClock, DockWidget::binaryClock,
+        DockWidget::meetingPlanner, DockWidget::focusStats, DockWidget::monthCalendar, DockWidget::alarm } },
+    { u"Weather", u"cloud.sun", { DockWidget::weather, DockWidget::hourly, DockWidget::sun, DockWidget::wind,
+        DockWidget::airQuality, DockWidget::uvIndex, DockWidget::rainSoon, DockWidget::dailyForecast,
+        DockWidget::feelsLike, DockWidget::secondCity } },
+    { u"Focus", u"timer", { DockWidget::pomodoro, DockWidget::stopwatch, DockWidget::water, DockWidget::breathing,
+        DockWidget::eyeBreak, DockWidget::standUp, DockWidget::habits, DockWidget::mood, DockWidget::timer } },
+    { u"System", u"cpu", { DockWidget::cpu, DockWidget::cpuChart, DockWidget::memory, DockWidget::disk,
+        DockWidget::network, DockWidget::networkChart, DockWidget::battery, DockWidget::uptime, DockWidget::ipAddress,
+        DockWidget::volume, DockWidget::thermal, DockWidget::gpu, DockWidget::memoryPressure,
+        DockWidget::diskActivity, DockWidget::topApps, DockWidget::batteryHealth, DockWidget::power,
+        DockWidget::bluetooth, DockWidget::wifi, DockWidget::latency, DockWidget::volumes, DockWidget::display } },
+    { u"Media", u"play.circle", { DockWidget::nowPlaying, DockWidget::micMute } },
+    { u"Info & Fun", u"newspaper", { DockWidget::hackerNews, DockWidget::quote } },
+};
+// clang-format on
+
+constexpr QStringView kPayloadPrefix = u"widget:";
+// Longer than any raw value, so a longer text is refused before it is compared with anything.
+constexpr qsizetype kMaxRawValueLength = 40;
+
+} // namespace
+
+QString DockWidget::galleryCategory() const
+{
+    for (const GalleryCategory& category : kCategories) {
+        if (std::find(category.members.begin(), category.members.end(), m_kind) != category.members.end())
+            return text(category.name);
+    }
+    Q_UNREACHABLE();
+    return {};
+}
+
+const QStringList& DockWidget::galleryCategories()
+{
+    static const QStringList names = [] {
+        QStringList list;
+        for (const GalleryCategory& category : kCategories)
+            list.append(text(category.name));
+        return list;
+    }();
+    return names;
+}
+
+QString DockWidget::categorySymbol(QStringView category)
+{
+    for (const GalleryCategory& known : kCategories) {
+        if (QStringView(known.name) == category)
+            return text(known.symbol);
+    }
+    return QStringLiteral("cpu");
+}
+
+QString DockWidget::dragPayload() const
+{
+    return kPayloadPrefix.toString() + rawValue();
+}
+
+std::optional<DockWidget> DockWidget::fromDragPayload(QStringView text)
+{
+    if (!text.startsWith(kPayloadPrefix) || text.size() > kPayloadPrefix.size() + kMaxRawValueLength)
+        return std::nullopt;
+    return fromRawValue(text.mid(kPayloadPrefix.size()));
 }
 
 size_t qHash(DockWidget widget, size_t seed)

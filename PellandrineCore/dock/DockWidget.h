@@ -2,6 +2,7 @@
 
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QStringView>
 
 #include <optional>
@@ -55,6 +56,19 @@ public:
     [[nodiscard]] bool opensSettingsOnTap() const;
     // The view that draws the kind in the bar; kinds of one family share a view that picks by kind.
     [[nodiscard]] QString viewName() const;
+
+    // The gallery section the kind is listed in: one of galleryCategories().
+    [[nodiscard]] QString galleryCategory() const;
+    // The ten gallery sections' names, in the order the gallery shows them.
+    [[nodiscard]] static const QStringList& galleryCategories();
+    // A symbol name for a section; the processor symbol for "System" and for any unknown name.
+    [[nodiscard]] static QString categorySymbol(QStringView category);
+
+    // The plain text a kind travels as when it is dragged onto the bar: "widget:" and the raw value.
+    [[nodiscard]] QString dragPayload() const;
+    // The kind a dropped text names. Drops come from any application, so anything but "widget:"
+    // followed by exactly one raw value (nothing trimmed, no overlong text looked at) is no kind.
+    [[nodiscard]] static std::optional<DockWidget> fromDragPayload(QStringView text);
 
     friend constexpr bool operator==(DockWidget, DockWidget) = default;
 

@@ -33,6 +33,7 @@ public:
     [[nodiscard]] bool isEditing() const;
     [[nodiscard]] int count() const { return int(m_items.size()); }
     [[nodiscard]] const QList<pellandrine::DockItem>& items() const { return m_items; }
+    [[nodiscard]] AppModel& model() const { return m_model; }
 
     // Takes the entry out of the active profile; does nothing without an active profile.
     Q_INVOKABLE void remove(const QString& itemID);

@@ -7,11 +7,14 @@
 #include "StatusItem.h"
 #include "SuperKeyName.h"
 #include "clipboard/ClipboardModel.h"
+#include "dock/BarPopover.h"
 #include "dock/DockPanelController.h"
 #include "dock/DockPopoverController.h"
 #include "dock/ObserveRepeatedly.h"
 #include "dock/ToastController.h"
 #include "dock/WidgetContext.h"
+#include "dock/WidgetGallery.h"
+#include "dock/WidgetSettingsState.h"
 #include "platform/Platform.h"
 #include "services/CalendarModel.h"
 
@@ -82,6 +85,8 @@ AppDelegate::~AppDelegate()
     // The windows go before the models and the engine their views read.
     m_hotKeys.clear();
     m_dock.reset();
+    m_customizePanel.reset();
+    m_settingsPanel.reset();
     m_context.reset();
     m_statusItem.reset();
     m_superKeyName.reset();
@@ -126,12 +131,58 @@ void AppDelegate::applicationDidFinishLaunching()
     //  5. the updater;
     //  6. the assistant, its popover and the context's ask-Buddy action;
     //  7. the widget-settings popover;
+    const BarPopover::Services popoverServices{*m_engine, *m_platform.floatingWindows, *m_platform.scheduler,
+                                               *m_platform.screens};
+    m_widgetSettings = std::make_unique<WidgetSettingsState>();
+    m_settingsPanel = std::make_unique<BarPopover>(
+        popoverServices, QStringLiteral("WidgetSettingsView"),
+        QVariantMap{{QStringLiteral("settingsState"), QVariant::fromValue(m_widgetSettings.get())},
+                    {QStringLiteral("context"), QVariant::fromValue(context.get())}},
+        WidgetSettingsState::size(std::nullopt), QStringLiteral("Quorvelle Widget Settings"));
+    m_popovers.set(Panel::settings, &m_settingsPanel->controller());
     //  8. the welcome popover;
     //  9. the context's widget-settings action;
+    context->setOpenSettings([self](pellandrine::DockWidget widget, const QUuid& itemID) {
+        // Disk Doctor's window takes the disk kind's place here when it is built.
+        if (widget == pellandrine::DockWidget::disk || !self || !self->m_dock || !self->m_settingsPanel)
+            return;
+        DockPopoverController& popover = self->m_settingsPanel->controller();
+        WidgetSettingsState& state = *self->m_widgetSettings;
+        // Another tile of the same kind closes the settings rather than moving them.
+        if (popover.presentation().isShown() && state.widget() == widget) {
+            popover.hide();
+            return;
+        }
+        self->m_popovers.closeForWidgetSettings();
+        state.setWidget(widget);
+        const QRectF bar = self->m_dock->barFrame();
+        std::optional<double> centreX;
+        if (self->m_context) {
+            const auto frame = self->m_context->tileFrames().constFind(itemID);
+            if (frame != self->m_context->tileFrames().cend())
+                centreX = bar.left() + 8 + frame->center().x();
+        }
+        popover.show(bar, self->m_settings->dockEdge(), true, centreX, WidgetSettingsState::size(widget));
+    });
     // 10. the translate popover and the context's translate action;
     // 11. Screen Notes and the context's capture action;
     // 12. the agents popover;
     // 13. the gallery popover, with the bar's edit mode following it;
+    m_gallery = std::make_unique<WidgetGallery>(*m_model);
+    m_customizePanel = std::make_unique<BarPopover>(
+        popoverServices, QStringLiteral("CustomizeView"),
+        QVariantMap{{QStringLiteral("context"), QVariant::fromValue(context.get())},
+                    {QStringLiteral("gallery"), QVariant::fromValue(m_gallery.get())}},
+        QSize(760, 480), QStringLiteral("Quorvelle Widgets"));
+    m_customizePanel->controller().onVisibilityChange = [self](bool visible) {
+        if (!self)
+            return;
+        self->m_model->setEditingDock(visible);
+        // The bar stays out while the gallery is open, to drop widgets on.
+        if (visible)
+            self->revealBar();
+    };
+    m_popovers.set(Panel::customize, &m_customizePanel->controller());
     // 14. the bar, whose "Customize Dock…" toggles the gallery;
     auto dock = std::make_unique<DockPanelController>(
         DockPanelController::Services{*m_engine, *m_platform.floatingWindows, *m_platform.scheduler,

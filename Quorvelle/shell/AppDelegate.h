@@ -15,6 +15,7 @@ namespace quorvelle {
 
 class AppModel;
 class AppSettings;
+class BarPopover;
 class ClipboardModel;
 class DockPanelController;
 class HotKey;
@@ -22,6 +23,8 @@ class StatusItem;
 class SuperKeyName;
 class ToastController;
 class WidgetContext;
+class WidgetGallery;
+class WidgetSettingsState;
 struct Platform;
 
 // The composition root: makes every long-lived object once, in a fixed order, owns it for the
@@ -86,6 +89,10 @@ private:
     std::unique_ptr<ClipboardModel> m_clipboard;
     // Made by the start-up. The context goes last: everything else may hold on to it.
     std::unique_ptr<WidgetContext> m_context;
+    std::unique_ptr<WidgetSettingsState> m_widgetSettings;
+    std::unique_ptr<BarPopover> m_settingsPanel;
+    std::unique_ptr<WidgetGallery> m_gallery;
+    std::unique_ptr<BarPopover> m_customizePanel;
     std::unique_ptr<DockPanelController> m_dock;
     std::vector<std::unique_ptr<HotKey>> m_hotKeys;
     bool m_launched = false;

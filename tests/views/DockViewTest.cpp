@@ -8,7 +8,9 @@
 #include "services/CalendarModel.h"
 #include "shell/AppModel.h"
 
+#include <QtCore/QDir>
 #include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -222,3 +224,88 @@ TEST_F(DockViewTest, EditModeBrightensTheBorder)
 }
 
 } // namespace
+
+// Two drawn tiles of 190 points with an entry naming no kind between them, as an older or
+// hand-edited file may hold.
+class DockDragTest : public DockViewTest {
+protected:
+    DockDragTest()
+    {
+        const Platform& p = fakes.platform;
+        context->adoptCalendar(std::make_unique<CalendarModel>(*p.calendars, *p.clock, *p.scheduler));
+        pellandrine::Profile profile = *model->activeProfile();
+        profile.items = { { first, std::nullopt, QString("nextEvent") }, { unknown, std::nullopt, QString("sundial") },
+            { second, std::nullopt, QString("nextEvent") } };
+        model->setProfiles({ profile });
+    }
+
+    [[nodiscard]] QList<QUuid> order() const
+    {
+        QList<QUuid> ids;
+        const auto profile = model->activeProfile();
+        for (const auto& item : profile->items)
+            ids << item.id;
+        return ids;
+    }
+    // The centre of the first tile in the window, and the window.
+    [[nodiscard]] QPoint firstTileCentre() const
+    {
+        return bar()->mapToScene(QPointF(8 + 95, 8 + 28)).toPoint();
+    }
+
+    const QUuid first { "c0000000-0000-4000-8000-000000000001" };
+    const QUuid unknown { "c0000000-0000-4000-8000-000000000002" };
+    const QUuid second { "c0000000-0000-4000-8000-000000000003" };
+};
+
+TEST_F(DockDragTest, DraggingATileAlongTheBarMovesItPastTheOther)
+{
+    ASSERT_NE(load("bottom"), nullptr) << harness.messages().join('\n').toStdString();
+    show();
+    ASSERT_FALSE(harness.render(view, "dock-drag", view->size().toSize()).isEmpty());
+    QQuickWindow* window = view->window();
+    const QPoint start = firstTileCentre();
+
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    // Four points is still a click in the making: nothing lifts.
+    QTest::mouseMove(window, start + QPoint(4, 0));
+    QObject* state = view->findChild<QObject*>("viewState");
+    ASSERT_NE(state, nullptr);
+    EXPECT_TRUE(state->property("dragID").toString().isEmpty());
+    for (int x = 10; x <= 200; x += 10)
+        QTest::mouseMove(window, start + QPoint(x, 0));
+    EXPECT_EQ(state->property("dragID").toString(), first.toString(QUuid::WithoutBraces));
+    EXPECT_NEAR(state->property("dragTranslation").toPointF().x(), 200, 0.5);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(200, 0));
+
+    // The unknown entry keeps its place ahead of the tile that passed it.
+    EXPECT_EQ(order(), (QList<QUuid> { unknown, second, first }));
+    QTest::qWait(600);
+    EXPECT_TRUE(state->property("settlingID").toString().isEmpty());
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(DockDragTest, DraggingATileUpOffTheBarRemovesIt)
+{
+    ASSERT_NE(load("bottom"), nullptr) << harness.messages().join('\n').toStdString();
+    show();
+    ASSERT_FALSE(harness.render(view, "dock-two-tiles", view->size().toSize()).isEmpty());
+    QQuickWindow* window = view->window();
+    const QPoint start = firstTileCentre();
+    QQuickItem* hint = view->findChild<QQuickItem*>("removeHint");
+    ASSERT_NE(hint, nullptr);
+
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    for (int y = 10; y <= 80; y += 10)
+        QTest::mouseMove(window, start - QPoint(0, y));
+    QTest::qWait(300);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(view->findChild<QObject*>("viewState")->property("extraLength").toDouble(), -198);
+    const QImage lifted = window->grabWindow();
+    QDir().mkpath(QStringLiteral(QUORVELLE_SCREENSHOT_DIR));
+    lifted.save(QStringLiteral(QUORVELLE_SCREENSHOT_DIR "/dock-drag-remove.png"));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, start - QPoint(0, 80));
+
+    EXPECT_EQ(order(), (QList<QUuid> { unknown, second }));
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}

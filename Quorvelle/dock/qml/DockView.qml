@@ -52,7 +52,8 @@ Item {
         stack.forceLayout();
     }
 
-    // Where each drawn entry sits in the row of entries; the context keeps them as drawn.
+    // Where each drawn entry sits in the row of entries; the context keeps them as drawn, the drag
+    // logic as laid out.
     function recordFrames() {
         const frames = {};
         for (let i = 0; i < repeater.count; ++i) {
@@ -61,6 +62,18 @@ Item {
                 frames[entry.itemID] = Qt.rect(entry.x, entry.y, entry.width, entry.height);
         }
         root.context.recordTileFrames(frames, root.fitScale);
+        viewState.setFrames(frames);
+    }
+
+    DockViewState {
+        id: viewState
+
+        objectName: "viewState"
+        entries: root.entries
+        edge: root.edge
+        // A released entry has its new place: the entries stand in their new slots before anything
+        // is drawn, so nothing but the released entry's glide moves.
+        onMoveCommitted: stack.forceLayout()
     }
 
     onFitScaleChanged: recordFrames()
@@ -105,6 +118,67 @@ Item {
             anchors.fill: parent
             isHorizontal: root.isHorizontal
             isEditing: root.entries.isEditing
+            extra: viewState.extraLength
+
+            Behavior on extra {
+                enabled: viewState.animatesLayout
+
+                SpringAnimation {
+                    spring: Motion.snappy.spring
+                    damping: Motion.snappy.damping
+                    epsilon: Motion.snappy.epsilon
+                }
+            }
+        }
+
+        // Shown above the bar while a release would take the dragged entry off it.
+        RemoveHint {
+            objectName: "removeHint"
+            // Over the entries, the lifted one included.
+            z: 2
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: -38
+            opacity: viewState.isRemoving ? 1 : 0
+            scale: viewState.isRemoving ? 1 : 0.8
+            visible: opacity > 0
+
+            Behavior on opacity { NumberAnimation { duration: 150 } }
+            Behavior on scale {
+                SpringAnimation {
+                    spring: Motion.snappy.spring
+                    damping: Motion.snappy.damping
+                    epsilon: Motion.snappy.epsilon
+                }
+            }
+        }
+
+        // Widgets dragged from the gallery: a gap opens where the widget would land.
+        DropArea {
+            id: dropArea
+
+            objectName: "dropArea"
+            anchors.fill: parent
+
+            function report(drag) {
+                viewState.dropUpdated(stack.mapFromItem(dropArea, drag.x, drag.y));
+            }
+
+            onEntered: drag => {
+                if (!drag.hasText || !viewState.validateDrop(drag.text)) {
+                    drag.accepted = false;
+                    return;
+                }
+                viewState.dropEntered();
+                report(drag);
+            }
+            onPositionChanged: drag => report(drag)
+            onExited: viewState.dropExited()
+            onDropped: drop => {
+                if (viewState.performDrop(drop.text))
+                    drop.accept(Qt.CopyAction);
+                else
+                    drop.accepted = false;
+            }
         }
 
         MouseArea {
@@ -132,6 +206,8 @@ Item {
             // Neighbours slide to their new places; the frames are taken again once they are there.
             move: Transition {
                 id: moveTransition
+
+                enabled: viewState.animatesLayout
 
                 onRunningChanged: {
                     if (!running)
@@ -170,10 +246,107 @@ Item {
                     required property string itemID
                     required property string widget
 
+                    readonly property bool isDragged: viewState.dragID === itemID
+                    // Along the bar, to open or close a gap; springs to each new value.
+                    property real shift: viewState.shifts[itemID] ?? 0
+                    // From where a released entry glides into its slot.
+                    property real glideX: 0
+                    property real glideY: 0
+
                     // A kind without a tile is 0 x 0: the grid gives it no place and no spacing.
                     width: tile.implicitWidth
                     height: tile.implicitHeight
                     transformOrigin: root.anchorOrigin
+                    z: isDragged || viewState.settlingID === itemID ? 1 : 0
+                    scale: isDragged ? 1.08 : 1
+                    opacity: isDragged && viewState.isRemoving ? 0.55 : 1
+                    transform: Translate {
+                        x: (root.isHorizontal ? entry.shift : 0) + entry.glideX
+                            + (entry.isDragged ? viewState.dragTranslation.x : 0)
+                        y: (root.isHorizontal ? 0 : entry.shift) + entry.glideY
+                            + (entry.isDragged ? viewState.dragTranslation.y : 0)
+                    }
+
+                    Behavior on shift {
+                        enabled: viewState.animatesLayout
+
+                        SpringAnimation {
+                            spring: Motion.snappy.spring
+                            damping: Motion.snappy.damping
+                            epsilon: Motion.snappy.epsilon
+                        }
+                    }
+                    Behavior on scale {
+                        enabled: viewState.animatesLayout
+
+                        SpringAnimation {
+                            spring: Motion.quick.spring
+                            damping: Motion.quick.damping
+                            epsilon: Motion.quick.epsilon
+                        }
+                    }
+                    Behavior on opacity {
+                        enabled: viewState.animatesLayout
+
+                        NumberAnimation { duration: 150 }
+                    }
+
+                    Connections {
+                        target: viewState
+
+                        function onSettlingChanged() {
+                            if (viewState.settlingID === entry.itemID) {
+                                glideXAnimation.stop();
+                                glideYAnimation.stop();
+                                entry.glideX = viewState.settlingOffset.x;
+                                entry.glideY = viewState.settlingOffset.y;
+                            } else if (entry.glideX !== 0 || entry.glideY !== 0) {
+                                glideXAnimation.restart();
+                                glideYAnimation.restart();
+                            }
+                        }
+                    }
+
+                    SpringAnimation {
+                        id: glideXAnimation
+
+                        target: entry
+                        property: "glideX"
+                        to: 0
+                        spring: Motion.snappy.spring
+                        damping: Motion.snappy.damping
+                        epsilon: Motion.snappy.epsilon
+                    }
+
+                    SpringAnimation {
+                        id: glideYAnimation
+
+                        target: entry
+                        property: "glideY"
+                        to: 0
+                        spring: Motion.snappy.spring
+                        damping: Motion.snappy.damping
+                        epsilon: Motion.snappy.epsilon
+                    }
+
+                    // The lifted entry's shadow: black at 45 % in all, 8 points down, soft at the edge.
+                    Repeater {
+                        model: 4
+
+                        Rectangle {
+                            required property int index
+
+                            readonly property real spread: 2 + index * 3
+
+                            x: -spread
+                            y: 8 - spread
+                            width: entry.width + 2 * spread
+                            height: entry.height + 2 * spread
+                            radius: 15 + spread
+                            color: Qt.rgba(0, 0, 0, 0.11)
+                            visible: entry.isDragged && entry.width > 0
+                        }
+                    }
 
                     WidgetView {
                         id: tile
@@ -195,14 +368,44 @@ Item {
                         }
                     }
 
+                    // Moving 5 points with the button down lifts the entry: it takes the press over
+                    // from the tile's own controls, so a drag never clicks the tile.
+                    DragHandler {
+                        id: dragHandler
+
+                        target: null
+                        acceptedButtons: Qt.LeftButton
+                        // Past 4 points, so a movement of 5 lifts the entry and one of 4 stays a click.
+                        dragThreshold: 4
+
+                        // In the entries' coordinates, which neither the lift nor the bar's scaling
+                        // distort.
+                        function report() {
+                            const now = stack.mapFromItem(null, centroid.scenePosition);
+                            const start = stack.mapFromItem(null, centroid.scenePressPosition);
+                            viewState.dragChanged(entry.itemID, Qt.point(now.x - start.x, now.y - start.y));
+                        }
+
+                        onCentroidChanged: {
+                            if (active)
+                                report();
+                        }
+                        onActiveChanged: {
+                            if (active)
+                                report();
+                            else
+                                viewState.dragEnded();
+                        }
+                    }
+
                     RemoveBadge {
                         objectName: "removeBadge"
                         x: entry.width - 12
                         y: -6
                         // An entry without a tile shows no badge either.
                         visible: opacity > 0 && entry.width > 0 && entry.height > 0
-                        opacity: root.entries.isEditing ? 1 : 0
-                        scale: root.entries.isEditing ? 1 : 0.4
+                        opacity: root.entries.isEditing && !entry.isDragged ? 1 : 0
+                        scale: root.entries.isEditing && !entry.isDragged ? 1 : 0.4
                         onClicked: root.entries.remove(entry.itemID)
 
                         Behavior on opacity { NumberAnimation { duration: 150 } }

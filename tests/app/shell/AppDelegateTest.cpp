@@ -260,11 +260,13 @@ TEST_F(LaunchedAppTest, TogglingAPanelClosesTheOthersAndTheBarStaysWhileOneIsOpe
 {
     ASSERT_TRUE(component->isReady()) << component->errorString().toStdString();
     DockPopoverController& agents = addPopover(AppDelegate::Panel::agents);
-    DockPopoverController& gallery = addPopover(AppDelegate::Panel::customize);
     // Before the bar exists there is nothing to anchor to.
     delegate->togglePanel(AppDelegate::Panel::agents);
     EXPECT_FALSE(agents.presentation().isShown());
     launch();
+    // The start-up makes the gallery.
+    ASSERT_NE(delegate->popovers().get(AppDelegate::Panel::customize), nullptr);
+    DockPopoverController& gallery = *delegate->popovers().get(AppDelegate::Panel::customize);
     // The pointer reaches the bottom edge, the bar comes out, and a tile opens the agents panel.
     fakes.floatingWindows().strips.first()->enter();
     settle();
@@ -294,10 +296,13 @@ TEST_F(LaunchedAppTest, TogglingAPanelClosesTheOthersAndTheBarStaysWhileOneIsOpe
     settle();
     EXPECT_FALSE(agents.presentation().isShown());
     EXPECT_TRUE(gallery.presentation().isShown());
+    // The bar is in edit mode while the gallery is open.
+    EXPECT_TRUE(delegate->model().isEditingDock());
     // The bar's own "Customize Dock…" toggles it closed again.
     delegate->dock()->toggleCustomize();
     settle();
     EXPECT_FALSE(gallery.presentation().isShown());
+    EXPECT_FALSE(delegate->model().isEditingDock());
     EXPECT_FALSE(delegate->dock()->isHoldingOpen());
     pointerAwayForAWhile();
     EXPECT_FALSE(barShown());
@@ -308,6 +313,31 @@ TEST_F(LaunchedAppTest, TogglingAPanelClosesTheOthersAndTheBarStaysWhileOneIsOpe
     settle();
     EXPECT_FALSE(agents.presentation().isShown());
     EXPECT_FALSE(gallery.presentation().isShown());
+}
+
+TEST_F(LaunchedAppTest, AWidgetsSettingsOpenAtItsSizeAndTheSameKindClosesThem)
+{
+    launch();
+    DockPopoverController* settings = delegate->popovers().get(AppDelegate::Panel::settings);
+    ASSERT_NE(settings, nullptr);
+    const QUuid tile = QUuid::createUuid();
+    delegate->context()->openSettings(pellandrine::DockWidget::weather, tile);
+    settle();
+    EXPECT_TRUE(settings->presentation().isShown());
+    EXPECT_EQ(settings->panel().frame().size(), QSize(340, 330));
+    // Another kind takes over the open card and its size.
+    delegate->context()->openSettings(pellandrine::DockWidget::worldClock, tile);
+    settle();
+    EXPECT_TRUE(settings->presentation().isShown());
+    EXPECT_EQ(settings->panel().frame().size(), QSize(340, 170));
+    // Another tile of the same kind closes it.
+    delegate->context()->openSettings(pellandrine::DockWidget::worldClock, QUuid::createUuid());
+    settle();
+    EXPECT_FALSE(settings->presentation().isShown());
+    // The disk kind never opens the settings card.
+    delegate->context()->openSettings(pellandrine::DockWidget::disk, tile);
+    settle();
+    EXPECT_FALSE(settings->presentation().isShown());
 }
 
 TEST_F(LaunchedAppTest, PinCommandsPinByNameIgnoringCaseOrReturnToTheAutomaticChoice)

@@ -1,0 +1,41 @@
+import QtQuick
+import QtQuick.Controls
+import Quorvelle
+
+// A round symbol button on a faint white disc, with a tooltip:
+//     CircleButton { systemImage: "xmark"; help: "Close"; onClicked: presentation.requestDismiss() }
+Item {
+    id: root
+
+    property string systemImage
+    property string help
+
+    signal clicked()
+
+    implicitWidth: 28
+    implicitHeight: 28
+
+    Rectangle {
+        anchors.fill: parent
+        radius: width / 2
+        color: Qt.rgba(1, 1, 1, 0.1)
+    }
+
+    Symbol {
+        anchors.centerIn: parent
+        name: root.systemImage
+        size: 12
+        font.weight: Font.DemiBold
+    }
+
+    MouseArea {
+        id: area
+
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: root.clicked()
+        ToolTip.visible: containsMouse && root.help !== ""
+        ToolTip.text: root.help
+        ToolTip.delay: 600
+    }
+}

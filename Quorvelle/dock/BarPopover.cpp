@@ -1,0 +1,26 @@
+#include "BarPopover.h"
+
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickWindow>
+
+namespace quorvelle {
+
+BarPopover::BarPopover(const Services& services, const QString& view, const QVariantMap& properties, QSize size,
+                       const QString& title)
+    : m_component(std::make_unique<QQmlComponent>(&services.engine))
+{
+    m_component->setData(QStringLiteral("import Quorvelle\n%1 {}\n").arg(view).toUtf8(),
+                         QUrl(QStringLiteral("qrc:/dock/BarPopover/%1").arg(view)));
+    m_controller = std::make_unique<DockPopoverController>(services.floatingWindows, services.scheduler,
+                                                           services.screens, *m_component, properties, size);
+    m_controller->panel().window().setTitle(title);
+}
+
+BarPopover::~BarPopover()
+{
+    // The popover's content goes before the component it was made from.
+    m_controller.reset();
+}
+
+} // namespace quorvelle

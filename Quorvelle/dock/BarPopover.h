@@ -1,0 +1,44 @@
+#pragma once
+
+#include "DockPopoverController.h"
+
+#include <QtCore/QSize>
+#include <QtCore/QString>
+#include <QtCore/QVariantMap>
+
+#include <memory>
+
+class QQmlComponent;
+class QQmlEngine;
+
+namespace quorvelle {
+
+class FloatingWindows;
+class Scheduler;
+class ScreenLayout;
+
+// A popover at the bar whose content is one view of the Quorvelle module, kept together with the
+// component the view is made from, which must outlive the popover.
+class BarPopover {
+public:
+    struct Services {
+        QQmlEngine& engine;
+        FloatingWindows& floatingWindows;
+        Scheduler& scheduler;
+        const ScreenLayout& screens;
+    };
+
+    // `view` is the type name; `properties` are handed to it with the popover's presentation. The
+    // window's title names it to the window system (and to tests driving it from outside).
+    BarPopover(const Services& services, const QString& view, const QVariantMap& properties, QSize size,
+               const QString& title);
+    ~BarPopover();
+
+    [[nodiscard]] DockPopoverController& controller() { return *m_controller; }
+
+private:
+    std::unique_ptr<QQmlComponent> m_component;
+    std::unique_ptr<DockPopoverController> m_controller;
+};
+
+} // namespace quorvelle

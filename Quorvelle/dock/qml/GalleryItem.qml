@@ -1,0 +1,174 @@
+import QtQuick
+import QtQuick.Controls
+import Quorvelle
+
+// One widget kind in the gallery: its live preview with its title. A click adds the kind to the
+// active profile or takes it off; dragging it onto the bar drops it at a chosen place.
+Item {
+    id: root
+
+    required property string widget
+    required property WidgetContext context
+    required property WidgetGallery gallery
+
+    readonly property bool isAdded: gallery.addedWidgets.includes(widget)
+    readonly property bool isHovered: hover.hovered
+    // The text the kind travels as while dragged.
+    readonly property string dragPayload: gallery.dragPayload(widget)
+
+    implicitWidth: Math.max(tileBox.width, title.implicitWidth)
+    implicitHeight: tileBox.height + 7 + title.height
+
+    SystemPalette {
+        id: system
+    }
+
+    Item {
+        id: tileBox
+
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: (preview.isDrawn ? preview.implicitWidth : placeholder.implicitWidth) + 6
+        height: (preview.isDrawn ? preview.implicitHeight : placeholder.implicitHeight) + 6
+        scale: root.isHovered ? 1.03 : 1
+
+        Behavior on scale {
+            SpringAnimation {
+                spring: Motion.quick.spring
+                damping: Motion.quick.damping
+                epsilon: Motion.quick.epsilon
+            }
+        }
+
+        // The preview's own controls never react here.
+        WidgetView {
+            id: preview
+
+            x: 3
+            y: 3
+            width: implicitWidth
+            height: implicitHeight
+            enabled: false
+            widget: root.widget
+            context: root.context
+            isHorizontal: true
+            isPreview: true
+        }
+
+        // Until the kind's tile is built, its symbol on a tile stands for it.
+        DockTile {
+            id: placeholder
+
+            x: 3
+            y: 3
+            visible: !preview.isDrawn
+
+            Symbol {
+                name: DockWidgetCatalogue.symbol(root.widget)
+                size: 22
+                color: Qt.rgba(1, 1, 1, 0.7)
+            }
+        }
+
+        Rectangle {
+            objectName: "hoverRing"
+            anchors.fill: parent
+            radius: 17
+            color: "transparent"
+            border.color: system.highlight
+            border.width: 2
+            opacity: root.isHovered ? 1 : 0
+
+            Behavior on opacity { NumberAnimation { duration: 150 } }
+        }
+
+        Item {
+            objectName: "addedBadge"
+            x: parent.width - width + 5
+            y: -5
+            width: 15
+            height: 15
+            opacity: root.isAdded ? 1 : 0
+            scale: root.isAdded ? 1 : 0.4
+            visible: opacity > 0
+
+            Behavior on opacity {
+                SpringAnimation {
+                    spring: Motion.snappy.spring
+                    damping: Motion.snappy.damping
+                    epsilon: Motion.snappy.epsilon
+                }
+            }
+            Behavior on scale {
+                SpringAnimation {
+                    spring: Motion.snappy.spring
+                    damping: Motion.snappy.damping
+                    epsilon: Motion.snappy.epsilon
+                }
+            }
+
+            // The glyph's check is cut out of its disc: white shows through it.
+            Rectangle {
+                anchors.centerIn: parent
+                width: 9
+                height: 9
+                radius: 4.5
+                color: "white"
+            }
+
+            Symbol {
+                anchors.centerIn: parent
+                name: "checkmark.circle.fill"
+                size: 15
+                color: system.highlight
+            }
+        }
+    }
+
+    Text {
+        id: title
+
+        objectName: "title"
+        anchors.top: tileBox.bottom
+        anchors.topMargin: 7
+        anchors.horizontalCenter: parent.horizontalCenter
+        text: DockWidgetCatalogue.title(root.widget)
+        color: root.isAdded ? "white" : Qt.rgba(1, 1, 1, 0.55)
+        font.pixelSize: 11
+        font.weight: Font.Medium
+        maximumLineCount: 1
+        elide: Text.ElideRight
+    }
+
+    HoverHandler {
+        id: hover
+
+        // A fresh image of the tile alone (no ring, badge or title) for the drag, taken while the
+        // pointer rests on the item.
+        onHoveredChanged: {
+            if (hovered)
+                (preview.isDrawn ? preview : placeholder).grabToImage(result => root.Drag.imageSource = result.url);
+        }
+    }
+
+    TapHandler {
+        onTapped: root.gallery.toggle(root.widget)
+    }
+
+    DragHandler {
+        id: dragHandler
+
+        target: null
+    }
+
+    Drag.active: dragHandler.active
+    Drag.dragType: Drag.Automatic
+    Drag.supportedActions: Qt.CopyAction
+    Drag.proposedAction: Qt.CopyAction
+    Drag.mimeData: { "text/plain": root.dragPayload }
+    Drag.hotSpot.x: tileBox.width / 2
+    Drag.hotSpot.y: tileBox.height / 2
+
+    ToolTip.visible: root.isHovered && !dragHandler.active
+    ToolTip.text: DockWidgetCatalogue.description(root.widget)
+    ToolTip.delay: 800
+}

@@ -1,0 +1,33 @@
+import QtQuick
+import Quorvelle
+
+// A small round symbol button of the settings panes (the stepper's minus and plus); no hover look.
+Item {
+    id: root
+
+    property string systemImage
+
+    signal clicked()
+
+    implicitWidth: 26
+    implicitHeight: 26
+    opacity: enabled ? 1 : 0.35
+
+    Rectangle {
+        anchors.fill: parent
+        radius: width / 2
+        color: Qt.rgba(1, 1, 1, 0.1)
+    }
+
+    Symbol {
+        anchors.centerIn: parent
+        name: root.systemImage
+        size: 11
+        font.weight: Font.Bold
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        onClicked: root.clicked()
+    }
+}

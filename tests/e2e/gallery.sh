@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# usage: gallery.sh <path to Quorvelle> <path to e2e_screen_grab> <screenshot folder>
+# Opens the widget gallery of the real application on a virtual display, drags a widget from it
+# onto the bar with the pointer (drag and drop between our own windows, through the X server) and
+# checks that the profile file holds the widget at the place it was dropped.
+set -euo pipefail
+app=$1
+grab=$2
+shots=$3
+
+source "$(dirname "$0")/lib.sh"
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
+  exit 1
+}
+e2e_begin
+
+# The next-event tile (190 x 56) and an entry naming no kind, which draws nothing.
+profiles=$XDG_DATA_HOME/Pellandrine/profiles.json
+cat >"$profiles" <<'JSON'
+[{"id": "11111111-1111-4111-8111-111111111111", "name": "Desk", "items": [
+  {"id": "a0000000-0000-4000-8000-000000000001", "widget": "sundial"},
+  {"id": "a0000000-0000-4000-8000-000000000002", "widget": "nextEvent"}]}]
+JSON
+widgets() { grep -o '"widget": *"[A-Za-z]*"' "$profiles" | cut -d'"' -f4 | tr '\n' ' '; }
+
+e2e_display compositor
+xdotool mousemove 960 300
+e2e_start_app "$app" || fail "no instance socket"
+
+find_window() {
+  local name=$1 id=""
+  for _ in $(seq 100); do
+    id=$(xdotool search --all --onlyvisible --pid "$app_pid" --name "^$name\$" 2>/dev/null | head -n1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
+}
+
+# The status menu's "Customize Dock…" and the link do the same: the link is easier to send.
+timeout 20 "$app" "pellandrine://customize" >"$work/second.log" 2>&1 || fail "the second start failed"
+gallery=$(find_window "Quorvelle Widgets") || fail "the gallery did not open"
+bar=$(find_window "Quorvelle Bar") || fail "the bar did not come out with the gallery"
+sleep 1
+read -r gx gy gw gh < <(geometry "$gallery")
+read -r bx by bw bh < <(geometry "$bar")
+[ "$gw $gh" = "760 480" ] || fail "gallery size $gw x $gh"
+# The gallery sits above the bar.
+[ $((gy + gh)) -le $((by + 96)) ] || fail "gallery at $gx $gy $gw $gh over the bar at $bx $by $bw $bh"
+mkdir -p "$shots"
+"$grab" "$shots/gallery-e2e.png" "$((gx - 20))" "$((gy - 20))" 800 "$((by + bh - gy + 40))" \
+  || fail "screenshot of the gallery"
+
+# The first item of the first section ("Dock Buddy"), 16 points in from the panel's padding: its
+# tile's centre. Then the left part of the bar's next-event tile: before it, as the first drawn entry.
+from_x=$((gx + 44)); from_y=$((gy + 112))
+to_x=$((bx + 48 + 8 + 40)); to_y=$((by + 96 + 8 + 28))
+xdotool mousemove "$from_x" "$from_y"
+sleep 0.4
+xdotool mousedown 1
+for i in $(seq 1 20); do
+  xdotool mousemove $((from_x + (to_x - from_x) * i / 20)) $((from_y + (to_y - from_y) * i / 20))
+  sleep 0.05
+done
+sleep 0.5
+"$grab" "$shots/gallery-e2e-dragging.png" "$((bx - 20))" "$((by - 20))" "$((bw + 40))" "$((bh + 40))" || true
+xdotool mouseup 1
+sleep 1
+
+[ "$(widgets)" = "sundial buddy nextEvent " ] || fail "profile holds: $(widgets)"
+
+# A click on the same item takes it off again.
+xdotool mousemove "$from_x" "$from_y" click 1
+sleep 0.8
+[ "$(widgets)" = "sundial nextEvent " ] || fail "after the click the profile holds: $(widgets)"
+
+# Escape closes the gallery.
+xdotool key Escape
+for _ in $(seq 30); do
+  xwininfo -id "$gallery" | grep -q "Map State: IsViewable" || break
+  sleep 0.1
+done
+xwininfo -id "$gallery" | grep -q "Map State: IsViewable" && fail "Escape did not close the gallery"
+
+e2e_stop_app
+[ "$app_status" = 0 ] || fail "exit status $app_status after SIGTERM"
+echo "PASS (screenshots: $shots/gallery-e2e.png, $shots/gallery-e2e-dragging.png)"

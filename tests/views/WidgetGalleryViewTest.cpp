@@ -1,0 +1,238 @@
+#include "support/FakePlatform.h"
+#include "support/TempHome.h"
+#include "support/ViewHarness.h"
+
+#include "dock/Presentation.h"
+#include "dock/WidgetContext.h"
+#include "dock/WidgetGallery.h"
+#include "services/CalendarModel.h"
+#include "shell/AppModel.h"
+
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using namespace quorvelle;
+using namespace testing_support;
+
+namespace {
+
+class ShownWindow final : public PresentedWindow {
+public:
+    [[nodiscard]] bool isVisible() const override { return true; }
+    void orderFront(bool) override { }
+    void orderOut() override { }
+};
+
+class WidgetGalleryViewTest : public testing::Test {
+protected:
+    WidgetGalleryViewTest()
+    {
+        const Platform& p = fakes.platform;
+        model = std::make_unique<AppModel>(
+            AppModel::Services { *p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem });
+        context = std::make_unique<WidgetContext>(*model);
+        context->adoptCalendar(std::make_unique<CalendarModel>(*p.calendars, *p.clock, *p.scheduler));
+        gallery = std::make_unique<WidgetGallery>(*model);
+        presentation.onDismiss = [this] { ++dismissals; };
+    }
+
+    QQuickItem* load()
+    {
+        view = harness.load("CustomizeView",
+            { { "context", QVariant::fromValue(context.get()) }, { "gallery", QVariant::fromValue(gallery.get()) },
+                { "presentation", QVariant::fromValue(&presentation) } });
+        return view;
+    }
+    ~WidgetGalleryViewTest() override
+    {
+        // A view never rendered belongs to no window.
+        if (view && !view->parent())
+            delete view;
+    }
+    void open()
+    {
+        presentation.present(window, true);
+        scheduler.advance(200ms);
+    }
+    void close()
+    {
+        presentation.dismiss(window);
+        scheduler.advance(1000ms);
+    }
+    [[nodiscard]] QStringList sectionNames() const
+    {
+        QStringList names;
+        for (const QVariant& section : view->property("sections").toList())
+            names << section.toMap().value("name").toString();
+        return names;
+    }
+    // Items below the view by object name, also those a list made (which are not its QObject children).
+    [[nodiscard]] QList<QQuickItem*> items(const QString& name) const
+    {
+        QList<QQuickItem*> found;
+        QList<QQuickItem*> pending { view };
+        while (!pending.isEmpty()) {
+            QQuickItem* item = pending.takeFirst();
+            if (item->objectName() == name)
+                found << item;
+            pending << item->childItems();
+        }
+        return found;
+    }
+    [[nodiscard]] QQuickItem* child(const QString& name) const
+    {
+        const QList<QQuickItem*> found = items(name);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    [[nodiscard]] bool holds(const QString& widget) const { return model->activeProfile()->containsWidget(widget); }
+
+    TempHome home;
+    FakePlatform fakes { home };
+    std::unique_ptr<AppModel> model;
+    std::unique_ptr<WidgetContext> context;
+    std::unique_ptr<WidgetGallery> gallery;
+    FakeScheduler scheduler;
+    ShownWindow window;
+    Presentation presentation { scheduler };
+    ViewHarness harness;
+    QQuickItem* view = nullptr;
+    int dismissals = 0;
+};
+
+TEST_F(WidgetGalleryViewTest, OpensWithEveryCategoryAndRendersForTheEye)
+{
+    ASSERT_NE(load(), nullptr) << harness.messages().join('\n').toStdString();
+    open();
+    EXPECT_EQ(sectionNames(),
+        (QStringList { "AI", "Productivity", "Text Tools", "Developer", "Time", "Weather", "Focus", "System", "Media",
+            "Info & Fun" }));
+    EXPECT_EQ(view->width(), 760);
+    EXPECT_EQ(view->height(), 480);
+    QTest::qWait(400);
+    EXPECT_FALSE(harness.render(view, "widget-gallery", QSize(760, 480), "#3a3f4b").isEmpty());
+
+    // Sections come in one after another.
+    QList<QQuickItem*> sections = items("section");
+    std::sort(sections.begin(), sections.end(), [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
+    ASSERT_GE(sections.size(), 2);
+    EXPECT_EQ(sections[0]->property("delay").toInt(), 18);
+    EXPECT_EQ(sections[1]->property("delay").toInt(), 36);
+    EXPECT_EQ(child("count")->property("text").toString(), "105");
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(WidgetGalleryViewTest, ASearchNothingContainsSaysSoAndReopeningClearsIt)
+{
+    ASSERT_NE(load(), nullptr);
+    open();
+    ASSERT_FALSE(harness.render(view, "widget-gallery-search", QSize(760, 480)).isEmpty());
+    QQuickItem* search = child("search");
+    ASSERT_NE(search, nullptr);
+    search->forceActiveFocus();
+    for (const char key : std::string("zq x"))
+        QTest::keyClick(view->window(), key);
+    EXPECT_EQ(view->property("query").toString(), "zq x");
+    EXPECT_TRUE(sectionNames().isEmpty());
+    QQuickItem* noMatch = child("noMatch");
+    EXPECT_TRUE(noMatch->isVisible());
+    EXPECT_EQ(noMatch->property("text").toString(), QString::fromUtf8("No widget matches \u201czq x\u201d."));
+    EXPECT_EQ(child("count")->property("text").toString(), "105");
+    QTest::qWait(300);
+    view->window()->grabWindow().save(QStringLiteral(QUORVELLE_SCREENSHOT_DIR "/widget-gallery-no-match.png"));
+
+    // Escape closes through the presentation.
+    QTest::keyClick(view->window(), Qt::Key_Escape);
+    EXPECT_EQ(dismissals, 1);
+
+    close();
+    open();
+    EXPECT_TRUE(view->property("query").toString().isEmpty());
+    EXPECT_EQ(sectionNames().size(), 10);
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(WidgetGalleryViewTest, AClickAddsTheKindAndAnotherTakesItOff)
+{
+    ASSERT_NE(load(), nullptr);
+    open();
+    ASSERT_FALSE(harness.render(view, "widget-gallery-click", QSize(760, 480)).isEmpty());
+    QTest::qWait(300);
+    ASSERT_FALSE(holds("agents"));
+    QQuickItem* item = child("item:agents");
+    ASSERT_NE(item, nullptr);
+    const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+
+    QTest::mouseClick(view->window(), Qt::LeftButton, {}, centre);
+    EXPECT_TRUE(holds("agents"));
+    EXPECT_EQ(model->activeProfile()->items.last().widget, "agents");
+    EXPECT_TRUE(item->property("isAdded").toBool());
+
+    QTest::mouseClick(view->window(), Qt::LeftButton, {}, centre);
+    EXPECT_FALSE(holds("agents"));
+    EXPECT_FALSE(item->property("isAdded").toBool());
+    EXPECT_EQ(item->property("dragPayload").toString(), "widget:agents");
+
+    // With no profile at all a click changes nothing.
+    model->setProfiles({});
+    QTest::mouseClick(view->window(), Qt::LeftButton, {}, centre);
+    EXPECT_TRUE(model->profiles().isEmpty());
+    EXPECT_FALSE(item->property("isAdded").toBool());
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST(FlowLayoutTest, WrapsLikeAFlowOfRows)
+{
+    ViewHarness harness;
+    // Spacing 14, width 100, three children 40 x 20: two in the first row, the third below.
+    std::unique_ptr<QQuickItem> flow(harness.load(R"(
+FlowLayout {
+    width: 100
+    spacing: 14
+    Repeater { model: 3; Rectangle { width: 40; height: 20 } }
+})"));
+    ASSERT_NE(flow, nullptr) << harness.messages().join('\n').toStdString();
+    QTest::qWait(20);
+    const auto children = flow->childItems();
+    ASSERT_EQ(children.size(), 4);
+    EXPECT_EQ(children[0]->position(), QPointF(0, 0));
+    EXPECT_EQ(children[1]->position(), QPointF(54, 0));
+    EXPECT_EQ(children[2]->position(), QPointF(0, 34));
+    EXPECT_EQ(flow->width(), 100);
+    EXPECT_EQ(flow->implicitHeight(), 54);
+
+    // A child wider than the width gets the first row to itself; without a width all go in one row.
+    std::unique_ptr<QQuickItem> wide(harness.load(R"(
+FlowLayout {
+    width: 100
+    spacing: 14
+    Rectangle { width: 150; height: 20 }
+    Rectangle { width: 40; height: 30 }
+})"));
+    std::unique_ptr<QQuickItem> unbounded(harness.load(R"(
+FlowLayout {
+    spacing: 14
+    Rectangle { width: 40; height: 20 }
+    Rectangle { width: 40; height: 30 }
+    Rectangle { width: 40; height: 10 }
+})"));
+    std::unique_ptr<QQuickItem> empty(harness.load("FlowLayout { spacing: 14 }"));
+    ASSERT_NE(wide, nullptr);
+    ASSERT_NE(unbounded, nullptr);
+    ASSERT_NE(empty, nullptr);
+    QTest::qWait(20);
+    EXPECT_EQ(wide->childItems()[0]->position(), QPointF(0, 0));
+    EXPECT_EQ(wide->childItems()[1]->position(), QPointF(0, 34));
+    EXPECT_EQ(wide->width(), 100);
+    EXPECT_EQ(unbounded->implicitWidth(), 148);
+    EXPECT_EQ(unbounded->implicitHeight(), 30);
+    EXPECT_EQ(unbounded->childItems()[2]->position(), QPointF(108, 0));
+    EXPECT_EQ(empty->implicitWidth(), 0);
+    EXPECT_EQ(empty->implicitHeight(), 0);
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+} // namespace
