@@ -2,6 +2,8 @@
 
 #include "BarLimits.h"
 #include "services/CalendarModel.h"
+#include "services/WeatherModel.h"
+#include "services/WorldClockZones.h"
 
 #include <PellandrineCore/dock/DockWidget.h>
 
@@ -30,6 +32,8 @@ class WidgetContext : public QObject {
     QML_UNCREATABLE("Made once by the application")
     Q_PROPERTY(quorvelle::BarLimits* barLimits READ barLimitsObject CONSTANT)
     Q_PROPERTY(quorvelle::CalendarModel* calendar READ calendar CONSTANT)
+    Q_PROPERTY(quorvelle::WeatherModel* weather READ weather CONSTANT)
+    Q_PROPERTY(quorvelle::WorldClockZones* worldClock READ worldClock CONSTANT)
 public:
     using ShowToast = std::function<void(const QString& title, const QString& detail, const QString& symbol)>;
     using Action = std::function<void()>;
@@ -45,6 +49,11 @@ public:
     // The widget models, each made once at launch before any view reads it, and owned here.
     void adoptCalendar(std::unique_ptr<CalendarModel> model);
     [[nodiscard]] CalendarModel* calendar() const { return m_calendar.get(); }
+    // The main weather model, whose place is kept under "weatherPlace".
+    void adoptWeather(std::unique_ptr<WeatherModel> model);
+    [[nodiscard]] WeatherModel* weather() const { return m_weather.get(); }
+    void adoptWorldClock(std::unique_ptr<WorldClockZones> model);
+    [[nodiscard]] WorldClockZones* worldClock() const { return m_worldClock.get(); }
 
     // Installed once at start-up.
     void setShowToast(ShowToast action) { m_showToast = std::move(action); }
@@ -89,6 +98,8 @@ private:
     AppModel& m_model;
     BarLimits m_barLimits;
     std::unique_ptr<CalendarModel> m_calendar;
+    std::unique_ptr<WeatherModel> m_weather;
+    std::unique_ptr<WorldClockZones> m_worldClock;
     ShowToast m_showToast = [](const QString&, const QString&, const QString&) {};
     Action m_openClipboard = [] {};
     Action m_toggleAgents = [] {};

@@ -12,6 +12,7 @@
 #include "FakeScreenLayout.h"
 #include "FakeSystemLog.h"
 #include "FakeUserDefaults.h"
+#include "FakeWeatherServices.h"
 
 #include "platform/Platform.h"
 
@@ -33,6 +34,10 @@ struct FakePlatform {
         platform.floatingWindows = std::make_unique<FakeFloatingWindows>();
         platform.hotKeys = std::make_unique<FakeGlobalHotKeys>();
         platform.calendars = std::make_unique<FakeCalendarStore>();
+        // The weather services point at a loopback port where nothing listens, so no test that
+        // launches the application reaches the network.
+        pointWeatherServices(defaults(), QUrl(QStringLiteral("http://127.0.0.1:1")));
+        defaults().persistCount = 0;
     }
 
     FakeSystemLog& log() { return static_cast<FakeSystemLog&>(*platform.log); }
