@@ -89,4 +89,14 @@ void WidgetContext::adoptCalendar(std::unique_ptr<CalendarModel> model)
     m_calendar = std::move(model);
 }
 
+void WidgetContext::adoptWeather(std::unique_ptr<WeatherModel> model)
+{
+    m_weather = std::move(model);
+}
+
+void WidgetContext::adoptWorldClock(std::unique_ptr<WorldClockZones> model)
+{
+    m_worldClock = std::move(model);
+}
+
 } // namespace quorvelle

@@ -3,6 +3,8 @@
 #include "BarLimits.h"
 #include "clipboard/ClipboardModel.h"
 #include "services/CalendarModel.h"
+#include "services/WeatherModel.h"
+#include "services/WorldClockZones.h"
 
 #include <PellandrineCore/dock/DockWidget.h>
 
@@ -32,6 +34,8 @@ class WidgetContext : public QObject {
     Q_PROPERTY(quorvelle::BarLimits* barLimits READ barLimitsObject CONSTANT)
     Q_PROPERTY(quorvelle::CalendarModel* calendar READ calendar CONSTANT)
     Q_PROPERTY(quorvelle::ClipboardModel* clipboard READ clipboard CONSTANT)
+    Q_PROPERTY(quorvelle::WeatherModel* weather READ weather CONSTANT)
+    Q_PROPERTY(quorvelle::WorldClockZones* worldClock READ worldClock CONSTANT)
 public:
     using ShowToast = std::function<void(const QString& title, const QString& detail, const QString& symbol)>;
     using Action = std::function<void()>;
@@ -50,6 +54,11 @@ public:
     // The application's clipboard history, owned by the application; given once at launch.
     void setClipboard(ClipboardModel& clipboard) { m_clipboard = &clipboard; }
     [[nodiscard]] ClipboardModel* clipboard() const { return m_clipboard; }
+    // The main weather model, whose place is kept under "weatherPlace".
+    void adoptWeather(std::unique_ptr<WeatherModel> model);
+    [[nodiscard]] WeatherModel* weather() const { return m_weather.get(); }
+    void adoptWorldClock(std::unique_ptr<WorldClockZones> model);
+    [[nodiscard]] WorldClockZones* worldClock() const { return m_worldClock.get(); }
 
     // Installed once at start-up.
     void setShowToast(ShowToast action) { m_showToast = std::move(action); }
@@ -95,6 +104,8 @@ private:
     BarLimits m_barLimits;
     std::unique_ptr<CalendarModel> m_calendar;
     ClipboardModel* m_clipboard = nullptr;
+    std::unique_ptr<WeatherModel> m_weather;
+    std::unique_ptr<WorldClockZones> m_worldClock;
     ShowToast m_showToast = [](const QString&, const QString&, const QString&) {};
     Action m_openClipboard = [] {};
     Action m_toggleAgents = [] {};

@@ -113,6 +113,10 @@ void AppDelegate::applicationDidFinishLaunching()
     context->setClipboard(*m_clipboard);
     context->adoptCalendar(
         std::make_unique<CalendarModel>(*m_platform.calendars, *m_platform.clock, *m_platform.scheduler));
+    context->adoptWeather(std::make_unique<WeatherModel>(*m_platform.defaults, *m_platform.clock, *m_platform.scheduler,
+                                                         QString::fromLatin1(WeatherModel::mainPlaceKey),
+                                                         WeatherModel::london()));
+    context->adoptWorldClock(std::make_unique<WorldClockZones>(*m_platform.defaults));
     //  3. Disk Doctor;
     //  4. the context's toast, clipboard, agents and assistant actions (the clipboard's with the shelf);
     context->setShowToast([toast = QPointer<ToastController>(m_toast.get())](

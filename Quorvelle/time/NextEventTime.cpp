@@ -1,17 +1,13 @@
 #include "NextEventTime.h"
 
-#include <QtCore/QRegularExpression>
+#include "TimeOfDay.h"
 
 namespace quorvelle {
 
 QString NextEventTime::format(
     const QDateTime& start, const QDateTime& end, const QDateTime& now, const QLocale& locale, const QTimeZone& zone)
 {
-    // The short style without seconds: some locales (the C locale among them) put them in.
-    QString timeFormat = locale.timeFormat(QLocale::ShortFormat);
-    timeFormat.remove(QRegularExpression(QStringLiteral("[:.]ss")));
-    const auto shortTime
-        = [&](const QDateTime& moment) { return locale.toString(moment.toTimeZone(zone).time(), timeFormat); };
+    const auto shortTime = [&](const QDateTime& moment) { return TimeOfDay::shortTime(moment, locale, zone); };
     if (start <= now)
         return QStringLiteral("Now \u00B7 until ") + shortTime(end);
     // Whole minutes, cut towards zero: 59 min 59 s is still "In 59 min".

@@ -17,8 +17,8 @@ fail() {
 e2e_begin
 
 # One profile: an application entry (dropped when the profiles are read), two widget kinds and an
-# entry that names no kind. No kind has a tile of its own yet, so the bar draws its background only:
-# 8 points of padding around an empty row, 16 x 16, in a panel of 112 x 128.
+# entry that names no kind. Of these only the weather has a tile yet, so the bar is that tile,
+# 128 x 56, in 8 points of padding: a panel of 240 x 184.
 cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
 [{"id": "11111111-1111-4111-8111-111111111111", "name": "Desk", "items": [
   {"id": "a0000000-0000-4000-8000-000000000001", "bundleID": "org.gnome.Nautilus"},
@@ -57,14 +57,14 @@ await_mapped() {
 sleep 1
 mapped && fail "the bar is on screen before the pointer reached the edge"
 # Centred, its bottom 8 points above the screen's bottom (the panel's bottom margin is 16).
-[ "$(geometry)" = "904 960 112 128" ] || fail "bar geometry $(geometry)"
+[ "$(geometry)" = "840 904 240 184" ] || fail "bar geometry $(geometry)"
 # Nothing reaches into the window from the outside: no title bar, no taskbar entry, every desktop.
 xprop -id "$bar" _NET_WM_WINDOW_TYPE | grep -q "_NET_WM_WINDOW_TYPE_UTILITY" || fail "bar window type"
 
 # The bottom edge reveals it.
 xdotool mousemove 600 1079
 await_mapped 1 20 || fail "the bar did not show when the pointer reached the bottom edge"
-[ "$(geometry)" = "904 960 112 128" ] || fail "revealed bar geometry $(geometry)"
+[ "$(geometry)" = "840 904 240 184" ] || fail "revealed bar geometry $(geometry)"
 states=$(xprop -id "$bar" _NET_WM_STATE)
 for state in _NET_WM_STATE_STICKY _NET_WM_STATE_SKIP_TASKBAR _NET_WM_STATE_ABOVE; do
   echo "$states" | grep -q "$state" || fail "bar lacks $state: $states"

@@ -13,6 +13,7 @@
 #include "FakeScreenLayout.h"
 #include "FakeSystemLog.h"
 #include "FakeUserDefaults.h"
+#include "FakeWeatherServices.h"
 
 #include "platform/Platform.h"
 
@@ -35,6 +36,10 @@ struct FakePlatform {
         platform.hotKeys = std::make_unique<FakeGlobalHotKeys>();
         platform.calendars = std::make_unique<FakeCalendarStore>();
         platform.pasteboard = std::make_unique<FakePasteboard>();
+        // The weather services point at a loopback port where nothing listens, so no test that
+        // launches the application reaches the network.
+        pointWeatherServices(defaults(), QUrl(QStringLiteral("http://127.0.0.1:1")));
+        defaults().persistCount = 0;
     }
 
     FakeSystemLog& log() { return static_cast<FakeSystemLog&>(*platform.log); }

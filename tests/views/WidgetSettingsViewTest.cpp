@@ -6,6 +6,8 @@
 #include "dock/WidgetContext.h"
 #include "dock/WidgetEnvironment.h"
 #include "dock/WidgetSettingsState.h"
+#include "services/WeatherModel.h"
+#include "services/WorldClockZones.h"
 #include "shell/AppModel.h"
 
 #include <QtQuick/QQuickItem>
@@ -94,7 +96,7 @@ TEST_F(WidgetSettingsViewTest, TheCardTakesEachKindsHeight)
         if (c.title) {
             EXPECT_EQ(child("title")->property("text").toString(), c.title);
         }
-        // No kind has a pane of its own yet: the header alone.
+        // This context has no weather or world-clock model: the header alone, for every kind.
         EXPECT_EQ(view->property("pane").value<QQuickItem*>(), nullptr);
     }
     EXPECT_EQ(WidgetSettingsState::size(std::nullopt), QSize(340, 420));
@@ -184,3 +186,39 @@ Rectangle {
 }
 
 } // namespace
+
+TEST(WidgetSettingsPanesTest, KindsWithAPaneShowItUnderTheHeader)
+{
+    TempHome home;
+    FakePlatform fakes { home };
+    const Platform& p = fakes.platform;
+    AppModel model(AppModel::Services { *p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem });
+    WidgetContext context(model);
+    context.adoptWeather(std::make_unique<WeatherModel>(
+        *p.defaults, *p.clock, *p.scheduler, QString::fromLatin1(WeatherModel::mainPlaceKey), WeatherModel::london()));
+    context.adoptWorldClock(std::make_unique<WorldClockZones>(*p.defaults));
+    WidgetSettingsState state;
+    FakeScheduler scheduler;
+    ShownWindow window;
+    Presentation presentation { scheduler };
+    ViewHarness harness;
+    QQuickItem* view = harness.load("WidgetSettingsView",
+        { { "settingsState", QVariant::fromValue(&state) }, { "context", QVariant::fromValue(&context) },
+            { "presentation", QVariant::fromValue(&presentation) } });
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    presentation.present(window, true);
+    scheduler.advance(200ms);
+
+    const auto pane = [view] { return view->property("pane").value<QQuickItem*>(); };
+    state.setWidget(DockWidget::worldClock);
+    ASSERT_NE(pane(), nullptr);
+    EXPECT_TRUE(QString::fromLatin1(pane()->metaObject()->className()).startsWith("WorldClockSettings"));
+    state.setWidget(DockWidget::clock);
+    EXPECT_EQ(pane(), nullptr);
+    state.setWidget(DockWidget::weather);
+    ASSERT_NE(pane(), nullptr);
+    EXPECT_TRUE(QString::fromLatin1(pane()->metaObject()->className()).startsWith("WeatherSettings"));
+    QTest::qWait(400);
+    ASSERT_FALSE(harness.render(view, "widget-settings-weather-pane", QSize(340, 330), "#3a3f4b").isEmpty());
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}

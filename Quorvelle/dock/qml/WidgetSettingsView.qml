@@ -18,10 +18,25 @@ Item {
     readonly property Item pane: paneLoader.item
 
     // The settings pane of each kind that has one, one line each, named by the kind's raw value:
-    //     property Component weather: Component { WeatherSettings { model: root.context.weather } }
+    //     property Component weather: root.context && root.context.weather ? weatherPane : null
     // A kind missing here shows the header alone, at its size.
     QtObject {
         id: panes
+
+        property Component weather: root.context && root.context.weather ? weatherPane : null
+        property Component worldClock: root.context && root.context.worldClock ? worldClockPane : null
+    }
+
+    Component {
+        id: weatherPane
+
+        WeatherSettings { weather: root.context.weather }
+    }
+
+    Component {
+        id: worldClockPane
+
+        WorldClockSettings { zones: root.context.worldClock }
     }
 
     implicitWidth: cardSize.width

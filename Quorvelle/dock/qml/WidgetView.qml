@@ -36,7 +36,13 @@ Item {
         id: tiles
 
         property Component nextEvent: Component { NextEventWidget { calendar: root.context.calendar } }
+        // A context without the kind's model (a test's) has no tile for it.
+        property Component weather: root.context.weather ? weatherTile : null
+        property Component worldClock: root.context.worldClock ? worldClockTile : null
     }
+
+    Component { id: weatherTile; WeatherWidget { weather: root.context.weather } }
+    Component { id: worldClockTile; WorldClockWidget { zones: root.context.worldClock } }
 
     Loader {
         id: loader

@@ -79,9 +79,10 @@ TEST(AppDelegateTest, StartUpMakesTheBarAndWiresItToTheWidgetContext)
     };
     settle();
 
-    // Fitted and placed: 8 points above the panel that reserves the bottom 40 points.
+    // Fitted and placed: 8 points above the panel that reserves the bottom 40 points. Of the default
+    // profile's kinds only the weather draws a tile yet (128 x 56, with 8 points of padding).
     const QRect panel = delegate.dock()->panel().frame();
-    EXPECT_EQ(panel.size(), QSize(112, 128));
+    EXPECT_EQ(panel.size(), QSize(128 + 16 + 96, 56 + 16 + 112));
     EXPECT_EQ(panel.bottom() + 1 - 16, 1040 - 8);
     // The bar's length limit reaches the context.
     EXPECT_EQ(delegate.context()->barLimits().maxLength(), 1880);
@@ -92,7 +93,7 @@ TEST(AppDelegateTest, StartUpMakesTheBarAndWiresItToTheWidgetContext)
     // Another edge re-fits the bar to its new shape.
     delegate.settings().setDockEdge(pellandrine::DockEdge::right);
     settle();
-    EXPECT_EQ(delegate.dock()->panel().frame().size(), QSize(128, 112));
+    EXPECT_EQ(delegate.dock()->panel().frame().size(), QSize(128 + 16 + 112, 56 + 16 + 96));
     EXPECT_EQ(delegate.dock()->barFrame().right(), 1920 - 8);
 }
 

@@ -1,0 +1,42 @@
+import QtQuick
+import Quorvelle
+
+// The weather icon of a weather code (undefined: no weather yet). Until Buddy's weather animation
+// is drawn here, it shows the code's symbol at 24 points in its own colours.
+Item {
+    id: root
+
+    property var code
+    // The symbol's size; the frame stays 36 x 36 unless set otherwise.
+    property real size: 24
+
+    readonly property string symbol: WeatherText.symbol(code)
+    // The colours a multicolour weather symbol is drawn in: sun yellow, rain and drizzle cyan-blue,
+    // thunder yellow-orange, clouds, fog and snow white.
+    readonly property color tint: {
+        switch (symbol) {
+        case "sun.max.fill":
+            return Qt.rgba(1, 0.8, 0, 1);
+        case "cloud.sun.fill":
+        case "cloud.sun":
+            return Qt.rgba(1, 0.84, 0.35, 1);
+        case "cloud.drizzle.fill":
+        case "cloud.rain.fill":
+            return Qt.rgba(0.39, 0.82, 1, 1);
+        case "cloud.bolt.rain.fill":
+            return Qt.rgba(1, 0.62, 0.04, 1);
+        default:
+            return Qt.rgba(0.92, 0.92, 0.96, 1);
+        }
+    }
+
+    implicitWidth: 36
+    implicitHeight: 36
+
+    Symbol {
+        anchors.centerIn: parent
+        name: root.symbol
+        size: root.size
+        color: root.tint
+    }
+}

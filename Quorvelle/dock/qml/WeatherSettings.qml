@@ -1,0 +1,227 @@
+import QtQuick
+import QtQuick.Layouts
+import Quorvelle
+
+// The weather settings: the weather at the chosen place with the choice of °C or °F, and a city
+// search whose results, clicked, become the weather place. The search text lives as long as the
+// pane; every change of it searches anew.
+Item {
+    id: root
+
+    required property WeatherModel weather
+    property string query: ""
+
+    readonly property color secondary: Qt.rgba(1, 1, 1, 0.62)
+    readonly property string highLow: WeatherText.highLow(weather.high, weather.low)
+
+    implicitWidth: 308
+    implicitHeight: 266
+
+    onQueryChanged: {
+        if (field.text !== query)
+            field.text = query;
+        weather.search(query);
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 10
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+
+            WeatherIcon {
+                code: root.weather.code
+                Layout.preferredWidth: 36
+                Layout.preferredHeight: 36
+                size: 30
+            }
+
+            Column {
+                spacing: 2
+
+                Text {
+                    objectName: "temperature"
+                    text: WeatherText.degrees(root.weather.temperature)
+                    color: "white"
+                    font.pixelSize: 26
+                    font.bold: true
+                }
+
+                Text {
+                    objectName: "placeLine"
+                    text: WeatherText.placeLine(root.weather.place)
+                    color: root.secondary
+                    font.pixelSize: 11
+                }
+
+                Text {
+                    objectName: "highLow"
+                    visible: root.highLow !== ""
+                    text: root.highLow
+                    color: "white"
+                    font.pixelSize: 11
+                    font.weight: Font.Medium
+                }
+            }
+
+            Item { Layout.fillWidth: true }
+
+            // Celsius or Fahrenheit, as two segments.
+            Rectangle {
+                objectName: "unitPicker"
+                Layout.preferredWidth: 90
+                Layout.preferredHeight: 24
+                radius: 7
+                color: Qt.rgba(1, 1, 1, 0.08)
+
+                Row {
+                    anchors.fill: parent
+                    anchors.margins: 2
+
+                    Repeater {
+                        model: [{ label: "°C", fahrenheit: false }, { label: "°F", fahrenheit: true }]
+
+                        Rectangle {
+                            id: segment
+
+                            required property var modelData
+                            readonly property bool selected: root.weather.usesFahrenheit === modelData.fahrenheit
+
+                            objectName: "unit-" + modelData.label
+                            width: 43
+                            height: 20
+                            radius: 6
+                            color: selected ? Qt.rgba(1, 1, 1, 0.24) : "transparent"
+
+                            Text {
+                                anchors.centerIn: parent
+                                text: segment.modelData.label
+                                color: "white"
+                                font.pixelSize: 12
+                                font.weight: segment.selected ? Font.DemiBold : Font.Normal
+                            }
+
+                            MouseArea {
+                                anchors.fill: parent
+                                onClicked: root.weather.usesFahrenheit = segment.modelData.fahrenheit
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        // The search field.
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 30
+            radius: height / 2
+            color: Qt.rgba(1, 1, 1, 0.08)
+
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 10
+                anchors.rightMargin: 10
+                spacing: 6
+
+                Symbol {
+                    name: "magnifyingglass"
+                    size: 13
+                    color: root.secondary
+                }
+
+                TextInput {
+                    id: field
+
+                    objectName: "searchField"
+                    Layout.fillWidth: true
+                    color: "white"
+                    font.pixelSize: 13
+                    clip: true
+                    selectByMouse: true
+                    onTextChanged: root.query = text
+
+                    Text {
+                        visible: field.text === ""
+                        text: "Search a city"
+                        color: Qt.rgba(1, 1, 1, 0.35)
+                        font: field.font
+                    }
+                }
+            }
+        }
+
+        Flickable {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            contentHeight: results.height
+            boundsBehavior: Flickable.StopAtBounds
+
+            Column {
+                id: results
+
+                objectName: "results"
+                width: parent.width
+                spacing: 2
+
+                Repeater {
+                    model: root.query === "" ? [] : root.weather.searchResults
+
+                    Item {
+                        id: row
+
+                        required property var modelData
+
+                        objectName: "result"
+                        width: results.width
+                        height: 26
+
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 6
+                            color: Qt.rgba(1, 1, 1, 0.06)
+                            visible: hover.containsMouse
+                        }
+
+                        Row {
+                            anchors.left: parent.left
+                            anchors.leftMargin: 10
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 8
+
+                            Text {
+                                anchors.baseline: countryText.baseline
+                                text: row.modelData.name
+                                color: "white"
+                                font.pixelSize: 12
+                                font.weight: Font.Medium
+                            }
+
+                            Text {
+                                id: countryText
+
+                                text: row.modelData.country ?? ""
+                                color: root.secondary
+                                font.pixelSize: 11
+                            }
+                        }
+
+                        MouseArea {
+                            id: hover
+
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            onClicked: {
+                                root.weather.place = row.modelData;
+                                root.query = "";
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,329 @@
+#include "WeatherModel.h"
+
+#include "platform/Clock.h"
+#include "platform/Scheduler.h"
+#include "platform/UserDefaults.h"
+#include "time/TimeOfDay.h"
+
+#include <PellandrineCore/weather/WeatherRequests.h>
+
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkReply>
+#include <QtNetwork/QNetworkRequest>
+
+namespace quorvelle {
+
+using pellandrine::ForecastReport;
+namespace Requests = pellandrine::WeatherRequests;
+namespace Answers = pellandrine::WeatherAnswers;
+
+namespace {
+
+// Stores `value` and emits only when it differs.
+template <typename T>
+void assign(T& member, const T& value, WeatherModel* model, void (WeatherModel::*changed)())
+{
+    if (member == value)
+        return;
+    member = value;
+    emit(model->*changed)();
+}
+
+template <typename T>
+QVariant optionalValue(const std::optional<T>& value)
+{
+    return value ? QVariant::fromValue(*value) : QVariant();
+}
+
+QUrl serviceFrom(const UserDefaults& defaults, const char* key, const char* fallback)
+{
+    const QUrl url(defaults.string(QLatin1String(key)), QUrl::StrictMode);
+    const bool usable = url.isValid() && !url.host().isEmpty()
+        && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"));
+    return usable ? url : QUrl(QLatin1String(fallback));
+}
+
+} // namespace
+
+WeatherModel::Services WeatherModel::Services::fromDefaults(const UserDefaults& defaults)
+{
+    return {serviceFrom(defaults, forecastKey, "https://api.open-meteo.com"),
+            serviceFrom(defaults, geocodingKey, "https://geocoding-api.open-meteo.com"),
+            serviceFrom(defaults, airQualityKey, "https://air-quality-api.open-meteo.com")};
+}
+
+WeatherModel::Place WeatherModel::london()
+{
+    return {QStringLiteral("London"), QStringLiteral("United Kingdom"), 51.5074, -0.1278};
+}
+
+WeatherModel::Place WeatherModel::newYork()
+{
+    return {QStringLiteral("New York"), QStringLiteral("United States"), 40.7128, -74.006};
+}
+
+WeatherModel::WeatherModel(UserDefaults& defaults, Clock& clock, Scheduler& scheduler, QString placeKey,
+                           Place defaultPlace, QObject* parent)
+    : QObject(parent)
+    , m_defaults(defaults)
+    , m_clock(clock)
+    , m_scheduler(scheduler)
+    , m_services(Services::fromDefaults(defaults))
+    , m_network(new QNetworkAccessManager(this))
+    , m_place(std::move(defaultPlace))
+    , m_placeKey(std::move(placeKey))
+{
+    m_usesFahrenheit = m_defaults.boolValue(QLatin1String(fahrenheitKey), false);
+    // A stored value of another shape is ignored, and left as it is until a place is chosen.
+    if (m_defaults.kind(m_placeKey) == UserDefaults::Kind::Data) {
+        if (auto stored = Place::fromData(m_defaults.data(m_placeKey)))
+            m_place = std::move(*stored);
+    }
+    fetch();
+    scheduleRefresh();
+}
+
+WeatherModel::~WeatherModel() = default;
+
+void WeatherModel::scheduleRefresh()
+{
+    m_scheduler.after(kRefreshInterval, this, [this] {
+        fetch();
+        scheduleRefresh();
+    });
+}
+
+void WeatherModel::setPlace(const Place& place)
+{
+    assign(m_place, place, this, &WeatherModel::placeChanged);
+    m_defaults.setData(m_placeKey, place.toData());
+    setAirQuality(std::nullopt);
+    m_airQualityFetchedAt.reset();
+    fetch();
+}
+
+void WeatherModel::setUsesFahrenheit(bool usesFahrenheit)
+{
+    assign(m_usesFahrenheit, usesFahrenheit, this, &WeatherModel::usesFahrenheitChanged);
+    m_defaults.setBool(QLatin1String(fahrenheitKey), usesFahrenheit);
+    fetch();
+}
+
+void WeatherModel::setPlaceValue(const QVariantMap& map)
+{
+    if (auto place = placeFromMap(map))
+        setPlace(*place);
+}
+
+void WeatherModel::get(const QUrl& url, Answer answer)
+{
+    QNetworkRequest request(url);
+    request.setTransferTimeout(static_cast<int>(m_transferTimeout.count()));
+    QNetworkReply* reply = m_network->get(request);
+    // A body beyond any real answer is cut off rather than held in memory.
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > kMaxAnswerBytes)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, [reply, answer = std::move(answer)] {
+        reply->deleteLater();
+        if (reply->error() != QNetworkReply::NoError)
+            return;
+        answer(reply->read(kMaxAnswerBytes));
+    });
+}
+
+void WeatherModel::fetch()
+{
+    const auto url = Requests::forecast(m_services.forecast, m_place, m_usesFahrenheit);
+    if (!url)
+        return;
+    get(*url, [this, place = m_place, fahrenheit = m_usesFahrenheit](const QByteArray& body) {
+        // The forecast of a place or unit no longer chosen would show under the wrong name or unit.
+        if (place != m_place || fahrenheit != m_usesFahrenheit)
+            return;
+        if (const auto report = Answers::forecast(body))
+            apply(*report);
+    });
+}
+
+void WeatherModel::apply(const ForecastReport& report)
+{
+    assign(m_temperature, std::optional(report.temperature), this, &WeatherModel::temperatureChanged);
+    assign(m_code, std::optional(report.code), this, &WeatherModel::codeChanged);
+    assign(m_high, report.high, this, &WeatherModel::highChanged);
+    assign(m_low, report.low, this, &WeatherModel::lowChanged);
+    const QTimeZone zone(report.utcOffsetSeconds);
+    assign(m_timeZone, zone.isValid() ? zone : QTimeZone::systemTimeZone(), this, &WeatherModel::timeZoneChanged);
+    assign(m_windSpeed, report.windSpeed, this, &WeatherModel::windSpeedChanged);
+    assign(m_windDirection, report.windDirection, this, &WeatherModel::windDirectionChanged);
+    assign(m_sunrise, report.sunrise, this, &WeatherModel::sunriseChanged);
+    assign(m_sunset, report.sunset, this, &WeatherModel::sunsetChanged);
+    m_hourly = report.hourly;
+    emit hourlyChanged();
+    assign(m_apparentTemperature, report.apparentTemperature, this, &WeatherModel::apparentTemperatureChanged);
+    assign(m_humidity, report.humidity, this, &WeatherModel::humidityChanged);
+    assign(m_dewPoint, report.dewPoint, this, &WeatherModel::dewPointChanged);
+    assign(m_uvIndex, report.uvIndex, this, &WeatherModel::uvIndexChanged);
+    assign(m_uvMax, report.uvMax, this, &WeatherModel::uvMaxChanged);
+    assign(m_daily, report.daily, this, &WeatherModel::dailyChanged);
+    if (report.rainSlots)
+        assign(m_rainSlots, *report.rainSlots, this, &WeatherModel::rainSlotsChanged);
+    assign(m_rainChances, report.rainChances, this, &WeatherModel::rainChancesChanged);
+    assign(m_updatedAt, std::optional(m_clock.now()), this, &WeatherModel::updatedAtChanged);
+}
+
+void WeatherModel::search(const QString& query)
+{
+    const auto text = Requests::searchText(query);
+    const auto url = text ? Requests::search(m_services.geocoding, *text) : std::nullopt;
+    // A new search makes every earlier one stale, also one too short to send.
+    m_searchQuery = text;
+    if (!url) {
+        setSearchResults({});
+        return;
+    }
+    get(*url, [this, sent = *text](const QByteArray& body) {
+        if (m_searchQuery != sent)
+            return;
+        if (const auto places = Answers::places(body))
+            setSearchResults(*places);
+    });
+}
+
+void WeatherModel::setSearchResults(const QList<Place>& places)
+{
+    assign(m_searchResults, places, this, &WeatherModel::searchResultsChanged);
+}
+
+void WeatherModel::fetchAirQuality()
+{
+    const QDateTime now = m_clock.now();
+    if (m_airQualityFetchedAt) {
+        const auto limit = m_airQuality ? kAirQualityRefresh : kAirQualityRetry;
+        // A clock set back gives a negative span: nothing is asked until the limit has passed.
+        if (m_airQualityFetchedAt->secsTo(now) < limit.count())
+            return;
+    }
+    m_airQualityFetchedAt = now;
+    const auto url = Requests::airQuality(m_services.airQuality, m_place);
+    if (!url)
+        return;
+    get(*url, [this, place = m_place](const QByteArray& body) {
+        if (place != m_place)
+            return;
+        if (const auto figures = Answers::airQuality(body))
+            setAirQuality(*figures);
+    });
+}
+
+void WeatherModel::setAirQuality(const std::optional<AirQuality>& figures)
+{
+    assign(m_airQuality, figures, this, &WeatherModel::airQualityChanged);
+}
+
+QString WeatherModel::localTime(const QDateTime& date) const
+{
+    return TimeOfDay::shortTime(date, QLocale(), m_timeZone);
+}
+
+QString WeatherModel::hourLabel(const QDateTime& date) const
+{
+    return TimeOfDay::hour(date, QLocale(), m_timeZone);
+}
+
+QVariantMap WeatherModel::placeMap(const Place& place)
+{
+    return {{QStringLiteral("name"), place.name},
+            {QStringLiteral("country"), optionalValue(place.country)},
+            {QStringLiteral("latitude"), place.latitude},
+            {QStringLiteral("longitude"), place.longitude},
+            {QStringLiteral("id"), place.id()}};
+}
+
+std::optional<WeatherModel::Place> WeatherModel::placeFromMap(const QVariantMap& map)
+{
+    const QVariant name = map.value(QStringLiteral("name"));
+    const QVariant country = map.value(QStringLiteral("country"));
+    bool latitudeOk = false;
+    bool longitudeOk = false;
+    const double latitude = map.value(QStringLiteral("latitude")).toDouble(&latitudeOk);
+    const double longitude = map.value(QStringLiteral("longitude")).toDouble(&longitudeOk);
+    if (name.typeId() != QMetaType::QString || !latitudeOk || !longitudeOk)
+        return std::nullopt;
+    Place place{name.toString(), std::nullopt, latitude, longitude};
+    if (country.typeId() == QMetaType::QString)
+        place.country = country.toString();
+    return place;
+}
+
+QVariant WeatherModel::temperatureValue() const { return optionalValue(m_temperature); }
+QVariant WeatherModel::highValue() const { return optionalValue(m_high); }
+QVariant WeatherModel::lowValue() const { return optionalValue(m_low); }
+QVariant WeatherModel::codeValue() const { return optionalValue(m_code); }
+QVariant WeatherModel::updatedAtValue() const { return optionalValue(m_updatedAt); }
+QVariant WeatherModel::sunriseValue() const { return optionalValue(m_sunrise); }
+QVariant WeatherModel::sunsetValue() const { return optionalValue(m_sunset); }
+QVariant WeatherModel::windSpeedValue() const { return optionalValue(m_windSpeed); }
+QVariant WeatherModel::windDirectionValue() const { return optionalValue(m_windDirection); }
+QVariant WeatherModel::apparentTemperatureValue() const { return optionalValue(m_apparentTemperature); }
+QVariant WeatherModel::humidityValue() const { return optionalValue(m_humidity); }
+QVariant WeatherModel::dewPointValue() const { return optionalValue(m_dewPoint); }
+QVariant WeatherModel::uvIndexValue() const { return optionalValue(m_uvIndex); }
+QVariant WeatherModel::uvMaxValue() const { return optionalValue(m_uvMax); }
+
+QVariantList WeatherModel::hourlyValues() const
+{
+    QVariantList list;
+    for (const Hour& hour : m_hourly)
+        list.append(QVariantMap{{QStringLiteral("date"), hour.date},
+                                {QStringLiteral("temperature"), hour.temperature},
+                                {QStringLiteral("code"), hour.code}});
+    return list;
+}
+
+QVariantList WeatherModel::searchResultValues() const
+{
+    QVariantList list;
+    for (const Place& place : m_searchResults)
+        list.append(placeMap(place));
+    return list;
+}
+
+QVariantList WeatherModel::dailyValues() const
+{
+    QVariantList list;
+    for (const Day& day : m_daily)
+        list.append(QVariantMap{{QStringLiteral("date"), day.date},
+                                {QStringLiteral("high"), day.high},
+                                {QStringLiteral("low"), day.low},
+                                {QStringLiteral("code"), day.code}});
+    return list;
+}
+
+QVariantList WeatherModel::rainSlotValues() const
+{
+    QVariantList list;
+    for (const Slot& slot : m_rainSlots)
+        list.append(QVariantMap{{QStringLiteral("start"), slot.start}, {QStringLiteral("millimeters"), slot.millimeters}});
+    return list;
+}
+
+QVariantList WeatherModel::rainChanceValues() const
+{
+    QVariantList list;
+    for (const Chance& chance : m_rainChances)
+        list.append(QVariantMap{{QStringLiteral("start"), chance.start}, {QStringLiteral("percent"), chance.percent}});
+    return list;
+}
+
+QVariant WeatherModel::airQualityValue() const
+{
+    if (!m_airQuality)
+        return {};
+    return QVariantMap{{QStringLiteral("us"), optionalValue(m_airQuality->us)},
+                       {QStringLiteral("european"), optionalValue(m_airQuality->european)},
+                       {QStringLiteral("pm25"), optionalValue(m_airQuality->pm25)}};
+}
+
+} // namespace quorvelle

@@ -1,0 +1,256 @@
+#pragma once
+
+#include <PellandrineCore/weather/WeatherAnswers.h>
+#include <PellandrineCore/weather/WeatherPlace.h>
+
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QTimeZone>
+#include <QtCore/QUrl>
+#include <QtCore/QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+
+namespace quorvelle {
+
+class Clock;
+class Scheduler;
+class UserDefaults;
+
+// The weather of one chosen place from the Open-Meteo service: current conditions, today's
+// figures, the next hours and days, rain by the quarter-hour and chance by the hour, sunrise and
+// sunset, the place's offset from UTC, the air quality when a tile asks for it, and the results
+// of a place search. Fetched at creation, on every change of place or unit, and every 1800 s.
+//
+// Requests never block: each answer is handled on the main thread when it arrives and only if it
+// still matches what is asked for now (the place and unit of a forecast, the text of a search,
+// the place of an air-quality request), so an older answer that arrives last is dropped. A failed
+// transfer, a time-out or an answer of another shape changes nothing.
+//
+// In QML a missing value is undefined. Observers hear of a property only when it changes, except
+// `hourly`, which is reported on every forecast.
+class WeatherModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made with the other widget models")
+    Q_PROPERTY(QVariant temperature READ temperatureValue NOTIFY temperatureChanged)
+    Q_PROPERTY(QVariant high READ highValue NOTIFY highChanged)
+    Q_PROPERTY(QVariant low READ lowValue NOTIFY lowChanged)
+    Q_PROPERTY(QVariant code READ codeValue NOTIFY codeChanged)
+    Q_PROPERTY(QVariant updatedAt READ updatedAtValue NOTIFY updatedAtChanged)
+    // {date, temperature, code} each.
+    Q_PROPERTY(QVariantList hourly READ hourlyValues NOTIFY hourlyChanged)
+    Q_PROPERTY(QVariant sunrise READ sunriseValue NOTIFY sunriseChanged)
+    Q_PROPERTY(QVariant sunset READ sunsetValue NOTIFY sunsetChanged)
+    Q_PROPERTY(QVariant windSpeed READ windSpeedValue NOTIFY windSpeedChanged)
+    Q_PROPERTY(QVariant windDirection READ windDirectionValue NOTIFY windDirectionChanged)
+    // {name, country (undefined when none), latitude, longitude, id} each.
+    Q_PROPERTY(QVariantList searchResults READ searchResultValues NOTIFY searchResultsChanged)
+    Q_PROPERTY(QVariant apparentTemperature READ apparentTemperatureValue NOTIFY apparentTemperatureChanged)
+    Q_PROPERTY(QVariant humidity READ humidityValue NOTIFY humidityChanged)
+    Q_PROPERTY(QVariant dewPoint READ dewPointValue NOTIFY dewPointChanged)
+    Q_PROPERTY(QVariant uvIndex READ uvIndexValue NOTIFY uvIndexChanged)
+    Q_PROPERTY(QVariant uvMax READ uvMaxValue NOTIFY uvMaxChanged)
+    // {date, high, low, code} each.
+    Q_PROPERTY(QVariantList daily READ dailyValues NOTIFY dailyChanged)
+    // {start, millimeters} each.
+    Q_PROPERTY(QVariantList rainSlots READ rainSlotValues NOTIFY rainSlotsChanged)
+    // {start, percent} each.
+    Q_PROPERTY(QVariantList rainChances READ rainChanceValues NOTIFY rainChancesChanged)
+    // {us, european, pm25} (each undefined when missing), or undefined.
+    Q_PROPERTY(QVariant airQuality READ airQualityValue NOTIFY airQualityChanged)
+    // A place as in searchResults; writing a map that is no place changes nothing.
+    Q_PROPERTY(QVariantMap place READ placeValue WRITE setPlaceValue NOTIFY placeChanged)
+    Q_PROPERTY(bool usesFahrenheit READ usesFahrenheit WRITE setUsesFahrenheit NOTIFY usesFahrenheitChanged)
+public:
+    using Place = pellandrine::WeatherPlace;
+    using Hour = pellandrine::ForecastHour;
+    using Day = pellandrine::ForecastDay;
+    using AirQuality = pellandrine::AirQuality;
+    using Slot = pellandrine::RainSoon::Slot;
+    using Chance = pellandrine::RainSoon::Chance;
+
+    // Where the three endpoints are: scheme, host and port. Settings in user defaults under the
+    // keys below, so a test (or a mirror) points them elsewhere; the public service by default.
+    struct Services {
+        QUrl forecast;
+        QUrl geocoding;
+        QUrl airQuality;
+
+        static constexpr auto forecastKey = "weatherForecastService";
+        static constexpr auto geocodingKey = "weatherGeocodingService";
+        static constexpr auto airQualityKey = "weatherAirQualityService";
+        // A key that is missing, not text or not an absolute http(s) address gives the public host.
+        [[nodiscard]] static Services fromDefaults(const UserDefaults& defaults);
+    };
+
+    static constexpr auto fahrenheitKey = "weatherFahrenheit";
+    static constexpr auto mainPlaceKey = "weatherPlace";
+    static constexpr std::chrono::seconds kRefreshInterval{1800};
+    static constexpr std::chrono::seconds kTransferTimeout{15};
+    static constexpr std::chrono::seconds kAirQualityRetry{60};
+    static constexpr std::chrono::seconds kAirQualityRefresh{1800};
+    // Answers are a few kilobytes; anything far larger is not one of them.
+    static constexpr qint64 kMaxAnswerBytes = 4 * 1024 * 1024;
+
+    [[nodiscard]] static Place london();
+    [[nodiscard]] static Place newYork();
+
+    // Reads the unit and the place stored under `placeKey` (else `defaultPlace`), fetches at once
+    // and starts the refresh timer.
+    WeatherModel(UserDefaults& defaults, Clock& clock, Scheduler& scheduler, QString placeKey, Place defaultPlace,
+                 QObject* parent = nullptr);
+    ~WeatherModel() override;
+
+    [[nodiscard]] std::optional<double> temperature() const { return m_temperature; }
+    [[nodiscard]] std::optional<double> high() const { return m_high; }
+    [[nodiscard]] std::optional<double> low() const { return m_low; }
+    [[nodiscard]] std::optional<int> code() const { return m_code; }
+    [[nodiscard]] std::optional<QDateTime> updatedAt() const { return m_updatedAt; }
+    [[nodiscard]] const QList<Hour>& hourly() const { return m_hourly; }
+    [[nodiscard]] std::optional<QDateTime> sunrise() const { return m_sunrise; }
+    [[nodiscard]] std::optional<QDateTime> sunset() const { return m_sunset; }
+    [[nodiscard]] std::optional<double> windSpeed() const { return m_windSpeed; }
+    [[nodiscard]] const QTimeZone& timeZone() const { return m_timeZone; }
+    [[nodiscard]] std::optional<double> windDirection() const { return m_windDirection; }
+    [[nodiscard]] const QList<Place>& searchResults() const { return m_searchResults; }
+    [[nodiscard]] std::optional<double> apparentTemperature() const { return m_apparentTemperature; }
+    [[nodiscard]] std::optional<double> humidity() const { return m_humidity; }
+    [[nodiscard]] std::optional<double> dewPoint() const { return m_dewPoint; }
+    [[nodiscard]] std::optional<double> uvIndex() const { return m_uvIndex; }
+    [[nodiscard]] std::optional<double> uvMax() const { return m_uvMax; }
+    [[nodiscard]] const QList<Day>& daily() const { return m_daily; }
+    [[nodiscard]] const QList<Slot>& rainSlots() const { return m_rainSlots; }
+    [[nodiscard]] const QList<Chance>& rainChances() const { return m_rainChances; }
+    [[nodiscard]] const std::optional<AirQuality>& airQuality() const { return m_airQuality; }
+    [[nodiscard]] const Place& place() const { return m_place; }
+    [[nodiscard]] bool usesFahrenheit() const { return m_usesFahrenheit; }
+    [[nodiscard]] const QString& placeKey() const { return m_placeKey; }
+
+    // Stores and saves the place, forgets the air quality and fetches; also when it is unchanged.
+    void setPlace(const Place& place);
+    // Stores and saves the unit and fetches; also when it is unchanged.
+    void setUsesFahrenheit(bool usesFahrenheit);
+
+    // Asks for the forecast of the current place and unit; returns at once.
+    Q_INVOKABLE void fetch();
+    // Looks up places by typed name; too short a text (under 2 characters once trimmed) empties the
+    // results at once and asks nothing.
+    Q_INVOKABLE void search(const QString& query);
+    // Asks for the air quality of the place, at most every 60 s while there are no figures and every
+    // 1800 s once there are.
+    Q_INVOKABLE void fetchAirQuality();
+
+    // The time of day, and the hour alone, of an instant at the place.
+    Q_INVOKABLE QString localTime(const QDateTime& date) const;
+    Q_INVOKABLE QString hourLabel(const QDateTime& date) const;
+
+    // Tests wait less than the 15 s a real transfer may take.
+    void setTransferTimeout(std::chrono::milliseconds timeout) { m_transferTimeout = timeout; }
+
+    [[nodiscard]] static QVariantMap placeMap(const Place& place);
+    [[nodiscard]] static std::optional<Place> placeFromMap(const QVariantMap& map);
+
+signals:
+    void temperatureChanged();
+    void highChanged();
+    void lowChanged();
+    void codeChanged();
+    void updatedAtChanged();
+    void hourlyChanged();
+    void sunriseChanged();
+    void sunsetChanged();
+    void windSpeedChanged();
+    void timeZoneChanged();
+    void windDirectionChanged();
+    void searchResultsChanged();
+    void apparentTemperatureChanged();
+    void humidityChanged();
+    void dewPointChanged();
+    void uvIndexChanged();
+    void uvMaxChanged();
+    void dailyChanged();
+    void rainSlotsChanged();
+    void rainChancesChanged();
+    void airQualityChanged();
+    void placeChanged();
+    void usesFahrenheitChanged();
+
+private:
+    using Answer = std::function<void(const QByteArray& body)>;
+
+    // GETs `url` and hands the body of a successful transfer to `answer` on the main thread.
+    void get(const QUrl& url, Answer answer);
+    void apply(const pellandrine::ForecastReport& report);
+    void scheduleRefresh();
+    void setSearchResults(const QList<Place>& places);
+    void setAirQuality(const std::optional<AirQuality>& figures);
+
+    [[nodiscard]] QVariant temperatureValue() const;
+    [[nodiscard]] QVariant highValue() const;
+    [[nodiscard]] QVariant lowValue() const;
+    [[nodiscard]] QVariant codeValue() const;
+    [[nodiscard]] QVariant updatedAtValue() const;
+    [[nodiscard]] QVariantList hourlyValues() const;
+    [[nodiscard]] QVariant sunriseValue() const;
+    [[nodiscard]] QVariant sunsetValue() const;
+    [[nodiscard]] QVariant windSpeedValue() const;
+    [[nodiscard]] QVariant windDirectionValue() const;
+    [[nodiscard]] QVariantList searchResultValues() const;
+    [[nodiscard]] QVariant apparentTemperatureValue() const;
+    [[nodiscard]] QVariant humidityValue() const;
+    [[nodiscard]] QVariant dewPointValue() const;
+    [[nodiscard]] QVariant uvIndexValue() const;
+    [[nodiscard]] QVariant uvMaxValue() const;
+    [[nodiscard]] QVariantList dailyValues() const;
+    [[nodiscard]] QVariantList rainSlotValues() const;
+    [[nodiscard]] QVariantList rainChanceValues() const;
+    [[nodiscard]] QVariant airQualityValue() const;
+    [[nodiscard]] QVariantMap placeValue() const { return placeMap(m_place); }
+    void setPlaceValue(const QVariantMap& map);
+
+    UserDefaults& m_defaults;
+    Clock& m_clock;
+    Scheduler& m_scheduler;
+    Services m_services;
+    QNetworkAccessManager* m_network;
+    std::chrono::milliseconds m_transferTimeout = kTransferTimeout;
+
+    std::optional<double> m_temperature;
+    std::optional<double> m_high;
+    std::optional<double> m_low;
+    std::optional<int> m_code;
+    std::optional<QDateTime> m_updatedAt;
+    QList<Hour> m_hourly;
+    std::optional<QDateTime> m_sunrise;
+    std::optional<QDateTime> m_sunset;
+    std::optional<double> m_windSpeed;
+    QTimeZone m_timeZone = QTimeZone::systemTimeZone();
+    std::optional<double> m_windDirection;
+    QList<Place> m_searchResults;
+    std::optional<double> m_apparentTemperature;
+    std::optional<double> m_humidity;
+    std::optional<double> m_dewPoint;
+    std::optional<double> m_uvIndex;
+    std::optional<double> m_uvMax;
+    QList<Day> m_daily;
+    QList<Slot> m_rainSlots;
+    QList<Chance> m_rainChances;
+    std::optional<AirQuality> m_airQuality;
+    Place m_place;
+    bool m_usesFahrenheit = false;
+
+    QString m_placeKey;
+    std::optional<QDateTime> m_airQualityFetchedAt;
+    // The text of the latest search; an answer to any other is stale.
+    std::optional<QString> m_searchQuery;
+};
+
+} // namespace quorvelle

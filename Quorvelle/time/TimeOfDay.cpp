@@ -1,0 +1,40 @@
+#include "TimeOfDay.h"
+
+#include <QtCore/QRegularExpression>
+
+namespace quorvelle {
+
+namespace {
+
+bool usesDayPeriods(const QLocale& locale)
+{
+    return locale.timeFormat(QLocale::ShortFormat).contains(QLatin1Char('a'), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QString TimeOfDay::shortTime(const QDateTime& moment, const QLocale& locale, const QTimeZone& zone)
+{
+    // The short style without seconds: some locales (the C locale among them) put them in.
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    format.remove(QRegularExpression(QStringLiteral("[:.]ss")));
+    return locale.toString(moment.toTimeZone(zone).time(), format);
+}
+
+QString TimeOfDay::hour(const QDateTime& moment, const QLocale& locale, const QTimeZone& zone)
+{
+    int hour = moment.toTimeZone(zone).time().hour();
+    if (usesDayPeriods(locale))
+        hour = hour % 12 == 0 ? 12 : hour % 12;
+    return QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0'));
+}
+
+QTimeZone TimeOfDay::zoneNamed(const QString& identifier)
+{
+    const QByteArray id = identifier.toUtf8();
+    if (!id.isEmpty() && QTimeZone::isTimeZoneIdAvailable(id))
+        return QTimeZone(id);
+    return QTimeZone::systemTimeZone();
+}
+
+} // namespace quorvelle

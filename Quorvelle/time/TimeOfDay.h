@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QtCore/QDateTime>
+#include <QtCore/QLocale>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QTimeZone>
+#include <QtQml/qqmlregistration.h>
+
+namespace quorvelle {
+
+// Times of day as the tiles write them: the locale's short time (hours and minutes, with the
+// day-period marker where the locale's cycle is 12-hour), in a given zone.
+class TimeOfDay : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    using QObject::QObject;
+
+    // The time of `date` in the zone with the tz identifier `zone`; an identifier that names no zone
+    // gives the time in the system's zone.
+    Q_INVOKABLE QString inZone(const QDateTime& date, const QString& zone) const
+    {
+        return shortTime(date, QLocale(), zoneNamed(zone));
+    }
+
+    [[nodiscard]] static QString shortTime(const QDateTime& moment, const QLocale& locale, const QTimeZone& zone);
+    // The hour field alone, two digits, without a day-period marker: 0 to 23 or 1 to 12 as the
+    // locale counts them ("15" in German, "03" in US English for 15:00).
+    [[nodiscard]] static QString hour(const QDateTime& moment, const QLocale& locale, const QTimeZone& zone);
+    [[nodiscard]] static QTimeZone zoneNamed(const QString& identifier);
+};
+
+} // namespace quorvelle

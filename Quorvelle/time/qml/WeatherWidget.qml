@@ -1,0 +1,91 @@
+import QtQuick
+import Quorvelle
+
+// The bar's weather tile: the weather icon beside the place's name, the temperature now and
+// today's high and low, all from the main weather model. A click opens the weather settings (the
+// bar's dispatch does that).
+Item {
+    id: root
+
+    required property WeatherModel weather
+
+    readonly property color secondary: Qt.rgba(1, 1, 1, 0.62)
+    readonly property string highLow: WeatherText.highLow(weather.high, weather.low)
+
+    implicitWidth: frame.implicitWidth
+    implicitHeight: frame.implicitHeight
+
+    DockTile {
+        id: frame
+
+        fixedWidth: 128
+
+        Row {
+            spacing: 9
+
+            WeatherIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 36
+                height: 36
+                code: root.weather.code
+            }
+
+            Column {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 70
+                spacing: 0
+
+                Text {
+                    objectName: "placeName"
+                    width: parent.width
+                    text: root.weather.place.name
+                    color: root.secondary
+                    font.pixelSize: 9
+                    font.weight: Font.DemiBold
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+
+                Text {
+                    id: temperature
+
+                    objectName: "temperature"
+                    width: parent.width
+                    text: WeatherText.degrees(root.weather.temperature)
+                    color: "white"
+                    font.pixelSize: 20
+                    font.weight: Font.DemiBold
+                    maximumLineCount: 1
+
+                    // A new number rises into place, as a counter counting up.
+                    Behavior on text {
+                        enabled: WidgetEnvironment.widgetsActive
+                        SequentialAnimation {
+                            NumberAnimation { target: temperature; property: "opacity"; to: 0; duration: 90 }
+                            PropertyAction {}
+                            ParallelAnimation {
+                                NumberAnimation { target: temperature; property: "opacity"; to: 1; duration: 160 }
+                                NumberAnimation {
+                                    target: temperature; property: "topPadding"; from: 6; to: 0; duration: 160
+                                    easing.type: Easing.OutCubic
+                                }
+                            }
+                        }
+                    }
+                }
+
+                Text {
+                    objectName: "highLow"
+                    visible: root.highLow !== ""
+                    width: parent.width
+                    text: root.highLow
+                    color: root.secondary
+                    font.pixelSize: 9
+                    font.weight: Font.Medium
+                    maximumLineCount: 1
+                    elide: Text.ElideRight
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,82 @@
+#include "FakeWebServer.h"
+
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
+
+namespace testing_support {
+
+FakeWebServer::FakeWebServer(QObject* parent)
+    : QObject(parent)
+{
+    m_server.listen(QHostAddress::LocalHost);
+    connect(&m_server, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+            socket->setParent(this);
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+}
+
+FakeWebServer::~FakeWebServer() = default;
+
+QUrl FakeWebServer::url() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()));
+}
+
+void FakeWebServer::read(QTcpSocket* socket)
+{
+    // Requests from the clients under test are GETs without a body: the head is all there is.
+    QByteArray head = socket->property("head").toByteArray() + socket->readAll();
+    if (!head.contains("\r\n\r\n")) {
+        socket->setProperty("head", head);
+        return;
+    }
+    const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
+    const QString target = requestLine.size() >= 2 ? QString::fromLatin1(requestLine.at(1)) : QString();
+    m_requests.append(target);
+    emit requested(target);
+    const std::optional<Reply> reply = m_handler ? m_handler(target) : std::optional<Reply>(Reply{404, {}});
+    if (reply)
+        send(socket, *reply);
+    else
+        m_held.append({socket, target});
+}
+
+QList<QString> FakeWebServer::held() const
+{
+    QList<QString> targets;
+    for (const Held& held : m_held)
+        targets.append(held.target);
+    return targets;
+}
+
+bool FakeWebServer::respond(qsizetype index, const Reply& reply)
+{
+    if (index < 0 || index >= m_held.size())
+        return false;
+    const Held held = m_held.takeAt(index);
+    if (!held.socket)
+        return false;
+    send(held.socket, reply);
+    return true;
+}
+
+bool FakeWebServer::waitForRequests(qsizetype count, int timeoutMs)
+{
+    return QTest::qWaitFor([&] { return m_requests.size() >= count; }, timeoutMs);
+}
+
+void FakeWebServer::send(QTcpSocket* socket, const Reply& reply)
+{
+    QByteArray response = "HTTP/1.1 " + QByteArray::number(reply.status) + " Status\r\n"
+        + "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(reply.body.size())
+        + "\r\nConnection: close\r\n\r\n" + reply.body;
+    socket->write(response);
+    socket->disconnectFromHost();
+}
+
+} // namespace testing_support

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+#include <QtCore/QUrl>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
+
+#include <functional>
+#include <optional>
+
+namespace testing_support {
+
+// A small HTTP/1.1 server on the loopback for the tests of web clients: it records each GET's
+// path and query as sent and answers from the test's handler. A handler that gives nothing holds
+// the request open until the test answers it with respond(), so answers can arrive in any order,
+// or never.
+class FakeWebServer : public QObject {
+    Q_OBJECT
+public:
+    struct Reply {
+        int status = 200;
+        QByteArray body;
+    };
+    // Gets the path and query as sent ("/v1/search?name=Paris&count=6").
+    using Handler = std::function<std::optional<Reply>(const QString& target)>;
+
+    explicit FakeWebServer(QObject* parent = nullptr);
+    ~FakeWebServer() override;
+
+    // "http://127.0.0.1:<port>".
+    [[nodiscard]] QUrl url() const;
+    void setHandler(Handler handler) { m_handler = std::move(handler); }
+
+    // Every request's target, in the order they came.
+    [[nodiscard]] const QList<QString>& requests() const { return m_requests; }
+    // The requests held open, oldest first, by target.
+    [[nodiscard]] QList<QString> held() const;
+    // Answers the held request at `index` of held(); false when there is none.
+    bool respond(qsizetype index, const Reply& reply);
+    // Waits on the event loop until `count` requests have come, up to `timeoutMs`.
+    bool waitForRequests(qsizetype count, int timeoutMs = 5000);
+
+signals:
+    void requested(const QString& target);
+
+private:
+    struct Held {
+        QPointer<QTcpSocket> socket;
+        QString target;
+    };
+
+    void read(QTcpSocket* socket);
+    static void send(QTcpSocket* socket, const Reply& reply);
+
+    QTcpServer m_server;
+    Handler m_handler;
+    QList<QString> m_requests;
+    QList<Held> m_held;
+};
+
+} // namespace testing_support
