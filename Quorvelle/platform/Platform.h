@@ -12,6 +12,8 @@
 #include "ScreenLayout.h"
 #include "SystemLog.h"
 #include "UserDefaults.h"
+#include "UserNotifications.h"
+#include "Workspace.h"
 
 #include <memory>
 
@@ -32,6 +34,8 @@ struct Platform {
     std::unique_ptr<FloatingWindows> floatingWindows;
     std::unique_ptr<GlobalHotKeys> hotKeys;
     std::unique_ptr<CalendarStore> calendars;
+    std::unique_ptr<UserNotifications> notifications;
+    std::unique_ptr<Workspace> workspace;
 
     [[nodiscard]] static Platform createLinux();
 };

@@ -12,6 +12,8 @@
 #include "FakeScreenLayout.h"
 #include "FakeSystemLog.h"
 #include "FakeUserDefaults.h"
+#include "FakeUserNotifications.h"
+#include "FakeWorkspace.h"
 
 #include "platform/Platform.h"
 
@@ -33,6 +35,8 @@ struct FakePlatform {
         platform.floatingWindows = std::make_unique<FakeFloatingWindows>();
         platform.hotKeys = std::make_unique<FakeGlobalHotKeys>();
         platform.calendars = std::make_unique<FakeCalendarStore>();
+        platform.notifications = std::make_unique<FakeUserNotifications>();
+        platform.workspace = std::make_unique<FakeWorkspace>();
     }
 
     FakeSystemLog& log() { return static_cast<FakeSystemLog&>(*platform.log); }
@@ -46,6 +50,8 @@ struct FakePlatform {
     FakeFloatingWindows& floatingWindows() { return static_cast<FakeFloatingWindows&>(*platform.floatingWindows); }
     FakeGlobalHotKeys& hotKeys() { return static_cast<FakeGlobalHotKeys&>(*platform.hotKeys); }
     FakeCalendarStore& calendars() { return static_cast<FakeCalendarStore&>(*platform.calendars); }
+    FakeUserNotifications& notifications() { return static_cast<FakeUserNotifications&>(*platform.notifications); }
+    FakeWorkspace& workspace() { return static_cast<FakeWorkspace&>(*platform.workspace); }
 
     quorvelle::Platform platform;
 };

@@ -1,7 +1,9 @@
 #include "platform/Platform.h"
 
 #include "DesktopEntryIcons.h"
+#include "DefaultApplication.h"
 #include "FileUserDefaults.h"
+#include "FreedesktopNotifications.h"
 #include "LinuxCalendarStore.h"
 #include "LinuxPaths.h"
 #include "MainLoopScheduler.h"
@@ -11,8 +13,10 @@
 #include "SystemClock.h"
 #include "X11FloatingWindows.h"
 #include "X11GlobalHotKeys.h"
+#include "X11Workspace.h"
 #include "XdgAutostart.h"
 
+#include <QtDBus/QDBusConnection>
 #include <QtGui/QGuiApplication>
 
 namespace quorvelle {
@@ -35,6 +39,9 @@ Platform Platform::createLinux()
     platform.floatingWindows = std::make_unique<X11FloatingWindows>();
     platform.hotKeys = std::make_unique<X11GlobalHotKeys>();
     platform.calendars = std::make_unique<LinuxCalendarStore>(*platform.paths, *platform.defaults, *platform.log);
+    platform.notifications = std::make_unique<FreedesktopNotifications>(QDBusConnection::sessionBus());
+    platform.workspace = std::make_unique<X11Workspace>(
+        DesktopEntryIcons::dataDirs(platform.paths->dataHome()), DefaultApplication::defaultSearchPath());
     return platform;
 }
 
