@@ -6,8 +6,8 @@ namespace quorvelle {
 
 class AppIcons;
 
-// Application icons for views, by desktop-file id: Image { source: "image://appicon/" + bundleID }.
-// An id of no installed application gives the generic application symbol.
+// Application icons for views, by desktop-file id ("image://appicon/<id>"; AppIconItem draws from
+// it). An id of no installed application gives the generic application symbol.
 class AppIconProvider final : public QQuickImageProvider {
 public:
     static constexpr const char* name = "appicon";
