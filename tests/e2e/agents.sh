@@ -36,11 +36,7 @@ printf '%s\n' '{"type":"session_meta","payload":{"id":"7a41c7d2","cwd":"/home/me
 claude_working
 
 e2e_display compositor
-dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/bus" >"$work/dbus.log" 2>&1 &
-e2e_pids+=($!)
-for _ in $(seq 50); do [ -S "$work/bus" ] && break; sleep 0.1; done
-[ -S "$work/bus" ] || fail "no session bus"
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
+e2e_session_bus || fail "no session bus"
 
 touch "$work/notices"
 "$host" "$work/notices" >"$work/host.log" 2>&1 &
