@@ -2,6 +2,7 @@
 
 #include "BarLimits.h"
 #include "clipboard/ClipboardModel.h"
+#include "agents/AgentsModel.h"
 #include "services/CalendarModel.h"
 #include "services/WeatherModel.h"
 #include "services/WorldClockZones.h"
@@ -36,6 +37,7 @@ class WidgetContext : public QObject {
     Q_PROPERTY(quorvelle::ClipboardModel* clipboard READ clipboard CONSTANT)
     Q_PROPERTY(quorvelle::WeatherModel* weather READ weather CONSTANT)
     Q_PROPERTY(quorvelle::WorldClockZones* worldClock READ worldClock CONSTANT)
+    Q_PROPERTY(quorvelle::AgentsModel* agents READ agents CONSTANT)
 public:
     using ShowToast = std::function<void(const QString& title, const QString& detail, const QString& symbol)>;
     using Action = std::function<void()>;
@@ -59,6 +61,9 @@ public:
     [[nodiscard]] WeatherModel* weather() const { return m_weather.get(); }
     void adoptWorldClock(std::unique_ptr<WorldClockZones> model);
     [[nodiscard]] WorldClockZones* worldClock() const { return m_worldClock.get(); }
+    // The application's agents model, which the application owns; set once before any view reads it.
+    void setAgents(AgentsModel* agents) { m_agents = agents; }
+    [[nodiscard]] AgentsModel* agents() const { return m_agents; }
 
     // Installed once at start-up.
     void setShowToast(ShowToast action) { m_showToast = std::move(action); }
@@ -106,6 +111,7 @@ private:
     ClipboardModel* m_clipboard = nullptr;
     std::unique_ptr<WeatherModel> m_weather;
     std::unique_ptr<WorldClockZones> m_worldClock;
+    AgentsModel* m_agents = nullptr;
     ShowToast m_showToast = [](const QString&, const QString&, const QString&) {};
     Action m_openClipboard = [] {};
     Action m_toggleAgents = [] {};

@@ -13,6 +13,8 @@
 #include "ScreenLayout.h"
 #include "SystemLog.h"
 #include "UserDefaults.h"
+#include "UserNotifications.h"
+#include "Workspace.h"
 
 #include <memory>
 
@@ -34,6 +36,8 @@ struct Platform {
     std::unique_ptr<GlobalHotKeys> hotKeys;
     std::unique_ptr<CalendarStore> calendars;
     std::unique_ptr<Pasteboard> pasteboard;
+    std::unique_ptr<UserNotifications> notifications;
+    std::unique_ptr<Workspace> workspace;
 
     [[nodiscard]] static Platform createLinux();
 };

@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include "AppIconProvider.h"
 #include "AppModel.h"
 #include "AppSettings.h"
 #include "HotKey.h"
@@ -8,6 +9,7 @@
 #include "SuperKeyName.h"
 #include "clipboard/ClipboardModel.h"
 #include "dock/BarPopover.h"
+#include "agents/AgentsModel.h"
 #include "dock/DockPanelController.h"
 #include "dock/DockPopoverController.h"
 #include "dock/ObserveRepeatedly.h"
@@ -24,6 +26,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QThread>
 #include <QtGui/QGuiApplication>
+#include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
 
 namespace quorvelle {
@@ -37,6 +40,7 @@ AppDelegate::AppDelegate(Platform& platform, QObject* parent)
     , m_engine(std::make_unique<QQmlEngine>())
 {
     m_engine->addImportPath(QStringLiteral("qrc:/"));
+    m_engine->addImageProvider(QLatin1String(AppIconProvider::name), new AppIconProvider(m_appIcons));
     // First, so that anything made from here on can tell the user something.
     m_toast = std::make_unique<ToastController>(
         *m_engine, *m_platform.floatingWindows, *m_platform.scheduler, *m_platform.screens);
@@ -54,12 +58,20 @@ AppDelegate::AppDelegate(Platform& platform, QObject* parent)
     m_model = std::make_unique<AppModel>(AppModel::Services{paths, *m_platform.defaults, *m_platform.log,
                                                             *m_platform.clock, *m_platform.displays,
                                                             *m_platform.loginItem});
+    m_agents = std::make_unique<AgentsModel>(
+        *m_settings,
+        AgentsModel::Services{paths, *m_platform.clock, *m_platform.notifications, *m_platform.workspace},
+        AgentsModel::defaultReaders());
 
     m_superKeyName = std::make_unique<SuperKeyName>();
     QCoreApplication::installTranslator(m_superKeyName.get());
     // The status item is there from the start; its commands reach features as the start-up makes
     // them, and do nothing before.
     m_statusItem = std::make_unique<StatusItem>(*m_model);
+    connect(m_agents.get(), &AgentsModel::sessionsChanged, m_statusItem.get(),
+            [item = m_statusItem.get(), agents = m_agents.get()] {
+                item->setAgentCounts(agents->needsInputCount(), agents->workingCount());
+            });
     MenuContent::Actions& menu = m_statusItem->content().actions;
     const QPointer<AppDelegate> self(this);
     menu.toggleAgents = [self] {
@@ -84,6 +96,7 @@ AppDelegate::~AppDelegate()
 {
     // The windows go before the models and the engine their views read.
     m_hotKeys.clear();
+    m_agentsPanel.reset();
     m_dock.reset();
     m_customizePanel.reset();
     m_settingsPanel.reset();
@@ -111,6 +124,7 @@ void AppDelegate::applicationDidFinishLaunching()
     //  2. the widget context, with the widget models, and the disk cleaner's report;
     auto context = std::make_unique<WidgetContext>(*m_model);
     context->setClipboard(*m_clipboard);
+    context->setAgents(m_agents.get());
     context->adoptCalendar(
         std::make_unique<CalendarModel>(*m_platform.calendars, *m_platform.clock, *m_platform.scheduler));
     context->adoptWeather(std::make_unique<WeatherModel>(*m_platform.defaults, *m_platform.clock, *m_platform.scheduler,
@@ -171,6 +185,12 @@ void AppDelegate::applicationDidFinishLaunching()
     // 10. the translate popover and the context's translate action;
     // 11. Screen Notes and the context's capture action;
     // 12. the agents popover;
+    m_agentsView = std::make_unique<QQmlComponent>(m_engine.get());
+    m_agentsView->setData("import Quorvelle\nAgentsPanelView {}\n", QUrl(QStringLiteral("qrc:/agents/AgentsPopover")));
+    m_agentsPanel = std::make_unique<DockPopoverController>(
+        *m_platform.floatingWindows, *m_platform.scheduler, *m_platform.screens, *m_agentsView,
+        QVariantMap{{QStringLiteral("agents"), QVariant::fromValue(m_agents.get())}}, QSize(620, 320));
+    m_popovers.set(Panel::agents, m_agentsPanel.get());
     // 13. the gallery popover, with the bar's edit mode following it;
     m_gallery = std::make_unique<WidgetGallery>(*m_model);
     m_customizePanel = std::make_unique<BarPopover>(
@@ -197,10 +217,10 @@ void AppDelegate::applicationDidFinishLaunching()
             self->togglePanel(Panel::customize);
     };
     // 15. the content tracking that re-fits the bar: the active profile's entries (through the
-    //     profiles, the pin and the displays) and the bar's edge; the agent sessions join with the
-    //     agents model;
+    //     profiles, the pin and the displays), the agent sessions and the bar's edge;
     observeRepeatedly(dock.get(),
                       {changeOf(m_model.get(), &AppModel::activeProfileChanged),
+                       changeOf(m_agents.get(), &AgentsModel::sessionsChanged),
                        changeOf(m_settings.get(), &AppSettings::dockEdgeChanged)},
                       [bar = QPointer<DockPanelController>(dock.get())] {
                           if (bar)
@@ -224,6 +244,7 @@ void AppDelegate::applicationDidFinishLaunching()
     // 23. the widget context is kept;
     m_context = std::move(context);
     // 24. the agents refresh begins, with the notification request and the AI usage model;
+    m_agents->start();
     // 25. a first launch opens the welcome guide 0.6 s later.
 }
 

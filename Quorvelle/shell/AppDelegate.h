@@ -9,10 +9,12 @@
 #include <memory>
 #include <vector>
 
+class QQmlComponent;
 class QQmlEngine;
 
 namespace quorvelle {
 
+class AgentsModel;
 class AppModel;
 class AppSettings;
 class BarPopover;
@@ -50,6 +52,7 @@ public:
     [[nodiscard]] AppModel& model() { return *m_model; }
     // Made by the start-up, before the widget context.
     [[nodiscard]] ClipboardModel* clipboard() const { return m_clipboard.get(); }
+    [[nodiscard]] AgentsModel& agents() { return *m_agents; }
     [[nodiscard]] AppIcons& appIcons() { return m_appIcons; }
     [[nodiscard]] StatusItem& statusItem() { return *m_statusItem; }
     // The bar's popovers; each feature adds its own as the start-up makes it.
@@ -83,10 +86,14 @@ private:
     std::unique_ptr<ToastController> m_toast;
     std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<AppModel> m_model;
+    std::unique_ptr<AgentsModel> m_agents;
     std::unique_ptr<SuperKeyName> m_superKeyName;
     std::unique_ptr<StatusItem> m_statusItem;
     BarPopovers m_popovers;
     std::unique_ptr<ClipboardModel> m_clipboard;
+    // The agents popover and the view it makes each time it opens.
+    std::unique_ptr<QQmlComponent> m_agentsView;
+    std::unique_ptr<DockPopoverController> m_agentsPanel;
     // Made by the start-up. The context goes last: everything else may hold on to it.
     std::unique_ptr<WidgetContext> m_context;
     std::unique_ptr<WidgetSettingsState> m_widgetSettings;

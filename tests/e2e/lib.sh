@@ -44,6 +44,16 @@ e2e_display() {
   fi
 }
 
+# Starts a session bus of our own (dbus-daemon) and exports its address, so stand-in services and
+# the application meet there and nothing reaches the desktop's bus. False when it did not come up.
+e2e_session_bus() {
+  dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/bus" >"$work/dbus.log" 2>&1 &
+  e2e_pids+=($!)
+  for _ in $(seq 50); do [ -S "$work/bus" ] && break; sleep 0.1; done
+  [ -S "$work/bus" ] || return 1
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
+}
+
 # Starts the application (output to $work/app.log) and waits for its instance socket, which exists
 # once its event loop is about to run. Sets app_pid; false when the socket never came.
 e2e_start_app() {

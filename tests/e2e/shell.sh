@@ -30,11 +30,7 @@ JSON
 
 e2e_display
 
-dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/bus" >"$work/dbus.log" 2>&1 &
-e2e_pids+=($!)
-for _ in $(seq 50); do [ -S "$work/bus" ] && break; sleep 0.1; done
-[ -S "$work/bus" ] || fail "no session bus"
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
+e2e_session_bus || fail "no session bus"
 
 "$tray" serve "$work/items" >"$work/tray.log" 2>&1 &
 e2e_pids+=($!)

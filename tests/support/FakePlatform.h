@@ -14,6 +14,8 @@
 #include "FakeSystemLog.h"
 #include "FakeUserDefaults.h"
 #include "FakeWeatherServices.h"
+#include "FakeUserNotifications.h"
+#include "FakeWorkspace.h"
 
 #include "platform/Platform.h"
 
@@ -40,6 +42,8 @@ struct FakePlatform {
         // launches the application reaches the network.
         pointWeatherServices(defaults(), QUrl(QStringLiteral("http://127.0.0.1:1")));
         defaults().persistCount = 0;
+        platform.notifications = std::make_unique<FakeUserNotifications>();
+        platform.workspace = std::make_unique<FakeWorkspace>();
     }
 
     FakeSystemLog& log() { return static_cast<FakeSystemLog&>(*platform.log); }
@@ -54,6 +58,8 @@ struct FakePlatform {
     FakeGlobalHotKeys& hotKeys() { return static_cast<FakeGlobalHotKeys&>(*platform.hotKeys); }
     FakeCalendarStore& calendars() { return static_cast<FakeCalendarStore&>(*platform.calendars); }
     FakePasteboard& pasteboard() { return static_cast<FakePasteboard&>(*platform.pasteboard); }
+    FakeUserNotifications& notifications() { return static_cast<FakeUserNotifications&>(*platform.notifications); }
+    FakeWorkspace& workspace() { return static_cast<FakeWorkspace&>(*platform.workspace); }
 
     quorvelle::Platform platform;
 };

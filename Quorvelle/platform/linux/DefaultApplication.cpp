@@ -1,6 +1,7 @@
 #include "DefaultApplication.h"
 
 #include "DesktopEntryIcons.h"
+#include "GioLaunch.h"
 #include "platform/SystemLog.h"
 
 #include <QtCore/QProcess>
@@ -95,10 +96,9 @@ void DefaultApplication::launchEntry(const QString& desktopID)
         emit finished(false);
         return;
     }
-    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"), m_searchPath);
-    if (gio.isEmpty() || !QProcess::startDetached(gio, { QStringLiteral("launch"), *entry })) {
-        m_log.write(QStringLiteral("Opening the default application"),
-            gio.isEmpty() ? QStringLiteral("gio is not installed") : QStringLiteral("gio could not be started"));
+    QString error;
+    if (!gioLaunch(m_searchPath, *entry, &error)) {
+        m_log.write(QStringLiteral("Opening the default application"), error);
         emit finished(false);
         return;
     }

@@ -69,6 +69,11 @@ std::optional<QString> DesktopEntryIcons::entryPath(const QString& desktopID) co
 
 std::optional<QString> DesktopEntryIcons::iconKey(const QString& entryPath)
 {
+    return entryKey(entryPath, QLatin1String("Icon"));
+}
+
+std::optional<QString> DesktopEntryIcons::entryKey(const QString& entryPath, QLatin1String key)
+{
     QFile file(entryPath);
     if (file.size() > kMaxEntryBytes || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -83,7 +88,7 @@ std::optional<QString> DesktopEntryIcons::iconKey(const QString& entryPath)
         if (!inMainGroup || line.startsWith(QLatin1Char('#')))
             continue;
         const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals > 0 && line.left(equals).trimmed() == QLatin1String("Icon")) {
+        if (equals > 0 && line.left(equals).trimmed() == key) {
             const QString value = line.mid(equals + 1).trimmed();
             return value.isEmpty() ? std::nullopt : std::optional<QString>(value);
         }

@@ -25,6 +25,8 @@ public:
     [[nodiscard]] std::optional<QString> entryPath(const QString& desktopID) const;
     // The Icon key of the entry's [Desktop Entry] group.
     [[nodiscard]] static std::optional<QString> iconKey(const QString& entryPath);
+    // Any key of the entry's [Desktop Entry] group (untranslated); nothing when absent or empty.
+    [[nodiscard]] static std::optional<QString> entryKey(const QString& entryPath, QLatin1String key);
     [[nodiscard]] static bool isValidID(const QString& desktopID);
 
 private:

@@ -1,7 +1,9 @@
 #include "platform/Platform.h"
 
 #include "DesktopEntryIcons.h"
+#include "DefaultApplication.h"
 #include "FileUserDefaults.h"
+#include "FreedesktopNotifications.h"
 #include "LinuxCalendarStore.h"
 #include "LinuxPaths.h"
 #include "MainLoopScheduler.h"
@@ -12,8 +14,10 @@
 #include "SystemClock.h"
 #include "X11FloatingWindows.h"
 #include "X11GlobalHotKeys.h"
+#include "X11Workspace.h"
 #include "XdgAutostart.h"
 
+#include <QtDBus/QDBusConnection>
 #include <QtGui/QGuiApplication>
 
 namespace quorvelle {
@@ -38,6 +42,9 @@ Platform Platform::createLinux()
     platform.calendars = std::make_unique<LinuxCalendarStore>(*platform.paths, *platform.defaults, *platform.log);
     platform.pasteboard
         = std::make_unique<X11Pasteboard>(DesktopEntryIcons::dataDirs(platform.paths->dataHome()));
+    platform.notifications = std::make_unique<FreedesktopNotifications>(QDBusConnection::sessionBus());
+    platform.workspace = std::make_unique<X11Workspace>(
+        DesktopEntryIcons::dataDirs(platform.paths->dataHome()), DefaultApplication::defaultSearchPath());
     return platform;
 }
 

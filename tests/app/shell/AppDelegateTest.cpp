@@ -6,6 +6,7 @@
 #include "dock/DockPopoverController.h"
 #include "dock/ToastController.h"
 #include "dock/WidgetContext.h"
+#include "agents/AgentsModel.h"
 #include "clipboard/ClipboardModel.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppModel.h"
@@ -260,14 +261,17 @@ TEST_F(LaunchedAppTest, TheClipboardWatcherRunsAndThePinnedClipKeysCopyWithAToas
 TEST_F(LaunchedAppTest, TogglingAPanelClosesTheOthersAndTheBarStaysWhileOneIsOpen)
 {
     ASSERT_TRUE(component->isReady()) << component->errorString().toStdString();
-    DockPopoverController& agents = addPopover(AppDelegate::Panel::agents);
-    // Before the bar exists there is nothing to anchor to.
-    delegate->togglePanel(AppDelegate::Panel::agents);
-    EXPECT_FALSE(agents.presentation().isShown());
+    // Before the start-up neither popover exists, and toggling one does nothing.
+    delegate->togglePanel(AppDelegate::Panel::customize);
+    EXPECT_EQ(delegate->popovers().get(AppDelegate::Panel::customize), nullptr);
+    EXPECT_EQ(delegate->popovers().get(AppDelegate::Panel::agents), nullptr);
     launch();
-    // The start-up makes the gallery.
+    // The start-up made the gallery and the agents popover.
     ASSERT_NE(delegate->popovers().get(AppDelegate::Panel::customize), nullptr);
     DockPopoverController& gallery = *delegate->popovers().get(AppDelegate::Panel::customize);
+    ASSERT_NE(delegate->popovers().get(AppDelegate::Panel::agents), nullptr);
+    DockPopoverController& agents = *delegate->popovers().get(AppDelegate::Panel::agents);
+    EXPECT_EQ(agents.panel().frame().size(), QSize(620, 320));
     // The pointer reaches the bottom edge, the bar comes out, and a tile opens the agents panel.
     fakes.floatingWindows().strips.first()->enter();
     settle();
@@ -382,10 +386,10 @@ TEST_F(LaunchedAppTest, PinCommandsPinByNameIgnoringCaseOrReturnToTheAutomaticCh
 
 TEST_F(LaunchedAppTest, PanelCommandsToggleTheirPanelsAndTheAssistantRevealsTheBar)
 {
-    DockPopoverController& agents = addPopover(AppDelegate::Panel::agents);
     DockPopoverController& assistant = addPopover(AppDelegate::Panel::assistant);
     DockPopoverController& welcome = addPopover(AppDelegate::Panel::welcome);
     launch();
+    DockPopoverController& agents = *delegate->popovers().get(AppDelegate::Panel::agents);
     int shelf = 0;
     delegate->context()->setOpenClipboard([&] { ++shelf; });
 
@@ -413,6 +417,31 @@ TEST_F(LaunchedAppTest, PanelCommandsToggleTheirPanelsAndTheAssistantRevealsTheB
     EXPECT_FALSE(assistant.presentation().isShown());
     // The bar's own rules decide when it hides: not the link.
     EXPECT_TRUE(delegate->dock()->isRevealed());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LaunchedAppTest, TheAgentsRefreshStartsAtLaunchAndTheStatusItemFollowsIt)
+{
+    // The readers look back from the model's clock over files written just now.
+    fakes.clock().current = QDateTime::currentDateTimeUtc();
+    home.write(".claude/projects/-home-me-shop/5b0e6c1e-8d9a-4f57-9a51-2f4c0c1d2e3f.jsonl",
+               R"({"type":"user","cwd":"/home/me/shop","message":{"role":"user","content":"go"}})"
+               "\n");
+    EXPECT_EQ(fakes.notifications().authorizationRequests, 0);
+    launch();
+    EXPECT_EQ(fakes.notifications().authorizationRequests, 1);
+    EXPECT_TRUE(delegate->agents().timer().isActive());
+    EXPECT_EQ(delegate->context()->agents(), &delegate->agents());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->agents().workingCount() == 1; }, 5000));
+    EXPECT_EQ(delegate->agents().sessions().first().project, QStringLiteral("shop"));
+    EXPECT_EQ(delegate->statusItem().label(), pellandrine::MenuBarLabel::forCounts(0, 1));
+    bool listed = false;
+    for (QAction* action : delegate->statusItem().content().menu().actions())
+        listed = listed || action->text() == "AI Agents (1 working)";
+    EXPECT_TRUE(listed);
 }
 
 } // namespace

@@ -1,0 +1,164 @@
+#include "AgentsModel.h"
+
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+#include "platform/UserNotifications.h"
+#include "platform/Workspace.h"
+#include "shell/AppSettings.h"
+
+#include <PellandrineCore/agents/AgentChanges.h>
+#include <PellandrineCore/agents/AgentNotification.h>
+#include <PellandrineCore/agents/AgentRowText.h>
+#include <PellandrineCore/agents/AntigravityReader.h>
+#include <PellandrineCore/agents/ClaudeCodeReader.h>
+#include <PellandrineCore/agents/CodexReader.h>
+#include <PellandrineCore/agents/CursorReader.h>
+#include <PellandrineCore/agents/SessionCache.h>
+#include <PellandrineCore/agents/SessionCollection.h>
+
+#include <QtConcurrent/QtConcurrentRun>
+#include <QtCore/QPointer>
+#include <QtCore/QProcessEnvironment>
+#include <QtCore/QThread>
+
+namespace quorvelle {
+
+using pellandrine::AgentSession;
+using pellandrine::AgentStatus;
+
+AgentsModel::AgentsModel(AppSettings& settings, Services services, pellandrine::AgentReaderList readers,
+                         QObject* parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_clock(services.clock)
+    , m_notifications(services.notifications)
+    , m_workspace(services.workspace)
+    , m_readers(std::move(readers))
+    , m_home(pellandrine::AgentHome::fromEnvironment(services.paths.home(), services.paths.configHome(),
+                                                     QProcessEnvironment::systemEnvironment()))
+{
+    m_pool.setMaxThreadCount(1);
+    m_pool.setThreadPriority(QThread::LowPriority);
+    m_timer.setInterval(refreshInterval);
+    connect(&m_timer, &QTimer::timeout, this, &AgentsModel::refresh);
+    connect(&m_collection, &QFutureWatcherBase::finished, this, [this] {
+        applySessions(m_collection.result());
+        m_isRefreshing = false;
+    });
+}
+
+AgentsModel::~AgentsModel()
+{
+    // A collection still running reads only what it was handed; wait for it so no thread outlives
+    // the pool.
+    m_pool.waitForDone();
+}
+
+pellandrine::AgentReaderList AgentsModel::defaultReaders()
+{
+    using namespace pellandrine;
+    return {std::make_shared<ClaudeCodeReader>(std::make_shared<SessionCache>()),
+            std::make_shared<CodexReader>(std::make_shared<SessionCache>()), std::make_shared<CursorReader>(),
+            std::make_shared<AntigravityReader>()};
+}
+
+void AgentsModel::start()
+{
+    Q_ASSERT(QThread::currentThread() == thread());
+    if (m_started)
+        return;
+    m_started = true;
+    refresh();
+    m_timer.start();
+    if (m_settings.agentNotifications())
+        m_notifications.requestAuthorization();
+}
+
+void AgentsModel::refresh()
+{
+    Q_ASSERT(QThread::currentThread() == thread());
+    if (!m_settings.agentsEnabled()) {
+        setSessions({});
+        return;
+    }
+    if (m_isRefreshing)
+        return;
+    m_isRefreshing = true;
+    m_collection.setFuture(QtConcurrent::run(&m_pool, [readers = m_readers, home = m_home, now = m_clock.now()] {
+        return pellandrine::collectSessions(readers, home, now);
+    }));
+}
+
+void AgentsModel::applySessions(const QList<AgentSession>& sessions)
+{
+    if (m_hasLoadedOnce) {
+        for (const pellandrine::AgentChange& change : pellandrine::AgentChange::between(m_sessions, sessions)) {
+            if (change.finished)
+                onSessionFinished();
+            // Read at each notice: switching notifications off takes effect at once.
+            if (m_settings.agentNotifications())
+                postAgentNotification(change.session);
+        }
+    }
+    m_hasLoadedOnce = true;
+    setSessions(sessions);
+}
+
+void AgentsModel::postAgentNotification(const AgentSession& session)
+{
+    const auto notice = pellandrine::AgentNotification::forSession(session);
+    m_notifications.add({notice.identifier, notice.title, notice.body});
+}
+
+void AgentsModel::setSessions(const QList<AgentSession>& sessions)
+{
+    if (sessions == m_sessions)
+        return;
+    m_sessions = sessions;
+    m_list.apply(m_sessions);
+    emit sessionsChanged();
+}
+
+int AgentsModel::countOf(AgentStatus status) const
+{
+    return int(std::count_if(m_sessions.cbegin(), m_sessions.cend(),
+                             [status](const AgentSession& session) { return session.status == status; }));
+}
+
+int AgentsModel::needsInputCount() const
+{
+    return countOf(AgentStatus::needsInput);
+}
+
+int AgentsModel::workingCount() const
+{
+    return countOf(AgentStatus::working);
+}
+
+int AgentsModel::finishedCount() const
+{
+    return countOf(AgentStatus::finished);
+}
+
+void AgentsModel::openApp(const AgentSession& session)
+{
+    const QString desktopID = session.kind.bundleID();
+    if (m_workspace.activateRunningApplication(desktopID))
+        return;
+    m_workspace.launchApplication(desktopID);
+}
+
+void AgentsModel::openApp(const QString& sessionID)
+{
+    const auto found = std::find_if(m_sessions.cbegin(), m_sessions.cend(),
+                                    [&sessionID](const AgentSession& session) { return session.id == sessionID; });
+    if (found != m_sessions.cend())
+        openApp(*found);
+}
+
+QString AgentsModel::ageText(const QDateTime& updatedAt) const
+{
+    return pellandrine::AgentRowText::age(updatedAt.secsTo(m_clock.now()));
+}
+
+} // namespace quorvelle

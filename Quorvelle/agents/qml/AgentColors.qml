@@ -1,0 +1,12 @@
+pragma Singleton
+import QtQuick
+
+// The system colours of the agents' views, in their dark-scheme values.
+QtObject {
+    readonly property color orange: "#ff9f0a"
+    readonly property color blue: "#0a84ff"
+    readonly property color green: "#30d158"
+    readonly property color grey: "#98989d"
+    // Secondary text on the dark panel.
+    readonly property color secondary: Qt.rgba(0.92, 0.92, 0.96, 0.6)
+}

@@ -1,0 +1,63 @@
+#include "FreedesktopNotifications.h"
+
+#include <QtDBus/QDBusMessage>
+#include <QtDBus/QDBusPendingCallWatcher>
+#include <QtDBus/QDBusPendingReply>
+#include <QtGui/QGuiApplication>
+
+namespace quorvelle {
+
+namespace {
+
+const QString kService = QStringLiteral("org.freedesktop.Notifications");
+const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
+
+QDBusMessage call(const QString& method)
+{
+    return QDBusMessage::createMethodCall(kService, kPath, kService, method);
+}
+
+} // namespace
+
+FreedesktopNotifications::FreedesktopNotifications(const QDBusConnection& bus, QObject* parent)
+    : QObject(parent)
+    , m_bus(bus)
+{
+}
+
+void FreedesktopNotifications::requestAuthorization()
+{
+    if (!m_bus.isConnected())
+        return;
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call(QStringLiteral("GetCapabilities"))), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
+        finished->deleteLater();
+        const QDBusPendingReply<QStringList> reply = *finished;
+        if (reply.isValid())
+            m_bodyMarkup = reply.value().contains(QStringLiteral("body-markup"));
+    });
+}
+
+void FreedesktopNotifications::add(const UserNotificationRequest& request)
+{
+    if (!m_bus.isConnected())
+        return;
+    QDBusMessage message = call(QStringLiteral("Notify"));
+    const QVariantMap hints{
+        {QStringLiteral("sound-name"), QStringLiteral("message-new-instant")},
+        {QStringLiteral("desktop-entry"), QGuiApplication::desktopFileName()},
+    };
+    message << QCoreApplication::applicationName() << m_ids.value(request.identifier) << QString() << request.title
+            << (m_bodyMarkup ? request.body.toHtmlEscaped() : request.body) << QStringList() << hints << qint32(-1);
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, identifier = request.identifier](QDBusPendingCallWatcher* finished) {
+                finished->deleteLater();
+                // No service, or one that refused: the notice is simply not shown.
+                const QDBusPendingReply<uint> reply = *finished;
+                if (reply.isValid() && reply.value() != 0)
+                    m_ids.insert(identifier, reply.value());
+            });
+}
+
+} // namespace quorvelle

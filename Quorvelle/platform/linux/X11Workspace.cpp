@@ -1,0 +1,126 @@
+#include "X11Workspace.h"
+
+#include "DesktopEntryIcons.h"
+#include "GioLaunch.h"
+#include "X11Display.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace quorvelle {
+
+namespace {
+
+// Window properties are short texts; a longer value is cut, which only weakens the match.
+constexpr uint32_t kPropertyWords = 256;
+
+struct FreeReply {
+    void operator()(void* reply) const { std::free(reply); }
+};
+using PropertyReply = std::unique_ptr<xcb_get_property_reply_t, FreeReply>;
+
+QByteArray bytesOf(const PropertyReply& reply)
+{
+    if (!reply || reply->format != 8)
+        return {};
+    return {static_cast<const char*>(xcb_get_property_value(reply.get())), xcb_get_property_value_length(reply.get())};
+}
+
+} // namespace
+
+X11Workspace::X11Workspace(QStringList dataDirs, QStringList searchPath)
+    : m_dataDirs(std::move(dataDirs))
+    , m_searchPath(std::move(searchPath))
+{
+}
+
+bool X11Workspace::windowMatches(const QString& desktopID, const QString& startupWMClass,
+                                 const QByteArray& gtkApplicationID, const QByteArray& wmClass)
+{
+    if (desktopID.isEmpty())
+        return false;
+    if (!gtkApplicationID.isEmpty() && QString::fromUtf8(gtkApplicationID) == desktopID)
+        return true;
+    const QString shortID = desktopID.section(QLatin1Char('.'), -1);
+    for (const QByteArray& part : wmClass.split('\0')) {
+        if (part.isEmpty())
+            continue;
+        const QString name = QString::fromUtf8(part);
+        if (name.compare(desktopID, Qt::CaseInsensitive) == 0 || name.compare(shortID, Qt::CaseInsensitive) == 0
+            || (!startupWMClass.isEmpty() && name.compare(startupWMClass, Qt::CaseInsensitive) == 0))
+            return true;
+    }
+    return false;
+}
+
+bool X11Workspace::activateRunningApplication(const QString& desktopID)
+{
+    xcb_connection_t* c = X11Display::connection();
+    const xcb_window_t root = X11Display::rootWindow();
+    const xcb_atom_t clientList = X11Display::atom("_NET_CLIENT_LIST");
+    const xcb_atom_t activeWindow = X11Display::atom("_NET_ACTIVE_WINDOW");
+    const xcb_atom_t gtkID = X11Display::atom("_GTK_APPLICATION_ID");
+    if (!c || !root || !clientList || !activeWindow)
+        return false;
+    const auto entry = DesktopEntryIcons(m_dataDirs).entryPath(desktopID);
+    const QString startupWMClass
+        = entry ? DesktopEntryIcons::entryKey(*entry, QLatin1String("StartupWMClass")).value_or(QString()) : QString();
+
+    const PropertyReply list(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, clientList, XCB_ATOM_WINDOW, 0, 65536), nullptr));
+    if (!list || list->format != 32)
+        return false;
+    const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(list.get()));
+    const int count = xcb_get_property_value_length(list.get()) / 4;
+
+    // All questions first, then the answers: one round trip for the whole list.
+    struct Asked {
+        xcb_window_t window;
+        xcb_get_property_cookie_t gtk;
+        xcb_get_property_cookie_t wmClass;
+    };
+    std::vector<Asked> asked;
+    asked.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        asked.push_back({windows[i],
+                         xcb_get_property(c, 0, windows[i], gtkID, XCB_GET_PROPERTY_TYPE_ANY, 0, kPropertyWords),
+                         xcb_get_property(c, 0, windows[i], XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, kPropertyWords)});
+    }
+    xcb_window_t found = 0;
+    for (const Asked& a : asked) {
+        const PropertyReply gtk(xcb_get_property_reply(c, a.gtk, nullptr));
+        const PropertyReply wmClass(xcb_get_property_reply(c, a.wmClass, nullptr));
+        // Every reply is taken, also after a match, so none is left waiting on the connection.
+        if (!found && windowMatches(desktopID, startupWMClass, bytesOf(gtk), bytesOf(wmClass)))
+            found = a.window;
+    }
+    if (!found)
+        return false;
+
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = found;
+    event.type = activeWindow;
+    // Source 2: a request on the user's behalf (a click in our panel), which window managers honour
+    // without their focus-stealing rules.
+    event.data.data32[0] = 2;
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
+    return true;
+}
+
+bool X11Workspace::launchApplication(const QString& desktopID)
+{
+    const auto entry = DesktopEntryIcons(m_dataDirs).entryPath(desktopID);
+    if (!entry)
+        return false;
+    return gioLaunch(m_searchPath, *entry, nullptr);
+}
+
+} // namespace quorvelle

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# usage: agents.sh <path to Quorvelle> <path to notification_host> <path to e2e_screen_grab> <screenshot folder>
+# Starts the application with a temporary home holding a Claude Code and a Codex session log, on a
+# virtual display and a session bus of its own where a stand-in notification service records what
+# it receives. Checks from the outside: nothing is posted for what the first refresh finds; a
+# session that finishes is posted within a refresh or two, with its project as body; the same
+# session finishing again replaces its earlier notice; the agents popover opens (screenshot); with
+# no notification service left on the bus the application carries on.
+set -euo pipefail
+app=$1
+host=$2
+grab=$3
+shots=$4
+
+source "$(dirname "$0")/lib.sh"
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
+  echo "--- notices" >&2; cat "$work/notices" >&2 || true
+  exit 1
+}
+e2e_begin
+
+claude=$HOME/.claude/projects/-home-me-shop/5b0e6c1e-8d9a-4f57-9a51-2f4c0c1d2e3f.jsonl
+codex=$HOME/.codex/sessions/2026/12/12/rollout-2026-12-12T09-00-00-7a41c7d2-93b0-4a58-a0f4-1f1a5d0f0e11.jsonl
+mkdir -p "$(dirname "$claude")" "$(dirname "$codex")"
+claude_working() {
+  printf '%s\n' '{"type":"user","cwd":"/home/me/shop","message":{"role":"user","content":"make the tests pass"}}' \
+    '{"type":"assistant","cwd":"/home/me/shop","message":{"stop_reason":"tool_use","content":[{"type":"tool_use","name":"Bash","input":{}}]}}' >>"$claude"
+}
+claude_finished() {
+  printf '%s\n' '{"type":"assistant","cwd":"/home/me/shop","message":{"stop_reason":"end_turn","content":[{"type":"text","text":"All green."}]}}' >>"$claude"
+}
+printf '%s\n' '{"type":"session_meta","payload":{"id":"7a41c7d2","cwd":"/home/me/infra"}}' \
+  '{"type":"event_msg","payload":{"type":"task_started"}}' >"$codex"
+claude_working
+
+e2e_display compositor
+e2e_session_bus || fail "no session bus"
+
+touch "$work/notices"
+"$host" "$work/notices" >"$work/host.log" 2>&1 &
+host_pid=$!
+e2e_pids+=($host_pid)
+for _ in $(seq 50); do grep -q ready "$work/host.log" 2>/dev/null && break; sleep 0.1; done
+grep -q ready "$work/host.log" || fail "the stand-in notification service did not start: $(cat "$work/host.log")"
+
+e2e_start_app "$app" || fail "no instance socket"
+# Two refreshes: both sessions are known as working, and nothing was posted for them.
+sleep 4
+[ -s "$work/notices" ] && fail "notices for what the first refresh found"
+
+await_notices() {
+  local want=$1
+  for _ in $(seq 100); do
+    [ "$(wc -l <"$work/notices")" -ge "$want" ] && return 0
+    sleep 0.1
+  done
+  fail "expected $want notices"
+}
+claude_finished
+printf '%s\n' '{"type":"event_msg","payload":{"type":"task_complete"}}' >>"$codex"
+await_notices 2
+sleep 0.5
+grep -qx $'0 [0-9]*\tQuorvelle\tClaude Code finished\tshop' "$work/notices" || fail "no notice of Claude Code finishing"
+grep -qx $'0 [0-9]*\tQuorvelle\tCodex finished\tinfra' "$work/notices" || fail "no notice of Codex finishing"
+[ "$(wc -l <"$work/notices")" = 2 ] || fail "more notices than finished sessions"
+first_id=$(grep 'Claude Code finished' "$work/notices" | head -n1 | cut -f1 | cut -d' ' -f2)
+
+# The same session works again and finishes again: its new notice replaces the first.
+claude_working
+sleep 4
+claude_finished
+await_notices 3
+[ "$(tail -n1 "$work/notices")" = "$first_id $first_id	Quorvelle	Claude Code finished	shop" ] \
+  || fail "the second notice did not replace the first: $(tail -n1 "$work/notices")"
+
+# A second start hands over the link; the running instance opens the agents popover.
+timeout 20 "$app" "pellandrine://agents" >"$work/second.log" 2>&1 || fail "the second start failed"
+popover=""
+for _ in $(seq 50); do
+  popover=$(xwininfo -root -tree | awk '/ 620x320\+/{print $1}' | head -n1)
+  [ -n "$popover" ] && xwininfo -id "$popover" | grep -q "IsViewable" && break
+  sleep 0.1
+done
+[ -n "$popover" ] || fail "no agents popover on screen"
+sleep 1
+read -r px py < <(xwininfo -id "$popover" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
+mkdir -p "$shots"
+"$grab" "$shots/agents-popover-e2e.png" "$px" "$py" 620 320 || fail "screenshot of the agents popover"
+
+# The same link closes it again.
+timeout 20 "$app" "pellandrine://agents" >>"$work/second.log" 2>&1 || fail "the third start failed"
+for _ in $(seq 30); do xwininfo -id "$popover" | grep -q "IsViewable" || break; sleep 0.1; done
+xwininfo -id "$popover" | grep -q "IsViewable" && fail "the agents popover did not close"
+
+# No notification service any more: the next finish is dropped and nothing else changes.
+kill "$host_pid"
+wait "$host_pid" 2>/dev/null || true
+claude_working
+sleep 4
+claude_finished
+sleep 4
+kill -0 "$app_pid" 2>/dev/null || fail "the application ended without a notification service"
+[ "$(wc -l <"$work/notices")" = 3 ] || fail "a notice was recorded with no service"
+
+e2e_stop_app
+[ "$app_status" = 0 ] || fail "exit status $app_status"
+grep -q "runtime error\|ERROR: AddressSanitizer" "$work/app.log" && fail "sanitizer report"
+echo "PASS (screenshot: $shots/agents-popover-e2e.png)"

@@ -1,0 +1,261 @@
+#include "support/FakePlatform.h"
+#include "support/TempHome.h"
+#include "support/ViewHarness.h"
+
+#include "agents/AgentsModel.h"
+#include "dock/Presentation.h"
+#include "shell/AppIconProvider.h"
+#include "shell/AppIcons.h"
+#include "shell/AppSettings.h"
+
+#include <QtGui/QPainter>
+#include <QtGui/QPixmap>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using namespace quorvelle;
+using namespace testing_support;
+using pellandrine::AgentKind;
+using pellandrine::AgentSession;
+using pellandrine::AgentStatus;
+
+namespace {
+
+class AlwaysVisible final : public PresentedWindow {
+public:
+    [[nodiscard]] bool isVisible() const override { return true; }
+    void orderFront(bool) override { }
+    void orderOut() override { }
+};
+
+class ListReader final : public pellandrine::AgentSessionReader {
+public:
+    QList<AgentSession> sessions(const pellandrine::AgentHome&, const QDateTime&) const override { return answer; }
+    QList<AgentSession> answer;
+};
+
+QIcon squareIcon(const QColor& color)
+{
+    QPixmap pixmap(60, 60);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(color);
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(4, 4, 52, 52), 12, 12);
+    painter.end();
+    return QIcon(pixmap);
+}
+
+// Every item below `item` that draws `text`.
+void findTexts(QQuickItem* item, const QString& text, QList<QQuickItem*>& found)
+{
+    if (item->property("text").toString() == text)
+        found.append(item);
+    for (QQuickItem* child : item->childItems())
+        findTexts(child, text, found);
+}
+
+QQuickItem* textItem(QQuickItem* root, const QString& text)
+{
+    QList<QQuickItem*> found;
+    findTexts(root, text, found);
+    return found.value(0);
+}
+
+// Shown, and seen: the item and all its parents are visible and not transparent.
+bool isSeen(QQuickItem* item)
+{
+    for (; item; item = item->parentItem())
+        if (!item->isVisible() || item->opacity() < 0.01)
+            return false;
+    return true;
+}
+
+double effectiveOpacity(QQuickItem* item)
+{
+    double opacity = 1;
+    for (; item; item = item->parentItem())
+        opacity *= item->opacity();
+    return opacity;
+}
+
+class AgentsPanelViewTest : public testing::Test {
+protected:
+    AgentsPanelViewTest()
+    {
+        fakes.appIconSource().installed.insert("cursor", squareIcon(QColor("#3a7bd5")));
+        fakes.appIconSource().installed.insert("claude-desktop", squareIcon(QColor("#d97757")));
+        harness.engine().addImageProvider(QLatin1String(AppIconProvider::name), new AppIconProvider(icons));
+        presentation.onDismiss = [this] { ++dismissals; };
+    }
+    ~AgentsPanelViewTest() override
+    {
+        if (view && !view->parent())
+            delete view;
+    }
+
+    AgentSession session(const QString& id, AgentKind kind, const QString& title, AgentStatus status,
+                         std::optional<QString> project, std::optional<QString> detail, qint64 secondsAgo)
+    {
+        return AgentSession{id, kind, title, std::move(project), std::move(detail), status,
+                            fakes.clock().now().addSecs(-secondsAgo)};
+    }
+
+    // Loads the panel over the model holding `sessions`, opened and settled.
+    QQuickItem* openPanel(const QList<AgentSession>& sessions)
+    {
+        reader->answer = sessions;
+        model.refresh();
+        if (!QTest::qWaitFor([this] { return !model.isRefreshing(); }, 5000))
+            return nullptr;
+        view = harness.load(QStringLiteral("AgentsPanelView"),
+                            {{"agents", QVariant::fromValue(&model)}, {"presentation", QVariant::fromValue(&presentation)}});
+        if (!view)
+            return nullptr;
+        presentation.present(window, true);
+        scheduler.advance(100ms);
+        QTest::qWait(900); // the entrance and the rows' cascade settle
+        return view;
+    }
+
+    TempHome home;
+    FakePlatform fakes{home};
+    AppIcons icons{fakes.appIconSource()};
+    AppSettings settings{fakes.defaults()};
+    std::shared_ptr<ListReader> reader = std::make_shared<ListReader>();
+    AgentsModel model{settings,
+                      AgentsModel::Services{*fakes.platform.paths, fakes.clock(), fakes.notifications(),
+                                            fakes.workspace()},
+                      pellandrine::AgentReaderList{reader}};
+    FakeScheduler scheduler;
+    AlwaysVisible window;
+    Presentation presentation{scheduler};
+    int dismissals = 0;
+    // Made last and so destroyed first: the view goes before the objects it reads.
+    ViewHarness harness;
+    QQuickItem* view = nullptr;
+};
+
+TEST_F(AgentsPanelViewTest, EmptyShowsTheZeroCountsAndTheEmptyState)
+{
+    ASSERT_NE(openPanel({}), nullptr) << harness.messages().join('\n').toStdString();
+    EXPECT_EQ(view->size(), QSizeF(620, 320));
+    EXPECT_TRUE(isSeen(textItem(view, "AI Agents")));
+    EXPECT_TRUE(isSeen(textItem(view, "0 working")));
+    EXPECT_TRUE(isSeen(textItem(view, "0 done")));
+    EXPECT_FALSE(isSeen(textItem(view, "0 need you")));
+    EXPECT_TRUE(isSeen(textItem(view, "No agent activity")));
+    EXPECT_TRUE(isSeen(textItem(view, "Sessions from the last 6 hours appear here.")));
+    EXPECT_FALSE(harness.render(view, "agents-empty", QSize(620, 320), "#7a8a99").isEmpty());
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(AgentsPanelViewTest, SessionsInTwoColumnsWithPillsAgesAndDimmedIdleRows)
+{
+    ASSERT_NE(openPanel({session("cursor:1", AgentKind::cursor, "Refactor the payment flow", AgentStatus::needsInput,
+                                 QStringLiteral("shop"), QStringLiteral("Waiting for approval"), 40),
+                         session("claude:1", AgentKind::claudeCode, "Fix the flaky login test", AgentStatus::working,
+                                 QStringLiteral("pellandrine"), QStringLiteral("Bash"), 75),
+                         session("codex:1", AgentKind::codex,
+                                 "A very long title that goes on and on and cannot possibly fit on one line",
+                                 AgentStatus::working, QStringLiteral("infra"), std::nullopt, 300),
+                         session("antigravity:1", AgentKind::antigravity, "Write the release notes",
+                                 AgentStatus::finished, std::nullopt, std::nullopt, 3 * 3600 + 60),
+                         session("claude:2", AgentKind::claudeCode, "Old investigation", AgentStatus::idle,
+                                 QString(), QStringLiteral("Done"), 5 * 3600)}),
+              nullptr)
+        << harness.messages().join('\n').toStdString();
+
+    EXPECT_TRUE(isSeen(textItem(view, "1 need you")));
+    EXPECT_TRUE(isSeen(textItem(view, "2 working")));
+    EXPECT_TRUE(isSeen(textItem(view, "1 done")));
+    EXPECT_FALSE(isSeen(textItem(view, "No agent activity")));
+
+    EXPECT_TRUE(isSeen(textItem(view, "Cursor · shop · Waiting for approval")));
+    EXPECT_TRUE(isSeen(textItem(view, "Antigravity")));
+    EXPECT_TRUE(isSeen(textItem(view, "Claude Code ·  · Done")));
+    EXPECT_TRUE(isSeen(textItem(view, "Needs you")));
+    EXPECT_TRUE(isSeen(textItem(view, "Done")));
+    EXPECT_TRUE(isSeen(textItem(view, "40s ago")));
+    EXPECT_TRUE(isSeen(textItem(view, "3h ago")));
+    QList<QQuickItem*> working;
+    findTexts(view, "Working", working);
+    EXPECT_EQ(working.size(), 2);
+
+    // The idle row is dimmed, the others are not.
+    EXPECT_NEAR(effectiveOpacity(textItem(view, "Idle")), 0.55, 0.01);
+    EXPECT_NEAR(effectiveOpacity(textItem(view, "Done")), 1.0, 0.01);
+
+    EXPECT_FALSE(harness.render(view, "agents-sessions", QSize(620, 320), "#7a8a99").isEmpty());
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+
+    // Two columns: the first two rows side by side, the third below the first.
+    QQuickItem* first = textItem(view, "Refactor the payment flow");
+    QQuickItem* second = textItem(view, "Fix the flaky login test");
+    QQuickItem* third = textItem(view, "A very long title that goes on and on and cannot possibly fit on one line");
+    ASSERT_TRUE(first && second && third);
+    const QPointF a = first->mapToItem(view, QPointF());
+    const QPointF b = second->mapToItem(view, QPointF());
+    const QPointF c = third->mapToItem(view, QPointF());
+    EXPECT_NEAR(a.y(), b.y(), 0.5);
+    EXPECT_GT(b.x(), 310);
+    EXPECT_NEAR(c.x(), a.x(), 0.5);
+    EXPECT_GT(c.y(), a.y() + 40);
+    // Long titles are cut to one line inside their column.
+    EXPECT_LE(third->width(), 300);
+    EXPECT_LT(third->height(), 20);
+
+    // A click on a row brings its tool forward.
+    fakes.workspace().running = {"cursor"};
+    QQuickWindow* shown = view->window();
+    ASSERT_NE(shown, nullptr);
+    QTest::mouseClick(shown, Qt::LeftButton, {}, first->mapToScene(QPointF(20, 8)).toPoint());
+    EXPECT_EQ(fakes.workspace().activated, QStringList({"cursor"}));
+}
+
+TEST_F(AgentsPanelViewTest, RowsComeInWithTheContentAndLeaveWithIt)
+{
+    QList<AgentSession> many;
+    for (int i = 0; i < 12; ++i)
+        many.append(session(QStringLiteral("codex:%1").arg(i), AgentKind::codex, QStringLiteral("Task %1").arg(i),
+                            AgentStatus::finished, std::nullopt, std::nullopt, 60 + i));
+    reader->answer = many;
+    model.refresh();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !model.isRefreshing(); }, 5000));
+    view = harness.load(QStringLiteral("AgentsPanelView"),
+                        {{"agents", QVariant::fromValue(&model)}, {"presentation", QVariant::fromValue(&presentation)}});
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    presentation.present(window, true);
+    // Shown, but the content's turn has not come: the rows wait out of sight.
+    QTest::qWait(50);
+    EXPECT_NEAR(effectiveOpacity(textItem(view, "Task 0")), 0, 0.01);
+    scheduler.advance(100ms);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return effectiveOpacity(textItem(view, "Task 11")) > 0.99; }, 3000));
+
+    presentation.dismiss(window);
+    QTest::qWait(400);
+    EXPECT_NEAR(effectiveOpacity(textItem(view, "Task 0")), 0, 0.01);
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(AgentsPanelViewTest, EscapeAndTheCloseButtonDismiss)
+{
+    ASSERT_NE(openPanel({}), nullptr) << harness.messages().join('\n').toStdString();
+    ASSERT_FALSE(harness.render(view, "agents-escape", QSize(620, 320)).isEmpty());
+    QQuickWindow* shown = view->window();
+    shown->requestActivate();
+    QTest::keyClick(shown, Qt::Key_Escape);
+    EXPECT_EQ(dismissals, 1);
+    // The close button sits 14 points in from the top right corner.
+    QTest::mouseClick(shown, Qt::LeftButton, {}, QPoint(620 - 14 - 14, 14 + 14));
+    EXPECT_EQ(dismissals, 2);
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+} // namespace
