@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BarLimits.h"
+#include "clipboard/ClipboardModel.h"
 #include "services/CalendarModel.h"
 
 #include <PellandrineCore/dock/DockWidget.h>
@@ -30,6 +31,7 @@ class WidgetContext : public QObject {
     QML_UNCREATABLE("Made once by the application")
     Q_PROPERTY(quorvelle::BarLimits* barLimits READ barLimitsObject CONSTANT)
     Q_PROPERTY(quorvelle::CalendarModel* calendar READ calendar CONSTANT)
+    Q_PROPERTY(quorvelle::ClipboardModel* clipboard READ clipboard CONSTANT)
 public:
     using ShowToast = std::function<void(const QString& title, const QString& detail, const QString& symbol)>;
     using Action = std::function<void()>;
@@ -45,6 +47,9 @@ public:
     // The widget models, each made once at launch before any view reads it, and owned here.
     void adoptCalendar(std::unique_ptr<CalendarModel> model);
     [[nodiscard]] CalendarModel* calendar() const { return m_calendar.get(); }
+    // The application's clipboard history, owned by the application; given once at launch.
+    void setClipboard(ClipboardModel& clipboard) { m_clipboard = &clipboard; }
+    [[nodiscard]] ClipboardModel* clipboard() const { return m_clipboard; }
 
     // Installed once at start-up.
     void setShowToast(ShowToast action) { m_showToast = std::move(action); }
@@ -89,6 +94,7 @@ private:
     AppModel& m_model;
     BarLimits m_barLimits;
     std::unique_ptr<CalendarModel> m_calendar;
+    ClipboardModel* m_clipboard = nullptr;
     ShowToast m_showToast = [](const QString&, const QString&, const QString&) {};
     Action m_openClipboard = [] {};
     Action m_toggleAgents = [] {};

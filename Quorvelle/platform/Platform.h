@@ -7,6 +7,7 @@
 #include "LoginItem.h"
 #include "FloatingWindows.h"
 #include "GlobalHotKeys.h"
+#include "Pasteboard.h"
 #include "Paths.h"
 #include "Scheduler.h"
 #include "ScreenLayout.h"
@@ -34,6 +35,7 @@ struct Platform {
     std::unique_ptr<GlobalHotKeys> hotKeys;
     std::unique_ptr<CalendarStore> calendars;
     std::unique_ptr<ScreenTools> screenTools;
+    std::unique_ptr<Pasteboard> pasteboard;
 
     [[nodiscard]] static Platform createLinux();
 };

@@ -6,6 +6,7 @@
 #include "LegacyMigration.h"
 #include "StatusItem.h"
 #include "SuperKeyName.h"
+#include "clipboard/ClipboardModel.h"
 #include "dock/DockPanelController.h"
 #include "dock/DockPopoverController.h"
 #include "dock/ObserveRepeatedly.h"
@@ -99,7 +100,12 @@ void AppDelegate::applicationDidFinishLaunching()
     //
     //  1. the clipboard shelf (with the clipboard model);
     //  2. the widget context, with the widget models, and the disk cleaner's report;
+    m_clipboard = std::make_unique<ClipboardModel>(
+        ClipboardModel::Services{*m_platform.paths, *m_platform.log, *m_platform.clock, *m_platform.scheduler,
+                                 *m_platform.pasteboard, QGuiApplication::desktopFileName()},
+        *m_settings);
     auto context = std::make_unique<WidgetContext>(*m_model);
+    context->setClipboard(*m_clipboard);
     context->adoptCalendar(
         std::make_unique<CalendarModel>(*m_platform.calendars, *m_platform.clock, *m_platform.scheduler));
     //  3. Disk Doctor;
@@ -158,6 +164,7 @@ void AppDelegate::applicationDidFinishLaunching()
     // 20. the hot keys;
     registerHotKeys(*context);
     // 21. the clipboard watcher, the system monitor and the extras start;
+    m_clipboard->start();
     // 22. Buddy joins the bar once;
     // 23. the widget context is kept;
     m_context = std::move(context);
@@ -187,7 +194,22 @@ void AppDelegate::registerHotKeys(WidgetContext& context)
         if (weakContext)
             weakContext->captureScreenNotes();
     });
-    // Ctrl+Alt+Super+1 to 9, copying the pinned clips, follow here with the clipboard model.
+    for (int n = 1; n <= 9; ++n)
+        add({char('0' + n), ctrlAltSuper}, [self, n] {
+            if (self)
+                self->copyPinnedClip(n);
+        });
+}
+
+void AppDelegate::copyPinnedClip(int n)
+{
+    if (!m_clipboard)
+        return;
+    const std::optional<pellandrine::ClipItem> clip = m_clipboard->copyPinned(n);
+    if (!clip)
+        return;
+    m_toast->show(QStringLiteral("Copied pinned ") + QString::number(n), clip->text.value_or(QStringLiteral("Image")),
+                  QStringLiteral("star.fill"));
 }
 
 void AppDelegate::togglePanel(Panel panel)

@@ -15,6 +15,7 @@ namespace quorvelle {
 
 class AppModel;
 class AppSettings;
+class ClipboardModel;
 class DockPanelController;
 class HotKey;
 class StatusItem;
@@ -44,6 +45,8 @@ public:
     [[nodiscard]] ToastController& toast() { return *m_toast; }
     [[nodiscard]] AppSettings& settings() { return *m_settings; }
     [[nodiscard]] AppModel& model() { return *m_model; }
+    // Made by the start-up, before the widget context.
+    [[nodiscard]] ClipboardModel* clipboard() const { return m_clipboard.get(); }
     [[nodiscard]] AppIcons& appIcons() { return m_appIcons; }
     [[nodiscard]] StatusItem& statusItem() { return *m_statusItem; }
     // The bar's popovers; each feature adds its own as the start-up makes it.
@@ -68,6 +71,8 @@ private:
     // Out from the edge now, left to the bar's own rules to hide again later.
     void revealBar();
     void registerHotKeys(WidgetContext& context);
+    // Puts pinned clip n on the clipboard and says so; nothing when there is no such clip.
+    void copyPinnedClip(int n);
 
     Platform& m_platform;
     AppIcons m_appIcons;
@@ -78,6 +83,7 @@ private:
     std::unique_ptr<SuperKeyName> m_superKeyName;
     std::unique_ptr<StatusItem> m_statusItem;
     BarPopovers m_popovers;
+    std::unique_ptr<ClipboardModel> m_clipboard;
     // Made by the start-up. The context goes last: everything else may hold on to it.
     std::unique_ptr<WidgetContext> m_context;
     std::unique_ptr<DockPanelController> m_dock;

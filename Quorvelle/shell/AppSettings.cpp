@@ -100,8 +100,10 @@ AppSettings::AppSettings(UserDefaults& defaults, QObject* parent)
 
 QStringList AppSettings::defaultIgnoredBundleIDs()
 {
-    return {QStringLiteral("com.1password.1password"), QStringLiteral("com.agilebits.onepassword7"),
-            QStringLiteral("com.bitwarden.desktop"), QStringLiteral("com.apple.keychainaccess")};
+    // Desktop-file ids: 1Password, Bitwarden (its package and its Flatpak), KeePassXC and the
+    // desktop's keyring tool (Seahorse, "Passwords and Keys").
+    return {QStringLiteral("1password"), QStringLiteral("bitwarden"), QStringLiteral("com.bitwarden.desktop"),
+            QStringLiteral("org.keepassxc.KeePassXC"), QStringLiteral("org.gnome.seahorse.Application")};
 }
 
 BuddyPolicy AppSettings::buddyPolicy() const

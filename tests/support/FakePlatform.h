@@ -7,6 +7,7 @@
 #include "FakeFloatingWindows.h"
 #include "FakeGlobalHotKeys.h"
 #include "FakeLoginItem.h"
+#include "FakePasteboard.h"
 #include "FakePaths.h"
 #include "FakeScheduler.h"
 #include "FakeScreenLayout.h"
@@ -35,6 +36,7 @@ struct FakePlatform {
         platform.hotKeys = std::make_unique<FakeGlobalHotKeys>();
         platform.calendars = std::make_unique<FakeCalendarStore>();
         platform.screenTools = std::make_unique<FakeScreenTools>();
+        platform.pasteboard = std::make_unique<FakePasteboard>();
     }
 
     FakeSystemLog& log() { return static_cast<FakeSystemLog&>(*platform.log); }
@@ -49,6 +51,7 @@ struct FakePlatform {
     FakeGlobalHotKeys& hotKeys() { return static_cast<FakeGlobalHotKeys&>(*platform.hotKeys); }
     FakeCalendarStore& calendars() { return static_cast<FakeCalendarStore&>(*platform.calendars); }
     FakeScreenTools& screenTools() { return static_cast<FakeScreenTools&>(*platform.screenTools); }
+    FakePasteboard& pasteboard() { return static_cast<FakePasteboard&>(*platform.pasteboard); }
 
     quorvelle::Platform platform;
 };

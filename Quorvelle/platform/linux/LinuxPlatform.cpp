@@ -8,6 +8,7 @@
 #include "PortalScreenTools.h"
 #include "QtScreenLayout.h"
 #include "ScreenDisplays.h"
+#include "X11Pasteboard.h"
 #include "SyslogSystemLog.h"
 #include "SystemClock.h"
 #include "X11FloatingWindows.h"
@@ -37,6 +38,8 @@ Platform Platform::createLinux()
     platform.hotKeys = std::make_unique<X11GlobalHotKeys>();
     platform.calendars = std::make_unique<LinuxCalendarStore>(*platform.paths, *platform.defaults, *platform.log);
     platform.screenTools = std::make_unique<PortalScreenTools>(*platform.log);
+    platform.pasteboard
+        = std::make_unique<X11Pasteboard>(DesktopEntryIcons::dataDirs(platform.paths->dataHome()));
     return platform;
 }
 

@@ -6,6 +6,7 @@
 #include "dock/DockPopoverController.h"
 #include "dock/ToastController.h"
 #include "dock/WidgetContext.h"
+#include "clipboard/ClipboardModel.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppModel.h"
 #include "shell/AppSettings.h"
@@ -18,6 +19,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtGui/QAction>
 #include <QtQml/QQmlComponent>
+#include <QtTest/QTest>
 #include <QtWidgets/QMenu>
 
 #include <gtest/gtest.h>
@@ -164,8 +166,10 @@ TEST_F(LaunchedAppTest, TheHotKeysAreRegisteredInTheirOrderAndTheBarKeyTogglesTh
 {
     EXPECT_TRUE(delegate->hotKeys().empty());
     launch();
-    const QList<KeyCombination> expected{
+    QList<KeyCombination> expected{
         {'V', KeyCombination::alt | KeyCombination::super}, {'D', kCtrlAltSuper}, {'N', kCtrlAltSuper}};
+    for (char digit = '1'; digit <= '9'; ++digit)
+        expected.append({digit, kCtrlAltSuper});
     ASSERT_EQ(delegate->hotKeys().size(), std::size_t(expected.size()));
     for (qsizetype i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(delegate->hotKeys()[std::size_t(i)]->combination(), expected[i]) << i;
@@ -208,7 +212,7 @@ TEST_F(LaunchedAppTest, ARefusedHotKeyIsLoggedOnceAndTheOthersStillWork)
 {
     fakes.hotKeys().refused = {{'D', kCtrlAltSuper}};
     launch();
-    EXPECT_EQ(delegate->hotKeys().size(), 3u);
+    EXPECT_EQ(delegate->hotKeys().size(), 12u);
     EXPECT_FALSE(delegate->hotKeys()[1]->isRegistered());
     EXPECT_EQ(fakes.log().lines,
               QStringList{"Pellandrine: cannot register the hot key Ctrl+Alt+Super+D: another program holds it"});
@@ -219,6 +223,37 @@ TEST_F(LaunchedAppTest, ARefusedHotKeyIsLoggedOnceAndTheOthersStillWork)
     delegate->context()->setCaptureScreenNotes([&] { ++capture; });
     fakes.hotKeys().press({'N', kCtrlAltSuper});
     EXPECT_EQ(capture, 1);
+}
+
+TEST_F(LaunchedAppTest, TheClipboardWatcherRunsAndThePinnedClipKeysCopyWithAToast)
+{
+    launch();
+    ClipboardModel* clipboard = delegate->clipboard();
+    ASSERT_NE(clipboard, nullptr);
+    EXPECT_EQ(delegate->context()->clipboard(), clipboard);
+    // Recorded by the running watcher within its half-second poll.
+    for (const char* text : {"third", "second", "first"}) {
+        fakes.pasteboard().copyText(text);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !clipboard->library().items.isEmpty() && clipboard->library().items.first().text == text; },
+            3000))
+            << text;
+    }
+    for (const pellandrine::ClipItem& item : QList(clipboard->library().items))
+        clipboard->togglePin(item.id);
+    fakes.pasteboard().copyText("elsewhere");
+    const int shown = delegate->toast().generation();
+
+    // Three pinned clips: the fourth key does nothing.
+    EXPECT_TRUE(fakes.hotKeys().press({'4', kCtrlAltSuper}));
+    EXPECT_EQ(delegate->toast().generation(), shown);
+    EXPECT_EQ(fakes.pasteboard().text(), "elsewhere");
+
+    EXPECT_TRUE(fakes.hotKeys().press({'3', kCtrlAltSuper}));
+    EXPECT_EQ(fakes.pasteboard().text(), "third");
+    EXPECT_EQ(delegate->toast().state().title(), "Copied pinned 3");
+    EXPECT_EQ(delegate->toast().state().detail(), "third");
+    EXPECT_EQ(delegate->toast().state().systemImage(), "star.fill");
 }
 
 TEST_F(LaunchedAppTest, TogglingAPanelClosesTheOthersAndTheBarStaysWhileOneIsOpen)

@@ -34,8 +34,9 @@ TEST(AppSettingsTest, EmptyDomainGivesEveryDefaultAndWritesNothing)
     EXPECT_EQ(settings.clipboardLimit(), 300);
     EXPECT_EQ(settings.clipboardMaxAgeDays(), 0);
     EXPECT_TRUE(settings.clipboardForgetSensitive());
-    EXPECT_EQ(settings.ignoredBundleIDs(), QStringList({"com.1password.1password", "com.agilebits.onepassword7",
-                                                        "com.bitwarden.desktop", "com.apple.keychainaccess"}));
+    EXPECT_EQ(settings.ignoredBundleIDs(),
+              QStringList({"1password", "bitwarden", "com.bitwarden.desktop", "org.keepassxc.KeePassXC",
+                           "org.gnome.seahorse.Application"}));
     EXPECT_TRUE(settings.agentsEnabled());
     EXPECT_TRUE(settings.agentNotifications());
     EXPECT_EQ(settings.buddyLevel(), BuddyLevel::all);

@@ -1,0 +1,194 @@
+#pragma once
+
+#include <PellandrineCore/clipboard/ClipFilter.h>
+#include <PellandrineCore/clipboard/ClipItem.h>
+#include <PellandrineCore/clipboard/ClipboardLibrary.h>
+#include <PellandrineCore/store/JSONFileStore.h>
+
+#include <QtCore/QObject>
+#include <QtCore/QSet>
+#include <QtCore/QTimer>
+#include <QtCore/QUuid>
+#include <QtGui/QColor>
+#include <QtQml/qqmlregistration.h>
+
+#include <chrono>
+#include <optional>
+
+namespace quorvelle {
+
+class AppSettings;
+class Clock;
+class Pasteboard;
+class Paths;
+class Scheduler;
+class SystemLog;
+
+// The clipboard history: the clip library in memory and in its file, the watcher that records
+// every new copy on the clipboard, writing clips back, deletion with a short undo window and the
+// retention rule, pins and collections, and the shelf's filter, search text and keyboard focus.
+// One instance for the life of the process, on the main thread. Observers hear of a property only
+// when its value changes.
+class ClipboardModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made once by the application")
+    // Null when no known clip is on the clipboard.
+    Q_PROPERTY(QUuid currentItemID READ currentItemID NOTIFY currentItemIDChanged)
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
+    // Null when nothing has the keyboard focus.
+    Q_PROPERTY(QUuid focusedItemID READ focusedItemID WRITE setFocusedItemID NOTIFY focusedItemIDChanged)
+    Q_PROPERTY(int undoableCount READ undoableCount NOTIFY undoableCountChanged)
+public:
+    struct Services {
+        Paths& paths;
+        SystemLog& log;
+        Clock& clock;
+        Scheduler& scheduler;
+        Pasteboard& pasteboard;
+        // The desktop-file id our own clips carry as their source; empty for none.
+        QString ownApplicationID;
+    };
+
+    static constexpr std::chrono::milliseconds kPollInterval{500};
+    static constexpr std::chrono::milliseconds kUndoWindow{6000};
+    static constexpr qint64 kRetentionInterval = 300;
+    static constexpr qint64 kDay = 86'400;
+    static constexpr qint64 kSensitiveAge = 3'600;
+
+    // Loads the library file. An unreadable one is logged and moved aside, and the model starts
+    // empty. Whatever is on the clipboard now is taken as seen and never recorded.
+    ClipboardModel(const Services& services, AppSettings& settings, QObject* parent = nullptr);
+    ~ClipboardModel() override;
+
+    [[nodiscard]] const pellandrine::ClipboardLibrary& library() const { return m_library; }
+    [[nodiscard]] QUuid currentItemID() const { return m_currentItemID; }
+    [[nodiscard]] AppSettings& settings() const { return m_settings; }
+    [[nodiscard]] QString libraryPath() const { return m_store.url(); }
+    [[nodiscard]] QString imageFolder() const;
+
+    // Watching: the poll every half second, started once at launch.
+    void start();
+    // One look at the clipboard: runs the retention rule when due, and records the content when
+    // the change counter moved. A change that cannot be read counts as seen.
+    void pollPasteboard();
+    // Adds a clip through the library's insert rule (folding an earlier copy of the same content,
+    // trimming the history to its limit), drops the images nothing names any more, and saves.
+    void insert(pellandrine::ClipItem item);
+    // Writes the library file; a failure is logged and the next save tries again.
+    void save();
+
+    // The image file of a clip by its name in the image folder.
+    [[nodiscard]] QString imagePath(const QString& fileName) const;
+    // Stores PNG bytes under the name of their digest (kept when already there); the file name, or
+    // nothing when the file could not be written (logged).
+    [[nodiscard]] std::optional<QString> saveClipImage(const QByteArray& png);
+    // Deletes the image files of clips that left the library, unless a clip of the library, of
+    // the undo window or of `alsoKept` still names them.
+    void pruneImages(const QList<pellandrine::ClipItem>& removed, const QList<pellandrine::ClipItem>& alsoKept = {});
+
+    // Puts the clip on the clipboard as it is; the library does not change. It becomes the current
+    // clip, and the watcher does not record our own write.
+    void copy(const pellandrine::ClipItem& item);
+    // Records the clip, then puts it on the clipboard and focuses it. When the history's limit
+    // left no room for it, nothing is written.
+    void insertAndCopy(pellandrine::ClipItem item);
+    // Records the trimmed text as our own clip and puts it on the clipboard; nothing for blank text.
+    Q_INVOKABLE void copyText(const QString& text);
+    // Records "#RRGGBB" of the colour as our own colour clip and puts it on the clipboard.
+    Q_INVOKABLE void copyColor(const QColor& color);
+    // Puts pinned clip n (1 to 9, in library order) on the clipboard and returns it; nothing for
+    // any other n.
+    std::optional<pellandrine::ClipItem> copyPinned(int n);
+
+    // Identifiers and lists are taken by value: a caller may hand in parts of `library`, which
+    // these operations replace.
+    //
+    // Removes the clips and saves; clears the current and the focused clip when they go. With
+    // `undoable`, they can be brought back for six seconds (only the last such deletion).
+    void deleteItems(QList<pellandrine::ClipItem> items, bool undoable);
+    void deleteItems(QList<QUuid> ids, bool undoable);
+    // Puts the clips of the open undo window back at their places by time, and saves.
+    Q_INVOKABLE void undoDelete();
+    // Closes the undo window for good.
+    void commitDelete();
+    [[nodiscard]] int undoableCount() const { return m_undoableCount; }
+    // Runs the retention rule when more than five minutes passed since it last ran.
+    void applyRetentionIfDue();
+    // Removes every clip that is neither pinned nor in a collection, without undo.
+    Q_INVOKABLE void clearHistory();
+
+    [[nodiscard]] QList<pellandrine::ClipItem> pinnedItems() const;
+    // 1 to 9 for the first nine pinned clips; nothing for others.
+    [[nodiscard]] std::optional<int> pinNumber(const pellandrine::ClipItem& item) const;
+    void togglePin(QUuid itemID);
+    void toggleCollection(QUuid itemID, QUuid collectionID);
+    // Nothing for a name that is blank after trimming spaces and tabs.
+    void createCollection(const QString& name);
+    void renameCollection(QUuid collectionID, const QString& name);
+    void deleteCollection(QUuid collectionID);
+
+    [[nodiscard]] const pellandrine::ClipFilter& filter() const { return m_filter; }
+    void setFilter(const pellandrine::ClipFilter& filter);
+    [[nodiscard]] const QString& query() const { return m_query; }
+    void setQuery(const QString& query);
+    // The clips that pass the filter and the search text, newest first.
+    [[nodiscard]] QList<pellandrine::ClipItem> filteredItems() const;
+
+    [[nodiscard]] QUuid focusedItemID() const { return m_focusedItemID; }
+    void setFocusedItemID(const QUuid& id);
+    // Moves the focus by `step` within the filtered clips, clamped at both ends; without a focus a
+    // step forward starts at the first clip and a step back at the last.
+    Q_INVOKABLE void moveFocus(int step);
+    [[nodiscard]] std::optional<pellandrine::ClipItem> focusedItem() const;
+
+signals:
+    void libraryChanged();
+    void currentItemIDChanged();
+    void filterChanged();
+    void queryChanged();
+    void focusedItemIDChanged();
+    void undoableCountChanged();
+
+private:
+    void setLibrary(pellandrine::ClipboardLibrary library);
+    void setCurrentItemID(const QUuid& id);
+    void setUndoableCount(int count);
+    // Closes the undo window; its pictures stay while `stillNamed` name them.
+    void closeUndoWindow(const QList<pellandrine::ClipItem>& stillNamed);
+    // Clips that must not reach the disk: unkept text that looks like a secret, while the setting
+    // to forget such text is on.
+    [[nodiscard]] bool staysInMemory(const pellandrine::ClipItem& item) const;
+    [[nodiscard]] std::optional<pellandrine::ClipItem> readPasteboard(const std::optional<QString>& source);
+    [[nodiscard]] pellandrine::ClipItem newClip(pellandrine::ClipKind kind, std::optional<QString> text,
+                                                std::optional<QString> imageFileName,
+                                                std::optional<QString> source) const;
+    [[nodiscard]] int historyLimit() const;
+
+    Paths& m_paths;
+    SystemLog& m_log;
+    Clock& m_clock;
+    Scheduler& m_scheduler;
+    Pasteboard& m_pasteboard;
+    QString m_ownApplicationID;
+    AppSettings& m_settings;
+
+    pellandrine::ClipboardLibrary m_library;
+    QUuid m_currentItemID;
+    pellandrine::ClipFilter m_filter;
+    QString m_query;
+    QUuid m_focusedItemID;
+    int m_undoableCount = 0;
+    QString m_folder;
+    pellandrine::JSONFileStore m_store;
+    qint64 m_lastChangeCount = 0;
+    QTimer m_timer;
+    QList<pellandrine::ClipItem> m_removedForUndo;
+    // Moves with every undo window, so the timer of a window already closed does nothing.
+    quint64 m_undoGeneration = 0;
+    bool m_undoOpen = false;
+    // Nothing until the rule first runs: the first poll runs it.
+    std::optional<QDateTime> m_lastExpiryCheck;
+};
+
+} // namespace quorvelle

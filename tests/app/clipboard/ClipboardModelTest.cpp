@@ -1,0 +1,537 @@
+#include "support/FakePlatform.h"
+#include "support/TempHome.h"
+
+#include "clipboard/ClipboardModel.h"
+#include "shell/AppSettings.h"
+
+#include <PellandrineCore/clipboard/ClipboardLibrary.h>
+#include <PellandrineCore/store/JSONFileStore.h>
+
+#include <QtCore/QBuffer>
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtGui/QImage>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace quorvelle;
+using namespace testing_support;
+using pellandrine::ClipboardLibrary;
+using pellandrine::ClipFilter;
+using pellandrine::ClipItem;
+using pellandrine::ClipKind;
+
+namespace {
+
+const QString kText = QStringLiteral("text/plain;charset=utf-8");
+
+QByteArray imageBytes(const char* format, QColor color = Qt::red)
+{
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// The permission bits, as in 0600.
+unsigned mode(const QString& path)
+{
+    struct stat info{};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 0777 : 0;
+}
+
+QString digestName(const QByteArray& png)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(png, QCryptographicHash::Sha256).toHex()) + ".png";
+}
+
+class ClipboardModelTest : public ::testing::Test {
+protected:
+    ClipboardModelTest() { fakes.pasteboard().copyText("on the clipboard before start"); }
+
+    ClipboardModel& model()
+    {
+        if (!m_model)
+            m_model = std::make_unique<ClipboardModel>(
+                ClipboardModel::Services{*fakes.platform.paths, fakes.log(), fakes.clock(), fakes.scheduler(),
+                                         fakes.pasteboard(), "quorvelle"},
+                settings);
+        return *m_model;
+    }
+    FakePasteboard& pasteboard() { return fakes.pasteboard(); }
+
+    // Another application copies; the model's next poll sees it.
+    void copied(const QString& text, std::optional<QString> app = std::nullopt)
+    {
+        model();
+        pasteboard().copyText(text, std::move(app));
+        model().pollPasteboard();
+    }
+    [[nodiscard]] QStringList texts() const
+    {
+        QStringList out;
+        for (const ClipItem& item : m_model->library().items)
+            out.append(item.text.value_or("<" + item.imageFileName.value_or("none") + ">"));
+        return out;
+    }
+    [[nodiscard]] ClipboardLibrary stored() const
+    {
+        auto loaded = pellandrine::JSONFileStore(m_model->libraryPath()).load<ClipboardLibrary>([] {
+            return ClipboardLibrary{};
+        });
+        EXPECT_TRUE(loaded.ok());
+        return loaded.ok() ? loaded.value() : ClipboardLibrary{};
+    }
+    [[nodiscard]] const ClipItem& item(qsizetype i) const { return m_model->library().items.at(i); }
+
+    TempHome home;
+    FakePlatform fakes{home};
+    AppSettings settings{fakes.defaults()};
+
+private:
+    std::unique_ptr<ClipboardModel> m_model;
+};
+
+TEST_F(ClipboardModelTest, RecordsOnlyCopiesMadeAfterStartAndAPollWithoutChangeReadsOnlyTheCounter)
+{
+    model().pollPasteboard();
+    EXPECT_TRUE(model().library().items.isEmpty());
+    EXPECT_EQ(pasteboard().contentReads, 0);
+
+    copied("  hello  ", "org.gnome.TextEditor");
+    ASSERT_EQ(model().library().items.size(), 1);
+    // Kept exactly as copied.
+    EXPECT_EQ(item(0).text, "  hello  ");
+    EXPECT_EQ(item(0).kind, ClipKind::text);
+    EXPECT_EQ(item(0).sourceBundleID, "org.gnome.TextEditor");
+    EXPECT_EQ(item(0).createdAt, fakes.clock().now());
+    EXPECT_EQ(model().currentItemID(), item(0).id);
+    EXPECT_EQ(stored(), model().library());
+
+    const int reads = pasteboard().contentReads;
+    const int counterReads = pasteboard().changeCountReads;
+    model().pollPasteboard();
+    EXPECT_EQ(pasteboard().contentReads, reads);
+    EXPECT_EQ(pasteboard().changeCountReads, counterReads + 1);
+
+    // The same text again: one clip, its first identity, at the front.
+    const QUuid first = item(0).id;
+    copied("https://example.org/a");
+    copied("  hello  ");
+    EXPECT_EQ(texts(), QStringList({"  hello  ", "https://example.org/a"}));
+    EXPECT_EQ(item(0).id, first);
+    EXPECT_EQ(item(1).kind, ClipKind::link);
+}
+
+TEST_F(ClipboardModelTest, CapturePaths)
+{
+    const QByteArray png = imageBytes("PNG");
+    const QByteArray bmp = imageBytes("BMP", Qt::blue);
+    QImage converted = QImage::fromData(bmp);
+    QByteArray convertedPng;
+    QBuffer buffer(&convertedPng);
+    buffer.open(QIODevice::WriteOnly);
+    converted.save(&buffer, "PNG");
+
+    struct Case {
+        const char* name;
+        QMap<QString, QByteArray> offered;
+        std::optional<QString> app;
+        std::optional<ClipKind> kind; // nothing: no clip
+        QString textOrImage;
+    };
+    const QList<Case> cases = {
+        {"ignored application", {{kText, "secret"}}, "org.keepassxc.KeePassXC", {}, {}},
+        {"other application", {{kText, "fine"}}, "org.gnome.Nautilus", ClipKind::text, "fine"},
+        {"concealed marker", {{kText, "x"}, {"org.nspasteboard.ConcealedType", ""}}, {}, {}, {}},
+        {"transient marker", {{kText, "x"}, {"org.nspasteboard.TransientType", ""}}, {}, {}, {}},
+        {"generated marker", {{kText, "x"}, {"org.nspasteboard.AutoGeneratedType", ""}}, {}, {}, {}},
+        {"password manager hint", {{kText, "hunter2"}, {"x-kde-passwordManagerHint", "secret"}}, {}, {}, {}},
+        {"another hint", {{kText, "plain"}, {"x-kde-passwordManagerHint", "other"}}, {}, ClipKind::text, "plain"},
+        {"files with icon and names",
+         {{"text/uri-list", "file:///home/u/a%20b.txt\r\nhttps://example.org/\r\nfile:///home/u/dir\r\n"},
+          {"image/png", png},
+          {kText, "a b.txt\ndir"}},
+         {}, ClipKind::file, "/home/u/a b.txt\n/home/u/dir"},
+        {"web address list", {{"text/uri-list", "https://example.org/\r\n"}, {kText, "https://example.org/"}}, {},
+         ClipKind::link, "https://example.org/"},
+        {"image with a string", {{"image/png", png}, {kText, "caption"}}, {}, ClipKind::image, digestName(png)},
+        {"image alone", {{"image/png", png}}, {}, ClipKind::image, digestName(png)},
+        {"other image type", {{"image/bmp", bmp}}, {}, ClipKind::image, digestName(convertedPng)},
+        {"blank text", {{kText, " \n\t "}}, {}, {}, {}},
+        {"plain text type", {{"text/plain", "#abc"}}, {}, ClipKind::color, "#abc"},
+        {"nothing usable", {{"application/x-thing", "x"}}, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype before = model().library().items.size();
+        pasteboard().copy(c.offered, c.app);
+        model().pollPasteboard();
+        if (!c.kind) {
+            EXPECT_EQ(model().library().items.size(), before);
+            EXPECT_TRUE(model().currentItemID().isNull());
+            continue;
+        }
+        ASSERT_EQ(model().library().items.size(), before + 1);
+        EXPECT_EQ(item(0).kind, *c.kind);
+        if (*c.kind == ClipKind::image) {
+            EXPECT_EQ(item(0).text, std::nullopt);
+            EXPECT_EQ(item(0).imageFileName, c.textOrImage);
+            QFile file(model().imagePath(c.textOrImage));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(digestName(file.readAll()), c.textOrImage);
+            EXPECT_EQ(mode(file.fileName()), 0600u);
+            // The next image case is the same picture: folded into this clip, so drop it.
+            model().deleteItems(QList<ClipItem>{item(0)}, false);
+            EXPECT_FALSE(QFileInfo::exists(model().imagePath(c.textOrImage)));
+        } else {
+            EXPECT_EQ(item(0).text, c.textOrImage);
+        }
+    }
+    EXPECT_TRUE(fakes.log().lines.isEmpty()) << fakes.log().lines.join('\n').toStdString();
+}
+
+TEST_F(ClipboardModelTest, AnImageThatCannotBeStoredFallsBackToTheString)
+{
+    // A file where the image folder belongs.
+    home.write(".local/share/Pellandrine/Clipboard/Images", "not a folder");
+    model();
+    pasteboard().copy({{"image/png", imageBytes("PNG")}, {kText, "caption"}});
+    model().pollPasteboard();
+    ASSERT_EQ(model().library().items.size(), 1);
+    EXPECT_EQ(item(0).kind, ClipKind::text);
+    EXPECT_EQ(item(0).text, "caption");
+    EXPECT_TRUE(fakes.log().contains("Pellandrine: cannot save clipboard image: "));
+}
+
+TEST_F(ClipboardModelTest, AnOwnerThatDoesNotAnswerLeavesTheChangeSeenAndNothingRecorded)
+{
+    for (const bool wholly : {true, false}) {
+        SCOPED_TRACE(wholly);
+        pasteboard().unanswered = wholly;
+        pasteboard().unansweredTypes = wholly ? QStringList() : QStringList{kText};
+        copied("never answered");
+        EXPECT_TRUE(model().library().items.isEmpty());
+        EXPECT_TRUE(model().currentItemID().isNull());
+        // Seen: the owner answering later does not bring the change back.
+        pasteboard().unanswered = false;
+        pasteboard().unansweredTypes.clear();
+        const int reads = pasteboard().contentReads;
+        model().pollPasteboard();
+        EXPECT_EQ(pasteboard().contentReads, reads);
+        EXPECT_TRUE(model().library().items.isEmpty());
+    }
+}
+
+TEST_F(ClipboardModelTest, WithCaptureOffNothingIsRecordedButOldClipsStillAgeOut)
+{
+    copied("old");
+    settings.setClipboardEnabled(false);
+    settings.setClipboardMaxAgeDays(1);
+    fakes.clock().advance(86'401);
+    copied("while off");
+    EXPECT_TRUE(model().library().items.isEmpty());
+    EXPECT_TRUE(model().currentItemID().isNull());
+}
+
+TEST_F(ClipboardModelTest, OwnWritesAreNotRecordedAgain)
+{
+    copied("one");
+    copied("two");
+    model().copy(item(1));
+    EXPECT_EQ(pasteboard().text(), "one");
+    EXPECT_EQ(model().currentItemID(), item(1).id);
+    model().pollPasteboard();
+    EXPECT_EQ(texts(), QStringList({"two", "one"}));
+
+    model().copyText("  three\n");
+    EXPECT_EQ(texts(), QStringList({"three", "two", "one"}));
+    EXPECT_EQ(item(0).sourceBundleID, "quorvelle");
+    EXPECT_EQ(pasteboard().text(), "three");
+    EXPECT_EQ(model().focusedItemID(), item(0).id);
+    model().pollPasteboard();
+    EXPECT_EQ(model().library().items.size(), 3);
+}
+
+TEST_F(ClipboardModelTest, CopyTextAndColourNeverWriteAnotherClipWhenTheLimitLeavesNoRoom)
+{
+    copied("pinned");
+    model().togglePin(item(0).id);
+    pasteboard().copyText("left alone");
+    const qint64 count = pasteboard().count;
+    settings.setClipboardLimit(0);
+    model().pollPasteboard();
+    model().copyText("gone at once");
+    model().copyColor(QColor(255, 0, 0));
+    EXPECT_EQ(texts(), QStringList({"pinned"}));
+    EXPECT_EQ(pasteboard().text(), "left alone");
+    EXPECT_EQ(pasteboard().count, count);
+    EXPECT_TRUE(model().currentItemID().isNull());
+
+    settings.setClipboardLimit(300);
+    model().copyColor(QColor::fromRgbF(1, 0.5f, 0));
+    EXPECT_EQ(item(0).kind, ClipKind::color);
+    EXPECT_EQ(pasteboard().text(), "#FF8000");
+    model().copyColor(QColor());
+    EXPECT_EQ(model().library().items.size(), 2);
+}
+
+TEST_F(ClipboardModelTest, CopyWritesEachKind)
+{
+    const QByteArray png = imageBytes("PNG");
+    model();
+    pasteboard().copy({{"image/png", png}});
+    model().pollPasteboard();
+    const ClipItem image = item(0);
+    model().copy(image);
+    EXPECT_EQ(pasteboard().content.value("image/png"), png);
+
+    ClipItem files = image;
+    files.kind = ClipKind::file;
+    files.text = "/tmp/a b\n\n/tmp/c\n";
+    model().copy(files);
+    EXPECT_EQ(pasteboard().content.value("text/uri-list"), "file:///tmp/a%20b\r\nfile:///tmp/c\r\n");
+
+    // A missing picture leaves the clipboard empty, and the clip still counts as current.
+    QFile::remove(model().imagePath(*image.imageFileName));
+    model().copy(image);
+    EXPECT_TRUE(pasteboard().content.isEmpty());
+    EXPECT_EQ(model().currentItemID(), image.id);
+}
+
+TEST_F(ClipboardModelTest, PinNumbersAndCopyPinned)
+{
+    for (int i = 12; i >= 1; --i)
+        copied(QString::number(i) + " apples");
+    copied("unpinned");
+    for (qsizetype i = 1; i <= 12; ++i)
+        model().togglePin(item(i).id);
+    EXPECT_EQ(model().pinNumber(item(1)), 1);
+    EXPECT_EQ(model().pinNumber(item(9)), 9);
+    EXPECT_EQ(model().pinNumber(item(10)), std::nullopt);
+    EXPECT_EQ(model().pinNumber(item(0)), std::nullopt);
+
+    for (const int n : {0, 10, -1})
+        EXPECT_EQ(model().copyPinned(n), std::nullopt) << n;
+    const auto third = model().copyPinned(3);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->text, "3 apples");
+    EXPECT_EQ(pasteboard().text(), "3 apples");
+
+    // Pinning a clip before all pinned ones makes it number 1.
+    model().togglePin(item(0).id);
+    EXPECT_EQ(model().pinNumber(item(0)), 1);
+    EXPECT_EQ(model().pinNumber(item(1)), 2);
+}
+
+TEST_F(ClipboardModelTest, UndoWindow)
+{
+    for (const char* text : {"a", "b", "c", "d"}) {
+        copied(text);
+        fakes.clock().advance(10);
+    }
+    QSignalSpy counts(&model(), &ClipboardModel::undoableCountChanged);
+    model().setFocusedItemID(item(1).id);
+    model().deleteItems(QList<QUuid>{item(0).id, item(1).id}, true);
+    EXPECT_EQ(texts(), QStringList({"b", "a"}));
+    EXPECT_EQ(model().undoableCount(), 2);
+    EXPECT_TRUE(model().currentItemID().isNull());
+    EXPECT_TRUE(model().focusedItemID().isNull());
+    EXPECT_EQ(stored().items.size(), 2);
+
+    fakes.scheduler().advance(std::chrono::milliseconds(5900));
+    model().undoDelete();
+    EXPECT_EQ(texts(), QStringList({"d", "c", "b", "a"}));
+    EXPECT_EQ(model().undoableCount(), 0);
+    EXPECT_EQ(stored(), model().library());
+    EXPECT_EQ(counts.count(), 2);
+
+    // A second deletion closes the first window; the timer closes the second.
+    model().deleteItems(QList<QUuid>{item(0).id}, true);
+    model().deleteItems(QList<QUuid>{item(0).id}, true);
+    EXPECT_EQ(model().undoableCount(), 1);
+    fakes.scheduler().advance(std::chrono::milliseconds(6000));
+    EXPECT_EQ(model().undoableCount(), 0);
+    model().undoDelete();
+    EXPECT_EQ(texts(), QStringList({"b", "a"}));
+}
+
+TEST_F(ClipboardModelTest, APictureStaysWhileAClipInTheUndoWindowNamesIt)
+{
+    const QByteArray png = imageBytes("PNG");
+    const QString path = [&] {
+        model();
+        pasteboard().copy({{"image/png", png}});
+        model().pollPasteboard();
+        return model().imagePath(*item(0).imageFileName);
+    }();
+    model().deleteItems(QList<ClipItem>{item(0)}, true);
+    EXPECT_TRUE(QFileInfo::exists(path));
+    // Copied again while the first clip waits in the undo window, then deleted too.
+    pasteboard().copy({{"image/png", png}});
+    model().pollPasteboard();
+    model().deleteItems(QList<ClipItem>{item(0)}, true);
+    EXPECT_TRUE(QFileInfo::exists(path));
+    model().undoDelete();
+    ASSERT_EQ(model().library().items.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(path));
+
+    // The retention rule deleting while a window is open spares the window's picture too.
+    fakes.clock().advance(8 * 86'400);
+    settings.setClipboardMaxAgeDays(7);
+    model().deleteItems(QList<ClipItem>{item(0)}, true);
+    pasteboard().copy({{"image/png", png}});
+    model().pollPasteboard();
+    fakes.clock().advance(8 * 86'400);
+    model().applyRetentionIfDue();
+    EXPECT_TRUE(model().library().items.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(path));
+    model().commitDelete();
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST_F(ClipboardModelTest, RetentionRunsAtMostEveryFiveMinutes)
+{
+    copied("123456");
+    copied("654321");
+    model().togglePin(item(0).id);
+    fakes.clock().advance(3'599);
+    model().pollPasteboard(); // runs: the code is not old enough yet
+    fakes.clock().advance(2);
+    model().pollPasteboard(); // within 300 s of the last run
+    fakes.clock().advance(298);
+    model().pollPasteboard();
+    EXPECT_EQ(model().library().items.size(), 2);
+    fakes.clock().advance(1);
+    model().pollPasteboard();
+    EXPECT_EQ(texts(), QStringList({"654321"}));
+
+    settings.setClipboardForgetSensitive(false);
+    copied("111111");
+    fakes.clock().advance(100'000);
+    model().pollPasteboard();
+    EXPECT_EQ(model().library().items.size(), 2);
+}
+
+TEST_F(ClipboardModelTest, SecretsStayInMemoryWhileTheyAreToBeForgotten)
+{
+    copied("ghp_abcdefghijklmnopqrstuvwxyz0123456789");
+    copied("4111 1111 1111 1111");
+    copied("ordinary");
+    EXPECT_EQ(model().library().items.size(), 3);
+    EXPECT_EQ(stored().items.size(), 1);
+    // Pinned on purpose: kept like any pinned clip.
+    model().togglePin(item(2).id);
+    EXPECT_EQ(stored().items.size(), 2);
+
+    settings.setClipboardForgetSensitive(false);
+    model().save();
+    EXPECT_EQ(stored().items.size(), 3);
+
+    EXPECT_EQ(mode(model().libraryPath()), 0600u);
+    EXPECT_EQ(mode(QFileInfo(model().libraryPath()).path()), 0700u);
+}
+
+TEST_F(ClipboardModelTest, AnUnreadableLibraryIsSetAsideBeforeAnythingIsSaved)
+{
+    const QString path = home.write(".local/share/Pellandrine/Clipboard/library.json", "{\"items\": [oops");
+    copied("new");
+    EXPECT_TRUE(fakes.log().contains("Pellandrine: cannot read clipboard library: "));
+    const QStringList aside = QDir(QFileInfo(path).path()).entryList({"library.json.unreadable-*"});
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(QFileInfo(path).path() + "/" + aside.first());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "{\"items\": [oops");
+    EXPECT_EQ(stored().items.size(), 1);
+}
+
+TEST_F(ClipboardModelTest, LoadsTheLibraryAndMarksItsFirstClipCurrent)
+{
+    copied("older");
+    copied("newer");
+    ClipboardModel reloaded({*fakes.platform.paths, fakes.log(), fakes.clock(), fakes.scheduler(), pasteboard(), {}},
+                            settings);
+    EXPECT_EQ(reloaded.library(), stored());
+    EXPECT_EQ(reloaded.currentItemID(), item(0).id);
+}
+
+TEST_F(ClipboardModelTest, ClearHistoryKeepsPinnedAndCollectedClips)
+{
+    model().createCollection(" \tWork\n ");
+    model().createCollection(" \t ");
+    ASSERT_EQ(model().library().collections.size(), 1);
+    EXPECT_EQ(model().library().collections.first().name, "Work\n");
+    const QUuid work = model().library().collections.first().id;
+    for (const char* text : {"a", "b", "c"})
+        copied(text);
+    model().togglePin(item(0).id);
+    model().toggleCollection(item(1).id, work);
+    model().clearHistory();
+    EXPECT_EQ(texts(), QStringList({"c", "b"}));
+    EXPECT_EQ(model().currentItemID(), item(0).id);
+    EXPECT_EQ(stored(), model().library());
+}
+
+TEST_F(ClipboardModelTest, Collections)
+{
+    model().createCollection("Work");
+    model().createCollection("Work");
+    ASSERT_EQ(model().library().collections.size(), 2);
+    const QUuid work = model().library().collections.first().id;
+    copied("only in work");
+    model().toggleCollection(item(0).id, work);
+    model().setFilter(ClipFilter::collection(work));
+    EXPECT_EQ(model().filteredItems().size(), 1);
+
+    model().renameCollection(work, "");
+    EXPECT_EQ(model().library().collections.first().name, "");
+    QSignalSpy filters(&model(), &ClipboardModel::filterChanged);
+    model().deleteCollection(work);
+    EXPECT_EQ(model().library().collections.size(), 1);
+    EXPECT_TRUE(item(0).collectionIDs.isEmpty());
+    EXPECT_EQ(model().filter(), ClipFilter::all());
+    EXPECT_EQ(filters.count(), 1);
+    EXPECT_EQ(stored(), model().library());
+
+    // Unknown identifiers change and save nothing.
+    QSignalSpy libraries(&model(), &ClipboardModel::libraryChanged);
+    model().togglePin(QUuid::createUuid());
+    model().renameCollection(QUuid::createUuid(), "x");
+    EXPECT_EQ(libraries.count(), 0);
+}
+
+TEST_F(ClipboardModelTest, KeyboardFocus)
+{
+    model().moveFocus(1);
+    EXPECT_TRUE(model().focusedItemID().isNull());
+    for (const char* text : {"d", "c", "b", "a"})
+        copied(text);
+    struct Step {
+        int by;
+        const char* expected;
+    };
+    const auto focused = [&] { return model().focusedItem() ? *model().focusedItem()->text : QString("none"); };
+    for (const Step& step : {Step{1, "a"}, Step{-1, "a"}, Step{2, "c"}, Step{5, "d"}, Step{1, "d"}}) {
+        model().moveFocus(step.by);
+        EXPECT_EQ(focused(), step.expected) << step.by;
+    }
+    model().setFocusedItemID({});
+    model().moveFocus(-1);
+    EXPECT_EQ(focused(), "d");
+
+    QSignalSpy queries(&model(), &ClipboardModel::queryChanged);
+    model().setQuery("B");
+    model().setQuery("B");
+    EXPECT_EQ(queries.count(), 1);
+    EXPECT_EQ(focused(), "none");
+    model().moveFocus(-1);
+    EXPECT_EQ(focused(), "b");
+}
+
+} // namespace

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# usage: clipboard.sh <path to Quorvelle> <path to clipboard_owner>
+# Copies with xclip and with other programs on a virtual display while the application runs, and
+# checks the clipboard library it writes: a text, a web address and a picture are recorded, a
+# password manager's secret is not, and a clipboard owner that never answers holds nothing up.
+set -euo pipefail
+app=$1
+owner=$2
+
+source "$(dirname "$0")/lib.sh"
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- library" >&2; cat "$library" >&2 2>/dev/null || true
+  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
+  exit 1
+}
+e2e_begin
+e2e_display
+folder=$XDG_DATA_HOME/Pellandrine/Clipboard
+library=$folder/library.json
+
+clips() { if [ -f "$library" ]; then grep -c '"kind": ' "$library" || true; else echo 0; fi; }
+wait_clips() {
+  for _ in $(seq 50); do [ "$(clips)" -ge "$1" ] && return 0; sleep 0.1; done
+  fail "expected $1 clips, the library holds $(clips)"
+}
+# xclip serves the clipboard until the next copy takes it over.
+copy() {
+  xclip -quiet -selection clipboard "$@" >/dev/null 2>&1 &
+  e2e_pids+=($!)
+}
+wait_owner() {
+  for _ in $(seq 50); do grep -q owner "$1" 2>/dev/null && return 0; sleep 0.1; done
+  fail "the clipboard owner did not start"
+}
+
+# Copied before the start: never recorded.
+printf 'before the start' >"$work/before"
+copy -i "$work/before"
+sleep 0.5
+e2e_start_app "$app" || fail "no instance socket"
+sleep 1.5
+
+printf 'hello from xclip' >"$work/text"
+copy -i "$work/text"
+wait_clips 1
+printf 'https://example.org/page' >"$work/link"
+copy -i "$work/link"
+wait_clips 2
+base64 -d >"$work/pixel.png" <<<'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg=='
+copy -t image/png -i "$work/pixel.png"
+wait_clips 3
+
+"$owner" secret 'correct horse battery staple' >"$work/secret.log" 2>&1 &
+e2e_pids+=($!)
+wait_owner "$work/secret.log"
+sleep 1.5
+[ "$(clips)" -eq 3 ] || fail "the secret was recorded"
+grep -q 'correct horse' "$library" && fail "the secret reached the library"
+
+# An owner that never answers: the watcher gives up on it within about a second a read, and the
+# next copy is recorded as usual.
+"$owner" silent >"$work/silent.log" 2>&1 &
+e2e_pids+=($!)
+wait_owner "$work/silent.log"
+sleep 1.5
+kill -0 "$app_pid" 2>/dev/null || fail "the application ended"
+printf 'after the silent owner' >"$work/after"
+copy -i "$work/after"
+wait_clips 4
+
+grep -q '"text": "hello from xclip"' "$library" || fail "text missing"
+grep -q '"text": "https:\\/\\/example.org\\/page"' "$library" || fail "link missing"
+grep -q '"kind": "link"' "$library" || fail "the address is not a link"
+grep -q '"kind": "image"' "$library" || fail "picture missing"
+grep -q 'before the start' "$library" && fail "the copy made before the start was recorded"
+pictures=("$folder"/Images/*.png)
+[ ${#pictures[@]} -eq 1 ] || fail "expected one picture file, found ${#pictures[@]}"
+cmp -s "${pictures[0]}" "$work/pixel.png" || fail "the picture file is not the copied PNG"
+[ "$(stat -c %a "${pictures[0]}")" = 600 ] || fail "picture file mode $(stat -c %a "${pictures[0]}")"
+[ "$(stat -c %a "$library")" = 600 ] || fail "library mode $(stat -c %a "$library")"
+[ "$(stat -c %a "$folder")" = 700 ] || fail "folder mode $(stat -c %a "$folder")"
+
+e2e_stop_app
+[ "$app_status" = timeout ] && fail "did not end within 10 s of SIGTERM"
+[ "$app_status" -eq 0 ] || fail "exit status $app_status after SIGTERM"
+echo "PASS"
