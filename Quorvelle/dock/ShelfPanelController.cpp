@@ -2,15 +2,18 @@
 
 #include "ObserveRepeatedly.h"
 #include "ToastController.h"
+#include "clipboard/ClipboardModel.h"
 #include "platform/Clock.h"
 #include "platform/Displays.h"
 #include "platform/Scheduler.h"
 #include "platform/ScreenLayout.h"
 #include "shell/AppSettings.h"
 
+#include <PellandrineCore/clipboard/ClipPreview.h>
 #include <PellandrineCore/dock/ShelfGeometry.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QWheelEvent>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
@@ -22,12 +25,14 @@ namespace quorvelle {
 using pellandrine::ShelfGeometry;
 using std::chrono::milliseconds;
 
-ShelfPanelController::ShelfPanelController(const Services& services, QObject* clipboard, AppSettings& settings,
-    ToastController& toast, QObject* parent)
+ShelfPanelController::ShelfPanelController(const Services& services, ClipboardModel& clipboard,
+    AppSettings& settings, ToastController& toast, QObject* parent)
     : QObject(parent)
     , m_services(services)
+    , m_clipboard(clipboard)
     , m_settings(settings)
     , m_toast(toast)
+    , m_shelfClipboard(clipboard, services.screenTools, services.clock)
     , m_presentation(services.scheduler)
     , m_panel(services.floatingWindows, FloatingWindows::Role::Shelf,
           QSize(int(ShelfGeometry::panelWidth),
@@ -37,7 +42,8 @@ ShelfPanelController::ShelfPanelController(const Services& services, QObject* cl
 {
     m_panel.window().setTitle(QStringLiteral("Quorvelle Clipboard"));
     m_presentation.onDismiss = [this] { hide(); };
-    makeView(services.engine, clipboard);
+    onPick = [this](const pellandrine::ClipItem& clip) { confirmPick(clip); };
+    makeView(services.engine);
 
     m_sensor.onEnter = [this] { hoverEntered(); };
     // Clicking into another window closes the shelf, whoever opened it.
@@ -53,13 +59,13 @@ ShelfPanelController::~ShelfPanelController()
     m_panel.window().removeEventFilter(this);
 }
 
-void ShelfPanelController::makeView(QQmlEngine& engine, QObject* clipboard)
+void ShelfPanelController::makeView(QQmlEngine& engine)
 {
     QQmlComponent component(&engine);
     component.setData("import Quorvelle\nShelfView {}\n", QUrl(QStringLiteral("qrc:/dock/ShelfPanelController")));
     QObject* object = component.isReady()
         ? component.createWithInitialProperties({
-            { QStringLiteral("clipboard"), QVariant::fromValue(clipboard) },
+            { QStringLiteral("clipboard"), QVariant::fromValue(&m_shelfClipboard) },
             { QStringLiteral("presentation"), QVariant::fromValue(&m_presentation) },
             { QStringLiteral("metrics"), QVariant::fromValue(&m_metrics) },
         })
@@ -78,6 +84,27 @@ void ShelfPanelController::makeView(QQmlEngine& engine, QObject* clipboard)
     m_view = item;
     // Signals of the QML type, so connected by name.
     connect(item, SIGNAL(closeRequested()), this, SLOT(requestClose()));
+    connect(item, SIGNAL(picked(QVariant)), this, SLOT(viewPicked(QVariant)));
+}
+
+void ShelfPanelController::viewPicked(const QVariant& clip)
+{
+    // The view has copied a clicked card, or a tool has made a clip; only the confirmation is left.
+    if (const auto item = m_shelfClipboard.clip(clip.toMap().value(QStringLiteral("id")).toString()))
+        onPick(*item);
+}
+
+void ShelfPanelController::pick(const pellandrine::ClipItem& clip)
+{
+    m_clipboard.setFocusedItemID(clip.id);
+    m_clipboard.copy(clip);
+    onPick(clip);
+}
+
+void ShelfPanelController::confirmPick(const pellandrine::ClipItem& clip)
+{
+    m_toast.show(QStringLiteral("Copied"), pellandrine::ClipPreview::pickSummary(clip),
+        QStringLiteral("doc.on.clipboard.fill"), ShelfGeometry::toastAnchor(shelfRect()));
 }
 
 void ShelfPanelController::requestClose()
@@ -94,6 +121,9 @@ void ShelfPanelController::show()
         return;
     const double inset = ShelfGeometry::topInset(*screen);
     m_metrics.setTopInset(inset);
+    // Each opening starts with the whole history listed and nothing focused.
+    m_clipboard.setQuery(QString());
+    m_clipboard.setFocusedItemID(QUuid());
     const QRectF frame = ShelfGeometry::panelFrame(*screen, inset);
     m_panel.resize(frame.size().toSize());
     m_panel.setPosition(frame.topLeft());
@@ -225,7 +255,64 @@ bool ShelfPanelController::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::Wheel)
         return convertWheel(event);
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        return handleKey(key->key(), key->modifiers(), key->nativeScanCode());
+    }
     return QObject::eventFilter(watched, event);
+}
+
+bool ShelfPanelController::handleKey(int key, Qt::KeyboardModifiers modifiers, quint32 scanCode)
+{
+    const bool control = modifiers & Qt::ControlModifier;
+    const bool searchEmpty = m_clipboard.query().isEmpty();
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        std::optional<pellandrine::ClipItem> clip = m_clipboard.focusedItem();
+        if (!clip) {
+            const QList<pellandrine::ClipItem> listed = m_clipboard.filteredItems();
+            if (listed.isEmpty())
+                return false;
+            clip = listed.first();
+        }
+        pick(*clip);
+        return true;
+    }
+    case Qt::Key_Backspace: {
+        // While a search is typed, Backspace edits it; Ctrl+Backspace still deletes the clip.
+        if (!control && !searchEmpty)
+            return false;
+        const auto clip = m_clipboard.focusedItem();
+        if (!clip)
+            return false;
+        m_clipboard.deleteItems(QList<pellandrine::ClipItem> { *clip }, true);
+        return true;
+    }
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (!searchEmpty)
+            return false;
+        m_clipboard.moveFocus(key == Qt::Key_Left ? -1 : 1);
+        return true;
+    default:
+        break;
+    }
+    if (!control)
+        return false;
+    // The digit row by position: X keycodes 10 to 18 are the keys 1 to 9 on every layout.
+    int digit = 0;
+    if (scanCode >= 10 && scanCode <= 18)
+        digit = int(scanCode) - 9;
+    else if (scanCode == 0 && key >= Qt::Key_1 && key <= Qt::Key_9)
+        digit = key - Qt::Key_0;
+    if (digit == 0)
+        return false;
+    const QList<pellandrine::ClipItem> listed = m_clipboard.filteredItems();
+    if (listed.size() < digit)
+        return false;
+    pick(listed[digit - 1]);
+    return true;
 }
 
 bool ShelfPanelController::convertWheel(QEvent* event)

@@ -4,6 +4,9 @@
 #include "KeyPanel.h"
 #include "Presentation.h"
 #include "ShelfMetrics.h"
+#include "clipboard/ShelfClipboard.h"
+
+#include <PellandrineCore/clipboard/ClipItem.h>
 
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>
@@ -20,17 +23,22 @@ class QQuickItem;
 namespace quorvelle {
 
 class AppSettings;
+class ClipboardModel;
 class Clock;
 class Displays;
 class Scheduler;
 class ScreenLayout;
+class ScreenTools;
 class ToastController;
 
 // Owns the clipboard shelf's window and decides when and where it shows. Touching the strip at the
 // top centre of the first screen peeks the shelf at once and opens it after a 0.4 s dwell; a shelf
 // opened that way closes once the pointer has been away for more than 0.7 s. The hot key, the status
 // menu and the URL scheme open it directly, as the key window, and then only the user closes it.
-// While it is open it turns vertical wheel scrolling into horizontal scrolling.
+// While it is open it turns vertical wheel scrolling into horizontal scrolling and answers the
+// shelf's keys: Return copies the focused (or first) clip, Backspace deletes the focused clip, the
+// arrows move the focus, Ctrl with a digit copies the n-th clip listed (the digit keys by their
+// position, whatever the layout). A picked clip is confirmed by a toast under the shelf.
 class ShelfPanelController : public QObject {
     Q_OBJECT
 public:
@@ -46,13 +54,15 @@ public:
         const ScreenLayout& screens;
         Displays& displays;
         const Clock& clock;
+        ScreenTools& screenTools;
     };
 
-    ShelfPanelController(const Services& services, QObject* clipboard, AppSettings& settings,
+    ShelfPanelController(const Services& services, ClipboardModel& clipboard, AppSettings& settings,
         ToastController& toast, QObject* parent = nullptr);
     ~ShelfPanelController() override;
 
     [[nodiscard]] ShelfMetrics& metrics() { return m_metrics; }
+    [[nodiscard]] ShelfClipboard& shelfClipboard() { return m_shelfClipboard; }
     [[nodiscard]] KeyPanel& panel() { return m_panel; }
     [[nodiscard]] Presentation& presentation() { return m_presentation; }
     [[nodiscard]] EdgeSensor& sensor() { return m_sensor; }
@@ -79,14 +89,23 @@ public:
     // Where the hover strip lies, on the first screen.
     [[nodiscard]] QRect sensorFrame() const { return m_sensorFrame; }
 
+    // Run after a clip was picked (and copied) in the shelf: shows "Copied" under the shelf.
+    std::function<void(const pellandrine::ClipItem&)> onPick;
+    // One key of the open shelf; true when it was the shelf's and is used up. `scanCode` is the
+    // key's X keycode (0 when unknown: the key's value decides).
+    bool handleKey(int key, Qt::KeyboardModifiers modifiers, quint32 scanCode);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void requestClose();
+    void viewPicked(const QVariant& clip);
 
 private:
-    void makeView(QQmlEngine& engine, QObject* clipboard);
+    void makeView(QQmlEngine& engine);
+    void pick(const pellandrine::ClipItem& clip);
+    void confirmPick(const pellandrine::ClipItem& clip);
     void placeSensor();
     void syncSensor();
     void dwell();
@@ -97,9 +116,11 @@ private:
     [[nodiscard]] bool convertWheel(QEvent* event);
 
     Services m_services;
+    ClipboardModel& m_clipboard;
     AppSettings& m_settings;
     ToastController& m_toast;
     ShelfMetrics m_metrics;
+    ShelfClipboard m_shelfClipboard;
     Presentation m_presentation;
     KeyPanel m_panel;
     EdgeSensor m_sensor;

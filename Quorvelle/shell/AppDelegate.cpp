@@ -3,12 +3,15 @@
 #include "AppModel.h"
 #include "AppSettings.h"
 #include "HotKey.h"
+#include "IconImageProvider.h"
 #include "LegacyMigration.h"
 #include "StatusItem.h"
 #include "SuperKeyName.h"
+#include "clipboard/ClipThumbnailProvider.h"
 #include "clipboard/ClipboardModel.h"
 #include "dock/DockPanelController.h"
 #include "dock/DockPopoverController.h"
+#include "dock/ShelfPanelController.h"
 #include "dock/ObserveRepeatedly.h"
 #include "dock/ToastController.h"
 #include "dock/WidgetContext.h"
@@ -81,6 +84,7 @@ AppDelegate::~AppDelegate()
 {
     // The windows go before the models and the engine their views read.
     m_hotKeys.clear();
+    m_shelf.reset();
     m_dock.reset();
     m_context.reset();
     m_statusItem.reset();
@@ -104,6 +108,17 @@ void AppDelegate::applicationDidFinishLaunching()
         ClipboardModel::Services{*m_platform.paths, *m_platform.log, *m_platform.clock, *m_platform.scheduler,
                                  *m_platform.pasteboard, QGuiApplication::desktopFileName()},
         *m_settings);
+    //     (the shelf, step 1, is made here: it needs the clipboard model made just above)
+    m_engine->addImageProvider(ClipThumbnailProvider::providerId, new ClipThumbnailProvider);
+    m_engine->addImageProvider(
+        IconImageProvider::appProviderId, new IconImageProvider(IconImageProvider::Kind::application, m_appIcons));
+    m_engine->addImageProvider(
+        IconImageProvider::fileProviderId, new IconImageProvider(IconImageProvider::Kind::file, m_appIcons));
+    m_shelf = std::make_unique<ShelfPanelController>(
+        ShelfPanelController::Services{*m_engine, *m_platform.floatingWindows, *m_platform.scheduler,
+                                       *m_platform.screens, *m_platform.displays, *m_platform.clock,
+                                       *m_platform.screenTools},
+        *m_clipboard, *m_settings, *m_toast);
     auto context = std::make_unique<WidgetContext>(*m_model);
     context->setClipboard(*m_clipboard);
     context->adoptCalendar(
@@ -115,6 +130,15 @@ void AppDelegate::applicationDidFinishLaunching()
         if (toast)
             toast->show(title, detail, symbol);
     });
+    // The hot key, the status menu and the URL scheme all toggle the shelf this way.
+    context->setOpenClipboard([shelf = QPointer<ShelfPanelController>(m_shelf.get())] {
+        if (shelf)
+            shelf->toggleByCommand();
+    });
+    m_statusItem->content().actions.openShelf = [shelf = QPointer<ShelfPanelController>(m_shelf.get())] {
+        if (shelf)
+            shelf->toggleByCommand();
+    };
     context->setToggleAgents([self] {
         if (self)
             self->togglePanel(Panel::agents);

@@ -17,6 +17,7 @@ class AppModel;
 class AppSettings;
 class ClipboardModel;
 class DockPanelController;
+class ShelfPanelController;
 class HotKey;
 class StatusItem;
 class SuperKeyName;
@@ -53,6 +54,7 @@ public:
     [[nodiscard]] BarPopovers& popovers() { return m_popovers; }
     // Empty until the start-up has made them.
     [[nodiscard]] DockPanelController* dock() const { return m_dock.get(); }
+    [[nodiscard]] ShelfPanelController* shelf() const { return m_shelf.get(); }
     [[nodiscard]] WidgetContext* context() const { return m_context.get(); }
     // In the order they were registered; a refused one stays in the list and never fires.
     [[nodiscard]] const std::vector<std::unique_ptr<HotKey>>& hotKeys() const { return m_hotKeys; }
@@ -84,6 +86,7 @@ private:
     std::unique_ptr<StatusItem> m_statusItem;
     BarPopovers m_popovers;
     std::unique_ptr<ClipboardModel> m_clipboard;
+    std::unique_ptr<ShelfPanelController> m_shelf;
     // Made by the start-up. The context goes last: everything else may hold on to it.
     std::unique_ptr<WidgetContext> m_context;
     std::unique_ptr<DockPanelController> m_dock;

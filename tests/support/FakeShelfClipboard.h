@@ -26,13 +26,11 @@ QtObject {
     property bool canPickColor: true
     property string clearKindTitle: ""
     property var counts: ({})
-    property var pins: ({})
+    property var pinNumbers: ({})
     property var calls: []
     signal colorPicked(var clip)
 
     function record(call) { calls = calls.concat([call]); }
-    function count(key) { return counts[key] === undefined ? 0 : counts[key]; }
-    function pinNumber(id) { return pins[id] === undefined ? 0 : pins[id]; }
     function selectFilter(key) { record("filter:" + key); filterKey = key; }
     function focusClip(id) { record("focus:" + id); focusedItemID = id; }
     function copy(id) { record("copy:" + id); }

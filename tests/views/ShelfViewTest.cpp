@@ -113,7 +113,7 @@ TEST_F(ShelfViewTest, RendersItsThreeOutlines)
     clipboard->setProperty("peekSources", QStringList({ "org.gnome.TextEditor", "firefox" }));
     clipboard->setProperty("counts", QVariantMap({ { "pinned", 1 }, { "kind:text", 1 }, { "kind:link", 1 },
                                          { "kind:color", 1 }, { "kind:image", 1 }, { "kind:file", 1 } }));
-    clipboard->setProperty("pins", QVariantMap({ { "t1", 1 } }));
+    clipboard->setProperty("pinNumbers", QVariantMap({ { "t1", 1 } }));
     clipboard->setProperty("currentItemID", "l1");
     clipboard->setProperty("focusedItemID", "");
 

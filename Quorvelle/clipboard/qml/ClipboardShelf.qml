@@ -62,7 +62,7 @@ Item {
             Chip {
                 objectName: "pinnedChip"
                 systemImage: "star.fill"
-                count: root.clipboard.count("pinned")
+                count: root.clipboard.counts["pinned"] || 0
                 isSelected: root.clipboard.filterKey === "pinned"
                 onClicked: root.clipboard.selectFilter("pinned")
             }
@@ -82,7 +82,7 @@ Item {
                     objectName: "kindChip_" + modelData.kind
                     title: modelData.title
                     systemImage: modelData.symbol
-                    count: root.clipboard.count(key)
+                    count: root.clipboard.counts[key] || 0
                     isSelected: root.clipboard.filterKey === key
                     onClicked: root.clipboard.selectFilter(key)
                 }
@@ -98,7 +98,7 @@ Item {
 
                     objectName: "collectionChip_" + modelData.name
                     title: modelData.name
-                    count: root.clipboard.count(key)
+                    count: root.clipboard.counts[key] || 0
                     isSelected: root.clipboard.filterKey === key
                     onClicked: root.clipboard.selectFilter(key)
 
@@ -256,7 +256,7 @@ Item {
                 item: cell.modelData
                 isCurrent: root.clipboard.currentItemID === cell.modelData.id
                 isFocused: root.clipboard.focusedItemID === cell.modelData.id
-                shortcut: root.clipboard.pinNumber(cell.modelData.id)
+                shortcut: root.clipboard.pinNumbers[cell.modelData.id] || 0
                 imageFolder: root.clipboard.imageFolder
                 collections: root.clipboard.collections
                 onClicked: root.pick(cell.modelData)

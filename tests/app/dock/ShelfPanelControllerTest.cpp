@@ -2,12 +2,13 @@
 #include "dock/ToastController.h"
 
 #include "support/FakePlatform.h"
-#include "support/FakeShelfClipboard.h"
 #include "support/TempHome.h"
 
+#include "clipboard/ClipboardModel.h"
 #include "shell/AppSettings.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QWheelEvent>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
@@ -47,17 +48,21 @@ protected:
         engine.addImportPath(QStringLiteral("qrc:/"));
         settings = std::make_unique<AppSettings>(*fakes.platform.defaults);
         toast = std::make_unique<ToastController>(engine, fakes.floatingWindows(), fakes.scheduler(), fakes.screens());
-        clipboard = makeFakeShelfClipboard(engine, &owner);
+        clipboard = std::make_unique<ClipboardModel>(
+            ClipboardModel::Services { *fakes.platform.paths, fakes.log(), fakes.clock(), fakes.scheduler(),
+                fakes.pasteboard(), "quorvelle" },
+            *settings);
         shelf = std::make_unique<ShelfPanelController>(
-            ShelfPanelController::Services {
-                engine, fakes.floatingWindows(), fakes.scheduler(), fakes.screens(), fakes.displays(), fakes.clock() },
-            clipboard, *settings, *toast);
+            ShelfPanelController::Services { engine, fakes.floatingWindows(), fakes.scheduler(), fakes.screens(),
+                fakes.displays(), fakes.clock(), fakes.screenTools() },
+            *clipboard, *settings, *toast);
         settle();
     }
     ~ShelfPanelControllerTest() override
     {
         shelf.reset();
         toast.reset();
+        clipboard.reset();
     }
 
     void settle(std::chrono::milliseconds time = 0ms)
@@ -78,13 +83,36 @@ protected:
         return false;
     }
     [[nodiscard]] Presentation& presentation() { return shelf->presentation(); }
+    // Copies made in other applications, oldest first: the newest ends up first in the list.
+    void copyTexts(const QStringList& texts)
+    {
+        clipboard->start();
+        for (const QString& text : texts) {
+            fakes.pasteboard().copyText(text);
+            clipboard->pollPasteboard();
+            settle(10ms);
+        }
+    }
+    void openByCommand()
+    {
+        shelf->toggleByCommand();
+        settle();
+    }
+    void press(QKeyEvent::Type type, int key, Qt::KeyboardModifiers modifiers = {}, quint32 scanCode = 0)
+    {
+        QKeyEvent event(type, key, modifiers, scanCode, 0, 0);
+        QCoreApplication::sendEvent(&shelf->panel().window(), &event);
+    }
+    bool keyUsed(int key, Qt::KeyboardModifiers modifiers = {}, quint32 scanCode = 0)
+    {
+        return shelf->handleKey(key, modifiers, scanCode);
+    }
 
     TempHome home;
     FakePlatform fakes { home };
     QQmlEngine engine;
-    QObject owner;
-    QObject* clipboard = nullptr;
     std::unique_ptr<AppSettings> settings;
+    std::unique_ptr<ClipboardModel> clipboard;
     std::unique_ptr<ToastController> toast;
     std::unique_ptr<ShelfPanelController> shelf;
 };
@@ -244,6 +272,76 @@ TEST_F(ShelfPanelControllerTest, VerticalWheelScrollingBecomesHorizontalWhileOpe
     wheel({ 60, -10 });
     EXPECT_EQ(recorder.deltas, QList<QPoint>({ { 60, -10 } }));
     window.removeEventFilter(&recorder);
+}
+
+TEST_F(ShelfPanelControllerTest, KeysPickDeleteAndMoveTheFocus)
+{
+    copyTexts({ "third", "second", "first" });
+    openByCommand();
+    ASSERT_EQ(clipboard->filteredItems().size(), 3);
+    const QList<pellandrine::ClipItem> listed = clipboard->filteredItems();
+
+    // Return without a focus copies the first clip listed, focuses it and confirms under the shelf.
+    EXPECT_TRUE(keyUsed(Qt::Key_Return));
+    EXPECT_EQ(fakes.pasteboard().text(), "first");
+    EXPECT_EQ(clipboard->focusedItemID(), listed[0].id);
+    EXPECT_EQ(toast->state().title(), "Copied");
+    EXPECT_EQ(toast->state().detail(), "first");
+    EXPECT_EQ(toast->panel().frame().topLeft(), QPoint(720 - 210, 30 + 318 + 8));
+
+    // The arrows move the focus; Return copies the focused clip.
+    EXPECT_TRUE(keyUsed(Qt::Key_Right));
+    EXPECT_EQ(clipboard->focusedItemID(), listed[1].id);
+    EXPECT_TRUE(keyUsed(Qt::Key_Enter));
+    EXPECT_EQ(fakes.pasteboard().text(), "second");
+
+    // Ctrl and a digit by its position: the X keycode of 3 is 12, whatever the layout prints.
+    EXPECT_TRUE(keyUsed(Qt::Key_section, Qt::ControlModifier, 12));
+    EXPECT_EQ(fakes.pasteboard().text(), "third");
+    EXPECT_FALSE(keyUsed(Qt::Key_4, Qt::ControlModifier, 13)) << "only three clips listed";
+    EXPECT_FALSE(keyUsed(Qt::Key_2, {}, 11)) << "a digit without Ctrl is typing";
+
+    // Backspace deletes the focused clip, undoably.
+    EXPECT_TRUE(keyUsed(Qt::Key_Backspace));
+    EXPECT_EQ(clipboard->library().items.size(), 2);
+    EXPECT_EQ(clipboard->undoableCount(), 1);
+}
+
+TEST_F(ShelfPanelControllerTest, WhileSearchingTheEditingKeysBelongToTheSearchField)
+{
+    copyTexts({ "apple pie", "apple tart", "pear" });
+    openByCommand();
+    clipboard->setQuery("apple");
+    clipboard->setFocusedItemID(clipboard->filteredItems().first().id);
+    EXPECT_FALSE(keyUsed(Qt::Key_Left));
+    EXPECT_FALSE(keyUsed(Qt::Key_Right));
+    EXPECT_FALSE(keyUsed(Qt::Key_Backspace));
+    EXPECT_EQ(clipboard->library().items.size(), 3);
+    // Ctrl+Backspace still deletes the focused clip.
+    EXPECT_TRUE(keyUsed(Qt::Key_Backspace, Qt::ControlModifier));
+    EXPECT_EQ(clipboard->library().items.size(), 2);
+
+    // Nothing listed: Return goes on to the view.
+    clipboard->setQuery("plum");
+    EXPECT_FALSE(keyUsed(Qt::Key_Return));
+    // Placing the shelf again empties the search and the focus.
+    shelf->toggleByCommand();
+    settle(1s);
+    openByCommand();
+    EXPECT_EQ(clipboard->query(), "");
+    EXPECT_TRUE(clipboard->focusedItemID().isNull());
+}
+
+TEST_F(ShelfPanelControllerTest, KeysReachTheControllerOnlyWhileTheShelfIsOpen)
+{
+    copyTexts({ "only" });
+    press(QEvent::KeyPress, Qt::Key_Return);
+    EXPECT_EQ(toast->generation(), 0);
+    openByCommand();
+    fakes.pasteboard().copyText("something else");
+    press(QEvent::KeyPress, Qt::Key_Return);
+    EXPECT_EQ(fakes.pasteboard().text(), "only");
+    EXPECT_EQ(toast->generation(), 1);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "dock/ToastController.h"
 #include "dock/WidgetContext.h"
 #include "clipboard/ClipboardModel.h"
+#include "dock/ShelfPanelController.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppModel.h"
 #include "shell/AppSettings.h"
@@ -266,7 +267,8 @@ TEST_F(LaunchedAppTest, TogglingAPanelClosesTheOthersAndTheBarStaysWhileOneIsOpe
     EXPECT_FALSE(agents.presentation().isShown());
     launch();
     // The pointer reaches the bottom edge, the bar comes out, and a tile opens the agents panel.
-    fakes.floatingWindows().strips.first()->enter();
+    // The bar's strip is made after the clipboard shelf's.
+    fakes.floatingWindows().strips.last()->enter();
     settle();
     ASSERT_TRUE(barShown());
     delegate->context()->toggleAgents();
@@ -347,6 +349,24 @@ TEST_F(LaunchedAppTest, PinCommandsPinByNameIgnoringCaseOrReturnToTheAutomaticCh
         delegate->handleOpenURLs({url});
         EXPECT_EQ(delegate->model().pinnedProfileID(), myDesk) << url.left(40).toStdString();
     }
+}
+
+TEST_F(LaunchedAppTest, TheHotKeyTheMenuAndTheLinkToggleTheClipboardShelf)
+{
+    launch();
+    ShelfPanelController* shelf = delegate->shelf();
+    ASSERT_NE(shelf, nullptr);
+    ASSERT_NE(shelf->view(), nullptr);
+    EXPECT_TRUE(fakes.hotKeys().press({'V', KeyCombination::alt | KeyCombination::super}));
+    settle();
+    EXPECT_TRUE(shelf->presentation().isShown());
+    EXPECT_TRUE(fakes.floatingWindows().preparations.last().activate);
+    delegate->statusItem().content().actions.openShelf();
+    settle();
+    EXPECT_FALSE(shelf->presentation().isShown());
+    delegate->handleOpenURLs({"pellandrine://clipboard"});
+    settle();
+    EXPECT_TRUE(shelf->presentation().isShown());
 }
 
 TEST_F(LaunchedAppTest, PanelCommandsToggleTheirPanelsAndTheAssistantRevealsTheBar)
