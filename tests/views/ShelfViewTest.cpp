@@ -14,6 +14,7 @@
 #include <QtGui/QPainter>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -91,7 +92,23 @@ protected:
         return { text, link, color, image, file };
     }
 
-    QQuickItem* find(const char* name) const { return view->findChild<QQuickItem*>(QString::fromLatin1(name)); }
+    // Through the visual tree too: a list's cards have no object parent.
+    static QQuickItem* findIn(QQuickItem* item, const QString& name)
+    {
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem* child : item->childItems()) {
+            if (QQuickItem* found = findIn(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    QQuickItem* find(const char* name) const
+    {
+        if (auto* item = view->findChild<QQuickItem*>(QString::fromLatin1(name)))
+            return item;
+        return findIn(view, QString::fromLatin1(name));
+    }
     QStringList calls() const { return clipboard->property("calls").toStringList(); }
 
     FakeAppIconSource iconSource;
@@ -147,6 +164,45 @@ TEST_F(ShelfViewTest, RendersItsThreeOutlines)
         EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
         view = nullptr;
     }
+}
+
+TEST_F(ShelfViewTest, ListShowsEmptyStatesTheUndoNoticeAndPicksAClickedCard)
+{
+    view = harness.load("ClipboardShelf", { { "clipboard", QVariant::fromValue(clipboard) }, { "isShown", true } });
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    view->setSize(QSizeF(752, 264));
+    ASSERT_FALSE(harness.render(view, "shelf-list-empty", QSize(752, 264), "#000000").isEmpty());
+    const auto text = [&](const char* name) {
+        QQuickItem* item = find(name);
+        return item ? item->property("text").toString() : QString();
+    };
+    EXPECT_EQ(text("emptyTitle"), "Copy something");
+    EXPECT_EQ(text("emptyDescription"), "Your copies appear here.");
+
+    // Clips in the library, none passing the filter.
+    clipboard->setProperty("clipCount", 5);
+    EXPECT_EQ(text("emptyTitle"), "No matches");
+    EXPECT_EQ(text("emptyDescription"), "Try another filter or search.");
+
+    clipboard->setProperty("undoableCount", 1);
+    EXPECT_EQ(text("undoText"), "Deleted 1 clip");
+    clipboard->setProperty("undoableCount", 3);
+    EXPECT_EQ(text("undoText"), "Deleted 3 clips");
+
+    // A click on a card focuses it and copies it; then the pick is reported.
+    QSignalSpy picked(view, SIGNAL(picked(QVariant)));
+    clipboard->setProperty("items", library());
+    clipboard->setProperty("calls", QVariantList());
+    QTest::qWait(300);
+    QQuickItem* card = find("cardArea");
+    ASSERT_NE(card, nullptr);
+    QTest::mouseClick(view->window(), Qt::LeftButton, {}, card->mapToScene(QPointF(80, 60)).toPoint());
+    EXPECT_EQ(calls(), QStringList({ "focus:t1", "copy:t1" }));
+    ASSERT_EQ(picked.count(), 1);
+    EXPECT_EQ(picked.first().first().toMap()["id"], "t1");
+    harness.grab("shelf-list");
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+    view = nullptr;
 }
 
 TEST_F(ShelfViewTest, DrawsEachKindOfCard)
