@@ -219,6 +219,18 @@ TEST_F(ShelfViewTest, DrawsEachKindOfCard)
         ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
         EXPECT_EQ(QSizeF(view->width(), view->height()), QSizeF(170, 178));
         EXPECT_FALSE(harness.render(view, QString("clip-card-") + names[i], QSize(190, 198), "#000000", 300).isEmpty());
+        if (i == 0) {
+            // Without collections the menu is Copy, Pin or Unpin, a divider and Delete.
+            QObject* menu = view->findChild<QObject*>("cardMenu");
+            ASSERT_NE(menu, nullptr);
+            QMetaObject::invokeMethod(menu, "open");
+            EXPECT_EQ(menu->property("count").toInt(), 4);
+            QMetaObject::invokeMethod(menu, "close");
+            view->setProperty("collections", QVariantList({ QVariantMap({ { "id", "w" }, { "name", "Work" } }) }));
+            QMetaObject::invokeMethod(menu, "open");
+            EXPECT_EQ(menu->property("count").toInt(), 5);
+            QMetaObject::invokeMethod(menu, "close");
+        }
         EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
         view = nullptr;
     }

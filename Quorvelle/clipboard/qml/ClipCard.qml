@@ -274,6 +274,14 @@ Item {
         id: menu
 
         objectName: "cardMenu"
+        // The collections submenu is there only while the library has collections.
+        onAboutToShow: {
+            const present = menu.menuAt(2) === collectionsMenu;
+            if (root.collections.length === 0 && present)
+                menu.takeMenu(2);
+            else if (root.collections.length > 0 && !present)
+                menu.insertMenu(2, collectionsMenu);
+        }
 
         MenuItem {
             text: qsTr("Copy")
@@ -287,7 +295,6 @@ Item {
             id: collectionsMenu
 
             title: qsTr("Collections")
-            enabled: root.collections.length > 0
 
             Instantiator {
                 model: root.collections
