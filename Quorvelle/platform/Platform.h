@@ -11,6 +11,7 @@
 #include "Paths.h"
 #include "Scheduler.h"
 #include "ScreenLayout.h"
+#include "ScreenTools.h"
 #include "SystemLog.h"
 #include "UserDefaults.h"
 #include "UserNotifications.h"
@@ -35,6 +36,7 @@ struct Platform {
     std::unique_ptr<FloatingWindows> floatingWindows;
     std::unique_ptr<GlobalHotKeys> hotKeys;
     std::unique_ptr<CalendarStore> calendars;
+    std::unique_ptr<ScreenTools> screenTools;
     std::unique_ptr<Pasteboard> pasteboard;
     std::unique_ptr<UserNotifications> notifications;
     std::unique_ptr<Workspace> workspace;

@@ -4,14 +4,17 @@
 #include "AppModel.h"
 #include "AppSettings.h"
 #include "HotKey.h"
+#include "IconImageProvider.h"
 #include "LegacyMigration.h"
 #include "StatusItem.h"
 #include "SuperKeyName.h"
+#include "clipboard/ClipThumbnailProvider.h"
 #include "clipboard/ClipboardModel.h"
 #include "dock/BarPopover.h"
 #include "agents/AgentsModel.h"
 #include "dock/DockPanelController.h"
 #include "dock/DockPopoverController.h"
+#include "dock/ShelfPanelController.h"
 #include "dock/ObserveRepeatedly.h"
 #include "dock/ToastController.h"
 #include "dock/WidgetContext.h"
@@ -97,6 +100,7 @@ AppDelegate::~AppDelegate()
     // The windows go before the models and the engine their views read.
     m_hotKeys.clear();
     m_agentsPanel.reset();
+    m_shelf.reset();
     m_dock.reset();
     m_customizePanel.reset();
     m_settingsPanel.reset();
@@ -121,6 +125,16 @@ void AppDelegate::applicationDidFinishLaunching()
         ClipboardModel::Services{*m_platform.paths, *m_platform.log, *m_platform.clock, *m_platform.scheduler,
                                  *m_platform.pasteboard, QGuiApplication::desktopFileName()},
         *m_settings);
+    m_engine->addImageProvider(ClipThumbnailProvider::providerId, new ClipThumbnailProvider);
+    m_engine->addImageProvider(
+        IconImageProvider::appProviderId, new IconImageProvider(IconImageProvider::Kind::application, m_appIcons));
+    m_engine->addImageProvider(
+        IconImageProvider::fileProviderId, new IconImageProvider(IconImageProvider::Kind::file, m_appIcons));
+    m_shelf = std::make_unique<ShelfPanelController>(
+        ShelfPanelController::Services{*m_engine, *m_platform.floatingWindows, *m_platform.scheduler,
+                                       *m_platform.screens, *m_platform.displays, *m_platform.clock,
+                                       *m_platform.screenTools},
+        *m_clipboard, *m_settings, *m_toast);
     //  2. the widget context, with the widget models, and the disk cleaner's report;
     auto context = std::make_unique<WidgetContext>(*m_model);
     context->setClipboard(*m_clipboard);
@@ -138,6 +152,15 @@ void AppDelegate::applicationDidFinishLaunching()
         if (toast)
             toast->show(title, detail, symbol);
     });
+    // The hot key, the status menu and the URL scheme all toggle the shelf this way.
+    context->setOpenClipboard([shelf = QPointer<ShelfPanelController>(m_shelf.get())] {
+        if (shelf)
+            shelf->toggleByCommand();
+    });
+    m_statusItem->content().actions.openShelf = [shelf = QPointer<ShelfPanelController>(m_shelf.get())] {
+        if (shelf)
+            shelf->toggleByCommand();
+    };
     context->setToggleAgents([self] {
         if (self)
             self->togglePanel(Panel::agents);

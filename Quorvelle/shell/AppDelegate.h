@@ -20,6 +20,7 @@ class AppSettings;
 class BarPopover;
 class ClipboardModel;
 class DockPanelController;
+class ShelfPanelController;
 class HotKey;
 class StatusItem;
 class SuperKeyName;
@@ -59,6 +60,7 @@ public:
     [[nodiscard]] BarPopovers& popovers() { return m_popovers; }
     // Empty until the start-up has made them.
     [[nodiscard]] DockPanelController* dock() const { return m_dock.get(); }
+    [[nodiscard]] ShelfPanelController* shelf() const { return m_shelf.get(); }
     [[nodiscard]] WidgetContext* context() const { return m_context.get(); }
     // In the order they were registered; a refused one stays in the list and never fires.
     [[nodiscard]] const std::vector<std::unique_ptr<HotKey>>& hotKeys() const { return m_hotKeys; }
@@ -94,6 +96,7 @@ private:
     // The agents popover and the view it makes each time it opens.
     std::unique_ptr<QQmlComponent> m_agentsView;
     std::unique_ptr<DockPopoverController> m_agentsPanel;
+    std::unique_ptr<ShelfPanelController> m_shelf;
     // Made by the start-up. The context goes last: everything else may hold on to it.
     std::unique_ptr<WidgetContext> m_context;
     std::unique_ptr<WidgetSettingsState> m_widgetSettings;

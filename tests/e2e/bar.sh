@@ -34,7 +34,7 @@ e2e_start_app "$app" || fail "no instance socket"
 
 bar=""
 for _ in $(seq 100); do
-  bar=$(xdotool search --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
+  bar=$(xdotool search --all --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
   [ -n "$bar" ] && break
   sleep 0.1
 done

@@ -78,7 +78,7 @@ grep 'cannot register the hot key' "$work/app.log" | grep -v 'Alt+Super+V' && fa
 # Ctrl+Alt+Super+D brings the bar out and keeps it there with the pointer far away; again hides it.
 bar=""
 for _ in $(seq 100); do
-  bar=$(xdotool search --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
+  bar=$(xdotool search --all --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
   [ -n "$bar" ] && break
   sleep 0.1
 done

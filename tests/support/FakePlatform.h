@@ -11,6 +11,7 @@
 #include "FakePaths.h"
 #include "FakeScheduler.h"
 #include "FakeScreenLayout.h"
+#include "FakeScreenTools.h"
 #include "FakeSystemLog.h"
 #include "FakeUserDefaults.h"
 #include "FakeWeatherServices.h"
@@ -37,6 +38,7 @@ struct FakePlatform {
         platform.floatingWindows = std::make_unique<FakeFloatingWindows>();
         platform.hotKeys = std::make_unique<FakeGlobalHotKeys>();
         platform.calendars = std::make_unique<FakeCalendarStore>();
+        platform.screenTools = std::make_unique<FakeScreenTools>();
         platform.pasteboard = std::make_unique<FakePasteboard>();
         // The weather services point at a loopback port where nothing listens, so no test that
         // launches the application reaches the network.
@@ -57,6 +59,7 @@ struct FakePlatform {
     FakeFloatingWindows& floatingWindows() { return static_cast<FakeFloatingWindows&>(*platform.floatingWindows); }
     FakeGlobalHotKeys& hotKeys() { return static_cast<FakeGlobalHotKeys&>(*platform.hotKeys); }
     FakeCalendarStore& calendars() { return static_cast<FakeCalendarStore&>(*platform.calendars); }
+    FakeScreenTools& screenTools() { return static_cast<FakeScreenTools&>(*platform.screenTools); }
     FakePasteboard& pasteboard() { return static_cast<FakePasteboard&>(*platform.pasteboard); }
     FakeUserNotifications& notifications() { return static_cast<FakeUserNotifications&>(*platform.notifications); }
     FakeWorkspace& workspace() { return static_cast<FakeWorkspace&>(*platform.workspace); }

@@ -51,6 +51,14 @@ ViewHarness::ViewHarness()
 
 ViewHarness::~ViewHarness()
 {
+    // The view goes first and the scene graph lets go of its image textures on the next turn of
+    // the loop; then the window.
+    if (d->window) {
+        const auto items = d->window->contentItem()->childItems();
+        for (QQuickItem* item : items)
+            delete item;
+        QTest::qWait(20);
+    }
     d->window.reset();
     QMutexLocker lock(&g_messagesLock);
     qInstallMessageHandler(g_previousHandler);
@@ -95,7 +103,8 @@ QQuickItem* ViewHarness::load(const QString& typeName, const QVariantMap& proper
     return item;
 }
 
-QString ViewHarness::render(QQuickItem* item, const QString& screenshotName, QSize size, const QString& background)
+QString ViewHarness::render(
+    QQuickItem* item, const QString& screenshotName, QSize size, const QString& background, int settleMs)
 {
     if (!item)
         return {};
@@ -108,7 +117,14 @@ QString ViewHarness::render(QQuickItem* item, const QString& screenshotName, QSi
     if (!QTest::qWaitForWindowExposed(d->window.get()))
         return {};
     // Let bindings, images and the first animation frames settle before the picture is taken.
-    QTest::qWait(50);
+    QTest::qWait(settleMs);
+    return grab(screenshotName);
+}
+
+QString ViewHarness::grab(const QString& screenshotName)
+{
+    if (!d->window)
+        return {};
     const QImage image = d->window->grabWindow();
     if (image.isNull())
         return {};

@@ -24,10 +24,12 @@ public:
     // Creates `typeName` from the Quorvelle module (or from inline QML when `typeName` contains
     // a "{") with the given initial properties. Nothing on failure; see messages().
     QQuickItem* load(const QString& typeName, const QVariantMap& properties = {});
-    // Lays the item out in a window of `size` on `background`, lets it settle, and saves a PNG.
-    // Returns the saved path, or an empty string when nothing could be rendered.
+    // Lays the item out in a window of `size` on `background`, lets it settle for `settleMs`, and
+    // saves a PNG. Returns the saved path, or an empty string when nothing could be rendered.
     QString render(QQuickItem* item, const QString& screenshotName, QSize size,
-                   const QString& background = QStringLiteral("#1c1c1e"));
+                   const QString& background = QStringLiteral("#1c1c1e"), int settleMs = 50);
+    // Saves the window of the last render again, as it is now.
+    QString grab(const QString& screenshotName);
 
     // Every warning and error since the harness was made: a view test expects none.
     [[nodiscard]] const QStringList& messages() const;

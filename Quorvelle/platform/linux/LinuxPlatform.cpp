@@ -7,6 +7,7 @@
 #include "LinuxCalendarStore.h"
 #include "LinuxPaths.h"
 #include "MainLoopScheduler.h"
+#include "PortalScreenTools.h"
 #include "QtScreenLayout.h"
 #include "ScreenDisplays.h"
 #include "X11Pasteboard.h"
@@ -40,6 +41,7 @@ Platform Platform::createLinux()
     platform.floatingWindows = std::make_unique<X11FloatingWindows>();
     platform.hotKeys = std::make_unique<X11GlobalHotKeys>();
     platform.calendars = std::make_unique<LinuxCalendarStore>(*platform.paths, *platform.defaults, *platform.log);
+    platform.screenTools = std::make_unique<PortalScreenTools>(*platform.log);
     platform.pasteboard
         = std::make_unique<X11Pasteboard>(DesktopEntryIcons::dataDirs(platform.paths->dataHome()));
     platform.notifications = std::make_unique<FreedesktopNotifications>(QDBusConnection::sessionBus());

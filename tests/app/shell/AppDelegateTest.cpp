@@ -8,6 +8,7 @@
 #include "dock/WidgetContext.h"
 #include "agents/AgentsModel.h"
 #include "clipboard/ClipboardModel.h"
+#include "dock/ShelfPanelController.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppModel.h"
 #include "shell/AppSettings.h"
@@ -273,7 +274,8 @@ TEST_F(LaunchedAppTest, TogglingAPanelClosesTheOthersAndTheBarStaysWhileOneIsOpe
     DockPopoverController& agents = *delegate->popovers().get(AppDelegate::Panel::agents);
     EXPECT_EQ(agents.panel().frame().size(), QSize(620, 320));
     // The pointer reaches the bottom edge, the bar comes out, and a tile opens the agents panel.
-    fakes.floatingWindows().strips.first()->enter();
+    // The bar's strip is made after the clipboard shelf's.
+    fakes.floatingWindows().strips.last()->enter();
     settle();
     ASSERT_TRUE(barShown());
     delegate->context()->toggleAgents();
@@ -382,6 +384,24 @@ TEST_F(LaunchedAppTest, PinCommandsPinByNameIgnoringCaseOrReturnToTheAutomaticCh
         delegate->handleOpenURLs({url});
         EXPECT_EQ(delegate->model().pinnedProfileID(), myDesk) << url.left(40).toStdString();
     }
+}
+
+TEST_F(LaunchedAppTest, TheHotKeyTheMenuAndTheLinkToggleTheClipboardShelf)
+{
+    launch();
+    ShelfPanelController* shelf = delegate->shelf();
+    ASSERT_NE(shelf, nullptr);
+    ASSERT_NE(shelf->view(), nullptr);
+    EXPECT_TRUE(fakes.hotKeys().press({'V', KeyCombination::alt | KeyCombination::super}));
+    settle();
+    EXPECT_TRUE(shelf->presentation().isShown());
+    EXPECT_TRUE(fakes.floatingWindows().preparations.last().activate);
+    delegate->statusItem().content().actions.openShelf();
+    settle();
+    EXPECT_FALSE(shelf->presentation().isShown());
+    delegate->handleOpenURLs({"pellandrine://clipboard"});
+    settle();
+    EXPECT_TRUE(shelf->presentation().isShown());
 }
 
 TEST_F(LaunchedAppTest, PanelCommandsToggleTheirPanelsAndTheAssistantRevealsTheBar)

@@ -1,0 +1,157 @@
+#include "ClipPreview.h"
+
+#include <QtCore/QSet>
+#include <QtCore/QTextBoundaryFinder>
+#include <QtCore/QUrl>
+
+#include <cmath>
+
+namespace pellandrine {
+
+namespace {
+
+// The first `count` characters as a reader counts them (a letter with its accents, an emoji).
+QString firstCharacters(const QString& text, int count, bool* cut)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int seen = 0;
+    qsizetype position = 0;
+    while (seen < count) {
+        const qsizetype next = finder.toNextBoundary();
+        if (next < 0) {
+            *cut = false;
+            return text;
+        }
+        position = next;
+        ++seen;
+    }
+    *cut = position < text.size();
+    return text.left(position);
+}
+
+QString lastPathComponent(QString path)
+{
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    if (path == QLatin1String("/"))
+        return path;
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString unitPhrase(qint64 count, const char* unit, const char* single, const char* last)
+{
+    if (count == 1)
+        return QString::fromLatin1(last ? last : single);
+    return QStringLiteral("%1 %2s ago").arg(count).arg(QString::fromLatin1(unit));
+}
+
+} // namespace
+
+QString ClipPreview::pickSummary(const ClipItem& clip)
+{
+    const QString text = clip.text.value_or(QString()).trimmed();
+    switch (clip.kind) {
+    case ClipKind::text:
+    case ClipKind::color: {
+        for (const QString& line : text.split(QLatin1Char('\n'))) {
+            if (line.isEmpty())
+                continue;
+            bool cut = false;
+            const QString start = firstCharacters(line, summaryLength, &cut);
+            return cut ? start + QStringLiteral("…") : start;
+        }
+        return QString();
+    }
+    case ClipKind::link:
+        return linkTitle(text);
+    case ClipKind::image:
+        return QStringLiteral("Image");
+    case ClipKind::file:
+        return fileNames(text).join(QStringLiteral(", "));
+    }
+    return QString();
+}
+
+QString ClipPreview::linkTitle(const QString& text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    if (url.isValid()) {
+        const QString host = url.host(QUrl::FullyEncoded);
+        if (!host.isEmpty())
+            return host;
+    }
+    return text;
+}
+
+QStringList ClipPreview::filePaths(const QString& text)
+{
+    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QStringList ClipPreview::fileNames(const QString& text)
+{
+    QStringList names;
+    for (const QString& path : filePaths(text))
+        names.append(lastPathComponent(path));
+    return names;
+}
+
+std::optional<QString> ClipPreview::dayHeader(const QDateTime& createdAt, const std::optional<QDateTime>& previous,
+    const QDateTime& now, const QLocale& locale, const QTimeZone& zone)
+{
+    const QDate day = createdAt.toTimeZone(zone).date();
+    if (previous && previous->toTimeZone(zone).date() == day)
+        return std::nullopt;
+    const QDate today = now.toTimeZone(zone).date();
+    if (day == today)
+        return QStringLiteral("Today");
+    if (day == today.addDays(-1))
+        return QStringLiteral("Yesterday");
+    // Weekday first, then month and day in the order the locale writes dates.
+    const QString shortFormat = locale.dateFormat(QLocale::ShortFormat);
+    const bool monthFirst = shortFormat.indexOf(QLatin1Char('M')) < shortFormat.indexOf(QLatin1Char('d'));
+    return locale.toString(day, monthFirst ? QStringLiteral("ddd, MMM d") : QStringLiteral("ddd d MMM"));
+}
+
+QString ClipPreview::relativeAge(const QDateTime& createdAt, const QDateTime& now)
+{
+    const qint64 seconds = createdAt.secsTo(now);
+    if (seconds < 1)
+        return QStringLiteral("now");
+    if (seconds < 60)
+        return unitPhrase(seconds, "second", "1 second ago", nullptr);
+    if (seconds < 3600)
+        return unitPhrase(seconds / 60, "minute", "1 minute ago", nullptr);
+    if (seconds < 86400)
+        return unitPhrase(seconds / 3600, "hour", "1 hour ago", nullptr);
+    const qint64 days = seconds / 86400;
+    if (days < 7)
+        return unitPhrase(days, "day", nullptr, "yesterday");
+    if (days < 30)
+        return unitPhrase(days / 7, "week", nullptr, "last week");
+    if (days < 365)
+        return unitPhrase(days / 30, "month", nullptr, "last month");
+    return unitPhrase(days / 365, "year", nullptr, "last year");
+}
+
+QStringList ClipPreview::peekSources(const QList<ClipItem>& clips)
+{
+    QStringList sources;
+    const qsizetype scanned = std::min<qsizetype>(clips.size(), peekScanned);
+    for (qsizetype i = 0; i < scanned && sources.size() < peekShown; ++i) {
+        const auto& source = clips[i].sourceBundleID;
+        if (source && !source->isEmpty() && !sources.contains(*source))
+            sources.append(*source);
+    }
+    return sources;
+}
+
+QString ClipPreview::clearKindTitle(ClipKind kind)
+{
+    QString raw = kind.rawValue();
+    if (!raw.isEmpty())
+        raw[0] = raw[0].toUpper();
+    return QStringLiteral("Clear All ") + raw + QStringLiteral("s");
+}
+
+} // namespace pellandrine

@@ -1,0 +1,46 @@
+#include "ClipText.h"
+
+#include <PellandrineCore/clipboard/ClipPreview.h>
+#include <PellandrineCore/profiles/HexColor.h>
+
+namespace quorvelle {
+
+using pellandrine::ClipPreview;
+
+QString ClipText::linkTitle(const QString& text)
+{
+    return ClipPreview::linkTitle(text);
+}
+
+QStringList ClipText::filePaths(const QString& text)
+{
+    return ClipPreview::filePaths(text);
+}
+
+QStringList ClipText::fileNames(const QString& text)
+{
+    return ClipPreview::fileNames(text);
+}
+
+QString ClipText::relativeAge(const QDateTime& createdAt)
+{
+    return ClipPreview::relativeAge(createdAt, QDateTime::currentDateTime());
+}
+
+QString ClipText::dayHeader(const QDateTime& createdAt, const QVariant& previous)
+{
+    std::optional<QDateTime> before;
+    if (previous.canConvert<QDateTime>() && previous.toDateTime().isValid())
+        before = previous.toDateTime();
+    return ClipPreview::dayHeader(createdAt, before, QDateTime::currentDateTime()).value_or(QString());
+}
+
+QColor ClipText::swatchColor(const QString& text)
+{
+    const auto color = pellandrine::colorFromHex(text);
+    if (!color)
+        return QColor::fromRgbF(0.5f, 0.5f, 0.5f);
+    return QColor(color->red, color->green, color->blue, color->opacity);
+}
+
+} // namespace quorvelle

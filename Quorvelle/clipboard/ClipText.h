@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QtCore/QDateTime>
+#include <QtCore/QObject>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+#include <QtGui/QColor>
+#include <QtQml/qqmlregistration.h>
+
+namespace quorvelle {
+
+// The shelf views' texts for a clip, worked out by the core's rules: link titles, file names, day
+// labels, ages and swatch colours. Ages and days are those of the moment the view asks.
+class ClipText : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE [[nodiscard]] static QString linkTitle(const QString& text);
+    Q_INVOKABLE [[nodiscard]] static QStringList filePaths(const QString& text);
+    Q_INVOKABLE [[nodiscard]] static QStringList fileNames(const QString& text);
+    Q_INVOKABLE [[nodiscard]] static QString relativeAge(const QDateTime& createdAt);
+    // The label above a card, or an empty text for none; `previous` is the clip before it in the
+    // strip (an invalid date for the first card).
+    Q_INVOKABLE [[nodiscard]] static QString dayHeader(const QDateTime& createdAt, const QVariant& previous);
+    // The colour a hexadecimal text names, grey for any other text.
+    Q_INVOKABLE [[nodiscard]] static QColor swatchColor(const QString& text);
+};
+
+} // namespace quorvelle

@@ -1,0 +1,318 @@
+#include "ShelfClipboard.h"
+
+#include "ClipboardModel.h"
+#include "platform/Clock.h"
+#include "platform/ScreenTools.h"
+
+#include <PellandrineCore/clipboard/ClipCleanup.h>
+#include <PellandrineCore/clipboard/ClipPreview.h>
+
+#include <QtCore/QPointer>
+
+namespace quorvelle {
+
+using pellandrine::ClipCleanup;
+using pellandrine::ClipFilter;
+using pellandrine::ClipItem;
+using pellandrine::ClipKind;
+using pellandrine::ClipPreview;
+
+namespace {
+
+QString idText(const QUuid& id)
+{
+    return id.isNull() ? QString() : id.toString(QUuid::WithoutBraces);
+}
+
+QUuid idFrom(const QString& text)
+{
+    return QUuid::fromString(text);
+}
+
+} // namespace
+
+ShelfClipboard::ShelfClipboard(ClipboardModel& model, ScreenTools& screenTools, const Clock& clock, QObject* parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_screenTools(screenTools)
+    , m_clock(clock)
+{
+    connect(&model, &ClipboardModel::libraryChanged, this, [this] {
+        emit libraryChanged();
+        refreshFiltered();
+    });
+    connect(&model, &ClipboardModel::filterChanged, this, [this] {
+        emit filterKeyChanged();
+        refreshFiltered();
+    });
+    connect(&model, &ClipboardModel::queryChanged, this, [this] {
+        emit queryChanged();
+        refreshFiltered();
+    });
+    connect(&model, &ClipboardModel::currentItemIDChanged, this, &ShelfClipboard::currentItemIDChanged);
+    connect(&model, &ClipboardModel::focusedItemIDChanged, this, &ShelfClipboard::focusedItemIDChanged);
+    connect(&model, &ClipboardModel::undoableCountChanged, this, &ShelfClipboard::undoableCountChanged);
+    connect(&screenTools, &ScreenTools::canPickColorChanged, this, &ShelfClipboard::canPickColorChanged);
+    refreshFiltered();
+}
+
+QVariantMap ShelfClipboard::toMap(const ClipItem& clip)
+{
+    QVariantList collections;
+    for (const QUuid& id : clip.collectionIDs)
+        collections.append(idText(id));
+    return {
+        { QStringLiteral("id"), idText(clip.id) },
+        { QStringLiteral("kind"), clip.kind.rawValue() },
+        { QStringLiteral("text"), clip.text ? QVariant(*clip.text) : QVariant() },
+        { QStringLiteral("imageFileName"), clip.imageFileName ? QVariant(*clip.imageFileName) : QVariant() },
+        { QStringLiteral("sourceBundleID"), clip.sourceBundleID ? QVariant(*clip.sourceBundleID) : QVariant() },
+        { QStringLiteral("createdAt"), clip.createdAt },
+        { QStringLiteral("isPinned"), clip.isPinned },
+        { QStringLiteral("collectionIDs"), collections },
+    };
+}
+
+void ShelfClipboard::refreshFiltered()
+{
+    QVariantList items;
+    const QList<ClipItem> filtered = m_model.filteredItems();
+    items.reserve(filtered.size());
+    for (const ClipItem& clip : filtered)
+        items.append(toMap(clip));
+    if (items == m_filteredItems)
+        return;
+    m_filteredItems = items;
+    emit filteredItemsChanged();
+}
+
+std::optional<ClipItem> ShelfClipboard::clip(const QString& id) const
+{
+    const QUuid uuid = idFrom(id);
+    for (const ClipItem& item : m_model.library().items) {
+        if (item.id == uuid)
+            return item;
+    }
+    return std::nullopt;
+}
+
+QVariantList ShelfClipboard::collections() const
+{
+    QVariantList list;
+    for (const auto& collection : m_model.library().collections)
+        list.append(QVariantMap { { QStringLiteral("id"), idText(collection.id) },
+            { QStringLiteral("name"), collection.name } });
+    return list;
+}
+
+int ShelfClipboard::clipCount() const
+{
+    return int(m_model.library().items.size());
+}
+
+QVariantMap ShelfClipboard::counts() const
+{
+    const QList<ClipItem>& items = m_model.library().items;
+    QVariantMap counts;
+    const auto add = [&](const ClipFilter& filter) { counts.insert(key(filter), int(filter.apply(items, {}).size())); };
+    add(ClipFilter::pinned());
+    for (const ClipKind kind : ClipKind::allCases())
+        add(ClipFilter::kind(kind));
+    for (const auto& collection : m_model.library().collections)
+        add(ClipFilter::collection(collection.id));
+    return counts;
+}
+
+QVariantMap ShelfClipboard::pinNumbers() const
+{
+    QVariantMap numbers;
+    for (const ClipItem& item : m_model.library().items) {
+        if (const auto number = m_model.pinNumber(item))
+            numbers.insert(idText(item.id), *number);
+    }
+    return numbers;
+}
+
+QStringList ShelfClipboard::peekSources() const
+{
+    return ClipPreview::peekSources(m_model.library().items);
+}
+
+QString ShelfClipboard::key(const ClipFilter& filter)
+{
+    switch (filter.which()) {
+    case ClipFilter::Case::all:
+        return QStringLiteral("all");
+    case ClipFilter::Case::pinned:
+        return QStringLiteral("pinned");
+    case ClipFilter::Case::kind:
+        return QStringLiteral("kind:") + filter.clipKind().rawValue();
+    case ClipFilter::Case::collection:
+        return QStringLiteral("collection:") + idText(filter.collectionID());
+    }
+    return QStringLiteral("all");
+}
+
+std::optional<ClipFilter> ShelfClipboard::filterFromKey(const QString& key)
+{
+    if (key == QLatin1String("all"))
+        return ClipFilter::all();
+    if (key == QLatin1String("pinned"))
+        return ClipFilter::pinned();
+    if (key.startsWith(QLatin1String("kind:"))) {
+        if (const auto kind = ClipKind::fromRawValue(QStringView(key).mid(5)))
+            return ClipFilter::kind(*kind);
+        return std::nullopt;
+    }
+    if (key.startsWith(QLatin1String("collection:"))) {
+        const QUuid id = idFrom(key.mid(11));
+        if (!id.isNull())
+            return ClipFilter::collection(id);
+    }
+    return std::nullopt;
+}
+
+QString ShelfClipboard::filterKey() const
+{
+    return key(m_model.filter());
+}
+
+QString ShelfClipboard::clearKindTitle() const
+{
+    const ClipFilter& filter = m_model.filter();
+    return filter.which() == ClipFilter::Case::kind ? ClipPreview::clearKindTitle(filter.clipKind()) : QString();
+}
+
+QString ShelfClipboard::currentItemID() const
+{
+    return idText(m_model.currentItemID());
+}
+
+QString ShelfClipboard::focusedItemID() const
+{
+    return idText(m_model.focusedItemID());
+}
+
+int ShelfClipboard::undoableCount() const
+{
+    return m_model.undoableCount();
+}
+
+QString ShelfClipboard::query() const
+{
+    return m_model.query();
+}
+
+void ShelfClipboard::setQuery(const QString& query)
+{
+    m_model.setQuery(query);
+}
+
+QString ShelfClipboard::imageFolder() const
+{
+    return m_model.imageFolder();
+}
+
+bool ShelfClipboard::canPickColor() const
+{
+    return m_screenTools.canPickColor();
+}
+
+void ShelfClipboard::selectFilter(const QString& key)
+{
+    if (const auto filter = filterFromKey(key))
+        m_model.setFilter(*filter);
+}
+
+void ShelfClipboard::focusClip(const QString& id)
+{
+    if (clip(id))
+        m_model.setFocusedItemID(idFrom(id));
+}
+
+void ShelfClipboard::copy(const QString& id)
+{
+    if (const auto item = clip(id))
+        m_model.copy(*item);
+}
+
+void ShelfClipboard::togglePin(const QString& id)
+{
+    m_model.togglePin(idFrom(id));
+}
+
+void ShelfClipboard::toggleCollection(const QString& id, const QString& collectionID)
+{
+    m_model.toggleCollection(idFrom(id), idFrom(collectionID));
+}
+
+void ShelfClipboard::deleteClip(const QString& id)
+{
+    if (const auto item = clip(id))
+        m_model.deleteItems(QList<ClipItem> { *item }, true);
+}
+
+void ShelfClipboard::undoDelete()
+{
+    m_model.undoDelete();
+}
+
+void ShelfClipboard::createCollection(const QString& name)
+{
+    m_model.createCollection(name);
+}
+
+void ShelfClipboard::deleteCollection(const QString& collectionID)
+{
+    m_model.deleteCollection(idFrom(collectionID));
+}
+
+QVariant ShelfClipboard::newestClip() const
+{
+    const QList<ClipItem>& items = m_model.library().items;
+    return items.isEmpty() ? QVariant() : QVariant(toMap(items.first()));
+}
+
+QVariant ShelfClipboard::copyText(const QString& text)
+{
+    m_model.copyText(text);
+    return newestClip();
+}
+
+void ShelfClipboard::pickColor()
+{
+    m_screenTools.pickColor([self = QPointer<ShelfClipboard>(this)](std::optional<QColor> color) {
+        if (!self || !color)
+            return;
+        self->m_model.copyColor(*color);
+        const QVariant newest = self->newestClip();
+        if (newest.isValid())
+            emit self->colorPicked(newest.toMap());
+    });
+}
+
+void ShelfClipboard::openScreenshot()
+{
+    m_screenTools.takeScreenshot();
+}
+
+void ShelfClipboard::clear(const QString& rule)
+{
+    std::optional<ClipCleanup> cleanup;
+    if (rule == QLatin1String("all"))
+        cleanup = ClipCleanup::all();
+    else if (rule == QLatin1String("olderThanDay"))
+        cleanup = ClipCleanup::olderThan(86400);
+    else if (rule == QLatin1String("olderThanWeek"))
+        cleanup = ClipCleanup::olderThan(604800);
+    else if (rule == QLatin1String("matching"))
+        cleanup = ClipCleanup::matching(m_model.filter());
+    if (!cleanup)
+        return;
+    const QList<ClipItem> chosen = cleanup->apply(m_model.library().items, m_clock.now());
+    // Nothing chosen: the history, the undo window and the file stay as they are.
+    if (!chosen.isEmpty())
+        m_model.deleteItems(chosen, true);
+}
+
+} // namespace quorvelle

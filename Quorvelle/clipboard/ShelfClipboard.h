@@ -1,0 +1,115 @@
+#pragma once
+
+#include <PellandrineCore/clipboard/ClipFilter.h>
+#include <PellandrineCore/clipboard/ClipItem.h>
+
+#include <QtCore/QObject>
+#include <QtCore/QStringList>
+#include <QtCore/QVariantList>
+#include <QtCore/QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace quorvelle {
+
+class Clock;
+class ClipboardModel;
+class ScreenTools;
+
+// The clipboard history as the shelf's views read it: clips as plain maps ({ id, kind, text,
+// imageFileName, sourceBundleID, createdAt, isPinned, collectionIDs }), filters as keys ("all",
+// "pinned", "kind:<kind>", "collection:<id>"), the chip counts and pin numbers as maps, and the
+// actions of the cards, chips, tools and clear menu, each carried out by the model.
+class ShelfClipboard : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the shelf's controller")
+    Q_PROPERTY(QVariantList collections READ collections NOTIFY libraryChanged)
+    Q_PROPERTY(int clipCount READ clipCount NOTIFY libraryChanged)
+    // Clips each chip's filter selects from the whole library, without the search text.
+    Q_PROPERTY(QVariantMap counts READ counts NOTIFY libraryChanged)
+    // The hot-key number (1 to 9) of the first nine pinned clips, by id.
+    Q_PROPERTY(QVariantMap pinNumbers READ pinNumbers NOTIFY libraryChanged)
+    Q_PROPERTY(QStringList peekSources READ peekSources NOTIFY libraryChanged)
+    Q_PROPERTY(QVariantList filteredItems READ filteredItems NOTIFY filteredItemsChanged)
+    Q_PROPERTY(QString filterKey READ filterKey NOTIFY filterKeyChanged)
+    // "Clear All Images" and the like while the filter shows one kind; empty otherwise.
+    Q_PROPERTY(QString clearKindTitle READ clearKindTitle NOTIFY filterKeyChanged)
+    Q_PROPERTY(QString currentItemID READ currentItemID NOTIFY currentItemIDChanged)
+    Q_PROPERTY(QString focusedItemID READ focusedItemID NOTIFY focusedItemIDChanged)
+    Q_PROPERTY(int undoableCount READ undoableCount NOTIFY undoableCountChanged)
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
+    Q_PROPERTY(QString imageFolder READ imageFolder CONSTANT)
+    Q_PROPERTY(bool canPickColor READ canPickColor NOTIFY canPickColorChanged)
+public:
+    ShelfClipboard(ClipboardModel& model, ScreenTools& screenTools, const Clock& clock, QObject* parent = nullptr);
+
+    [[nodiscard]] ClipboardModel& model() { return m_model; }
+
+    [[nodiscard]] QVariantList collections() const;
+    [[nodiscard]] int clipCount() const;
+    [[nodiscard]] QVariantMap counts() const;
+    [[nodiscard]] QVariantMap pinNumbers() const;
+    [[nodiscard]] QStringList peekSources() const;
+    [[nodiscard]] QVariantList filteredItems() const { return m_filteredItems; }
+    [[nodiscard]] QString filterKey() const;
+    [[nodiscard]] QString clearKindTitle() const;
+    [[nodiscard]] QString currentItemID() const;
+    [[nodiscard]] QString focusedItemID() const;
+    [[nodiscard]] int undoableCount() const;
+    [[nodiscard]] QString query() const;
+    void setQuery(const QString& query);
+    [[nodiscard]] QString imageFolder() const;
+    [[nodiscard]] bool canPickColor() const;
+
+    // A clip as the views take it.
+    [[nodiscard]] static QVariantMap toMap(const pellandrine::ClipItem& clip);
+    // The clip of the library with this id (as the views write it).
+    [[nodiscard]] std::optional<pellandrine::ClipItem> clip(const QString& id) const;
+    [[nodiscard]] static QString key(const pellandrine::ClipFilter& filter);
+    [[nodiscard]] static std::optional<pellandrine::ClipFilter> filterFromKey(const QString& key);
+
+    Q_INVOKABLE void selectFilter(const QString& key);
+    Q_INVOKABLE void focusClip(const QString& id);
+    Q_INVOKABLE void copy(const QString& id);
+    Q_INVOKABLE void togglePin(const QString& id);
+    Q_INVOKABLE void toggleCollection(const QString& id, const QString& collectionID);
+    // Deletes one clip, undoably.
+    Q_INVOKABLE void deleteClip(const QString& id);
+    Q_INVOKABLE void undoDelete();
+    Q_INVOKABLE void createCollection(const QString& name);
+    Q_INVOKABLE void deleteCollection(const QString& collectionID);
+    // Records the text as a clip and puts it on the clipboard; the newest clip of the library after
+    // that (the one recorded), or null when the library is empty.
+    Q_INVOKABLE QVariant copyText(const QString& text);
+    // Lets the user pick a colour on the screen; a picked one is recorded and reported through
+    // colorPicked, a cancelled pick does nothing.
+    Q_INVOKABLE void pickColor();
+    Q_INVOKABLE void openScreenshot();
+    // Removes, undoably, the clips a rule chooses: "all", "olderThanDay", "olderThanWeek" or
+    // "matching" (the current filter). Pinned clips and clips in collections stay.
+    Q_INVOKABLE void clear(const QString& rule);
+
+signals:
+    void libraryChanged();
+    void filteredItemsChanged();
+    void filterKeyChanged();
+    void currentItemIDChanged();
+    void focusedItemIDChanged();
+    void undoableCountChanged();
+    void queryChanged();
+    void canPickColorChanged();
+    void colorPicked(const QVariantMap& clip);
+
+private:
+    void refreshFiltered();
+    [[nodiscard]] QVariant newestClip() const;
+
+    ClipboardModel& m_model;
+    ScreenTools& m_screenTools;
+    const Clock& m_clock;
+    QVariantList m_filteredItems;
+};
+
+} // namespace quorvelle

@@ -1,0 +1,504 @@
+import QtQuick
+import QtQuick.Controls
+import Quorvelle
+
+// One clip in the shelf's strip, 170 x 178: a preview by kind over a footer with the source
+// application and the age, the marks of the current clip, a pin and its hot key, a delete button
+// under the pointer, and a context menu. Plain clicks are the list's (`clicked`).
+Item {
+    id: root
+
+    // The clip: { id, kind, text, imageFileName, sourceBundleID, createdAt, isPinned, collectionIDs }.
+    required property var item
+    property bool isCurrent: false
+    property bool isFocused: false
+    // 1 to 9: the copy-pinned hot key that reaches this clip; 0 for none.
+    property int shortcut: 0
+    // The folder the clip images are stored in.
+    property string imageFolder
+    // The library's collections: [{ id, name }].
+    property var collections: []
+
+    signal clicked()
+    signal copyRequested()
+    signal pinToggled()
+    signal collectionToggled(string collectionID)
+    signal deleteRequested()
+
+    readonly property bool isHovered: hover.hovered
+    readonly property string kind: item.kind
+    readonly property string clipText: item.text === undefined || item.text === null ? "" : item.text
+    readonly property color secondary: Qt.rgba(1, 1, 1, 0.55)
+    readonly property color accent: palette.highlight
+    readonly property real radius: 14
+
+    width: 170
+    height: 178
+
+    property real lift: isHovered ? 1 : 0
+    property real emphasis: isHovered || isFocused ? 1 : 0
+    Behavior on lift {
+        SpringAnimation { spring: Motion.quick.spring; damping: Motion.quick.damping; epsilon: Motion.quick.epsilon }
+    }
+    Behavior on emphasis {
+        SpringAnimation { spring: Motion.snappy.spring; damping: Motion.snappy.damping; epsilon: Motion.snappy.epsilon }
+    }
+    scale: 1 + 0.025 * emphasis
+    transform: Translate { y: -2 * root.lift }
+
+    SystemPalette {
+        id: palette
+    }
+
+    HoverHandler {
+        id: hover
+    }
+
+    Rectangle {
+        id: background
+
+        anchors.fill: parent
+        radius: root.radius
+        color: root.kind === "color" ? "transparent" : Qt.rgba(1, 1, 1, 0.065 + 0.035 * root.lift)
+    }
+
+    Loader {
+        id: preview
+
+        objectName: "preview"
+        x: 0
+        y: 0
+        width: 170
+        height: root.kind === "color" ? 178 : 150
+        clip: root.kind === "image"
+        sourceComponent: {
+            switch (root.kind) {
+            case "link": return linkPreview;
+            case "image": return imagePreview;
+            case "file": return filePreview;
+            case "color": return swatch;
+            default: return textPreview;
+            }
+        }
+    }
+
+    // The footer under every preview but the swatch, which carries its own.
+    Footer {
+        x: 10
+        y: 150
+        width: 150
+        height: 28
+        visible: root.kind !== "color"
+        showIcon: true
+    }
+
+    // The card's corners: the image preview reaches the card's edges, so its corners are cut off by
+    // drawing the shelf's black over them.
+    CornerMask {
+        anchors.fill: parent
+        visible: root.kind === "image"
+        radius: root.radius
+    }
+
+    Rectangle {
+        objectName: "border"
+        anchors.fill: parent
+        radius: root.radius
+        color: "transparent"
+        border.width: root.isCurrent || root.isFocused ? 2 : 1
+        border.color: root.isCurrent ? root.accent
+            : root.isFocused ? Qt.rgba(1, 1, 1, 0.85)
+            : root.isHovered ? Qt.rgba(1, 1, 1, 0.16) : Qt.rgba(1, 1, 1, 0.05)
+    }
+
+    Row {
+        objectName: "badges"
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: 7
+        spacing: 4
+
+        Rectangle {
+            objectName: "hotKeyBadge"
+            visible: root.shortcut > 0
+            anchors.verticalCenter: parent.verticalCenter
+            width: hotKeyText.implicitWidth + 10
+            height: hotKeyText.implicitHeight + 4
+            radius: height / 2
+            color: Qt.rgba(0, 0, 0, 0.55)
+
+            Text {
+                id: hotKeyText
+
+                anchors.centerIn: parent
+                text: qsTr("Ctrl+Alt+Super+%1").arg(root.shortcut)
+                color: "white"
+                font.pixelSize: 9
+                font.weight: Font.DemiBold
+            }
+        }
+
+        Rectangle {
+            objectName: "pinBadge"
+            visible: root.item.isPinned === true
+            anchors.verticalCenter: parent.verticalCenter
+            width: 20
+            height: 20
+            radius: 10
+            color: Qt.rgba(0, 0, 0, 0.55)
+
+            Symbol {
+                anchors.centerIn: parent
+                name: "star.fill"
+                size: 11
+            }
+        }
+
+        Item {
+            objectName: "currentBadge"
+            anchors.verticalCenter: parent.verticalCenter
+            width: root.isCurrent ? 20 : 0
+            height: 20
+            visible: opacity > 0
+            opacity: root.isCurrent ? 1 : 0
+            scale: root.isCurrent ? 1 : 0.4
+            Behavior on opacity {
+                NumberAnimation { duration: 160 }
+            }
+            Behavior on scale {
+                SpringAnimation { spring: Motion.snappy.spring; damping: Motion.snappy.damping; epsilon: Motion.snappy.epsilon }
+            }
+
+            // White behind the accent disc, so the check mark shows white.
+            Rectangle {
+                anchors.centerIn: parent
+                width: 11
+                height: 11
+                radius: 5.5
+                color: "white"
+            }
+
+            Symbol {
+                anchors.centerIn: parent
+                name: "checkmark.circle.fill"
+                size: 20
+                color: root.accent
+                style: Text.Raised
+                styleColor: Qt.rgba(0, 0, 0, 0.4)
+            }
+        }
+    }
+
+    Item {
+        id: deleteButton
+
+        objectName: "deleteButton"
+        x: 7
+        y: 7
+        width: 20
+        height: 20
+        visible: opacity > 0
+        opacity: root.lift > 0.5 ? 1 : 0
+        scale: root.lift > 0.5 ? 1 : 0.5
+        Behavior on opacity {
+            NumberAnimation { duration: 120 }
+        }
+        Behavior on scale {
+            SpringAnimation { spring: Motion.quick.spring; damping: Motion.quick.damping; epsilon: Motion.quick.epsilon }
+        }
+
+        PressStyle {
+            anchors.fill: parent
+            pressed: deleteArea.pressed
+            pressScale: 0.9
+            cornerRadius: 10
+
+            Rectangle {
+                width: 20
+                height: 20
+                radius: 10
+                color: Qt.rgba(0, 0, 0, 0.6)
+                border.width: 1
+                border.color: Qt.rgba(1, 1, 1, 0.2)
+
+                Symbol {
+                    anchors.centerIn: parent
+                    name: "xmark"
+                    size: 11
+                }
+            }
+        }
+    }
+
+    // Clicks and the context menu count only inside the rounded card.
+    MouseArea {
+        id: cardArea
+
+        objectName: "cardArea"
+        anchors.fill: parent
+        z: -1
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onPressed: function(mouse) {
+            mouse.accepted = root.insideCorners(mouse.x, mouse.y);
+        }
+        onClicked: function(mouse) {
+            if (mouse.button === Qt.RightButton)
+                menu.popup();
+            else
+                root.clicked();
+        }
+    }
+
+    MouseArea {
+        id: deleteArea
+
+        objectName: "deleteArea"
+        anchors.fill: deleteButton
+        enabled: deleteButton.visible
+        hoverEnabled: true
+        onClicked: root.deleteRequested()
+        ToolTip.visible: containsMouse
+        ToolTip.text: qsTr("Delete (Backspace)")
+        ToolTip.delay: 700
+    }
+
+    function insideCorners(px, py) {
+        const r = root.radius;
+        const cx = px < r ? r : (px > width - r ? width - r : px);
+        const cy = py < r ? r : (py > height - r ? height - r : py);
+        const dx = px - cx, dy = py - cy;
+        return dx * dx + dy * dy <= r * r;
+    }
+
+    Menu {
+        id: menu
+
+        objectName: "cardMenu"
+        // The collections submenu is there only while the library has collections.
+        onAboutToShow: {
+            const present = menu.menuAt(2) === collectionsMenu;
+            if (root.collections.length === 0 && present)
+                menu.takeMenu(2);
+            else if (root.collections.length > 0 && !present)
+                menu.insertMenu(2, collectionsMenu);
+        }
+
+        MenuItem {
+            text: qsTr("Copy")
+            onTriggered: root.copyRequested()
+        }
+        MenuItem {
+            text: root.item.isPinned ? qsTr("Unpin") : qsTr("Pin")
+            onTriggered: root.pinToggled()
+        }
+        Menu {
+            id: collectionsMenu
+
+            title: qsTr("Collections")
+
+            Instantiator {
+                model: root.collections
+                delegate: MenuItem {
+                    required property var modelData
+                    text: modelData.name
+                    checkable: true
+                    checked: (root.item.collectionIDs || []).indexOf(modelData.id) >= 0
+                    onTriggered: root.collectionToggled(modelData.id)
+                }
+                onObjectAdded: function(index, object) { collectionsMenu.insertItem(index, object) }
+                onObjectRemoved: function(index, object) { collectionsMenu.removeItem(object) }
+            }
+        }
+        MenuSeparator {}
+        MenuItem {
+            text: qsTr("Delete")
+            onTriggered: root.deleteRequested()
+        }
+    }
+
+    component Footer: Row {
+        property bool showIcon: true
+        property color ageColor: root.secondary
+
+        spacing: 5
+
+        Image {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: parent.showIcon && !!root.item.sourceBundleID
+            width: 14
+            height: 14
+            sourceSize: Qt.size(28, 28)
+            cache: false
+            source: visible ? "image://appicon/" + encodeURIComponent(root.item.sourceBundleID) : ""
+        }
+
+        Text {
+            objectName: "age"
+            anchors.verticalCenter: parent.verticalCenter
+            text: ClipText.relativeAge(root.item.createdAt)
+            color: parent.ageColor
+            font.pixelSize: 10
+            elide: Text.ElideRight
+        }
+    }
+
+    Component {
+        id: textPreview
+
+        Item {
+            Text {
+                objectName: "previewText"
+                x: 10
+                y: 10
+                width: parent.width - 20
+                height: parent.height - 20
+                text: root.clipText
+                textFormat: Text.PlainText
+                color: "white"
+                font.pixelSize: 12
+                wrapMode: Text.Wrap
+                maximumLineCount: 7
+                elide: Text.ElideRight
+            }
+        }
+    }
+
+    Component {
+        id: linkPreview
+
+        Column {
+            padding: 10
+            spacing: 6
+
+            Symbol {
+                name: "link"
+                size: 15
+                color: "#0a84ff"
+            }
+            Text {
+                objectName: "linkTitle"
+                width: 150
+                text: ClipText.linkTitle(root.clipText)
+                textFormat: Text.PlainText
+                color: "white"
+                font.pixelSize: 13
+                font.weight: Font.DemiBold
+                wrapMode: Text.WrapAnywhere
+                maximumLineCount: 2
+                elide: Text.ElideRight
+            }
+            Text {
+                width: 150
+                text: root.clipText
+                textFormat: Text.PlainText
+                color: root.secondary
+                font.pixelSize: 10
+                wrapMode: Text.WrapAnywhere
+                maximumLineCount: 3
+                elide: Text.ElideRight
+            }
+        }
+    }
+
+    Component {
+        id: imagePreview
+
+        Item {
+            readonly property string file: root.item.imageFileName ? root.item.imageFileName : ""
+
+            Image {
+                id: thumbnail
+
+                objectName: "thumbnail"
+                anchors.fill: parent
+                asynchronous: true
+                // The provider keeps the thumbnails; a missing file is tried again on every load.
+                cache: false
+                fillMode: Image.PreserveAspectCrop
+                source: parent.file.length > 0 && root.imageFolder.length > 0
+                    ? "image://clipthumbnail/" + encodeURIComponent(root.imageFolder + "/" + parent.file) : ""
+            }
+
+            Symbol {
+                objectName: "placeholder"
+                anchors.centerIn: parent
+                visible: thumbnail.status !== Image.Ready
+                name: "photo"
+                size: 34
+                color: root.secondary
+            }
+        }
+    }
+
+    Component {
+        id: filePreview
+
+        Column {
+            readonly property var paths: ClipText.filePaths(root.clipText)
+
+            padding: 10
+            spacing: 6
+
+            Image {
+                visible: parent.paths.length > 0
+                width: 40
+                height: 40
+                sourceSize: Qt.size(80, 80)
+                cache: false
+                source: parent.paths.length > 0 ? "image://fileicon/" + encodeURIComponent(parent.paths[0]) : ""
+            }
+            Text {
+                objectName: "fileNames"
+                width: 150
+                text: ClipText.fileNames(root.clipText).join(", ")
+                textFormat: Text.PlainText
+                color: "white"
+                font.pixelSize: 12
+                wrapMode: Text.Wrap
+                maximumLineCount: 3
+                elide: Text.ElideRight
+            }
+        }
+    }
+
+    Component {
+        id: swatch
+
+        Rectangle {
+            readonly property string label: root.clipText.trim()
+            readonly property color tint: ClipText.swatchColor(label)
+
+            radius: root.radius
+            gradient: Gradient {
+                GradientStop { position: 0; color: tint }
+                GradientStop { position: 1; color: Qt.rgba(tint.r, tint.g, tint.b, 0.82) }
+            }
+
+            Column {
+                x: 10
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 2
+                spacing: 2
+
+                Text {
+                    objectName: "swatchLabel"
+                    width: 150
+                    text: parent.parent.label.toUpperCase()
+                    textFormat: Text.PlainText
+                    color: "white"
+                    font.pixelSize: 14
+                    font.weight: Font.DemiBold
+                    font.family: "monospace"
+                    elide: Text.ElideRight
+                    style: Text.Raised
+                    styleColor: Qt.rgba(0, 0, 0, 0.35)
+                }
+                Footer {
+                    height: 28
+                    showIcon: false
+                    ageColor: Qt.rgba(1, 1, 1, 0.85)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,426 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Quorvelle
+
+// The shelf's list: the filter and collection chips, then the strip of clip cards with their day
+// labels (or the empty state), and the undo notice floating at the bottom while deleted clips can
+// still come back.
+Item {
+    id: root
+
+    required property var clipboard
+    // The shelf's content is shown: drives the cards' entrance.
+    property bool isShown: false
+    property bool isAddingCollection: false
+    property string newCollectionName
+    signal picked(var clip)
+
+    readonly property var kindChips: [
+        { kind: "text", title: "Text", symbol: "text.alignleft" },
+        { kind: "link", title: "Links", symbol: "link" },
+        { kind: "color", title: "Colors", symbol: "paintpalette" },
+        { kind: "image", title: "Images", symbol: "photo" },
+        { kind: "file", title: "Files", symbol: "doc" }
+    ]
+    readonly property alias strip: strip
+    readonly property color secondary: Qt.rgba(1, 1, 1, 0.55)
+
+    function addCollection() {
+        root.clipboard.createCollection(root.newCollectionName);
+        root.newCollectionName = "";
+        root.isAddingCollection = false;
+    }
+
+    // A card was clicked: it takes the focus, is copied, and the shelf hears of the pick.
+    function pick(clip) {
+        root.clipboard.focusClip(clip.id);
+        root.clipboard.copy(clip.id);
+        root.picked(clip);
+    }
+
+    SystemPalette {
+        id: palette
+    }
+
+    Flickable {
+        id: chipBar
+
+        objectName: "chipBar"
+        width: parent.width
+        height: 28
+        contentWidth: chips.width
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Row {
+            id: chips
+
+            spacing: 6
+
+            Chip {
+                objectName: "pinnedChip"
+                systemImage: "star.fill"
+                count: root.clipboard.counts["pinned"] || 0
+                isSelected: root.clipboard.filterKey === "pinned"
+                onClicked: root.clipboard.selectFilter("pinned")
+            }
+            Chip {
+                objectName: "allChip"
+                title: "All"
+                isSelected: root.clipboard.filterKey === "all"
+                onClicked: root.clipboard.selectFilter("all")
+            }
+            Repeater {
+                model: root.kindChips
+
+                Chip {
+                    required property var modelData
+                    readonly property string key: "kind:" + modelData.kind
+
+                    objectName: "kindChip_" + modelData.kind
+                    title: modelData.title
+                    systemImage: modelData.symbol
+                    count: root.clipboard.counts[key] || 0
+                    isSelected: root.clipboard.filterKey === key
+                    onClicked: root.clipboard.selectFilter(key)
+                }
+            }
+            Repeater {
+                model: root.clipboard.collections
+
+                Chip {
+                    id: collectionChip
+
+                    required property var modelData
+                    readonly property string key: "collection:" + modelData.id
+
+                    objectName: "collectionChip_" + modelData.name
+                    title: modelData.name
+                    count: root.clipboard.counts[key] || 0
+                    isSelected: root.clipboard.filterKey === key
+                    onClicked: root.clipboard.selectFilter(key)
+
+                    MouseArea {
+                        anchors.fill: parent
+                        acceptedButtons: Qt.RightButton
+                        onClicked: collectionMenu.popup()
+                    }
+                    Menu {
+                        id: collectionMenu
+
+                        MenuItem {
+                            text: qsTr("Delete Collection")
+                            onTriggered: root.clipboard.deleteCollection(collectionChip.modelData.id)
+                        }
+                    }
+                }
+            }
+            Chip {
+                id: addChip
+
+                objectName: "addCollectionChip"
+                systemImage: "plus"
+                onClicked: root.isAddingCollection = true
+
+                HoverHandler {
+                    id: addHover
+                }
+                ToolTip.visible: addHover.hovered && !root.isAddingCollection
+                ToolTip.text: qsTr("New collection")
+                ToolTip.delay: 700
+            }
+        }
+    }
+
+    Popup {
+        id: newCollection
+
+        objectName: "newCollectionPopup"
+        parent: addChip
+        y: addChip.height + 6
+        visible: root.isAddingCollection
+        padding: 10
+        closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+        onClosed: root.isAddingCollection = false
+        background: Rectangle {
+            radius: 10
+            color: Qt.rgba(0.16, 0.16, 0.17, 1)
+            border.color: Qt.rgba(1, 1, 1, 0.1)
+        }
+
+        Row {
+            spacing: 8
+
+            TextField {
+                id: nameField
+
+                objectName: "collectionNameField"
+                width: 180
+                placeholderText: qsTr("Collection name")
+                text: root.newCollectionName
+                onTextEdited: root.newCollectionName = text
+                onAccepted: root.addCollection()
+                focus: true
+            }
+            Button {
+                objectName: "addCollectionButton"
+                text: qsTr("Add")
+                onClicked: root.addCollection()
+            }
+        }
+    }
+
+    ListView {
+        id: strip
+
+        objectName: "strip"
+        y: chipBar.height + 10
+        width: parent.width
+        height: parent.height - y
+        visible: count > 0
+        orientation: ListView.Horizontal
+        spacing: 10
+        leftMargin: 2
+        rightMargin: 2
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        // Only the cards near the visible part are made.
+        cacheBuffer: 360
+        model: root.clipboard.filteredItems
+        currentIndex: -1
+
+        // Keeps the strip where it was when the list changes under it (a pin, a new clip).
+        property real keptX: 0
+        onContentXChanged: if (!moving && !scrollAnimation.running) keptX = contentX
+        onModelChanged: Qt.callLater(function() {
+            strip.contentX = Math.min(strip.keptX, Math.max(strip.originX - strip.leftMargin,
+                strip.contentWidth + strip.originX + strip.rightMargin - strip.width));
+        })
+
+        delegate: Column {
+            id: cell
+
+            required property var modelData
+            required property int index
+            // 0 before the entrance, 1 in place.
+            property real entered: root.isShown ? 1 : 0
+
+            spacing: 6
+            opacity: entered
+            transform: Translate { x: 20 * (1 - cell.entered) }
+
+            Connections {
+                target: root
+                function onIsShownChanged() {
+                    if (root.isShown) {
+                        cell.entered = 0;
+                        entrance.start();
+                    } else {
+                        entrance.stop();
+                        exit.start();
+                    }
+                }
+            }
+            SequentialAnimation {
+                id: entrance
+
+                PauseAnimation { duration: Math.min(cell.index + 2, 10) * 18 }
+                SpringAnimation {
+                    target: cell; property: "entered"; to: 1
+                    spring: Motion.content.spring; damping: Motion.content.damping; epsilon: Motion.content.epsilon
+                }
+            }
+            NumberAnimation {
+                id: exit
+
+                target: cell; property: "entered"; to: 0; duration: 100; easing.type: Easing.OutQuad
+            }
+
+            Text {
+                objectName: "dayLabel"
+                height: 14
+                // A single space keeps the line's height where there is no label.
+                text: {
+                    const before = cell.index > 0 ? root.clipboard.filteredItems[cell.index - 1] : null;
+                    const label = ClipText.dayHeader(cell.modelData.createdAt, before ? before.createdAt : null);
+                    return label.length > 0 ? label : " ";
+                }
+                color: root.secondary
+                font.pixelSize: 11
+                font.weight: Font.DemiBold
+            }
+
+            ClipCard {
+                item: cell.modelData
+                isCurrent: root.clipboard.currentItemID === cell.modelData.id
+                isFocused: root.clipboard.focusedItemID === cell.modelData.id
+                shortcut: root.clipboard.pinNumbers[cell.modelData.id] || 0
+                imageFolder: root.clipboard.imageFolder
+                collections: root.clipboard.collections
+                onClicked: root.pick(cell.modelData)
+                onCopyRequested: root.clipboard.copy(cell.modelData.id)
+                onPinToggled: root.clipboard.togglePin(cell.modelData.id)
+                onCollectionToggled: function(collectionID) {
+                    root.clipboard.toggleCollection(cell.modelData.id, collectionID);
+                }
+                onDeleteRequested: root.clipboard.deleteClip(cell.modelData.id)
+            }
+        }
+
+        SpringAnimation {
+            id: scrollAnimation
+
+            target: strip
+            property: "contentX"
+            spring: Motion.snappy.spring
+            damping: Motion.snappy.damping
+            epsilon: 0.5
+        }
+
+        // The keyboard focus moves: its card slides to the middle of the strip.
+        function centreOn(id) {
+            const items = root.clipboard.filteredItems;
+            let index = -1;
+            for (let i = 0; i < items.length; ++i) {
+                if (items[i].id === id) {
+                    index = i;
+                    break;
+                }
+            }
+            if (index < 0)
+                return;
+            const from = contentX;
+            positionViewAtIndex(index, ListView.Center);
+            const to = contentX;
+            contentX = from;
+            scrollAnimation.stop();
+            scrollAnimation.to = to;
+            scrollAnimation.start();
+            keptX = to;
+        }
+
+        Connections {
+            target: root.clipboard
+            function onFocusedItemIDChanged() {
+                if (root.clipboard.focusedItemID.length > 0)
+                    strip.centreOn(root.clipboard.focusedItemID);
+            }
+        }
+    }
+
+    Column {
+        objectName: "emptyState"
+        visible: strip.count === 0
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: strip.y + (strip.height - height) / 2
+        spacing: 6
+
+        Symbol {
+            anchors.horizontalCenter: parent.horizontalCenter
+            name: "doc.on.clipboard"
+            size: 36
+            color: root.secondary
+        }
+        Text {
+            objectName: "emptyTitle"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: root.clipboard.clipCount === 0 ? qsTr("Copy something") : qsTr("No matches")
+            color: "white"
+            font.pixelSize: 17
+            font.weight: Font.Bold
+        }
+        Text {
+            objectName: "emptyDescription"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: root.clipboard.clipCount === 0 ? qsTr("Your copies appear here.") : qsTr("Try another filter or search.")
+            color: root.secondary
+            font.pixelSize: 13
+        }
+    }
+
+    Item {
+        id: undoNotice
+
+        objectName: "undoNotice"
+        readonly property bool active: root.clipboard.undoableCount > 0
+        // 0 out of sight below the bottom edge, 1 floating 4 points above it.
+        property real presence: active ? 1 : 0
+        Behavior on presence {
+            SpringAnimation { spring: Motion.snappy.spring; damping: Motion.snappy.damping; epsilon: Motion.snappy.epsilon }
+        }
+
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: noticeRow.implicitWidth + 28
+        height: noticeRow.implicitHeight + 16
+        y: root.height - 4 - height + (height + 8) * (1 - presence)
+        opacity: presence
+        visible: presence > 0.01
+
+        Rectangle {
+            anchors.fill: parent
+            anchors.topMargin: 4
+            anchors.bottomMargin: -4
+            radius: height / 2
+            color: Qt.rgba(0, 0, 0, 0.25)
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: height / 2
+            color: Qt.rgba(0.16, 0.16, 0.16, 1)
+            border.width: 1
+            border.color: Qt.rgba(1, 1, 1, 0.1)
+        }
+
+        Row {
+            id: noticeRow
+
+            anchors.centerIn: parent
+            spacing: 10
+
+            Symbol {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "trash"
+                size: 12
+                color: root.secondary
+            }
+            Text {
+                objectName: "undoText"
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.clipboard.undoableCount === 1 ? qsTr("Deleted 1 clip")
+                    : qsTr("Deleted %1 clips").arg(root.clipboard.undoableCount)
+                color: "white"
+                font.pixelSize: 12
+                font.weight: Font.Medium
+            }
+            PressStyle {
+                id: undoButton
+
+                anchors.verticalCenter: parent.verticalCenter
+                pressed: undoArea.pressed
+                pressScale: 0.9
+
+                Text {
+                    text: qsTr("Undo")
+                    color: palette.highlight
+                    font.pixelSize: 12
+                    font.weight: Font.DemiBold
+                }
+                MouseArea {
+                    id: undoArea
+
+                    objectName: "undoButton"
+                    anchors.fill: parent
+                    onClicked: root.clipboard.undoDelete()
+                }
+            }
+        }
+
+        Shortcut {
+            sequences: [StandardKey.Undo]
+            enabled: undoNotice.active
+            onActivated: root.clipboard.undoDelete()
+        }
+    }
+}

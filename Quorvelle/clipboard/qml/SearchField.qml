@@ -1,0 +1,57 @@
+import QtQuick
+import Quorvelle
+
+// The shelf's capsule search field. `text` follows its owner (emptied from elsewhere, it empties);
+// every keystroke is reported through `edited`.
+Item {
+    id: root
+
+    property string text
+    signal edited(string text)
+    readonly property alias input: input
+
+    implicitWidth: 160
+    implicitHeight: input.implicitHeight + 12
+
+    Rectangle {
+        anchors.fill: parent
+        radius: height / 2
+        color: Qt.rgba(1, 1, 1, 0.08)
+    }
+
+    Symbol {
+        id: glass
+
+        x: 10
+        anchors.verticalCenter: parent.verticalCenter
+        name: "magnifyingglass"
+        size: 13
+        color: Qt.rgba(1, 1, 1, 0.55)
+    }
+
+    TextInput {
+        id: input
+
+        objectName: "searchInput"
+        anchors.left: glass.right
+        anchors.leftMargin: 6
+        anchors.right: parent.right
+        anchors.rightMargin: 10
+        anchors.verticalCenter: parent.verticalCenter
+        text: root.text
+        color: "white"
+        selectionColor: Qt.rgba(1, 1, 1, 0.3)
+        font.pixelSize: 13
+        clip: true
+        selectByMouse: true
+        onTextEdited: root.edited(text)
+
+        Text {
+            anchors.fill: parent
+            visible: input.text.length === 0
+            text: "Search"
+            color: Qt.rgba(1, 1, 1, 0.35)
+            font: input.font
+        }
+    }
+}

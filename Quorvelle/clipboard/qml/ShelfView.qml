@@ -1,0 +1,204 @@
+import QtQuick
+import Quorvelle
+
+// The clipboard shelf: a black notch hanging from the top edge of the screen, hidden, peeking (a
+// one-line summary) or open (the header and the list). Its size, corners, shadow and contents
+// follow the presentation's flags with the shared springs. The panel takes clicks only over the
+// outline (`inputItem`).
+Item {
+    id: root
+
+    required property var clipboard
+    required property Presentation presentation
+    required property ShelfMetrics metrics
+    signal closeRequested()
+    signal picked(var clip)
+
+    readonly property Item inputItem: inputArea
+    readonly property string form: presentation.isShown ? "open" : presentation.isPeeking ? "peek" : "hidden"
+    readonly property bool opening: presentation.isShown || presentation.isPeeking
+
+    // The outline, animated towards the values of its form.
+    property real outlineWidth: form === "open" ? 808 : form === "peek" ? 258 : 166
+    property real bodyHeight: form === "open" ? 318 : form === "peek" ? 34 : 0
+    property real bottomRadius: form === "open" ? 28 : 17
+    property real shadowOpacity: form === "open" ? 0.45 : 0.2
+    property real shadowRadius: form === "open" ? 22 : 6
+    property real shadowOffsetY: form === "open" ? 10 : 2
+    property real outlineOpacity: form === "hidden" ? 0 : 1
+    property real peekOpacity: presentation.isPeeking ? 1 : 0
+    // 0 hidden, 1 shown: the open content's fade, scale and slide.
+    property real contentProgress: 0
+
+    Behavior on outlineWidth { OutlineSpring {} }
+    Behavior on bodyHeight { OutlineSpring {} }
+    Behavior on bottomRadius { OutlineSpring {} }
+    Behavior on shadowOpacity { OutlineSpring {} }
+    Behavior on shadowRadius { OutlineSpring {} }
+    Behavior on shadowOffsetY { OutlineSpring {} }
+    Behavior on outlineOpacity { OutlineSpring {} }
+    Behavior on peekOpacity { OutlineSpring {} }
+
+    component OutlineSpring: SpringAnimation {
+        spring: Motion.forShown(root.opening).spring
+        damping: Motion.forShown(root.opening).damping
+        epsilon: Motion.show.epsilon
+    }
+
+    states: State {
+        name: "contentShown"
+        when: root.presentation.isContentShown
+        PropertyChanges { root.contentProgress: 1 }
+    }
+    transitions: [
+        Transition {
+            to: "contentShown"
+            SpringAnimation {
+                property: "contentProgress"
+                spring: Motion.content.spring; damping: Motion.content.damping; epsilon: Motion.content.epsilon
+            }
+        },
+        Transition {
+            from: "contentShown"
+            NumberAnimation { property: "contentProgress"; duration: Motion.contentFadeOut; easing.type: Easing.OutQuad }
+        }
+    ]
+
+    implicitWidth: 850
+    implicitHeight: metrics.topInset + 368
+
+    NotchShape {
+        id: outline
+
+        objectName: "outline"
+        anchors.fill: parent
+        opacity: Math.max(0, Math.min(1, root.outlineOpacity))
+        flare: 14
+        bottomRadius: root.bottomRadius
+        outlineWidth: root.outlineWidth
+        outlineHeight: root.metrics.topInset + root.bodyHeight
+        fillColor: "black"
+        shadowOpacity: root.shadowOpacity
+        shadowRadius: root.shadowRadius
+        shadowOffsetY: root.shadowOffsetY
+    }
+
+    // The outline's rectangle: where the panel takes clicks.
+    Item {
+        id: inputArea
+
+        objectName: "inputArea"
+        x: (root.width - root.outlineWidth) / 2
+        width: root.outlineWidth
+        height: root.metrics.topInset + Math.max(0, root.bodyHeight)
+    }
+
+    // Between the outline's walls: nothing shows outside the outline.
+    Item {
+        id: walls
+
+        x: inputArea.x + 14
+        width: Math.max(0, root.outlineWidth - 28)
+        height: inputArea.height
+        clip: true
+        opacity: outline.opacity
+
+        PeekContent {
+            objectName: "peek"
+            x: (root.width - width) / 2 - walls.x
+            y: root.metrics.topInset
+            width: 230
+            height: 34
+            clipboard: root.clipboard
+            opacity: Math.max(0, Math.min(1, root.peekOpacity))
+            visible: opacity > 0
+        }
+
+        Item {
+            id: openContent
+
+            objectName: "openContent"
+            x: (root.width - width) / 2 - walls.x
+            y: root.metrics.topInset - 6 * (1 - root.contentProgress)
+            width: 780
+            height: 318
+            transformOrigin: Item.Top
+            scale: 0.97 + 0.03 * root.contentProgress
+            opacity: Math.max(0, Math.min(1, root.contentProgress))
+            visible: opacity > 0 || root.presentation.isShown
+
+            Row {
+                id: header
+
+                x: 14
+                y: 14
+                width: parent.width - 28
+                height: 28
+                spacing: 8
+
+                Row {
+                    id: title
+
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 6
+
+                    Symbol {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "doc.on.clipboard"
+                        size: 15
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: qsTr("Clipboard")
+                        color: "white"
+                        font.pixelSize: 13
+                        font.weight: Font.DemiBold
+                    }
+                }
+
+                SearchField {
+                    objectName: "searchField"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: header.width - title.width - tools.width - closeButton.width - 3 * header.spacing
+                    text: root.clipboard.query
+                    onEdited: function(text) { root.clipboard.query = text }
+                }
+
+                ShelfTools {
+                    id: tools
+
+                    anchors.verticalCenter: parent.verticalCenter
+                    clipboard: root.clipboard
+                    onMade: function(clip) { root.picked(clip) }
+                }
+
+                CircleButton {
+                    id: closeButton
+
+                    objectName: "closeButton"
+                    anchors.verticalCenter: parent.verticalCenter
+                    systemImage: "xmark"
+                    help: qsTr("Close")
+                    onClicked: root.closeRequested()
+                }
+            }
+
+            ClipboardShelf {
+                objectName: "list"
+                x: 14
+                y: header.y + header.height + 12
+                width: parent.width - 28
+                height: parent.height - y - 14
+                clipboard: root.clipboard
+                isShown: root.presentation.isContentShown
+                onPicked: function(clip) { root.picked(clip) }
+            }
+        }
+    }
+
+    Shortcut {
+        sequence: "Escape"
+        enabled: root.presentation.isShown || root.presentation.isPeeking
+        onActivated: root.closeRequested()
+    }
+}

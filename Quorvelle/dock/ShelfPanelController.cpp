@@ -1,0 +1,333 @@
+#include "ShelfPanelController.h"
+
+#include "ObserveRepeatedly.h"
+#include "ToastController.h"
+#include "clipboard/ClipboardModel.h"
+#include "platform/Clock.h"
+#include "platform/Displays.h"
+#include "platform/Scheduler.h"
+#include "platform/ScreenLayout.h"
+#include "shell/AppSettings.h"
+
+#include <PellandrineCore/clipboard/ClipPreview.h>
+#include <PellandrineCore/dock/ShelfGeometry.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QWheelEvent>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+namespace quorvelle {
+
+using pellandrine::ShelfGeometry;
+using std::chrono::milliseconds;
+
+ShelfPanelController::ShelfPanelController(const Services& services, ClipboardModel& clipboard,
+    AppSettings& settings, ToastController& toast, QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_clipboard(clipboard)
+    , m_settings(settings)
+    , m_toast(toast)
+    , m_shelfClipboard(clipboard, services.screenTools, services.clock)
+    , m_presentation(services.scheduler)
+    , m_panel(services.floatingWindows, FloatingWindows::Role::Shelf,
+          QSize(int(ShelfGeometry::panelWidth),
+              int(ShelfGeometry::minTopInset + ShelfGeometry::openSize.height() + ShelfGeometry::panelBelowShelf)),
+          StackedWindow::shelfLevel)
+    , m_sensor(services.floatingWindows)
+{
+    m_panel.window().setTitle(QStringLiteral("Quorvelle Clipboard"));
+    m_presentation.onDismiss = [this] { hide(); };
+    onPick = [this](const pellandrine::ClipItem& clip) { confirmPick(clip); };
+    makeView(services.engine);
+
+    m_sensor.onEnter = [this] { hoverEntered(); };
+    // Clicking into another window closes the shelf, whoever opened it.
+    connect(&m_panel, &FloatingPanel::resignedKey, this, &ShelfPanelController::hide);
+    m_panel.window().installEventFilter(this);
+    connect(&services.displays, &Displays::changed, this, &ShelfPanelController::placeSensor);
+    observeRepeatedly(this, { changeOf(&m_settings, &AppSettings::shelfOpensOnHoverChanged) }, [this] { syncSensor(); });
+}
+
+ShelfPanelController::~ShelfPanelController()
+{
+    m_sensor.onEnter = [] {};
+    m_panel.window().removeEventFilter(this);
+}
+
+void ShelfPanelController::makeView(QQmlEngine& engine)
+{
+    QQmlComponent component(&engine);
+    component.setData("import Quorvelle\nShelfView {}\n", QUrl(QStringLiteral("qrc:/dock/ShelfPanelController")));
+    QObject* object = component.isReady()
+        ? component.createWithInitialProperties({
+            { QStringLiteral("clipboard"), QVariant::fromValue(&m_shelfClipboard) },
+            { QStringLiteral("presentation"), QVariant::fromValue(&m_presentation) },
+            { QStringLiteral("metrics"), QVariant::fromValue(&m_metrics) },
+        })
+        : nullptr;
+    auto* item = qobject_cast<QQuickItem*>(object);
+    if (!item) {
+        delete object;
+        for (const QQmlError& error : component.errors())
+            qWarning().noquote() << error.toString();
+        return;
+    }
+    QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
+    m_panel.setContent(item);
+    // Clicks pass through everything around the visible outline.
+    m_panel.setInputItem(item->property("inputItem").value<QQuickItem*>());
+    m_view = item;
+    // Signals of the QML type, so connected by name.
+    connect(item, SIGNAL(closeRequested()), this, SLOT(requestClose()));
+    connect(item, SIGNAL(picked(QVariant)), this, SLOT(viewPicked(QVariant)));
+}
+
+void ShelfPanelController::viewPicked(const QVariant& clip)
+{
+    // The view has copied a clicked card, or a tool has made a clip; only the confirmation is left.
+    if (const auto item = m_shelfClipboard.clip(clip.toMap().value(QStringLiteral("id")).toString()))
+        onPick(*item);
+}
+
+void ShelfPanelController::pick(const pellandrine::ClipItem& clip)
+{
+    m_clipboard.setFocusedItemID(clip.id);
+    m_clipboard.copy(clip);
+    onPick(clip);
+}
+
+void ShelfPanelController::confirmPick(const pellandrine::ClipItem& clip)
+{
+    m_toast.show(QStringLiteral("Copied"), pellandrine::ClipPreview::pickSummary(clip),
+        QStringLiteral("doc.on.clipboard.fill"), ShelfGeometry::toastAnchor(shelfRect()));
+}
+
+void ShelfPanelController::requestClose()
+{
+    hide();
+}
+
+void ShelfPanelController::show()
+{
+    if (m_panel.isVisible())
+        return;
+    const auto screen = ShelfGeometry::screenFor(m_services.screens.screens(), m_services.screens.pointer());
+    if (!screen)
+        return;
+    const double inset = ShelfGeometry::topInset(*screen);
+    m_metrics.setTopInset(inset);
+    // Each opening starts with the whole history listed and nothing focused.
+    m_clipboard.setQuery(QString());
+    m_clipboard.setFocusedItemID(QUuid());
+    const QRectF frame = ShelfGeometry::panelFrame(*screen, inset);
+    m_panel.resize(frame.size().toSize());
+    m_panel.setPosition(frame.topLeft());
+}
+
+void ShelfPanelController::hide()
+{
+    // A dwell still pending would open the shelf again under a pointer resting near the strip.
+    ++m_dwellGeneration;
+    m_dwellPending = false;
+    stopLeaveCheck();
+    m_presentation.dismiss(m_panel);
+}
+
+void ShelfPanelController::toggleByCommand()
+{
+    if (m_presentation.isShown()) {
+        hide();
+        return;
+    }
+    show();
+    // Opened on purpose: a leave check or dwell left from an earlier hover must not close or
+    // reopen it.
+    ++m_dwellGeneration;
+    m_dwellPending = false;
+    stopLeaveCheck();
+    m_presentation.present(m_panel, true);
+}
+
+void ShelfPanelController::hoverEntered()
+{
+    if (m_presentation.isShown())
+        return;
+    show();
+    m_presentation.peek(m_panel);
+    startLeaveCheck();
+    const int generation = ++m_dwellGeneration;
+    m_dwellPending = true;
+    m_services.scheduler.after(dwellDelay, this, [this, generation] {
+        if (generation != m_dwellGeneration)
+            return;
+        m_dwellPending = false;
+        dwell();
+    });
+}
+
+void ShelfPanelController::dwell()
+{
+    if (m_presentation.isShown())
+        return;
+    const QRectF zone = ShelfGeometry::dwellZone(shelfRect(false), QRectF(m_sensorFrame));
+    if (zone.contains(m_services.screens.pointer())) {
+        show();
+        m_presentation.present(m_panel, false);
+    }
+}
+
+QRectF ShelfPanelController::shelfRect(bool open) const
+{
+    return ShelfGeometry::shelfRect(QRectF(m_panel.frame()), m_metrics.topInset(), open);
+}
+
+QRectF ShelfPanelController::shelfRect() const
+{
+    return shelfRect(m_presentation.isShown());
+}
+
+void ShelfPanelController::startLeaveCheck()
+{
+    m_outsideSince.reset();
+    const int generation = ++m_leaveGeneration;
+    m_leaveChecking = true;
+    scheduleLeaveTick(generation);
+}
+
+void ShelfPanelController::stopLeaveCheck()
+{
+    ++m_leaveGeneration;
+    m_leaveChecking = false;
+    m_outsideSince.reset();
+}
+
+void ShelfPanelController::scheduleLeaveTick(int generation)
+{
+    m_services.scheduler.after(leaveCheckInterval, this, [this, generation] {
+        if (generation != m_leaveGeneration)
+            return;
+        leaveTick();
+        if (generation == m_leaveGeneration)
+            scheduleLeaveTick(generation);
+    });
+}
+
+void ShelfPanelController::leaveTick()
+{
+    const QRectF zone = ShelfGeometry::leaveZone(shelfRect(), QRectF(m_sensorFrame));
+    const QDateTime now = m_services.clock.now();
+    if (zone.contains(m_services.screens.pointer()))
+        m_outsideSince.reset();
+    else if (!m_outsideSince)
+        m_outsideSince = now;
+    else if (m_outsideSince->msecsTo(now) > leaveAfter.count())
+        hide();
+}
+
+void ShelfPanelController::placeSensor()
+{
+    const auto screens = m_services.screens.screens();
+    if (screens.isEmpty())
+        return;
+    m_sensorFrame = ShelfGeometry::sensorFrame(screens.first());
+    m_sensor.setFrame(m_sensorFrame);
+}
+
+void ShelfPanelController::syncSensor()
+{
+    const bool active = m_settings.shelfOpensOnHover();
+    m_sensor.setActive(active);
+    if (active)
+        m_sensor.orderIn();
+    else
+        m_sensor.orderOut();
+    placeSensor();
+}
+
+bool ShelfPanelController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != &m_panel.window() || !m_presentation.isShown())
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::Wheel)
+        return convertWheel(event);
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        return handleKey(key->key(), key->modifiers(), key->nativeScanCode());
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool ShelfPanelController::handleKey(int key, Qt::KeyboardModifiers modifiers, quint32 scanCode)
+{
+    const bool control = modifiers & Qt::ControlModifier;
+    const bool searchEmpty = m_clipboard.query().isEmpty();
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        std::optional<pellandrine::ClipItem> clip = m_clipboard.focusedItem();
+        if (!clip) {
+            const QList<pellandrine::ClipItem> listed = m_clipboard.filteredItems();
+            if (listed.isEmpty())
+                return false;
+            clip = listed.first();
+        }
+        pick(*clip);
+        return true;
+    }
+    case Qt::Key_Backspace: {
+        // While a search is typed, Backspace edits it; Ctrl+Backspace still deletes the clip.
+        if (!control && !searchEmpty)
+            return false;
+        const auto clip = m_clipboard.focusedItem();
+        if (!clip)
+            return false;
+        m_clipboard.deleteItems(QList<pellandrine::ClipItem> { *clip }, true);
+        return true;
+    }
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (!searchEmpty)
+            return false;
+        m_clipboard.moveFocus(key == Qt::Key_Left ? -1 : 1);
+        return true;
+    default:
+        break;
+    }
+    if (!control)
+        return false;
+    // The digit row by position: X keycodes 10 to 18 are the keys 1 to 9 on every layout.
+    int digit = 0;
+    if (scanCode >= 10 && scanCode <= 18)
+        digit = int(scanCode) - 9;
+    else if (scanCode == 0 && key >= Qt::Key_1 && key <= Qt::Key_9)
+        digit = key - Qt::Key_0;
+    if (digit == 0)
+        return false;
+    const QList<pellandrine::ClipItem> listed = m_clipboard.filteredItems();
+    if (listed.size() < digit)
+        return false;
+    pick(listed[digit - 1]);
+    return true;
+}
+
+bool ShelfPanelController::convertWheel(QEvent* event)
+{
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    const QPoint angle = wheel->angleDelta();
+    const QPoint pixels = wheel->pixelDelta();
+    if (angle.x() != 0 || pixels.x() != 0 || (angle.y() == 0 && pixels.y() == 0))
+        return false;
+    // The card strip only scrolls sideways: a plain mouse wheel moves it too.
+    QWheelEvent sideways(wheel->position(), wheel->globalPosition(), QPoint(pixels.y(), 0), QPoint(angle.y(), 0),
+        wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted(), wheel->source(),
+        wheel->pointingDevice());
+    QCoreApplication::sendEvent(&m_panel.window(), &sideways);
+    return true;
+}
+
+} // namespace quorvelle

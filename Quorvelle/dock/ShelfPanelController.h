@@ -1,0 +1,138 @@
+#pragma once
+
+#include "EdgeSensor.h"
+#include "KeyPanel.h"
+#include "Presentation.h"
+#include "ShelfMetrics.h"
+#include "clipboard/ShelfClipboard.h"
+
+#include <PellandrineCore/clipboard/ClipItem.h>
+
+#include <QtCore/QDateTime>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QRectF>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class QQmlEngine;
+class QQuickItem;
+
+namespace quorvelle {
+
+class AppSettings;
+class ClipboardModel;
+class Clock;
+class Displays;
+class Scheduler;
+class ScreenLayout;
+class ScreenTools;
+class ToastController;
+
+// Owns the clipboard shelf's window and decides when and where it shows. Touching the strip at the
+// top centre of the first screen peeks the shelf at once and opens it after a 0.4 s dwell; a shelf
+// opened that way closes once the pointer has been away for more than 0.7 s. The hot key, the status
+// menu and the URL scheme open it directly, as the key window, and then only the user closes it.
+// While it is open it turns vertical wheel scrolling into horizontal scrolling and answers the
+// shelf's keys: Return copies the focused (or first) clip, Backspace deletes the focused clip, the
+// arrows move the focus, Ctrl with a digit copies the n-th clip listed (the digit keys by their
+// position, whatever the layout). A picked clip is confirmed by a toast under the shelf.
+class ShelfPanelController : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds dwellDelay { 400 };
+    static constexpr std::chrono::milliseconds leaveCheckInterval { 150 };
+    // Away longer than this, a shelf opened by hover closes.
+    static constexpr std::chrono::milliseconds leaveAfter { 700 };
+
+    struct Services {
+        QQmlEngine& engine;
+        FloatingWindows& floatingWindows;
+        Scheduler& scheduler;
+        const ScreenLayout& screens;
+        Displays& displays;
+        const Clock& clock;
+        ScreenTools& screenTools;
+    };
+
+    ShelfPanelController(const Services& services, ClipboardModel& clipboard, AppSettings& settings,
+        ToastController& toast, QObject* parent = nullptr);
+    ~ShelfPanelController() override;
+
+    [[nodiscard]] ShelfMetrics& metrics() { return m_metrics; }
+    [[nodiscard]] ShelfClipboard& shelfClipboard() { return m_shelfClipboard; }
+    [[nodiscard]] KeyPanel& panel() { return m_panel; }
+    [[nodiscard]] Presentation& presentation() { return m_presentation; }
+    [[nodiscard]] EdgeSensor& sensor() { return m_sensor; }
+    // The hosted shelf view; null when it could not be made.
+    [[nodiscard]] QQuickItem* view() const { return m_view; }
+
+    // Prepares the shelf for opening on the pointer's screen (measures the top band, places the
+    // panel); the caller then peeks or presents it. Does nothing while the panel is visible.
+    void show();
+    // Closes the shelf, and forgets what hovering had started: a pending dwell no longer opens it.
+    void hide();
+    // The hot key, the status menu and the URL scheme: closes an open shelf, else opens it as the
+    // key window, where only the user closes it again.
+    void toggleByCommand();
+
+    // The pointer touched the strip at the top centre.
+    void hoverEntered();
+    [[nodiscard]] bool isDwelling() const { return m_dwellPending; }
+    [[nodiscard]] bool isCheckingLeave() const { return m_leaveChecking; }
+
+    // The visible shelf in desktop coordinates, open or collapsed as it is now.
+    [[nodiscard]] QRectF shelfRect() const;
+    [[nodiscard]] QRectF shelfRect(bool open) const;
+    // Where the hover strip lies, on the first screen.
+    [[nodiscard]] QRect sensorFrame() const { return m_sensorFrame; }
+
+    // Run after a clip was picked (and copied) in the shelf: shows "Copied" under the shelf.
+    std::function<void(const pellandrine::ClipItem&)> onPick;
+    // One key of the open shelf; true when it was the shelf's and is used up. `scanCode` is the
+    // key's X keycode (0 when unknown: the key's value decides).
+    bool handleKey(int key, Qt::KeyboardModifiers modifiers, quint32 scanCode);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private slots:
+    void requestClose();
+    void viewPicked(const QVariant& clip);
+
+private:
+    void makeView(QQmlEngine& engine);
+    void pick(const pellandrine::ClipItem& clip);
+    void confirmPick(const pellandrine::ClipItem& clip);
+    void placeSensor();
+    void syncSensor();
+    void dwell();
+    void startLeaveCheck();
+    void stopLeaveCheck();
+    void scheduleLeaveTick(int generation);
+    void leaveTick();
+    [[nodiscard]] bool convertWheel(QEvent* event);
+
+    Services m_services;
+    ClipboardModel& m_clipboard;
+    AppSettings& m_settings;
+    ToastController& m_toast;
+    ShelfMetrics m_metrics;
+    ShelfClipboard m_shelfClipboard;
+    Presentation m_presentation;
+    KeyPanel m_panel;
+    EdgeSensor m_sensor;
+    QPointer<QQuickItem> m_view;
+    QRect m_sensorFrame;
+    // Each dwell and each leave check runs under a generation; a newer one, or hide(), makes the
+    // older one's pending step do nothing.
+    int m_dwellGeneration = 0;
+    bool m_dwellPending = false;
+    int m_leaveGeneration = 0;
+    bool m_leaveChecking = false;
+    std::optional<QDateTime> m_outsideSince;
+};
+
+} // namespace quorvelle

@@ -1,0 +1,48 @@
+#include "IconImageProvider.h"
+
+#include "AppIcons.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QMimeDatabase>
+#include <QtCore/QUrl>
+#include <QtGui/QIcon>
+
+namespace quorvelle {
+
+IconImageProvider::IconImageProvider(Kind kind, AppIcons& icons)
+    : QQuickImageProvider(QQuickImageProvider::Pixmap)
+    , m_kind(kind)
+    , m_icons(icons)
+{
+}
+
+QPixmap IconImageProvider::requestPixmap(const QString& id, QSize* size, const QSize& requestedSize)
+{
+    const QString name = QUrl::fromPercentEncoding(id.toUtf8());
+    const QIcon icon = m_kind == Kind::application ? m_icons.appIcon(name) : fileIcon(name);
+    const QSize wanted = requestedSize.isValid() && !requestedSize.isEmpty() ? requestedSize : QSize(64, 64);
+    QPixmap pixmap = icon.pixmap(wanted);
+    if (pixmap.isNull())
+        pixmap = AppIcons::fallbackIcon().pixmap(wanted);
+    // A copy of its own: the view's texture must not hang on to a pixmap the icon keeps cached.
+    pixmap = QPixmap::fromImage(pixmap.toImage());
+    if (size)
+        *size = pixmap.size();
+    return pixmap;
+}
+
+QIcon IconImageProvider::fileIcon(const QString& path)
+{
+    static const QMimeDatabase database;
+    const QMimeType type = path.endsWith(QLatin1Char('/'))
+        ? database.mimeTypeForName(QStringLiteral("inode/directory"))
+        : database.mimeTypeForFile(path);
+    QIcon icon = QIcon::fromTheme(type.iconName());
+    if (icon.isNull())
+        icon = QIcon::fromTheme(type.genericIconName());
+    if (icon.isNull())
+        icon = QIcon::fromTheme(QStringLiteral("text-x-generic"));
+    return icon.isNull() ? AppIcons::fallbackIcon() : icon;
+}
+
+} // namespace quorvelle

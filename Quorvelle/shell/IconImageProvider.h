@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QtQuick/QQuickImageProvider>
+
+namespace quorvelle {
+
+class AppIcons;
+
+// Icons for views, by a percent-encoded id: "image://appicon/<desktop-file id>" gives an
+// application's icon (the generic one when it is not installed), "image://fileicon/<path>" the
+// icon of a file's type (a folder's for a path ending in "/"). Pixmaps, so every request is
+// answered on the main thread, where the application icons are cached.
+class IconImageProvider final : public QQuickImageProvider {
+public:
+    enum class Kind { application, file };
+    static inline const QString appProviderId = QStringLiteral("appicon");
+    static inline const QString fileProviderId = QStringLiteral("fileicon");
+
+    IconImageProvider(Kind kind, AppIcons& icons);
+
+    QPixmap requestPixmap(const QString& id, QSize* size, const QSize& requestedSize) override;
+
+    // The icon of a file's type as the desktop's icon theme draws it; never null.
+    [[nodiscard]] static QIcon fileIcon(const QString& path);
+
+private:
+    Kind m_kind;
+    AppIcons& m_icons;
+};
+
+} // namespace quorvelle

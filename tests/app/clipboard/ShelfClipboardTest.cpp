@@ -1,0 +1,164 @@
+#include "support/FakePlatform.h"
+#include "support/TempHome.h"
+
+#include "clipboard/ClipboardModel.h"
+#include "clipboard/ShelfClipboard.h"
+#include "shell/AppSettings.h"
+
+#include <QtTest/QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace quorvelle;
+using namespace testing_support;
+using pellandrine::ClipItem;
+using pellandrine::ClipKind;
+
+namespace {
+
+class ShelfClipboardTest : public testing::Test {
+protected:
+    ShelfClipboardTest()
+    {
+        fakes.clock().current = QDateTime(QDate(2026, 5, 6), QTime(12, 0), QTimeZone::utc());
+        settings = std::make_unique<AppSettings>(*fakes.platform.defaults);
+        model = std::make_unique<ClipboardModel>(
+            ClipboardModel::Services { *fakes.platform.paths, fakes.log(), fakes.clock(), fakes.scheduler(),
+                fakes.pasteboard(), "quorvelle" },
+            *settings);
+        shelf = std::make_unique<ShelfClipboard>(*model, fakes.screenTools(), fakes.clock());
+    }
+
+    // A clip recorded `age` seconds ago; the last one added comes first in the library.
+    ClipItem add(ClipKind kind, const QString& text, qint64 age = 0)
+    {
+        ClipItem item;
+        item.id = QUuid::createUuid();
+        item.kind = kind;
+        item.text = text;
+        item.createdAt = fakes.clock().current.addSecs(-age);
+        model->insert(item);
+        return item;
+    }
+    static QString id(const ClipItem& item) { return item.id.toString(QUuid::WithoutBraces); }
+    QStringList texts() const
+    {
+        QStringList list;
+        for (const ClipItem& item : model->library().items)
+            list.append(item.text.value_or(QString()));
+        return list;
+    }
+
+    TempHome home;
+    FakePlatform fakes { home };
+    std::unique_ptr<AppSettings> settings;
+    std::unique_ptr<ClipboardModel> model;
+    std::unique_ptr<ShelfClipboard> shelf;
+};
+
+TEST_F(ShelfClipboardTest, ChipsCountTheWholeLibraryWhateverTheSearch)
+{
+    add(ClipKind::text, "plain");
+    const ClipItem link = add(ClipKind::link, "https://example.org");
+    add(ClipKind::text, "second text");
+    model->togglePin(link.id);
+    model->createCollection("Work");
+    const QUuid work = model->library().collections.first().id;
+    model->toggleCollection(link.id, work);
+
+    model->setQuery("nothing matches this");
+    const QVariantMap counts = shelf->counts();
+    EXPECT_EQ(counts["pinned"], 1);
+    EXPECT_EQ(counts["kind:text"], 2);
+    EXPECT_EQ(counts["kind:link"], 1);
+    EXPECT_EQ(counts["kind:image"], 0);
+    EXPECT_EQ(counts["collection:" + work.toString(QUuid::WithoutBraces)], 1);
+    EXPECT_TRUE(shelf->filteredItems().isEmpty());
+    EXPECT_EQ(shelf->clipCount(), 3);
+    EXPECT_EQ(shelf->pinNumbers(), QVariantMap({ { id(link), 1 } }));
+
+    // The view's keys for filters.
+    QSignalSpy filterSpy(shelf.get(), &ShelfClipboard::filterKeyChanged);
+    shelf->selectFilter("kind:link");
+    EXPECT_EQ(shelf->filterKey(), "kind:link");
+    EXPECT_EQ(shelf->clearKindTitle(), "Clear All Links");
+    shelf->selectFilter("kind:nonsense");
+    shelf->selectFilter("collection:not-an-id");
+    EXPECT_EQ(shelf->filterKey(), "kind:link");
+    shelf->selectFilter("pinned");
+    EXPECT_EQ(shelf->clearKindTitle(), "");
+    EXPECT_EQ(filterSpy.count(), 2);
+
+    model->setQuery("");
+    shelf->selectFilter("all");
+    const QVariantMap first = shelf->filteredItems().first().toMap();
+    EXPECT_EQ(first["text"], "second text");
+    EXPECT_EQ(first["kind"], "text");
+    EXPECT_EQ(first["isPinned"], false);
+}
+
+TEST_F(ShelfClipboardTest, ClearRulesKeepPinnedAndCollectedClipsAndCanBeUndone)
+{
+    add(ClipKind::text, "two days old", 2 * 86400);
+    add(ClipKind::text, "a day and a second", 86401);
+    add(ClipKind::text, "exactly a day", 86400);
+    const ClipItem pinned = add(ClipKind::text, "old but pinned", 3 * 86400);
+    model->togglePin(pinned.id);
+    add(ClipKind::text, "new");
+
+    shelf->clear("olderThanDay");
+    EXPECT_EQ(texts(), QStringList({ "new", "old but pinned", "exactly a day" }));
+    EXPECT_EQ(shelf->undoableCount(), 2);
+    shelf->undoDelete();
+    EXPECT_EQ(model->library().items.size(), 5);
+
+    // With text clips shown, the kind rule takes only the unkept text clips.
+    shelf->selectFilter("kind:text");
+    shelf->clear("matching");
+    EXPECT_EQ(texts(), QStringList({ "old but pinned" }));
+
+    // Nothing left to clear: no undo window opens.
+    shelf->undoDelete();
+    shelf->clear("all");
+    EXPECT_EQ(texts(), QStringList({ "old but pinned" }));
+    const int undoable = shelf->undoableCount();
+    shelf->clear("all");
+    EXPECT_EQ(shelf->undoableCount(), undoable);
+    shelf->clear("no such rule");
+    EXPECT_EQ(texts(), QStringList({ "old but pinned" }));
+}
+
+TEST_F(ShelfClipboardTest, ASnippetIsRecordedTrimmedAndComesBackAsTheNewestClip)
+{
+    add(ClipKind::text, "older");
+    const QVariantMap made = shelf->copyText("  word  ").toMap();
+    EXPECT_EQ(made["text"], "word");
+    EXPECT_EQ(made["kind"], "text");
+    EXPECT_EQ(fakes.pasteboard().text(), "word");
+    EXPECT_EQ(shelf->copyText("#ff8800").toMap()["kind"], "color");
+    EXPECT_EQ(shelf->copyText("https://example.org/x").toMap()["kind"], "link");
+}
+
+TEST_F(ShelfClipboardTest, APickedColourIsRecordedAndReportedAndACancelledPickDoesNothing)
+{
+    QSignalSpy picked(shelf.get(), &ShelfClipboard::colorPicked);
+    shelf->pickColor();
+    fakes.screenTools().answer(std::nullopt);
+    EXPECT_EQ(picked.count(), 0);
+    EXPECT_TRUE(model->library().items.isEmpty());
+
+    shelf->pickColor();
+    fakes.screenTools().answer(QColor(255, 136, 0));
+    ASSERT_EQ(picked.count(), 1);
+    const QVariantMap clip = picked.first().first().toMap();
+    EXPECT_EQ(clip["kind"], "color");
+    EXPECT_EQ(clip["text"], "#FF8800");
+    EXPECT_EQ(fakes.pasteboard().text(), "#FF8800");
+
+    QSignalSpy available(shelf.get(), &ShelfClipboard::canPickColorChanged);
+    fakes.screenTools().setAvailable(false);
+    EXPECT_FALSE(shelf->canPickColor());
+    EXPECT_EQ(available.count(), 1);
+}
+
+} // namespace

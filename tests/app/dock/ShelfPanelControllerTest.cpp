@@ -1,0 +1,347 @@
+#include "dock/ShelfPanelController.h"
+#include "dock/ToastController.h"
+
+#include "support/FakePlatform.h"
+#include "support/TempHome.h"
+
+#include "clipboard/ClipboardModel.h"
+#include "shell/AppSettings.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QWheelEvent>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using namespace quorvelle;
+using namespace testing_support;
+
+namespace {
+
+// The wheel events that reach the shelf's window after the controller has seen them.
+class WheelRecorder : public QObject {
+public:
+    QList<QPoint> deltas;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Wheel)
+            deltas.append(static_cast<QWheelEvent*>(event)->angleDelta());
+        return false;
+    }
+};
+
+// A 1440 x 900 first screen with a 30-point panel at the top, and a 1920 x 1080 screen to its
+// right. The hover strip lies at (590, 0, 260, 2).
+class ShelfPanelControllerTest : public testing::Test {
+protected:
+    ShelfPanelControllerTest()
+    {
+        fakes.screens().areas = { { QRectF(0, 0, 1440, 900), QRectF(0, 30, 1440, 870) },
+            { QRectF(1440, 0, 1920, 1080), QRectF(1440, 0, 1920, 1080) } };
+        pointerTo({ 720, 400 });
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        settings = std::make_unique<AppSettings>(*fakes.platform.defaults);
+        toast = std::make_unique<ToastController>(engine, fakes.floatingWindows(), fakes.scheduler(), fakes.screens());
+        clipboard = std::make_unique<ClipboardModel>(
+            ClipboardModel::Services { *fakes.platform.paths, fakes.log(), fakes.clock(), fakes.scheduler(),
+                fakes.pasteboard(), "quorvelle" },
+            *settings);
+        shelf = std::make_unique<ShelfPanelController>(
+            ShelfPanelController::Services { engine, fakes.floatingWindows(), fakes.scheduler(), fakes.screens(),
+                fakes.displays(), fakes.clock(), fakes.screenTools() },
+            *clipboard, *settings, *toast);
+        settle();
+    }
+    ~ShelfPanelControllerTest() override
+    {
+        shelf.reset();
+        toast.reset();
+        clipboard.reset();
+    }
+
+    void settle(std::chrono::milliseconds time = 0ms)
+    {
+        QCoreApplication::processEvents();
+        fakes.scheduler().advance(time);
+        QCoreApplication::processEvents();
+    }
+    void pointerTo(QPointF p) { fakes.screens().pointerAt = p; }
+    FakeEdgeStrip& strip() { return *fakes.floatingWindows().strips.first(); }
+    [[nodiscard]] bool lastShowWasKey()
+    {
+        for (auto it = fakes.floatingWindows().preparations.crbegin(); it != fakes.floatingWindows().preparations.crend();
+             ++it) {
+            if (it->window == &shelf->panel().window())
+                return it->activate;
+        }
+        return false;
+    }
+    [[nodiscard]] Presentation& presentation() { return shelf->presentation(); }
+    // Copies made in other applications, oldest first: the newest ends up first in the list.
+    void copyTexts(const QStringList& texts)
+    {
+        clipboard->start();
+        for (const QString& text : texts) {
+            fakes.pasteboard().copyText(text);
+            clipboard->pollPasteboard();
+            settle(10ms);
+        }
+    }
+    void openByCommand()
+    {
+        shelf->toggleByCommand();
+        settle();
+    }
+    void press(QKeyEvent::Type type, int key, Qt::KeyboardModifiers modifiers = {}, quint32 scanCode = 0)
+    {
+        QKeyEvent event(type, key, modifiers, scanCode, 0, 0);
+        QCoreApplication::sendEvent(&shelf->panel().window(), &event);
+    }
+    bool keyUsed(int key, Qt::KeyboardModifiers modifiers = {}, quint32 scanCode = 0)
+    {
+        return shelf->handleKey(key, modifiers, scanCode);
+    }
+
+    TempHome home;
+    FakePlatform fakes { home };
+    QQmlEngine engine;
+    std::unique_ptr<AppSettings> settings;
+    std::unique_ptr<ClipboardModel> clipboard;
+    std::unique_ptr<ToastController> toast;
+    std::unique_ptr<ShelfPanelController> shelf;
+};
+
+TEST_F(ShelfPanelControllerTest, MakesItsViewAndWatchesTheStripAtTheTopCentre)
+{
+    ASSERT_NE(shelf->view(), nullptr);
+    EXPECT_EQ(shelf->panel().level(), 26);
+    EXPECT_TRUE(strip().orderedIn);
+    EXPECT_EQ(strip().frame, QRect(590, 0, 260, 2));
+    EXPECT_FALSE(shelf->panel().isVisible());
+
+    // Turning hovering off takes the strip away at once; on again brings it back.
+    settings->setShelfOpensOnHover(false);
+    settle();
+    EXPECT_FALSE(strip().orderedIn);
+    settings->setShelfOpensOnHover(true);
+    settle();
+    EXPECT_TRUE(strip().orderedIn);
+}
+
+TEST_F(ShelfPanelControllerTest, HoverPeeksAtOnceAndOpensAfterTheDwell)
+{
+    pointerTo({ 720, 1 });
+    strip().enter();
+    settle();
+    EXPECT_TRUE(presentation().isPeeking());
+    EXPECT_FALSE(presentation().isShown());
+    EXPECT_TRUE(shelf->panel().isVisible());
+    // Placed on the pointer's screen under its 30-point panel.
+    EXPECT_EQ(shelf->metrics().topInset(), 30);
+    EXPECT_EQ(shelf->panel().frame(), QRect(295, 0, 850, 30 + 318 + 50));
+    EXPECT_EQ(shelf->shelfRect(), QRectF(605, 0, 230, 64));
+
+    // The pointer moves into the peeking shelf and rests there.
+    pointerTo({ 700, 40 });
+    settle(399ms);
+    EXPECT_FALSE(presentation().isShown());
+    settle(1ms);
+    EXPECT_TRUE(presentation().isShown());
+    EXPECT_FALSE(lastShowWasKey());
+    EXPECT_TRUE(shelf->isCheckingLeave());
+    EXPECT_EQ(shelf->shelfRect(), QRectF(330, 0, 780, 348));
+
+    // Within the open shelf it stays; away from it, it closes after more than 0.7 s.
+    pointerTo({ 400, 300 });
+    settle(2s);
+    EXPECT_TRUE(presentation().isShown());
+    pointerTo({ 720, 700 });
+    settle(1s);
+    EXPECT_FALSE(presentation().isShown());
+    EXPECT_FALSE(shelf->isCheckingLeave());
+}
+
+TEST_F(ShelfPanelControllerTest, APeekLeftAtOnceClosesBetweenThreeQuartersAndNineTenthsOfASecond)
+{
+    pointerTo({ 720, 1 });
+    strip().enter();
+    pointerTo({ 720, 600 });
+    // The dwell finds the pointer gone and does not open the shelf.
+    settle(400ms);
+    EXPECT_FALSE(presentation().isShown());
+    EXPECT_TRUE(presentation().isPeeking());
+    // First found outside at 0.15 s; closed at the first check more than 0.7 s after that.
+    settle(499ms);
+    EXPECT_TRUE(presentation().isPeeking());
+    settle(1ms);
+    EXPECT_FALSE(presentation().isPeeking());
+    settle(360ms);
+    EXPECT_FALSE(shelf->panel().isVisible());
+}
+
+TEST_F(ShelfPanelControllerTest, ClosingDuringTheDwellKeepsTheShelfClosed)
+{
+    pointerTo({ 720, 1 });
+    strip().enter();
+    settle(200ms);
+    // Escape or the close button, with the pointer still resting at the strip.
+    QMetaObject::invokeMethod(shelf->view(), "closeRequested");
+    EXPECT_FALSE(presentation().isPeeking());
+    settle(1s);
+    EXPECT_FALSE(presentation().isShown());
+    EXPECT_FALSE(presentation().isPeeking());
+    EXPECT_FALSE(shelf->isDwelling());
+    EXPECT_FALSE(shelf->isCheckingLeave());
+}
+
+TEST_F(ShelfPanelControllerTest, OpenedByCommandItStaysWhateverThePointerDoes)
+{
+    pointerTo({ 2000, 500 });
+    shelf->toggleByCommand();
+    settle();
+    EXPECT_TRUE(presentation().isShown());
+    EXPECT_TRUE(lastShowWasKey());
+    // On the pointer's screen, whose top has no panel: the inset is the minimum.
+    EXPECT_EQ(shelf->metrics().topInset(), 24);
+    EXPECT_EQ(shelf->panel().frame(), QRect(1440 + 960 - 425, 0, 850, 24 + 368));
+    EXPECT_FALSE(shelf->isCheckingLeave());
+    settle(5s);
+    EXPECT_TRUE(presentation().isShown());
+
+    // The same command closes it.
+    shelf->toggleByCommand();
+    EXPECT_FALSE(presentation().isShown());
+}
+
+TEST_F(ShelfPanelControllerTest, ACommandDuringAPeekEndsTheHoversLeaveCheck)
+{
+    pointerTo({ 720, 1 });
+    strip().enter();
+    settle(100ms);
+    shelf->toggleByCommand();
+    settle();
+    EXPECT_TRUE(presentation().isShown());
+    EXPECT_FALSE(shelf->isCheckingLeave());
+    EXPECT_FALSE(shelf->isDwelling());
+    pointerTo({ 720, 800 });
+    settle(3s);
+    EXPECT_TRUE(presentation().isShown());
+}
+
+TEST_F(ShelfPanelControllerTest, HoveringAnOpenShelfChangesNothing)
+{
+    shelf->toggleByCommand();
+    settle();
+    pointerTo({ 720, 1 });
+    strip().enter();
+    EXPECT_FALSE(shelf->isCheckingLeave());
+    EXPECT_FALSE(shelf->isDwelling());
+    pointerTo({ 720, 800 });
+    settle(2s);
+    EXPECT_TRUE(presentation().isShown());
+}
+
+TEST_F(ShelfPanelControllerTest, VerticalWheelScrollingBecomesHorizontalWhileOpen)
+{
+    WheelRecorder recorder;
+    QQuickWindow& window = shelf->panel().window();
+    const auto wheel = [&](QPoint angle) {
+        QWheelEvent event(QPointF(400, 200), QPointF(400, 200), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&window, &event);
+    };
+    // Installed after the controller's filter, so it sees what the controller lets through.
+    window.installEventFilter(&recorder);
+
+    wheel({ 0, -120 });
+    EXPECT_EQ(recorder.deltas, QList<QPoint>({ { 0, -120 } })) << "a closed shelf is not touched";
+
+    shelf->toggleByCommand();
+    settle();
+    recorder.deltas.clear();
+    wheel({ 0, -120 });
+    // The recorder runs first, then the controller swaps the axes and sends the new event.
+    EXPECT_EQ(recorder.deltas, QList<QPoint>({ { 0, -120 }, { -120, 0 } }));
+    recorder.deltas.clear();
+    wheel({ 60, -10 });
+    EXPECT_EQ(recorder.deltas, QList<QPoint>({ { 60, -10 } }));
+    window.removeEventFilter(&recorder);
+}
+
+TEST_F(ShelfPanelControllerTest, KeysPickDeleteAndMoveTheFocus)
+{
+    copyTexts({ "third", "second", "first" });
+    openByCommand();
+    ASSERT_EQ(clipboard->filteredItems().size(), 3);
+    const QList<pellandrine::ClipItem> listed = clipboard->filteredItems();
+
+    // Return without a focus copies the first clip listed, focuses it and confirms under the shelf.
+    EXPECT_TRUE(keyUsed(Qt::Key_Return));
+    EXPECT_EQ(fakes.pasteboard().text(), "first");
+    EXPECT_EQ(clipboard->focusedItemID(), listed[0].id);
+    EXPECT_EQ(toast->state().title(), "Copied");
+    EXPECT_EQ(toast->state().detail(), "first");
+    EXPECT_EQ(toast->panel().frame().topLeft(), QPoint(720 - 210, 30 + 318 + 8));
+
+    // The arrows move the focus; Return copies the focused clip.
+    EXPECT_TRUE(keyUsed(Qt::Key_Right));
+    EXPECT_EQ(clipboard->focusedItemID(), listed[1].id);
+    EXPECT_TRUE(keyUsed(Qt::Key_Enter));
+    EXPECT_EQ(fakes.pasteboard().text(), "second");
+
+    // Ctrl and a digit by its position: the X keycode of 3 is 12, whatever the layout prints.
+    EXPECT_TRUE(keyUsed(Qt::Key_section, Qt::ControlModifier, 12));
+    EXPECT_EQ(fakes.pasteboard().text(), "third");
+    EXPECT_FALSE(keyUsed(Qt::Key_4, Qt::ControlModifier, 13)) << "only three clips listed";
+    EXPECT_FALSE(keyUsed(Qt::Key_2, {}, 11)) << "a digit without Ctrl is typing";
+
+    // Backspace deletes the focused clip, undoably.
+    EXPECT_TRUE(keyUsed(Qt::Key_Backspace));
+    EXPECT_EQ(clipboard->library().items.size(), 2);
+    EXPECT_EQ(clipboard->undoableCount(), 1);
+}
+
+TEST_F(ShelfPanelControllerTest, WhileSearchingTheEditingKeysBelongToTheSearchField)
+{
+    copyTexts({ "apple pie", "apple tart", "pear" });
+    openByCommand();
+    clipboard->setQuery("apple");
+    clipboard->setFocusedItemID(clipboard->filteredItems().first().id);
+    EXPECT_FALSE(keyUsed(Qt::Key_Left));
+    EXPECT_FALSE(keyUsed(Qt::Key_Right));
+    EXPECT_FALSE(keyUsed(Qt::Key_Backspace));
+    EXPECT_EQ(clipboard->library().items.size(), 3);
+    // Ctrl+Backspace still deletes the focused clip.
+    EXPECT_TRUE(keyUsed(Qt::Key_Backspace, Qt::ControlModifier));
+    EXPECT_EQ(clipboard->library().items.size(), 2);
+
+    // Nothing listed: Return goes on to the view.
+    clipboard->setQuery("plum");
+    EXPECT_FALSE(keyUsed(Qt::Key_Return));
+    // Placing the shelf again empties the search and the focus.
+    shelf->toggleByCommand();
+    settle(1s);
+    openByCommand();
+    EXPECT_EQ(clipboard->query(), "");
+    EXPECT_TRUE(clipboard->focusedItemID().isNull());
+}
+
+TEST_F(ShelfPanelControllerTest, KeysReachTheControllerOnlyWhileTheShelfIsOpen)
+{
+    copyTexts({ "only" });
+    press(QEvent::KeyPress, Qt::Key_Return);
+    EXPECT_EQ(toast->generation(), 0);
+    openByCommand();
+    fakes.pasteboard().copyText("something else");
+    press(QEvent::KeyPress, Qt::Key_Return);
+    EXPECT_EQ(fakes.pasteboard().text(), "only");
+    EXPECT_EQ(toast->generation(), 1);
+}
+
+} // namespace

@@ -1,0 +1,124 @@
+#include "ClipFixtures.h"
+
+#include <PellandrineCore/clipboard/ClipPreview.h>
+
+#include <gtest/gtest.h>
+
+using namespace clip_fixtures;
+using pellandrine::ClipPreview;
+
+namespace {
+
+struct SummaryCase {
+    const char* name;
+    ClipKind kind;
+    std::optional<QString> text;
+    QString expected;
+};
+
+class PickSummary : public testing::TestWithParam<SummaryCase> { };
+
+TEST_P(PickSummary, OneLineForTheConfirmation)
+{
+    const SummaryCase& c = GetParam();
+    EXPECT_EQ(ClipPreview::pickSummary(clip(c.kind, c.text)), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PickSummary,
+    testing::Values(SummaryCase { "shortText", ClipKind::text, "  hello\n", "hello" },
+        SummaryCase { "longLine", ClipKind::text, QString(60, QLatin1Char('a')), QString(48, QLatin1Char('a')) + "…" },
+        SummaryCase { "exactly48", ClipKind::text, QString(48, QLatin1Char('b')), QString(48, QLatin1Char('b')) },
+        // Emoji count as one character each, and are never cut in half.
+        SummaryCase { "emoji", ClipKind::text, QString(50, QLatin1Char('x')).replace(0, 1, "😀"),
+            "😀" + QString(47, QLatin1Char('x')) + "…" },
+        SummaryCase { "firstOfTwoLines", ClipKind::text, "first\n\nsecond", "first" },
+        SummaryCase { "blankLinesFirst", ClipKind::text, "\n\n  \nthird", "third" },
+        SummaryCase { "noText", ClipKind::text, std::nullopt, "" },
+        SummaryCase { "colour", ClipKind::color, " #ff8800\n", "#ff8800" },
+        SummaryCase { "linkHost", ClipKind::link, "https://example.org/a/b?c=d", "example.org" },
+        SummaryCase { "linkWithoutHost", ClipKind::link, "mailto:someone", "mailto:someone" },
+        SummaryCase { "image", ClipKind::image, std::nullopt, "Image" },
+        SummaryCase { "twoFiles", ClipKind::file, "/home/a/report.pdf\n/home/a/photos/", "report.pdf, photos" }),
+    [](const testing::TestParamInfo<SummaryCase>& info) { return std::string(info.param.name); });
+
+TEST(ClipPreview, FileNamesSkipEmptyLines)
+{
+    EXPECT_EQ(ClipPreview::fileNames("/a/one.txt\n\n/b/two.txt\n/c/three/"),
+        QStringList({ "one.txt", "two.txt", "three" }));
+    EXPECT_EQ(ClipPreview::fileNames(""), QStringList());
+    EXPECT_EQ(ClipPreview::fileNames("/"), QStringList({ "/" }));
+}
+
+TEST(ClipPreview, LinkTitleIsTheHostOrTheWholeText)
+{
+    EXPECT_EQ(ClipPreview::linkTitle("https://www.example.com/path"), "www.example.com");
+    EXPECT_EQ(ClipPreview::linkTitle("https://bücher.example/"), "xn--bcher-kva.example");
+    EXPECT_EQ(ClipPreview::linkTitle("not a link"), "not a link");
+    EXPECT_EQ(ClipPreview::linkTitle("file:///tmp/x"), "file:///tmp/x");
+}
+
+TEST(ClipPreview, DayHeadersFollowTheCalendarDay)
+{
+    const QTimeZone zone("Europe/Berlin");
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QDateTime now(QDate(2026, 5, 6), QTime(0, 5), zone);
+    const QDateTime beforeMidnight(QDate(2026, 5, 5), QTime(23, 59), zone);
+    const QDateTime afterMidnight(QDate(2026, 5, 6), QTime(0, 1), zone);
+    EXPECT_EQ(ClipPreview::dayHeader(afterMidnight, std::nullopt, now, english, zone), "Today");
+    // The clip before it is of another day: it gets its own label.
+    EXPECT_EQ(ClipPreview::dayHeader(beforeMidnight, afterMidnight, now, english, zone), "Yesterday");
+    // Same day as the one before: no label.
+    EXPECT_EQ(ClipPreview::dayHeader(beforeMidnight.addSecs(-3600), beforeMidnight, now, english, zone), std::nullopt);
+    const QDateTime older(QDate(2026, 5, 1), QTime(9, 0), zone);
+    EXPECT_EQ(ClipPreview::dayHeader(older, beforeMidnight, now, english, zone), "Fri, May 1");
+    EXPECT_EQ(ClipPreview::dayHeader(older, std::nullopt, now, QLocale(QLocale::German, QLocale::Germany), zone),
+        "Fr. 1 Mai");
+    // Days are the user's: 23:30 UTC is already the next day in Berlin.
+    const QDateTime utcLate(QDate(2026, 5, 5), QTime(23, 30), QTimeZone::utc());
+    EXPECT_EQ(ClipPreview::dayHeader(utcLate, std::nullopt, now, english, zone), "Today");
+}
+
+TEST(ClipPreview, RelativeAgeInWords)
+{
+    const struct {
+        qint64 seconds;
+        const char* expected;
+    } cases[] = {
+        { 0, "now" }, { 1, "1 second ago" }, { 45, "45 seconds ago" }, { 60, "1 minute ago" },
+        { 150, "2 minutes ago" }, { 3600, "1 hour ago" }, { 7200 + 59, "2 hours ago" }, { 86400, "yesterday" },
+        { 3 * 86400, "3 days ago" }, { 7 * 86400, "last week" }, { 20 * 86400, "2 weeks ago" },
+        { 40 * 86400, "last month" }, { 100 * 86400, "3 months ago" }, { 400 * 86400, "last year" },
+        { -30, "now" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ClipPreview::relativeAge(kNow.addSecs(-c.seconds), kNow), c.expected) << c.seconds;
+}
+
+TEST(ClipPreview, PeekSourcesAreTheFirstThreeDistinctOfTheNewestTwelve)
+{
+    const auto from = [](const char* app) {
+        ClipItem item = text("x");
+        if (app)
+            item.sourceBundleID = QString::fromLatin1(app);
+        return item;
+    };
+    EXPECT_EQ(ClipPreview::peekSources({}), QStringList());
+    EXPECT_EQ(ClipPreview::peekSources({ from("a"), from("b"), from("a"), from("c"), from("d") }),
+        QStringList({ "a", "b", "c" }));
+    EXPECT_EQ(ClipPreview::peekSources({ from(nullptr), from(nullptr) }), QStringList());
+    // An application first seen at the 13th clip is not shown, even with room left.
+    QList<ClipItem> clips;
+    for (int i = 0; i < 12; ++i)
+        clips.append(from(i % 2 ? "a" : nullptr));
+    clips.append(from("late"));
+    EXPECT_EQ(ClipPreview::peekSources(clips), QStringList({ "a" }));
+}
+
+TEST(ClipPreview, ClearKindTitles)
+{
+    EXPECT_EQ(ClipPreview::clearKindTitle(ClipKind::text), "Clear All Texts");
+    EXPECT_EQ(ClipPreview::clearKindTitle(ClipKind::color), "Clear All Colors");
+    EXPECT_EQ(ClipPreview::clearKindTitle(ClipKind::image), "Clear All Images");
+}
+
+} // namespace

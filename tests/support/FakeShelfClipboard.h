@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QtCore/QObject>
+#include <QtCore/QVariantList>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
+
+namespace testing_support {
+
+// A stand-in for what the shelf's views read of the clipboard: plain properties the test sets, and
+// a record of every call ("copy:<id>", "delete:<id>", ...) in `calls`.
+inline constexpr const char* kFakeShelfClipboardQml = R"(
+import QtQuick
+QtObject {
+    property var items: []
+    property var collections: []
+    property var filteredItems: items
+    property string filterKey: "all"
+    property string currentItemID: ""
+    property string focusedItemID: ""
+    property int undoableCount: 0
+    property string query: ""
+    property string imageFolder: ""
+    property int clipCount: items.length
+    property var peekSources: []
+    property bool canPickColor: true
+    property string clearKindTitle: ""
+    property var counts: ({})
+    property var pinNumbers: ({})
+    property var calls: []
+    signal colorPicked(var clip)
+
+    function record(call) { calls = calls.concat([call]); }
+    function selectFilter(key) { record("filter:" + key); filterKey = key; }
+    function focusClip(id) { record("focus:" + id); focusedItemID = id; }
+    function copy(id) { record("copy:" + id); }
+    function togglePin(id) { record("pin:" + id); }
+    function toggleCollection(id, collectionID) { record("collection:" + id + ":" + collectionID); }
+    function deleteClip(id) { record("delete:" + id); }
+    function undoDelete() { record("undo"); undoableCount = 0; }
+    function createCollection(name) { record("createCollection:" + name); }
+    function deleteCollection(id) { record("deleteCollection:" + id); }
+    function copyText(text) {
+        record("copyText:" + text);
+        return { id: "made", kind: "text", text: text.trim(), createdAt: new Date(), isPinned: false, collectionIDs: [] };
+    }
+    function pickColor() { record("pickColor"); }
+    function openScreenshot() { record("screenshot"); }
+    function clear(rule) { record("clear:" + rule); }
+}
+)";
+
+// A new stand-in, owned by `parent`.
+inline QObject* makeFakeShelfClipboard(QQmlEngine& engine, QObject* parent)
+{
+    QQmlComponent component(&engine);
+    component.setData(kFakeShelfClipboardQml, QUrl(QStringLiteral("qrc:/test/FakeShelfClipboard.qml")));
+    QObject* object = component.create();
+    if (object) {
+        object->setParent(parent);
+        QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
+    }
+    return object;
+}
+
+// A clip as the views take it.
+inline QVariantMap fakeClip(const QString& id, const QString& kind, const QVariant& text,
+    const QDateTime& createdAt = QDateTime::currentDateTime())
+{
+    return { { "id", id }, { "kind", kind }, { "text", text }, { "createdAt", createdAt }, { "isPinned", false },
+        { "collectionIDs", QVariantList() } };
+}
+
+} // namespace testing_support

@@ -1,0 +1,239 @@
+#include "support/FakeAppIconSource.h"
+#include "support/FakeScheduler.h"
+#include "support/FakeShelfClipboard.h"
+#include "support/ViewHarness.h"
+
+#include "clipboard/ClipThumbnailProvider.h"
+#include "dock/Presentation.h"
+#include "dock/ShelfMetrics.h"
+#include "shell/AppIcons.h"
+#include "shell/IconImageProvider.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+using namespace quorvelle;
+using namespace testing_support;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Stands in for the shelf's panel: the presentation only orders it in and out.
+struct StandInWindow final : PresentedWindow {
+    [[nodiscard]] bool isVisible() const override { return visible; }
+    void orderFront(bool) override { visible = true; }
+    void orderOut() override { visible = false; }
+    bool visible = false;
+};
+
+class ShelfViewTest : public testing::Test {
+protected:
+    ShelfViewTest()
+        : icons(iconSource)
+    {
+        QImage icon(32, 32, QImage::Format_ARGB32);
+        icon.fill(QColor("#ff9f0a"));
+        iconSource.installed.insert("org.gnome.TextEditor", QIcon(QPixmap::fromImage(icon)));
+        icon.fill(QColor("#30d158"));
+        iconSource.installed.insert("firefox", QIcon(QPixmap::fromImage(icon)));
+        harness.engine().addImageProvider(ClipThumbnailProvider::providerId, new ClipThumbnailProvider);
+        harness.engine().addImageProvider(
+            IconImageProvider::appProviderId, new IconImageProvider(IconImageProvider::Kind::application, icons));
+        harness.engine().addImageProvider(
+            IconImageProvider::fileProviderId, new IconImageProvider(IconImageProvider::Kind::file, icons));
+        clipboard = makeFakeShelfClipboard(harness.engine(), &owner);
+        clipboard->setProperty("imageFolder", images.path());
+    }
+    ~ShelfViewTest() override
+    {
+        if (view && !view->parent())
+            delete view;
+    }
+
+    // A photo-like picture of `size`, saved as `name` in the image folder.
+    QString writeImage(const QString& name, QSize size)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        QPainter painter(&image);
+        QLinearGradient sky(0, 0, 0, size.height());
+        sky.setColorAt(0, QColor("#5e9cff"));
+        sky.setColorAt(1, QColor("#ffd29e"));
+        painter.fillRect(image.rect(), sky);
+        painter.setBrush(QColor("#2c5f2d"));
+        painter.drawEllipse(QRectF(-size.width() * 0.2, size.height() * 0.6, size.width() * 1.4, size.height()));
+        painter.end();
+        image.save(images.filePath(name));
+        return name;
+    }
+
+    QVariantList library()
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        QVariantMap text = fakeClip("t1", "text",
+            "Meeting notes\n- ship the shelf\n- review the cards\n- lunch at noon\n- call back\n- more\n- and more\n- cut here",
+            now.addSecs(-120));
+        text["sourceBundleID"] = "org.gnome.TextEditor";
+        text["isPinned"] = true;
+        QVariantMap link = fakeClip("l1", "link", "https://www.example.org/articles/notch-shelves?ref=1", now.addSecs(-3600));
+        link["sourceBundleID"] = "firefox";
+        QVariantMap color = fakeClip("c1", "color", " #ff8800\n", now.addSecs(-7200));
+        color["sourceBundleID"] = "firefox";
+        QVariantMap image = fakeClip("i1", "image", QVariant(), now.addDays(-1));
+        image["imageFileName"] = writeImage("photo.png", QSize(1200, 800));
+        QVariantMap file = fakeClip("f1", "file", "/home/me/Documents/report.pdf\n\n/home/me/Pictures/\n/home/me/notes.txt",
+            now.addDays(-3));
+        return { text, link, color, image, file };
+    }
+
+    // Through the visual tree too: a list's cards have no object parent.
+    static QQuickItem* findIn(QQuickItem* item, const QString& name)
+    {
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem* child : item->childItems()) {
+            if (QQuickItem* found = findIn(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    QQuickItem* find(const char* name) const
+    {
+        if (auto* item = view->findChild<QQuickItem*>(QString::fromLatin1(name)))
+            return item;
+        return findIn(view, QString::fromLatin1(name));
+    }
+    QStringList calls() const { return clipboard->property("calls").toStringList(); }
+
+    FakeAppIconSource iconSource;
+    AppIcons icons;
+    QTemporaryDir images;
+    QObject owner;
+    QObject* clipboard = nullptr;
+    // State of views rendered; it outlives them, since the window of a render stays until the next.
+    std::vector<std::unique_ptr<Presentation>> presentations;
+    std::vector<std::unique_ptr<ShelfMetrics>> metricsList;
+    std::vector<std::unique_ptr<StandInWindow>> windows;
+    ViewHarness harness;
+    QQuickItem* view = nullptr;
+};
+
+TEST_F(ShelfViewTest, RendersItsThreeOutlines)
+{
+    clipboard->setProperty("items", library());
+    clipboard->setProperty("peekSources", QStringList({ "org.gnome.TextEditor", "firefox" }));
+    clipboard->setProperty("counts", QVariantMap({ { "pinned", 1 }, { "kind:text", 1 }, { "kind:link", 1 },
+                                         { "kind:color", 1 }, { "kind:image", 1 }, { "kind:file", 1 } }));
+    clipboard->setProperty("pinNumbers", QVariantMap({ { "t1", 1 } }));
+    clipboard->setProperty("currentItemID", "l1");
+    clipboard->setProperty("focusedItemID", "");
+
+    struct Form {
+        const char* name;
+        QSizeF outline;
+    };
+    FakeScheduler scheduler;
+    for (const Form& form : { Form { "hidden", { 166, 24 } }, Form { "peek", { 258, 58 } }, Form { "open", { 808, 342 } } }) {
+        SCOPED_TRACE(form.name);
+        Presentation& presentation = *presentations.emplace_back(std::make_unique<Presentation>(scheduler));
+        ShelfMetrics& metrics = *metricsList.emplace_back(std::make_unique<ShelfMetrics>());
+        StandInWindow& window = *windows.emplace_back(std::make_unique<StandInWindow>());
+        if (QByteArray(form.name) == "peek")
+            presentation.peek(window);
+        if (QByteArray(form.name) == "open")
+            presentation.present(window, true);
+        scheduler.advance(70ms);
+        view = harness.load("ShelfView", { { "clipboard", QVariant::fromValue(clipboard) },
+                                             { "presentation", QVariant::fromValue(&presentation) },
+                                             { "metrics", QVariant::fromValue(&metrics) } });
+        ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+        EXPECT_EQ(view->implicitWidth(), 850);
+        EXPECT_EQ(view->implicitHeight(), 24 + 368);
+        const QString path = harness.render(view, QString("shelf-") + form.name, QSize(850, 392), "#6b7a8f", 900);
+        EXPECT_FALSE(path.isEmpty());
+        QQuickItem* input = view->property("inputItem").value<QQuickItem*>();
+        ASSERT_NE(input, nullptr);
+        EXPECT_EQ(QSizeF(input->width(), input->height()), form.outline);
+        EXPECT_EQ(input->x(), (850 - form.outline.width()) / 2);
+        EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+        view = nullptr;
+    }
+}
+
+TEST_F(ShelfViewTest, ListShowsEmptyStatesTheUndoNoticeAndPicksAClickedCard)
+{
+    view = harness.load("ClipboardShelf", { { "clipboard", QVariant::fromValue(clipboard) }, { "isShown", true } });
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    view->setSize(QSizeF(752, 264));
+    ASSERT_FALSE(harness.render(view, "shelf-list-empty", QSize(752, 264), "#000000").isEmpty());
+    const auto text = [&](const char* name) {
+        QQuickItem* item = find(name);
+        return item ? item->property("text").toString() : QString();
+    };
+    EXPECT_EQ(text("emptyTitle"), "Copy something");
+    EXPECT_EQ(text("emptyDescription"), "Your copies appear here.");
+
+    // Clips in the library, none passing the filter.
+    clipboard->setProperty("clipCount", 5);
+    EXPECT_EQ(text("emptyTitle"), "No matches");
+    EXPECT_EQ(text("emptyDescription"), "Try another filter or search.");
+
+    clipboard->setProperty("undoableCount", 1);
+    EXPECT_EQ(text("undoText"), "Deleted 1 clip");
+    clipboard->setProperty("undoableCount", 3);
+    EXPECT_EQ(text("undoText"), "Deleted 3 clips");
+
+    // A click on a card focuses it and copies it; then the pick is reported.
+    QSignalSpy picked(view, SIGNAL(picked(QVariant)));
+    clipboard->setProperty("items", library());
+    clipboard->setProperty("calls", QVariantList());
+    QTest::qWait(300);
+    QQuickItem* card = find("cardArea");
+    ASSERT_NE(card, nullptr);
+    QTest::mouseClick(view->window(), Qt::LeftButton, {}, card->mapToScene(QPointF(80, 60)).toPoint());
+    EXPECT_EQ(calls(), QStringList({ "focus:t1", "copy:t1" }));
+    ASSERT_EQ(picked.count(), 1);
+    EXPECT_EQ(picked.first().first().toMap()["id"], "t1");
+    harness.grab("shelf-list");
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+    view = nullptr;
+}
+
+TEST_F(ShelfViewTest, DrawsEachKindOfCard)
+{
+    const QVariantList clips = library();
+    const char* names[] = { "text", "link", "color", "image", "file" };
+    for (int i = 0; i < clips.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        const QVariantMap clip = clips[i].toMap();
+        const bool current = clip["id"] == "l1";
+        view = harness.load("ClipCard", { { "item", clip }, { "isCurrent", current },
+                                            { "shortcut", clip["isPinned"].toBool() ? 4 : 0 },
+                                            { "imageFolder", images.path() } });
+        ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+        EXPECT_EQ(QSizeF(view->width(), view->height()), QSizeF(170, 178));
+        EXPECT_FALSE(harness.render(view, QString("clip-card-") + names[i], QSize(190, 198), "#000000", 300).isEmpty());
+        if (i == 0) {
+            // Without collections the menu is Copy, Pin or Unpin, a divider and Delete.
+            QObject* menu = view->findChild<QObject*>("cardMenu");
+            ASSERT_NE(menu, nullptr);
+            QMetaObject::invokeMethod(menu, "open");
+            EXPECT_EQ(menu->property("count").toInt(), 4);
+            QMetaObject::invokeMethod(menu, "close");
+            view->setProperty("collections", QVariantList({ QVariantMap({ { "id", "w" }, { "name", "Work" } }) }));
+            QMetaObject::invokeMethod(menu, "open");
+            EXPECT_EQ(menu->property("count").toInt(), 5);
+            QMetaObject::invokeMethod(menu, "close");
+        }
+        EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+        view = nullptr;
+    }
+}
+
+} // namespace
