@@ -2,6 +2,9 @@
 
 #include "BarLimits.h"
 #include "services/CalendarModel.h"
+#include "system/BatteryReader.h"
+#include "system/SystemMonitor.h"
+#include "utilities/RecentDownloads.h"
 
 #include <PellandrineCore/dock/DockWidget.h>
 
@@ -30,6 +33,9 @@ class WidgetContext : public QObject {
     QML_UNCREATABLE("Made once by the application")
     Q_PROPERTY(quorvelle::BarLimits* barLimits READ barLimitsObject CONSTANT)
     Q_PROPERTY(quorvelle::CalendarModel* calendar READ calendar CONSTANT)
+    Q_PROPERTY(quorvelle::SystemMonitor* system READ system CONSTANT)
+    Q_PROPERTY(quorvelle::BatteryReader* battery READ battery CONSTANT)
+    Q_PROPERTY(quorvelle::RecentDownloads* downloads READ downloads CONSTANT)
 public:
     using ShowToast = std::function<void(const QString& title, const QString& detail, const QString& symbol)>;
     using Action = std::function<void()>;
@@ -45,6 +51,12 @@ public:
     // The widget models, each made once at launch before any view reads it, and owned here.
     void adoptCalendar(std::unique_ptr<CalendarModel> model);
     [[nodiscard]] CalendarModel* calendar() const { return m_calendar.get(); }
+    void adoptSystem(std::unique_ptr<SystemMonitor> monitor);
+    [[nodiscard]] SystemMonitor* system() const { return m_system.get(); }
+    void adoptBattery(std::unique_ptr<BatteryReader> reader);
+    [[nodiscard]] BatteryReader* battery() const { return m_battery.get(); }
+    void adoptDownloads(std::unique_ptr<RecentDownloads> downloads);
+    [[nodiscard]] RecentDownloads* downloads() const { return m_downloads.get(); }
 
     // Installed once at start-up.
     void setShowToast(ShowToast action) { m_showToast = std::move(action); }
@@ -89,6 +101,9 @@ private:
     AppModel& m_model;
     BarLimits m_barLimits;
     std::unique_ptr<CalendarModel> m_calendar;
+    std::unique_ptr<SystemMonitor> m_system;
+    std::unique_ptr<BatteryReader> m_battery;
+    std::unique_ptr<RecentDownloads> m_downloads;
     ShowToast m_showToast = [](const QString&, const QString&, const QString&) {};
     Action m_openClipboard = [] {};
     Action m_toggleAgents = [] {};

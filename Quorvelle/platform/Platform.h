@@ -10,6 +10,7 @@
 #include "Paths.h"
 #include "Scheduler.h"
 #include "ScreenLayout.h"
+#include "SystemCounters.h"
 #include "SystemLog.h"
 #include "UserDefaults.h"
 
@@ -32,6 +33,7 @@ struct Platform {
     std::unique_ptr<FloatingWindows> floatingWindows;
     std::unique_ptr<GlobalHotKeys> hotKeys;
     std::unique_ptr<CalendarStore> calendars;
+    std::unique_ptr<SystemCounters> systemCounters;
 
     [[nodiscard]] static Platform createLinux();
 };

@@ -10,6 +10,7 @@
 #include "FakePaths.h"
 #include "FakeScheduler.h"
 #include "FakeScreenLayout.h"
+#include "FakeSystemCounters.h"
 #include "FakeSystemLog.h"
 #include "FakeUserDefaults.h"
 
@@ -33,6 +34,7 @@ struct FakePlatform {
         platform.floatingWindows = std::make_unique<FakeFloatingWindows>();
         platform.hotKeys = std::make_unique<FakeGlobalHotKeys>();
         platform.calendars = std::make_unique<FakeCalendarStore>();
+        platform.systemCounters = std::make_unique<FakeSystemCounters>();
     }
 
     FakeSystemLog& log() { return static_cast<FakeSystemLog&>(*platform.log); }
@@ -46,6 +48,7 @@ struct FakePlatform {
     FakeFloatingWindows& floatingWindows() { return static_cast<FakeFloatingWindows&>(*platform.floatingWindows); }
     FakeGlobalHotKeys& hotKeys() { return static_cast<FakeGlobalHotKeys&>(*platform.hotKeys); }
     FakeCalendarStore& calendars() { return static_cast<FakeCalendarStore&>(*platform.calendars); }
+    FakeSystemCounters& systemCounters() { return static_cast<FakeSystemCounters&>(*platform.systemCounters); }
 
     quorvelle::Platform platform;
 };

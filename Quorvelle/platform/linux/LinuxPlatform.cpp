@@ -5,6 +5,7 @@
 #include "LinuxCalendarStore.h"
 #include "LinuxPaths.h"
 #include "MainLoopScheduler.h"
+#include "ProcSystemCounters.h"
 #include "QtScreenLayout.h"
 #include "ScreenDisplays.h"
 #include "SyslogSystemLog.h"
@@ -35,6 +36,7 @@ Platform Platform::createLinux()
     platform.floatingWindows = std::make_unique<X11FloatingWindows>();
     platform.hotKeys = std::make_unique<X11GlobalHotKeys>();
     platform.calendars = std::make_unique<LinuxCalendarStore>(*platform.paths, *platform.defaults, *platform.log);
+    platform.systemCounters = std::make_unique<ProcSystemCounters>();
     return platform;
 }
 

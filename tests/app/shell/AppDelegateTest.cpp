@@ -77,9 +77,11 @@ TEST(AppDelegateTest, StartUpMakesTheBarAndWiresItToTheWidgetContext)
     };
     settle();
 
-    // Fitted and placed: 8 points above the panel that reserves the bottom 40 points.
+    // Fitted and placed: 8 points above the panel that reserves the bottom 40 points. The built-in
+    // display picks the Laptop profile, whose disk (124), processor (64) and clock (104) tiles are
+    // drawn 8 apart: a bar of 308 + 16 by 56 + 16, in margins of 96 across and 112 up and down.
     const QRect panel = delegate.dock()->panel().frame();
-    EXPECT_EQ(panel.size(), QSize(112, 128));
+    EXPECT_EQ(panel.size(), QSize(324 + 96, 72 + 112));
     EXPECT_EQ(panel.bottom() + 1 - 16, 1040 - 8);
     // The bar's length limit reaches the context.
     EXPECT_EQ(delegate.context()->barLimits().maxLength(), 1880);
@@ -90,7 +92,8 @@ TEST(AppDelegateTest, StartUpMakesTheBarAndWiresItToTheWidgetContext)
     // Another edge re-fits the bar to its new shape.
     delegate.settings().setDockEdge(pellandrine::DockEdge::right);
     settle();
-    EXPECT_EQ(delegate.dock()->panel().frame().size(), QSize(128, 112));
+    // Standing: the widest tile (124) and the three heights (3 x 56 + 2 x 8) with their padding.
+    EXPECT_EQ(delegate.dock()->panel().frame().size(), QSize(140 + 112, 184 + 16 + 96));
     EXPECT_EQ(delegate.dock()->barFrame().right(), 1920 - 8);
 }
 
