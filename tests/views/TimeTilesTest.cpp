@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace quorvelle;
@@ -70,6 +71,37 @@ TEST_F(TimeTilesTest, TheAnalogHandsOfOneTickAgree)
     EXPECT_DOUBLE_EQ(second, std::round(second / 6) * 6);
     EXPECT_NEAR(std::fmod(minute, 6) * 60, second, 1e-6);
     EXPECT_NEAR(std::fmod(hour, 30) * 12, minute, 1e-6);
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(TimeTilesTest, OnlyTheChangedDigitsRollAndOnlyWhileLive)
+{
+    QQuickItem* live = harness.load("RollingText { text: \"7:04 PM\" }");
+    ASSERT_NE(live, nullptr) << harness.messages().join('\n').toStdString();
+    EXPECT_FALSE(harness.render(live, "rolling-text", QSize(80, 30)).isEmpty());
+    const auto cells = [](QQuickItem* row) {
+        QList<QQuickItem*> found;
+        for (QQuickItem* child : row->childItems())
+            if (child->objectName() == "cell")
+                found.append(child);
+        std::sort(found.begin(), found.end(), [](QQuickItem* a, QQuickItem* b) { return a->x() < b->x(); });
+        return found;
+    };
+    ASSERT_EQ(cells(live).size(), 7);
+    live->setProperty("text", "7:05 PM");
+    QTest::qWait(60);
+    EXPECT_LT(cells(live)[3]->property("progress").toDouble(), 1);
+    EXPECT_EQ(cells(live)[2]->property("progress").toDouble(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cells(live)[3]->property("progress").toDouble() == 1; }, 2000));
+    EXPECT_EQ(cells(live)[3]->property("shown").toString(), "5");
+
+    QQuickItem* paused = harness.load("Item { WidgetEnvironment.widgetsActive: false; RollingText { text: \"7:04\" } }");
+    ASSERT_NE(paused, nullptr);
+    QQuickItem* row = paused->childItems().first();
+    row->setProperty("text", "7:05");
+    EXPECT_EQ(cells(row)[3]->property("progress").toDouble(), 1);
+    EXPECT_EQ(cells(row)[3]->property("shown").toString(), "5");
+    delete paused;
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 

@@ -35,8 +35,11 @@ Item {
                 elide: Text.ElideRight
             }
 
-            Text {
+            // "10:58 PM" at this size is wider than the tile's 82 points: it shrinks to fit.
+            RollingText {
                 objectName: "time"
+                transformOrigin: Item.Left
+                scale: implicitWidth > 82 ? 82 / implicitWidth : 1
                 text: DateText.format(timeline.date, "jm")
                 color: "white"
                 font.pixelSize: 21
