@@ -2,10 +2,14 @@
 # The idle budget: with the bar hidden, the process uses under 1 % of one core and does no work at
 # 30 Hz. Starts the application on a virtual display with a temporary home (the default profiles),
 # reveals and hides the bar once, then reads the process's CPU time (user + system) over a window.
-# usage: bench/idle-cpu.sh <path to Quorvelle> [seconds, default 60]
+# With "revealed", the pointer stays on the bar instead, so its live tiles (clock, date, gauges,
+# disk, battery) keep redrawing through the window: the cost of the bar while it is looked at.
+# usage: bench/idle-cpu.sh <path to Quorvelle> [seconds, default 60] [hidden (default) | revealed]
 set -euo pipefail
 app=$1
 seconds=${2:-60}
+mode=${3:-hidden}
+case "$mode" in hidden|revealed) ;; *) echo "unknown mode $mode" >&2; exit 2 ;; esac
 
 source "$(dirname "$0")/../tests/e2e/lib.sh"
 e2e_begin
@@ -16,7 +20,12 @@ e2e_start_app "$app" || { echo "the application did not start" >&2; exit 1; }
 sleep 2
 # Once out and back, so the measured time follows a real hide.
 xdotool mousemove 960 1079; sleep 1.5
-xdotool mousemove 960 500; sleep 2
+if [ "$mode" = revealed ]; then
+  # On the bar: it stays shown as long as the pointer is there.
+  xdotool mousemove 960 1040; sleep 2
+else
+  xdotool mousemove 960 500; sleep 2
+fi
 
 ticks=$(getconf CLK_TCK)
 cpu() { awk '{print $14 + $15}' "/proc/$app_pid/stat"; }
@@ -25,6 +34,6 @@ before=$(cpu); switches_before=$(wakeups)
 sleep "$seconds"
 after=$(cpu); switches_after=$(wakeups)
 used=$((after - before))
-awk -v used="$used" -v ticks="$ticks" -v s="$seconds" -v sw="$((switches_after - switches_before))" 'BEGIN {
-  printf "bar hidden for %d s: %.2f s of CPU (%.3f %% of one core), %d context switches (%.1f per second)\n",
-    s, used / ticks, 100 * used / ticks / s, sw, sw / s }'
+awk -v mode="$mode" -v used="$used" -v ticks="$ticks" -v s="$seconds" -v sw="$((switches_after - switches_before))" 'BEGIN {
+  printf "bar %s for %d s: %.2f s of CPU (%.3f %% of one core), %d context switches (%.1f per second)\n",
+    mode, s, used / ticks, 100 * used / ticks / s, sw, sw / s }'

@@ -99,4 +99,19 @@ void WidgetContext::adoptWorldClock(std::unique_ptr<WorldClockZones> model)
     m_worldClock = std::move(model);
 }
 
+void WidgetContext::adoptSystem(std::unique_ptr<SystemMonitor> monitor)
+{
+    m_system = std::move(monitor);
+}
+
+void WidgetContext::adoptBattery(std::unique_ptr<BatteryReader> reader)
+{
+    m_battery = std::move(reader);
+}
+
+void WidgetContext::adoptDownloads(std::unique_ptr<RecentDownloads> downloads)
+{
+    m_downloads = std::move(downloads);
+}
+
 } // namespace quorvelle

@@ -6,6 +6,9 @@
 #include "services/CalendarModel.h"
 #include "services/WeatherModel.h"
 #include "services/WorldClockZones.h"
+#include "system/BatteryReader.h"
+#include "system/SystemMonitor.h"
+#include "utilities/RecentDownloads.h"
 
 #include <PellandrineCore/dock/DockWidget.h>
 
@@ -38,6 +41,9 @@ class WidgetContext : public QObject {
     Q_PROPERTY(quorvelle::WeatherModel* weather READ weather CONSTANT)
     Q_PROPERTY(quorvelle::WorldClockZones* worldClock READ worldClock CONSTANT)
     Q_PROPERTY(quorvelle::AgentsModel* agents READ agents CONSTANT)
+    Q_PROPERTY(quorvelle::SystemMonitor* system READ system CONSTANT)
+    Q_PROPERTY(quorvelle::BatteryReader* battery READ battery CONSTANT)
+    Q_PROPERTY(quorvelle::RecentDownloads* downloads READ downloads CONSTANT)
 public:
     using ShowToast = std::function<void(const QString& title, const QString& detail, const QString& symbol)>;
     using Action = std::function<void()>;
@@ -64,6 +70,12 @@ public:
     // The application's agents model, which the application owns; set once before any view reads it.
     void setAgents(AgentsModel* agents) { m_agents = agents; }
     [[nodiscard]] AgentsModel* agents() const { return m_agents; }
+    void adoptSystem(std::unique_ptr<SystemMonitor> monitor);
+    [[nodiscard]] SystemMonitor* system() const { return m_system.get(); }
+    void adoptBattery(std::unique_ptr<BatteryReader> reader);
+    [[nodiscard]] BatteryReader* battery() const { return m_battery.get(); }
+    void adoptDownloads(std::unique_ptr<RecentDownloads> downloads);
+    [[nodiscard]] RecentDownloads* downloads() const { return m_downloads.get(); }
 
     // Installed once at start-up.
     void setShowToast(ShowToast action) { m_showToast = std::move(action); }
@@ -112,6 +124,9 @@ private:
     std::unique_ptr<WeatherModel> m_weather;
     std::unique_ptr<WorldClockZones> m_worldClock;
     AgentsModel* m_agents = nullptr;
+    std::unique_ptr<SystemMonitor> m_system;
+    std::unique_ptr<BatteryReader> m_battery;
+    std::unique_ptr<RecentDownloads> m_downloads;
     ShowToast m_showToast = [](const QString&, const QString&, const QString&) {};
     Action m_openClipboard = [] {};
     Action m_toggleAgents = [] {};

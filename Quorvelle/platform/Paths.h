@@ -17,6 +17,8 @@ public:
     [[nodiscard]] virtual QString cacheHome() const = 0;
     // Per-user folder for sockets and locks (XDG runtime dir, or a private folder under /tmp).
     [[nodiscard]] virtual QString runtimeDir() const = 0;
+    // The user's download folder (XDG_DOWNLOAD_DIR of user-dirs.dirs, else ~/Downloads).
+    [[nodiscard]] virtual QString downloads() const = 0;
 
     // Our own Application Support folder: <data home>/Pellandrine.
     [[nodiscard]] QString applicationSupport() const { return dataHome() + QStringLiteral("/Pellandrine"); }

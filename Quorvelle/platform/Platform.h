@@ -12,6 +12,7 @@
 #include "Scheduler.h"
 #include "ScreenLayout.h"
 #include "ScreenTools.h"
+#include "SystemCounters.h"
 #include "SystemLog.h"
 #include "UserDefaults.h"
 #include "UserNotifications.h"
@@ -40,6 +41,7 @@ struct Platform {
     std::unique_ptr<Pasteboard> pasteboard;
     std::unique_ptr<UserNotifications> notifications;
     std::unique_ptr<Workspace> workspace;
+    std::unique_ptr<SystemCounters> systemCounters;
 
     [[nodiscard]] static Platform createLinux();
 };

@@ -145,6 +145,10 @@ void AppDelegate::applicationDidFinishLaunching()
                                                          QString::fromLatin1(WeatherModel::mainPlaceKey),
                                                          WeatherModel::london()));
     context->adoptWorldClock(std::make_unique<WorldClockZones>(*m_platform.defaults));
+    context->adoptSystem(
+        std::make_unique<SystemMonitor>(*m_platform.systemCounters, *m_platform.clock, *m_platform.scheduler));
+    context->adoptBattery(std::make_unique<BatteryReader>(*m_platform.systemCounters));
+    context->adoptDownloads(std::make_unique<RecentDownloads>(m_platform.paths->downloads()));
     //  3. Disk Doctor;
     //  4. the context's toast, clipboard, agents and assistant actions (the clipboard's with the shelf);
     context->setShowToast([toast = QPointer<ToastController>(m_toast.get())](
@@ -263,6 +267,7 @@ void AppDelegate::applicationDidFinishLaunching()
     registerHotKeys(*context);
     // 21. the clipboard watcher, the system monitor and the extras start;
     m_clipboard->start();
+    context->system()->start();
     // 22. Buddy joins the bar once;
     // 23. the widget context is kept;
     m_context = std::move(context);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # usage: bar.sh <path to Quorvelle> <path to e2e_screen_grab> <screenshot folder>
-# Starts the application on a virtual display with a profile of its own and checks the bar from the
-# outside: hidden at start, revealed when the pointer reaches the bottom edge, at its place, held
-# while the pointer stays near it, hidden after the pointer has left, with screenshots of both.
+# Starts the application on a virtual display with the default profiles and checks the bar from the
+# outside: hidden at start, revealed when the pointer reaches the bottom edge with the profile's live
+# tiles, at its place, held while the pointer stays near it, hidden after the pointer has left, with
+# screenshots of both.
 set -euo pipefail
 app=$1
 grab=$2
@@ -16,16 +17,12 @@ fail() {
 }
 e2e_begin
 
-# One profile: an application entry (dropped when the profiles are read), two widget kinds and an
-# entry that names no kind. Of these only the weather has a tile yet, so the bar is that tile,
-# 128 x 56, in 8 points of padding: a panel of 240 x 184.
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Desk", "items": [
-  {"id": "a0000000-0000-4000-8000-000000000001", "bundleID": "org.gnome.Nautilus"},
-  {"id": "a0000000-0000-4000-8000-000000000002", "widget": "clock"},
-  {"id": "a0000000-0000-4000-8000-000000000003", "widget": "weather"},
-  {"id": "a0000000-0000-4000-8000-000000000004", "widget": "sundial"}]}]
-JSON
+# No profile file: the application makes the default profiles. The virtual display is no built-in
+# panel, so "Desk" is active: clipboard, date, weather, disk, processor, battery and clock. The date
+# (56), weather (128), disk (124), processor (64), battery (100) and clock (104) tiles are drawn,
+# 8 apart with 8 of padding: a bar of 632 x 72 in a panel of 728 x 184 (margins 48 + 48 across,
+# 96 + 16 up and down). The clipboard tile joins with its own feature and adds its width and 8.
+expected_geometry="596 904 728 184"
 
 e2e_display compositor
 
@@ -57,14 +54,14 @@ await_mapped() {
 sleep 1
 mapped && fail "the bar is on screen before the pointer reached the edge"
 # Centred, its bottom 8 points above the screen's bottom (the panel's bottom margin is 16).
-[ "$(geometry)" = "840 904 240 184" ] || fail "bar geometry $(geometry)"
+[ "$(geometry)" = "$expected_geometry" ] || fail "bar geometry $(geometry), expected $expected_geometry"
 # Nothing reaches into the window from the outside: no title bar, no taskbar entry, every desktop.
 xprop -id "$bar" _NET_WM_WINDOW_TYPE | grep -q "_NET_WM_WINDOW_TYPE_UTILITY" || fail "bar window type"
 
 # The bottom edge reveals it.
 xdotool mousemove 600 1079
 await_mapped 1 20 || fail "the bar did not show when the pointer reached the bottom edge"
-[ "$(geometry)" = "840 904 240 184" ] || fail "revealed bar geometry $(geometry)"
+[ "$(geometry)" = "$expected_geometry" ] || fail "revealed bar geometry $(geometry)"
 states=$(xprop -id "$bar" _NET_WM_STATE)
 for state in _NET_WM_STATE_STICKY _NET_WM_STATE_SKIP_TASKBAR _NET_WM_STATE_ABOVE; do
   echo "$states" | grep -q "$state" || fail "bar lacks $state: $states"
@@ -72,19 +69,21 @@ done
 # The pointer moves on to the bar, then 10 points above it: within the hot zone it stays.
 xdotool mousemove 960 1064
 sleep 0.6
-xdotool mousemove 960 1046
+xdotool mousemove 960 990
 sleep 1.2
 mapped || fail "the bar hid while the pointer was near it"
-sleep 0.4
+# Two samples of the system monitor (2 s apart) and a disk read, so the tiles show measured values.
+sleep 2.5
+mapped || fail "the bar hid while the pointer was on it"
 mkdir -p "$shots"
-"$grab" "$shots/bar-e2e-revealed.png" 760 860 400 220 || fail "screenshot of the revealed bar"
+"$grab" "$shots/bar-e2e-revealed.png" 600 860 720 220 || fail "screenshot of the revealed bar"
 
 # Away: it stays for half a second, then goes (plus its exit of 0.36 s).
 xdotool mousemove 960 500
 sleep 0.3
 mapped || fail "the bar hid at once instead of half a second after the pointer left"
 await_mapped 0 20 || fail "the bar did not hide after the pointer left"
-"$grab" "$shots/bar-e2e-hidden.png" 760 860 400 220 || fail "screenshot of the hidden bar"
+"$grab" "$shots/bar-e2e-hidden.png" 600 860 720 220 || fail "screenshot of the hidden bar"
 
 # And back again: each arrival at the edge reveals it.
 xdotool mousemove 1500 1079

@@ -16,6 +16,7 @@ public:
     [[nodiscard]] QString configHome() const override { return m_home.configHome(); }
     [[nodiscard]] QString cacheHome() const override { return m_home.cacheHome(); }
     [[nodiscard]] QString runtimeDir() const override { return m_home.runtimeDir(); }
+    [[nodiscard]] QString downloads() const override { return m_home.home() + QStringLiteral("/Downloads"); }
 
 private:
     const TempHome& m_home;

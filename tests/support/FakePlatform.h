@@ -12,6 +12,7 @@
 #include "FakeScheduler.h"
 #include "FakeScreenLayout.h"
 #include "FakeScreenTools.h"
+#include "FakeSystemCounters.h"
 #include "FakeSystemLog.h"
 #include "FakeUserDefaults.h"
 #include "FakeWeatherServices.h"
@@ -46,6 +47,7 @@ struct FakePlatform {
         defaults().persistCount = 0;
         platform.notifications = std::make_unique<FakeUserNotifications>();
         platform.workspace = std::make_unique<FakeWorkspace>();
+        platform.systemCounters = std::make_unique<FakeSystemCounters>();
     }
 
     FakeSystemLog& log() { return static_cast<FakeSystemLog&>(*platform.log); }
@@ -63,6 +65,7 @@ struct FakePlatform {
     FakePasteboard& pasteboard() { return static_cast<FakePasteboard&>(*platform.pasteboard); }
     FakeUserNotifications& notifications() { return static_cast<FakeUserNotifications&>(*platform.notifications); }
     FakeWorkspace& workspace() { return static_cast<FakeWorkspace&>(*platform.workspace); }
+    FakeSystemCounters& systemCounters() { return static_cast<FakeSystemCounters&>(*platform.systemCounters); }
 
     quorvelle::Platform platform;
 };

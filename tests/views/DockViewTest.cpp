@@ -7,6 +7,9 @@
 #include "dock/WidgetContext.h"
 #include "services/CalendarModel.h"
 #include "shell/AppModel.h"
+#include "system/BatteryReader.h"
+#include "system/SystemMonitor.h"
+#include "utilities/RecentDownloads.h"
 
 #include <QtCore/QDir>
 #include <QtQuick/QQuickItem>
@@ -89,6 +92,16 @@ protected:
         model = std::make_unique<AppModel>(
             AppModel::Services { *p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem });
         context = std::make_unique<WidgetContext>(*model);
+        context->adoptSystem(std::make_unique<SystemMonitor>(*p.systemCounters, *p.clock, *p.scheduler));
+        context->adoptBattery(std::make_unique<BatteryReader>(*p.systemCounters));
+        context->adoptDownloads(std::make_unique<RecentDownloads>(p.paths->downloads()));
+        // The bar's own look is checked on entries that draw no tile: a kind whose tile is not built
+        // and an entry that names no kind.
+        QList<pellandrine::Profile> bare = model->profiles();
+        for (pellandrine::Profile& profile : bare)
+            profile.items = { pellandrine::DockItem::makeWidget(QStringLiteral("weather")),
+                pellandrine::DockItem::makeWidget(QStringLiteral("sundial")) };
+        model->setProfiles(bare);
         entries = std::make_unique<DockEntries>(*model);
     }
     ~DockViewTest() override
@@ -133,8 +146,8 @@ protected:
 
 TEST_F(DockViewTest, KindsWithoutATileDrawNothingAndTakeNoRoom)
 {
-    // The default profiles name kinds whose tiles other features draw; none is drawn yet, so the bar
-    // is its background alone: 8 points of padding around an empty row.
+    // Neither entry has a tile, so the bar is its background alone: 8 points of padding around an
+    // empty row.
     ASSERT_GT(entries->count(), 0);
     ASSERT_NE(load("bottom"), nullptr) << harness.messages().join('\n').toStdString();
     EXPECT_EQ(view->property("naturalLength").toDouble(), 0);
@@ -145,7 +158,7 @@ TEST_F(DockViewTest, KindsWithoutATileDrawNothingAndTakeNoRoom)
     EXPECT_TRUE(context->tileFrames().isEmpty());
 
     std::unique_ptr<QQuickItem> tile(harness.load("WidgetView",
-        { { "widget", "clock" }, { "context", QVariant::fromValue(context.get()) } }));
+        { { "widget", "weather" }, { "context", QVariant::fromValue(context.get()) } }));
     ASSERT_NE(tile, nullptr);
     EXPECT_FALSE(tile->property("isDrawn").toBool());
     EXPECT_EQ(tile->implicitWidth(), 0);
@@ -162,6 +175,23 @@ TEST_F(DockViewTest, TheDispatchDrawsAKindWhoseTileExists)
     EXPECT_TRUE(tile->property("isDrawn").toBool());
     EXPECT_EQ(tile->implicitWidth(), 190);
     EXPECT_EQ(tile->implicitHeight(), 56);
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(DockViewTest, TheDefaultProfilesLiveTilesFillTheBar)
+{
+    fakes.systemCounters().ticks = pellandrine::CpuTicks { 0, 1000 };
+    context->system()->start();
+    fakes.systemCounters().ticks = pellandrine::CpuTicks { 370, 2000 };
+    fakes.systemCounters().battery = pellandrine::BatteryLevel { 76, false };
+    fakes.scheduler().advance(2s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return context->system()->diskTotalBytes() > 0; }, 5000));
+    model->setProfiles(pellandrine::Profile::defaults());
+    ASSERT_NE(load("bottom"), nullptr) << harness.messages().join('\n').toStdString();
+    show();
+    // Of the Laptop profile's kinds, the disk, processor and clock tiles are drawn, side by side.
+    EXPECT_GE(view->property("naturalLength").toDouble(), 124 + 64 + 104);
+    EXPECT_FALSE(harness.render(view, "dock-bar-default-profile", view->size().toSize(), "#6e7b8b").isEmpty());
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 

@@ -6,6 +6,8 @@
 #include "dock/WidgetContext.h"
 #include "dock/WidgetGallery.h"
 #include "services/CalendarModel.h"
+#include "services/WeatherModel.h"
+#include "services/WorldClockZones.h"
 #include "shell/AppModel.h"
 
 #include <QtQuick/QQuickItem>
@@ -35,7 +37,14 @@ protected:
         model = std::make_unique<AppModel>(
             AppModel::Services { *p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem });
         context = std::make_unique<WidgetContext>(*model);
+        // Every model the application gives its tiles, so every preview draws.
         context->adoptCalendar(std::make_unique<CalendarModel>(*p.calendars, *p.clock, *p.scheduler));
+        context->adoptWeather(std::make_unique<WeatherModel>(
+            *p.defaults, *p.clock, *p.scheduler, QString::fromLatin1(WeatherModel::mainPlaceKey), WeatherModel::london()));
+        context->adoptWorldClock(std::make_unique<WorldClockZones>(*p.defaults));
+        context->adoptSystem(std::make_unique<SystemMonitor>(*p.systemCounters, *p.clock, *p.scheduler));
+        context->adoptBattery(std::make_unique<BatteryReader>(*p.systemCounters));
+        context->adoptDownloads(std::make_unique<RecentDownloads>(p.paths->downloads()));
         gallery = std::make_unique<WidgetGallery>(*model);
         presentation.onDismiss = [this] { ++dismissals; };
     }

@@ -39,6 +39,43 @@ Item {
         // A context without the kind's model (a test's) has no tile for it.
         property Component weather: root.context.weather ? weatherTile : null
         property Component worldClock: root.context.worldClock ? worldClockTile : null
+        property Component clock: Component { ClockWidget { } }
+        property Component analogClock: Component { AnalogClockWidget { } }
+        property Component date: Component { DateWidget { } }
+        property Component cpu: Component {
+            GaugeWidget { title: "CPU"; value: root.context.system.cpuUsage; tint: SystemColors.green }
+        }
+        property Component memory: Component {
+            GaugeWidget {
+                title: "RAM"
+                value: TileFigures.memoryFraction(root.context.system.memoryUsedBytes, root.context.system.memoryTotalBytes)
+                tint: SystemColors.yellow
+            }
+        }
+        // The "to free" figure joins with Disk Doctor's cleaner.
+        property Component disk: Component { DiskWidget { system: root.context.system } }
+        property Component network: Component { NetworkWidget { system: root.context.system } }
+        property Component battery: Component { BatteryWidget { reader: root.context.battery } }
+        property Component cpuChart: Component {
+            ChartWidget {
+                title: "CPU"
+                value: TileFigures.percent(root.context.system.cpuUsage) + "%"
+                series: [root.context.system.cpuHistory]
+                colors: [SystemColors.green]
+                maximum: 1
+            }
+        }
+        property Component networkChart: Component {
+            ChartWidget {
+                title: "Network"
+                value: TileFigures.rate(root.context.system.downloadBytesPerSecond)
+                series: [root.context.system.downloadHistory, root.context.system.uploadHistory]
+                colors: [SystemColors.cyan, SystemColors.purple]
+            }
+        }
+        property Component downloads: Component {
+            DownloadsWidget { downloads: root.context.downloads; isPreview: root.isPreview }
+        }
     }
 
     Component { id: weatherTile; WeatherWidget { weather: root.context.weather } }

@@ -2,6 +2,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QStandardPaths>
 
 #include <unistd.h>
 
@@ -27,6 +28,13 @@ LinuxPaths::LinuxPaths()
     m_runtimeDir = xdg("XDG_RUNTIME_DIR", QString());
     if (m_runtimeDir.isEmpty() || !QFileInfo(m_runtimeDir).isDir())
         m_runtimeDir = QDir::tempPath() + QStringLiteral("/quorvelle-") + QString::number(::getuid());
+}
+
+QString LinuxPaths::downloads() const
+{
+    // Qt reads user-dirs.dirs under XDG_CONFIG_HOME and falls back to ~/Downloads.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    return folder.isEmpty() ? m_home + QStringLiteral("/Downloads") : folder;
 }
 
 } // namespace quorvelle

@@ -14,6 +14,7 @@ public:
     [[nodiscard]] QString configHome() const override { return m_configHome; }
     [[nodiscard]] QString cacheHome() const override { return m_cacheHome; }
     [[nodiscard]] QString runtimeDir() const override { return m_runtimeDir; }
+    [[nodiscard]] QString downloads() const override;
 
 private:
     QString m_home;

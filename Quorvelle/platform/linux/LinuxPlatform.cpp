@@ -8,6 +8,7 @@
 #include "LinuxPaths.h"
 #include "MainLoopScheduler.h"
 #include "PortalScreenTools.h"
+#include "ProcSystemCounters.h"
 #include "QtScreenLayout.h"
 #include "ScreenDisplays.h"
 #include "X11Pasteboard.h"
@@ -47,6 +48,7 @@ Platform Platform::createLinux()
     platform.notifications = std::make_unique<FreedesktopNotifications>(QDBusConnection::sessionBus());
     platform.workspace = std::make_unique<X11Workspace>(
         DesktopEntryIcons::dataDirs(platform.paths->dataHome()), DefaultApplication::defaultSearchPath());
+    platform.systemCounters = std::make_unique<ProcSystemCounters>();
     return platform;
 }
 

@@ -32,6 +32,11 @@ protected:
         model = std::make_unique<AppModel>(
             AppModel::Services { *p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem });
         context = std::make_unique<WidgetContext>(*model);
+        // The panel's placement is checked on an empty bar: entries that draw no tile.
+        QList<pellandrine::Profile> bare = model->profiles();
+        for (pellandrine::Profile& profile : bare)
+            profile.items = { pellandrine::DockItem::makeWidget(QStringLiteral("weather")) };
+        model->setProfiles(bare);
         engine.addImportPath(QStringLiteral("qrc:/"));
         dock = std::make_unique<DockPanelController>(
             DockPanelController::Services {

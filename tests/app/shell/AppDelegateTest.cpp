@@ -81,10 +81,12 @@ TEST(AppDelegateTest, StartUpMakesTheBarAndWiresItToTheWidgetContext)
     };
     settle();
 
-    // Fitted and placed: 8 points above the panel that reserves the bottom 40 points. Of the default
-    // profile's kinds only the weather draws a tile yet (128 x 56, with 8 points of padding).
+    // Fitted and placed: 8 points above the panel that reserves the bottom 40 points. The built-in
+    // display picks the Laptop profile, whose weather (128), disk (124), processor (64) and clock
+    // (104) tiles are drawn 8 apart: a bar of 444 + 16 by 56 + 16, in margins of 96 across and 112
+    // up and down.
     const QRect panel = delegate.dock()->panel().frame();
-    EXPECT_EQ(panel.size(), QSize(128 + 16 + 96, 56 + 16 + 112));
+    EXPECT_EQ(panel.size(), QSize(460 + 96, 72 + 112));
     EXPECT_EQ(panel.bottom() + 1 - 16, 1040 - 8);
     // The bar's length limit reaches the context.
     EXPECT_EQ(delegate.context()->barLimits().maxLength(), 1880);
@@ -95,7 +97,8 @@ TEST(AppDelegateTest, StartUpMakesTheBarAndWiresItToTheWidgetContext)
     // Another edge re-fits the bar to its new shape.
     delegate.settings().setDockEdge(pellandrine::DockEdge::right);
     settle();
-    EXPECT_EQ(delegate.dock()->panel().frame().size(), QSize(128 + 16 + 112, 56 + 16 + 96));
+    // Standing: the widest tile (128) and the four heights (4 x 56 + 3 x 8) with their padding.
+    EXPECT_EQ(delegate.dock()->panel().frame().size(), QSize(144 + 112, 264 + 96));
     EXPECT_EQ(delegate.dock()->barFrame().right(), 1920 - 8);
 }
 

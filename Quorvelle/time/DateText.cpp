@@ -1,0 +1,110 @@
+#include "DateText.h"
+
+#include <PellandrineCore/time/ClockHands.h>
+
+#include <QtCore/QMutex>
+#include <QtCore/QTimeZone>
+
+#include <unicode/dtptngen.h>
+#include <unicode/locid.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+
+#include <map>
+#include <memory>
+#include <tuple>
+
+namespace quorvelle {
+
+namespace {
+
+icu::UnicodeString toICU(const QString& text)
+{
+    return icu::UnicodeString(reinterpret_cast<const char16_t*>(text.utf16()), int32_t(text.size()));
+}
+
+QString fromICU(const icu::UnicodeString& text)
+{
+    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+}
+
+// Building a formatter costs far more than formatting: the tiles ask once a second, so formatters
+// are kept by locale, skeleton and zone (a handful for the life of the process).
+class Formatters {
+public:
+    QString format(const QDateTime& date, const QString& skeleton, const QLocale& locale, const QByteArray& zone)
+    {
+        QMutexLocker lock(&m_mutex);
+        const Key key{locale.name(), skeleton, zone};
+        auto found = m_formats.find(key);
+        if (found == m_formats.end()) {
+            found = m_formats.emplace(key, make(skeleton, locale, zone)).first;
+        }
+        if (!found->second)
+            return {};
+        icu::UnicodeString text;
+        found->second->format(UDate(date.toMSecsSinceEpoch()), text);
+        return fromICU(text);
+    }
+
+private:
+    using Key = std::tuple<QString, QString, QByteArray>;
+
+    static std::unique_ptr<icu::SimpleDateFormat> make(const QString& skeleton, const QLocale& locale,
+                                                       const QByteArray& zone)
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::Locale icuLocale(locale.name().toLatin1().constData());
+        std::unique_ptr<icu::DateTimePatternGenerator> generator(
+            icu::DateTimePatternGenerator::createInstance(icuLocale, status));
+        if (U_FAILURE(status))
+            return nullptr;
+        const icu::UnicodeString pattern = generator->getBestPattern(toICU(skeleton), status);
+        if (U_FAILURE(status))
+            return nullptr;
+        auto format = std::make_unique<icu::SimpleDateFormat>(pattern, icuLocale, status);
+        if (U_FAILURE(status))
+            return nullptr;
+        format->adoptTimeZone(icu::TimeZone::createTimeZone(toICU(QString::fromLatin1(zone))));
+        return format;
+    }
+
+    QMutex m_mutex;
+    std::map<Key, std::unique_ptr<icu::SimpleDateFormat>> m_formats;
+};
+
+Formatters& formatters()
+{
+    static Formatters instance;
+    return instance;
+}
+
+} // namespace
+
+QString DateText::format(const QDateTime& date, const QString& skeleton) const
+{
+    return format(date, skeleton, QLocale(), QTimeZone::systemTimeZoneId());
+}
+
+QString DateText::format(const QDateTime& date, const QString& skeleton, const QLocale& locale,
+                         const QByteArray& timeZoneID)
+{
+    if (!date.isValid())
+        return {};
+    return formatters().format(date, skeleton, locale, timeZoneID);
+}
+
+QString DateText::upper(const QString& text) const
+{
+    return QLocale().toUpper(text);
+}
+
+QVariantMap DateText::handAngles(const QDateTime& date) const
+{
+    const pellandrine::ClockHands hands = pellandrine::ClockHands::at(date.toLocalTime().time());
+    return {{QStringLiteral("hour"), hands.hour},
+            {QStringLiteral("minute"), hands.minute},
+            {QStringLiteral("second"), hands.second}};
+}
+
+} // namespace quorvelle

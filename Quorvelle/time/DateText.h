@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QtCore/QDateTime>
+#include <QtCore/QHash>
+#include <QtCore/QLocale>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+namespace quorvelle {
+
+// Date and time texts of the time tiles, asked for by the fields they show (a date-format skeleton:
+// "EEEE" the weekday's full name, "jm" hour and minute in the locale's hour cycle, "MMMMd" month
+// and day, "EEE", "d", "MMMM", "y"); the user's locale decides order, separators, names and 12 or
+// 24 hours, the system's time zone the fields.
+class DateText : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE QString format(const QDateTime& date, const QString& skeleton) const;
+    // Upper case by the user's locale's rules.
+    Q_INVOKABLE QString upper(const QString& text) const;
+    // The analog clock's hand angles at `date`, local time: {hour, minute, second} in degrees.
+    Q_INVOKABLE QVariantMap handAngles(const QDateTime& date) const;
+
+    // The text in a given locale and time zone (by IANA identifier).
+    [[nodiscard]] static QString format(const QDateTime& date, const QString& skeleton, const QLocale& locale,
+                                        const QByteArray& timeZoneID);
+};
+
+} // namespace quorvelle

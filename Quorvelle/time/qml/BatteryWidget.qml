@@ -1,0 +1,59 @@
+import QtQuick
+import Quorvelle
+
+// The battery's charge with a level symbol and a meter, red when low and yellow while charging; on
+// a machine without a battery, the power adapter. Read afresh every minute while shown.
+Item {
+    id: root
+
+    required property BatteryReader reader
+
+    // Read on every tick of the timeline.
+    readonly property var face: {
+        timeline.date;
+        return reader.readBatteryLevel();
+    }
+    readonly property color tint: SystemColors.named(face.tint)
+
+    implicitWidth: frame.implicitWidth
+    implicitHeight: frame.implicitHeight
+
+    LiveTimeline {
+        id: timeline
+
+        interval: 60
+    }
+
+    DockTile {
+        id: frame
+
+        fixedWidth: 100
+
+        Column {
+            width: 76
+            spacing: 3
+
+            CardHeader {
+                objectName: "header"
+                symbol: root.face.symbol
+                title: root.face.title
+                tint: root.tint
+            }
+
+            Text {
+                objectName: "value"
+                text: root.face.value
+                color: "white"
+                font.pixelSize: 17
+                font.weight: Font.DemiBold
+            }
+
+            Meter {
+                objectName: "meter"
+                width: 76
+                fraction: root.face.fraction
+                tint: root.tint
+            }
+        }
+    }
+}

@@ -1,0 +1,44 @@
+import QtQuick
+import Quorvelle
+
+// The date: the short weekday in red capitals over the day of the month.
+Item {
+    id: root
+
+    implicitWidth: frame.implicitWidth
+    implicitHeight: frame.implicitHeight
+
+    LiveTimeline {
+        id: timeline
+
+        interval: 1
+    }
+
+    DockTile {
+        id: frame
+
+        fixedWidth: 56
+
+        Column {
+            spacing: 0
+
+            Text {
+                objectName: "weekday"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: DateText.upper(DateText.format(timeline.date, "EEE"))
+                color: SystemColors.red
+                font.pixelSize: 10
+                font.bold: true
+            }
+
+            Text {
+                objectName: "day"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: DateText.format(timeline.date, "d")
+                color: "white"
+                font.pixelSize: 24
+                font.weight: Font.DemiBold
+            }
+        }
+    }
+}

@@ -1,0 +1,96 @@
+import QtQuick
+import QtQuick.Shapes
+import Quorvelle
+
+// A circular gauge: a faint full circle in the tint, an arc of the tint over the first `fraction`
+// of it clockwise from 12 o'clock, and any small view centred inside. The stroke is centred on a
+// circle as wide as the smaller side, so half the line lies outside the frame. The first value is
+// drawn at once; later changes sweep over 0.45 s, but only while the tiles are live.
+//     Ring { width: 32; height: 32; fraction: 0.4; color: SystemColors.green; Text { text: "40" } }
+Item {
+    id: root
+
+    property real fraction: 0
+    property color color: "white"
+    property real lineWidth: 5
+    default property alias content: holder.data
+
+    // Any number is accepted; what is drawn is 0…1.
+    readonly property real clamped: isNaN(fraction) ? 0 : Math.max(0, Math.min(1, fraction))
+    readonly property real radius: Math.min(width, height) / 2
+
+    // What is drawn, following the inputs.
+    property real shownFraction: clamped
+    property color shownColor: color
+    property real shownWidth: lineWidth
+
+    property bool hasValue: false
+    readonly property bool animates: hasValue && WidgetEnvironment.widgetsActive
+
+    Component.onCompleted: hasValue = true
+
+    Behavior on shownFraction {
+        enabled: root.animates
+        NumberAnimation { duration: 450; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.2, 0.9, 0.25, 1.0, 1, 1] }
+    }
+    Behavior on shownColor {
+        enabled: root.animates
+        ColorAnimation { duration: 450; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.2, 0.9, 0.25, 1.0, 1, 1] }
+    }
+    Behavior on shownWidth {
+        enabled: root.animates
+        NumberAnimation { duration: 450; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.2, 0.9, 0.25, 1.0, 1, 1] }
+    }
+
+    Shape {
+        objectName: "track"
+        anchors.fill: parent
+
+        ShapePath {
+            strokeColor: Qt.rgba(root.shownColor.r, root.shownColor.g, root.shownColor.b, root.shownColor.a * 0.2)
+            strokeWidth: root.shownWidth
+            fillColor: "transparent"
+            capStyle: ShapePath.RoundCap
+
+            PathAngleArc {
+                centerX: root.width / 2
+                centerY: root.height / 2
+                radiusX: root.radius
+                radiusY: root.radius
+                startAngle: -90
+                sweepAngle: 360
+            }
+        }
+    }
+
+    // Nothing, not even a round cap's dot, for an empty arc.
+    Shape {
+        objectName: "progress"
+        anchors.fill: parent
+        visible: root.shownFraction > 0
+
+        ShapePath {
+            strokeColor: root.shownColor
+            strokeWidth: root.shownWidth
+            fillColor: "transparent"
+            capStyle: ShapePath.RoundCap
+
+            PathAngleArc {
+                centerX: root.width / 2
+                centerY: root.height / 2
+                radiusX: root.radius
+                radiusY: root.radius
+                startAngle: -90
+                sweepAngle: 360 * root.shownFraction
+            }
+        }
+    }
+
+    Item {
+        id: holder
+
+        anchors.centerIn: parent
+        width: childrenRect.width
+        height: childrenRect.height
+    }
+}

@@ -1,0 +1,62 @@
+#include "RecentDownloads.h"
+
+#include <PellandrineCore/utilities/RecentFiles.h>
+
+#include <QtConcurrent/QtConcurrentRun>
+#include <QtCore/QDir>
+#include <QtCore/QThread>
+#include <QtGui/QDesktopServices>
+
+namespace quorvelle {
+
+RecentDownloads::RecentDownloads(QString folder, QObject* parent)
+    : QObject(parent)
+    , m_folder(std::move(folder))
+{
+}
+
+RecentDownloads::~RecentDownloads()
+{
+    m_listing.waitForFinished();
+}
+
+void RecentDownloads::load()
+{
+    Q_ASSERT(QThread::currentThread() == thread());
+    if (m_isLoading)
+        return;
+    setLoading(true);
+    m_listing = QtConcurrent::run([folder = m_folder] { return pellandrine::RecentFiles::newest(QDir(folder), count); });
+    m_listing.then(this, [this](const QStringList& paths) {
+        QList<QUrl> files;
+        files.reserve(paths.size());
+        for (const QString& path : paths)
+            files.append(QUrl::fromLocalFile(path));
+        if (files != m_files) {
+            m_files = files;
+            emit filesChanged();
+        }
+        if (!m_hasLoaded) {
+            m_hasLoaded = true;
+            emit hasLoadedChanged();
+        }
+        setLoading(false);
+    });
+}
+
+bool RecentDownloads::open(const QUrl& file) const
+{
+    if (!file.isLocalFile() || !m_files.contains(file))
+        return false;
+    return QDesktopServices::openUrl(file);
+}
+
+void RecentDownloads::setLoading(bool loading)
+{
+    if (m_isLoading == loading)
+        return;
+    m_isLoading = loading;
+    emit isLoadingChanged();
+}
+
+} // namespace quorvelle

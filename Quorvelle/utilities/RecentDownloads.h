@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QtCore/QFuture>
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QUrl>
+#include <QtQml/qqmlregistration.h>
+
+namespace quorvelle {
+
+// The newest files of the user's download folder, for the downloads tile: at most 3, newest first,
+// hidden ones left out. Listed in the background on each load().
+class RecentDownloads : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made once by the widget context")
+    Q_PROPERTY(QList<QUrl> files READ files NOTIFY filesChanged)
+    // False until the first listing has finished.
+    Q_PROPERTY(bool hasLoaded READ hasLoaded NOTIFY hasLoadedChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+public:
+    static constexpr int count = 3;
+
+    explicit RecentDownloads(QString folder, QObject* parent = nullptr);
+    // Waits for a listing still running.
+    ~RecentDownloads() override;
+
+    [[nodiscard]] const QList<QUrl>& files() const { return m_files; }
+    [[nodiscard]] bool hasLoaded() const { return m_hasLoaded; }
+    [[nodiscard]] bool isLoading() const { return m_isLoading; }
+
+    // Lists the folder anew; ignored while a listing runs. A folder that cannot be read lists empty.
+    Q_INVOKABLE void load();
+    // Opens one of the listed files with the desktop's default application; false for anything else
+    // (only what the folder listing gave can be opened from the tile).
+    Q_INVOKABLE bool open(const QUrl& file) const;
+    // The last part of a file's path, for its tooltip.
+    Q_INVOKABLE QString fileName(const QUrl& file) const { return file.fileName(); }
+
+signals:
+    void filesChanged();
+    void hasLoadedChanged();
+    void isLoadingChanged();
+
+private:
+    void setLoading(bool loading);
+
+    QString m_folder;
+    QList<QUrl> m_files;
+    bool m_hasLoaded = false;
+    bool m_isLoading = false;
+    QFuture<QStringList> m_listing;
+};
+
+} // namespace quorvelle

@@ -1,0 +1,121 @@
+import QtQuick
+import QtQuick.Controls
+import Quorvelle
+
+// The newest files of the download folder as icons; a click opens one with the desktop's default
+// application. The list is read again every 10 seconds while the tile is shown. As a gallery sample
+// it shows three placeholder symbols and reads nothing.
+Item {
+    id: root
+
+    required property RecentDownloads downloads
+    property bool isPreview: false
+
+    implicitWidth: frame.implicitWidth
+    implicitHeight: frame.implicitHeight
+
+    LiveTimeline {
+        id: timeline
+
+        interval: 10
+        onDateChanged: {
+            if (!root.isPreview && isActive)
+                root.downloads.load();
+        }
+    }
+
+    DockTile {
+        id: frame
+
+        fixedWidth: 150
+
+        Column {
+            width: 126
+            spacing: 2
+
+            CardHeader {
+                symbol: "arrow.down.circle.fill"
+                title: "Downloads"
+                tint: SystemColors.teal
+            }
+
+            Row {
+                objectName: "row"
+                height: 30
+                spacing: 6
+
+                Repeater {
+                    model: root.isPreview ? ["doc.fill", "photo.fill", "film.fill"] : []
+
+                    Item {
+                        required property string modelData
+
+                        width: 30
+                        height: 30
+
+                        Symbol {
+                            anchors.centerIn: parent
+                            name: parent.modelData
+                            size: 18
+                            color: Qt.rgba(1, 1, 1, 0.7)
+                        }
+                    }
+                }
+
+                Text {
+                    objectName: "state"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: !root.isPreview && root.downloads.files.length === 0
+                    text: root.downloads.hasLoaded ? "Empty" : "\u2026"
+                    color: "white"
+                    font.pixelSize: 12
+                    font.bold: true
+                }
+
+                Repeater {
+                    model: root.isPreview ? [] : root.downloads.files
+
+                    PressStyle {
+                        id: button
+
+                        required property url modelData
+
+                        objectName: "file"
+                        width: 30
+                        height: 30
+                        pressed: area.pressed
+                        pressScale: 0.9
+
+                        FileIcon {
+                            id: icon
+
+                            width: 30
+                            height: 30
+                            file: button.modelData
+                        }
+
+                        Symbol {
+                            anchors.centerIn: parent
+                            visible: !icon.hasIcon
+                            name: "doc.fill"
+                            size: 18
+                            color: Qt.rgba(1, 1, 1, 0.7)
+                        }
+
+                        MouseArea {
+                            id: area
+
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            onClicked: root.downloads.open(button.modelData)
+                        }
+
+                        ToolTip.visible: area.containsMouse
+                        ToolTip.text: root.downloads.fileName(button.modelData)
+                        ToolTip.delay: 600
+                    }
+                }
+            }
+        }
+    }
+}

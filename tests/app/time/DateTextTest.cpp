@@ -1,0 +1,64 @@
+#include "time/DateText.h"
+
+#include <QtCore/QTimeZone>
+
+#include <gtest/gtest.h>
+
+using namespace quorvelle;
+
+namespace {
+
+// Thursday 10 December 2026, 19:04:30 UTC.
+const QDateTime evening(QDate(2026, 12, 10), QTime(19, 4, 30), QTimeZone::utc());
+
+TEST(DateText, FieldsInTheLocalesOrderAndHourCycle)
+{
+    struct Case {
+        QLocale locale;
+        const char* skeleton;
+        const char* text;
+    };
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QLocale british(QLocale::English, QLocale::UnitedKingdom);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const Case cases[] = {
+        {us, "EEEE", "Thursday"},
+        {us, "EEE", "Thu"},
+        {us, "jm", "7:04\u202FPM"},
+        {us, "MMMMd", "December 10"},
+        {us, "d", "10"},
+        {us, "MMMM", "December"},
+        {us, "y", "2026"},
+        {british, "jm", "19:04"},
+        {british, "MMMMd", "10 December"},
+        {german, "EEEE", "Donnerstag"},
+        {german, "jm", "19:04"},
+        {german, "MMMMd", "10. Dezember"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DateText::format(evening, QString::fromLatin1(c.skeleton), c.locale, "UTC"), QString::fromUtf8(c.text))
+            << c.locale.name().toStdString() << " " << c.skeleton;
+}
+
+TEST(DateText, TheTimeZoneGivesTheFields)
+{
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    EXPECT_EQ(DateText::format(evening, "EEEE", us, "Asia/Tokyo"), "Friday");
+    EXPECT_EQ(DateText::format(evening, "jm", us, "Asia/Tokyo"), "4:04\u202FAM");
+    EXPECT_EQ(DateText::format(QDateTime(), "jm", us, "UTC"), QString());
+}
+
+TEST(DateText, HandsAndCapitals)
+{
+    const DateText text;
+    const QVariantMap angles = text.handAngles(QDateTime(QDate(2026, 12, 10), QTime(15, 30, 45)));
+    EXPECT_DOUBLE_EQ(angles.value("hour").toDouble(), 105.375);
+    EXPECT_DOUBLE_EQ(angles.value("minute").toDouble(), 184.5);
+    EXPECT_DOUBLE_EQ(angles.value("second").toDouble(), 270);
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(text.upper(QStringLiteral("thursday")), QStringLiteral("THURSDAY"));
+    QLocale::setDefault(before);
+}
+
+} // namespace

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/SystemCounters.h"
+
+#include <QtCore/QMutex>
+
+#include <atomic>
+
+namespace testing_support {
+
+// Counters the test sets; each read returns what is set now and is counted.
+class FakeSystemCounters final : public quorvelle::SystemCounters {
+public:
+    std::optional<pellandrine::CpuTicks> ticks = pellandrine::CpuTicks{0, 0};
+    std::optional<pellandrine::MemoryInfo> memoryInfo = pellandrine::MemoryInfo{16'000'000'000, 12'000'000'000};
+    std::optional<pellandrine::NetworkCounters> counters = pellandrine::NetworkCounters{0, 0};
+    std::optional<pellandrine::BatteryLevel> battery;
+
+    // The disk is read on a worker thread: set it through these.
+    void setDisk(std::optional<quorvelle::DiskSpace> space)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_disk = space;
+    }
+    [[nodiscard]] int diskReads() const { return m_diskReads; }
+
+    [[nodiscard]] std::optional<pellandrine::CpuTicks> cpuTicks() override { return ticks; }
+    [[nodiscard]] std::optional<pellandrine::MemoryInfo> memory() override { return memoryInfo; }
+    [[nodiscard]] std::optional<pellandrine::NetworkCounters> network() override { return counters; }
+    [[nodiscard]] std::optional<quorvelle::DiskSpace> rootDiskSpace() const override
+    {
+        ++m_diskReads;
+        QMutexLocker lock(&m_mutex);
+        return m_disk;
+    }
+    [[nodiscard]] std::optional<pellandrine::BatteryLevel> batteryLevel() override { return battery; }
+
+private:
+    mutable QMutex m_mutex;
+    std::optional<quorvelle::DiskSpace> m_disk = quorvelle::DiskSpace{100'000'000'000, 500'000'000'000};
+    mutable std::atomic<int> m_diskReads = 0;
+};
+
+} // namespace testing_support

@@ -1,0 +1,234 @@
+#include "support/FakeClock.h"
+#include "support/FakeScheduler.h"
+#include "support/FakeSystemCounters.h"
+#include "support/ViewHarness.h"
+
+#include "system/BatteryReader.h"
+#include "system/SystemMonitor.h"
+
+#include <QtGui/QColor>
+#include <QtQuick/QQuickItem>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+using namespace quorvelle;
+using namespace testing_support;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QColor green("#30d158");
+const QColor red("#ff453a");
+const QColor blue("#0a84ff");
+const QColor yellow("#ffd60a");
+
+QQuickItem* child(QQuickItem* view, const char* name)
+{
+    return view->findChild<QQuickItem*>(QString::fromLatin1(name));
+}
+
+QString text(QQuickItem* view, const char* name)
+{
+    QQuickItem* item = child(view, name);
+    return item ? item->property("text").toString() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
+}
+
+class SystemTilesTest : public testing::Test {
+protected:
+    // A monitor that has sampled twice, 2 s apart, with the disk read back.
+    void sample(double load, qint64 freeBytes, qint64 totalBytes, double downloadRate = 0, double uploadRate = 0)
+    {
+        counters.ticks = pellandrine::CpuTicks{0, 1000};
+        counters.counters = pellandrine::NetworkCounters{0, 0};
+        counters.setDisk(DiskSpace{freeBytes, totalBytes});
+        monitor.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.diskTotalBytes() == totalBytes; }, 5000));
+        counters.ticks = pellandrine::CpuTicks{quint64(load * 1000), 2000};
+        counters.counters = pellandrine::NetworkCounters{quint64(downloadRate * 2), quint64(uploadRate * 2)};
+        scheduler.advance(2s);
+    }
+
+    QQuickItem* show(const QString& type, const QVariantMap& properties, const QString& screenshot)
+    {
+        QQuickItem* view = harness.load(type, properties);
+        if (!view)
+            return nullptr;
+        last = view;
+        EXPECT_FALSE(
+            harness.render(view, screenshot, QSize(int(view->implicitWidth()), int(view->implicitHeight()))).isEmpty());
+        return view;
+    }
+
+    FakeSystemCounters counters;
+    FakeClock clock;
+    FakeScheduler scheduler{&clock};
+    SystemMonitor monitor{counters, clock, scheduler};
+    BatteryReader battery{counters};
+    // Made last and so destroyed first: each rendered view goes with the harness's window, before
+    // the models it reads.
+    ViewHarness harness;
+    QQuickItem* last = nullptr;
+};
+
+TEST_F(SystemTilesTest, GaugesShowTheTruncatedPercentAndTurnRedAbove85)
+{
+    struct Case {
+        double value;
+        const char* percent;
+        QColor color;
+        const char* screenshot;
+    };
+    const Case cases[] = {
+        {0.10, "10", green, "tile-cpu-10"},
+        {0.95, "95", red, "tile-cpu-95"},
+        {0.85, "85", green, ""},
+        {0.851, "85", red, ""},
+        {0.999, "99", red, ""},
+        {1, "100", red, ""},
+    };
+    for (const Case& c : cases) {
+        const QString shot = *c.screenshot ? QString::fromLatin1(c.screenshot) : QStringLiteral("tile-cpu-scratch");
+        QQuickItem* view = show("GaugeWidget", {{"title", "CPU"}, {"value", c.value}, {"tint", green}}, shot);
+        ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+        EXPECT_EQ(view->implicitWidth(), 64);
+        EXPECT_EQ(text(view, "percent"), c.percent) << c.value;
+        EXPECT_EQ(child(view, "ring")->property("color").value<QColor>(), c.color) << c.value;
+        EXPECT_EQ(text(view, "title"), "CPU");
+    }
+    QQuickItem* memory
+        = show("GaugeWidget", {{"title", "RAM"}, {"value", 0.62}, {"tint", yellow}}, "tile-memory-62");
+    ASSERT_NE(memory, nullptr);
+    EXPECT_EQ(text(memory, "percent"), "62");
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(SystemTilesTest, TheRingClampsItsFraction)
+{
+    for (const auto& [fraction, shown] : {std::pair{-0.3, 0.0}, std::pair{1.7, 1.0}, std::pair{0.25, 0.25}}) {
+        std::unique_ptr<QQuickItem> ring(harness.load("Ring", {{"fraction", fraction}, {"width", 40}, {"height", 30}}));
+        ASSERT_NE(ring, nullptr) << harness.messages().join('\n').toStdString();
+        EXPECT_DOUBLE_EQ(ring->property("shownFraction").toDouble(), shown) << fraction;
+        EXPECT_EQ(child(ring.get(), "progress")->isVisible(), shown > 0) << fraction;
+        // A circle of radius 15 in a 40 x 30 frame.
+        EXPECT_DOUBLE_EQ(ring->property("radius").toDouble(), 15);
+    }
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(SystemTilesTest, TheDiskTileShowsFreeSpaceAndTurnsRedWhenNearlyFull)
+{
+    sample(0.2, 245'107'000'000, 994'662'584'320);
+    QQuickItem* roomy = show("DiskWidget", {{"system", QVariant::fromValue(&monitor)}}, "tile-disk");
+    ASSERT_NE(roomy, nullptr) << harness.messages().join('\n').toStdString();
+    EXPECT_EQ(roomy->implicitWidth(), 124);
+    EXPECT_EQ(child(roomy, "header")->property("title").toString(), "Disk");
+    EXPECT_EQ(text(roomy, "freeNumber"), QLocale().toString(245.11, 'f', 2));
+    EXPECT_EQ(text(roomy, "freeUnit"), "GB free");
+    EXPECT_EQ(child(roomy, "meter")->property("tint").value<QColor>(), blue);
+    EXPECT_NEAR(child(roomy, "meter")->property("fraction").toDouble(), 0.7536, 0.001);
+    // A figure from Disk Doctor names what could be freed.
+    roomy->setProperty("freeableBytes", 3'400'000'000.0);
+    EXPECT_EQ(child(roomy, "header")->property("title").toString(), "3.4 GB to free");
+    roomy->setProperty("freeableBytes", 0);
+    EXPECT_EQ(child(roomy, "header")->property("title").toString(), "Disk");
+
+    counters.setDisk(DiskSpace{40'000'000'000, 1'000'000'000'000});
+    SystemMonitor full(counters, clock, scheduler);
+    full.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return full.diskTotalBytes() > 0; }, 5000));
+    QQuickItem* nearlyFull = show("DiskWidget", {{"system", QVariant::fromValue(&full)}}, "tile-disk-nearly-full");
+    ASSERT_NE(nearlyFull, nullptr);
+    EXPECT_EQ(text(nearlyFull, "freeNumber"), "40");
+    EXPECT_EQ(child(nearlyFull, "meter")->property("tint").value<QColor>(), red);
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+    // Before the monitor it reads.
+    delete nearlyFull;
+}
+
+TEST_F(SystemTilesTest, TheDiskTileBeforeItsFirstRead)
+{
+    SystemMonitor unread(counters, clock, scheduler);
+    QQuickItem* view = show("DiskWidget", {{"system", QVariant::fromValue(&unread)}}, "tile-disk-unknown");
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    EXPECT_EQ(text(view, "freeNumber"), "0");
+    EXPECT_EQ(text(view, "freeUnit"), "KB free");
+    EXPECT_EQ(child(view, "meter")->property("fraction").toDouble(), 0);
+    EXPECT_EQ(child(view, "meter")->property("tint").value<QColor>(), blue);
+    delete view;
+}
+
+TEST_F(SystemTilesTest, TheNetworkTileShowsBothRates)
+{
+    sample(0.2, 1, 2, 1'234'567, 0);
+    QQuickItem* view = show("NetworkWidget", {{"system", QVariant::fromValue(&monitor)}}, "tile-network");
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    EXPECT_EQ(view->implicitWidth(), 100);
+    const auto rates = view->findChildren<QQuickItem*>("rate");
+    ASSERT_EQ(rates.size(), 2);
+    EXPECT_EQ(rates[0]->property("text").toString(), "1.2 MB/s");
+    EXPECT_EQ(rates[1]->property("text").toString(), "Zero KB/s");
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(SystemTilesTest, ChartTilesDrawTheHistories)
+{
+    const QVariantList cpu{0.12, 0.2, 0.35, 0.3, 0.9, 0.62, 0.45, 0.5, 0.379};
+    QQuickItem* chart = show("ChartWidget",
+                             {{"title", "CPU"}, {"value", "37%"}, {"series", QVariantList{QVariant(cpu)}},
+                              {"colors", QVariantList{green}}, {"maximum", 1}},
+                             "tile-cpu-chart");
+    ASSERT_NE(chart, nullptr) << harness.messages().join('\n').toStdString();
+    EXPECT_EQ(chart->implicitWidth(), 150);
+    EXPECT_EQ(text(chart, "value"), "37%");
+    EXPECT_DOUBLE_EQ(chart->property("chartScale").toDouble(), 1);
+
+    const QVariantList down{1200.0, 5000.0, 900.0, 80'000.0, 60'000.0, 2000.0};
+    const QVariantList up{300.0, 200.0, 500.0, 9000.0, 12'000.0, 700.0};
+    QQuickItem* network = show("ChartWidget",
+                               {{"title", "Network"}, {"value", "2 KB/s"}, {"series", QVariantList{QVariant(down), QVariant(up)}},
+                                {"colors", QVariantList{QColor("#64d2ff"), QColor("#bf5af2")}}},
+                               "tile-network-chart");
+    ASSERT_NE(network, nullptr) << harness.messages().join('\n').toStdString();
+    EXPECT_DOUBLE_EQ(network->property("chartScale").toDouble(), 80'000);
+
+    // Empty histories draw the header alone.
+    QQuickItem* empty = show("ChartWidget",
+                             {{"title", "Network"}, {"value", "Zero KB/s"}, {"series", QVariantList{QVariantList{}, QVariantList{}}},
+                              {"colors", QVariantList{QColor("#64d2ff"), QColor("#bf5af2")}}},
+                             "tile-network-chart-empty");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_DOUBLE_EQ(empty->property("chartScale").toDouble(), 1);
+    EXPECT_FALSE(child(empty, "area")->property("hasOutline").toBool());
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(SystemTilesTest, TheBatteryTileInItsStates)
+{
+    struct Case {
+        std::optional<pellandrine::BatteryLevel> level;
+        const char* title;
+        const char* value;
+        QColor tint;
+        const char* screenshot;
+    };
+    const Case cases[] = {
+        {pellandrine::BatteryLevel{64, true}, "Charging", "64%", yellow, "tile-battery-charging"},
+        {pellandrine::BatteryLevel{15, false}, "Battery", "15%", red, "tile-battery-15"},
+        {pellandrine::BatteryLevel{82, false}, "Battery", "82%", green, "tile-battery-82"},
+        {std::nullopt, "Power", "Adapter", green, "tile-battery-none"},
+    };
+    for (const Case& c : cases) {
+        counters.battery = c.level;
+        QQuickItem* view = show("BatteryWidget", {{"reader", QVariant::fromValue(&battery)}}, c.screenshot);
+        ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+        EXPECT_EQ(view->implicitWidth(), 100);
+        EXPECT_EQ(child(view, "header")->property("title").toString(), c.title);
+        EXPECT_EQ(text(view, "value"), c.value);
+        EXPECT_EQ(child(view, "meter")->property("tint").value<QColor>(), c.tint) << c.title;
+    }
+    EXPECT_DOUBLE_EQ(child(last, "meter")->property("fraction").toDouble(), 1);
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+} // namespace
