@@ -263,7 +263,7 @@ void ClipboardModel::insert(ClipItem item)
 
 bool ClipboardModel::staysInMemory(const ClipItem& item) const
 {
-    return m_settings.clipboardForgetSensitive() && !item.isKept() && item.kind == ClipKind::text && item.text
+    return m_settings.clipboardForgetSensitive() && item.kind == ClipKind::text && item.text
            && pellandrine::SensitiveText::isSensitive(*item.text);
 }
 

@@ -156,8 +156,8 @@ private:
     void setUndoableCount(int count);
     // Closes the undo window; its pictures stay while `stillNamed` name them.
     void closeUndoWindow(const QList<pellandrine::ClipItem>& stillNamed);
-    // Clips that must not reach the disk: unkept text that looks like a secret, while the setting
-    // to forget such text is on.
+    // Clips that must not reach the disk: text that looks like a secret, pinned or not, while the
+    // setting to forget such text is on.
     [[nodiscard]] bool staysInMemory(const pellandrine::ClipItem& item) const;
     [[nodiscard]] std::optional<pellandrine::ClipItem> readPasteboard(const std::optional<QString>& source);
     [[nodiscard]] pellandrine::ClipItem newClip(pellandrine::ClipKind kind, std::optional<QString> text,

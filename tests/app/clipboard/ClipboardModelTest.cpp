@@ -426,9 +426,10 @@ TEST_F(ClipboardModelTest, SecretsStayInMemoryWhileTheyAreToBeForgotten)
     copied("ordinary");
     EXPECT_EQ(model().library().items.size(), 3);
     EXPECT_EQ(stored().items.size(), 1);
-    // Pinned on purpose: kept like any pinned clip.
+    // Even pinned, a secret never reaches the file while secrets are to be forgotten.
     model().togglePin(item(2).id);
-    EXPECT_EQ(stored().items.size(), 2);
+    EXPECT_EQ(stored().items.size(), 1);
+    EXPECT_TRUE(item(2).isPinned);
 
     settings.setClipboardForgetSensitive(false);
     model().save();
