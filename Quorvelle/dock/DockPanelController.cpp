@@ -1,4 +1,5 @@
 #include "DockPanelController.h"
+#include "ViewItem.h"
 
 #include "ObserveRepeatedly.h"
 #include "WidgetContext.h"
@@ -74,8 +75,7 @@ void DockPanelController::makeView(QQmlEngine& engine, WidgetContext& context)
     QQmlComponent component(&engine);
     component.setData("import Quorvelle\nDockView {}\n", QUrl(QStringLiteral("qrc:/dock/DockPanelController")));
     const QMarginsF m = ScreenGeometry::barMargins(m_settings.dockEdge());
-    QObject* object = component.isReady()
-        ? component.createWithInitialProperties({
+    QQuickItem* item = makeViewItem(component, {
             { QStringLiteral("context"), QVariant::fromValue(&context) },
             { QStringLiteral("entries"), QVariant::fromValue(&m_entries) },
             { QStringLiteral("presentation"), QVariant::fromValue(&m_presentation) },
@@ -83,16 +83,9 @@ void DockPanelController::makeView(QQmlEngine& engine, WidgetContext& context)
             { QStringLiteral("margins"),
                 QVariantMap { { "top", m.top() }, { "left", m.left() }, { "bottom", m.bottom() },
                     { "right", m.right() } } },
-        })
-        : nullptr;
-    auto* item = qobject_cast<QQuickItem*>(object);
-    if (!item) {
-        delete object;
-        for (const QQmlError& error : component.errors())
-            qWarning().noquote() << error.toString();
+        });
+    if (!item)
         return;
-    }
-    QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
     m_panel.setContent(item);
     m_panel.setInputItem(item->property("inputItem").value<QQuickItem*>());
     m_view = item;

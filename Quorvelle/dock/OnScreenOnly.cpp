@@ -1,4 +1,5 @@
 #include "OnScreenOnly.h"
+#include "ViewItem.h"
 
 #include "Presentation.h"
 
@@ -69,15 +70,9 @@ void OnScreenOnly::build()
         context = m_component->engine()->rootContext();
     QVariantMap properties = m_contentProperties;
     properties.insert(QStringLiteral("presentation"), QVariant::fromValue(m_presentation.data()));
-    QObject* object = m_component->createWithInitialProperties(properties, context);
-    auto* item = qobject_cast<QQuickItem*>(object);
-    if (!item) {
-        delete object;
-        for (const QQmlError& error : m_component->errors())
-            qWarning().noquote() << error.toString();
+    QQuickItem* item = makeViewItem(*m_component, properties, context);
+    if (!item)
         return;
-    }
-    QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
     item->setParent(this);
     item->setParentItem(this);
     item->setSize(size());

@@ -1,4 +1,5 @@
 #include "ShelfPanelController.h"
+#include "ViewItem.h"
 
 #include "ObserveRepeatedly.h"
 #include "ToastController.h"
@@ -63,21 +64,13 @@ void ShelfPanelController::makeView(QQmlEngine& engine)
 {
     QQmlComponent component(&engine);
     component.setData("import Quorvelle\nShelfView {}\n", QUrl(QStringLiteral("qrc:/dock/ShelfPanelController")));
-    QObject* object = component.isReady()
-        ? component.createWithInitialProperties({
+    QQuickItem* item = makeViewItem(component, {
             { QStringLiteral("clipboard"), QVariant::fromValue(&m_shelfClipboard) },
             { QStringLiteral("presentation"), QVariant::fromValue(&m_presentation) },
             { QStringLiteral("metrics"), QVariant::fromValue(&m_metrics) },
-        })
-        : nullptr;
-    auto* item = qobject_cast<QQuickItem*>(object);
-    if (!item) {
-        delete object;
-        for (const QQmlError& error : component.errors())
-            qWarning().noquote() << error.toString();
+        });
+    if (!item)
         return;
-    }
-    QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
     m_panel.setContent(item);
     // Clicks pass through everything around the visible outline.
     m_panel.setInputItem(item->property("inputItem").value<QQuickItem*>());

@@ -1,4 +1,5 @@
 #include "ToastController.h"
+#include "ViewItem.h"
 
 #include "platform/Scheduler.h"
 #include "platform/ScreenLayout.h"
@@ -24,18 +25,10 @@ ToastController::ToastController(
 {
     QQmlComponent component(&engine);
     component.setData("import Quorvelle\nToastView {}\n", QUrl(QStringLiteral("qrc:/dock/ToastController")));
-    QObject* view = component.isReady()
-        ? component.createWithInitialProperties({ { QStringLiteral("toast"), QVariant::fromValue(&m_state) },
-            { QStringLiteral("presentation"), QVariant::fromValue(&m_presentation) } })
-        : nullptr;
-    if (auto* item = qobject_cast<QQuickItem*>(view)) {
-        QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
+    if (QQuickItem* item = makeViewItem(component,
+            { { QStringLiteral("toast"), QVariant::fromValue(&m_state) },
+                { QStringLiteral("presentation"), QVariant::fromValue(&m_presentation) } }))
         m_panel.setContent(item);
-    } else {
-        delete view;
-        for (const QQmlError& error : component.errors())
-            qWarning().noquote() << error.toString();
-    }
 }
 
 void ToastController::show(

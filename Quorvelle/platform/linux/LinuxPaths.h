@@ -4,7 +4,7 @@
 
 namespace quorvelle {
 
-// XDG base directories, read once from the environment with the specification's fallbacks.
+// XDG base directories, read once from the environment, with the standard fallbacks under the home folder.
 class LinuxPaths final : public Paths {
 public:
     LinuxPaths();
