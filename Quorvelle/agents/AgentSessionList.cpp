@@ -55,6 +55,8 @@ QVariant AgentSessionList::data(const QModelIndex& index, int role) const
         return session.status.rawValue();
     case UpdatedAtRole:
         return session.updatedAt;
+    case ProjectRole:
+        return session.project.value_or(QString());
     default:
         return {};
     }
@@ -64,7 +66,8 @@ QHash<int, QByteArray> AgentSessionList::roleNames() const
 {
     return {{IdRole, "sessionID"},       {KindRole, "kind"},         {DisplayNameRole, "displayName"},
             {BundleIDRole, "bundleID"},  {TitleRole, "title"},       {SubtitleRole, "subtitle"},
-            {StatusRole, "status"},      {UpdatedAtRole, "updatedAt"}};
+            {StatusRole, "status"},      {UpdatedAtRole, "updatedAt"},
+            {ProjectRole, "project"}};
 }
 
 } // namespace quorvelle

@@ -26,6 +26,8 @@ public:
         SubtitleRole,
         StatusRole,
         UpdatedAtRole,
+        // The project's name; empty for none.
+        ProjectRole,
     };
 
     using QAbstractListModel::QAbstractListModel;

@@ -111,6 +111,18 @@ ClipboardModel::ClipboardModel(const Services& services, AppSettings& settings, 
 
 ClipboardModel::~ClipboardModel() = default;
 
+QVariant ClipboardModel::newestText() const
+{
+    if (m_library.items.isEmpty() || !m_library.items.first().text)
+        return {};
+    return *m_library.items.first().text;
+}
+
+QObject* ClipboardModel::settingsObject() const
+{
+    return &m_settings;
+}
+
 QString ClipboardModel::imageFolder() const
 {
     return m_folder + QStringLiteral("/Images");

@@ -9,6 +9,7 @@
 #include <QtCore/QSet>
 #include <QtCore/QTimer>
 #include <QtCore/QUuid>
+#include <QtCore/QVariant>
 #include <QtGui/QColor>
 #include <QtQml/qqmlregistration.h>
 
@@ -39,6 +40,11 @@ class ClipboardModel : public QObject {
     // Null when nothing has the keyboard focus.
     Q_PROPERTY(QUuid focusedItemID READ focusedItemID WRITE setFocusedItemID NOTIFY focusedItemIDChanged)
     Q_PROPERTY(int undoableCount READ undoableCount NOTIFY undoableCountChanged)
+    // For the bar's tile: the clips of the library, pinned and collected ones included, and the
+    // newest clip's text (undefined for an image clip or an empty history).
+    Q_PROPERTY(int clipCount READ clipCount NOTIFY libraryChanged)
+    Q_PROPERTY(QVariant newestText READ newestText NOTIFY libraryChanged)
+    Q_PROPERTY(QObject* settings READ settingsObject CONSTANT)
 public:
     struct Services {
         Paths& paths;
@@ -64,6 +70,9 @@ public:
     [[nodiscard]] const pellandrine::ClipboardLibrary& library() const { return m_library; }
     [[nodiscard]] QUuid currentItemID() const { return m_currentItemID; }
     [[nodiscard]] AppSettings& settings() const { return m_settings; }
+    [[nodiscard]] int clipCount() const { return int(m_library.items.size()); }
+    [[nodiscard]] QVariant newestText() const;
+    [[nodiscard]] QObject* settingsObject() const;
     [[nodiscard]] QString libraryPath() const { return m_store.url(); }
     [[nodiscard]] QString imageFolder() const;
 

@@ -107,7 +107,7 @@ QVariantList ShelfClipboard::collections() const
 
 int ShelfClipboard::clipCount() const
 {
-    return int(m_model.library().items.size());
+    return m_model.clipCount();
 }
 
 QVariantMap ShelfClipboard::counts() const

@@ -18,11 +18,11 @@ fail() {
 e2e_begin
 
 # No profile file: the application makes the default profiles. The virtual display is no built-in
-# panel, so "Desk" is active: clipboard, date, weather, disk, processor, battery and clock. The date
-# (56), weather (128), disk (124), processor (64), battery (100) and clock (104) tiles are drawn,
-# 8 apart with 8 of padding: a bar of 632 x 72 in a panel of 728 x 184 (margins 48 + 48 across,
-# 96 + 16 up and down). The clipboard tile joins with its own feature and adds its width and 8.
-expected_geometry="596 904 728 184"
+# panel, so "Desk" is active: clipboard, date, weather, disk, processor, battery and clock. The
+# clipboard (140), date (56), weather (128), disk (124), processor (64), battery (100) and clock
+# (104) tiles are drawn, 8 apart with 8 of padding: a bar of 780 x 72 in a panel of 876 x 184
+# (margins 48 + 48 across, 96 + 16 up and down), centred on the 1920 points of the display.
+expected_geometry="522 904 876 184"
 
 e2e_display compositor
 
@@ -76,14 +76,14 @@ mapped || fail "the bar hid while the pointer was near it"
 sleep 2.5
 mapped || fail "the bar hid while the pointer was on it"
 mkdir -p "$shots"
-"$grab" "$shots/bar-e2e-revealed.png" 600 860 720 220 || fail "screenshot of the revealed bar"
+"$grab" "$shots/bar-e2e-revealed.png" 540 860 840 220 || fail "screenshot of the revealed bar"
 
 # Away: it stays for half a second, then goes (plus its exit of 0.36 s).
 xdotool mousemove 960 500
 sleep 0.3
 mapped || fail "the bar hid at once instead of half a second after the pointer left"
 await_mapped 0 20 || fail "the bar did not hide after the pointer left"
-"$grab" "$shots/bar-e2e-hidden.png" 600 860 720 220 || fail "screenshot of the hidden bar"
+"$grab" "$shots/bar-e2e-hidden.png" 540 860 840 220 || fail "screenshot of the hidden bar"
 
 # And back again: each arrival at the edge reveals it.
 xdotool mousemove 1500 1079

@@ -7,6 +7,12 @@ QtObject {
     readonly property color blue: "#0a84ff"
     readonly property color green: "#30d158"
     readonly property color grey: "#98989d"
+
+    // An AgentStatus raw value's colour: needs input, working, finished, idle.
+    function forStatus(status: int): color {
+        return status === 0 ? orange : status === 1 ? blue : status === 2 ? green : grey;
+    }
+
     // Secondary text on the dark panel.
     readonly property color secondary: Qt.rgba(0.92, 0.92, 0.96, 0.6)
 }

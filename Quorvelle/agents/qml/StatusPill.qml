@@ -9,9 +9,7 @@ Rectangle {
     // AgentStatus raw value: needs input, working, finished, idle.
     required property int status
 
-    readonly property color tint: root.status === 0 ? AgentColors.orange
-        : root.status === 1 ? AgentColors.blue
-        : root.status === 2 ? AgentColors.green : AgentColors.grey
+    readonly property color tint: AgentColors.forStatus(root.status)
     readonly property string label: ["Needs you", "Working", "Done", "Idle"][root.status] ?? "Idle"
 
     implicitWidth: row.implicitWidth + 16

@@ -73,6 +73,8 @@ Item {
                 colors: [SystemColors.cyan, SystemColors.purple]
             }
         }
+        property Component clipboard: root.context.clipboard ? clipboardTile : null
+        property Component agents: root.context.agents ? agentsTile : null
         property Component downloads: Component {
             DownloadsWidget { downloads: root.context.downloads; isPreview: root.isPreview }
         }
@@ -80,6 +82,24 @@ Item {
 
     Component { id: weatherTile; WeatherWidget { weather: root.context.weather } }
     Component { id: worldClockTile; WorldClockWidget { zones: root.context.worldClock } }
+    Component {
+        id: clipboardTile
+
+        ClipboardWidget {
+            clipboard: root.context.clipboard
+            showsPreview: root.context.clipboard.settings.clipboardPreviewInBar
+            onAction: root.context.openClipboard()
+        }
+    }
+    Component {
+        id: agentsTile
+
+        AgentsGroup {
+            agents: root.context.agents
+            isHorizontal: root.isHorizontal
+            onToggle: root.context.toggleAgents()
+        }
+    }
 
     Loader {
         id: loader

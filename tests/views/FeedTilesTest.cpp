@@ -1,0 +1,378 @@
+#include "support/FakePlatform.h"
+#include "support/TempHome.h"
+#include "support/ViewHarness.h"
+
+#include "agents/AgentsModel.h"
+#include "clipboard/ClipboardModel.h"
+#include "dock/WidgetContext.h"
+#include "shell/AppIconProvider.h"
+#include "shell/AppIcons.h"
+#include "shell/AppModel.h"
+#include "shell/AppSettings.h"
+
+#include <QtGui/QPainter>
+#include <QtGui/QPixmap>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+using namespace quorvelle;
+using namespace testing_support;
+using pellandrine::AgentKind;
+using pellandrine::AgentSession;
+using pellandrine::AgentStatus;
+
+namespace {
+
+class ListReader final : public pellandrine::AgentSessionReader {
+public:
+    QList<AgentSession> sessions(const pellandrine::AgentHome&, const QDateTime&) const override { return answer; }
+    QList<AgentSession> answer;
+};
+
+QIcon squareIcon(const QColor& color)
+{
+    QPixmap pixmap(60, 60);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(color);
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(4, 4, 52, 52), 12, 12);
+    painter.end();
+    return QIcon(pixmap);
+}
+
+// Through the visual tree too: a repeater's tiles have no object parent.
+void findNamed(QQuickItem* item, const QString& name, QList<QQuickItem*>& found)
+{
+    if (item->objectName() == name)
+        found.append(item);
+    for (QQuickItem* child : item->childItems())
+        findNamed(child, name, found);
+}
+
+QList<QQuickItem*> named(QQuickItem* root, const QString& name)
+{
+    QList<QQuickItem*> found;
+    findNamed(root, name, found);
+    return found;
+}
+
+QQuickItem* first(QQuickItem* root, const QString& name)
+{
+    return named(root, name).value(0);
+}
+
+// Shown tiles, left to right (top to bottom when stacked).
+QList<QQuickItem*> shownTiles(QQuickItem* root)
+{
+    QList<QQuickItem*> tiles;
+    for (QQuickItem* tile : named(root, QStringLiteral("agentTile")))
+        if (tile->isVisible())
+            tiles.append(tile);
+    std::sort(tiles.begin(), tiles.end(), [](QQuickItem* a, QQuickItem* b) {
+        return a->x() + a->y() < b->x() + b->y();
+    });
+    return tiles;
+}
+
+class FeedTilesTest : public testing::Test {
+protected:
+    FeedTilesTest()
+    {
+        fakes.appIconSource().installed.insert("cursor", squareIcon(QColor("#3a7bd5")));
+        fakes.appIconSource().installed.insert("claude-desktop", squareIcon(QColor("#d97757")));
+        harness.engine().addImageProvider(QLatin1String(AppIconProvider::name), new AppIconProvider(icons));
+        context.setClipboard(clipboard);
+        context.setAgents(&agents);
+        context.setOpenClipboard([this] { ++clipboardToggles; });
+        context.setToggleAgents([this] { ++agentsToggles; });
+    }
+    // Loads the kind's tile and shows it in a window of its own size, so that it can be clicked;
+    // the window lives until the next tile is shown.
+    QQuickItem* tile(const QString& widget, const QString& screenshot, bool isHorizontal = true)
+    {
+        view = harness.load(QStringLiteral("WidgetView"), {{"widget", widget},
+                                                           {"context", QVariant::fromValue(&context)},
+                                                           {"isHorizontal", isHorizontal}});
+        if (!view)
+            return nullptr;
+        const QSize size(int(view->implicitWidth()), int(view->implicitHeight()));
+        view->setSize(size);
+        return harness.render(view, screenshot, size).isEmpty() ? nullptr : view;
+    }
+    // The shown tile as it is now, after a change, in a window resized to its new size.
+    void regrab(const QString& screenshot)
+    {
+        const QSize size(int(view->implicitWidth()), int(view->implicitHeight()));
+        view->setSize(size);
+        view->window()->resize(size);
+        QTest::qWait(50);
+        EXPECT_FALSE(harness.grab(screenshot).isEmpty());
+    }
+    QString text(const QString& name) const
+    {
+        QQuickItem* item = first(view, name);
+        return item ? item->property("text").toString() : QString();
+    }
+    bool publish(const QList<AgentSession>& sessions, int settleMs = 400)
+    {
+        reader->answer = sessions;
+        agents.refresh();
+        const bool done = QTest::qWaitFor([this] { return !agents.isRefreshing(); }, 5000);
+        QTest::qWait(settleMs); // tiles that came settle
+        return done;
+    }
+    AgentSession session(const QString& id, AgentKind kind, AgentStatus status, std::optional<QString> project)
+    {
+        return AgentSession{id, kind, "Task " + id, std::move(project), std::nullopt, status, fakes.clock().now()};
+    }
+    void click(QQuickItem* item)
+    {
+        QTest::mouseClick(item->window(), Qt::LeftButton, {},
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        QTest::qWait(50);
+    }
+
+    TempHome home;
+    FakePlatform fakes{home};
+    AppIcons icons{fakes.appIconSource()};
+    AppSettings settings{fakes.defaults()};
+    const Platform& p = fakes.platform;
+    AppModel model{AppModel::Services{*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem}};
+    ClipboardModel clipboard{ClipboardModel::Services{*p.paths, fakes.log(), fakes.clock(), fakes.scheduler(),
+                                                      fakes.pasteboard(), "quorvelle"},
+                             settings};
+    std::shared_ptr<ListReader> reader = std::make_shared<ListReader>();
+    AgentsModel agents{settings,
+                       AgentsModel::Services{*p.paths, fakes.clock(), fakes.notifications(), fakes.workspace()},
+                       pellandrine::AgentReaderList{reader}};
+    WidgetContext context{model};
+    int clipboardToggles = 0;
+    int agentsToggles = 0;
+    // Made last and so destroyed first: the views go before the objects they read.
+    ViewHarness harness;
+    QQuickItem* view = nullptr;
+};
+
+// Colours through QML's 8-bit channels.
+bool sameColor(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) <= 1 && std::abs(a.green() - b.green()) <= 1
+        && std::abs(a.blue() - b.blue()) <= 1 && std::abs(a.alpha() - b.alpha()) <= 1;
+}
+
+QColor colorOf(QQuickItem* item)
+{
+    return item ? item->property("color").value<QColor>() : QColor();
+}
+
+QColor borderOf(QQuickItem* item)
+{
+    auto* border = item ? item->property("border").value<QObject*>() : nullptr;
+    return border ? border->property("color").value<QColor>() : QColor();
+}
+
+QString titleOf(QQuickItem* view)
+{
+    QList<QQuickItem*> texts;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (item->property("text").toString().startsWith("Clipboard \u00b7"))
+            texts.append(item);
+        for (QQuickItem* child : item->childItems())
+            walk(child);
+    };
+    walk(view);
+    return texts.isEmpty() ? QString() : texts.first()->property("text").toString();
+}
+
+TEST_F(FeedTilesTest, TheClipboardTileCountsClipsOrShowsTheNewest)
+{
+    // Empty: the count, or the empty line with the preview on.
+    ASSERT_NE(tile("clipboard", "tile-clipboard-empty"), nullptr) << harness.messages().join('\n').toStdString();
+    EXPECT_EQ(view->implicitWidth(), 140);
+    EXPECT_EQ(view->implicitHeight(), 56);
+    EXPECT_EQ(titleOf(view), "Clipboard \u00b7 0");
+    EXPECT_EQ(text("mainLine"), "0 clips");
+    settings.setClipboardPreviewInBar(true);
+    EXPECT_EQ(text("mainLine"), "Nothing copied yet");
+    regrab("tile-clipboard-empty-preview");
+
+    // One clip reads "1 clips"; the live library updates the tile.
+    settings.setClipboardPreviewInBar(false);
+    clipboard.copyText(QStringLiteral("first"));
+    EXPECT_EQ(titleOf(view), "Clipboard \u00b7 1");
+    EXPECT_EQ(text("mainLine"), "1 clips");
+
+    // The newest clip's text, cut to its line; an image shows "Image".
+    clipboard.copyText(QStringLiteral("Meeting notes for the whole team\n- ship the tiles\n- review"));
+    settings.setClipboardPreviewInBar(true);
+    EXPECT_EQ(titleOf(view), "Clipboard \u00b7 2");
+    QQuickItem* line = first(view, "mainLine");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->property("lineCount").toInt(), 1);
+    EXPECT_LE(line->property("contentWidth").toDouble(), 116);
+    EXPECT_TRUE(line->property("truncated").toBool());
+    regrab("tile-clipboard-preview");
+
+    pellandrine::ClipItem image;
+    image.id = QUuid::createUuid();
+    image.kind = pellandrine::ClipKind::image;
+    image.imageFileName = QStringLiteral("shot.png");
+    image.createdAt = fakes.clock().now().addSecs(10);
+    clipboard.insert(image);
+    EXPECT_EQ(text("mainLine"), "Image");
+    EXPECT_EQ(titleOf(view), "Clipboard \u00b7 3");
+    regrab("tile-clipboard-image");
+
+    // A click toggles the shelf.
+    click(view);
+    EXPECT_EQ(clipboardToggles, 1);
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(FeedTilesTest, WithoutTheirModelsTheKindsDrawNoTile)
+{
+    WidgetContext bare{model};
+    for (const char* widget : {"clipboard", "agents"}) {
+        std::unique_ptr<QQuickItem> item(harness.load(
+            QStringLiteral("WidgetView"), {{"widget", widget}, {"context", QVariant::fromValue(&bare)}}));
+        ASSERT_NE(item, nullptr) << harness.messages().join('\n').toStdString();
+        EXPECT_FALSE(item->property("isDrawn").toBool()) << widget;
+        EXPECT_EQ(item->implicitWidth(), 0) << widget;
+    }
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(FeedTilesTest, WithNoSessionsOnlyTheStillPurpleSummary)
+{
+    ASSERT_TRUE(publish({session("claude:old", AgentKind::claudeCode, AgentStatus::idle, std::nullopt)}));
+    ASSERT_NE(tile("agents", "tile-agents-none"), nullptr) << harness.messages().join('\n').toStdString();
+    EXPECT_TRUE(shownTiles(view).isEmpty());
+    EXPECT_EQ(view->implicitWidth(), 64);
+    EXPECT_EQ(view->implicitHeight(), 56);
+    EXPECT_FALSE(first(view, "needsInputCount")->isVisible());
+    EXPECT_EQ(text("workingCount"), "0");
+    EXPECT_EQ(text("finishedCount"), "0");
+    for (const char* count : {"workingCount", "finishedCount"})
+        EXPECT_TRUE(sameColor(colorOf(first(view, count)), QColor::fromRgbF(1, 1, 1, 0.62))) << count;
+    EXPECT_TRUE(sameColor(colorOf(first(view, "sparkles")), QColor("#bf5af2")));
+    // Still: no pulse while nothing works.
+    QTest::qWait(300);
+    EXPECT_EQ(first(view, "sparkles")->opacity(), 1.0);
+
+    click(view);
+    EXPECT_EQ(agentsToggles, 1);
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(FeedTilesTest, SessionsGetTilesInTheModelsOrderAtMostFourAndNeverIdle)
+{
+    ASSERT_TRUE(publish({session("claude:1", AgentKind::claudeCode, AgentStatus::working, QStringLiteral("pellandrine")),
+                         session("codex:1", AgentKind::codex, AgentStatus::working, std::nullopt),
+                         session("cursor:1", AgentKind::cursor, AgentStatus::finished, QStringLiteral("shop")),
+                         session("claude:2", AgentKind::claudeCode, AgentStatus::idle, QStringLiteral("old"))}));
+    ASSERT_NE(tile("agents", "tile-agents-several"), nullptr) << harness.messages().join('\n').toStdString();
+    QList<QQuickItem*> tiles = shownTiles(view);
+    ASSERT_EQ(tiles.size(), 3);
+    // Three tiles and the summary, 8 apart.
+    EXPECT_EQ(view->implicitWidth(), 4 * 64 + 3 * 8);
+    const QStringList captions{"pellandrine", "Codex", "shop"};
+    const QList<QColor> borders{QColor("#0a84ff"), QColor("#0a84ff"), QColor("#30d158")};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(first(tiles[i], "caption")->property("text").toString(), captions[i]);
+        EXPECT_TRUE(sameColor(borderOf(first(tiles[i], "statusBorder")), borders[i])) << i;
+        EXPECT_TRUE(sameColor(colorOf(first(tiles[i], "statusDot")), borders[i])) << i;
+        // Across the top-right corner of the 32-point square.
+        EXPECT_EQ(first(tiles[i], "statusDot")->position(), QPointF(27, -3));
+    }
+    EXPECT_EQ(text("workingCount"), "2");
+    EXPECT_EQ(text("finishedCount"), "1");
+    EXPECT_TRUE(sameColor(colorOf(first(view, "workingCount")), QColor("#0a84ff")));
+    EXPECT_TRUE(sameColor(colorOf(first(view, "finishedCount")), QColor("#30d158")));
+    EXPECT_TRUE(sameColor(colorOf(first(view, "sparkles")), QColor("#0a84ff")));
+    // The symbol pulses while agents work.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return first(view, "sparkles")->opacity() < 0.9; }, 1500));
+
+    // One turns to needing input: it moves to the front in orange, and the orange count shows.
+    ASSERT_TRUE(publish({session("codex:1", AgentKind::codex, AgentStatus::needsInput, std::nullopt),
+                         session("claude:1", AgentKind::claudeCode, AgentStatus::working, QStringLiteral("pellandrine")),
+                         session("cursor:1", AgentKind::cursor, AgentStatus::finished, QStringLiteral("shop")),
+                         session("claude:2", AgentKind::claudeCode, AgentStatus::idle, QStringLiteral("old"))}));
+    tiles = shownTiles(view);
+    ASSERT_EQ(tiles.size(), 3);
+    EXPECT_EQ(first(tiles[0], "caption")->property("text").toString(), "Codex");
+    EXPECT_TRUE(sameColor(colorOf(first(tiles[0], "statusDot")), QColor("#ff9f0a")));
+    EXPECT_TRUE(sameColor(borderOf(first(tiles[0], "statusBorder")), QColor("#ff9f0a")));
+    EXPECT_TRUE(first(view, "needsInputCount")->isVisible());
+    EXPECT_EQ(text("needsInputCount"), "1");
+    EXPECT_TRUE(sameColor(colorOf(first(view, "needsInputCount")), QColor("#ff9f0a")));
+    regrab("tile-agents-needs-input");
+
+    // A click on a tile opens its application (Cursor here); one not installed does nothing.
+    ASSERT_TRUE(publish({session("cursor:1", AgentKind::cursor, AgentStatus::working, QStringLiteral("shop")),
+                         session("codex:1", AgentKind::codex, AgentStatus::finished, std::nullopt)}));
+    tiles = shownTiles(view);
+    ASSERT_EQ(tiles.size(), 2);
+    regrab("tile-agents-two");
+    fakes.workspace().installed.insert(QStringLiteral("cursor"));
+    click(tiles[0]);
+    EXPECT_EQ(fakes.workspace().launched, QStringList{"cursor"});
+    click(tiles[1]);
+    EXPECT_EQ(fakes.workspace().launched, QStringList{"cursor"});
+    EXPECT_TRUE(fakes.workspace().activated.isEmpty());
+    EXPECT_EQ(agentsToggles, 0);
+
+    // Six that are not idle: only the first four get a tile; idle ones never.
+    QList<AgentSession> six;
+    for (int i = 0; i < 6; ++i)
+        six.append(session(QStringLiteral("claude:%1").arg(i), AgentKind::claudeCode, AgentStatus::working,
+                           QStringLiteral("p%1").arg(i)));
+    six.append(session("claude:idle", AgentKind::claudeCode, AgentStatus::idle, std::nullopt));
+    ASSERT_TRUE(publish(six));
+    tiles = shownTiles(view);
+    ASSERT_EQ(tiles.size(), 4);
+    EXPECT_EQ(first(tiles[3], "caption")->property("text").toString(), "p3");
+    EXPECT_EQ(view->implicitWidth(), 5 * 64 + 4 * 8);
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(FeedTilesTest, ACountRollsFromItsOldDigitsToItsNew)
+{
+    ASSERT_TRUE(publish({session("codex:1", AgentKind::codex, AgentStatus::working, std::nullopt)}));
+    ASSERT_NE(tile("agents", "tile-agents-one"), nullptr) << harness.messages().join('\n').toStdString();
+    ASSERT_TRUE(publish({session("codex:1", AgentKind::codex, AgentStatus::working, std::nullopt),
+                         session("codex:2", AgentKind::codex, AgentStatus::working, std::nullopt)},
+                        0));
+    // Mid-roll both numbers are drawn, the new one coming up from below.
+    QStringList drawn;
+    for (QQuickItem* digits : first(view, "workingCount")->childItems())
+        if (digits->isVisible())
+            drawn.append(digits->property("text").toString() + (digits->y() > 0 ? " below" : " leaving"));
+    EXPECT_EQ(drawn, (QStringList{"2 below", "1 leaving"}));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return first(view, "workingCount")->childItems().size() == 2
+                                           && !first(view, "workingCount")->childItems()[1]->isVisible(); },
+                                1000));
+    EXPECT_EQ(first(view, "workingCount")->childItems()[0]->y(), 0);
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(FeedTilesTest, BesideASideEdgeTheGroupIsStacked)
+{
+    ASSERT_TRUE(publish({session("claude:1", AgentKind::claudeCode, AgentStatus::needsInput, QStringLiteral("pellandrine")),
+                         session("cursor:1", AgentKind::cursor, AgentStatus::working, QStringLiteral("shop"))}));
+    ASSERT_NE(tile("agents", "tile-agents-stacked", false), nullptr) << harness.messages().join('\n').toStdString();
+    EXPECT_EQ(view->implicitWidth(), 64);
+    EXPECT_EQ(view->implicitHeight(), 3 * 56 + 2 * 8);
+    const QList<QQuickItem*> tiles = shownTiles(view);
+    ASSERT_EQ(tiles.size(), 2);
+    EXPECT_EQ(tiles[0]->x(), tiles[1]->x());
+    EXPECT_LT(tiles[0]->y(), tiles[1]->y());
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+} // namespace
