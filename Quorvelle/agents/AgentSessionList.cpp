@@ -2,30 +2,65 @@
 
 #include <PellandrineCore/agents/AgentRowText.h>
 
+#include <QtCore/QSet>
+
+#include <algorithm>
+
 namespace quorvelle {
 
 using pellandrine::AgentSession;
 
 void AgentSessionList::apply(const QList<AgentSession>& sessions)
 {
-    const bool samePlaces = sessions.size() == m_sessions.size()
-        && std::equal(sessions.begin(), sessions.end(), m_sessions.begin(),
-                      [](const AgentSession& a, const AgentSession& b) { return a.id == b.id; });
-    if (!samePlaces) {
-        const qsizetype oldCount = m_sessions.size();
-        beginResetModel();
-        m_sessions = sessions;
-        endResetModel();
-        if (oldCount != m_sessions.size())
-            emit countChanged();
-        return;
+    // Row by row, so that views keep the rows that stay and can animate the ones that come, go or
+    // move: first drop the sessions that went, then bring each place to its new session by a move
+    // from further down, an insertion, or an in-place change.
+    const qsizetype oldCount = m_sessions.size();
+    QSet<QString> kept;
+    kept.reserve(sessions.size());
+    for (const AgentSession& session : sessions)
+        kept.insert(session.id);
+    for (qsizetype row = m_sessions.size() - 1; row >= 0; --row) {
+        if (kept.contains(m_sessions[row].id))
+            continue;
+        beginRemoveRows({}, int(row), int(row));
+        m_sessions.removeAt(row);
+        endRemoveRows();
     }
     for (qsizetype row = 0; row < sessions.size(); ++row) {
-        if (sessions[row] == m_sessions[row])
+        const AgentSession& session = sessions[row];
+        if (row < m_sessions.size() && m_sessions[row].id == session.id) {
+            if (!(m_sessions[row] == session)) {
+                m_sessions[row] = session;
+                emit dataChanged(index(int(row)), index(int(row)));
+            }
             continue;
-        m_sessions[row] = sessions[row];
-        emit dataChanged(index(int(row)), index(int(row)));
+        }
+        const auto later = std::find_if(m_sessions.begin() + std::min(row, m_sessions.size()), m_sessions.end(),
+                                        [&session](const AgentSession& s) { return s.id == session.id; });
+        if (later == m_sessions.end()) {
+            beginInsertRows({}, int(row), int(row));
+            m_sessions.insert(row, session);
+            endInsertRows();
+            continue;
+        }
+        const int from = int(later - m_sessions.begin());
+        beginMoveRows({}, from, from, {}, int(row));
+        m_sessions.move(from, row);
+        endMoveRows();
+        if (!(m_sessions[row] == session)) {
+            m_sessions[row] = session;
+            emit dataChanged(index(int(row)), index(int(row)));
+        }
     }
+    // Only a list that repeats an id leaves rows over.
+    if (m_sessions.size() > sessions.size()) {
+        beginRemoveRows({}, int(sessions.size()), int(m_sessions.size() - 1));
+        m_sessions.resize(sessions.size());
+        endRemoveRows();
+    }
+    if (oldCount != m_sessions.size())
+        emit countChanged();
 }
 
 int AgentSessionList::rowCount(const QModelIndex& parent) const

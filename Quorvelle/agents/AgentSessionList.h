@@ -8,9 +8,9 @@
 
 namespace quorvelle {
 
-// The agents model's sessions as rows for the views, in the model's order. A refresh that keeps
-// the same sessions in the same places updates the changed rows in place, so a row that changes
-// status is not made again; any other change lays the list out afresh.
+// The agents model's sessions as rows for the views, in the model's order. A refresh changes only
+// what changed: sessions that went are removed, new ones inserted, moved ones moved and changed
+// ones updated in place, so views keep their rows and can animate each change.
 class AgentSessionList : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT

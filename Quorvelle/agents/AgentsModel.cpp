@@ -26,6 +26,13 @@ namespace quorvelle {
 using pellandrine::AgentSession;
 using pellandrine::AgentStatus;
 
+namespace {
+
+// Agent tiles in the bar, before its summary tile.
+constexpr qsizetype kBarTiles = 4;
+
+} // namespace
+
 AgentsModel::AgentsModel(AppSettings& settings, Services services, pellandrine::AgentReaderList readers,
                          QObject* parent)
     : QObject(parent)
@@ -116,6 +123,14 @@ void AgentsModel::setSessions(const QList<AgentSession>& sessions)
         return;
     m_sessions = sessions;
     m_list.apply(m_sessions);
+    QList<AgentSession> shown;
+    for (const AgentSession& session : m_sessions) {
+        if (shown.size() == kBarTiles)
+            break;
+        if (session.status != AgentStatus::idle)
+            shown.append(session);
+    }
+    m_barList.apply(shown);
     emit sessionsChanged();
 }
 

@@ -33,6 +33,8 @@ class AgentsModel : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Made once by the application")
     Q_PROPERTY(quorvelle::AgentSessionList* sessions READ sessionList CONSTANT)
+    // The sessions that get a tile in the bar: the first four that are not idle, in the same order.
+    Q_PROPERTY(quorvelle::AgentSessionList* barSessions READ barSessionList CONSTANT)
     Q_PROPERTY(int needsInputCount READ needsInputCount NOTIFY sessionsChanged)
     Q_PROPERTY(int workingCount READ workingCount NOTIFY sessionsChanged)
     Q_PROPERTY(int finishedCount READ finishedCount NOTIFY sessionsChanged)
@@ -58,6 +60,7 @@ public:
     // The last published sessions, in the collector's order.
     [[nodiscard]] const QList<pellandrine::AgentSession>& sessions() const { return m_sessions; }
     [[nodiscard]] AgentSessionList* sessionList() { return &m_list; }
+    [[nodiscard]] AgentSessionList* barSessionList() { return &m_barList; }
     [[nodiscard]] int needsInputCount() const;
     [[nodiscard]] int workingCount() const;
     [[nodiscard]] int finishedCount() const;
@@ -100,6 +103,7 @@ private:
     const pellandrine::AgentHome m_home;
     QList<pellandrine::AgentSession> m_sessions;
     AgentSessionList m_list;
+    AgentSessionList m_barList;
     QTimer m_timer;
     bool m_started = false;
     bool m_isRefreshing = false;

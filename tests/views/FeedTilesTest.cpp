@@ -298,13 +298,16 @@ TEST_F(FeedTilesTest, SessionsGetTilesInTheModelsOrderAtMostFourAndNeverIdle)
     // The symbol pulses while agents work.
     EXPECT_TRUE(QTest::qWaitFor([this] { return first(view, "sparkles")->opacity() < 0.9; }, 1500));
 
-    // One turns to needing input: it moves to the front in orange, and the orange count shows.
+    // One turns to needing input: it moves to the front in orange, and the orange count shows. The
+    // tile is moved, not made again.
+    QQuickItem* codexTile = tiles[1];
     ASSERT_TRUE(publish({session("codex:1", AgentKind::codex, AgentStatus::needsInput, std::nullopt),
                          session("claude:1", AgentKind::claudeCode, AgentStatus::working, QStringLiteral("pellandrine")),
                          session("cursor:1", AgentKind::cursor, AgentStatus::finished, QStringLiteral("shop")),
                          session("claude:2", AgentKind::claudeCode, AgentStatus::idle, QStringLiteral("old"))}));
     tiles = shownTiles(view);
     ASSERT_EQ(tiles.size(), 3);
+    EXPECT_EQ(tiles[0], codexTile);
     EXPECT_EQ(first(tiles[0], "caption")->property("text").toString(), "Codex");
     EXPECT_TRUE(sameColor(colorOf(first(tiles[0], "statusDot")), QColor("#ff9f0a")));
     EXPECT_TRUE(sameColor(borderOf(first(tiles[0], "statusBorder")), QColor("#ff9f0a")));
@@ -314,8 +317,19 @@ TEST_F(FeedTilesTest, SessionsGetTilesInTheModelsOrderAtMostFourAndNeverIdle)
     regrab("tile-agents-needs-input");
 
     // A click on a tile opens its application (Cursor here); one not installed does nothing.
+    // The one that goes shrinks and fades out first.
     ASSERT_TRUE(publish({session("cursor:1", AgentKind::cursor, AgentStatus::working, QStringLiteral("shop")),
-                         session("codex:1", AgentKind::codex, AgentStatus::finished, std::nullopt)}));
+                         session("codex:1", AgentKind::codex, AgentStatus::finished, std::nullopt)},
+                        0));
+    const auto going = [this] {
+        for (QQuickItem* tile : shownTiles(view))
+            if (first(tile, "caption")->property("text").toString() == "pellandrine")
+                return tile;
+        return static_cast<QQuickItem*>(nullptr);
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return going() && going()->opacity() < 1 && going()->scale() < 1; }, 300));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !going(); }, 1000));
+    QTest::qWait(400);
     tiles = shownTiles(view);
     ASSERT_EQ(tiles.size(), 2);
     regrab("tile-agents-two");

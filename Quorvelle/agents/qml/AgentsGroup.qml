@@ -3,7 +3,8 @@ import Quorvelle
 
 // The agents in the bar: a tile for each of the first four sessions that are not idle, in the
 // model's order (needing input first), then the summary tile. In a row along the bottom edge, in a
-// column beside a side edge.
+// column beside a side edge. Tiles that come grow from 0.6 while they fade in, tiles that go shrink
+// while they fade out, and the rest spring to their new places.
 Item {
     id: root
 
@@ -13,52 +14,71 @@ Item {
     // Runs the summary tile's click.
     signal toggle()
 
-    implicitWidth: grid.implicitWidth
-    implicitHeight: grid.implicitHeight
+    readonly property int tileCount: root.agents.barSessions.count
+    // An agent tile has the summary's size; 8 points apart.
+    readonly property real step: (root.isHorizontal ? summary.implicitWidth : summary.implicitHeight) + 8
 
-    Grid {
-        id: grid
+    implicitWidth: root.isHorizontal ? root.tileCount * root.step + summary.implicitWidth : summary.implicitWidth
+    implicitHeight: root.isHorizontal ? summary.implicitHeight : root.tileCount * root.step + summary.implicitHeight
 
-        // One line either way. A fixed column count would leave room for columns nobody fills.
-        rows: root.isHorizontal ? 1 : -1
-        columns: root.isHorizontal ? -1 : 1
+    ListView {
+        id: list
+
+        width: root.isHorizontal ? root.tileCount * root.step : summary.implicitWidth
+        height: root.isHorizontal ? summary.implicitHeight : root.tileCount * root.step
+        orientation: root.isHorizontal ? ListView.Horizontal : ListView.Vertical
         spacing: 8
-        horizontalItemAlignment: Grid.AlignHCenter
-        verticalItemAlignment: Grid.AlignVCenter
+        interactive: false
+        model: root.agents.barSessions
 
-        // A tile that comes grows from 0.6 while it fades in; the others make room with a spring.
+        delegate: AgentTile {
+            required property string sessionID
+
+            objectName: "agentTile"
+            onAction: root.agents.openApp(sessionID)
+        }
+
         add: Transition {
             enabled: WidgetEnvironment.widgetsActive
             NumberAnimation { property: "scale"; from: 0.6; to: 1; duration: 320; easing.type: Easing.OutCubic }
             NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 320; easing.type: Easing.OutCubic }
         }
+        remove: Transition {
+            enabled: WidgetEnvironment.widgetsActive
+            NumberAnimation { property: "scale"; to: 0.6; duration: 320; easing.type: Easing.OutCubic }
+            NumberAnimation { property: "opacity"; to: 0; duration: 320; easing.type: Easing.OutCubic }
+        }
+        // A view transition cannot drive a SpringAnimation (it never learns the place to go), so
+        // moves take the curve of the snappy spring instead: at its damping it overshoots by less
+        // than 1 %, and it settles in about 0.4 s.
+        // A move can interrupt a tile's entrance: it also finishes growing and fading in.
         move: Transition {
             enabled: WidgetEnvironment.widgetsActive
-            SpringAnimation {
-                properties: "x,y"
-                spring: Motion.snappy.spring
-                damping: Motion.snappy.damping
-                epsilon: 0.25
-            }
+            NumberAnimation { properties: "x,y"; duration: 400; easing.type: Easing.OutCubic }
+            NumberAnimation { properties: "scale,opacity"; to: 1; duration: 320 }
         }
-
-        Repeater {
-            model: root.agents.sessions
-
-            AgentTile {
-                required property int index
-                required property string sessionID
-
-                objectName: "agentTile"
-                // Idle sessions come last in the model's order, so the kept ones are the first rows.
-                visible: index < 4 && status !== 3
-                onAction: root.agents.openApp(sessionID)
-            }
+        displaced: Transition {
+            enabled: WidgetEnvironment.widgetsActive
+            NumberAnimation { properties: "x,y"; duration: 400; easing.type: Easing.OutCubic }
+            NumberAnimation { properties: "scale,opacity"; to: 1; duration: 320 }
         }
+    }
 
-        AgentsWidget {
-            agents: root.agents
-            onAction: root.toggle()
+    AgentsWidget {
+        id: summary
+
+        x: root.isHorizontal ? root.tileCount * root.step : 0
+        y: root.isHorizontal ? 0 : root.tileCount * root.step
+        agents: root.agents
+        onAction: root.toggle()
+
+        Behavior on x {
+            enabled: WidgetEnvironment.widgetsActive
+            SpringAnimation { spring: Motion.snappy.spring; damping: Motion.snappy.damping; epsilon: 0.25 }
+        }
+        Behavior on y {
+            enabled: WidgetEnvironment.widgetsActive
+            SpringAnimation { spring: Motion.snappy.spring; damping: Motion.snappy.damping; epsilon: 0.25 }
         }
     }
 }
