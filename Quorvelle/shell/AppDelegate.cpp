@@ -1,6 +1,5 @@
 #include "AppDelegate.h"
 
-#include "AppIconProvider.h"
 #include "AppModel.h"
 #include "AppSettings.h"
 #include "HotKey.h"
@@ -43,7 +42,11 @@ AppDelegate::AppDelegate(Platform& platform, QObject* parent)
     , m_engine(std::make_unique<QQmlEngine>())
 {
     m_engine->addImportPath(QStringLiteral("qrc:/"));
-    m_engine->addImageProvider(QLatin1String(AppIconProvider::name), new AppIconProvider(m_appIcons));
+    // One provider per name: the engine keeps only the last one added under a name.
+    m_engine->addImageProvider(
+        IconImageProvider::appProviderId, new IconImageProvider(IconImageProvider::Kind::application, m_appIcons));
+    m_engine->addImageProvider(
+        IconImageProvider::fileProviderId, new IconImageProvider(IconImageProvider::Kind::file, m_appIcons));
     // First, so that anything made from here on can tell the user something.
     m_toast = std::make_unique<ToastController>(
         *m_engine, *m_platform.floatingWindows, *m_platform.scheduler, *m_platform.screens);
@@ -126,10 +129,6 @@ void AppDelegate::applicationDidFinishLaunching()
                                  *m_platform.pasteboard, QGuiApplication::desktopFileName()},
         *m_settings);
     m_engine->addImageProvider(ClipThumbnailProvider::providerId, new ClipThumbnailProvider);
-    m_engine->addImageProvider(
-        IconImageProvider::appProviderId, new IconImageProvider(IconImageProvider::Kind::application, m_appIcons));
-    m_engine->addImageProvider(
-        IconImageProvider::fileProviderId, new IconImageProvider(IconImageProvider::Kind::file, m_appIcons));
     m_shelf = std::make_unique<ShelfPanelController>(
         ShelfPanelController::Services{*m_engine, *m_platform.floatingWindows, *m_platform.scheduler,
                                        *m_platform.screens, *m_platform.displays, *m_platform.clock,

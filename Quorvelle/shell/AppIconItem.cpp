@@ -1,6 +1,6 @@
 #include "AppIconItem.h"
 
-#include "AppIconProvider.h"
+#include "IconImageProvider.h"
 
 #include <QtGui/QPainter>
 #include <QtQml/QQmlEngine>
@@ -25,15 +25,15 @@ void AppIconItem::setDesktopID(const QString& desktopID)
 void AppIconItem::paint(QPainter* painter)
 {
     QQmlEngine* engine = qmlEngine(this);
-    auto* provider = engine ? dynamic_cast<AppIconProvider*>(engine->imageProvider(QLatin1String(AppIconProvider::name)))
-                            : nullptr;
+    auto* provider
+        = engine ? dynamic_cast<IconImageProvider*>(engine->imageProvider(IconImageProvider::appProviderId)) : nullptr;
     if (!provider)
         return;
     const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const QSize pixels = (size() * ratio).toSize();
     if (pixels.isEmpty())
         return;
-    const QPixmap pixmap = provider->requestPixmap(m_desktopID, nullptr, pixels);
+    const QPixmap pixmap = provider->pixmap(m_desktopID, pixels);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->drawPixmap(QRectF(QPointF(0, 0), size()), pixmap, QRectF(pixmap.rect()));
 }

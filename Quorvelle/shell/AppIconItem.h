@@ -5,7 +5,8 @@
 
 namespace quorvelle {
 
-// An application's icon, by desktop-file id, drawn from the engine's "appicon" provider. Painted
+// An application's icon, by desktop-file id, drawn from the engine's application icon provider
+// (IconImageProvider::appProviderId). Painted
 // rather than shown as an Image: the icon table already keeps every icon, and the scene graph's
 // image textures of a closed panel outlived it at exit.
 class AppIconItem : public QQuickPaintedItem {

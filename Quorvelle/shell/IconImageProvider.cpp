@@ -18,17 +18,19 @@ IconImageProvider::IconImageProvider(Kind kind, AppIcons& icons)
 
 QPixmap IconImageProvider::requestPixmap(const QString& id, QSize* size, const QSize& requestedSize)
 {
-    const QString name = QUrl::fromPercentEncoding(id.toUtf8());
-    const QIcon icon = m_kind == Kind::application ? m_icons.appIcon(name) : fileIcon(name);
     const QSize wanted = requestedSize.isValid() && !requestedSize.isEmpty() ? requestedSize : QSize(64, 64);
-    QPixmap pixmap = icon.pixmap(wanted);
-    if (pixmap.isNull())
-        pixmap = AppIcons::fallbackIcon().pixmap(wanted);
     // A copy of its own: the view's texture must not hang on to a pixmap the icon keeps cached.
-    pixmap = QPixmap::fromImage(pixmap.toImage());
+    const QPixmap copy = QPixmap::fromImage(pixmap(QUrl::fromPercentEncoding(id.toUtf8()), wanted).toImage());
     if (size)
-        *size = pixmap.size();
-    return pixmap;
+        *size = copy.size();
+    return copy;
+}
+
+QPixmap IconImageProvider::pixmap(const QString& name, QSize size) const
+{
+    const QIcon icon = m_kind == Kind::application ? m_icons.appIcon(name) : fileIcon(name);
+    const QPixmap pixmap = icon.pixmap(size);
+    return pixmap.isNull() ? AppIcons::fallbackIcon().pixmap(size) : pixmap;
 }
 
 QIcon IconImageProvider::fileIcon(const QString& path)

@@ -19,6 +19,8 @@ public:
     IconImageProvider(Kind kind, AppIcons& icons);
 
     QPixmap requestPixmap(const QString& id, QSize* size, const QSize& requestedSize) override;
+    // The icon for a name that is not percent-encoded, at `size` pixels.
+    [[nodiscard]] QPixmap pixmap(const QString& name, QSize size) const;
 
     // The icon of a file's type as the desktop's icon theme draws it; never null.
     [[nodiscard]] static QIcon fileIcon(const QString& path);

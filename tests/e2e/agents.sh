@@ -4,7 +4,8 @@
 # virtual display and a session bus of its own where a stand-in notification service records what
 # it receives. Checks from the outside: nothing is posted for what the first refresh finds; a
 # session that finishes is posted within a refresh or two, with its project as body; the same
-# session finishing again replaces its earlier notice; the agents popover opens (screenshot); with
+# session finishing again replaces its earlier notice; the agents popover opens (screenshot); the
+# bar shows a tile per session and a click on its summary tile opens the popover (screenshot); with
 # no notification service left on the bus the application carries on.
 set -euo pipefail
 app=$1
@@ -34,6 +35,14 @@ claude_finished() {
 printf '%s\n' '{"type":"session_meta","payload":{"id":"7a41c7d2","cwd":"/home/me/infra"}}' \
   '{"type":"event_msg","payload":{"type":"task_started"}}' >"$codex"
 claude_working
+
+# The virtual screen is no built-in display, so "Travel" is the active profile: the clipboard tile
+# and the agents.
+cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
+[{"id": "11111111-1111-4111-8111-111111111111", "name": "Travel", "trigger": "external", "items": [
+  {"id": "a0000000-0000-4000-8000-000000000001", "widget": "clipboard"},
+  {"id": "a0000000-0000-4000-8000-000000000002", "widget": "agents"}]}]
+JSON
 
 e2e_display compositor
 e2e_session_bus || fail "no session bus"
@@ -94,6 +103,37 @@ timeout 20 "$app" "pellandrine://agents" >>"$work/second.log" 2>&1 || fail "the 
 for _ in $(seq 30); do xwininfo -id "$popover" | grep -q "IsViewable" || break; sleep 0.1; done
 xwininfo -id "$popover" | grep -q "IsViewable" && fail "the agents popover did not close"
 
+# The bar at the bottom edge: the clipboard tile (140), a tile for each of the two finished sessions
+# and the summary (64 each), 8 apart with 8 of padding: a bar of 372 x 72, centred, in a panel with
+# margins of 48 across and 96 + 16 up and down.
+xdotool mousemove 960 1079
+bar=""
+for _ in $(seq 50); do
+  bar=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
+  [ -n "$bar" ] && break
+  sleep 0.1
+done
+[ -n "$bar" ] || fail "the bar did not show at the bottom edge"
+xdotool mousemove 960 1040
+sleep 1
+read -r bx by bw bh < <(xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}')
+[ "$bw $bh" = "468 184" ] || fail "bar panel ${bw}x${bh}, expected 468x184 (two agent tiles and the summary)"
+"$grab" "$shots/bar-agents-e2e.png" $((bx + 48)) $((by + 96)) 372 72 || fail "screenshot of the bar"
+# A click on the summary tile, the bar's last, opens the popover; the bar stays while it is open.
+xdotool mousemove $((bx + 48 + 372 - 8 - 32)) $((by + 96 + 36)) click 1
+popover=""
+for _ in $(seq 50); do
+  popover=$(xwininfo -root -tree | awk '/ 620x320\+/{print $1}' | head -n1)
+  [ -n "$popover" ] && xwininfo -id "$popover" | grep -q "IsViewable" && break
+  sleep 0.1
+done
+[ -n "$popover" ] && xwininfo -id "$popover" | grep -q "IsViewable" || fail "the summary tile did not open the popover"
+xwininfo -id "$bar" | grep -q "IsViewable" || fail "the bar hid under its popover"
+xdotool key Escape
+for _ in $(seq 30); do xwininfo -id "$popover" | grep -q "IsViewable" || break; sleep 0.1; done
+xwininfo -id "$popover" | grep -q "IsViewable" && fail "Escape did not close the popover"
+xdotool mousemove 960 400
+
 # No notification service any more: the next finish is dropped and nothing else changes.
 kill "$host_pid"
 wait "$host_pid" 2>/dev/null || true
@@ -107,4 +147,4 @@ kill -0 "$app_pid" 2>/dev/null || fail "the application ended without a notifica
 e2e_stop_app
 [ "$app_status" = 0 ] || fail "exit status $app_status"
 grep -q "runtime error\|ERROR: AddressSanitizer" "$work/app.log" && fail "sanitizer report"
-echo "PASS (screenshot: $shots/agents-popover-e2e.png)"
+echo "PASS (screenshots: $shots/agents-popover-e2e.png, $shots/bar-agents-e2e.png)"

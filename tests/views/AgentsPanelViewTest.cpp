@@ -4,7 +4,7 @@
 
 #include "agents/AgentsModel.h"
 #include "dock/Presentation.h"
-#include "shell/AppIconProvider.h"
+#include "shell/IconImageProvider.h"
 #include "shell/AppIcons.h"
 #include "shell/AppSettings.h"
 
@@ -91,7 +91,8 @@ protected:
     {
         fakes.appIconSource().installed.insert("cursor", squareIcon(QColor("#3a7bd5")));
         fakes.appIconSource().installed.insert("claude-desktop", squareIcon(QColor("#d97757")));
-        harness.engine().addImageProvider(QLatin1String(AppIconProvider::name), new AppIconProvider(icons));
+        harness.engine().addImageProvider(IconImageProvider::appProviderId,
+                                          new IconImageProvider(IconImageProvider::Kind::application, icons));
         presentation.onDismiss = [this] { ++dismissals; };
     }
     ~AgentsPanelViewTest() override

@@ -5,7 +5,7 @@
 #include "agents/AgentsModel.h"
 #include "clipboard/ClipboardModel.h"
 #include "dock/WidgetContext.h"
-#include "shell/AppIconProvider.h"
+#include "shell/IconImageProvider.h"
 #include "shell/AppIcons.h"
 #include "shell/AppModel.h"
 #include "shell/AppSettings.h"
@@ -86,7 +86,8 @@ protected:
     {
         fakes.appIconSource().installed.insert("cursor", squareIcon(QColor("#3a7bd5")));
         fakes.appIconSource().installed.insert("claude-desktop", squareIcon(QColor("#d97757")));
-        harness.engine().addImageProvider(QLatin1String(AppIconProvider::name), new AppIconProvider(icons));
+        harness.engine().addImageProvider(IconImageProvider::appProviderId,
+                                          new IconImageProvider(IconImageProvider::Kind::application, icons));
         context.setClipboard(clipboard);
         context.setAgents(&agents);
         context.setOpenClipboard([this] { ++clipboardToggles; });

@@ -20,7 +20,11 @@
 #include <QtCore/QDir>
 #include <QtCore/QJsonDocument>
 #include <QtGui/QAction>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtQml/QQmlComponent>
+#include <QtQuick/QQuickImageProvider>
+#include <QtQuick/QQuickPaintedItem>
 #include <QtTest/QTest>
 #include <QtWidgets/QMenu>
 
@@ -100,6 +104,39 @@ TEST(AppDelegateTest, StartUpMakesTheBarAndWiresItToTheWidgetContext)
     // Standing: the widest tile (140) and the five heights (5 x 56 + 4 x 8) with their padding.
     EXPECT_EQ(delegate.dock()->panel().frame().size(), QSize(156 + 112, 328 + 96));
     EXPECT_EQ(delegate.dock()->barFrame().right(), 1920 - 8);
+}
+
+// The agent tiles and rows draw an application's icon through the engine's "appicon" provider, and
+// the clipboard's cards load from it by URL; both must find the one provider the engine keeps.
+TEST(AppDelegateTest, ApplicationIconsDrawInTheApplicationsEngine)
+{
+    TempHome home;
+    FakePlatform fakes(home);
+    fakes.screens().areas = {{QRectF(0, 0, 1920, 1080), QRectF(0, 0, 1920, 1040)}};
+    AppDelegate delegate(fakes.platform);
+    delegate.applicationDidFinishLaunching();
+
+    QQmlComponent component(&delegate.engine());
+    component.setData("import Quorvelle\nAppIconItem { desktopID: \"codex\"; width: 32; height: 32 }", QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    auto* item = qobject_cast<QQuickPaintedItem*>(object.get());
+    ASSERT_NE(item, nullptr) << component.errorString().toStdString();
+    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    item->paint(&painter);
+    painter.end();
+    // Not installed: the generic application symbol, which covers some pixels.
+    int covered = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            covered += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+    EXPECT_GT(covered, 32);
+
+    auto* byURL = dynamic_cast<QQuickImageProvider*>(delegate.engine().imageProvider(QStringLiteral("appicon")));
+    ASSERT_NE(byURL, nullptr);
+    QSize size;
+    EXPECT_EQ(byURL->requestPixmap(QStringLiteral("codex"), &size, QSize(32, 32)).size(), QSize(32, 32));
 }
 
 // A launched application on one 1920 x 1080 screen whose bottom 40 points a panel reserves, with
