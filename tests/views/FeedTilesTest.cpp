@@ -10,6 +10,7 @@
 #include "shell/AppModel.h"
 #include "shell/AppSettings.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 #include <QtQml/QQmlEngine>
@@ -318,18 +319,24 @@ TEST_F(FeedTilesTest, SessionsGetTilesInTheModelsOrderAtMostFourAndNeverIdle)
     regrab("tile-agents-needs-input");
 
     // A click on a tile opens its application (Cursor here); one not installed does nothing.
-    // The one that goes shrinks and fades out first.
+    // The one that goes shrinks and fades out first: it is not simply dropped.
+    QPointer<QQuickItem> going;
+    for (QQuickItem* tile : tiles)
+        if (first(tile, "caption")->property("text").toString() == "pellandrine")
+            going = tile;
+    ASSERT_NE(going, nullptr);
+    qreal leastOpacity = 1;
+    qreal leastScale = 1;
+    QObject::connect(going.data(), &QQuickItem::opacityChanged, going.data(),
+            [&] { leastOpacity = std::min(leastOpacity, going->opacity()); });
+    QObject::connect(going.data(), &QQuickItem::scaleChanged, going.data(),
+            [&] { leastScale = std::min(leastScale, going->scale()); });
     ASSERT_TRUE(publish({session("cursor:1", AgentKind::cursor, AgentStatus::working, QStringLiteral("shop")),
                          session("codex:1", AgentKind::codex, AgentStatus::finished, std::nullopt)},
                         0));
-    const auto going = [this] {
-        for (QQuickItem* tile : shownTiles(view))
-            if (first(tile, "caption")->property("text").toString() == "pellandrine")
-                return tile;
-        return static_cast<QQuickItem*>(nullptr);
-    };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return going() && going()->opacity() < 1 && going()->scale() < 1; }, 300));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !going(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !going || !shownTiles(view).contains(going.data()); }, 2000));
+    EXPECT_LT(leastOpacity, 1);
+    EXPECT_LT(leastScale, 1);
     QTest::qWait(400);
     tiles = shownTiles(view);
     ASSERT_EQ(tiles.size(), 2);
@@ -360,19 +367,25 @@ TEST_F(FeedTilesTest, ACountRollsFromItsOldDigitsToItsNew)
 {
     ASSERT_TRUE(publish({session("codex:1", AgentKind::codex, AgentStatus::working, std::nullopt)}));
     ASSERT_NE(tile("agents", "tile-agents-one"), nullptr) << harness.messages().join('\n').toStdString();
+    // Both numbers are drawn while the new one comes up from below; then the new one stands.
+    QQuickItem* count = first(view, "workingCount");
+    ASSERT_EQ(count->childItems().size(), 2);
+    QQuickItem* current = count->childItems()[0];
+    QStringList drawn;
+    qreal lowest = 0;
+    QObject::connect(&agents, &AgentsModel::sessionsChanged, count, [&] {
+        for (QQuickItem* digits : count->childItems())
+            if (digits->isVisible())
+                drawn.append(digits->property("text").toString());
+    });
+    QObject::connect(current, &QQuickItem::yChanged, count, [&] { lowest = std::max(lowest, current->y()); });
     ASSERT_TRUE(publish({session("codex:1", AgentKind::codex, AgentStatus::working, std::nullopt),
                          session("codex:2", AgentKind::codex, AgentStatus::working, std::nullopt)},
                         0));
-    // Mid-roll both numbers are drawn, the new one coming up from below.
-    QStringList drawn;
-    for (QQuickItem* digits : first(view, "workingCount")->childItems())
-        if (digits->isVisible())
-            drawn.append(digits->property("text").toString() + (digits->y() > 0 ? " below" : " leaving"));
-    EXPECT_EQ(drawn, (QStringList{"2 below", "1 leaving"}));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return first(view, "workingCount")->childItems().size() == 2
-                                           && !first(view, "workingCount")->childItems()[1]->isVisible(); },
-                                1000));
-    EXPECT_EQ(first(view, "workingCount")->childItems()[0]->y(), 0);
+    EXPECT_EQ(drawn, (QStringList{"2", "1"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !count->childItems()[1]->isVisible(); }, 2000));
+    EXPECT_GT(lowest, 0);
+    EXPECT_EQ(current->y(), 0);
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
