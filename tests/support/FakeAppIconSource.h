@@ -3,6 +3,7 @@
 #include "platform/AppIconSource.h"
 
 #include <QtCore/QHash>
+#include <QtGui/QColor>
 
 namespace testing_support {
 
@@ -14,6 +15,8 @@ public:
         ++lookups[desktopID];
         return installed.value(desktopID);
     }
+    // Installs a plain rounded square of `color` as the application's icon.
+    void installSquare(const QString& desktopID, const QColor& color);
 
     QHash<QString, QIcon> installed;
     mutable QHash<QString, int> lookups;

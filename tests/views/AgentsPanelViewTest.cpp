@@ -1,4 +1,7 @@
+#include "support/FakeAgentReader.h"
 #include "support/FakePlatform.h"
+#include "support/FakeShownWindow.h"
+#include "support/ItemTree.h"
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
@@ -8,8 +11,6 @@
 #include "shell/AppIcons.h"
 #include "shell/AppSettings.h"
 
-#include <QtGui/QPainter>
-#include <QtGui/QPixmap>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
@@ -25,48 +26,6 @@ using pellandrine::AgentSession;
 using pellandrine::AgentStatus;
 
 namespace {
-
-class AlwaysVisible final : public PresentedWindow {
-public:
-    [[nodiscard]] bool isVisible() const override { return true; }
-    void orderFront(bool) override { }
-    void orderOut() override { }
-};
-
-class ListReader final : public pellandrine::AgentSessionReader {
-public:
-    QList<AgentSession> sessions(const pellandrine::AgentHome&, const QDateTime&) const override { return answer; }
-    QList<AgentSession> answer;
-};
-
-QIcon squareIcon(const QColor& color)
-{
-    QPixmap pixmap(60, 60);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(color);
-    painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(QRectF(4, 4, 52, 52), 12, 12);
-    painter.end();
-    return QIcon(pixmap);
-}
-
-// Every item below `item` that draws `text`.
-void findTexts(QQuickItem* item, const QString& text, QList<QQuickItem*>& found)
-{
-    if (item->property("text").toString() == text)
-        found.append(item);
-    for (QQuickItem* child : item->childItems())
-        findTexts(child, text, found);
-}
-
-QQuickItem* textItem(QQuickItem* root, const QString& text)
-{
-    QList<QQuickItem*> found;
-    findTexts(root, text, found);
-    return found.value(0);
-}
 
 // Shown, and seen: the item and all its parents are visible and not transparent.
 bool isSeen(QQuickItem* item)
@@ -89,8 +48,8 @@ class AgentsPanelViewTest : public testing::Test {
 protected:
     AgentsPanelViewTest()
     {
-        fakes.appIconSource().installed.insert("cursor", squareIcon(QColor("#3a7bd5")));
-        fakes.appIconSource().installed.insert("claude-desktop", squareIcon(QColor("#d97757")));
+        fakes.appIconSource().installSquare("cursor", QColor("#3a7bd5"));
+        fakes.appIconSource().installSquare("claude-desktop", QColor("#d97757"));
         harness.engine().addImageProvider(IconImageProvider::appProviderId,
                                           new IconImageProvider(IconImageProvider::Kind::application, icons));
         presentation.onDismiss = [this] { ++dismissals; };
@@ -129,13 +88,13 @@ protected:
     FakePlatform fakes{home};
     AppIcons icons{fakes.appIconSource()};
     AppSettings settings{fakes.defaults()};
-    std::shared_ptr<ListReader> reader = std::make_shared<ListReader>();
+    std::shared_ptr<FakeAgentReader> reader = std::make_shared<FakeAgentReader>();
     AgentsModel model{settings,
                       AgentsModel::Services{*fakes.platform.paths, fakes.clock(), fakes.notifications(),
                                             fakes.workspace()},
                       pellandrine::AgentReaderList{reader}};
     FakeScheduler scheduler;
-    AlwaysVisible window;
+    FakeShownWindow window;
     Presentation presentation{scheduler};
     int dismissals = 0;
     // Made last and so destroyed first: the view goes before the objects it reads.
@@ -147,12 +106,12 @@ TEST_F(AgentsPanelViewTest, EmptyShowsTheZeroCountsAndTheEmptyState)
 {
     ASSERT_NE(openPanel({}), nullptr) << harness.messages().join('\n').toStdString();
     EXPECT_EQ(view->size(), QSizeF(620, 320));
-    EXPECT_TRUE(isSeen(textItem(view, "AI Agents")));
-    EXPECT_TRUE(isSeen(textItem(view, "0 working")));
-    EXPECT_TRUE(isSeen(textItem(view, "0 done")));
-    EXPECT_FALSE(isSeen(textItem(view, "0 need you")));
-    EXPECT_TRUE(isSeen(textItem(view, "No agent activity")));
-    EXPECT_TRUE(isSeen(textItem(view, "Sessions from the last 6 hours appear here.")));
+    EXPECT_TRUE(isSeen(itemWithText(view, "AI Agents")));
+    EXPECT_TRUE(isSeen(itemWithText(view, "0 working")));
+    EXPECT_TRUE(isSeen(itemWithText(view, "0 done")));
+    EXPECT_FALSE(isSeen(itemWithText(view, "0 need you")));
+    EXPECT_TRUE(isSeen(itemWithText(view, "No agent activity")));
+    EXPECT_TRUE(isSeen(itemWithText(view, "Sessions from the last 6 hours appear here.")));
     EXPECT_FALSE(harness.render(view, "agents-empty", QSize(620, 320), "#7a8a99").isEmpty());
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
@@ -173,33 +132,31 @@ TEST_F(AgentsPanelViewTest, SessionsInTwoColumnsWithPillsAgesAndDimmedIdleRows)
               nullptr)
         << harness.messages().join('\n').toStdString();
 
-    EXPECT_TRUE(isSeen(textItem(view, "1 need you")));
-    EXPECT_TRUE(isSeen(textItem(view, "2 working")));
-    EXPECT_TRUE(isSeen(textItem(view, "1 done")));
-    EXPECT_FALSE(isSeen(textItem(view, "No agent activity")));
+    EXPECT_TRUE(isSeen(itemWithText(view, "1 need you")));
+    EXPECT_TRUE(isSeen(itemWithText(view, "2 working")));
+    EXPECT_TRUE(isSeen(itemWithText(view, "1 done")));
+    EXPECT_FALSE(isSeen(itemWithText(view, "No agent activity")));
 
-    EXPECT_TRUE(isSeen(textItem(view, "Cursor · shop · Waiting for approval")));
-    EXPECT_TRUE(isSeen(textItem(view, "Antigravity")));
-    EXPECT_TRUE(isSeen(textItem(view, "Claude Code ·  · Done")));
-    EXPECT_TRUE(isSeen(textItem(view, "Needs you")));
-    EXPECT_TRUE(isSeen(textItem(view, "Done")));
-    EXPECT_TRUE(isSeen(textItem(view, "40s ago")));
-    EXPECT_TRUE(isSeen(textItem(view, "3h ago")));
-    QList<QQuickItem*> working;
-    findTexts(view, "Working", working);
-    EXPECT_EQ(working.size(), 2);
+    EXPECT_TRUE(isSeen(itemWithText(view, "Cursor · shop · Waiting for approval")));
+    EXPECT_TRUE(isSeen(itemWithText(view, "Antigravity")));
+    EXPECT_TRUE(isSeen(itemWithText(view, "Claude Code ·  · Done")));
+    EXPECT_TRUE(isSeen(itemWithText(view, "Needs you")));
+    EXPECT_TRUE(isSeen(itemWithText(view, "Done")));
+    EXPECT_TRUE(isSeen(itemWithText(view, "40s ago")));
+    EXPECT_TRUE(isSeen(itemWithText(view, "3h ago")));
+    EXPECT_EQ(itemsWithText(view, "Working").size(), 2);
 
     // The idle row is dimmed, the others are not.
-    EXPECT_NEAR(effectiveOpacity(textItem(view, "Idle")), 0.55, 0.01);
-    EXPECT_NEAR(effectiveOpacity(textItem(view, "Done")), 1.0, 0.01);
+    EXPECT_NEAR(effectiveOpacity(itemWithText(view, "Idle")), 0.55, 0.01);
+    EXPECT_NEAR(effectiveOpacity(itemWithText(view, "Done")), 1.0, 0.01);
 
     EXPECT_FALSE(harness.render(view, "agents-sessions", QSize(620, 320), "#7a8a99").isEmpty());
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 
     // Two columns: the first two rows side by side, the third below the first.
-    QQuickItem* first = textItem(view, "Refactor the payment flow");
-    QQuickItem* second = textItem(view, "Fix the flaky login test");
-    QQuickItem* third = textItem(view, "A very long title that goes on and on and cannot possibly fit on one line");
+    QQuickItem* first = itemWithText(view, "Refactor the payment flow");
+    QQuickItem* second = itemWithText(view, "Fix the flaky login test");
+    QQuickItem* third = itemWithText(view, "A very long title that goes on and on and cannot possibly fit on one line");
     ASSERT_TRUE(first && second && third);
     const QPointF a = first->mapToItem(view, QPointF());
     const QPointF b = second->mapToItem(view, QPointF());
@@ -235,13 +192,13 @@ TEST_F(AgentsPanelViewTest, RowsComeInWithTheContentAndLeaveWithIt)
     presentation.present(window, true);
     // Shown, but the content's turn has not come: the rows wait out of sight.
     QTest::qWait(50);
-    EXPECT_NEAR(effectiveOpacity(textItem(view, "Task 0")), 0, 0.01);
+    EXPECT_NEAR(effectiveOpacity(itemWithText(view, "Task 0")), 0, 0.01);
     scheduler.advance(100ms);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return effectiveOpacity(textItem(view, "Task 11")) > 0.99; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return effectiveOpacity(itemWithText(view, "Task 11")) > 0.99; }, 3000));
 
     presentation.dismiss(window);
     QTest::qWait(400);
-    EXPECT_NEAR(effectiveOpacity(textItem(view, "Task 0")), 0, 0.01);
+    EXPECT_NEAR(effectiveOpacity(itemWithText(view, "Task 0")), 0, 0.01);
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 

@@ -1,4 +1,6 @@
 #include "support/FakePlatform.h"
+#include "support/FakeShownWindow.h"
+#include "support/ItemTree.h"
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
@@ -26,13 +28,6 @@ using namespace quorvelle;
 using namespace testing_support;
 
 namespace {
-
-class AlwaysVisible final : public PresentedWindow {
-public:
-    [[nodiscard]] bool isVisible() const override { return true; }
-    void orderFront(bool) override { }
-    void orderOut() override { }
-};
 
 TEST(TilePrimitivesTest, TileMeterAndHeader)
 {
@@ -138,7 +133,7 @@ protected:
     std::unique_ptr<WidgetContext> context;
     std::unique_ptr<DockEntries> entries;
     FakeScheduler scheduler;
-    AlwaysVisible window;
+    FakeShownWindow window;
     Presentation presentation { scheduler };
     ViewHarness harness;
     QQuickItem* view = nullptr;
@@ -238,14 +233,7 @@ TEST_F(DockViewTest, EditModeBrightensTheBorder)
     ASSERT_NE(load("bottom"), nullptr) << harness.messages().join('\n').toStdString();
     show();
     // Entries without a tile show no remove badge.
-    QList<QQuickItem*> badges;
-    const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
-        if (item->objectName() == "removeBadge")
-            badges.append(item);
-        for (QQuickItem* child : item->childItems())
-            collect(child);
-    };
-    collect(view);
+    const QList<QQuickItem*> badges = itemsNamed(view, "removeBadge");
     EXPECT_EQ(badges.size(), entries->count());
     for (const QQuickItem* badge : badges)
         EXPECT_FALSE(badge->isVisible());

@@ -1,3 +1,4 @@
+#include "support/ItemTree.h"
 #include "support/ViewHarness.h"
 
 #include "utilities/RecentDownloads.h"
@@ -29,17 +30,6 @@ public:
 public slots:
     void open(const QUrl& url) { opened.append(url); }
 };
-
-// Repeater delegates are found through the item tree, not the object tree.
-QList<QQuickItem*> itemsNamed(QQuickItem* root, const char* name)
-{
-    QList<QQuickItem*> found;
-    if (root->objectName() == QLatin1String(name))
-        found.append(root);
-    for (QQuickItem* child : root->childItems())
-        found += itemsNamed(child, name);
-    return found;
-}
 
 class DownloadsWidgetTest : public testing::Test {
 protected:

@@ -1,4 +1,6 @@
+#include "support/FakeAgentReader.h"
 #include "support/FakePlatform.h"
+#include "support/ItemTree.h"
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
@@ -11,8 +13,6 @@
 #include "shell/AppSettings.h"
 
 #include <QtCore/QPointer>
-#include <QtGui/QPainter>
-#include <QtGui/QPixmap>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
@@ -28,51 +28,16 @@ using pellandrine::AgentStatus;
 
 namespace {
 
-class ListReader final : public pellandrine::AgentSessionReader {
-public:
-    QList<AgentSession> sessions(const pellandrine::AgentHome&, const QDateTime&) const override { return answer; }
-    QList<AgentSession> answer;
-};
-
-QIcon squareIcon(const QColor& color)
-{
-    QPixmap pixmap(60, 60);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(color);
-    painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(QRectF(4, 4, 52, 52), 12, 12);
-    painter.end();
-    return QIcon(pixmap);
-}
-
-// Through the visual tree too: a repeater's tiles have no object parent.
-void findNamed(QQuickItem* item, const QString& name, QList<QQuickItem*>& found)
-{
-    if (item->objectName() == name)
-        found.append(item);
-    for (QQuickItem* child : item->childItems())
-        findNamed(child, name, found);
-}
-
-QList<QQuickItem*> named(QQuickItem* root, const QString& name)
-{
-    QList<QQuickItem*> found;
-    findNamed(root, name, found);
-    return found;
-}
-
 QQuickItem* first(QQuickItem* root, const QString& name)
 {
-    return named(root, name).value(0);
+    return itemNamed(root, name);
 }
 
 // Shown tiles, left to right (top to bottom when stacked).
 QList<QQuickItem*> shownTiles(QQuickItem* root)
 {
     QList<QQuickItem*> tiles;
-    for (QQuickItem* tile : named(root, QStringLiteral("agentTile")))
+    for (QQuickItem* tile : itemsNamed(root, QStringLiteral("agentTile")))
         if (tile->isVisible())
             tiles.append(tile);
     std::sort(tiles.begin(), tiles.end(), [](QQuickItem* a, QQuickItem* b) {
@@ -85,8 +50,8 @@ class FeedTilesTest : public testing::Test {
 protected:
     FeedTilesTest()
     {
-        fakes.appIconSource().installed.insert("cursor", squareIcon(QColor("#3a7bd5")));
-        fakes.appIconSource().installed.insert("claude-desktop", squareIcon(QColor("#d97757")));
+        fakes.appIconSource().installSquare("cursor", QColor("#3a7bd5"));
+        fakes.appIconSource().installSquare("claude-desktop", QColor("#d97757"));
         harness.engine().addImageProvider(IconImageProvider::appProviderId,
                                           new IconImageProvider(IconImageProvider::Kind::application, icons));
         context.setClipboard(clipboard);
@@ -149,7 +114,7 @@ protected:
     ClipboardModel clipboard{ClipboardModel::Services{*p.paths, fakes.log(), fakes.clock(), fakes.scheduler(),
                                                       fakes.pasteboard(), "quorvelle"},
                              settings};
-    std::shared_ptr<ListReader> reader = std::make_shared<ListReader>();
+    std::shared_ptr<FakeAgentReader> reader = std::make_shared<FakeAgentReader>();
     AgentsModel agents{settings,
                        AgentsModel::Services{*p.paths, fakes.clock(), fakes.notifications(), fakes.workspace()},
                        pellandrine::AgentReaderList{reader}};
@@ -181,14 +146,8 @@ QColor borderOf(QQuickItem* item)
 
 QString titleOf(QQuickItem* view)
 {
-    QList<QQuickItem*> texts;
-    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
-        if (item->property("text").toString().startsWith("Clipboard \u00b7"))
-            texts.append(item);
-        for (QQuickItem* child : item->childItems())
-            walk(child);
-    };
-    walk(view);
+    const QList<QQuickItem*> texts = itemsWhere(
+        view, [](QQuickItem* item) { return item->property("text").toString().startsWith("Clipboard \u00b7"); });
     return texts.isEmpty() ? QString() : texts.first()->property("text").toString();
 }
 

@@ -1,6 +1,7 @@
 #include "support/FakeAppIconSource.h"
 #include "support/FakeScheduler.h"
 #include "support/FakeShelfClipboard.h"
+#include "support/ItemTree.h"
 #include "support/ViewHarness.h"
 
 #include "clipboard/ClipThumbnailProvider.h"
@@ -92,22 +93,12 @@ protected:
         return { text, link, color, image, file };
     }
 
-    // Through the visual tree too: a list's cards have no object parent.
-    static QQuickItem* findIn(QQuickItem* item, const QString& name)
-    {
-        if (item->objectName() == name)
-            return item;
-        for (QQuickItem* child : item->childItems()) {
-            if (QQuickItem* found = findIn(child, name))
-                return found;
-        }
-        return nullptr;
-    }
     QQuickItem* find(const char* name) const
     {
         if (auto* item = view->findChild<QQuickItem*>(QString::fromLatin1(name)))
             return item;
-        return findIn(view, QString::fromLatin1(name));
+        // Through the visual tree too: a list's cards have no object parent.
+        return itemNamed(view, QString::fromLatin1(name));
     }
     QStringList calls() const { return clipboard->property("calls").toStringList(); }
 

@@ -1,4 +1,5 @@
 #include "support/FakeScheduler.h"
+#include "support/FakeShownWindow.h"
 #include "support/ViewHarness.h"
 
 #include "dock/Presentation.h"
@@ -15,13 +16,6 @@ using quorvelle::ToastState;
 using testing_support::ViewHarness;
 
 namespace {
-
-class AlwaysVisible final : public quorvelle::PresentedWindow {
-public:
-    [[nodiscard]] bool isVisible() const override { return true; }
-    void orderFront(bool) override { }
-    void orderOut() override { }
-};
 
 class ToastViewTest : public testing::Test {
 protected:
@@ -48,7 +42,7 @@ protected:
     }
 
     testing_support::FakeScheduler scheduler;
-    AlwaysVisible window;
+    testing_support::FakeShownWindow window;
     ToastState state;
     Presentation presentation { scheduler };
     // Made last and so destroyed first: the view goes before the objects it reads.

@@ -3,6 +3,7 @@
 #include "support/FakeUserDefaults.h"
 #include "support/FakeWeatherServices.h"
 #include "support/FakeWebServer.h"
+#include "support/ItemTree.h"
 #include "support/ViewHarness.h"
 
 #include "services/WeatherModel.h"
@@ -86,17 +87,7 @@ protected:
         return view;
     }
     // Searches the items as drawn: a repeated or flicked item's owner is not always its parent item.
-    QQuickItem* find(const QString& name) const { return findIn(view, name); }
-    static QQuickItem* findIn(QQuickItem* item, const QString& name)
-    {
-        if (item->objectName() == name)
-            return item;
-        for (QQuickItem* child : item->childItems()) {
-            if (QQuickItem* found = findIn(child, name))
-                return found;
-        }
-        return nullptr;
-    }
+    QQuickItem* find(const QString& name) const { return itemNamed(view, name); }
     QString text(const QString& name) const
     {
         QQuickItem* item = find(name);

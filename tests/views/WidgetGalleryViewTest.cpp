@@ -1,4 +1,5 @@
 #include "support/FakePlatform.h"
+#include "support/FakeShownWindow.h"
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
@@ -21,13 +22,6 @@ using namespace quorvelle;
 using namespace testing_support;
 
 namespace {
-
-class ShownWindow final : public PresentedWindow {
-public:
-    [[nodiscard]] bool isVisible() const override { return true; }
-    void orderFront(bool) override { }
-    void orderOut() override { }
-};
 
 class WidgetGalleryViewTest : public testing::Test {
 protected:
@@ -105,7 +99,7 @@ protected:
     std::unique_ptr<WidgetContext> context;
     std::unique_ptr<WidgetGallery> gallery;
     FakeScheduler scheduler;
-    ShownWindow window;
+    FakeShownWindow window;
     Presentation presentation { scheduler };
     ViewHarness harness;
     QQuickItem* view = nullptr;

@@ -1,4 +1,5 @@
 #include "support/FakePlatform.h"
+#include "support/FakeShownWindow.h"
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
@@ -23,13 +24,6 @@ using namespace testing_support;
 using pellandrine::DockWidget;
 
 namespace {
-
-class ShownWindow final : public PresentedWindow {
-public:
-    [[nodiscard]] bool isVisible() const override { return true; }
-    void orderFront(bool) override { }
-    void orderOut() override { }
-};
 
 class WidgetSettingsViewTest : public testing::Test {
 protected:
@@ -64,7 +58,7 @@ protected:
     std::unique_ptr<WidgetContext> context;
     WidgetSettingsState state;
     FakeScheduler scheduler;
-    ShownWindow window;
+    FakeShownWindow window;
     Presentation presentation { scheduler };
     ViewHarness harness;
     QQuickItem* view = nullptr;
@@ -199,7 +193,7 @@ TEST(WidgetSettingsPanesTest, KindsWithAPaneShowItUnderTheHeader)
     context.adoptWorldClock(std::make_unique<WorldClockZones>(*p.defaults));
     WidgetSettingsState state;
     FakeScheduler scheduler;
-    ShownWindow window;
+    FakeShownWindow window;
     Presentation presentation { scheduler };
     ViewHarness harness;
     QQuickItem* view = harness.load("WidgetSettingsView",
