@@ -13,12 +13,6 @@ namespace pellandrine {
 
 namespace {
 
-// A string value, or nothing for an absent key or a value of another kind.
-std::optional<QString> stringAt(const QJsonObject& object, const QString& key)
-{
-    return JsonFields::string(object, key, nullptr);
-}
-
 struct Status {
     AgentStatus status;
     QString detail;
@@ -41,7 +35,7 @@ Status statusOf(const QJsonObject& lastMessage)
         for (qsizetype i = elements.size() - 1; allObjects && i >= 0; --i) {
             const QJsonObject element = elements.at(i).toObject();
             if (element.value(QLatin1String("type")) == QLatin1String("tool_use"))
-                return {AgentStatus::working, stringAt(element, QStringLiteral("name")).value_or(QStringLiteral("Working"))};
+                return {AgentStatus::working, JsonFields::string(element, QStringLiteral("name")).value_or(QStringLiteral("Working"))};
         }
     }
     return {AgentStatus::working, QStringLiteral("Working")};
@@ -96,9 +90,9 @@ std::optional<AgentSession> ClaudeCodeReader::sessionFromLines(const QList<QByte
             continue;
         const QJsonValue type = object->value(QLatin1String("type"));
         if (!customTitle && type == QLatin1String("custom-title"))
-            customTitle = stringAt(*object, QStringLiteral("customTitle"));
+            customTitle = JsonFields::string(*object, QStringLiteral("customTitle"));
         if (!cwd)
-            cwd = stringAt(*object, QStringLiteral("cwd"));
+            cwd = JsonFields::string(*object, QStringLiteral("cwd"));
         if (!lastMessage && (type == QLatin1String("user") || type == QLatin1String("assistant")))
             lastMessage = *object;
     }

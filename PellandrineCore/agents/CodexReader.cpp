@@ -7,16 +7,6 @@
 
 namespace pellandrine {
 
-namespace {
-
-// A string value, or nothing for an absent key or a value of another kind.
-std::optional<QString> stringAt(const QJsonObject& object, const QString& key)
-{
-    return JsonFields::string(object, key, nullptr);
-}
-
-} // namespace
-
 CodexReader::CodexReader(std::shared_ptr<SessionCache> sessionCache)
     : cache(std::move(sessionCache))
 {
@@ -59,7 +49,7 @@ AgentSession CodexReader::sessionFromLines(const std::optional<QJsonObject>& hea
         const QJsonValue payloadType = payload.value(QLatin1String("type"));
         if (!toolName && lineType == QLatin1String("response_item")
             && (payloadType == QLatin1String("function_call") || payloadType == QLatin1String("custom_tool_call")))
-            toolName = stringAt(payload, QStringLiteral("name"));
+            toolName = JsonFields::string(payload, QStringLiteral("name"));
         if (!status && lineType == QLatin1String("event_msg")) {
             if (payloadType == QLatin1String("task_complete"))
                 status = AgentStatus::finished;
@@ -71,7 +61,7 @@ AgentSession CodexReader::sessionFromLines(const std::optional<QJsonObject>& hea
 
     std::optional<QString> cwd;
     if (head)
-        cwd = stringAt(head->value(QLatin1String("payload")).toObject(), QStringLiteral("cwd"));
+        cwd = JsonFields::string(head->value(QLatin1String("payload")).toObject(), QStringLiteral("cwd"));
     const std::optional<QString> project = projectName(cwd);
 
     AgentSession session;

@@ -13,7 +13,7 @@ namespace pellandrine {
 // the key is missing or holds a value of another kind, so a decoder can stop at the first fault.
 namespace JsonFields {
 
-[[nodiscard]] std::optional<QString> string(const QJsonObject& object, const QString& key, QString* error);
+[[nodiscard]] std::optional<QString> string(const QJsonObject& object, const QString& key, QString* error = nullptr);
 [[nodiscard]] std::optional<bool> boolean(const QJsonObject& object, const QString& key, QString* error);
 [[nodiscard]] std::optional<double> number(const QJsonObject& object, const QString& key, QString* error);
 [[nodiscard]] std::optional<qint64> integer(const QJsonObject& object, const QString& key, QString* error);

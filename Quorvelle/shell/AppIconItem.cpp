@@ -4,6 +4,7 @@
 
 #include <QtGui/QPainter>
 #include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickWindow>
 
 namespace quorvelle {
 

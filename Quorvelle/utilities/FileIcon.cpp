@@ -2,6 +2,7 @@
 
 #include <QtCore/QMimeDatabase>
 #include <QtGui/QPainter>
+#include <QtQuick/QQuickWindow>
 
 namespace quorvelle {
 

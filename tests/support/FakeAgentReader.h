@@ -1,6 +1,11 @@
 #pragma once
 
+#include <PellandrineCore/agents/AgentHome.h>
+#include <PellandrineCore/agents/AgentSession.h>
 #include <PellandrineCore/agents/AgentSessionReader.h>
+
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
 
 namespace testing_support {
 
@@ -8,10 +13,7 @@ namespace testing_support {
 class FakeAgentReader final : public pellandrine::AgentSessionReader {
 public:
     [[nodiscard]] QList<pellandrine::AgentSession> sessions(const pellandrine::AgentHome&,
-                                                            const QDateTime&) const override
-    {
-        return answer;
-    }
+                                                            const QDateTime&) const override;
 
     QList<pellandrine::AgentSession> answer;
 };

@@ -1,9 +1,16 @@
 #include "FakeAppIconSource.h"
 
+#include <QtCore/QRectF>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 
 namespace testing_support {
+
+QIcon FakeAppIconSource::iconForApplication(const QString& desktopID) const
+{
+    ++lookups[desktopID];
+    return installed.value(desktopID);
+}
 
 void FakeAppIconSource::installSquare(const QString& desktopID, const QColor& color)
 {

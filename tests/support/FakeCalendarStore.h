@@ -1,9 +1,14 @@
 #pragma once
 
 #include "platform/CalendarStore.h"
+#include "platform/CalendarStoreEvent.h"
 
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QObject>
 #include <QtCore/QPointer>
 
+#include <functional>
 #include <utility>
 
 namespace testing_support {
@@ -13,33 +18,14 @@ namespace testing_support {
 class FakeCalendarStore final : public quorvelle::CalendarStore {
 public:
     void fetchEvents(
-        const QDateTime& start, const QDateTime& end, QObject* context, std::function<void(Events)> done) override
-    {
-        windows.append({ start, end });
-        if (holdAnswers) {
-            m_held.append({ context, std::move(done) });
-            return;
-        }
-        done(hasAccess ? Events(events) : std::nullopt);
-    }
+        const QDateTime& start, const QDateTime& end, QObject* context, std::function<void(Events)> done) override;
 
-    void requestAccess(QObject*, std::function<void(bool)> done) override
-    {
-        ++accessRequests;
-        hasAccess = grantOnRequest;
-        done(grantOnRequest);
-    }
+    void requestAccess(QObject*, std::function<void(bool)> done) override;
 
-    void showCalendarApplication() override { ++applicationRequests; }
+    void showCalendarApplication() override;
 
     // Answers the held fetches with the events and access as they are now.
-    void answerHeld()
-    {
-        const auto held = std::exchange(m_held, {});
-        for (const auto& [context, done] : held)
-            if (context)
-                done(hasAccess ? Events(events) : std::nullopt);
-    }
+    void answerHeld();
 
     void notifyChanged() { emit changed(); }
 

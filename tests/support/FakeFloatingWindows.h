@@ -1,21 +1,28 @@
 #pragma once
 
+#include "platform/EdgeStrip.h"
 #include "platform/FloatingWindows.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QPointer>
+#include <QtCore/QRect>
+#include <QtGui/QRegion>
+
+#include <memory>
+
+class QWindow;
 
 namespace testing_support {
 
 // A strip whose entries the test makes happen.
 class FakeEdgeStrip final : public quorvelle::EdgeStrip {
 public:
-    void setFrame(const QRect& rect) override { frame = rect; }
-    void orderIn() override { orderedIn = true; }
-    void orderOut() override { orderedIn = false; }
-    [[nodiscard]] bool isOrderedIn() const override { return orderedIn; }
-    void raise() override { ++raises; }
+    void setFrame(const QRect& rect) override;
+    void orderIn() override;
+    void orderOut() override;
+    [[nodiscard]] bool isOrderedIn() const override;
+    void raise() override;
 
     void enter() { emit entered(); }
 
@@ -33,18 +40,10 @@ public:
         bool activate;
     };
 
-    [[nodiscard]] bool isAvailable() const override { return true; }
-    void prepareToShow(QWindow& window, Role role, bool activate) override
-    {
-        preparations.append({ &window, role, activate });
-    }
-    void setInputRegion(QWindow& window, const QRegion& region) override { inputRegions.insert(&window, region); }
-    [[nodiscard]] std::unique_ptr<quorvelle::EdgeStrip> createEdgeStrip() override
-    {
-        auto strip = std::make_unique<FakeEdgeStrip>();
-        strips.append(strip.get());
-        return strip;
-    }
+    [[nodiscard]] bool isAvailable() const override;
+    void prepareToShow(QWindow& window, Role role, bool activate) override;
+    void setInputRegion(QWindow& window, const QRegion& region) override;
+    [[nodiscard]] std::unique_ptr<quorvelle::EdgeStrip> createEdgeStrip() override;
 
     QList<Preparation> preparations;
     QHash<QWindow*, QRegion> inputRegions;

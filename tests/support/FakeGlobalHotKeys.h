@@ -1,9 +1,15 @@
 #pragma once
 
 #include "platform/GlobalHotKeys.h"
+#include "platform/KeyCombination.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QtGlobal>
+
+#include <optional>
 
 namespace testing_support {
 
@@ -17,25 +23,10 @@ public:
         quorvelle::KeyCombination combination;
     };
 
-    [[nodiscard]] std::optional<QString> grab(quint32 id, const quorvelle::KeyCombination& combination) override
-    {
-        attempts.append({id, combination});
-        if (refused.contains(combination))
-            return QStringLiteral("another program holds it");
-        grabs.append({id, combination});
-        return std::nullopt;
-    }
+    [[nodiscard]] std::optional<QString> grab(quint32 id, const quorvelle::KeyCombination& combination) override;
 
     // True when a grab took the press.
-    bool press(const quorvelle::KeyCombination& combination)
-    {
-        for (const Grab& grab : std::as_const(grabs))
-            if (grab.combination == combination) {
-                emit pressed(grab.id);
-                return true;
-            }
-        return false;
-    }
+    bool press(const quorvelle::KeyCombination& combination);
 
     QList<quorvelle::KeyCombination> refused;
     QList<Grab> attempts;

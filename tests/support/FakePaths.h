@@ -4,19 +4,21 @@
 
 #include "platform/Paths.h"
 
+#include <QtCore/QString>
+
 namespace testing_support {
 
 // Paths inside a TempHome.
 class FakePaths final : public quorvelle::Paths {
 public:
-    explicit FakePaths(const TempHome& home) : m_home(home) {}
+    explicit FakePaths(const TempHome& home);
 
-    [[nodiscard]] QString home() const override { return m_home.home(); }
-    [[nodiscard]] QString dataHome() const override { return m_home.dataHome(); }
-    [[nodiscard]] QString configHome() const override { return m_home.configHome(); }
-    [[nodiscard]] QString cacheHome() const override { return m_home.cacheHome(); }
-    [[nodiscard]] QString runtimeDir() const override { return m_home.runtimeDir(); }
-    [[nodiscard]] QString downloads() const override { return m_home.home() + QStringLiteral("/Downloads"); }
+    [[nodiscard]] QString home() const override;
+    [[nodiscard]] QString dataHome() const override;
+    [[nodiscard]] QString configHome() const override;
+    [[nodiscard]] QString cacheHome() const override;
+    [[nodiscard]] QString runtimeDir() const override;
+    [[nodiscard]] QString downloads() const override;
 
 private:
     const TempHome& m_home;

@@ -18,6 +18,7 @@
 #include "FakeWeatherServices.h"
 #include "FakeUserNotifications.h"
 #include "FakeWorkspace.h"
+#include "TempHome.h"
 
 #include "platform/Platform.h"
 
@@ -25,30 +26,7 @@ namespace testing_support {
 
 // A platform of fakes inside a TempHome, with typed handles to each fake.
 struct FakePlatform {
-    explicit FakePlatform(const TempHome& home)
-    {
-        platform.paths = std::make_unique<FakePaths>(home);
-        platform.log = std::make_unique<FakeSystemLog>();
-        platform.clock = std::make_unique<FakeClock>();
-        platform.defaults = std::make_unique<FakeUserDefaults>();
-        platform.displays = std::make_unique<FakeDisplays>();
-        platform.loginItem = std::make_unique<FakeLoginItem>();
-        platform.appIconSource = std::make_unique<FakeAppIconSource>();
-        platform.scheduler = std::make_unique<FakeScheduler>(&clock());
-        platform.screens = std::make_unique<FakeScreenLayout>();
-        platform.floatingWindows = std::make_unique<FakeFloatingWindows>();
-        platform.hotKeys = std::make_unique<FakeGlobalHotKeys>();
-        platform.calendars = std::make_unique<FakeCalendarStore>();
-        platform.screenTools = std::make_unique<FakeScreenTools>();
-        platform.pasteboard = std::make_unique<FakePasteboard>();
-        // The weather services point at a loopback port where nothing listens, so no test that
-        // launches the application reaches the network.
-        pointWeatherServices(defaults(), QUrl(QStringLiteral("http://127.0.0.1:1")));
-        defaults().persistCount = 0;
-        platform.notifications = std::make_unique<FakeUserNotifications>();
-        platform.workspace = std::make_unique<FakeWorkspace>();
-        platform.systemCounters = std::make_unique<FakeSystemCounters>();
-    }
+    explicit FakePlatform(const TempHome& home);
 
     FakeSystemLog& log() { return static_cast<FakeSystemLog&>(*platform.log); }
     FakeClock& clock() { return static_cast<FakeClock&>(*platform.clock); }

@@ -4,10 +4,14 @@
 
 #include "platform/Scheduler.h"
 
+#include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QtGlobal>
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace testing_support {
@@ -16,33 +20,12 @@ namespace testing_support {
 // scheduling among equal ones). A FakeClock given to it moves along.
 class FakeScheduler final : public quorvelle::Scheduler {
 public:
-    explicit FakeScheduler(FakeClock* clock = nullptr)
-        : m_clock(clock)
-    {
-    }
+    explicit FakeScheduler(FakeClock* clock = nullptr);
 
-    void after(std::chrono::milliseconds delay, QObject* context, std::function<void()> task) override
-    {
-        m_tasks.push_back({ m_now + delay, m_sequence++, context, context != nullptr, std::move(task) });
-    }
+    void after(std::chrono::milliseconds delay, QObject* context, std::function<void()> task) override;
 
     // Moves time on by `by`, running every task that falls due, including the ones those schedule.
-    void advance(std::chrono::milliseconds by)
-    {
-        const std::chrono::milliseconds target = m_now + by;
-        for (;;) {
-            const auto next = std::min_element(m_tasks.begin(), m_tasks.end(),
-                [](const Task& a, const Task& b) { return a.due != b.due ? a.due < b.due : a.sequence < b.sequence; });
-            if (next == m_tasks.end() || next->due > target)
-                break;
-            Task task = std::move(*next);
-            m_tasks.erase(next);
-            moveTo(task.due);
-            if (!task.hasContext || task.context)
-                task.run();
-        }
-        moveTo(target);
-    }
+    void advance(std::chrono::milliseconds by);
     // Runs what is due now (the "next turn of the loop" steps).
     void runPending() { advance(std::chrono::milliseconds(0)); }
 
@@ -58,12 +41,7 @@ private:
         std::function<void()> run;
     };
 
-    void moveTo(std::chrono::milliseconds time)
-    {
-        if (m_clock)
-            m_clock->current = m_clock->current.addMSecs((time - m_now).count());
-        m_now = time;
-    }
+    void moveTo(std::chrono::milliseconds time);
 
     FakeClock* m_clock;
     std::chrono::milliseconds m_now { 0 };

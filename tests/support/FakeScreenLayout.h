@@ -2,13 +2,18 @@
 
 #include "platform/ScreenLayout.h"
 
+#include <PellandrineCore/dock/ScreenArea.h>
+
+#include <QtCore/QList>
+#include <QtCore/QPointF>
+
 namespace testing_support {
 
 // Screens and a pointer the test sets.
 class FakeScreenLayout final : public quorvelle::ScreenLayout {
 public:
-    [[nodiscard]] QList<pellandrine::ScreenArea> screens() const override { return areas; }
-    [[nodiscard]] QPointF pointer() const override { return pointerAt; }
+    [[nodiscard]] QList<pellandrine::ScreenArea> screens() const override;
+    [[nodiscard]] QPointF pointer() const override;
 
     QList<pellandrine::ScreenArea> areas;
     QPointF pointerAt;

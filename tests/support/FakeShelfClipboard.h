@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QtCore/QDateTime>
 #include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QVariant>
 #include <QtCore/QVariantList>
+#include <QtCore/QVariantMap>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
 
@@ -51,24 +55,10 @@ QtObject {
 )";
 
 // A new stand-in, owned by `parent`.
-inline QObject* makeFakeShelfClipboard(QQmlEngine& engine, QObject* parent)
-{
-    QQmlComponent component(&engine);
-    component.setData(kFakeShelfClipboardQml, QUrl(QStringLiteral("qrc:/test/FakeShelfClipboard.qml")));
-    QObject* object = component.create();
-    if (object) {
-        object->setParent(parent);
-        QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
-    }
-    return object;
-}
+QObject* makeFakeShelfClipboard(QQmlEngine& engine, QObject* parent);
 
 // A clip as the views take it.
-inline QVariantMap fakeClip(const QString& id, const QString& kind, const QVariant& text,
-    const QDateTime& createdAt = QDateTime::currentDateTime())
-{
-    return { { "id", id }, { "kind", kind }, { "text", text }, { "createdAt", createdAt }, { "isPinned", false },
-        { "collectionIDs", QVariantList() } };
-}
+QVariantMap fakeClip(const QString& id, const QString& kind, const QVariant& text,
+    const QDateTime& createdAt = QDateTime::currentDateTime());
 
 } // namespace testing_support

@@ -8,9 +8,9 @@ namespace testing_support {
 // somewhere to run.
 class FakeShownWindow final : public quorvelle::PresentedWindow {
 public:
-    [[nodiscard]] bool isVisible() const override { return true; }
-    void orderFront(bool) override { }
-    void orderOut() override { }
+    [[nodiscard]] bool isVisible() const override;
+    void orderFront(bool) override;
+    void orderOut() override;
 };
 
 } // namespace testing_support

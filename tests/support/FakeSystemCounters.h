@@ -2,9 +2,15 @@
 
 #include "platform/SystemCounters.h"
 
+#include <PellandrineCore/system/BatteryLevel.h>
+#include <PellandrineCore/system/CpuTicks.h>
+#include <PellandrineCore/system/MemoryInfo.h>
+#include <PellandrineCore/system/NetworkCounters.h>
+
 #include <QtCore/QMutex>
 
 #include <atomic>
+#include <optional>
 
 namespace testing_support {
 
@@ -17,23 +23,14 @@ public:
     std::optional<pellandrine::BatteryLevel> battery;
 
     // The disk is read on a worker thread: set it through these.
-    void setDisk(std::optional<quorvelle::DiskSpace> space)
-    {
-        QMutexLocker lock(&m_mutex);
-        m_disk = space;
-    }
+    void setDisk(std::optional<quorvelle::DiskSpace> space);
     [[nodiscard]] int diskReads() const { return m_diskReads; }
 
-    [[nodiscard]] std::optional<pellandrine::CpuTicks> cpuTicks() override { return ticks; }
-    [[nodiscard]] std::optional<pellandrine::MemoryInfo> memory() override { return memoryInfo; }
-    [[nodiscard]] std::optional<pellandrine::NetworkCounters> network() override { return counters; }
-    [[nodiscard]] std::optional<quorvelle::DiskSpace> rootDiskSpace() const override
-    {
-        ++m_diskReads;
-        QMutexLocker lock(&m_mutex);
-        return m_disk;
-    }
-    [[nodiscard]] std::optional<pellandrine::BatteryLevel> batteryLevel() override { return battery; }
+    [[nodiscard]] std::optional<pellandrine::CpuTicks> cpuTicks() override;
+    [[nodiscard]] std::optional<pellandrine::MemoryInfo> memory() override;
+    [[nodiscard]] std::optional<pellandrine::NetworkCounters> network() override;
+    [[nodiscard]] std::optional<quorvelle::DiskSpace> rootDiskSpace() const override;
+    [[nodiscard]] std::optional<pellandrine::BatteryLevel> batteryLevel() override;
 
 private:
     mutable QMutex m_mutex;

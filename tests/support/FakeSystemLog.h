@@ -2,6 +2,7 @@
 
 #include "platform/SystemLog.h"
 
+#include <QtCore/QString>
 #include <QtCore/QStringList>
 
 namespace testing_support {
@@ -9,15 +10,9 @@ namespace testing_support {
 // Records every line so a test can assert what was logged.
 class FakeSystemLog final : public quorvelle::SystemLog {
 public:
-    void write(const QString& what, const QString& error) override { lines.append(format(what, error)); }
+    void write(const QString& what, const QString& error) override;
 
-    [[nodiscard]] bool contains(const QString& fragment) const
-    {
-        for (const auto& line : lines)
-            if (line.contains(fragment))
-                return true;
-        return false;
-    }
+    [[nodiscard]] bool contains(const QString& fragment) const;
 
     QStringList lines;
 };

@@ -2,6 +2,8 @@
 
 #include "platform/UserDefaults.h"
 
+#include <QtCore/QObject>
+
 namespace testing_support {
 
 // An in-memory defaults domain that counts how often it would have been written.
@@ -13,7 +15,7 @@ public:
     int persistCount = 0;
 
 protected:
-    void persist() override { ++persistCount; }
+    void persist() override;
 };
 
 } // namespace testing_support

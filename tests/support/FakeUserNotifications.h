@@ -9,8 +9,8 @@ namespace testing_support {
 // Records what was asked and posted.
 class FakeUserNotifications final : public quorvelle::UserNotifications {
 public:
-    void requestAuthorization() override { ++authorizationRequests; }
-    void add(const quorvelle::UserNotificationRequest& request) override { posted.append(request); }
+    void requestAuthorization() override;
+    void add(const quorvelle::UserNotificationRequest& request) override;
 
     int authorizationRequests = 0;
     QList<quorvelle::UserNotificationRequest> posted;

@@ -3,6 +3,7 @@
 #include "platform/Workspace.h"
 
 #include <QtCore/QSet>
+#include <QtCore/QString>
 #include <QtCore/QStringList>
 
 namespace testing_support {
@@ -10,21 +11,8 @@ namespace testing_support {
 // Applications a test declares running or installed; records what was activated and launched.
 class FakeWorkspace final : public quorvelle::Workspace {
 public:
-    bool activateRunningApplication(const QString& desktopID) override
-    {
-        if (!running.contains(desktopID))
-            return false;
-        activated.append(desktopID);
-        return true;
-    }
-    bool launchApplication(const QString& desktopID) override
-    {
-        if (!installed.contains(desktopID))
-            return false;
-        launched.append(desktopID);
-        running.insert(desktopID);
-        return true;
-    }
+    bool activateRunningApplication(const QString& desktopID) override;
+    bool launchApplication(const QString& desktopID) override;
 
     QSet<QString> running;
     QSet<QString> installed;

@@ -44,4 +44,10 @@ QQuickItem* itemWithText(QQuickItem* root, const QString& text)
     return itemsWithText(root, text).value(0);
 }
 
+QString textOfChild(QQuickItem* root, const char* objectName)
+{
+    const QQuickItem* item = root->findChild<QQuickItem*>(QString::fromLatin1(objectName));
+    return item ? item->property("text").toString() : QStringLiteral("<missing %1>").arg(QLatin1String(objectName));
+}
+
 } // namespace testing_support

@@ -19,5 +19,7 @@ QQuickItem* itemNamed(QQuickItem* root, const QString& objectName);
 QList<QQuickItem*> itemsWithText(QQuickItem* root, const QString& text);
 // The first such item, or null.
 QQuickItem* itemWithText(QQuickItem* root, const QString& text);
+// The `text` of the descendant object named `objectName`, or "<missing name>" when there is none.
+QString textOfChild(QQuickItem* root, const char* objectName);
 
 } // namespace testing_support

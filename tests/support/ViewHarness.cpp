@@ -128,9 +128,17 @@ QString ViewHarness::grab(const QString& screenshotName)
     const QImage image = d->window->grabWindow();
     if (image.isNull())
         return {};
-    QDir().mkpath(QStringLiteral(QUORVELLE_SCREENSHOT_DIR));
-    const QString path = QStringLiteral(QUORVELLE_SCREENSHOT_DIR "/") + screenshotName + QStringLiteral(".png");
+    const QString path = screenshotPath(screenshotName + QStringLiteral(".png"));
     return image.save(path) ? path : QString();
+}
+
+QString ViewHarness::screenshotPath(const QString& fileName)
+{
+    QString folder = qEnvironmentVariable("QUORVELLE_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        folder = QDir::temp().filePath(QStringLiteral("quorvelle-screenshots"));
+    QDir().mkpath(folder);
+    return QDir(folder).filePath(fileName);
 }
 
 } // namespace testing_support

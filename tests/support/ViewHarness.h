@@ -34,6 +34,11 @@ public:
     // Every warning and error since the harness was made: a view test expects none.
     [[nodiscard]] const QStringList& messages() const;
 
+    // Where a picture called `fileName` goes: the folder named by QUORVELLE_SCREENSHOT_DIR (set by
+    // CTest), made when missing. Kept out of the compiled code so a clone in another folder builds
+    // the same objects.
+    [[nodiscard]] static QString screenshotPath(const QString& fileName);
+
 private:
     struct Private;
     std::unique_ptr<Private> d;

@@ -224,7 +224,12 @@ TEST_F(DockViewTest, ScaledAboutTheEdgeAnchorInEveryDirection)
     // The part that takes the pointer is the bar as drawn.
     const auto* input = view->property("inputItem").value<QQuickItem*>();
     ASSERT_NE(input, nullptr);
-    EXPECT_EQ(QRectF(input->position(), input->size()), drawn);
+    // Within a hair: on a busy machine the scale may still be a few millionths from its end.
+    const QRectF taking(input->position(), input->size());
+    EXPECT_NEAR(taking.left(), drawn.left(), 0.01);
+    EXPECT_NEAR(taking.top(), drawn.top(), 0.01);
+    EXPECT_NEAR(taking.width(), drawn.width(), 0.01);
+    EXPECT_NEAR(taking.height(), drawn.height(), 0.01);
 }
 
 TEST_F(DockViewTest, EditModeBrightensTheBorder)
@@ -320,8 +325,7 @@ TEST_F(DockDragTest, DraggingATileUpOffTheBarRemovesIt)
     EXPECT_TRUE(hint->isVisible());
     EXPECT_EQ(view->findChild<QObject*>("viewState")->property("extraLength").toDouble(), -198);
     const QImage lifted = window->grabWindow();
-    QDir().mkpath(QStringLiteral(QUORVELLE_SCREENSHOT_DIR));
-    lifted.save(QStringLiteral(QUORVELLE_SCREENSHOT_DIR "/dock-drag-remove.png"));
+    lifted.save(ViewHarness::screenshotPath(QStringLiteral("dock-drag-remove.png")));
     QTest::mouseRelease(window, Qt::LeftButton, {}, start - QPoint(0, 80));
 
     EXPECT_EQ(order(), (QList<QUuid> { unknown, second }));

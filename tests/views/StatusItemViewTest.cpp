@@ -1,5 +1,6 @@
 #include "support/FakePlatform.h"
 #include "support/TempHome.h"
+#include "support/ViewHarness.h"
 
 #include "shell/AppModel.h"
 #include "shell/MenuBarIcon.h"
@@ -20,8 +21,7 @@ namespace {
 
 QString screenshot(const QString& name)
 {
-    QDir().mkpath(QStringLiteral(QUORVELLE_SCREENSHOT_DIR));
-    return QStringLiteral(QUORVELLE_SCREENSHOT_DIR "/") + name;
+    return testing_support::ViewHarness::screenshotPath(name);
 }
 
 // The box around every pixel drawn with some opacity.

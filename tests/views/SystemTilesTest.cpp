@@ -1,6 +1,7 @@
 #include "support/FakeClock.h"
 #include "support/FakeScheduler.h"
 #include "support/FakeSystemCounters.h"
+#include "support/ItemTree.h"
 #include "support/ViewHarness.h"
 
 #include "system/BatteryReader.h"
@@ -28,11 +29,6 @@ QQuickItem* child(QQuickItem* view, const char* name)
     return view->findChild<QQuickItem*>(QString::fromLatin1(name));
 }
 
-QString text(QQuickItem* view, const char* name)
-{
-    QQuickItem* item = child(view, name);
-    return item ? item->property("text").toString() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
-}
 
 class SystemTilesTest : public testing::Test {
 protected:
@@ -92,14 +88,14 @@ TEST_F(SystemTilesTest, GaugesShowTheTruncatedPercentAndTurnRedAbove85)
         QQuickItem* view = show("GaugeWidget", {{"title", "CPU"}, {"value", c.value}, {"tint", green}}, shot);
         ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
         EXPECT_EQ(view->implicitWidth(), 64);
-        EXPECT_EQ(text(view, "percent"), c.percent) << c.value;
+        EXPECT_EQ(textOfChild(view, "percent"), c.percent) << c.value;
         EXPECT_EQ(child(view, "ring")->property("color").value<QColor>(), c.color) << c.value;
-        EXPECT_EQ(text(view, "title"), "CPU");
+        EXPECT_EQ(textOfChild(view, "title"), "CPU");
     }
     QQuickItem* memory
         = show("GaugeWidget", {{"title", "RAM"}, {"value", 0.62}, {"tint", yellow}}, "tile-memory-62");
     ASSERT_NE(memory, nullptr);
-    EXPECT_EQ(text(memory, "percent"), "62");
+    EXPECT_EQ(textOfChild(memory, "percent"), "62");
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
@@ -123,8 +119,8 @@ TEST_F(SystemTilesTest, TheDiskTileShowsFreeSpaceAndTurnsRedWhenNearlyFull)
     ASSERT_NE(roomy, nullptr) << harness.messages().join('\n').toStdString();
     EXPECT_EQ(roomy->implicitWidth(), 124);
     EXPECT_EQ(child(roomy, "header")->property("title").toString(), "Disk");
-    EXPECT_EQ(text(roomy, "freeNumber"), QLocale().toString(245.11, 'f', 2));
-    EXPECT_EQ(text(roomy, "freeUnit"), "GB free");
+    EXPECT_EQ(textOfChild(roomy, "freeNumber"), QLocale().toString(245.11, 'f', 2));
+    EXPECT_EQ(textOfChild(roomy, "freeUnit"), "GB free");
     EXPECT_EQ(child(roomy, "meter")->property("tint").value<QColor>(), blue);
     EXPECT_NEAR(child(roomy, "meter")->property("fraction").toDouble(), 0.7536, 0.001);
     // A figure from Disk Doctor names what could be freed.
@@ -139,7 +135,7 @@ TEST_F(SystemTilesTest, TheDiskTileShowsFreeSpaceAndTurnsRedWhenNearlyFull)
     ASSERT_TRUE(QTest::qWaitFor([&] { return full.diskTotalBytes() > 0; }, 5000));
     QQuickItem* nearlyFull = show("DiskWidget", {{"system", QVariant::fromValue(&full)}}, "tile-disk-nearly-full");
     ASSERT_NE(nearlyFull, nullptr);
-    EXPECT_EQ(text(nearlyFull, "freeNumber"), "40");
+    EXPECT_EQ(textOfChild(nearlyFull, "freeNumber"), "40");
     EXPECT_EQ(child(nearlyFull, "meter")->property("tint").value<QColor>(), red);
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
     // Before the monitor it reads.
@@ -151,8 +147,8 @@ TEST_F(SystemTilesTest, TheDiskTileBeforeItsFirstRead)
     SystemMonitor unread(counters, clock, scheduler);
     QQuickItem* view = show("DiskWidget", {{"system", QVariant::fromValue(&unread)}}, "tile-disk-unknown");
     ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
-    EXPECT_EQ(text(view, "freeNumber"), "0");
-    EXPECT_EQ(text(view, "freeUnit"), "KB free");
+    EXPECT_EQ(textOfChild(view, "freeNumber"), "0");
+    EXPECT_EQ(textOfChild(view, "freeUnit"), "KB free");
     EXPECT_EQ(child(view, "meter")->property("fraction").toDouble(), 0);
     EXPECT_EQ(child(view, "meter")->property("tint").value<QColor>(), blue);
     delete view;
@@ -180,7 +176,7 @@ TEST_F(SystemTilesTest, ChartTilesDrawTheHistories)
                              "tile-cpu-chart");
     ASSERT_NE(chart, nullptr) << harness.messages().join('\n').toStdString();
     EXPECT_EQ(chart->implicitWidth(), 150);
-    EXPECT_EQ(text(chart, "value"), "37%");
+    EXPECT_EQ(textOfChild(chart, "value"), "37%");
     EXPECT_DOUBLE_EQ(chart->property("chartScale").toDouble(), 1);
 
     const QVariantList down{1200.0, 5000.0, 900.0, 80'000.0, 60'000.0, 2000.0};
@@ -224,7 +220,7 @@ TEST_F(SystemTilesTest, TheBatteryTileInItsStates)
         ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
         EXPECT_EQ(view->implicitWidth(), 100);
         EXPECT_EQ(child(view, "header")->property("title").toString(), c.title);
-        EXPECT_EQ(text(view, "value"), c.value);
+        EXPECT_EQ(textOfChild(view, "value"), c.value);
         EXPECT_EQ(child(view, "meter")->property("tint").value<QColor>(), c.tint) << c.title;
     }
     EXPECT_DOUBLE_EQ(child(last, "meter")->property("fraction").toDouble(), 1);

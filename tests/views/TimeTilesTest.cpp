@@ -1,3 +1,4 @@
+#include "support/ItemTree.h"
 #include "support/ViewHarness.h"
 
 #include "time/DateText.h"
@@ -15,11 +16,6 @@ using namespace testing_support;
 
 namespace {
 
-QString text(QQuickItem* view, const char* name)
-{
-    auto* item = view->findChild<QQuickItem*>(QString::fromLatin1(name));
-    return item ? item->property("text").toString() : QString();
-}
 
 double angle(QQuickItem* view, const char* hand)
 {
@@ -46,16 +42,16 @@ TEST_F(TimeTilesTest, TheClockTileShowsWeekdayTimeAndDate)
     EXPECT_EQ(view->implicitWidth(), 104);
     const QDateTime now = QDateTime::currentDateTime();
     const DateText dates;
-    EXPECT_EQ(text(view, "weekday"), dates.format(now, "EEEE").toUpper());
-    EXPECT_EQ(text(view, "monthDay"), dates.format(now, "MMMMd"));
+    EXPECT_EQ(textOfChild(view, "weekday"), dates.format(now, "EEEE").toUpper());
+    EXPECT_EQ(textOfChild(view, "monthDay"), dates.format(now, "MMMMd"));
     // US English writes the day period; the hour cycle is the locale's.
-    EXPECT_TRUE(text(view, "time").endsWith("AM") || text(view, "time").endsWith("PM")) << text(view, "time").toStdString();
+    EXPECT_TRUE(textOfChild(view, "time").endsWith("AM") || textOfChild(view, "time").endsWith("PM")) << textOfChild(view, "time").toStdString();
 
     QQuickItem* date = harness.load("DateWidget");
     ASSERT_NE(date, nullptr);
     EXPECT_FALSE(harness.render(date, "tile-date", QSize(56, 56)).isEmpty());
-    EXPECT_EQ(text(date, "weekday"), dates.format(now, "EEE").toUpper());
-    EXPECT_EQ(text(date, "day"), QString::number(now.date().day()));
+    EXPECT_EQ(textOfChild(date, "weekday"), dates.format(now, "EEE").toUpper());
+    EXPECT_EQ(textOfChild(date, "day"), QString::number(now.date().day()));
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 

@@ -108,7 +108,7 @@ protected:
     {
         QTest::qWait(50);
         EXPECT_TRUE(view->window()->grabWindow().save(
-            QStringLiteral(QUORVELLE_SCREENSHOT_DIR "/") + QString::fromLatin1(name) + QStringLiteral(".png")));
+            ViewHarness::screenshotPath(QString::fromLatin1(name) + QStringLiteral(".png"))));
     }
     void type(const char* text) const
     {

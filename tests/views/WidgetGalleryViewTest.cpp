@@ -145,7 +145,7 @@ TEST_F(WidgetGalleryViewTest, ASearchNothingContainsSaysSoAndReopeningClearsIt)
     EXPECT_EQ(noMatch->property("text").toString(), QString::fromUtf8("No widget matches \u201czq x\u201d."));
     EXPECT_EQ(child("count")->property("text").toString(), "105");
     QTest::qWait(300);
-    view->window()->grabWindow().save(QStringLiteral(QUORVELLE_SCREENSHOT_DIR "/widget-gallery-no-match.png"));
+    view->window()->grabWindow().save(ViewHarness::screenshotPath(QStringLiteral("widget-gallery-no-match.png")));
 
     // Escape closes through the presentation.
     QTest::keyClick(view->window(), Qt::Key_Escape);

@@ -12,7 +12,7 @@ namespace quorvelle {
 
 namespace {
 
-constexpr qint64 kMaxEntryBytes = 1024 * 1024;
+constexpr qint64 kMaxDesktopEntryBytes = 1024 * 1024;
 constexpr qint64 kIndexLifetime = 300;
 
 // The program an Exec line starts: its first word, without a path and without quotes.
@@ -49,11 +49,11 @@ void DesktopApplicationIDs::index() const
                 continue;
             seen.insert(id);
             QFile file(path);
-            if (file.size() > kMaxEntryBytes || !file.open(QIODevice::ReadOnly))
+            if (file.size() > kMaxDesktopEntryBytes || !file.open(QIODevice::ReadOnly))
                 continue;
             Entry entry{id, {}, {}};
             bool inMainGroup = false;
-            for (const QString& raw : QString::fromUtf8(file.read(kMaxEntryBytes)).split(QLatin1Char('\n'))) {
+            for (const QString& raw : QString::fromUtf8(file.read(kMaxDesktopEntryBytes)).split(QLatin1Char('\n'))) {
                 const QString line = raw.trimmed();
                 if (line.startsWith(QLatin1Char('[')))
                     inMainGroup = line == QLatin1String("[Desktop Entry]");

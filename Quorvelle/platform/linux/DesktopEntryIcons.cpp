@@ -9,7 +9,7 @@ namespace quorvelle {
 namespace {
 
 // Desktop entries are a few kilobytes; anything far larger is not one.
-constexpr qint64 kMaxEntryBytes = 1024 * 1024;
+constexpr qint64 kMaxIconEntryBytes = 1024 * 1024;
 
 } // namespace
 
@@ -75,9 +75,9 @@ std::optional<QString> DesktopEntryIcons::iconKey(const QString& entryPath)
 std::optional<QString> DesktopEntryIcons::entryKey(const QString& entryPath, QLatin1String key)
 {
     QFile file(entryPath);
-    if (file.size() > kMaxEntryBytes || !file.open(QIODevice::ReadOnly))
+    if (file.size() > kMaxIconEntryBytes || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const auto lines = QString::fromUtf8(file.read(kMaxEntryBytes)).split(QLatin1Char('\n'));
+    const auto lines = QString::fromUtf8(file.read(kMaxIconEntryBytes)).split(QLatin1Char('\n'));
     bool inMainGroup = false;
     for (const auto& raw : lines) {
         const QString line = raw.trimmed();

@@ -1,5 +1,7 @@
 #include "X11Display.h"
 
+#include "XcbReply.h"
+
 #include <QtCore/QHash>
 #include <QtGui/QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
@@ -41,8 +43,8 @@ std::uint32_t X11Display::atom(const QByteArray& name)
     if (!c)
         return 0;
     const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, 0, quint16(name.size()), name.constData());
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(c, cookie, nullptr), &std::free);
+    const XcbReply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(c, cookie, nullptr));
     if (!reply)
         return 0;
     cache.insert(name, reply->atom);

@@ -2,8 +2,10 @@
 
 #include "X11Display.h"
 #include "X11EdgeStrip.h"
+#include "XcbReply.h"
 #include "platform/InertEdgeStrip.h"
 
+#include <QtCore/QVariant>
 #include <QtGui/QWindow>
 
 #include <xcb/shape.h>
@@ -18,13 +20,10 @@ namespace quorvelle {
 
 namespace {
 
-using PropertyReply = std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)>;
-
 std::vector<xcb_atom_t> atomList(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property)
 {
-    const PropertyReply reply(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_ATOM_ATOM, 0, 1024), nullptr),
-        &std::free);
+    const XcbReply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_ATOM_ATOM, 0, 1024), nullptr));
     std::vector<xcb_atom_t> atoms;
     if (reply && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
         const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));

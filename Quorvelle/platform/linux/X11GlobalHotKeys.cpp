@@ -1,6 +1,7 @@
 #include "X11GlobalHotKeys.h"
 
 #include "X11Display.h"
+#include "XcbReply.h"
 
 #include <QtCore/QCoreApplication>
 
@@ -14,8 +15,6 @@
 namespace quorvelle {
 
 namespace {
-
-template <typename T> using XcbReply = std::unique_ptr<T, decltype(&std::free)>;
 
 // The modifier bits a hot key is told apart by; lock states and layout groups are not among them.
 std::uint16_t relevantMask(std::uint16_t alt, std::uint16_t super)
@@ -63,7 +62,7 @@ void X11GlobalHotKeys::readMasks()
     if (!c)
         return;
     const XcbReply<xcb_get_modifier_mapping_reply_t> mapping(
-        xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr), &std::free);
+        xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr));
     xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c);
     if (!mapping || !symbols) {
         if (symbols)
@@ -74,8 +73,8 @@ void X11GlobalHotKeys::readMasks()
     const int perModifier = mapping->keycodes_per_modifier;
     // The modifier bit whose keys include one that types `keysym`; 0 when none does.
     const auto maskOf = [&](xcb_keysym_t keysym) -> std::uint16_t {
-        const std::unique_ptr<xcb_keycode_t, decltype(&std::free)> codes(
-            xcb_key_symbols_get_keycode(symbols, keysym), &std::free);
+        const XcbReply<xcb_keycode_t> codes(
+            xcb_key_symbols_get_keycode(symbols, keysym));
         if (!codes)
             return 0;
         for (int modifier = 0; modifier < 8; ++modifier)
@@ -127,7 +126,7 @@ std::optional<QString> X11GlobalHotKeys::grab(quint32 id, const KeyCombination& 
     std::optional<QString> refusal;
     QList<std::uint16_t> held;
     for (qsizetype i = 0; i < cookies.size(); ++i) {
-        const XcbReply<xcb_generic_error_t> error(xcb_request_check(c, cookies[i]), &std::free);
+        const XcbReply<xcb_generic_error_t> error(xcb_request_check(c, cookies[i]));
         if (!error) {
             held.append(variants[i]);
             continue;

@@ -1,6 +1,7 @@
 #include "X11Pasteboard.h"
 
 #include "X11Display.h"
+#include "XcbReply.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QMimeData>
@@ -18,8 +19,6 @@ namespace quorvelle {
 
 namespace {
 
-template <typename T> using XcbPointer = std::unique_ptr<T, decltype(&std::free)>;
-
 const QString kUtf8Text = QStringLiteral("text/plain;charset=utf-8");
 
 // One property of a window, as bytes; empty when absent.
@@ -28,7 +27,7 @@ QByteArray windowProperty(xcb_connection_t* c, std::uint32_t window, std::uint32
     if (property == XCB_ATOM_NONE)
         return {};
     const xcb_get_property_cookie_t cookie = xcb_get_property(c, 0, window, property, type, 0, 1024);
-    const XcbPointer<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr), &std::free);
+    const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr));
     if (!reply)
         return {};
     return QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),

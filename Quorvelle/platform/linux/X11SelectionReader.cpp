@@ -1,5 +1,7 @@
 #include "X11SelectionReader.h"
 
+#include "XcbReply.h"
+
 #include <xcb/xcb.h>
 
 #include <poll.h>
@@ -10,8 +12,6 @@
 namespace quorvelle {
 
 namespace {
-
-template <typename T> using XcbPointer = std::unique_ptr<T, decltype(&std::free)>;
 
 // Many programs offer a few dozen targets; a list far longer than that is not worth naming.
 constexpr qsizetype kMaxTargets = 256;
@@ -68,7 +68,7 @@ std::uint32_t X11SelectionReader::atom(const QByteArray& name)
     if (const auto found = m_atoms.constFind(name); found != m_atoms.constEnd())
         return *found;
     const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(m_connection, 0, quint16(name.size()), name.constData());
-    const XcbPointer<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(m_connection, cookie, nullptr), &std::free);
+    const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(m_connection, cookie, nullptr));
     if (!reply)
         return XCB_ATOM_NONE;
     m_atoms.insert(name, reply->atom);
@@ -101,8 +101,7 @@ std::optional<X11SelectionReader::Reply> X11SelectionReader::takeProperty()
     // Deleting as we read tells an owner sending in pieces that we want the next one.
     const xcb_get_property_cookie_t cookie = xcb_get_property(
         m_connection, 1, m_window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, std::uint32_t(kMaxBytes / 4));
-    const XcbPointer<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_connection, cookie, nullptr),
-                                                     &std::free);
+    const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_connection, cookie, nullptr));
     if (!reply || reply->bytes_after > 0)
         return std::nullopt;
     Reply taken;
@@ -128,7 +127,7 @@ std::optional<X11SelectionReader::Reply> X11SelectionReader::convert(std::uint32
     xcb_convert_selection(m_connection, m_window, selection, target, property, XCB_CURRENT_TIME);
     xcb_flush(m_connection);
 
-    const XcbPointer<xcb_generic_event_t> answer(
+    const XcbReply<xcb_generic_event_t> answer(
         static_cast<xcb_generic_event_t*>(waitFor(
             [&](xcb_generic_event_t* event) {
                 if ((event->response_type & 0x7f) != XCB_SELECTION_NOTIFY)
@@ -136,8 +135,7 @@ std::optional<X11SelectionReader::Reply> X11SelectionReader::convert(std::uint32
                 const auto* notify = reinterpret_cast<xcb_selection_notify_event_t*>(event);
                 return notify->requestor == m_window && notify->selection == selection;
             },
-            deadline)),
-        &std::free);
+            deadline)));
     if (!answer || reinterpret_cast<xcb_selection_notify_event_t*>(answer.get())->property == XCB_ATOM_NONE)
         return std::nullopt;
     std::optional<Reply> reply = takeProperty();
@@ -147,7 +145,7 @@ std::optional<X11SelectionReader::Reply> X11SelectionReader::convert(std::uint32
     // Sent in pieces: each new value of the property is the next piece, an empty one the end.
     Reply whole;
     for (;;) {
-        const XcbPointer<xcb_generic_event_t> piece(
+        const XcbReply<xcb_generic_event_t> piece(
             static_cast<xcb_generic_event_t*>(waitFor(
                 [&](xcb_generic_event_t* event) {
                     if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
@@ -156,8 +154,7 @@ std::optional<X11SelectionReader::Reply> X11SelectionReader::convert(std::uint32
                     return notify->window == m_window && notify->atom == property
                            && notify->state == XCB_PROPERTY_NEW_VALUE;
                 },
-                deadline)),
-            &std::free);
+                deadline)));
         if (!piece)
             return std::nullopt;
         std::optional<Reply> next = takeProperty();
@@ -189,8 +186,7 @@ std::optional<QByteArrayList> X11SelectionReader::targets(std::chrono::milliseco
         cookies.append(xcb_get_atom_name(m_connection, atoms[i]));
     QByteArrayList names;
     for (const xcb_get_atom_name_cookie_t& cookie : std::as_const(cookies)) {
-        const XcbPointer<xcb_get_atom_name_reply_t> name(xcb_get_atom_name_reply(m_connection, cookie, nullptr),
-                                                         &std::free);
+        const XcbReply<xcb_get_atom_name_reply_t> name(xcb_get_atom_name_reply(m_connection, cookie, nullptr));
         if (name)
             names.append(QByteArray(xcb_get_atom_name_name(name.get()), xcb_get_atom_name_name_length(name.get())));
     }

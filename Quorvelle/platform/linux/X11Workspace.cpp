@@ -3,6 +3,7 @@
 #include "DesktopEntryIcons.h"
 #include "GioLaunch.h"
 #include "X11Display.h"
+#include "XcbReply.h"
 
 #include <xcb/xcb.h>
 
@@ -17,12 +18,8 @@ namespace {
 // Window properties are short texts; a longer value is cut, which only weakens the match.
 constexpr uint32_t kPropertyWords = 256;
 
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-using PropertyReply = std::unique_ptr<xcb_get_property_reply_t, FreeReply>;
 
-QByteArray bytesOf(const PropertyReply& reply)
+QByteArray bytesOf(const XcbReply<xcb_get_property_reply_t>& reply)
 {
     if (!reply || reply->format != 8)
         return {};
@@ -69,7 +66,7 @@ bool X11Workspace::activateRunningApplication(const QString& desktopID)
     const QString startupWMClass
         = entry ? DesktopEntryIcons::entryKey(*entry, QLatin1String("StartupWMClass")).value_or(QString()) : QString();
 
-    const PropertyReply list(xcb_get_property_reply(
+    const XcbReply<xcb_get_property_reply_t> list(xcb_get_property_reply(
         c, xcb_get_property(c, 0, root, clientList, XCB_ATOM_WINDOW, 0, 65536), nullptr));
     if (!list || list->format != 32)
         return false;
@@ -91,8 +88,8 @@ bool X11Workspace::activateRunningApplication(const QString& desktopID)
     }
     xcb_window_t found = 0;
     for (const Asked& a : asked) {
-        const PropertyReply gtk(xcb_get_property_reply(c, a.gtk, nullptr));
-        const PropertyReply wmClass(xcb_get_property_reply(c, a.wmClass, nullptr));
+        const XcbReply<xcb_get_property_reply_t> gtk(xcb_get_property_reply(c, a.gtk, nullptr));
+        const XcbReply<xcb_get_property_reply_t> wmClass(xcb_get_property_reply(c, a.wmClass, nullptr));
         // Every reply is taken, also after a match, so none is left waiting on the connection.
         if (!found && windowMatches(desktopID, startupWMClass, bytesOf(gtk), bytesOf(wmClass)))
             found = a.window;

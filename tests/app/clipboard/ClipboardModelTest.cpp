@@ -12,6 +12,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtGui/QImage>
+#include <QtTest/QSignalSpy>
 
 #include <gtest/gtest.h>
 

@@ -25,7 +25,7 @@ const QString kCpu = "a0000000-0000-4000-8000-000000000004";
 
 // Clock, then an entry naming a kind this version does not know (it draws nothing), then weather
 // and cpu.
-const QByteArray kProfiles = R"([
+const QByteArray kViewStateProfiles = R"([
   {"id": "11111111-1111-4111-8111-111111111111", "name": "Laptop", "items": [
     {"id": "a0000000-0000-4000-8000-000000000001", "widget": "clock"},
     {"id": "a0000000-0000-4000-8000-000000000002", "widget": "sundial"},
@@ -37,7 +37,7 @@ class DockViewStateTest : public testing::Test {
 protected:
     DockViewStateTest()
     {
-        profilesPath = home.write(".local/share/Pellandrine/profiles.json", kProfiles);
+        profilesPath = home.write(".local/share/Pellandrine/profiles.json", kViewStateProfiles);
         const Platform& p = fakes.platform;
         model = std::make_unique<AppModel>(
             AppModel::Services{*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem});

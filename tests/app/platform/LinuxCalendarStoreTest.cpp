@@ -19,7 +19,7 @@ using namespace testing_support;
 
 namespace {
 
-const QTimeZone kBerlin("Europe/Berlin");
+const QTimeZone kStoreBerlin("Europe/Berlin");
 
 QByteArray oneEvent(const QString& uid, const QString& start, const QStringList& more = {})
 {
@@ -33,8 +33,8 @@ protected:
     {
         std::optional<CalendarStore::Events> answer;
         QObject context;
-        store.fetchEvents(QDateTime(QDate(2026, 12, 12), QTime(0, 0), kBerlin),
-            QDateTime(QDate(2026, 12, 14), QTime(0, 0), kBerlin), &context,
+        store.fetchEvents(QDateTime(QDate(2026, 12, 12), QTime(0, 0), kStoreBerlin),
+            QDateTime(QDate(2026, 12, 14), QTime(0, 0), kStoreBerlin), &context,
             [&](CalendarStore::Events events) { answer = std::move(events); });
         EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 30'000));
         return answer.value_or(std::nullopt);
@@ -53,7 +53,7 @@ protected:
     FakePaths paths { home };
     FakeUserDefaults defaults;
     FakeSystemLog log;
-    LinuxCalendarStore store { paths, defaults, log, kBerlin };
+    LinuxCalendarStore store { paths, defaults, log, kStoreBerlin };
 };
 
 TEST_F(LinuxCalendarStoreTest, NoCalendarMeansNoAccess)
@@ -166,7 +166,7 @@ TEST_F(LinuxCalendarStoreTest, AnswersInOrderAndOnlyToLiveAskers)
     QStringList order;
     auto gone = std::make_unique<QObject>();
     QObject alive;
-    const QDateTime start(QDate(2026, 12, 12), QTime(0, 0), kBerlin);
+    const QDateTime start(QDate(2026, 12, 12), QTime(0, 0), kStoreBerlin);
     store.fetchEvents(start, start.addDays(2), &alive, [&](auto) { order.append("first"); });
     store.fetchEvents(start, start.addDays(2), gone.get(), [&](auto) { order.append("gone"); });
     store.fetchEvents(start, start.addDays(2), &alive, [&](auto) { order.append("third"); });

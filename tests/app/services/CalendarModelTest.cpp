@@ -14,11 +14,11 @@ using namespace testing_support;
 
 namespace {
 
-const QTimeZone kBerlin("Europe/Berlin");
+const QTimeZone kModelBerlin("Europe/Berlin");
 
 QDateTime berlin(int month, int day, int hour, int minute = 0)
 {
-    return QDateTime(QDate(2026, month, day), QTime(hour, minute), kBerlin);
+    return QDateTime(QDate(2026, month, day), QTime(hour, minute), kModelBerlin);
 }
 
 CalendarStoreEvent stored(const QString& id, const QDateTime& start, const QDateTime& end, bool isAllDay = false)
@@ -46,7 +46,7 @@ protected:
 
     CalendarModel& makeModel()
     {
-        model = std::make_unique<CalendarModel>(store, clock, scheduler, kBerlin);
+        model = std::make_unique<CalendarModel>(store, clock, scheduler, kModelBerlin);
         return *model;
     }
 

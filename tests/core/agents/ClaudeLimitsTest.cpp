@@ -1,5 +1,6 @@
 #include <PellandrineCore/agents/ClaudeLimits.h>
 
+#include "support/JsonText.h"
 #include "AgentFixtures.h"
 #include "support/TempHome.h"
 
@@ -12,10 +13,6 @@ using namespace pellandrine;
 
 namespace {
 
-QJsonObject json(const char* text)
-{
-    return QJsonDocument::fromJson(text).object();
-}
 
 QDateTime epoch(qint64 msecs)
 {
@@ -48,7 +45,7 @@ TEST(ClaudeLimitsTest, WindowsFromTheStatusLineInput)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
-        EXPECT_EQ(ClaudeLimits::parseLimits(json(c.input), asOf), c.expected);
+        EXPECT_EQ(ClaudeLimits::parseLimits(testing_support::jsonObject(c.input), asOf), c.expected);
     }
 }
 

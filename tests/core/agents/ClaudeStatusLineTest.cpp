@@ -1,5 +1,6 @@
 #include <PellandrineCore/agents/ClaudeStatusLine.h>
 
+#include "support/JsonText.h"
 #include "support/TempHome.h"
 
 #include <QtCore/QDir>
@@ -19,10 +20,6 @@ namespace {
 const QString kScript = QStringLiteral("/home/me/.local/share/Pellandrine/claude-statusline.sh");
 const QString kQuoted = QStringLiteral("'/home/me/.local/share/Pellandrine/claude-statusline.sh'");
 
-QJsonObject json(const char* text)
-{
-    return QJsonDocument::fromJson(text).object();
-}
 
 SavedCommand saved(const QString& command)
 {
@@ -115,13 +112,13 @@ TEST(ClaudeStatusLineTest, InstallKeepsTheUsersCommandAndNeverOurOwn)
         QJsonObject expected;
         std::optional<QString> previous;
     } cases[] = {
-        {"no status line", json(R"({"theme":"dark"})"),
+        {"no status line", testing_support::jsonObject(R"({"theme":"dark"})"),
          QJsonObject{{"theme", "dark"}, {"statusLine", QJsonObject{{"type", "command"}, {"command", kQuoted}}}},
          std::nullopt},
-        {"a status line of another kind", json(R"({"statusLine":"yes"})"),
+        {"a status line of another kind", testing_support::jsonObject(R"({"statusLine":"yes"})"),
          QJsonObject{{"statusLine", QJsonObject{{"type", "command"}, {"command", kQuoted}}}}, std::nullopt},
         {"the user's command",
-         json(R"({"statusLine":{"type":"static","command":"~/bin/line.sh","padding":2}})"),
+         testing_support::jsonObject(R"({"statusLine":{"type":"static","command":"~/bin/line.sh","padding":2}})"),
          QJsonObject{{"statusLine", QJsonObject{{"type", "command"}, {"command", kQuoted}, {"padding", 2}}}},
          QStringLiteral("~/bin/line.sh")},
         {"already installed",
@@ -150,7 +147,7 @@ TEST(ClaudeStatusLineTest, RestorePutsBackOnlyWhatIsSafe)
     const QJsonObject removed{{"model", "x"}};
     const QJsonObject restoredMine{
         {"model", "x"}, {"statusLine", QJsonObject{{"type", "command"}, {"command", "~/bin/line.sh"}, {"padding", 0}}}};
-    const QJsonObject elsewhere = json(R"({"statusLine":{"type":"command","command":"other.sh"}})");
+    const QJsonObject elsewhere = testing_support::jsonObject(R"({"statusLine":{"type":"command","command":"other.sh"}})");
     const struct {
         const char* name;
         QJsonObject settings;

@@ -4,6 +4,8 @@
 
 #include <QtCore/QTimeZone>
 
+#include "support/TestDates.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -12,10 +14,7 @@ using namespace pellandrine;
 
 namespace {
 
-QDateTime utc(int y, int mo, int d, int h, int mi, int s = 0)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), QTimeZone::utc());
-}
+using testing_support::utc;
 
 QDateTime local(const QTimeZone& zone, int y, int mo, int d, int h, int mi, int s = 0)
 {

@@ -2,16 +2,15 @@
 
 #include <QtCore/QTimeZone>
 
+#include "support/TestDates.h"
+
 #include <gtest/gtest.h>
 
 using namespace pellandrine;
 
 namespace {
 
-QDateTime utc(int y, int mo, int d, int h, int mi, int s, int ms = 0)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), QTimeZone::utc());
-}
+using testing_support::utc;
 
 } // namespace
 

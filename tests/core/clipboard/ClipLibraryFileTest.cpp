@@ -21,7 +21,7 @@ using testing_support::TempHome;
 
 namespace {
 
-const QUuid kWork(QStringLiteral("0f1e2d3c-4b5a-4978-8695-a4b3c2d1e0f9"));
+const QUuid kFileWork(QStringLiteral("0f1e2d3c-4b5a-4978-8695-a4b3c2d1e0f9"));
 const QUuid kCafe(QStringLiteral("1a2b3c4d-5e6f-4a7b-8c9d-0e1f2a3b4c5d"));
 
 QByteArray readAll(const QString& path)
@@ -48,7 +48,7 @@ ClipboardLibrary smallLibrary()
     note.sourceBundleID = QStringLiteral("org.gnome.TextEditor");
     note.createdAt = QDateTime(QDate(2026, 5, 1), QTime(11, 59, 30), QTimeZone::utc());
     note.isPinned = true;
-    note.collectionIDs = {kCafe, kWork};
+    note.collectionIDs = {kCafe, kFileWork};
 
     ClipItem address;
     address.id = QUuid(QStringLiteral("bbbbbbbb-0000-4000-8000-000000000002"));
@@ -64,7 +64,7 @@ ClipboardLibrary smallLibrary()
     picture.createdAt = QDateTime(QDate(2026, 4, 30), QTime(23, 5, 9), QTimeZone::utc());
 
     return ClipboardLibrary{{note, address, picture},
-                            {ClipCollection{kWork, QStringLiteral("Work / Ideas")}, ClipCollection{kCafe, QStringLiteral("Café")}}};
+                            {ClipCollection{kFileWork, QStringLiteral("Work / Ideas")}, ClipCollection{kCafe, QStringLiteral("Café")}}};
 }
 
 // The exact bytes of smallLibrary() on disk: sorted keys with "collections" first, upper-case
@@ -196,7 +196,7 @@ TEST_F(ClipLibraryFileTest, ReadsWhatOlderOrNewerWritersLeave)
     const ClipItem& clip = loaded.value().items.first();
     EXPECT_FALSE(clip.text.has_value());
     EXPECT_EQ(clip.id, QUuid(QStringLiteral("AAAAAAAA-0000-4000-8000-00000000000A")));
-    EXPECT_EQ(clip.collectionIDs, QSet<QUuid>{kWork});
+    EXPECT_EQ(clip.collectionIDs, QSet<QUuid>{kFileWork});
 
     // The unknown key is not carried into the next save.
     ASSERT_FALSE(store.save(loaded.value()));
@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLibrary{"CollectionWithoutName",
                    [] {
                        QJsonObject library = validObject();
-                       library.insert("collections", QJsonArray{QJsonObject{{"id", kWork.toString(QUuid::WithoutBraces)}}});
+                       library.insert("collections", QJsonArray{QJsonObject{{"id", kFileWork.toString(QUuid::WithoutBraces)}}});
                        return QJsonValue(library);
                    }},
         BadLibrary{"ClipNotAnObject",
@@ -307,7 +307,7 @@ TEST_F(ClipLibraryFileTest, RepeatedIdentifiersGetNewOnesAndNothingIsLost)
         clip.insert(QStringLiteral("id"), QStringLiteral("AAAAAAAA-0000-4000-8000-000000000001"));
     });
     QJsonArray collections = object.value(QStringLiteral("collections")).toArray();
-    collections.append(QJsonObject{{"id", JsonFields::uuidText(kWork)}, {"name", "Work again"}});
+    collections.append(QJsonObject{{"id", JsonFields::uuidText(kFileWork)}, {"name", "Work again"}});
     object.insert(QStringLiteral("collections"), collections);
     ASSERT_TRUE(writeAll(path, QJsonDocument(object).toJson()));
 
@@ -320,8 +320,8 @@ TEST_F(ClipLibraryFileTest, RepeatedIdentifiersGetNewOnesAndNothingIsLost)
     EXPECT_FALSE(library.items.at(1).id.isNull());
     EXPECT_EQ(library.items.at(1).text, QStringLiteral("https://example.com/a?b=1"));
     ASSERT_EQ(library.collections.size(), 3);
-    EXPECT_EQ(library.collections.at(0).id, kWork);
-    EXPECT_NE(library.collections.at(2).id, kWork);
+    EXPECT_EQ(library.collections.at(0).id, kFileWork);
+    EXPECT_NE(library.collections.at(2).id, kFileWork);
     EXPECT_EQ(library.collections.at(2).name, QStringLiteral("Work again"));
 }
 
@@ -358,13 +358,13 @@ TEST(ClipRecordsTest, EqualityAndHashCoverEveryField)
         EXPECT_NE(other, base);
     }
     ClipItem same = base;
-    same.collectionIDs = {kWork, kCafe};
+    same.collectionIDs = {kFileWork, kCafe};
     EXPECT_EQ(same, base);
     EXPECT_EQ(qHash(same), qHash(base));
 
-    EXPECT_EQ((ClipCollection{kWork, "a"}), (ClipCollection{kWork, "a"}));
-    EXPECT_NE((ClipCollection{kWork, "a"}), (ClipCollection{kWork, "b"}));
-    EXPECT_EQ(qHash(ClipCollection{kWork, "a"}), qHash(ClipCollection{kWork, "a"}));
+    EXPECT_EQ((ClipCollection{kFileWork, "a"}), (ClipCollection{kFileWork, "a"}));
+    EXPECT_NE((ClipCollection{kFileWork, "a"}), (ClipCollection{kFileWork, "b"}));
+    EXPECT_EQ(qHash(ClipCollection{kFileWork, "a"}), qHash(ClipCollection{kFileWork, "a"}));
 }
 
 } // namespace

@@ -9,12 +9,12 @@ using namespace clip_fixtures;
 
 namespace {
 
-const QUuid kCollection = QUuid::createUuid();
+const QUuid kInsertCollection = QUuid::createUuid();
 
 TEST(ClipboardLibraryInsert, RepeatedCopyFoldsIntoTheOldClipKeepingItsIdentityPinAndCollections)
 {
-    const ClipItem third = collected(pinned(text("hello", 30)), kCollection);
-    ClipboardLibrary library{{text("a", 10), text("b", 20), third, text("c", 40)}, {{kCollection, "Work"}}};
+    const ClipItem third = collected(pinned(text("hello", 30)), kInsertCollection);
+    ClipboardLibrary library{{text("a", 10), text("b", 20), third, text("c", 40)}, {{kInsertCollection, "Work"}}};
 
     ClipItem again = text("hello");
     again.sourceBundleID = QStringLiteral("org.kde.kate");
@@ -25,7 +25,7 @@ TEST(ClipboardLibraryInsert, RepeatedCopyFoldsIntoTheOldClipKeepingItsIdentityPi
     const ClipItem& front = library.items.first();
     EXPECT_EQ(front.id, third.id);
     EXPECT_TRUE(front.isPinned);
-    EXPECT_EQ(front.collectionIDs, QSet<QUuid>{kCollection});
+    EXPECT_EQ(front.collectionIDs, QSet<QUuid>{kInsertCollection});
     EXPECT_EQ(front.createdAt, kNow);
     EXPECT_EQ(front.sourceBundleID, QStringLiteral("org.kde.kate"));
     EXPECT_EQ(library.items.count(front), 1);
@@ -88,7 +88,7 @@ TEST(ClipboardLibraryInsert, LimitZeroOrBelowKeepsOnlyKeptClips)
 {
     for (const int limit : {0, -5}) {
         const ClipItem older = text("old", 20);
-        const ClipItem keep = collected(text("kept", 10), kCollection);
+        const ClipItem keep = collected(text("kept", 10), kInsertCollection);
         ClipboardLibrary library{{keep, older}, {}};
         const ClipItem fresh = text("new");
         const QList<ClipItem> removed = library.insert(fresh, limit);

@@ -1,6 +1,7 @@
 #include <PellandrineCore/dock/DockWidget.h>
 #include <PellandrineCore/system/LatencyProbe.h>
 
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 
 #include <gtest/gtest.h>

@@ -10,9 +10,9 @@ namespace {
 
 // A 1440 x 900 primary screen with a 25-point panel at the top, and a 1920 x 1080 screen to its right
 // with a 40-point panel at the bottom. Qt coordinates: y grows downwards.
-const ScreenArea kPrimary { QRectF(0, 0, 1440, 900), QRectF(0, 25, 1440, 875) };
-const ScreenArea kSecond { QRectF(1440, 0, 1920, 1080), QRectF(1440, 0, 1920, 1040) };
-const QList<ScreenArea> kScreens { kPrimary, kSecond };
+const ScreenArea kPrimaryScreen { QRectF(0, 0, 1440, 900), QRectF(0, 25, 1440, 875) };
+const ScreenArea kSecondScreen { QRectF(1440, 0, 1920, 1080), QRectF(1440, 0, 1920, 1040) };
+const QList<ScreenArea> kScreens { kPrimaryScreen, kSecondScreen };
 
 struct PopoverCase {
     const char* name;

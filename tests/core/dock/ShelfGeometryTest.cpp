@@ -11,27 +11,27 @@ namespace {
 
 // A 1440 x 900 primary screen with a 30-point panel at the top, and a 1920 x 1080 screen to its
 // right without one.
-const ScreenArea kPrimary { QRectF(0, 0, 1440, 900), QRectF(0, 30, 1440, 870) };
-const ScreenArea kSecond { QRectF(1440, 0, 1920, 1080), QRectF(1440, 0, 1920, 1040) };
+const ScreenArea kShelfPrimary { QRectF(0, 0, 1440, 900), QRectF(0, 30, 1440, 870) };
+const ScreenArea kShelfSecond { QRectF(1440, 0, 1920, 1080), QRectF(1440, 0, 1920, 1040) };
 
 TEST(ShelfGeometry, OpensOnThePointersScreenElseTheFirst)
 {
-    EXPECT_EQ(ShelfGeometry::screenFor({ kPrimary, kSecond }, { 2000, 500 })->frame, kSecond.frame);
-    EXPECT_EQ(ShelfGeometry::screenFor({ kPrimary, kSecond }, { -50, 500 })->frame, kPrimary.frame);
+    EXPECT_EQ(ShelfGeometry::screenFor({ kShelfPrimary, kShelfSecond }, { 2000, 500 })->frame, kShelfSecond.frame);
+    EXPECT_EQ(ShelfGeometry::screenFor({ kShelfPrimary, kShelfSecond }, { -50, 500 })->frame, kShelfPrimary.frame);
     EXPECT_FALSE(ShelfGeometry::screenFor({}, { 0, 0 }).has_value());
 }
 
 TEST(ShelfGeometry, TopInsetIsThePanelAtTheTopAndAtLeast24)
 {
-    EXPECT_EQ(ShelfGeometry::topInset(kPrimary), 30);
-    EXPECT_EQ(ShelfGeometry::topInset(kSecond), 24);
+    EXPECT_EQ(ShelfGeometry::topInset(kShelfPrimary), 30);
+    EXPECT_EQ(ShelfGeometry::topInset(kShelfSecond), 24);
     // A panel of 10 points is under the minimum.
     EXPECT_EQ(ShelfGeometry::topInset({ QRectF(0, 0, 800, 600), QRectF(0, 10, 800, 590) }), 24);
 }
 
 TEST(ShelfGeometry, PanelAndShelfHangFromTheTopCentre)
 {
-    const QRectF panel = ShelfGeometry::panelFrame(kSecond, 24);
+    const QRectF panel = ShelfGeometry::panelFrame(kShelfSecond, 24);
     EXPECT_EQ(panel, QRectF(1440 + 960 - 425, 0, 850, 24 + 318 + 50));
     EXPECT_EQ(ShelfGeometry::shelfRect(panel, 24, true), QRectF(1440 + 960 - 390, 0, 780, 342));
     EXPECT_EQ(ShelfGeometry::shelfRect(panel, 24, false), QRectF(1440 + 960 - 115, 0, 230, 58));
@@ -42,7 +42,7 @@ TEST(ShelfGeometry, PanelAndShelfHangFromTheTopCentre)
 
 TEST(ShelfGeometry, ZonesAroundTheShelfAndTheStrip)
 {
-    const QRect sensor = ShelfGeometry::sensorFrame(kPrimary);
+    const QRect sensor = ShelfGeometry::sensorFrame(kShelfPrimary);
     EXPECT_EQ(sensor, QRect(590, 0, 260, 2));
     const QRectF collapsed(605, 0, 230, 58);
     // The strip is wider than the collapsed shelf: the zone spans it, 20 wider on each side, 8 lower.

@@ -1,0 +1,52 @@
+#include "FakeFloatingWindows.h"
+
+namespace testing_support {
+
+void FakeEdgeStrip::setFrame(const QRect& rect)
+{
+    frame = rect;
+}
+
+void FakeEdgeStrip::orderIn()
+{
+    orderedIn = true;
+}
+
+void FakeEdgeStrip::orderOut()
+{
+    orderedIn = false;
+}
+
+bool FakeEdgeStrip::isOrderedIn() const
+{
+    return orderedIn;
+}
+
+void FakeEdgeStrip::raise()
+{
+    ++raises;
+}
+
+bool FakeFloatingWindows::isAvailable() const
+{
+    return true;
+}
+
+void FakeFloatingWindows::prepareToShow(QWindow& window, Role role, bool activate)
+{
+    preparations.append({ &window, role, activate });
+}
+
+void FakeFloatingWindows::setInputRegion(QWindow& window, const QRegion& region)
+{
+    inputRegions.insert(&window, region);
+}
+
+std::unique_ptr<quorvelle::EdgeStrip> FakeFloatingWindows::createEdgeStrip()
+{
+    auto strip = std::make_unique<FakeEdgeStrip>();
+    strips.append(strip.get());
+    return strip;
+}
+
+} // namespace testing_support

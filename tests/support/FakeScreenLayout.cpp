@@ -1,0 +1,15 @@
+#include "FakeScreenLayout.h"
+
+namespace testing_support {
+
+QList<pellandrine::ScreenArea> FakeScreenLayout::screens() const
+{
+    return areas;
+}
+
+QPointF FakeScreenLayout::pointer() const
+{
+    return pointerAt;
+}
+
+} // namespace testing_support
