@@ -2,8 +2,8 @@
 
 #include "platform/Clock.h"
 #include "platform/Scheduler.h"
+#include "shell/BackgroundWork.h"
 
-#include <QtConcurrent/QtConcurrentRun>
 #include <QtCore/QThread>
 
 namespace quorvelle {
@@ -27,14 +27,17 @@ SystemMonitor::SystemMonitor(SystemCounters& counters, const Clock& clock, Sched
     , m_counters(counters)
     , m_clock(clock)
     , m_scheduler(scheduler)
+    , m_diskPool(std::make_unique<QThreadPool>())
 {
+    m_diskPool->setMaxThreadCount(1);
     if (const auto memory = m_counters.memory())
         m_memoryTotalBytes = memory->totalBytes;
 }
 
 SystemMonitor::~SystemMonitor()
 {
-    m_diskRead.waitForFinished();
+    // The read borrows the counters: let it end first, but not for ever (a hung mount).
+    BackgroundWork::finish(m_diskPool, std::chrono::seconds(2));
 }
 
 void SystemMonitor::start()
@@ -91,11 +94,12 @@ void SystemMonitor::readDiskCapacity()
     // Stamped when the read starts, so a slow or failed read is not retried before a minute.
     m_lastDiskSample = now;
     const SystemCounters* counters = &m_counters;
-    m_diskRead = QtConcurrent::run([counters] { return counters->rootDiskSpace(); });
-    m_diskRead.then(this, [this](const std::optional<DiskSpace>& space) {
-        if (space)
-            setDisk(*space);
-    });
+    BackgroundWork::run(
+        this, m_diskPool.get(), [counters] { return counters->rootDiskSpace(); },
+        [this](const std::optional<DiskSpace>& space) {
+            if (space)
+                setDisk(*space);
+        });
 }
 
 void SystemMonitor::sampleNetwork()

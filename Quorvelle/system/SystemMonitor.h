@@ -3,11 +3,12 @@
 #include "platform/SystemCounters.h"
 
 #include <QtCore/QDateTime>
-#include <QtCore/QFuture>
 #include <QtCore/QList>
 #include <QtCore/QObject>
+#include <QtCore/QThreadPool>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
 
 namespace quorvelle {
@@ -43,7 +44,8 @@ public:
     // Reads the memory total at once; samples nothing until start(). The counters, clock and
     // scheduler must outlive the monitor.
     SystemMonitor(SystemCounters& counters, const Clock& clock, Scheduler& scheduler, QObject* parent = nullptr);
-    // Waits for a disk read that is still running, which uses the counters.
+    // Waits a little for a disk read that is still running, which uses the counters; its answer is
+    // dropped.
     ~SystemMonitor() override;
 
     // Samples at once, then every 2 seconds for the life of the monitor. A second call does nothing.
@@ -109,7 +111,8 @@ private:
     };
     std::optional<NetworkSample> m_lastNetwork;
     std::optional<QDateTime> m_lastDiskSample;
-    QFuture<std::optional<DiskSpace>> m_diskRead;
+    // Its own single thread, so a disk that stops answering holds up nothing else.
+    std::unique_ptr<QThreadPool> m_diskPool;
 };
 
 } // namespace quorvelle

@@ -1,8 +1,9 @@
 #include "RecentDownloads.h"
 
+#include "shell/BackgroundWork.h"
+
 #include <PellandrineCore/utilities/RecentFiles.h>
 
-#include <QtConcurrent/QtConcurrentRun>
 #include <QtCore/QDir>
 #include <QtCore/QThread>
 #include <QtGui/QDesktopServices>
@@ -15,33 +16,30 @@ RecentDownloads::RecentDownloads(QString folder, QObject* parent)
 {
 }
 
-RecentDownloads::~RecentDownloads()
-{
-    m_listing.waitForFinished();
-}
-
 void RecentDownloads::load()
 {
     Q_ASSERT(QThread::currentThread() == thread());
     if (m_isLoading)
         return;
     setLoading(true);
-    m_listing = QtConcurrent::run([folder = m_folder] { return pellandrine::RecentFiles::newest(QDir(folder), count); });
-    m_listing.then(this, [this](const QStringList& paths) {
-        QList<QUrl> files;
-        files.reserve(paths.size());
-        for (const QString& path : paths)
-            files.append(QUrl::fromLocalFile(path));
-        if (files != m_files) {
-            m_files = files;
-            emit filesChanged();
-        }
-        if (!m_hasLoaded) {
-            m_hasLoaded = true;
-            emit hasLoadedChanged();
-        }
-        setLoading(false);
-    });
+    BackgroundWork::run(
+        this, QThreadPool::globalInstance(),
+        [folder = m_folder] { return pellandrine::RecentFiles::newest(QDir(folder), count); },
+        [this](const QStringList& paths) {
+            QList<QUrl> files;
+            files.reserve(paths.size());
+            for (const QString& path : paths)
+                files.append(QUrl::fromLocalFile(path));
+            if (files != m_files) {
+                m_files = files;
+                emit filesChanged();
+            }
+            if (!m_hasLoaded) {
+                m_hasLoaded = true;
+                emit hasLoadedChanged();
+            }
+            setLoading(false);
+        });
 }
 
 bool RecentDownloads::open(const QUrl& file) const

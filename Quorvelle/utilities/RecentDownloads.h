@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QtCore/QFuture>
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QUrl>
@@ -22,8 +21,6 @@ public:
     static constexpr int count = 3;
 
     explicit RecentDownloads(QString folder, QObject* parent = nullptr);
-    // Waits for a listing still running.
-    ~RecentDownloads() override;
 
     [[nodiscard]] const QList<QUrl>& files() const { return m_files; }
     [[nodiscard]] bool hasLoaded() const { return m_hasLoaded; }
@@ -49,7 +46,6 @@ private:
     QList<QUrl> m_files;
     bool m_hasLoaded = false;
     bool m_isLoading = false;
-    QFuture<QStringList> m_listing;
 };
 
 } // namespace quorvelle

@@ -1,5 +1,6 @@
 #include "FakeSystemCounters.h"
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QMutexLocker>
 
 namespace testing_support {
@@ -29,7 +30,36 @@ std::optional<quorvelle::DiskSpace> FakeSystemCounters::rootDiskSpace() const
 {
     ++m_diskReads;
     QMutexLocker lock(&m_mutex);
+    ++m_waitingReads;
+    m_gateChanged.wakeAll();
+    while (m_holding)
+        m_gateChanged.wait(&m_mutex);
+    --m_waitingReads;
     return m_disk;
+}
+
+void FakeSystemCounters::holdDiskReads()
+{
+    QMutexLocker lock(&m_mutex);
+    m_holding = true;
+}
+
+void FakeSystemCounters::releaseDiskReads()
+{
+    QMutexLocker lock(&m_mutex);
+    m_holding = false;
+    m_gateChanged.wakeAll();
+}
+
+bool FakeSystemCounters::waitForHeldRead(int msecs)
+{
+    QDeadlineTimer deadline(msecs);
+    QMutexLocker lock(&m_mutex);
+    while (m_waitingReads == 0) {
+        if (!m_gateChanged.wait(&m_mutex, deadline))
+            return false;
+    }
+    return true;
 }
 
 std::optional<pellandrine::BatteryLevel> FakeSystemCounters::batteryLevel()

@@ -8,6 +8,7 @@
 #include <PellandrineCore/system/NetworkCounters.h>
 
 #include <QtCore/QMutex>
+#include <QtCore/QWaitCondition>
 
 #include <atomic>
 #include <optional>
@@ -25,6 +26,11 @@ public:
     // The disk is read on a worker thread: set it through these.
     void setDisk(std::optional<quorvelle::DiskSpace> space);
     [[nodiscard]] int diskReads() const { return m_diskReads; }
+    // While held, a disk read waits inside rootDiskSpace(), as on a disk slow to answer, until
+    // released. waitForHeldRead() blocks until one waits there (false after `msecs`).
+    void holdDiskReads();
+    void releaseDiskReads();
+    [[nodiscard]] bool waitForHeldRead(int msecs = 5000);
 
     [[nodiscard]] std::optional<pellandrine::CpuTicks> cpuTicks() override;
     [[nodiscard]] std::optional<pellandrine::MemoryInfo> memory() override;
@@ -36,6 +42,9 @@ private:
     mutable QMutex m_mutex;
     std::optional<quorvelle::DiskSpace> m_disk = quorvelle::DiskSpace{100'000'000'000, 500'000'000'000};
     mutable std::atomic<int> m_diskReads = 0;
+    mutable QWaitCondition m_gateChanged;
+    bool m_holding = false;
+    mutable int m_waitingReads = 0;
 };
 
 } // namespace testing_support

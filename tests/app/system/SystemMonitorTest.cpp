@@ -6,10 +6,14 @@
 #include "system/SystemMonitor.h"
 #include "system/TileFigures.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
 
 using namespace quorvelle;
 using namespace testing_support;
@@ -160,6 +164,41 @@ TEST_F(SystemMonitorTest, TheDiskIsReadAtMostOnceAMinuteAndKeptWhenAReadFails)
         pass();
     EXPECT_TRUE(awaitDisk(450'000'000'000));
     EXPECT_EQ(counters.diskReads(), 3);
+}
+
+// A disk read still running when the monitor goes: the monitor waits for it a little, its answer
+// reaches nobody, and nothing runs later for the object that is gone.
+TEST(SystemMonitorLifetime, DestroyedDuringADiskReadDropsTheAnswer)
+{
+    for (const bool answersInTime : {true, false}) {
+        SCOPED_TRACE(answersInTime ? "the read ends while the monitor waits" : "the read outlasts the wait");
+        FakeSystemCounters counters;
+        FakeClock clock;
+        FakeScheduler scheduler{&clock};
+        counters.holdDiskReads();
+        auto monitor = std::make_unique<SystemMonitor>(counters, clock, scheduler);
+        QSignalSpy diskChanges(monitor.get(), &SystemMonitor::diskFreeBytesChanged);
+        monitor->start();
+        ASSERT_TRUE(counters.waitForHeldRead());
+
+        std::thread releaser;
+        if (answersInTime) {
+            releaser = std::thread([&counters] {
+                std::this_thread::sleep_for(100ms);
+                counters.releaseDiskReads();
+            });
+        }
+        QElapsedTimer destroying;
+        destroying.start();
+        monitor.reset();
+        // Bounded: a disk that never answers does not hold up quitting.
+        EXPECT_LT(destroying.elapsed(), 4000);
+        if (releaser.joinable())
+            releaser.join();
+        counters.releaseDiskReads();
+        QTest::qWait(100);
+        EXPECT_EQ(diskChanges.count(), 0);
+    }
 }
 
 TEST_F(SystemMonitorTest, RatesOfPassesCloseTogetherDivideByATenthOfASecond)

@@ -1,12 +1,16 @@
 #include "utilities/RecentDownloads.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QSemaphore>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThreadPool>
 #include <QtGui/QDesktopServices>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace quorvelle;
 
@@ -68,6 +72,30 @@ TEST(RecentDownloads, ListsInTheBackgroundAndTellsOfChangesOnly)
     downloads.load();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !downloads.isLoading(); }, 5000));
     EXPECT_EQ(filesChanged.count(), 1);
+}
+
+// Gone before its listing ran: the listing still runs (it holds only the folder's name), and its
+// answer reaches nobody.
+TEST(RecentDownloads, DestroyedDuringAListingDropsTheAnswer)
+{
+    QTemporaryDir temp;
+    write(QDir(temp.path()), "notes.txt", 5);
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    // The one thread is busy until released, so the listing waits its turn behind it.
+    QSemaphore release;
+    pool->start([&release] { release.acquire(); });
+
+    auto downloads = std::make_unique<RecentDownloads>(temp.path());
+    QSignalSpy filesChanged(downloads.get(), &RecentDownloads::filesChanged);
+    downloads->load();
+    downloads.reset();
+    release.release();
+    EXPECT_TRUE(pool->waitForDone(5000));
+    QTest::qWait(50);
+    EXPECT_EQ(filesChanged.count(), 0);
+    pool->setMaxThreadCount(threads);
 }
 
 TEST(RecentDownloads, OpensOnlyWhatItListed)
