@@ -10,15 +10,17 @@ namespace pellandrine {
 std::optional<QString> AgentWatch::Change::line() const
 {
     // Other tools' clocks give the run length: a negative or NaN one still reads as a minute.
-    const QString after = ranFor ? QStringLiteral(" after ") +
-                                       QString::number(std::max<qint64>(1, Saturating::toInt64(*ranFor / 60))) +
-                                       QStringLiteral(" min")
+    const QString after = ranFor ? QStringLiteral(" after ")
+            + QString::number(std::max<qint64>(1, Saturating::toInt64(*ranFor / 60))) + QStringLiteral(" min")
                                  : QString();
     const QString about = detail ? QStringLiteral(" \u00B7 ") + *detail : QString();
     switch (to) {
-    case AgentStatus::needsInput: return QStringLiteral("Waiting for you") + about;
-    case AgentStatus::working: return QStringLiteral("Started working") + about;
-    case AgentStatus::finished: return QStringLiteral("Finished") + after + about;
+    case AgentStatus::needsInput:
+        return QStringLiteral("Waiting for you") + about;
+    case AgentStatus::working:
+        return QStringLiteral("Started working") + about;
+    case AgentStatus::finished:
+        return QStringLiteral("Finished") + after + about;
     case AgentStatus::idle:
         if (from == AgentStatus::needsInput || from == AgentStatus::working)
             return QStringLiteral("Stopped") + after + QStringLiteral(": no activity for 10 min");
@@ -101,7 +103,7 @@ QList<AgentWatch::DigestEntry> AgentWatch::digest(const QDateTime& since, const 
             entries[*known].lines.append(*text);
         } else {
             entryOf.insert(change.sessionID, entries.size());
-            entries.append(DigestEntry{change.sessionID, change.kind, change.project, {*text}});
+            entries.append(DigestEntry { change.sessionID, change.kind, change.project, { *text } });
         }
     }
     return entries;

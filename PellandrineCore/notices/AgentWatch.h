@@ -58,7 +58,10 @@ struct AgentWatch {
     // An application that left the front at most this long ago still counts as looked at.
     static constexpr double focusLingers = 20;
 
-    explicit AgentWatch(const QDateTime& now) : lastLookAt(now) {}
+    explicit AgentWatch(const QDateTime& now)
+        : lastLookAt(now)
+    {
+    }
 
     // Takes in the sessions of one refresh: logs each status change, and starts and ends runs.
     void observe(const QList<AgentSession>& sessions, const QDateTime& now);

@@ -34,7 +34,10 @@ public:
     friend bool operator==(const BuddyAction& a, const BuddyAction& b);
 
 private:
-    explicit BuddyAction(Kind kind) : m_kind(kind) {}
+    explicit BuddyAction(Kind kind)
+        : m_kind(kind)
+    {
+    }
 
     Kind m_kind;
     QUrl m_url;

@@ -10,8 +10,8 @@ namespace BuddyBubbleQueueRules {
 
 bool belongTogether(const BuddyNotice& a, const BuddyNotice& b)
 {
-    return a.sessionID() && b.sessionID() && *a.sessionID() == *b.sessionID() &&
-           std::abs(secondsBetween(a.date(), b.date())) <= BuddyBubbleQueue::mergeWindow;
+    return a.sessionID() && b.sessionID() && *a.sessionID() == *b.sessionID()
+        && std::abs(secondsBetween(a.date(), b.date())) <= BuddyBubbleQueue::mergeWindow;
 }
 
 } // namespace BuddyBubbleQueueRules

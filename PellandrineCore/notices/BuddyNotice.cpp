@@ -7,7 +7,7 @@
 namespace pellandrine {
 
 BuddyNotice::BuddyNotice(QString id, BuddyRule rule, QString title, QString detail, QList<BuddyAction> actions,
-                         std::optional<QString> sessionID, QDateTime date, std::optional<QDateTime> expiresAt)
+    std::optional<QString> sessionID, QDateTime date, std::optional<QDateTime> expiresAt)
     : m_id(std::move(id))
     , m_rule(rule)
     , m_title(std::move(title))
@@ -44,9 +44,8 @@ void BuddyNotice::sortInQueueOrder(QList<BuddyNotice>& notices)
     paired.reserve(static_cast<std::size_t>(notices.size()));
     for (qsizetype i = 0; i < notices.size(); ++i)
         paired.emplace_back(i, notices.at(i));
-    std::sort(paired.begin(), paired.end(), [](const auto& a, const auto& b) {
-        return queueOrder(a.second, a.first, b.second, b.first);
-    });
+    std::sort(paired.begin(), paired.end(),
+        [](const auto& a, const auto& b) { return queueOrder(a.second, a.first, b.second, b.first); });
     notices.clear();
     for (auto& entry : paired)
         notices.append(std::move(entry.second));

@@ -20,7 +20,7 @@ class BuddyNotice {
 public:
     // A notice shows at most two buttons: further actions are dropped here.
     BuddyNotice(QString id, BuddyRule rule, QString title, QString detail, QList<BuddyAction> actions,
-                std::optional<QString> sessionID, QDateTime date, std::optional<QDateTime> expiresAt);
+        std::optional<QString> sessionID, QDateTime date, std::optional<QDateTime> expiresAt);
 
     static constexpr qsizetype maxActions = 2;
 
@@ -47,8 +47,8 @@ public:
 
     // The order of waiting notices, each with its place in the list before sorting: more urgent
     // first, and among equals the earlier place, so sorting by it is stable.
-    [[nodiscard]] static bool queueOrder(const BuddyNotice& a, qsizetype positionA, const BuddyNotice& b,
-                                         qsizetype positionB);
+    [[nodiscard]] static bool queueOrder(
+        const BuddyNotice& a, qsizetype positionA, const BuddyNotice& b, qsizetype positionB);
     // Sorts `notices` in that order.
     static void sortInQueueOrder(QList<BuddyNotice>& notices);
 

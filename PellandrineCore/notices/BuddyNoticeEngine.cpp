@@ -12,8 +12,8 @@ BuddyNoticeEngine::BuddyNoticeEngine(std::optional<QString> lastSummaryDay)
 {
 }
 
-QList<BuddyNotice> BuddyNoticeEngine::step(const BuddySignals& snapshot, const BuddyPolicy& policy,
-                                           const QDateTime& now, const BuddyCalendar& calendar)
+QList<BuddyNotice> BuddyNoticeEngine::step(
+    const BuddySignals& snapshot, const BuddyPolicy& policy, const QDateTime& now, const BuddyCalendar& calendar)
 {
     const QList<BuddyNotice> found = candidates(snapshot, policy.onlyUnfocusedAgents, now, calendar);
     const bool quiet = policy.quietHours && policy.quietHours->contains(now, calendar.zone);
@@ -27,8 +27,8 @@ QList<BuddyNotice> BuddyNoticeEngine::step(const BuddySignals& snapshot, const B
         } else if (quiet) {
             return;
         } else if (snapshot.isFocusRunning) {
-            const bool alreadyHeld = std::any_of(m_held.cbegin(), m_held.cend(),
-                                                 [&](const BuddyNotice& held) { return held.id() == notice.id(); });
+            const bool alreadyHeld = std::any_of(
+                m_held.cbegin(), m_held.cend(), [&](const BuddyNotice& held) { return held.id() == notice.id(); });
             if (!alreadyHeld)
                 m_held.append(notice);
         } else {
@@ -85,17 +85,19 @@ QList<BuddyNotice> BuddyNoticeEngine::step(const BuddySignals& snapshot, const B
         m_held.clear();
     }
 
-    m_lastFired.removeIf([&](const QHash<QString, QDateTime>::iterator& entry) { return secondsBetween(entry.value(), now) >= firingMemory; });
+    m_lastFired.removeIf([&](const QHash<QString, QDateTime>::iterator& entry) {
+        return secondsBetween(entry.value(), now) >= firingMemory;
+    });
 
     std::stable_sort(output.begin(), output.end(),
-                     [](const BuddyNotice& a, const BuddyNotice& b) { return a.priority() > b.priority(); });
+        [](const BuddyNotice& a, const BuddyNotice& b) { return a.priority() > b.priority(); });
     return output;
 }
 
 void BuddyNoticeEngine::snooze(const BuddyNotice& notice, int minutes, const QDateTime& now)
 {
     const QDateTime until = now.addSecs(static_cast<qint64>(minutes) * 60);
-    m_snoozed.insert_or_assign(notice.id(), Snoozed{notice, until});
+    m_snoozed.insert_or_assign(notice.id(), Snoozed { notice, until });
 }
 
 } // namespace pellandrine

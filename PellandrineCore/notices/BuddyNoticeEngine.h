@@ -43,8 +43,8 @@ public:
     // The notices to raise now, urgent first, then important, then info; within one priority the
     // candidates that got through, then those back from a snooze, then those released from the
     // focus hold. Never fails.
-    [[nodiscard]] QList<BuddyNotice> step(const BuddySignals& snapshot, const BuddyPolicy& policy, const QDateTime& now,
-                                          const BuddyCalendar& calendar);
+    [[nodiscard]] QList<BuddyNotice> step(
+        const BuddySignals& snapshot, const BuddyPolicy& policy, const QDateTime& now, const BuddyCalendar& calendar);
     // Brings `notice` back at the first step at least `minutes` minutes after `now`, if it still
     // stands then; replaces an earlier snooze of the same id.
     void snooze(const BuddyNotice& notice, int minutes, const QDateTime& now);
@@ -52,8 +52,8 @@ public:
     // What the rules see in the snapshot, in rule order, before any filtering. Keeps the rules'
     // bookkeeping (run starts, finished runs, the busy spell, the summary day); `step` is its
     // only caller in the application.
-    [[nodiscard]] QList<BuddyNotice> candidates(const BuddySignals& snapshot, bool onlyUnfocusedAgents,
-                                                const QDateTime& now, const BuddyCalendar& calendar);
+    [[nodiscard]] QList<BuddyNotice> candidates(
+        const BuddySignals& snapshot, bool onlyUnfocusedAgents, const QDateTime& now, const BuddyCalendar& calendar);
 
     // The day key of the last day whose summary was offered.
     [[nodiscard]] const std::optional<QString>& lastSummaryDay() const { return m_lastSummaryDay; }
@@ -75,14 +75,13 @@ public:
 
 private:
     void agentCandidates(const AgentSession& session, const BuddySignals& snapshot, bool onlyUnfocusedAgents,
-                         const QDateTime& now, const QString& today, const BuddyCalendar& calendar,
-                         QList<BuddyNotice>& out);
+        const QDateTime& now, const QString& today, const BuddyCalendar& calendar, QList<BuddyNotice>& out);
     void limitCandidates(const BuddySignals& snapshot, const QDateTime& now, const BuddyCalendar& calendar,
-                         QList<BuddyNotice>& out) const;
-    void systemCandidates(const BuddySignals& snapshot, const QDateTime& now, const BuddyCalendar& calendar,
-                          QList<BuddyNotice>& out);
+        QList<BuddyNotice>& out) const;
+    void systemCandidates(
+        const BuddySignals& snapshot, const QDateTime& now, const BuddyCalendar& calendar, QList<BuddyNotice>& out);
     void healthCandidates(const BuddySignals& snapshot, const QDateTime& now, const QString& today,
-                          const BuddyCalendar& calendar, QList<BuddyNotice>& out);
+        const BuddyCalendar& calendar, QList<BuddyNotice>& out);
 
     std::optional<QString> m_lastSummaryDay;
     QList<BuddyNotice> m_held;

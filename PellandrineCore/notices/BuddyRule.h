@@ -14,20 +14,31 @@ namespace pellandrine {
 // The rules that raise notices, each with fixed properties. Declaration order is the order the
 // settings and tests list them in.
 enum class BuddyRule {
-    agentNeedsInput, agentFinished, agentStopped, agentStillWorking, awayDigest,
-    meetingSoon, meetingStart,
-    claudeLimit, codexSession, codexWeek,
-    batteryLow, batteryCritical, diskLow, cpuHigh,
-    water, focusEnded, breakOver, daySummary
+    agentNeedsInput,
+    agentFinished,
+    agentStopped,
+    agentStillWorking,
+    awayDigest,
+    meetingSoon,
+    meetingStart,
+    claudeLimit,
+    codexSession,
+    codexWeek,
+    batteryLow,
+    batteryCritical,
+    diskLow,
+    cpuHigh,
+    water,
+    focusEnded,
+    breakOver,
+    daySummary
 };
 
-inline constexpr std::array<BuddyRule, 18> allBuddyRules{
-    BuddyRule::agentNeedsInput, BuddyRule::agentFinished,  BuddyRule::agentStopped,
-    BuddyRule::agentStillWorking, BuddyRule::awayDigest,   BuddyRule::meetingSoon,
-    BuddyRule::meetingStart,    BuddyRule::claudeLimit,    BuddyRule::codexSession,
-    BuddyRule::codexWeek,       BuddyRule::batteryLow,     BuddyRule::batteryCritical,
-    BuddyRule::diskLow,         BuddyRule::cpuHigh,        BuddyRule::water,
-    BuddyRule::focusEnded,      BuddyRule::breakOver,      BuddyRule::daySummary};
+inline constexpr std::array<BuddyRule, 18> allBuddyRules { BuddyRule::agentNeedsInput, BuddyRule::agentFinished,
+    BuddyRule::agentStopped, BuddyRule::agentStillWorking, BuddyRule::awayDigest, BuddyRule::meetingSoon,
+    BuddyRule::meetingStart, BuddyRule::claudeLimit, BuddyRule::codexSession, BuddyRule::codexWeek,
+    BuddyRule::batteryLow, BuddyRule::batteryCritical, BuddyRule::diskLow, BuddyRule::cpuHigh, BuddyRule::water,
+    BuddyRule::focusEnded, BuddyRule::breakOver, BuddyRule::daySummary };
 
 [[nodiscard]] QString rawValue(BuddyRule rule);
 // Exact, case-sensitive match of a raw value.

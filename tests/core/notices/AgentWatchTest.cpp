@@ -11,7 +11,10 @@ namespace {
 
 using S = AgentStatus;
 
-QDateTime t(int seconds) { return at(10).addSecs(seconds); }
+QDateTime t(int seconds)
+{
+    return at(10).addSecs(seconds);
+}
 
 QStringList lines(const AgentWatch& watch, const QDateTime& since = t(-1), const QSet<AgentKind>& leaveOut = {})
 {
@@ -29,28 +32,26 @@ TEST(AgentWatchTest, RunsCountFromTheFirstWorkingSighting)
         QList<std::pair<int, S>> script;
         QStringList expected;
     } table[] = {
-        {"first sighting logs nothing, the finish counts from it",
-         {{0, S::working}, {754, S::finished}},
-         {"s: Finished after 12 min \u00B7 Editing"}},
-        {"needing input stays in the run",
-         {{0, S::working}, {100, S::needsInput}, {200, S::working}, {630, S::finished}},
-         {"s: Waiting for you \u00B7 Editing", "s: Started working \u00B7 Editing", "s: Finished after 10 min \u00B7 Editing"}},
-        {"a new run starts at the next working sighting",
-         {{0, S::finished}, {100, S::working}, {250, S::finished}},
-         {"s: Started working \u00B7 Editing", "s: Finished after 2 min \u00B7 Editing"}},
-        {"a short run is a minute",
-         {{0, S::working}, {30, S::idle}},
-         {"s: Stopped after 1 min: no activity for 10 min"}},
-        {"finished to idle is no line", {{0, S::working}, {400, S::finished}, {900, S::idle}},
-         {"s: Finished after 6 min \u00B7 Editing"}},
-        {"first seen idle: a finish without a run start has no after part",
-         {{0, S::idle}, {10, S::finished}},
-         {"s: Finished \u00B7 Editing"}},
+        { "first sighting logs nothing, the finish counts from it", { { 0, S::working }, { 754, S::finished } },
+            { "s: Finished after 12 min \u00B7 Editing" } },
+        { "needing input stays in the run",
+            { { 0, S::working }, { 100, S::needsInput }, { 200, S::working }, { 630, S::finished } },
+            { "s: Waiting for you \u00B7 Editing", "s: Started working \u00B7 Editing",
+                "s: Finished after 10 min \u00B7 Editing" } },
+        { "a new run starts at the next working sighting",
+            { { 0, S::finished }, { 100, S::working }, { 250, S::finished } },
+            { "s: Started working \u00B7 Editing", "s: Finished after 2 min \u00B7 Editing" } },
+        { "a short run is a minute", { { 0, S::working }, { 30, S::idle } },
+            { "s: Stopped after 1 min: no activity for 10 min" } },
+        { "finished to idle is no line", { { 0, S::working }, { 400, S::finished }, { 900, S::idle } },
+            { "s: Finished after 6 min \u00B7 Editing" } },
+        { "first seen idle: a finish without a run start has no after part", { { 0, S::idle }, { 10, S::finished } },
+            { "s: Finished \u00B7 Editing" } },
     };
     for (const auto& row : table) {
         AgentWatch watch(t(-1));
         for (const auto& [seconds, status] : row.script)
-            watch.observe({session("s", status, QString("site"), QString("Editing"))}, t(seconds));
+            watch.observe({ session("s", status, QString("site"), QString("Editing")) }, t(seconds));
         EXPECT_EQ(lines(watch), row.expected) << row.name;
     }
 }
@@ -58,8 +59,8 @@ TEST(AgentWatchTest, RunsCountFromTheFirstWorkingSighting)
 TEST(AgentWatchTest, ChangeRecordsTheSessionAsSeen)
 {
     AgentWatch watch(t(0));
-    watch.observe({session("s", S::working, QString("site"), QString("Editing"))}, t(0));
-    watch.observe({session("s", S::finished, QString("other"), std::nullopt)}, t(400));
+    watch.observe({ session("s", S::working, QString("site"), QString("Editing")) }, t(0));
+    watch.observe({ session("s", S::finished, QString("other"), std::nullopt) }, t(400));
     ASSERT_EQ(watch.log.size(), 1);
     const AgentWatch::Change& change = watch.log.first();
     EXPECT_EQ(change.project, "other");
@@ -79,7 +80,7 @@ TEST(AgentWatchTest, DigestGroupsBySessionAfterSince)
 {
     AgentWatch watch(t(0));
     const auto see = [&](int seconds, const QString& id, S status, AgentKind kind, std::optional<QString> project) {
-        watch.observe({session(id, status, std::move(project), std::nullopt, kind)}, t(seconds));
+        watch.observe({ session(id, status, std::move(project), std::nullopt, kind) }, t(seconds));
     };
     see(0, "a", S::working, AgentKind::codex, QString("one"));
     see(0, "b", S::working, AgentKind::cursor, std::nullopt);
@@ -92,15 +93,15 @@ TEST(AgentWatchTest, DigestGroupsBySessionAfterSince)
     const QList<AgentWatch::DigestEntry> all = watch.digest(t(0), {});
     ASSERT_EQ(all.size(), 3);
     EXPECT_EQ(all[0].sessionID, "b");
-    EXPECT_EQ(all[0].lines, QStringList({"Waiting for you", "Started working"}));
+    EXPECT_EQ(all[0].lines, QStringList({ "Waiting for you", "Started working" }));
     EXPECT_EQ(all[0].heading(), "Cursor");
     EXPECT_EQ(all[1].sessionID, "a");
     EXPECT_EQ(all[1].heading(), "Codex \u00B7 renamed");
     EXPECT_EQ(all[1].id(), "a");
 
     // A change exactly at `since` is out; a left-out kind never counts.
-    EXPECT_EQ(lines(watch, t(10)), QStringList({"a: Waiting for you", "b: Started working", "c: Waiting for you"}));
-    EXPECT_EQ(lines(watch, t(10), {AgentKind::cursor, AgentKind::claudeCode}), QStringList({"a: Waiting for you"}));
+    EXPECT_EQ(lines(watch, t(10)), QStringList({ "a: Waiting for you", "b: Started working", "c: Waiting for you" }));
+    EXPECT_EQ(lines(watch, t(10), { AgentKind::cursor, AgentKind::claudeCode }), QStringList({ "a: Waiting for you" }));
 
     // Six hours later and one more observe, the log is empty.
     watch.observe({}, t(50 + 21600));
@@ -115,14 +116,14 @@ TEST(AgentWatchTest, FrontAndFocus)
     AgentWatch watch(t(0));
     EXPECT_FALSE(watch.setFront(AgentKind::codex, t(0)));
     EXPECT_FALSE(watch.setFront(AgentKind::codex, t(5))); // already in front: no time away
-    EXPECT_EQ(watch.focusedAgents(t(5)), QSet<AgentKind>({AgentKind::codex}));
+    EXPECT_EQ(watch.focusedAgents(t(5)), QSet<AgentKind>({ AgentKind::codex }));
     EXPECT_FALSE(watch.setFront(std::nullopt, t(10)));
-    EXPECT_EQ(watch.focusedAgents(t(30)), QSet<AgentKind>({AgentKind::codex}));
+    EXPECT_EQ(watch.focusedAgents(t(30)), QSet<AgentKind>({ AgentKind::codex }));
     EXPECT_TRUE(watch.focusedAgents(t(31)).isEmpty());
     EXPECT_FALSE(watch.setFront(AgentKind::codex, t(129)));
     EXPECT_FALSE(watch.setFront(AgentKind::cursor, t(130)));
     EXPECT_TRUE(watch.setFront(AgentKind::codex, t(250)));
-    EXPECT_EQ(watch.focusedAgents(t(250)), QSet<AgentKind>({AgentKind::codex, AgentKind::cursor}));
+    EXPECT_EQ(watch.focusedAgents(t(250)), QSet<AgentKind>({ AgentKind::codex, AgentKind::cursor }));
 }
 
 } // namespace

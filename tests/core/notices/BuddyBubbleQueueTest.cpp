@@ -12,10 +12,10 @@ namespace {
 using R = BuddyRule;
 
 BuddyNotice about(const QString& id, R rule, int seconds, std::optional<QString> sessionID = std::nullopt,
-                  std::optional<QDateTime> expiresAt = std::nullopt)
+    std::optional<QDateTime> expiresAt = std::nullopt)
 {
-    return notice(id, rule, at(12).addSecs(seconds), std::move(sessionID), std::move(expiresAt),
-                  QStringLiteral("Title ") + id);
+    return notice(
+        id, rule, at(12).addSecs(seconds), std::move(sessionID), std::move(expiresAt), QStringLiteral("Title ") + id);
 }
 
 struct Push {
@@ -31,54 +31,43 @@ TEST(BuddyBubbleQueueTest, PushMergesTakesOrWaits)
         QString current;
         QStringList pending;
     } table[] = {
-        {"one session within 30 s merges into the bubble",
-         {{about("a", R::agentFinished, 0, QString("s")), true}, {about("b", R::agentStopped, 20, QString("s")), true}},
-         "b",
-         {}},
-        {"30 s either way still merges",
-         {{about("a", R::agentFinished, 30, QString("s")), true}, {about("b", R::agentStopped, 0, QString("s")), true}},
-         "b",
-         {}},
-        {"31 s apart waits", {{about("a", R::agentFinished, 0, QString("s")), true},
-                              {about("b", R::agentStopped, 31, QString("s")), false}}, "a", {"b"}},
-        {"31 s apart but more urgent takes the bubble",
-         {{about("a", R::agentFinished, 0, QString("s")), true}, {about("b", R::agentNeedsInput, 31, QString("s")), true}},
-         "b",
-         {"a"}},
-        {"no session never merges",
-         {{about("a", R::water, 0), true}, {about("b", R::cpuHigh, 1), false}},
-         "a",
-         {"b"}},
-        {"urgent takes from important, important from info, equal waits",
-         {{about("i", R::water, 0), true},
-          {about("m", R::diskLow, 1), true},
-          {about("u", R::meetingStart, 2), true},
-          {about("u2", R::batteryCritical, 3), false}},
-         "u",
-         {"u2", "m", "i"}},
-        {"the loser rejoins at the front of its group",
-         {{about("m1", R::diskLow, 0), true},
-          {about("m2", R::meetingSoon, 1), false},
-          {about("u", R::meetingStart, 2), true}},
-         "u",
-         {"m1", "m2"}},
-        {"a sixth info waiter behind five important ones is dropped",
-         {{about("u", R::meetingStart, 0), true},
-          {about("m1", R::diskLow, 1), false},
-          {about("m2", R::diskLow, 2), false},
-          {about("m3", R::diskLow, 3), false},
-          {about("m4", R::diskLow, 4), false},
-          {about("m5", R::diskLow, 5), false},
-          {about("i", R::water, 6), false}},
-         "u",
-         {"m1", "m2", "m3", "m4", "m5"}},
-        {"merging into a waiter re-sorts it",
-         {{about("u", R::meetingStart, 0), true},
-          {about("m", R::diskLow, 1), false},
-          {about("still", R::agentStillWorking, 2, QString("s")), false},
-          {about("ask", R::agentNeedsInput, 10, QString("s")), false}},
-         "u",
-         {"ask", "m"}},
+        { "one session within 30 s merges into the bubble",
+            { { about("a", R::agentFinished, 0, QString("s")), true },
+                { about("b", R::agentStopped, 20, QString("s")), true } },
+            "b", {} },
+        { "30 s either way still merges",
+            { { about("a", R::agentFinished, 30, QString("s")), true },
+                { about("b", R::agentStopped, 0, QString("s")), true } },
+            "b", {} },
+        { "31 s apart waits",
+            { { about("a", R::agentFinished, 0, QString("s")), true },
+                { about("b", R::agentStopped, 31, QString("s")), false } },
+            "a", { "b" } },
+        { "31 s apart but more urgent takes the bubble",
+            { { about("a", R::agentFinished, 0, QString("s")), true },
+                { about("b", R::agentNeedsInput, 31, QString("s")), true } },
+            "b", { "a" } },
+        { "no session never merges", { { about("a", R::water, 0), true }, { about("b", R::cpuHigh, 1), false } }, "a",
+            { "b" } },
+        { "urgent takes from important, important from info, equal waits",
+            { { about("i", R::water, 0), true }, { about("m", R::diskLow, 1), true },
+                { about("u", R::meetingStart, 2), true }, { about("u2", R::batteryCritical, 3), false } },
+            "u", { "u2", "m", "i" } },
+        { "the loser rejoins at the front of its group",
+            { { about("m1", R::diskLow, 0), true }, { about("m2", R::meetingSoon, 1), false },
+                { about("u", R::meetingStart, 2), true } },
+            "u", { "m1", "m2" } },
+        { "a sixth info waiter behind five important ones is dropped",
+            { { about("u", R::meetingStart, 0), true }, { about("m1", R::diskLow, 1), false },
+                { about("m2", R::diskLow, 2), false }, { about("m3", R::diskLow, 3), false },
+                { about("m4", R::diskLow, 4), false }, { about("m5", R::diskLow, 5), false },
+                { about("i", R::water, 6), false } },
+            "u", { "m1", "m2", "m3", "m4", "m5" } },
+        { "merging into a waiter re-sorts it",
+            { { about("u", R::meetingStart, 0), true }, { about("m", R::diskLow, 1), false },
+                { about("still", R::agentStillWorking, 2, QString("s")), false },
+                { about("ask", R::agentNeedsInput, 10, QString("s")), false } },
+            "u", { "ask", "m" } },
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.name);
@@ -122,14 +111,15 @@ TEST(BuddyBubbleQueueTest, PopSkipsStaleAndExpired)
         QDateTime now;
         std::optional<QString> next;
     } pops[] = {
-        {at(12, 5, 0), QString("old")},      // exactly 300 s old: kept
-        {at(12, 5, 3), QString("expired")},  // "fresh" is 301 s old now
-        {at(12, 6, 0), QString("kept")},
-        {at(12, 6, 1), std::nullopt},
+        { at(12, 5, 0), QString("old") }, // exactly 300 s old: kept
+        { at(12, 5, 3), QString("expired") }, // "fresh" is 301 s old now
+        { at(12, 6, 0), QString("kept") },
+        { at(12, 6, 1), std::nullopt },
     };
     for (const auto& pop : pops) {
         const auto next = queue.pop(pop.now);
-        EXPECT_EQ(next ? std::optional<QString>(next->id()) : std::nullopt, pop.next) << pop.now.toString().toStdString();
+        EXPECT_EQ(next ? std::optional<QString>(next->id()) : std::nullopt, pop.next)
+            << pop.now.toString().toStdString();
         EXPECT_EQ(queue.current() ? std::optional<QString>(queue.current()->id()) : std::nullopt, pop.next);
     }
 

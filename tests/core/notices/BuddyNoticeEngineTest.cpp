@@ -15,7 +15,7 @@ using Phase = BuddySignals::PhaseEnd;
 BuddyPolicy quietNights()
 {
     BuddyPolicy policy = openPolicy();
-    policy.quietHours = QuietHours{22, 8};
+    policy.quietHours = QuietHours { 22, 8 };
     return policy;
 }
 
@@ -26,7 +26,10 @@ BuddyPolicy levelOff()
     return policy;
 }
 
-QString waterID(const QDateTime& due) { return QStringLiteral("water:") + NoticeId::epochSeconds(due); }
+QString waterID(const QDateTime& due)
+{
+    return QStringLiteral("water:") + NoticeId::epochSeconds(due);
+}
 
 struct Step {
     QDateTime now;
@@ -50,97 +53,80 @@ TEST(BuddyNoticeEngineTest, GateSequences)
     const QString focusEnded = QStringLiteral("focusEnded:") + NoticeId::epochSeconds(t0);
     const QString breakOver = QStringLiteral("breakOver:") + NoticeId::epochSeconds(t0);
 
-    const QList<Sequence> sequences{
-        {"a lasting condition is raised at its first step only",
-         {{t0, Signals().battery(15), {"battery.low"}},
-          {later(10), Signals().battery(15), {}},
-          {later(20), Signals().battery(14), {}}}},
-        {"back after a gap inside the cool-down: dropped, then held off by active",
-         {{t0, Signals().battery(15), {"battery.low"}},
-          {later(30), Signals(), {}},
-          {later(60), Signals().battery(15), {}},
-          {later(1900), Signals().battery(15), {}}}},
-        {"back after a gap past the cool-down",
-         {{t0, Signals().battery(15), {"battery.low"}},
-          {later(10), Signals(), {}},
-          {later(1800), Signals().battery(15), {"battery.low"}}}},
-        {"cool-down 0: back after a gap is raised again",
-         {{t0, Signals().meeting("m", later(240)), {"meeting:m:soon"}},
-          {later(30), Signals(), {}},
-          {later(60), Signals().meeting("m", later(240)), {"meeting:m:soon"}}}},
-        {"an urgent notice needing input again within 120 s is not raised",
-         {{t0, Signals().agent(session("s", AgentStatus::needsInput)), {"needsInput:s"}},
-          {later(10), Signals().agent(session("s", AgentStatus::working)), {}},
-          {later(100), Signals().agent(session("s", AgentStatus::needsInput)), {}},
-          {later(110), Signals().agent(session("s", AgentStatus::working)), {}},
-          {later(130), Signals().agent(session("s", AgentStatus::needsInput)), {"needsInput:s"}}}},
-        {"quiet hours drop, they do not postpone",
-         {{at(7, 59, 50), Signals().water(at(7, 30)), {}, quietNights()},
-          {at(8), Signals().water(at(7, 30)), {}, quietNights()},
-          {at(8, 0, 10), Signals().water(at(7, 30)), {}, quietNights()}}},
-        {"urgent notices pass quiet hours and focus",
-         {{at(23), Signals().agent(session("s", AgentStatus::needsInput)).focusing(), {"needsInput:s"}, quietNights()},
-          {at(23, 0, 10), Signals().battery(5).focusing(), {"battery.critical"}, quietNights()}}},
-        {"a focus session holds, its end releases what still stands",
-         {{t0, Signals().water(t0).battery(15).focusing(), {}},
-          {later(10), Signals().water(t0).focusing(), {}},
-          {later(20), Signals().water(t0), {waterID(t0)}},
-          {later(30), Signals().water(t0), {}}}},
-        {"a held one-shot notice comes out without its condition",
-         {{t0, Signals().phaseEnded(Phase::breakTime).focusing(), {}}, {later(10), Signals(), {breakOver}}}},
-        {"a held notice past its expiry is discarded",
-         {{t0, Signals().meeting("m", later(60)).focusing(), {}},
-          {later(60), Signals().meeting("m", later(60)), {"meeting:m:start"}}}},
-        {"two held notices never share an id",
-         {{t0, Signals().water(t0).focusing(), {}},
-          {later(10), Signals().focusing(), {}},
-          {later(20), Signals().water(t0).focusing(), {}},
-          {later(30), Signals().water(t0), {waterID(t0)}}}},
-        {"level off: dropped, yet fired and active",
-         {{t0, Signals().battery(15), {}, levelOff()},
-          {later(10), Signals().battery(15), {}},
-          {later(20), Signals(), {}},
-          {later(30), Signals().battery(15), {}}}},
-        {"level off still releases the hold",
-         {{t0, Signals().water(t0).focusing(), {}},
-          {later(10), Signals().water(t0), {waterID(t0)}, levelOff()}}},
-        {"output sorted by priority, stable among equals",
-         {{t0,
-           Signals()
-               .meeting("soon", later(120))
-               .meeting("now", t0)
-               .disk(1'000'000)
-               .water(t0),
-           {"meeting:now:start", "meeting:soon:soon", "disk.low", waterID(t0)}}}},
-        {"a snoozed condition comes back while it stands",
-         {{t0, Signals().battery(15), {"battery.low"}, openPolicy(), 15},
-          {later(890), Signals().battery(15), {}},
-          {later(900), Signals().battery(15), {"battery.low"}},
-          {later(910), Signals().battery(15), {}}}},
-        {"a snoozed condition that ended is gone",
-         {{t0, Signals().battery(15), {"battery.low"}, openPolicy(), 15},
-          {later(900), Signals().battery(50), {}},
-          {later(910), Signals().battery(15), {}}}},
-        {"a snoozed one-shot notice comes back whatever the signals",
-         {{t0, Signals().phaseEnded(Phase::focus, 2), {focusEnded}, openPolicy(), 1},
-          {later(60), Signals(), {focusEnded}}}},
-        {"unless the policy now refuses it",
-         {{t0, Signals().phaseEnded(Phase::focus, 2), {focusEnded}, openPolicy(), 1},
-          {later(60), Signals(), {}, levelOff()},
-          {later(120), Signals(), {}}}},
-        {"a snoozed meeting past its expiry is discarded",
-         {{t0, Signals().meeting("m", later(300)), {"meeting:m:soon"}, openPolicy(), 5},
-          {later(300), Signals().meeting("m", later(300)), {"meeting:m:start"}}}},
-        {"a snoozed notice returning in a focus session is held",
-         {{t0, Signals().battery(15), {"battery.low"}, openPolicy(), 15},
-          {later(900), Signals().battery(15).focusing(), {}},
-          {later(910), Signals().battery(15), {"battery.low"}}}},
-        {"the clock set back: a firing that now lies ahead blocks its id until the clock passes it",
-         {{t0, Signals().battery(15).meeting("m", later(200)), {"meeting:m:soon", "battery.low"}},
-          {later(10), Signals(), {}},
-          {later(-60), Signals().battery(15).meeting("m", later(200)), {}},
-          {later(-50), Signals(), {}},
-          {later(20), Signals().meeting("m", later(200)), {"meeting:m:soon"}}}},
+    const QList<Sequence> sequences {
+        { "a lasting condition is raised at its first step only",
+            { { t0, Signals().battery(15), { "battery.low" } }, { later(10), Signals().battery(15), {} },
+                { later(20), Signals().battery(14), {} } } },
+        { "back after a gap inside the cool-down: dropped, then held off by active",
+            { { t0, Signals().battery(15), { "battery.low" } }, { later(30), Signals(), {} },
+                { later(60), Signals().battery(15), {} }, { later(1900), Signals().battery(15), {} } } },
+        { "back after a gap past the cool-down",
+            { { t0, Signals().battery(15), { "battery.low" } }, { later(10), Signals(), {} },
+                { later(1800), Signals().battery(15), { "battery.low" } } } },
+        { "cool-down 0: back after a gap is raised again",
+            { { t0, Signals().meeting("m", later(240)), { "meeting:m:soon" } }, { later(30), Signals(), {} },
+                { later(60), Signals().meeting("m", later(240)), { "meeting:m:soon" } } } },
+        { "an urgent notice needing input again within 120 s is not raised",
+            { { t0, Signals().agent(session("s", AgentStatus::needsInput)), { "needsInput:s" } },
+                { later(10), Signals().agent(session("s", AgentStatus::working)), {} },
+                { later(100), Signals().agent(session("s", AgentStatus::needsInput)), {} },
+                { later(110), Signals().agent(session("s", AgentStatus::working)), {} },
+                { later(130), Signals().agent(session("s", AgentStatus::needsInput)), { "needsInput:s" } } } },
+        { "quiet hours drop, they do not postpone",
+            { { at(7, 59, 50), Signals().water(at(7, 30)), {}, quietNights() },
+                { at(8), Signals().water(at(7, 30)), {}, quietNights() },
+                { at(8, 0, 10), Signals().water(at(7, 30)), {}, quietNights() } } },
+        { "urgent notices pass quiet hours and focus",
+            { { at(23), Signals().agent(session("s", AgentStatus::needsInput)).focusing(), { "needsInput:s" },
+                  quietNights() },
+                { at(23, 0, 10), Signals().battery(5).focusing(), { "battery.critical" }, quietNights() } } },
+        { "a focus session holds, its end releases what still stands",
+            { { t0, Signals().water(t0).battery(15).focusing(), {} }, { later(10), Signals().water(t0).focusing(), {} },
+                { later(20), Signals().water(t0), { waterID(t0) } }, { later(30), Signals().water(t0), {} } } },
+        { "a held one-shot notice comes out without its condition",
+            { { t0, Signals().phaseEnded(Phase::breakTime).focusing(), {} },
+                { later(10), Signals(), { breakOver } } } },
+        { "a held notice past its expiry is discarded",
+            { { t0, Signals().meeting("m", later(60)).focusing(), {} },
+                { later(60), Signals().meeting("m", later(60)), { "meeting:m:start" } } } },
+        { "two held notices never share an id",
+            { { t0, Signals().water(t0).focusing(), {} }, { later(10), Signals().focusing(), {} },
+                { later(20), Signals().water(t0).focusing(), {} },
+                { later(30), Signals().water(t0), { waterID(t0) } } } },
+        { "level off: dropped, yet fired and active",
+            { { t0, Signals().battery(15), {}, levelOff() }, { later(10), Signals().battery(15), {} },
+                { later(20), Signals(), {} }, { later(30), Signals().battery(15), {} } } },
+        { "level off still releases the hold",
+            { { t0, Signals().water(t0).focusing(), {} },
+                { later(10), Signals().water(t0), { waterID(t0) }, levelOff() } } },
+        { "output sorted by priority, stable among equals",
+            { { t0, Signals().meeting("soon", later(120)).meeting("now", t0).disk(1'000'000).water(t0),
+                { "meeting:now:start", "meeting:soon:soon", "disk.low", waterID(t0) } } } },
+        { "a snoozed condition comes back while it stands",
+            { { t0, Signals().battery(15), { "battery.low" }, openPolicy(), 15 },
+                { later(890), Signals().battery(15), {} }, { later(900), Signals().battery(15), { "battery.low" } },
+                { later(910), Signals().battery(15), {} } } },
+        { "a snoozed condition that ended is gone",
+            { { t0, Signals().battery(15), { "battery.low" }, openPolicy(), 15 },
+                { later(900), Signals().battery(50), {} }, { later(910), Signals().battery(15), {} } } },
+        { "a snoozed one-shot notice comes back whatever the signals",
+            { { t0, Signals().phaseEnded(Phase::focus, 2), { focusEnded }, openPolicy(), 1 },
+                { later(60), Signals(), { focusEnded } } } },
+        { "unless the policy now refuses it",
+            { { t0, Signals().phaseEnded(Phase::focus, 2), { focusEnded }, openPolicy(), 1 },
+                { later(60), Signals(), {}, levelOff() }, { later(120), Signals(), {} } } },
+        { "a snoozed meeting past its expiry is discarded",
+            { { t0, Signals().meeting("m", later(300)), { "meeting:m:soon" }, openPolicy(), 5 },
+                { later(300), Signals().meeting("m", later(300)), { "meeting:m:start" } } } },
+        { "a snoozed notice returning in a focus session is held",
+            { { t0, Signals().battery(15), { "battery.low" }, openPolicy(), 15 },
+                { later(900), Signals().battery(15).focusing(), {} },
+                { later(910), Signals().battery(15), { "battery.low" } } } },
+        { "the clock set back: a firing that now lies ahead blocks its id until the clock passes it",
+            { { t0, Signals().battery(15).meeting("m", later(200)), { "meeting:m:soon", "battery.low" } },
+                { later(10), Signals(), {} }, { later(-60), Signals().battery(15).meeting("m", later(200)), {} },
+                { later(-50), Signals(), {} },
+                { later(20), Signals().meeting("m", later(200)), { "meeting:m:soon" } } } },
     };
 
     for (const Sequence& sequence : sequences) {
@@ -198,7 +184,7 @@ TEST(BuddyNoticeEngineTest, DuplicateSessionsRaiseOneNotice)
         return Signals().agent(session("s", status, QString("site"))).agent(session("s", status, QString("site")));
     };
     EXPECT_EQ(ids(engine.step(twice(AgentStatus::needsInput), openPolicy(), at(10), calendar())),
-              QStringList({"needsInput:s"}));
+        QStringList({ "needsInput:s" }));
     EXPECT_TRUE(engine.step(twice(AgentStatus::working), openPolicy(), at(10, 0, 10), calendar()).isEmpty());
     const QList<BuddyNotice> still = engine.step(twice(AgentStatus::working), openPolicy(), at(10, 15), calendar());
     ASSERT_EQ(still.size(), 1);

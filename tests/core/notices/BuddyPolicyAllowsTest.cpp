@@ -31,18 +31,16 @@ TEST(BuddyPolicyAllowsTest, LevelAndCategoriesDecide)
         QSet<BuddyCategory> categories;
         QSet<BuddyRule> allowed;
     } table[] = {
-        {BuddyLevel::off, every, {}},
-        {BuddyLevel::all, {}, {}},
-        {BuddyLevel::all, {BuddyCategory::health}, {R::water, R::focusEnded, R::breakOver, R::daySummary}},
-        {BuddyLevel::important, {BuddyCategory::health}, {}},
-        {BuddyLevel::important,
-         {BuddyCategory::agents, BuddyCategory::system},
-         {R::agentNeedsInput, R::agentFinished, R::agentStopped, R::awayDigest, R::batteryLow, R::batteryCritical,
-          R::diskLow}},
-        {BuddyLevel::important,
-         every,
-         {R::agentNeedsInput, R::agentFinished, R::agentStopped, R::awayDigest, R::meetingSoon, R::meetingStart,
-          R::claudeLimit, R::codexSession, R::codexWeek, R::batteryLow, R::batteryCritical, R::diskLow}},
+        { BuddyLevel::off, every, {} },
+        { BuddyLevel::all, {}, {} },
+        { BuddyLevel::all, { BuddyCategory::health }, { R::water, R::focusEnded, R::breakOver, R::daySummary } },
+        { BuddyLevel::important, { BuddyCategory::health }, {} },
+        { BuddyLevel::important, { BuddyCategory::agents, BuddyCategory::system },
+            { R::agentNeedsInput, R::agentFinished, R::agentStopped, R::awayDigest, R::batteryLow, R::batteryCritical,
+                R::diskLow } },
+        { BuddyLevel::important, every,
+            { R::agentNeedsInput, R::agentFinished, R::agentStopped, R::awayDigest, R::meetingSoon, R::meetingStart,
+                R::claudeLimit, R::codexSession, R::codexWeek, R::batteryLow, R::batteryCritical, R::diskLow } },
     };
     for (const auto& row : table)
         EXPECT_EQ(allowedRules(row.level, row.categories), row.allowed)
@@ -59,18 +57,27 @@ TEST(QuietHoursTest, StartBelongsEndDoesNot)
         int minute;
         bool quiet;
     } table[] = {
-        {22, 8, 21, 59, false}, {22, 8, 22, 0, true},  {22, 8, 23, 30, true}, {22, 8, 0, 0, true},
-        {22, 8, 7, 59, true},   {22, 8, 8, 0, false},  {9, 17, 8, 59, false}, {9, 17, 9, 0, true},
-        {9, 17, 16, 59, true},  {9, 17, 17, 0, false}, {0, 0, 0, 0, false},   {0, 0, 12, 0, false},
-        {5, 5, 5, 30, false},
+        { 22, 8, 21, 59, false },
+        { 22, 8, 22, 0, true },
+        { 22, 8, 23, 30, true },
+        { 22, 8, 0, 0, true },
+        { 22, 8, 7, 59, true },
+        { 22, 8, 8, 0, false },
+        { 9, 17, 8, 59, false },
+        { 9, 17, 9, 0, true },
+        { 9, 17, 16, 59, true },
+        { 9, 17, 17, 0, false },
+        { 0, 0, 0, 0, false },
+        { 0, 0, 12, 0, false },
+        { 5, 5, 5, 30, false },
     };
     for (const auto& row : table)
-        EXPECT_EQ((QuietHours{row.start, row.end}.contains(at(row.hour, row.minute), zone)), row.quiet)
+        EXPECT_EQ((QuietHours { row.start, row.end }.contains(at(row.hour, row.minute), zone)), row.quiet)
             << row.start << "-" << row.end << " at " << row.hour << ":" << row.minute;
 
     // The hour is read in the zone handed in, not in UTC: 22:30 here is 21:30 in UTC.
-    EXPECT_TRUE((QuietHours{22, 8}.contains(at(22, 30), zone)));
-    EXPECT_FALSE((QuietHours{22, 8}.contains(at(22, 30), QTimeZone::utc())));
+    EXPECT_TRUE((QuietHours { 22, 8 }.contains(at(22, 30), zone)));
+    EXPECT_FALSE((QuietHours { 22, 8 }.contains(at(22, 30), QTimeZone::utc())));
 }
 
 } // namespace

@@ -12,15 +12,18 @@ namespace {
 
 using S = AgentStatus;
 
-QString T(const QDateTime& moment) { return NoticeId::epochSeconds(moment); }
+QString T(const QDateTime& moment)
+{
+    return NoticeId::epochSeconds(moment);
+}
 
 // One day as the notice center would see it, every 10 s.
 BuddySignals dayAt(const QDateTime& now)
 {
     const auto between = [&](const QDateTime& from, const QDateTime& to) { return from <= now && now < to; };
     const auto agent = [](const QString& id, S status, AgentKind kind, const QDateTime& updated) {
-        AgentSession s = session(id, status, id == "a" ? std::optional<QString>("site") : std::nullopt,
-                                 QString("Editing files"), kind);
+        AgentSession s = session(
+            id, status, id == "a" ? std::optional<QString>("site") : std::nullopt, QString("Editing files"), kind);
         s.updatedAt = updated;
         return s;
     };
@@ -44,7 +47,7 @@ BuddySignals dayAt(const QDateTime& now)
     else if (now >= at(22, 40))
         s.agents.append(agent("c", S::needsInput, AgentKind::cursor, now));
 
-    s.meetings.append({"m", "Design review", at(14), QUrl("https://meet.example/review")});
+    s.meetings.append({ "m", "Design review", at(14), QUrl("https://meet.example/review") });
 
     // A focus session from 10:00 to 10:25.
     s.isFocusRunning = between(at(10), at(10, 25));
@@ -70,11 +73,11 @@ BuddySignals dayAt(const QDateTime& now)
     // The battery falls one percent every two minutes from 40 % at 13:00 until it is plugged in
     // at 14:30.
     if (now < at(13))
-        s.battery = BuddySignals::Battery{80, false};
+        s.battery = BuddySignals::Battery { 80, false };
     else if (now < at(14, 30))
-        s.battery = BuddySignals::Battery{40 - static_cast<int>(at(13).secsTo(now) / 120), false};
+        s.battery = BuddySignals::Battery { 40 - static_cast<int>(at(13).secsTo(now) / 120), false };
     else
-        s.battery = BuddySignals::Battery{60, true};
+        s.battery = BuddySignals::Battery { 60, true };
 
     s.diskFreeBytes = 50'000'000'000;
     s.cpuUsage = between(at(16), at(16, 5)) ? 0.95 : 0.3;
@@ -84,7 +87,7 @@ BuddySignals dayAt(const QDateTime& now)
 TEST(BuddyScriptedDayTest, EveryNoticeComesOnceOrIsDroppedOrHeld)
 {
     BuddyPolicy policy = openPolicy();
-    policy.quietHours = QuietHours{22, 8};
+    policy.quietHours = QuietHours { 22, 8 };
     BuddyNoticeEngine engine;
 
     QStringList said;
@@ -96,28 +99,29 @@ TEST(BuddyScriptedDayTest, EveryNoticeComesOnceOrIsDroppedOrHeld)
         }
     }
 
-    EXPECT_EQ(said, QStringList({
-                        "09:15:00 stillWorking:a:" + T(at(9)) + ":1",
-                        "09:30:00 stillWorking:a:" + T(at(9)) + ":2",
-                        "09:40:00 finished:a:" + T(at(9)),
-                        // Urgent: through the focus session.
-                        "10:10:00 needsInput:b",
-                        // The focus session's end releases what it held, after the phase end's
-                        // own notice; Codex's still-working notice ended with its run.
-                        "10:25:00 finished:b:" + T(at(9, 50)),
-                        "10:25:00 focusEnded:" + T(at(10, 25)),
-                        "10:25:00 water:" + T(at(10, 15)),
-                        "11:30:00 water:" + T(at(11, 30)),
-                        "12:40:00 water:" + T(at(12, 40)),
-                        "13:42:00 battery.low",
-                        "13:55:00 meeting:m:soon",
-                        "14:00:00 meeting:m:start",
-                        "14:02:00 battery.critical",
-                        "16:02:00 cpu.high",
-                        "18:00:00 summary:2026-03-10",
-                        // Quiet hours: the 22:15 still-working and 22:30 water notices are dropped.
-                        "22:40:00 needsInput:c",
-                    }));
+    EXPECT_EQ(said,
+        QStringList({
+            "09:15:00 stillWorking:a:" + T(at(9)) + ":1",
+            "09:30:00 stillWorking:a:" + T(at(9)) + ":2",
+            "09:40:00 finished:a:" + T(at(9)),
+            // Urgent: through the focus session.
+            "10:10:00 needsInput:b",
+            // The focus session's end releases what it held, after the phase end's
+            // own notice; Codex's still-working notice ended with its run.
+            "10:25:00 finished:b:" + T(at(9, 50)),
+            "10:25:00 focusEnded:" + T(at(10, 25)),
+            "10:25:00 water:" + T(at(10, 15)),
+            "11:30:00 water:" + T(at(11, 30)),
+            "12:40:00 water:" + T(at(12, 40)),
+            "13:42:00 battery.low",
+            "13:55:00 meeting:m:soon",
+            "14:00:00 meeting:m:start",
+            "14:02:00 battery.critical",
+            "16:02:00 cpu.high",
+            "18:00:00 summary:2026-03-10",
+            // Quiet hours: the 22:15 still-working and 22:30 water notices are dropped.
+            "22:40:00 needsInput:c",
+        }));
 
     const auto text = [&](const QString& id) {
         for (const BuddyNotice& n : all)
@@ -131,7 +135,7 @@ TEST(BuddyScriptedDayTest, EveryNoticeComesOnceOrIsDroppedOrHeld)
     EXPECT_EQ(text("meeting:m:soon"), "Design review | Starts in 5 min, at 14:00.");
     EXPECT_EQ(text("battery.critical"), "Battery at 9% | Plug in now to keep your work.");
     EXPECT_EQ(text("summary:2026-03-10"),
-              "Your day so far | 2 agent runs finished \u00B7 1 focus \u00B7 3 glasses of water.");
+        "Your day so far | 2 agent runs finished \u00B7 1 focus \u00B7 3 glasses of water.");
 
     EXPECT_TRUE(engine.held().isEmpty());
     EXPECT_EQ(engine.lastSummaryDay(), "2026-03-10");

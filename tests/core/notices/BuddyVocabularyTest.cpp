@@ -29,24 +29,24 @@ TEST(BuddyRuleTest, EveryRuleHasItsFixedProperties)
         bool animates;
         bool oneShot;
     } table[] = {
-        {"agentNeedsInput", P::urgent, C::agents, T::startle, 120, true, false},
-        {"agentFinished", P::important, C::agents, T::highFive, 0, true, true},
-        {"agentStopped", P::important, C::agents, T::shake, 0, true, true},
-        {"agentStillWorking", P::info, C::agents, T::typing, 0, false, false},
-        {"awayDigest", P::important, C::agents, T::wave, 0, true, true},
-        {"meetingSoon", P::important, C::meetings, T::lookAround, 0, true, false},
-        {"meetingStart", P::urgent, C::meetings, T::jump, 0, true, false},
-        {"claudeLimit", P::important, C::limits, T::peek, 0, true, false},
-        {"codexSession", P::important, C::limits, T::peek, 0, true, false},
-        {"codexWeek", P::important, C::limits, T::peek, 0, true, false},
-        {"batteryLow", P::important, C::system, T::stretch, 1800, true, false},
-        {"batteryCritical", P::urgent, C::system, T::sneeze, 1800, true, false},
-        {"diskLow", P::important, C::system, T::lookAround, 21600, true, false},
-        {"cpuHigh", P::info, C::system, T::typing, 1800, true, false},
-        {"water", P::info, C::health, T::drink, 0, true, false},
-        {"focusEnded", P::info, C::health, T::dance, 0, true, true},
-        {"breakOver", P::info, C::health, T::sip, 0, true, true},
-        {"daySummary", P::info, C::health, T::love, 0, true, true},
+        { "agentNeedsInput", P::urgent, C::agents, T::startle, 120, true, false },
+        { "agentFinished", P::important, C::agents, T::highFive, 0, true, true },
+        { "agentStopped", P::important, C::agents, T::shake, 0, true, true },
+        { "agentStillWorking", P::info, C::agents, T::typing, 0, false, false },
+        { "awayDigest", P::important, C::agents, T::wave, 0, true, true },
+        { "meetingSoon", P::important, C::meetings, T::lookAround, 0, true, false },
+        { "meetingStart", P::urgent, C::meetings, T::jump, 0, true, false },
+        { "claudeLimit", P::important, C::limits, T::peek, 0, true, false },
+        { "codexSession", P::important, C::limits, T::peek, 0, true, false },
+        { "codexWeek", P::important, C::limits, T::peek, 0, true, false },
+        { "batteryLow", P::important, C::system, T::stretch, 1800, true, false },
+        { "batteryCritical", P::urgent, C::system, T::sneeze, 1800, true, false },
+        { "diskLow", P::important, C::system, T::lookAround, 21600, true, false },
+        { "cpuHigh", P::info, C::system, T::typing, 1800, true, false },
+        { "water", P::info, C::health, T::drink, 0, true, false },
+        { "focusEnded", P::info, C::health, T::dance, 0, true, true },
+        { "breakOver", P::info, C::health, T::sip, 0, true, true },
+        { "daySummary", P::info, C::health, T::love, 0, true, true },
     };
     ASSERT_EQ(std::size(table), allBuddyRules.size());
     for (std::size_t i = 0; i < allBuddyRules.size(); ++i) {
@@ -68,12 +68,12 @@ TEST(BuddyRawValuesTest, MatchExactlyAndCaseSensitively)
 {
     EXPECT_EQ(buddyPriorityFromRawValue(0), BuddyPriority::info);
     EXPECT_EQ(buddyPriorityFromRawValue(2), BuddyPriority::urgent);
-    for (const qint64 raw : {qint64(3), qint64(-1), std::numeric_limits<qint64>::max()})
+    for (const qint64 raw : { qint64(3), qint64(-1), std::numeric_limits<qint64>::max() })
         EXPECT_FALSE(buddyPriorityFromRawValue(raw)) << raw;
     EXPECT_LT(BuddyPriority::info, BuddyPriority::important);
     EXPECT_LT(BuddyPriority::important, BuddyPriority::urgent);
 
-    for (const char* raw : {"AgentNeedsInput", "agentneedsinput", "agentNeedsInput ", "", "battery"})
+    for (const char* raw : { "AgentNeedsInput", "agentneedsinput", "agentNeedsInput ", "", "battery" })
         EXPECT_FALSE(buddyRuleFromRawValue(QLatin1String(raw))) << raw;
 
     QStringList triggers;
@@ -81,9 +81,9 @@ TEST(BuddyRawValuesTest, MatchExactlyAndCaseSensitively)
         triggers.append(rawValue(trigger));
         EXPECT_EQ(buddyTriggerFromRawValue(rawValue(trigger)), trigger);
     }
-    EXPECT_EQ(triggers, QStringList({"celebrate", "wave", "jump", "spin", "dance", "nod", "shake", "stretch", "wink",
-                                     "love", "startle", "peek", "sip", "typing", "highFive", "drink", "sneeze",
-                                     "lookAround"}));
+    EXPECT_EQ(triggers,
+        QStringList({ "celebrate", "wave", "jump", "spin", "dance", "nod", "shake", "stretch", "wink", "love",
+            "startle", "peek", "sip", "typing", "highFive", "drink", "sneeze", "lookAround" }));
     EXPECT_FALSE(buddyTriggerFromRawValue("HighFive"));
 }
 
@@ -107,7 +107,8 @@ TEST(BuddyActionTest, LabelsAndEquality)
 
 TEST(BuddyNoticeTest, KeepsAtMostTwoActions)
 {
-    const QList<BuddyAction> three{BuddyAction::openDiskCleanup(), BuddyAction::snooze(60), BuddyAction::openInbox()};
+    const QList<BuddyAction> three { BuddyAction::openDiskCleanup(), BuddyAction::snooze(60),
+        BuddyAction::openInbox() };
     for (qsizetype count = 0; count <= 3; ++count) {
         const BuddyNotice n("id", BuddyRule::diskLow, "t", "d", three.first(count), std::nullopt, at(9), std::nullopt);
         EXPECT_EQ(n.actions(), three.first(std::min<qsizetype>(count, 2))) << count;
@@ -130,9 +131,9 @@ TEST(BuddyNoticeTest, EqualityTakesEveryField)
 TEST(BuddyNoticeTest, MergeKeepsTheMoreUrgentOrTheArgument)
 {
     const BuddyNotice urgent("needsInput:s", BuddyRule::agentNeedsInput, "Codex needs you", "Waiting.",
-                             {BuddyAction::openAgent(AgentKind::codex)}, QString("s"), at(9, 0, 20), std::nullopt);
+        { BuddyAction::openAgent(AgentKind::codex) }, QString("s"), at(9, 0, 20), std::nullopt);
     const BuddyNotice important("finished:s", BuddyRule::agentFinished, "Codex finished", "A run.",
-                                {BuddyAction::openInbox()}, QString("s"), at(9), at(11));
+        { BuddyAction::openInbox() }, QString("s"), at(9), at(11));
 
     // Urgent receiver: its own fields, the other's title summed up, the later date.
     const BuddyNotice a = urgent.merged(important);
@@ -149,8 +150,8 @@ TEST(BuddyNoticeTest, MergeKeepsTheMoreUrgentOrTheArgument)
     EXPECT_EQ(b.detail(), "Waiting. Also: Codex finished.");
 
     // Equal priority: the argument is the base.
-    const BuddyNotice stopped("stopped:s", BuddyRule::agentStopped, "Codex stopped", "", {BuddyAction::snooze(15)},
-                              QString("s"), at(8, 59), std::nullopt);
+    const BuddyNotice stopped("stopped:s", BuddyRule::agentStopped, "Codex stopped", "", { BuddyAction::snooze(15) },
+        QString("s"), at(8, 59), std::nullopt);
     const BuddyNotice c = important.merged(stopped);
     EXPECT_EQ(c.id(), "stopped:s");
     EXPECT_EQ(c.title(), "Codex stopped");
@@ -160,18 +161,18 @@ TEST(BuddyNoticeTest, MergeKeepsTheMoreUrgentOrTheArgument)
     EXPECT_EQ(c.expiresAt(), std::nullopt);
 
     // A base that stays the base sums up every later notice.
-    const BuddyNotice third("finished:t", BuddyRule::agentFinished, "Cursor finished", "", {}, QString("s"), at(9),
-                            std::nullopt);
+    const BuddyNotice third(
+        "finished:t", BuddyRule::agentFinished, "Cursor finished", "", {}, QString("s"), at(9), std::nullopt);
     EXPECT_EQ(a.merged(third).detail(), "Waiting. Also: Codex finished. Also: Cursor finished.");
 }
 
 TEST(BuddyNoticeTest, QueueOrderIsAStableSortByPriority)
 {
-    QList<BuddyNotice> pending{notice("A", BuddyRule::water, at(9)), notice("B", BuddyRule::meetingStart, at(9)),
-                               notice("C", BuddyRule::cpuHigh, at(9)), notice("D", BuddyRule::diskLow, at(9)),
-                               notice("E", BuddyRule::batteryLow, at(9))};
+    QList<BuddyNotice> pending { notice("A", BuddyRule::water, at(9)), notice("B", BuddyRule::meetingStart, at(9)),
+        notice("C", BuddyRule::cpuHigh, at(9)), notice("D", BuddyRule::diskLow, at(9)),
+        notice("E", BuddyRule::batteryLow, at(9)) };
     BuddyNotice::sortInQueueOrder(pending);
-    EXPECT_EQ(ids(pending), QStringList({"B", "D", "E", "A", "C"}));
+    EXPECT_EQ(ids(pending), QStringList({ "B", "D", "E", "A", "C" }));
     EXPECT_TRUE(BuddyNotice::queueOrder(pending[3], 0, pending[4], 1));
     EXPECT_FALSE(BuddyNotice::queueOrder(pending[3], 1, pending[4], 0));
     EXPECT_TRUE(BuddyNotice::queueOrder(pending[0], 9, pending[1], 0));
@@ -189,21 +190,21 @@ TEST(AgentWatchChangeTest, LineFollowsTheNewStatus)
         std::optional<double> ranFor;
         std::optional<QString> line;
     } table[] = {
-        {S::working, S::needsInput, QString("Approve edit"), 700, QString("Waiting for you \u00B7 Approve edit")},
-        {S::idle, S::working, std::nullopt, 700, QString("Started working")},
-        {S::working, S::finished, QString("Done"), 754, QString("Finished after 12 min \u00B7 Done")},
-        {S::working, S::finished, std::nullopt, 0, QString("Finished after 1 min")},
-        {S::working, S::finished, std::nullopt, std::nullopt, QString("Finished")},
-        {S::working, S::idle, QString("Editing"), 30, QString("Stopped after 1 min: no activity for 10 min")},
-        {S::needsInput, S::idle, std::nullopt, 150, QString("Stopped after 2 min: no activity for 10 min")},
-        {S::working, S::idle, std::nullopt, std::nullopt, QString("Stopped: no activity for 10 min")},
-        {S::finished, S::idle, QString("x"), 100, std::nullopt},
+        { S::working, S::needsInput, QString("Approve edit"), 700, QString("Waiting for you \u00B7 Approve edit") },
+        { S::idle, S::working, std::nullopt, 700, QString("Started working") },
+        { S::working, S::finished, QString("Done"), 754, QString("Finished after 12 min \u00B7 Done") },
+        { S::working, S::finished, std::nullopt, 0, QString("Finished after 1 min") },
+        { S::working, S::finished, std::nullopt, std::nullopt, QString("Finished") },
+        { S::working, S::idle, QString("Editing"), 30, QString("Stopped after 1 min: no activity for 10 min") },
+        { S::needsInput, S::idle, std::nullopt, 150, QString("Stopped after 2 min: no activity for 10 min") },
+        { S::working, S::idle, std::nullopt, std::nullopt, QString("Stopped: no activity for 10 min") },
+        { S::finished, S::idle, QString("x"), 100, std::nullopt },
         // Run lengths from other tools' clocks: a minute at least, held at the integer limit.
-        {S::working, S::finished, std::nullopt, -500, QString("Finished after 1 min")},
-        {S::working, S::finished, std::nullopt, nan, QString("Finished after 1 min")},
-        {S::working, S::finished, std::nullopt, -inf, QString("Finished after 1 min")},
-        {S::working, S::finished, std::nullopt, inf, QString("Finished after 9223372036854775807 min")},
-        {S::working, S::finished, std::nullopt, 1e300, QString("Finished after 9223372036854775807 min")},
+        { S::working, S::finished, std::nullopt, -500, QString("Finished after 1 min") },
+        { S::working, S::finished, std::nullopt, nan, QString("Finished after 1 min") },
+        { S::working, S::finished, std::nullopt, -inf, QString("Finished after 1 min") },
+        { S::working, S::finished, std::nullopt, inf, QString("Finished after 9223372036854775807 min") },
+        { S::working, S::finished, std::nullopt, 1e300, QString("Finished after 9223372036854775807 min") },
     };
     for (const auto& row : table) {
         AgentWatch::Change change;

@@ -18,7 +18,10 @@
 #include <ostream>
 
 // Readable failure messages for texts.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 // Moments, calendar and notices shared by the notice tests: a zone one hour east of UTC, so
 // hours and days differ from UTC's, and formatters that do not depend on the machine's locale.
@@ -53,9 +56,8 @@ inline pellandrine::BuddyPolicy openPolicy()
 }
 
 inline pellandrine::AgentSession session(const QString& id, pellandrine::AgentStatus status,
-                                         std::optional<QString> project = std::nullopt,
-                                         std::optional<QString> detail = std::nullopt,
-                                         pellandrine::AgentKind kind = pellandrine::AgentKind::claudeCode)
+    std::optional<QString> project = std::nullopt, std::optional<QString> detail = std::nullopt,
+    pellandrine::AgentKind kind = pellandrine::AgentKind::claudeCode)
 {
     pellandrine::AgentSession s;
     s.id = id;
@@ -69,12 +71,11 @@ inline pellandrine::AgentSession session(const QString& id, pellandrine::AgentSt
 }
 
 inline pellandrine::BuddyNotice notice(const QString& id, pellandrine::BuddyRule rule, const QDateTime& date,
-                                       std::optional<QString> sessionID = std::nullopt,
-                                       std::optional<QDateTime> expiresAt = std::nullopt,
-                                       const QString& title = QString())
+    std::optional<QString> sessionID = std::nullopt, std::optional<QDateTime> expiresAt = std::nullopt,
+    const QString& title = QString())
 {
     return pellandrine::BuddyNotice(id, rule, title.isEmpty() ? id : title, QStringLiteral("detail"), {},
-                                    std::move(sessionID), date, std::move(expiresAt));
+        std::move(sessionID), date, std::move(expiresAt));
 }
 
 // A snapshot built up field by field.
@@ -88,12 +89,12 @@ struct Signals {
     }
     Signals& meeting(const QString& id, const QDateTime& start, std::optional<QUrl> url = std::nullopt)
     {
-        value.meetings.append({id, QStringLiteral("Standup ") + id, start, std::move(url)});
+        value.meetings.append({ id, QStringLiteral("Standup ") + id, start, std::move(url) });
         return *this;
     }
     Signals& battery(int percent, bool charging = false)
     {
-        value.battery = pellandrine::BuddySignals::Battery{percent, charging};
+        value.battery = pellandrine::BuddySignals::Battery { percent, charging };
         return *this;
     }
     Signals& disk(qint64 freeBytes)
