@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtCore/QDateTime>
+#include <QtCore/QTimeZone>
 #include <QtCore/QtGlobal>
 
 namespace pellandrine {
@@ -10,6 +12,10 @@ namespace pellandrine {
 struct QuietHours {
     qint64 startHour = 0;
     qint64 endHour = 0;
+
+    // Whether the hour of `date` in `zone` lies in the window; minutes do not matter, and equal
+    // ends make a window that never applies.
+    [[nodiscard]] bool contains(const QDateTime& date, const QTimeZone& zone) const;
 
     bool operator==(const QuietHours&) const = default;
 };
