@@ -1,6 +1,6 @@
 #include "UnixTime.h"
 
-#include <QtCore/QTimeZone>
+#include <QtCore/QtGlobal>
 
 namespace pellandrine::UnixTime {
 
@@ -25,7 +25,7 @@ std::optional<QDateTime> parse(const QString& text)
     const qint64 milliseconds = digits.size() > 11 ? number : number * 1000;
     if (milliseconds < kUnixTimeEarliestSeconds * 1000 || milliseconds > kUnixTimeLatestSeconds * 1000)
         return std::nullopt;
-    return QDateTime::fromMSecsSinceEpoch(milliseconds, QTimeZone::utc());
+    return QDateTime::fromMSecsSinceEpoch(milliseconds, Qt::UTC);
 }
 
 } // namespace pellandrine::UnixTime
