@@ -13,17 +13,18 @@ QString encode(const QString& text)
 
 std::optional<QString> decode(const QString& text)
 {
-    QByteArray base64;
-    base64.reserve(text.size() + 3);
+    QByteArray base64(text.size() + 3, Qt::Uninitialized);
+    char* out = base64.data();
     for (const QChar c : text) {
         if (c.isSpace())
             continue;
-        // Anything outside ASCII is outside the alphabet; keep a byte that the decoder rejects.
+        // Anything outside ASCII is outside the alphabet.
         if (c.unicode() > 0x7f)
             return std::nullopt;
         const char ascii = char(c.unicode());
-        base64.append(ascii == '-' ? '+' : ascii == '_' ? '/' : ascii);
+        *out++ = ascii == '-' ? '+' : ascii == '_' ? '/' : ascii;
     }
+    base64.truncate(out - base64.constData());
     if (base64.isEmpty())
         return std::nullopt;
     while (base64.size() % 4 != 0)
