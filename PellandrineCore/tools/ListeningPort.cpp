@@ -8,7 +8,7 @@ namespace pellandrine {
 
 namespace {
 
-constexpr int kFirstEphemeralPort = 49152;
+constexpr int kListeningPortFirstEphemeral = 49152;
 
 bool listeningPortIsIgnoredProcess(const QString& name)
 {
@@ -48,7 +48,7 @@ QList<ListeningPort> ListeningPort::parse(const QString& output)
             if (colon < 0)
                 break;
             const auto port = listeningPortNumber(line.sliced(colon + 1));
-            if (!port || *port >= kFirstEphemeralPort || listeningPortIsIgnoredProcess(process) || ports.contains(*port))
+            if (!port || *port >= kListeningPortFirstEphemeral || listeningPortIsIgnoredProcess(process) || ports.contains(*port))
                 break;
             ports.insert(*port, process);
             break;

@@ -154,6 +154,10 @@ TEST(TextStatsTest, CountsCharactersWordsAndLines)
         // Chinese has no spaces; the dictionary finds 我 / 喜欢 / 吃 / 苹果.
         {"我喜欢吃苹果", 6, 4, 1},
         {"snake_case-word", 15, 2, 1},
+        // Where ASCII meets other text: an accent joins the letter before it, never a line end.
+        {"ab\xCC\x81" "c", 3, 1, 1},
+        {"a\r\n\xCC\x81" "b", 4, 2, 2},
+        {"x\xF0\x9F\x91\x8B\xF0\x9F\x8F\xBD" "y z", 5, 3, 1}, // waving hand with a skin tone
     };
     for (const Case& c : cases) {
         const TextStats stats(QString::fromUtf8(c.text));
