@@ -1,7 +1,8 @@
 #include "SchemeCommand.h"
 
+#include <PellandrineCore/tools/URLTool.h>
+
 #include <QtCore/QCollator>
-#include <QtCore/QStringDecoder>
 
 #include <array>
 #include <utility>
@@ -24,45 +25,6 @@ constexpr std::array<std::pair<QLatin1StringView, SchemeCommand::Kind>, 6> kHost
 bool isControl(char32_t c)
 {
     return c < 0x20 || c == 0x7f;
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// Decodes every "%XY" once; a "%" not followed by two hex digits, or bytes that are no UTF-8,
-// fail the whole segment.
-std::optional<QString> percentDecoded(QStringView segment)
-{
-    const QByteArray raw = segment.toUtf8();
-    QByteArray bytes;
-    bytes.reserve(raw.size());
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        if (raw[i] != '%') {
-            bytes.append(raw[i]);
-            continue;
-        }
-        if (i + 2 >= raw.size())
-            return std::nullopt;
-        const int high = hexValue(raw[i + 1]);
-        const int low = hexValue(raw[i + 2]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        bytes.append(char(high * 16 + low));
-        i += 2;
-    }
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
 }
 
 } // namespace
@@ -109,7 +71,7 @@ std::optional<SchemeCommand> SchemeCommand::parse(const QString& url)
         }
     // Empty segments ("pin//Desk") do not count, as a path's components never include them.
     for (const QStringView segment : path.split(u'/', Qt::SkipEmptyParts)) {
-        const std::optional<QString> name = percentDecoded(segment);
+        const std::optional<QString> name = URLTool::decode(segment);
         if (!name || name->size() > maxNameLength)
             return std::nullopt;
         for (const QChar c : *name)
