@@ -12,7 +12,7 @@ size_t qHash(const CleanupItem& item, size_t seed) noexcept
         keeping ^= ::qHash(name, 0);
     const qint64 modified = item.modified ? item.modified->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
     return qHashMulti(seed, item.url, item.title, item.bytes, item.modified.has_value(), modified, item.contentsOnly,
-                      keeping);
+                      keeping, item.isFolder.value_or(false));
 }
 
 } // namespace pellandrine

@@ -22,6 +22,9 @@ struct CleanupItem {
     bool contentsOnly = false;
     // Names of children that stay in place when only the contents go.
     QSet<QString> keeping;
+    // Whether it was a folder when the tree was scanned; none when not known. The move refuses
+    // an item whose type changed since.
+    std::optional<bool> isFolder;
 
     // Identity is the path: two items for the same path are the same entry in a list.
     [[nodiscard]] const QString& id() const { return url; }

@@ -226,7 +226,7 @@ QList<CleanupItem> DuplicateFinder::findDuplicates(const Buckets& buckets, qint6
                     if (identities.value(copy->url).links > 1)
                         continue;
                     items.append(CleanupItem{copy->url, copy->name + QStringLiteral(", a copy of ") + keptText,
-                                             copy->size, copy->modified, false, {}});
+                                             copy->size, copy->modified, false, {}, false});
                 }
             }
         }

@@ -81,7 +81,7 @@ TEST(FindingsVocabularyTest, GroupsListTheirRulesInRuleOrderWithoutTheRuntimes)
 
 TEST(FindingsVocabularyTest, ItemsShareIdentityByPathButCompareEveryField)
 {
-    const CleanupItem whole{"/h/.cache", "App Caches", 10, std::nullopt, false, {}};
+    const CleanupItem whole{"/h/.cache", "App Caches", 10, std::nullopt, false, {}, {}};
     CleanupItem contents = whole;
     contents.contentsOnly = true;
     EXPECT_EQ(whole.id(), contents.id());
@@ -92,7 +92,7 @@ TEST(FindingsVocabularyTest, ItemsShareIdentityByPathButCompareEveryField)
     keptOtherOrder.keeping = {"yarn", "pip"};
     EXPECT_EQ(kept, keptOtherOrder);
     EXPECT_EQ(qHash(kept), qHash(keptOtherOrder));
-    const DiskFinding finding{FindingRule::trash, {CleanupItem{"/h/a", "a", 0, {}, false, {}}, whole}, "r"};
+    const DiskFinding finding{FindingRule::trash, {CleanupItem{"/h/a", "a", 0, {}, false, {}, {}}, whole}, "r"};
     EXPECT_EQ(finding.id(), "trash");
     EXPECT_EQ(finding.bytes(), 10);
 }
