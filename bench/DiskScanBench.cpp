@@ -7,6 +7,7 @@
 //   bench_disk_scan dups <folder>          the duplicate search over the tree's files of 100 MB
 //                                          or more; prints the sets and the bytes it read
 // bench/disk-scan.sh drives this.
+#include <PellandrineCore/disk/DiskAnalyzer.h>
 #include <PellandrineCore/disk/DiskScanner.h>
 #include <PellandrineCore/disk/DuplicateFinder.h>
 
@@ -175,9 +176,13 @@ int scan(const QString& folder)
         return 1;
     }
     const DiskItemPtr root = outcome.result->root;
-    std::printf("files %lld\nbytes %lld\nscan_seconds %.3f\nfiles_per_second %.0f\npeak_kb %ld\n",
+    const auto analysisStart = Clock::now();
+    const QList<DiskFinding> findings = DiskAnalyzer().analyze(root, folder, {}, QDateTime::currentDateTimeUtc());
+    const double analysisSeconds = secondsSince(analysisStart);
+    std::printf("files %lld\nbytes %lld\nscan_seconds %.3f\nfiles_per_second %.0f\nanalysis_seconds %.4f\n"
+                "findings %lld\npeak_kb %ld\n",
                 qint64(root->fileCount), qint64(root->size), scanSeconds, double(root->fileCount) / scanSeconds,
-                peakKilobytes());
+                analysisSeconds, qint64(findings.size()), peakKilobytes());
     return 0;
 }
 

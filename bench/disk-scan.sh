@@ -39,9 +39,10 @@ for tree in $trees; do
     ours_files=$(echo "$ours" | awk '/^files /{print $2}')
     ours_bytes=$(echo "$ours" | awk '/^bytes /{print $2}')
     ours_time=$(echo "$ours" | awk '/^scan_seconds /{print $2}')
-    printf '   %s: du %.3fs (%.0f files/s)  find %.3fs  scanner %.3fs (%.0f files/s), %s files, %s bytes, peak %s KB\n' \
+    printf '   %s: du %.3fs (%.0f files/s)  find %.3fs  scanner %.3fs (%.0f files/s), analysis %ss, %s files, %s bytes, peak %s KB\n' \
       $cache "$du_time" "$(echo "$files / $du_time" | bc -l)" "$find_time" "$ours_time" \
-      "$(echo "$ours_files / $ours_time" | bc -l)" "$ours_files" "$ours_bytes" \
+      "$(echo "$ours_files / $ours_time" | bc -l)" "$(echo "$ours" | awk '/^analysis_seconds /{print $2}')" \
+      "$ours_files" "$ours_bytes" \
       "$(echo "$ours" | awk '/^peak_kb /{print $2}')"
     [ "$ours_files" = "$files" ] || echo "   MISMATCH: file count"
     [ "$ours_bytes" = "$((du_total - folder_bytes))" ] || echo "   MISMATCH: bytes"
