@@ -1,0 +1,101 @@
+#include "CleanupTarget.h"
+
+#include "DiskScanner.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QHashFunctions>
+
+#include <limits>
+
+namespace pellandrine {
+
+namespace {
+
+// The user's cache folder relative to the home folder: $XDG_CACHE_HOME when it is an absolute
+// path inside the home folder, else ".cache".
+QString cleanupTargetCacheFolder()
+{
+    const QString home = QDir::cleanPath(QDir::homePath());
+    const QString cache = QDir::cleanPath(qEnvironmentVariable("XDG_CACHE_HOME"));
+    if (QDir::isAbsolutePath(cache) && cache.startsWith(home + QLatin1Char('/')))
+        return cache.mid(home.size() + 1);
+    return QStringLiteral(".cache");
+}
+
+} // namespace
+
+QList<CleanupTarget> CleanupTarget::catalogue()
+{
+    using K = Kind;
+    return {
+        {QStringLiteral("derivedData"), QStringLiteral("DerivedData"),
+         QStringLiteral("Build products. Xcode builds them again."),
+         QStringLiteral("Library/Developer/Xcode/DerivedData"), K::rebuildable, QStringLiteral("hammer")},
+        {QStringLiteral("deviceSupport"), QStringLiteral("Device Support"),
+         QStringLiteral("Debug symbols for devices. Xcode copies them again."),
+         QStringLiteral("Library/Developer/Xcode/iOS DeviceSupport"), K::rebuildable, QStringLiteral("iphone")},
+        {QStringLiteral("simulatorCaches"), QStringLiteral("Simulator Caches"),
+         QStringLiteral("Simulator runtime caches."), QStringLiteral("Library/Developer/CoreSimulator/Caches"),
+         K::rebuildable, QStringLiteral("ipad.and.iphone")},
+        {QStringLiteral("appCaches"), QStringLiteral("App Caches"),
+         QStringLiteral("Apps rebuild their caches. Quit large apps first."), cleanupTargetCacheFolder(),
+         K::rebuildable, QStringLiteral("archivebox")},
+        {QStringLiteral("npm"), QStringLiteral("npm Cache"), QStringLiteral("Packages npm downloads again when needed."),
+         QStringLiteral(".npm/_cacache"), K::rebuildable, QStringLiteral("shippingbox")},
+        {QStringLiteral("gradle"), QStringLiteral("Gradle Caches"), QStringLiteral("Dependencies Gradle downloads again."),
+         QStringLiteral(".gradle/caches"), K::rebuildable, QStringLiteral("shippingbox")},
+        {QStringLiteral("archives"), QStringLiteral("Xcode Archives"),
+         QStringLiteral("Your archived builds. Keep the ones you still ship."),
+         QStringLiteral("Library/Developer/Xcode/Archives"), K::review, QStringLiteral("archivebox.fill")},
+        {QStringLiteral("simulators"), QStringLiteral("Simulators"),
+         QStringLiteral("Remove old simulators in Xcode, Devices and Simulators."),
+         QStringLiteral("Library/Developer/CoreSimulator/Devices"), K::review, QStringLiteral("iphone.gen3")},
+    };
+}
+
+QList<CleanupTarget> CleanupTarget::packageCaches()
+{
+    using K = Kind;
+    const QString cache = cleanupTargetCacheFolder() + QLatin1Char('/');
+    return {
+        {QStringLiteral("pnpm"), QStringLiteral("pnpm Store"), QStringLiteral("Packages pnpm downloads again."),
+         QStringLiteral(".local/share/pnpm/store"), K::rebuildable, QStringLiteral("shippingbox")},
+        {QStringLiteral("yarn"), QStringLiteral("Yarn Cache"), QStringLiteral("Packages Yarn downloads again."),
+         cache + QStringLiteral("yarn"), K::rebuildable, QStringLiteral("shippingbox")},
+        {QStringLiteral("pip"), QStringLiteral("pip Cache"), QStringLiteral("Python packages pip downloads again."),
+         cache + QStringLiteral("pip"), K::rebuildable, QStringLiteral("shippingbox")},
+        {QStringLiteral("cocoapods"), QStringLiteral("CocoaPods Cache"), QStringLiteral("Pods CocoaPods downloads again."),
+         QStringLiteral("Library/Caches/CocoaPods"), K::rebuildable, QStringLiteral("shippingbox")},
+        {QStringLiteral("homebrew"), QStringLiteral("Homebrew Cache"),
+         QStringLiteral("Downloads Homebrew keeps after an install."), cache + QStringLiteral("Homebrew"),
+         K::rebuildable, QStringLiteral("mug")},
+    };
+}
+
+QString CleanupTarget::url(const QString& home) const
+{
+    QString base = home;
+    while (base.size() > 1 && base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    if (base == QLatin1String("/"))
+        return base + relativePath;
+    return base + QLatin1Char('/') + relativePath;
+}
+
+qint64 CleanupTarget::allocatedSize(const QString& folder)
+{
+    // The scanner's own walk, folding everything: links are not followed and a file with
+    // several names counts once, as in every other size Disk Doctor shows.
+    DiskScanner scanner;
+    scanner.minItemSize = std::numeric_limits<qint64>::max();
+    const DiskScanOutcome outcome = scanner.scan(folder);
+    return outcome.result ? outcome.result->root->size : 0;
+}
+
+size_t qHash(const CleanupTarget& target, size_t seed) noexcept
+{
+    return qHashMulti(seed, target.id, target.title, target.detail, target.relativePath, int(target.kind),
+                      target.symbol);
+}
+
+} // namespace pellandrine

@@ -1,0 +1,304 @@
+#include "DuplicateFinder.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QHash>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <set>
+#include <utility>
+
+#include <fcntl.h>
+#include <linux/fiemap.h>
+#include <linux/fs.h>
+#include <openssl/evp.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pellandrine {
+
+namespace duplicate_finder_detail {
+
+constexpr qint64 kFullHashChunk = 4194304;
+
+// A regular file opened for reading, or nothing. Opening never blocks on a FIFO and never
+// follows a link in the last component.
+class OpenedFile {
+public:
+    explicit OpenedFile(const QString& path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        m_fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (m_fd < 0)
+            return;
+        if (::fstat(m_fd, &m_info) != 0 || !S_ISREG(m_info.st_mode)) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~OpenedFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    OpenedFile(const OpenedFile&) = delete;
+    OpenedFile& operator=(const OpenedFile&) = delete;
+
+    [[nodiscard]] bool isOpen() const { return m_fd >= 0; }
+    [[nodiscard]] int fd() const { return m_fd; }
+    [[nodiscard]] const struct stat& info() const { return m_info; }
+
+    // Reads up to `length` bytes at `offset`, fewer only at the end of the file; -1 on failure.
+    qint64 readAt(char* buffer, qint64 length, qint64 offset) const
+    {
+        qint64 done = 0;
+        while (done < length) {
+            const ssize_t read = ::pread(m_fd, buffer + done, size_t(length - done), off_t(offset + done));
+            if (read < 0) {
+                if (errno == EINTR)
+                    continue;
+                return -1;
+            }
+            if (read == 0)
+                break;
+            done += read;
+        }
+        return done;
+    }
+
+private:
+    int m_fd = -1;
+    struct stat m_info {};
+};
+
+class Sha256 {
+public:
+    Sha256()
+        : m_context(EVP_MD_CTX_new())
+    {
+        m_ok = m_context && EVP_DigestInit_ex(m_context, EVP_sha256(), nullptr) == 1;
+    }
+    ~Sha256() { EVP_MD_CTX_free(m_context); }
+    Sha256(const Sha256&) = delete;
+    Sha256& operator=(const Sha256&) = delete;
+
+    void add(const char* bytes, qint64 length)
+    {
+        if (m_ok && length > 0)
+            m_ok = EVP_DigestUpdate(m_context, bytes, size_t(length)) == 1;
+    }
+    std::optional<QString> finish()
+    {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        if (!m_ok || EVP_DigestFinal_ex(m_context, digest, &length) != 1)
+            return std::nullopt;
+        return DuplicateFinder::hexString(QByteArray(reinterpret_cast<const char*>(digest), int(length)));
+    }
+
+private:
+    EVP_MD_CTX* m_context;
+    bool m_ok = false;
+};
+
+// What the hashing learnt of a file besides its content: its identity and its number of names.
+struct FileIdentity {
+    quint64 dev = 0;
+    quint64 ino = 0;
+    quint64 links = 1;
+};
+
+std::optional<QString> quickHashOf(const QString& path, qint64 window, FileIdentity* identity)
+{
+    OpenedFile file(path);
+    if (!file.isOpen() || window <= 0)
+        return std::nullopt;
+    if (identity)
+        *identity = FileIdentity{quint64(file.info().st_dev), quint64(file.info().st_ino), quint64(file.info().st_nlink)};
+    Sha256 hasher;
+    QByteArray buffer(int(std::min<qint64>(window, 1 << 30)), Qt::Uninitialized);
+    const qint64 head = file.readAt(buffer.data(), buffer.size(), 0);
+    if (head <= 0)
+        return std::nullopt;
+    hasher.add(buffer.constData(), head);
+    const qint64 length = qint64(file.info().st_size);
+    if (length > window) {
+        // The tail, never overlapping the head: a file up to twice the window is hashed whole.
+        qint64 offset = std::max(length - window, window);
+        for (;;) {
+            const qint64 read = file.readAt(buffer.data(), buffer.size(), offset);
+            if (read <= 0)
+                break;
+            hasher.add(buffer.constData(), read);
+            offset += read;
+            if (read < buffer.size())
+                break;
+        }
+    }
+    return hasher.finish();
+}
+
+std::optional<QString> fullHashOf(const QString& path, FileIdentity* identity)
+{
+    OpenedFile file(path);
+    if (!file.isOpen())
+        return std::nullopt;
+    if (identity)
+        *identity = FileIdentity{quint64(file.info().st_dev), quint64(file.info().st_ino), quint64(file.info().st_nlink)};
+    Sha256 hasher;
+    static thread_local std::unique_ptr<char[]> buffer(new char[kFullHashChunk]);
+    // Until the end as it is now: a file that grows while it is read is hashed with what it
+    // has, and so differs from its former copies.
+    for (qint64 offset = 0;;) {
+        const qint64 read = file.readAt(buffer.get(), kFullHashChunk, offset);
+        if (read < 0)
+            return std::nullopt;
+        if (read == 0)
+            break;
+        hasher.add(buffer.get(), read);
+        offset += read;
+    }
+    return hasher.finish();
+}
+
+QString folderName(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash <= 0)
+        return QString();
+    const QString folder = path.left(slash);
+    return folder.mid(folder.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+} // namespace duplicate_finder_detail
+
+QList<CleanupItem> DuplicateFinder::findDuplicates(const Buckets& buckets, qint64 hashWindow,
+                                                   const SharesStorage& sharesStorage)
+{
+    using namespace duplicate_finder_detail;
+    QList<CleanupItem> items;
+    for (const auto& [size, files] : buckets) {
+        Q_UNUSED(size);
+        // Paths whose text does not lead back to the scanned file are never opened.
+        QStringList paths;
+        for (const DiskItemPtr& file : files) {
+            if (file->exactPath && !paths.contains(file->url))
+                paths.append(file->url);
+        }
+        if (paths.size() < 2)
+            continue;
+        QHash<QString, FileIdentity> identities;
+        const QList<QStringList> quickGroups = groupByHash(paths, [&](const QString& path) {
+            return quickHashOf(path, hashWindow, nullptr);
+        });
+        for (const QStringList& quickGroup : quickGroups) {
+            const QList<QStringList> confirmed = groupByHash(quickGroup, [&](const QString& path) {
+                FileIdentity identity;
+                auto hash = fullHashOf(path, &identity);
+                if (hash)
+                    identities.insert(path, identity);
+                return hash;
+            });
+            for (const QStringList& group : confirmed) {
+                std::vector<DiskItemPtr> members;
+                std::set<std::pair<quint64, quint64>> inodes;
+                for (const DiskItemPtr& file : files) {
+                    if (!group.contains(file->url) || sharesStorage(file->url))
+                        continue;
+                    // A second name of a file already in the set is the same storage.
+                    const FileIdentity identity = identities.value(file->url);
+                    if (!inodes.insert({identity.dev, identity.ino}).second)
+                        continue;
+                    members.push_back(file);
+                }
+                std::stable_sort(members.begin(), members.end(), [](const DiskItemPtr& a, const DiskItemPtr& b) {
+                    return a->modified < b->modified;
+                });
+                if (members.size() < 2)
+                    continue;
+                const DiskItemPtr& kept = members.front();
+                const QString keptText = folderName(kept->url) + QLatin1Char('/') + kept->name;
+                for (size_t i = 1; i < members.size(); ++i) {
+                    const DiskItemPtr& copy = members[i];
+                    // A file with other names keeps its space when this one goes.
+                    if (identities.value(copy->url).links > 1)
+                        continue;
+                    items.append(CleanupItem{copy->url, copy->name + QStringLiteral(", a copy of ") + keptText,
+                                             copy->size, copy->modified, false, {}, false});
+                }
+            }
+        }
+    }
+    return items;
+}
+
+std::optional<QString> DuplicateFinder::quickHash(const QString& path, qint64 window)
+{
+    return duplicate_finder_detail::quickHashOf(path, window, nullptr);
+}
+
+std::optional<QString> DuplicateFinder::fullHash(const QString& path)
+{
+    return duplicate_finder_detail::fullHashOf(path, nullptr);
+}
+
+QList<QStringList> DuplicateFinder::groupByHash(const QStringList& paths,
+                                                const std::function<std::optional<QString>(const QString&)>& hash)
+{
+    QList<QStringList> lists;
+    QHash<QString, qsizetype> indexOf;
+    for (const QString& path : paths) {
+        const std::optional<QString> text = hash(path);
+        if (!text)
+            continue;
+        const auto found = indexOf.constFind(*text);
+        if (found == indexOf.constEnd()) {
+            indexOf.insert(*text, lists.size());
+            lists.append(QStringList{path});
+        } else {
+            lists[*found].append(path);
+        }
+    }
+    lists.removeIf([](const QStringList& list) { return list.size() < 2; });
+    return lists;
+}
+
+QString DuplicateFinder::hexString(const QByteArray& digest)
+{
+    return QString::fromLatin1(digest.toHex());
+}
+
+bool DuplicateFinder::mayShareFileContent(const QString& path)
+{
+    using namespace duplicate_finder_detail;
+    OpenedFile file(path);
+    if (!file.isOpen())
+        return false;
+    constexpr unsigned kExtents = 64;
+    std::vector<char> buffer(sizeof(struct fiemap) + kExtents * sizeof(struct fiemap_extent));
+    auto* map = reinterpret_cast<struct fiemap*>(buffer.data());
+    quint64 start = 0;
+    // Walk the extent map in batches until its last extent; a file system without one
+    // (tmpfs) says nothing is shared.
+    for (int batch = 0; batch < 4096; ++batch) {
+        std::fill(buffer.begin(), buffer.end(), char(0));
+        map->fm_start = start;
+        map->fm_length = FIEMAP_MAX_OFFSET - start;
+        map->fm_extent_count = kExtents;
+        if (::ioctl(file.fd(), FS_IOC_FIEMAP, map) != 0 || map->fm_mapped_extents == 0)
+            return false;
+        for (unsigned i = 0; i < map->fm_mapped_extents; ++i) {
+            const struct fiemap_extent& extent = map->fm_extents[i];
+            if (extent.fe_flags & FIEMAP_EXTENT_SHARED)
+                return true;
+            if (extent.fe_flags & FIEMAP_EXTENT_LAST)
+                return false;
+            start = extent.fe_logical + extent.fe_length;
+        }
+    }
+    return false;
+}
+
+} // namespace pellandrine

@@ -1,0 +1,168 @@
+#include <PellandrineCore/disk/DuplicateFinder.h>
+
+#include "DiskFixtures.h"
+
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace pellandrine;
+using disk_test::fileItem;
+using disk_test::testNow;
+using disk_test::writeBytes;
+
+namespace {
+
+// Tiny windows keep the fixtures small: 8 bytes at the head and at the tail.
+constexpr qint64 kWindow = 8;
+
+QString sha(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+QDateTime daysAgo(int days)
+{
+    return testNow().addDays(-days);
+}
+
+QStringList titles(const QList<CleanupItem>& items)
+{
+    QStringList out;
+    for (const CleanupItem& item : items)
+        out << item.title;
+    return out;
+}
+
+bool neverShared(const QString&)
+{
+    return false;
+}
+
+} // namespace
+
+TEST(DuplicateFinderTest, KeepsTheOldestCopyAndProposesTheOthers)
+{
+    QTemporaryDir dir;
+    const QByteArray movie(64, 'm');
+    const QString a = writeBytes(dir.path() + "/Videos/movie.mov", movie);
+    const QString b = writeBytes(dir.path() + "/Desktop/movie.mov", movie);
+    const QString c = writeBytes(dir.path() + "/Old/copy.mov", movie);
+    const QString other = writeBytes(dir.path() + "/Other/other.mov", QByteArray(64, 'o'));
+    const DuplicateFinder::Buckets buckets{
+        {64, {fileItem(b, 64, daysAgo(1)), fileItem(a, 64, daysAgo(30)), fileItem(other, 64, daysAgo(90)),
+              fileItem(c, 64, daysAgo(2))}}};
+    const QList<CleanupItem> items = DuplicateFinder::findDuplicates(buckets, kWindow, neverShared);
+    EXPECT_EQ(titles(items), (QStringList{"copy.mov, a copy of Videos/movie.mov", "movie.mov, a copy of Videos/movie.mov"}));
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0].url, c);
+    EXPECT_EQ(items[0].bytes, 64);
+    EXPECT_EQ(items[0].modified, daysAgo(2));
+    EXPECT_FALSE(items[0].contentsOnly);
+
+    // Equal dates: the one the walk met first stays.
+    const DuplicateFinder::Buckets tie{{64, {fileItem(b, 64, daysAgo(3)), fileItem(a, 64, daysAgo(3))}}};
+    EXPECT_EQ(titles(DuplicateFinder::findDuplicates(tie, kWindow, neverShared)),
+              QStringList{"movie.mov, a copy of Desktop/movie.mov"});
+}
+
+TEST(DuplicateFinderTest, SameHeadAndTailButDifferentMiddleIsNoDuplicate)
+{
+    QTemporaryDir dir;
+    const QByteArray one = QByteArray(8, 'h') + QByteArray(16, '1') + QByteArray(8, 't');
+    const QByteArray two = QByteArray(8, 'h') + QByteArray(16, '2') + QByteArray(8, 't');
+    const QString a = writeBytes(dir.path() + "/a", one);
+    const QString b = writeBytes(dir.path() + "/b", two);
+    EXPECT_EQ(DuplicateFinder::quickHash(a, kWindow), DuplicateFinder::quickHash(b, kWindow));
+    EXPECT_NE(DuplicateFinder::fullHash(a), DuplicateFinder::fullHash(b));
+    const DuplicateFinder::Buckets buckets{{32, {fileItem(a, 32, daysAgo(5)), fileItem(b, 32, daysAgo(1))}}};
+    EXPECT_TRUE(DuplicateFinder::findDuplicates(buckets, kWindow, neverShared).isEmpty());
+}
+
+TEST(DuplicateFinderTest, QuickHashCoversHeadAndTailWithoutOverlap)
+{
+    QTemporaryDir dir;
+    QByteArray long3;
+    for (int i = 0; i < 24; ++i)
+        long3.append(char('a' + i));
+    struct Case {
+        const char* name;
+        QByteArray contents;
+        QByteArray hashed;
+    };
+    const Case cases[] = {
+        {"exactly one window", long3.left(8), long3.left(8)},
+        {"one and a half windows, whole", long3.left(12), long3.left(12)},
+        {"three windows, head and tail", long3, long3.left(8) + long3.right(8)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writeBytes(dir.path() + "/f", c.contents);
+        EXPECT_EQ(DuplicateFinder::quickHash(path, kWindow), sha(c.hashed));
+        EXPECT_EQ(DuplicateFinder::fullHash(path), sha(c.contents));
+    }
+    EXPECT_FALSE(DuplicateFinder::quickHash(writeBytes(dir.path() + "/empty", {}), kWindow));
+    EXPECT_FALSE(DuplicateFinder::fullHash(dir.path() + "/missing"));
+    EXPECT_EQ(DuplicateFinder::hexString(QByteArray::fromHex("00ff10")), "00ff10");
+    // A whole file larger than one read piece.
+    const QByteArray large(5 * 1024 * 1024 + 3, 'z');
+    EXPECT_EQ(DuplicateFinder::fullHash(writeBytes(dir.path() + "/large", large)), sha(large));
+}
+
+TEST(DuplicateFinderTest, NeverProposesACopyWhoseRemovalFreesNothing)
+{
+    QTemporaryDir dir;
+    const QByteArray bytes(40, 'x');
+    const QString original = writeBytes(dir.path() + "/A/orig.bin", bytes);
+    const QString copy = writeBytes(dir.path() + "/B/copy.bin", bytes);
+    // A second name of the copy: moving either name frees nothing.
+    const QString linked = dir.path() + "/B/linked.bin";
+    ASSERT_EQ(::link(QFile::encodeName(copy).constData(), QFile::encodeName(linked).constData()), 0);
+    const DuplicateFinder::Buckets buckets{{40, {fileItem(original, 40, daysAgo(9)), fileItem(copy, 40, daysAgo(2)),
+                                                  fileItem(linked, 40, daysAgo(1))}}};
+    EXPECT_TRUE(DuplicateFinder::findDuplicates(buckets, kWindow, neverShared).isEmpty());
+
+    // A reflinked copy shares storage: it is left out, and a set of one proposes nothing.
+    const QString clone = writeBytes(dir.path() + "/C/clone.bin", bytes);
+    const DuplicateFinder::Buckets clones{{40, {fileItem(original, 40, daysAgo(9)), fileItem(clone, 40, daysAgo(1))}}};
+    EXPECT_TRUE(DuplicateFinder::findDuplicates(clones, kWindow, [&](const QString& path) { return path == clone; })
+                    .isEmpty());
+    EXPECT_EQ(DuplicateFinder::findDuplicates(clones, kWindow, neverShared).size(), 1);
+    // On a file system without shared extents nothing is reported as shared.
+    EXPECT_FALSE(DuplicateFinder::mayShareFileContent(clone));
+}
+
+TEST(DuplicateFinderTest, PathsThatChangedSinceTheScanAreDroppedNotWaitedOn)
+{
+    QTemporaryDir dir;
+    const QByteArray bytes(40, 'q');
+    const QString a = writeBytes(dir.path() + "/a.bin", bytes);
+    const QString b = writeBytes(dir.path() + "/b.bin", bytes);
+    // Now a FIFO (opening it for reading would block), a link to an identical file, and a file
+    // that is gone.
+    const QString fifo = dir.path() + "/fifo.bin";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString link = dir.path() + "/link.bin";
+    ASSERT_EQ(::symlink(QFile::encodeName(b).constData(), QFile::encodeName(link).constData()), 0);
+    const QString gone = dir.path() + "/gone.bin";
+    // A name that did not decode: its text names another file, which must not be read.
+    const QString undecoded = writeBytes(dir.path() + QStringLiteral("/\uFFFD.bin"), bytes);
+    auto inexact = std::make_shared<DiskItem>(undecoded, DiskItem::Kind::file, 40, 1, daysAgo(1), std::nullopt,
+                                                    std::vector<DiskItemPtr>{}, false);
+    const DuplicateFinder::Buckets buckets{
+        {40, {fileItem(fifo, 40, daysAgo(50)), fileItem(link, 40, daysAgo(40)), fileItem(gone, 40, daysAgo(30)),
+              inexact, fileItem(a, 40, daysAgo(3)), fileItem(b, 40, daysAgo(2))}}};
+    const QList<CleanupItem> items = DuplicateFinder::findDuplicates(buckets, kWindow, neverShared);
+    EXPECT_EQ(titles(items), QStringList{"b.bin, a copy of " + QDir(dir.path()).dirName() + "/a.bin"});
+
+    // A file whose contents changed since the scan is compared on what it holds now.
+    writeBytes(b, QByteArray(40, 'r'));
+    EXPECT_TRUE(DuplicateFinder::findDuplicates(buckets, kWindow, neverShared).isEmpty());
+}
