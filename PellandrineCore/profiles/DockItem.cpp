@@ -8,7 +8,7 @@ namespace pellandrine {
 
 namespace {
 
-const QString kId = QStringLiteral("id");
+const QString kItemIdKey = QStringLiteral("id");
 const QString kBundleID = QStringLiteral("bundleID");
 const QString kWidget = QStringLiteral("widget");
 
@@ -21,7 +21,7 @@ DockItem DockItem::makeWidget(const QString& widget)
 
 QJsonValue DockItem::toJson() const
 {
-    QJsonObject object{{kId, JsonFields::uuidText(id)}};
+    QJsonObject object{{kItemIdKey, JsonFields::uuidText(id)}};
     if (bundleID)
         object.insert(kBundleID, *bundleID);
     if (widget)
@@ -38,7 +38,7 @@ std::optional<DockItem> DockItem::fromJson(const QJsonValue& json, QString* erro
     }
     const auto object = json.toObject();
     DockItem item;
-    const auto id = JsonFields::uuid(object, kId, error);
+    const auto id = JsonFields::uuid(object, kItemIdKey, error);
     if (!id || !JsonFields::optionalString(object, kBundleID, &item.bundleID, error)
         || !JsonFields::optionalString(object, kWidget, &item.widget, error))
         return std::nullopt;

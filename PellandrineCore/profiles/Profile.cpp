@@ -12,7 +12,7 @@ namespace pellandrine {
 
 namespace {
 
-const QString kId = QStringLiteral("id");
+const QString kProfileIdKey = QStringLiteral("id");
 const QString kName = QStringLiteral("name");
 const QString kTrigger = QStringLiteral("trigger");
 const QString kItems = QStringLiteral("items");
@@ -95,7 +95,7 @@ std::optional<Profile> Profile::choose(const QList<Profile>& profiles, const QLi
 
 QJsonValue Profile::toJson() const
 {
-    QJsonObject object{{kId, JsonFields::uuidText(id)}, {kName, name}, {kItems, JsonCodec<QList<DockItem>>::encode(items)}};
+    QJsonObject object{{kProfileIdKey, JsonFields::uuidText(id)}, {kName, name}, {kItems, JsonCodec<QList<DockItem>>::encode(items)}};
     if (trigger)
         object.insert(kTrigger, rawValue(*trigger));
     return object;
@@ -109,7 +109,7 @@ std::optional<Profile> Profile::fromJson(const QJsonValue& json, QString* error)
         return std::nullopt;
     }
     const auto object = json.toObject();
-    const auto id = JsonFields::uuid(object, kId, error);
+    const auto id = JsonFields::uuid(object, kProfileIdKey, error);
     if (!id)
         return std::nullopt;
     const auto name = JsonFields::string(object, kName, error);

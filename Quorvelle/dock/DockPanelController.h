@@ -12,13 +12,13 @@
 #include <QtCore/QRectF>
 #include <QtCore/QTimer>
 #include <QtCore/QVariantAnimation>
+#include <QtQuick/QQuickItem>
 
 #include <chrono>
 #include <functional>
 #include <optional>
 
 class QQmlEngine;
-class QQuickItem;
 
 namespace quorvelle {
 

@@ -7,10 +7,10 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QRect>
+#include <QtQuick/QQuickItem>
 
 #include <memory>
 
-class QQuickItem;
 class QQuickWindow;
 
 namespace quorvelle {

@@ -12,13 +12,13 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QRectF>
+#include <QtQuick/QQuickItem>
 
 #include <chrono>
 #include <functional>
 #include <optional>
 
 class QQmlEngine;
-class QQuickItem;
 
 namespace quorvelle {
 

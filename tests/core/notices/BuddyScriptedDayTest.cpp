@@ -12,11 +12,6 @@ namespace {
 
 using S = AgentStatus;
 
-QString T(const QDateTime& moment)
-{
-    return NoticeId::epochSeconds(moment);
-}
-
 // One day as the notice center would see it, every 10 s.
 BuddySignals dayAt(const QDateTime& now)
 {
@@ -101,18 +96,18 @@ TEST(BuddyScriptedDayTest, EveryNoticeComesOnceOrIsDroppedOrHeld)
 
     EXPECT_EQ(said,
         QStringList({
-            "09:15:00 stillWorking:a:" + T(at(9)) + ":1",
-            "09:30:00 stillWorking:a:" + T(at(9)) + ":2",
-            "09:40:00 finished:a:" + T(at(9)),
+            "09:15:00 stillWorking:a:" + NoticeId::epochSeconds(at(9)) + ":1",
+            "09:30:00 stillWorking:a:" + NoticeId::epochSeconds(at(9)) + ":2",
+            "09:40:00 finished:a:" + NoticeId::epochSeconds(at(9)),
             // Urgent: through the focus session.
             "10:10:00 needsInput:b",
             // The focus session's end releases what it held, after the phase end's
             // own notice; Codex's still-working notice ended with its run.
-            "10:25:00 finished:b:" + T(at(9, 50)),
-            "10:25:00 focusEnded:" + T(at(10, 25)),
-            "10:25:00 water:" + T(at(10, 15)),
-            "11:30:00 water:" + T(at(11, 30)),
-            "12:40:00 water:" + T(at(12, 40)),
+            "10:25:00 finished:b:" + NoticeId::epochSeconds(at(9, 50)),
+            "10:25:00 focusEnded:" + NoticeId::epochSeconds(at(10, 25)),
+            "10:25:00 water:" + NoticeId::epochSeconds(at(10, 15)),
+            "11:30:00 water:" + NoticeId::epochSeconds(at(11, 30)),
+            "12:40:00 water:" + NoticeId::epochSeconds(at(12, 40)),
             "13:42:00 battery.low",
             "13:55:00 meeting:m:soon",
             "14:00:00 meeting:m:start",
@@ -129,9 +124,9 @@ TEST(BuddyScriptedDayTest, EveryNoticeComesOnceOrIsDroppedOrHeld)
                 return n.title() + " | " + n.detail();
         return QString();
     };
-    EXPECT_EQ(text("finished:a:" + T(at(9))), "Claude Code finished | A 40-minute run in site.");
-    EXPECT_EQ(text("finished:b:" + T(at(9, 50))), "Codex finished | A 30-minute run.");
-    EXPECT_EQ(text("water:" + T(at(10, 15))), "Time for some water | 0 glasses today.");
+    EXPECT_EQ(text("finished:a:" + NoticeId::epochSeconds(at(9))), "Claude Code finished | A 40-minute run in site.");
+    EXPECT_EQ(text("finished:b:" + NoticeId::epochSeconds(at(9, 50))), "Codex finished | A 30-minute run.");
+    EXPECT_EQ(text("water:" + NoticeId::epochSeconds(at(10, 15))), "Time for some water | 0 glasses today.");
     EXPECT_EQ(text("meeting:m:soon"), "Design review | Starts in 5 min, at 14:00.");
     EXPECT_EQ(text("battery.critical"), "Battery at 9% | Plug in now to keep your work.");
     EXPECT_EQ(text("summary:2026-03-10"),
@@ -139,8 +134,8 @@ TEST(BuddyScriptedDayTest, EveryNoticeComesOnceOrIsDroppedOrHeld)
 
     EXPECT_TRUE(engine.held().isEmpty());
     EXPECT_EQ(engine.lastSummaryDay(), "2026-03-10");
-    EXPECT_TRUE(engine.lastFired().contains("water:" + T(at(22, 30))));
-    EXPECT_TRUE(engine.lastFired().contains("stillWorking:c:" + T(at(22)) + ":1"));
+    EXPECT_TRUE(engine.lastFired().contains("water:" + NoticeId::epochSeconds(at(22, 30))));
+    EXPECT_TRUE(engine.lastFired().contains("stillWorking:c:" + NoticeId::epochSeconds(at(22)) + ":1"));
 }
 
 } // namespace
