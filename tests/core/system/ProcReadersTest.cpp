@@ -2,6 +2,8 @@
 #include <PellandrineCore/system/MemoryInfo.h>
 #include <PellandrineCore/system/NetworkCounters.h>
 
+#include <QtCore/QString>
+
 #include <gtest/gtest.h>
 
 using namespace pellandrine;
