@@ -3,12 +3,12 @@
 #include "BarLimits.h"
 #include "clipboard/ClipboardModel.h"
 #include "agents/AgentsModel.h"
-#include "services/CalendarModel.h"
-#include "services/WeatherModel.h"
-#include "services/WorldClockZones.h"
+#include "calendar/CalendarModel.h"
+#include "weather/WeatherModel.h"
+#include "weather/WorldClockZones.h"
 #include "system/BatteryReader.h"
 #include "system/SystemMonitor.h"
-#include "utilities/RecentDownloads.h"
+#include "system/RecentDownloads.h"
 
 #include <PellandrineCore/dock/DockWidget.h>
 

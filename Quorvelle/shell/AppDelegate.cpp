@@ -20,7 +20,7 @@
 #include "dock/WidgetGallery.h"
 #include "dock/WidgetSettingsState.h"
 #include "platform/Platform.h"
-#include "services/CalendarModel.h"
+#include "calendar/CalendarModel.h"
 
 #include <PellandrineCore/profiles/LegacyMigrationPlan.h>
 #include <PellandrineCore/shell/SchemeCommand.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/UserDefaults.h"
-#include "services/WeatherModel.h"
+#include "weather/WeatherModel.h"
 
 #include <QtCore/QUrl>
 

@@ -3,8 +3,8 @@
 #include "support/FakeScheduler.h"
 #include "support/ViewHarness.h"
 
-#include "services/CalendarModel.h"
-#include "time/NextEventTime.h"
+#include "calendar/CalendarModel.h"
+#include "calendar/NextEventTime.h"
 
 #include <QtGui/QDesktopServices>
 #include <QtQuick/QQuickItem>

@@ -6,9 +6,9 @@
 #include "support/ItemTree.h"
 #include "support/ViewHarness.h"
 
-#include "services/WeatherModel.h"
-#include "services/WorldClockZones.h"
-#include "time/TimeOfDay.h"
+#include "weather/WeatherModel.h"
+#include "weather/WorldClockZones.h"
+#include "clock/TimeOfDay.h"
 
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtQuick/QQuickItem>

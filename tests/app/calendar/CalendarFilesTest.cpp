@@ -7,7 +7,7 @@
 #include "support/TempHome.h"
 
 #include "platform/linux/LinuxCalendarStore.h"
-#include "services/CalendarModel.h"
+#include "calendar/CalendarModel.h"
 
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>

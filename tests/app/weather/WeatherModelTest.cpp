@@ -4,7 +4,7 @@
 #include "support/FakeWeatherServices.h"
 #include "support/FakeWebServer.h"
 
-#include "services/WeatherModel.h"
+#include "weather/WeatherModel.h"
 
 #include <PellandrineCore/weather/WeatherRequests.h>
 

@@ -3,7 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Scheduler.h"
 #include "platform/UserDefaults.h"
-#include "time/TimeOfDay.h"
+#include "clock/TimeOfDay.h"
 
 #include <PellandrineCore/weather/WeatherRequests.h>
 

@@ -7,11 +7,11 @@
 #include "dock/DockEntries.h"
 #include "dock/Presentation.h"
 #include "dock/WidgetContext.h"
-#include "services/CalendarModel.h"
+#include "calendar/CalendarModel.h"
 #include "shell/AppModel.h"
 #include "system/BatteryReader.h"
 #include "system/SystemMonitor.h"
-#include "utilities/RecentDownloads.h"
+#include "system/RecentDownloads.h"
 
 #include <QtCore/QDir>
 #include <QtQuick/QQuickItem>

@@ -1,6 +1,6 @@
 #include "support/FakeUserDefaults.h"
 
-#include "services/WorldClockZones.h"
+#include "weather/WorldClockZones.h"
 
 #include <QtTest/QSignalSpy>
 

@@ -1,4 +1,4 @@
-#include "time/DateText.h"
+#include "clock/DateText.h"
 
 #include <QtCore/QTimeZone>
 

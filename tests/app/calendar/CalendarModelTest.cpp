@@ -2,7 +2,7 @@
 #include "support/FakeClock.h"
 #include "support/FakeScheduler.h"
 
-#include "services/CalendarModel.h"
+#include "calendar/CalendarModel.h"
 
 #include <QtTest/QSignalSpy>
 

@@ -6,9 +6,9 @@
 #include "dock/Presentation.h"
 #include "dock/WidgetContext.h"
 #include "dock/WidgetGallery.h"
-#include "services/CalendarModel.h"
-#include "services/WeatherModel.h"
-#include "services/WorldClockZones.h"
+#include "calendar/CalendarModel.h"
+#include "weather/WeatherModel.h"
+#include "weather/WorldClockZones.h"
 #include "shell/AppModel.h"
 
 #include <QtQuick/QQuickItem>

@@ -1,7 +1,7 @@
 #include "support/ItemTree.h"
 #include "support/ViewHarness.h"
 
-#include "time/DateText.h"
+#include "clock/DateText.h"
 
 #include <QtQuick/QQuickItem>
 #include <QtTest/QTest>

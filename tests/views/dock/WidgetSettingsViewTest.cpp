@@ -7,8 +7,8 @@
 #include "dock/WidgetContext.h"
 #include "dock/WidgetEnvironment.h"
 #include "dock/WidgetSettingsState.h"
-#include "services/WeatherModel.h"
-#include "services/WorldClockZones.h"
+#include "weather/WeatherModel.h"
+#include "weather/WorldClockZones.h"
 #include "shell/AppModel.h"
 
 #include <QtQuick/QQuickItem>

@@ -1,4 +1,4 @@
-#include "utilities/RecentDownloads.h"
+#include "system/RecentDownloads.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QSemaphore>

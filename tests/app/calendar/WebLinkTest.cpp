@@ -1,4 +1,4 @@
-#include "utilities/WebLink.h"
+#include "calendar/WebLink.h"
 
 #include <QtGui/QDesktopServices>
 

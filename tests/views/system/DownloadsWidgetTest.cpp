@@ -1,7 +1,7 @@
 #include "support/ItemTree.h"
 #include "support/ViewHarness.h"
 
-#include "utilities/RecentDownloads.h"
+#include "system/RecentDownloads.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "time/NextEventTime.h"
+#include "calendar/NextEventTime.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@ using quorvelle::NextEventTime;
 
 namespace {
 
-const QTimeZone kBerlin("Europe/Berlin");
-const QDateTime kNow(QDate(2026, 12, 12), QTime(10, 0), kBerlin); // a Saturday
+const QTimeZone kNextEventBerlin("Europe/Berlin");
+const QDateTime kNextEventNow(QDate(2026, 12, 12), QTime(10, 0), kNextEventBerlin); // a Saturday
 
 struct TimeCase {
     qint64 startOffset; // seconds from now
@@ -19,10 +19,10 @@ class NextEventTimeText : public ::testing::TestWithParam<TimeCase> { };
 
 TEST_P(NextEventTimeText, InTheUsersLocale)
 {
-    const QDateTime start = kNow.addSecs(GetParam().startOffset);
-    const QDateTime end = QDateTime(QDate(2026, 12, 12), QTime(15, 30), kBerlin);
+    const QDateTime start = kNextEventNow.addSecs(GetParam().startOffset);
+    const QDateTime end = QDateTime(QDate(2026, 12, 12), QTime(15, 30), kNextEventBerlin);
     EXPECT_EQ(
-        NextEventTime::format(start, end, kNow, QLocale(GetParam().locale), kBerlin).toStdString(), GetParam().expected)
+        NextEventTime::format(start, end, kNextEventNow, QLocale(GetParam().locale), kNextEventBerlin).toStdString(), GetParam().expected)
         << GetParam().startOffset;
 }
 
@@ -43,9 +43,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, NextEventTimeText,
 TEST(NextEventTimeTest, Started)
 {
     const NextEventTime time;
-    EXPECT_TRUE(time.hasStarted(kNow, kNow));
-    EXPECT_TRUE(time.hasStarted(kNow.addSecs(-1), kNow));
-    EXPECT_FALSE(time.hasStarted(kNow.addSecs(1), kNow));
+    EXPECT_TRUE(time.hasStarted(kNextEventNow, kNextEventNow));
+    EXPECT_TRUE(time.hasStarted(kNextEventNow.addSecs(-1), kNextEventNow));
+    EXPECT_FALSE(time.hasStarted(kNextEventNow.addSecs(1), kNextEventNow));
 }
 
 } // namespace
