@@ -24,14 +24,47 @@ struct Status {
     QString detail;
 };
 
+// What a user line says when the user stopped the turn: on its own, or while a tool was running.
+bool isInterruption(const QJsonObject& line)
+{
+    static const QString kInterrupted = QStringLiteral("[Request interrupted by user]");
+    static const QString kInterruptedInTool = QStringLiteral("[Request interrupted by user for tool use]");
+    const auto isMarker = [](const QJsonValue& text) { return text == kInterrupted || text == kInterruptedInTool; };
+    const QJsonValue content = line.value(QLatin1String("message")).toObject().value(QLatin1String("content"));
+    if (content.isString())
+        return isMarker(content);
+    const QJsonArray elements = content.toArray();
+    return std::any_of(elements.begin(), elements.end(), [&](const QJsonValue& element) {
+        const QJsonObject block = element.toObject();
+        return block.value(QLatin1String("type")) == QLatin1String("text") && isMarker(block.value(QLatin1String("text")));
+    });
+}
+
+// Whether a line is one of those that tell a turn's state: a conversation line, or a system line
+// that closes a turn. Current versions of Claude Code leave "stop_reason" null on every assistant
+// line, the turn's last one too, and mark the end with such a system line instead.
+bool isTurnLine(const QJsonValue& type, const QJsonObject& line)
+{
+    if (type == QLatin1String("user") || type == QLatin1String("assistant"))
+        return true;
+    if (type != QLatin1String("system"))
+        return false;
+    const QJsonValue subtype = line.value(QLatin1String("subtype"));
+    return subtype == QLatin1String("stop_hook_summary") || subtype == QLatin1String("turn_duration");
+}
+
 Status statusOf(const QJsonObject& lastMessage)
 {
-    if (lastMessage.value(QLatin1String("type")).toString() != QLatin1String("assistant"))
-        return {AgentStatus::working, QStringLiteral("Thinking")};
+    static const Status kDone{AgentStatus::finished, QStringLiteral("Done")};
+    const QJsonValue type = lastMessage.value(QLatin1String("type"));
+    if (type == QLatin1String("system"))
+        return kDone;
+    if (type != QLatin1String("assistant"))
+        return isInterruption(lastMessage) ? kDone : Status{AgentStatus::working, QStringLiteral("Thinking")};
     const QJsonObject message = lastMessage.value(QLatin1String("message")).toObject();
     const QJsonValue stop = message.value(QLatin1String("stop_reason"));
     if (stop == QLatin1String("end_turn") || stop == QLatin1String("stop_sequence"))
-        return {AgentStatus::finished, QStringLiteral("Done")};
+        return kDone;
     const QJsonValue content = message.value(QLatin1String("content"));
     if (content.isArray()) {
         const QJsonArray elements = content.toArray();
@@ -87,7 +120,8 @@ std::optional<AgentSession> ClaudeCodeReader::sessionFromLines(const QList<QByte
         const QByteArray& line = lines.at(i);
         if (filter && !lineMayHideText(line)) {
             const bool useful = (!customTitle && lineHas(line, "custom-title")) || (!cwd && lineHas(line, "\"cwd\""))
-                || (!lastMessage && (lineHas(line, "\"user\"") || lineHas(line, "\"assistant\"")));
+                || (!lastMessage
+                    && (lineHas(line, "\"user\"") || lineHas(line, "\"assistant\"") || lineHas(line, "\"system\"")));
             if (!useful)
                 continue;
         }
@@ -99,7 +133,7 @@ std::optional<AgentSession> ClaudeCodeReader::sessionFromLines(const QList<QByte
             customTitle = stringAt(*object, QStringLiteral("customTitle"));
         if (!cwd)
             cwd = stringAt(*object, QStringLiteral("cwd"));
-        if (!lastMessage && (type == QLatin1String("user") || type == QLatin1String("assistant")))
+        if (!lastMessage && isTurnLine(type, *object))
             lastMessage = *object;
     }
     if (!lastMessage)
