@@ -100,18 +100,49 @@ std::optional<Parsed> parseCounting(simdjson::dom::parser& parser, const char* b
     simdjson::dom::object object;
     if (root.get_object().get(object) != simdjson::SUCCESS)
         return std::nullopt;
-    std::optional<simdjson::dom::element> type, message, requestID, timestamp;
-    for (const simdjson::dom::key_value_pair field : object) {
-        if (field.key == "type")
-            type = field.value;
-        else if (field.key == "message")
-            message = field.value;
-        else if (field.key == "requestId")
-            requestID = field.value;
-        else if (field.key == "timestamp")
-            timestamp = field.value;
+    // The fields of the reply a line carries: an assistant line's own, or those of the subagent
+    // reply that a progress line repeats under data.message.
+    struct Fields {
+        std::optional<simdjson::dom::element> type, message, requestID, timestamp, data;
+    };
+    const auto fieldsOf = [](simdjson::dom::object from) {
+        Fields fields;
+        for (const simdjson::dom::key_value_pair field : from) {
+            if (field.key == "type")
+                fields.type = field.value;
+            else if (field.key == "message")
+                fields.message = field.value;
+            else if (field.key == "requestId")
+                fields.requestID = field.value;
+            else if (field.key == "timestamp")
+                fields.timestamp = field.value;
+            else if (field.key == "data")
+                fields.data = field.value;
+        }
+        return fields;
+    };
+    Fields line = fieldsOf(object);
+    const std::optional<std::string_view> lineType = stringOf(line.type);
+    if (lineType == std::string_view("progress")) {
+        simdjson::dom::object data, inner;
+        if (!line.data || line.data->get_object().get(data) != simdjson::SUCCESS)
+            return std::nullopt;
+        std::optional<simdjson::dom::element> repeated;
+        for (const simdjson::dom::key_value_pair field : data) {
+            if (field.key == "message")
+                repeated = field.value;
+        }
+        if (!repeated || repeated->get_object().get(inner) != simdjson::SUCCESS)
+            return std::nullopt;
+        Fields reply = fieldsOf(inner);
+        if (!reply.timestamp)
+            reply.timestamp = line.timestamp;
+        line = reply;
     }
-    if (stringOf(type) != std::string_view("assistant"))
+    const std::optional<simdjson::dom::element>& message = line.message;
+    const std::optional<simdjson::dom::element>& requestID = line.requestID;
+    const std::optional<simdjson::dom::element>& timestamp = line.timestamp;
+    if (stringOf(line.type) != std::string_view("assistant"))
         return std::nullopt;
     simdjson::dom::object messageObject;
     if (!message || message->get_object().get(messageObject) != simdjson::SUCCESS)
