@@ -98,6 +98,20 @@ QList<AgentSession> ClaudeCodeReader::sessions(const AgentHome& home, const QDat
     return cache->sessions(logs, now, &ClaudeCodeReader::parseLog);
 }
 
+std::optional<QList<AgentSession>> ClaudeCodeReader::changedSessions(const AgentHome& home, const QDateTime& now,
+                                                                  const FolderChanges& changes) const
+{
+    if (!cache)
+        return QList<AgentSession>();
+    const QDateTime cutoff = now.addMSecs(-qint64(AgentTiming::lookback * 1000));
+    return cache->changedSessions(distinctFolders(home.claudeProjectFolders()), LogFolderTree::Shape::projectFolders, cutoff, now, changes, &ClaudeCodeReader::parseLog);
+}
+
+QStringList ClaudeCodeReader::watchedFolders() const
+{
+    return cache ? cache->watchedFolders() : QStringList();
+}
+
 std::optional<AgentSession> ClaudeCodeReader::parseLog(const QString& url, const QDateTime& modified)
 {
     const QList<QByteArray> lines = readTailLines(url, tailBytes);
