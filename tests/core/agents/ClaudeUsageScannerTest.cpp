@@ -205,6 +205,25 @@ TEST(ClaudeUsageScannerTest, SubagentRepliesInProgressLinesCountOnce)
     EXPECT_EQ(today(scanner, fixture.home), (UsageTotal{60 + 191 + 42, 3}));
 }
 
+// Replies are told apart by their whole id pair, however the texts split, and a missing requestId
+// is not an empty one.
+TEST(ClaudeUsageScannerTest, IdPairsThatSpellAlikeAreDifferentReplies)
+{
+    Fixture fixture;
+    const QDateTime t = kNow.addSecs(-600);
+    const auto line = [&](const QByteArray& id, const QByteArray& request, bool hasRequest) {
+        QByteArray text = R"({"type":"assistant","timestamp":")" + stampOf(t) + R"(","message":{"id":")" + id
+            + R"(","usage":{"output_tokens":1}})";
+        if (hasRequest)
+            text += R"(,"requestId":")" + request + R"(")";
+        return text + "}";
+    };
+    fixture.write("s1.jsonl", jsonl({line("ab", "c", true), line("a", "bc", true), line("abc", "", true),
+                                     line("abc", "", false), line("ab", "c", true)}));
+    ClaudeUsageScanner scanner;
+    EXPECT_EQ(today(scanner, fixture.home), (UsageTotal{4, 4}));
+}
+
 TEST(ClaudeUsageScannerTest, ReadsOnlyWholeLinesAndEachOnce)
 {
     Fixture fixture;
