@@ -30,6 +30,7 @@ namespace {
 
 constexpr qint64 kMSecsPerDay = 86400000;
 constexpr size_t kPadding = simdjson::SIMDJSON_PADDING;
+constexpr size_t kParserCapacity = size_t(256) << 10;
 // A first scan reads on at most this many threads: enough to read a large backlog quickly, few
 // enough to leave the desktop its cores.
 constexpr int kMaxThreads = 4;
@@ -271,6 +272,15 @@ QByteArray keyOf(const Parsed& parsed)
 
 // One reader's tools: each thread that reads logs has its own.
 struct LogReading {
+    // Sized up front for the longest reply lines: a parser grown line by line reallocates its
+    // buffers many times over on a first scan.
+    // If that fails, the parser grows as it goes.
+    LogReading()
+    {
+        const simdjson::error_code allocated = parser.allocate(kParserCapacity);
+        static_cast<void>(allocated);
+    }
+
     simdjson::dom::parser parser;
     // Kept between files; `kPadding` bytes beyond what is read stay readable for the parser.
     std::vector<char> buffer;
@@ -380,13 +390,17 @@ void scanLines(LogReading& reading, const char* begin, const char* end, qint64 m
 
 // Reads the whole lines of `url` past what `known` says was consumed. Touches no shared state, so
 // logs can be read on several threads at once.
-FileRead readNewLines(LogReading& reading, const QString& url, const std::optional<FileState>& known,
-                      qint64 maxLineBytes, qint64 readBytes)
+// `read` is overwritten; the room its list of lines already has is reused.
+void readNewLines(LogReading& reading, const QString& url, const std::optional<FileState>& known,
+                  qint64 maxLineBytes, qint64 readBytes, FileRead& read)
 {
-    FileRead read;
+    std::vector<FileRead::Counting> room = std::move(read.lines);
+    room.clear();
+    read = FileRead{};
+    read.lines = std::move(room);
     const LogReader file(url);
     if (!file.isOpen())
-        return read;
+        return;
     read.opened = true;
     read.device = file.device();
     read.inode = file.inode();
@@ -436,7 +450,7 @@ FileRead readNewLines(LogReading& reading, const QString& url, const std::option
             position = readAt;
         }
     }
-    return read;
+    return;
 }
 
 } // namespace
@@ -452,7 +466,6 @@ void foldUsageLines(UsageCounts& counts, FileRead& read, quint64 base, qsizetype
         counts.add(Line{counting.msecs, counting.tokens, first + j, file}, counting.key);
     }
     read.lines.clear();
-    read.lines.shrink_to_fit();
 }
 
 struct ClaudeUsageScanner::State {
@@ -529,8 +542,9 @@ struct ClaudeUsageScanner::State {
             : 1;
         if (threads <= 1) {
             counts.replies.reserve(counts.replies.size() + expectedReplies);
+            FileRead read;
             for (qsizetype i = 0; i < logs.size(); ++i) {
-                FileRead read = readNewLines(reading, logs.at(i).url, known[size_t(i)], maxLineBytes, readBytes);
+                readNewLines(reading, logs.at(i).url, known[size_t(i)], maxLineBytes, readBytes, read);
                 if (apply(logs.at(i).url, read, ids[size_t(i)]))
                     foldUsageLines(counts, read, base, i, ids[size_t(i)]);
             }
@@ -547,11 +561,18 @@ struct ClaudeUsageScanner::State {
         std::atomic<qsizetype> next = 0;
         const auto work = [&](LogReading& own, UsageCounts& into) {
             into.replies.reserve(expectedReplies / threads + 16);
+            FileRead read;
             for (qsizetype i = next++; i < logs.size(); i = next++) {
-                FileRead& read = reads[size_t(i)];
-                read = readNewLines(own, logs.at(i).url, known[size_t(i)], maxLineBytes, readBytes);
+                readNewLines(own, logs.at(i).url, known[size_t(i)], maxLineBytes, readBytes, read);
                 if (read.opened)
                     foldUsageLines(into, read, base, i, ids[size_t(i)]);
+                // Only where reading stopped is kept for later; the lines are counted already.
+                FileRead& kept = reads[size_t(i)];
+                kept.opened = read.opened;
+                kept.restarted = read.restarted;
+                kept.device = read.device;
+                kept.inode = read.inode;
+                kept.offset = read.offset;
             }
         };
         std::vector<std::unique_ptr<Worker>> helpers;
