@@ -1,11 +1,13 @@
 // One agents refresh over a home with 1,000 Claude Code and Codex session logs (half each), none of
 // them changed since the previous refresh: the cost the 3-second refresh pays all day. Variants add
-// the Cursor and Antigravity databases, and one log changed before every refresh.
+// the Cursor and Antigravity databases, and one log changed before every refresh; the "Watched"
+// ones refresh as the application does with its folder watch, the others list every folder.
 #include <PellandrineCore/agents/AntigravityReader.h>
 #include <PellandrineCore/agents/ClaudeCodeReader.h>
 #include <PellandrineCore/agents/CodexReader.h>
 #include <PellandrineCore/agents/CursorReader.h>
 #include <PellandrineCore/agents/SessionCollection.h>
+#include <PellandrineCore/agents/SessionCollector.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -142,6 +144,42 @@ void BM_RefreshUnchanged(benchmark::State& state)
     state.counters["sessions"] = double(count);
 }
 
+// The same refresh as the application makes it with its folder watch: the watch reported nothing,
+// so no folder is listed and the previous list is kept.
+void BM_RefreshUnchangedWatched(benchmark::State& state)
+{
+    Fixture fixture(state.range(0) != 0);
+    SessionCollector collector;
+    (void)collector.collect(fixture.readers, fixture.home, fixture.now, FolderChanges::all());
+    const FolderChanges none = FolderChanges::only({});
+    bool answered = false;
+    for (auto _ : state) {
+        const auto sessions = collector.collect(fixture.readers, fixture.home, fixture.now, none);
+        answered = answered || sessions.has_value();
+        benchmark::DoNotOptimize(sessions);
+    }
+    state.counters["answered"] = answered ? 1 : 0;
+}
+
+// A changed log with its folder's event: that folder is listed again and the log's tail read.
+void BM_RefreshOneChangedWatched(benchmark::State& state)
+{
+    Fixture fixture(false);
+    SessionCollector collector;
+    (void)collector.collect(fixture.readers, fixture.home, fixture.now, FolderChanges::all());
+    const QString folder = fixture.logs.first().section(QLatin1Char('/'), 0, -2);
+    qint64 tick = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile file(fixture.logs.first());
+        if (file.open(QIODevice::ReadWrite | QIODevice::Append))
+            file.setFileTime(fixture.now.addMSecs(-(++tick)), QFileDevice::FileModificationTime);
+        file.close();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(collector.collect(fixture.readers, fixture.home, fixture.now, FolderChanges::only({folder})));
+    }
+}
+
 void BM_RefreshOneChanged(benchmark::State& state)
 {
     Fixture fixture(false);
@@ -161,6 +199,9 @@ void BM_RefreshOneChanged(benchmark::State& state)
 BENCHMARK(BM_RefreshUnchanged)->Arg(0)->ArgName("databases")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshUnchanged)->Arg(1)->ArgName("databases")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshOneChanged)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshUnchangedWatched)->Arg(0)->ArgName("databases")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshUnchangedWatched)->Arg(1)->ArgName("databases")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshOneChangedWatched)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

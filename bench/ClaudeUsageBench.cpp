@@ -1,12 +1,16 @@
 // The first token-usage scan of a large Claude Code log folder, against the `ccusage` command.
 //
-//   bench_claude_usage generate <home> [megabytes]   writes the logs below <home>/.claude/projects
+//   bench_claude_usage generate <home> [megabytes] [shape]
+//                                                    writes the logs below <home>/.claude/projects;
+//                                                    shape "project" (default) or "other"
 //   bench_claude_usage scan <home>                   one scan; prints its totals
 //   bench_claude_usage compare <home> [peer] [runs]  runs both as child processes, side by side
 //
-// The logs are shaped like Claude Code writes them: a line per content block of each reply, all
-// with the reply's usage, an early streaming line for some replies, tool results that make up most
-// of the bytes, sub-agent logs, and resumed sessions that copy an earlier session's lines. Every
+// The logs are shaped like Claude Code writes them: a line per content block of each reply (1 to 6),
+// each with the reply's usage so far, so the output count grows; tool results and long texts that
+// make up most of the bytes; subagents whose every line the parent's log repeats in a progress
+// line, with their own logs kept or lost; and resumed sessions that copy an earlier session's
+// lines. A second shape with another seed stands for an independent source of logs. Every
 // reply falls on one UTC day (plus some of the evening before), and every log was last changed on
 // that day, so "today" is the same for both tools. bench/claude-usage.sh drives this.
 #include <PellandrineCore/agents/AgentHome.h>
@@ -111,76 +115,153 @@ struct Truth {
     qint64 replies = 0;
 };
 
-QByteArray header(Generator& g, const Session& session, const char* type)
+// How one generator's logs are shaped. Two shapes with their own seeds stand for two independent
+// sources of logs: the scan must keep its budget on both, not only on the one it was tuned on.
+struct Shape {
+    const char* name;
+    quint64 seed;
+    // Lines per reply (one per content block); the output count grows from line to line.
+    int minLines, maxLines;
+    int minReplies, maxReplies;
+    double toolChance;
+    int minResult, maxResult;
+    int minText, maxText;
+    // Per reply: the chance that it starts a subagent, and that the subagent's own log is kept.
+    double subagentChance, ownLogChance;
+    double resumeChance;
+};
+
+const Shape kShapes[] = {
+    {"project", 20260601, 1, 6, 2, 9, 0.75, 500, 40000, 100, 1500, 0.06, 0.7, 0.1},
+    {"other", 4242, 2, 4, 1, 5, 0.5, 2000, 90000, 800, 9000, 0.12, 0.3, 0.2},
+};
+
+QByteArray header(Generator& g, const Session& session, const char* type, bool sidechain = false)
 {
-    return R"({"parentUuid":")" + g.uuid() + R"(","isSidechain":false,"userType":"external","cwd":")" + session.cwd
-        + R"(","sessionId":")" + session.id + R"(","version":"1.0.98","gitBranch":"main","type":")" + type + '"';
+    return R"({"parentUuid":")" + g.uuid() + R"(","isSidechain":)" + (sidechain ? "true" : "false")
+        + R"(,"userType":"external","cwd":")" + session.cwd + R"(","sessionId":")" + session.id
+        + R"(","version":"2.0.14","gitBranch":"main","type":")" + type + '"';
 }
 
-// One conversation from `start` until it has about `bytes` bytes; returns when it ended.
-QDateTime converse(Generator& g, Session& session, QDateTime at, qint64 bytes, bool counted, Truth& truth)
+// The lines of one reply: a line per content block, each with the usage so far.
+QByteArray replyLines(Generator& g, const Shape& shape, const Session& session, const QDateTime& at,
+                      const QByteArray& model, bool sidechain, bool& usesTool, QByteArray& toolID, qint64& tokens)
 {
-    const QByteArray model = g.chance(0.7) ? "claude-sonnet-4-20250514" : "claude-opus-4-1-20250805";
+    const QByteArray messageID = g.id("msg_01", 22);
+    const QByteArray requestID = g.id("req_011C", 20);
+    const int input = g.between(3, 40);
+    const int cacheCreation = g.chance(0.6) ? g.between(200, 30000) : 0;
+    const int cacheRead = g.between(10000, 150000);
+    const int output = g.between(20, 3000);
+    std::vector<QByteArray> blocks;
+    const int count = g.between(shape.minLines, shape.maxLines);
+    usesTool = g.chance(shape.toolChance);
+    toolID = g.id("toolu_01", 22);
+    for (int b = 0; b < count; ++b) {
+        if (b == count - 1 && usesTool)
+            blocks.push_back(R"({"type":"tool_use","id":")" + toolID
+                             + R"(","name":"Edit","input":{"file_path":"/home/me/src/module.cpp","old_string":")"
+                             + g.text(g.between(50, 2500)) + R"(","new_string":")" + g.text(g.between(50, 3000))
+                             + "\"}}");
+        else if (b == 0 && g.chance(0.5))
+            blocks.push_back(R"({"type":"thinking","thinking":")" + g.text(g.between(300, 3000)) + R"(","signature":")"
+                             + g.id("", 300) + "\"}");
+        else
+            blocks.push_back(R"({"type":"text","text":")" + g.text(g.between(shape.minText, shape.maxText)) + "\"}");
+    }
+    QByteArray written;
+    for (int b = 0; b < count; ++b) {
+        const int shownOutput = b == count - 1 ? output : std::max(1, output * (b + 1) / (count + 1));
+        written += header(g, session, "assistant", sidechain) + R"(,"message":{"id":")" + messageID
+            + R"(","type":"message","role":"assistant","model":")" + model + R"(","content":[)" + blocks[size_t(b)]
+            + R"(],"stop_reason":null,"stop_sequence":null,"usage":{"input_tokens":)" + QByteArray::number(input)
+            + R"(,"cache_creation_input_tokens":)" + QByteArray::number(cacheCreation)
+            + R"(,"cache_read_input_tokens":)" + QByteArray::number(cacheRead)
+            + R"(,"cache_creation":{"ephemeral_5m_input_tokens":)" + QByteArray::number(cacheCreation)
+            + R"(,"ephemeral_1h_input_tokens":0},"output_tokens":)" + QByteArray::number(shownOutput)
+            + R"(,"service_tier":"standard"}},"requestId":")" + requestID + R"(","uuid":")" + g.uuid()
+            + R"(","timestamp":")" + stamp(at.addMSecs(b * 300)) + "\"}\n";
+    }
+    tokens = qint64(input) + output + cacheCreation;
+    return written;
+}
+
+QByteArray toolResult(Generator& g, const Shape& shape, const Session& session, const QByteArray& toolID,
+                      const QDateTime& at, bool sidechain)
+{
+    const QByteArray result = g.text(g.between(shape.minResult, shape.maxResult));
+    return header(g, session, "user", sidechain) + R"(,"message":{"role":"user","content":[{"tool_use_id":")" + toolID
+        + R"(","type":"tool_result","content":")" + result + R"("}]},"uuid":")" + g.uuid() + R"(","timestamp":")"
+        + stamp(at) + R"(","toolUseResult":{"stdout":")" + result + R"(","stderr":"","interrupted":false}})" "\n";
+}
+
+// One conversation from `start` until it has about `bytes` bytes; returns when it ended. Some
+// replies start a subagent: each of its lines is repeated in a progress line of this log, and
+// its own log is written below the session's folder, or lost.
+QDateTime converse(Generator& g, const Shape& shape, Session& session, QDateTime at, qint64 bytes, bool counted,
+                   Truth& truth, const QString& folder, int& files, qint64& written)
+{
+    const QByteArray model = g.chance(0.7) ? "claude-sonnet-4-5-20250929" : "claude-opus-4-1-20250805";
     while (session.lines.size() < bytes) {
         at = at.addMSecs(g.between(2000, 40000));
-        session.lines += header(g, session, "user") + R"(,"message":{"role":"user","content":")" + g.text(g.between(40, 600))
-            + R"("},"uuid":")" + g.uuid() + R"(","timestamp":")" + stamp(at) + "\"}\n";
-        const int replies = g.between(2, 9);
+        session.lines += header(g, session, "user") + R"(,"message":{"role":"user","content":")"
+            + g.text(g.between(40, 600)) + R"("},"uuid":")" + g.uuid() + R"(","timestamp":")" + stamp(at) + "\"}\n";
+        const int replies = g.between(shape.minReplies, shape.maxReplies);
         for (int r = 0; r < replies; ++r) {
             at = at.addMSecs(g.between(1500, 20000));
-            const QByteArray messageID = g.id("msg_01", 22);
-            const QByteArray requestID = g.id("req_011C", 20);
-            const int input = g.between(3, 40);
-            const int cacheCreation = g.chance(0.6) ? g.between(200, 30000) : 0;
-            const int cacheRead = g.between(10000, 150000);
-            const int output = g.between(20, 3000);
-            const auto line = [&](const QByteArray& block, int shownOutput, const QDateTime& when) {
-                return header(g, session, "assistant") + R"(,"message":{"id":")" + messageID
-                    + R"(","type":"message","role":"assistant","model":")" + model + R"(","content":[)" + block
-                    + R"(],"stop_reason":null,"stop_sequence":null,"usage":{"input_tokens":)" + QByteArray::number(input)
-                    + R"(,"cache_creation_input_tokens":)" + QByteArray::number(cacheCreation)
-                    + R"(,"cache_read_input_tokens":)" + QByteArray::number(cacheRead)
-                    + R"(,"cache_creation":{"ephemeral_5m_input_tokens":)" + QByteArray::number(cacheCreation)
-                    + R"(,"ephemeral_1h_input_tokens":0},"output_tokens":)" + QByteArray::number(shownOutput)
-                    + R"(,"service_tier":"standard"}},"requestId":")" + requestID + R"(","uuid":")" + g.uuid()
-                    + R"(","timestamp":")" + stamp(when) + "\"}\n";
-            };
-            std::vector<QByteArray> blocks;
-            if (g.chance(0.5))
-                blocks.push_back(R"({"type":"thinking","thinking":")" + g.text(g.between(300, 3000))
-                                 + R"(","signature":")" + g.id("", 300) + "\"}");
-            if (g.chance(0.8))
-                blocks.push_back(R"({"type":"text","text":")" + g.text(g.between(100, 1500)) + "\"}");
-            const bool usesTool = g.chance(0.75);
-            const QByteArray toolID = g.id("toolu_01", 22);
-            if (usesTool)
-                blocks.push_back(R"({"type":"tool_use","id":")" + toolID
-                                 + R"(","name":"Edit","input":{"file_path":"/home/me/src/module.cpp","old_string":")"
-                                 + g.text(g.between(50, 2500)) + R"(","new_string":")" + g.text(g.between(50, 3000))
-                                 + "\"}}");
-            if (blocks.empty())
-                blocks.push_back(R"({"type":"text","text":"Done."})");
-
-            QByteArray written;
-            // Streaming: an early line with the output so far.
-            if (g.chance(0.3))
-                written += line(blocks.front(), g.between(1, 8), at);
-            for (const QByteArray& block : blocks)
-                written += line(block, output, at.addMSecs(g.between(0, 900)));
-            session.lines += written;
-            session.copyable.push_back(written);
+            bool usesTool = false;
+            QByteArray toolID;
+            qint64 tokens = 0;
+            const QByteArray lines = replyLines(g, shape, session, at, model, false, usesTool, toolID, tokens);
+            session.lines += lines;
+            session.copyable.push_back(lines);
             if (counted) {
-                truth.tokens += input + output + cacheCreation;
+                truth.tokens += tokens;
                 ++truth.replies;
             }
-            if (usesTool) {
-                const QByteArray result = g.text(g.between(500, 40000));
-                session.lines += header(g, session, "user")
-                    + R"(,"message":{"role":"user","content":[{"tool_use_id":")" + toolID
-                    + R"(","type":"tool_result","content":")" + result + R"("}]},"uuid":")" + g.uuid()
-                    + R"(","timestamp":")" + stamp(at.addMSecs(1200)) + R"(","toolUseResult":{"stdout":")" + result
-                    + R"(","stderr":"","interrupted":false}})" "\n";
+            if (usesTool && g.chance(shape.subagentChance)) {
+                Session agent{session.id, session.cwd, {}, {}};
+                const int agentReplies = g.between(2, 10);
+                QDateTime when = at;
+                for (int a = 0; a < agentReplies; ++a) {
+                    when = when.addMSecs(g.between(1500, 15000));
+                    bool agentTool = false;
+                    QByteArray agentToolID;
+                    qint64 agentTokens = 0;
+                    const QByteArray agentLines =
+                        replyLines(g, shape, agent, when, model, true, agentTool, agentToolID, agentTokens);
+                    agent.lines += agentLines;
+                    for (const QByteArray& line : agentLines.split('\n')) {
+                        if (line.isEmpty())
+                            continue;
+                        session.lines += header(g, session, "progress") + R"(,"parentToolUseID":")" + toolID
+                            + R"(","toolUseID":"agent_msg_)" + g.id("", 20)
+                            + R"(","data":{"type":"agent_progress","agentId":"a1","prompt":"look into it","message":)"
+                            + line + R"(,"normalizedMessages":[]},"timestamp":")" + stamp(when.addMSecs(400))
+                            + "\"}\n";
+                    }
+                    if (counted) {
+                        truth.tokens += agentTokens;
+                        ++truth.replies;
+                    }
+                    if (agentTool)
+                        agent.lines += toolResult(g, shape, agent, agentToolID, when.addMSecs(900), true);
+                }
+                if (g.chance(shape.ownLogChance)) {
+                    const QString path = folder + QString::fromLatin1(session.id) + QStringLiteral("/subagents/agent-")
+                        + QString::fromLatin1(g.id("", 8)) + QStringLiteral(".jsonl");
+                    QDir().mkpath(path.section(QLatin1Char('/'), 0, -2));
+                    QFile file(path);
+                    if (file.open(QIODevice::WriteOnly) && file.write(agent.lines) == agent.lines.size()) {
+                        file.setFileTime(kModified, QFileDevice::FileModificationTime);
+                        written += agent.lines.size();
+                        ++files;
+                    }
+                }
+                at = when;
             }
+            if (usesTool)
+                session.lines += toolResult(g, shape, session, toolID, at.addMSecs(1200), false);
         }
         if (g.chance(0.05))
             session.lines += R"({"type":"summary","summary":")" + g.text(60) + R"(","leafUuid":")" + g.uuid() + "\"}\n";
@@ -197,9 +278,9 @@ bool writeLog(const QString& path, const QByteArray& bytes)
     return file.setFileTime(kModified, QFileDevice::FileModificationTime);
 }
 
-int generate(const QString& home, qint64 megabytes)
+int generate(const QString& home, qint64 megabytes, const Shape& shape)
 {
-    Generator g(20260601);
+    Generator g(shape.seed);
     const qint64 target = megabytes << 20;
     qint64 written = 0;
     Truth truth;
@@ -214,35 +295,24 @@ int generate(const QString& home, qint64 megabytes)
         const QDateTime start = yesterday ? QDateTime(kDay.addDays(-1), QTime(g.between(18, 20), g.between(0, 59)), QTimeZone::utc())
                                           : QDateTime(kDay, QTime(g.between(0, 20), g.between(0, 59)), QTimeZone::utc());
         // A resumed session starts with the lines of an earlier one; they count once.
-        if (!earlier.empty() && g.chance(0.1)) {
+        if (!earlier.empty() && g.chance(shape.resumeChance)) {
             const Session& from = earlier.at(size_t(g.between(0, int(earlier.size()) - 1)));
             for (const QByteArray& reply : from.copyable)
                 session.lines += reply;
         }
         const qint64 bytes = qint64(g.between(2, 16)) << 20;
-        converse(g, session, start, session.lines.size() + bytes, !yesterday, truth);
         const QString folder = projects + QString::fromLatin1(project) + QLatin1Char('/');
+        converse(g, shape, session, start, session.lines.size() + bytes, !yesterday, truth, folder, files, written);
         if (!writeLog(folder + QString::fromLatin1(session.id) + QStringLiteral(".jsonl"), session.lines))
             return 1;
         written += session.lines.size();
         ++files;
-        // Sub-agents write their own logs below the session's folder.
-        if (g.chance(0.3)) {
-            Session agent{session.id, session.cwd, {}, {}};
-            converse(g, agent, start.addSecs(600), qint64(g.between(1, 4)) << 20, !yesterday, truth);
-            const QString path = folder + QString::fromLatin1(session.id) + QStringLiteral("/subagents/agent-")
-                + QString::fromLatin1(g.id("", 8)) + QStringLiteral(".jsonl");
-            if (!writeLog(path, agent.lines))
-                return 1;
-            written += agent.lines.size();
-            ++files;
-        }
         session.lines.clear();
         earlier.push_back(std::move(session));
     }
-    std::printf("wrote %d logs, %.1f MB; %s: %lld tokens in %lld replies\n", files, double(written) / (1 << 20),
-                qPrintable(kDay.toString(Qt::ISODate)), static_cast<long long>(truth.tokens),
-                static_cast<long long>(truth.replies));
+    std::printf("%s shape: wrote %d logs, %.1f MB; %s: %lld tokens in %lld replies\n", shape.name, files,
+                double(written) / (1 << 20), qPrintable(kDay.toString(Qt::ISODate)),
+                static_cast<long long>(truth.tokens), static_cast<long long>(truth.replies));
     return 0;
 }
 
@@ -372,7 +442,7 @@ int compare(const QString& self, const QString& home, const QString& peer, int r
     const bool same = ourTokens == *theirTokens;
     const bool cpuOk = us.cpu <= them.cpu / 4;
     const bool wallOk = us.wall <= them.wall;
-    std::printf("totals %s; CPU %.1fx ccusage's (budget 0.25x: %s); wall %.2fx (budget 1x: %s)\n",
+    std::printf("totals %s; CPU %.2fx ccusage's (budget 0.25x: %s); wall %.2fx (budget 1x: %s)\n",
                 same ? "equal" : "DIFFER", us.cpu / them.cpu, cpuOk ? "met" : "MISSED", us.wall / them.wall,
                 wallOk ? "met" : "MISSED");
     return same ? 0 : 2;
@@ -386,14 +456,20 @@ int main(int argc, char** argv)
     const QStringList arguments = app.arguments();
     const QString command = arguments.value(1);
     const QString home = arguments.value(2);
-    if (command == QLatin1String("generate") && !home.isEmpty())
-        return generate(home, arguments.value(3, QStringLiteral("1024")).toLongLong());
+    if (command == QLatin1String("generate") && !home.isEmpty()) {
+        const QString shapeName = arguments.value(4, QStringLiteral("project"));
+        for (const Shape& shape : kShapes) {
+            if (shapeName == QLatin1String(shape.name))
+                return generate(home, arguments.value(3, QStringLiteral("1024")).toLongLong(), shape);
+        }
+    }
     if (command == QLatin1String("scan") && !home.isEmpty())
         return scan(home);
     if (command == QLatin1String("compare") && !home.isEmpty())
         return compare(QCoreApplication::applicationFilePath(), home, arguments.value(3),
                        std::max(1, arguments.value(4, QStringLiteral("3")).toInt()));
     std::fprintf(stderr,
-                 "usage: %s generate <home> [megabytes] | scan <home> | compare <home> [ccusage] [runs]\n", argv[0]);
+                 "usage: %s generate <home> [megabytes] [project|other] | scan <home> | compare <home> [ccusage] [runs]\n",
+                 argv[0]);
     return 64;
 }

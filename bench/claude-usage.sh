@@ -8,7 +8,9 @@
 #   CCUSAGE                    the ccusage command (else the one on PATH; without one, only our
 #                              scan runs); installed with npm outside the repository, e.g.
 #                              npm install --prefix /tmp/ccusage ccusage@20
-#   CLAUDE_USAGE_BENCH_HOME    where the logs go (default $TMPDIR/quorvelle-claude-usage-bench)
+#   CLAUDE_USAGE_BENCH_SHAPE   the generator's shape: "project" (default) or "other", an
+#                              independent shape with its own seed
+#   CLAUDE_USAGE_BENCH_HOME    where the logs go (default $TMPDIR/quorvelle-claude-usage-bench-<shape>)
 #   CLAUDE_USAGE_BENCH_MB      how many megabytes of logs (default 1024)
 #   CLAUDE_USAGE_BENCH_RUNS    runs of each tool; the median by wall time is shown (default 3)
 set -euo pipefail
@@ -16,14 +18,15 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/release}
 tool=$build/bench/bench_claude_usage
 [ -x "$tool" ] || { echo "build bench_claude_usage first (release preset)" >&2; exit 1; }
-data=${CLAUDE_USAGE_BENCH_HOME:-${TMPDIR:-/tmp}/quorvelle-claude-usage-bench}
+shape=${CLAUDE_USAGE_BENCH_SHAPE:-project}
+data=${CLAUDE_USAGE_BENCH_HOME:-${TMPDIR:-/tmp}/quorvelle-claude-usage-bench-$shape}
 megabytes=${CLAUDE_USAGE_BENCH_MB:-1024}
 runs=${CLAUDE_USAGE_BENCH_RUNS:-3}
 
 if [ ! -f "$data/.generated-$megabytes" ]; then
   rm -rf "$data"
   mkdir -p "$data"
-  "$tool" generate "$data" "$megabytes"
+  "$tool" generate "$data" "$megabytes" "$shape"
   touch "$data/.generated-$megabytes"
 fi
 

@@ -2,11 +2,14 @@
 
 #include "AgentHome.h"
 #include "AgentSession.h"
+#include "FolderChanges.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
+#include <QtCore/QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace pellandrine {
@@ -19,6 +22,17 @@ public:
 
     // The tool's sessions changed in the last AgentTiming::lookback seconds before `now`.
     [[nodiscard]] virtual QList<AgentSession> sessions(const AgentHome& home, const QDateTime& now) const = 0;
+
+    // The same, told which of the folders it watches changed since its previous call: a reader of
+    // log folders lists again only those. Nothing when the answer is the previous call's.
+    [[nodiscard]] virtual std::optional<QList<AgentSession>> changedSessions(const AgentHome& home, const QDateTime& now,
+                                                                             const FolderChanges& changes) const
+    {
+        (void)changes;
+        return sessions(home, now);
+    }
+    // The folders whose changes should reach changedSessions, as of its last call; none by default.
+    [[nodiscard]] virtual QStringList watchedFolders() const { return {}; }
 };
 
 using AgentReaderList = std::vector<std::shared_ptr<const AgentSessionReader>>;

@@ -18,14 +18,47 @@ struct Status {
     QString detail;
 };
 
+// What a user line says when the user stopped the turn: on its own, or while a tool was running.
+bool isInterruption(const QJsonObject& line)
+{
+    static const QString kInterrupted = QStringLiteral("[Request interrupted by user]");
+    static const QString kInterruptedInTool = QStringLiteral("[Request interrupted by user for tool use]");
+    const auto isMarker = [](const QJsonValue& text) { return text == kInterrupted || text == kInterruptedInTool; };
+    const QJsonValue content = line.value(QLatin1String("message")).toObject().value(QLatin1String("content"));
+    if (content.isString())
+        return isMarker(content);
+    const QJsonArray elements = content.toArray();
+    return std::any_of(elements.begin(), elements.end(), [&](const QJsonValue& element) {
+        const QJsonObject block = element.toObject();
+        return block.value(QLatin1String("type")) == QLatin1String("text") && isMarker(block.value(QLatin1String("text")));
+    });
+}
+
+// Whether a line is one of those that tell a turn's state: a conversation line, or a system line
+// that closes a turn. Current versions of Claude Code leave "stop_reason" null on every assistant
+// line, the turn's last one too, and mark the end with such a system line instead.
+bool isTurnLine(const QJsonValue& type, const QJsonObject& line)
+{
+    if (type == QLatin1String("user") || type == QLatin1String("assistant"))
+        return true;
+    if (type != QLatin1String("system"))
+        return false;
+    const QJsonValue subtype = line.value(QLatin1String("subtype"));
+    return subtype == QLatin1String("stop_hook_summary") || subtype == QLatin1String("turn_duration");
+}
+
 Status statusOf(const QJsonObject& lastMessage)
 {
-    if (lastMessage.value(QLatin1String("type")).toString() != QLatin1String("assistant"))
-        return {AgentStatus::working, QStringLiteral("Thinking")};
+    static const Status kDone{AgentStatus::finished, QStringLiteral("Done")};
+    const QJsonValue type = lastMessage.value(QLatin1String("type"));
+    if (type == QLatin1String("system"))
+        return kDone;
+    if (type != QLatin1String("assistant"))
+        return isInterruption(lastMessage) ? kDone : Status{AgentStatus::working, QStringLiteral("Thinking")};
     const QJsonObject message = lastMessage.value(QLatin1String("message")).toObject();
     const QJsonValue stop = message.value(QLatin1String("stop_reason"));
     if (stop == QLatin1String("end_turn") || stop == QLatin1String("stop_sequence"))
-        return {AgentStatus::finished, QStringLiteral("Done")};
+        return kDone;
     const QJsonValue content = message.value(QLatin1String("content"));
     if (content.isArray()) {
         const QJsonArray elements = content.toArray();
@@ -59,6 +92,20 @@ QList<AgentSession> ClaudeCodeReader::sessions(const AgentHome& home, const QDat
     return cache->sessions(logs, now, &ClaudeCodeReader::parseLog);
 }
 
+std::optional<QList<AgentSession>> ClaudeCodeReader::changedSessions(const AgentHome& home, const QDateTime& now,
+                                                                  const FolderChanges& changes) const
+{
+    if (!cache)
+        return QList<AgentSession>();
+    const QDateTime cutoff = now.addMSecs(-qint64(AgentTiming::lookback * 1000));
+    return cache->changedSessions(distinctFolders(home.claudeProjectFolders()), LogFolderTree::Shape::projectFolders, cutoff, now, changes, &ClaudeCodeReader::parseLog);
+}
+
+QStringList ClaudeCodeReader::watchedFolders() const
+{
+    return cache ? cache->watchedFolders() : QStringList();
+}
+
 std::optional<AgentSession> ClaudeCodeReader::parseLog(const QString& url, const QDateTime& modified)
 {
     const QList<QByteArray> lines = readTailLines(url, tailBytes);
@@ -81,7 +128,8 @@ std::optional<AgentSession> ClaudeCodeReader::sessionFromLines(const QList<QByte
         const QByteArray& line = lines.at(i);
         if (filter && !lineMayHideText(line)) {
             const bool useful = (!customTitle && lineHas(line, "custom-title")) || (!cwd && lineHas(line, "\"cwd\""))
-                || (!lastMessage && (lineHas(line, "\"user\"") || lineHas(line, "\"assistant\"")));
+                || (!lastMessage
+                    && (lineHas(line, "\"user\"") || lineHas(line, "\"assistant\"") || lineHas(line, "\"system\"")));
             if (!useful)
                 continue;
         }
@@ -93,7 +141,7 @@ std::optional<AgentSession> ClaudeCodeReader::sessionFromLines(const QList<QByte
             customTitle = JsonFields::string(*object, QStringLiteral("customTitle"));
         if (!cwd)
             cwd = JsonFields::string(*object, QStringLiteral("cwd"));
-        if (!lastMessage && (type == QLatin1String("user") || type == QLatin1String("assistant")))
+        if (!lastMessage && isTurnLine(type, *object))
             lastMessage = *object;
     }
     if (!lastMessage)

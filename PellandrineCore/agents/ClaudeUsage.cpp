@@ -30,10 +30,30 @@ qint64 floorDiv(qint64 a, qint64 b)
 
 } // namespace
 
-std::optional<TokenUsage> ClaudeUsage::tokenUsage(const QJsonObject& line)
+std::optional<QJsonObject> ClaudeUsage::replyOf(const QJsonObject& line)
 {
-    if (line.value(QLatin1String("type")) != QLatin1String("assistant"))
+    const QJsonValue type = line.value(QLatin1String("type"));
+    if (type == QLatin1String("assistant"))
+        return line;
+    if (type != QLatin1String("progress"))
         return std::nullopt;
+    const QJsonValue repeated = line.value(QLatin1String("data")).toObject().value(QLatin1String("message"));
+    if (!repeated.isObject())
+        return std::nullopt;
+    QJsonObject reply = repeated.toObject();
+    if (reply.value(QLatin1String("type")) != QLatin1String("assistant"))
+        return std::nullopt;
+    if (!reply.contains(QLatin1String("timestamp")) && line.contains(QLatin1String("timestamp")))
+        reply.insert(QLatin1String("timestamp"), line.value(QLatin1String("timestamp")));
+    return reply;
+}
+
+std::optional<TokenUsage> ClaudeUsage::tokenUsage(const QJsonObject& logLine)
+{
+    const std::optional<QJsonObject> reply = replyOf(logLine);
+    if (!reply)
+        return std::nullopt;
+    const QJsonObject& line = *reply;
     const QJsonValue message = line.value(QLatin1String("message"));
     if (!message.isObject())
         return std::nullopt;
@@ -53,8 +73,9 @@ std::optional<TokenUsage> ClaudeUsage::tokenUsage(const QJsonObject& line)
     return TokenUsage{*date, tokens};
 }
 
-QByteArray ClaudeUsage::replyKey(const QJsonObject& line)
+QByteArray ClaudeUsage::replyKey(const QJsonObject& logLine)
 {
+    const QJsonObject line = replyOf(logLine).value_or(QJsonObject());
     const QJsonValue id = line.value(QLatin1String("message")).toObject().value(QLatin1String("id"));
     if (!id.isString())
         return {};

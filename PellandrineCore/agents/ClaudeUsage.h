@@ -25,13 +25,20 @@ inline constexpr qint64 blockDuration = 18000;
 // A line is decoded only when its raw bytes hold this: the quoted key of the usage object.
 inline constexpr QByteArrayView usageMarker = "\"usage\"";
 
-// The use of one decoded log line: an "assistant" line with message.usage and a readable
-// timestamp, charged with input + output + cache-creation tokens (cache reads are free).
+// The reply a decoded log line carries: an "assistant" line itself, or the subagent reply that a
+// "progress" line repeats as data.message (an "assistant" object with its own message id,
+// requestId and usage; dated by its own timestamp, else by the line's). Claude Code writes every
+// subagent reply there, also when the subagent's own log is missing. Nothing for other lines.
+[[nodiscard]] std::optional<QJsonObject> replyOf(const QJsonObject& line);
+
+// The use of one decoded log line: a reply (replyOf) with message.usage and a readable timestamp,
+// charged with input + output + cache-creation tokens (cache reads are free).
 [[nodiscard]] std::optional<TokenUsage> tokenUsage(const QJsonObject& line);
 
 // What one reply is known by: Claude Code writes a line per content block of a reply, and an early
 // streaming line, all with the same message.id and top-level requestId. Empty when the line has
-// no message.id: such a line counts on its own.
+// no message.id: such a line counts on its own. A subagent reply repeated in a progress line has
+// the key of the reply in the subagent's own log, so it counts once.
 [[nodiscard]] QByteArray replyKey(const QJsonObject& line);
 [[nodiscard]] QByteArray replyKey(QByteArrayView messageID, std::optional<QByteArrayView> requestID);
 

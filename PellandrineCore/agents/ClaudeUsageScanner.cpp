@@ -30,9 +30,25 @@ namespace {
 
 constexpr qint64 kMSecsPerDay = 86400000;
 constexpr size_t kPadding = simdjson::SIMDJSON_PADDING;
+constexpr size_t kParserCapacity = size_t(256) << 10;
 // A first scan reads on at most this many threads: enough to read a large backlog quickly, few
 // enough to leave the desktop its cores.
 constexpr int kMaxThreads = 4;
+
+// What a reply is known by inside the scanner: two independent 64-bit hashes of its id pair, in
+// the place of ClaudeUsage::replyKey's text, so that no counted line costs an allocation. Two
+// different replies would have to agree on 128 bits to be taken for one.
+struct ReplyHash {
+    quint64 first = 0;
+    quint64 second = 0;
+
+    friend bool operator==(const ReplyHash&, const ReplyHash&) = default;
+};
+
+size_t qHash(const ReplyHash& key, size_t seed = 0) noexcept
+{
+    return size_t(key.first) ^ seed;
+}
 
 // One counting line as kept: when, how much, which file gave it and when it was read.
 struct Line {
@@ -100,18 +116,49 @@ std::optional<Parsed> parseCounting(simdjson::dom::parser& parser, const char* b
     simdjson::dom::object object;
     if (root.get_object().get(object) != simdjson::SUCCESS)
         return std::nullopt;
-    std::optional<simdjson::dom::element> type, message, requestID, timestamp;
-    for (const simdjson::dom::key_value_pair field : object) {
-        if (field.key == "type")
-            type = field.value;
-        else if (field.key == "message")
-            message = field.value;
-        else if (field.key == "requestId")
-            requestID = field.value;
-        else if (field.key == "timestamp")
-            timestamp = field.value;
+    // The fields of the reply a line carries: an assistant line's own, or those of the subagent
+    // reply that a progress line repeats under data.message.
+    struct Fields {
+        std::optional<simdjson::dom::element> type, message, requestID, timestamp, data;
+    };
+    const auto fieldsOf = [](simdjson::dom::object from) {
+        Fields fields;
+        for (const simdjson::dom::key_value_pair field : from) {
+            if (field.key == "type")
+                fields.type = field.value;
+            else if (field.key == "message")
+                fields.message = field.value;
+            else if (field.key == "requestId")
+                fields.requestID = field.value;
+            else if (field.key == "timestamp")
+                fields.timestamp = field.value;
+            else if (field.key == "data")
+                fields.data = field.value;
+        }
+        return fields;
+    };
+    Fields line = fieldsOf(object);
+    const std::optional<std::string_view> lineType = stringOf(line.type);
+    if (lineType == std::string_view("progress")) {
+        simdjson::dom::object data, inner;
+        if (!line.data || line.data->get_object().get(data) != simdjson::SUCCESS)
+            return std::nullopt;
+        std::optional<simdjson::dom::element> repeated;
+        for (const simdjson::dom::key_value_pair field : data) {
+            if (field.key == "message")
+                repeated = field.value;
+        }
+        if (!repeated || repeated->get_object().get(inner) != simdjson::SUCCESS)
+            return std::nullopt;
+        Fields reply = fieldsOf(inner);
+        if (!reply.timestamp)
+            reply.timestamp = line.timestamp;
+        line = reply;
     }
-    if (stringOf(type) != std::string_view("assistant"))
+    const std::optional<simdjson::dom::element>& message = line.message;
+    const std::optional<simdjson::dom::element>& requestID = line.requestID;
+    const std::optional<simdjson::dom::element>& timestamp = line.timestamp;
+    if (stringOf(line.type) != std::string_view("assistant"))
         return std::nullopt;
     simdjson::dom::object messageObject;
     if (!message || message->get_object().get(messageObject) != simdjson::SUCCESS)
@@ -196,6 +243,24 @@ FindMarker chooseFind()
 
 const FindMarker findMarker = chooseFind();
 
+// The hash of ClaudeUsage::replyKey(messageID, requestID), without making the key: the id's
+// length and whether a requestId is there go into the seeds, as they go into the key.
+std::optional<ReplyHash> replyHashOf(const Parsed& parsed)
+{
+    if (!parsed.messageID)
+        return std::nullopt;
+    const std::string_view id = *parsed.messageID;
+    const size_t shape = id.size() * 2 + (parsed.requestID ? 1 : 0);
+    ReplyHash hash;
+    hash.first = qHashBits(id.data(), id.size(), 0x9e3779b97f4a7c15ULL ^ shape);
+    hash.second = qHashBits(id.data(), id.size(), 0xc2b2ae3d27d4eb4fULL ^ shape);
+    if (parsed.requestID) {
+        hash.first = qHashBits(parsed.requestID->data(), parsed.requestID->size(), hash.first);
+        hash.second = qHashBits(parsed.requestID->data(), parsed.requestID->size(), hash.second);
+    }
+    return hash;
+}
+
 QByteArray keyOf(const Parsed& parsed)
 {
     if (!parsed.messageID)
@@ -207,6 +272,15 @@ QByteArray keyOf(const Parsed& parsed)
 
 // One reader's tools: each thread that reads logs has its own.
 struct LogReading {
+    // Sized up front for the longest reply lines: a parser grown line by line reallocates its
+    // buffers many times over on a first scan.
+    // If that fails, the parser grows as it goes.
+    LogReading()
+    {
+        const simdjson::error_code allocated = parser.allocate(kParserCapacity);
+        static_cast<void>(allocated);
+    }
+
     simdjson::dom::parser parser;
     // Kept between files; `kPadding` bytes beyond what is read stay readable for the parser.
     std::vector<char> buffer;
@@ -232,9 +306,65 @@ struct FileRead {
     struct Counting {
         qint64 msecs;
         qint64 tokens;
-        QByteArray key;
+        std::optional<ReplyHash> key;
     };
     std::vector<Counting> lines;
+};
+
+// The replies counted so far: each reply once, and the lines without a message id each on their
+// own. The scanner keeps one; on a first scan each reading thread keeps its own for the logs it
+// reads, and they are joined at the end, which costs one step per reply, not per line.
+struct UsageCounts {
+    QHash<ReplyHash, Counted> replies;
+    std::vector<Line> single;
+
+    // A reply's line from one file: the file's largest line stands for it there, the largest of
+    // all for the reply; of two equal, the one read first.
+    void add(const Line& line, const std::optional<ReplyHash>& key)
+    {
+        if (!key) {
+            single.push_back(line);
+            return;
+        }
+        auto it = replies.find(*key);
+        if (it == replies.end()) {
+            Counted& reply = replies[*key];
+            reply.byFile.append(line);
+            reply.counted = line;
+            return;
+        }
+        Counted& reply = it.value();
+        auto same = std::find_if(reply.byFile.begin(), reply.byFile.end(),
+                                 [&line](const Line& other) { return other.file == line.file; });
+        if (same == reply.byFile.end())
+            reply.byFile.append(line);
+        else if (line.tokens > same->tokens || (line.tokens == same->tokens && line.sequence < same->sequence))
+            *same = line;
+        if (line.tokens > reply.counted.tokens
+            || (line.tokens == reply.counted.tokens && line.sequence < reply.counted.sequence))
+            reply.counted = line;
+    }
+
+    // Takes in what another reader counted from other files.
+    void join(UsageCounts&& other)
+    {
+        if (replies.isEmpty() && single.empty()) {
+            replies = std::move(other.replies);
+            single = std::move(other.single);
+            return;
+        }
+        single.insert(single.end(), other.single.begin(), other.single.end());
+        replies.reserve(replies.size() + other.replies.size());
+        for (auto it = other.replies.begin(); it != other.replies.end(); ++it) {
+            auto mine = replies.find(it.key());
+            if (mine == replies.end()) {
+                replies.insert(it.key(), std::move(it.value()));
+                continue;
+            }
+            for (const Line& line : std::as_const(it.value().byFile))
+                add(line, it.key());
+        }
+    }
 };
 
 // Counts every line of [begin, end), which ends with a line break, into `read`. Only lines holding
@@ -252,7 +382,7 @@ void scanLines(LogReading& reading, const char* begin, const char* end, qint64 m
         if (lineEnd - lineStart <= maxLineBytes) {
             if (const std::optional<Parsed> parsed =
                     parseCounting(reading.parser, lineStart, size_t(lineEnd - lineStart)))
-                read.lines.push_back({parsed->msecs, parsed->tokens, keyOf(*parsed)});
+                read.lines.push_back({parsed->msecs, parsed->tokens, replyHashOf(*parsed)});
         }
         at = lineEnd + 1;
     }
@@ -260,13 +390,17 @@ void scanLines(LogReading& reading, const char* begin, const char* end, qint64 m
 
 // Reads the whole lines of `url` past what `known` says was consumed. Touches no shared state, so
 // logs can be read on several threads at once.
-FileRead readNewLines(LogReading& reading, const QString& url, const std::optional<FileState>& known,
-                      qint64 maxLineBytes, qint64 readBytes)
+// `read` is overwritten; the room its list of lines already has is reused.
+void readNewLines(LogReading& reading, const QString& url, const std::optional<FileState>& known,
+                  qint64 maxLineBytes, qint64 readBytes, FileRead& read)
 {
-    FileRead read;
+    std::vector<FileRead::Counting> room = std::move(read.lines);
+    room.clear();
+    read = FileRead{};
+    read.lines = std::move(room);
     const LogReader file(url);
     if (!file.isOpen())
-        return read;
+        return;
     read.opened = true;
     read.device = file.device();
     read.inode = file.inode();
@@ -316,53 +450,39 @@ FileRead readNewLines(LogReading& reading, const QString& url, const std::option
             position = readAt;
         }
     }
-    return read;
+    return;
 }
 
 } // namespace
+
+// Counts the lines of one read: line `j` of the log at listing place `place` is read at sequence
+// `base` + place * 2^32 + j, whichever thread reads it, so which line stands for a reply never
+// depends on the threads.
+void foldUsageLines(UsageCounts& counts, FileRead& read, quint64 base, qsizetype place, quint32 file)
+{
+    const quint64 first = base + (quint64(place) << 32);
+    for (size_t j = 0; j < read.lines.size(); ++j) {
+        const FileRead::Counting& counting = read.lines[j];
+        counts.add(Line{counting.msecs, counting.tokens, first + j, file}, counting.key);
+    }
+    read.lines.clear();
+}
 
 struct ClaudeUsageScanner::State {
     qint64 maxLineBytes = 0;
     qint64 readBytes = 0;
     qint64 parallelBytes = 0;
     QHash<QString, FileState> files;
-    QHash<QByteArray, Counted> replies;
-    // Lines without a message id count each on their own.
-    std::vector<Line> single;
+    UsageCounts counts;
     quint64 nextSequence = 0;
     quint32 nextFile = 0;
     LogReading reading;
 
-    void add(const FileRead::Counting& counting, quint32 file)
-    {
-        const Line line{counting.msecs, counting.tokens, nextSequence++, file};
-        if (counting.key.isEmpty()) {
-            single.push_back(line);
-            return;
-        }
-        auto it = replies.find(counting.key);
-        if (it == replies.end()) {
-            Counted& reply = replies[counting.key];
-            reply.byFile.append(line);
-            reply.counted = line;
-            return;
-        }
-        Counted& reply = it.value();
-        auto same = std::find_if(reply.byFile.begin(), reply.byFile.end(),
-                                 [file](const Line& other) { return other.file == file; });
-        if (same == reply.byFile.end())
-            reply.byFile.append(line);
-        else if (line.tokens > same->tokens)
-            *same = line;
-        if (line.tokens > reply.counted.tokens)
-            reply.counted = line;
-    }
-
     // Takes back everything a file gave.
     void forget(quint32 file)
     {
-        std::erase_if(single, [file](const Line& line) { return line.file == file; });
-        replies.removeIf([file](QHash<QByteArray, Counted>::iterator it) {
+        std::erase_if(counts.single, [file](const Line& line) { return line.file == file; });
+        counts.replies.removeIf([file](QHash<ReplyHash, Counted>::iterator it) {
             Counted& reply = it.value();
             reply.byFile.erase(std::remove_if(reply.byFile.begin(), reply.byFile.end(),
                                               [file](const Line& line) { return line.file == file; }),
@@ -376,66 +496,100 @@ struct ClaudeUsageScanner::State {
 
     void prune(qint64 cutoff)
     {
-        std::erase_if(single, [cutoff](const Line& line) { return line.msecs < cutoff; });
-        replies.removeIf(
-            [cutoff](QHash<QByteArray, Counted>::iterator it) { return it.value().counted.msecs < cutoff; });
+        std::erase_if(counts.single, [cutoff](const Line& line) { return line.msecs < cutoff; });
+        counts.replies.removeIf(
+            [cutoff](QHash<ReplyHash, Counted>::iterator it) { return it.value().counted.msecs < cutoff; });
     }
 
-    // Counts what was read of one log. Applied in listing order, whichever thread read it, so the
-    // result never depends on the threads.
-    void apply(const QString& url, const FileRead& read)
+    // Records where reading one log stopped; a log read again from its start first takes back
+    // what it gave before. False when the log could not be read.
+    bool apply(const QString& url, const FileRead& read, quint32 file)
     {
         if (!read.opened)
-            return;
+            return false;
         auto entry = files.find(url);
         if (entry == files.end())
-            entry = files.insert(url, FileState{nextFile++, 0, read.device, read.inode});
+            entry = files.insert(url, FileState{file, 0, read.device, read.inode});
         else if (read.restarted)
             forget(entry->id);
         entry->offset = read.offset;
         entry->device = read.device;
         entry->inode = read.inode;
-        for (const FileRead::Counting& counting : read.lines)
-            add(counting, entry->id);
+        return true;
     }
 
     // Reads the new part of every log and counts it, on several threads when there is much to read.
     void readAll(const QList<LogFile>& logs)
     {
         std::vector<std::optional<FileState>> known;
+        std::vector<quint32> ids;
         known.reserve(size_t(logs.size()));
+        ids.reserve(size_t(logs.size()));
         qint64 newBytes = 0;
         for (const LogFile& log : logs) {
             const auto it = files.constFind(log.url);
             known.push_back(it == files.constEnd() ? std::nullopt : std::optional<FileState>(*it));
+            // A log seen for the first time gets its id now, so every thread can count its lines.
+            ids.push_back(known.back() ? known.back()->id : nextFile++);
             newBytes += std::max<qint64>(0, log.size - (known.back() ? known.back()->offset : 0));
         }
+        const quint64 base = nextSequence;
+        nextSequence += quint64(logs.size()) << 32;
+        // About one counted reply in every 8 KiB of a log: room made once instead of growing.
+        const qsizetype expectedReplies = qsizetype(std::min<qint64>(newBytes / 8192, qint64(1) << 24));
         const int threads = newBytes > parallelBytes
             ? int(std::min<qsizetype>(logs.size(), std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxThreads)))
             : 1;
         if (threads <= 1) {
-            for (qsizetype i = 0; i < logs.size(); ++i)
-                apply(logs.at(i).url, readNewLines(reading, logs.at(i).url, known[size_t(i)], maxLineBytes, readBytes));
+            counts.replies.reserve(counts.replies.size() + expectedReplies);
+            FileRead read;
+            for (qsizetype i = 0; i < logs.size(); ++i) {
+                readNewLines(reading, logs.at(i).url, known[size_t(i)], maxLineBytes, readBytes, read);
+                if (apply(logs.at(i).url, read, ids[size_t(i)]))
+                    foldUsageLines(counts, read, base, i, ids[size_t(i)]);
+            }
             return;
         }
 
+        // Each thread counts the logs it reads into counts of its own; they are joined once all
+        // have finished, after every log read again from its start took back its old part.
+        struct Worker {
+            LogReading reading;
+            UsageCounts counts;
+        };
         std::vector<FileRead> reads(size_t(logs.size()));
         std::atomic<qsizetype> next = 0;
-        const auto work = [&](LogReading& own) {
-            for (qsizetype i = next++; i < logs.size(); i = next++)
-                reads[size_t(i)] = readNewLines(own, logs.at(i).url, known[size_t(i)], maxLineBytes, readBytes);
+        const auto work = [&](LogReading& own, UsageCounts& into) {
+            into.replies.reserve(expectedReplies / threads + 16);
+            FileRead read;
+            for (qsizetype i = next++; i < logs.size(); i = next++) {
+                readNewLines(own, logs.at(i).url, known[size_t(i)], maxLineBytes, readBytes, read);
+                if (read.opened)
+                    foldUsageLines(into, read, base, i, ids[size_t(i)]);
+                // Only where reading stopped is kept for later; the lines are counted already.
+                FileRead& kept = reads[size_t(i)];
+                kept.opened = read.opened;
+                kept.restarted = read.restarted;
+                kept.device = read.device;
+                kept.inode = read.inode;
+                kept.offset = read.offset;
+            }
         };
-        std::vector<std::unique_ptr<LogReading>> helpers;
+        std::vector<std::unique_ptr<Worker>> helpers;
         std::vector<std::thread> running;
         for (int i = 1; i < threads; ++i) {
-            helpers.push_back(std::make_unique<LogReading>());
-            running.emplace_back(work, std::ref(*helpers.back()));
+            helpers.push_back(std::make_unique<Worker>());
+            running.emplace_back(work, std::ref(helpers.back()->reading), std::ref(helpers.back()->counts));
         }
-        work(reading);
+        UsageCounts mine;
+        work(reading, mine);
         for (std::thread& thread : running)
             thread.join();
         for (qsizetype i = 0; i < logs.size(); ++i)
-            apply(logs.at(i).url, reads[size_t(i)]);
+            apply(logs.at(i).url, reads[size_t(i)], ids[size_t(i)]);
+        counts.join(std::move(mine));
+        for (const auto& helper : helpers)
+            counts.join(std::move(helper->counts));
     }
 };
 
@@ -469,10 +623,10 @@ ClaudeUsageSnapshot ClaudeUsageScanner::snapshot(const AgentHome& home, const QD
     m_state->prune(cutoff);
 
     std::vector<std::pair<qint64, qint64>> retained;
-    retained.reserve(m_state->single.size() + size_t(m_state->replies.size()));
-    for (const Line& line : m_state->single)
+    retained.reserve(m_state->counts.single.size() + size_t(m_state->counts.replies.size()));
+    for (const Line& line : m_state->counts.single)
         retained.emplace_back(line.msecs, line.tokens);
-    for (const Counted& reply : std::as_const(m_state->replies))
+    for (const Counted& reply : std::as_const(m_state->counts.replies))
         retained.emplace_back(reply.counted.msecs, reply.counted.tokens);
 
     ClaudeUsageSnapshot snapshot;
@@ -489,8 +643,8 @@ ClaudeUsageSnapshot ClaudeUsageScanner::snapshot(const AgentHome& home, const QD
 
 QList<TokenUsage> ClaudeUsageScanner::uses() const
 {
-    std::vector<Line> lines = m_state->single;
-    for (const Counted& reply : std::as_const(m_state->replies))
+    std::vector<Line> lines = m_state->counts.single;
+    for (const Counted& reply : std::as_const(m_state->counts.replies))
         lines.push_back(reply.counted);
     std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.sequence < b.sequence; });
     QList<TokenUsage> result;

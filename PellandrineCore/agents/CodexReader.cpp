@@ -21,6 +21,20 @@ QList<AgentSession> CodexReader::sessions(const AgentHome& home, const QDateTime
     return cache->sessions(logs, now, &CodexReader::parseLog);
 }
 
+std::optional<QList<AgentSession>> CodexReader::changedSessions(const AgentHome& home, const QDateTime& now,
+                                                                  const FolderChanges& changes) const
+{
+    if (!cache)
+        return QList<AgentSession>();
+    const QDateTime cutoff = now.addMSecs(-qint64(AgentTiming::lookback * 1000));
+    return cache->changedSessions(QStringList{home.codexSessionsFolder()}, LogFolderTree::Shape::recursive, cutoff, now, changes, &CodexReader::parseLog);
+}
+
+QStringList CodexReader::watchedFolders() const
+{
+    return cache ? cache->watchedFolders() : QStringList();
+}
+
 std::optional<AgentSession> CodexReader::parseLog(const QString& url, const QDateTime& modified)
 {
     return sessionFromLines(readHeadObject(url, headBytes), readTailLines(url, tailBytes), LogFile::sessionID(url),

@@ -25,6 +25,10 @@ public:
     explicit CodexReader(std::shared_ptr<SessionCache> sessionCache);
 
     [[nodiscard]] QList<AgentSession> sessions(const AgentHome& home, const QDateTime& now) const override;
+    // Lists again only the folders in `changes` (and those not listed before).
+    [[nodiscard]] std::optional<QList<AgentSession>> changedSessions(const AgentHome& home, const QDateTime& now,
+                                                                     const FolderChanges& changes) const override;
+    [[nodiscard]] QStringList watchedFolders() const override;
 
     // The session of one log file, before ageing.
     [[nodiscard]] static std::optional<AgentSession> parseLog(const QString& url, const QDateTime& modified);

@@ -38,8 +38,9 @@ struct Limits {
 inline constexpr qint64 lookback = 604800;
 inline constexpr qint64 tailBytes = 524288;
 
-// The limits of the newest token-count event with rate limits in the session logs changed in the
-// 7 days before `now`: newest log first, each from its last line back; nothing when none has one.
+// The limits of the token-count event with rate limits that has the newest timestamp, among the
+// session logs changed in the 7 days before `now` (each log's last such event in its tail);
+// nothing when none has one.
 [[nodiscard]] std::optional<Limits> limits(const AgentHome& home, const QDateTime& now);
 
 // An "event_msg" line whose payload is a "token_count" with "rate_limits", a usable primary

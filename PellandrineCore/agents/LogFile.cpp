@@ -197,6 +197,51 @@ QList<LogFile> recentLogFilesInSubfolders(const QString& folder, const QDateTime
     return out;
 }
 
+bool listLogFolder(const QString& folder, bool openThroughLink, bool followLinks, QList<LogFile>* logs,
+                   QStringList* subfolders)
+{
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (openThroughLink ? 0 : O_NOFOLLOW);
+    const int fd = ::open(QFile::encodeName(folder).constData(), flags);
+    if (fd < 0)
+        return false;
+    const Descriptor opened(fd);
+    QByteArray path = QFile::encodeName(folder);
+    if (!path.endsWith('/'))
+        path.append('/');
+    const qsizetype folderLength = path.size();
+    forEachEntry(fd, [&](const char* name, size_t length, unsigned char type) {
+        const bool isLogName = hasLogExtension(name, length);
+        if (subfolders && (type == DT_DIR || (type == DT_LNK && followLinks) || (type == DT_UNKNOWN && !isLogName))) {
+            if (type != DT_DIR) {
+                struct stat info {};
+                if (::fstatat(fd, name, &info, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode))
+                    return;
+            }
+            subfolders->append(QFile::decodeName(path + QByteArray(name, qsizetype(length))));
+            return;
+        }
+        if (!logs || !isLogName || (type != DT_REG && type != DT_UNKNOWN))
+            return;
+        struct stat info {};
+        if (::fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+            return;
+        if (S_ISDIR(info.st_mode)) {
+            if (subfolders)
+                subfolders->append(QFile::decodeName(path + QByteArray(name, qsizetype(length))));
+            return;
+        }
+        if (!S_ISREG(info.st_mode))
+            return;
+        const qint64 modifiedNs = nanoseconds(info.st_mtim);
+        path.append(name, qsizetype(length));
+        logs->append(LogFile{QFile::decodeName(path),
+                             QDateTime::fromMSecsSinceEpoch(floorMilliseconds(modifiedNs), Qt::UTC), modifiedNs,
+                             static_cast<qint64>(info.st_size)});
+        path.truncate(folderLength);
+    });
+    return true;
+}
+
 QStringList distinctFolders(const QStringList& folders)
 {
     QStringList result;

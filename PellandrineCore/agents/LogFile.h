@@ -36,6 +36,13 @@ struct LogFile {
 // included), in file-system order; the logs lying in `folder` itself do not count.
 [[nodiscard]] QList<LogFile> recentLogFilesInSubfolders(const QString& folder, const QDateTime& since);
 
+// The direct entries of one folder, for a listing kept between collections: its regular ".jsonl"
+// files whatever their age (to `logs` when given) and its folders as full paths (to `subfolders`
+// when given; links to folders only when `followLinks`). The folder itself is opened without
+// following a link unless `openThroughLink`. False when it cannot be listed.
+bool listLogFolder(const QString& folder, bool openThroughLink, bool followLinks, QList<LogFile>* logs,
+                   QStringList* subfolders);
+
 // The folders of `folders` that exist, in their order, each once: a folder reached again through
 // a link (one tool location pointing at another) is left out, so its logs are not read twice.
 [[nodiscard]] QStringList distinctFolders(const QStringList& folders);

@@ -5,6 +5,9 @@
 #include <QtCore/QHash>
 #include <QtCore/QMutexLocker>
 
+#include <algorithm>
+#include <limits>
+
 namespace pellandrine {
 
 QList<AgentSession> SessionCache::sessions(const QList<LogFile>& files, const QDateTime& now, const Parse& parse)
@@ -50,6 +53,53 @@ QList<AgentSession> SessionCache::sessions(const QList<LogFile>& files, const QD
     const QMutexLocker locker(&m_lock);
     m_entries = std::move(next);
     return result;
+}
+
+namespace {
+
+// When the aged answer next changes by itself: a working or finished session turning idle, or any
+// session leaving the lookback window. Early is harmless (the answer is built and compared), late
+// would show a stale status, so each step is taken at its first possible millisecond.
+qint64 sessionCacheNextStep(const QList<AgentSession>& sessions)
+{
+    qint64 next = std::numeric_limits<qint64>::max();
+    for (const AgentSession& session : sessions) {
+        const qint64 updated = session.updatedAt.toMSecsSinceEpoch();
+        next = std::min(next, updated + qint64(AgentTiming::lookback * 1000));
+        if (session.status == AgentStatus::working)
+            next = std::min(next, updated + qint64(AgentTiming::workingIdleAfter * 1000));
+        else if (session.status == AgentStatus::finished)
+            next = std::min(next, updated + qint64(AgentTiming::finishedIdleAfter * 1000));
+    }
+    return next;
+}
+
+} // namespace
+
+std::optional<QList<AgentSession>> SessionCache::changedSessions(const QStringList& roots, LogFolderTree::Shape shape,
+                                                                 const QDateTime& since, const QDateTime& now,
+                                                                 const FolderChanges& changes, const Parse& parse)
+{
+    const QMutexLocker locker(&m_listingLock);
+    if (!m_tree || m_tree->shape() != shape) {
+        m_tree.emplace(shape);
+        m_hasListed = false;
+    }
+    const qint64 nowMs = now.toMSecsSinceEpoch();
+    const bool listingChanged = !m_hasListed || roots != m_roots || m_tree->isTouchedBy(changes);
+    if (!listingChanged && nowMs < m_nextStepMs)
+        return std::nullopt;
+    m_roots = roots;
+    m_hasListed = true;
+    QList<AgentSession> answer = sessions(m_tree->logs(roots, since, changes), now, parse);
+    m_nextStepMs = sessionCacheNextStep(answer);
+    return answer;
+}
+
+QStringList SessionCache::watchedFolders()
+{
+    const QMutexLocker locker(&m_listingLock);
+    return m_tree ? m_tree->folders() : QStringList();
 }
 
 } // namespace pellandrine

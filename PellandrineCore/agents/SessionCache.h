@@ -1,7 +1,9 @@
 #pragma once
 
 #include "AgentSession.h"
+#include "FolderChanges.h"
 #include "LogFile.h"
+#include "LogFolderTree.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -27,6 +29,16 @@ public:
     // session is remembered as giving none.
     [[nodiscard]] QList<AgentSession> sessions(const QList<LogFile>& files, const QDateTime& now, const Parse& parse);
 
+    // The same over the logs below `roots` (shaped as `shape`) modified after `since`, listing again
+    // only the folders `changes` holds. Nothing when the answer cannot differ from the previous
+    // call's: no listed folder changed, and no session reached an ageing step or left the lookback
+    // since. Collections run one at a time; a second call waits for the first.
+    [[nodiscard]] std::optional<QList<AgentSession>> changedSessions(const QStringList& roots, LogFolderTree::Shape shape,
+                                                                     const QDateTime& since, const QDateTime& now,
+                                                                     const FolderChanges& changes, const Parse& parse);
+    // The folders of the last listing made by changedSessions, for a watch.
+    [[nodiscard]] QStringList watchedFolders();
+
 private:
     struct Entry {
         QString url;
@@ -41,6 +53,14 @@ private:
 
     QMutex m_lock;
     std::shared_ptr<const Entries> m_entries = std::make_shared<const Entries>();
+
+    // What changedSessions keeps between calls, under its own lock.
+    QMutex m_listingLock;
+    std::optional<LogFolderTree> m_tree;
+    QStringList m_roots;
+    bool m_hasListed = false;
+    // The earliest moment at which the answer can change without any log changing.
+    qint64 m_nextStepMs = 0;
 };
 
 } // namespace pellandrine

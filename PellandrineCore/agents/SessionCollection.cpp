@@ -13,7 +13,11 @@ QList<AgentSession> collectSessions(const AgentReaderList& readers, const AgentH
         if (reader)
             collected.append(reader->sessions(home, now));
     }
+    return orderSessions(std::move(collected));
+}
 
+QList<AgentSession> orderSessions(QList<AgentSession> collected)
+{
     // Sort keys taken once: comparing dates in the comparator would convert them on every step.
     struct Key {
         int status;

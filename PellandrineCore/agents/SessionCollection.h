@@ -13,5 +13,8 @@ namespace pellandrine {
 // by id.
 [[nodiscard]] QList<AgentSession> collectSessions(const AgentReaderList& readers, const AgentHome& home,
                                                   const QDateTime& now);
+// The order and the removal of repeated ids of collectSessions, over sessions already collected in
+// reader order.
+[[nodiscard]] QList<AgentSession> orderSessions(QList<AgentSession> collected);
 
 } // namespace pellandrine

@@ -1,6 +1,7 @@
 #include "AgentsModel.h"
 
 #include "platform/Clock.h"
+#include "platform/FolderWatch.h"
 #include "platform/Paths.h"
 #include "platform/UserNotifications.h"
 #include "platform/Workspace.h"
@@ -35,12 +36,19 @@ constexpr qsizetype kBarTiles = 4;
 
 AgentsModel::AgentsModel(AppSettings& settings, Services services, pellandrine::AgentReaderList readers,
                          QObject* parent)
+    : AgentsModel(settings, services, std::move(readers), nullptr, parent)
+{
+}
+
+AgentsModel::AgentsModel(AppSettings& settings, Services services, pellandrine::AgentReaderList readers,
+                         FolderWatch* folderWatch, QObject* parent)
     : QObject(parent)
     , m_settings(settings)
     , m_clock(services.clock)
     , m_notifications(services.notifications)
     , m_workspace(services.workspace)
     , m_readers(std::move(readers))
+    , m_folderWatch(folderWatch)
     , m_home(pellandrine::AgentHome::fromEnvironment(services.paths.home(), services.paths.configHome(),
                                                      QProcessEnvironment::systemEnvironment()))
 {
@@ -49,7 +57,13 @@ AgentsModel::AgentsModel(AppSettings& settings, Services services, pellandrine::
     m_timer.setInterval(refreshInterval);
     connect(&m_timer, &QTimer::timeout, this, &AgentsModel::refresh);
     connect(&m_collection, &QFutureWatcherBase::finished, this, [this] {
-        applySessions(m_collection.result());
+        const Collected collected = m_collection.result();
+        if (m_folderWatch && collected.watchedFolders)
+            m_folderWatch->watch(*collected.watchedFolders);
+        if (collected.sessions) {
+            ++m_appliedCollections;
+            applySessions(*collected.sessions);
+        }
         m_isRefreshing = false;
     });
 }
@@ -86,14 +100,30 @@ void AgentsModel::refresh()
     Q_ASSERT(QThread::currentThread() == thread());
     if (!m_settings.agentsEnabled()) {
         setSessions({});
+        // Switched on again, the first collection answers in full; one still running keeps its own.
+        m_collector = std::make_shared<pellandrine::SessionCollector>();
         return;
     }
     if (m_isRefreshing)
         return;
     m_isRefreshing = true;
-    m_collection.setFuture(QtConcurrent::run(&m_pool, [readers = m_readers, home = m_home, now = m_clock.now()] {
-        return pellandrine::collectSessions(readers, home, now);
-    }));
+    // The watch's changes are taken on every refresh, so a full listing leaves none behind.
+    pellandrine::FolderChanges changes =
+        m_folderWatch ? m_folderWatch->takeChanges() : pellandrine::FolderChanges::all();
+    if (++m_refreshesSinceFullListing >= fullListingEvery)
+        changes = pellandrine::FolderChanges::all();
+    if (changes.everything)
+        m_refreshesSinceFullListing = 0;
+    const bool listingMayChange = changes.everything || !changes.folders.isEmpty();
+    m_collection.setFuture(QtConcurrent::run(
+        &m_pool, [collector = m_collector, readers = m_readers, home = m_home, now = m_clock.now(),
+                  changes = std::move(changes), listingMayChange, watching = m_folderWatch != nullptr] {
+            Collected collected;
+            collected.sessions = collector->collect(readers, home, now, changes);
+            if (watching && listingMayChange)
+                collected.watchedFolders = pellandrine::SessionCollector::watchedFolders(readers);
+            return collected;
+        }));
 }
 
 void AgentsModel::applySessions(const QList<AgentSession>& sessions)

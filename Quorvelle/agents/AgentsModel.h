@@ -5,6 +5,7 @@
 #include <PellandrineCore/agents/AgentHome.h>
 #include <PellandrineCore/agents/AgentSession.h>
 #include <PellandrineCore/agents/AgentSessionReader.h>
+#include <PellandrineCore/agents/SessionCollector.h>
 
 #include <QtCore/QFutureWatcher>
 #include <QtCore/QList>
@@ -15,11 +16,14 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace quorvelle {
 
 class AppSettings;
 class Clock;
+class FolderWatch;
 class Paths;
 class UserNotifications;
 class Workspace;
@@ -40,6 +44,9 @@ class AgentsModel : public QObject {
     Q_PROPERTY(int finishedCount READ finishedCount NOTIFY sessionsChanged)
 public:
     static constexpr std::chrono::milliseconds refreshInterval{3000};
+    // With a folder watch, every this many refreshes list every folder all the same, in case the
+    // watch missed something: once a minute.
+    static constexpr int fullListingEvery = 20;
 
     struct Services {
         const Paths& paths;
@@ -49,8 +56,13 @@ public:
     };
 
     // `readers` are asked on every refresh, in order; the application passes defaultReaders().
+    // Without a folder watch, every refresh lists every log folder.
     AgentsModel(AppSettings& settings, Services services, pellandrine::AgentReaderList readers,
                 QObject* parent = nullptr);
+    // With `folderWatch` (kept by the caller for the model's life), a refresh lists again only the
+    // log folders that changed, and hands over nothing when nothing did.
+    AgentsModel(AppSettings& settings, Services services, pellandrine::AgentReaderList readers,
+                FolderWatch* folderWatch, QObject* parent = nullptr);
     ~AgentsModel() override;
 
     // Claude Code and Codex (each with a session cache of its own, kept as long as the list), Cursor,
@@ -67,6 +79,8 @@ public:
     [[nodiscard]] bool isRefreshing() const { return m_isRefreshing; }
     [[nodiscard]] bool hasLoadedOnce() const { return m_hasLoadedOnce; }
     [[nodiscard]] const QTimer& timer() const { return m_timer; }
+    // Collections that found something new and were handed to the main thread.
+    [[nodiscard]] int appliedCollections() const { return m_appliedCollections; }
 
     // Once, after launch: refreshes now and every 3 seconds from then on, and asks for leave to
     // notify when agent notifications are on. Later calls do nothing.
@@ -90,6 +104,13 @@ signals:
     void sessionsChanged();
 
 private:
+    // What one collection hands back: the sessions when they changed, and the folders to watch
+    // when the listing may have changed.
+    struct Collected {
+        std::optional<QList<pellandrine::AgentSession>> sessions;
+        std::optional<QStringList> watchedFolders;
+    };
+
     void applySessions(const QList<pellandrine::AgentSession>& sessions);
     void postAgentNotification(const pellandrine::AgentSession& session);
     void setSessions(const QList<pellandrine::AgentSession>& sessions);
@@ -100,6 +121,11 @@ private:
     UserNotifications& m_notifications;
     Workspace& m_workspace;
     const pellandrine::AgentReaderList m_readers;
+    FolderWatch* const m_folderWatch;
+    // Used by one collection at a time, on the pool's thread; replaced when agents are switched off.
+    std::shared_ptr<pellandrine::SessionCollector> m_collector = std::make_shared<pellandrine::SessionCollector>();
+    int m_refreshesSinceFullListing = 0;
+    int m_appliedCollections = 0;
     const pellandrine::AgentHome m_home;
     QList<pellandrine::AgentSession> m_sessions;
     AgentSessionList m_list;
@@ -110,7 +136,7 @@ private:
     bool m_hasLoadedOnce = false;
     // One low-priority thread: collections run one after the other, away from the main thread.
     QThreadPool m_pool;
-    QFutureWatcher<QList<pellandrine::AgentSession>> m_collection;
+    QFutureWatcher<Collected> m_collection;
 };
 
 } // namespace quorvelle

@@ -6,6 +6,7 @@
 #include "Displays.h"
 #include "LoginItem.h"
 #include "FloatingWindows.h"
+#include "FolderWatch.h"
 #include "GlobalHotKeys.h"
 #include "Pasteboard.h"
 #include "Paths.h"
@@ -42,6 +43,8 @@ struct Platform {
     std::unique_ptr<UserNotifications> notifications;
     std::unique_ptr<Workspace> workspace;
     std::unique_ptr<SystemCounters> systemCounters;
+    // Optional: without it the agents list every log folder on every refresh.
+    std::unique_ptr<FolderWatch> folderWatch;
 
     [[nodiscard]] static Platform createLinux();
 };

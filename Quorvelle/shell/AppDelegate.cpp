@@ -67,7 +67,7 @@ AppDelegate::AppDelegate(Platform& platform, QObject* parent)
     m_agents = std::make_unique<AgentsModel>(
         *m_settings,
         AgentsModel::Services{paths, *m_platform.clock, *m_platform.notifications, *m_platform.workspace},
-        AgentsModel::defaultReaders());
+        AgentsModel::defaultReaders(), m_platform.folderWatch.get());
 
     m_superKeyName = std::make_unique<SuperKeyName>();
     QCoreApplication::installTranslator(m_superKeyName.get());

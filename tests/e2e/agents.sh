@@ -4,7 +4,8 @@
 # virtual display and a session bus of its own where a stand-in notification service records what
 # it receives. Checks from the outside: nothing is posted for what the first refresh finds; a
 # session that finishes is posted within a refresh or two, with its project as body; the same
-# session finishing again replaces its earlier notice; the agents popover opens (screenshot); the
+# session finishing again, its turn closed by a stop_hook_summary line as current Claude Code
+# versions write it, replaces its earlier notice; the agents popover opens (screenshot); the
 # bar shows a tile per session and a click on its summary tile opens the popover (screenshot); with
 # no notification service left on the bus the application carries on.
 set -euo pipefail
@@ -25,12 +26,20 @@ e2e_begin
 claude=$HOME/.claude/projects/-home-me-shop/5b0e6c1e-8d9a-4f57-9a51-2f4c0c1d2e3f.jsonl
 codex=$HOME/.codex/sessions/2026/12/12/rollout-2026-12-12T09-00-00-7a41c7d2-93b0-4a58-a0f4-1f1a5d0f0e11.jsonl
 mkdir -p "$(dirname "$claude")" "$(dirname "$codex")"
+# Current versions of Claude Code leave "stop_reason" null on every assistant line and close a turn
+# with system lines after the Stop hook's progress line; older ones wrote "end_turn".
 claude_working() {
   printf '%s\n' '{"type":"user","cwd":"/home/me/shop","message":{"role":"user","content":"make the tests pass"}}' \
-    '{"type":"assistant","cwd":"/home/me/shop","message":{"stop_reason":"tool_use","content":[{"type":"tool_use","name":"Bash","input":{}}]}}' >>"$claude"
+    '{"type":"assistant","cwd":"/home/me/shop","message":{"stop_reason":null,"content":[{"type":"tool_use","name":"Bash","input":{}}]}}' >>"$claude"
+}
+claude_finished_older() {
+  printf '%s\n' '{"type":"assistant","cwd":"/home/me/shop","message":{"stop_reason":"end_turn","content":[{"type":"text","text":"All green."}]}}' >>"$claude"
 }
 claude_finished() {
-  printf '%s\n' '{"type":"assistant","cwd":"/home/me/shop","message":{"stop_reason":"end_turn","content":[{"type":"text","text":"All green."}]}}' >>"$claude"
+  printf '%s\n' '{"type":"user","cwd":"/home/me/shop","message":{"role":"user","content":[{"type":"tool_result","tool_use_id":"t1","content":"ok"}]}}' \
+    '{"type":"assistant","cwd":"/home/me/shop","message":{"stop_reason":null,"content":[{"type":"text","text":"All green."}]}}' \
+    '{"type":"progress","cwd":"/home/me/shop","data":{"type":"hook_progress","hookEvent":"Stop"}}' \
+    '{"type":"system","subtype":"stop_hook_summary","cwd":"/home/me/shop","hookCount":1}' >>"$claude"
 }
 printf '%s\n' '{"type":"session_meta","payload":{"id":"7a41c7d2","cwd":"/home/me/infra"}}' \
   '{"type":"event_msg","payload":{"type":"task_started"}}' >"$codex"
@@ -67,7 +76,7 @@ await_notices() {
   done
   fail "expected $want notices"
 }
-claude_finished
+claude_finished_older
 printf '%s\n' '{"type":"event_msg","payload":{"type":"task_complete"}}' >>"$codex"
 await_notices 2
 sleep 0.5
@@ -76,13 +85,14 @@ grep -qx $'0 [0-9]*\tQuorvelle\tCodex finished\tinfra' "$work/notices" || fail "
 [ "$(wc -l <"$work/notices")" = 2 ] || fail "more notices than finished sessions"
 first_id=$(grep 'Claude Code finished' "$work/notices" | head -n1 | cut -f1 | cut -d' ' -f2)
 
-# The same session works again and finishes again: its new notice replaces the first.
+# The same session works again and finishes again, now the way current versions end a turn: its
+# new notice replaces the first.
 claude_working
 sleep 4
 claude_finished
 await_notices 3
 [ "$(tail -n1 "$work/notices")" = "$first_id $first_id	Quorvelle	Claude Code finished	shop" ] \
-  || fail "the second notice did not replace the first: $(tail -n1 "$work/notices")"
+  || fail "the turn closed by a stop_hook_summary line gave no finished notice replacing the first: $(tail -n1 "$work/notices")"
 
 # A second start hands over the link; the running instance opens the agents popover.
 timeout 20 "$app" "pellandrine://agents" >"$work/second.log" 2>&1 || fail "the second start failed"

@@ -4,6 +4,7 @@
 #include "DefaultApplication.h"
 #include "FileUserDefaults.h"
 #include "FreedesktopNotifications.h"
+#include "InotifyFolderWatch.h"
 #include "LinuxCalendarStore.h"
 #include "LinuxPaths.h"
 #include "MainLoopScheduler.h"
@@ -49,6 +50,7 @@ Platform Platform::createLinux()
     platform.workspace = std::make_unique<X11Workspace>(
         DesktopEntryIcons::dataDirs(platform.paths->dataHome()), DefaultApplication::defaultSearchPath());
     platform.systemCounters = std::make_unique<ProcSystemCounters>();
+    platform.folderWatch = std::make_unique<InotifyFolderWatch>();
     return platform;
 }
 

@@ -1,9 +1,14 @@
+#include "support/FakeFolderWatch.h"
 #include "support/FakePlatform.h"
 #include "support/TempHome.h"
 
 #include "agents/AgentsModel.h"
 #include "shell/AppSettings.h"
 
+#include <PellandrineCore/agents/ClaudeCodeReader.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QMutex>
 #include <QtCore/QSemaphore>
 #include <QtTest/QSignalSpy>
@@ -253,6 +258,73 @@ TEST_F(AgentsModelTest, AgesAreReadAgainstTheClock)
     const QDateTime now = fakes.clock().now();
     EXPECT_EQ(model->ageText(now.addSecs(-42)), "42s ago");
     EXPECT_EQ(model->ageText(now.addSecs(-3 * 3600 - 5)), "3h ago");
+}
+
+// With a folder watch, a refresh with nothing changed hands nothing to the main thread; the
+// folder the watch names is listed again, and once a minute everything is, in case the watch missed
+// an event.
+TEST(AgentsModelWatchTest, RefreshesListOnlyWhatTheWatchReports)
+{
+    TempHome home;
+    FakePlatform fakes{home};
+    AppSettings settings{fakes.defaults()};
+    FakeFolderWatch watch;
+    AgentsModel model{settings,
+                      AgentsModel::Services{*fakes.platform.paths, fakes.clock(), fakes.notifications(),
+                                            fakes.workspace()},
+                      pellandrine::AgentReaderList{std::make_shared<pellandrine::ClaudeCodeReader>(
+                          std::make_shared<pellandrine::SessionCache>())},
+                      &watch};
+    const QString projects = home.path(".claude/projects");
+    const QString project = projects + "/-home-me-shop";
+    const auto write = [&](const QByteArray& lines) {
+        ASSERT_TRUE(QDir().mkpath(project));
+        QFile log(project + "/s1.jsonl");
+        ASSERT_TRUE(log.open(QIODevice::WriteOnly | QIODevice::Append));
+        log.write(lines);
+        log.close();
+        ASSERT_TRUE(log.open(QIODevice::ReadWrite));
+        log.setFileTime(fakes.clock().now().addSecs(-5), QFileDevice::FileModificationTime);
+    };
+    const auto refresh = [&] {
+        model.refresh();
+        return QTest::qWaitFor([&] { return !model.isRefreshing(); }, 5000);
+    };
+    write(R"({"type":"user","cwd":"/home/me/shop","message":{"role":"user","content":"go"}})"
+          "\n");
+    QSignalSpy changed(&model, &AgentsModel::sessionsChanged);
+    ASSERT_TRUE(refresh());
+    ASSERT_EQ(model.workingCount(), 1);
+    EXPECT_EQ(model.appliedCollections(), 1);
+    QStringList watched = watch.watched;
+    watched.sort();
+    EXPECT_EQ(watched, QStringList({projects, project}));
+
+    // Nothing changed.
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(model.appliedCollections(), 1);
+    EXPECT_EQ(changed.size(), 1);
+
+    // The turn ends; the watch reports the folder.
+    write(R"({"type":"system","subtype":"stop_hook_summary","cwd":"/home/me/shop"})"
+          "\n");
+    watch.change(project);
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(model.finishedCount(), 1);
+    EXPECT_EQ(fakes.notifications().posted.size(), 1);
+
+    // A change the watch missed shows at the next full listing.
+    write(R"({"type":"user","cwd":"/home/me/shop","message":{"role":"user","content":"more"}})"
+          "\n");
+    int refreshes = 0;
+    while (model.workingCount() == 0 && refreshes < AgentsModel::fullListingEvery + 1) {
+        ASSERT_TRUE(refresh());
+        ++refreshes;
+    }
+    EXPECT_EQ(model.workingCount(), 1);
+    EXPECT_GT(refreshes, 1);
+    EXPECT_LE(refreshes, AgentsModel::fullListingEvery);
+    EXPECT_EQ(watch.takes, 3 + refreshes);
 }
 
 } // namespace

@@ -95,6 +95,84 @@ const std::vector<Case>& cases()
     return table;
 }
 
+// A turn as current versions of Claude Code write it: every assistant line carries a null stop
+// reason, the Stop hook reports through a progress line, and system lines close the turn.
+const QList<QByteArray> kCurrentTurn{
+    R"({"type":"user","cwd":"/home/me/shop","sessionId":"s-1","message":{"role":"user","content":"run the tests"},"timestamp":"2026-06-01T10:00:00.000Z"})",
+    R"({"type":"assistant","cwd":"/home/me/shop","requestId":"req_1","message":{"id":"msg_1","role":"assistant","stop_reason":null,"content":[{"type":"tool_use","id":"toolu_1","name":"Bash","input":{"command":"make test"}}],"usage":{"input_tokens":4,"output_tokens":30}},"timestamp":"2026-06-01T10:00:02.000Z"})",
+    R"({"type":"user","cwd":"/home/me/shop","message":{"role":"user","content":[{"type":"tool_result","tool_use_id":"toolu_1","content":"42 passed"}]},"timestamp":"2026-06-01T10:00:09.000Z"})",
+    R"({"type":"assistant","cwd":"/home/me/shop","requestId":"req_2","message":{"id":"msg_2","role":"assistant","stop_reason":null,"content":[{"type":"text","text":"All 42 pass."}],"usage":{"input_tokens":6,"output_tokens":12}},"timestamp":"2026-06-01T10:00:11.000Z"})",
+    R"({"type":"progress","cwd":"/home/me/shop","data":{"type":"hook_progress","hookEvent":"Stop","hookName":"Stop"},"timestamp":"2026-06-01T10:00:11.100Z"})",
+    R"({"type":"system","subtype":"stop_hook_summary","cwd":"/home/me/shop","hookCount":1,"preventedContinuation":false,"timestamp":"2026-06-01T10:00:11.200Z"})",
+    R"({"type":"system","subtype":"turn_duration","cwd":"/home/me/shop","durationMs":11200,"timestamp":"2026-06-01T10:00:11.300Z"})",
+};
+// The same turn as older versions wrote it: the last assistant line carries the stop reason.
+const QList<QByteArray> kOlderTurn{
+    R"({"type":"user","cwd":"/home/me/shop","message":{"role":"user","content":"run the tests"}})",
+    R"({"type":"assistant","cwd":"/home/me/shop","message":{"stop_reason":"tool_use","content":[{"type":"tool_use","name":"Bash","input":{}}]}})",
+    R"({"type":"user","cwd":"/home/me/shop","message":{"role":"user","content":[{"type":"tool_result","tool_use_id":"toolu_1","content":"42 passed"}]}})",
+    R"({"type":"assistant","cwd":"/home/me/shop","message":{"stop_reason":"end_turn","content":[{"type":"text","text":"All 42 pass."}]}})",
+};
+
+QList<QByteArray> plus(QList<QByteArray> lines, const QList<QByteArray>& more)
+{
+    lines.append(more);
+    return lines;
+}
+
+struct TurnEnding {
+    const char* name;
+    QList<QByteArray> lines; // oldest first
+    AgentStatus status;
+    const char* detail;
+};
+
+const QByteArray kNullStopText =
+    R"({"type":"assistant","cwd":"/home/me/shop","message":{"stop_reason":null,"content":[{"type":"text","text":"Looking."}]}})";
+const QByteArray kNullStopTool =
+    R"({"type":"assistant","cwd":"/home/me/shop","message":{"stop_reason":null,"content":[{"type":"tool_use","name":"Edit","input":{}}]}})";
+const QByteArray kStopHookSummary = R"({"type":"system","subtype":"stop_hook_summary","hookCount":1})";
+const QByteArray kTurnDuration = R"({"type":"system","subtype":"turn_duration","durationMs":5000})";
+const QByteArray kPrompt = R"({"type":"user","cwd":"/home/me/shop","message":{"role":"user","content":"now the docs"}})";
+
+const std::vector<TurnEnding>& turnEndings()
+{
+    static const std::vector<TurnEnding> table{
+        {"current log: the turn closed by system lines", kCurrentTurn, AgentStatus::finished, "Done"},
+        {"older log: end_turn stop reason", kOlderTurn, AgentStatus::finished, "Done"},
+        {"stop_sequence stop reason",
+         {kPrompt, R"({"type":"assistant","message":{"stop_reason":"stop_sequence","content":[]}})"},
+         AgentStatus::finished, "Done"},
+        {"stop_hook_summary after a null stop reason", {kPrompt, kNullStopText, kStopHookSummary},
+         AgentStatus::finished, "Done"},
+        {"turn_duration after a null stop reason", {kPrompt, kNullStopText, kTurnDuration}, AgentStatus::finished,
+         "Done"},
+        {"the Stop hook's progress line between", plus({kPrompt, kNullStopText}, {kCurrentTurn.at(4), kStopHookSummary}),
+         AgentStatus::finished, "Done"},
+        {"interrupted by the user",
+         {kPrompt, kNullStopTool,
+          R"({"type":"user","message":{"role":"user","content":[{"type":"text","text":"[Request interrupted by user]"}]}})"},
+         AgentStatus::finished, "Done"},
+        {"interrupted during a tool call",
+         {kPrompt, kNullStopTool, R"({"type":"user","message":{"role":"user","content":"[Request interrupted by user for tool use]"}})"},
+         AgentStatus::finished, "Done"},
+        {"a null stop reason and nothing after: still answering", {kPrompt, kNullStopText}, AgentStatus::working,
+         "Working"},
+        {"a tool call still open", {kPrompt, kNullStopText, kTurnDuration, kPrompt, kNullStopTool},
+         AgentStatus::working, "Edit"},
+        {"a new prompt after an ended turn", plus(kCurrentTurn, {kPrompt}), AgentStatus::working, "Thinking"},
+        {"a new prompt after an older ended turn", plus(kOlderTurn, {kPrompt}), AgentStatus::working, "Thinking"},
+        {"a prompt that only quotes the interruption",
+         {kTurnDuration, R"({"type":"user","message":{"role":"user","content":"why [Request interrupted by user]?"}})"},
+         AgentStatus::working, "Thinking"},
+        {"other system lines do not end a turn",
+         {kPrompt, kNullStopTool, R"({"type":"system","subtype":"compact_boundary"})",
+          R"({"type":"system","subtype":"api_error"})", R"({"type":"system"})"},
+         AgentStatus::working, "Edit"},
+    };
+    return table;
+}
+
 void expectSession(const std::optional<AgentSession>& session, const Case& c)
 {
     ASSERT_EQ(session.has_value(), c.expected.has_value()) << c.name;
@@ -117,6 +195,39 @@ TEST(ClaudeCodeReaderTest, StatusDetailAndTitleFromTheTail)
         for (const LineScan scan : {LineScan::byteFilter, LineScan::parseEvery})
             expectSession(ClaudeCodeReader::sessionFromLines(c.lines, "s-1", testNow(), scan), c);
     }
+}
+
+TEST(ClaudeCodeReaderTest, TurnEndings)
+{
+    for (const TurnEnding& c : turnEndings()) {
+        for (const LineScan scan : {LineScan::byteFilter, LineScan::parseEvery}) {
+            const auto session = ClaudeCodeReader::sessionFromLines(c.lines, "s-1", testNow(), scan);
+            ASSERT_TRUE(session.has_value()) << c.name;
+            EXPECT_EQ(session->status.rawValue(), c.status.rawValue()) << c.name;
+            EXPECT_EQ(session->detail, QString::fromLatin1(c.detail)) << c.name;
+        }
+    }
+}
+
+TEST(ClaudeCodeReaderTest, LogsOfBothShapesFinishAndAge)
+{
+    testing_support::TempHome home;
+    const QDateTime changed = testNow().addSecs(-60);
+    writeFile(home.path(".claude/projects/-home-me-shop/current.jsonl"), jsonl(kCurrentTurn), changed);
+    writeFile(home.path(".claude/projects/-home-me-shop/older.jsonl"), jsonl(kOlderTurn), changed);
+    const ClaudeCodeReader reader(std::make_shared<SessionCache>());
+    const AgentHome agentHome(home.home());
+    for (const QDateTime& now : {testNow(), changed.addSecs(7200)}) {
+        const auto sessions = reader.sessions(agentHome, now);
+        ASSERT_EQ(sessions.size(), 2);
+        for (const AgentSession& session : sessions) {
+            EXPECT_EQ(session.status.rawValue(), AgentStatus::finished) << session.id.toStdString();
+            EXPECT_EQ(session.detail, QStringLiteral("Done"));
+            EXPECT_EQ(session.project, QStringLiteral("shop"));
+        }
+    }
+    for (const AgentSession& session : reader.sessions(agentHome, changed.addSecs(7201)))
+        EXPECT_EQ(session.status.rawValue(), AgentStatus::idle) << session.id.toStdString();
 }
 
 TEST(ClaudeCodeReaderTest, ReadsOnlyLogsDirectlyInProjectFolders)

@@ -49,6 +49,15 @@ QByteArray userLine(const QDateTime& date)
         + stampOf(date) + R"("})";
 }
 
+// A subagent's reply as the parent's log repeats it in a progress line, dated a little later.
+QByteArray progressLine(const QByteArray& messageID, const QByteArray& requestID, const QDateTime& date, int input,
+                        int output, int cacheCreation)
+{
+    return R"({"parentUuid":"p","isSidechain":false,"type":"progress","parentToolUseID":"toolu_1","data":{"type":"agent_progress","agentId":"a1","prompt":"look around","message":)"
+        + replyLine(messageID, requestID, date, input, output, cacheCreation)
+        + R"(,"normalizedMessages":[]},"timestamp":")" + stampOf(date.addMSecs(300)) + R"("})";
+}
+
 struct Fixture {
     testing_support::TempHome temp;
     AgentHome home{temp.home()};
@@ -160,6 +169,59 @@ TEST(ClaudeUsageScannerTest, AReplyOverTwoScansAndTwoFilesCountsOnce)
     EXPECT_EQ(today(scanner, fixture.home), (UsageTotal{100, 1}));
     fixture.write("s2.jsonl", "");
     EXPECT_EQ(today(scanner, fixture.home), (UsageTotal{0, 0}));
+}
+
+// Claude Code repeats every subagent reply in the parent's progress lines; the subagent's own log
+// may or may not be there. Each reply counts once either way, in whichever order the logs are read.
+TEST(ClaudeUsageScannerTest, SubagentRepliesInProgressLinesCountOnce)
+{
+    Fixture fixture;
+    const QDateTime t = kNow.addSecs(-900);
+    fixture.write("parent.jsonl", jsonl({
+                                      replyLine("msg_P", "req_P", t, 10, 20, 30),
+                                      // In the subagent's log too; its streaming line first.
+                                      progressLine("msg_S1", "req_S1", t.addSecs(5), 1, 3, 0),
+                                      progressLine("msg_S1", "req_S1", t.addSecs(6), 1, 90, 100),
+                                      // Only here: the subagent's log is gone.
+                                      progressLine("msg_S2", "req_S2", t.addSecs(9), 2, 40, 0),
+                                      progressLine("msg_S2", "req_S2", t.addSecs(9), 2, 40, 0),
+                                  }));
+    fixture.write("parent/subagents/agent-a1.jsonl", jsonl({
+                                                         replyLine("msg_S1", "req_S1", t.addSecs(6), 1, 90, 100),
+                                                         // Only in the subagent's log.
+                                                         replyLine("msg_S3", "req_S3", t.addSecs(12), 4, 5, 6),
+                                                     }));
+    const UsageTotal expected{60 + 191 + 42 + 15, 4};
+    for (const qint64 parallel : {ClaudeUsageScanner::defaultParallelBytes, qint64(0)}) {
+        ClaudeUsageScanner scanner(ClaudeUsageScanner::defaultMaxLineBytes, ClaudeUsageScanner::defaultReadBytes,
+                                   parallel);
+        EXPECT_EQ(today(scanner, fixture.home), expected);
+        EXPECT_EQ(today(scanner, fixture.home), expected);
+    }
+
+    // The parent's log alone still counts the replies it repeats.
+    fixture.write("parent/subagents/agent-a1.jsonl", "");
+    ClaudeUsageScanner scanner;
+    EXPECT_EQ(today(scanner, fixture.home), (UsageTotal{60 + 191 + 42, 3}));
+}
+
+// Replies are told apart by their whole id pair, however the texts split, and a missing requestId
+// is not an empty one.
+TEST(ClaudeUsageScannerTest, IdPairsThatSpellAlikeAreDifferentReplies)
+{
+    Fixture fixture;
+    const QDateTime t = kNow.addSecs(-600);
+    const auto line = [&](const QByteArray& id, const QByteArray& request, bool hasRequest) {
+        QByteArray text = R"({"type":"assistant","timestamp":")" + stampOf(t) + R"(","message":{"id":")" + id
+            + R"(","usage":{"output_tokens":1}})";
+        if (hasRequest)
+            text += R"(,"requestId":")" + request + R"(")";
+        return text + "}";
+    };
+    fixture.write("s1.jsonl", jsonl({line("ab", "c", true), line("a", "bc", true), line("abc", "", true),
+                                     line("abc", "", false), line("ab", "c", true)}));
+    ClaudeUsageScanner scanner;
+    EXPECT_EQ(today(scanner, fixture.home), (UsageTotal{4, 4}));
 }
 
 TEST(ClaudeUsageScannerTest, ReadsOnlyWholeLinesAndEachOnce)

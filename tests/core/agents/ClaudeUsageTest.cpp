@@ -70,6 +70,22 @@ TEST(ClaudeUsageTest, WhichLinesCountAndWithHowManyTokens)
         {R"({"type":"assistant","timestamp":"2026-03-01T10:00:00Z","message":{"usage":{"input_tokens":10}})",
          std::nullopt, {}},
         {R"(["usage"])", std::nullopt, {}},
+        // A subagent's reply repeated in the parent's progress line: its own id, requestId, usage
+        // and date; the progress line's are not the reply's.
+        {R"({"type":"progress","timestamp":"2026-03-01T10:00:05.000Z","requestId":"outer","data":{"type":"agent_progress","agentId":"a1","message":{"type":"assistant","timestamp":"2026-03-01T10:00:00.000Z","requestId":"r2","message":{"id":"m2","usage":{"input_tokens":3,"output_tokens":40,"cache_creation_input_tokens":500}}}}})",
+         543, ClaudeUsage::replyKey("m2", QByteArrayView("r2"))},
+        // Without a date of its own it takes the progress line's.
+        {R"({"type":"progress","timestamp":"2026-03-01T10:00:00Z","data":{"message":{"type":"assistant","message":{"id":"m2","usage":{"output_tokens":8}}}}})",
+         8, ClaudeUsage::replyKey("m2", std::nullopt)},
+        {R"({"type":"progress","timestamp":"2026-03-01T10:00:00Z","data":{"message":{"type":"user","message":{"id":"m2","usage":{"output_tokens":8}}}}})",
+         std::nullopt, {}},
+        {R"({"type":"progress","timestamp":"2026-03-01T10:00:00Z","message":{"id":"m2","usage":{"output_tokens":8}},"data":{"type":"hook_progress"}})",
+         std::nullopt, {}},
+        {R"({"type":"progress","timestamp":"2026-03-01T10:00:00Z","data":{"message":"usage"}})", std::nullopt, {}},
+        {R"({"type":"progress","timestamp":"2026-03-01T10:00:00Z","data":[{"message":{"type":"assistant","message":{"usage":{}}}}]})",
+         std::nullopt, {}},
+        {R"({"type":"progress","data":{"message":{"type":"assistant","timestamp":5,"message":{"usage":{"output_tokens":8}}}},"timestamp":"2026-03-01T10:00:00Z"})",
+         std::nullopt, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

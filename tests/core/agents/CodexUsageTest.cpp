@@ -82,7 +82,7 @@ TEST(CodexUsageTest, WhichEventsCarryLimits)
     }
 }
 
-TEST(CodexUsageTest, TheNewestEventOfTheNewestLogWins)
+TEST(CodexUsageTest, TheNewestEventAmongTheLogsWins)
 {
     testing_support::TempHome temp;
     const AgentHome home(temp.home());
@@ -98,6 +98,20 @@ TEST(CodexUsageTest, TheNewestEventOfTheNewestLogWins)
                      R"({"type":"event_msg","payload":{"type":"task_complete"}})"}),
               now.addSecs(-60));
     EXPECT_EQ(sessionUsed(CodexUsage::limits(home, now)), 30);
+
+    // A log changed later by a user message, whose last limits are older: the newer event of the
+    // log changed before it still wins.
+    writeFile(sessions + "touched.jsonl",
+              jsonl({tokenCount("2026-03-01T10:20:00Z", limitsWith(25)),
+                     R"({"timestamp":"2026-03-01T11:58:00Z","type":"response_item","payload":{"type":"message","role":"user","content":"and now?"}})"}),
+              now.addSecs(-5));
+    EXPECT_EQ(sessionUsed(CodexUsage::limits(home, now)), 30);
+    writeFile(sessions + "touched.jsonl",
+              jsonl({tokenCount("2026-03-01T11:50:00Z", limitsWith(35)),
+                     R"({"timestamp":"2026-03-01T11:58:00Z","type":"response_item","payload":{"type":"message","role":"user","content":"and now?"}})"}),
+              now.addSecs(-5));
+    EXPECT_EQ(sessionUsed(CodexUsage::limits(home, now)), 35);
+    writeFile(sessions + "touched.jsonl", "", now.addSecs(-5));
 
     // A newer log without limits in its tail: the next newest is searched.
     QByteArray noise;

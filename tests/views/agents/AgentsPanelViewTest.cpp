@@ -177,6 +177,59 @@ TEST_F(AgentsPanelViewTest, SessionsInTwoColumnsWithPillsAgesAndDimmedIdleRows)
     EXPECT_EQ(fakes.workspace().activated, QStringList({"cursor"}));
 }
 
+// The road from a log to the views: a Claude Code session whose last turn was closed by a
+// stop_hook_summary line, as current versions write it, shows finished in the popover and the bar.
+TEST_F(AgentsPanelViewTest, AClaudeCodeTurnClosedByTheStopHookShowsDoneInGreen)
+{
+    QFile log(home.path(".claude/projects/-home-me-shop/5b0e6c1e-8d9a-4f57-9a51-2f4c0c1d2e3f.jsonl"));
+    ASSERT_TRUE(QDir().mkpath(home.path(".claude/projects/-home-me-shop")));
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    log.write(R"({"type":"user","cwd":"/home/me/shop","message":{"role":"user","content":"make the tests pass"}}
+{"type":"assistant","cwd":"/home/me/shop","message":{"stop_reason":null,"content":[{"type":"text","text":"All green."}]}}
+{"type":"progress","cwd":"/home/me/shop","data":{"type":"hook_progress","hookEvent":"Stop"}}
+{"type":"system","subtype":"stop_hook_summary","cwd":"/home/me/shop","hookCount":1}
+)");
+    log.close();
+    ASSERT_TRUE(log.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(log.setFileTime(fakes.clock().now().addSecs(-20), QFileDevice::FileModificationTime));
+    log.close();
+
+    AgentsModel fromLogs{settings,
+                         AgentsModel::Services{*fakes.platform.paths, fakes.clock(), fakes.notifications(),
+                                               fakes.workspace()},
+                         AgentsModel::defaultReaders()};
+    fromLogs.refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fromLogs.isRefreshing(); }, 5000));
+    ASSERT_EQ(fromLogs.finishedCount(), 1);
+
+    view = harness.load(QStringLiteral("AgentsPanelView"),
+                        {{"agents", QVariant::fromValue(&fromLogs)}, {"presentation", QVariant::fromValue(&presentation)}});
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    presentation.present(window, true);
+    scheduler.advance(100ms);
+    QTest::qWait(900);
+    EXPECT_TRUE(isSeen(itemWithText(view, "1 done")));
+    EXPECT_TRUE(isSeen(itemWithText(view, "0 working")));
+    EXPECT_TRUE(isSeen(itemWithText(view, "Claude Code · shop · Done")));
+    EXPECT_TRUE(isSeen(itemWithText(view, "Done")));
+    EXPECT_TRUE(isSeen(itemWithText(view, "20s ago")));
+    EXPECT_FALSE(harness.render(view, "agents-claude-finished", QSize(620, 320), "#7a8a99").isEmpty());
+    delete view;
+    view = nullptr;
+
+    QQuickItem* bar = harness.load(QStringLiteral("AgentsGroup"), {{"agents", QVariant::fromValue(&fromLogs)}});
+    ASSERT_NE(bar, nullptr) << harness.messages().join('\n').toStdString();
+    view = bar;
+    const QList<QQuickItem*> tiles = itemsNamed(bar, "agentTile");
+    ASSERT_EQ(tiles.size(), 1);
+    QQuickItem* dot = itemNamed(tiles.first(), "statusDot");
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(dot->property("color").value<QColor>(), QColor("#30d158"));
+    EXPECT_TRUE(isSeen(itemWithText(bar, "shop")));
+    EXPECT_FALSE(harness.render(bar, "agents-tile-claude-finished", QSize(136, 72), "#6e7b8b").isEmpty());
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
 TEST_F(AgentsPanelViewTest, RowsComeInWithTheContentAndLeaveWithIt)
 {
     QList<AgentSession> many;

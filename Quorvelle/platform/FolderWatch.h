@@ -1,0 +1,24 @@
+#pragma once
+
+#include <PellandrineCore/agents/FolderChanges.h>
+
+#include <QtCore/QStringList>
+
+namespace quorvelle {
+
+// Tells which folders had changes to their entries (a file written, created, moved or removed)
+// since it was last asked, so that a refresh lists again only those. Used from the main thread.
+class FolderWatch {
+public:
+    virtual ~FolderWatch() = default;
+
+    // Watches exactly these folders from now on (each on its own, not their subfolders). A folder
+    // newly watched counts as changed at the next takeChanges, since it may have changed before
+    // its watch began.
+    virtual void watch(const QStringList& folders) = 0;
+    // The watched folders with changes since the previous call, and forgets them; everything when
+    // changes may have been missed (events lost, a folder that cannot be watched).
+    [[nodiscard]] virtual pellandrine::FolderChanges takeChanges() = 0;
+};
+
+} // namespace quorvelle
