@@ -1,6 +1,6 @@
 #include "RecentDownloads.h"
 
-#include "shell/BackgroundWork.h"
+#include "platform/BackgroundWork.h"
 
 #include <PellandrineCore/utilities/RecentFiles.h>
 

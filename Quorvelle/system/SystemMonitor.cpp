@@ -2,7 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Scheduler.h"
-#include "shell/BackgroundWork.h"
+#include "platform/BackgroundWork.h"
 
 #include <QtCore/QThread>
 

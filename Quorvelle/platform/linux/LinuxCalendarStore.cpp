@@ -2,14 +2,13 @@
 
 #include "DefaultApplication.h"
 #include "DesktopEntryIcons.h"
+#include "platform/BackgroundWork.h"
 #include "platform/Paths.h"
 #include "platform/SystemLog.h"
 #include "platform/UserDefaults.h"
 
-#include <QtConcurrent/QtConcurrentRun>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QFutureWatcher>
 #include <QtCore/QSet>
 
 namespace quorvelle {
@@ -96,20 +95,18 @@ void LinuxCalendarStore::startNext()
         return;
     }
     m_reading = true;
-    auto* watcher = new QFutureWatcher<QList<JobResult>>(this);
-    connect(watcher, &QFutureWatcher<QList<JobResult>>::finished, this, [this, watcher, request] {
-        watcher->deleteLater();
-        finishReading(watcher->result(), request);
-    });
     const QDateTime start = request.start;
     const QDateTime end = request.end;
     const QTimeZone local = m_local;
-    watcher->setFuture(QtConcurrent::run([jobs, start, end, local] {
-        QList<JobResult> results;
-        for (const auto& job : jobs)
-            results.append(readFile(job, start, end, local));
-        return results;
-    }));
+    BackgroundWork::run(
+        this, QThreadPool::globalInstance(),
+        [jobs, start, end, local] {
+            QList<JobResult> results;
+            for (const auto& job : jobs)
+                results.append(readFile(job, start, end, local));
+            return results;
+        },
+        [this, request](const QList<JobResult>& results) { finishReading(results, request); });
 }
 
 LinuxCalendarStore::JobResult LinuxCalendarStore::readFile(
