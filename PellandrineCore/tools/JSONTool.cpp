@@ -1,8 +1,11 @@
 #include "JSONTool.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QStringEncoder>
 
 #include <simdjson.h>
+
+#include <cstring>
 
 namespace pellandrine::JSONTool {
 
@@ -24,16 +27,20 @@ void jsonToolNewLine(QString& out, const QString& indent, int depth)
 
 bool isValid(const QString& text)
 {
+    // The UTF-8 is written once, straight into a buffer with the padding simdjson reads past the
+    // end, so a large pasted text is not copied a second time to pad it.
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    QByteArray buffer(encoder.requiredSpace(text.size()) + simdjson::SIMDJSON_PADDING, Qt::Uninitialized);
+    char* const end = encoder.appendToBuffer(buffer.data(), text);
     // A lone surrogate has no UTF-8 form; such text is not JSON text.
-    if (!text.isValidUtf16())
+    if (encoder.hasError())
         return false;
+    std::memset(end, 0, simdjson::SIMDJSON_PADDING);
     // simdjson checks the grammar, escapes, surrogate pairs and UTF-8 without recursion (its depth
     // is bounded), and takes lone scalars, where the toolkit's reader is lenient ("1.", "\x") and
     // takes only objects and arrays.
-    const QByteArray utf8 = text.toUtf8();
     simdjson::dom::parser parser;
-    const simdjson::padded_string padded(utf8.constData(), size_t(utf8.size()));
-    return parser.parse(padded).error() == simdjson::SUCCESS;
+    return parser.parse(buffer.constData(), size_t(end - buffer.constData()), false).error() == simdjson::SUCCESS;
 }
 
 std::optional<QString> format(const QString& text, bool pretty, const QString& indent)

@@ -6,14 +6,25 @@ namespace pellandrine::TextCases {
 
 namespace {
 
+// The code point at `i` and its length in UTF-16 units; a lone surrogate stands for itself (and,
+// being no letter or number, separates words).
+char32_t textCaseCodePointAt(const QString& text, qsizetype i, qsizetype* length)
+{
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        *length = 2;
+        return QChar::surrogateToUcs4(text[i], text[i + 1]);
+    }
+    *length = 1;
+    return text[i].unicode();
+}
+
 // First letter in title case, the rest in lower case.
 QString textCaseCapitalised(const QString& word)
 {
     if (word.isEmpty())
         return word;
-    const qsizetype firstLength = word[0].isHighSurrogate() && word.size() > 1 ? 2 : 1;
-    const char32_t first = firstLength == 2 ? QChar::surrogateToUcs4(word[0], word[1]) : word[0].unicode();
-    const char32_t titled = QChar::toTitleCase(first);
+    qsizetype firstLength = 0;
+    const char32_t titled = QChar::toTitleCase(textCaseCodePointAt(word, 0, &firstLength));
     return QString::fromUcs4(&titled, 1) + word.mid(firstLength).toLower();
 }
 
@@ -87,29 +98,36 @@ QString title(TextCase textCase)
 
 QStringList words(const QString& text)
 {
-    const QList<uint> codePoints = text.toUcs4();
+    // A word is a run of the text itself, so it is cut out of the text rather than rebuilt a code
+    // point at a time from a UTF-32 copy of the whole text.
     QStringList result;
-    QList<uint> word;
-    const auto finish = [&]() {
-        if (!word.isEmpty())
-            result.append(QString::fromUcs4(reinterpret_cast<const char32_t*>(word.constData()), word.size()));
-        word.clear();
-    };
-    for (qsizetype i = 0; i < codePoints.size(); ++i) {
-        const char32_t c = codePoints[i];
+    qsizetype start = -1; // of the word being read, -1 between words
+    char32_t previous = 0;
+    qsizetype length = 0;
+    for (qsizetype i = 0; i < text.size(); i += length) {
+        const char32_t c = textCaseCodePointAt(text, i, &length);
         if (!QChar::isLetterOrNumber(c)) {
-            finish();
+            if (start >= 0)
+                result.append(text.sliced(start, i - start));
+            start = -1;
             continue;
         }
-        if (!word.isEmpty() && QChar::isUpper(c)) {
-            const bool afterNonUpper = !QChar::isUpper(word.back());
-            const bool nextIsLower = i + 1 < codePoints.size() && QChar::isLower(codePoints[i + 1]);
-            if (afterNonUpper || nextIsLower)
-                finish();
+        if (start >= 0 && QChar::isUpper(c)) {
+            qsizetype nextLength = 0;
+            const bool afterNonUpper = !QChar::isUpper(previous);
+            const bool nextIsLower =
+                i + length < text.size() && QChar::isLower(textCaseCodePointAt(text, i + length, &nextLength));
+            if (afterNonUpper || nextIsLower) {
+                result.append(text.sliced(start, i - start));
+                start = i;
+            }
         }
-        word.append(c);
+        if (start < 0)
+            start = i;
+        previous = c;
     }
-    finish();
+    if (start >= 0)
+        result.append(text.sliced(start));
     return result;
 }
 

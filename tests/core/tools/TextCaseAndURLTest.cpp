@@ -22,11 +22,15 @@ TEST(TextCaseTest, SplitsWordsAtCaseChangesAndSeparators)
         {"snake_case_text", {"snake", "case", "text"}},
         {"my-file.name/x", {"my", "file", "name", "x"}},
         {"\xC3\x89t\xC3\xA9" "Caf\xC3\xA9", {"\xC3\x89t\xC3\xA9", "Caf\xC3\xA9"}},
+        // Letters beyond the first plane (Deseret capital and small long I) count as one code
+        // point each; a lone surrogate is no letter and separates.
+        {"a\xF0\x90\x90\x80\xF0\x90\x90\xA8" "b", {"a", "\xF0\x90\x90\x80\xF0\x90\x90\xA8" "b"}},
         {"  --  ", {}},
         {"", {}},
     };
     for (const auto& [text, words] : cases)
         EXPECT_EQ(TextCases::words(QString::fromUtf8(text)), words) << text;
+    EXPECT_EQ(TextCases::words(QStringLiteral("ab") + QChar(0xD800) + QStringLiteral("Cd")), (QStringList{"ab", "Cd"}));
 }
 
 TEST(TextCaseTest, AppliesEachStyle)
