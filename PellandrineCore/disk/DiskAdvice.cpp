@@ -32,18 +32,6 @@ QString bytesText(qint64 bytes)
     return ByteCount::format(bytes);
 }
 
-bool isAtOrBelow(const QString& path, const QString& folder)
-{
-    if (folder == QLatin1String("/"))
-        return true;
-    return path == folder || (path.startsWith(folder) && path.size() > folder.size() && path[folder.size()] == QLatin1Char('/'));
-}
-
-QString join(const QString& folder, const QString& name)
-{
-    return folder == QLatin1String("/") ? QLatin1Char('/') + name : folder + QLatin1Char('/') + name;
-}
-
 // The refusals for one written form of a path against every form of the home folder.
 bool isRefused(const QString& p, const QStringList& homes)
 {
@@ -54,7 +42,7 @@ bool isRefused(const QString& p, const QStringList& homes)
         if (p == h || h.startsWith(p + QLatin1Char('/')))
             return true;
         for (const QString& name : DiskLayout::homeFolderNames()) {
-            if (p == join(h, name))
+            if (p == DiskLayout::join(h, name))
                 return true;
         }
         for (const QString& folder : DiskLayout::protectedHomePaths(h)) {
@@ -63,17 +51,17 @@ bool isRefused(const QString& p, const QStringList& homes)
         }
         if (p == DiskLayout::trashPath(h))
             return true;
-        insideHome = insideHome || isAtOrBelow(p, h);
+        insideHome = insideHome || DiskLayout::isAtOrBelow(p, h);
     }
     for (const QString& system : DiskScanner::systemPaths()) {
-        if (isAtOrBelow(p, system))
+        if (DiskLayout::isAtOrBelow(p, system))
             return true;
     }
     // The system's own folders and what is in them; a home folder that lives below one of them
     // (/var/home) keeps its own contents movable.
     if (!insideHome) {
         for (const QString& system : DiskLayout::protectedSystemPaths()) {
-            if (isAtOrBelow(p, system))
+            if (DiskLayout::isAtOrBelow(p, system))
                 return true;
         }
     }
@@ -90,7 +78,7 @@ QString realForm(const QString& path)
     const QString folder = QFileInfo(info.path()).canonicalFilePath();
     if (folder.isEmpty())
         return QString();
-    return join(folder, info.fileName());
+    return DiskLayout::join(folder, info.fileName());
 }
 
 QString verdict(CleanupRisk risk)
@@ -256,7 +244,7 @@ QString DiskAdvice::answer(const DiskItem& item, const QList<DiskFinding>& findi
             + QStringLiteral(" is a main folder of your computer. Clean what is inside it instead. ") + facts;
     const QString cleanHome = QDir::cleanPath(home);
     for (const QString& folder : {QStringLiteral(".local/share"), QStringLiteral(".config")}) {
-        if (path.startsWith(join(cleanHome, folder) + QLatin1Char('/')))
+        if (path.startsWith(DiskLayout::join(cleanHome, folder) + QLatin1Char('/')))
             return QStringLiteral("Be careful. This is app data in ~/") + folder
                 + QStringLiteral(". Delete it only when you know which app made it and you no longer use that app. ")
                 + facts;
@@ -311,7 +299,7 @@ std::optional<int> DiskAdvice::trashContents(const QString& folder, const QSet<Q
         const bool same = ::lstat(folderBytes.constData(), &now) == 0 && S_ISDIR(now.st_mode)
             && now.st_dev == opened.st_dev && now.st_ino == opened.st_ino;
         if (!same || QFile::encodeName(name) != raw || ::fstatat(fd, raw.constData(), &child, AT_SYMLINK_NOFOLLOW) != 0
-            || !move(join(folder, name)))
+            || !move(DiskLayout::join(folder, name)))
             ++failed;
     }
     ::close(fd);

@@ -31,19 +31,6 @@ QString parentPath(const QString& path)
     return slash <= 0 ? QStringLiteral("/") : path.left(slash);
 }
 
-QString joinPath(const QString& folder, const QString& name)
-{
-    return folder == QLatin1String("/") ? QLatin1Char('/') + name : folder + QLatin1Char('/') + name;
-}
-
-// Whether `path` is `folder` or lies below it.
-bool isAtOrBelow(const QString& path, const QString& folder)
-{
-    if (folder == QLatin1String("/"))
-        return true;
-    return path == folder || (path.startsWith(folder) && path.size() > folder.size() && path[folder.size()] == QLatin1Char('/'));
-}
-
 // Versions compared as numbers part by part, so 17.10 is newer than 17.9.
 int compareVersions(const QString& a, const QString& b)
 {
@@ -98,8 +85,9 @@ public:
         const QString realRoot = QFileInfo(rootPath).canonicalFilePath();
         for (const QString& path : std::as_const(m_protected)) {
             const QString realPath = QFileInfo(path).canonicalFilePath();
-            if (isAtOrBelow(rootPath, path) || (!realRoot.isEmpty() && isAtOrBelow(realRoot, path))
-                || (!realRoot.isEmpty() && !realPath.isEmpty() && isAtOrBelow(realRoot, realPath)))
+            if (DiskLayout::isAtOrBelow(rootPath, path)
+                || (!realRoot.isEmpty() && DiskLayout::isAtOrBelow(realRoot, path))
+                || (!realRoot.isEmpty() && !realPath.isEmpty() && DiskLayout::isAtOrBelow(realRoot, realPath)))
                 m_rootProtected = true;
         }
     }
@@ -229,7 +217,7 @@ public:
 
     void oldArchives()
     {
-        const DiskItemPtr archives = find(joinPath(m_home, QStringLiteral("Library/Developer/Xcode/Archives")));
+        const DiskItemPtr archives = find(DiskLayout::join(m_home, QStringLiteral("Library/Developer/Xcode/Archives")));
         if (!archives)
             return;
         const QDateTime limit = cutoff(m_settings.archiveDays);
@@ -297,7 +285,7 @@ public:
             if (marker == markers.constEnd())
                 return true;
             const QString project = parentPath(node->url);
-            if (!QFileInfo::exists(joinPath(project, *marker)))
+            if (!QFileInfo::exists(DiskLayout::join(project, *marker)))
                 return true;
             const DiskItemPtr projectNode = DiskAnalyzer::findItem(m_root, project);
             if (!projectNode)
