@@ -27,11 +27,6 @@ namespace pellandrine {
 
 namespace disk_advice_detail {
 
-QString bytesText(qint64 bytes)
-{
-    return ByteCount::format(bytes);
-}
-
 // The refusals for one written form of a path against every form of the home folder.
 bool isRefused(const QString& p, const QStringList& homes)
 {
@@ -171,12 +166,12 @@ QString DiskAdvice::headline(const QList<DiskFinding>& findings)
 QString DiskAdvice::summary(const DiskItem& root, const QList<DiskFinding>& findings)
 {
     using namespace disk_advice_detail;
-    QString text = root.name + QStringLiteral(" uses ") + bytesText(root.size) + QLatin1Char('.');
+    QString text = root.name + QStringLiteral(" uses ") + ByteCount::format(root.size) + QLatin1Char('.');
     QStringList biggest;
     for (const DiskItemPtr& child : root.children) {
         if (child->kind == DiskItem::Kind::smallItems)
             continue;
-        biggest << child->name + QStringLiteral(" (") + bytesText(child->size) + QLatin1Char(')');
+        biggest << child->name + QStringLiteral(" (") + ByteCount::format(child->size) + QLatin1Char(')');
         if (biggest.size() == 2)
             break;
     }
@@ -195,12 +190,12 @@ QString DiskAdvice::summary(const DiskItem& root, const QList<DiskFinding>& find
         QStringList titles;
         for (qsizetype i = 0; i < std::min<qsizetype>(2, cleanable.size()); ++i)
             titles << cleanable[i].rule.title().toLower();
-        text += QStringLiteral(" Buddy found ") + bytesText(freeableBytes(findings))
+        text += QStringLiteral(" Buddy found ") + ByteCount::format(freeableBytes(findings))
             + QStringLiteral(" you can free, mostly ") + titles.join(QStringLiteral(" and ")) + QLatin1Char('.');
     }
     for (const DiskFinding& finding : findings) {
         if (finding.rule == FindingRule::trash) {
-            text += QStringLiteral(" The Trash holds ") + bytesText(finding.bytes()) + QLatin1Char('.');
+            text += QStringLiteral(" The Trash holds ") + ByteCount::format(finding.bytes()) + QLatin1Char('.');
             break;
         }
     }
@@ -221,7 +216,7 @@ QString DiskAdvice::explanation(const DiskFinding& finding)
     else
         closing = finding.rule.allowsTrash() ? QStringLiteral("Look at the list before you move them.")
                                              : QStringLiteral("Buddy only shows them.");
-    return finding.reason + QLatin1Char(' ') + items + QStringLiteral(", ") + bytesText(finding.bytes())
+    return finding.reason + QLatin1Char(' ') + items + QStringLiteral(", ") + ByteCount::format(finding.bytes())
         + QStringLiteral(". ") + closing;
 }
 
@@ -237,7 +232,7 @@ QString DiskAdvice::answer(const DiskItem& item, const QList<DiskFinding>& findi
                     + QStringLiteral(". ") + finding.reason;
         }
     }
-    const QString facts = QStringLiteral("It takes ") + bytesText(item.size) + QStringLiteral(" and changed ")
+    const QString facts = QStringLiteral("It takes ") + ByteCount::format(item.size) + QStringLiteral(" and changed ")
         + ClipPreview::relativeAge(item.modified, now) + QLatin1Char('.');
     if (!isSafeToTrash(path, home))
         return QStringLiteral("No. ") + item.name
