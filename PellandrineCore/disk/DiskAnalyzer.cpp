@@ -110,6 +110,13 @@ public:
         }
     }
 
+    // For a node met by a walk from `start`: the walks enter no claimed folder, so below the start
+    // only the node's own path can be claimed, and its ancestors need no second look.
+    bool isClaimedInWalk(const DiskItemPtr& node, const DiskItemPtr& start) const
+    {
+        return node == start ? isClaimed(node->url) : m_claims.contains(node->url);
+    }
+
     void addFinding(FindingRule rule, QList<CleanupItem> items, const QString& reason)
     {
         items.removeIf([](const CleanupItem& item) { return item.bytes < 1; });
@@ -143,7 +150,7 @@ public:
         walk(m_root, [&](const DiskItemPtr& node) {
             switch (node->kind) {
             case DiskItem::Kind::file:
-                if (node->exactPath && !isClaimed(node->url))
+                if (node->exactPath && !isClaimedInWalk(node, m_root))
                     check(node);
                 return true;
             case DiskItem::Kind::smallItems:
@@ -151,7 +158,7 @@ public:
             case DiskItem::Kind::package:
                 return false;
             case DiskItem::Kind::folder:
-                return !m_protected.contains(node->url) && !isClaimed(node->url);
+                return !m_protected.contains(node->url) && !isClaimedInWalk(node, m_root);
             }
             return false;
         });
@@ -279,7 +286,7 @@ public:
             if (node->kind == DiskItem::Kind::file || node->kind == DiskItem::Kind::smallItems
                 || node->kind == DiskItem::Kind::package)
                 return false;
-            if (m_protected.contains(node->url) || isClaimed(node->url))
+            if (m_protected.contains(node->url) || isClaimedInWalk(node, m_root))
                 return false;
             const auto marker = markers.constFind(node->name);
             if (marker == markers.constEnd())
@@ -321,13 +328,13 @@ public:
                 return true;
             case DiskItem::Kind::folder:
                 // What an earlier rule took (a stale build folder) is not counted again.
-                return !isClaimed(node->url);
+                return !isClaimedInWalk(node, downloads);
             case DiskItem::Kind::file:
                 break;
             }
             const QString suffix = node->name.mid(node->name.lastIndexOf(QLatin1Char('.')) + 1).toLower();
             if (node->name.contains(QLatin1Char('.')) && DiskLayout::installerExtensions().contains(suffix)
-                && node->modified < limit && node->exactPath && !isClaimed(node->url))
+                && node->modified < limit && node->exactPath && !isClaimedInWalk(node, downloads))
                 items.append(itemFor(node, node->name, node->modified));
             return true;
         });
