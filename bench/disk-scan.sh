@@ -35,7 +35,7 @@ for tree in $trees; do
     [ $cache = cold ] && drop_caches
     find_time=$(seconds sh -c "find '$dir' -xdev -type f | wc -l")
     [ $cache = cold ] && drop_caches
-    ours=$(/usr/bin/time -f 'rss_kb %M' "$tool" scan "$dir" 2>&1)
+    ours=$("$tool" scan "$dir")
     ours_files=$(echo "$ours" | awk '/^files /{print $2}')
     ours_bytes=$(echo "$ours" | awk '/^bytes /{print $2}')
     ours_time=$(echo "$ours" | awk '/^scan_seconds /{print $2}')

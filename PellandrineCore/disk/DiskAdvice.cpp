@@ -27,23 +27,6 @@ namespace pellandrine {
 
 namespace disk_advice_detail {
 
-QString bytesText(qint64 bytes)
-{
-    return ByteCount::format(bytes);
-}
-
-bool isAtOrBelow(const QString& path, const QString& folder)
-{
-    if (folder == QLatin1String("/"))
-        return true;
-    return path == folder || (path.startsWith(folder) && path.size() > folder.size() && path[folder.size()] == QLatin1Char('/'));
-}
-
-QString join(const QString& folder, const QString& name)
-{
-    return folder == QLatin1String("/") ? QLatin1Char('/') + name : folder + QLatin1Char('/') + name;
-}
-
 // The refusals for one written form of a path against every form of the home folder.
 bool isRefused(const QString& p, const QStringList& homes)
 {
@@ -54,7 +37,7 @@ bool isRefused(const QString& p, const QStringList& homes)
         if (p == h || h.startsWith(p + QLatin1Char('/')))
             return true;
         for (const QString& name : DiskLayout::homeFolderNames()) {
-            if (p == join(h, name))
+            if (p == DiskLayout::join(h, name))
                 return true;
         }
         for (const QString& folder : DiskLayout::protectedHomePaths(h)) {
@@ -63,17 +46,17 @@ bool isRefused(const QString& p, const QStringList& homes)
         }
         if (p == DiskLayout::trashPath(h))
             return true;
-        insideHome = insideHome || isAtOrBelow(p, h);
+        insideHome = insideHome || DiskLayout::isAtOrBelow(p, h);
     }
     for (const QString& system : DiskScanner::systemPaths()) {
-        if (isAtOrBelow(p, system))
+        if (DiskLayout::isAtOrBelow(p, system))
             return true;
     }
     // The system's own folders and what is in them; a home folder that lives below one of them
     // (/var/home) keeps its own contents movable.
     if (!insideHome) {
         for (const QString& system : DiskLayout::protectedSystemPaths()) {
-            if (isAtOrBelow(p, system))
+            if (DiskLayout::isAtOrBelow(p, system))
                 return true;
         }
     }
@@ -90,7 +73,7 @@ QString realForm(const QString& path)
     const QString folder = QFileInfo(info.path()).canonicalFilePath();
     if (folder.isEmpty())
         return QString();
-    return join(folder, info.fileName());
+    return DiskLayout::join(folder, info.fileName());
 }
 
 QString verdict(CleanupRisk risk)
@@ -183,12 +166,12 @@ QString DiskAdvice::headline(const QList<DiskFinding>& findings)
 QString DiskAdvice::summary(const DiskItem& root, const QList<DiskFinding>& findings)
 {
     using namespace disk_advice_detail;
-    QString text = root.name + QStringLiteral(" uses ") + bytesText(root.size) + QLatin1Char('.');
+    QString text = root.name + QStringLiteral(" uses ") + ByteCount::format(root.size) + QLatin1Char('.');
     QStringList biggest;
     for (const DiskItemPtr& child : root.children) {
         if (child->kind == DiskItem::Kind::smallItems)
             continue;
-        biggest << child->name + QStringLiteral(" (") + bytesText(child->size) + QLatin1Char(')');
+        biggest << child->name + QStringLiteral(" (") + ByteCount::format(child->size) + QLatin1Char(')');
         if (biggest.size() == 2)
             break;
     }
@@ -207,12 +190,12 @@ QString DiskAdvice::summary(const DiskItem& root, const QList<DiskFinding>& find
         QStringList titles;
         for (qsizetype i = 0; i < std::min<qsizetype>(2, cleanable.size()); ++i)
             titles << cleanable[i].rule.title().toLower();
-        text += QStringLiteral(" Buddy found ") + bytesText(freeableBytes(findings))
+        text += QStringLiteral(" Buddy found ") + ByteCount::format(freeableBytes(findings))
             + QStringLiteral(" you can free, mostly ") + titles.join(QStringLiteral(" and ")) + QLatin1Char('.');
     }
     for (const DiskFinding& finding : findings) {
         if (finding.rule == FindingRule::trash) {
-            text += QStringLiteral(" The Trash holds ") + bytesText(finding.bytes()) + QLatin1Char('.');
+            text += QStringLiteral(" The Trash holds ") + ByteCount::format(finding.bytes()) + QLatin1Char('.');
             break;
         }
     }
@@ -233,7 +216,7 @@ QString DiskAdvice::explanation(const DiskFinding& finding)
     else
         closing = finding.rule.allowsTrash() ? QStringLiteral("Look at the list before you move them.")
                                              : QStringLiteral("Buddy only shows them.");
-    return finding.reason + QLatin1Char(' ') + items + QStringLiteral(", ") + bytesText(finding.bytes())
+    return finding.reason + QLatin1Char(' ') + items + QStringLiteral(", ") + ByteCount::format(finding.bytes())
         + QStringLiteral(". ") + closing;
 }
 
@@ -249,14 +232,14 @@ QString DiskAdvice::answer(const DiskItem& item, const QList<DiskFinding>& findi
                     + QStringLiteral(". ") + finding.reason;
         }
     }
-    const QString facts = QStringLiteral("It takes ") + bytesText(item.size) + QStringLiteral(" and changed ")
+    const QString facts = QStringLiteral("It takes ") + ByteCount::format(item.size) + QStringLiteral(" and changed ")
         + ClipPreview::relativeAge(item.modified, now) + QLatin1Char('.');
     if (!isSafeToTrash(path, home))
         return QStringLiteral("No. ") + item.name
             + QStringLiteral(" is a main folder of your computer. Clean what is inside it instead. ") + facts;
     const QString cleanHome = QDir::cleanPath(home);
     for (const QString& folder : {QStringLiteral(".local/share"), QStringLiteral(".config")}) {
-        if (path.startsWith(join(cleanHome, folder) + QLatin1Char('/')))
+        if (path.startsWith(DiskLayout::join(cleanHome, folder) + QLatin1Char('/')))
             return QStringLiteral("Be careful. This is app data in ~/") + folder
                 + QStringLiteral(". Delete it only when you know which app made it and you no longer use that app. ")
                 + facts;
@@ -311,7 +294,7 @@ std::optional<int> DiskAdvice::trashContents(const QString& folder, const QSet<Q
         const bool same = ::lstat(folderBytes.constData(), &now) == 0 && S_ISDIR(now.st_mode)
             && now.st_dev == opened.st_dev && now.st_ino == opened.st_ino;
         if (!same || QFile::encodeName(name) != raw || ::fstatat(fd, raw.constData(), &child, AT_SYMLINK_NOFOLLOW) != 0
-            || !move(join(folder, name)))
+            || !move(DiskLayout::join(folder, name)))
             ++failed;
     }
     ::close(fd);

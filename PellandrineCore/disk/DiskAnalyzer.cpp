@@ -31,19 +31,6 @@ QString parentPath(const QString& path)
     return slash <= 0 ? QStringLiteral("/") : path.left(slash);
 }
 
-QString joinPath(const QString& folder, const QString& name)
-{
-    return folder == QLatin1String("/") ? QLatin1Char('/') + name : folder + QLatin1Char('/') + name;
-}
-
-// Whether `path` is `folder` or lies below it.
-bool isAtOrBelow(const QString& path, const QString& folder)
-{
-    if (folder == QLatin1String("/"))
-        return true;
-    return path == folder || (path.startsWith(folder) && path.size() > folder.size() && path[folder.size()] == QLatin1Char('/'));
-}
-
 // Versions compared as numbers part by part, so 17.10 is newer than 17.9.
 int compareVersions(const QString& a, const QString& b)
 {
@@ -98,8 +85,9 @@ public:
         const QString realRoot = QFileInfo(rootPath).canonicalFilePath();
         for (const QString& path : std::as_const(m_protected)) {
             const QString realPath = QFileInfo(path).canonicalFilePath();
-            if (isAtOrBelow(rootPath, path) || (!realRoot.isEmpty() && isAtOrBelow(realRoot, path))
-                || (!realRoot.isEmpty() && !realPath.isEmpty() && isAtOrBelow(realRoot, realPath)))
+            if (DiskLayout::isAtOrBelow(rootPath, path)
+                || (!realRoot.isEmpty() && DiskLayout::isAtOrBelow(realRoot, path))
+                || (!realRoot.isEmpty() && !realPath.isEmpty() && DiskLayout::isAtOrBelow(realRoot, realPath)))
                 m_rootProtected = true;
         }
     }
@@ -120,6 +108,13 @@ public:
                 return false;
             current = parentPath(current);
         }
+    }
+
+    // For a node met by a walk from `start`: the walks enter no claimed folder, so below the start
+    // only the node's own path can be claimed, and its ancestors need no second look.
+    bool isClaimedInWalk(const DiskItemPtr& node, const DiskItemPtr& start) const
+    {
+        return node == start ? isClaimed(node->url) : m_claims.contains(node->url);
     }
 
     void addFinding(FindingRule rule, QList<CleanupItem> items, const QString& reason)
@@ -155,7 +150,7 @@ public:
         walk(m_root, [&](const DiskItemPtr& node) {
             switch (node->kind) {
             case DiskItem::Kind::file:
-                if (node->exactPath && !isClaimed(node->url))
+                if (node->exactPath && !isClaimedInWalk(node, m_root))
                     check(node);
                 return true;
             case DiskItem::Kind::smallItems:
@@ -163,7 +158,7 @@ public:
             case DiskItem::Kind::package:
                 return false;
             case DiskItem::Kind::folder:
-                return !m_protected.contains(node->url) && !isClaimed(node->url);
+                return !m_protected.contains(node->url) && !isClaimedInWalk(node, m_root);
             }
             return false;
         });
@@ -229,7 +224,7 @@ public:
 
     void oldArchives()
     {
-        const DiskItemPtr archives = find(joinPath(m_home, QStringLiteral("Library/Developer/Xcode/Archives")));
+        const DiskItemPtr archives = find(DiskLayout::join(m_home, QStringLiteral("Library/Developer/Xcode/Archives")));
         if (!archives)
             return;
         const QDateTime limit = cutoff(m_settings.archiveDays);
@@ -291,13 +286,13 @@ public:
             if (node->kind == DiskItem::Kind::file || node->kind == DiskItem::Kind::smallItems
                 || node->kind == DiskItem::Kind::package)
                 return false;
-            if (m_protected.contains(node->url) || isClaimed(node->url))
+            if (m_protected.contains(node->url) || isClaimedInWalk(node, m_root))
                 return false;
             const auto marker = markers.constFind(node->name);
             if (marker == markers.constEnd())
                 return true;
             const QString project = parentPath(node->url);
-            if (!QFileInfo::exists(joinPath(project, *marker)))
+            if (!QFileInfo::exists(DiskLayout::join(project, *marker)))
                 return true;
             const DiskItemPtr projectNode = DiskAnalyzer::findItem(m_root, project);
             if (!projectNode)
@@ -333,13 +328,13 @@ public:
                 return true;
             case DiskItem::Kind::folder:
                 // What an earlier rule took (a stale build folder) is not counted again.
-                return !isClaimed(node->url);
+                return !isClaimedInWalk(node, downloads);
             case DiskItem::Kind::file:
                 break;
             }
             const QString suffix = node->name.mid(node->name.lastIndexOf(QLatin1Char('.')) + 1).toLower();
             if (node->name.contains(QLatin1Char('.')) && DiskLayout::installerExtensions().contains(suffix)
-                && node->modified < limit && node->exactPath && !isClaimed(node->url))
+                && node->modified < limit && node->exactPath && !isClaimedInWalk(node, downloads))
                 items.append(itemFor(node, node->name, node->modified));
             return true;
         });

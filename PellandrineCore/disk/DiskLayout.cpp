@@ -9,10 +9,7 @@ namespace {
 
 QString diskLayoutJoin(const QString& home, const QString& relative)
 {
-    QString base = QDir::cleanPath(home);
-    if (base == QLatin1String("/"))
-        return base + relative;
-    return base + QLatin1Char('/') + relative;
+    return DiskLayout::join(QDir::cleanPath(home), relative);
 }
 
 // The path of a standard location relative to the process's home folder, or `fallback` when it
@@ -32,6 +29,20 @@ QString diskLayoutUserFolder(QStandardPaths::StandardLocation location, const ch
 }
 
 } // namespace
+
+QString DiskLayout::join(const QString& folder, const QString& name)
+{
+    if (folder == QLatin1String("/"))
+        return QLatin1Char('/') + name;
+    return folder + QLatin1Char('/') + name;
+}
+
+bool DiskLayout::isAtOrBelow(const QString& path, const QString& folder)
+{
+    if (folder == QLatin1String("/"))
+        return true;
+    return path.startsWith(folder) && (path.size() == folder.size() || path[folder.size()] == QLatin1Char('/'));
+}
 
 const QStringList& DiskLayout::protectedSystemPaths()
 {

@@ -11,6 +11,10 @@ namespace pellandrine {
 // (Desktop, Downloads, ...) are read through QStandardPaths and placed under the given home.
 namespace DiskLayout {
 
+// `folder` and `name` joined by one slash; below "/" that is "/" and the name.
+[[nodiscard]] QString join(const QString& folder, const QString& name);
+// Whether `path` is `folder` or lies below it; every path lies below "/".
+[[nodiscard]] bool isAtOrBelow(const QString& path, const QString& folder);
 // System folders whose subtrees the tree-wide rules never enter and that are never moved.
 [[nodiscard]] const QStringList& protectedSystemPaths();
 // The home folders with the same protection: ~/.local/share (it holds the Trash), ~/.config,

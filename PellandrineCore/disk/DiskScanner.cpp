@@ -1,5 +1,7 @@
 #include "DiskScanner.h"
 
+#include "DiskLayout.h"
+
 #include <QtCore/QByteArrayList>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -49,13 +51,6 @@ QDateTime dateFromMs(qint64 ms)
 qint64 msFromTimestamp(const struct statx_timestamp& t)
 {
     return qint64(t.tv_sec) * 1000 + qint64(t.tv_nsec) / 1000000;
-}
-
-QString joinPath(const QString& folder, const QString& name)
-{
-    if (folder == QLatin1String("/"))
-        return QLatin1Char('/') + name;
-    return folder + QLatin1Char('/') + name;
 }
 
 // A name as text. Names that are not valid UTF-8 show U+FFFD and are marked inexact: their text
@@ -280,7 +275,7 @@ private:
         const qint64 mtime = (info.stx_mask & STATX_MTIME) ? msFromTimestamp(info.stx_mtime) : kDistantPastMs;
         if (S_ISDIR(info.stx_mode)) {
             bool exact = true;
-            const QString path = joinPath(folder, decodeName(name, std::strlen(name), &exact));
+            const QString path = DiskLayout::join(folder, decodeName(name, std::strlen(name), &exact));
             if (isMountRoot(info, path) || DiskScanner::systemPaths().contains(path)
                 || m_settings.excluded.contains(path))
                 return;
@@ -309,7 +304,7 @@ private:
             return;
         }
         bool exact = true;
-        const QString path = joinPath(folder, decodeName(name, std::strlen(name), &exact));
+        const QString path = DiskLayout::join(folder, decodeName(name, std::strlen(name), &exact));
         std::optional<QDateTime> accessed;
         if (info.stx_mask & STATX_ATIME)
             accessed = dateFromMs(msFromTimestamp(info.stx_atime));

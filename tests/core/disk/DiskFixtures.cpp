@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace disk_test {
@@ -23,16 +22,6 @@ QString writeBytes(const QString& path, const QByteArray& contents)
 QString writeFile(const QString& path, qint64 bytes, char fill)
 {
     return writeBytes(path, QByteArray(qsizetype(bytes), fill));
-}
-
-void setTimes(const QString& path, const QDateTime& modified, const QDateTime& accessed)
-{
-    const auto spec = [](const QDateTime& date) {
-        const qint64 ms = date.toMSecsSinceEpoch();
-        return timespec{time_t(ms / 1000), long((ms % 1000) * 1000000)};
-    };
-    const timespec times[2] = {spec(accessed), spec(modified)};
-    EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
 }
 
 qint64 allocated(const QString& path)

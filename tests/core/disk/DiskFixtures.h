@@ -12,8 +12,6 @@ namespace disk_test {
 QString writeFile(const QString& path, qint64 bytes, char fill = 'x');
 // Writes exact contents.
 QString writeBytes(const QString& path, const QByteArray& contents);
-// Sets a file's modification and access times.
-void setTimes(const QString& path, const QDateTime& modified, const QDateTime& accessed);
 // What the file system allocated for a path: st_blocks * 512.
 qint64 allocated(const QString& path);
 // The child of `folder` with this name, or null.
