@@ -89,8 +89,8 @@ QList<BuddyNotice> BuddyNoticeEngine::step(
         return secondsBetween(entry.value(), now) >= firingMemory;
     });
 
-    std::stable_sort(output.begin(), output.end(),
-        [](const BuddyNotice& a, const BuddyNotice& b) { return a.priority() > b.priority(); });
+    // Urgent first; among equals the order they were placed in, as in the bubble's queue.
+    BuddyNotice::sortInQueueOrder(output);
     return output;
 }
 
