@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <utility>
-#include <vector>
 
 namespace pellandrine {
 
@@ -40,15 +39,10 @@ bool BuddyNotice::queueOrder(const BuddyNotice& a, qsizetype positionA, const Bu
 
 void BuddyNotice::sortInQueueOrder(QList<BuddyNotice>& notices)
 {
-    std::vector<std::pair<qsizetype, BuddyNotice>> paired;
-    paired.reserve(static_cast<std::size_t>(notices.size()));
-    for (qsizetype i = 0; i < notices.size(); ++i)
-        paired.emplace_back(i, notices.at(i));
-    std::sort(paired.begin(), paired.end(),
-        [](const auto& a, const auto& b) { return queueOrder(a.second, a.first, b.second, b.first); });
-    notices.clear();
-    for (auto& entry : paired)
-        notices.append(std::move(entry.second));
+    // A stable sort keeps the earlier place first among equals, so comparing every pair as if
+    // from the same place is the whole order, without pairing each notice with its position.
+    std::stable_sort(notices.begin(), notices.end(),
+        [](const BuddyNotice& a, const BuddyNotice& b) { return queueOrder(a, 0, b, 0); });
 }
 
 } // namespace pellandrine

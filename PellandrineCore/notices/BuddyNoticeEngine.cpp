@@ -2,7 +2,6 @@
 
 #include <PellandrineCore/time/SecondsBetween.h>
 
-#include <algorithm>
 #include <utility>
 
 namespace pellandrine {
@@ -19,6 +18,10 @@ QList<BuddyNotice> BuddyNoticeEngine::step(
     const bool quiet = policy.quietHours && policy.quietHours->contains(now, calendar.zone);
 
     QList<BuddyNotice> output;
+    // The ids on hold, so that placing a notice is one look-up rather than a scan of the hold.
+    QSet<QString> heldIDs;
+    for (const BuddyNotice& held : std::as_const(m_held))
+        heldIDs.insert(held.id());
     // Where a notice goes once the policy has let it through: urgent ones always out; the rest
     // dropped in quiet hours (not postponed), held while a focus session runs, else out.
     const auto place = [&](const BuddyNotice& notice) {
@@ -27,10 +30,10 @@ QList<BuddyNotice> BuddyNoticeEngine::step(
         } else if (quiet) {
             return;
         } else if (snapshot.isFocusRunning) {
-            const bool alreadyHeld = std::any_of(
-                m_held.cbegin(), m_held.cend(), [&](const BuddyNotice& held) { return held.id() == notice.id(); });
-            if (!alreadyHeld)
+            if (!heldIDs.contains(notice.id())) {
+                heldIDs.insert(notice.id());
                 m_held.append(notice);
+            }
         } else {
             output.append(notice);
         }
@@ -39,7 +42,12 @@ QList<BuddyNotice> BuddyNoticeEngine::step(
     // Two candidates with one id in the same step (a session listed twice) are one notice:
     // the second is never raised beside the first, whatever its rule's cool-down.
     QSet<QString> seenThisStep;
+    // The ids standing at this step, built in the same pass; the pass still reads the previous
+    // step's set.
+    QSet<QString> active;
     for (const BuddyNotice& candidate : found) {
+        if (!isOneShot(candidate.rule()))
+            active.insert(candidate.id());
         if (m_active.contains(candidate.id()))
             continue;
         if (seenThisStep.contains(candidate.id()))
@@ -55,10 +63,6 @@ QList<BuddyNotice> BuddyNoticeEngine::step(
         place(candidate);
     }
 
-    QSet<QString> active;
-    for (const BuddyNotice& candidate : found)
-        if (!isOneShot(candidate.rule()))
-            active.insert(candidate.id());
     m_active = std::move(active);
 
     const auto stillStands = [&](const BuddyNotice& notice) {
@@ -89,8 +93,8 @@ QList<BuddyNotice> BuddyNoticeEngine::step(
         return secondsBetween(entry.value(), now) >= firingMemory;
     });
 
-    std::stable_sort(output.begin(), output.end(),
-        [](const BuddyNotice& a, const BuddyNotice& b) { return a.priority() > b.priority(); });
+    // Urgent first; among equals the order they were placed in, as in the bubble's queue.
+    BuddyNotice::sortInQueueOrder(output);
     return output;
 }
 

@@ -1,10 +1,9 @@
 // The rules behind BuddyNoticeEngine::candidates: agents, meetings, limits, system and health.
 #include "BuddyNoticeEngine.h"
 
-#include "NoticeId.h"
-
 #include <PellandrineCore/store/Saturating.h>
 #include <PellandrineCore/time/DayKey.h>
+#include <PellandrineCore/time/EpochSecondsText.h>
 #include <PellandrineCore/time/SecondsBetween.h>
 
 #include <QtCore/QStringList>
@@ -143,7 +142,7 @@ void BuddyNoticeEngine::agentCandidates(const AgentSession& session, const Buddy
             if (start && ran >= stillWorkingEvery) {
                 const qint64 quarters = Saturating::toInt64(ran / stillWorkingEvery);
                 const QString currently = session.detail ? QStringLiteral(", now ") + *session.detail : QString();
-                raise(QStringLiteral("stillWorking:") + session.id + QLatin1Char(':') + NoticeId::epochSeconds(*start)
+                raise(QStringLiteral("stillWorking:") + session.id + QLatin1Char(':') + epochSecondsText(*start)
                         + QLatin1Char(':') + number(quarters),
                     BuddyRule::agentStillWorking, name + QStringLiteral(" still working"),
                     number(minutes) + QStringLiteral(" min so far") + inProject + currently + QLatin1Char('.'));
@@ -151,14 +150,14 @@ void BuddyNoticeEngine::agentCandidates(const AgentSession& session, const Buddy
             break;
         case AgentStatus::finished:
             if (start && ran >= leastFinishedRun)
-                raise(QStringLiteral("finished:") + session.id + QLatin1Char(':') + NoticeId::epochSeconds(*start),
+                raise(QStringLiteral("finished:") + session.id + QLatin1Char(':') + epochSecondsText(*start),
                     BuddyRule::agentFinished, name + QStringLiteral(" finished"),
                     QStringLiteral("A ") + number(minutes) + QStringLiteral("-minute run") + inProject
                         + QLatin1Char('.'));
             break;
         case AgentStatus::idle:
             if (start)
-                raise(QStringLiteral("stopped:") + session.id + QLatin1Char(':') + NoticeId::epochSeconds(*start),
+                raise(QStringLiteral("stopped:") + session.id + QLatin1Char(':') + epochSecondsText(*start),
                     BuddyRule::agentStopped, name + QStringLiteral(" stopped"),
                     QStringLiteral("No activity for 10 minutes") + inProject + QStringLiteral(", after ")
                         + number(minutes) + QStringLiteral(" min of work."));
@@ -189,14 +188,14 @@ void BuddyNoticeEngine::limitCandidates(
     // The plan limits, when the status-line hook supplies them, stand in for the user's own budget.
     if (snapshot.claudeLimits) {
         if (const auto& session = snapshot.claudeLimits->session; session && isWindowNearLimit(*session, now))
-            out.append(make(QStringLiteral("claude.session:") + NoticeId::epochSeconds(session->resetsAt),
+            out.append(make(QStringLiteral("claude.session:") + epochSecondsText(session->resetsAt),
                 BuddyRule::claudeLimit,
                 QStringLiteral("Claude at ") + percent(session->usedPercent) + QStringLiteral("% of the session limit"),
                 QStringLiteral("It resets at ") + calendar.shortTime(session->resetsAt) + QLatin1Char('.'), {}, now,
                 std::nullopt, session->resetsAt));
         if (const auto& week = snapshot.claudeLimits->week; week && isWindowNearLimit(*week, now))
             out.append(
-                make(QStringLiteral("claude.week:") + NoticeId::epochSeconds(week->resetsAt), BuddyRule::claudeLimit,
+                make(QStringLiteral("claude.week:") + epochSecondsText(week->resetsAt), BuddyRule::claudeLimit,
                     QStringLiteral("Claude at ") + percent(week->usedPercent) + QStringLiteral("% of the weekly limit"),
                     QStringLiteral("It resets ") + calendar.weekdayTime(week->resetsAt) + QLatin1Char('.'), {}, now,
                     std::nullopt, week->resetsAt));
@@ -205,7 +204,7 @@ void BuddyNoticeEngine::limitCandidates(
         const UsageBlock& block = *snapshot.claudeBlock;
         const double ratio = static_cast<double>(block.tokens) / static_cast<double>(*snapshot.claudeBudgetTokens);
         if (ratio >= budgetShare)
-            out.append(make(QStringLiteral("claude:") + NoticeId::epochSeconds(block.start), BuddyRule::claudeLimit,
+            out.append(make(QStringLiteral("claude:") + epochSecondsText(block.start), BuddyRule::claudeLimit,
                 QStringLiteral("Claude at ") + percent(ratio * 100) + QStringLiteral("% of your 5-hour budget"),
                 QStringLiteral("The window resets at ") + calendar.shortTime(block.end) + QLatin1Char('.'), {}, now,
                 std::nullopt, block.end));
@@ -213,14 +212,14 @@ void BuddyNoticeEngine::limitCandidates(
 
     if (snapshot.codex) {
         if (const auto& session = snapshot.codex->session; isWindowNearLimit(session, now))
-            out.append(make(QStringLiteral("codex.session:") + NoticeId::epochSeconds(session.resetsAt),
+            out.append(make(QStringLiteral("codex.session:") + epochSecondsText(session.resetsAt),
                 BuddyRule::codexSession,
                 QStringLiteral("Codex at ") + percent(session.usedPercent) + QStringLiteral("% of the 5-hour limit"),
                 QStringLiteral("It resets at ") + calendar.shortTime(session.resetsAt) + QLatin1Char('.'), {}, now,
                 std::nullopt, session.resetsAt));
         if (const auto& week = snapshot.codex->week; week && isWindowNearLimit(*week, now))
             out.append(
-                make(QStringLiteral("codex.week:") + NoticeId::epochSeconds(week->resetsAt), BuddyRule::codexWeek,
+                make(QStringLiteral("codex.week:") + epochSecondsText(week->resetsAt), BuddyRule::codexWeek,
                     QStringLiteral("Codex at ") + percent(week->usedPercent) + QStringLiteral("% of the weekly limit"),
                     QStringLiteral("It resets ") + calendar.weekdayTime(week->resetsAt) + QLatin1Char('.'), {}, now,
                     std::nullopt, week->resetsAt));
@@ -267,7 +266,7 @@ void BuddyNoticeEngine::healthCandidates(const BuddySignals& snapshot, const QDa
 
     if (snapshot.waterDueAt && now >= *snapshot.waterDueAt) {
         const qint64 glasses = snapshot.waterGlassesToday;
-        out.append(make(QStringLiteral("water:") + NoticeId::epochSeconds(*snapshot.waterDueAt), BuddyRule::water,
+        out.append(make(QStringLiteral("water:") + epochSecondsText(*snapshot.waterDueAt), BuddyRule::water,
             QStringLiteral("Time for some water"),
             number(glasses) + QLatin1Char(' ') + plural(glasses, QStringLiteral("glass"), QStringLiteral("glasses"))
                 + QStringLiteral(" today."),
@@ -275,10 +274,10 @@ void BuddyNoticeEngine::healthCandidates(const BuddySignals& snapshot, const QDa
     }
 
     if (snapshot.phaseEnded == BuddySignals::PhaseEnd::breakTime)
-        out.append(make(QStringLiteral("breakOver:") + NoticeId::epochSeconds(now), BuddyRule::breakOver,
+        out.append(make(QStringLiteral("breakOver:") + epochSecondsText(now), BuddyRule::breakOver,
             QStringLiteral("Break is over"), QStringLiteral("Ready for the next focus session."), {}, now));
     else if (snapshot.phaseEnded == BuddySignals::PhaseEnd::focus)
-        out.append(make(QStringLiteral("focusEnded:") + NoticeId::epochSeconds(now), BuddyRule::focusEnded,
+        out.append(make(QStringLiteral("focusEnded:") + epochSecondsText(now), BuddyRule::focusEnded,
             QStringLiteral("Focus session done"),
             number(snapshot.focusSessionsToday) + QStringLiteral(" today. Take a break."), {}, now));
 

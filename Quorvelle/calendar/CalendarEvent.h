@@ -42,7 +42,6 @@ public:
     // with a fractional part ("1765531800.0", "1765531800.5").
     [[nodiscard]] static QString makeID(
         const QString& identifier, const std::optional<QString>& title, const QDateTime& start);
-    [[nodiscard]] static QString secondsText(double seconds);
 
     friend bool operator==(const CalendarEvent&, const CalendarEvent&) = default;
 };

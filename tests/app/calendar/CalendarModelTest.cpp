@@ -259,13 +259,4 @@ TEST_F(CalendarModelTest, EventsTakeDefaultsAMeetingLinkAndAnID)
     EXPECT_FALSE(CalendarModel::makeEvent(hostile).meetingURL);
 }
 
-TEST(CalendarEventTest, SecondsInTheirShortestForm)
-{
-    EXPECT_EQ(CalendarEvent::secondsText(0), "0.0");
-    EXPECT_EQ(CalendarEvent::secondsText(1765533600), "1765533600.0");
-    EXPECT_EQ(CalendarEvent::secondsText(1765533600.25), "1765533600.25");
-    EXPECT_EQ(CalendarEvent::secondsText(1765533600.123), "1765533600.123");
-    EXPECT_EQ(CalendarEvent::secondsText(-86400), "-86400.0");
-}
-
 } // namespace

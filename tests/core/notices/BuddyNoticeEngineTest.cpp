@@ -1,7 +1,7 @@
 #include "NoticeFixtures.h"
 
 #include <PellandrineCore/notices/BuddyNoticeEngine.h>
-#include <PellandrineCore/notices/NoticeId.h>
+#include <PellandrineCore/time/EpochSecondsText.h>
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ BuddyPolicy levelOff()
 
 QString waterID(const QDateTime& due)
 {
-    return QStringLiteral("water:") + NoticeId::epochSeconds(due);
+    return QStringLiteral("water:") + epochSecondsText(due);
 }
 
 struct Step {
@@ -50,8 +50,8 @@ TEST(BuddyNoticeEngineTest, GateSequences)
 {
     const QDateTime t0 = at(12);
     const auto later = [&](int seconds) { return t0.addSecs(seconds); };
-    const QString focusEnded = QStringLiteral("focusEnded:") + NoticeId::epochSeconds(t0);
-    const QString breakOver = QStringLiteral("breakOver:") + NoticeId::epochSeconds(t0);
+    const QString focusEnded = QStringLiteral("focusEnded:") + epochSecondsText(t0);
+    const QString breakOver = QStringLiteral("breakOver:") + epochSecondsText(t0);
 
     const QList<Sequence> sequences {
         { "a lasting condition is raised at its first step only",

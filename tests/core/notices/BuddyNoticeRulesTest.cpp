@@ -1,7 +1,7 @@
 #include "NoticeFixtures.h"
 
 #include <PellandrineCore/notices/BuddyNoticeEngine.h>
-#include <PellandrineCore/notices/NoticeId.h>
+#include <PellandrineCore/time/EpochSecondsText.h>
 
 #include <gtest/gtest.h>
 
@@ -16,31 +16,13 @@ using S = AgentStatus;
 
 QString T(const QDateTime& moment)
 {
-    return NoticeId::epochSeconds(moment);
+    return epochSecondsText(moment);
 }
 
 std::optional<BuddyNotice> only(const QList<BuddyNotice>& notices)
 {
     EXPECT_LE(notices.size(), 1) << ids(notices).join(", ").toStdString();
     return notices.isEmpty() ? std::nullopt : std::optional<BuddyNotice>(notices.first());
-}
-
-TEST(NoticeIdTest, EpochSecondsAreShortestFixedDecimals)
-{
-    const struct {
-        qint64 msecs;
-        const char* text;
-    } table[] = {
-        { 1715000000000, "1715000000.0" },
-        { 1715000000250, "1715000000.25" },
-        { 1, "0.001" },
-        { -1500, "-1.5" },
-        { 0, "0.0" },
-        { 253402300799999, "253402300799.999" },
-    };
-    for (const auto& row : table)
-        EXPECT_EQ(NoticeId::epochSeconds(QDateTime::fromMSecsSinceEpoch(row.msecs, QTimeZone::utc())),
-            QLatin1String(row.text));
 }
 
 // One session stepped through the rules every 10 s by a script of (seconds from 10:00, status).

@@ -1,7 +1,7 @@
 #include "NoticeFixtures.h"
 
 #include <PellandrineCore/notices/BuddyNoticeEngine.h>
-#include <PellandrineCore/notices/NoticeId.h>
+#include <PellandrineCore/time/EpochSecondsText.h>
 
 #include <gtest/gtest.h>
 
@@ -96,18 +96,18 @@ TEST(BuddyScriptedDayTest, EveryNoticeComesOnceOrIsDroppedOrHeld)
 
     EXPECT_EQ(said,
         QStringList({
-            "09:15:00 stillWorking:a:" + NoticeId::epochSeconds(at(9)) + ":1",
-            "09:30:00 stillWorking:a:" + NoticeId::epochSeconds(at(9)) + ":2",
-            "09:40:00 finished:a:" + NoticeId::epochSeconds(at(9)),
+            "09:15:00 stillWorking:a:" + epochSecondsText(at(9)) + ":1",
+            "09:30:00 stillWorking:a:" + epochSecondsText(at(9)) + ":2",
+            "09:40:00 finished:a:" + epochSecondsText(at(9)),
             // Urgent: through the focus session.
             "10:10:00 needsInput:b",
             // The focus session's end releases what it held, after the phase end's
             // own notice; Codex's still-working notice ended with its run.
-            "10:25:00 finished:b:" + NoticeId::epochSeconds(at(9, 50)),
-            "10:25:00 focusEnded:" + NoticeId::epochSeconds(at(10, 25)),
-            "10:25:00 water:" + NoticeId::epochSeconds(at(10, 15)),
-            "11:30:00 water:" + NoticeId::epochSeconds(at(11, 30)),
-            "12:40:00 water:" + NoticeId::epochSeconds(at(12, 40)),
+            "10:25:00 finished:b:" + epochSecondsText(at(9, 50)),
+            "10:25:00 focusEnded:" + epochSecondsText(at(10, 25)),
+            "10:25:00 water:" + epochSecondsText(at(10, 15)),
+            "11:30:00 water:" + epochSecondsText(at(11, 30)),
+            "12:40:00 water:" + epochSecondsText(at(12, 40)),
             "13:42:00 battery.low",
             "13:55:00 meeting:m:soon",
             "14:00:00 meeting:m:start",
@@ -124,9 +124,9 @@ TEST(BuddyScriptedDayTest, EveryNoticeComesOnceOrIsDroppedOrHeld)
                 return n.title() + " | " + n.detail();
         return QString();
     };
-    EXPECT_EQ(text("finished:a:" + NoticeId::epochSeconds(at(9))), "Claude Code finished | A 40-minute run in site.");
-    EXPECT_EQ(text("finished:b:" + NoticeId::epochSeconds(at(9, 50))), "Codex finished | A 30-minute run.");
-    EXPECT_EQ(text("water:" + NoticeId::epochSeconds(at(10, 15))), "Time for some water | 0 glasses today.");
+    EXPECT_EQ(text("finished:a:" + epochSecondsText(at(9))), "Claude Code finished | A 40-minute run in site.");
+    EXPECT_EQ(text("finished:b:" + epochSecondsText(at(9, 50))), "Codex finished | A 30-minute run.");
+    EXPECT_EQ(text("water:" + epochSecondsText(at(10, 15))), "Time for some water | 0 glasses today.");
     EXPECT_EQ(text("meeting:m:soon"), "Design review | Starts in 5 min, at 14:00.");
     EXPECT_EQ(text("battery.critical"), "Battery at 9% | Plug in now to keep your work.");
     EXPECT_EQ(text("summary:2026-03-10"),
@@ -134,8 +134,8 @@ TEST(BuddyScriptedDayTest, EveryNoticeComesOnceOrIsDroppedOrHeld)
 
     EXPECT_TRUE(engine.held().isEmpty());
     EXPECT_EQ(engine.lastSummaryDay(), "2026-03-10");
-    EXPECT_TRUE(engine.lastFired().contains("water:" + NoticeId::epochSeconds(at(22, 30))));
-    EXPECT_TRUE(engine.lastFired().contains("stillWorking:c:" + NoticeId::epochSeconds(at(22)) + ":1"));
+    EXPECT_TRUE(engine.lastFired().contains("water:" + epochSecondsText(at(22, 30))));
+    EXPECT_TRUE(engine.lastFired().contains("stillWorking:c:" + epochSecondsText(at(22)) + ":1"));
 }
 
 } // namespace

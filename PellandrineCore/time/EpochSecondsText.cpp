@@ -1,12 +1,12 @@
-#include "NoticeId.h"
+#include "EpochSecondsText.h"
 
 #include <array>
 #include <charconv>
 #include <string_view>
 
-namespace pellandrine::NoticeId {
+namespace pellandrine {
 
-QString epochSeconds(const QDateTime& moment)
+QString epochSecondsText(const QDateTime& moment)
 {
     const double seconds = static_cast<double>(moment.toMSecsSinceEpoch()) / 1000.0;
     // Fixed notation of a double needs at most 309 integer digits plus the fraction; dates keep
@@ -23,4 +23,4 @@ QString epochSeconds(const QDateTime& moment)
     return text;
 }
 
-} // namespace pellandrine::NoticeId
+} // namespace pellandrine
