@@ -33,7 +33,7 @@ measure() { # label, command...
     'BEGIN { printf "%-6s wall %7.1f s   cpu %8.1f s (user %7.1f, system %6.1f)\n", l, w, u + s, u, s }'
 }
 
-measure build bash -c 'cmake --preset dev >/dev/null && cmake --build --preset dev'
+measure build scripts/build dev
 measure tests ctest --preset dev -j 2
 tail -3 "$work/tests.log"
 echo "build folder: $(du -sh build/dev | cut -f1)"
