@@ -130,6 +130,20 @@ struct Fixture {
         // The first refresh parses everything; the benchmark measures the ones after it.
         (void)collectSessions(readers, home, now);
     }
+
+    // A new modification time for the first log, outside the timing: the refresh must read this
+    // log's tail again.
+    void touchFirstLog(benchmark::State& state)
+    {
+        state.PauseTiming();
+        QFile file(logs.first());
+        if (file.open(QIODevice::ReadWrite | QIODevice::Append))
+            file.setFileTime(now.addMSecs(-(++touches)), QFileDevice::FileModificationTime);
+        file.close();
+        state.ResumeTiming();
+    }
+
+    qint64 touches = 0;
 };
 
 void BM_RefreshUnchanged(benchmark::State& state)
@@ -168,14 +182,8 @@ void BM_RefreshOneChangedWatched(benchmark::State& state)
     SessionCollector collector;
     (void)collector.collect(fixture.readers, fixture.home, fixture.now, FolderChanges::all());
     const QString folder = fixture.logs.first().section(QLatin1Char('/'), 0, -2);
-    qint64 tick = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        QFile file(fixture.logs.first());
-        if (file.open(QIODevice::ReadWrite | QIODevice::Append))
-            file.setFileTime(fixture.now.addMSecs(-(++tick)), QFileDevice::FileModificationTime);
-        file.close();
-        state.ResumeTiming();
+        fixture.touchFirstLog(state);
         benchmark::DoNotOptimize(collector.collect(fixture.readers, fixture.home, fixture.now, FolderChanges::only({folder})));
     }
 }
@@ -183,15 +191,8 @@ void BM_RefreshOneChangedWatched(benchmark::State& state)
 void BM_RefreshOneChanged(benchmark::State& state)
 {
     Fixture fixture(false);
-    qint64 tick = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        // A new modification time: the refresh must read this log's tail again.
-        QFile file(fixture.logs.first());
-        if (file.open(QIODevice::ReadWrite | QIODevice::Append))
-            file.setFileTime(fixture.now.addMSecs(-(++tick)), QFileDevice::FileModificationTime);
-        file.close();
-        state.ResumeTiming();
+        fixture.touchFirstLog(state);
         benchmark::DoNotOptimize(collectSessions(fixture.readers, fixture.home, fixture.now).constData());
     }
 }

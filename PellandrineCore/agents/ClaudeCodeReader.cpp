@@ -97,8 +97,8 @@ std::optional<QList<AgentSession>> ClaudeCodeReader::changedSessions(const Agent
 {
     if (!cache)
         return QList<AgentSession>();
-    const QDateTime cutoff = now.addMSecs(-qint64(AgentTiming::lookback * 1000));
-    return cache->changedSessions(distinctFolders(home.claudeProjectFolders()), LogFolderTree::Shape::projectFolders, cutoff, now, changes, &ClaudeCodeReader::parseLog);
+    return cache->changedSessions(distinctFolders(home.claudeProjectFolders()), LogFolderTree::Shape::projectFolders, now,
+                                  changes, &ClaudeCodeReader::parseLog);
 }
 
 QStringList ClaudeCodeReader::watchedFolders() const

@@ -26,8 +26,8 @@ std::optional<QList<AgentSession>> CodexReader::changedSessions(const AgentHome&
 {
     if (!cache)
         return QList<AgentSession>();
-    const QDateTime cutoff = now.addMSecs(-qint64(AgentTiming::lookback * 1000));
-    return cache->changedSessions(QStringList{home.codexSessionsFolder()}, LogFolderTree::Shape::recursive, cutoff, now, changes, &CodexReader::parseLog);
+    return cache->changedSessions(QStringList{home.codexSessionsFolder()}, LogFolderTree::Shape::recursive, now, changes,
+                                  &CodexReader::parseLog);
 }
 
 QStringList CodexReader::watchedFolders() const

@@ -97,6 +97,20 @@ void forEachEntry(int fd, Visit&& visit)
     }
 }
 
+// Appends the log `name` of the folder whose path (with its trailing slash) is `folderPath`;
+// `folderPath` is extended by the name for the conversion and given back as it was.
+void appendLogFile(QByteArray& folderPath, const char* name, size_t length, const struct stat& info,
+                   QList<LogFile>& out)
+{
+    const qsizetype folderLength = folderPath.size();
+    const qint64 modifiedNs = nanoseconds(info.st_mtim);
+    folderPath.append(name, qsizetype(length));
+    out.append(LogFile{QFile::decodeName(folderPath),
+                       QDateTime::fromMSecsSinceEpoch(floorMilliseconds(modifiedNs), Qt::UTC), modifiedNs,
+                       static_cast<qint64>(info.st_size)});
+    folderPath.truncate(folderLength);
+}
+
 // Reads the folder open at `folderFd` (and closes it), whose path is scan.path.
 void scanFolder(int folderFd, Scan& scan, int depth)
 {
@@ -130,16 +144,9 @@ void scanFolder(int folderFd, Scan& scan, int depth)
             }
             return;
         }
-        if (!S_ISREG(info.st_mode))
+        if (!S_ISREG(info.st_mode) || nanoseconds(info.st_mtim) <= scan.sinceNs)
             return;
-        const qint64 modifiedNs = nanoseconds(info.st_mtim);
-        if (modifiedNs <= scan.sinceNs)
-            return;
-        scan.path.append(name, qsizetype(length));
-        scan.out->append(LogFile{QFile::decodeName(scan.path),
-                                 QDateTime::fromMSecsSinceEpoch(floorMilliseconds(modifiedNs), Qt::UTC), modifiedNs,
-                                 static_cast<qint64>(info.st_size)});
-        scan.path.truncate(folderLength);
+        appendLogFile(scan.path, name, length, info, *scan.out);
     });
 }
 
@@ -200,15 +207,20 @@ QList<LogFile> recentLogFilesInSubfolders(const QString& folder, const QDateTime
 bool listLogFolder(const QString& folder, bool openThroughLink, bool followLinks, QList<LogFile>* logs,
                    QStringList* subfolders)
 {
+    QByteArray path = QFile::encodeName(folder);
     const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (openThroughLink ? 0 : O_NOFOLLOW);
-    const int fd = ::open(QFile::encodeName(folder).constData(), flags);
+    const int fd = ::open(path.constData(), flags);
     if (fd < 0)
         return false;
     const Descriptor opened(fd);
-    QByteArray path = QFile::encodeName(folder);
     if (!path.endsWith('/'))
         path.append('/');
     const qsizetype folderLength = path.size();
+    const auto appendSubfolder = [&](const char* name, size_t length) {
+        path.append(name, qsizetype(length));
+        subfolders->append(QFile::decodeName(path));
+        path.truncate(folderLength);
+    };
     forEachEntry(fd, [&](const char* name, size_t length, unsigned char type) {
         const bool isLogName = hasLogExtension(name, length);
         if (subfolders && (type == DT_DIR || (type == DT_LNK && followLinks) || (type == DT_UNKNOWN && !isLogName))) {
@@ -217,7 +229,7 @@ bool listLogFolder(const QString& folder, bool openThroughLink, bool followLinks
                 if (::fstatat(fd, name, &info, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode))
                     return;
             }
-            subfolders->append(QFile::decodeName(path + QByteArray(name, qsizetype(length))));
+            appendSubfolder(name, length);
             return;
         }
         if (!logs || !isLogName || (type != DT_REG && type != DT_UNKNOWN))
@@ -227,17 +239,11 @@ bool listLogFolder(const QString& folder, bool openThroughLink, bool followLinks
             return;
         if (S_ISDIR(info.st_mode)) {
             if (subfolders)
-                subfolders->append(QFile::decodeName(path + QByteArray(name, qsizetype(length))));
+                appendSubfolder(name, length);
             return;
         }
-        if (!S_ISREG(info.st_mode))
-            return;
-        const qint64 modifiedNs = nanoseconds(info.st_mtim);
-        path.append(name, qsizetype(length));
-        logs->append(LogFile{QFile::decodeName(path),
-                             QDateTime::fromMSecsSinceEpoch(floorMilliseconds(modifiedNs), Qt::UTC), modifiedNs,
-                             static_cast<qint64>(info.st_size)});
-        path.truncate(folderLength);
+        if (S_ISREG(info.st_mode))
+            appendLogFile(path, name, length, info, *logs);
     });
     return true;
 }

@@ -77,8 +77,8 @@ qint64 sessionCacheNextStep(const QList<AgentSession>& sessions)
 } // namespace
 
 std::optional<QList<AgentSession>> SessionCache::changedSessions(const QStringList& roots, LogFolderTree::Shape shape,
-                                                                 const QDateTime& since, const QDateTime& now,
-                                                                 const FolderChanges& changes, const Parse& parse)
+                                                                 const QDateTime& now, const FolderChanges& changes,
+                                                                 const Parse& parse)
 {
     const QMutexLocker locker(&m_listingLock);
     if (!m_tree || m_tree->shape() != shape) {
@@ -91,6 +91,8 @@ std::optional<QList<AgentSession>> SessionCache::changedSessions(const QStringLi
         return std::nullopt;
     m_roots = roots;
     m_hasListed = true;
+    // The window the next step is reckoned against: one cutoff for both.
+    const QDateTime since = now.addMSecs(-qint64(AgentTiming::lookback * 1000));
     QList<AgentSession> answer = sessions(m_tree->logs(roots, since, changes), now, parse);
     m_nextStepMs = sessionCacheNextStep(answer);
     return answer;

@@ -29,13 +29,14 @@ public:
     // session is remembered as giving none.
     [[nodiscard]] QList<AgentSession> sessions(const QList<LogFile>& files, const QDateTime& now, const Parse& parse);
 
-    // The same over the logs below `roots` (shaped as `shape`) modified after `since`, listing again
-    // only the folders `changes` holds. Nothing when the answer cannot differ from the previous
-    // call's: no listed folder changed, and no session reached an ageing step or left the lookback
-    // since. Collections run one at a time; a second call waits for the first.
+    // The same over the logs below `roots` (shaped as `shape`) modified in the AgentTiming::lookback
+    // seconds before `now`, listing again only the folders `changes` holds. Nothing when the answer
+    // cannot differ from the previous call's: no listed folder changed, and no session reached an
+    // ageing step or left the lookback since. Collections run one at a time; a second call waits
+    // for the first.
     [[nodiscard]] std::optional<QList<AgentSession>> changedSessions(const QStringList& roots, LogFolderTree::Shape shape,
-                                                                     const QDateTime& since, const QDateTime& now,
-                                                                     const FolderChanges& changes, const Parse& parse);
+                                                                     const QDateTime& now, const FolderChanges& changes,
+                                                                     const Parse& parse);
     // The folders of the last listing made by changedSessions, for a watch.
     [[nodiscard]] QStringList watchedFolders();
 
