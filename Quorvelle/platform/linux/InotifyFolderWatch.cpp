@@ -31,7 +31,13 @@ InotifyFolderWatch::~InotifyFolderWatch()
 void InotifyFolderWatch::unwatch(int descriptor)
 {
     ::inotify_rm_watch(m_fd, descriptor);
-    m_descriptors.remove(m_folders.take(descriptor));
+    forget(descriptor);
+}
+
+void InotifyFolderWatch::forget(int descriptor)
+{
+    for (const QString& path : m_folders.take(descriptor))
+        m_descriptors.remove(path);
 }
 
 void InotifyFolderWatch::watch(const QStringList& folders)
@@ -47,7 +53,16 @@ void InotifyFolderWatch::watch(const QStringList& folders)
         return;
     }
     for (const int descriptor : m_folders.keys()) {
-        if (!wanted.contains(m_folders.value(descriptor)))
+        QStringList& paths = m_folders[descriptor];
+        for (auto path = paths.begin(); path != paths.end();) {
+            if (wanted.contains(*path)) {
+                ++path;
+                continue;
+            }
+            m_descriptors.remove(*path);
+            path = paths.erase(path);
+        }
+        if (paths.isEmpty())
             unwatch(descriptor);
     }
     for (const QString& folder : wanted) {
@@ -63,11 +78,10 @@ void InotifyFolderWatch::watch(const QStringList& folders)
                 m_incomplete = true;
             continue;
         }
-        // Two paths to one folder share a descriptor; the later path stands for it.
-        if (m_folders.contains(descriptor))
-            m_descriptors.remove(m_folders.value(descriptor));
+        // Two paths to one folder share a descriptor, and both stay known: keeping only one would
+        // make the other look new, and be listed again, at every refresh.
         m_descriptors.insert(folder, descriptor);
-        m_folders.insert(descriptor, folder);
+        m_folders[descriptor].append(folder);
         m_changed.insert(folder);
     }
 }
@@ -93,11 +107,12 @@ pellandrine::FolderChanges InotifyFolderWatch::takeChanges()
             const auto folder = m_folders.constFind(event->wd);
             if (folder == m_folders.constEnd())
                 continue;
-            m_changed.insert(*folder);
+            for (const QString& path : *folder)
+                m_changed.insert(path);
             // The kernel dropped the watch: the folder is gone or moved, and its parent's own
             // event lists the parent again.
             if (event->mask & IN_IGNORED)
-                m_descriptors.remove(m_folders.take(event->wd));
+                forget(event->wd);
         }
     }
     pellandrine::FolderChanges changes = m_lost || m_incomplete

@@ -5,6 +5,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QSet>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 namespace quorvelle {
 
@@ -26,10 +27,13 @@ public:
 
 private:
     void unwatch(int descriptor);
+    // Drops what is known of a descriptor the kernel has already let go.
+    void forget(int descriptor);
 
     int m_fd = -1;
     QHash<QString, int> m_descriptors;
-    QHash<int, QString> m_folders;
+    // Every path that reaches a folder: two paths to one folder (a link) share its descriptor.
+    QHash<int, QStringList> m_folders;
     QSet<QString> m_changed;
     // Events may have been missed since the last call: the first call, a lost queue, a folder gone.
     bool m_lost = true;

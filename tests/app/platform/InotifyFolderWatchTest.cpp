@@ -60,3 +60,31 @@ TEST(InotifyFolderWatchTest, ReportsTheFoldersWithChangesOnce)
     EXPECT_TRUE(watch.takeChanges().everything);
     EXPECT_EQ(folders(watch.takeChanges()), QSet<QString>());
 }
+
+// A folder reached by two paths (a project folder that is a link to another) has one watch: both
+// paths stay known, so asking again for the same folders reports nothing, and a change reports both.
+TEST(InotifyFolderWatchTest, TwoPathsToOneFolderSettle)
+{
+    QTemporaryDir dir;
+    const QString real = dir.path() + "/real";
+    const QString link = dir.path() + "/link";
+    ASSERT_TRUE(QDir().mkpath(real));
+    ASSERT_TRUE(QFile::link(real, link));
+    InotifyFolderWatch watch;
+    EXPECT_TRUE(watch.takeChanges().everything);
+    watch.watch({real, link});
+    EXPECT_EQ(folders(watch.takeChanges()), QSet<QString>({real, link}));
+
+    for (int refresh = 0; refresh < 3; ++refresh) {
+        watch.watch({real, link});
+        EXPECT_EQ(folders(watch.takeChanges()), QSet<QString>()) << "refresh " << refresh;
+    }
+
+    appendTo(real + "/s.jsonl", "{}\n");
+    EXPECT_EQ(folders(watch.takeChanges()), QSet<QString>({real, link}));
+
+    // One path no longer wanted keeps the watch for the other.
+    watch.watch({link});
+    appendTo(real + "/s.jsonl", "{}\n");
+    EXPECT_EQ(folders(watch.takeChanges()), QSet<QString>({link}));
+}
