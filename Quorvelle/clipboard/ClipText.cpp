@@ -22,17 +22,17 @@ QStringList ClipText::fileNames(const QString& text)
     return ClipPreview::fileNames(text);
 }
 
-QString ClipText::relativeAge(const QDateTime& createdAt)
+QString ClipText::relativeAge(const QDateTime& createdAt, const QDateTime& now)
 {
-    return ClipPreview::relativeAge(createdAt, QDateTime::currentDateTime());
+    return ClipPreview::relativeAge(createdAt, now);
 }
 
-QString ClipText::dayHeader(const QDateTime& createdAt, const QVariant& previous)
+QString ClipText::dayHeader(const QDateTime& createdAt, const QVariant& previous, const QDateTime& now)
 {
     std::optional<QDateTime> before;
     if (previous.canConvert<QDateTime>() && previous.toDateTime().isValid())
         before = previous.toDateTime();
-    return ClipPreview::dayHeader(createdAt, before, QDateTime::currentDateTime()).value_or(QString());
+    return ClipPreview::dayHeader(createdAt, before, now).value_or(QString());
 }
 
 QColor ClipText::swatchColor(const QString& text)

@@ -1,6 +1,8 @@
 #include "ClipThumbnailProvider.h"
 
 #include <QtCore/QAtomicInt>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QThread>
 #include <QtCore/QRunnable>
 #include <QtCore/QUrl>
 #include <QtGui/QImageReader>
@@ -14,6 +16,7 @@ QMutex g_cacheLock;
 // Thumbnails are at most 400 x 400 x 4 bytes; the cost is counted in kilobytes, 256 MB in all.
 QCache<QString, QImage> g_cache(256 * 1024);
 QAtomicInt g_decodes;
+QAtomicInt g_mainThreadDecodes;
 
 // Decodes on a pool thread and hands the image over by a queued signal, so a response the engine
 // dropped meanwhile is never touched from the worker.
@@ -90,6 +93,8 @@ QQuickImageResponse* ClipThumbnailProvider::requestImageResponse(const QString& 
 QImage ClipThumbnailProvider::decode(const QString& path)
 {
     g_decodes.fetchAndAddRelaxed(1);
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+        g_mainThreadDecodes.fetchAndAddRelaxed(1);
     QImageReader reader(path);
     reader.setAutoTransform(true);
     QSize size = reader.size();
@@ -129,6 +134,11 @@ void ClipThumbnailProvider::remember(const QString& path, const QImage& image)
 int ClipThumbnailProvider::decodeCount()
 {
     return g_decodes.loadRelaxed();
+}
+
+int ClipThumbnailProvider::mainThreadDecodeCount()
+{
+    return g_mainThreadDecodes.loadRelaxed();
 }
 
 } // namespace quorvelle

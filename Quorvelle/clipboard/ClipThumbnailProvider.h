@@ -30,6 +30,8 @@ public:
     static void remember(const QString& path, const QImage& image);
     // How many decodes ran, for checking that each file is decoded once.
     [[nodiscard]] static int decodeCount();
+    // How many of them ran on the application's main thread, where they would hold up frames.
+    [[nodiscard]] static int mainThreadDecodeCount();
 
 private:
     QThreadPool m_pool;

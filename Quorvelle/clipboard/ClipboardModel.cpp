@@ -325,6 +325,12 @@ void ClipboardModel::pruneImages(const QList<ClipItem>& removed, const QList<Cli
 
 void ClipboardModel::copy(const ClipItem& item)
 {
+    writeToPasteboard(item);
+    setCurrentItemID(item.id);
+}
+
+void ClipboardModel::writeToPasteboard(const ClipItem& item)
+{
     m_pasteboard.clear();
     switch (item.kind) {
     case ClipKind::text:
@@ -353,39 +359,43 @@ void ClipboardModel::copy(const ClipItem& item)
     }
     // Our own write is not a copy to record.
     m_lastChangeCount = m_pasteboard.changeCount();
-    setCurrentItemID(item.id);
 }
 
-void ClipboardModel::insertAndCopy(ClipItem item)
+ClipItem ClipboardModel::insertAndCopy(ClipItem item)
 {
+    const ClipItem made = item;
     insert(std::move(item));
-    // The clip just recorded, or none when the history's limit left no room for it; never another.
-    if (m_currentItemID.isNull())
-        return;
+    if (m_currentItemID.isNull()) {
+        // The history keeps none of it, but it was made to be pasted; the newest clip left in the
+        // library is another one and must not take its place.
+        writeToPasteboard(made);
+        return made;
+    }
     const ClipItem first = m_library.items.first();
     copy(first);
     setFocusedItemID(first.id);
+    return first;
 }
 
-void ClipboardModel::copyText(const QString& text)
+std::optional<ClipItem> ClipboardModel::copyText(const QString& text)
 {
     const QString word = text.trimmed();
     if (word.isEmpty())
-        return;
-    insertAndCopy(newClip(ClipKind::classify(word), word, std::nullopt,
-                          m_ownApplicationID.isEmpty() ? std::nullopt : std::optional(m_ownApplicationID)));
+        return std::nullopt;
+    return insertAndCopy(newClip(ClipKind::classify(word), word, std::nullopt,
+                                 m_ownApplicationID.isEmpty() ? std::nullopt : std::optional(m_ownApplicationID)));
 }
 
-void ClipboardModel::copyColor(const QColor& color)
+std::optional<ClipItem> ClipboardModel::copyColor(const QColor& color)
 {
     if (!color.isValid())
-        return;
+        return std::nullopt;
     const QColor rgb = color.toRgb();
     const auto channel = [](float value) { return int(std::lround(double(value) * 255.0)); };
     const QString hex = QString::asprintf("#%02X%02X%02X", channel(rgb.redF()), channel(rgb.greenF()),
                                           channel(rgb.blueF()));
-    insertAndCopy(newClip(ClipKind::color, hex, std::nullopt,
-                          m_ownApplicationID.isEmpty() ? std::nullopt : std::optional(m_ownApplicationID)));
+    return insertAndCopy(newClip(ClipKind::color, hex, std::nullopt,
+                                 m_ownApplicationID.isEmpty() ? std::nullopt : std::optional(m_ownApplicationID)));
 }
 
 std::optional<ClipItem> ClipboardModel::copyPinned(int n)

@@ -99,13 +99,16 @@ public:
     // Puts the clip on the clipboard as it is; the library does not change. It becomes the current
     // clip, and the watcher does not record our own write.
     void copy(const pellandrine::ClipItem& item);
-    // Records the clip, then puts it on the clipboard and focuses it. When the history's limit
-    // left no room for it, nothing is written.
-    void insertAndCopy(pellandrine::ClipItem item);
-    // Records the trimmed text as our own clip and puts it on the clipboard; nothing for blank text.
-    Q_INVOKABLE void copyText(const QString& text);
-    // Records "#RRGGBB" of the colour as our own colour clip and puts it on the clipboard.
-    Q_INVOKABLE void copyColor(const QColor& color);
+    // Records the clip, then puts it on the clipboard and focuses it; returns the clip written (an
+    // earlier clip of the same content keeps its id). When the history's limit left no room for
+    // it, it is written all the same, without becoming the current clip: never another clip.
+    pellandrine::ClipItem insertAndCopy(pellandrine::ClipItem item);
+    // Records the trimmed text as our own clip and puts it on the clipboard; the clip written, or
+    // nothing for blank text.
+    std::optional<pellandrine::ClipItem> copyText(const QString& text);
+    // Records "#RRGGBB" of the colour as our own colour clip and puts it on the clipboard; the clip
+    // written, or nothing for an invalid colour.
+    std::optional<pellandrine::ClipItem> copyColor(const QColor& color);
     // Puts pinned clip n (1 to 9, in library order) on the clipboard and returns it; nothing for
     // any other n.
     std::optional<pellandrine::ClipItem> copyPinned(int n);
@@ -160,6 +163,8 @@ signals:
     void undoableCountChanged();
 
 private:
+    // Writes the clip's content to the clipboard, which the watcher then does not record.
+    void writeToPasteboard(const pellandrine::ClipItem& item);
     void setLibrary(pellandrine::ClipboardLibrary library);
     void setCurrentItemID(const QUuid& id);
     void setUndoableCount(int count);

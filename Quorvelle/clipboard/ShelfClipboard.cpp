@@ -2,6 +2,7 @@
 
 #include "ClipboardModel.h"
 #include "platform/Clock.h"
+#include "platform/Scheduler.h"
 #include "platform/ScreenTools.h"
 
 #include <PellandrineCore/clipboard/ClipCleanup.h>
@@ -31,11 +32,14 @@ QUuid idFrom(const QString& text)
 
 } // namespace
 
-ShelfClipboard::ShelfClipboard(ClipboardModel& model, ScreenTools& screenTools, const Clock& clock, QObject* parent)
+ShelfClipboard::ShelfClipboard(
+    ClipboardModel& model, ScreenTools& screenTools, const Clock& clock, Scheduler& scheduler, QObject* parent)
     : QObject(parent)
     , m_model(model)
     , m_screenTools(screenTools)
     , m_clock(clock)
+    , m_scheduler(scheduler)
+    , m_now(clock.now())
 {
     connect(&model, &ClipboardModel::libraryChanged, this, [this] {
         emit libraryChanged();
@@ -93,7 +97,31 @@ std::optional<ClipItem> ShelfClipboard::clip(const QString& id) const
         if (item.id == uuid)
             return item;
     }
+    if (m_made && m_made->id == uuid)
+        return m_made;
     return std::nullopt;
+}
+
+void ShelfClipboard::setShown(bool shown)
+{
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    const int generation = ++m_tickGeneration;
+    if (shown)
+        tick(generation);
+}
+
+void ShelfClipboard::tick(int generation)
+{
+    if (generation != m_tickGeneration)
+        return;
+    const QDateTime now = m_clock.now();
+    if (now != m_now) {
+        m_now = now;
+        emit nowChanged();
+    }
+    m_scheduler.after(ageInterval, this, [this, generation] { tick(generation); });
 }
 
 QVariantList ShelfClipboard::collections() const
@@ -267,16 +295,18 @@ void ShelfClipboard::deleteCollection(const QString& collectionID)
     m_model.deleteCollection(idFrom(collectionID));
 }
 
-QVariant ShelfClipboard::newestClip() const
+QVariantMap ShelfClipboard::made(const ClipItem& clip)
 {
-    const QList<ClipItem>& items = m_model.library().items;
-    return items.isEmpty() ? QVariant() : QVariant(toMap(items.first()));
+    m_made = clip;
+    return toMap(clip);
 }
 
 QVariant ShelfClipboard::copyText(const QString& text)
 {
-    m_model.copyText(text);
-    return newestClip();
+    // What was put on the clipboard, which is not the library's newest clip when the history's
+    // limit kept nothing of it.
+    const std::optional<ClipItem> clip = m_model.copyText(text);
+    return clip ? QVariant(made(*clip)) : QVariant();
 }
 
 void ShelfClipboard::pickColor()
@@ -284,10 +314,8 @@ void ShelfClipboard::pickColor()
     m_screenTools.pickColor([self = QPointer<ShelfClipboard>(this)](std::optional<QColor> color) {
         if (!self || !color)
             return;
-        self->m_model.copyColor(*color);
-        const QVariant newest = self->newestClip();
-        if (newest.isValid())
-            emit self->colorPicked(newest.toMap());
+        if (const std::optional<ClipItem> clip = self->m_model.copyColor(*color))
+            emit self->colorPicked(self->made(*clip));
     });
 }
 

@@ -3,18 +3,21 @@
 #include <PellandrineCore/clipboard/ClipFilter.h>
 #include <PellandrineCore/clipboard/ClipItem.h>
 
+#include <QtCore/QDateTime>
 #include <QtCore/QObject>
 #include <QtCore/QStringList>
 #include <QtCore/QVariantList>
 #include <QtCore/QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
 #include <optional>
 
 namespace quorvelle {
 
 class Clock;
 class ClipboardModel;
+class Scheduler;
 class ScreenTools;
 
 // The clipboard history as the shelf's views read it: clips as plain maps ({ id, kind, text,
@@ -42,8 +45,15 @@ class ShelfClipboard : public QObject {
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(QString imageFolder READ imageFolder CONSTANT)
     Q_PROPERTY(bool canPickColor READ canPickColor NOTIFY canPickColorChanged)
+    // The moment the clips' ages and day labels are told from: the time the shelf was shown, then
+    // each second while it stays shown; it stands still while the shelf is hidden.
+    Q_PROPERTY(QDateTime now READ now NOTIFY nowChanged)
 public:
-    ShelfClipboard(ClipboardModel& model, ScreenTools& screenTools, const Clock& clock, QObject* parent = nullptr);
+    // How often the ages move on while the shelf is shown.
+    static constexpr std::chrono::milliseconds ageInterval { 1000 };
+
+    ShelfClipboard(ClipboardModel& model, ScreenTools& screenTools, const Clock& clock, Scheduler& scheduler,
+        QObject* parent = nullptr);
 
     [[nodiscard]] ClipboardModel& model() { return m_model; }
 
@@ -62,10 +72,14 @@ public:
     void setQuery(const QString& query);
     [[nodiscard]] QString imageFolder() const;
     [[nodiscard]] bool canPickColor() const;
+    [[nodiscard]] QDateTime now() const { return m_now; }
+    // The shelf's content is shown (its ages follow the clock) or hidden (no timer runs).
+    void setShown(bool shown);
 
     // A clip as the views take it.
     [[nodiscard]] static QVariantMap toMap(const pellandrine::ClipItem& clip);
-    // The clip of the library with this id (as the views write it).
+    // The clip of the library with this id (as the views write it), or the clip a tool made last
+    // when the history had no room to keep it.
     [[nodiscard]] std::optional<pellandrine::ClipItem> clip(const QString& id) const;
     [[nodiscard]] static QString key(const pellandrine::ClipFilter& filter);
     [[nodiscard]] static std::optional<pellandrine::ClipFilter> filterFromKey(const QString& key);
@@ -80,8 +94,8 @@ public:
     Q_INVOKABLE void undoDelete();
     Q_INVOKABLE void createCollection(const QString& name);
     Q_INVOKABLE void deleteCollection(const QString& collectionID);
-    // Records the text as a clip and puts it on the clipboard; the newest clip of the library after
-    // that (the one recorded), or null when the library is empty.
+    // Records the text as a clip and puts it on the clipboard; the clip put there, or null for
+    // blank text.
     Q_INVOKABLE QVariant copyText(const QString& text);
     // Lets the user pick a colour on the screen; a picked one is recorded and reported through
     // colorPicked, a cancelled pick does nothing.
@@ -101,15 +115,24 @@ signals:
     void queryChanged();
     void canPickColorChanged();
     void colorPicked(const QVariantMap& clip);
+    void nowChanged();
 
 private:
     void refreshFiltered();
-    [[nodiscard]] QVariant newestClip() const;
+    // A clip a tool has just put on the clipboard, as the views take it.
+    [[nodiscard]] QVariantMap made(const pellandrine::ClipItem& clip);
+    void tick(int generation);
 
     ClipboardModel& m_model;
     ScreenTools& m_screenTools;
     const Clock& m_clock;
+    Scheduler& m_scheduler;
     QVariantList m_filteredItems;
+    std::optional<pellandrine::ClipItem> m_made;
+    QDateTime m_now;
+    bool m_shown = false;
+    // A tick pending from an earlier showing does nothing.
+    int m_tickGeneration = 0;
 };
 
 } // namespace quorvelle

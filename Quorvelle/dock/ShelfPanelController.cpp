@@ -33,7 +33,7 @@ ShelfPanelController::ShelfPanelController(const Services& services, ClipboardMo
     , m_clipboard(clipboard)
     , m_settings(settings)
     , m_toast(toast)
-    , m_shelfClipboard(clipboard, services.screenTools, services.clock)
+    , m_shelfClipboard(clipboard, services.screenTools, services.clock, services.scheduler)
     , m_presentation(services.scheduler)
     , m_panel(services.floatingWindows, FloatingWindows::Role::Shelf,
           QSize(int(ShelfGeometry::panelWidth),
@@ -45,6 +45,9 @@ ShelfPanelController::ShelfPanelController(const Services& services, ClipboardMo
     m_presentation.onDismiss = [this] { hide(); };
     onPick = [this](const pellandrine::ClipItem& clip) { confirmPick(clip); };
     makeView(services.engine);
+    // The clips' ages move on while the shelf is shown, and no timer runs for them while it is not.
+    connect(&m_presentation, &Presentation::isShownChanged, this,
+        [this] { m_shelfClipboard.setShown(m_presentation.isShown()); });
 
     m_sensor.onEnter = [this] { hoverEntered(); };
     // Clicking into another window closes the shelf, whoever opened it.
@@ -114,9 +117,11 @@ void ShelfPanelController::show()
         return;
     const double inset = ShelfGeometry::topInset(*screen);
     m_metrics.setTopInset(inset);
-    // Each opening starts with the whole history listed and nothing focused.
+    // Each opening starts with the whole history listed and nothing focused, with no field holding
+    // the keyboard, so the first keys typed reach the shelf.
     m_clipboard.setQuery(QString());
     m_clipboard.setFocusedItemID(QUuid());
+    leaveFields();
     const QRectF frame = ShelfGeometry::panelFrame(*screen, inset);
     m_panel.resize(frame.size().toSize());
     m_panel.setPosition(frame.topLeft());
@@ -250,12 +255,74 @@ bool ShelfPanelController::eventFilter(QObject* watched, QEvent* event)
         return convertWheel(event);
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        return handleKey(key->key(), key->modifiers(), key->nativeScanCode());
+        return handleKey(key->key(), key->modifiers(), key->nativeScanCode(), key->text());
     }
     return QObject::eventFilter(watched, event);
 }
 
-bool ShelfPanelController::handleKey(int key, Qt::KeyboardModifiers modifiers, quint32 scanCode)
+QQuickItem* ShelfPanelController::searchInput() const
+{
+    return m_view ? m_view->findChild<QQuickItem*>(QStringLiteral("searchInput")) : nullptr;
+}
+
+void ShelfPanelController::leaveFields()
+{
+    if (m_view)
+        m_view->forceActiveFocus();
+}
+
+ShelfPanelController::KeyHolder ShelfPanelController::keyHolder() const
+{
+    QQuickItem* focus = const_cast<KeyPanel&>(m_panel).window().activeFocusItem();
+    // Whatever has the keyboard inside a popover (the snippet editor, the new collection's name)
+    // is that popover's.
+    for (QQuickItem* item = focus; item; item = item->parentItem())
+        if (item->inherits("QQuickPopupItem"))
+            return KeyHolder::otherField;
+    if (!focus || !(focus->inherits("QQuickTextInput") || focus->inherits("QQuickTextEdit")))
+        return KeyHolder::shelf;
+    return focus == searchInput() ? KeyHolder::searchField : KeyHolder::otherField;
+}
+
+bool ShelfPanelController::handleKey(int key, Qt::KeyboardModifiers modifiers, quint32 scanCode, const QString& text)
+{
+    switch (keyHolder()) {
+    case KeyHolder::otherField:
+        // Return makes a new line or adds the collection, Backspace and the arrows edit, and
+        // Escape closes the popover: none of them may act on the clips behind it.
+        return false;
+    case KeyHolder::searchField:
+        if (key == Qt::Key_Escape) {
+            leaveFields();
+            return true;
+        }
+        // The search field has no use for Return: it copies what the search found.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return handleShelfKey(key, modifiers, scanCode);
+        return false;
+    case KeyHolder::shelf:
+        break;
+    }
+    if (key == Qt::Key_Escape) {
+        hide();
+        return true;
+    }
+    if (handleShelfKey(key, modifiers, scanCode))
+        return true;
+    // What the shelf leaves goes to the search field: text typed, and the editing keys of a search
+    // already typed.
+    const bool typing = !text.isEmpty() && text.at(0).isPrint()
+        && !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool editing = !m_clipboard.query().isEmpty()
+        && (key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Left || key == Qt::Key_Right
+            || key == Qt::Key_Home || key == Qt::Key_End);
+    if (typing || editing)
+        if (QQuickItem* input = searchInput())
+            input->forceActiveFocus();
+    return false;
+}
+
+bool ShelfPanelController::handleShelfKey(int key, Qt::KeyboardModifiers modifiers, quint32 scanCode)
 {
     const bool control = modifiers & Qt::ControlModifier;
     const bool searchEmpty = m_clipboard.query().isEmpty();

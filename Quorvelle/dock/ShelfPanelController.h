@@ -38,7 +38,11 @@ class ToastController;
 // While it is open it turns vertical wheel scrolling into horizontal scrolling and answers the
 // shelf's keys: Return copies the focused (or first) clip, Backspace deletes the focused clip, the
 // arrows move the focus, Ctrl with a digit copies the n-th clip listed (the digit keys by their
-// position, whatever the layout). A picked clip is confirmed by a toast under the shelf.
+// position, whatever the layout), Escape closes it. A picked clip is confirmed by a toast under the
+// shelf. While one of the shelf's text fields is being edited its keys are its own: Escape leaves
+// the search field (or closes the popover the field is in) before a second one closes the shelf,
+// and of the panel's keys only Return still picks from the search field. Text typed while no field
+// has the keyboard goes to the search field.
 class ShelfPanelController : public QObject {
     Q_OBJECT
 public:
@@ -91,9 +95,12 @@ public:
 
     // Run after a clip was picked (and copied) in the shelf: shows "Copied" under the shelf.
     std::function<void(const pellandrine::ClipItem&)> onPick;
+    // Who has the keyboard inside the shelf's window.
+    enum class KeyHolder { shelf, searchField, otherField };
+    [[nodiscard]] KeyHolder keyHolder() const;
     // One key of the open shelf; true when it was the shelf's and is used up. `scanCode` is the
-    // key's X keycode (0 when unknown: the key's value decides).
-    bool handleKey(int key, Qt::KeyboardModifiers modifiers, quint32 scanCode);
+    // key's X keycode (0 when unknown: the key's value decides); `text` what the key types.
+    bool handleKey(int key, Qt::KeyboardModifiers modifiers, quint32 scanCode, const QString& text = {});
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -114,6 +121,10 @@ private:
     void scheduleLeaveTick(int generation);
     void leaveTick();
     [[nodiscard]] bool convertWheel(QEvent* event);
+    bool handleShelfKey(int key, Qt::KeyboardModifiers modifiers, quint32 scanCode);
+    [[nodiscard]] QQuickItem* searchInput() const;
+    // Takes the keyboard away from any field of the shelf.
+    void leaveFields();
 
     Services m_services;
     ClipboardModel& m_clipboard;

@@ -1,6 +1,10 @@
 // Saves a picture of the X screen (or of a rectangle of it) as a PNG, for the end-to-end scripts:
 //     e2e_screen_grab <file.png> [x y width height]
+// or, to find a control drawn on a dark ground, prints the last x from x0 to x1 on row y whose
+// pixel is not dark (nothing when there is none):
+//     e2e_screen_grab --last-lit y x0 x1
 #include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
 #include <QtGui/QPixmap>
 #include <QtGui/QScreen>
 
@@ -11,6 +15,20 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() == 5 && args[1] == QLatin1String("--last-lit")) {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return 1;
+        const int y = args[2].toInt(), x0 = args[3].toInt(), x1 = args[4].toInt();
+        const QImage row = screen->grabWindow(0, x0, y, x1 - x0 + 1, 1).toImage();
+        for (int x = row.width() - 1; x >= 0; --x) {
+            if (qGray(row.pixel(x, 0)) > 12) {
+                std::printf("%d\n", x0 + x);
+                return 0;
+            }
+        }
+        return 0;
+    }
     if (args.size() != 2 && args.size() != 6) {
         std::fprintf(stderr, "usage: e2e_screen_grab <file.png> [x y width height]\n");
         return 2;

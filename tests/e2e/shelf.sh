@@ -2,6 +2,10 @@
 # usage: shelf.sh <path to Quorvelle> <path to screen grab> <screenshot folder>
 # Copies two texts with xclip on a virtual display, opens the clipboard shelf with its hot key
 # (Alt+Super+V), picks the second clip listed with Ctrl+2 and checks that it is on the clipboard.
+# Then, as a person at the keyboard: the hot key held down for two seconds at a time toggles the
+# shelf once per press; a search typed right after opening finds its clip; the snippet editor keeps
+# Backspace, Return and the arrows and saves on Ctrl+Return; a collection is named and added with
+# the keys.
 set -euo pipefail
 app=$1
 grab=$2
@@ -55,6 +59,75 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 [ "$picked" = 'the older clip' ] || fail "the clipboard holds '$picked'"
+
+# The shelf as the virtual screen shows it now: open or not.
+shelf_open() { [ -n "$(xdotool search --onlyvisible --name '^Quorvelle Clipboard$' 2>/dev/null | head -1)" ]; }
+wait_shelf() {
+  for _ in $(seq 30); do
+    if [ "$1" = open ]; then shelf_open && return 0; else shelf_open || return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+clipboard_holds() {
+  for _ in $(seq 50); do
+    [ "$(xclip -o -selection clipboard 2>/dev/null || true)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "the clipboard holds '$(xclip -o -selection clipboard 2>/dev/null || true)', not '$1'"
+}
+
+# Each press toggles once, held as a person holds it (the key repeats meanwhile).
+xdotool key --clearmodifiers Escape
+wait_shelf closed || fail "Escape left the shelf open"
+for expected in open closed open closed; do
+  xdotool keydown alt+super+v
+  sleep 2
+  xdotool keyup v super alt
+  sleep 0.5
+  wait_shelf "$expected" || fail "after a held press the shelf should be $expected"
+done
+
+# Typed right after the hot key, a search reaches the search field; Return copies what it found.
+xdotool key --clearmodifiers alt+super+v
+wait_shelf open || fail "the shelf did not open for the search"
+xdotool type --delay 60 'newest'
+sleep 0.5
+"$grab" "$shots/e2e-shelf-search.png" >/dev/null 2>&1 || true
+xdotool key Return
+clipboard_holds 'the newest clip'
+
+# The snippet editor: its Backspace, Return and arrows are its own; Ctrl+Return saves it.
+x0=$((960 - 425))
+before=$(clips)
+xdotool mousemove $((x0 + 683)) 52 click 1
+sleep 0.7
+"$grab" "$shots/e2e-shelf-snippet.png" >/dev/null 2>&1 || true
+xdotool type --delay 60 'hello'
+xdotool key BackSpace Return Left Right
+xdotool type --delay 60 'x'
+sleep 0.3
+[ "$(clips)" -eq "$before" ] || fail "keys in the snippet editor changed the history ($(clips) clips, $before before)"
+shelf_open || fail "keys in the snippet editor closed the shelf"
+xdotool key ctrl+Return
+clipboard_holds "$(printf 'hell\nx')"
+wait_clips $((before + 1))
+grep -q '"text": "hell\\nx"' "$library" || fail "the snippet is not in the library"
+
+# A new collection: its field has the keys as soon as it opens, Return adds it.
+shelf_open || { xdotool key --clearmodifiers alt+super+v; wait_shelf open || fail "the shelf did not reopen"; }
+chip=$("$grab" --last-lit 92 $((x0 + 49)) $((x0 + 801)))
+[ -n "$chip" ] || fail "no chip row found"
+xdotool mousemove $((chip - 14)) 92 click 1
+sleep 0.7
+xdotool type --delay 60 'Work'
+sleep 0.3
+"$grab" "$shots/e2e-shelf-new-collection.png" >/dev/null 2>&1 || true
+xdotool key Return
+for _ in $(seq 30); do grep -q '"name": "Work"' "$library" && break; sleep 0.1; done
+grep -q '"name": "Work"' "$library" || fail "the collection was not added"
+shelf_open || fail "Return in the collection's field closed the shelf"
+[ "$(clips)" -eq $((before + 1)) ] || fail "adding the collection changed the clips"
 
 e2e_stop_app
 [ "$app_status" = timeout ] && fail "did not end within 10 s of SIGTERM"

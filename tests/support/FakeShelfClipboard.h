@@ -32,6 +32,7 @@ QtObject {
     property var counts: ({})
     property var pinNumbers: ({})
     property var calls: []
+    property date now: new Date()
     signal colorPicked(var clip)
 
     function record(call) { calls = calls.concat([call]); }

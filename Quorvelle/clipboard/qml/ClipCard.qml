@@ -10,6 +10,8 @@ Item {
 
     // The clip: { id, kind, text, imageFileName, sourceBundleID, createdAt, isPinned, collectionIDs }.
     required property var item
+    // The moment the age is told from; it moves on while the shelf is shown.
+    property date now: new Date()
     property bool isCurrent: false
     property bool isFocused: false
     // 1 to 9: the copy-pinned hot key that reaches this clip; 0 for none.
@@ -31,6 +33,10 @@ Item {
     readonly property color secondary: Qt.rgba(1, 1, 1, 0.55)
     readonly property color accent: palette.highlight
     readonly property real radius: 14
+    // With marks in the top-right corner (the hot key's badge alone is more than half the card
+    // wide), text and file previews start below them, so neither hides the other.
+    readonly property bool hasBadges: shortcut > 0 || item.isPinned === true || isCurrent
+    readonly property real previewTop: hasBadges ? 7 + 20 + 4 : 10
 
     width: 170
     height: 178
@@ -335,7 +341,7 @@ Item {
         Text {
             objectName: "age"
             anchors.verticalCenter: parent.verticalCenter
-            text: ClipText.relativeAge(root.item.createdAt)
+            text: ClipText.relativeAge(root.item.createdAt, root.now)
             color: parent.ageColor
             font.pixelSize: 10
             elide: Text.ElideRight
@@ -349,9 +355,9 @@ Item {
             Text {
                 objectName: "previewText"
                 x: 10
-                y: 10
+                y: root.previewTop
                 width: parent.width - 20
-                height: parent.height - 20
+                height: parent.height - y - 10
                 text: root.clipText
                 textFormat: Text.PlainText
                 color: "white"
@@ -437,6 +443,7 @@ Item {
             readonly property var paths: ClipText.filePaths(root.clipText)
 
             padding: 10
+            topPadding: root.previewTop
             spacing: 6
 
             Image {

@@ -141,8 +141,18 @@ Item {
         parent: addChip
         y: addChip.height + 6
         visible: root.isAddingCollection
+        // Its field takes the keyboard as it opens, so the name is typed at once.
+        focus: true
         padding: 10
         closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+        onAboutToShow: {
+            // Kept within the list's width, which lies inside the shelf's outline: only there
+            // does the panel take clicks.
+            const left = root.mapToItem(null, 0, 0).x;
+            leftMargin = left;
+            rightMargin = Math.max(0, root.Window.width - left - root.width);
+        }
+        onOpened: nameField.forceActiveFocus()
         onClosed: root.isAddingCollection = false
         background: Rectangle {
             radius: 10
@@ -244,7 +254,8 @@ Item {
                 // A single space keeps the line's height where there is no label.
                 text: {
                     const before = cell.index > 0 ? root.clipboard.filteredItems[cell.index - 1] : null;
-                    const label = ClipText.dayHeader(cell.modelData.createdAt, before ? before.createdAt : null);
+                    const label = ClipText.dayHeader(cell.modelData.createdAt, before ? before.createdAt : null,
+                        root.clipboard.now);
                     return label.length > 0 ? label : " ";
                 }
                 color: root.secondary
@@ -254,6 +265,7 @@ Item {
 
             ClipCard {
                 item: cell.modelData
+                now: root.clipboard.now
                 isCurrent: root.clipboard.currentItemID === cell.modelData.id
                 isFocused: root.clipboard.focusedItemID === cell.modelData.id
                 shortcut: root.clipboard.pinNumbers[cell.modelData.id] || 0

@@ -4,7 +4,8 @@ import Quorvelle
 // The clipboard shelf: a black notch hanging from the top edge of the screen, hidden, peeking (a
 // one-line summary) or open (the header and the list). Its size, corners, shadow and contents
 // follow the presentation's flags with the shared springs. The panel takes clicks only over the
-// outline (`inputItem`).
+// outline (`inputItem`). Its keys, Escape included, are the panel controller's: a shortcut here
+// would fire before the text fields could keep their keys.
 Item {
     id: root
 
@@ -167,6 +168,7 @@ Item {
                 ShelfTools {
                     id: tools
 
+                    objectName: "shelfTools"
                     anchors.verticalCenter: parent.verticalCenter
                     clipboard: root.clipboard
                     onMade: function(clip) { root.picked(clip) }
@@ -194,11 +196,5 @@ Item {
                 onPicked: function(clip) { root.picked(clip) }
             }
         }
-    }
-
-    Shortcut {
-        sequence: "Escape"
-        enabled: root.presentation.isShown || root.presentation.isPeeking
-        onActivated: root.closeRequested()
     }
 }

@@ -55,11 +55,11 @@ private:
 
 } // namespace
 
-PortalScreenTools::PortalScreenTools(SystemLog& log, QObject* parent)
+PortalScreenTools::PortalScreenTools(SystemLog& log, const QDBusConnection& bus, QObject* parent)
     : ScreenTools(parent)
     , m_log(log)
+    , m_bus(bus)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
     QDBusMessage get = QDBusMessage::createMethodCall(
@@ -124,7 +124,7 @@ void PortalScreenTools::takeScreenshot()
 void PortalScreenTools::request(
     const QString& method, QVariantMap options, std::function<void(std::optional<QVariantMap>)> done)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = m_bus;
     if (!bus.isConnected()) {
         done(std::nullopt);
         return;

@@ -2,6 +2,8 @@
 
 #include "platform/ScreenTools.h"
 
+#include <QtDBus/QDBusConnection>
+
 namespace quorvelle {
 
 class SystemLog;
@@ -11,7 +13,9 @@ class SystemLog;
 class PortalScreenTools final : public ScreenTools {
     Q_OBJECT
 public:
-    explicit PortalScreenTools(SystemLog& log, QObject* parent = nullptr);
+    // On the session bus unless another bus is given.
+    explicit PortalScreenTools(
+        SystemLog& log, const QDBusConnection& bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
 
     [[nodiscard]] bool canPickColor() const override { return m_canPickColor; }
     void pickColor(std::function<void(std::optional<QColor>)> done) override;
@@ -26,6 +30,7 @@ private:
     void request(const QString& method, QVariantMap options, std::function<void(std::optional<QVariantMap>)> done);
 
     SystemLog& m_log;
+    QDBusConnection m_bus;
     bool m_canPickColor = false;
     quint32 m_nextToken = 0;
 };

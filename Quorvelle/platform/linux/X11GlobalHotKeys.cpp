@@ -122,7 +122,9 @@ std::optional<QString> X11GlobalHotKeys::grab(quint32 id, const KeyCombination& 
 
     QList<xcb_void_cookie_t> cookies;
     for (const std::uint16_t variant : std::as_const(variants))
-        cookies.append(xcb_grab_key_checked(c, 1, root, variant, code, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        // Not owner events: the release of a key pressed while a window of ours had the keyboard
+        // comes to the root window too, where it is heard.
+        cookies.append(xcb_grab_key_checked(c, 0, root, variant, code, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     std::optional<QString> refusal;
     QList<std::uint16_t> held;
     for (qsizetype i = 0; i < cookies.size(); ++i) {
@@ -158,6 +160,15 @@ bool X11GlobalHotKeys::nativeEventFilter(const QByteArray& eventType, void* mess
         return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     const std::uint8_t type = event->response_type & 0x7f;
+    if (type == XCB_FOCUS_IN || type == XCB_FOCUS_OUT) {
+        // A passive grab taking or giving back the keyboard moves no focus, but Qt takes the focus
+        // out for a loss and, when no focus in follows within a moment, makes our key window
+        // inactive, which closes it: a hot key held for a while closed the shelf it had opened.
+        const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(event);
+        return !m_grabs.isEmpty()
+            && ((type == XCB_FOCUS_OUT && focus->mode == XCB_NOTIFY_MODE_GRAB)
+                || (type == XCB_FOCUS_IN && focus->mode == XCB_NOTIFY_MODE_UNGRAB));
+    }
     if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
         return false;
     // Key presses and releases share one layout.
@@ -170,6 +181,7 @@ bool X11GlobalHotKeys::nativeEventFilter(const QByteArray& eventType, void* mess
             continue;
         if (type == XCB_KEY_RELEASE) {
             m_down.remove(key->detail);
+            m_releasedAt.insert(key->detail, key->time);
             return true;
         }
         if ((grab.modifiers & relevantMask(m_masks.alt, m_masks.super)) != state)
@@ -177,6 +189,11 @@ bool X11GlobalHotKeys::nativeEventFilter(const QByteArray& eventType, void* mess
         if (m_down.contains(key->detail))
             return true;
         m_down.insert(key->detail);
+        // The repeat's release and press carry the same time (a millisecond apart at most); no
+        // person lets go and presses again that fast.
+        const auto released = m_releasedAt.constFind(key->detail);
+        if (released != m_releasedAt.constEnd() && std::uint32_t(key->time - *released) <= 1)
+            return true;
         emit pressed(grab.id);
         return true;
     }

@@ -3,6 +3,7 @@
 #include "X11Display.h"
 #include "XcbReply.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QFile>
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
@@ -20,6 +21,17 @@ namespace quorvelle {
 namespace {
 
 const QString kUtf8Text = QStringLiteral("text/plain;charset=utf-8");
+const QString kX11PasteboardPng = QStringLiteral("image/png");
+
+// The picture as PNG bytes; nothing when it cannot be encoded.
+std::optional<QByteArray> x11PasteboardPng(const QImage& image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return std::nullopt;
+    return png;
+}
 
 // One property of a window, as bytes; empty when absent.
 QByteArray windowProperty(xcb_connection_t* c, std::uint32_t window, std::uint32_t property, std::uint32_t type)
@@ -97,6 +109,10 @@ std::optional<QStringList> X11Pasteboard::types()
         QStringList formats = data->formats();
         if (data->hasText() && !formats.contains(kUtf8Text))
             formats.append(kUtf8Text);
+        // A picture set as an image object (our own screenshot) is offered to us only in Qt's
+        // private form, though other applications are offered it as PNG.
+        if (data->hasImage() && !formats.contains(kX11PasteboardPng))
+            formats.append(kX11PasteboardPng);
         return formats;
     }
     std::optional<QByteArrayList> targets = m_reader.targets(kReadTimeout);
@@ -120,6 +136,8 @@ std::optional<QByteArray> X11Pasteboard::data(const QString& type)
             return std::nullopt;
         if (type == kUtf8Text && data->hasText())
             return data->text().toUtf8();
+        if (type == kX11PasteboardPng && !data->hasFormat(type) && data->hasImage())
+            return x11PasteboardPng(qvariant_cast<QImage>(data->imageData()));
         if (!data->hasFormat(type))
             return std::nullopt;
         return data->data(type);

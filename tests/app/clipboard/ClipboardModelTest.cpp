@@ -265,15 +265,22 @@ TEST_F(ClipboardModelTest, CopyTextAndColourNeverWriteAnotherClipWhenTheLimitLea
     copied("pinned");
     model().togglePin(item(0).id);
     pasteboard().copyText("left alone");
-    const qint64 count = pasteboard().count;
     settings.setClipboardLimit(0);
     model().pollPasteboard();
-    model().copyText("gone at once");
-    model().copyColor(QColor(255, 0, 0));
+    // Kept nowhere, but on the clipboard as asked; never the pinned clip, the newest one left.
+    const std::optional<ClipItem> text = model().copyText(" gone at once ");
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(text->text, "gone at once");
+    EXPECT_EQ(pasteboard().text(), "gone at once");
+    const std::optional<ClipItem> color = model().copyColor(QColor(255, 0, 0));
+    ASSERT_TRUE(color.has_value());
+    EXPECT_EQ(color->text, "#FF0000");
+    EXPECT_EQ(pasteboard().text(), "#FF0000");
     EXPECT_EQ(texts(), QStringList({"pinned"}));
-    EXPECT_EQ(pasteboard().text(), "left alone");
-    EXPECT_EQ(pasteboard().count, count);
     EXPECT_TRUE(model().currentItemID().isNull());
+    // Our own write, not a copy to record.
+    model().pollPasteboard();
+    EXPECT_EQ(texts(), QStringList({"pinned"}));
 
     settings.setClipboardLimit(300);
     model().copyColor(QColor::fromRgbF(1, 0.5f, 0));

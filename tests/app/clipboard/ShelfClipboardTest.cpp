@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace quorvelle;
 using namespace testing_support;
 using pellandrine::ClipItem;
@@ -26,7 +28,7 @@ protected:
             ClipboardModel::Services { *fakes.platform.paths, fakes.log(), fakes.clock(), fakes.scheduler(),
                 fakes.pasteboard(), "quorvelle" },
             *settings);
-        shelf = std::make_unique<ShelfClipboard>(*model, fakes.screenTools(), fakes.clock());
+        shelf = std::make_unique<ShelfClipboard>(*model, fakes.screenTools(), fakes.clock(), fakes.scheduler());
     }
 
     // A clip recorded `age` seconds ago; the last one added comes first in the library.
@@ -159,6 +161,59 @@ TEST_F(ShelfClipboardTest, APickedColourIsRecordedAndReportedAndACancelledPickDo
     fakes.screenTools().setAvailable(false);
     EXPECT_FALSE(shelf->canPickColor());
     EXPECT_EQ(available.count(), 1);
+}
+
+TEST_F(ShelfClipboardTest, AToolReportsTheClipItCopiedWhenTheHistoryKeepsNone)
+{
+    // The newest clip the library keeps is pinned; the history keeps nothing new.
+    model->togglePin(add(ClipKind::text, "pinned long ago").id);
+    settings->setClipboardLimit(0);
+
+    QSignalSpy picked(shelf.get(), &ShelfClipboard::colorPicked);
+    const struct {
+        const char* text;
+        std::function<QVariantMap()> make;
+    } tools[] = {
+        { "a snippet", [&] { return shelf->copyText("  a snippet  ").toMap(); } },
+        { "#0080FF", [&] {
+             shelf->pickColor();
+             fakes.screenTools().answer(QColor(0, 128, 255));
+             return picked.isEmpty() ? QVariantMap() : picked.takeFirst().first().toMap();
+         } },
+    };
+    for (const auto& tool : tools) {
+        SCOPED_TRACE(tool.text);
+        const QVariantMap made = tool.make();
+        EXPECT_EQ(made["text"], tool.text);
+        EXPECT_EQ(fakes.pasteboard().text(), tool.text);
+        // The confirmation under the shelf finds it by its id, and names it.
+        const std::optional<ClipItem> clip = shelf->clip(made["id"].toString());
+        ASSERT_TRUE(clip.has_value());
+        EXPECT_EQ(clip->text, tool.text);
+    }
+    EXPECT_EQ(model->library().items.size(), 1);
+}
+
+TEST_F(ShelfClipboardTest, AgesFollowTheClockOnlyWhileTheShelfIsShown)
+{
+    // The scheduler moves the clock along as it advances.
+    QSignalSpy ticks(shelf.get(), &ShelfClipboard::nowChanged);
+    const QDateTime made = fakes.clock().current;
+    // Hidden: nothing runs, whatever the time.
+    fakes.scheduler().advance(std::chrono::minutes(3));
+    EXPECT_EQ(ticks.count(), 0);
+
+    // Right as it opens, then each second.
+    shelf->setShown(true);
+    EXPECT_EQ(shelf->now(), made.addSecs(180));
+    fakes.scheduler().advance(ShelfClipboard::ageInterval);
+    EXPECT_EQ(shelf->now(), made.addSecs(181));
+    EXPECT_EQ(ticks.count(), 2);
+
+    shelf->setShown(false);
+    fakes.scheduler().advance(std::chrono::minutes(1));
+    EXPECT_EQ(ticks.count(), 2);
+    EXPECT_EQ(shelf->now(), made.addSecs(181));
 }
 
 } // namespace

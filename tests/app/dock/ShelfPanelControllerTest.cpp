@@ -13,6 +13,7 @@
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,25 @@ protected:
     {
         return shelf->handleKey(key, modifiers, scanCode);
     }
+    // Keys as the desktop delivers them to the shelf's window: through the shortcuts, the
+    // controller's filter and then the item with the keyboard.
+    void type(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(&shelf->panel().window(), key, modifiers);
+        settle();
+    }
+    void type(const char* text)
+    {
+        for (const char* c = text; *c != 0; ++c)
+            QTest::keyClick(&shelf->panel().window(), *c);
+        settle();
+    }
+    QObject* viewPart(const char* name) const
+    {
+        return shelf->view()->findChild<QObject*>(QString::fromLatin1(name));
+    }
+    [[nodiscard]] QString focusName() { return shelf->panel().window().activeFocusItem()
+            ? shelf->panel().window().activeFocusItem()->objectName() : QString(); }
 
     TempHome home;
     FakePlatform fakes { home };
@@ -317,7 +337,12 @@ TEST_F(ShelfPanelControllerTest, WhileSearchingTheEditingKeysBelongToTheSearchFi
     EXPECT_FALSE(keyUsed(Qt::Key_Right));
     EXPECT_FALSE(keyUsed(Qt::Key_Backspace));
     EXPECT_EQ(clipboard->library().items.size(), 3);
-    // Ctrl+Backspace still deletes the focused clip.
+    // Handed on to the search field, which now has the keyboard and keeps Ctrl+Backspace too.
+    EXPECT_EQ(focusName(), "searchInput");
+    EXPECT_FALSE(keyUsed(Qt::Key_Backspace, Qt::ControlModifier));
+    EXPECT_EQ(clipboard->library().items.size(), 3);
+    // Out of the field, Ctrl+Backspace deletes the focused clip whatever the search.
+    EXPECT_TRUE(keyUsed(Qt::Key_Escape));
     EXPECT_TRUE(keyUsed(Qt::Key_Backspace, Qt::ControlModifier));
     EXPECT_EQ(clipboard->library().items.size(), 2);
 
@@ -342,6 +367,112 @@ TEST_F(ShelfPanelControllerTest, KeysReachTheControllerOnlyWhileTheShelfIsOpen)
     press(QEvent::KeyPress, Qt::Key_Return);
     EXPECT_EQ(fakes.pasteboard().text(), "only");
     EXPECT_EQ(toast->generation(), 1);
+}
+
+TEST_F(ShelfPanelControllerTest, TheSnippetEditorKeepsItsKeysAndSavesOnCtrlReturn)
+{
+    copyTexts({ "third", "second", "first" });
+    openByCommand();
+    ASSERT_TRUE(keyUsed(Qt::Key_Right));
+    const QUuid focused = clipboard->focusedItemID();
+    QObject* tools = viewPart("shelfTools");
+    ASSERT_NE(tools, nullptr);
+    tools->setProperty("isWriting", true);
+    settle();
+    EXPECT_EQ(focusName(), "snippetText");
+
+    // Each of these once acted on the clips behind the editor.
+    type("hello");
+    for (const Qt::Key key : { Qt::Key_Backspace, Qt::Key_Return, Qt::Key_Left, Qt::Key_Right, Qt::Key_Delete })
+        type(key);
+    type("x");
+    EXPECT_EQ(tools->property("snippet").toString(), "hell\nx");
+    EXPECT_EQ(clipboard->library().items.size(), 3);
+    EXPECT_EQ(clipboard->undoableCount(), 0);
+    EXPECT_EQ(clipboard->focusedItemID(), focused);
+    EXPECT_EQ(fakes.pasteboard().text(), "first");
+    EXPECT_EQ(toast->generation(), 0);
+
+    type(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(fakes.pasteboard().text(), "hell\nx");
+    EXPECT_EQ(clipboard->library().items.size(), 4);
+    EXPECT_FALSE(tools->property("isWriting").toBool());
+    EXPECT_EQ(toast->state().detail(), "hell");
+}
+
+TEST_F(ShelfPanelControllerTest, TypingSearchesAndEscapeLeavesTheFieldBeforeItClosesTheShelf)
+{
+    copyTexts({ "alpha", "alpine", "beta" });
+    openByCommand();
+    // Nothing typed yet: the keys are the shelf's.
+    EXPECT_NE(focusName(), "searchInput");
+    type("alp");
+    EXPECT_EQ(clipboard->query(), "alp");
+    EXPECT_EQ(focusName(), "searchInput");
+    ASSERT_EQ(clipboard->filteredItems().size(), 2);
+
+    // In the field, the arrows and Backspace edit the search, never the clips.
+    type(Qt::Key_Left);
+    type(Qt::Key_Backspace);
+    EXPECT_EQ(clipboard->query(), "ap");
+    EXPECT_TRUE(clipboard->focusedItemID().isNull());
+    type(Qt::Key_End);
+    type(Qt::Key_Backspace);
+    type("lph");
+    EXPECT_EQ(clipboard->query(), "alph");
+    EXPECT_EQ(clipboard->library().items.size(), 3);
+
+    // The first Escape leaves the field, the second closes the shelf.
+    type(Qt::Key_Escape);
+    EXPECT_TRUE(presentation().isShown());
+    EXPECT_NE(focusName(), "searchInput");
+    EXPECT_EQ(clipboard->query(), "alph");
+    type(Qt::Key_Escape);
+    EXPECT_FALSE(presentation().isShown());
+
+    // Opened again, nothing is searched and the first key is the shelf's again.
+    settle(1s);
+    openByCommand();
+    EXPECT_EQ(clipboard->query(), "");
+    EXPECT_NE(focusName(), "searchInput");
+    type(Qt::Key_Right);
+    EXPECT_EQ(clipboard->focusedItemID(), clipboard->filteredItems().first().id);
+
+    // The search field has no use for Return: it copies what the search found.
+    type("alph");
+    EXPECT_EQ(focusName(), "searchInput");
+    type(Qt::Key_Return);
+    EXPECT_EQ(fakes.pasteboard().text(), "alpha");
+}
+
+TEST_F(ShelfPanelControllerTest, ANewCollectionIsAddedWithTheKeyboardAlone)
+{
+    copyTexts({ "only" });
+    openByCommand();
+    QObject* list = viewPart("list");
+    ASSERT_NE(list, nullptr);
+    list->setProperty("isAddingCollection", true);
+    settle();
+    EXPECT_EQ(focusName(), "collectionNameField");
+
+    // Escape closes the popover alone; what was typed stays for the next time.
+    type("Wo");
+    type(Qt::Key_Escape);
+    EXPECT_FALSE(list->property("isAddingCollection").toBool());
+    EXPECT_TRUE(presentation().isShown());
+    EXPECT_TRUE(clipboard->library().collections.isEmpty());
+
+    list->setProperty("isAddingCollection", true);
+    settle();
+    EXPECT_EQ(focusName(), "collectionNameField");
+    type("rk");
+    const int toasts = toast->generation();
+    type(Qt::Key_Return);
+    ASSERT_EQ(clipboard->library().collections.size(), 1);
+    EXPECT_EQ(clipboard->library().collections.first().name, "Work");
+    EXPECT_FALSE(list->property("isAddingCollection").toBool());
+    EXPECT_EQ(toast->generation(), toasts) << "Return copied a clip";
+    EXPECT_TRUE(clipboard->focusedItemID().isNull());
 }
 
 } // namespace

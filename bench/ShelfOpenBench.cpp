@@ -1,0 +1,174 @@
+// Opening the clipboard shelf on a full history: 300 clips, a third of them pictures. Reports the
+// time from the open command to the first frame of the open shelf, and how many pictures were
+// decoded on the main thread (budget: the first frame within 100 ms, no decode on the main thread).
+//     build/release/bench/bench_shelf_open [runs]
+#include "clipboard/ClipThumbnailProvider.h"
+#include "clipboard/ClipboardModel.h"
+#include "clipboard/ShelfClipboard.h"
+#include "dock/Presentation.h"
+#include "dock/PresentedWindow.h"
+#include "dock/ShelfMetrics.h"
+#include "platform/linux/FileUserDefaults.h"
+#include "platform/linux/LinuxPaths.h"
+#include "platform/linux/MainLoopScheduler.h"
+#include "platform/linux/PortalScreenTools.h"
+#include "platform/linux/SyslogSystemLog.h"
+#include "platform/linux/SystemClock.h"
+#include "platform/linux/X11Pasteboard.h"
+#include "shell/AppSettings.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QEventLoop>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtDBus/QDBusConnection>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
+#include <QtQml/QQmlExtensionPlugin>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+#include <algorithm>
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(QuorvellePlugin)
+
+using namespace quorvelle;
+
+namespace {
+
+// The shelf's window as the presentation moves it.
+class ShelfOpenBenchWindow final : public PresentedWindow {
+public:
+    explicit ShelfOpenBenchWindow(QQuickWindow& window)
+        : m_window(window)
+    {
+    }
+    [[nodiscard]] bool isVisible() const override { return m_window.isVisible(); }
+    void orderFront(bool) override { m_window.show(); }
+    void orderOut() override { m_window.hide(); }
+
+private:
+    QQuickWindow& m_window;
+};
+
+// A photo-sized picture, each one different, as PNG.
+QByteArray shelfOpenBenchPicture(QRandomGenerator& random)
+{
+    QImage image(1600, 1000, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient sky(0, 0, 0, image.height());
+    sky.setColorAt(0, QColor::fromHsv(random.bounded(360), 120, 230));
+    sky.setColorAt(1, QColor::fromHsv(random.bounded(360), 90, 250));
+    painter.fillRect(image.rect(), sky);
+    for (int i = 0; i < 12; ++i) {
+        painter.setBrush(QColor::fromHsv(random.bounded(360), 160, 180));
+        painter.drawEllipse(QPointF(random.bounded(1600), random.bounded(1000)), 40 + random.bounded(200), 40 + random.bounded(160));
+    }
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    for (const char* name : { "HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME" })
+        qputenv(name, home.path().toUtf8());
+    QGuiApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+
+    SyslogSystemLog log;
+    SystemClock clock;
+    MainLoopScheduler scheduler;
+    LinuxPaths paths;
+    FileUserDefaults defaults(home.filePath(QStringLiteral("defaults.json")), log);
+    AppSettings settings(defaults);
+    X11Pasteboard pasteboard({});
+    // No portal: the bench touches no bus.
+    PortalScreenTools tools(log, QDBusConnection(QStringLiteral("none")));
+    ClipboardModel model({ paths, log, clock, scheduler, pasteboard, QStringLiteral("quorvelle") }, settings);
+
+    QRandomGenerator random(20260513);
+    const QDateTime now = clock.now();
+    for (int i = 299; i >= 0; --i) {
+        pellandrine::ClipItem clip;
+        clip.id = QUuid::createUuid();
+        clip.createdAt = now.addSecs(-i * 600);
+        if (i % 3 == 0) {
+            clip.kind = pellandrine::ClipKind::image;
+            clip.imageFileName = model.saveClipImage(shelfOpenBenchPicture(random));
+        } else {
+            clip.kind = pellandrine::ClipKind::text;
+            clip.text = QStringLiteral("Clip %1: notes from the meeting about the release, line after line\n").arg(i)
+                .repeated(1 + i % 5);
+        }
+        model.insert(clip);
+    }
+    std::printf("history: %lld clips\n", qlonglong(model.library().items.size()));
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.addImageProvider(ClipThumbnailProvider::providerId, new ClipThumbnailProvider);
+    ShelfClipboard shelf(model, tools, clock, scheduler);
+    ShelfMetrics metrics;
+
+    QList<double> firstFrames;
+    for (int run = 0; run < runs; ++run) {
+        QQuickWindow window;
+        window.resize(850, 392);
+        window.setColor(Qt::transparent);
+        Presentation presentation(scheduler);
+        ShelfOpenBenchWindow presented(window);
+        QQmlComponent component(&engine);
+        component.setData("import Quorvelle\nShelfView {}\n", QUrl(QStringLiteral("qrc:/bench/ShelfOpenBench")));
+        QObject* object = component.createWithInitialProperties({ { QStringLiteral("clipboard"), QVariant::fromValue(&shelf) },
+            { QStringLiteral("presentation"), QVariant::fromValue(&presentation) },
+            { QStringLiteral("metrics"), QVariant::fromValue(&metrics) } });
+        auto* view = qobject_cast<QQuickItem*>(object);
+        if (!view) {
+            std::fprintf(stderr, "cannot make the shelf: %s\n", qPrintable(component.errorString()));
+            return 1;
+        }
+        view->setParentItem(window.contentItem());
+        view->setSize(QSizeF(850, 392));
+        // The shelf is made once at launch; what is timed is its opening.
+        QCoreApplication::processEvents();
+
+        QElapsedTimer timer;
+        double firstFrame = -1;
+        QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
+            if (firstFrame < 0 && presentation.isShown())
+                firstFrame = double(timer.nsecsElapsed()) / 1e6;
+        });
+        timer.start();
+        shelf.setShown(true);
+        presentation.present(presented, true);
+        QEventLoop loop;
+        QTimer::singleShot(1500, &loop, &QEventLoop::quit);
+        loop.exec();
+        std::printf("run %d: first frame %.1f ms\n", run + 1, firstFrame);
+        firstFrames.append(firstFrame);
+        shelf.setShown(false);
+        delete view;
+    }
+    std::sort(firstFrames.begin(), firstFrames.end());
+    std::printf("first frame: median %.1f ms, worst %.1f ms (budget 100 ms)\n", firstFrames[firstFrames.size() / 2],
+        firstFrames.last());
+    std::printf("picture decodes: %d, on the main thread: %d (budget 0)\n", ClipThumbnailProvider::decodeCount(),
+        ClipThumbnailProvider::mainThreadDecodeCount());
+    std::printf("scene graph: %s\n", QQuickWindow::sceneGraphBackend().isEmpty() ? "default" : qPrintable(QQuickWindow::sceneGraphBackend()));
+    return 0;
+}
