@@ -4,8 +4,9 @@
 # minute and a water interval of one minute, on a virtual display and a session bus of its own where
 # a stand-in notification service records what it receives. Checks from the outside: a click on the
 # timer's control starts the phase (and opens no settings), which ends a minute later with "Focus
-# session finished"; a click on the drop adds a glass, whose reminder replaces the one scheduled at
-# launch and arrives after the interval, with the new count.
+# session finished" and no sound of its own; a click on the drop adds a glass, whose reminder
+# replaces the one scheduled at launch and arrives after the interval, with the new count and the
+# desktop's sound.
 set -euo pipefail
 app=$1
 host=$2
@@ -37,7 +38,7 @@ e2e_display compositor
 e2e_session_bus || fail "no session bus"
 
 touch "$work/notices"
-"$host" "$work/notices" >"$work/host.log" 2>&1 &
+"$host" "$work/notices" "$work/sounds" >"$work/host.log" 2>&1 &
 e2e_pids+=($!)
 for _ in $(seq 50); do grep -q ready "$work/host.log" 2>/dev/null && break; sleep 0.1; done
 grep -q ready "$work/host.log" || fail "the stand-in notification service did not start: $(cat "$work/host.log")"
@@ -92,6 +93,9 @@ arrived=$(date +%s)
 sleep 2
 [ "$(grep -c 'Time for some water' "$work/notices")" = 1 ] || fail "more than one water reminder"
 [ "$(grep -c 'Focus session finished' "$work/notices")" = 1 ] || fail "the phase ended more than once"
+# The timer plays its own sound, so its notice is silent; the reminder has the desktop's.
+grep -qx $'Focus session finished\t\ttrue' "$work/sounds" || fail "the focus notice was not silent: $(cat "$work/sounds")"
+grep -qx $'Time for some water\t[^\t][^\t]*\tfalse' "$work/sounds" || fail "the reminder had no sound: $(cat "$work/sounds")"
 
 e2e_stop_app
 [ "$app_status" = 0 ] || fail "exit status $app_status after SIGTERM"
