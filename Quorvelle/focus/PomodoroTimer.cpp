@@ -119,9 +119,9 @@ void PomodoroTimer::toggle()
 {
     const QDateTime now = m_clock.now();
     if (m_endDate) {
-        const double left = std::max(0.0, double(now.msecsTo(*m_endDate)) / 1000.0);
+        // The time left is in place before the timer reads as paused, so no view shows a stale one.
+        setPausedRemaining(std::max(0.0, double(now.msecsTo(*m_endDate)) / 1000.0));
         setEndDate(std::nullopt);
-        setPausedRemaining(left);
         m_finishTask->cancel();
         return;
     }
