@@ -298,6 +298,14 @@ TEST_F(FocusPanesTest, PomodoroPaneEditsLengthsAndSkipsSilently)
         EXPECT_NE(notice.identifier, "pomodoro");
     EXPECT_TRUE(fakes.sounds().played.isEmpty());
     EXPECT_EQ(find("longBreakStepper")->property("title").toString(), "Long break");
+    // A hand-edited length far outside the range is shown and stepped as it is, not wrapped.
+    timer().setFocusMinutes(1'000'000'000'000'000);
+    QTest::qWait(50);
+    EXPECT_EQ(find("focusStepper")->property("value").toDouble(), 1e15);
+    click(stepperButton("focusStepper", "minus"));
+    EXPECT_EQ(timer().focusMinutes(), 999'999'999'999'995);
+    timer().setFocusMinutes(30);
+
     QTest::mouseMove(view->window(), QPoint(2, 360));
     snapshot("pomodoro-settings", 800);
     click(find("reset"));
