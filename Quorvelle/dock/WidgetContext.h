@@ -4,6 +4,9 @@
 #include "clipboard/ClipboardModel.h"
 #include "agents/AgentsModel.h"
 #include "calendar/CalendarModel.h"
+#include "focus/PomodoroTimer.h"
+#include "focus/Stopwatch.h"
+#include "focus/WaterTracker.h"
 #include "weather/WeatherModel.h"
 #include "weather/WorldClockZones.h"
 #include "system/BatteryReader.h"
@@ -44,6 +47,9 @@ class WidgetContext : public QObject {
     Q_PROPERTY(quorvelle::SystemMonitor* system READ system CONSTANT)
     Q_PROPERTY(quorvelle::BatteryReader* battery READ battery CONSTANT)
     Q_PROPERTY(quorvelle::RecentDownloads* downloads READ downloads CONSTANT)
+    Q_PROPERTY(quorvelle::PomodoroTimer* pomodoro READ pomodoro CONSTANT)
+    Q_PROPERTY(quorvelle::WaterTracker* water READ water CONSTANT)
+    Q_PROPERTY(quorvelle::Stopwatch* stopwatch READ stopwatch CONSTANT)
 public:
     using ShowToast = std::function<void(const QString& title, const QString& detail, const QString& symbol)>;
     using Action = std::function<void()>;
@@ -76,6 +82,12 @@ public:
     [[nodiscard]] BatteryReader* battery() const { return m_battery.get(); }
     void adoptDownloads(std::unique_ptr<RecentDownloads> downloads);
     [[nodiscard]] RecentDownloads* downloads() const { return m_downloads.get(); }
+    void adoptPomodoro(std::unique_ptr<PomodoroTimer> timer) { m_pomodoro = std::move(timer); }
+    [[nodiscard]] PomodoroTimer* pomodoro() const { return m_pomodoro.get(); }
+    void adoptWater(std::unique_ptr<WaterTracker> tracker) { m_water = std::move(tracker); }
+    [[nodiscard]] WaterTracker* water() const { return m_water.get(); }
+    void adoptStopwatch(std::unique_ptr<Stopwatch> stopwatch) { m_stopwatch = std::move(stopwatch); }
+    [[nodiscard]] Stopwatch* stopwatch() const { return m_stopwatch.get(); }
 
     // Installed once at start-up.
     void setShowToast(ShowToast action) { m_showToast = std::move(action); }
@@ -127,6 +139,9 @@ private:
     std::unique_ptr<SystemMonitor> m_system;
     std::unique_ptr<BatteryReader> m_battery;
     std::unique_ptr<RecentDownloads> m_downloads;
+    std::unique_ptr<PomodoroTimer> m_pomodoro;
+    std::unique_ptr<WaterTracker> m_water;
+    std::unique_ptr<Stopwatch> m_stopwatch;
     ShowToast m_showToast = [](const QString&, const QString&, const QString&) {};
     Action m_openClipboard = [] {};
     Action m_toggleAgents = [] {};

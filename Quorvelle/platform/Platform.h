@@ -11,12 +11,14 @@
 #include "Pasteboard.h"
 #include "Paths.h"
 #include "Scheduler.h"
+#include "SystemSound.h"
 #include "ScreenLayout.h"
 #include "ScreenTools.h"
 #include "SystemCounters.h"
 #include "SystemLog.h"
 #include "UserDefaults.h"
 #include "UserNotifications.h"
+#include "WakeTimer.h"
 #include "Workspace.h"
 
 #include <memory>
@@ -34,12 +36,18 @@ struct Platform {
     std::unique_ptr<LoginItem> loginItem;
     std::unique_ptr<AppIconSource> appIconSource;
     std::unique_ptr<Scheduler> scheduler;
+    // Waits that count the time the machine sleeps.
+    std::unique_ptr<WakeTimers> wakeTimers;
+    std::unique_ptr<SystemSound> sounds;
     std::unique_ptr<ScreenLayout> screens;
     std::unique_ptr<FloatingWindows> floatingWindows;
     std::unique_ptr<GlobalHotKeys> hotKeys;
     std::unique_ptr<CalendarStore> calendars;
     std::unique_ptr<ScreenTools> screenTools;
     std::unique_ptr<Pasteboard> pasteboard;
+    // What shows a notice at once, when `notifications` is built on it; optional.
+    std::unique_ptr<UserNotifications> notificationService;
+    // Every caller posts here: at once or after a delay.
     std::unique_ptr<UserNotifications> notifications;
     std::unique_ptr<Workspace> workspace;
     std::unique_ptr<SystemCounters> systemCounters;

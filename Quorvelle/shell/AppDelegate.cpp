@@ -148,6 +148,12 @@ void AppDelegate::applicationDidFinishLaunching()
         std::make_unique<SystemMonitor>(*m_platform.systemCounters, *m_platform.clock, *m_platform.scheduler));
     context->adoptBattery(std::make_unique<BatteryReader>(*m_platform.systemCounters));
     context->adoptDownloads(std::make_unique<RecentDownloads>(m_platform.paths->downloads()));
+    context->adoptPomodoro(std::make_unique<PomodoroTimer>(
+        PomodoroTimer::Services{*m_platform.defaults, *m_platform.clock, *m_platform.wakeTimers,
+                                *m_platform.notifications, *m_platform.sounds}));
+    context->adoptWater(std::make_unique<WaterTracker>(
+        WaterTracker::Services{*m_platform.defaults, *m_platform.clock, *m_platform.notifications}));
+    context->adoptStopwatch(std::make_unique<Stopwatch>(*m_platform.clock));
     //  3. Disk Doctor;
     //  4. the context's toast, clipboard, agents and assistant actions (the clipboard's with the shelf);
     context->setShowToast([toast = QPointer<ToastController>(m_toast.get())](

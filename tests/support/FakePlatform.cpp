@@ -17,6 +17,8 @@ FakePlatform::FakePlatform(const TempHome& home)
     platform.loginItem = std::make_unique<FakeLoginItem>();
     platform.appIconSource = std::make_unique<FakeAppIconSource>();
     platform.scheduler = std::make_unique<FakeScheduler>(&clock());
+    platform.wakeTimers = std::make_unique<FakeWakeTimers>(scheduler());
+    platform.sounds = std::make_unique<FakeSystemSound>();
     platform.screens = std::make_unique<FakeScreenLayout>();
     platform.floatingWindows = std::make_unique<FakeFloatingWindows>();
     platform.hotKeys = std::make_unique<FakeGlobalHotKeys>();

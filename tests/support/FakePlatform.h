@@ -14,9 +14,11 @@
 #include "FakeScreenTools.h"
 #include "FakeSystemCounters.h"
 #include "FakeSystemLog.h"
+#include "FakeSystemSound.h"
 #include "FakeUserDefaults.h"
 #include "FakeWeatherServices.h"
 #include "FakeUserNotifications.h"
+#include "FakeWakeTimers.h"
 #include "FakeWorkspace.h"
 #include "TempHome.h"
 
@@ -35,6 +37,8 @@ struct FakePlatform {
     FakeLoginItem& loginItem() { return static_cast<FakeLoginItem&>(*platform.loginItem); }
     FakeAppIconSource& appIconSource() { return static_cast<FakeAppIconSource&>(*platform.appIconSource); }
     FakeScheduler& scheduler() { return static_cast<FakeScheduler&>(*platform.scheduler); }
+    FakeWakeTimers& wakeTimers() { return static_cast<FakeWakeTimers&>(*platform.wakeTimers); }
+    FakeSystemSound& sounds() { return static_cast<FakeSystemSound&>(*platform.sounds); }
     FakeScreenLayout& screens() { return static_cast<FakeScreenLayout&>(*platform.screens); }
     FakeFloatingWindows& floatingWindows() { return static_cast<FakeFloatingWindows&>(*platform.floatingWindows); }
     FakeGlobalHotKeys& hotKeys() { return static_cast<FakeGlobalHotKeys&>(*platform.hotKeys); }

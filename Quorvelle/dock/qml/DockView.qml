@@ -364,7 +364,9 @@ Item {
                         acceptedButtons: Qt.RightButton
                         onClicked: {
                             root.menuItemID = entry.itemID;
-                            entryMenu.open();
+                            // A tile with a menu of its own shows that one instead.
+                            if (!tile.openMenu())
+                                entryMenu.open();
                         }
                     }
 

@@ -11,6 +11,8 @@ Row {
     property string text
     property color color: "white"
     property font font
+    // Rolls the other way, as a countdown does: the new character comes in from above.
+    property bool downward: false
 
     Repeater {
         // One cell per character; a change of length rebuilds the cells without rolling.
@@ -60,14 +62,14 @@ Row {
             Text {
                 id: current
 
-                y: (1 - cell.progress) * cell.height
+                y: (root.downward ? -1 : 1) * (1 - cell.progress) * cell.height
                 text: cell.shown
                 color: root.color
                 font: root.font
             }
 
             Text {
-                y: -cell.progress * cell.height
+                y: (root.downward ? 1 : -1) * cell.progress * cell.height
                 visible: cell.progress < 1
                 text: cell.previous
                 color: root.color

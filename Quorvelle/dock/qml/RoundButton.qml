@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Quorvelle
 
 // A small round symbol button of the settings panes (the stepper's minus and plus); no hover look.
@@ -6,6 +7,8 @@ Item {
     id: root
 
     property string systemImage
+    // The tooltip; none when empty.
+    property string help
 
     signal clicked()
 
@@ -28,6 +31,10 @@ Item {
 
     MouseArea {
         anchors.fill: parent
+        hoverEnabled: root.help !== ""
         onClicked: root.clicked()
+        ToolTip.visible: containsMouse && root.help !== ""
+        ToolTip.text: root.help
+        ToolTip.delay: 600
     }
 }

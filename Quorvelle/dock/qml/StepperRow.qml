@@ -10,7 +10,9 @@ Item {
     id: root
 
     property string title
-    property int value
+    // A real, not an int: a hand-edited setting far outside the range (10^15 minutes) is shown and
+    // stepped as it is instead of wrapping around 32 bits.
+    property real value
     property int from: 0
     property int to: 100
     property int step: 1
@@ -18,7 +20,7 @@ Item {
 
     // The value the row would show after a click: kept inside the range, also when the model's
     // value already lies outside it.
-    signal changeRequested(int value)
+    signal changeRequested(real value)
 
     readonly property bool canDecrease: value > from
     readonly property bool canIncrease: value < to

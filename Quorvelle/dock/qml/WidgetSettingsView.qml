@@ -25,6 +25,20 @@ Item {
 
         property Component weather: root.context && root.context.weather ? weatherPane : null
         property Component worldClock: root.context && root.context.worldClock ? worldClockPane : null
+        property Component pomodoro: root.context && root.context.pomodoro ? pomodoroPane : null
+        property Component water: root.context && root.context.water ? waterPane : null
+    }
+
+    Component {
+        id: pomodoroPane
+
+        PomodoroSettings { timer: root.context.pomodoro }
+    }
+
+    Component {
+        id: waterPane
+
+        WaterSettings { water: root.context.water }
     }
 
     Component {

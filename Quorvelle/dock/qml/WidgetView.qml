@@ -78,7 +78,14 @@ Item {
         property Component downloads: Component {
             DownloadsWidget { downloads: root.context.downloads; isPreview: root.isPreview }
         }
+        property Component pomodoro: root.context.pomodoro ? pomodoroTile : null
+        property Component stopwatch: root.context.stopwatch ? stopwatchTile : null
+        property Component water: root.context.water ? waterTile : null
     }
+
+    Component { id: pomodoroTile; PomodoroWidget { timer: root.context.pomodoro } }
+    Component { id: stopwatchTile; StopwatchWidget { stopwatch: root.context.stopwatch } }
+    Component { id: waterTile; WaterWidget { water: root.context.water } }
 
     Component { id: weatherTile; WeatherWidget { weather: root.context.weather } }
     Component { id: worldClockTile; WorldClockWidget { zones: root.context.worldClock } }
@@ -108,9 +115,25 @@ Item {
         sourceComponent: DockWidgetCatalogue.contains(root.widget) ? (tiles[root.widget] ?? null) : null
     }
 
+    // Opens the tile's own context menu, for a tile that has one (function openMenu()); false when
+    // it has none and the bar's entry menu should open instead.
+    function openMenu(): bool {
+        if (!isDrawn || typeof loader.item.openMenu !== "function")
+            return false;
+        loader.item.openMenu();
+        return true;
+    }
+
     MouseArea {
         anchors.fill: parent
         enabled: root.opensSettingsOnTap && root.isDrawn
+        // A tile's own control (function ownsPress(x, y)) takes its press before the tile opens
+        // its settings.
+        onPressed: mouse => {
+            const item = loader.item;
+            if (typeof item.ownsPress === "function" && item.ownsPress(mouse.x, mouse.y))
+                mouse.accepted = false;
+        }
         onClicked: {
             if (root.itemID !== "")
                 root.context.openSettings(root.widget, root.itemID);

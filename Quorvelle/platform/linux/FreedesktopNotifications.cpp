@@ -43,10 +43,11 @@ void FreedesktopNotifications::add(const UserNotificationRequest& request)
     if (!m_bus.isConnected())
         return;
     QDBusMessage message = call(QStringLiteral("Notify"));
-    const QVariantMap hints{
-        {QStringLiteral("sound-name"), QStringLiteral("message-new-instant")},
-        {QStringLiteral("desktop-entry"), QGuiApplication::desktopFileName()},
-    };
+    QVariantMap hints{{QStringLiteral("desktop-entry"), QGuiApplication::desktopFileName()}};
+    if (request.sound == UserNotificationRequest::Sound::none)
+        hints.insert(QStringLiteral("suppress-sound"), true);
+    else
+        hints.insert(QStringLiteral("sound-name"), QStringLiteral("message-new-instant"));
     message << QCoreApplication::applicationName() << m_ids.value(request.identifier) << QString() << request.title
             << (m_bodyMarkup ? request.body.toHtmlEscaped() : request.body) << QStringList() << hints << qint32(-1);
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message), this);
@@ -58,6 +59,11 @@ void FreedesktopNotifications::add(const UserNotificationRequest& request)
                 if (reply.isValid() && reply.value() != 0)
                     m_ids.insert(identifier, reply.value());
             });
+}
+
+void FreedesktopNotifications::removePending(const QString&)
+{
+    // Every notice here goes out at once: nothing waits.
 }
 
 } // namespace quorvelle

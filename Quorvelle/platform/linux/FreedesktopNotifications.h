@@ -20,7 +20,9 @@ public:
     // The protocol has no permission step; this asks the service instead whether it reads markup
     // in bodies, so texts from other tools' logs are shown as written.
     void requestAuthorization() override;
+    // At once, whatever the request's delay: ScheduledNotifications does the waiting.
     void add(const UserNotificationRequest& request) override;
+    void removePending(const QString& identifier) override;
 
 private:
     QDBusConnection m_bus;

@@ -1,5 +1,8 @@
 #include "platform/Platform.h"
+#include "platform/ScheduledNotifications.h"
 
+#include "BootClockWakeTimers.h"
+#include "CanberraSystemSound.h"
 #include "DesktopEntryIcons.h"
 #include "DefaultApplication.h"
 #include "FileUserDefaults.h"
@@ -46,7 +49,11 @@ Platform Platform::createLinux()
     platform.screenTools = std::make_unique<PortalScreenTools>(*platform.log);
     platform.pasteboard
         = std::make_unique<X11Pasteboard>(DesktopEntryIcons::dataDirs(platform.paths->dataHome()));
-    platform.notifications = std::make_unique<FreedesktopNotifications>(QDBusConnection::sessionBus());
+    platform.wakeTimers = std::make_unique<BootClockWakeTimers>(*platform.log);
+    platform.sounds = std::make_unique<CanberraSystemSound>();
+    platform.notificationService = std::make_unique<FreedesktopNotifications>(QDBusConnection::sessionBus());
+    platform.notifications
+        = std::make_unique<ScheduledNotifications>(*platform.notificationService, *platform.wakeTimers);
     platform.workspace = std::make_unique<X11Workspace>(
         DesktopEntryIcons::dataDirs(platform.paths->dataHome()), DefaultApplication::defaultSearchPath());
     platform.systemCounters = std::make_unique<ProcSystemCounters>();

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# usage: focus.sh <path to Quorvelle> <path to notification_host> <path to e2e_screen_grab> <screenshot folder>
+# Starts the application with the focus timer and the water tile in the bar, a focus phase of one
+# minute and a water interval of one minute, on a virtual display and a session bus of its own where
+# a stand-in notification service records what it receives. Checks from the outside: a click on the
+# timer's control starts the phase (and opens no settings), which ends a minute later with "Focus
+# session finished" and no sound of its own; a click on the drop adds a glass, whose reminder
+# replaces the one scheduled at launch and arrives after the interval, with the new count and the
+# desktop's sound.
+set -euo pipefail
+app=$1
+host=$2
+grab=$3
+shots=$4
+
+source "$(dirname "$0")/lib.sh"
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
+  echo "--- notices" >&2; cat "$work/notices" >&2 || true
+  exit 1
+}
+e2e_begin
+
+cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
+[{"id": "11111111-1111-4111-8111-111111111111", "name": "Travel", "trigger": "external", "items": [
+  {"id": "b0000000-0000-4000-8000-000000000001", "widget": "pomodoro"},
+  {"id": "b0000000-0000-4000-8000-000000000002", "widget": "water"}]}]
+JSON
+closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
+cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
+{"weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,
+ "pomodoroFocus": {"kind": "integer", "value": 1},
+ "waterInterval": {"kind": "integer", "value": 1}}
+JSON
+
+e2e_display compositor
+e2e_session_bus || fail "no session bus"
+
+touch "$work/notices"
+"$host" "$work/notices" "$work/sounds" >"$work/host.log" 2>&1 &
+e2e_pids+=($!)
+for _ in $(seq 50); do grep -q ready "$work/host.log" 2>/dev/null && break; sleep 0.1; done
+grep -q ready "$work/host.log" || fail "the stand-in notification service did not start: $(cat "$work/host.log")"
+
+e2e_start_app "$app" || fail "no instance socket"
+sleep 2
+
+# The bar: the timer (122) and the water tile (140), 8 apart with 8 of padding, in a panel with
+# margins of 48 across and 96 above.
+xdotool mousemove 960 1079
+bar=""
+for _ in $(seq 50); do
+  bar=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
+  [ -n "$bar" ] && break
+  sleep 0.1
+done
+[ -n "$bar" ] || fail "the bar did not show at the bottom edge"
+xdotool mousemove 960 1040
+sleep 1
+read -r bx by bw bh < <(xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}')
+[ "$bw $bh" = "382 184" ] || fail "bar panel ${bw}x${bh}, expected 382x184"
+left=$((bx + 48 + 8))
+middle=$((by + 96 + 8 + 28))
+
+# The timer's control: 30 wide, at 82 in its tile. Starting it opens no settings popover.
+xdotool mousemove $((left + 97)) "$middle" click 1
+started=$(date +%s)
+sleep 1.5
+xwininfo -root -tree | grep -q ' 340x372+' && xwininfo -id "$(xwininfo -root -tree | awk '/ 340x372\+/{print $1}' | head -n1)" \
+  | grep -q IsViewable && fail "the control's click opened the settings"
+# The drop: 30 wide, at 100 in the water tile.
+xdotool mousemove $((left + 122 + 8 + 115)) "$middle" click 1
+glass=$(date +%s)
+sleep 1.5
+mkdir -p "$shots"
+"$grab" "$shots/bar-focus-e2e.png" $((bx + 48)) $((by + 96)) 286 72 || fail "screenshot of the bar"
+xdotool mousemove 960 400
+
+# The focus phase ends a minute after its start, once.
+for _ in $(seq 300); do grep -q 'Focus session finished' "$work/notices" && break; sleep 0.2; done
+grep -qx $'0 [0-9]*\tQuorvelle\tFocus session finished\tTake a break.' "$work/notices" \
+  || fail "no notice of the focus phase's end"
+ended=$(date +%s)
+[ $((ended - started)) -ge 59 ] || fail "the phase ended after $((ended - started)) s, before its minute"
+
+# The glass's reminder, a minute after the glass, counts it; the one of the launch never comes.
+for _ in $(seq 300); do grep -q 'Time for some water' "$work/notices" && break; sleep 0.2; done
+grep -qx $'0 [0-9]*\tQuorvelle\tTime for some water\t1 of 8 glasses today.' "$work/notices" \
+  || fail "no water reminder with the glass counted"
+arrived=$(date +%s)
+[ $((arrived - glass)) -ge 59 ] || fail "the reminder came $((arrived - glass)) s after the glass"
+sleep 2
+[ "$(grep -c 'Time for some water' "$work/notices")" = 1 ] || fail "more than one water reminder"
+[ "$(grep -c 'Focus session finished' "$work/notices")" = 1 ] || fail "the phase ended more than once"
+# The timer plays its own sound, so its notice is silent; the reminder has the desktop's.
+grep -qx $'Focus session finished\t\ttrue' "$work/sounds" || fail "the focus notice was not silent: $(cat "$work/sounds")"
+grep -qx $'Time for some water\t[^\t][^\t]*\tfalse' "$work/sounds" || fail "the reminder had no sound: $(cat "$work/sounds")"
+
+e2e_stop_app
+[ "$app_status" = 0 ] || fail "exit status $app_status after SIGTERM"
+echo "PASS"
