@@ -59,6 +59,18 @@ constexpr std::array<TextStatsWord, 128> textStatsAsciiWords()
 
 constexpr std::array<TextStatsWord, 128> kTextStatsAsciiWords = textStatsAsciiWords();
 
+constexpr std::array<bool, 128> textStatsAsciiJoins()
+{
+    std::array<bool, 128> table {};
+    for (size_t c = 0; c < 128; ++c) {
+        const TextStatsWord word = kTextStatsAsciiWords[c];
+        table[c] = word == TextStatsWord::letter || word == TextStatsWord::number || word == TextStatsWord::joiner;
+    }
+    return table;
+}
+
+constexpr std::array<bool, 128> kTextStatsAsciiJoins = textStatsAsciiJoins();
+
 // Scripts ICU segments by dictionary, or keeps apart from other letters: always asked of ICU.
 bool textStatsDictionary(UChar32 c)
 {
@@ -183,6 +195,11 @@ qint64 textStatsCharacters(const QString& text)
     qint64 count = 0;
     qsizetype i = 0;
     while (i < size) {
+        // Runs of ASCII other than CR: one character each, while the next one is ASCII too.
+        const qsizetype run = i;
+        while (i + 1 < size && units[i] < 0x80 && units[i] != u'\r' && units[i + 1] < 0x80)
+            ++i;
+        count += i - run;
         if (units[i] == u'\r' && i + 1 < size && units[i + 1] == u'\n') {
             ++count;
             i += 2;
@@ -298,6 +315,14 @@ qint64 textStatsWords(const QString& text)
         bool lone = true;
         bool complex = false;
         for (;;) {
+            // ASCII letters, digits and "_" first, a tight loop for most of a text's characters.
+            const qsizetype ascii = end;
+            while (end < size && units[end] < 0x80 && kTextStatsAsciiJoins[units[end]])
+                ++end;
+            if (end != ascii) {
+                last = kTextStatsAsciiWords[units[end - 1]];
+                lone = false;
+            }
             qsizetype nextLength = 0;
             const TextStatsWord next = walk.classAt(end, nextLength).word;
             if (next == TextStatsWord::letter || next == TextStatsWord::number || next == TextStatsWord::joiner) {
