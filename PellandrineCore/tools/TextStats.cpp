@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 namespace pellandrine {
 
@@ -153,7 +154,7 @@ private:
 // One ICU iterator, opened when first needed, over the stretches handed to it.
 class TextStatsIcu {
 public:
-    TextStatsIcu(icu::BreakIterator* (*make)(const icu::Locale&, UErrorCode&))
+    explicit TextStatsIcu(icu::BreakIterator* (*make)(const icu::Locale&, UErrorCode&))
         : m_make(make)
     {
     }
