@@ -6,7 +6,6 @@
 
 #include <openssl/evp.h>
 
-#include <algorithm>
 #include <array>
 
 namespace pellandrine::Base64Tool {
@@ -46,8 +45,8 @@ constexpr std::array<Base64ToolClass, 128> base64ToolClasses()
 constexpr std::array<char, 128> kBase64ToolAscii = base64ToolAscii();
 constexpr std::array<Base64ToolClass, 128> kBase64ToolClasses = base64ToolClasses();
 
-// OpenSSL takes an int length: a larger text is decoded a slice at a time (a multiple of 4).
-constexpr qsizetype kBase64ToolSlice = qsizetype(1) << 28;
+// Letters decoded at a time: a multiple of 4, small enough to stay in the first-level cache.
+constexpr qsizetype kBase64ToolSlice = 16 * 1024;
 
 } // namespace
 
@@ -60,10 +59,23 @@ std::optional<QString> decode(const QString& text)
 {
     // The text is checked here, in the same pass that drops white space, against the strict rules:
     // letters of the alphabet only, and padding only as the last one or two characters once padded
-    // to a multiple of 4. OpenSSL's block decoder then only decodes (it is lenient about "=").
-    QByteArray base64(text.size() + 3, Qt::Uninitialized);
-    char* out = base64.data();
-    qsizetype firstPadding = -1;
+    // to a multiple of 4. OpenSSL's block decoder then only decodes (it is lenient about "="), a
+    // slice at a time while the slice is in the cache, so no cleaned copy of the whole text is made.
+    QByteArray decoded((text.size() + 3) / 4 * 3, Qt::Uninitialized);
+    qsizetype written = 0;
+    // A slice of letters, and room for the padding that may follow a full one.
+    std::array<char, kBase64ToolSlice + 4> slice;
+    qsizetype filled = 0;
+    qsizetype padding = 0;
+    bool any = false;
+    const auto flush = [&]() {
+        const int length = int(filled);
+        const int got = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(decoded.data() + written),
+                                        reinterpret_cast<const unsigned char*>(slice.data()), length);
+        written += got;
+        filled = 0;
+        return got == length / 4 * 3;
+    };
     for (const QChar c : text) {
         const char16_t unit = c.unicode();
         if (unit >= 0x80) {
@@ -74,14 +86,18 @@ std::optional<QString> decode(const QString& text)
         }
         switch (kBase64ToolClasses[unit]) {
         case Base64ToolClass::letter:
-            if (firstPadding >= 0)
+            if (padding > 0)
                 return std::nullopt;
-            *out++ = kBase64ToolAscii[unit];
+            any = true;
+            slice[size_t(filled++)] = kBase64ToolAscii[unit];
+            if (filled == kBase64ToolSlice && !flush())
+                return std::nullopt;
             break;
         case Base64ToolClass::padding:
-            if (firstPadding < 0)
-                firstPadding = out - base64.constData();
-            *out++ = '=';
+            if (++padding > 2)
+                return std::nullopt;
+            any = true;
+            slice[size_t(filled++)] = '=';
             break;
         case Base64ToolClass::space:
             break;
@@ -89,28 +105,17 @@ std::optional<QString> decode(const QString& text)
             return std::nullopt;
         }
     }
-    qsizetype size = out - base64.constData();
-    if (size == 0)
+    if (!any)
         return std::nullopt;
-    while (size % 4 != 0) {
-        if (firstPadding < 0)
-            firstPadding = size;
-        base64[size++] = '=';
+    // Full slices are a multiple of 4 long, so the last one is padded as the whole text would be.
+    while (filled % 4 != 0) {
+        slice[size_t(filled++)] = '=';
+        ++padding;
     }
-    const qsizetype padding = firstPadding < 0 ? 0 : size - firstPadding;
-    if (padding > 2)
+    if (padding > 2 || (filled > 0 && !flush()))
         return std::nullopt;
-
-    QByteArray decoded(size / 4 * 3, Qt::Uninitialized);
-    for (qsizetype at = 0; at < size; at += kBase64ToolSlice) {
-        const qsizetype length = std::min(kBase64ToolSlice, size - at);
-        const int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(decoded.data() + at / 4 * 3),
-                                            reinterpret_cast<const unsigned char*>(base64.constData() + at), int(length));
-        if (written != length / 4 * 3)
-            return std::nullopt;
-    }
     // The block decoder writes the padding's places as zero bytes.
-    decoded.truncate(decoded.size() - padding);
+    decoded.truncate(written - padding);
     auto result = StrictUtf8::decode(decoded);
     if (!result || result->isEmpty())
         return std::nullopt;

@@ -160,6 +160,21 @@ TEST(Base64ToolTest, AgreesWithQtsStrictDecoder)
     // The mix reaches both outcomes often.
     EXPECT_GT(decodable, 1000);
     EXPECT_LT(decodable, 19000);
+
+    // Texts long enough to be decoded in many slices, broken into lines as mail does, URL-safe,
+    // ending with each padding; a stray or a misplaced "=" far into the text still refuses it.
+    for (const int extra : {0, 1, 2}) {
+        QByteArray bytes;
+        while (bytes.size() < 100000)
+            bytes += "caf\xC3\xA9 \xF0\x9F\x91\x8B line " + QByteArray::number(bytes.size()) + '\n';
+        bytes += QByteArray(extra, 'x');
+        QString base64 = QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding));
+        for (qsizetype at = 76; at < base64.size(); at += 78)
+            base64.insert(at, QStringLiteral("\r\n"));
+        EXPECT_EQ(Base64Tool::decode(base64), QString::fromUtf8(bytes)) << extra;
+        EXPECT_EQ(Base64Tool::decode(QString(base64).insert(90000, QLatin1Char('*'))), std::nullopt);
+        EXPECT_EQ(Base64Tool::decode(QString(base64).insert(90000, QLatin1Char('='))), std::nullopt);
+    }
 }
 
 // Fast validation then conversion must refuse exactly what Qt's strict decoder refuses.
