@@ -283,13 +283,24 @@ struct LogReading {
 
     simdjson::dom::parser parser;
     // Kept between files; `kPadding` bytes beyond what is read stay readable for the parser.
-    std::vector<char> buffer;
+    // Never cleared: a page of it is touched only once a read reaches it, so the room a long line
+    // may need costs nothing until one comes (a page touched for the first time is the dearest
+    // part of a first scan after the parsing).
+    std::unique_ptr<char[]> buffer;
+    size_t capacity = 0;
 
-    char* room(size_t size)
+    // Room for `size` bytes and the padding, the first `keep` bytes kept.
+    char* room(size_t size, size_t keep)
     {
-        if (buffer.size() < size + kPadding)
-            buffer.resize(size + kPadding);
-        return buffer.data();
+        if (capacity < size + kPadding) {
+            const size_t grown = std::max(size + kPadding, capacity == 0 ? size * 2 + kPadding : capacity + capacity / 2);
+            std::unique_ptr<char[]> larger(new char[grown]);
+            if (keep > 0)
+                std::memcpy(larger.get(), buffer.get(), keep);
+            buffer = std::move(larger);
+            capacity = grown;
+        }
+        return buffer.get();
     }
 };
 
@@ -344,27 +355,6 @@ struct UsageCounts {
             || (line.tokens == reply.counted.tokens && line.sequence < reply.counted.sequence))
             reply.counted = line;
     }
-
-    // Takes in what another reader counted from other files.
-    void join(UsageCounts&& other)
-    {
-        if (replies.isEmpty() && single.empty()) {
-            replies = std::move(other.replies);
-            single = std::move(other.single);
-            return;
-        }
-        single.insert(single.end(), other.single.begin(), other.single.end());
-        replies.reserve(replies.size() + other.replies.size());
-        for (auto it = other.replies.begin(); it != other.replies.end(); ++it) {
-            auto mine = replies.find(it.key());
-            if (mine == replies.end()) {
-                replies.insert(it.key(), std::move(it.value()));
-                continue;
-            }
-            for (const Line& line : std::as_const(it.value().byFile))
-                add(line, it.key());
-        }
-    }
 };
 
 // Counts every line of [begin, end), which ends with a line break, into `read`. Only lines holding
@@ -417,12 +407,14 @@ void readNewLines(LogReading& reading, const QString& url, const std::optional<F
     bool skipping = false;
     while (readAt < size) {
         const qint64 want = std::min(readBytes, size - readAt);
-        char* buffer = reading.room(size_t(pending + want));
+        char* buffer = reading.room(size_t(pending + want), size_t(pending));
         const qint64 got = file.read(buffer + pending, readAt, want);
         if (got <= 0)
             break;
         readAt += got;
         const qint64 filled = pending + got;
+        // What the parser may read past the last line is set, not left as it was.
+        std::memset(buffer + filled, 0, kPadding);
         const void* lastBreak = ::memrchr(buffer, '\n', size_t(filled));
         if (!lastBreak) {
             pending = filled;
@@ -551,22 +543,48 @@ struct ClaudeUsageScanner::State {
             return;
         }
 
-        // Each thread counts the logs it reads into counts of its own; they are joined once all
-        // have finished, after every log read again from its start took back its old part.
+        // Each thread only collects the counting lines of the logs it reads, in flat lists sized
+        // up front; they are counted once all have finished, after every log read again from its
+        // start took back its old part. Which line stands for a reply does not depend on the
+        // order lines are counted in (the sequence breaks ties), and a list costs no allocation
+        // per line where a hash of its own per thread cost one per few entries and fresh pages.
+        struct KeyedLine {
+            ReplyHash key;
+            Line line;
+        };
         struct Worker {
-            LogReading reading;
-            UsageCounts counts;
+            // The calling thread uses the scanner's own reading tools, the others their own.
+            std::unique_ptr<LogReading> owned;
+            LogReading* reading = nullptr;
+            std::vector<KeyedLine> keyed;
+            std::vector<Line> single;
+            // How many replies `keyed` holds.
+            size_t replies = 0;
         };
         std::vector<FileRead> reads(size_t(logs.size()));
         std::atomic<qsizetype> next = 0;
-        const auto work = [&](LogReading& own, UsageCounts& into) {
-            into.replies.reserve(expectedReplies / threads + 16);
+        // A few counting lines per reply: reserved address space is only touched as it is used.
+        const size_t expectedLines = size_t(expectedReplies) * 4 / size_t(threads) + 64;
+        const auto work = [&](Worker& own) {
+            own.keyed.reserve(expectedLines);
             FileRead read;
             for (qsizetype i = next++; i < logs.size(); i = next++) {
-                readNewLines(own, logs.at(i).url, known[size_t(i)], maxLineBytes, readBytes, read);
-                if (read.opened)
-                    foldUsageLines(into, read, base, i, ids[size_t(i)]);
-                // Only where reading stopped is kept for later; the lines are counted already.
+                readNewLines(*own.reading, logs.at(i).url, known[size_t(i)], maxLineBytes, readBytes, read);
+                if (read.opened) {
+                    // Line `j` of the log at listing place `i` has the sequence foldUsageLines
+                    // gives it.
+                    const quint64 first = base + (quint64(i) << 32);
+                    const quint32 file = ids[size_t(i)];
+                    for (size_t j = 0; j < read.lines.size(); ++j) {
+                        const FileRead::Counting& counting = read.lines[j];
+                        const Line line{counting.msecs, counting.tokens, first + j, file};
+                        if (counting.key)
+                            own.keyed.push_back({*counting.key, line});
+                        else
+                            own.single.push_back(line);
+                    }
+                }
+                // Only where reading stopped is kept for later; the lines are collected already.
                 FileRead& kept = reads[size_t(i)];
                 kept.opened = read.opened;
                 kept.restarted = read.restarted;
@@ -574,22 +592,40 @@ struct ClaudeUsageScanner::State {
                 kept.inode = read.inode;
                 kept.offset = read.offset;
             }
+            // Sorted by reply, a reply's lines are counted together, and the replies are known
+            // in number: the table is sized for them (a table sized for many more spreads them
+            // thin and allocates room for each part of it).
+            std::sort(own.keyed.begin(), own.keyed.end(), [](const KeyedLine& a, const KeyedLine& b) {
+                return a.key.first != b.key.first ? a.key.first < b.key.first : a.key.second < b.key.second;
+            });
+            for (size_t j = 0; j < own.keyed.size(); ++j)
+                own.replies += j == 0 || !(own.keyed[j].key == own.keyed[j - 1].key) ? 1 : 0;
         };
-        std::vector<std::unique_ptr<Worker>> helpers;
-        std::vector<std::thread> running;
-        for (int i = 1; i < threads; ++i) {
-            helpers.push_back(std::make_unique<Worker>());
-            running.emplace_back(work, std::ref(helpers.back()->reading), std::ref(helpers.back()->counts));
+        std::vector<std::unique_ptr<Worker>> workers;
+        for (int i = 0; i < threads; ++i) {
+            auto worker = std::make_unique<Worker>();
+            if (i > 0)
+                worker->owned = std::make_unique<LogReading>();
+            worker->reading = i > 0 ? worker->owned.get() : &reading;
+            workers.push_back(std::move(worker));
         }
-        UsageCounts mine;
-        work(reading, mine);
+        std::vector<std::thread> running;
+        for (size_t i = 1; i < workers.size(); ++i)
+            running.emplace_back(work, std::ref(*workers[i]));
+        work(*workers.front());
         for (std::thread& thread : running)
             thread.join();
         for (qsizetype i = 0; i < logs.size(); ++i)
             apply(logs.at(i).url, reads[size_t(i)], ids[size_t(i)]);
-        counts.join(std::move(mine));
-        for (const auto& helper : helpers)
-            counts.join(std::move(helper->counts));
+        size_t replies = 0;
+        for (const auto& worker : workers)
+            replies += worker->replies;
+        counts.replies.reserve(counts.replies.size() + qsizetype(replies));
+        for (const auto& worker : workers) {
+            counts.single.insert(counts.single.end(), worker->single.begin(), worker->single.end());
+            for (const KeyedLine& line : worker->keyed)
+                counts.add(line.line, line.key);
+        }
     }
 };
 

@@ -36,9 +36,10 @@ public:
     // Lines longer than this are skipped unread: no reply comes near it, and a log without line
     // breaks must not make the scanner hold the whole file.
     static constexpr qint64 defaultMaxLineBytes = qint64(64) << 20;
-    // How much of a log one read takes: large enough that a gigabyte costs few system calls, small
-    // enough to stay in the caches while it is searched.
-    static constexpr qint64 defaultReadBytes = qint64(1) << 20;
+    // How much of a log one read takes: a gigabyte still costs only some 4,000 system calls, and
+    // each reading thread's buffer stays small (a page the kernel copies into for the first time
+    // costs more than a call) and in the caches while it is searched.
+    static constexpr qint64 defaultReadBytes = qint64(256) << 10;
 
     // A scan with more new bytes than this reads its logs on several threads.
     static constexpr qint64 defaultParallelBytes = qint64(64) << 20;

@@ -1,16 +1,17 @@
 #include "StrictUtf8.h"
 
-#include <QtCore/QStringDecoder>
+#include <simdjson.h>
 
 namespace pellandrine::StrictUtf8 {
 
 std::optional<QString> decode(QByteArrayView bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
+    // simdjson checks validity at several gigabytes a second; Qt's converter, once it knows the bytes
+    // are valid, only converts. Both refuse the same sequences (stray, overlong, surrogate, beyond
+    // U+10FFFF, cut short), and Qt drops a leading byte-order mark as its strict decoder does.
+    if (!simdjson::validate_utf8(bytes.data(), size_t(bytes.size())))
         return std::nullopt;
-    return text;
+    return QString::fromUtf8(bytes);
 }
 
 } // namespace pellandrine::StrictUtf8

@@ -1,11 +1,20 @@
 #include <PellandrineCore/tools/Base64Tool.h>
 #include <PellandrineCore/tools/HashTool.h>
 #include <PellandrineCore/tools/JSONTool.h>
+#include <PellandrineCore/tools/StrictUtf8.h>
 #include <PellandrineCore/tools/TextStats.h>
+
+#include <QtCore/QStringDecoder>
 
 #include <gtest/gtest.h>
 
+#include <unicode/brkiter.h>
+#include <unicode/utext.h>
+
+#include <memory>
+
 #include <optional>
+#include <random>
 
 using namespace pellandrine;
 
@@ -109,6 +118,84 @@ TEST(Base64ToolTest, EncodesUtf8AndDecodesLeniently)
         EXPECT_EQ(Base64Tool::decode(QString::fromUtf8(base64)), std::nullopt) << base64;
 }
 
+// The decoder checks the alphabet and the padding itself and leaves the decoding to OpenSSL's
+// lenient block decoder: on texts made of letters, padding, spaces and strays in every order it
+// must agree with Qt's strict decoder run over the same cleaned text.
+TEST(Base64ToolTest, AgreesWithQtsStrictDecoder)
+{
+    const auto strict = [](const QString& text) -> std::optional<QString> {
+        QByteArray base64;
+        for (const QChar c : text) {
+            if (c.isSpace())
+                continue;
+            if (c.unicode() > 0x7f)
+                return std::nullopt;
+            base64 += c == QLatin1Char('-') ? '+' : c == QLatin1Char('_') ? '/' : char(c.unicode());
+        }
+        if (base64.isEmpty())
+            return std::nullopt;
+        while (base64.size() % 4 != 0)
+            base64 += '=';
+        const auto decoded = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded)
+            return std::nullopt;
+        auto result = StrictUtf8::decode(*decoded);
+        return result && !result->isEmpty() ? result : std::nullopt;
+    };
+    const QString pieces[] = {
+        QStringLiteral("aGVs"), QStringLiteral("bG8"), QStringLiteral("Pz8-"), QStringLiteral("Pz8_"), QStringLiteral("Q"),
+        QStringLiteral("="),    QStringLiteral("=="),  QStringLiteral(" "),    QStringLiteral("\n"),  QStringLiteral("\u00a0"),
+        QStringLiteral("w6k"),  QStringLiteral("*"),   QStringLiteral("\u00e9"), QStringLiteral("+/"),   QStringLiteral("wA"),
+    };
+    std::mt19937 random(51);
+    int decodable = 0;
+    for (int i = 0; i < 20000; ++i) {
+        QString text;
+        for (int n = std::uniform_int_distribution<int>(1, 6)(random); n > 0; --n)
+            text += pieces[std::uniform_int_distribution<size_t>(0, std::size(pieces) - 1)(random)];
+        const std::optional<QString> expected = strict(text);
+        decodable += expected ? 1 : 0;
+        ASSERT_EQ(Base64Tool::decode(text), expected) << text.toStdString();
+    }
+    // The mix reaches both outcomes often.
+    EXPECT_GT(decodable, 1000);
+    EXPECT_LT(decodable, 19000);
+
+    // Texts long enough to be decoded in many slices, broken into lines as mail does, URL-safe,
+    // ending with each padding; a stray or a misplaced "=" far into the text still refuses it.
+    for (const int extra : {0, 1, 2}) {
+        QByteArray bytes;
+        while (bytes.size() < 100000)
+            bytes += "caf\xC3\xA9 \xF0\x9F\x91\x8B line " + QByteArray::number(bytes.size()) + '\n';
+        bytes += QByteArray(extra, 'x');
+        QString base64 = QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding));
+        for (qsizetype at = 76; at < base64.size(); at += 78)
+            base64.insert(at, QStringLiteral("\r\n"));
+        EXPECT_EQ(Base64Tool::decode(base64), QString::fromUtf8(bytes)) << extra;
+        EXPECT_EQ(Base64Tool::decode(QString(base64).insert(90000, QLatin1Char('*'))), std::nullopt);
+        EXPECT_EQ(Base64Tool::decode(QString(base64).insert(90000, QLatin1Char('='))), std::nullopt);
+    }
+}
+
+// Fast validation then conversion must refuse exactly what Qt's strict decoder refuses.
+TEST(StrictUtf8Test, RefusesWhatQtsStrictDecoderRefuses)
+{
+    const QByteArray cases[] = {
+        "", "abc", "caf\xC3\xA9", "\xEF\xBB\xBF" "abc", "\xEF\xBB\xBF", "\xEF\xBF\xBE", "\xF0\x9F\x91\x8B",
+        "\xF4\x8F\xBF\xBF", QByteArray("a\0b", 3),
+        // Stray continuation, overlong forms, surrogates, beyond U+10FFFF, cut short, bytes never used.
+        "\x80", "a\xBF", "\xC0\x80", "\xC1\xBF", "\xE0\x80\x80", "\xF0\x80\x80\x80", "\xED\xA0\x80",
+        "\xED\xBF\xBF", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xC3", "\xE2\x82", "\xF0\x9F\x91", "\xFE", "\xFF",
+        "caf\xC3", "\xC3(",
+    };
+    for (const QByteArray& bytes : cases) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = decoder.decode(bytes);
+        const std::optional<QString> expected = decoder.hasError() ? std::nullopt : std::optional<QString>(text);
+        EXPECT_EQ(StrictUtf8::decode(bytes), expected) << bytes.toHex().constData();
+    }
+}
+
 TEST(HashToolTest, WritesLowerCaseHexOfTheUtf8Bytes)
 {
     struct Case {
@@ -158,6 +245,12 @@ TEST(TextStatsTest, CountsCharactersWordsAndLines)
         {"ab\xCC\x81" "c", 3, 1, 1},
         {"a\r\n\xCC\x81" "b", 4, 2, 2},
         {"x\xF0\x9F\x91\x8B\xF0\x9F\x8F\xBD" "y z", 5, 3, 1}, // waving hand with a skin tone
+        // Letters of other scripts join as Latin ones do; "@" is a letter, ":" and "," split
+        // letters, "." and "'" join them; Korean, Japanese and Chinese stand apart.
+        {"caf\xC3\xA9 na\xC3\xAFve \xD0\xBC\xD0\xB8\xD1\x80", 14, 3, 1},
+        {"me@host.org a:b a,b it's 1,5 3.14 x_1 _ __", 42, 10, 1},
+        {"\xEA\xB0\x80Z \xE6\x9D\xB1\xE4\xBA\xAC a", 7, 4, 1},
+        {"a\xC2\xB7" "b \xF0\x9F\x91\x8B", 5, 1, 1}, // a middle dot joins letters; an emoji is no word
     };
     for (const Case& c : cases) {
         const TextStats stats(QString::fromUtf8(c.text));
@@ -166,6 +259,80 @@ TEST(TextStatsTest, CountsCharactersWordsAndLines)
         EXPECT_EQ(stats.lines, c.lines) << c.text;
     }
     EXPECT_EQ(TextStats(QString()), TextStats());
+}
+
+// ICU's own iterators over the whole text: what the counts must equal. Made once, as making one
+// costs more than counting a short text.
+qint64 textStatsTestIcuCount(const QString& text, bool words)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    static const std::unique_ptr<icu::BreakIterator> wordIterator(
+        icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status));
+    static const std::unique_ptr<icu::BreakIterator> characterIterator(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    icu::BreakIterator* iterator = words ? wordIterator.get() : characterIterator.get();
+    UText* utext = utext_openUChars(nullptr, reinterpret_cast<const UChar*>(text.utf16()), text.size(), &status);
+    iterator->setText(utext, status);
+    EXPECT_TRUE(U_SUCCESS(status));
+    qint64 count = 0;
+    iterator->first();
+    for (int32_t end = iterator->next(); end != icu::BreakIterator::DONE; end = iterator->next()) {
+        if (!words || iterator->getRuleStatus() >= UBRK_WORD_NONE_LIMIT)
+            ++count;
+    }
+    utext_close(utext);
+    return count;
+}
+
+// The counts walk plain text themselves and hand the rest to ICU in stretches: on texts mixing
+// scripts, marks, joiners, line ends and punctuation in every order, and on every code point
+// between letters, digits and punctuation, they must equal ICU's over the whole text.
+TEST(TextStatsTest, CountsAsIcuDoesOverTheWholeText)
+{
+    const char* pieces[] = {
+        "a", "Z", "@", "1", "9", "_", ".", "'", ",", ";", ":", "\"", "#", " ", "  ", "\t", "\r", "\n", "\r\n", "\v", "-",
+        "\xC3\xA9",                             // é
+        "e\xCC\x81", "\xCC\x81",                  // e + combining acute, the mark alone
+        "\xD0\xBC\xD0\xB8\xD1\x80",                 // Cyrillic
+        "\xE6\x9D\xB1\xE4\xBA\xAC", "\xE3\x81\x82", "\xE3\x82\xA2", // Han, Hiragana, Katakana
+        "\xE0\xB8\x81\xE0\xB8\xB2",                 // Thai, segmented by dictionary
+        "\xD7\x90",                             // Hebrew
+        "\xEA\xB0\x80", "\xE1\x84\x80",             // Hangul syllable and jamo
+        "\xF0\x9F\x91\x8B", "\xF0\x9F\x8F\xBD", "\xE2\x80\x8D", "\xF0\x9F\x87\xAB", // emoji, skin tone, ZWJ, flag half
+        "\xC2\xB7", "\xE2\x80\xA6", "\xC2\xA0", "\xE2\x80\x8B", "\xEF\xBB\xBF", // middle dot, ellipsis, NBSP, ZWSP, BOM
+        "\xEF\xBC\x91", "\xD9\xA1",                  // full-width and Arabic-Indic digits
+        "\xE3\x80\x80", "\xC2\x85", "\xE2\x80\xA8", // ideographic space, NEL, line separator
+        "\xE0\xA4\x95", "\xE0\xA5\x8D",             // Devanagari consonant, virama
+    };
+    std::mt19937 random(51);
+    // Short texts for what happens at the start and the end, long ones for what lies between.
+    for (int i = 0; i < 1300; ++i) {
+        QByteArray bytes;
+        for (int n = std::uniform_int_distribution<int>(1, i < 1000 ? 10 : 400)(random); n > 0; --n)
+            bytes += pieces[std::uniform_int_distribution<size_t>(0, std::size(pieces) - 1)(random)];
+        QString text = QString::fromUtf8(bytes);
+        // Now and then a lone surrogate, which no UTF-8 can carry.
+        if (i % 20 == 0)
+            text.insert(std::uniform_int_distribution<qsizetype>(0, text.size())(random), QChar(0xD800));
+        const TextStats stats(text);
+        ASSERT_EQ(stats.characters, textStatsTestIcuCount(text, false)) << bytes.toHex(' ').constData();
+        ASSERT_EQ(stats.words, textStatsTestIcuCount(text, true)) << bytes.toHex(' ').constData();
+    }
+
+    // Code points a block at a time, each in its context, the contexts apart by a space.
+    const char* const contexts[][2] = {{"a", "b"}, {"1", ".2"}, {"", "_"}};
+    for (char32_t block = 0; block < 0x20000; block += 1024) {
+        for (const auto& [before, after] : contexts) {
+            QString text;
+            for (char32_t c = std::max<char32_t>(block, 1); c < block + 1024; ++c) {
+                if (!QChar::isSurrogate(c))
+                    text += QString::fromUtf8(before) + QString::fromUcs4(&c, 1) + QString::fromUtf8(after) + QLatin1Char(' ');
+            }
+            const TextStats stats(text);
+            ASSERT_EQ(stats.characters, textStatsTestIcuCount(text, false)) << std::hex << quint32(block) << before;
+            ASSERT_EQ(stats.words, textStatsTestIcuCount(text, true)) << std::hex << quint32(block) << before;
+        }
+    }
 }
 
 } // namespace
