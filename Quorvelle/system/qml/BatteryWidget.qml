@@ -8,11 +8,9 @@ Item {
 
     required property BatteryReader reader
 
-    // Read on every tick of the timeline.
-    readonly property var face: {
-        timeline.date;
-        return reader.readBatteryLevel();
-    }
+    // Read again on every tick of the timeline. Not a binding that merely mentions timeline.date:
+    // the compiled binding drops a read whose value is unused, and with it the dependency.
+    property var face: reader.readBatteryLevel()
     readonly property color tint: SystemColors.named(face.tint)
 
     implicitWidth: frame.implicitWidth
@@ -22,6 +20,7 @@ Item {
         id: timeline
 
         interval: 60
+        onDateChanged: root.face = root.reader.readBatteryLevel()
     }
 
     DockTile {

@@ -1,3 +1,4 @@
+#include "dock/LiveTimeline.h"
 #include "support/FakeClock.h"
 #include "support/FakeScheduler.h"
 #include "support/FakeSystemCounters.h"
@@ -9,6 +10,7 @@
 
 #include <QtGui/QColor>
 #include <QtQuick/QQuickItem>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -225,6 +227,25 @@ TEST_F(SystemTilesTest, TheBatteryTileInItsStates)
     }
     EXPECT_DOUBLE_EQ(child(last, "meter")->property("fraction").toDouble(), 1);
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(SystemTilesTest, TheBatteryTileReadsTheBatteryAgainAtEachTick)
+{
+    counters.battery = pellandrine::BatteryLevel{64, true};
+    QQuickItem* view = show("BatteryWidget", {{"reader", QVariant::fromValue(&battery)}}, "tile-battery-scratch");
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    EXPECT_EQ(textOfChild(view, "value"), "64%");
+
+    counters.battery = pellandrine::BatteryLevel{15, false};
+    auto* timeline = view->findChild<LiveTimeline*>();
+    ASSERT_NE(timeline, nullptr);
+    QSignalSpy ticks(timeline, &LiveTimeline::dateChanged);
+    QTest::qWait(2);
+    // A new interval starts a new schedule, whose first tick comes at once.
+    timeline->setInterval(30);
+    ASSERT_FALSE(ticks.isEmpty());
+    EXPECT_EQ(textOfChild(view, "value"), "15%");
+    EXPECT_EQ(child(view, "meter")->property("tint").value<QColor>(), red);
 }
 
 } // namespace
