@@ -42,9 +42,11 @@ Item {
         NumberAnimation { duration: 450; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.2, 0.9, 0.25, 1.0, 1, 1] }
     }
 
+    // Antialiased for the software renderer; the windows' multisampling smooths it on the GPU.
     Shape {
         objectName: "track"
         anchors.fill: parent
+        antialiasing: true
 
         ShapePath {
             strokeColor: Qt.rgba(root.shownColor.r, root.shownColor.g, root.shownColor.b, root.shownColor.a * 0.2)
@@ -67,6 +69,7 @@ Item {
     Shape {
         objectName: "progress"
         anchors.fill: parent
+        antialiasing: true
         visible: root.shownFraction > 0
 
         ShapePath {

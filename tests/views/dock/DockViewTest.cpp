@@ -14,6 +14,8 @@
 #include "system/RecentDownloads.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QSet>
+#include <QtGui/QImage>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QTest>
@@ -205,6 +207,37 @@ TEST_F(DockViewTest, HiddenItIsTransparentSmallerAndNearerTheEdge)
     EXPECT_NEAR(drawn.center().x(), view->width() / 2, 0.01);
     EXPECT_NEAR(drawn.bottom(), view->height() - 16, 0.01);
     EXPECT_FALSE(harness.render(view, "dock-bar-bottom-shown", view->size().toSize(), "#6e7b8b").isEmpty());
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+// The bar's shadow is a soft, blurred edge: under the bar it darkens the background most near the
+// bar and fades smoothly over many steps, not in a few hard bands.
+TEST_F(DockViewTest, TheShadowFadesSoftlyBelowTheBar)
+{
+    model->setProfiles(pellandrine::Profile::defaults());
+    ASSERT_NE(load("bottom"), nullptr) << harness.messages().join('\n').toStdString();
+    show();
+    const QString path = harness.render(view, "dock-bar-shadow", view->size().toSize(), "#f2f2f2", 300);
+    ASSERT_FALSE(path.isEmpty());
+    const QImage picture(path);
+    const QRectF drawn = bar()->mapRectToItem(view, QRectF(0, 0, bar()->width(), bar()->height()));
+    const int x = qRound(drawn.center().x());
+    const int first = qCeil(drawn.bottom()) + 1;
+    const int background = qGray(picture.pixel(x, 2));
+    QList<int> below;
+    for (int y = first; y < picture.height(); ++y)
+        below.append(qGray(picture.pixel(x, y)));
+    ASSERT_GE(below.size(), 12);
+    // Darkest next to the bar, lighter step by step, and never darker again further out.
+    EXPECT_LT(below.first(), background - 20);
+    for (int i = 1; i < below.size(); ++i)
+        EXPECT_GE(below[i], below[i - 1]) << "row " << i;
+    QSet<int> levels(below.begin(), below.end());
+    EXPECT_GE(levels.size(), 10);
+    // Beside the bar the shadow fades out the same way, short of the panel's edge.
+    const int y = qRound(drawn.center().y());
+    EXPECT_LT(qGray(picture.pixel(qFloor(drawn.left()) - 2, y)), background - 3);
+    EXPECT_EQ(qGray(picture.pixel(2, y)), background);
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
