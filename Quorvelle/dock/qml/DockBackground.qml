@@ -13,41 +13,25 @@ Item {
 
     readonly property real cornerRadius: 26
 
-    // Draws the blurred shape once; only its picture is shown.
-    Canvas {
-        id: shadowTile
-
-        // Room for the blur to fade out around the shape.
-        readonly property int margin: 28
-        property string picture
-        property bool taken: false
-
-        // Not drawn, but still painted: a hidden canvas would never paint.
-        opacity: 0
-        width: 2 * (margin + root.cornerRadius) + 2
-        height: width
-        onPaint: {
-            const ctx = getContext("2d");
-            ctx.reset();
-            // The shape itself lies off the picture; only its shadow falls on it.
-            const away = 4 * width;
-            ctx.shadowColor = Qt.rgba(0, 0, 0, 0.3);
-            ctx.shadowBlur = 14;
-            ctx.shadowOffsetX = away;
-            ctx.shadowOffsetY = 0;
-            ctx.fillStyle = "black";
-            ctx.beginPath();
-            ctx.roundedRect(margin - away, margin, width - 2 * margin, height - 2 * margin,
-                            root.cornerRadius, root.cornerRadius);
-            ctx.fill();
+    // The blurred edge's opacity at `d` points outside the shape (negative inside): 30 % times the
+    // part of a Gaussian of sigma 7 that lies beyond d.
+    function shadowOpacity(d: real): real {
+        // erfc by Abramowitz and Stegun 7.1.26, within 1.5e-7.
+        const z = d / (7 * Math.SQRT2);
+        const t = 1 / (1 + 0.3275911 * Math.abs(z));
+        const tail = t * (0.254829592 + t * (-0.284496736 + t * (1.421413741 + t * (-1.453152027 + t * 1.061405429))))
+            * Math.exp(-z * z);
+        return 0.3 * 0.5 * (z >= 0 ? tail : 2 - tail);
+    }
+    // From the outermost layer in: each layer's opacity makes the layers above it reach the
+    // fall-off at its edge.
+    readonly property var shadowLayers: {
+        const layers = [];
+        for (let spread = 21; spread >= -14; --spread) {
+            const outside = spread === 21 ? 0 : shadowOpacity(spread + 1);
+            layers.push({ spread: spread, alpha: 1 - (1 - shadowOpacity(spread)) / (1 - outside) });
         }
-        // Taken once, after the painting is over: the canvas must not be read while it paints.
-        onPainted: {
-            if (taken)
-                return;
-            taken = true;
-            Qt.callLater(() => shadowTile.picture = shadowTile.toDataURL("image/png"));
-        }
+        return layers;
     }
 
     Item {
@@ -57,22 +41,22 @@ Item {
         height: root.height + (root.isHorizontal ? 0 : root.extra)
         anchors.centerIn: parent
 
-        // The shadow: black at 30 %, blurred by 14 points, 5 points down. Blurred once into a
-        // small picture of one rounded corner's worth, then stretched to the bar's size, so a
-        // bar that grows or shrinks costs no blurring.
-        BorderImage {
-            objectName: "shadow"
-            x: -shadowTile.margin
-            y: 5 - shadowTile.margin
-            width: shape.width + 2 * shadowTile.margin
-            height: shape.height + 2 * shadowTile.margin
-            // An empty bar is smaller than two corners: the corners then meet in the middle.
-            border.left: Math.min(shadowTile.margin + root.cornerRadius, Math.floor(width / 2))
-            border.right: border.left
-            border.top: Math.min(shadowTile.margin + root.cornerRadius, Math.floor(height / 2))
-            border.bottom: border.top
-            source: shadowTile.picture
-            smooth: true
+        // The shadow: the shape blurred by 14 points (a Gaussian of sigma 7), black at 30 %, moved
+        // 5 points down. Drawn as thin rounded layers one point apart whose opacities add up to the
+        // blurred edge's fall-off, so it fades smoothly and needs no image (nor GPU effect).
+        Repeater {
+            model: root.shadowLayers
+
+            Rectangle {
+                required property var modelData
+
+                x: -modelData.spread
+                y: 5 - modelData.spread
+                width: Math.max(0, shape.width + 2 * modelData.spread)
+                height: Math.max(0, shape.height + 2 * modelData.spread)
+                radius: Math.max(0, root.cornerRadius + modelData.spread)
+                color: Qt.rgba(0, 0, 0, modelData.alpha)
+            }
         }
 
         // The material: a thin dark veil (nothing behind our windows can be blurred), then black at
