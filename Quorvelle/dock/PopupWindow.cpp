@@ -47,7 +47,6 @@ void PopupWindow::popup(QQuickItem* anchor, QPointF offset)
     setTransientParent(origin);
 
     disconnect(m_originConnection);
-    m_origin = origin;
     m_originConnection = connect(origin, &QWindow::visibleChanged, this, [this](bool visible) {
         if (!visible)
             dismiss();

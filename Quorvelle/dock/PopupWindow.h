@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QtCore/QPointF>
-#include <QtCore/QPointer>
 #include <QtQml/qqmlregistration.h>
 #include <QtQuick/QQuickWindow>
 
@@ -45,7 +44,6 @@ protected:
 private:
     void setOpen(bool open);
 
-    QPointer<QWindow> m_origin;
     QMetaObject::Connection m_originConnection;
     bool m_open = false;
     bool m_grabbed = false;

@@ -7,6 +7,10 @@ import Quorvelle
 ToolTip {
     id: root
 
+    // Longer texts wrap rather than run past the window.
+    property real maximumWidth: 320
+
+    width: Math.min(implicitWidth, maximumWidth)
     delay: 600
     margins: 4
     padding: 6
