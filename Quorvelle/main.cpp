@@ -4,6 +4,7 @@
 #include "shell/SymbolTable.h"
 #include "shell/UnixSignals.h"
 
+#include <QtGui/QSurfaceFormat>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtWidgets/QApplication>
 
@@ -18,6 +19,11 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Quorvelle"));
     QApplication::setOrganizationName(QStringLiteral("Pellandrine"));
     QApplication::setDesktopFileName(QStringLiteral("quorvelle"));
+    // Rings, arcs and rounded outlines are drawn as geometry: every window of ours renders with
+    // multisampling so their edges are smooth on the GPU too. Set before any window exists.
+    QSurfaceFormat surface = QSurfaceFormat::defaultFormat();
+    surface.setSamples(4);
+    QSurfaceFormat::setDefaultFormat(surface);
     QApplication app(argc, argv);
     // The bar and its panels come and go; closing one of them must not end the process.
     app.setQuitOnLastWindowClosed(false);

@@ -35,6 +35,9 @@ FloatingPanel::FloatingPanel(FloatingWindows& platform, const Options& options, 
         layoutContent();
         updateInputRegion();
     });
+    // Menus and pickers open in the window's overlay, which Qt makes on the first one: the panel
+    // takes clicks over every open one, also where it reaches past the input item.
+    connect(m_window->contentItem(), &QQuickItem::childrenChanged, this, &FloatingPanel::watchOverlay);
     connect(m_window.get(), &QWindow::activeChanged, this, [this] {
         const bool active = m_window->isActive();
         if (m_wasActive && !active)
@@ -51,6 +54,9 @@ FloatingPanel::~FloatingPanel()
     disconnect(m_window.get(), nullptr, this, nullptr);
     for (const auto& connection : std::as_const(m_inputItemConnections))
         disconnect(connection);
+    for (const auto& connection : std::as_const(m_overlayConnections))
+        disconnect(connection);
+    disconnect(m_window->contentItem(), nullptr, this, nullptr);
     m_window.reset();
 }
 
@@ -113,17 +119,62 @@ void FloatingPanel::setInputItem(QQuickItem* item)
     updateInputRegion();
 }
 
+void FloatingPanel::watchOverlay()
+{
+    for (const auto& connection : std::as_const(m_overlayConnections))
+        disconnect(connection);
+    m_overlayConnections.clear();
+    const auto update = [this] { updateInputRegion(); };
+    const QList<QQuickItem*> children = m_window->contentItem()->childItems();
+    for (QQuickItem* child : children) {
+        if (!child->inherits("QQuickOverlay"))
+            continue;
+        m_overlayConnections.append(connect(child, &QQuickItem::childrenChanged, this, &FloatingPanel::watchOverlay));
+        for (QQuickItem* popup : child->childItems()) {
+            m_overlayConnections += {
+                connect(popup, &QQuickItem::visibleChanged, this, update),
+                connect(popup, &QQuickItem::xChanged, this, update),
+                connect(popup, &QQuickItem::yChanged, this, update),
+                connect(popup, &QQuickItem::widthChanged, this, update),
+                connect(popup, &QQuickItem::heightChanged, this, update),
+            };
+        }
+    }
+    updateInputRegion();
+}
+
+QList<QRect> FloatingPanel::openPopupRects() const
+{
+    QList<QRect> rects;
+    const QList<QQuickItem*> children = m_window->contentItem()->childItems();
+    for (QQuickItem* child : children) {
+        if (!child->inherits("QQuickOverlay"))
+            continue;
+        for (QQuickItem* popup : child->childItems()) {
+            // Tooltips show over whatever is below and take no clicks; dimmers have no popup.
+            QObject* owner = popup->parent();
+            if (!popup->isVisible() || !owner || !owner->inherits("QQuickPopup") || owner->inherits("QQuickToolTip"))
+                continue;
+            rects.append(popup->mapRectToScene(QRectF(0, 0, popup->width(), popup->height())).toAlignedRect());
+        }
+    }
+    return rects;
+}
+
 void FloatingPanel::updateInputRegion()
 {
     // Qt itself keeps a click-through window's input region empty.
     if (m_options.clickThrough)
         return;
-    QRect region(QPoint(0, 0), m_window->size());
+    const QRect whole(QPoint(0, 0), m_window->size());
+    QRegion region(whole);
     if (m_inputItem && m_inputItem->parentItem()) {
         const QRectF untransformed(m_inputItem->position(), m_inputItem->size());
-        region = m_inputItem->parentItem()->mapRectToScene(untransformed).toAlignedRect().intersected(region);
+        region = QRegion(m_inputItem->parentItem()->mapRectToScene(untransformed).toAlignedRect().intersected(whole));
+        for (const QRect& popup : openPopupRects())
+            region += popup.intersected(whole);
     }
-    m_platform.setInputRegion(*m_window, QRegion(region));
+    m_platform.setInputRegion(*m_window, region);
 }
 
 bool FloatingPanel::isVisible() const

@@ -60,6 +60,8 @@ signals:
 
 private:
     void layoutContent();
+    void watchOverlay();
+    [[nodiscard]] QList<QRect> openPopupRects() const;
     void updateInputRegion();
 
     FloatingWindows& m_platform;
@@ -68,6 +70,7 @@ private:
     QPointer<QQuickItem> m_content;
     QPointer<QQuickItem> m_inputItem;
     QList<QMetaObject::Connection> m_inputItemConnections;
+    QList<QMetaObject::Connection> m_overlayConnections;
     bool m_wasActive = false;
 };
 

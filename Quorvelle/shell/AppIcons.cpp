@@ -26,6 +26,11 @@ QIcon AppIcons::appIcon(const QString& desktopID)
     return icon;
 }
 
+bool AppIcons::hasAppIcon(const QString& desktopID)
+{
+    return appIcon(desktopID).cacheKey() != fallbackIcon().cacheKey();
+}
+
 QIcon AppIcons::fallbackIcon()
 {
     static const QIcon icon = [] {

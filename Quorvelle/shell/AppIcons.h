@@ -17,6 +17,8 @@ public:
 
     // Never a null icon: an id of no installed application gives the "app.dashed" symbol.
     [[nodiscard]] QIcon appIcon(const QString& desktopID);
+    // Whether the desktop has an icon of its own for the application (appIcon is no fallback).
+    [[nodiscard]] bool hasAppIcon(const QString& desktopID);
 
     // The "app.dashed" symbol drawn in a neutral grey; views size and place it.
     [[nodiscard]] static QIcon fallbackIcon();

@@ -33,6 +33,11 @@ QPixmap IconImageProvider::pixmap(const QString& name, QSize size) const
     return pixmap.isNull() ? AppIcons::fallbackIcon().pixmap(size) : pixmap;
 }
 
+bool IconImageProvider::hasApplicationIcon(const QString& name) const
+{
+    return m_kind == Kind::application && m_icons.hasAppIcon(name);
+}
+
 QIcon IconImageProvider::fileIcon(const QString& path)
 {
     static const QMimeDatabase database;

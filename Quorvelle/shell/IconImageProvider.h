@@ -21,6 +21,8 @@ public:
     QPixmap requestPixmap(const QString& id, QSize* size, const QSize& requestedSize) override;
     // The icon for a name that is not percent-encoded, at `size` pixels.
     [[nodiscard]] QPixmap pixmap(const QString& name, QSize size) const;
+    // Whether the desktop has an application's own icon for a name (not percent-encoded).
+    [[nodiscard]] bool hasApplicationIcon(const QString& name) const;
 
     // The icon of a file's type as the desktop's icon theme draws it; never null.
     [[nodiscard]] static QIcon fileIcon(const QString& path);

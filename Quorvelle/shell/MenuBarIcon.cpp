@@ -23,7 +23,12 @@ QPainterPath textPath(const QString& text, const QFont& font, const QRectF& box)
 
 } // namespace
 
-QImage MenuBarIcon::render(const pellandrine::MenuBarLabel& label, int size)
+MenuBarIcon::Ink MenuBarIcon::inkFor(const QPalette& palette)
+{
+    return palette.color(QPalette::Window).lightness() >= 128 ? Ink::dark : Ink::light;
+}
+
+QImage MenuBarIcon::render(const pellandrine::MenuBarLabel& label, int size, Ink ink)
 {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -60,16 +65,18 @@ QImage MenuBarIcon::render(const pellandrine::MenuBarLabel& label, int size)
         drawing.addPath(count);
     }
 
-    painter.strokePath(drawing, QPen(QColor(0, 0, 0, 140), 2 * rim, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.fillPath(drawing, Qt::white);
+    const bool light = ink == Ink::light;
+    const QColor rimColor = light ? QColor(0, 0, 0, 140) : QColor(255, 255, 255, 140);
+    painter.strokePath(drawing, QPen(rimColor, 2 * rim, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.fillPath(drawing, light ? QColor(Qt::white) : QColor(0x1d, 0x1d, 0x1f));
     return image;
 }
 
-QIcon MenuBarIcon::icon(const pellandrine::MenuBarLabel& label)
+QIcon MenuBarIcon::icon(const pellandrine::MenuBarLabel& label, Ink ink)
 {
     QIcon icon;
     for (const int size : {16, 22, 24, 32, 48, 64})
-        icon.addPixmap(QPixmap::fromImage(render(label, size)));
+        icon.addPixmap(QPixmap::fromImage(render(label, size, ink)));
     return icon;
 }
 

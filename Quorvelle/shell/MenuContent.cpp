@@ -5,6 +5,7 @@
 #include <PellandrineCore/profiles/DisplayContext.h>
 
 #include <QtCore/QThread>
+#include <QtGui/QActionGroup>
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QMenu>
 
@@ -33,11 +34,15 @@ MenuContent::MenuContent(AppModel& model, QObject* parent)
     m_displays->setEnabled(false);
     m_menu->addSeparator();
 
+    // One choice of all: the automatic one or one pinned profile, drawn as radio items.
+    m_profileGroup = new QActionGroup(this);
+    m_profileGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
     m_auto = m_menu->addAction(QStringLiteral("Auto (by display)"));
     m_auto->setCheckable(true);
+    m_profileGroup->addAction(m_auto);
     connect(m_auto, &QAction::triggered, this, [this] {
         m_model.setPinnedProfileID({});
-        // Choosing the checked line again unchecks it; the pin did not change, so redraw here.
+        // The pin may not change (the line was already chosen), so redraw here.
         refresh();
     });
     m_afterProfiles = m_menu->addSeparator();
@@ -106,6 +111,7 @@ void MenuContent::syncProfileChoices()
     while (m_profileChoices.size() < profiles.size()) {
         auto* choice = new QAction(m_menu.get());
         choice->setCheckable(true);
+        m_profileGroup->addAction(choice);
         m_menu->insertAction(m_afterProfiles, choice);
         connect(choice, &QAction::triggered, this, [this, choice] {
             m_model.setPinnedProfileID(choice->data().toUuid());

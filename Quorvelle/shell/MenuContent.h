@@ -7,6 +7,7 @@
 #include <memory>
 
 class QAction;
+class QActionGroup;
 class QMenu;
 
 namespace quorvelle {
@@ -50,6 +51,7 @@ private:
     std::unique_ptr<QMenu> m_menu;
     QAction* m_active = nullptr;
     QAction* m_displays = nullptr;
+    QActionGroup* m_profileGroup = nullptr;
     QAction* m_auto = nullptr;
     QAction* m_afterProfiles = nullptr;
     QAction* m_agents = nullptr;

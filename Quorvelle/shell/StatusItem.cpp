@@ -3,6 +3,7 @@
 #include "MenuBarIcon.h"
 
 #include <QtGui/QCursor>
+#include <QtGui/QGuiApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QSystemTrayIcon>
 
@@ -14,7 +15,9 @@ StatusItem::StatusItem(AppModel& model, QObject* parent)
     , m_tray(std::make_unique<QSystemTrayIcon>())
     , m_label(pellandrine::MenuBarLabel::forCounts(0, 0))
 {
-    m_tray->setIcon(MenuBarIcon::icon(m_label));
+    updateIcon();
+    // The tray follows the desktop's theme; so does the picture's ink.
+    qApp->installEventFilter(this);
     m_tray->setContextMenu(&m_content.menu());
     // A click of either button opens the menu, as the item has nothing else to do.
     connect(m_tray.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -26,6 +29,7 @@ StatusItem::StatusItem(AppModel& model, QObject* parent)
 
 StatusItem::~StatusItem()
 {
+    qApp->removeEventFilter(this);
     // The tray lets go of the menu before the menu goes.
     m_tray.reset();
 }
@@ -37,7 +41,20 @@ void StatusItem::setAgentCounts(qint64 needsInput, qint64 working)
     if (label == m_label)
         return;
     m_label = label;
-    m_tray->setIcon(MenuBarIcon::icon(m_label));
+    updateIcon();
+}
+
+bool StatusItem::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
+        updateIcon();
+    return QObject::eventFilter(watched, event);
+}
+
+void StatusItem::updateIcon()
+{
+    m_ink = MenuBarIcon::inkFor(QGuiApplication::palette());
+    m_tray->setIcon(MenuBarIcon::icon(m_label, m_ink));
 }
 
 } // namespace quorvelle

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MenuBarIcon.h"
 #include "MenuContent.h"
 
 #include <PellandrineCore/shell/MenuBarLabel.h>
@@ -26,14 +27,21 @@ public:
     [[nodiscard]] MenuContent& content() { return m_content; }
     [[nodiscard]] QSystemTrayIcon& trayIcon() { return *m_tray; }
     [[nodiscard]] const pellandrine::MenuBarLabel& label() const { return m_label; }
+    [[nodiscard]] MenuBarIcon::Ink ink() const { return m_ink; }
 
     // The agents' counts: the picture and the agents command follow them.
     void setAgentCounts(qint64 needsInput, qint64 working);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void updateIcon();
+
     MenuContent m_content;
     std::unique_ptr<QSystemTrayIcon> m_tray;
     pellandrine::MenuBarLabel m_label;
+    MenuBarIcon::Ink m_ink = MenuBarIcon::Ink::light;
 };
 
 } // namespace quorvelle

@@ -1,8 +1,13 @@
-// Saves a picture of the X screen (or of a rectangle of it) as a PNG, for the end-to-end scripts:
-//     e2e_screen_grab <file.png> [x y width height]
+// Saves a picture of the X screen (or of a rectangle of it) as a PNG, for the end-to-end scripts;
+// with a zoom, each screen pixel becomes a square of that many pixels, so edges can be looked at.
+// With --colors it saves nothing and prints how many different colours the rectangle holds (an
+// antialiased edge passes through many shades, a jagged one through two or three).
+//     e2e_screen_grab <file.png> [x y width height [zoom]]
+//     e2e_screen_grab --colors x y width height
 // or, to find a control drawn on a dark ground, prints the last x from x0 to x1 on row y whose
 // pixel is not dark (nothing when there is none):
 //     e2e_screen_grab --last-lit y x0 x1
+#include <QtCore/QSet>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPixmap>
@@ -29,20 +34,36 @@ int main(int argc, char* argv[])
         }
         return 0;
     }
-    if (args.size() != 2 && args.size() != 6) {
-        std::fprintf(stderr, "usage: e2e_screen_grab <file.png> [x y width height]\n");
+    const bool colors = args.size() == 6 && args[1] == QLatin1String("--colors");
+    if (args.size() != 2 && args.size() != 6 && args.size() != 7) {
+        std::fprintf(stderr, "usage: e2e_screen_grab <file.png> [x y width height [zoom]]\n"
+                             "       e2e_screen_grab --colors x y width height\n"
+                             "       e2e_screen_grab --last-lit y x0 x1\n");
         return 2;
     }
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return 1;
     int x = 0, y = 0, w = -1, h = -1;
-    if (args.size() == 6) {
+    if (args.size() >= 6) {
         x = args[2].toInt();
         y = args[3].toInt();
         w = args[4].toInt();
         h = args[5].toInt();
     }
     const QPixmap picture = screen->grabWindow(0, x, y, w, h);
-    return !picture.isNull() && picture.save(args[1], "PNG") ? 0 : 1;
+    if (picture.isNull())
+        return 1;
+    if (colors) {
+        const QImage image = picture.toImage();
+        QSet<QRgb> seen;
+        for (int row = 0; row < image.height(); ++row)
+            for (int column = 0; column < image.width(); ++column)
+                seen.insert(image.pixel(column, row) & 0xffffff);
+        std::printf("%lld\n", static_cast<long long>(seen.size()));
+        return 0;
+    }
+    const int zoom = args.size() == 7 ? qMax(1, args[6].toInt()) : 1;
+    const QPixmap saved = zoom == 1 ? picture : picture.scaled(picture.size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return saved.save(args[1], "PNG") ? 0 : 1;
 }

@@ -16,6 +16,9 @@ fail() {
   exit 1
 }
 e2e_begin
+# The bar as a desktop draws it: through OpenGL (Mesa's software rasteriser here), where an edge
+# is smooth only if something multisamples it.
+unset QT_QUICK_BACKEND
 
 # No profile file: the application makes the default profiles. The virtual display is no built-in
 # panel, so "Desk" is active: clipboard, date, weather, disk, processor, battery and clock. The
@@ -77,6 +80,12 @@ sleep 2.5
 mapped || fail "the bar hid while the pointer was on it"
 mkdir -p "$shots"
 "$grab" "$shots/bar-e2e-revealed.png" 540 860 840 220 || fail "screenshot of the revealed bar"
+# The processor's ring (its tile is the fifth: 1058..1122, the ring's centre at 1090, 1029),
+# enlarged eight times for a look at its edge. Multisampled four times, the edge passes through
+# up to five shades between the ring and the tile; a jagged edge has two.
+"$grab" "$shots/bar-e2e-cpu-ring.png" 1066 1005 48 48 8 || fail "screenshot of the processor's ring"
+shades=$("$grab" --colors 1075 1014 8 8) || fail "colours of the ring's edge"
+[ "$shades" -ge 4 ] || fail "the processor's ring has a jagged edge ($shades shades over its top-left arc)"
 
 # Away: it stays for half a second, then goes (plus its exit of 0.36 s).
 xdotool mousemove 960 500
@@ -93,4 +102,4 @@ await_mapped 0 20 || fail "the bar did not hide the second time"
 
 e2e_stop_app
 [ "$app_status" = 0 ] || fail "exit status $app_status after SIGTERM"
-echo "PASS (screenshots: $shots/bar-e2e-revealed.png, $shots/bar-e2e-hidden.png)"
+echo "PASS (screenshots: $shots/bar-e2e-revealed.png, $shots/bar-e2e-cpu-ring.png, $shots/bar-e2e-hidden.png)"

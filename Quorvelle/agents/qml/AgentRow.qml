@@ -9,6 +9,8 @@ Item {
     required property string title
     required property string subtitle
     required property string bundleID
+    // The AgentKind raw value, for the icon of our own where the desktop has none.
+    property string kind
     required property int status
     property string age
 
@@ -23,8 +25,11 @@ Item {
         color: Qt.rgba(1, 1, 1, 0.07)
     }
 
-    AppIconItem {
+    AgentIcon {
         id: icon
+
+        objectName: "agentIcon"
+        kind: root.kind
 
         x: 10
         anchors.verticalCenter: parent.verticalCenter
@@ -44,6 +49,7 @@ Item {
         spacing: 2
 
         Text {
+            objectName: "title"
             width: parent.width
             text: root.title
             color: "white"
@@ -83,8 +89,17 @@ Item {
     }
 
     MouseArea {
+        id: area
+
         anchors.fill: parent
+        hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: root.clicked()
+
+        PanelToolTip {
+            objectName: "titleTip"
+            visible: area.containsMouse && root.title !== ""
+            text: root.title
+        }
     }
 }

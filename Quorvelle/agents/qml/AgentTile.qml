@@ -13,6 +13,7 @@ Item {
     required property string bundleID
     required property string project
     required property int status
+    required property string kind
 
     signal action()
 
@@ -40,7 +41,9 @@ Item {
                     width: 32
                     height: 32
 
-                    AppIconItem {
+                    AgentIcon {
+                        objectName: "agentIcon"
+                        kind: root.kind
                         x: 3
                         y: 3
                         width: 26
@@ -93,7 +96,8 @@ Item {
         onClicked: root.action()
     }
 
-    ToolTip.visible: area.containsMouse
-    ToolTip.text: root.title + " \u00b7 " + root.displayName
-    ToolTip.delay: 600
+    PanelToolTip {
+        visible: area.containsMouse
+        text: root.title + " \u00b7 " + root.displayName
+    }
 }

@@ -75,6 +75,7 @@ Item {
                     required property string title
                     required property string subtitle
                     required property string bundleID
+                    required property string kind
                     required property int status
                     required property date updatedAt
 
@@ -130,6 +131,7 @@ Item {
                         title: cell.title
                         subtitle: cell.subtitle
                         bundleID: cell.bundleID
+                        kind: cell.kind
                         status: cell.status
                         age: {
                             root.tick; // re-read every second

@@ -142,7 +142,8 @@ Item {
         onClicked: root.action()
     }
 
-    ToolTip.visible: area.containsMouse
-    ToolTip.text: "AI agents"
-    ToolTip.delay: 600
+    PanelToolTip {
+        visible: area.containsMouse
+        text: "AI agents"
+    }
 }

@@ -40,7 +40,8 @@ Item {
         onClicked: WebLink.open(root.url)
     }
 
-    ToolTip.visible: area.containsMouse
-    ToolTip.text: "Join the call"
-    ToolTip.delay: 600
+    PanelToolTip {
+        visible: area.containsMouse
+        text: "Join the call"
+    }
 }

@@ -14,24 +14,24 @@ CircleButton {
     help: qsTr("Clear clips")
     onClicked: menu.popup(root, 0, root.height + 4)
 
-    Menu {
+    PanelMenu {
         id: menu
 
         objectName: "clearMenu"
 
-        MenuItem {
+        PanelMenuItem {
             text: qsTr("Clear All")
             onTriggered: root.clipboard.clear("all")
         }
-        MenuItem {
+        PanelMenuItem {
             text: qsTr("Clear Older Than a Day")
             onTriggered: root.clipboard.clear("olderThanDay")
         }
-        MenuItem {
+        PanelMenuItem {
             text: qsTr("Clear Older Than a Week")
             onTriggered: root.clipboard.clear("olderThanWeek")
         }
-        MenuItem {
+        PanelMenuItem {
             objectName: "clearKindItem"
             // Only while the shelf shows one kind of clip.
             visible: root.clipboard.clearKindTitle.length > 0
@@ -39,8 +39,8 @@ CircleButton {
             text: root.clipboard.clearKindTitle
             onTriggered: root.clipboard.clear("matching")
         }
-        MenuSeparator {}
-        MenuItem {
+        PanelMenuSeparator {}
+        PanelMenuItem {
             text: qsTr("Pinned clips and collections stay.")
             enabled: false
         }

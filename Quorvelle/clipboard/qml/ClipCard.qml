@@ -248,8 +248,9 @@ Item {
             mouse.accepted = root.insideCorners(mouse.x, mouse.y);
         }
         onClicked: function(mouse) {
+            // At the click, also where the pointer's place is not known to the window.
             if (mouse.button === Qt.RightButton)
-                menu.popup();
+                menu.popup(mouse.x, mouse.y);
             else
                 root.clicked();
         }
@@ -263,9 +264,11 @@ Item {
         enabled: deleteButton.visible
         hoverEnabled: true
         onClicked: root.deleteRequested()
-        ToolTip.visible: containsMouse
-        ToolTip.text: qsTr("Delete (Backspace)")
-        ToolTip.delay: 700
+        PanelToolTip {
+            visible: parent.containsMouse
+            text: qsTr("Delete (Backspace)")
+            delay: 700
+        }
     }
 
     function insideCorners(px, py) {
@@ -276,7 +279,7 @@ Item {
         return dx * dx + dy * dy <= r * r;
     }
 
-    Menu {
+    PanelMenu {
         id: menu
 
         objectName: "cardMenu"
@@ -289,22 +292,22 @@ Item {
                 menu.insertMenu(2, collectionsMenu);
         }
 
-        MenuItem {
+        PanelMenuItem {
             text: qsTr("Copy")
             onTriggered: root.copyRequested()
         }
-        MenuItem {
+        PanelMenuItem {
             text: root.item.isPinned ? qsTr("Unpin") : qsTr("Pin")
             onTriggered: root.pinToggled()
         }
-        Menu {
+        PanelMenu {
             id: collectionsMenu
 
             title: qsTr("Collections")
 
             Instantiator {
                 model: root.collections
-                delegate: MenuItem {
+                delegate: PanelMenuItem {
                     required property var modelData
                     text: modelData.name
                     checkable: true
@@ -315,8 +318,8 @@ Item {
                 onObjectRemoved: function(index, object) { collectionsMenu.removeItem(object) }
             }
         }
-        MenuSeparator {}
-        MenuItem {
+        PanelMenuSeparator {}
+        PanelMenuItem {
             text: qsTr("Delete")
             onTriggered: root.deleteRequested()
         }

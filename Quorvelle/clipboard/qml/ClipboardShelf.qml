@@ -105,12 +105,12 @@ Item {
                     MouseArea {
                         anchors.fill: parent
                         acceptedButtons: Qt.RightButton
-                        onClicked: collectionMenu.popup()
+                        onClicked: mouse => collectionMenu.popup(mouse.x, mouse.y)
                     }
-                    Menu {
+                    PanelMenu {
                         id: collectionMenu
 
-                        MenuItem {
+                        PanelMenuItem {
                             text: qsTr("Delete Collection")
                             onTriggered: root.clipboard.deleteCollection(collectionChip.modelData.id)
                         }
@@ -127,9 +127,11 @@ Item {
                 HoverHandler {
                     id: addHover
                 }
-                ToolTip.visible: addHover.hovered && !root.isAddingCollection
-                ToolTip.text: qsTr("New collection")
-                ToolTip.delay: 700
+                PanelToolTip {
+                    visible: addHover.hovered && !root.isAddingCollection
+                    text: qsTr("New collection")
+                    delay: 700
+                }
             }
         }
     }
@@ -163,7 +165,7 @@ Item {
         Row {
             spacing: 8
 
-            TextField {
+            PanelTextField {
                 id: nameField
 
                 objectName: "collectionNameField"

@@ -78,7 +78,8 @@ Item {
         onClicked: root.action()
     }
 
-    ToolTip.visible: area.containsMouse
-    ToolTip.text: "Clipboard (Super+Alt+V)"
-    ToolTip.delay: 600
+    PanelToolTip {
+        visible: area.containsMouse
+        text: "Clipboard (Super+Alt+V)"
+    }
 }

@@ -9,6 +9,8 @@ Shape {
     property real radius: 14
     property color color: "black"
 
+    antialiasing: true
+
 
     ShapePath {
         fillColor: root.color

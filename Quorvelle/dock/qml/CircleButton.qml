@@ -34,8 +34,9 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         onClicked: root.clicked()
-        ToolTip.visible: containsMouse && root.help !== ""
-        ToolTip.text: root.help
-        ToolTip.delay: 600
+        PanelToolTip {
+            visible: parent.containsMouse && root.help !== ""
+            text: root.help
+        }
     }
 }

@@ -13,6 +13,27 @@ Item {
 
     readonly property real cornerRadius: 26
 
+    // The blurred edge's opacity at `d` points outside the shape (negative inside): 30 % times the
+    // part of a Gaussian of sigma 7 that lies beyond d.
+    function shadowOpacity(d: real): real {
+        // erfc by Abramowitz and Stegun 7.1.26, within 1.5e-7.
+        const z = d / (7 * Math.SQRT2);
+        const t = 1 / (1 + 0.3275911 * Math.abs(z));
+        const tail = t * (0.254829592 + t * (-0.284496736 + t * (1.421413741 + t * (-1.453152027 + t * 1.061405429))))
+            * Math.exp(-z * z);
+        return 0.3 * 0.5 * (z >= 0 ? tail : 2 - tail);
+    }
+    // From the outermost layer in: each layer's opacity makes the layers above it reach the
+    // fall-off at its edge.
+    readonly property var shadowLayers: {
+        const layers = [];
+        for (let spread = 21; spread >= -14; --spread) {
+            const outside = spread === 21 ? 0 : shadowOpacity(spread + 1);
+            layers.push({ spread: spread, alpha: 1 - (1 - shadowOpacity(spread)) / (1 - outside) });
+        }
+        return layers;
+    }
+
     Item {
         id: shape
 
@@ -20,21 +41,21 @@ Item {
         height: root.height + (root.isHorizontal ? 0 : root.extra)
         anchors.centerIn: parent
 
-        // A soft shadow, black at 30 % in all, 5 points down: rings of fading black.
+        // The shadow: the shape blurred by 14 points (a Gaussian of sigma 7), black at 30 %, moved
+        // 5 points down. Drawn as thin rounded layers one point apart whose opacities add up to the
+        // blurred edge's fall-off, so it fades smoothly and needs no image (nor GPU effect).
         Repeater {
-            model: 4
+            model: root.shadowLayers
 
             Rectangle {
-                required property int index
+                required property var modelData
 
-                readonly property real spread: 3 + index * 3
-
-                x: -spread
-                y: 5 - spread
-                width: shape.width + 2 * spread
-                height: shape.height + 2 * spread
-                radius: root.cornerRadius + spread
-                color: Qt.rgba(0, 0, 0, 0.075)
+                x: -modelData.spread
+                y: 5 - modelData.spread
+                width: Math.max(0, shape.width + 2 * modelData.spread)
+                height: Math.max(0, shape.height + 2 * modelData.spread)
+                radius: Math.max(0, root.cornerRadius + modelData.spread)
+                color: Qt.rgba(0, 0, 0, modelData.alpha)
             }
         }
 

@@ -168,7 +168,9 @@ Item {
     Drag.hotSpot.x: tileBox.width / 2
     Drag.hotSpot.y: tileBox.height / 2
 
-    ToolTip.visible: root.isHovered && !dragHandler.active
-    ToolTip.text: DockWidgetCatalogue.description(root.widget)
-    ToolTip.delay: 800
+    PanelToolTip {
+        visible: root.isHovered && !dragHandler.active
+        text: DockWidgetCatalogue.description(root.widget)
+        delay: 800
+    }
 }

@@ -43,7 +43,9 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         onClicked: root.clicked()
-        ToolTip.visible: containsMouse
-        ToolTip.text: "Remove"
+        PanelToolTip {
+            visible: parent.containsMouse
+            text: "Remove"
+        }
     }
 }

@@ -42,9 +42,23 @@ Item {
         NumberAnimation { duration: 450; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.2, 0.9, 0.25, 1.0, 1, 1] }
     }
 
-    Shape {
+    // On the GPU each stroke is drawn into a multisampled layer, so its edge is smooth whatever the
+    // window's own framebuffer offers (a transparent window often gets no multisampling); the
+    // software renderer antialiases it itself. The layer reaches a line width past the frame, as
+    // the stroke does.
+    component Stroke: Shape {
+        antialiasing: true
+        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
+        layer.samples: 4
+        layer.smooth: true
+    }
+
+    Stroke {
+        id: track
+
         objectName: "track"
         anchors.fill: parent
+        anchors.margins: -root.shownWidth
 
         ShapePath {
             strokeColor: Qt.rgba(root.shownColor.r, root.shownColor.g, root.shownColor.b, root.shownColor.a * 0.2)
@@ -53,8 +67,8 @@ Item {
             capStyle: ShapePath.RoundCap
 
             PathAngleArc {
-                centerX: root.width / 2
-                centerY: root.height / 2
+                centerX: track.width / 2
+                centerY: track.height / 2
                 radiusX: root.radius
                 radiusY: root.radius
                 startAngle: -90
@@ -64,9 +78,12 @@ Item {
     }
 
     // Nothing, not even a round cap's dot, for an empty arc.
-    Shape {
+    Stroke {
+        id: progress
+
         objectName: "progress"
         anchors.fill: parent
+        anchors.margins: -root.shownWidth
         visible: root.shownFraction > 0
 
         ShapePath {
@@ -76,8 +93,8 @@ Item {
             capStyle: ShapePath.RoundCap
 
             PathAngleArc {
-                centerX: root.width / 2
-                centerY: root.height / 2
+                centerX: progress.width / 2
+                centerY: progress.height / 2
                 radiusX: root.radius
                 radiusY: root.radius
                 startAngle: -90

@@ -110,9 +110,10 @@ Item {
                             onClicked: root.downloads.open(button.modelData)
                         }
 
-                        ToolTip.visible: area.containsMouse
-                        ToolTip.text: root.downloads.fileName(button.modelData)
-                        ToolTip.delay: 600
+                        PanelToolTip {
+                            visible: area.containsMouse
+                            text: root.downloads.fileName(button.modelData)
+                        }
                     }
                 }
             }

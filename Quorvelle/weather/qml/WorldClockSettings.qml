@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quorvelle
 
@@ -50,46 +49,14 @@ Item {
 
                     Item { Layout.fillWidth: true }
 
-                    ComboBox {
-                        id: picker
-
+                    PanelComboBox {
                         objectName: "city" + slotRow.index
                         Layout.preferredWidth: 170
                         Layout.preferredHeight: 26
                         model: root.zones.all
                         textRole: "name"
-                        valueRole: "identifier"
-                        displayText: currentIndex < 0 ? "" : currentText
-                        font.pixelSize: 12
+                        currentIndex: root.zones.all.findIndex(city => city.identifier === slotRow.chosen)
                         onActivated: index => root.zones.choose(slotRow.index, root.zones.all[index].identifier)
-
-                        // Kept on the model's list, also after the picker's own change of it.
-                        Binding {
-                            target: picker
-                            property: "currentIndex"
-                            value: root.zones.all.findIndex(city => city.identifier === slotRow.chosen)
-                        }
-
-                        background: Rectangle {
-                            radius: 6
-                            color: picker.pressed ? Qt.rgba(1, 1, 1, 0.18) : Qt.rgba(1, 1, 1, 0.1)
-                        }
-                        indicator: Symbol {
-                            x: picker.width - width - 6
-                            anchors.verticalCenter: parent.verticalCenter
-                            name: "chevron.up.chevron.down"
-                            size: 12
-                            color: Qt.rgba(1, 1, 1, 0.62)
-                        }
-                        contentItem: Text {
-                            leftPadding: 8
-                            rightPadding: 20
-                            text: picker.displayText
-                            color: "white"
-                            font: picker.font
-                            verticalAlignment: Text.AlignVCenter
-                            elide: Text.ElideRight
-                        }
                     }
                 }
             }

@@ -6,6 +6,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
+#include <QtGui/QActionGroup>
 #include <QtWidgets/QMenu>
 
 #include <gtest/gtest.h>
@@ -32,8 +33,9 @@ protected:
         content = std::make_unique<MenuContent>(*model);
     }
 
-    // Each line as a person sees it: "---" for a separator, "(x)" or "( )" before a choice, "~"
-    // before an inert line, the key after a tab.
+    // Each line as a person sees it: "---" for a separator, "(x)" or "( )" before a radio item (one
+    // of an exclusive group), "[x]" or "[ ]" before an independent check box, "~" before an inert
+    // line, the key after a tab.
     [[nodiscard]] QStringList lines() const
     {
         QStringList result;
@@ -43,8 +45,11 @@ protected:
                 continue;
             }
             QString line = action->iconText();
-            if (action->isCheckable())
-                line.prepend(action->isChecked() ? QStringLiteral("(x) ") : QStringLiteral("( ) "));
+            if (action->isCheckable()) {
+                const bool radio = action->actionGroup() && action->actionGroup()->isExclusive();
+                line.prepend(radio ? (action->isChecked() ? QStringLiteral("(x) ") : QStringLiteral("( ) "))
+                                   : (action->isChecked() ? QStringLiteral("[x] ") : QStringLiteral("[ ] ")));
+            }
             if (!action->isEnabled())
                 line.prepend(u'~');
             if (!action->shortcut().isEmpty())

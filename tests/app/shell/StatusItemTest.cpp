@@ -6,6 +6,8 @@
 #include "shell/StatusItem.h"
 
 #include <QtGui/QAction>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPalette>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QSystemTrayIcon>
 
@@ -28,11 +30,11 @@ TEST(StatusItemTest, ThePictureAndTheAgentsLineFollowTheCounts)
     EXPECT_EQ(item.trayIcon().contextMenu(), &item.content().menu());
     const auto picture = [&] { return item.trayIcon().icon().pixmap(QSize(32, 32)).toImage(); };
     const auto agentsLine = [&] { return item.content().menu().actions().at(8)->text(); };
-    EXPECT_EQ(picture(), MenuBarIcon::render(MenuBarLabel::forCounts(0, 0), 32).convertToFormat(picture().format()));
+    EXPECT_EQ(picture(), MenuBarIcon::render(MenuBarLabel::forCounts(0, 0), 32, item.ink()).convertToFormat(picture().format()));
 
     item.setAgentCounts(2, 5);
     EXPECT_EQ(item.label(), MenuBarLabel::forCounts(2, 5));
-    EXPECT_EQ(picture(), MenuBarIcon::render(MenuBarLabel::forCounts(2, 0), 32).convertToFormat(picture().format()));
+    EXPECT_EQ(picture(), MenuBarIcon::render(MenuBarLabel::forCounts(2, 0), 32, item.ink()).convertToFormat(picture().format()));
     EXPECT_EQ(agentsLine(), "AI Agents (5 working)");
 
     item.setAgentCounts(0, 1);
@@ -43,6 +45,39 @@ TEST(StatusItemTest, ThePictureAndTheAgentsLineFollowTheCounts)
     EXPECT_EQ(item.label().symbol, "dock.rectangle");
     EXPECT_FALSE(item.label().count.has_value());
     EXPECT_EQ(agentsLine(), "AI Agents (0 working)");
+}
+
+TEST(StatusItemTest, ThePictureTakesTheInkOfTheTraysTheme)
+{
+    testing_support::TempHome home;
+    testing_support::FakePlatform fakes(home);
+    const Platform& p = fakes.platform;
+    AppModel model({*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem});
+    const QPalette original = QGuiApplication::palette();
+    StatusItem item(model);
+    const auto picture = [&] { return item.trayIcon().icon().pixmap(QSize(32, 32)).toImage(); };
+
+    const struct {
+        const char* theme;
+        QColor window;
+        MenuBarIcon::Ink ink;
+    } themes[] = {
+        {"light", QColor("#efefef"), MenuBarIcon::Ink::dark},
+        {"dark", QColor("#2a2a2c"), MenuBarIcon::Ink::light},
+        {"light again", QColor("#ffffff"), MenuBarIcon::Ink::dark},
+    };
+    for (const auto& theme : themes) {
+        QPalette palette = original;
+        palette.setColor(QPalette::Window, theme.window);
+        QGuiApplication::setPalette(palette);
+        EXPECT_EQ(item.ink(), theme.ink) << theme.theme;
+        const QImage expected = MenuBarIcon::render(MenuBarLabel::forCounts(0, 0), 32, theme.ink);
+        EXPECT_EQ(picture(), expected.convertToFormat(picture().format())) << theme.theme;
+    }
+    // The two inks are two pictures: a dark glyph where the tray is light.
+    EXPECT_NE(MenuBarIcon::render(MenuBarLabel::forCounts(0, 0), 32, MenuBarIcon::Ink::dark),
+        MenuBarIcon::render(MenuBarLabel::forCounts(0, 0), 32, MenuBarIcon::Ink::light));
+    QGuiApplication::setPalette(original);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "support/FakePlatform.h"
 #include "support/FakeShownWindow.h"
 #include "support/ItemTree.h"
+#include "support/OpenPopups.h"
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
@@ -11,6 +12,7 @@
 #include "shell/AppIcons.h"
 #include "shell/AppSettings.h"
 
+#include <QtCore/QSet>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
@@ -175,6 +177,80 @@ TEST_F(AgentsPanelViewTest, SessionsInTwoColumnsWithPillsAgesAndDimmedIdleRows)
     ASSERT_NE(shown, nullptr);
     QTest::mouseClick(shown, Qt::LeftButton, {}, first->mapToScene(QPointF(20, 8)).toPoint());
     EXPECT_EQ(fakes.workspace().activated, QStringList({"cursor"}));
+}
+
+// Claude Code has no desktop entry on Linux and the others may not be installed: each kind then
+// shows a symbol of our own in its own colour, so the rows and the bar's tiles tell agents apart;
+// a long title takes the row's width and is whole in its tooltip.
+TEST_F(AgentsPanelViewTest, EachAgentKindHasAnIconOfItsOwnAndLongTitlesTheRowsWidth)
+{
+    fakes.appIconSource().installed.clear();
+    fakes.appIconSource().installSquare("cursor", QColor("#3a7bd5"));
+    const QString longTitle = QStringLiteral("Migrate the billing service to the new event bus and retire the cron jobs");
+    ASSERT_NE(openPanel({session("claude:1", AgentKind::claudeCode, longTitle, AgentStatus::needsInput,
+                                 QStringLiteral("billing"), QStringLiteral("Edit"), 30),
+                         session("codex:1", AgentKind::codex, "Speed up the test suite", AgentStatus::working,
+                                 QStringLiteral("api"), std::nullopt, 90),
+                         session("cursor:1", AgentKind::cursor, "Tidy the settings page", AgentStatus::working,
+                                 QStringLiteral("web"), std::nullopt, 200),
+                         session("antigravity:1", AgentKind::antigravity, "Draft the onboarding emails",
+                                 AgentStatus::finished, std::nullopt, std::nullopt, 600)}),
+              nullptr)
+        << harness.messages().join('\n').toStdString();
+
+    const QList<QQuickItem*> icons = itemsNamed(view, "agentIcon");
+    ASSERT_EQ(icons.size(), 4);
+    QSet<QString> symbols;
+    QSet<QRgb> colors;
+    for (QQuickItem* icon : icons) {
+        const QString kind = icon->property("kind").toString();
+        if (kind == "cursor") {
+            // The desktop's own icon wins where there is one.
+            EXPECT_FALSE(icon->property("showsFallbackSymbol").toBool());
+            continue;
+        }
+        EXPECT_TRUE(icon->property("showsFallbackSymbol").toBool()) << kind.toStdString();
+        symbols.insert(icon->property("fallbackSymbol").toString());
+        colors.insert(icon->property("fallbackColor").value<QColor>().rgb());
+    }
+    EXPECT_EQ(symbols.size(), 3);
+    EXPECT_EQ(colors.size(), 3);
+
+    // The long title takes all the row leaves between the icon and the status pill, and is cut
+    // only there.
+    QQuickItem* title = itemWithText(view, longTitle);
+    ASSERT_NE(title, nullptr);
+    QQuickItem* row = title->parentItem()->parentItem();
+    QQuickItem* pill = itemWithText(row, "Needs you")->parentItem()->parentItem();
+    const QRectF titleFrame = title->mapRectToItem(row, QRectF(0, 0, title->width(), title->height()));
+    const QRectF pillFrame = pill->mapRectToItem(row, QRectF(0, 0, pill->width(), pill->height()));
+    EXPECT_NEAR(titleFrame.left(), 10 + 30 + 10, 0.5);
+    EXPECT_NEAR(titleFrame.right(), pillFrame.left() - 4, 0.5);
+    EXPECT_TRUE(title->property("truncated").toBool());
+
+    // Hovering the row shows the whole title.
+    EXPECT_FALSE(harness.render(view, "agents-four-kinds", QSize(620, 320), "#7a8a99").isEmpty());
+    QQuickWindow* shown = view->window();
+    ASSERT_NE(shown, nullptr);
+    QObject* tipObject = row->findChild<QObject*>("titleTip");
+    ASSERT_NE(tipObject, nullptr);
+    QTest::mouseMove(shown, title->mapToScene(QPointF(30, 8)).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tipObject->property("opened").toBool(); }, 3000));
+    EXPECT_EQ(tipObject->property("text").toString(), longTitle);
+    QTest::qWait(200);
+    EXPECT_FALSE(harness.grab("agents-four-kinds-title-tooltip").isEmpty());
+    EXPECT_TRUE(popupsThatDoNotFit(*shown).isEmpty()) << popupsThatDoNotFit(*shown).join('\n').toStdString();
+    QTest::mouseMove(shown, QPoint(600, 20));
+    delete view;
+    view = nullptr;
+
+    // The bar's tiles take the same icons.
+    QQuickItem* bar = harness.load(QStringLiteral("AgentsGroup"), {{"agents", QVariant::fromValue(&model)}});
+    ASSERT_NE(bar, nullptr) << harness.messages().join('\n').toStdString();
+    view = bar;
+    EXPECT_EQ(itemsNamed(bar, "agentIcon").size(), 4);
+    EXPECT_FALSE(harness.render(bar, "agents-tiles-four-kinds", QSize(360, 72), "#6e7b8b").isEmpty());
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
 // The road from a log to the views: a Claude Code session whose last turn was closed by a

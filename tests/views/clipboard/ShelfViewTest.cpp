@@ -1,15 +1,19 @@
 #include "support/FakeAppIconSource.h"
+#include "support/FakeFloatingWindows.h"
 #include "support/FakeScheduler.h"
 #include "support/FakeShelfClipboard.h"
 #include "support/ItemTree.h"
+#include "support/OpenPopups.h"
 #include "support/ViewHarness.h"
 
 #include "clipboard/ClipThumbnailProvider.h"
+#include "dock/FloatingPanel.h"
 #include "dock/Presentation.h"
 #include "dock/ShelfMetrics.h"
 #include "shell/AppIcons.h"
 #include "shell/IconImageProvider.h"
 
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -225,6 +229,100 @@ TEST_F(ShelfViewTest, DrawsEachKindOfCard)
         EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
         view = nullptr;
     }
+}
+
+// The shelf's menus open whole (no text cut) inside the shelf's window, and the window takes
+// clicks over them, also where they reach past the shelf's outline: no click on a menu line may
+// fall through to the window behind.
+TEST_F(ShelfViewTest, MenusOpenWholeInsideTheWindowAndItsInputShape)
+{
+    clipboard->setProperty("items", library());
+    clipboard->setProperty("collections", QVariantList({ QVariantMap({ { "id", "w" }, { "name", "Work" } }),
+                                              QVariantMap({ { "id", "r" }, { "name", "Recipes for a long weekend" } }) }));
+    clipboard->setProperty("filterKey", "kind:image");
+    clipboard->setProperty("clearKindTitle", "Clear All Images");
+    FakeScheduler scheduler;
+    Presentation& presentation = *presentations.emplace_back(std::make_unique<Presentation>(scheduler));
+    ShelfMetrics& metrics = *metricsList.emplace_back(std::make_unique<ShelfMetrics>());
+    StandInWindow& standIn = *windows.emplace_back(std::make_unique<StandInWindow>());
+    presentation.present(standIn, true);
+    scheduler.advance(70ms);
+    view = harness.load("ShelfView", { { "clipboard", QVariant::fromValue(clipboard) },
+                                         { "presentation", QVariant::fromValue(&presentation) },
+                                         { "metrics", QVariant::fromValue(&metrics) } });
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+
+    FakeFloatingWindows desktop;
+    FloatingPanel panel(desktop, { FloatingWindows::Role::Shelf, FloatingPanel::floatingLevel, QSize(850, 392), true, false });
+    panel.setContent(view);
+    // The panel owns the view from here, and deletes it before the fixture could.
+    const auto forget = qScopeGuard([this] { view = nullptr; });
+    QQuickItem* outline = view->property("inputItem").value<QQuickItem*>();
+    panel.setInputItem(outline);
+    panel.window().show();
+    QQuickWindow& window = panel.window();
+    QTest::qWait(900);
+    const QRect outlineRect = outline->mapRectToScene(QRectF(0, 0, outline->width(), outline->height())).toRect();
+
+    const auto takesClicksOver = [&](const QRectF& frame) {
+        return desktop.inputRegions.value(&window).contains(frame.toAlignedRect());
+    };
+    const auto center = [](QQuickItem* item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint(); };
+    // A press outside a menu closes it (and its submenu).
+    const auto closeAll = [&] {
+        QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(4, 4));
+        QTest::qWait(300);
+    };
+
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        int popups;
+    };
+    const Case cases[] = {
+        { "clear-menu", [&] { QTest::mouseClick(&window, Qt::LeftButton, {}, center(find("clearButton"))); }, 1 },
+        // The last card at the strip's right end, near the window's bottom and right edges.
+        { "card-menu", [&] {
+             // The rightmost card the strip shows whole.
+             QQuickItem* last = nullptr;
+             for (QQuickItem* preview : itemsNamed(view, "preview")) {
+                 const QRectF frame = preview->mapRectToScene(QRectF(0, 0, preview->width(), preview->height()));
+                 if (frame.right() < outlineRect.right() - 14 && (!last || frame.x() > last->mapToScene(QPointF()).x()))
+                     last = preview;
+             }
+             ASSERT_NE(last, nullptr);
+             QTest::mouseClick(&window, Qt::RightButton, {}, last->mapToScene(QPointF(last->width() - 6, last->height() - 6)).toPoint());
+         }, 1 },
+        { "card-menu-collections", [&] {
+             QQuickItem* first = itemsNamed(view, "preview").first();
+             QTest::mouseClick(&window, Qt::RightButton, {}, center(first));
+             QTest::qWait(300);
+             QQuickItem* collections = itemWithText(openPopups(window).first().item, "Collections");
+             ASSERT_NE(collections, nullptr);
+             QTest::mouseMove(&window, center(collections));
+             QTest::mouseClick(&window, Qt::LeftButton, {}, center(collections));
+         }, 2 },
+        { "collection-menu", [&] {
+             QTest::mouseClick(&window, Qt::RightButton, {}, center(find("collectionChip_Recipes for a long weekend")));
+         }, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        QTest::qWait(400);
+        const QList<OpenPopup> popups = openPopups(window);
+        ASSERT_EQ(popups.size(), c.popups);
+        EXPECT_TRUE(popupsThatDoNotFit(window).isEmpty()) << popupsThatDoNotFit(window).join('\n').toStdString();
+        for (const OpenPopup& popup : popups)
+            EXPECT_TRUE(takesClicksOver(popup.frame)) << "no clicks over " << popup.frame.x() << "," << popup.frame.y();
+        const QImage picture = window.grabWindow();
+        EXPECT_TRUE(picture.save(ViewHarness::screenshotPath(QStringLiteral("shelf-%1.png").arg(c.name))));
+        closeAll();
+        ASSERT_TRUE(openPopups(window).isEmpty());
+        // Closed, the window takes clicks over the outline only again.
+        EXPECT_EQ(desktop.inputRegions.value(&window), QRegion(outlineRect));
+    }
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "support/FakePlatform.h"
 #include "support/FakeShownWindow.h"
 #include "support/ItemTree.h"
+#include "support/OpenPopups.h"
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
@@ -14,6 +15,9 @@
 #include "system/RecentDownloads.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QSet>
+#include <QtGui/QImage>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QTest>
@@ -205,6 +209,75 @@ TEST_F(DockViewTest, HiddenItIsTransparentSmallerAndNearerTheEdge)
     EXPECT_NEAR(drawn.center().x(), view->width() / 2, 0.01);
     EXPECT_NEAR(drawn.bottom(), view->height() - 16, 0.01);
     EXPECT_FALSE(harness.render(view, "dock-bar-bottom-shown", view->size().toSize(), "#6e7b8b").isEmpty());
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+// The bar's shadow is a soft, blurred edge: under the bar it darkens the background most near the
+// bar and fades smoothly over many steps, not in a few hard bands.
+TEST_F(DockViewTest, TheShadowFadesSoftlyBelowTheBar)
+{
+    model->setProfiles(pellandrine::Profile::defaults());
+    ASSERT_NE(load("bottom"), nullptr) << harness.messages().join('\n').toStdString();
+    show();
+    const QString path = harness.render(view, "dock-bar-shadow", view->size().toSize(), "#f2f2f2", 300);
+    ASSERT_FALSE(path.isEmpty());
+    const QImage picture(path);
+    const QRectF drawn = bar()->mapRectToItem(view, QRectF(0, 0, bar()->width(), bar()->height()));
+    const int x = qRound(drawn.center().x());
+    const int first = qCeil(drawn.bottom()) + 1;
+    const int background = qGray(picture.pixel(x, 2));
+    QList<int> below;
+    for (int y = first; y < picture.height(); ++y)
+        below.append(qGray(picture.pixel(x, y)));
+    ASSERT_GE(below.size(), 12);
+    // Darkest next to the bar, lighter step by step, and never darker again further out.
+    EXPECT_LT(below.first(), background - 20);
+    for (int i = 1; i < below.size(); ++i)
+        EXPECT_GE(below[i], below[i - 1]) << "row " << i;
+    QSet<int> levels(below.begin(), below.end());
+    EXPECT_GE(levels.size(), 10);
+    // Beside the bar the shadow fades out the same way, short of the panel's edge.
+    const int y = qRound(drawn.center().y());
+    EXPECT_LT(qGray(picture.pixel(qFloor(drawn.left()) - 2, y)), background - 3);
+    EXPECT_EQ(qGray(picture.pixel(2, y)), background);
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+// A tile's tooltip is our dark one, above the tile and inside the bar's window.
+TEST_F(DockViewTest, ATilesTooltipIsDarkAndInsideTheBarsWindow)
+{
+    QFile download(QDir(fakes.platform.paths->downloads()).filePath("Quarterly report.pdf"));
+    ASSERT_TRUE(QDir().mkpath(fakes.platform.paths->downloads()) && download.open(QIODevice::WriteOnly));
+    download.close();
+    QList<pellandrine::Profile> profiles = model->profiles();
+    for (pellandrine::Profile& profile : profiles)
+        profile.items = { pellandrine::DockItem::makeWidget(QStringLiteral("downloads")) };
+    model->setProfiles(profiles);
+    context->downloads()->load();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return context->downloads()->hasLoaded(); }, 5000));
+    ASSERT_NE(load("bottom"), nullptr) << harness.messages().join('\n').toStdString();
+    show();
+    ASSERT_FALSE(harness.render(view, "dock-bar-for-tooltip", view->size().toSize(), "#6e7b8b", 100).isEmpty());
+    QQuickItem* file = itemNamed(view, "file");
+    ASSERT_NE(file, nullptr);
+    QObject* tip = nullptr;
+    for (QObject* object : file->findChildren<QObject*>())
+        if (object->inherits("QQuickToolTip") && object->property("text").toString() == "Quarterly report.pdf")
+            tip = object;
+    ASSERT_NE(tip, nullptr);
+    auto* tile = qobject_cast<QQuickItem*>(tip->parent());
+    ASSERT_NE(tile, nullptr);
+    QQuickWindow* window = view->window();
+    QTest::mouseMove(window, tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2)).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tip->property("opened").toBool(); }, 3000));
+    const QList<OpenPopup> popups = openPopups(*window);
+    ASSERT_EQ(popups.size(), 1);
+    EXPECT_TRUE(popupsThatDoNotFit(*window).isEmpty()) << popupsThatDoNotFit(*window).join('\n').toStdString();
+    EXPECT_LE(popups.first().frame.bottom(), tile->mapToScene(QPointF(0, 0)).y());
+    const auto* background = tip->property("background").value<QQuickItem*>();
+    ASSERT_NE(background, nullptr);
+    EXPECT_LT(background->property("color").value<QColor>().lightnessF(), 0.2);
+    EXPECT_FALSE(harness.grab("tooltip-over-a-tile").isEmpty());
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 

@@ -1,5 +1,7 @@
 #include "support/FakePlatform.h"
 #include "support/FakeShownWindow.h"
+#include "support/ItemTree.h"
+#include "support/OpenPopups.h"
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
@@ -11,6 +13,7 @@
 #include "weather/WorldClockZones.h"
 #include "shell/AppModel.h"
 
+#include <QtGui/QPainter>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QSignalSpy>
@@ -214,5 +217,84 @@ TEST(WidgetSettingsPanesTest, KindsWithAPaneShowItUnderTheHeader)
     EXPECT_TRUE(QString::fromLatin1(pane()->metaObject()->className()).startsWith("WeatherSettings"));
     QTest::qWait(400);
     ASSERT_FALSE(harness.render(view, "widget-settings-weather-pane", QSize(340, 330), "#3a3f4b").isEmpty());
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+// The world clock's city picker: the ten cities do not fit the 170-point card, so the list opens in
+// a window of its own, all of it shown, chosen by a click, closed by a press outside it or when
+// the popover closes.
+TEST_F(WidgetSettingsViewTest, TheCityPickerOpensWholeInAWindowOfItsOwn)
+{
+    // A view over a context that has the world clock's zones.
+    delete view;
+    context->adoptWorldClock(std::make_unique<WorldClockZones>(*fakes.platform.defaults));
+    view = harness.load("WidgetSettingsView",
+        { { "settingsState", QVariant::fromValue(&state) }, { "context", QVariant::fromValue(context.get()) },
+            { "presentation", QVariant::fromValue(&presentation) } });
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    open();
+    state.setWidget(DockWidget::worldClock);
+    QTest::qWait(300);
+    ASSERT_FALSE(harness.render(view, "widget-settings-world-clock", QSize(340, 170), "#3a3f4b").isEmpty());
+    QQuickWindow* panel = view->window();
+    ASSERT_NE(panel, nullptr);
+    QQuickItem* picker = itemNamed(view, "city1");
+    ASSERT_NE(picker, nullptr);
+    auto* list = picker->property("popupWindow").value<QQuickWindow*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_NE(list, panel);
+    EXPECT_FALSE(list->isVisible());
+
+    const QPoint button = picker->mapToScene(QPointF(picker->width() / 2, picker->height() / 2)).toPoint();
+    QTest::mouseClick(panel, Qt::LeftButton, {}, button);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isExposed(); }, 2000));
+    QTest::qWait(100);
+    // Every city is in the list, whole and inside the list's window.
+    const QList<QQuickItem*> rows = itemsWhere(list->contentItem(), [](QQuickItem* item) {
+        return item->property("highlighted").isValid() && item->property("index").isValid();
+    });
+    ASSERT_EQ(rows.size(), 10);
+    const QRectF bounds(QPointF(0, 0), list->size());
+    for (QQuickItem* row : rows)
+        EXPECT_TRUE(bounds.contains(row->mapRectToScene(QRectF(0, 0, row->width(), row->height()))))
+            << row->property("index").toInt();
+    EXPECT_TRUE(cutTexts(list->contentItem()).isEmpty()) << cutTexts(list->contentItem()).join(", ").toStdString();
+    // Below the button, as wide as it.
+    EXPECT_EQ(list->width(), qRound(picker->width()));
+    EXPECT_GE(list->y(), picker->mapToGlobal(QPointF(0, picker->height())).y());
+    // Nothing of ours is open inside the card's own window.
+    EXPECT_TRUE(openPopups(*panel).isEmpty());
+
+    // The picture: the popover with the list over it where the screen shows it.
+    QTest::mouseMove(list, rows[8]->mapToScene(QPointF(20, 10)).toPoint());
+    QTest::qWait(100);
+    const QImage card = panel->grabWindow();
+    const QImage popup = list->grabWindow();
+    const QPoint offset = list->position() - panel->position();
+    QImage both(QSize(qMax(card.width(), offset.x() + popup.width()), qMax(card.height(), offset.y() + popup.height())),
+        QImage::Format_ARGB32);
+    both.fill(QColor("#3a3f4b"));
+    QPainter painter(&both);
+    painter.drawImage(0, 0, card);
+    painter.drawImage(offset, popup);
+    painter.end();
+    EXPECT_TRUE(both.save(ViewHarness::screenshotPath("world-clock-picker-open.png")));
+
+    // Tokyo is chosen by a click on its line, and the list closes.
+    QTest::mouseClick(list, Qt::LeftButton, {}, rows[8]->mapToScene(QPointF(20, 10)).toPoint());
+    EXPECT_EQ(context->worldClock()->identifiers(), QStringList({ "America/New_York", "Asia/Tokyo" }));
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(picker->property("displayText").toString(), "Tokyo");
+
+    // A press outside closes it without choosing; so does the popover closing.
+    QTest::mouseClick(panel, Qt::LeftButton, {}, button);
+    ASSERT_TRUE(list->isVisible());
+    QTest::mousePress(list, Qt::LeftButton, {}, QPoint(-20, -20));
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(context->worldClock()->identifiers(), QStringList({ "America/New_York", "Asia/Tokyo" }));
+    QTest::mouseClick(panel, Qt::LeftButton, {}, button);
+    ASSERT_TRUE(list->isVisible());
+    panel->hide();
+    EXPECT_FALSE(list->isVisible());
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }

@@ -10,6 +10,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtGui/QPainter>
+#include <QtGui/QPalette>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 
 #include <gtest/gtest.h>
@@ -65,9 +67,11 @@ TEST(StatusItemViewTest, TheLabelIsDrawnIntoTheIconAtEachState)
         const QImage large = MenuBarIcon::render(states[i].label, 64);
         const QImage small = MenuBarIcon::render(states[i].label, 22);
         ASSERT_TRUE(large.save(screenshot(QStringLiteral("status-item-%1.png").arg(states[i].name))));
+        // The dark tray takes the light ink, the light tray the dark one.
         for (int row = 0; row < 2; ++row) {
-            painter.drawImage(i * 96 + 16, row * 96 + 4, large);
-            painter.drawImage(i * 96 + 37, row * 96 + 70, small);
+            const MenuBarIcon::Ink ink = row == 0 ? MenuBarIcon::Ink::light : MenuBarIcon::Ink::dark;
+            painter.drawImage(i * 96 + 16, row * 96 + 4, MenuBarIcon::render(states[i].label, 64, ink));
+            painter.drawImage(i * 96 + 37, row * 96 + 70, MenuBarIcon::render(states[i].label, 22, ink));
         }
 
         const QRect drawn = drawnBounds(large);
@@ -111,6 +115,29 @@ TEST(StatusItemViewTest, TheMenu)
     ASSERT_FALSE(image.isNull());
     EXPECT_GE(image.height(), 14 * 16);
     ASSERT_TRUE(image.save(screenshot(QStringLiteral("status-menu.png"))));
+
+    // On a light desktop: the tray's picture in dark ink, and the menu under it with the profile
+    // choices as radio items.
+    const QPalette original = QApplication::palette();
+    QPalette light = original;
+    light.setColor(QPalette::Window, QColor("#efefef"));
+    light.setColor(QPalette::WindowText, QColor("#1d1d1f"));
+    light.setColor(QPalette::Base, QColor("#ffffff"));
+    light.setColor(QPalette::Text, QColor("#1d1d1f"));
+    QApplication::setPalette(light);
+    const MenuBarIcon::Ink ink = MenuBarIcon::inkFor(QApplication::palette());
+    EXPECT_EQ(ink, MenuBarIcon::Ink::dark);
+    menu.adjustSize();
+    const QImage lightMenu = menu.grab().toImage();
+    QImage tray(qMax(lightMenu.width() + 40, 320), lightMenu.height() + 40, QImage::Format_ARGB32);
+    tray.fill(QColor("#d9d9dc"));
+    QPainter trayPainter(&tray);
+    trayPainter.fillRect(0, 0, tray.width(), 28, QColor("#f5f5f7"));
+    trayPainter.drawImage(tray.width() - 60, 3, MenuBarIcon::render(MenuBarLabel::forCounts(0, 2), 22, ink));
+    trayPainter.drawImage(tray.width() - 60 - lightMenu.width() + 30, 32, lightMenu);
+    trayPainter.end();
+    QApplication::setPalette(original);
+    ASSERT_TRUE(tray.save(screenshot(QStringLiteral("status-menu-light-tray.png"))));
 }
 
 } // namespace

@@ -1,0 +1,119 @@
+#include "PopupWindow.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QScreen>
+#include <QtGui/QSurfaceFormat>
+#include <QtQuick/QQuickItem>
+
+namespace quorvelle {
+
+PopupWindow::PopupWindow(QWindow* parent)
+    : QQuickWindow(parent)
+{
+    // A popup is not managed by the window manager: no frame, no focus taken from the panel it
+    // belongs to (which closes when it loses focus), no taskbar entry.
+    setFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+    QSurfaceFormat surface = format();
+    surface.setAlphaBufferSize(8);
+    setFormat(surface);
+    setColor(Qt::transparent);
+}
+
+PopupWindow::~PopupWindow()
+{
+    disconnect(m_originConnection);
+}
+
+QPoint PopupWindow::placed(QPoint wanted, QSize size, const QRect& area)
+{
+    if (!area.isValid())
+        return wanted;
+    const int x = qMax(area.left(), qMin(wanted.x(), area.right() + 1 - size.width()));
+    const int y = qMax(area.top(), qMin(wanted.y(), area.bottom() + 1 - size.height()));
+    return {x, y};
+}
+
+void PopupWindow::popup(QQuickItem* anchor, QPointF offset)
+{
+    if (!anchor || !anchor->window())
+        return;
+    QWindow* origin = anchor->window();
+    const QPoint wanted = anchor->mapToGlobal(offset).toPoint();
+    QScreen* screen = origin->screen();
+    setScreen(screen);
+    setPosition(placed(wanted, size(), screen ? screen->availableGeometry() : QRect()));
+    setTransientParent(origin);
+
+    disconnect(m_originConnection);
+    m_originConnection = connect(origin, &QWindow::visibleChanged, this, [this](bool visible) {
+        if (!visible)
+            dismiss();
+    });
+    setOpen(true);
+    show();
+}
+
+void PopupWindow::dismiss()
+{
+    if (m_open)
+        hide();
+}
+
+void PopupWindow::hideEvent(QHideEvent* event)
+{
+    if (m_grabbed) {
+        setMouseGrabEnabled(false);
+        setKeyboardGrabEnabled(false);
+        m_grabbed = false;
+    }
+    disconnect(m_originConnection);
+    QQuickWindow::hideEvent(event);
+    setOpen(false);
+}
+
+void PopupWindow::setOpen(bool open)
+{
+    if (m_open == open)
+        return;
+    m_open = open;
+    emit isOpenChanged();
+}
+
+void PopupWindow::exposeEvent(QExposeEvent* event)
+{
+    QQuickWindow::exposeEvent(event);
+    // The pointer can be taken only once the window is on screen, and only from an X server
+    // (Wayland sessions run us through XWayland).
+    if (m_open && !m_grabbed && isExposed() && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        m_grabbed = setMouseGrabEnabled(true);
+        setKeyboardGrabEnabled(true);
+    }
+}
+
+bool PopupWindow::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (!QRectF(QPointF(0, 0), size()).contains(press->position())) {
+            dismiss();
+            return true;
+        }
+        break;
+    }
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            dismiss();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QQuickWindow::event(event);
+}
+
+} // namespace quorvelle

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QtCore/QPointF>
+#include <QtQml/qqmlregistration.h>
+#include <QtQuick/QQuickWindow>
+
+class QQuickItem;
+
+namespace quorvelle {
+
+// A window of its own for a drop-down list or picker, so that it is never cut by the small panel
+// it opens from and every click on it lands in it. It sits above everything, takes the pointer
+// while it is open, and closes on a press outside it (the press goes no further), on Escape, and
+// when the window it was opened from goes away.
+//     PopupWindow { id: list; width: 170; height: 250; ListView { ... } }
+//     list.popup(button, Qt.point(0, button.height + 4))
+class PopupWindow : public QQuickWindow {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool isOpen READ isOpen NOTIFY isOpenChanged)
+public:
+    explicit PopupWindow(QWindow* parent = nullptr);
+    ~PopupWindow() override;
+
+    [[nodiscard]] bool isOpen() const { return m_open; }
+
+    // Opens at `offset` from `anchor`'s top-left corner, moved as little as needed to lie wholly
+    // on the anchor's screen.
+    Q_INVOKABLE void popup(QQuickItem* anchor, QPointF offset);
+    // Closes an open popup.
+    Q_INVOKABLE void dismiss();
+
+    // Where a popup of `size` opening at `wanted` goes on a screen whose usable area is `area`.
+    [[nodiscard]] static QPoint placed(QPoint wanted, QSize size, const QRect& area);
+
+signals:
+    void isOpenChanged();
+
+protected:
+    bool event(QEvent* event) override;
+    void exposeEvent(QExposeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void setOpen(bool open);
+
+    QMetaObject::Connection m_originConnection;
+    bool m_open = false;
+    bool m_grabbed = false;
+};
+
+} // namespace quorvelle

@@ -1,0 +1,26 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Quorvelle
+
+// A one-line text field in the panels' dark look: light text on a faint fill, ringed in blue while
+// it has the keyboard.
+TextField {
+    id: root
+
+    implicitHeight: 28
+    leftPadding: 8
+    rightPadding: 8
+    font.pixelSize: PanelStyle.fontSize
+    color: PanelStyle.text
+    placeholderTextColor: PanelStyle.placeholder
+    selectionColor: PanelStyle.selection
+    selectedTextColor: "white"
+
+    background: Rectangle {
+        implicitWidth: 120
+        radius: 7
+        color: PanelStyle.fieldBackground
+        border.color: root.activeFocus ? PanelStyle.focusRing : PanelStyle.fieldBorder
+        border.width: 1
+    }
+}
