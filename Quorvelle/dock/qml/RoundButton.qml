@@ -33,8 +33,9 @@ Item {
         anchors.fill: parent
         hoverEnabled: root.help !== ""
         onClicked: root.clicked()
-        ToolTip.visible: containsMouse && root.help !== ""
-        ToolTip.text: root.help
-        ToolTip.delay: 600
+        PanelToolTip {
+            visible: parent.containsMouse && root.help !== ""
+            text: root.help
+        }
     }
 }

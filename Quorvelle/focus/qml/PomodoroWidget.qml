@@ -89,9 +89,10 @@ Item {
                     anchors.fill: parent
                     hoverEnabled: true
                     onClicked: root.timer.toggle()
-                    ToolTip.visible: containsMouse
-                    ToolTip.text: root.timer.isRunning ? "Pause" : "Start"
-                    ToolTip.delay: 600
+                    PanelToolTip {
+                        visible: parent.containsMouse
+                        text: root.timer.isRunning ? "Pause" : "Start"
+                    }
                 }
 
                 // Pops on every change of the running state: a start, a pause and a phase's end.

@@ -123,9 +123,10 @@ Item {
                         anchors.fill: parent
                         hoverEnabled: true
                         onClicked: root.addGlass()
-                        ToolTip.visible: containsMouse
-                        ToolTip.text: "Drink a glass"
-                        ToolTip.delay: 600
+                        PanelToolTip {
+                            visible: parent.containsMouse
+                            text: "Drink a glass"
+                        }
                     }
 
                     PopOnTap {
