@@ -239,7 +239,9 @@ bool DockViewState::performDrop(const QString& text)
     const std::optional<QUuid> before = layout().insertBefore();
     setDropIndex(std::nullopt);
     const std::optional<DockWidget> widget = DockWidget::fromDragPayload(text);
-    if (!widget)
+    // Only a drop that adds something is accepted: a source that offered to move what it dragged
+    // deletes its copy on acceptance, and a kind the bar already holds is not added again.
+    if (!widget || profile->containsWidget(widget->rawValue()))
         return false;
     m_entries->model().addWidget(widget->rawValue(), profile->id, before.value_or(QUuid()));
     return true;

@@ -72,8 +72,8 @@ public:
     // The pointer, carrying a widget, is at `position` in the entries' coordinates.
     Q_INVOKABLE void dropUpdated(QPointF position);
     Q_INVOKABLE void dropExited();
-    // Adds the widget the dropped text names at the gap. Text that names no kind is refused and
-    // changes nothing.
+    // Adds the widget the dropped text names at the gap; true only then. Text that names no kind,
+    // or a kind the profile already holds, is refused and changes nothing.
     Q_INVOKABLE bool performDrop(const QString& text);
 
 signals:

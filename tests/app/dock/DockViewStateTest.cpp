@@ -166,7 +166,7 @@ TEST_F(DockViewStateTest, ADropLandsAtTheGapCountingDrawnEntries)
     state.dropUpdated(QPointF(10, 20));
     EXPECT_EQ(state.dropIndex(), -1);
 
-    // A new drag past the last entry appends; a kind the profile holds changes nothing.
+    // A new drag past the last entry appends; a kind the profile holds is refused and changes nothing.
     layOut();
     state.dropEntered();
     state.dropUpdated(QPointF(900, 20));
@@ -174,8 +174,10 @@ TEST_F(DockViewStateTest, ADropLandsAtTheGapCountingDrawnEntries)
     EXPECT_EQ(widgets().last(), "battery");
     state.dropEntered();
     state.dropUpdated(QPointF(0, 20));
-    EXPECT_TRUE(state.performDrop("widget:clock"));
+    const QByteArray held = fileBytes();
+    EXPECT_FALSE(state.performDrop("widget:clock"));
     EXPECT_EQ(widgets().count("clock"), 1);
+    EXPECT_EQ(fileBytes(), held);
 }
 
 TEST_F(DockViewStateTest, DropsNamingNoKindAreRefusedAndTheFileIsNotTouched)
