@@ -1,11 +1,12 @@
 // Drags plain text out of a small window of its own, as another program would, and prints what the
 // drop target answered. A test program only.
 //
-//   drag_source <text>
+//   drag_source [--quit-at-once] <text>
 //
 // Prints "ready" once its window is on screen; a press in the window starts the drag (copy or move
 // offered, move preferred, as file managers do), and at its end it prints "result copy", "result
-// move", "result link" or "result ignore" and quits.
+// move", "result link" or "result ignore", and quits a few seconds later (or at once, as a program
+// that drops its data when the drag is over).
 #include <QtCore/QMimeData>
 #include <QtCore/QTimer>
 #include <QtGui/QDrag>
@@ -15,13 +16,15 @@
 #include <QtGui/QRasterWindow>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
 class DragSourceWindow final : public QRasterWindow {
 public:
-    explicit DragSourceWindow(QString text)
+    DragSourceWindow(QString text, bool quitAtOnce)
         : m_text(std::move(text))
+        , m_quitAtOnce(quitAtOnce)
     {
     }
 
@@ -50,11 +53,12 @@ protected:
                                                       : "ignore";
         std::printf("result %s\n", name);
         std::fflush(stdout);
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QTimer::singleShot(m_quitAtOnce ? 0 : 3000, qApp, &QCoreApplication::quit);
     }
 
 private:
     QString m_text;
+    bool m_quitAtOnce = false;
     bool m_announced = false;
 };
 
@@ -63,11 +67,12 @@ private:
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: drag_source <text>\n");
+    const bool quitAtOnce = argc == 3 && std::strcmp(argv[1], "--quit-at-once") == 0;
+    if (argc != 2 && !quitAtOnce) {
+        std::fprintf(stderr, "usage: drag_source [--quit-at-once] <text>\n");
         return 2;
     }
-    DragSourceWindow window(QString::fromLocal8Bit(argv[1]));
+    DragSourceWindow window(QString::fromLocal8Bit(argv[argc - 1]), quitAtOnce);
     window.setTitle(QStringLiteral("Drag Source"));
     window.setGeometry(100, 100, 120, 120);
     window.show();

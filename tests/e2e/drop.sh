@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # usage: drop.sh <path to Quorvelle> <path to e2e_drag_source>
 # Drops text from another program onto the bar of the real application on a virtual display: a
-# widget's payload the bar does not hold yet is added and the source is told it was copied; one it
+# widget's payload the bar does not hold yet is added and the source is told it was copied (also when
+# the source lets go of its data as soon as its drag is over); one it
 # already holds, text naming no widget and other text are refused, so the source keeps what it
 # dragged, and the profile file is unchanged.
 set -euo pipefail
@@ -47,11 +48,12 @@ read -r bx by bw bh < <(xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF
 # The middle of the bar itself (the panel has 96 points of room above it, and the bar is 72 high).
 to_x=$((bx + bw / 2)); to_y=$((by + 96 + 36))
 
-# Drags `text` from the source's window onto the bar; prints the source's answer ("copy", "ignore"...).
+# Drags text from the source's window onto the bar (arguments: those of the source); prints the
+# source's answer ("copy", "ignore"...).
 drop() {
-  local text=$1 out=$work/source.out
+  local out=$work/source.out
   : >"$out"
-  "$source_program" "$text" >"$out" 2>"$work/source.log" &
+  "$source_program" "$@" >"$out" 2>"$work/source.log" &
   local pid=$!
   e2e_pids+=("$pid")
   for _ in $(seq 100); do grep -q ready "$out" && break; sleep 0.1; done
@@ -70,7 +72,8 @@ drop() {
   sed -n 's/^result //p' "$out"
 }
 
-answer=$(drop "widget:battery")
+# A source that lets go of its data as soon as its drag is over, then one that stays.
+answer=$(drop --quit-at-once "widget:battery")
 sleep 0.5
 case "$(widgets)" in
   "clock battery " | "battery clock ") ;;
@@ -78,6 +81,11 @@ case "$(widgets)" in
 esac
 # The bar takes a copy: a source that was told "move" would delete what it dragged.
 [ "$answer" = copy ] || fail "a drop of widget:battery that was added: the source was told '$answer'"
+answer=$(drop "widget:date")
+sleep 0.5
+[ "$(widgets | wc -w)" = 3 ] && widgets | grep -q date \
+  || fail "a drop of widget:date (the source was told '$answer'): the profile holds $(widgets)"
+[ "$answer" = copy ] || fail "a drop of widget:date that was added: the source was told '$answer'"
 after_first=$(cat "$profiles")
 
 for text in "widget:battery" "widget:sundial" "hello"; do

@@ -175,9 +175,24 @@ TEST_F(DockViewStateTest, ADropLandsAtTheGapCountingDrawnEntries)
     state.dropEntered();
     state.dropUpdated(QPointF(0, 20));
     const QByteArray held = fileBytes();
+    EXPECT_FALSE(state.validateDrop("widget:clock"));
     EXPECT_FALSE(state.performDrop("widget:clock"));
     EXPECT_EQ(widgets().count("clock"), 1);
     EXPECT_EQ(fileBytes(), held);
+}
+
+TEST_F(DockViewStateTest, ADropWhoseTextIsGoneAddsWhatTheDragCarriedIn)
+{
+    // Another program that has finished its drag no longer answers: the drop reads no text.
+    ASSERT_TRUE(state.validateDrop("widget:date"));
+    state.dropEntered("widget:date");
+    state.dropUpdated(QPointF(900, 20));
+    EXPECT_TRUE(state.performDrop(""));
+    EXPECT_EQ(widgets().last(), "date");
+    // A drag that came in without a payload adds nothing.
+    state.dropEntered();
+    EXPECT_FALSE(state.performDrop(""));
+    EXPECT_EQ(widgets().count("date"), 1);
 }
 
 TEST_F(DockViewStateTest, DropsNamingNoKindAreRefusedAndTheFileIsNotTouched)
