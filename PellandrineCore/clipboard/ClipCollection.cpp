@@ -9,7 +9,8 @@ namespace pellandrine {
 
 QJsonValue ClipCollection::toJson() const
 {
-    return QJsonObject{{QStringLiteral("id"), JsonFields::uuidText(id)}, {QStringLiteral("name"), name}};
+    return JsonFields::withUnknownKeys(
+        QJsonObject{{QStringLiteral("id"), JsonFields::uuidText(id)}, {QStringLiteral("name"), name}}, unknownKeys);
 }
 
 std::optional<ClipCollection> ClipCollection::fromJson(const QJsonValue& json, QString* error)
@@ -24,12 +25,12 @@ std::optional<ClipCollection> ClipCollection::fromJson(const QJsonValue& json, Q
     auto name = id ? JsonFields::string(object, QStringLiteral("name"), error) : std::nullopt;
     if (!id || !name)
         return std::nullopt;
-    return ClipCollection{*id, *name};
+    return ClipCollection{*id, *name, JsonFields::unknownKeys(object, {QLatin1String("id"), QLatin1String("name")})};
 }
 
 size_t qHash(const ClipCollection& collection, size_t seed)
 {
-    return qHashMulti(seed, collection.id, collection.name);
+    return qHashMulti(seed, collection.id, collection.name, collection.unknownKeys);
 }
 
 } // namespace pellandrine

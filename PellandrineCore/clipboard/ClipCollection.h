@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QJsonObject>
 #include <QtCore/QJsonValue>
 #include <QtCore/QString>
 #include <QtCore/QUuid>
@@ -13,6 +14,8 @@ struct ClipCollection {
     QUuid id;
     // As the user entered it.
     QString name;
+    // Keys of the collection's object that this version does not know, written back as they were.
+    QJsonObject unknownKeys = {};
 
     bool operator==(const ClipCollection&) const = default;
 

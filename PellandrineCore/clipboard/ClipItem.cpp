@@ -57,7 +57,7 @@ QJsonValue ClipItem::toJson() const
         object.insert(QStringLiteral("imageFileName"), *imageFileName);
     if (sourceBundleID)
         object.insert(QStringLiteral("sourceBundleID"), *sourceBundleID);
-    return object;
+    return JsonFields::withUnknownKeys(object, unknownKeys);
 }
 
 std::optional<ClipItem> ClipItem::fromJson(const QJsonValue& json, QString* error)
@@ -113,6 +113,10 @@ std::optional<ClipItem> ClipItem::fromJson(const QJsonValue& json, QString* erro
             return std::nullopt;
         item.collectionIDs.insert(*collection);
     }
+    item.unknownKeys = JsonFields::unknownKeys(
+        object, {QLatin1String("collectionIDs"), QLatin1String("createdAt"), QLatin1String("id"),
+                 QLatin1String("imageFileName"), QLatin1String("isPinned"), QLatin1String("kind"),
+                 QLatin1String("sourceBundleID"), QLatin1String("text")});
     return item;
 }
 
@@ -122,7 +126,7 @@ size_t qHash(const ClipItem& item, size_t seed)
     seed = hashOptional(item.text, seed);
     seed = hashOptional(item.imageFileName, seed);
     seed = hashOptional(item.sourceBundleID, seed);
-    return qHashMulti(seed, item.createdAt, item.isPinned, item.collectionIDs);
+    return qHashMulti(seed, item.createdAt, item.isPinned, item.collectionIDs, item.unknownKeys);
 }
 
 } // namespace pellandrine

@@ -3,6 +3,7 @@
 #include "ClipKind.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QJsonObject>
 #include <QtCore/QJsonValue>
 #include <QtCore/QSet>
 #include <QtCore/QString>
@@ -27,6 +28,8 @@ struct ClipItem {
     QDateTime createdAt;
     bool isPinned = false;
     QSet<QUuid> collectionIDs;
+    // Keys of the clip's object that this version does not know, written back as they were read.
+    QJsonObject unknownKeys = {};
 
     bool operator==(const ClipItem&) const = default;
 

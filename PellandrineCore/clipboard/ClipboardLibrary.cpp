@@ -1,5 +1,7 @@
 #include "ClipboardLibrary.h"
 
+#include <PellandrineCore/store/JsonFields.h>
+
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 #include <QtCore/QSet>
@@ -52,6 +54,7 @@ QList<ClipItem> ClipboardLibrary::insert(ClipItem item, int limit)
         item.id = folded.id;
         item.isPinned = folded.isPinned;
         item.collectionIDs = folded.collectionIDs;
+        item.unknownKeys = folded.unknownKeys;
         break;
     }
     items.prepend(std::move(item));
@@ -90,7 +93,9 @@ QJsonValue ClipboardLibrary::toJson() const
     QJsonArray collectionArray;
     for (const ClipCollection& collection : collections)
         collectionArray.append(collection.toJson());
-    return QJsonObject{{QStringLiteral("collections"), collectionArray}, {QStringLiteral("items"), itemArray}};
+    return JsonFields::withUnknownKeys(
+        QJsonObject{{QStringLiteral("collections"), collectionArray}, {QStringLiteral("items"), itemArray}},
+        unknownKeys);
 }
 
 std::optional<ClipboardLibrary> ClipboardLibrary::fromJson(const QJsonValue& json, QString* error)
@@ -105,6 +110,7 @@ std::optional<ClipboardLibrary> ClipboardLibrary::fromJson(const QJsonValue& jso
     if (!decodeList(object, QStringLiteral("collections"), &library.collections, error)
         || !decodeList(object, QStringLiteral("items"), &library.items, error))
         return std::nullopt;
+    library.unknownKeys = JsonFields::unknownKeys(object, {QLatin1String("collections"), QLatin1String("items")});
     return library;
 }
 

@@ -3,6 +3,7 @@
 #include "ClipCollection.h"
 #include "ClipItem.h"
 
+#include <QtCore/QJsonObject>
 #include <QtCore/QJsonValue>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -17,6 +18,8 @@ struct ClipboardLibrary {
     QList<ClipItem> items;
     // In the order they were created.
     QList<ClipCollection> collections;
+    // Keys of the library's object that this version does not know, written back as they were read.
+    QJsonObject unknownKeys = {};
 
     bool operator==(const ClipboardLibrary&) const = default;
 
@@ -24,7 +27,7 @@ struct ClipboardLibrary {
     [[nodiscard]] static QString relativeFilePath() { return QStringLiteral("Clipboard/library.json"); }
 
     // Puts `item` at the front. An earlier clip with the same content key is folded into it: the
-    // item takes that clip's id, pin and collections, and the old entry goes. Then the oldest
+    // item takes that clip's id, pin, collections and unknown keys, and the old entry goes. Then the oldest
     // clips that are not kept are removed until at most `limit` of them remain (none when limit
     // is 0 or less, the new item included). Returns the removed clips, oldest first.
     QList<ClipItem> insert(ClipItem item, int limit);

@@ -26,7 +26,7 @@ QJsonValue DockItem::toJson() const
         object.insert(kBundleID, *bundleID);
     if (widget)
         object.insert(kWidget, *widget);
-    return object;
+    return JsonFields::withUnknownKeys(object, unknownKeys);
 }
 
 std::optional<DockItem> DockItem::fromJson(const QJsonValue& json, QString* error)
@@ -43,6 +43,8 @@ std::optional<DockItem> DockItem::fromJson(const QJsonValue& json, QString* erro
         || !JsonFields::optionalString(object, kWidget, &item.widget, error))
         return std::nullopt;
     item.id = *id;
+    item.unknownKeys = JsonFields::unknownKeys(
+        object, {QLatin1String("id"), QLatin1String("bundleID"), QLatin1String("widget")});
     return item;
 }
 

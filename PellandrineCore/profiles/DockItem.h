@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QJsonObject>
 #include <QtCore/QJsonValue>
 #include <QtCore/QString>
 #include <QtCore/QUuid>
@@ -15,13 +16,15 @@ struct DockItem {
     QUuid id;
     std::optional<QString> bundleID;
     std::optional<QString> widget;
+    // Keys of the entry's object that this version does not know, written back as they were read.
+    QJsonObject unknownKeys = {};
 
     bool operator==(const DockItem&) const = default;
 
     // A new widget entry with a fresh identifier.
     [[nodiscard]] static DockItem makeWidget(const QString& widget);
 
-    // Keys "id", "bundleID" and "widget"; absent optionals are not written.
+    // Keys "id", "bundleID" and "widget" (absent optionals are not written), and the unknown keys.
     [[nodiscard]] QJsonValue toJson() const;
     [[nodiscard]] static std::optional<DockItem> fromJson(const QJsonValue& json, QString* error);
 };

@@ -98,7 +98,7 @@ QJsonValue Profile::toJson() const
     QJsonObject object{{kProfileIdKey, JsonFields::uuidText(id)}, {kName, name}, {kItems, JsonCodec<QList<DockItem>>::encode(items)}};
     if (trigger)
         object.insert(kTrigger, rawValue(*trigger));
-    return object;
+    return JsonFields::withUnknownKeys(object, unknownKeys);
 }
 
 std::optional<Profile> Profile::fromJson(const QJsonValue& json, QString* error)
@@ -139,6 +139,8 @@ std::optional<Profile> Profile::fromJson(const QJsonValue& json, QString* error)
     if (!decoded)
         return std::nullopt;
     profile.items = std::move(*decoded);
+    profile.unknownKeys = JsonFields::unknownKeys(
+        object, {QLatin1String("id"), QLatin1String("name"), QLatin1String("trigger"), QLatin1String("items")});
     return profile;
 }
 

@@ -4,6 +4,7 @@
 #include "DisplaySnapshot.h"
 #include "DockItem.h"
 
+#include <QtCore/QJsonObject>
 #include <QtCore/QJsonValue>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -21,6 +22,8 @@ struct Profile {
     QString name;
     std::optional<DisplayContext> trigger;
     QList<DockItem> items;
+    // Keys of the profile's object that this version does not know, written back as they were read.
+    QJsonObject unknownKeys = {};
 
     bool operator==(const Profile&) const = default;
 
@@ -47,7 +50,7 @@ struct Profile {
                                                        const QList<DisplaySnapshot>& displays,
                                                        const std::optional<QUuid>& pinned);
 
-    // Keys "id", "items", "name" and, when set, "trigger".
+    // Keys "id", "items", "name" and, when set, "trigger"; then the unknown keys.
     [[nodiscard]] QJsonValue toJson() const;
     // Any fault (a missing or mistyped key, a bad UUID, an unknown trigger) fails the whole record.
     [[nodiscard]] static std::optional<Profile> fromJson(const QJsonValue& json, QString* error);

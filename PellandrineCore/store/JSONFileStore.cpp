@@ -8,6 +8,7 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 #include <sys/stat.h>
 
@@ -77,11 +78,13 @@ StoreResult<QJsonValue> JSONFileStore::decode(const QByteArray& bytes)
     // second value or trailing garbage still fails (or shows up as an extra element).
     QJsonParseError error{};
     const auto document = QJsonDocument::fromJson('[' + bytes + ']', &error);
-    if (error.error != QJsonParseError::NoError)
+    if (error.error != QJsonParseError::NoError) {
+        // The parser counts the bracket put in front; an error it finds at the closing bracket
+        // (a file that ends too soon) lies at the end of the file.
+        const qsizetype offset = std::clamp<qsizetype>(error.offset - 1, 0, bytes.size());
         return StoreError{StoreError::Kind::Decode,
-                          QStringLiteral("not valid JSON at offset %1: %2")
-                              .arg(qMax(0, error.offset - 1))
-                              .arg(error.errorString())};
+                          QStringLiteral("not valid JSON at offset %1: %2").arg(offset).arg(error.errorString())};
+    }
     const auto array = document.array();
     if (array.size() != 1)
         return StoreError{StoreError::Kind::Decode,

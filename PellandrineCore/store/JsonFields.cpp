@@ -1,9 +1,11 @@
 #include "JsonFields.h"
 
 #include "JsonDate.h"
+#include "Saturating.h"
 
 #include <QtCore/QJsonValue>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pellandrine::JsonFields {
@@ -57,7 +59,7 @@ std::optional<qint64> integer(const QJsonObject& object, const QString& key, QSt
         fail(error, key, "an integer");
         return std::nullopt;
     }
-    return static_cast<qint64>(number);
+    return Saturating::toInt64(number);
 }
 
 std::optional<QDateTime> date(const QJsonObject& object, const QString& key, QString* error)
@@ -95,6 +97,27 @@ bool optionalString(const QJsonObject& object, const QString& key, std::optional
         return fail(error, key, "a string or null");
     *out = value.toString();
     return true;
+}
+
+QJsonObject unknownKeys(const QJsonObject& object, std::initializer_list<QLatin1String> known)
+{
+    QJsonObject unknown;
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        const QString key = it.key();
+        const bool isKnown
+            = std::any_of(known.begin(), known.end(), [&key](QLatin1String name) { return key == name; });
+        if (!isKnown)
+            unknown.insert(key, it.value());
+    }
+    return unknown;
+}
+
+QJsonObject withUnknownKeys(QJsonObject record, const QJsonObject& unknown)
+{
+    for (auto it = unknown.constBegin(); it != unknown.constEnd(); ++it)
+        if (!record.contains(it.key()))
+            record.insert(it.key(), it.value());
+    return record;
 }
 
 QString uuidText(const QUuid& id)

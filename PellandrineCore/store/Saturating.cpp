@@ -5,10 +5,10 @@
 
 namespace pellandrine::Saturating {
 
-qint64 toInt64(double value) noexcept
+qint64 toInt64(double value, qint64 fallback) noexcept
 {
-    if (std::isnan(value))
-        return 0;
+    if (!std::isfinite(value))
+        return fallback;
     // 2^63 is exactly representable; every double below it (and at or above -2^63) converts.
     constexpr double limit = 9223372036854775808.0;
     if (value >= limit)

@@ -4,14 +4,14 @@
 
 namespace pellandrine {
 
-// Whole numbers from figures that other tools' files supply (percentages, token counts, run
-// lengths): a double that is not finite or lies beyond the 64-bit range has no integer in C++
-// (the cast is undefined), so every such conversion goes through here.
+// Whole numbers from figures that files and settings supply (a hand-edited "clipboardLimit", token
+// counts, run lengths): a double that is not finite or lies beyond the 64-bit range has no integer
+// in C++ (the cast is undefined), so every reader of stored numbers converts through here.
 namespace Saturating {
 
-// `value` truncated toward zero; held at the 64-bit limits beyond them (infinities included);
-// 0 for NaN.
-[[nodiscard]] qint64 toInt64(double value) noexcept;
+// `value` truncated toward zero; held at the nearest 64-bit limit beyond the range; `fallback`
+// (the reader's default) when it is not finite, since NaN and the infinities name no number.
+[[nodiscard]] qint64 toInt64(double value, qint64 fallback = 0) noexcept;
 
 } // namespace Saturating
 

@@ -92,7 +92,10 @@ ClipboardModel::ClipboardModel(const Services& services, AppSettings& settings, 
     } else {
         m_log.write(QStringLiteral("cannot read clipboard library"), loaded.error().describe());
         // Out of the way before any save could replace it: the user's clips may still be in there.
-        if (QFileInfo::exists(m_store.url()))
+        // A link whose target is gone counts too (QFileInfo::exists follows it): left in place, it
+        // would make every save of this run fail.
+        const QFileInfo file(m_store.url());
+        if (file.exists() || file.isSymLink())
             pellandrine::setAsideUnreadable(m_store.url(), loaded.error().describe(), m_clock.now(),
                                             m_log.failureLog());
     }

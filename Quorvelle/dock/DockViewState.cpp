@@ -204,7 +204,10 @@ void DockViewState::finishMove(const DockLayout::DragState& drag)
 
 bool DockViewState::validateDrop(const QString& text) const
 {
-    return hasProfile() && DockWidget::fromDragPayload(text).has_value();
+    // Refused while it hovers already when it would add nothing: the source learns it at once.
+    const auto profile = m_entries ? m_entries->model().activeProfile() : std::optional<pellandrine::Profile>();
+    const std::optional<DockWidget> widget = DockWidget::fromDragPayload(text);
+    return profile && widget && !profile->containsWidget(widget->rawValue());
 }
 
 bool DockViewState::hasProfile() const
@@ -212,9 +215,10 @@ bool DockViewState::hasProfile() const
     return m_entries && m_entries->model().activeProfile().has_value();
 }
 
-void DockViewState::dropEntered()
+void DockViewState::dropEntered(const QString& payload)
 {
     m_dropCompleted = false;
+    m_enteredPayload = payload;
 }
 
 void DockViewState::dropUpdated(QPointF position)
@@ -238,8 +242,11 @@ bool DockViewState::performDrop(const QString& text)
     m_dropCompleted = true;
     const std::optional<QUuid> before = layout().insertBefore();
     setDropIndex(std::nullopt);
-    const std::optional<DockWidget> widget = DockWidget::fromDragPayload(text);
-    if (!widget)
+    const std::optional<DockWidget> widget = DockWidget::fromDragPayload(text.isEmpty() ? m_enteredPayload : text);
+    m_enteredPayload.clear();
+    // Only a drop that adds something is accepted: a source that offered to move what it dragged
+    // deletes its copy on acceptance, and a kind the bar already holds is not added again.
+    if (!widget || profile->containsWidget(widget->rawValue()))
         return false;
     m_entries->model().addWidget(widget->rawValue(), profile->id, before.value_or(QUuid()));
     return true;

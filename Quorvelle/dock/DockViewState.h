@@ -68,13 +68,16 @@ public:
     // A drag may hover over the bar only while there is a profile to add to and its text names a
     // widget kind; any other text opens no gap and cannot be dropped.
     Q_INVOKABLE bool validateDrop(const QString& text) const;
-    Q_INVOKABLE void dropEntered();
+    // `payload` is the text the drag carried when it came in: what a drop adds when the text can
+    // no longer be read at the drop (a program that has finished its drag answers nothing).
+    Q_INVOKABLE void dropEntered(const QString& payload = {});
     // The pointer, carrying a widget, is at `position` in the entries' coordinates.
     Q_INVOKABLE void dropUpdated(QPointF position);
     Q_INVOKABLE void dropExited();
-    // Adds the widget the dropped text names at the gap. Text that names no kind is refused and
-    // changes nothing.
-    Q_INVOKABLE bool performDrop(const QString& text);
+    // Adds the widget the dropped text names at the gap; true only then. Text that names no kind,
+    // or a kind the profile already holds, is refused and changes nothing. Without a text, the
+    // payload the drag came in with is taken.
+    Q_INVOKABLE bool performDrop(const QString& text = {});
 
 signals:
     void entriesChanged();
@@ -106,6 +109,7 @@ private:
     // Set once a drop was performed, until the next drag enters: late position reports of the
     // finished drag must not open the gap again.
     bool m_dropCompleted = false;
+    QString m_enteredPayload;
     bool m_animatesLayout = true;
 };
 

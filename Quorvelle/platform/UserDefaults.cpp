@@ -46,6 +46,7 @@ void UserDefaults::store(const QString& key, const QVariant& value)
     const auto it = m_values.constFind(key);
     if (it != m_values.constEnd() && it->typeId() == value.typeId() && *it == value)
         return;
+    releaseUnread(key);
     m_values.insert(key, value);
     persist();
     emit changed(key);
@@ -53,7 +54,8 @@ void UserDefaults::store(const QString& key, const QVariant& value)
 
 void UserDefaults::remove(const QString& key)
 {
-    if (m_values.remove(key) == 0)
+    const bool hadUnread = releaseUnread(key);
+    if (m_values.remove(key) == 0 && !hadUnread)
         return;
     persist();
     emit changed(key);

@@ -23,7 +23,8 @@ public:
 
     using QObject::QObject;
 
-    [[nodiscard]] bool contains(const QString& key) const { return m_values.contains(key); }
+    // Also true for an entry the backing store holds but could not read: it is the user's all the same.
+    [[nodiscard]] bool contains(const QString& key) const { return m_values.contains(key) || holdsUnread(key); }
     // The stored value as it is, or nothing.
     [[nodiscard]] std::optional<QVariant> value(const QString& key) const;
     [[nodiscard]] std::optional<Kind> kind(const QString& key) const;
@@ -57,6 +58,19 @@ signals:
 protected:
     // Called after every change with the whole domain; a backing store writes it out.
     virtual void persist() {}
+    // Called before the application sets or removes `key`: a backing store that keeps an entry it
+    // could not read under that key lets it go now, since the application's own value replaces it.
+    // True when there was such an entry (its removal is then a change worth persisting).
+    virtual bool releaseUnread(const QString& key)
+    {
+        Q_UNUSED(key);
+        return false;
+    }
+    [[nodiscard]] virtual bool holdsUnread(const QString& key) const
+    {
+        Q_UNUSED(key);
+        return false;
+    }
     // Replaces the domain without signals or persisting: the backing store's initial read.
     void restore(QHash<QString, QVariant> values) { m_values = std::move(values); }
     [[nodiscard]] const QHash<QString, QVariant>& values() const { return m_values; }

@@ -2,7 +2,7 @@
 
 #include "platform/UserDefaults.h"
 
-#include <cmath>
+#include <PellandrineCore/store/Saturating.h>
 
 namespace quorvelle {
 
@@ -48,16 +48,14 @@ QSet<BuddyCategory> readCategories(const UserDefaults& defaults)
     return categories;
 }
 
-// Any stored number counts, truncated to a whole one; anything else reads as 0.
+// Any stored number counts, truncated to a whole one and held at the 64-bit limits; anything else
+// reads as 0.
 qint64 readAnyInteger(const UserDefaults& defaults, const QString& key)
 {
     if (defaults.kind(key) == UserDefaults::Kind::Integer)
         return defaults.integer(key);
-    if (defaults.kind(key) == UserDefaults::Kind::Double) {
-        const double value = defaults.doubleValue(key);
-        if (std::isfinite(value) && std::abs(value) < 9.2e18)
-            return static_cast<qint64>(value);
-    }
+    if (defaults.kind(key) == UserDefaults::Kind::Double)
+        return Saturating::toInt64(defaults.doubleValue(key), 0);
     return 0;
 }
 

@@ -2,8 +2,8 @@
 
 #include "platform/SystemLog.h"
 #include "platform/UserDefaults.h"
-#include "platform/linux/FileUserDefaults.h"
 
+#include <PellandrineCore/store/DefaultsFile.h>
 #include <PellandrineCore/store/JSONFileStore.h>
 
 #include <QtCore/QJsonObject>
@@ -72,7 +72,7 @@ void LegacyMigration::importPreferences(const QString& path)
     const auto read = pellandrine::JSONFileStore(path).read();
     if (!read || !read.value() || !read.value()->isObject())
         return;
-    const auto values = FileUserDefaults::decode(read.value()->toObject());
+    const auto values = pellandrine::DefaultsFile::decode(read.value()->toObject()).values;
     for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
         if (!LegacyMigrationPlan::isImportableKey(it.key()) || m_defaults.contains(it.key()))
             continue;

@@ -168,13 +168,21 @@ Item {
                     drag.accepted = false;
                     return;
                 }
-                viewState.dropEntered();
+                // The bar takes a copy. Told "move", another program deletes what it dragged, and
+                // many take the answer of the last position report, not of the drop.
+                drag.accept(Qt.CopyAction);
+                viewState.dropEntered(drag.text);
                 report(drag);
             }
-            onPositionChanged: drag => report(drag)
+            onPositionChanged: drag => {
+                drag.accept(Qt.CopyAction);
+                report(drag);
+            }
             onExited: viewState.dropExited()
             onDropped: drop => {
-                if (viewState.performDrop(drop.text))
+                // What the drag carried in: reading the text again here would wait for a program
+                // that may already have let go of it.
+                if (viewState.performDrop())
                     drop.accept(Qt.CopyAction);
                 else
                     drop.accepted = false;

@@ -2,6 +2,7 @@
 #include "support/TempHome.h"
 
 #include "clipboard/ClipboardModel.h"
+#include "platform/linux/FileUserDefaults.h"
 #include "shell/AppSettings.h"
 
 #include <PellandrineCore/clipboard/ClipboardLibrary.h>
@@ -15,6 +16,8 @@
 #include <QtTest/QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include <sys/stat.h>
 
@@ -464,6 +467,47 @@ TEST_F(ClipboardModelTest, AnUnreadableLibraryIsSetAsideBeforeAnythingIsSaved)
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "{\"items\": [oops");
     EXPECT_EQ(stored().items.size(), 1);
+}
+
+TEST_F(ClipboardModelTest, ALinkWhoseTargetIsGoneIsSetAsideAndTheHistoryIsKeptAgain)
+{
+    const QString path = home.dataHome() + "/Pellandrine/Clipboard/library.json";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    ASSERT_TRUE(QFile::link(home.dataHome() + "/gone/library.json", path));
+    copied("new");
+    EXPECT_TRUE(fakes.log().contains("Pellandrine: cannot read clipboard library: "));
+    const QStringList aside = QDir(QFileInfo(path).path()).entryList({"library.json.unreadable-*"}, QDir::System);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(QFileInfo(QFileInfo(path).path() + "/" + aside.first()).symLinkTarget(),
+              home.dataHome() + "/gone/library.json");
+    EXPECT_TRUE(fakes.log().contains("kept it as " + aside.first()));
+    // The saves of this run reach a file of their own.
+    EXPECT_FALSE(fakes.log().contains("cannot save clipboard library"));
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(stored().items.size(), 1);
+}
+
+TEST_F(ClipboardModelTest, AHandEditedHugeLimitKeepsTheWholeHistory)
+{
+    copied("one");
+    copied("two");
+    qsizetype expected = 2;
+    // Numbers past the 64-bit range, as a person may type them into the settings file.
+    for (const char* limit : {"1e19", "9223372036854775807", "1e300"}) {
+        const QString path = home.write(".config/Pellandrine/hand-edited.json",
+                                        QByteArray(R"({"clipboardLimit": {"kind": "integer", "value": )") + limit
+                                            + "}}");
+        FileUserDefaults defaults(path, fakes.log());
+        AppSettings handEdited(defaults);
+        EXPECT_EQ(handEdited.clipboardLimit(), std::numeric_limits<qint64>::max()) << limit;
+        ClipboardModel model({*fakes.platform.paths, fakes.log(), fakes.clock(), fakes.scheduler(), pasteboard(), {}},
+                             handEdited);
+        pasteboard().copyText(QString::fromLatin1(limit));
+        model.pollPasteboard();
+        ++expected;
+        EXPECT_EQ(model.library().items.size(), expected) << limit;
+        EXPECT_EQ(stored().items.size(), expected) << limit;
+    }
 }
 
 TEST_F(ClipboardModelTest, LoadsTheLibraryAndMarksItsFirstClipCurrent)

@@ -166,7 +166,7 @@ TEST_F(DockViewStateTest, ADropLandsAtTheGapCountingDrawnEntries)
     state.dropUpdated(QPointF(10, 20));
     EXPECT_EQ(state.dropIndex(), -1);
 
-    // A new drag past the last entry appends; a kind the profile holds changes nothing.
+    // A new drag past the last entry appends; a kind the profile holds is refused and changes nothing.
     layOut();
     state.dropEntered();
     state.dropUpdated(QPointF(900, 20));
@@ -174,8 +174,25 @@ TEST_F(DockViewStateTest, ADropLandsAtTheGapCountingDrawnEntries)
     EXPECT_EQ(widgets().last(), "battery");
     state.dropEntered();
     state.dropUpdated(QPointF(0, 20));
-    EXPECT_TRUE(state.performDrop("widget:clock"));
+    const QByteArray held = fileBytes();
+    EXPECT_FALSE(state.validateDrop("widget:clock"));
+    EXPECT_FALSE(state.performDrop("widget:clock"));
     EXPECT_EQ(widgets().count("clock"), 1);
+    EXPECT_EQ(fileBytes(), held);
+}
+
+TEST_F(DockViewStateTest, ADropWhoseTextIsGoneAddsWhatTheDragCarriedIn)
+{
+    // Another program that has finished its drag no longer answers: the drop reads no text.
+    ASSERT_TRUE(state.validateDrop("widget:date"));
+    state.dropEntered("widget:date");
+    state.dropUpdated(QPointF(900, 20));
+    EXPECT_TRUE(state.performDrop(""));
+    EXPECT_EQ(widgets().last(), "date");
+    // A drag that came in without a payload adds nothing.
+    state.dropEntered();
+    EXPECT_FALSE(state.performDrop(""));
+    EXPECT_EQ(widgets().count("date"), 1);
 }
 
 TEST_F(DockViewStateTest, DropsNamingNoKindAreRefusedAndTheFileIsNotTouched)

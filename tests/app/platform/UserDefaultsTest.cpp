@@ -6,10 +6,14 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtCore/QTimeZone>
 #include <QtTest/QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace quorvelle;
 using namespace testing_support;
@@ -93,6 +97,89 @@ TEST(FileUserDefaultsTest, UnreadableFileIsSetAsideNotOverwritten)
     EXPECT_EQ(aside.readAll(), "{ not json");
     ASSERT_EQ(log.lines.size(), 1);
     EXPECT_TRUE(log.lines.first().startsWith("Pellandrine: cannot read defaults.json"));
+}
+
+TEST(FileUserDefaultsTest, EntriesItCannotReadAreLoggedAndWrittenBackUntouched)
+{
+    TempHome home;
+    FakeSystemLog log;
+    // What a newer version, a slip of the hand or a damaged disk leaves.
+    const QByteArray original = R"({
+    "future": {"kind": "quaternion", "value": [0, 0, 0, 1]},
+    "lastRun": {"kind": "date", "value": "2026-13-01T00:00:00Z"},
+    "limit": {"kind": "integer", "value": "300"},
+    "ratio": {"kind": "integer", "value": 3.7},
+    "odd": 5,
+    "shown": {"kind": "bool", "value": true}
+})";
+    const QString path = home.write(".config/Pellandrine/defaults.json", original);
+    const QJsonObject before = QJsonDocument::fromJson(original).object();
+    const auto onDisk = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+    };
+    {
+        FileUserDefaults defaults(path, log);
+        // Each such entry reads as the reader's default, and is named once in the log.
+        EXPECT_EQ(defaults.integer("ratio", 8), 8);
+        EXPECT_EQ(defaults.integer("limit", 300), 300);
+        EXPECT_TRUE(defaults.boolValue("shown"));
+        EXPECT_TRUE(defaults.contains("future"));
+        ASSERT_EQ(log.lines.size(), 5) << log.lines.join('\n').toStdString();
+        for (const char* key : {"future", "lastRun", "limit", "ratio", "odd"})
+            EXPECT_TRUE(log.contains(QStringLiteral("Pellandrine: cannot read setting \"%1\"").arg(key))) << key;
+        EXPECT_TRUE(log.contains("unknown kind \"quaternion\""));
+
+        // A save for another key writes every entry back as it stood.
+        defaults.setBool("welcomeDone", true);
+        QJsonObject expected = before;
+        expected.insert("welcomeDone", QJsonObject{{"kind", "bool"}, {"value", true}});
+        EXPECT_EQ(onDisk(), expected);
+
+        // A key the application sets replaces its own entry; one it removes goes.
+        defaults.setInteger("limit", 42);
+        defaults.remove("future");
+        expected.insert("limit", QJsonObject{{"kind", "integer"}, {"value", 42}});
+        expected.remove("future");
+        EXPECT_EQ(onDisk(), expected);
+    }
+    log.lines.clear();
+    FileUserDefaults again(path, log);
+    EXPECT_EQ(again.integer("limit"), 42);
+    EXPECT_FALSE(again.contains("future"));
+    EXPECT_EQ(log.lines.size(), 3);
+}
+
+TEST(FileUserDefaultsTest, SavesKeepTheBytesOfEntriesNotSetSince)
+{
+    TempHome home;
+    FakeSystemLog log;
+    // An integer beyond the 64-bit range is read at its limit but stays in the file as it was typed.
+    const QString path = home.write(".config/Pellandrine/defaults.json",
+                                    R"({"clipboardLimit": {"kind": "integer", "value": 1e19}, "n": {"kind": "dictionary", "value": {"big": 12345678901234567890}}})");
+    FileUserDefaults defaults(path, log);
+    EXPECT_EQ(defaults.integer("clipboardLimit"), std::numeric_limits<qint64>::max());
+    EXPECT_TRUE(log.lines.isEmpty());
+    defaults.setString("dockEdge", "left");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray(R"({
+    "clipboardLimit": {
+        "kind": "integer",
+        "value": 1e+19
+    },
+    "dockEdge": {
+        "kind": "string",
+        "value": "left"
+    },
+    "n": {
+        "kind": "dictionary",
+        "value": {
+            "big": 12345678901234567000
+        }
+    }
+}
+)"));
 }
 
 } // namespace

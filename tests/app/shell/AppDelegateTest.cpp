@@ -16,6 +16,8 @@
 #include "shell/LegacyMigration.h"
 #include "shell/StatusItem.h"
 
+#include <PellandrineCore/store/DefaultsFile.h>
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QJsonDocument>
@@ -41,7 +43,7 @@ TEST(AppDelegateTest, TheMigrationRunsBeforeSettingsAndProfilesAreRead)
     FakePlatform fakes(home);
     const QString id = LegacyMigration::formerBundleID;
     home.write(".config/" + id + "/defaults.json",
-               QJsonDocument(FileUserDefaults::encode({{"clipboardLimit", qint64(42)}})).toJson());
+               QJsonDocument(pellandrine::DefaultsFile::encode({{"clipboardLimit", qint64(42)}})).toJson());
     home.write("Library/Containers/" + id + "/Data/Library/Application Support/Pellandrine/profiles.json",
                R"([{"id": "11111111-1111-4111-8111-111111111111", "name": "Carried over", "items": [
                    {"id": "A1111111-1111-4111-8111-111111111111", "widget": "clock"}]}])");

@@ -177,6 +177,45 @@ TEST_F(AppModelTest, AnUnreadableFileIsKeptBesideTheNewOne)
     EXPECT_EQ(widgetsOnDisk().size(), 3);
 }
 
+TEST_F(AppModelTest, KeysOfANewerVersionSurviveAStartAndASave)
+{
+    writeProfiles(R"([{"id": "11111111-1111-4111-8111-111111111111", "name": "Laptop", "trigger": "builtinOnly",
+        "wallpaper": {"path": "/home/me/sea.png", "dim": 0.25},
+        "items": [{"id": "A1111111-1111-4111-8111-111111111111", "widget": "clock", "size": "large"}]}])");
+    const auto model = makeModel();
+    EXPECT_TRUE(fakes.log().lines.isEmpty());
+    model->addWidget("battery", kLaptop);
+
+    // The new entry has a fresh identifier; everything else is as the newer version wrote it.
+    const QJsonArray items
+        = QJsonDocument::fromJson(readProfiles()).array().at(0).toObject().value("items").toArray();
+    ASSERT_EQ(items.size(), 2);
+    const QString battery = items.at(1).toObject().value("id").toString();
+    EXPECT_EQ(readProfiles(), QByteArray(R"([
+    {
+        "id": "11111111-1111-4111-8111-111111111111",
+        "items": [
+            {
+                "id": "A1111111-1111-4111-8111-111111111111",
+                "size": "large",
+                "widget": "clock"
+            },
+            {
+                "id": ")" + battery.toUtf8() + R"(",
+                "widget": "battery"
+            }
+        ],
+        "name": "Laptop",
+        "trigger": "builtinOnly",
+        "wallpaper": {
+            "dim": 0.25,
+            "path": "\/home\/me\/sea.png"
+        }
+    }
+]
+)"));
+}
+
 TEST_F(AppModelTest, OperationsOnOneProfile)
 {
     writeProfiles(kTwoProfiles);

@@ -5,6 +5,8 @@
 #include "platform/linux/FileUserDefaults.h"
 #include "shell/LegacyMigration.h"
 
+#include <PellandrineCore/store/DefaultsFile.h>
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -42,7 +44,7 @@ protected:
     // A defaults file of ours holding `values`.
     static void writeDefaults(const QString& path, const QHash<QString, QVariant>& values)
     {
-        writeFile(path, QJsonDocument(FileUserDefaults::encode(values)).toJson());
+        writeFile(path, QJsonDocument(pellandrine::DefaultsFile::encode(values)).toJson());
     }
     void writeFormerData() const
     {

@@ -3,6 +3,7 @@
 
 #include <PellandrineCore/clipboard/ClipboardLibrary.h>
 #include <PellandrineCore/store/JSONFileStore.h>
+#include <PellandrineCore/store/JsonDate.h>
 #include <PellandrineCore/store/JsonFields.h>
 
 #include <QtCore/QFile>
@@ -198,9 +199,51 @@ TEST_F(ClipLibraryFileTest, ReadsWhatOlderOrNewerWritersLeave)
     EXPECT_EQ(clip.id, QUuid(QStringLiteral("AAAAAAAA-0000-4000-8000-00000000000A")));
     EXPECT_EQ(clip.collectionIDs, QSet<QUuid>{kFileWork});
 
-    // The unknown key is not carried into the next save.
+    // The unknown key goes back into the next save with the clip.
     ASSERT_FALSE(store.save(loaded.value()));
-    EXPECT_FALSE(readAll(path).contains("pasteCount"));
+    EXPECT_TRUE(readAll(path).contains("\"pasteCount\": 3,\n            \"sourceBundleID\""));
+}
+
+TEST_F(ClipLibraryFileTest, KeysANewerVersionWroteSurviveASaveAtEveryLevel)
+{
+    QJsonObject object = withClip(validObject(), 1, [](QJsonObject& clip) {
+        clip.insert(QStringLiteral("ocr"), QJsonObject{{QStringLiteral("lang"), QStringLiteral("de")}});
+    });
+    object.insert(QStringLiteral("version"), 2);
+    QJsonArray collections = object.value(QStringLiteral("collections")).toArray();
+    QJsonObject first = collections.at(0).toObject();
+    first.insert(QStringLiteral("colour"), QStringLiteral("#FF8800"));
+    collections.replace(0, first);
+    object.insert(QStringLiteral("collections"), collections);
+    ASSERT_TRUE(writeAll(path, QJsonDocument(object).toJson()));
+
+    auto loaded = load();
+    ASSERT_TRUE(loaded.ok()) << qPrintable(loaded.error().describe());
+    ClipboardLibrary library = loaded.value();
+    // A copy of the same content folds into the old clip and keeps what the newer version knew of it.
+    ClipItem again = library.items.at(1);
+    again.id = QUuid::createUuid();
+    again.unknownKeys = {};
+    again.createdAt = again.createdAt.addSecs(3600);
+    library.insert(again, 300);
+    ASSERT_FALSE(store.save(library));
+
+    const QJsonObject saved = QJsonDocument::fromJson(readAll(path)).object();
+    EXPECT_EQ(saved.value(QStringLiteral("version")), QJsonValue(2));
+    EXPECT_EQ(saved.value(QStringLiteral("collections")).toArray().at(0).toObject().value(QStringLiteral("colour")),
+              QJsonValue(QStringLiteral("#FF8800")));
+    const QJsonObject folded = saved.value(QStringLiteral("items")).toArray().at(0).toObject();
+    EXPECT_EQ(folded.value(QStringLiteral("id")), object.value(QStringLiteral("items")).toArray().at(1).toObject().value(QStringLiteral("id")));
+    EXPECT_EQ(folded.value(QStringLiteral("ocr")), QJsonValue(QJsonObject{{QStringLiteral("lang"), QStringLiteral("de")}}));
+    // What this version knows is written as it writes it; nothing else changed.
+    QJsonObject expected = object;
+    QJsonArray items = expected.value(QStringLiteral("items")).toArray();
+    const QJsonValue moved = items.takeAt(1);
+    QJsonObject movedClip = moved.toObject();
+    movedClip.insert(QStringLiteral("createdAt"), JsonDate::encode(again.createdAt));
+    items.prepend(movedClip);
+    expected.insert(QStringLiteral("items"), items);
+    EXPECT_EQ(saved, expected);
 }
 
 struct BadLibrary {
@@ -351,6 +394,7 @@ TEST(ClipRecordsTest, EqualityAndHashCoverEveryField)
         [](ClipItem& c) { c.createdAt = c.createdAt.addSecs(1); },
         [](ClipItem& c) { c.isPinned = false; },
         [](ClipItem& c) { c.collectionIDs.clear(); },
+        [](ClipItem& c) { c.unknownKeys.insert(QStringLiteral("pasteCount"), 3); },
     };
     for (const auto& change : changes) {
         ClipItem other = base;

@@ -168,25 +168,53 @@ TEST(ProfileFileTest, WritesOnlyTheKeysThatAreSetWithUpperCaseIds)
     EXPECT_EQ(decode(bytes), QList<Profile>{withTrigger});
 }
 
-TEST(ProfileFileTest, ReadsEitherCaseNullsAsAbsentAndIgnoresOtherKeys)
+TEST(ProfileFileTest, ReadsEitherCaseNullsAsAbsentAndKeepsOtherKeys)
 {
+    // A file of a newer version: keys this one does not know in a profile and in an entry.
     const auto loaded = decode(R"([{"id": "0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d", "name": "Desk", "trigger": null,
-        "colour": "blue",
+        "colour": "blue", "Name": "case counts",
         "items": [{"id": "FFEEDDCC-BBAA-4998-8776-655443322110", "bundleID": null, "widget": "noSuchWidget",
-                   "extra": 1}]}])");
+                   "extra": {"size": [1, 2.5, null], "on": true}}]}])");
     ASSERT_TRUE(loaded);
     ASSERT_EQ(loaded->size(), 1);
     const Profile& profile = loaded->first();
     EXPECT_EQ(profile.id, QUuid("{0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d}"));
+    EXPECT_EQ(profile.name, "Desk");
     EXPECT_FALSE(profile.trigger);
     ASSERT_EQ(profile.items.size(), 1);
     EXPECT_FALSE(profile.items.first().bundleID);
     // A widget the catalogue does not know survives a round trip unchanged.
     EXPECT_EQ(profile.items.first().widget, "noSuchWidget");
-    const QByteArray written = encode(*loaded);
-    EXPECT_FALSE(written.contains("colour"));
-    EXPECT_FALSE(written.contains("extra"));
-    EXPECT_TRUE(written.contains(R"("widget": "noSuchWidget")"));
+
+    // Every unknown key goes back where it was, with its value as it was; the known keys are
+    // written as this version writes them (nulls left out, identifiers upper-case).
+    EXPECT_EQ(encode(*loaded), QByteArray(R"([
+    {
+        "Name": "case counts",
+        "colour": "blue",
+        "id": "0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D",
+        "items": [
+            {
+                "extra": {
+                    "on": true,
+                    "size": [
+                        1,
+                        2.5,
+                        null
+                    ]
+                },
+                "id": "FFEEDDCC-BBAA-4998-8776-655443322110",
+                "widget": "noSuchWidget"
+            }
+        ],
+        "name": "Desk"
+    }
+]
+)"));
+    // The kept keys are part of the value: a profile without them is another profile.
+    Profile bare = profile;
+    bare.unknownKeys = {};
+    EXPECT_NE(bare, profile);
 }
 
 class ProfileFileFaultTest : public ::testing::TestWithParam<const char*> {};

@@ -6,6 +6,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
@@ -170,6 +171,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"WrongType", R"({"title":1,"path":"p","createdAt":"2026-03-04T05:06:07Z"})",
                 StoreError::Kind::Decode}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(JSONFileStoreDecodeTest, ErrorOffsetLiesWithinTheFile)
+{
+    // Files that end too soon fail where they end, not past it; others where the fault is.
+    const struct {
+        QByteArray bytes;
+        qsizetype offset;
+    } table[] = {
+        {"{", 1},
+        {"[1,", 3},
+        {"{\"a\": [1, 2", 11},
+        {"\"unterminated", 13},
+        {"{\"a\": tru}", 10}, // where the parser noticed, after the bad word
+        {"x", 0},
+    };
+    for (const auto& row : table) {
+        const auto decoded = JSONFileStore::decode(row.bytes);
+        ASSERT_FALSE(decoded) << row.bytes.constData();
+        const QString message = decoded.error().message;
+        const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("at offset (\\d+)")).match(message);
+        ASSERT_TRUE(match.hasMatch()) << qPrintable(message);
+        EXPECT_EQ(match.captured(1).toLongLong(), row.offset) << row.bytes.constData() << ": " << qPrintable(message);
+    }
+}
 
 TEST_F(JSONFileStoreTest, FolderThatCannotBeCreatedFailsAndLeavesPreviousFile)
 {

@@ -9,11 +9,12 @@ using namespace pellandrine;
 
 namespace {
 
-TEST(SaturatingTest, ToInt64TruncatesAndHoldsAtTheLimits)
+TEST(SaturatingTest, ToInt64TruncatesHoldsAtTheLimitsAndGivesTheDefaultForNoNumber)
 {
     constexpr qint64 max = std::numeric_limits<qint64>::max();
     constexpr qint64 min = std::numeric_limits<qint64>::min();
     const double inf = std::numeric_limits<double>::infinity();
+    constexpr qint64 fallback = 300;
     const struct {
         double value;
         qint64 expected;
@@ -22,9 +23,10 @@ TEST(SaturatingTest, ToInt64TruncatesAndHoldsAtTheLimits)
         { 85.9, 85 },
         { -85.9, -85 },
         { -0.5, 0 },
-        { std::nan(""), 0 },
-        { inf, max },
-        { -inf, min },
+        { std::nan(""), fallback },
+        { inf, fallback },
+        { -inf, fallback },
+        { 1e19, max }, // the hand-edited history limit that used to wipe the history
         { 1e308, max },
         { -1e308, min },
         { 9223372036854775808.0, max }, // 2^63, the first double past the range
@@ -33,7 +35,8 @@ TEST(SaturatingTest, ToInt64TruncatesAndHoldsAtTheLimits)
         { std::numeric_limits<double>::denorm_min(), 0 },
     };
     for (const auto& row : table)
-        EXPECT_EQ(Saturating::toInt64(row.value), row.expected) << row.value;
+        EXPECT_EQ(Saturating::toInt64(row.value, fallback), row.expected) << row.value;
+    EXPECT_EQ(Saturating::toInt64(std::nan("")), 0) << "the default default";
 }
 
 } // namespace
