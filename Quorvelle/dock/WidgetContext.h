@@ -7,6 +7,7 @@
 #include "weather/WeatherModel.h"
 #include "weather/WorldClockZones.h"
 #include "system/BatteryReader.h"
+#include "system/LiveModels.h"
 #include "system/SystemMonitor.h"
 #include "system/RecentDownloads.h"
 
@@ -44,6 +45,7 @@ class WidgetContext : public QObject {
     Q_PROPERTY(quorvelle::SystemMonitor* system READ system CONSTANT)
     Q_PROPERTY(quorvelle::BatteryReader* battery READ battery CONSTANT)
     Q_PROPERTY(quorvelle::RecentDownloads* downloads READ downloads CONSTANT)
+    Q_PROPERTY(quorvelle::LiveModels* live READ live CONSTANT)
 public:
     using ShowToast = std::function<void(const QString& title, const QString& detail, const QString& symbol)>;
     using Action = std::function<void()>;
@@ -76,6 +78,9 @@ public:
     [[nodiscard]] BatteryReader* battery() const { return m_battery.get(); }
     void adoptDownloads(std::unique_ptr<RecentDownloads> downloads);
     [[nodiscard]] RecentDownloads* downloads() const { return m_downloads.get(); }
+    // The live tiles' samplers.
+    void adoptLive(std::unique_ptr<LiveModels> live);
+    [[nodiscard]] LiveModels* live() const { return m_live.get(); }
 
     // Installed once at start-up.
     void setShowToast(ShowToast action) { m_showToast = std::move(action); }
@@ -127,6 +132,7 @@ private:
     std::unique_ptr<SystemMonitor> m_system;
     std::unique_ptr<BatteryReader> m_battery;
     std::unique_ptr<RecentDownloads> m_downloads;
+    std::unique_ptr<LiveModels> m_live;
     ShowToast m_showToast = [](const QString&, const QString&, const QString&) {};
     Action m_openClipboard = [] {};
     Action m_toggleAgents = [] {};

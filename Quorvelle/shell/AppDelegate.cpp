@@ -148,6 +148,8 @@ void AppDelegate::applicationDidFinishLaunching()
         std::make_unique<SystemMonitor>(*m_platform.systemCounters, *m_platform.clock, *m_platform.scheduler));
     context->adoptBattery(std::make_unique<BatteryReader>(*m_platform.systemCounters));
     context->adoptDownloads(std::make_unique<RecentDownloads>(m_platform.paths->downloads()));
+    context->adoptLive(
+        std::make_unique<LiveModels>(m_platform.systemReaders, *m_platform.clock, *m_platform.scheduler));
     //  3. Disk Doctor;
     //  4. the context's toast, clipboard, agents and assistant actions (the clipboard's with the shelf);
     context->setShowToast([toast = QPointer<ToastController>(m_toast.get())](

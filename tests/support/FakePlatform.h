@@ -14,6 +14,7 @@
 #include "FakeScreenTools.h"
 #include "FakeSystemCounters.h"
 #include "FakeSystemLog.h"
+#include "FakeSystemReaders.h"
 #include "FakeUserDefaults.h"
 #include "FakeWeatherServices.h"
 #include "FakeUserNotifications.h"
@@ -44,6 +45,7 @@ struct FakePlatform {
     FakeUserNotifications& notifications() { return static_cast<FakeUserNotifications&>(*platform.notifications); }
     FakeWorkspace& workspace() { return static_cast<FakeWorkspace&>(*platform.workspace); }
     FakeSystemCounters& systemCounters() { return static_cast<FakeSystemCounters&>(*platform.systemCounters); }
+    FakeSystemReaders& systemReaders() { return static_cast<FakeSystemReaders&>(*platform.systemReaders); }
 
     quorvelle::Platform platform;
 };
