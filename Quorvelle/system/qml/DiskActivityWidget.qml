@@ -42,7 +42,6 @@ Item {
             color: "white"
             font.pixelSize: 9
             font.weight: Font.DemiBold
-            font.features: { "tnum": 1 }
             maximumLineCount: 1
         }
     }

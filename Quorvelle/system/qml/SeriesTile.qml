@@ -77,7 +77,6 @@ Item {
                     color: "white"
                     font.pixelSize: 11
                     font.weight: Font.DemiBold
-                    font.features: { "tnum": 1 }
                     maximumLineCount: 1
                 }
             }

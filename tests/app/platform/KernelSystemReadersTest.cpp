@@ -14,7 +14,8 @@
 
 using namespace quorvelle;
 
-namespace {
+// Named after the file, so its helpers meet no others in a unity batch.
+namespace kernel_system_readers_test {
 
 // A made-up /proc and /sys under a temporary folder.
 class KernelSystemReadersTest : public testing::Test {
@@ -31,6 +32,15 @@ protected:
     {
         ASSERT_TRUE(QDir().mkpath(QFileInfo(dir.filePath(relative)).path()));
         ASSERT_TRUE(QFile::link(target, dir.filePath(relative)));
+    }
+    // A probe of `host` and `port` that waits `timeoutMs`.
+    static KernelSystemReaders::Places probe(const QString& host, quint16 port, int timeoutMs = 5000)
+    {
+        KernelSystemReaders::Places places;
+        places.latencyHost = host;
+        places.latencyPort = port;
+        places.latencyTimeoutMs = timeoutMs;
+        return places;
     }
     KernelSystemReaders readers(KernelSystemReaders::Places places = {})
     {
@@ -96,8 +106,9 @@ TEST_F(KernelSystemReadersTest, ProcessSnapshotSkipsWhatCannotBeRead)
     names.sort();
     EXPECT_EQ(names, (QStringList{"(a) b)", "systemd"}));
     EXPECT_GT(snapshot->uptimeNanoseconds, 0u);
-    EXPECT_EQ(KernelSystemReaders(KernelSystemReaders::Places{.proc = dir.filePath("none")}).processSnapshot(),
-              std::nullopt);
+    KernelSystemReaders::Places nowhere;
+    nowhere.proc = dir.filePath("none");
+    EXPECT_EQ(KernelSystemReaders(nowhere).processSnapshot(), std::nullopt);
 }
 
 TEST_F(KernelSystemReadersTest, ThermalFromTheWarmestZoneOrNothing)
@@ -123,7 +134,9 @@ TEST_F(KernelSystemReadersTest, WifiWithoutNetworkManagerIsNoReadingSoon)
 {
     QElapsedTimer timer;
     timer.start();
-    EXPECT_EQ(readers({.busAddress = QStringLiteral("unix:path=") + dir.filePath("no-bus")}).wifi(), std::nullopt);
+    KernelSystemReaders::Places noBus;
+    noBus.busAddress = QStringLiteral("unix:path=") + dir.filePath("no-bus");
+    EXPECT_EQ(readers(noBus).wifi(), std::nullopt);
     EXPECT_LT(timer.elapsed(), 3000);
 }
 
@@ -131,7 +144,7 @@ TEST_F(KernelSystemReadersTest, LatencyConnectsOnceAndFailsAtOnceOrInTime)
 {
     QTcpServer listener;
     ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
-    const auto check = readers({.latencyHost = QStringLiteral("127.0.0.1"), .latencyPort = listener.serverPort()}).latency();
+    const auto check = readers(probe(QStringLiteral("127.0.0.1"), listener.serverPort())).latency();
     ASSERT_TRUE(check.milliseconds);
     EXPECT_GE(*check.milliseconds, 0);
     EXPECT_LT(*check.milliseconds, 5000);
@@ -141,15 +154,15 @@ TEST_F(KernelSystemReadersTest, LatencyConnectsOnceAndFailsAtOnceOrInTime)
     listener.close();
     QElapsedTimer timer;
     timer.start();
-    EXPECT_FALSE(readers({.latencyHost = QStringLiteral("127.0.0.1"), .latencyPort = closed}).latency().milliseconds);
+    EXPECT_FALSE(readers(probe(QStringLiteral("127.0.0.1"), closed)).latency().milliseconds);
     EXPECT_LT(timer.elapsed(), 1000);
 
     // An address that never answers (documentation range, not routed) ends by the time-out.
     timer.restart();
-    EXPECT_FALSE(readers({.latencyHost = QStringLiteral("192.0.2.1"), .latencyPort = 443, .latencyTimeoutMs = 300})
+    EXPECT_FALSE(readers(probe(QStringLiteral("192.0.2.1"), 443, 300))
                      .latency()
                      .milliseconds);
     EXPECT_LT(timer.elapsed(), 2000);
 }
 
-} // namespace
+} // namespace kernel_system_readers_test

@@ -18,7 +18,8 @@ using namespace quorvelle;
 using namespace testing_support;
 using namespace std::chrono_literals;
 
-namespace {
+// Named after the file, so its helpers meet no others in a unity batch.
+namespace sampler_test {
 
 // A read that hands out queued results (nothing when the queue is empty) and can be held inside
 // the read, as hardware slow to answer.
@@ -246,4 +247,4 @@ TEST_F(SamplerTest, APreviewNeverReads)
     EXPECT_EQ(Sampler::preview(1, {})->historyLength(), 1);
 }
 
-} // namespace
+} // namespace sampler_test

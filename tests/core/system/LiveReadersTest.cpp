@@ -17,7 +17,8 @@
 
 using namespace pellandrine;
 
-namespace {
+// Named after the file, so its helpers meet no others in a unity batch.
+namespace live_readers_test {
 
 // Captured from a laptop with an NVMe disk (one partition, one LUKS volume), a loop device and a
 // USB stick, trimmed to the lines that matter.
@@ -302,4 +303,4 @@ TEST(WiFiSignal, StrengthMapsBackToDbm)
         EXPECT_EQ(WiFiSignal::dbmFromStrength(percent), dbm) << percent;
 }
 
-} // namespace
+} // namespace live_readers_test

@@ -15,7 +15,8 @@
 
 using namespace pellandrine;
 
-namespace {
+// Named after the file, so its helpers meet no others in a unity batch.
+namespace system_value_rules_test {
 
 TEST(ThermalLevel, TableAndUnknownStates)
 {
@@ -154,4 +155,4 @@ TEST(LoadTileTexts, LatencyTile)
     }
 }
 
-} // namespace
+} // namespace system_value_rules_test

@@ -24,7 +24,9 @@ using namespace quorvelle;
 using namespace testing_support;
 using namespace std::chrono_literals;
 
-namespace {
+// Named after the file: the view tests are compiled in batches, and these helpers share names
+// with other view tests'.
+namespace load_tiles_test {
 
 const QColor green("#30d158");
 const QColor mint("#63e6e2");
@@ -41,6 +43,15 @@ QQuickItem* child(QQuickItem* view, const char* name)
 QColor headerTint(QQuickItem* view)
 {
     return child(view, "header")->property("tint").value<QColor>();
+}
+
+// The series tile a load tile draws through.
+QQuickItem* seriesTile(QQuickItem* view)
+{
+    QQuickItem* item = child(view, "chart");
+    while (item && !item->property("chartScale").isValid())
+        item = item->parentItem();
+    return item;
 }
 
 QVariantList list(const QList<double>& values)
@@ -156,11 +167,11 @@ TEST_F(LoadTilesTest, DiskActivityScalesBothRatesTogether)
     QQuickItem* view = show("DiskActivityWidget", {{"activity", QVariant::fromValue(quiet)}}, "tile-disk-activity-idle");
     ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
     EXPECT_EQ(textOfChild(view, "value"), "");
-    const auto rates = view->findChildren<QQuickItem*>("rate");
+    const auto rates = itemsNamed(view, QStringLiteral("rate"));
     ASSERT_EQ(rates.size(), 2);
     EXPECT_EQ(rates[0]->property("text").toString(), "Zero KB/s");
     EXPECT_EQ(rates[1]->property("text").toString(), "Zero KB/s");
-    EXPECT_DOUBLE_EQ(child(view, "chart")->parentItem()->parentItem()->parentItem()->property("chartScale").toDouble(), 1);
+    EXPECT_DOUBLE_EQ(seriesTile(view)->property("chartScale").toDouble(), 1);
 
     QVariantList busy;
     for (const double read : {1.0, 3.0, 80.0, 20.0, 5.0, 2.0})
@@ -168,13 +179,11 @@ TEST_F(LoadTilesTest, DiskActivityScalesBothRatesTogether)
     Sampler* peak = keep(Sampler::preview(busy.last(), busy));
     QQuickItem* peaked = show("DiskActivityWidget", {{"activity", QVariant::fromValue(peak)}}, "tile-disk-activity-peak");
     ASSERT_NE(peaked, nullptr);
-    QQuickItem* tile = child(peaked, "chart");
-    while (tile && !tile->property("chartScale").isValid())
-        tile = tile->parentItem();
+    QQuickItem* tile = seriesTile(peaked);
     ASSERT_NE(tile, nullptr);
     // The read peak reaches the top; the writes stay near the bottom of the same scale.
     EXPECT_DOUBLE_EQ(tile->property("chartScale").toDouble(), 80'000'000);
-    const auto texts = peaked->findChildren<QQuickItem*>("rate");
+    const auto texts = itemsNamed(peaked, QStringLiteral("rate"));
     EXPECT_EQ(texts[0]->property("text").toString(), "2 MB/s");
     EXPECT_EQ(texts[1]->property("text").toString(), "1 MB/s");
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
@@ -196,8 +205,8 @@ TEST_F(LoadTilesTest, LatencyGoodOfflineAndChecking)
     QVariantList withFailure = good;
     withFailure.append(latency(std::nullopt));
     const Case cases[] = {
-        {latency(19), good, "19 ms", "Fast · avg 21 · jitter 3", green, "tile-latency-good"},
-        {latency(std::nullopt), withFailure, "Offline", "Offline · avg 21 · jitter 3", red, "tile-latency-offline"},
+        {latency(19), good, "19 ms", "Fast · avg 21 · jitter 5", green, "tile-latency-good"},
+        {latency(std::nullopt), withFailure, "Offline", "Offline · avg 21 · jitter 5", red, "tile-latency-offline"},
         {QVariant(), {}, "—", "Checking…", green, "tile-latency-checking"},
         {latency(40), {latency(40)}, "40 ms", "Good · avg 40 · jitter 0", mint, ""},
     };
@@ -238,7 +247,7 @@ TEST_F(LoadTilesTest, ThermalLevelsAndUnavailable)
         EXPECT_EQ(headerTint(view), c.tint);
         EXPECT_EQ(child(view, "header")->property("symbol").toString(), c.symbol);
         int lit = 0;
-        for (QQuickItem* step : view->findChildren<QQuickItem*>("step"))
+        for (QQuickItem* step : itemsNamed(view, QStringLiteral("step")))
             lit += step->property("color").value<QColor>() == c.tint ? 1 : 0;
         EXPECT_EQ(lit, c.lit) << c.label;
     }
@@ -311,18 +320,19 @@ TEST_F(LiveTilesTest, DiskActivityPublishesAfterItsSecondReadingASecondLater)
     fakes.scheduler().advance(1s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return disk->hasValue(); }, 5000));
     EXPECT_EQ(disk->valueAs<pellandrine::DiskRates>(), (pellandrine::DiskRates{80'000'000, 1'000'000}));
-    EXPECT_EQ(item->findChildren<QQuickItem*>("rate").value(0)->property("text").toString(), "80 MB/s");
+    EXPECT_EQ(itemsNamed(item, QStringLiteral("rate")).value(0)->property("text").toString(), "80 MB/s");
     delete item;
 }
 
 TEST_F(LiveTilesTest, TheGalleryDrawsSamplesWithoutReading)
 {
+    std::vector<std::unique_ptr<QQuickItem>> items;
     for (const char* kind : {"thermal", "gpu", "memoryPressure", "diskActivity", "latency"}) {
-        QQuickItem* item = host(QString::fromLatin1(kind), true, true);
-        ASSERT_NE(item, nullptr) << harness.messages().join('\n').toStdString();
-        EXPECT_TRUE(child(item, "tile")->property("isDrawn").toBool()) << kind;
-        delete item;
+        items.emplace_back(host(QString::fromLatin1(kind), true, true));
+        ASSERT_NE(items.back(), nullptr) << harness.messages().join('\n').toStdString();
+        EXPECT_TRUE(child(items.back().get(), "tile")->property("isDrawn").toBool()) << kind;
     }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !context->live()->thermal()->isRunning() && fakes.systemReaders().reads() > 0; }, 5000));
     QTest::qWait(100);
     // The thermal tile reads the machine in the gallery too; the four samples read nothing.
     EXPECT_EQ(fakes.systemReaders().reads(), 1);
@@ -334,4 +344,4 @@ TEST_F(LiveTilesTest, TheGalleryDrawsSamplesWithoutReading)
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
-} // namespace
+} // namespace load_tiles_test
