@@ -4,6 +4,7 @@
 #include "ProcessUsage.h"
 
 #include <QtCore/QList>
+#include <QtCore/QString>
 
 #include <optional>
 
@@ -13,6 +14,12 @@ namespace pellandrine {
 struct ProcessSnapshot {
     QList<ProcessSample> samples;
     quint64 uptimeNanoseconds = 0;
+
+    // Every process under `procRoot` (/proc): the numbered folders' "stat" texts, times converted
+    // with `ticksPerSecond`. A process that ends meanwhile, or whose text does not parse, is left
+    // out. The uptime is left 0 for the caller to stamp. Nothing when the folder cannot be listed
+    // or `ticksPerSecond` is 0.
+    [[nodiscard]] static std::optional<ProcessSnapshot> read(const QString& procRoot, quint32 ticksPerSecond);
 
     // The three busiest processes from `previous` to `current`; nothing without a previous
     // snapshot. A pid met twice in the previous snapshot keeps its first time.

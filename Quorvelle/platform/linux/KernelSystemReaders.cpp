@@ -19,7 +19,6 @@
 #include <QtNetwork/QHostAddress>
 #include <QtNetwork/QTcpSocket>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
@@ -59,17 +58,6 @@ quint64 kernelReadersMonotonicNanoseconds()
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return quint64(now.tv_sec) * 1'000'000'000ull + quint64(now.tv_nsec);
-}
-
-bool kernelReadersIsNumber(const char* name)
-{
-    if (!*name)
-        return false;
-    for (; *name; ++name) {
-        if (*name < '0' || *name > '9')
-            return false;
-    }
-    return true;
 }
 
 // NetworkManager's device type of a Wi-Fi device.
@@ -186,32 +174,10 @@ std::optional<pellandrine::ProcessSnapshot> KernelSystemReaders::processSnapshot
     static const long ticksPerSecond = sysconf(_SC_CLK_TCK);
     if (ticksPerSecond <= 0)
         return std::nullopt;
-    const QByteArray root = QFile::encodeName(m_places.proc);
-    DIR* dir = opendir(root.constData());
-    if (!dir)
-        return std::nullopt;
-    pellandrine::ProcessSnapshot snapshot;
-    QByteArray path;
-    // A stat line is a few hundred bytes; a name cannot make it longer than this.
-    std::array<char, 2048> buffer{};
-    while (const dirent* entry = readdir(dir)) {
-        if (!kernelReadersIsNumber(entry->d_name))
-            continue;
-        path = root + '/' + entry->d_name + "/stat";
-        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-        // Gone since the listing: left out.
-        if (fd < 0)
-            continue;
-        const ssize_t count = ::read(fd, buffer.data(), buffer.size());
-        ::close(fd);
-        if (count <= 0)
-            continue;
-        if (auto sample = pellandrine::ProcessSample::fromStat(
-                QByteArrayView(buffer.data(), count), quint32(ticksPerSecond)))
-            snapshot.samples.append(std::move(*sample));
-    }
-    closedir(dir);
-    snapshot.uptimeNanoseconds = kernelReadersMonotonicNanoseconds();
+    auto snapshot = pellandrine::ProcessSnapshot::read(m_places.proc, quint32(ticksPerSecond));
+    // Stamped after the last process, so the interval covers every process's reading.
+    if (snapshot)
+        snapshot->uptimeNanoseconds = kernelReadersMonotonicNanoseconds();
     return snapshot;
 }
 
