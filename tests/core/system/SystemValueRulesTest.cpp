@@ -1,7 +1,10 @@
+#include <PellandrineCore/system/BatteryHealth.h>
 #include <PellandrineCore/system/CounterRate.h>
+#include <PellandrineCore/system/DisplayText.h>
 #include <PellandrineCore/system/LatencyStats.h>
 #include <PellandrineCore/system/LoadTileTexts.h>
 #include <PellandrineCore/system/MemoryPressure.h>
+#include <PellandrineCore/system/PowerText.h>
 #include <PellandrineCore/system/ProcessRanking.h>
 #include <PellandrineCore/system/ThermalLevel.h>
 #include <PellandrineCore/system/WiFiSignal.h>
@@ -106,6 +109,76 @@ TEST(LatencyStats, StatisticsOverSuccessesOnly)
         EXPECT_EQ(LatencyStats::grade(ms), grade) << ms;
     EXPECT_EQ(LatencyStats::label(5), "Very slow");
     EXPECT_EQ(LatencyStats::label(-2), "Fast");
+}
+
+TEST(BatteryHealth, CapacityAndCondition)
+{
+    struct Capacity {
+        std::optional<int> nominal, raw, design, percent;
+    };
+    const Capacity capacities[] = {
+        {std::nullopt, 4'200, 5'000, 84},
+        {4'382, 5'000, 4'500, 97},
+        {std::nullopt, 5'000, 4'500, 100},
+        {5'200, std::nullopt, 5'000, 100},
+        {4'200, std::nullopt, std::nullopt, std::nullopt},
+        {4'200, std::nullopt, 0, std::nullopt},
+        {0, 4'000, 5'000, std::nullopt},
+        {std::nullopt, std::nullopt, 5'000, std::nullopt},
+        // 1 / 8 = 12.5 % goes up.
+        {1, std::nullopt, 8, 13},
+    };
+    for (const Capacity& c : capacities)
+        EXPECT_EQ(BatteryHealth::maximumCapacityPercent(c.nominal, c.raw, c.design), c.percent)
+            << c.nominal.value_or(-1) << " " << c.raw.value_or(-1) << " " << c.design.value_or(-1);
+
+    using Condition = BatteryHealth::Condition;
+    const QString good = QStringLiteral("Good");
+    EXPECT_EQ(BatteryHealth::conditionFor(80, good, std::nullopt, false), Condition::normal);
+    EXPECT_EQ(BatteryHealth::conditionFor(79, good, std::nullopt, false), Condition::serviceRecommended);
+    EXPECT_EQ(BatteryHealth::conditionFor(95, good, QString(), false), Condition::normal);
+    EXPECT_EQ(BatteryHealth::conditionFor(95, good, QStringLiteral("Check Battery"), false), Condition::serviceRecommended);
+    EXPECT_EQ(BatteryHealth::conditionFor(100, QStringLiteral("Poor"), std::nullopt, false), Condition::serviceRecommended);
+    EXPECT_EQ(BatteryHealth::conditionFor(std::nullopt, std::nullopt, std::nullopt, true), Condition::serviceRecommended);
+    EXPECT_EQ(BatteryHealth::text(Condition::serviceRecommended), "Service recommended");
+    EXPECT_EQ(BatteryHealth::conditionFromText(QStringLiteral("Normal")), Condition::normal);
+    EXPECT_EQ(BatteryHealth::conditionFromText(QStringLiteral("normal")), std::nullopt);
+}
+
+TEST(PowerText, DurationsAndStatus)
+{
+    EXPECT_EQ(PowerText::duration(125), "2:05");
+    EXPECT_EQ(PowerText::duration(59), "0:59");
+    struct Case {
+        std::optional<int> toEmpty, toFull;
+        bool charging, onAdapter, charged;
+        const char* text;
+    };
+    const Case cases[] = {
+        {std::nullopt, 10, true, true, true, "Fully charged"},
+        {std::nullopt, 10, false, true, false, "Not charging"},
+        {std::nullopt, 0, true, true, false, "Calculating…"},
+        {std::nullopt, std::nullopt, true, true, false, "Calculating…"},
+        {std::nullopt, 65, true, true, false, "Full in 1:05"},
+        {65, std::nullopt, false, false, true, "1:05 left"},
+        {205, std::nullopt, false, false, false, "3:25 left"},
+        {0, std::nullopt, false, false, false, "Calculating…"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PowerText::status(c.toEmpty, c.toFull, c.charging, c.onAdapter, c.charged), QString::fromUtf8(c.text));
+}
+
+TEST(DisplayText, RefreshRateAndScale)
+{
+    EXPECT_EQ(DisplayText::refreshRate(59.94), "60 Hz");
+    EXPECT_EQ(DisplayText::refreshRate(120), "120 Hz");
+    EXPECT_EQ(DisplayText::refreshRate(0), "—");
+    EXPECT_EQ(DisplayText::refreshRate(-60), "—");
+    EXPECT_EQ(DisplayText::refreshRate(std::nan("")), "—");
+    EXPECT_EQ(DisplayText::scale(2.0), "@2x");
+    EXPECT_EQ(DisplayText::scale(1.5), "@1.5x");
+    EXPECT_EQ(DisplayText::scale(1.25), "@1.3x");
+    EXPECT_EQ(DisplayText::scale(3), "@3x");
 }
 
 TEST(LoadTileTexts, PercentsRatesAndPressure)
