@@ -52,7 +52,9 @@ void Sampler::refresh(bool force)
     const QDateTime now = m_clock->now();
     if (!force && m_lastRun) {
         const double elapsed = double(m_lastRun->msecsTo(now)) / 1000;
-        if (elapsed < m_interval - intervalSlackSeconds)
+        // A clock set back since the last pass (elapsed below 0) would otherwise hold every tile
+        // still for as long as it was set back.
+        if (elapsed >= 0 && elapsed < m_interval - intervalSlackSeconds)
             return;
     }
     m_isRunning = true;

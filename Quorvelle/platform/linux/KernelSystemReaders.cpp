@@ -185,7 +185,8 @@ std::optional<pellandrine::WiFiReading> KernelSystemReaders::wifi() const
 {
     const QDBusConnection connection = m_places.busAddress.isEmpty()
         ? QDBusConnection::systemBus()
-        : QDBusConnection::connectToBus(m_places.busAddress, QStringLiteral("quorvelle-wifi-reader"));
+        // Named by the address: a name already taken returns that connection, whatever its bus.
+        : QDBusConnection::connectToBus(m_places.busAddress, QStringLiteral("quorvelle-wifi-reader ") + m_places.busAddress);
     KernelReadersBus bus(connection, std::chrono::milliseconds(2000));
     const QString managerPath = QStringLiteral("/org/freedesktop/NetworkManager");
     const auto devices = bus.call(managerPath, QString::fromLatin1(kKernelReadersNetworkManager),

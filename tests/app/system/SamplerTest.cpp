@@ -123,6 +123,23 @@ TEST_F(SamplerTest, ReadsAtMostOncePerIntervalLessTheSlack)
     EXPECT_EQ(sampler->history(), ints({0, 1, 2}));
 }
 
+TEST_F(SamplerTest, AClockSetBackDoesNotHoldTheSamplerStill)
+{
+    auto sampler = identity(5, 40);
+    script.push(1);
+    script.push(2);
+    sampler->refresh();
+    settle(*sampler);
+    clock.current = clock.current.addSecs(-3600);
+    sampler->refresh();
+    settle(*sampler);
+    EXPECT_EQ(script.count, 2);
+    // And from the new time on, the interval holds again.
+    sampler->refresh();
+    EXPECT_FALSE(sampler->isRunning());
+    EXPECT_EQ(script.count, 2);
+}
+
 TEST_F(SamplerTest, OnePassAtATimeEvenWhenForced)
 {
     auto sampler = identity(2, 40);
