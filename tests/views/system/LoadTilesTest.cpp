@@ -334,6 +334,14 @@ TEST_F(LiveTilesTest, TheGalleryDrawsSamplesWithoutReading)
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return !context->live()->thermal()->isRunning() && fakes.systemReaders().reads() > 0; }, 5000));
     QTest::qWait(100);
+    // A rendered item belongs to the harness's window from then on, which lets each go.
+    for (auto& item : items) {
+        QQuickItem* tile = child(item.get(), "tile");
+        const QString kind = tile->property("widget").toString();
+        EXPECT_FALSE(harness.render(item.release(), QStringLiteral("gallery-sample-") + kind,
+                                    QSize(int(tile->implicitWidth()), int(tile->implicitHeight())))
+                         .isEmpty());
+    }
     // The thermal tile reads the machine in the gallery too; the four samples read nothing.
     EXPECT_EQ(fakes.systemReaders().reads(), 1);
     EXPECT_EQ(context->live()->sample("gpu")->history().size(), 28);
