@@ -79,7 +79,8 @@ Item {
             DownloadsWidget { downloads: root.context.downloads; isPreview: root.isPreview }
         }
         // The load tiles read the live samplers; in the gallery they draw fixed samples and ask
-        // for nothing (the thermal tile reads the machine in both).
+        // for nothing. The thermal tile has no sample: there it shows the machine's level as the
+        // bar last read it, without reading (a hidden gallery must not set readers going).
         property Component thermal: root.context.live ? thermalTile : null
         property Component gpu: root.context.live ? gpuTile : null
         property Component memoryPressure: root.context.live ? memoryPressureTile : null
@@ -101,7 +102,7 @@ Item {
 
         ThermalWidget {
             thermal: root.context.live.thermal
-            refresh: () => root.context.live.thermal.refresh(false)
+            refresh: root.refresher(root.context.live.thermal)
         }
     }
     Component {

@@ -332,8 +332,7 @@ TEST_F(LiveTilesTest, TheGalleryDrawsSamplesWithoutReading)
         ASSERT_NE(items.back(), nullptr) << harness.messages().join('\n').toStdString();
         EXPECT_TRUE(child(items.back().get(), "tile")->property("isDrawn").toBool()) << kind;
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !context->live()->thermal()->isRunning() && fakes.systemReaders().reads() > 0; }, 5000));
-    QTest::qWait(100);
+    QTest::qWait(200);
     // A rendered item belongs to the harness's window from then on, which lets each go.
     for (auto& item : items) {
         QQuickItem* tile = child(item.get(), "tile");
@@ -342,8 +341,7 @@ TEST_F(LiveTilesTest, TheGalleryDrawsSamplesWithoutReading)
                                     QSize(int(tile->implicitWidth()), int(tile->implicitHeight())))
                          .isEmpty());
     }
-    // The thermal tile reads the machine in the gallery too; the four samples read nothing.
-    EXPECT_EQ(fakes.systemReaders().reads(), 1);
+    EXPECT_EQ(fakes.systemReaders().reads(), 0);
     EXPECT_EQ(context->live()->sample("gpu")->history().size(), 28);
     EXPECT_EQ(context->live()->sample("latency")->history().size(), 13);
     EXPECT_EQ(context->live()->sample("memoryPressure")->history().size(), 25);
