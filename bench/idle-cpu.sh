@@ -4,15 +4,22 @@
 # reveals and hides the bar once, then reads the process's CPU time (user + system) over a window.
 # With "revealed", the pointer stays on the bar instead, so its live tiles (clock, date, gauges,
 # disk, battery) keep redrawing through the window: the cost of the bar while it is looked at.
+# With a profiles file, the application starts with those profiles instead of the default ones
+# (bench/live-profiles.json: the five load tiles, whose samplers read only while the bar is out).
 # usage: bench/idle-cpu.sh <path to Quorvelle> [seconds, default 60] [hidden (default) | revealed]
+#                          [profiles file]
 set -euo pipefail
 app=$1
 seconds=${2:-60}
 mode=${3:-hidden}
+profiles=${4:-}
 case "$mode" in hidden|revealed) ;; *) echo "unknown mode $mode" >&2; exit 2 ;; esac
 
 source "$(dirname "$0")/../tests/e2e/lib.sh"
 e2e_begin
+if [ -n "$profiles" ]; then
+  cp "$profiles" "$XDG_DATA_HOME/Pellandrine/profiles.json"
+fi
 e2e_display
 
 xdotool mousemove 960 500

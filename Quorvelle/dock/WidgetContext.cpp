@@ -114,4 +114,9 @@ void WidgetContext::adoptDownloads(std::unique_ptr<RecentDownloads> downloads)
     m_downloads = std::move(downloads);
 }
 
+void WidgetContext::adoptLive(std::unique_ptr<LiveModels> live)
+{
+    m_live = std::move(live);
+}
+
 } // namespace quorvelle

@@ -10,6 +10,7 @@
 #include "weather/WeatherModel.h"
 #include "weather/WorldClockZones.h"
 #include "system/BatteryReader.h"
+#include "system/LiveModels.h"
 #include "system/SystemMonitor.h"
 #include "system/RecentDownloads.h"
 
@@ -50,6 +51,7 @@ class WidgetContext : public QObject {
     Q_PROPERTY(quorvelle::PomodoroTimer* pomodoro READ pomodoro CONSTANT)
     Q_PROPERTY(quorvelle::WaterTracker* water READ water CONSTANT)
     Q_PROPERTY(quorvelle::Stopwatch* stopwatch READ stopwatch CONSTANT)
+    Q_PROPERTY(quorvelle::LiveModels* live READ live CONSTANT)
 public:
     using ShowToast = std::function<void(const QString& title, const QString& detail, const QString& symbol)>;
     using Action = std::function<void()>;
@@ -88,6 +90,9 @@ public:
     [[nodiscard]] WaterTracker* water() const { return m_water.get(); }
     void adoptStopwatch(std::unique_ptr<Stopwatch> stopwatch) { m_stopwatch = std::move(stopwatch); }
     [[nodiscard]] Stopwatch* stopwatch() const { return m_stopwatch.get(); }
+    // The live tiles' samplers.
+    void adoptLive(std::unique_ptr<LiveModels> live);
+    [[nodiscard]] LiveModels* live() const { return m_live.get(); }
 
     // Installed once at start-up.
     void setShowToast(ShowToast action) { m_showToast = std::move(action); }
@@ -142,6 +147,7 @@ private:
     std::unique_ptr<PomodoroTimer> m_pomodoro;
     std::unique_ptr<WaterTracker> m_water;
     std::unique_ptr<Stopwatch> m_stopwatch;
+    std::unique_ptr<LiveModels> m_live;
     ShowToast m_showToast = [](const QString&, const QString&, const QString&) {};
     Action m_openClipboard = [] {};
     Action m_toggleAgents = [] {};

@@ -16,6 +16,7 @@
 #include "ScreenTools.h"
 #include "SystemCounters.h"
 #include "SystemLog.h"
+#include "SystemReaders.h"
 #include "UserDefaults.h"
 #include "UserNotifications.h"
 #include "WakeTimer.h"
@@ -51,6 +52,8 @@ struct Platform {
     std::unique_ptr<UserNotifications> notifications;
     std::unique_ptr<Workspace> workspace;
     std::unique_ptr<SystemCounters> systemCounters;
+    // Shared with the reads in flight, which may outlast their samplers when the process quits.
+    std::shared_ptr<SystemReaders> systemReaders;
     // Optional: without it the agents list every log folder on every refresh.
     std::unique_ptr<FolderWatch> folderWatch;
 

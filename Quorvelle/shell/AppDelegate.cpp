@@ -154,6 +154,8 @@ void AppDelegate::applicationDidFinishLaunching()
     context->adoptWater(std::make_unique<WaterTracker>(
         WaterTracker::Services{*m_platform.defaults, *m_platform.clock, *m_platform.notifications}));
     context->adoptStopwatch(std::make_unique<Stopwatch>(*m_platform.clock));
+    context->adoptLive(
+        std::make_unique<LiveModels>(m_platform.systemReaders, *m_platform.clock, *m_platform.scheduler));
     //  3. Disk Doctor;
     //  4. the context's toast, clipboard, agents and assistant actions (the clipboard's with the shelf);
     context->setShowToast([toast = QPointer<ToastController>(m_toast.get())](

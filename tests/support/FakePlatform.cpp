@@ -32,6 +32,7 @@ FakePlatform::FakePlatform(const TempHome& home)
     platform.notifications = std::make_unique<FakeUserNotifications>();
     platform.workspace = std::make_unique<FakeWorkspace>();
     platform.systemCounters = std::make_unique<FakeSystemCounters>();
+    platform.systemReaders = std::make_shared<FakeSystemReaders>();
 }
 
 } // namespace testing_support

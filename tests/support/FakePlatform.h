@@ -15,6 +15,7 @@
 #include "FakeSystemCounters.h"
 #include "FakeSystemLog.h"
 #include "FakeSystemSound.h"
+#include "FakeSystemReaders.h"
 #include "FakeUserDefaults.h"
 #include "FakeWeatherServices.h"
 #include "FakeUserNotifications.h"
@@ -48,6 +49,7 @@ struct FakePlatform {
     FakeUserNotifications& notifications() { return static_cast<FakeUserNotifications&>(*platform.notifications); }
     FakeWorkspace& workspace() { return static_cast<FakeWorkspace&>(*platform.workspace); }
     FakeSystemCounters& systemCounters() { return static_cast<FakeSystemCounters&>(*platform.systemCounters); }
+    FakeSystemReaders& systemReaders() { return static_cast<FakeSystemReaders&>(*platform.systemReaders); }
 
     quorvelle::Platform platform;
 };

@@ -48,6 +48,8 @@ QtObject {
     readonly property Spring snappy: Spring { response: 0.32; dampingFraction: 0.84 }
     // Hover and other small, quick changes.
     readonly property Spring quick: Spring { response: 0.22; dampingFraction: 0.82 }
+    // A chart making room for a new point (SeriesTile).
+    readonly property Spring chart: Spring { response: 0.6; dampingFraction: 1.0 }
     // A pressed button's label (PressStyle): bouncier than the rest, so it overshoots a little.
     readonly property Spring press: Spring { response: 0.22; dampingFraction: 0.55 }
 

@@ -81,6 +81,64 @@ Item {
         property Component pomodoro: root.context.pomodoro ? pomodoroTile : null
         property Component stopwatch: root.context.stopwatch ? stopwatchTile : null
         property Component water: root.context.water ? waterTile : null
+        // The load tiles read the live samplers; in the gallery they draw fixed samples and ask
+        // for nothing. The thermal tile has no sample: there it shows the machine's level as the
+        // bar last read it, without reading (a hidden gallery must not set readers going).
+        property Component thermal: root.context.live ? thermalTile : null
+        property Component gpu: root.context.live ? gpuTile : null
+        property Component memoryPressure: root.context.live ? memoryPressureTile : null
+        property Component diskActivity: root.context.live ? diskActivityTile : null
+        property Component latency: root.context.live ? latencyTile : null
+    }
+
+    // The live sampler of a kind, or its gallery sample; and the refresh its tile calls (none in
+    // the gallery).
+    function sampler(live: Sampler, kind: string): Sampler {
+        return root.isPreview ? root.context.live.sample(kind) : live;
+    }
+    function refresher(live: Sampler): var {
+        return root.isPreview ? null : () => live.refresh(false);
+    }
+
+    Component {
+        id: thermalTile
+
+        ThermalWidget {
+            thermal: root.context.live.thermal
+            refresh: root.refresher(root.context.live.thermal)
+        }
+    }
+    Component {
+        id: gpuTile
+
+        GPUWidget {
+            gpu: root.sampler(root.context.live.gpu, "gpu")
+            refresh: root.refresher(root.context.live.gpu)
+        }
+    }
+    Component {
+        id: memoryPressureTile
+
+        MemoryPressureWidget {
+            pressure: root.sampler(root.context.live.pressure, "memoryPressure")
+            refresh: root.refresher(root.context.live.pressure)
+        }
+    }
+    Component {
+        id: diskActivityTile
+
+        DiskActivityWidget {
+            activity: root.sampler(root.context.live.diskActivity, "diskActivity")
+            refresh: root.refresher(root.context.live.diskActivity)
+        }
+    }
+    Component {
+        id: latencyTile
+
+        LatencyWidget {
+            latency: root.sampler(root.context.live.latency, "latency")
+            refresh: root.refresher(root.context.live.latency)
+        }
     }
 
     Component { id: pomodoroTile; PomodoroWidget { timer: root.context.pomodoro } }

@@ -8,6 +8,7 @@
 #include "FileUserDefaults.h"
 #include "FreedesktopNotifications.h"
 #include "InotifyFolderWatch.h"
+#include "KernelSystemReaders.h"
 #include "LinuxCalendarStore.h"
 #include "LinuxPaths.h"
 #include "MainLoopScheduler.h"
@@ -57,6 +58,7 @@ Platform Platform::createLinux()
     platform.workspace = std::make_unique<X11Workspace>(
         DesktopEntryIcons::dataDirs(platform.paths->dataHome()), DefaultApplication::defaultSearchPath());
     platform.systemCounters = std::make_unique<ProcSystemCounters>();
+    platform.systemReaders = std::make_shared<KernelSystemReaders>();
     platform.folderWatch = std::make_unique<InotifyFolderWatch>();
     return platform;
 }

@@ -1,92 +1,9 @@
 import QtQuick
 import Quorvelle
 
-// A header with the current value over a small chart of one or more histories: the first filled
-// with a fading area, each drawn as a smoothed line in its colour (later ones over earlier ones).
-Item {
-    id: root
-
-    required property string title
-    required property string value
-    // Lists of numbers, oldest first.
-    required property var series
-    // Series i is drawn in colour i modulo their number; the first is also the header's tint.
-    required property var colors
-    // The top of the scale; undefined scales to the largest value (at least 1).
-    property var maximum: undefined
-
-    readonly property real chartScale: TileFigures.chartScale(series, maximum)
-    readonly property color firstColor: colors.length > 0 ? colors[0] : SystemColors.green
-
-    implicitWidth: frame.implicitWidth
-    implicitHeight: frame.implicitHeight
-
-    DockTile {
-        id: frame
-
-        fixedWidth: 150
-
-        Column {
-            width: 126
-            spacing: 3
-
-            Item {
-                width: parent.width
-                height: Math.max(header.implicitHeight, valueText.implicitHeight)
-
-                CardHeader {
-                    id: header
-
-                    anchors.verticalCenter: parent.verticalCenter
-                    symbol: "waveform.path.ecg"
-                    title: root.title
-                    tint: root.firstColor
-                }
-
-                Text {
-                    id: valueText
-
-                    objectName: "value"
-                    anchors.right: parent.right
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: root.value
-                    color: "white"
-                    font.pixelSize: 11
-                    font.weight: Font.DemiBold
-                    maximumLineCount: 1
-                }
-            }
-
-            Item {
-                objectName: "chart"
-                width: parent.width
-                height: 26
-
-                Sparkline {
-                    objectName: "area"
-                    anchors.fill: parent
-                    visible: root.series.length > 0 && root.colors.length > 0
-                    values: root.series.length > 0 ? root.series[0] : []
-                    maximum: root.chartScale
-                    isArea: true
-                    color: root.firstColor
-                    fillOpacity: 0.45
-                }
-
-                Repeater {
-                    model: root.colors.length > 0 ? root.series.length : 0
-
-                    Sparkline {
-                        required property int index
-
-                        anchors.fill: parent
-                        values: root.series[index]
-                        maximum: root.chartScale
-                        color: root.colors[index % root.colors.length]
-                        lineWidth: 2
-                    }
-                }
-            }
-        }
-    }
+// The processor and network charts: a series tile with the pulse symbol, tinted by its first
+// colour.
+SeriesTile {
+    symbol: "waveform.path.ecg"
+    tint: colors.length > 0 ? colors[0] : SystemColors.green
 }

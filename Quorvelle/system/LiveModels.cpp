@@ -1,0 +1,124 @@
+#include "LiveModels.h"
+
+#include "platform/BackgroundWork.h"
+#include "platform/SystemReaders.h"
+
+#include <PellandrineCore/system/DiskRates.h>
+
+#include <QtCore/QThreadPool>
+
+namespace quorvelle {
+
+namespace {
+
+QVariantList liveModelsUsages(const QList<pellandrine::ProcessUsage>& usages)
+{
+    QVariantList list;
+    for (const auto& usage : usages)
+        list.append(QVariant::fromValue(usage));
+    return list;
+}
+
+} // namespace
+
+LiveModels::LiveModels(std::shared_ptr<const SystemReaders> readers, const Clock& clock, Scheduler& scheduler,
+                       QObject* parent)
+    : QObject(parent)
+    , m_readers(std::move(readers))
+    , m_pool(std::make_unique<QThreadPool>())
+{
+    // Enough that the latency check's wait does not queue the 2-second samplers behind it.
+    m_pool->setMaxThreadCount(3);
+    m_pool->setExpiryTimeout(30'000);
+    const Sampler::Services services{clock, scheduler, *m_pool};
+    const std::shared_ptr<const SystemReaders> r = m_readers;
+
+    m_gpu = Sampler::identity<double>(services, 2, 40, [r] { return r->gpu(); });
+    m_pressure = Sampler::identity<pellandrine::PressureReading>(services, 2, 40, [r] { return r->memoryPressure(); });
+    m_diskActivity = Sampler::make<pellandrine::DiskCounters, pellandrine::DiskRates>(
+        services, 2, 40, [r] { return r->diskCounters(); }, &pellandrine::DiskRates::between);
+    m_topApps = Sampler::make<pellandrine::ProcessSnapshot, QVariantList>(
+        services, 5, 1, [r] { return r->processSnapshot(); },
+        [](const std::optional<pellandrine::ProcessSnapshot>& previous,
+           const pellandrine::ProcessSnapshot& current) -> std::optional<QVariantList> {
+            if (const auto top = pellandrine::ProcessSnapshot::topProcesses(previous, current))
+                return liveModelsUsages(*top);
+            return std::nullopt;
+        });
+    m_wifi = Sampler::identity<pellandrine::WiFiReading>(services, 5, 1, [r] { return r->wifi(); });
+    m_latency = Sampler::identity<pellandrine::LatencyCheck>(
+        services, 30, 20, [r] { return std::optional<pellandrine::LatencyCheck>(r->latency()); });
+    m_thermal = Sampler::make<pellandrine::ThermalLevel, int>(
+        services, 10, 1, [r] { return r->thermal(); },
+        [](const std::optional<pellandrine::ThermalLevel>&, const pellandrine::ThermalLevel& level) {
+            return std::optional<int>(level.raw());
+        });
+}
+
+LiveModels::~LiveModels()
+{
+    // The samplers go first, so no answer reaches them; then the pool is let go.
+    m_gpu.reset();
+    m_pressure.reset();
+    m_diskActivity.reset();
+    m_topApps.reset();
+    m_wifi.reset();
+    m_latency.reset();
+    m_thermal.reset();
+    BackgroundWork::finish(m_pool, std::chrono::milliseconds(500));
+}
+
+QList<double> LiveModels::previewSeries(const QList<double>& keys)
+{
+    if (keys.isEmpty())
+        return {0};
+    QList<double> values;
+    values.reserve(3 * (keys.size() - 1) + 1);
+    for (qsizetype i = 0; i + 1 < keys.size(); ++i) {
+        const double a = keys[i];
+        const double b = keys[i + 1];
+        values << a << a + (b - a) / 3 << a + 2 * (b - a) / 3;
+    }
+    values << keys.last();
+    return values;
+}
+
+Sampler* LiveModels::sample(const QString& kind)
+{
+    if (Sampler* known = m_samples.value(kind))
+        return known;
+    std::unique_ptr<Sampler> made;
+    if (kind == QStringLiteral("gpu")) {
+        QVariantList history;
+        for (const double value : previewSeries({0.12, 0.18, 0.42, 0.61, 0.38, 0.22, 0.30, 0.55, 0.47, 0.34}))
+            history.append(value);
+        made = Sampler::preview(0.34, history);
+    } else if (kind == QStringLiteral("memoryPressure")) {
+        constexpr quint64 swap = 1'288'490'189;
+        QVariantList history;
+        for (const double value : previewSeries({0.31, 0.33, 0.36, 0.35, 0.41, 0.44, 0.40, 0.37, 0.38}))
+            history.append(QVariant::fromValue(pellandrine::PressureReading{pellandrine::MemoryPressure::normal, value, swap}));
+        made = Sampler::preview(
+            QVariant::fromValue(pellandrine::PressureReading{pellandrine::MemoryPressure::normal, 0.38, swap}), history);
+    } else if (kind == QStringLiteral("diskActivity")) {
+        QVariantList history;
+        for (const auto& rates : pellandrine::DiskRates::series(previewSeries({2, 4, 18, 30, 9, 3, 6, 14, 12.4}),
+                                                                 previewSeries({1, 1, 6, 9, 4, 2, 2, 5, 3.1})))
+            history.append(QVariant::fromValue(rates));
+        made = Sampler::preview(QVariant::fromValue(pellandrine::DiskRates{12'400'000, 3'100'000}), history);
+    } else if (kind == QStringLiteral("latency")) {
+        QVariantList history;
+        for (const double ms : {18, 21, 19, 24, 17, 22, 20, 19, 35, 21, 18, 20, 19})
+            history.append(QVariant::fromValue(pellandrine::LatencyCheck{ms}));
+        made = Sampler::preview(QVariant::fromValue(pellandrine::LatencyCheck{19.0}), history);
+    } else {
+        return nullptr;
+    }
+    // Owned here, so the views that are handed it never take it over.
+    Sampler* sampler = made.release();
+    sampler->setParent(this);
+    m_samples.insert(kind, sampler);
+    return sampler;
+}
+
+} // namespace quorvelle

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "Sampler.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+class QThreadPool;
+
+namespace quorvelle {
+
+class Clock;
+class Scheduler;
+class SystemReaders;
+
+// The models behind the live tiles, made once with the widget context and kept for the life of
+// the process. Making it reads nothing: a sampler reads only when its tile refreshes it, and a
+// tile refreshes only while widgets are live, so with the bar hidden no reader runs.
+//
+// Each sampler is one line in the constructor and one property here; the device and feed models
+// (battery, power, volumes, Bluetooth, microphone, now playing, Hacker News) join the same way.
+class LiveModels : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made once by the widget context")
+    // Load 0…1 of the busiest graphics processor; every 2 s, 40 values.
+    Q_PROPERTY(quorvelle::Sampler* gpu READ gpu CONSTANT)
+    // PressureReading; every 2 s, 40 values.
+    Q_PROPERTY(quorvelle::Sampler* pressure READ pressure CONSTANT)
+    // DiskRates from two DiskCounters; every 2 s, 40 values.
+    Q_PROPERTY(quorvelle::Sampler* diskActivity READ diskActivity CONSTANT)
+    // A list of at most three ProcessUsage, busiest first; every 5 s, 1 value.
+    Q_PROPERTY(quorvelle::Sampler* topApps READ topApps CONSTANT)
+    // WiFiReading; every 5 s, 1 value.
+    Q_PROPERTY(quorvelle::Sampler* wifi READ wifi CONSTANT)
+    // LatencyCheck; every 30 s, 20 values.
+    Q_PROPERTY(quorvelle::Sampler* latency READ latency CONSTANT)
+    // ThermalLevel as its number 0…3; every 10 s, 1 value. Linux has no thermal state to ask for at
+    // once: the zones are files that may take a moment, so they are read like any other sampler.
+    Q_PROPERTY(quorvelle::Sampler* thermal READ thermal CONSTANT)
+public:
+    // The readers are shared with the reads in flight; the clock and scheduler must outlive this.
+    LiveModels(std::shared_ptr<const SystemReaders> readers, const Clock& clock, Scheduler& scheduler,
+               QObject* parent = nullptr);
+    // Waits a little for reads in flight; one that does not end in time is let go, and keeps the
+    // readers it shares alive by itself.
+    ~LiveModels() override;
+
+    [[nodiscard]] Sampler* gpu() const { return m_gpu.get(); }
+    [[nodiscard]] Sampler* pressure() const { return m_pressure.get(); }
+    [[nodiscard]] Sampler* diskActivity() const { return m_diskActivity.get(); }
+    [[nodiscard]] Sampler* topApps() const { return m_topApps.get(); }
+    [[nodiscard]] Sampler* wifi() const { return m_wifi.get(); }
+    [[nodiscard]] Sampler* latency() const { return m_latency.get(); }
+    [[nodiscard]] Sampler* thermal() const { return m_thermal.get(); }
+
+    // The gallery's fixed sampler of a kind ("gpu", "memoryPressure", "diskActivity", "latency"),
+    // made on first use and shared by every preview; null for any other kind.
+    Q_INVOKABLE quorvelle::Sampler* sample(const QString& kind);
+
+    // Three in-between points for each pair of neighbours, ending on the last key: n keys give
+    // 3(n − 1) + 1 values; no keys give the single value 0.
+    [[nodiscard]] static QList<double> previewSeries(const QList<double>& keys);
+
+private:
+    std::shared_ptr<const SystemReaders> m_readers;
+    // Every sampler's reads run here, so a slow one (the latency check waits up to 5 s) never
+    // holds up the application's other background work.
+    std::unique_ptr<QThreadPool> m_pool;
+    std::unique_ptr<Sampler> m_gpu;
+    std::unique_ptr<Sampler> m_pressure;
+    std::unique_ptr<Sampler> m_diskActivity;
+    std::unique_ptr<Sampler> m_topApps;
+    std::unique_ptr<Sampler> m_wifi;
+    std::unique_ptr<Sampler> m_latency;
+    std::unique_ptr<Sampler> m_thermal;
+    // Children of this object.
+    QHash<QString, Sampler*> m_samples;
+};
+
+} // namespace quorvelle

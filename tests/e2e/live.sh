@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# usage: live.sh <path to Quorvelle> <path to e2e_screen_grab> <screenshot folder>
+# A profile of the five load tiles (thermal, GPU, memory pressure, disk activity, latency) on the
+# real application: the bar comes out at the edge with all five drawn at their widths, the tiles
+# read the machine while it is out, and the application warns of nothing and ends cleanly.
+set -euo pipefail
+app=$1
+grab=$2
+shots=$3
+
+source "$(dirname "$0")/lib.sh"
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
+  exit 1
+}
+e2e_begin
+
+profiles=$XDG_DATA_HOME/Pellandrine/profiles.json
+cat >"$profiles" <<'JSON'
+[{"id": "11111111-1111-4111-8111-111111111111", "name": "Load", "items": [
+  {"id": "b0000000-0000-4000-8000-000000000001", "widget": "thermal"},
+  {"id": "b0000000-0000-4000-8000-000000000002", "widget": "gpu"},
+  {"id": "b0000000-0000-4000-8000-000000000003", "widget": "memoryPressure"},
+  {"id": "b0000000-0000-4000-8000-000000000004", "widget": "diskActivity"},
+  {"id": "b0000000-0000-4000-8000-000000000005", "widget": "latency"}]}]
+JSON
+# The thermal tile (124) and four chart tiles (150 each), 8 apart with 8 of padding: a bar of
+# 772 x 72 in a panel of 868 x 184, centred on the 1920 points of the display.
+expected_geometry="526 904 868 184"
+
+e2e_display compositor
+xdotool mousemove 960 500
+e2e_start_app "$app" || fail "no instance socket"
+
+bar=""
+for _ in $(seq 100); do
+  bar=$(xdotool search --all --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
+  [ -n "$bar" ] && break
+  sleep 0.1
+done
+[ -n "$bar" ] || fail "no bar window"
+geometry() {
+  xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
+}
+sleep 1
+[ "$(geometry)" = "$expected_geometry" ] || fail "bar geometry $(geometry), expected $expected_geometry"
+
+xdotool mousemove 960 1079
+for _ in $(seq 20); do xwininfo -id "$bar" | grep -q "Map State: IsViewable" && break; sleep 0.1; done
+xwininfo -id "$bar" | grep -q "Map State: IsViewable" || fail "the bar did not show at the edge"
+xdotool mousemove 960 1064
+# A few 2-second samples, and the disk's second reading a second after its first.
+sleep 5
+mkdir -p "$shots"
+"$grab" "$shots/live-e2e-bar.png" 520 860 880 220 || fail "screenshot of the bar"
+
+xdotool mousemove 960 300
+sleep 1.5
+e2e_stop_app
+[ "$app_status" = 0 ] || fail "exit status $app_status after SIGTERM"
+if grep -E "qrc:/|TypeError|ReferenceError|Binding loop" "$work/app.log" >&2; then
+  fail "the views warned"
+fi
+echo "PASS (screenshot: $shots/live-e2e-bar.png)"

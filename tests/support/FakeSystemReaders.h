@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/SystemReaders.h"
+
+#include <QtCore/QMutex>
+#include <QtCore/QWaitCondition>
+
+#include <atomic>
+
+namespace testing_support {
+
+// Readings the test sets; each read returns what is set at that moment and is counted. Reads run
+// on worker threads, so everything goes through the setters and counters here.
+class FakeSystemReaders final : public quorvelle::SystemReaders {
+public:
+    struct Readings {
+        std::optional<double> gpu;
+        std::optional<pellandrine::PressureReading> pressure;
+        std::optional<pellandrine::DiskCounters> disk;
+        std::optional<pellandrine::ProcessSnapshot> processes;
+        std::optional<pellandrine::WiFiReading> wifi;
+        pellandrine::LatencyCheck latency;
+        std::optional<pellandrine::ThermalLevel> thermal;
+    };
+
+    void set(const Readings& readings);
+    // Changes one reading in place: fake.update([](auto& r) { r.gpu = 0.5; }).
+    template <typename Change>
+    void update(Change&& change)
+    {
+        QMutexLocker lock(&m_mutex);
+        change(m_readings);
+    }
+    // How many reads of any kind have been made.
+    [[nodiscard]] int reads() const { return m_reads; }
+
+    // While held, every read waits inside the reader, as on hardware slow to answer, until released.
+    // waitForHeldRead() blocks until one waits there (false after `msecs`).
+    void hold();
+    void release();
+    [[nodiscard]] bool waitForHeldRead(int msecs = 5000);
+
+    [[nodiscard]] std::optional<double> gpu() const override;
+    [[nodiscard]] std::optional<pellandrine::PressureReading> memoryPressure() const override;
+    [[nodiscard]] std::optional<pellandrine::DiskCounters> diskCounters() const override;
+    [[nodiscard]] std::optional<pellandrine::ProcessSnapshot> processSnapshot() const override;
+    [[nodiscard]] std::optional<pellandrine::WiFiReading> wifi() const override;
+    [[nodiscard]] pellandrine::LatencyCheck latency() const override;
+    [[nodiscard]] std::optional<pellandrine::ThermalLevel> thermal() const override;
+
+private:
+    // Counts the read, waits while held, and hands back the readings of now.
+    [[nodiscard]] Readings enter() const;
+
+    mutable QMutex m_mutex;
+    mutable QWaitCondition m_gateChanged;
+    Readings m_readings;
+    bool m_holding = false;
+    mutable int m_waiting = 0;
+    mutable std::atomic<int> m_reads = 0;
+};
+
+} // namespace testing_support
