@@ -9,6 +9,7 @@
 #include "system/BatteryReader.h"
 #include "system/SystemMonitor.h"
 #include "system/RecentDownloads.h"
+#include "tools/ToolModels.h"
 
 #include <PellandrineCore/dock/DockWidget.h>
 
@@ -21,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace quorvelle {
 
@@ -44,6 +46,9 @@ class WidgetContext : public QObject {
     Q_PROPERTY(quorvelle::SystemMonitor* system READ system CONSTANT)
     Q_PROPERTY(quorvelle::BatteryReader* battery READ battery CONSTANT)
     Q_PROPERTY(quorvelle::RecentDownloads* downloads READ downloads CONSTANT)
+    Q_PROPERTY(quorvelle::ToolModels* tools READ tools CONSTANT)
+    // The text of the clip on the clipboard when it is a text, link or colour clip; else undefined.
+    Q_PROPERTY(QVariant clipboardText READ clipboardTextValue NOTIFY clipboardTextChanged)
 public:
     using ShowToast = std::function<void(const QString& title, const QString& detail, const QString& symbol)>;
     using Action = std::function<void()>;
@@ -60,7 +65,7 @@ public:
     void adoptCalendar(std::unique_ptr<CalendarModel> model);
     [[nodiscard]] CalendarModel* calendar() const { return m_calendar.get(); }
     // The application's clipboard history, owned by the application; given once at launch.
-    void setClipboard(ClipboardModel& clipboard) { m_clipboard = &clipboard; }
+    void setClipboard(ClipboardModel& clipboard);
     [[nodiscard]] ClipboardModel* clipboard() const { return m_clipboard; }
     // The main weather model, whose place is kept under "weatherPlace".
     void adoptWeather(std::unique_ptr<WeatherModel> model);
@@ -76,6 +81,12 @@ public:
     [[nodiscard]] BatteryReader* battery() const { return m_battery.get(); }
     void adoptDownloads(std::unique_ptr<RecentDownloads> downloads);
     [[nodiscard]] RecentDownloads* downloads() const { return m_downloads.get(); }
+    void adoptTools(std::unique_ptr<ToolModels> tools);
+    [[nodiscard]] ToolModels* tools() const { return m_tools.get(); }
+
+    // The text of the current clip, as the clipboard history knows it, when that clip is a text,
+    // link or colour clip; nothing without a clipboard, a current clip, or for an image or file.
+    [[nodiscard]] std::optional<QString> clipboardText() const;
 
     // Installed once at start-up.
     void setShowToast(ShowToast action) { m_showToast = std::move(action); }
@@ -114,7 +125,11 @@ public:
     // identifier (in text), and the factor the bar is drawn at. Replaces every frame.
     Q_INVOKABLE void recordTileFrames(const QVariantMap& laidOut, double scale);
 
+signals:
+    void clipboardTextChanged();
+
 private:
+    [[nodiscard]] QVariant clipboardTextValue() const;
     [[nodiscard]] BarLimits* barLimitsObject() { return &m_barLimits; }
 
     AppModel& m_model;
@@ -127,6 +142,7 @@ private:
     std::unique_ptr<SystemMonitor> m_system;
     std::unique_ptr<BatteryReader> m_battery;
     std::unique_ptr<RecentDownloads> m_downloads;
+    std::unique_ptr<ToolModels> m_tools;
     ShowToast m_showToast = [](const QString&, const QString&, const QString&) {};
     Action m_openClipboard = [] {};
     Action m_toggleAgents = [] {};

@@ -148,6 +148,9 @@ void AppDelegate::applicationDidFinishLaunching()
         std::make_unique<SystemMonitor>(*m_platform.systemCounters, *m_platform.clock, *m_platform.scheduler));
     context->adoptBattery(std::make_unique<BatteryReader>(*m_platform.systemCounters));
     context->adoptDownloads(std::make_unique<RecentDownloads>(m_platform.paths->downloads()));
+    context->adoptTools(std::make_unique<ToolModels>(
+        ToolModels::Services{*m_platform.paths, *m_platform.defaults, *m_platform.clock, *m_platform.scheduler,
+                             *m_platform.log, *m_platform.pasteboard}));
     //  3. Disk Doctor;
     //  4. the context's toast, clipboard, agents and assistant actions (the clipboard's with the shelf);
     context->setShowToast([toast = QPointer<ToastController>(m_toast.get())](

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ListeningPort.h"
+
+#include <QtCore/QByteArrayView>
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+namespace pellandrine {
+
+// The listening TCP ports of the processes whose open files we may see, read from the kernel's
+// socket tables (/proc/net/tcp and tcp6) and each process's descriptors, without starting lsof.
+// Gives what lsof would list for the same user, by ListeningPort's rule.
+struct ProcListeningPorts {
+    struct Socket {
+        int port = 0;
+        quint64 inode = 0;
+
+        friend bool operator==(const Socket&, const Socket&) = default;
+    };
+
+    // The sockets in the listening state of one table, in table order. The header line and any line
+    // that does not have the kernel's form are skipped.
+    [[nodiscard]] static QList<Socket> parseTable(QByteArrayView table);
+
+    // Reads the tables and the processes under `procRoot` ("/proc"). A process that goes away or
+    // hides its descriptors is passed over; a missing table counts as empty.
+    [[nodiscard]] static QList<ListeningPort> read(const QString& procRoot);
+};
+
+} // namespace pellandrine
