@@ -109,20 +109,22 @@ QList<ProcListeningPorts::Socket> ProcListeningPorts::parseTable(QByteArrayView 
             continue;
         const auto port = procListeningHex(local.sliced(colon + 1));
         const auto inode = procListeningDecimal(fields[9]);
-        if (!port || !inode || *port == 0 || *inode == 0)
+        const auto uid = procListeningDecimal(fields[7]);
+        if (!port || !inode || !uid || *port == 0 || *inode == 0 || *uid > 0xFFFFFFFFu)
             continue;
-        sockets.append({int(*port), *inode});
+        sockets.append({int(*port), *inode, quint32(*uid)});
     }
     return sockets;
 }
 
-QList<ListeningPort> ProcListeningPorts::read(const QString& procRoot)
+QList<ListeningPort> ProcListeningPorts::read(const QString& procRoot, quint32 uid)
 {
     QHash<quint64, int> wanted;
     for (const char* table : {"/net/tcp", "/net/tcp6"})
         for (const Socket& socket : parseTable(procListeningReadFile(procRoot + QLatin1String(table),
                                                                      kProcListeningTableLimit)))
-            wanted.insert(socket.inode, socket.port);
+            if (uid == 0 || socket.uid == uid)
+                wanted.insert(socket.inode, socket.port);
     if (wanted.isEmpty())
         return {};
 

@@ -15,6 +15,8 @@ struct ProcListeningPorts {
     struct Socket {
         int port = 0;
         quint64 inode = 0;
+        // The user the socket was made under.
+        quint32 uid = 0;
 
         friend bool operator==(const Socket&, const Socket&) = default;
     };
@@ -23,9 +25,11 @@ struct ProcListeningPorts {
     // that does not have the kernel's form are skipped.
     [[nodiscard]] static QList<Socket> parseTable(QByteArrayView table);
 
-    // Reads the tables and the processes under `procRoot` ("/proc"). A process that goes away or
-    // hides its descriptors is passed over; a missing table counts as empty.
-    [[nodiscard]] static QList<ListeningPort> read(const QString& procRoot);
+    // Reads the tables and the processes under `procRoot` ("/proc"). Only sockets made under
+    // `uid` are looked for (all for root): another user's processes hide their descriptors, as
+    // they do from lsof, and not looking spares a walk through every process. A process that goes
+    // away or hides its descriptors is passed over; a missing table counts as empty.
+    [[nodiscard]] static QList<ListeningPort> read(const QString& procRoot, quint32 uid);
 };
 
 } // namespace pellandrine

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <unistd.h>
 
 namespace quorvelle {
 
@@ -108,7 +109,7 @@ CommandProbe::Check DeveloperProbes::ports(QString procRoot)
     // five-second tick can afford (bench/ports-probe.sh).
     return [procRoot = std::move(procRoot)]() -> CommandProbe::Work {
         return [procRoot] {
-            return Outcome{ProbeState::ready(pellandrine::ProcListeningPorts::read(procRoot)), {}};
+            return Outcome{ProbeState::ready(pellandrine::ProcListeningPorts::read(procRoot, quint32(::geteuid()))), {}};
         };
     };
 }

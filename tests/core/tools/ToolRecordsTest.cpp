@@ -39,7 +39,7 @@ const char kToolRecordsTcpTable[] =
 
 TEST(ProcListeningPortsTest, ReadsTheListenersOfAKernelTable)
 {
-    const QList<ProcListeningPorts::Socket> expected{{5432, 31337}, {8080, 4242}, {2024, 99}};
+    const QList<ProcListeningPorts::Socket> expected{{5432, 31337, 107}, {8080, 4242, 1000}, {2024, 99, 0}};
     EXPECT_EQ(ProcListeningPorts::parseTable(kToolRecordsTcpTable), expected);
     EXPECT_TRUE(ProcListeningPorts::parseTable("").isEmpty());
     EXPECT_TRUE(ProcListeningPorts::parseTable("no table here\n\n").isEmpty());
@@ -70,8 +70,13 @@ TEST(ProcListeningPortsTest, FindsOurOwnListenerWithOurProcessName)
         QFile comm(QStringLiteral("/proc/self/comm"));
         return comm.open(QIODevice::ReadOnly) ? comm.readAll().trimmed() : QByteArray();
     }());
-    const QList<ListeningPort> found = ProcListeningPorts::read(QStringLiteral("/proc"));
+    const QList<ListeningPort> found = ProcListeningPorts::read(QStringLiteral("/proc"), ::geteuid());
     EXPECT_TRUE(found.contains(ListeningPort{port, ours})) << port;
+    // Sockets of another user are not looked for.
+    if (::geteuid() != 0) {
+        const QList<ListeningPort> others = ProcListeningPorts::read(QStringLiteral("/proc"), ::geteuid() + 1);
+        EXPECT_FALSE(others.contains(ListeningPort{port, ours}));
+    }
     EXPECT_TRUE(std::is_sorted(found.cbegin(), found.cend(),
                                [](const ListeningPort& a, const ListeningPort& b) { return a.port < b.port; }));
 }
@@ -79,8 +84,8 @@ TEST(ProcListeningPortsTest, FindsOurOwnListenerWithOurProcessName)
 TEST(ProcListeningPortsTest, ATreeWithoutTablesOrProcessesGivesNothing)
 {
     QTemporaryDir root;
-    EXPECT_TRUE(ProcListeningPorts::read(root.path()).isEmpty());
-    EXPECT_TRUE(ProcListeningPorts::read(root.path() + QStringLiteral("/missing")).isEmpty());
+    EXPECT_TRUE(ProcListeningPorts::read(root.path(), 0).isEmpty());
+    EXPECT_TRUE(ProcListeningPorts::read(root.path() + QStringLiteral("/missing"), 0).isEmpty());
 }
 
 TEST(ListeningPortSelectTest, SelectAppliesTheSameRuleAsTheLsofReading)
