@@ -3,8 +3,9 @@
 //   bench_ports_probe [runs]
 //
 // Times, as the median of `runs` (default 21):
-//   proc  reading the kernel's socket tables and the processes' descriptors in this process
-//         (what the probe does);
+//   proc  reading the kernel's socket tables and every process's descriptors in this process
+//         (the probe's first run);
+//   tick  the same with what the last run learnt of the sockets' owners (the probe's later runs);
 //   lsof  starting `lsof -nP -iTCP -sTCP:LISTEN -b -w -F pcn` and reading its output (what the
 //         probe would do with lsof);
 //   ss    starting `ss -ltnH` and reading its output, the reference.
@@ -86,12 +87,12 @@ PortsProbeSample portsProbeRun(const std::vector<const char*>& argv, qsizetype* 
             portsProbeCpuMs(after) - portsProbeCpuMs(before)};
 }
 
-PortsProbeSample portsProbeProc(qsizetype* ports)
+PortsProbeSample portsProbeProc(qsizetype* ports, ProcListeningPorts::Owners* owners)
 {
     rusage before{};
     ::getrusage(RUSAGE_SELF, &before);
     const auto start = std::chrono::steady_clock::now();
-    const QList<ListeningPort> found = ProcListeningPorts::read(QStringLiteral("/proc"), ::geteuid());
+    const QList<ListeningPort> found = ProcListeningPorts::read(QStringLiteral("/proc"), ::geteuid(), owners);
     const auto end = std::chrono::steady_clock::now();
     rusage after{};
     ::getrusage(RUSAGE_SELF, &after);
@@ -120,13 +121,16 @@ int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
     std::vector<PortsProbeSample> proc;
+    std::vector<PortsProbeSample> tick;
+    ProcListeningPorts::Owners owners;
     std::vector<PortsProbeSample> lsof;
     std::vector<PortsProbeSample> ss;
     qsizetype procPorts = 0;
     qsizetype lsofBytes = 0;
     qsizetype ssBytes = 0;
     for (int i = 0; i < runs; ++i) {
-        proc.push_back(portsProbeProc(&procPorts));
+        proc.push_back(portsProbeProc(&procPorts, nullptr));
+        tick.push_back(portsProbeProc(&procPorts, &owners));
         lsof.push_back(portsProbeRun({"/usr/bin/lsof", "-nP", "-iTCP", "-sTCP:LISTEN", "-b", "-w", "-F", "pcn"}, &lsofBytes));
         ss.push_back(portsProbeRun({"/usr/bin/ss", "-ltnH"}, &ssBytes));
     }
@@ -134,7 +138,8 @@ int main(int argc, char** argv)
         std::printf("%-5s wall %8.2f ms   cpu %8.2f ms   %s\n", name, s.wallMs, s.cpuMs, note);
     };
     std::printf("median of %d runs\n", runs);
-    show("proc", portsProbeMedian(proc), QByteArray::number(qlonglong(procPorts)).append(" ports").constData());
+    show("proc", portsProbeMedian(proc), QByteArray::number(qlonglong(procPorts)).append(" ports, every process looked at").constData());
+    show("tick", portsProbeMedian(tick), "the probe's run with what its last run learnt");
     show("lsof", portsProbeMedian(lsof), QByteArray::number(qlonglong(lsofBytes)).append(" bytes").constData());
     show("ss", portsProbeMedian(ss), QByteArray::number(qlonglong(ssBytes)).append(" bytes").constData());
     const double lsofWall = portsProbeMedian(lsof).wallMs;

@@ -4,12 +4,14 @@
 #include <QtCore/QFile>
 #include <QtCore/QHash>
 #include <QtCore/QSet>
+#include <QtCore/QString>
 
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <unistd.h>
@@ -117,7 +119,7 @@ QList<ProcListeningPorts::Socket> ProcListeningPorts::parseTable(QByteArrayView 
     return sockets;
 }
 
-QList<ListeningPort> ProcListeningPorts::read(const QString& procRoot, quint32 uid)
+QList<ListeningPort> ProcListeningPorts::read(const QString& procRoot, quint32 uid, Owners* owners)
 {
     QHash<quint64, int> wanted;
     for (const char* table : {"/net/tcp", "/net/tcp6"})
@@ -125,32 +127,23 @@ QList<ListeningPort> ProcListeningPorts::read(const QString& procRoot, quint32 u
                                                                      kProcListeningTableLimit)))
             if (uid == 0 || socket.uid == uid)
                 wanted.insert(socket.inode, socket.port);
+    Owners scratch;
+    Owners& known = owners ? *owners : scratch;
+    ++known.reads;
+    for (auto it = known.sockets.begin(); it != known.sockets.end();)
+        it = wanted.contains(it.key()) ? std::next(it) : known.sockets.erase(it);
     if (wanted.isEmpty())
         return {};
 
     const QByteArray root = QFile::encodeName(procRoot);
-    std::vector<long> pids;
-    if (DIR* dir = ::opendir(root.constData())) {
-        while (const dirent* entry = ::readdir(dir))
-            if (procListeningIsNumber(entry->d_name))
-                pids.push_back(std::strtol(entry->d_name, nullptr, 10));
-        ::closedir(dir);
-    }
-    // lsof lists by process number; the first process seen keeps a shared port.
-    std::sort(pids.begin(), pids.end());
-
-    QList<ListeningPort> seen;
-    QSet<quint64> found;
-    char link[64];
-    for (const long pid : pids) {
-        if (found.size() == wanted.size())
-            break;
-        const QByteArray folder = root + '/' + QByteArray::number(qlonglong(pid));
-        const QByteArray fdFolder = folder + "/fd";
+    // The sockets among `inodes` that the process holds.
+    const auto holds = [&root](long pid, const QHash<quint64, int>& inodes) {
+        QSet<quint64> held;
+        const QByteArray fdFolder = root + '/' + QByteArray::number(qlonglong(pid)) + "/fd";
         DIR* dir = ::opendir(fdFolder.constData());
         if (!dir)
-            continue;
-        QList<int> ports;
+            return held;
+        char link[64];
         while (const dirent* entry = ::readdir(dir)) {
             if (!procListeningIsNumber(entry->d_name))
                 continue;
@@ -160,22 +153,84 @@ QList<ListeningPort> ProcListeningPorts::read(const QString& procRoot, quint32 u
             if (length < 10 || std::string_view(link, 8) != "socket:[" || link[length - 1] != ']')
                 continue;
             const auto inode = procListeningDecimal(QByteArrayView(link + 8, length - 9));
-            if (!inode)
-                continue;
-            const auto it = wanted.constFind(*inode);
-            if (it == wanted.cend())
-                continue;
-            found.insert(*inode);
-            ports.append(it.value());
+            if (inode && inodes.contains(*inode))
+                held.insert(*inode);
         }
         ::closedir(dir);
-        if (ports.isEmpty())
-            continue;
-        const QString name = QString::fromUtf8(procListeningReadFile(QFile::decodeName(folder + "/comm"), 256)).trimmed();
-        std::sort(ports.begin(), ports.end());
-        for (const int port : std::as_const(ports))
-            seen.append({port, name});
+        return held;
+    };
+    const auto nameOf = [&root](long pid) {
+        const QByteArray path = root + '/' + QByteArray::number(qlonglong(pid)) + "/comm";
+        return QString::fromUtf8(procListeningReadFile(QFile::decodeName(path), 256)).trimmed();
+    };
+
+    // What the last read learnt: an owner still holding its socket keeps it; a socket no process
+    // was seen holding is looked for again only now and then.
+    QHash<quint64, int> unknown;
+    QHash<long, QHash<quint64, int>> toConfirm;
+    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+        const auto cached = known.sockets.constFind(it.key());
+        if (cached == known.sockets.cend())
+            unknown.insert(it.key(), it.value());
+        else if (cached->owner)
+            toConfirm[cached->owner->pid].insert(it.key(), it.value());
+        else if (known.reads - cached->checkedAt >= Owners::kRecheckReads)
+            unknown.insert(it.key(), it.value());
     }
+    for (auto it = toConfirm.cbegin(); it != toConfirm.cend(); ++it) {
+        const QSet<quint64> held = holds(it.key(), it.value());
+        for (auto socket = it.value().cbegin(); socket != it.value().cend(); ++socket)
+            if (!held.contains(socket.key()))
+                unknown.insert(socket.key(), socket.value());
+    }
+
+    if (!unknown.isEmpty()) {
+        std::vector<long> pids;
+        if (DIR* dir = ::opendir(root.constData())) {
+            while (const dirent* entry = ::readdir(dir))
+                if (procListeningIsNumber(entry->d_name))
+                    pids.push_back(std::strtol(entry->d_name, nullptr, 10));
+            ::closedir(dir);
+        }
+        // lsof lists by process number: the first process seen keeps a shared socket.
+        std::sort(pids.begin(), pids.end());
+        QSet<quint64> found;
+        for (const long pid : pids) {
+            if (found.size() == unknown.size())
+                break;
+            const QSet<quint64> held = holds(pid, unknown);
+            QString name;
+            for (const quint64 inode : held) {
+                if (found.contains(inode))
+                    continue;
+                if (name.isNull())
+                    name = nameOf(pid);
+                found.insert(inode);
+                known.sockets.insert(inode, {Owner{pid, name}, known.reads});
+            }
+        }
+        for (auto it = unknown.cbegin(); it != unknown.cend(); ++it)
+            if (!found.contains(it.key()))
+                known.sockets.insert(it.key(), {std::nullopt, known.reads});
+    }
+
+    struct Listener {
+        long pid;
+        int port;
+        QString name;
+    };
+    std::vector<Listener> listeners;
+    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+        const auto& owner = known.sockets.value(it.key()).owner;
+        if (owner)
+            listeners.push_back({owner->pid, it.value(), owner->name});
+    }
+    std::sort(listeners.begin(), listeners.end(),
+              [](const Listener& a, const Listener& b) { return a.pid != b.pid ? a.pid < b.pid : a.port < b.port; });
+    QList<ListeningPort> seen;
+    seen.reserve(qsizetype(listeners.size()));
+    for (const Listener& listener : listeners)
+        seen.append({listener.port, listener.name});
     return ListeningPort::select(seen);
 }
 

@@ -11,11 +11,14 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QMutex>
+#include <QtCore/QMutexLocker>
 #include <QtCore/QVariantList>
 #include <QtCore/QVariantMap>
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <unistd.h>
 
 namespace quorvelle {
@@ -107,9 +110,19 @@ CommandProbe::Check DeveloperProbes::ports(QString procRoot)
 {
     // Read from the kernel's tables rather than with lsof: a run of lsof costs more than the
     // five-second tick can afford (bench/ports-probe.sh).
-    return [procRoot = std::move(procRoot)]() -> CommandProbe::Work {
-        return [procRoot] {
-            return Outcome{ProbeState::ready(pellandrine::ProcListeningPorts::read(procRoot, quint32(::geteuid()))), {}};
+    // What one run learnt of the sockets' owners spares the next a walk through every process. A
+    // probe never runs two checks at once; the lock orders the runs' threads.
+    struct Known {
+        QMutex mutex;
+        pellandrine::ProcListeningPorts::Owners owners;
+    };
+    auto known = std::make_shared<Known>();
+    return [procRoot = std::move(procRoot), known]() -> CommandProbe::Work {
+        return [procRoot, known] {
+            const QMutexLocker lock(&known->mutex);
+            return Outcome{
+                ProbeState::ready(pellandrine::ProcListeningPorts::read(procRoot, quint32(::geteuid()), &known->owners)),
+                {}};
         };
     };
 }

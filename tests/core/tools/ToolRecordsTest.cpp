@@ -81,6 +81,91 @@ TEST(ProcListeningPortsTest, FindsOurOwnListenerWithOurProcessName)
                                [](const ListeningPort& a, const ListeningPort& b) { return a.port < b.port; }));
 }
 
+// A /proc of its own: the socket table and processes whose descriptors are links to sockets.
+class ProcListeningPortsTree {
+public:
+    void table(const QList<ProcListeningPorts::Socket>& sockets)
+    {
+        QByteArray text = "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n";
+        for (const auto& s : sockets)
+            text += QStringLiteral("   0: 0100007F:%1 00000000:0000 0A 00000000:00000000 00:00000000 00000000 %2 0 %3 1\n")
+                        .arg(s.port, 4, 16, QLatin1Char('0'))
+                        .arg(s.uid)
+                        .arg(s.inode)
+                        .toUpper()
+                        .toLatin1();
+        QDir().mkpath(m_root.path() + "/net");
+        QFile file(m_root.path() + "/net/tcp");
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+    void process(int pid, const QByteArray& name, const QList<quint64>& sockets)
+    {
+        const QString folder = m_root.path() + "/" + QString::number(pid);
+        QDir(folder + "/fd").removeRecursively();
+        QDir().mkpath(folder + "/fd");
+        QFile comm(folder + "/comm");
+        EXPECT_TRUE(comm.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        comm.write(name + "\n");
+        int fd = 3;
+        for (const quint64 inode : sockets)
+            EXPECT_TRUE(QFile::link(QStringLiteral("socket:[%1]").arg(inode), folder + "/fd/" + QString::number(fd++)));
+        // Descriptors of other kinds.
+        EXPECT_TRUE(QFile::link("/dev/null", folder + "/fd/0"));
+        EXPECT_TRUE(QFile::link("pipe:[5]", folder + "/fd/1"));
+    }
+    void gone(int pid) { QDir(m_root.path() + "/" + QString::number(pid)).removeRecursively(); }
+    [[nodiscard]] QString root() const { return m_root.path(); }
+
+private:
+    QTemporaryDir m_root;
+};
+
+TEST(ProcListeningPortsTest, NamesEachSocketByTheLowestProcessHoldingItAndOnlyTheUsersOwn)
+{
+    ProcListeningPortsTree proc;
+    proc.table({{8080, 11, 1000}, {5432, 12, 1000}, {22, 13, 0}, {3000, 14, 1000}});
+    // A forked server: parent and worker hold the same socket.
+    proc.process(900, "nginx", {11});
+    proc.process(901, "nginx-worker", {11});
+    proc.process(40, "postgres", {12});
+    proc.process(1, "sshd", {13});
+    // Socket 14 is held by a process we cannot see.
+    const QList<ListeningPort> expected{{5432, "postgres"}, {8080, "nginx"}};
+    EXPECT_EQ(ProcListeningPorts::read(proc.root(), 1000), expected);
+    const QList<ListeningPort> asRoot{{22, "sshd"}, {5432, "postgres"}, {8080, "nginx"}};
+    EXPECT_EQ(ProcListeningPorts::read(proc.root(), 0), asRoot);
+}
+
+TEST(ProcListeningPortsTest, RemembersOwnersUntilTheyLetGoAndLooksForHiddenOnesAgainLater)
+{
+    ProcListeningPortsTree proc;
+    proc.table({{8080, 11, 0}, {3000, 14, 0}});
+    proc.process(900, "server", {11});
+    ProcListeningPorts::Owners owners;
+    EXPECT_EQ(ProcListeningPorts::read(proc.root(), 0, &owners), (QList<ListeningPort>{{8080, "server"}}));
+
+    // Nothing changed for the owner: another process that appears holding the hidden socket is not
+    // looked for at once.
+    proc.process(950, "late", {14});
+    EXPECT_EQ(ProcListeningPorts::read(proc.root(), 0, &owners), (QList<ListeningPort>{{8080, "server"}}));
+
+    // The owner daemonised: its child holds the socket now.
+    proc.gone(900);
+    proc.process(901, "server-child", {11});
+    EXPECT_EQ(ProcListeningPorts::read(proc.root(), 0, &owners), (QList<ListeningPort>{{8080, "server-child"}}));
+
+    for (int i = 0; i < ProcListeningPorts::Owners::kRecheckReads; ++i)
+        (void)ProcListeningPorts::read(proc.root(), 0, &owners);
+    EXPECT_EQ(ProcListeningPorts::read(proc.root(), 0, &owners),
+              (QList<ListeningPort>{{3000, "late"}, {8080, "server-child"}}));
+
+    // A socket that closed is forgotten.
+    proc.table({{3000, 14, 0}});
+    EXPECT_EQ(ProcListeningPorts::read(proc.root(), 0, &owners), (QList<ListeningPort>{{3000, "late"}}));
+    EXPECT_EQ(owners.sockets.size(), 1);
+}
+
 TEST(ProcListeningPortsTest, ATreeWithoutTablesOrProcessesGivesNothing)
 {
     QTemporaryDir root;
