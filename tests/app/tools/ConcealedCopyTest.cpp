@@ -5,7 +5,9 @@
 #include "dock/WidgetContext.h"
 #include "shell/AppModel.h"
 #include "shell/AppSettings.h"
+#include "tools/ConcealedCopy.h"
 #include "tools/ToolModels.h"
+#include "platform/linux/X11Pasteboard.h"
 
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -56,6 +58,25 @@ TEST_F(ConcealedCopyTest, AConcealedCopyCanBePastedButStaysOutOfTheHistory)
         EXPECT_EQ(clipboard.library().items.size(), before);
         EXPECT_FALSE(context.clipboardText());
     }
+}
+
+TEST_F(ConcealedCopyTest, TheDesktopClipboardOffersTheTextWithBothMarkersAndTheHistorySkipsIt)
+{
+    X11Pasteboard desktop({});
+    ClipboardModel history{ClipboardModel::Services{*fakes.platform.paths, fakes.log(), fakes.clock(),
+                                                    fakes.scheduler(), desktop, "quorvelle"},
+                           settings};
+    const qint64 before = desktop.changeCount();
+    ConcealedCopy::copyConcealed(desktop, "Xk4#pq9Lm2@vR7tz8Wn!");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.changeCount() != before; }, 2000));
+    const auto types = desktop.types();
+    ASSERT_TRUE(types);
+    EXPECT_TRUE(types->contains("x-kde-passwordManagerHint"));
+    EXPECT_TRUE(types->contains("org.nspasteboard.ConcealedType"));
+    EXPECT_EQ(desktop.data("text/plain;charset=utf-8"), QByteArray("Xk4#pq9Lm2@vR7tz8Wn!"));
+    EXPECT_EQ(desktop.data("x-kde-passwordManagerHint"), QByteArray("secret"));
+    history.pollPasteboard();
+    EXPECT_TRUE(history.library().items.isEmpty());
 }
 
 TEST_F(ConcealedCopyTest, ClipboardTextIsTheCurrentTextLinkOrColourClip)
