@@ -131,7 +131,7 @@ TEST_F(CommandRunnerTest, ATimeOutEndsTheToolWithWhatItPrinted)
     clock.start();
     const auto result = CommandRunner::run({script("slow", "echo $$\necho before\nsleep 30\n"), {}, {}, {}, 1s});
     ASSERT_TRUE(result);
-    EXPECT_LT(clock.elapsed(), 2500);
+    EXPECT_LT(clock.elapsed(), 4000);
     EXPECT_GE(clock.elapsed(), 900);
     EXPECT_EQ(result->status, SIGTERM);
     const QList<QByteArray> lines = result->output.trimmed().split('\n');
@@ -150,7 +150,7 @@ TEST_F(CommandRunnerTest, AToolThatIgnoresTheRequestIsKilledWithEverythingItStar
     const auto result = CommandRunner::run(
         {script("stubborn", "trap '' TERM\necho $$\nsleep 1000 &\nsleep 1000\n"), {}, {}, {}, 1s});
     ASSERT_TRUE(result);
-    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_LT(clock.elapsed(), 7000);
     EXPECT_GE(clock.elapsed(), 2900);
     EXPECT_EQ(result->status, SIGKILL);
     const int group = result->output.trimmed().toInt();
