@@ -5,6 +5,7 @@
 #include <QtCore/QJsonObject>
 
 #include <algorithm>
+#include <cmath>
 
 namespace pellandrine {
 
@@ -31,6 +32,15 @@ QStringList CurrencyRates::currencies() const
     codes.append(rates.keys());
     std::sort(codes.begin(), codes.end());
     return codes;
+}
+
+CurrencyRates CurrencyRates::positiveOnly() const
+{
+    CurrencyRates kept{base, date, {}};
+    for (auto it = rates.cbegin(); it != rates.cend(); ++it)
+        if (std::isfinite(it.value()) && it.value() > 0)
+            kept.rates.insert(it.key(), it.value());
+    return kept;
 }
 
 QJsonValue CurrencyRates::toJson() const

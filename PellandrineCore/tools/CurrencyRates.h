@@ -26,6 +26,10 @@ struct CurrencyRates {
     // call and nothing removed, so a base that is also a key is listed twice.
     [[nodiscard]] QStringList currencies() const;
 
+    // The same record without the rates that are not positive (and finite): an answer that
+    // quotes a currency at zero or less has no rate for it, rather than a wrong one.
+    [[nodiscard]] CurrencyRates positiveOnly() const;
+
     // The three keys only.
     [[nodiscard]] QJsonValue toJson() const;
     // Strict: the three keys required, "base" and "date" strings, "rates" an object of numbers;

@@ -2,7 +2,10 @@
 
 #include <QtCore/QHashFunctions>
 #include <QtCore/QMap>
+#include <QtCore/QStringList>
 #include <QtCore/QStringView>
+
+#include <optional>
 
 namespace pellandrine {
 
@@ -34,7 +37,7 @@ std::optional<int> listeningPortNumber(QStringView text)
 QList<ListeningPort> ListeningPort::parse(const QString& output)
 {
     QString process;
-    QMap<int, QString> ports;
+    QList<ListeningPort> seen;
     for (const QStringView line : QStringView(output).tokenize(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         switch (line.front().unicode()) {
         case u'p':
@@ -47,15 +50,25 @@ QList<ListeningPort> ListeningPort::parse(const QString& output)
             const qsizetype colon = line.lastIndexOf(QLatin1Char(':'));
             if (colon < 0)
                 break;
-            const auto port = listeningPortNumber(line.sliced(colon + 1));
-            if (!port || *port >= kListeningPortFirstEphemeral || listeningPortIsIgnoredProcess(process) || ports.contains(*port))
-                break;
-            ports.insert(*port, process);
+            if (const auto port = listeningPortNumber(line.sliced(colon + 1)))
+                seen.append({*port, process});
             break;
         }
         default:
             break;
         }
+    }
+    return select(seen);
+}
+
+QList<ListeningPort> ListeningPort::select(const QList<ListeningPort>& seen)
+{
+    QMap<int, QString> ports;
+    for (const ListeningPort& listener : seen) {
+        if (listener.port >= kListeningPortFirstEphemeral || listeningPortIsIgnoredProcess(listener.process)
+            || ports.contains(listener.port))
+            continue;
+        ports.insert(listener.port, listener.process);
     }
     QList<ListeningPort> list;
     list.reserve(ports.size());

@@ -17,6 +17,9 @@ struct ListeningPort {
     // listeners count once), system daemons left out; ascending by port. Lines that do not fit
     // are skipped.
     [[nodiscard]] static QList<ListeningPort> parse(const QString& output);
+    // The same rule on listeners found another way, given in the order they were seen (an empty
+    // process name stands for one that could not be told).
+    [[nodiscard]] static QList<ListeningPort> select(const QList<ListeningPort>& seen);
 };
 
 [[nodiscard]] size_t qHash(const ListeningPort& port, size_t seed = 0);

@@ -109,6 +109,45 @@ void WidgetContext::adoptBattery(std::unique_ptr<BatteryReader> reader)
     m_battery = std::move(reader);
 }
 
+void WidgetContext::setClipboard(ClipboardModel& clipboard)
+{
+    m_clipboard = &clipboard;
+    connect(&clipboard, &ClipboardModel::libraryChanged, this, &WidgetContext::clipboardTextChanged);
+    connect(&clipboard, &ClipboardModel::currentItemIDChanged, this, &WidgetContext::clipboardTextChanged);
+}
+
+std::optional<QString> WidgetContext::clipboardText() const
+{
+    if (!m_clipboard || m_clipboard->currentItemID().isNull())
+        return std::nullopt;
+    for (const pellandrine::ClipItem& item : m_clipboard->library().items) {
+        if (item.id != m_clipboard->currentItemID())
+            continue;
+        switch (item.kind) {
+        case pellandrine::ClipKind::text:
+        case pellandrine::ClipKind::link:
+        case pellandrine::ClipKind::color:
+            return item.text;
+        case pellandrine::ClipKind::image:
+        case pellandrine::ClipKind::file:
+            return std::nullopt;
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+QVariant WidgetContext::clipboardTextValue() const
+{
+    const auto text = clipboardText();
+    return text ? QVariant(*text) : QVariant();
+}
+
+void WidgetContext::adoptTools(std::unique_ptr<ToolModels> tools)
+{
+    m_tools = std::move(tools);
+}
+
 void WidgetContext::adoptDownloads(std::unique_ptr<RecentDownloads> downloads)
 {
     m_downloads = std::move(downloads);

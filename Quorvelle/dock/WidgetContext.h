@@ -13,6 +13,7 @@
 #include "system/LiveModels.h"
 #include "system/SystemMonitor.h"
 #include "system/RecentDownloads.h"
+#include "tools/ToolModels.h"
 
 #include <PellandrineCore/dock/DockWidget.h>
 
@@ -25,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace quorvelle {
 
@@ -52,6 +54,9 @@ class WidgetContext : public QObject {
     Q_PROPERTY(quorvelle::WaterTracker* water READ water CONSTANT)
     Q_PROPERTY(quorvelle::Stopwatch* stopwatch READ stopwatch CONSTANT)
     Q_PROPERTY(quorvelle::LiveModels* live READ live CONSTANT)
+    Q_PROPERTY(quorvelle::ToolModels* tools READ tools CONSTANT)
+    // The text of the clip on the clipboard when it is a text, link or colour clip; else undefined.
+    Q_PROPERTY(QVariant clipboardText READ clipboardTextValue NOTIFY clipboardTextChanged)
 public:
     using ShowToast = std::function<void(const QString& title, const QString& detail, const QString& symbol)>;
     using Action = std::function<void()>;
@@ -68,7 +73,7 @@ public:
     void adoptCalendar(std::unique_ptr<CalendarModel> model);
     [[nodiscard]] CalendarModel* calendar() const { return m_calendar.get(); }
     // The application's clipboard history, owned by the application; given once at launch.
-    void setClipboard(ClipboardModel& clipboard) { m_clipboard = &clipboard; }
+    void setClipboard(ClipboardModel& clipboard);
     [[nodiscard]] ClipboardModel* clipboard() const { return m_clipboard; }
     // The main weather model, whose place is kept under "weatherPlace".
     void adoptWeather(std::unique_ptr<WeatherModel> model);
@@ -93,6 +98,12 @@ public:
     // The live tiles' samplers.
     void adoptLive(std::unique_ptr<LiveModels> live);
     [[nodiscard]] LiveModels* live() const { return m_live.get(); }
+    void adoptTools(std::unique_ptr<ToolModels> tools);
+    [[nodiscard]] ToolModels* tools() const { return m_tools.get(); }
+
+    // The text of the current clip, as the clipboard history knows it, when that clip is a text,
+    // link or colour clip; nothing without a clipboard, a current clip, or for an image or file.
+    [[nodiscard]] std::optional<QString> clipboardText() const;
 
     // Installed once at start-up.
     void setShowToast(ShowToast action) { m_showToast = std::move(action); }
@@ -131,7 +142,11 @@ public:
     // identifier (in text), and the factor the bar is drawn at. Replaces every frame.
     Q_INVOKABLE void recordTileFrames(const QVariantMap& laidOut, double scale);
 
+signals:
+    void clipboardTextChanged();
+
 private:
+    [[nodiscard]] QVariant clipboardTextValue() const;
     [[nodiscard]] BarLimits* barLimitsObject() { return &m_barLimits; }
 
     AppModel& m_model;
@@ -148,6 +163,7 @@ private:
     std::unique_ptr<WaterTracker> m_water;
     std::unique_ptr<Stopwatch> m_stopwatch;
     std::unique_ptr<LiveModels> m_live;
+    std::unique_ptr<ToolModels> m_tools;
     ShowToast m_showToast = [](const QString&, const QString&, const QString&) {};
     Action m_openClipboard = [] {};
     Action m_toggleAgents = [] {};

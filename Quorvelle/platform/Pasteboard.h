@@ -2,6 +2,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
+#include <QtCore/QMap>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
@@ -35,6 +36,9 @@ public:
     virtual void clear() = 0;
     // Each replaces the whole content (and moves the counter).
     virtual void writeText(const QString& text) = 0;
+    // The text, offered with extra types beside it (markers by which an application tells
+    // clipboard histories how to treat a copy, such as a concealed password).
+    virtual void writeMarkedText(const QString& text, const QMap<QString, QByteArray>& markers) = 0;
     // PNG bytes; offered to other applications in the usual image types.
     virtual void writeImage(const QByteArray& png) = 0;
     // Offered as "text/uri-list", and in the form file managers paste files from.

@@ -156,6 +156,9 @@ void AppDelegate::applicationDidFinishLaunching()
     context->adoptStopwatch(std::make_unique<Stopwatch>(*m_platform.clock));
     context->adoptLive(
         std::make_unique<LiveModels>(m_platform.systemReaders, *m_platform.clock, *m_platform.scheduler));
+    context->adoptTools(std::make_unique<ToolModels>(
+        ToolModels::Services{*m_platform.paths, *m_platform.defaults, *m_platform.clock, *m_platform.scheduler,
+                             *m_platform.log, *m_platform.pasteboard}));
     //  3. Disk Doctor;
     //  4. the context's toast, clipboard, agents and assistant actions (the clipboard's with the shelf);
     context->setShowToast([toast = QPointer<ToastController>(m_toast.get())](

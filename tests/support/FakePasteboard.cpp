@@ -43,6 +43,13 @@ void FakePasteboard::writeText(const QString& text)
     ++count;
 }
 
+void FakePasteboard::writeMarkedText(const QString& text, const QMap<QString, QByteArray>& markers)
+{
+    content = markers;
+    content.insert(QStringLiteral("text/plain;charset=utf-8"), text.toUtf8());
+    ++count;
+}
+
 void FakePasteboard::writeImage(const QByteArray& png)
 {
     content = {{QStringLiteral("image/png"), png}};

@@ -158,6 +158,15 @@ void X11Pasteboard::writeText(const QString& text)
     QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
 }
 
+void X11Pasteboard::writeMarkedText(const QString& text, const QMap<QString, QByteArray>& markers)
+{
+    auto* data = new QMimeData;
+    data->setText(text);
+    for (auto it = markers.cbegin(); it != markers.cend(); ++it)
+        data->setData(it.key(), it.value());
+    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+}
+
 void X11Pasteboard::writeImage(const QByteArray& png)
 {
     auto* data = new QMimeData;

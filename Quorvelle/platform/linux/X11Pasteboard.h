@@ -28,6 +28,7 @@ public:
     [[nodiscard]] std::optional<QByteArray> data(const QString& type) override;
     void clear() override;
     void writeText(const QString& text) override;
+    void writeMarkedText(const QString& text, const QMap<QString, QByteArray>& markers) override;
     void writeImage(const QByteArray& png) override;
     void writeFileURLs(const QList<QUrl>& urls) override;
 

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <PellandrineCore/store/JSONFileStore.h>
+#include <PellandrineCore/tools/CurrencyCache.h>
+#include <PellandrineCore/tools/CurrencyRates.h>
+
+#include <QtCore/QDateTime>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QUrl>
+#include <QtCore/QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <chrono>
+#include <optional>
+
+class QNetworkAccessManager;
+class QThreadPool;
+
+namespace quorvelle {
+
+class Clock;
+class Paths;
+class SystemLog;
+class UserDefaults;
+
+// The currency converter's state: the two currencies and the latest known exchange rates. Rates
+// come from the cache file or the exchange-rate service; fresh ones (under twelve hours old) are
+// not asked for again, and the service is asked at most every ten minutes. A failed or malformed
+// answer leaves the last rates in place and marks the model offline.
+class CurrencyModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made with the tool models")
+    // {base, date, rates: {code: rate}} or undefined.
+    Q_PROPERTY(QVariant rates READ ratesValue NOTIFY ratesChanged)
+    // The currency codes the rates know, sorted; empty without rates.
+    Q_PROPERTY(QStringList currencies READ currencies NOTIFY ratesChanged)
+    Q_PROPERTY(QVariant fetchedAt READ fetchedAtValue NOTIFY fetchedAtChanged)
+    Q_PROPERTY(bool isOffline READ isOffline NOTIFY isOfflineChanged)
+    Q_PROPERTY(QString from READ from WRITE setFrom NOTIFY fromChanged)
+    Q_PROPERTY(QString to READ to WRITE setTo NOTIFY toChanged)
+public:
+    struct Services {
+        Paths& paths;
+        UserDefaults& defaults;
+        Clock& clock;
+        SystemLog& log;
+        QThreadPool& pool;
+    };
+
+    static constexpr auto fromKey = "currencyFrom";
+    static constexpr auto toKey = "currencyTo";
+    // Scheme, host and port (and a path prefix) of the service; the public host when unset.
+    static constexpr auto serviceKey = "currencyService";
+    static constexpr auto defaultService = "https://api.frankfurter.app";
+    static constexpr qint64 kFreshSeconds = 43'200;
+    static constexpr qint64 kRetrySeconds = 600;
+    static constexpr std::chrono::seconds kTransferTimeout{15};
+    // An answer is a kilobyte; even a list of thousands of currencies stays far below this.
+    static constexpr qint64 kMaxAnswerBytes = 1024 * 1024;
+
+    explicit CurrencyModel(const Services& services, QObject* parent = nullptr);
+    ~CurrencyModel() override;
+
+    [[nodiscard]] const std::optional<pellandrine::CurrencyRates>& rates() const { return m_rates; }
+    [[nodiscard]] const std::optional<QDateTime>& fetchedAt() const { return m_fetchedAt; }
+    [[nodiscard]] bool isOffline() const { return m_isOffline; }
+    [[nodiscard]] const QString& from() const { return m_from; }
+    [[nodiscard]] const QString& to() const { return m_to; }
+    [[nodiscard]] bool isLoading() const { return m_isLoading; }
+    [[nodiscard]] const std::optional<QDateTime>& lastAttempt() const { return m_lastAttempt; }
+    [[nodiscard]] QString cachePath() const { return m_store.url(); }
+    [[nodiscard]] QUrl serviceURL() const { return m_latest; }
+
+    // Each stores the code and writes it to the defaults, also when unchanged.
+    void setFrom(const QString& code);
+    void setTo(const QString& code);
+
+    // Asks for fresh rates unless a refresh runs or the last request is under ten minutes old;
+    // returns at once.
+    Q_INVOKABLE void refresh();
+    Q_INVOKABLE void swap();
+    // `amount` of `from` in `to` with the current rates; undefined when either has no rate.
+    Q_INVOKABLE QVariant convert(double amount) const;
+
+    // Tests wait less than a real transfer may take.
+    void setTransferTimeout(std::chrono::milliseconds timeout) { m_transferTimeout = timeout; }
+
+signals:
+    void ratesChanged();
+    void fetchedAtChanged();
+    void isOfflineChanged();
+    void fromChanged();
+    void toChanged();
+    // Every refresh that ran ends with this, whatever it did.
+    void refreshFinished();
+
+private:
+    void fetch();
+    void request();
+    void finish();
+    void setRates(const std::optional<pellandrine::CurrencyRates>& rates);
+    void setFetchedAt(const std::optional<QDateTime>& date);
+    void setOffline(bool offline);
+    [[nodiscard]] bool isFresh() const;
+    [[nodiscard]] QVariant ratesValue() const;
+    [[nodiscard]] QStringList currencies() const;
+    [[nodiscard]] QVariant fetchedAtValue() const;
+
+    UserDefaults& m_defaults;
+    Clock& m_clock;
+    SystemLog& m_log;
+    QThreadPool& m_pool;
+    pellandrine::JSONFileStore m_store;
+    QUrl m_latest;
+    QNetworkAccessManager* m_network;
+    std::chrono::milliseconds m_transferTimeout = kTransferTimeout;
+
+    std::optional<pellandrine::CurrencyRates> m_rates;
+    std::optional<QDateTime> m_fetchedAt;
+    bool m_isOffline = false;
+    QString m_from;
+    QString m_to;
+    bool m_isLoading = false;
+    std::optional<QDateTime> m_lastAttempt;
+};
+
+} // namespace quorvelle

@@ -1,0 +1,230 @@
+#include "DeveloperProbes.h"
+
+#include "CommandRunner.h"
+#include "platform/Clock.h"
+#include "platform/UserDefaults.h"
+
+#include <PellandrineCore/tools/BootedSimulator.h>
+#include <PellandrineCore/tools/GitStatus.h>
+#include <PellandrineCore/tools/ListeningPort.h>
+#include <PellandrineCore/tools/ProcListeningPorts.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QMutex>
+#include <QtCore/QMutexLocker>
+#include <QtCore/QVariantList>
+#include <QtCore/QVariantMap>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <unistd.h>
+
+namespace quorvelle {
+
+using pellandrine::BootedSimulator;
+using pellandrine::GitStatus;
+using pellandrine::ListeningPort;
+using Outcome = CommandProbe::Outcome;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kDeveloperProbesGitTimeout = 20s;
+constexpr auto kDeveloperProbesDockerTimeout = 10s;
+constexpr auto kDeveloperProbesBrewTimeout = 120s;
+
+// Docker names are letters, digits and "_.-"; a line with a control character is no name.
+bool developerProbesHasControl(const QString& line)
+{
+    return std::any_of(line.cbegin(), line.cend(), [](QChar c) {
+        return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
+    });
+}
+
+} // namespace
+
+DeveloperProbes::Tools DeveloperProbes::standardTools(const QString& home)
+{
+    return {
+        {QStringLiteral("/usr/bin/git"), QStringLiteral("/usr/local/bin/git"),
+         QStringLiteral("/home/linuxbrew/.linuxbrew/bin/git"), home + QStringLiteral("/.linuxbrew/bin/git")},
+        {QStringLiteral("/usr/bin/docker"), QStringLiteral("/usr/local/bin/docker"),
+         home + QStringLiteral("/.docker/bin/docker")},
+        {QStringLiteral("/home/linuxbrew/.linuxbrew/bin/brew"), home + QStringLiteral("/.linuxbrew/bin/brew")},
+    };
+}
+
+bool DeveloperProbes::hasDeveloperTools()
+{
+    static const bool present
+        = CommandRunner::firstExecutable(standardTools(QDir::homePath()).git).has_value();
+    return present;
+}
+
+QStringList DeveloperProbes::lines(const QByteArray& output)
+{
+    return QString::fromUtf8(output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+CommandProbe::Check DeveloperProbes::git(UserDefaults& defaults, QStringList candidates)
+{
+    return [&defaults, candidates = std::move(candidates)]() -> CommandProbe::Work {
+        const QString folder = defaults.string(QLatin1String(gitFolderKey));
+        if (folder.isEmpty())
+            return [] {
+                return Outcome{ProbeState::message(QStringLiteral("Choose a folder"),
+                                                   QStringLiteral("Click to pick a repository")),
+                               {}};
+            };
+        return [folder, candidates] {
+            const ProbeState notFound = ProbeState::message(QStringLiteral("Git not found"), QStringLiteral("Install git"));
+            const auto executable = CommandRunner::firstExecutable(candidates);
+            if (!executable)
+                return Outcome{notFound, {}};
+            // The folder is the user's pick, and its repository's own config could make status
+            // run a command (a file-system monitor hook); variables we inherited (GIT_DIR,
+            // GIT_WORK_TREE) would point git at another repository.
+            const auto result = CommandRunner::run({*executable,
+                                                    {QStringLiteral("--no-optional-locks"), QStringLiteral("-c"),
+                                                     QStringLiteral("core.fsmonitor=false"), QStringLiteral("-C"),
+                                                     folder, QStringLiteral("status"),
+                                                     QStringLiteral("--porcelain=v2"), QStringLiteral("--branch")},
+                                                    {},
+                                                    {QStringLiteral("GIT_")},
+                                                    kDeveloperProbesGitTimeout});
+            if (!result)
+                return Outcome{notFound, {}};
+            if (result->status != 0)
+                return Outcome{ProbeState::message(QStringLiteral("Not a Git folder"),
+                                                   QFileInfo(QDir::cleanPath(folder)).fileName()),
+                               {}};
+            return Outcome{ProbeState::ready(GitStatus::parse(QString::fromUtf8(result->output))), {}};
+        };
+    };
+}
+
+CommandProbe::Check DeveloperProbes::ports(QString procRoot)
+{
+    // Read from the kernel's tables rather than with lsof: a run of lsof costs more than the
+    // five-second tick can afford (bench/ports-probe.sh).
+    // What one run learnt of the sockets' owners spares the next a walk through every process. A
+    // probe never runs two checks at once; the lock orders the runs' threads.
+    struct Known {
+        QMutex mutex;
+        pellandrine::ProcListeningPorts::Owners owners;
+    };
+    auto known = std::make_shared<Known>();
+    return [procRoot = std::move(procRoot), known]() -> CommandProbe::Work {
+        return [procRoot, known] {
+            const QMutexLocker lock(&known->mutex);
+            return Outcome{
+                ProbeState::ready(pellandrine::ProcListeningPorts::read(procRoot, quint32(::geteuid()), &known->owners)),
+                {}};
+        };
+    };
+}
+
+CommandProbe::Check DeveloperProbes::docker(QStringList candidates)
+{
+    return [candidates = std::move(candidates)]() -> CommandProbe::Work {
+        return [candidates] {
+            const auto executable = CommandRunner::firstExecutable(candidates);
+            if (!executable)
+                return Outcome{ProbeState::message(QStringLiteral("Not found"), QStringLiteral("Install Docker first")),
+                               {}};
+            const auto result = CommandRunner::run({*executable,
+                                                    {QStringLiteral("ps"), QStringLiteral("--format"),
+                                                     QStringLiteral("{{.Names}}")},
+                                                    {},
+                                                    {},
+                                                    kDeveloperProbesDockerTimeout});
+            if (!result || result->status != 0)
+                return Outcome{ProbeState::message(QStringLiteral("Not running"), QStringLiteral("Start Docker first")),
+                               {}};
+            QStringList names;
+            for (const QString& line : lines(result->output))
+                if (!developerProbesHasControl(line))
+                    names.append(line);
+            std::sort(names.begin(), names.end());
+            return Outcome{ProbeState::ready(names), {}};
+        };
+    };
+}
+
+CommandProbe::Check DeveloperProbes::homebrew(UserDefaults& defaults, Clock& clock, QStringList candidates)
+{
+    return [&defaults, &clock, candidates = std::move(candidates)]() -> CommandProbe::Work {
+        const QString stampKey = QLatin1String(homebrewCheckedAtKey);
+        const QString listKey = QLatin1String(homebrewOutdatedKey);
+        if (defaults.kind(stampKey) == UserDefaults::Kind::Date
+            && defaults.kind(listKey) == UserDefaults::Kind::StringList) {
+            const qint64 age = defaults.date(stampKey).secsTo(clock.now());
+            // A stamp in the future (the clock was set back) is no proof of a recent check.
+            if (age >= 0 && age < kHomebrewCacheSeconds)
+                return [stored = defaults.stringList(listKey)] { return Outcome{ProbeState::ready(stored), {}}; };
+        }
+        return [&defaults, &clock, candidates, stampKey, listKey] {
+            const auto executable = CommandRunner::firstExecutable(candidates);
+            if (!executable)
+                return Outcome{ProbeState::message(QStringLiteral("Not found"), QStringLiteral("Install it from brew.sh")),
+                               {}};
+            const auto result = CommandRunner::run({*executable,
+                                                    {QStringLiteral("outdated"), QStringLiteral("--quiet")},
+                                                    {{QStringLiteral("HOMEBREW_NO_AUTO_UPDATE"), QStringLiteral("1")}},
+                                                    {},
+                                                    kDeveloperProbesBrewTimeout});
+            if (!result || result->status != 0)
+                return Outcome{ProbeState::message(QStringLiteral("Check failed"),
+                                                   QStringLiteral("Tries again in a minute")),
+                               {}};
+            const QStringList outdated = lines(result->output);
+            // Stored on the main thread, where the defaults live.
+            return Outcome{ProbeState::ready(outdated), [&defaults, &clock, outdated, stampKey, listKey] {
+                               defaults.setStringList(listKey, outdated);
+                               defaults.setDate(stampKey, clock.now());
+                           }};
+        };
+    };
+}
+
+CommandProbe::Check DeveloperProbes::simulators()
+{
+    // The simulators belong to the Apple developer tools, which Linux does not have: nothing to run.
+    return []() -> CommandProbe::Work {
+        return [] {
+            return Outcome{ProbeState::message(QStringLiteral("Xcode not found"), QStringLiteral("Simulators need Xcode")),
+                           {}};
+        };
+    };
+}
+
+QVariant DeveloperProbes::gitView(const QVariant& value)
+{
+    const GitStatus status = value.value<GitStatus>();
+    return QVariantMap{{QStringLiteral("branch"), status.branch},
+                       {QStringLiteral("ahead"), status.ahead},
+                       {QStringLiteral("behind"), status.behind},
+                       {QStringLiteral("hasUpstream"), status.hasUpstream},
+                       {QStringLiteral("files"), status.files}};
+}
+
+QVariant DeveloperProbes::portsView(const QVariant& value)
+{
+    QVariantList list;
+    for (const ListeningPort& port : value.value<QList<ListeningPort>>())
+        list.append(QVariantMap{{QStringLiteral("port"), port.port}, {QStringLiteral("process"), port.process}});
+    return list;
+}
+
+QVariant DeveloperProbes::simulatorsView(const QVariant& value)
+{
+    QVariantList list;
+    for (const BootedSimulator& simulator : value.value<QList<BootedSimulator>>())
+        list.append(QVariantMap{{QStringLiteral("name"), simulator.name}, {QStringLiteral("runtime"), simulator.runtime}});
+    return list;
+}
+
+} // namespace quorvelle

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "CommandProbe.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+namespace quorvelle {
+
+class Clock;
+class UserDefaults;
+
+// The checks behind the developer probes: git status of the chosen folder, the listening ports,
+// running Docker containers, outdated Homebrew packages and booted simulators. Each gathers its
+// settings on the main thread and runs its tool on a worker through the command runner.
+class DeveloperProbes {
+public:
+    // Where each tool is looked for, in order.
+    struct Tools {
+        QStringList git;
+        QStringList docker;
+        QStringList brew;
+    };
+
+    static constexpr auto gitFolderKey = "gitStatusFolder";
+    static constexpr auto homebrewCheckedAtKey = "homebrewCheckedAt";
+    static constexpr auto homebrewOutdatedKey = "homebrewOutdated";
+    // Six hours.
+    static constexpr qint64 kHomebrewCacheSeconds = 21'600;
+
+    // The usual places on Linux, with the user's home folder for the per-user installs.
+    [[nodiscard]] static Tools standardTools(const QString& home);
+
+    // Whether git is installed: looked for once per process.
+    [[nodiscard]] static bool hasDeveloperTools();
+
+    [[nodiscard]] static CommandProbe::Check git(UserDefaults& defaults, QStringList candidates);
+    [[nodiscard]] static CommandProbe::Check ports(QString procRoot);
+    [[nodiscard]] static CommandProbe::Check docker(QStringList candidates);
+    [[nodiscard]] static CommandProbe::Check homebrew(UserDefaults& defaults, Clock& clock, QStringList candidates);
+    [[nodiscard]] static CommandProbe::Check simulators();
+
+    // The ready values as views read them.
+    [[nodiscard]] static QVariant gitView(const QVariant& value);
+    [[nodiscard]] static QVariant portsView(const QVariant& value);
+    [[nodiscard]] static QVariant simulatorsView(const QVariant& value);
+
+    // The lines of a tool's output: split at line feeds, empty pieces dropped, not trimmed.
+    [[nodiscard]] static QStringList lines(const QByteArray& output);
+};
+
+} // namespace quorvelle

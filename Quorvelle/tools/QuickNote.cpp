@@ -1,0 +1,174 @@
+#include "QuickNote.h"
+
+#include "platform/BackgroundWork.h"
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+#include "platform/Scheduler.h"
+#include "platform/SystemLog.h"
+
+#include <PellandrineCore/store/JSONFileStore.h>
+#include <PellandrineCore/tools/StrictUtf8.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QList>
+#include <QtCore/QPair>
+#include <QtCore/QSaveFile>
+#include <QtCore/QThreadPool>
+
+#include <sys/stat.h>
+
+namespace quorvelle {
+
+namespace {
+
+using QuickNoteLogLines = QList<QPair<QString, QString>>;
+
+struct QuickNoteRead {
+    std::optional<QString> text;
+    QuickNoteLogLines log;
+};
+
+constexpr std::chrono::milliseconds kQuickNoteWriteGrace{2000};
+
+QuickNoteRead quickNoteRead(const QString& path, const QDateTime& now)
+{
+    QuickNoteRead read;
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return read;
+    QFile file(path);
+    QString why;
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        if (file.error() == QFileDevice::NoError) {
+            if (auto text = pellandrine::StrictUtf8::decode(bytes)) {
+                read.text = std::move(*text);
+                return read;
+            }
+            why = QStringLiteral("not UTF-8 text");
+        }
+    }
+    if (why.isEmpty())
+        why = file.errorString();
+    // The next keystroke would replace it: kept aside first.
+    pellandrine::setAsideUnreadable(path, why, now, [&read](const QString& what, const QString& error) {
+        read.log.append({what, error});
+    });
+    return read;
+}
+
+std::optional<QString> quickNoteWrite(const QString& path, const QString& text)
+{
+    if (auto error = pellandrine::makeFolder(QFileInfo(path).absolutePath()))
+        return error->describe();
+    const QByteArray bytes = text.toUtf8();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    ::fchmod(file.handle(), 0600);
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return file.errorString();
+    return std::nullopt;
+}
+
+} // namespace
+
+QuickNote::QuickNote(const Services& services, QObject* parent)
+    : QObject(parent)
+    , m_clock(services.clock)
+    , m_scheduler(services.scheduler)
+    , m_log(services.log)
+    , m_path(services.paths.applicationSupportFile(QStringLiteral("QuickNote.txt")))
+    , m_writer(std::make_unique<QThreadPool>())
+{
+    m_writer->setMaxThreadCount(1);
+    // On the writer too, so the file is set aside (when it must be) before any write.
+    BackgroundWork::run(this, m_writer.get(), [path = m_path, now = m_clock.now()] { return quickNoteRead(path, now); },
+                        [this](const QuickNoteRead& read) {
+                            for (const auto& [what, error] : read.log)
+                                m_log.write(what, error);
+                            loaded(read.text);
+                        });
+}
+
+QuickNote::~QuickNote()
+{
+    BackgroundWork::finish(m_writer, kQuickNoteWriteGrace);
+}
+
+void QuickNote::loaded(const std::optional<QString>& text)
+{
+    const QString stored = text.value_or(QString());
+    const bool keepTyped = m_typedBeforeLoad && !m_text.isEmpty();
+    QString merged = stored;
+    if (keepTyped) {
+        if (!merged.isEmpty() && !merged.endsWith(QLatin1Char('\n')))
+            merged += QLatin1Char('\n');
+        merged += m_text;
+    }
+    if (m_text != merged) {
+        m_text = merged;
+        emit textChanged();
+    }
+    m_hasLoaded = true;
+    emit hasLoadedChanged();
+    if (keepTyped)
+        save();
+}
+
+void QuickNote::setText(const QString& text)
+{
+    if (m_text != text) {
+        m_text = text;
+        emit textChanged();
+    }
+    if (m_hasLoaded)
+        save();
+    else
+        m_typedBeforeLoad = true;
+}
+
+void QuickNote::save()
+{
+    const quint64 generation = ++m_saveGeneration;
+    m_scheduler.after(kSaveDelay, this, [this, generation] {
+        if (generation == m_saveGeneration)
+            write();
+    });
+}
+
+void QuickNote::write()
+{
+    BackgroundWork::run(this, m_writer.get(), [path = m_path, text = m_text] { return quickNoteWrite(path, text); },
+                        [this](const std::optional<QString>& error) {
+                            if (error)
+                                m_log.write(QStringLiteral("cannot save the quick note"), *error);
+                            emit written();
+                        });
+}
+
+void QuickNote::waitForWrites()
+{
+    m_writer->waitForDone();
+}
+
+std::optional<QString> QuickNote::firstLine() const
+{
+    for (const QString& line : m_text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        qsizetype start = 0;
+        while (start < line.size() && (line[start] == QLatin1Char(' ') || line[start] == QLatin1Char('\t')))
+            ++start;
+        if (start < line.size())
+            return line;
+    }
+    return std::nullopt;
+}
+
+QVariant QuickNote::firstLineValue() const
+{
+    const auto line = firstLine();
+    return line ? QVariant(*line) : QVariant();
+}
+
+} // namespace quorvelle

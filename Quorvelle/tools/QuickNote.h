@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class QThreadPool;
+
+namespace quorvelle {
+
+class Clock;
+class Paths;
+class Scheduler;
+class SystemLog;
+
+// The quick note: one free text, kept in QuickNote.txt exactly as typed (UTF-8, nothing added).
+// Loaded in the background when made; written in the background half a second after the last
+// change, the writes in the order of the changes, so the file always ends with the latest text.
+//
+// Nothing typed is lost: a file that cannot be read, or is not UTF-8, is moved aside before
+// anything replaces it, and text typed before the file has loaded is kept after the loaded note.
+class QuickNote : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made with the tool models")
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    Q_PROPERTY(bool hasLoaded READ hasLoaded NOTIFY hasLoadedChanged)
+    // The first line that is not blank, untrimmed; undefined when there is none.
+    Q_PROPERTY(QVariant firstLine READ firstLineValue NOTIFY textChanged)
+public:
+    struct Services {
+        Paths& paths;
+        Clock& clock;
+        Scheduler& scheduler;
+        SystemLog& log;
+    };
+
+    static constexpr std::chrono::milliseconds kSaveDelay{500};
+
+    // Starts loading the note file.
+    explicit QuickNote(const Services& services, QObject* parent = nullptr);
+    ~QuickNote() override;
+
+    [[nodiscard]] const QString& text() const { return m_text; }
+    [[nodiscard]] bool hasLoaded() const { return m_hasLoaded; }
+    [[nodiscard]] const QString& path() const { return m_path; }
+    [[nodiscard]] std::optional<QString> firstLine() const;
+
+    // Stores the text; once loaded, every assignment (also of the same text) schedules a save.
+    void setText(const QString& text);
+    // Writes the current text 0.5 s from now, unless a newer save comes first.
+    void save();
+
+    // For a destructor that must not leave a write half done, and for tests: waits for the writes
+    // already handed to the writer.
+    void waitForWrites();
+
+signals:
+    void textChanged();
+    void hasLoadedChanged();
+    // After each write of the file (tests wait on it).
+    void written();
+
+private:
+    void loaded(const std::optional<QString>& text);
+    void write();
+    [[nodiscard]] QVariant firstLineValue() const;
+
+    Clock& m_clock;
+    Scheduler& m_scheduler;
+    SystemLog& m_log;
+    QString m_path;
+    // One writer thread: writes run in the order they were handed over.
+    std::unique_ptr<QThreadPool> m_writer;
+    QString m_text;
+    bool m_hasLoaded = false;
+    // Text assigned before loading finished.
+    bool m_typedBeforeLoad = false;
+    // Moves with every save; a delayed save that is not the latest does nothing.
+    quint64 m_saveGeneration = 0;
+};
+
+} // namespace quorvelle

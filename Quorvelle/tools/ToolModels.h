@@ -1,0 +1,83 @@
+#pragma once
+
+#include "CommandProbe.h"
+#include "CurrencyModel.h"
+#include "QuickNote.h"
+#include "SnippetStore.h"
+
+#include <QtCore/QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+class QThreadPool;
+
+namespace quorvelle {
+
+class Clock;
+class Pasteboard;
+class Paths;
+class Scheduler;
+class SystemLog;
+class UserDefaults;
+
+// Every model of the developer and text tools, made once at launch and kept for the life of the
+// process: the five developer probes (which run only when a tile or panel asks), the exchange
+// rates, the quick note and the snippets.
+class ToolModels : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made once by the application")
+    Q_PROPERTY(quorvelle::CommandProbe* git READ git CONSTANT)
+    Q_PROPERTY(quorvelle::CommandProbe* ports READ ports CONSTANT)
+    Q_PROPERTY(quorvelle::CommandProbe* docker READ docker CONSTANT)
+    Q_PROPERTY(quorvelle::CommandProbe* homebrew READ homebrew CONSTANT)
+    Q_PROPERTY(quorvelle::CommandProbe* simulators READ simulators CONSTANT)
+    Q_PROPERTY(quorvelle::CurrencyModel* currency READ currency CONSTANT)
+    Q_PROPERTY(quorvelle::QuickNote* note READ note CONSTANT)
+    Q_PROPERTY(quorvelle::SnippetStore* snippets READ snippets CONSTANT)
+public:
+    struct Services {
+        Paths& paths;
+        UserDefaults& defaults;
+        Clock& clock;
+        Scheduler& scheduler;
+        SystemLog& log;
+        Pasteboard& pasteboard;
+    };
+
+    // Where the ports probe reads the kernel's tables.
+    static constexpr auto procRoot = "/proc";
+    // Long enough for a probe stuck in its tool's time-out not to hold the others up.
+    static constexpr int kWorkerThreads = 6;
+
+    explicit ToolModels(const Services& services, QObject* parent = nullptr);
+    ~ToolModels() override;
+
+    [[nodiscard]] CommandProbe* git() const { return m_git; }
+    [[nodiscard]] CommandProbe* ports() const { return m_ports; }
+    [[nodiscard]] CommandProbe* docker() const { return m_docker; }
+    [[nodiscard]] CommandProbe* homebrew() const { return m_homebrew; }
+    [[nodiscard]] CommandProbe* simulators() const { return m_simulators; }
+    [[nodiscard]] CurrencyModel* currency() const { return m_currency; }
+    [[nodiscard]] QuickNote* note() const { return m_note; }
+    [[nodiscard]] SnippetStore* snippets() const { return m_snippets; }
+
+    // Puts a generated password on the clipboard, kept out of clipboard histories.
+    Q_INVOKABLE void copyConcealed(const QString& text) const;
+
+private:
+    Pasteboard& m_pasteboard;
+    // First made, last gone: the models below hand it work and must be gone before it.
+    std::unique_ptr<QThreadPool> m_pool;
+    CommandProbe* m_git;
+    CommandProbe* m_ports;
+    CommandProbe* m_docker;
+    CommandProbe* m_homebrew;
+    CommandProbe* m_simulators;
+    CurrencyModel* m_currency;
+    QuickNote* m_note;
+    SnippetStore* m_snippets;
+};
+
+} // namespace quorvelle
