@@ -3,7 +3,11 @@
 #include <PellandrineCore/clipboard/ClipFilter.h>
 #include <PellandrineCore/clipboard/ClipItem.h>
 
+#include "ClipListModel.h"
+
+#include <QtCore/QHash>
 #include <QtCore/QObject>
+#include <QtCore/QUuid>
 #include <QtCore/QStringList>
 #include <QtCore/QVariantList>
 #include <QtCore/QVariantMap>
@@ -33,6 +37,9 @@ class ShelfClipboard : public QObject {
     Q_PROPERTY(QVariantMap pinNumbers READ pinNumbers NOTIFY libraryChanged)
     Q_PROPERTY(QStringList peekSources READ peekSources NOTIFY libraryChanged)
     Q_PROPERTY(QVariantList filteredItems READ filteredItems NOTIFY filteredItemsChanged)
+    // The same clips for the shelf's strip, each with its "cardText"; a change of the history
+    // changes the rows of the clips it touched only.
+    Q_PROPERTY(ClipListModel* filteredModel READ filteredModel CONSTANT)
     Q_PROPERTY(QString filterKey READ filterKey NOTIFY filterKeyChanged)
     // "Clear All Images" and the like while the filter shows one kind; empty otherwise.
     Q_PROPERTY(QString clearKindTitle READ clearKindTitle NOTIFY filterKeyChanged)
@@ -53,6 +60,7 @@ public:
     [[nodiscard]] QVariantMap pinNumbers() const;
     [[nodiscard]] QStringList peekSources() const;
     [[nodiscard]] QVariantList filteredItems() const { return m_filteredItems; }
+    [[nodiscard]] ClipListModel* filteredModel() { return &m_filteredModel; }
     [[nodiscard]] QString filterKey() const;
     [[nodiscard]] QString clearKindTitle() const;
     [[nodiscard]] QString currentItemID() const;
@@ -110,6 +118,10 @@ private:
     ScreenTools& m_screenTools;
     const Clock& m_clock;
     QVariantList m_filteredItems;
+    ClipListModel m_filteredModel;
+    // The part of each clip's text its card lays out, made once per clip (a clip's text never
+    // changes under its id).
+    QHash<QUuid, QString> m_cardTexts;
 };
 
 } // namespace quorvelle

@@ -19,6 +19,8 @@
 #include "UserNotifications.h"
 #include "Workspace.h"
 
+#include <QtCore/QString>
+
 #include <memory>
 
 namespace quorvelle {
@@ -47,6 +49,8 @@ struct Platform {
     std::unique_ptr<FolderWatch> folderWatch;
 
     [[nodiscard]] static Platform createLinux();
+    // Where the single-instance lock and socket live; reads no file.
+    [[nodiscard]] static QString linuxRuntimeDir();
 };
 
 } // namespace quorvelle

@@ -54,4 +54,9 @@ Platform Platform::createLinux()
     return platform;
 }
 
+QString Platform::linuxRuntimeDir()
+{
+    return LinuxPaths().runtimeDir();
+}
+
 } // namespace quorvelle
