@@ -13,11 +13,21 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using quorvelle::PasteGuard;
 using testing_support::FakePasteboard;
 using testing_support::ViewHarness;
 
 namespace {
+
+// Spins the event loop until `done` or the time is up.
+void pasteGuardWaitFor(const std::function<bool()>& done, int ms = 3000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QTest::qWait(10);
+}
 
 // Each kind of text field we use, guarded, and one left as Qt makes it.
 constexpr const char* kPasteGuardFields = R"(
@@ -67,15 +77,17 @@ TEST(PasteGuardTest, GuardedFieldsNeverAskTheClipboardAndPasteThroughTheWorker)
     QTest::keySequence(input->window(), QKeySequence::Paste);
     // Not yet: the owner answers on the worker while the main thread goes on.
     EXPECT_EQ(input->property("text").toString(), "ab");
-    ASSERT_TRUE(pasted.wait(3000));
+    pasteGuardWaitFor([&] { return input->property("text").toString() == "aXYb"; });
     EXPECT_EQ(input->property("text").toString(), "aXYb");
+    EXPECT_EQ(pasted.count(), 1);
     EXPECT_GE(edited.count(), 1);
 
     // An owner that never answers: nothing is pasted and nothing waits on the main thread.
     pasteboard.answerDelay = {};
     pasteboard.unanswered = true;
     QTest::keySequence(input->window(), QKeySequence::Paste);
-    ASSERT_TRUE(pasted.wait(3000));
+    pasteGuardWaitFor([&] { return pasted.count() == 2; });
+    EXPECT_EQ(pasted.count(), 2);
     EXPECT_EQ(input->property("text").toString(), "aXYb");
     PasteGuard::setPasteboard(nullptr);
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
