@@ -18,6 +18,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QBuffer>
+#include <QtCore/QCoreApplication>
 #include <QtGui/QImageReader>
 
 #include <algorithm>
@@ -66,6 +67,7 @@ ClipboardModel::ClipboardModel(const Services& services, AppSettings& settings, 
     , m_folder(QFileInfo(services.paths.applicationSupportFile(ClipboardLibrary::relativeFilePath())).path())
     , m_store(services.paths.applicationSupportFile(ClipboardLibrary::relativeFilePath()))
     , m_capturePool(std::make_unique<QThreadPool>())
+    , m_savePool(std::make_unique<QThreadPool>())
 {
     // Whatever was copied before we started is not ours to record.
     m_lastChangeCount = m_pasteboard.changeCount();
@@ -91,6 +93,8 @@ ClipboardModel::ClipboardModel(const Services& services, AppSettings& settings, 
 
     // One copy at a time, in the order they were made.
     m_capturePool->setMaxThreadCount(1);
+    // Saves in the order they were asked for: the last one holds the last state.
+    m_savePool->setMaxThreadCount(1);
     m_timer.setInterval(kPollInterval);
     connect(&m_timer, &QTimer::timeout, this, &ClipboardModel::pollPasteboard);
 }
@@ -98,6 +102,8 @@ ClipboardModel::ClipboardModel(const Services& services, AppSettings& settings, 
 ClipboardModel::~ClipboardModel()
 {
     BackgroundWork::finish(m_capturePool, kCaptureBudget + std::chrono::milliseconds(500));
+    // The last change reaches the file before we go.
+    BackgroundWork::finish(m_savePool, std::chrono::milliseconds(10'000));
 }
 
 QVariant ClipboardModel::newestText() const
@@ -216,18 +222,39 @@ void ClipboardModel::insert(ClipItem item)
     save();
 }
 
-bool ClipboardModel::staysInMemory(const ClipItem& item) const
+bool ClipboardModel::staysInMemory(const ClipItem& item, bool forgetSensitive)
 {
-    return m_settings.clipboardForgetSensitive() && item.kind == ClipKind::text && item.text
+    return forgetSensitive && item.kind == ClipKind::text && item.text
            && pellandrine::SensitiveText::isSensitive(*item.text);
 }
 
 void ClipboardModel::save()
 {
-    ClipboardLibrary stored = m_library;
-    stored.items.removeIf([this](const ClipItem& item) { return staysInMemory(item); });
-    if (const auto error = m_store.save(stored))
-        m_log.write(QStringLiteral("cannot save clipboard library"), error->describe());
+    // Encoding and writing the whole history costs in proportion to its size (a clip can be
+    // megabytes long), on every change: the worker does it, one save after another in order, from
+    // the library as it is now (Qt's containers share, so the copy costs nothing here).
+    const bool forget = m_settings.clipboardForgetSensitive();
+    BackgroundWork::run(
+        this, m_savePool.get(),
+        [store = m_store, stored = m_library, forget]() mutable -> std::optional<QString> {
+            stored.items.removeIf([forget](const ClipItem& item) { return staysInMemory(item, forget); });
+            if (const auto error = store.save(stored))
+                return error->describe();
+            return std::nullopt;
+        },
+        [this](const std::optional<QString>& error) {
+            if (error)
+                m_log.write(QStringLiteral("cannot save clipboard library"), *error);
+        });
+}
+
+void ClipboardModel::finishSaving()
+{
+    m_savePool->waitForDone();
+    // The outcome of each save (a failure's log line) reaches the main thread's queue; deliver it.
+    QCoreApplication::sendPostedEvents(this);
+    for (QObject* child : children())
+        QCoreApplication::sendPostedEvents(child);
 }
 
 // --- Images -------------------------------------------------------------------------------------

@@ -92,8 +92,11 @@ public:
     // Adds a clip through the library's insert rule (folding an earlier copy of the same content,
     // trimming the history to its limit), drops the images nothing names any more, and saves.
     void insert(pellandrine::ClipItem item);
-    // Writes the library file; a failure is logged and the next save tries again.
+    // Writes the library file, on a worker, saves in order; a failure is logged and the next save
+    // tries again.
     void save();
+    // Waits for the saves asked for so far to reach the file (and their failures the log).
+    void finishSaving();
 
     // The image file of a clip by its name in the image folder.
     [[nodiscard]] QString imagePath(const QString& fileName) const;
@@ -175,7 +178,7 @@ private:
     void closeUndoWindow(const QList<pellandrine::ClipItem>& stillNamed);
     // Clips that must not reach the disk: text that looks like a secret, pinned or not, while the
     // setting to forget such text is on.
-    [[nodiscard]] bool staysInMemory(const pellandrine::ClipItem& item) const;
+    [[nodiscard]] static bool staysInMemory(const pellandrine::ClipItem& item, bool forgetSensitive);
     [[nodiscard]] pellandrine::ClipItem newClip(pellandrine::ClipKind kind, std::optional<QString> text,
                                                 std::optional<QString> imageFileName,
                                                 std::optional<QString> source) const;
@@ -200,6 +203,7 @@ private:
     qint64 m_lastChangeCount = 0;
     QTimer m_timer;
     std::unique_ptr<QThreadPool> m_capturePool;
+    std::unique_ptr<QThreadPool> m_savePool;
     bool m_capturing = false;
     // Owners already logged for not answering.
     QSet<QString> m_silentOwners;

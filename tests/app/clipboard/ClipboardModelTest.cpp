@@ -96,6 +96,8 @@ protected:
     }
     [[nodiscard]] ClipboardLibrary stored() const
     {
+        // Saves run on the model's worker.
+        m_model->finishSaving();
         auto loaded = pellandrine::JSONFileStore(m_model->libraryPath()).load<ClipboardLibrary>([] {
             return ClipboardLibrary{};
         });
@@ -511,6 +513,7 @@ TEST_F(ClipboardModelTest, LoadsTheLibraryAndMarksItsFirstClipCurrent)
 {
     copied("older");
     copied("newer");
+    model().finishSaving();
     ClipboardModel reloaded({*fakes.platform.paths, fakes.log(), fakes.clock(), fakes.scheduler(), pasteboard(), {}},
                             settings);
     EXPECT_EQ(reloaded.library(), stored());
