@@ -1,3 +1,4 @@
+#include "dock/PasteGuard.h"
 #include "platform/Platform.h"
 #include "shell/AppDelegate.h"
 #include "shell/SingleInstance.h"
@@ -28,17 +29,21 @@ int main(int argc, char* argv[])
     // The bar and its panels come and go; closing one of them must not end the process.
     app.setQuitOnLastWindowClosed(false);
 
-    Platform platform = Platform::createLinux();
-
-    SingleInstance instance(platform.paths->runtimeDir());
+    // Before any file of ours is read: a second start that only hands a link over must not wait
+    // on (or be hurt by) our files, whatever is in their place.
+    SingleInstance instance(Platform::linuxRuntimeDir());
     if (!instance.claim()) {
         QStringList arguments = app.arguments();
         arguments.removeFirst();
-        if (instance.handOver(arguments))
+        const SingleInstance::HandOver handed = instance.handOver(arguments);
+        if (handed == SingleInstance::HandOver::delivered)
             return 0;
-        std::fprintf(stderr, "Quorvelle is already running but did not answer.\n");
+        std::fprintf(stderr, "%s\n", qPrintable(SingleInstance::describe(handed)));
         return 1;
     }
+
+    Platform platform = Platform::createLinux();
+    PasteGuard::setPasteboard(platform.pasteboard.get());
 
     UnixSignals unixSignals;
     QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &app, [] { QCoreApplication::quit(); });

@@ -4,6 +4,7 @@
 #include <QtCore/QTextBoundaryFinder>
 #include <QtCore/QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pellandrine {
@@ -70,6 +71,29 @@ QString ClipPreview::pickSummary(const ClipItem& clip)
         return fileNames(text).join(QStringLiteral(", "));
     }
     return QString();
+}
+
+QString ClipPreview::cardText(const QString& text)
+{
+    qsizetype end = 0;
+    for (int line = 0; line < cardLines && end < text.size(); ++line) {
+        const qsizetype next = text.indexOf(QLatin1Char('\n'), end);
+        if (next < 0 || next >= cardLength) {
+            end = std::min<qsizetype>(next < 0 ? text.size() : next, cardLength);
+            break;
+        }
+        end = next + 1;
+    }
+    end = std::min<qsizetype>(end, cardLength);
+    if (end >= text.size())
+        return text;
+    QString cut = text.left(end);
+    // A pair of UTF-16 halves is not split.
+    if (!cut.isEmpty() && cut.back().isHighSurrogate())
+        cut.chop(1);
+    if (!cut.endsWith(QLatin1Char('\n')))
+        cut += QChar(0x2026);
+    return cut;
 }
 
 QString ClipPreview::linkTitle(const QString& text)

@@ -25,6 +25,14 @@ public:
     static constexpr int peekScanned = 12;
     static constexpr int peekShown = 3;
 
+    // A card shows at most 7 lines of 150 points; it lays out no more than this of a text.
+    static constexpr int cardLines = 8;
+    static constexpr int cardLength = 2000;
+
+    // The part of a clip's text a card lays out: the first 8 lines (one more than the card shows,
+    // so the seventh is still cut off with "…" when more follows), at most 2000 characters, with
+    // "…" added where it was cut inside a line. A clip can be megabytes long; its card needs this.
+    [[nodiscard]] static QString cardText(const QString& text);
     // One line for the confirmation of a picked clip: text and colour give their first non-empty
     // line (cut to 48 characters), a link its host, an image "Image", files their names.
     [[nodiscard]] static QString pickSummary(const ClipItem& clip);

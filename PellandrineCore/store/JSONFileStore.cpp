@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -98,9 +100,23 @@ StoreResult<std::optional<QJsonValue>> JSONFileStore::read() const
     const QFileInfo info(m_url);
     if (!info.exists() && !info.isSymLink())
         return std::optional<QJsonValue>();
-    QFile file(m_url);
-    if (!file.open(QIODevice::ReadOnly))
+    // Without O_NONBLOCK, opening a FIFO put in the file's place waits for a writer for ever; and
+    // only a regular file is ours to read (a FIFO, a device or a socket gives nothing, or never ends).
+    const int fd = ::open(QFile::encodeName(m_url).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return StoreError{StoreError::Kind::Read,
+                          m_url + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno))};
+    struct stat status{};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return StoreError{StoreError::Kind::Read, m_url + QStringLiteral(": not a regular file")};
+    }
+    // A regular file reads the same with or without O_NONBLOCK; QFile takes over the descriptor.
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return StoreError{StoreError::Kind::Read, m_url + QStringLiteral(": ") + file.errorString()};
+    }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return StoreError{StoreError::Kind::Read, m_url + QStringLiteral(": ") + file.errorString()};

@@ -7,6 +7,7 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QSet>
+#include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtCore/QUuid>
 #include <QtCore/QVariant>
@@ -14,6 +15,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 namespace quorvelle {
@@ -58,6 +60,8 @@ public:
 
     static constexpr std::chrono::milliseconds kPollInterval{500};
     static constexpr std::chrono::milliseconds kUndoWindow{6000};
+    // All the reading of one copy from its owner; a copy not read by then is skipped.
+    static constexpr std::chrono::milliseconds kCaptureBudget{1000};
     static constexpr qint64 kRetentionInterval = 300;
     static constexpr qint64 kDay = 86'400;
     static constexpr qint64 kSensitiveAge = 3'600;
@@ -78,14 +82,21 @@ public:
 
     // Watching: the poll every half second, started once at launch.
     void start();
-    // One look at the clipboard: runs the retention rule when due, and records the content when
-    // the change counter moved. A change that cannot be read counts as seen.
+    // One look at the clipboard: runs the retention rule when due, and when the change counter
+    // moved, reads the content on a worker and records it once read. A change that cannot be read
+    // counts as seen; one whose owner does not answer within the budget is skipped and logged
+    // (once per owner).
     void pollPasteboard();
+    // A copy is being read.
+    [[nodiscard]] bool isCapturing() const;
     // Adds a clip through the library's insert rule (folding an earlier copy of the same content,
     // trimming the history to its limit), drops the images nothing names any more, and saves.
     void insert(pellandrine::ClipItem item);
-    // Writes the library file; a failure is logged and the next save tries again.
+    // Writes the library file, on a worker, saves in order; a failure is logged and the next save
+    // tries again.
     void save();
+    // Waits for the saves asked for so far to reach the file (and their failures the log).
+    void finishSaving();
 
     // The image file of a clip by its name in the image folder.
     [[nodiscard]] QString imagePath(const QString& fileName) const;
@@ -172,8 +183,7 @@ private:
     void closeUndoWindow(const QList<pellandrine::ClipItem>& stillNamed);
     // Clips that must not reach the disk: text that looks like a secret, pinned or not, while the
     // setting to forget such text is on.
-    [[nodiscard]] bool staysInMemory(const pellandrine::ClipItem& item) const;
-    [[nodiscard]] std::optional<pellandrine::ClipItem> readPasteboard(const std::optional<QString>& source);
+    [[nodiscard]] static bool staysInMemory(const pellandrine::ClipItem& item, bool forgetSensitive);
     [[nodiscard]] pellandrine::ClipItem newClip(pellandrine::ClipKind kind, std::optional<QString> text,
                                                 std::optional<QString> imageFileName,
                                                 std::optional<QString> source) const;
@@ -197,6 +207,11 @@ private:
     pellandrine::JSONFileStore m_store;
     qint64 m_lastChangeCount = 0;
     QTimer m_timer;
+    std::unique_ptr<QThreadPool> m_capturePool;
+    std::unique_ptr<QThreadPool> m_savePool;
+    bool m_capturing = false;
+    // Owners already logged for not answering.
+    QSet<QString> m_silentOwners;
     QList<pellandrine::ClipItem> m_removedForUndo;
     // Moves with every undo window, so the timer of a window already closed does nothing.
     quint64 m_undoGeneration = 0;

@@ -82,8 +82,22 @@ void ShelfClipboard::refreshFiltered()
     QVariantList items;
     const QList<ClipItem> filtered = m_model.filteredItems();
     items.reserve(filtered.size());
-    for (const ClipItem& clip : filtered)
-        items.append(toMap(clip));
+    QHash<QUuid, QString> cardTexts;
+    QVariantList rows;
+    rows.reserve(filtered.size());
+    for (const ClipItem& clip : filtered) {
+        QVariantMap map = toMap(clip);
+        items.append(map);
+        if (clip.text) {
+            const auto known = m_cardTexts.constFind(clip.id);
+            const QString cardText = known != m_cardTexts.constEnd() ? *known : ClipPreview::cardText(*clip.text);
+            cardTexts.insert(clip.id, cardText);
+            map.insert(QStringLiteral("cardText"), cardText);
+        }
+        rows.append(map);
+    }
+    m_cardTexts = std::move(cardTexts);
+    m_filteredModel.update(rows);
     if (items == m_filteredItems)
         return;
     m_filteredItems = items;

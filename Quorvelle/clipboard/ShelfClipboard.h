@@ -4,7 +4,11 @@
 #include <PellandrineCore/clipboard/ClipItem.h>
 
 #include <QtCore/QDateTime>
+#include "ClipListModel.h"
+
+#include <QtCore/QHash>
 #include <QtCore/QObject>
+#include <QtCore/QUuid>
 #include <QtCore/QStringList>
 #include <QtCore/QVariantList>
 #include <QtCore/QVariantMap>
@@ -36,6 +40,9 @@ class ShelfClipboard : public QObject {
     Q_PROPERTY(QVariantMap pinNumbers READ pinNumbers NOTIFY libraryChanged)
     Q_PROPERTY(QStringList peekSources READ peekSources NOTIFY libraryChanged)
     Q_PROPERTY(QVariantList filteredItems READ filteredItems NOTIFY filteredItemsChanged)
+    // The same clips for the shelf's strip, each with its "cardText"; a change of the history
+    // changes the rows of the clips it touched only.
+    Q_PROPERTY(ClipListModel* filteredModel READ filteredModel CONSTANT)
     Q_PROPERTY(QString filterKey READ filterKey NOTIFY filterKeyChanged)
     // "Clear All Images" and the like while the filter shows one kind; empty otherwise.
     Q_PROPERTY(QString clearKindTitle READ clearKindTitle NOTIFY filterKeyChanged)
@@ -63,6 +70,7 @@ public:
     [[nodiscard]] QVariantMap pinNumbers() const;
     [[nodiscard]] QStringList peekSources() const;
     [[nodiscard]] QVariantList filteredItems() const { return m_filteredItems; }
+    [[nodiscard]] ClipListModel* filteredModel() { return &m_filteredModel; }
     [[nodiscard]] QString filterKey() const;
     [[nodiscard]] QString clearKindTitle() const;
     [[nodiscard]] QString currentItemID() const;
@@ -133,6 +141,10 @@ private:
     bool m_shown = false;
     // A tick pending from an earlier showing does nothing.
     int m_tickGeneration = 0;
+    ClipListModel m_filteredModel;
+    // The part of each clip's text its card lays out, made once per clip (a clip's text never
+    // changes under its id).
+    QHash<QUuid, QString> m_cardTexts;
 };
 
 } // namespace quorvelle

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PasteboardContent.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QMap>
@@ -7,15 +9,16 @@
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
 
+#include <chrono>
+#include <memory>
 #include <optional>
 
 namespace quorvelle {
 
 // The desktop's clipboard as the clipboard history needs it: a counter that moves on every change
 // (ours included) and costs nothing to read, the application that was in front when the content
-// last changed, the content by MIME type, and whole writes. Reading goes to the application that
-// owns the clipboard; an owner that does not answer within about a second gives nothing rather
-// than holding up the caller.
+// last changed, the content by MIME type, and whole writes. Nothing here reads another program's
+// content on the calling thread: that is what `content` hands to a worker.
 class Pasteboard {
 public:
     virtual ~Pasteboard() = default;
@@ -26,11 +29,9 @@ public:
     // nothing when no application was, or it could not be told.
     [[nodiscard]] virtual std::optional<QString> frontmostApplication() const = 0;
 
-    // The MIME types on offer ("text/plain;charset=utf-8" stands for any UTF-8 text); nothing when
-    // the owner did not answer in time. An empty clipboard offers an empty list.
-    [[nodiscard]] virtual std::optional<QStringList> types() = 0;
-    // The bytes of one offered type; nothing when the owner refused or did not answer in time.
-    [[nodiscard]] virtual std::optional<QByteArray> data(const QString& type) = 0;
+    // The content as it is now, to be read on a worker thread within `budget` in all. Asks the
+    // owner nothing yet (our own content is copied here, as only our main loop can answer for it).
+    [[nodiscard]] virtual std::unique_ptr<PasteboardContent> content(std::chrono::milliseconds budget) = 0;
 
     // Empties the clipboard.
     virtual void clear() = 0;

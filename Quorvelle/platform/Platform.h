@@ -22,6 +22,8 @@
 #include "WakeTimer.h"
 #include "Workspace.h"
 
+#include <QtCore/QString>
+
 #include <memory>
 
 namespace quorvelle {
@@ -58,6 +60,8 @@ struct Platform {
     std::unique_ptr<FolderWatch> folderWatch;
 
     [[nodiscard]] static Platform createLinux();
+    // Where the single-instance lock and socket live; reads no file.
+    [[nodiscard]] static QString linuxRuntimeDir();
 };
 
 } // namespace quorvelle

@@ -5,15 +5,21 @@
 #include <QtCore/QDataStream>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QThread>
+#include <QtCore/QTimer>
+#include <QtCore/QtEndian>
 #include <QtNetwork/QLocalServer>
 #include <QtNetwork/QLocalSocket>
+
+#include <algorithm>
+#include <cstring>
 
 namespace quorvelle {
 
 namespace {
 
-// A hand-over is a handful of short strings; anything larger is not one of ours.
-constexpr qint64 kMaxMessageBytes = 64 * 1024;
+// The receipt the running instance sends once it has the whole message.
+constexpr char kSingleInstanceReceipt = '1';
+constexpr qint64 kSingleInstanceHeader = 4;
 
 } // namespace
 
@@ -49,50 +55,185 @@ bool SingleInstance::claim()
     return true;
 }
 
-bool SingleInstance::handOver(const QStringList& arguments, int timeoutMs) const
+std::optional<QByteArray> SingleInstance::encode(const QStringList& arguments)
 {
+    QByteArray body;
+    QDataStream out(&body, QIODevice::WriteOnly);
+    out << arguments;
+    if (body.size() > kMaxMessageBytes)
+        return std::nullopt;
+    QByteArray message(kSingleInstanceHeader, '\0');
+    qToBigEndian(quint32(body.size()), message.data());
+    return message + body;
+}
+
+std::optional<QStringList> SingleInstance::decode(const QByteArray& body)
+{
+    // QDataStream's own reading of a list reserves room for the count it reads first; a count of
+    // four billion would ask for that much memory. Each count and length is checked against what
+    // is left of the body before anything is made from it.
+    qsizetype at = 0;
+    const auto take32 = [&](quint32* value) {
+        if (body.size() - at < 4)
+            return false;
+        *value = qFromBigEndian<quint32>(body.constData() + at);
+        at += 4;
+        return true;
+    };
+    quint32 count = 0;
+    if (!take32(&count) || count > quint32((body.size() - at) / 4))
+        return std::nullopt;
+    QStringList arguments;
+    arguments.reserve(count);
+    for (quint32 i = 0; i < count; ++i) {
+        quint32 bytes = 0;
+        if (!take32(&bytes))
+            return std::nullopt;
+        if (bytes == 0xFFFFFFFFu) { // a null string
+            arguments.append(QString());
+            continue;
+        }
+        if (bytes % 2 != 0 || bytes > quint64(body.size() - at))
+            return std::nullopt;
+        QString text(qsizetype(bytes / 2), Qt::Uninitialized);
+        for (qsizetype c = 0; c < text.size(); ++c)
+            text[c] = QChar(qFromBigEndian<quint16>(body.constData() + at + 2 * c));
+        at += bytes;
+        arguments.append(text);
+    }
+    if (at != body.size())
+        return std::nullopt;
+    return arguments;
+}
+
+SingleInstance::HandOver SingleInstance::handOver(const QStringList& arguments, int timeoutMs) const
+{
+    const std::optional<QByteArray> message = encode(arguments);
+    if (!message)
+        return HandOver::tooLong;
     QElapsedTimer elapsed;
     elapsed.start();
-    QLocalSocket socket;
-    // The first instance may still be starting; give it a moment to listen.
+    const auto left = [&] { return std::max(1, int(timeoutMs - elapsed.elapsed())); };
+    HandOver outcome = HandOver::noAnswer;
+    // The first instance may still be starting, or busy dropping idle connections: connections it
+    // closed unread are tried again while there is time. Once it read the message it answers.
     while (true) {
+        QLocalSocket socket;
         socket.connectToServer(m_socketPath);
-        if (socket.waitForConnected(200))
-            break;
-        if (elapsed.elapsed() > timeoutMs)
-            return false;
+        if (socket.waitForConnected(std::min(200, left()))) {
+            outcome = deliver(socket, *message, [&] { return timeoutMs - int(elapsed.elapsed()); });
+            if (outcome != HandOver::refused)
+                return outcome;
+        } else {
+            const bool refused = socket.error() == QLocalSocket::ConnectionRefusedError
+                                 || socket.error() == QLocalSocket::ServerNotFoundError;
+            outcome = refused ? HandOver::refused : HandOver::noAnswer;
+        }
+        if (elapsed.elapsed() + 100 > timeoutMs)
+            return outcome;
         QThread::msleep(100);
     }
-    QByteArray message;
-    QDataStream out(&message, QIODevice::WriteOnly);
-    out << arguments;
+}
+
+SingleInstance::HandOver SingleInstance::deliver(QLocalSocket& socket, const QByteArray& message,
+                                                 const std::function<int()>& left)
+{
     socket.write(message);
-    socket.flush();
-    const bool written = socket.waitForBytesWritten(timeoutMs) || socket.bytesToWrite() == 0;
-    // Wait for the other side to close, so the arguments have arrived before we exit.
-    socket.waitForDisconnected(timeoutMs);
-    return written;
+    while (socket.bytesToWrite() > 0) {
+        if (socket.state() != QLocalSocket::ConnectedState)
+            return HandOver::refused;
+        if (left() <= 0 || !socket.waitForBytesWritten(std::max(1, left())))
+            return socket.state() == QLocalSocket::ConnectedState ? HandOver::noAnswer : HandOver::refused;
+    }
+    // Delivered only once the running instance says it has the whole message.
+    while (socket.bytesAvailable() < 1) {
+        if (socket.state() != QLocalSocket::ConnectedState)
+            return HandOver::refused;
+        if (left() <= 0)
+            return HandOver::noAnswer;
+        socket.waitForReadyRead(std::max(1, left()));
+    }
+    char receipt = 0;
+    socket.getChar(&receipt);
+    return receipt == kSingleInstanceReceipt ? HandOver::delivered : HandOver::refused;
+}
+
+QString SingleInstance::describe(HandOver failure)
+{
+    switch (failure) {
+    case HandOver::delivered:
+        return {};
+    case HandOver::noAnswer:
+        return QStringLiteral("Quorvelle is already running but did not answer; nothing was handed over to it.");
+    case HandOver::refused:
+        return QStringLiteral("Quorvelle is already running but refused the hand-over; nothing was handed over to it.");
+    case HandOver::tooLong:
+        return QStringLiteral("The arguments are too long to hand over to the running Quorvelle; nothing was "
+                              "handed over to it.");
+    }
+    return {};
 }
 
 void SingleInstance::acceptConnection()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        // Full: a flood of connections must not take every file descriptor we have. The oldest
+        // goes, so a real start among the flood is still heard.
+        m_pending.removeAll(nullptr);
+        while (m_pending.size() >= kMaxConnections)
+            drop(m_pending.takeFirst());
+        m_pending.append(socket);
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (socket->bytesAvailable() > kMaxMessageBytes) {
-                socket->abort();
-                return;
-            }
-            QDataStream in(socket);
-            in.startTransaction();
-            QStringList arguments;
-            in >> arguments;
-            if (!in.commitTransaction())
-                return; // wait for the rest
-            socket->disconnectFromServer();
-            emit argumentsReceived(arguments);
-        });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
+        // A whole message within the limit, or the connection goes.
+        QTimer::singleShot(kIdleLimit, socket, [this, socket] { drop(socket); });
+        if (socket->bytesAvailable() > 0)
+            readFrom(socket);
     }
+}
+
+void SingleInstance::readFrom(QLocalSocket* socket)
+{
+    if (socket->property("answered").toBool())
+        return;
+    if (socket->bytesAvailable() < kSingleInstanceHeader)
+        return;
+    char header[kSingleInstanceHeader];
+    socket->peek(header, kSingleInstanceHeader);
+    const quint32 size = qFromBigEndian<quint32>(header);
+    if (size > kMaxMessageBytes) {
+        drop(socket);
+        return;
+    }
+    if (socket->bytesAvailable() < kSingleInstanceHeader + qint64(size))
+        return; // wait for the rest
+    socket->skip(kSingleInstanceHeader);
+    const std::optional<QStringList> arguments = decode(socket->read(size));
+    if (!arguments) {
+        drop(socket);
+        return;
+    }
+    socket->setProperty("answered", true);
+    m_pending.removeAll(socket);
+    socket->write(&kSingleInstanceReceipt, 1);
+    socket->flush();
+    socket->disconnectFromServer();
+    emit argumentsReceived(*arguments);
+}
+
+int SingleInstance::connectionCount() const
+{
+    return int(std::count_if(m_pending.cbegin(), m_pending.cend(),
+                             [](const QPointer<QLocalSocket>& socket) { return !socket.isNull(); }));
+}
+
+void SingleInstance::drop(QLocalSocket* socket)
+{
+    if (!socket || socket->property("answered").toBool())
+        return;
+    m_pending.removeAll(socket);
+    socket->abort();
+    socket->deleteLater();
 }
 
 } // namespace quorvelle

@@ -1,8 +1,63 @@
 #include "FakePasteboard.h"
 
+#include <thread>
 #include <utility>
 
 namespace testing_support {
+
+namespace {
+
+// What the fake offered when the content was asked for; read on the capture's worker thread.
+class FakePasteboardContent final : public quorvelle::PasteboardContent {
+public:
+    explicit FakePasteboardContent(const FakePasteboard& pasteboard)
+        : m_content(pasteboard.offered)
+        , m_unanswered(pasteboard.unanswered)
+        , m_unansweredTypes(pasteboard.unansweredTypes)
+        , m_owner(pasteboard.owner)
+        , m_delay(pasteboard.answerDelay)
+        , m_reads(pasteboard.reads)
+    {
+    }
+
+    std::optional<QStringList> types() override
+    {
+        ++*m_reads;
+        std::this_thread::sleep_for(m_delay);
+        if (m_unanswered) {
+            m_timedOut = true;
+            return std::nullopt;
+        }
+        return m_content.keys();
+    }
+
+    std::optional<QByteArray> data(const QString& type) override
+    {
+        ++*m_reads;
+        std::this_thread::sleep_for(m_delay);
+        if (m_unanswered || m_unansweredTypes.contains(type)) {
+            m_timedOut = true;
+            return std::nullopt;
+        }
+        if (!m_content.contains(type))
+            return std::nullopt;
+        return m_content.value(type);
+    }
+
+    bool timedOut() const override { return m_timedOut; }
+    QString owner() const override { return m_timedOut ? m_owner : QString(); }
+
+private:
+    QMap<QString, QByteArray> m_content;
+    bool m_unanswered;
+    QStringList m_unansweredTypes;
+    QString m_owner;
+    std::chrono::milliseconds m_delay;
+    std::shared_ptr<std::atomic<int>> m_reads;
+    bool m_timedOut = false;
+};
+
+} // namespace
 
 qint64 FakePasteboard::changeCount() const
 {
@@ -15,31 +70,20 @@ std::optional<QString> FakePasteboard::frontmostApplication() const
     return frontmost;
 }
 
-std::optional<QStringList> FakePasteboard::types()
+std::unique_ptr<quorvelle::PasteboardContent> FakePasteboard::content(std::chrono::milliseconds)
 {
-    ++contentReads;
-    if (unanswered)
-        return std::nullopt;
-    return content.keys();
-}
-
-std::optional<QByteArray> FakePasteboard::data(const QString& type)
-{
-    ++contentReads;
-    if (unanswered || unansweredTypes.contains(type) || !content.contains(type))
-        return std::nullopt;
-    return content.value(type);
+    return std::make_unique<FakePasteboardContent>(*this);
 }
 
 void FakePasteboard::clear()
 {
-    content.clear();
+    offered.clear();
     ++count;
 }
 
 void FakePasteboard::writeText(const QString& text)
 {
-    content = {{QStringLiteral("text/plain;charset=utf-8"), text.toUtf8()}};
+    offered = {{QStringLiteral("text/plain;charset=utf-8"), text.toUtf8()}};
     ++count;
 }
 
@@ -52,7 +96,7 @@ void FakePasteboard::writeMarkedText(const QString& text, const QMap<QString, QB
 
 void FakePasteboard::writeImage(const QByteArray& png)
 {
-    content = {{QStringLiteral("image/png"), png}};
+    offered = {{QStringLiteral("image/png"), png}};
     ++count;
 }
 
@@ -61,13 +105,13 @@ void FakePasteboard::writeFileURLs(const QList<QUrl>& urls)
     QByteArray list;
     for (const QUrl& url : urls)
         list += url.toEncoded() + "\r\n";
-    content = {{QStringLiteral("text/uri-list"), list}};
+    offered = {{QStringLiteral("text/uri-list"), list}};
     ++count;
 }
 
-void FakePasteboard::copy(QMap<QString, QByteArray> offered, std::optional<QString> app)
+void FakePasteboard::copy(QMap<QString, QByteArray> types, std::optional<QString> app)
 {
-    content = std::move(offered);
+    offered = std::move(types);
     frontmost = std::move(app);
     ++count;
 }

@@ -10,6 +10,8 @@
 #include <QtCore/QUrl>
 #include <QtCore/QtGlobal>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 
 namespace testing_support {
@@ -21,8 +23,8 @@ public:
     [[nodiscard]] qint64 changeCount() const override;
     [[nodiscard]] std::optional<QString> frontmostApplication() const override;
 
-    [[nodiscard]] std::optional<QStringList> types() override;
-    [[nodiscard]] std::optional<QByteArray> data(const QString& type) override;
+    // A copy of the content as it is now; `contentReads` counts the requests made on it.
+    [[nodiscard]] std::unique_ptr<quorvelle::PasteboardContent> content(std::chrono::milliseconds budget) override;
 
     void clear() override;
     void writeText(const QString& text) override;
@@ -31,18 +33,24 @@ public:
     void writeFileURLs(const QList<QUrl>& urls) override;
 
     // Another application's copy, made while `app` is in front.
-    void copy(QMap<QString, QByteArray> offered, std::optional<QString> app = std::nullopt);
+    void copy(QMap<QString, QByteArray> types, std::optional<QString> app = std::nullopt);
     void copyText(const QString& text, std::optional<QString> app = std::nullopt);
-    [[nodiscard]] QString text() const { return QString::fromUtf8(content.value(QStringLiteral("text/plain;charset=utf-8"))); }
+    [[nodiscard]] QString text() const { return QString::fromUtf8(offered.value(QStringLiteral("text/plain;charset=utf-8"))); }
 
     qint64 count = 1;
     std::optional<QString> frontmost;
-    QMap<QString, QByteArray> content;
-    // The owner never answers: every read of the content fails.
+    QMap<QString, QByteArray> offered;
+    // The owner never answers: every read of the content fails for want of time.
     bool unanswered = false;
     QStringList unansweredTypes;
+    // How long the owner takes to answer each request (on the reading thread).
+    std::chrono::milliseconds answerDelay{0};
+    // Who holds the content, as the log names it.
+    QString owner = QStringLiteral("window 0x1");
     mutable int changeCountReads = 0;
-    int contentReads = 0;
+    std::shared_ptr<std::atomic<int>> reads = std::make_shared<std::atomic<int>>(0);
+    // Requests for the content so far, from any thread.
+    [[nodiscard]] int contentReads() const { return reads->load(); }
 };
 
 } // namespace testing_support

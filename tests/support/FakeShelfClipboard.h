@@ -19,6 +19,7 @@ QtObject {
     property var items: []
     property var collections: []
     property var filteredItems: items
+    property var filteredModel: filteredItems
     property string filterKey: "all"
     property string currentItemID: ""
     property string focusedItemID: ""

@@ -8,7 +8,8 @@ import Quorvelle
 Item {
     id: root
 
-    // The clip: { id, kind, text, imageFileName, sourceBundleID, createdAt, isPinned, collectionIDs }.
+    // The clip: { id, kind, text, imageFileName, sourceBundleID, createdAt, isPinned, collectionIDs,
+    // cardText }.
     required property var item
     // The moment the age is told from; it moves on while the shelf is shown.
     property date now: new Date()
@@ -29,7 +30,10 @@ Item {
 
     readonly property bool isHovered: hover.hovered
     readonly property string kind: item.kind
-    readonly property string clipText: item.text === undefined || item.text === null ? "" : item.text
+    // What the card lays out of the text: the bounded prefix the model made once for the clip
+    // ("cardText"), as a clip can be megabytes long; the text itself when none was made.
+    readonly property string clipText: item.cardText !== undefined ? item.cardText
+        : item.text === undefined || item.text === null ? "" : item.text
     readonly property color secondary: Qt.rgba(1, 1, 1, 0.55)
     readonly property color accent: palette.highlight
     readonly property real radius: 14

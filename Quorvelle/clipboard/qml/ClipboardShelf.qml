@@ -169,6 +169,8 @@ Item {
                 id: nameField
 
                 objectName: "collectionNameField"
+                // Never asks the clipboard on the main thread (see PasteGuard).
+                PasteGuard.enabled: true
                 width: 180
                 placeholderText: qsTr("Collection name")
                 text: root.newCollectionName
@@ -200,7 +202,8 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         // Only the cards near the visible part are made.
         cacheBuffer: 360
-        model: root.clipboard.filteredItems
+        // Rows of their own: a change of the history makes no card anew but those it touched.
+        model: root.clipboard.filteredModel
         currentIndex: -1
 
         // Keeps the strip where it was when the list changes under it (a pin, a new clip).

@@ -33,6 +33,8 @@ Item {
         id: input
 
         objectName: "searchInput"
+        // Never asks the clipboard on the main thread (see PasteGuard).
+        PasteGuard.enabled: true
         anchors.left: glass.right
         anchors.leftMargin: 6
         anchors.right: parent.right

@@ -63,4 +63,9 @@ Platform Platform::createLinux()
     return platform;
 }
 
+QString Platform::linuxRuntimeDir()
+{
+    return LinuxPaths().runtimeDir();
+}
+
 } // namespace quorvelle

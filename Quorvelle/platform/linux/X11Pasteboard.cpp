@@ -1,7 +1,9 @@
 #include "X11Pasteboard.h"
 
+#include "X11ClipboardContent.h"
 #include "X11Display.h"
 #include "XcbReply.h"
+#include "platform/CopiedPasteboardContent.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QFile>
@@ -15,6 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace quorvelle {
 
@@ -46,6 +50,35 @@ QByteArray windowProperty(xcb_connection_t* c, std::uint32_t window, std::uint32
                       xcb_get_property_value_length(reply.get()));
 }
 
+// The picture as stored, and as an image Qt offers in the other usual types. The image is decoded
+// only when a program asks for one of those: a large picture takes seconds to decode.
+class X11PasteboardImageData final : public QMimeData {
+public:
+    explicit X11PasteboardImageData(QByteArray png)
+        : m_png(std::move(png))
+    {
+    }
+
+    QStringList formats() const override
+    {
+        return {QStringLiteral("image/png"), QStringLiteral("application/x-qt-image")};
+    }
+    bool hasFormat(const QString& mimeType) const override { return formats().contains(mimeType); }
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType) const override
+    {
+        if (mimeType == QLatin1String("image/png"))
+            return m_png;
+        if (mimeType == QLatin1String("application/x-qt-image"))
+            return QImage::fromData(m_png, "PNG");
+        return {};
+    }
+
+private:
+    QByteArray m_png;
+};
+
 std::uint32_t firstCardinal(const QByteArray& bytes)
 {
     if (bytes.size() < 4)
@@ -65,7 +98,6 @@ X11Pasteboard::X11Pasteboard(QStringList dataDirs)
         if (mode != QClipboard::Clipboard)
             return;
         ++m_changeCount;
-        m_targets.clear();
         // Now rather than when the content is read: the application that copied is still in front.
         m_frontmost = activeApplication();
     });
@@ -100,52 +132,26 @@ std::optional<QString> X11Pasteboard::activeApplication() const
     return m_applications.resolve(about);
 }
 
-std::optional<QStringList> X11Pasteboard::types()
+std::unique_ptr<PasteboardContent> X11Pasteboard::content(std::chrono::milliseconds budget)
 {
-    if (readsThroughQt()) {
-        const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-        if (!data)
-            return QStringList();
-        QStringList formats = data->formats();
-        if (data->hasText() && !formats.contains(kUtf8Text))
-            formats.append(kUtf8Text);
+    if (!readsThroughQt())
+        return std::make_unique<X11ClipboardContent>(budget);
+    // Our own content is in this process already: copied now, it costs no waiting.
+    QMap<QString, QByteArray> offered;
+    if (const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard)) {
+        for (const QString& format : data->formats())
+            // Qt's own image form converts on every read; the PNG beside it is what we keep.
+            if (!format.startsWith(QLatin1String("application/x-qt")))
+                offered.insert(format, data->data(format));
+        if (data->hasText())
+            offered.insert(kUtf8Text, data->text().toUtf8());
         // A picture set as an image object (our own screenshot) is offered to us only in Qt's
         // private form, though other applications are offered it as PNG.
-        if (data->hasImage() && !formats.contains(kX11PasteboardPng))
-            formats.append(kX11PasteboardPng);
-        return formats;
+        if (!offered.contains(kX11PasteboardPng) && data->hasImage())
+            if (std::optional<QByteArray> png = x11PasteboardPng(qvariant_cast<QImage>(data->imageData())))
+                offered.insert(kX11PasteboardPng, *png);
     }
-    std::optional<QByteArrayList> targets = m_reader.targets(kReadTimeout);
-    if (!targets)
-        return std::nullopt;
-    m_targets = *targets;
-    QStringList types;
-    for (const QByteArray& target : std::as_const(m_targets))
-        types.append(QString::fromLatin1(target));
-    // The X name of UTF-8 text.
-    if (m_targets.contains("UTF8_STRING") && !types.contains(kUtf8Text))
-        types.append(kUtf8Text);
-    return types;
-}
-
-std::optional<QByteArray> X11Pasteboard::data(const QString& type)
-{
-    if (readsThroughQt()) {
-        const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-        if (!data)
-            return std::nullopt;
-        if (type == kUtf8Text && data->hasText())
-            return data->text().toUtf8();
-        if (type == kX11PasteboardPng && !data->hasFormat(type) && data->hasImage())
-            return x11PasteboardPng(qvariant_cast<QImage>(data->imageData()));
-        if (!data->hasFormat(type))
-            return std::nullopt;
-        return data->data(type);
-    }
-    QByteArray target = type.toLatin1();
-    if (type == kUtf8Text && !m_targets.contains(target))
-        target = "UTF8_STRING";
-    return m_reader.read(target, kReadTimeout);
+    return std::make_unique<CopiedPasteboardContent>(std::move(offered));
 }
 
 void X11Pasteboard::clear()
@@ -169,11 +175,7 @@ void X11Pasteboard::writeMarkedText(const QString& text, const QMap<QString, QBy
 
 void X11Pasteboard::writeImage(const QByteArray& png)
 {
-    auto* data = new QMimeData;
-    // The picture as stored, and as an image Qt offers in the other usual types.
-    data->setData(QStringLiteral("image/png"), png);
-    data->setImageData(QImage::fromData(png, "PNG"));
-    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+    QGuiApplication::clipboard()->setMimeData(new X11PasteboardImageData(png), QClipboard::Clipboard);
 }
 
 void X11Pasteboard::writeFileURLs(const QList<QUrl>& urls)

@@ -193,6 +193,15 @@ std::optional<QByteArrayList> X11SelectionReader::targets(std::chrono::milliseco
     return names;
 }
 
+std::uint32_t X11SelectionReader::owner()
+{
+    if (!connect())
+        return 0;
+    const xcb_get_selection_owner_cookie_t cookie = xcb_get_selection_owner(m_connection, atom("CLIPBOARD"));
+    const XcbReply<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(m_connection, cookie, nullptr));
+    return reply ? reply->owner : 0;
+}
+
 std::optional<QByteArray> X11SelectionReader::read(const QByteArray& target, std::chrono::milliseconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;

@@ -28,6 +28,8 @@ public:
 
     // The target names the owner offers; nothing when there is no owner or no answer in time.
     [[nodiscard]] std::optional<QByteArrayList> targets(std::chrono::milliseconds timeout);
+    // The window that owns the clipboard now; 0 for none (or no X display).
+    [[nodiscard]] std::uint32_t owner();
     // The content in one target; nothing when refused, too large or not answered in time.
     [[nodiscard]] std::optional<QByteArray> read(const QByteArray& target, std::chrono::milliseconds timeout);
 

@@ -10,7 +10,10 @@
 
 #include <QtCore/QBuffer>
 #include <QtCore/QCryptographicHash>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
 #include <QtGui/QImage>
 #include <QtTest/QSignalSpy>
@@ -70,12 +73,22 @@ protected:
     }
     FakePasteboard& pasteboard() { return fakes.pasteboard(); }
 
+    // One poll, and the reading of the copy it started (on the worker) to its end.
+    void poll()
+    {
+        model().pollPasteboard();
+        QDeadlineTimer deadline(5000);
+        while (model().isCapturing() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_FALSE(model().isCapturing());
+    }
+
     // Another application copies; the model's next poll sees it.
     void copied(const QString& text, std::optional<QString> app = std::nullopt)
     {
         model();
         pasteboard().copyText(text, std::move(app));
-        model().pollPasteboard();
+        poll();
     }
     [[nodiscard]] QStringList texts() const
     {
@@ -86,6 +99,8 @@ protected:
     }
     [[nodiscard]] ClipboardLibrary stored() const
     {
+        // Saves run on the model's worker.
+        m_model->finishSaving();
         auto loaded = pellandrine::JSONFileStore(m_model->libraryPath()).load<ClipboardLibrary>([] {
             return ClipboardLibrary{};
         });
@@ -104,9 +119,9 @@ private:
 
 TEST_F(ClipboardModelTest, RecordsOnlyCopiesMadeAfterStartAndAPollWithoutChangeReadsOnlyTheCounter)
 {
-    model().pollPasteboard();
+    poll();
     EXPECT_TRUE(model().library().items.isEmpty());
-    EXPECT_EQ(pasteboard().contentReads, 0);
+    EXPECT_EQ(pasteboard().contentReads(), 0);
 
     copied("  hello  ", "org.gnome.TextEditor");
     ASSERT_EQ(model().library().items.size(), 1);
@@ -118,10 +133,10 @@ TEST_F(ClipboardModelTest, RecordsOnlyCopiesMadeAfterStartAndAPollWithoutChangeR
     EXPECT_EQ(model().currentItemID(), item(0).id);
     EXPECT_EQ(stored(), model().library());
 
-    const int reads = pasteboard().contentReads;
+    const int reads = pasteboard().contentReads();
     const int counterReads = pasteboard().changeCountReads;
-    model().pollPasteboard();
-    EXPECT_EQ(pasteboard().contentReads, reads);
+    poll();
+    EXPECT_EQ(pasteboard().contentReads(), reads);
     EXPECT_EQ(pasteboard().changeCountReads, counterReads + 1);
 
     // The same text again: one clip, its first identity, at the front.
@@ -176,7 +191,7 @@ TEST_F(ClipboardModelTest, CapturePaths)
         SCOPED_TRACE(c.name);
         const qsizetype before = model().library().items.size();
         pasteboard().copy(c.offered, c.app);
-        model().pollPasteboard();
+        poll();
         if (!c.kind) {
             EXPECT_EQ(model().library().items.size(), before);
             EXPECT_TRUE(model().currentItemID().isNull());
@@ -207,7 +222,7 @@ TEST_F(ClipboardModelTest, AnImageThatCannotBeStoredFallsBackToTheString)
     home.write(".local/share/Pellandrine/Clipboard/Images", "not a folder");
     model();
     pasteboard().copy({{"image/png", imageBytes("PNG")}, {kText, "caption"}});
-    model().pollPasteboard();
+    poll();
     ASSERT_EQ(model().library().items.size(), 1);
     EXPECT_EQ(item(0).kind, ClipKind::text);
     EXPECT_EQ(item(0).text, "caption");
@@ -226,11 +241,46 @@ TEST_F(ClipboardModelTest, AnOwnerThatDoesNotAnswerLeavesTheChangeSeenAndNothing
         // Seen: the owner answering later does not bring the change back.
         pasteboard().unanswered = false;
         pasteboard().unansweredTypes.clear();
-        const int reads = pasteboard().contentReads;
-        model().pollPasteboard();
-        EXPECT_EQ(pasteboard().contentReads, reads);
+        const int reads = pasteboard().contentReads();
+        poll();
+        EXPECT_EQ(pasteboard().contentReads(), reads);
         EXPECT_TRUE(model().library().items.isEmpty());
     }
+}
+
+// The owner is asked on a worker: the poll returns at once however slowly it answers, and a copy
+// it does not answer within the budget is skipped and logged once for that owner.
+TEST_F(ClipboardModelTest, ReadingHoldsUpOnlyTheWorkerAndASilentOwnerIsLoggedOnce)
+{
+    model();
+    pasteboard().answerDelay = std::chrono::milliseconds(300);
+    pasteboard().copyText("slowly answered");
+    QElapsedTimer elapsed;
+    elapsed.start();
+    model().pollPasteboard();
+    EXPECT_LT(elapsed.elapsed(), 150);
+    EXPECT_TRUE(model().isCapturing());
+    // A change while the copy is read waits for the next poll: nothing is read twice at a time.
+    pasteboard().copyText("meanwhile");
+    model().pollPasteboard();
+    poll();
+    EXPECT_EQ(texts(), QStringList({"slowly answered"}));
+    poll();
+    EXPECT_EQ(texts(), QStringList({"meanwhile", "slowly answered"}));
+    pasteboard().answerDelay = {};
+
+    const auto skipped = [this] {
+        return fakes.log().lines.filter("cannot read the clipboard, skipped a copy").size();
+    };
+    pasteboard().unanswered = true;
+    for (const char* owner : {"window 0x1", "window 0x1", "window 0x2", "window 0x1"}) {
+        pasteboard().owner = owner;
+        copied("never answered");
+    }
+    EXPECT_EQ(skipped(), 2);
+    EXPECT_TRUE(fakes.log().contains("Pellandrine: cannot read the clipboard, skipped a copy: window 0x2 did not "
+                                     "answer within 1000 ms"));
+    EXPECT_EQ(texts(), QStringList({"meanwhile", "slowly answered"}));
 }
 
 TEST_F(ClipboardModelTest, WithCaptureOffNothingIsRecordedButOldClipsStillAgeOut)
@@ -251,7 +301,7 @@ TEST_F(ClipboardModelTest, OwnWritesAreNotRecordedAgain)
     model().copy(item(1));
     EXPECT_EQ(pasteboard().text(), "one");
     EXPECT_EQ(model().currentItemID(), item(1).id);
-    model().pollPasteboard();
+    poll();
     EXPECT_EQ(texts(), QStringList({"two", "one"}));
 
     model().copyText("  three\n");
@@ -259,7 +309,7 @@ TEST_F(ClipboardModelTest, OwnWritesAreNotRecordedAgain)
     EXPECT_EQ(item(0).sourceBundleID, "quorvelle");
     EXPECT_EQ(pasteboard().text(), "three");
     EXPECT_EQ(model().focusedItemID(), item(0).id);
-    model().pollPasteboard();
+    poll();
     EXPECT_EQ(model().library().items.size(), 3);
 }
 
@@ -269,7 +319,7 @@ TEST_F(ClipboardModelTest, CopyTextAndColourNeverWriteAnotherClipWhenTheLimitLea
     model().togglePin(item(0).id);
     pasteboard().copyText("left alone");
     settings.setClipboardLimit(0);
-    model().pollPasteboard();
+    poll();
     // Kept nowhere, but on the clipboard as asked; never the pinned clip, the newest one left.
     const std::optional<ClipItem> text = model().copyText(" gone at once ");
     ASSERT_TRUE(text.has_value());
@@ -282,7 +332,7 @@ TEST_F(ClipboardModelTest, CopyTextAndColourNeverWriteAnotherClipWhenTheLimitLea
     EXPECT_EQ(texts(), QStringList({"pinned"}));
     EXPECT_TRUE(model().currentItemID().isNull());
     // Our own write, not a copy to record.
-    model().pollPasteboard();
+    poll();
     EXPECT_EQ(texts(), QStringList({"pinned"}));
 
     settings.setClipboardLimit(300);
@@ -298,21 +348,21 @@ TEST_F(ClipboardModelTest, CopyWritesEachKind)
     const QByteArray png = imageBytes("PNG");
     model();
     pasteboard().copy({{"image/png", png}});
-    model().pollPasteboard();
+    poll();
     const ClipItem image = item(0);
     model().copy(image);
-    EXPECT_EQ(pasteboard().content.value("image/png"), png);
+    EXPECT_EQ(pasteboard().offered.value("image/png"), png);
 
     ClipItem files = image;
     files.kind = ClipKind::file;
     files.text = "/tmp/a b\n\n/tmp/c\n";
     model().copy(files);
-    EXPECT_EQ(pasteboard().content.value("text/uri-list"), "file:///tmp/a%20b\r\nfile:///tmp/c\r\n");
+    EXPECT_EQ(pasteboard().offered.value("text/uri-list"), "file:///tmp/a%20b\r\nfile:///tmp/c\r\n");
 
     // A missing picture leaves the clipboard empty, and the clip still counts as current.
     QFile::remove(model().imagePath(*image.imageFileName));
     model().copy(image);
-    EXPECT_TRUE(pasteboard().content.isEmpty());
+    EXPECT_TRUE(pasteboard().offered.isEmpty());
     EXPECT_EQ(model().currentItemID(), image.id);
 }
 
@@ -379,14 +429,14 @@ TEST_F(ClipboardModelTest, APictureStaysWhileAClipInTheUndoWindowNamesIt)
     const QString path = [&] {
         model();
         pasteboard().copy({{"image/png", png}});
-        model().pollPasteboard();
+        poll();
         return model().imagePath(*item(0).imageFileName);
     }();
     model().deleteItems(QList<ClipItem>{item(0)}, true);
     EXPECT_TRUE(QFileInfo::exists(path));
     // Copied again while the first clip waits in the undo window, then deleted too.
     pasteboard().copy({{"image/png", png}});
-    model().pollPasteboard();
+    poll();
     model().deleteItems(QList<ClipItem>{item(0)}, true);
     EXPECT_TRUE(QFileInfo::exists(path));
     model().undoDelete();
@@ -398,7 +448,7 @@ TEST_F(ClipboardModelTest, APictureStaysWhileAClipInTheUndoWindowNamesIt)
     settings.setClipboardMaxAgeDays(7);
     model().deleteItems(QList<ClipItem>{item(0)}, true);
     pasteboard().copy({{"image/png", png}});
-    model().pollPasteboard();
+    poll();
     fakes.clock().advance(8 * 86'400);
     model().applyRetentionIfDue();
     EXPECT_TRUE(model().library().items.isEmpty());
@@ -413,20 +463,20 @@ TEST_F(ClipboardModelTest, RetentionRunsAtMostEveryFiveMinutes)
     copied("654321");
     model().togglePin(item(0).id);
     fakes.clock().advance(3'599);
-    model().pollPasteboard(); // runs: the code is not old enough yet
+    poll(); // runs: the code is not old enough yet
     fakes.clock().advance(2);
-    model().pollPasteboard(); // within 300 s of the last run
+    poll(); // within 300 s of the last run
     fakes.clock().advance(298);
-    model().pollPasteboard();
+    poll();
     EXPECT_EQ(model().library().items.size(), 2);
     fakes.clock().advance(1);
-    model().pollPasteboard();
+    poll();
     EXPECT_EQ(texts(), QStringList({"654321"}));
 
     settings.setClipboardForgetSensitive(false);
     copied("111111");
     fakes.clock().advance(100'000);
-    model().pollPasteboard();
+    poll();
     EXPECT_EQ(model().library().items.size(), 2);
 }
 
@@ -514,6 +564,7 @@ TEST_F(ClipboardModelTest, LoadsTheLibraryAndMarksItsFirstClipCurrent)
 {
     copied("older");
     copied("newer");
+    model().finishSaving();
     ClipboardModel reloaded({*fakes.platform.paths, fakes.log(), fakes.clock(), fakes.scheduler(), pasteboard(), {}},
                             settings);
     EXPECT_EQ(reloaded.library(), stored());

@@ -5,6 +5,8 @@
 #include "clipboard/ShelfClipboard.h"
 #include "shell/AppSettings.h"
 
+#include <PellandrineCore/clipboard/ClipPreview.h>
+
 #include <QtTest/QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -214,6 +216,58 @@ TEST_F(ShelfClipboardTest, AgesFollowTheClockOnlyWhileTheShelfIsShown)
     fakes.scheduler().advance(std::chrono::minutes(1));
     EXPECT_EQ(ticks.count(), 2);
     EXPECT_EQ(shelf->now(), made.addSecs(181));
+}
+
+} // namespace
+
+namespace {
+
+// The strip's rows: a new copy inserts one row, a pin changes one, a deletion removes one; the rows
+// of untouched clips (and so their cards) stay as they are. Each row carries the bounded text its
+// card lays out, however long the clip.
+TEST_F(ShelfClipboardTest, TheStripChangesOnlyTheRowsOfTouchedClips)
+{
+    const QString huge(20 * 1024 * 1024, QLatin1Char('y'));
+    const ClipItem big = add(ClipKind::text, huge);
+    const ClipItem older = add(ClipKind::text, "older");
+    ClipListModel& rows = *shelf->filteredModel();
+    ASSERT_EQ(rows.rowCount(), 2);
+    const auto row = [&](int i) { return rows.data(rows.index(i), Qt::UserRole).toMap(); };
+    EXPECT_EQ(row(1)["cardText"].toString().size(), pellandrine::ClipPreview::cardLength + 1);
+    EXPECT_EQ(row(1)["text"].toString().size(), huge.size());
+    EXPECT_EQ(rows.roleNames().value(Qt::UserRole), "modelData");
+
+    QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy moved(&rows, &QAbstractItemModel::rowsMoved);
+    QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&rows, &QAbstractItemModel::modelReset);
+    const ClipItem fresh = add(ClipKind::text, "fifteen bytes!!");
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.first().at(1).toInt(), 0);
+    EXPECT_EQ(changed.count() + removed.count() + moved.count() + reset.count(), 0);
+
+    model->togglePin(big.id);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.first().at(0).toModelIndex().row(), 2);
+    model->deleteItems(QList<QUuid>{older.id}, false);
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(reset.count(), 0);
+
+    // A copy of an earlier content moves that clip to the front.
+    add(ClipKind::text, huge);
+    EXPECT_EQ(moved.count(), 1);
+    QStringList ids;
+    for (int i = 0; i < rows.rowCount(); ++i)
+        ids.append(row(i)["id"].toString());
+    QStringList expected;
+    for (const QVariant& item : shelf->filteredItems())
+        expected.append(item.toMap()["id"].toString());
+    EXPECT_EQ(ids, expected);
+    EXPECT_EQ(ids.first(), id(big));
+    EXPECT_EQ(ids.size(), 2);
+    EXPECT_EQ(ids.last(), id(fresh));
 }
 
 } // namespace

@@ -91,7 +91,10 @@ protected:
         for (const QString& text : texts) {
             fakes.pasteboard().copyText(text);
             clipboard->pollPasteboard();
-            settle(10ms);
+            // The copy is read on a worker and recorded on the main thread.
+            do
+                settle(10ms);
+            while (clipboard->isCapturing());
         }
     }
     void openByCommand()

@@ -122,3 +122,34 @@ TEST(ClipPreview, ClearKindTitles)
 }
 
 } // namespace
+
+// A card lays out a bounded prefix: enough that its seven lines, and the "…" that says more
+// follows, look as they would with the whole text.
+TEST(ClipPreview, CardTextIsABoundedPrefix)
+{
+    const QString twenty = [] {
+        QStringList lines;
+        for (int i = 1; i <= 20; ++i)
+            lines.append(QStringLiteral("line %1").arg(i));
+        return lines.join(QLatin1Char('\n'));
+    }();
+    const QString huge(20 * 1024 * 1024, QLatin1Char('x'));
+    const QString emojiAtCut = QString(ClipPreview::cardLength - 1, QLatin1Char('a')) + QStringLiteral("\U0001F600tail");
+    struct Case {
+        QString text;
+        QString expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("short"), QStringLiteral("short")},
+        {QString(), QString()},
+        // Eight lines exactly: nothing is cut.
+        {QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8"), QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8")},
+        {twenty, QStringLiteral("line 1\nline 2\nline 3\nline 4\nline 5\nline 6\nline 7\nline 8\n")},
+        {huge, QString(ClipPreview::cardLength, QLatin1Char('x')) + QChar(0x2026)},
+        {emojiAtCut, QString(ClipPreview::cardLength - 1, QLatin1Char('a')) + QChar(0x2026)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.left(40).toStdString());
+        EXPECT_EQ(ClipPreview::cardText(c.text), c.expected);
+    }
+}

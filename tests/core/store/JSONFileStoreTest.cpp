@@ -196,6 +196,34 @@ TEST(JSONFileStoreDecodeTest, ErrorOffsetLiesWithinTheFile)
     }
 }
 
+// Something other than a regular file in the file's place (a FIFO would block an open() for ever,
+// waiting for a writer): a read error at once, which owners treat as any unreadable file.
+TEST_F(JSONFileStoreTest, ANonRegularFileIsAReadErrorAtOnce)
+{
+    const QString fifo = path("fifo.json");
+    const QString folder = path("folder.json");
+    ASSERT_FALSE(makeFolder(folder).has_value());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& file : {fifo, folder, QStringLiteral("/dev/null")}) {
+        SCOPED_TRACE(file.toStdString());
+        bool defaultCalled = false;
+        auto loaded = JSONFileStore(file).load<Note>([&] {
+            defaultCalled = true;
+            return Note{};
+        });
+        ASSERT_FALSE(loaded.ok());
+        EXPECT_EQ(loaded.error().kind, StoreError::Kind::Read);
+        EXPECT_FALSE(defaultCalled);
+    }
+    // Moved aside like any unreadable file, and a save then writes a regular file in its place.
+    QStringList logged;
+    ASSERT_TRUE(setAsideUnreadable(fifo, "not a regular file", kWhen,
+                                   [&](const QString& what, const QString&) { logged.append(what); }));
+    ASSERT_FALSE(JSONFileStore(fifo).save(Note{"t", "p", kWhen, {}}).has_value());
+    EXPECT_TRUE(QFileInfo(fifo).isFile());
+    EXPECT_EQ(logged.size(), 1);
+}
+
 TEST_F(JSONFileStoreTest, FolderThatCannotBeCreatedFailsAndLeavesPreviousFile)
 {
     // A regular file sits where the folder should be.

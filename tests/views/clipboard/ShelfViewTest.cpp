@@ -14,6 +14,8 @@
 #include "shell/IconImageProvider.h"
 
 #include <QtCore/QScopeGuard>
+#include <PellandrineCore/clipboard/ClipPreview.h>
+
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -323,6 +325,34 @@ TEST_F(ShelfViewTest, MenusOpenWholeInsideTheWindowAndItsInputShape)
         EXPECT_EQ(desktop.inputRegions.value(&window), QRegion(outlineRect));
     }
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A clip of megabytes: its card lays out the prefix the model made, and still shows seven lines,
+// the last one cut off, as it would with the whole text.
+TEST_F(ShelfViewTest, ATextCardLaysOutOnlyThePrefixItShows)
+{
+    QStringList lines;
+    for (int i = 0; i < 200'000; ++i)
+        lines.append(QStringLiteral("line %1 of a very long clip").arg(i));
+    const QString text = lines.join(QLatin1Char('\n'));
+    const QString cardText = pellandrine::ClipPreview::cardText(text);
+    view = harness.load("ClipCard", { { "item", QVariantMap { { "id", "big" }, { "kind", "text" }, { "text", text },
+                                                    { "cardText", cardText }, { "createdAt", QDateTime::currentDateTime() },
+                                                    { "isPinned", false }, { "collectionIDs", QVariantList() } } } });
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    EXPECT_FALSE(harness.render(view, "clip-card-long-text", QSize(190, 198), "#000000", 100).isEmpty());
+    QQuickItem* preview = find("previewText");
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->property("text").toString(), cardText);
+    EXPECT_LT(cardText.size(), 400);
+    EXPECT_EQ(preview->property("lineCount").toInt(), 7);
+    EXPECT_TRUE(preview->property("truncated").toBool());
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+    view = nullptr;
 }
 
 } // namespace

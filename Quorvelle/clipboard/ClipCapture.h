@@ -1,0 +1,41 @@
+#pragma once
+
+#include <PellandrineCore/clipboard/ClipKind.h>
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace quorvelle {
+
+class PasteboardContent;
+
+// Works out, on a worker thread, what one copy on the clipboard gives the history: marker types
+// and a password manager's secret give nothing, then files, a picture (converted to PNG and
+// stored in the image folder under its digest) and text, in that order. Touches no model: the
+// result is plain values for the main thread.
+class ClipCapture {
+public:
+    struct Result {
+        // Nothing when the copy gives no clip.
+        std::optional<pellandrine::ClipKind> kind;
+        std::optional<QString> text;
+        std::optional<QString> imageFileName;
+        // The owner did not answer within the budget; `owner` names it for the log.
+        bool unanswered = false;
+        QString owner;
+        // A picture that could not be stored (the text was tried instead), for the log.
+        QString imageFailure;
+    };
+
+    // Reads the content; every request that fails ends the capture, so an owner that did not
+    // answer once is not asked again for the same copy.
+    [[nodiscard]] static Result read(PasteboardContent& content, const QString& imageFolder);
+    // Stores PNG bytes in `folder` under the name of their digest (kept when already there), whole
+    // or not at all; the file name, or nothing with `error` set.
+    [[nodiscard]] static std::optional<QString> storeImage(const QString& folder, const QByteArray& png,
+                                                           QString* error);
+};
+
+} // namespace quorvelle

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtQml/qqmlregistration.h>
+
+class QEvent;
+
+namespace quorvelle {
+
+class Pasteboard;
+
+// Keeps a text field (TextInput, TextEdit and the controls built on them) from asking the clipboard
+// on the main thread. Qt's text fields re-check whether they could paste on every change of the
+// clipboard, even while hidden, and paste by reading it; both wait up to seconds for the owner, and
+// an owner that never answers would freeze the application each time. The guarded field no longer
+// listens to the clipboard, and its paste key reads the text on a worker, within a second, and
+// inserts it at the cursor once read.
+//
+//     TextInput { PasteGuard.enabled: true }
+class PasteGuard : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_ATTACHED(PasteGuard)
+    QML_UNCREATABLE("Attached to text fields")
+    Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY enabledChanged)
+public:
+    explicit PasteGuard(QObject* field);
+
+    [[nodiscard]] static PasteGuard* qmlAttachedProperties(QObject* field);
+    // Where pastes read from; the composition root sets it once (nothing: the paste key does nothing).
+    static void setPasteboard(Pasteboard* pasteboard);
+
+    [[nodiscard]] bool enabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+
+    // Reads the clipboard's text on a worker and puts it in place of the selection, or at the
+    // cursor; `pasted` follows, also when there was nothing to paste.
+    Q_INVOKABLE void paste();
+
+signals:
+    void enabledChanged();
+    void pasted();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void insert(const QString& text);
+
+    QPointer<QObject> m_field;
+    bool m_enabled = true;
+};
+
+} // namespace quorvelle

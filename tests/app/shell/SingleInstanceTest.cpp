@@ -1,0 +1,151 @@
+#include "shell/SingleInstance.h"
+
+#include "support/TempHome.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDataStream>
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QtEndian>
+#include <QtNetwork/QLocalServer>
+#include <QtNetwork/QLocalSocket>
+#include <QtTest/QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <memory>
+#include <vector>
+
+using quorvelle::SingleInstance;
+using testing_support::TempHome;
+
+namespace {
+
+QByteArray singleInstanceBody(quint32 count, const QList<QByteArray>& strings, const QByteArray& tail = {})
+{
+    QByteArray body(4, '\0');
+    qToBigEndian(count, body.data());
+    for (const QByteArray& utf16 : strings) {
+        QByteArray length(4, '\0');
+        qToBigEndian(quint32(utf16.size()), length.data());
+        body += length + utf16;
+    }
+    return body + tail;
+}
+
+QByteArray singleInstanceFramed(const QByteArray& body)
+{
+    QByteArray header(4, '\0');
+    qToBigEndian(quint32(body.size()), header.data());
+    return header + body;
+}
+
+void singleInstanceSpin(const std::function<bool()>& done, int ms = 5000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// A second start, on a thread of its own: the running instance answers on this thread's loop.
+SingleInstance::HandOver singleInstanceSecondStart(const QString& runtimeDir, const QStringList& arguments,
+                                                   int timeoutMs = 3000)
+{
+    auto handed = std::async(std::launch::async, [=] {
+        SingleInstance second(runtimeDir);
+        return second.handOver(arguments, timeoutMs);
+    });
+    singleInstanceSpin([&] { return handed.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                       timeoutMs + 3000);
+    return handed.get();
+}
+
+TEST(SingleInstanceTest, MessagesDecodeOnlyWhenEveryCountAndLengthFitsTheBody)
+{
+    const QByteArray ab = QByteArray("\0a\0b", 4);
+    struct Case {
+        const char* name;
+        QByteArray body;
+        std::optional<QStringList> expected;
+    };
+    const Case cases[] = {
+        {"written by encode", SingleInstance::encode({"pellandrine://pin/Desk", ""})->mid(4),
+         QStringList{"pellandrine://pin/Desk", ""}},
+        {"empty list", singleInstanceBody(0, {}), QStringList{}},
+        {"lying count", singleInstanceBody(0xFFFFFFFEu, {ab}), std::nullopt},
+        {"count beyond the strings", singleInstanceBody(3, {ab}), std::nullopt},
+        {"length beyond the body", singleInstanceBody(1, {}, QByteArray::fromHex("7ffffff0") + ab), std::nullopt},
+        {"odd length", singleInstanceBody(1, {}, QByteArray::fromHex("00000003") + "abc"), std::nullopt},
+        {"trailing bytes", singleInstanceBody(1, {ab}, "x"), std::nullopt},
+        {"no count", QByteArray("\0\0", 2), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SingleInstance::decode(c.body), c.expected);
+    }
+    EXPECT_FALSE(SingleInstance::encode({QString(SingleInstance::kMaxMessageBytes, QLatin1Char('x'))}));
+}
+
+// What the socket gets from the outside does not harm the running instance: a lying message is
+// dropped unread, idle connections go after two seconds and never pile up beyond the cap, and a
+// real second start among them is still heard.
+TEST(SingleInstanceTest, HostilePeersAreDroppedAndARealStartIsStillHeard)
+{
+    TempHome home;
+    SingleInstance first(home.runtimeDir());
+    ASSERT_TRUE(first.claim());
+    QSignalSpy received(&first, &SingleInstance::argumentsReceived);
+
+    QLocalSocket liar;
+    liar.connectToServer(first.socketPath());
+    ASSERT_TRUE(liar.waitForConnected(1000));
+    liar.write(singleInstanceFramed(singleInstanceBody(0xFFFFFFFEu, {QByteArray("\0a", 2)})));
+    liar.flush();
+    singleInstanceSpin([&] { return liar.state() == QLocalSocket::UnconnectedState; }, 2000);
+    EXPECT_EQ(liar.state(), QLocalSocket::UnconnectedState);
+    EXPECT_EQ(received.count(), 0);
+
+    // A hundred connections that send half a message and then nothing.
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 0; i < 100; ++i) {
+        auto socket = std::make_unique<QLocalSocket>();
+        socket->connectToServer(first.socketPath());
+        ASSERT_TRUE(socket->waitForConnected(1000));
+        socket->write(QByteArray::fromHex("0000001000"));
+        socket->flush();
+        idle.push_back(std::move(socket));
+        QCoreApplication::processEvents();
+    }
+    singleInstanceSpin([&] { return first.connectionCount() > 0; }, 500);
+    EXPECT_LE(first.connectionCount(), SingleInstance::kMaxConnections);
+    EXPECT_EQ(singleInstanceSecondStart(home.runtimeDir(), {"pellandrine://clipboard"}),
+              SingleInstance::HandOver::delivered);
+    ASSERT_EQ(received.count(), 1);
+    EXPECT_EQ(received.first().first().toStringList(), QStringList{"pellandrine://clipboard"});
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    singleInstanceSpin([&] { return first.connectionCount() == 0; }, 4000);
+    EXPECT_EQ(first.connectionCount(), 0);
+    EXPECT_GE(elapsed.elapsed(), 1000);
+}
+
+TEST(SingleInstanceTest, AFailedHandOverSaysWhy)
+{
+    TempHome home;
+    // Nobody listens.
+    EXPECT_EQ(singleInstanceSecondStart(home.runtimeDir(), {"x"}, 500), SingleInstance::HandOver::refused);
+    // Far too long for any link.
+    EXPECT_EQ(singleInstanceSecondStart(home.runtimeDir(), {QString(40000, QLatin1Char('x'))}, 500),
+              SingleInstance::HandOver::tooLong);
+    // A listener that takes the message and never answers (a frozen instance).
+    QLocalServer silent;
+    ASSERT_TRUE(silent.listen(SingleInstance(home.runtimeDir()).socketPath()));
+    EXPECT_EQ(singleInstanceSecondStart(home.runtimeDir(), {"x"}, 800), SingleInstance::HandOver::noAnswer);
+    for (const auto failure : {SingleInstance::HandOver::noAnswer, SingleInstance::HandOver::refused,
+                               SingleInstance::HandOver::tooLong})
+        EXPECT_TRUE(SingleInstance::describe(failure).contains("nothing was handed over"));
+}
+
+} // namespace
