@@ -4,6 +4,8 @@
 # reveals and hides the bar once, then reads the process's CPU time (user + system) over a window.
 # With "revealed", the pointer stays on the bar instead, so its live tiles (clock, date, gauges,
 # disk, battery) keep redrawing through the window: the cost of the bar while it is looked at.
+# Frames are counted from the scene graph's render-loop timing lines: a bar at rest renders only
+# when something visible changes.
 # usage: bench/idle-cpu.sh <path to Quorvelle> [seconds, default 60] [hidden (default) | revealed]
 set -euo pipefail
 app=$1
@@ -16,6 +18,7 @@ e2e_begin
 e2e_display
 
 xdotool mousemove 960 500
+export QT_LOGGING_RULES="qt.scenegraph.time.renderloop=true"
 e2e_start_app "$app" || { echo "the application did not start" >&2; exit 1; }
 sleep 2
 # Once out and back, so the measured time follows a real hide.
@@ -30,10 +33,12 @@ fi
 ticks=$(getconf CLK_TCK)
 cpu() { awk '{print $14 + $15}' "/proc/$app_pid/stat"; }
 wakeups() { awk '/^voluntary_ctxt_switches/{v=$2} /^nonvoluntary_ctxt_switches/{n=$2} END{print v + n}' "/proc/$app_pid/status"; }
-before=$(cpu); switches_before=$(wakeups)
+frames() { grep -c "Frame rendered" "$work/app.log" || true; }
+before=$(cpu); switches_before=$(wakeups); frames_before=$(frames)
 sleep "$seconds"
-after=$(cpu); switches_after=$(wakeups)
+after=$(cpu); switches_after=$(wakeups); frames_after=$(frames)
 used=$((after - before))
-awk -v mode="$mode" -v used="$used" -v ticks="$ticks" -v s="$seconds" -v sw="$((switches_after - switches_before))" 'BEGIN {
-  printf "bar %s for %d s: %.2f s of CPU (%.3f %% of one core), %d context switches (%.1f per second)\n",
-    mode, s, used / ticks, 100 * used / ticks / s, sw, sw / s }'
+awk -v mode="$mode" -v used="$used" -v ticks="$ticks" -v s="$seconds" -v sw="$((switches_after - switches_before))" \
+  -v fr="$((frames_after - frames_before))" 'BEGIN {
+  printf "bar %s for %d s: %.2f s of CPU (%.3f %% of one core), %d context switches (%.1f per second), %d frames (%.1f per second)\n",
+    mode, s, used / ticks, 100 * used / ticks / s, sw, sw / s, fr, fr / s }'

@@ -51,6 +51,9 @@ QtObject {
     // A pressed button's label (PressStyle): bouncier than the rest, so it overshoots a little.
     readonly property Spring press: Spring { response: 0.22; dampingFraction: 0.55 }
 
+    // A chart whose history grows: no overshoot.
+    readonly property Spring chart: Spring { response: 0.6; dampingFraction: 1.0 }
+
     // isContentShown turning off is not a spring: a short ease-out, ahead of the hide spring.
     readonly property int contentFadeOut: 100
 

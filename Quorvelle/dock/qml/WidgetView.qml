@@ -6,7 +6,8 @@ import Quorvelle
 // widget's settings; a gallery preview (no item identifier) does nothing on such a click.
 //
 // Tiles are live only while WidgetEnvironment.widgetsActive holds: their LiveTimelines pause, and
-// their own Behaviors should be enabled only then, so a hidden bar changes without animating.
+// nothing in them animates (the gate below), so a hidden bar changes without animating. A tile
+// never checks this itself.
 Item {
     id: root
 
@@ -106,6 +107,11 @@ Item {
 
         // Only catalogue kinds are looked up, so no member of the table itself is taken for a tile.
         sourceComponent: DockWidgetCatalogue.contains(root.widget) ? (tiles[root.widget] ?? null) : null
+    }
+
+    AnimationGate {
+        target: loader.item
+        active: root.isActive
     }
 
     MouseArea {

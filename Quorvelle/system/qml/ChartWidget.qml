@@ -61,6 +61,41 @@ Item {
                 objectName: "chart"
                 width: parent.width
                 height: 26
+                clip: true
+
+                // Points of the first history: while it grows, each new point pushes the others
+                // closer together. The chart then starts from the old spacing (the new point just
+                // past the right edge) and springs into the new one; once the history is full its
+                // new values are simply drawn.
+                readonly property int firstCount: root.series.length > 0 ? root.series[0].length : 0
+                property int drawnCount: 0
+                onFirstCountChanged: {
+                    if (drawnCount > 1 && firstCount > drawnCount) {
+                        stretch.xScale = (firstCount - 1) / (drawnCount - 1);
+                        settle.restart();
+                    }
+                    drawnCount = firstCount;
+                }
+                Component.onCompleted: drawnCount = firstCount
+
+                // Shared by every line of the chart.
+                Scale {
+                    id: stretch
+
+                    objectName: "stretch"
+                    origin.x: 0
+                }
+
+                SpringAnimation {
+                    id: settle
+
+                    target: stretch
+                    property: "xScale"
+                    to: 1
+                    spring: Motion.chart.spring
+                    damping: Motion.chart.damping
+                    epsilon: Motion.chart.epsilon
+                }
 
                 Sparkline {
                     objectName: "area"
@@ -69,6 +104,7 @@ Item {
                     values: root.series.length > 0 ? root.series[0] : []
                     maximum: root.chartScale
                     isArea: true
+                    transform: stretch
                     color: root.firstColor
                     fillOpacity: 0.45
                 }
@@ -84,6 +120,7 @@ Item {
                         maximum: root.chartScale
                         color: root.colors[index % root.colors.length]
                         lineWidth: 2
+                        transform: stretch
                     }
                 }
             }
