@@ -22,17 +22,18 @@ xdotool mousemove 960 500
 e2e_start_app "$app" || fail "no instance socket"
 kill -0 "$app_pid" 2>/dev/null || fail "application exited at start"
 
-# The status item registers with the tray, and its menu names the active profile.
+# The status item registers with the tray, and its menu names the active profile (an inert line,
+# which the tray marks with "~").
 for _ in $(seq 100); do [ -s "$work/items" ] && break; sleep 0.1; done
 [ -s "$work/items" ] || fail "the status item did not register with the tray"
 item=$(head -n1 "$work/items")
 menu_head=""
 for _ in $(seq 30); do
   menu_head=$("$tray" menu "$item" | head -n1)
-  [[ "$menu_head" == "Active: "* ]] && break
+  [[ "$menu_head" == "~Active: "* ]] && break
   sleep 0.1
 done
-[[ "$menu_head" == "Active: "* ]] || fail "the status menu starts with '$menu_head'"
+[[ "$menu_head" == "~Active: "* ]] || fail "the status menu starts with '$menu_head'"
 
 # The bar's window exists from the start, unmapped; the bottom edge brings it on screen.
 bar=""
