@@ -6,6 +6,8 @@
 # disk, battery) keep redrawing through the window: the cost of the bar while it is looked at.
 # With a profiles file, the application starts with those profiles instead of the default ones
 # (bench/live-profiles.json: the five load tiles, whose samplers read only while the bar is out).
+# Frames are counted from the scene graph's render-loop timing lines: a bar at rest renders only
+# when something visible changes.
 # usage: bench/idle-cpu.sh <path to Quorvelle> [seconds, default 60] [hidden (default) | revealed]
 #                          [profiles file]
 set -euo pipefail
@@ -23,6 +25,7 @@ fi
 e2e_display
 
 xdotool mousemove 960 500
+export QT_LOGGING_RULES="qt.scenegraph.time.renderloop=true"
 e2e_start_app "$app" || { echo "the application did not start" >&2; exit 1; }
 sleep 2
 # Once out and back, so the measured time follows a real hide.
@@ -37,10 +40,12 @@ fi
 ticks=$(getconf CLK_TCK)
 cpu() { awk '{print $14 + $15}' "/proc/$app_pid/stat"; }
 wakeups() { awk '/^voluntary_ctxt_switches/{v=$2} /^nonvoluntary_ctxt_switches/{n=$2} END{print v + n}' "/proc/$app_pid/status"; }
-before=$(cpu); switches_before=$(wakeups)
+frames() { grep -c "Frame rendered" "$work/app.log" || true; }
+before=$(cpu); switches_before=$(wakeups); frames_before=$(frames)
 sleep "$seconds"
-after=$(cpu); switches_after=$(wakeups)
+after=$(cpu); switches_after=$(wakeups); frames_after=$(frames)
 used=$((after - before))
-awk -v mode="$mode" -v used="$used" -v ticks="$ticks" -v s="$seconds" -v sw="$((switches_after - switches_before))" 'BEGIN {
-  printf "bar %s for %d s: %.2f s of CPU (%.3f %% of one core), %d context switches (%.1f per second)\n",
-    mode, s, used / ticks, 100 * used / ticks / s, sw, sw / s }'
+awk -v mode="$mode" -v used="$used" -v ticks="$ticks" -v s="$seconds" -v sw="$((switches_after - switches_before))" \
+  -v fr="$((frames_after - frames_before))" 'BEGIN {
+  printf "bar %s for %d s: %.2f s of CPU (%.3f %% of one core), %d context switches (%.1f per second), %d frames (%.1f per second)\n",
+    mode, s, used / ticks, 100 * used / ticks / s, sw, sw / s, fr, fr / s }'

@@ -107,10 +107,14 @@ void CalendarModel::showCalendarApplication()
 
 void CalendarModel::setHasAccess(bool hasAccess)
 {
-    if (m_hasAccess == hasAccess)
-        return;
-    m_hasAccess = hasAccess;
-    emit hasAccessChanged();
+    const bool wasKnown = m_isAccessKnown;
+    m_isAccessKnown = true;
+    if (m_hasAccess != hasAccess) {
+        m_hasAccess = hasAccess;
+        emit hasAccessChanged();
+    }
+    if (!wasKnown)
+        emit isAccessKnownChanged();
 }
 
 QVariant CalendarModel::nextValue() const

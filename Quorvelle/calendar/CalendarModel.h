@@ -25,6 +25,8 @@ class CalendarModel : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Made once, with the other widget models")
     Q_PROPERTY(bool hasAccess READ hasAccess NOTIFY hasAccessChanged)
+    // The calendars have answered once: until then `hasAccess` is false only for want of an answer.
+    Q_PROPERTY(bool isAccessKnown READ isAccessKnown NOTIFY isAccessKnownChanged)
     // A calendarEvent, or undefined when there is no next event.
     Q_PROPERTY(QVariant next READ nextValue NOTIFY nextChanged)
     // calendarEvents.
@@ -40,6 +42,7 @@ public:
         QTimeZone zone = QTimeZone::systemTimeZone(), QObject* parent = nullptr);
 
     [[nodiscard]] bool hasAccess() const { return m_hasAccess; }
+    [[nodiscard]] bool isAccessKnown() const { return m_isAccessKnown; }
     // The first timed (not all-day) event in start order that has not ended: possibly one in
     // progress, possibly one of tomorrow's.
     [[nodiscard]] const std::optional<Event>& next() const { return m_next; }
@@ -62,6 +65,7 @@ public:
 
 signals:
     void hasAccessChanged();
+    void isAccessKnownChanged();
     void nextChanged();
     void todayChanged();
 
@@ -77,6 +81,7 @@ private:
     Scheduler& m_scheduler;
     QTimeZone m_zone;
     bool m_hasAccess = false;
+    bool m_isAccessKnown = false;
     std::optional<Event> m_next;
     QList<Event> m_today;
 };

@@ -1,6 +1,7 @@
 #include "TimeOfDay.h"
 
-#include <QtCore/QRegularExpression>
+#include "DateText.h"
+
 
 namespace quorvelle {
 
@@ -15,10 +16,9 @@ bool usesDayPeriods(const QLocale& locale)
 
 QString TimeOfDay::shortTime(const QDateTime& moment, const QLocale& locale, const QTimeZone& zone)
 {
-    // The short style without seconds: some locales (the C locale among them) put them in.
-    QString format = locale.timeFormat(QLocale::ShortFormat);
-    format.remove(QRegularExpression(QStringLiteral("[:.]ss")));
-    return locale.toString(moment.toTimeZone(zone).time(), format);
+    // The clock tile's own request ("jm": hour in the locale's cycle, minute), so the clock, the
+    // world clock and the next event never write one time two ways.
+    return DateText::format(moment, QStringLiteral("jm"), locale, zone.id());
 }
 
 QString TimeOfDay::hour(const QDateTime& moment, const QLocale& locale, const QTimeZone& zone)

@@ -9,8 +9,8 @@
 
 namespace quorvelle {
 
-// Times of day as the tiles write them: the locale's short time (hours and minutes, with the
-// day-period marker where the locale's cycle is 12-hour), in a given zone.
+// Times of day as the tiles write them: hours and minutes as the clock tile writes them (the
+// locale's hour cycle, with the day-period marker where it is 12-hour), in a given zone.
 class TimeOfDay : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -238,7 +238,11 @@ void DockPanelController::scheduleRefit()
 {
     m_services.scheduler.after(milliseconds(0), this, [this] {
         fitToContent();
-        m_services.scheduler.after(refitDelay, this, [this] { fitToContent(); });
+        emit refitted();
+        m_services.scheduler.after(refitDelay, this, [this] {
+            fitToContent();
+            emit refitted();
+        });
     });
 }
 

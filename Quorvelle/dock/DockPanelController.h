@@ -107,6 +107,10 @@ public:
     [[nodiscard]] bool isWatchingEdge() const { return m_sensor.isActive(); }
     [[nodiscard]] QRect edgeStripFrame() const { return m_edgeStripFrame; }
 
+signals:
+    // One of the two fits a scheduleRefit() asks for has run.
+    void refitted();
+
 private slots:
     void requestCustomize();
 

@@ -71,10 +71,15 @@ QString DockViewState::settlingID() const
 
 DockLayout DockViewState::layout() const
 {
+    // Positions count only the entries that are drawn: one that draws nothing (a kind whose tile
+    // is not built, or a tile that chose to draw nothing) has no frame, no place on screen and so
+    // no position, or every drag and drop after it would land one slot off. Before the first
+    // layout pass no entry has a frame yet; then every entry counts, so a drop goes to the front.
     DockLayout layout;
     if (m_entries) {
         for (const pellandrine::DockItem& item : m_entries->items())
-            layout.items.append(item.id);
+            if (m_frames.isEmpty() || m_frames.contains(item.id))
+                layout.items.append(item.id);
     }
     layout.frames = m_frames;
     layout.isHorizontal = m_edge == pellandrine::DockEdge::bottom;
@@ -169,8 +174,9 @@ void DockViewState::dragEnded()
         return;
     }
     if (drag.isRemoving) {
-        setDrag(std::nullopt);
+        // Taken out while still drawn where it was let go, so its exit starts there.
         m_entries->model().removeItem(drag.id, profile->id);
+        setDrag(std::nullopt);
         return;
     }
     finishMove(drag);

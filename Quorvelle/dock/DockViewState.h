@@ -18,7 +18,7 @@ namespace quorvelle {
 // the place it was dropped at, and the gap opened for a widget dragged over the bar from the
 // gallery. The view reports pointer movements and drops; this decides what they mean and changes
 // the active profile through the application model. Positions are those of the entries the bar
-// draws (the rows of `entries`).
+// draws: the rows of `entries` that have a frame.
 class DockViewState : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -142,6 +142,11 @@ void ShelfPanelController::toggleByCommand()
         hide();
         return;
     }
+    openByCommand();
+}
+
+void ShelfPanelController::openByCommand()
+{
     show();
     // Opened on purpose: a leave check or dwell left from an earlier hover must not close or
     // reopen it.

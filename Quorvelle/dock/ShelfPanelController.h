@@ -78,9 +78,11 @@ public:
     void show();
     // Closes the shelf, and forgets what hovering had started: a pending dwell no longer opens it.
     void hide();
-    // The hot key, the status menu and the URL scheme: closes an open shelf, else opens it as the
-    // key window, where only the user closes it again.
+    // The hot key and the URL scheme: closes an open shelf, else opens it (openByCommand).
     void toggleByCommand();
+    // The status menu: opens the shelf as the key window, where only the user closes it again; an
+    // open shelf stays open and takes the keyboard again.
+    void openByCommand();
 
     // The pointer touched the strip at the top centre.
     void hoverEntered();

@@ -166,14 +166,15 @@ void AppDelegate::applicationDidFinishLaunching()
         if (toast)
             toast->show(title, detail, symbol);
     });
-    // The hot key, the status menu and the URL scheme all toggle the shelf this way.
+    // The hot key, the clipboard tile and the URL scheme all toggle the shelf this way.
     context->setOpenClipboard([shelf = QPointer<ShelfPanelController>(m_shelf.get())] {
         if (shelf)
             shelf->toggleByCommand();
     });
+    // The menu's entry only opens: choosing it on an open shelf gives the shelf the keyboard again.
     m_statusItem->content().actions.openShelf = [shelf = QPointer<ShelfPanelController>(m_shelf.get())] {
         if (shelf)
-            shelf->toggleByCommand();
+            shelf->openByCommand();
     };
     context->setToggleAgents([self] {
         if (self)

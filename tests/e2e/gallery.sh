@@ -16,12 +16,15 @@ fail() {
 }
 e2e_begin
 
-# The next-event tile (190 x 56) and an entry naming no kind, which draws nothing.
+# An entry naming no kind and a catalogue kind whose tile is not built (both draw nothing), then the
+# next-event tile (190 x 56) and the clock (104 x 56).
 profiles=$XDG_DATA_HOME/Pellandrine/profiles.json
 cat >"$profiles" <<'JSON'
 [{"id": "11111111-1111-4111-8111-111111111111", "name": "Desk", "items": [
   {"id": "a0000000-0000-4000-8000-000000000001", "widget": "sundial"},
-  {"id": "a0000000-0000-4000-8000-000000000002", "widget": "nextEvent"}]}]
+  {"id": "a0000000-0000-4000-8000-000000000003", "widget": "screenshot"},
+  {"id": "a0000000-0000-4000-8000-000000000002", "widget": "nextEvent"},
+  {"id": "a0000000-0000-4000-8000-000000000004", "widget": "clock"}]}]
 JSON
 widgets() { grep -o '"widget": *"[A-Za-z]*"' "$profiles" | cut -d'"' -f4 | tr '\n' ' '; }
 
@@ -57,9 +60,10 @@ mkdir -p "$shots"
   || fail "screenshot of the gallery"
 
 # The first item of the first section ("Dock Buddy"), 16 points in from the panel's padding: its
-# tile's centre. Then the left part of the bar's next-event tile: before it, as the first drawn entry.
+# tile's centre. Then the gap between the bar's next-event tile and the clock: the widget lands
+# between them, however many entries that draw nothing stand before them.
 from_x=$((gx + 44)); from_y=$((gy + 112))
-to_x=$((bx + 48 + 8 + 40)); to_y=$((by + 96 + 8 + 28))
+to_x=$((bx + 48 + 8 + 190 + 4)); to_y=$((by + 96 + 8 + 28))
 xdotool mousemove "$from_x" "$from_y"
 sleep 0.4
 xdotool mousedown 1
@@ -72,12 +76,12 @@ sleep 0.5
 xdotool mouseup 1
 sleep 1
 
-[ "$(widgets)" = "sundial buddy nextEvent " ] || fail "profile holds: $(widgets)"
+[ "$(widgets)" = "sundial screenshot nextEvent buddy clock " ] || fail "profile holds: $(widgets)"
 
 # A click on the same item takes it off again.
 xdotool mousemove "$from_x" "$from_y" click 1
 sleep 0.8
-[ "$(widgets)" = "sundial nextEvent " ] || fail "after the click the profile holds: $(widgets)"
+[ "$(widgets)" = "sundial screenshot nextEvent clock " ] || fail "after the click the profile holds: $(widgets)"
 
 # Escape closes the gallery.
 xdotool key Escape

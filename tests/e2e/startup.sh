@@ -1,28 +1,54 @@
 #!/usr/bin/env bash
-# usage: startup.sh <path to Quorvelle>
+# usage: startup.sh <path to Quorvelle> <path to tray_host>
+# Starts the application with a stand-in panel tray on a session bus of its own and checks that it
+# came up as a user meets it: its status item registered with the tray, and its bar window made,
+# off screen until the pointer reaches the bottom edge, then on screen.
 set -euo pipefail
 app=$1
-# Windows of ours that must be mapped once the application is up, by WM_NAME pattern.
-expected_windows=()
+tray=$2
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() { echo "FAIL: $*" >&2; echo "--- application output" >&2; cat "$work/app.log" >&2 || true; exit 1; }
 
 source "$(dirname "$0")/lib.sh"
 e2e_begin
 e2e_display
+e2e_session_bus || fail "no session bus"
+"$tray" serve "$work/items" >"$work/tray.log" 2>&1 &
+e2e_pids+=($!)
+for _ in $(seq 50); do grep -q ready "$work/tray.log" 2>/dev/null && break; sleep 0.1; done
+grep -q ready "$work/tray.log" || fail "the stand-in tray did not start: $(cat "$work/tray.log")"
 
-e2e_start_app "$app" || { cat "$work/app.log"; fail "no instance socket"; }
-kill -0 "$app_pid" 2>/dev/null || { cat "$work/app.log"; fail "application exited at start"; }
+xdotool mousemove 960 500
+e2e_start_app "$app" || fail "no instance socket"
+kill -0 "$app_pid" 2>/dev/null || fail "application exited at start"
 
-for name in "${expected_windows[@]}"; do
-  found=""
-  for _ in $(seq 100); do
-    found=$(xdotool search --onlyvisible --pid "$app_pid" --name "$name" 2>/dev/null || true)
-    [ -n "$found" ] && break
-    sleep 0.1
-  done
-  [ -n "$found" ] || fail "window \"$name\" did not appear"
+# The status item registers with the tray, and its menu names the active profile (an inert line,
+# which the tray marks with "~").
+for _ in $(seq 100); do [ -s "$work/items" ] && break; sleep 0.1; done
+[ -s "$work/items" ] || fail "the status item did not register with the tray"
+item=$(head -n1 "$work/items")
+menu_head=""
+for _ in $(seq 30); do
+  menu_head=$("$tray" menu "$item" | head -n1)
+  [[ "$menu_head" == "~Active: "* ]] && break
+  sleep 0.1
 done
+[[ "$menu_head" == "~Active: "* ]] || fail "the status menu starts with '$menu_head'"
+
+# The bar's window exists from the start, unmapped; the bottom edge brings it on screen.
+bar=""
+for _ in $(seq 100); do
+  bar=$(xdotool search --all --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
+  [ -n "$bar" ] && break
+  sleep 0.1
+done
+[ -n "$bar" ] || fail "no bar window"
+viewable() { xwininfo -id "$bar" | grep -q "Map State: IsViewable"; }
+viewable && fail "the bar is on screen before the pointer reached the edge"
+xdotool mousemove 960 1079
+for _ in $(seq 30); do viewable && break; sleep 0.1; done
+viewable || fail "the bar did not come on screen at the bottom edge"
+xdotool mousemove 960 500
 echo "windows of the application: $(xdotool search --pid "$app_pid" 2>/dev/null | wc -l)"
 
 # A second start hands over and leaves; the first keeps running.

@@ -9,6 +9,8 @@
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QTest>
 
+#include <gtest/gtest.h>
+
 namespace testing_support {
 
 namespace {
@@ -60,10 +62,17 @@ ViewHarness::~ViewHarness()
         QTest::qWait(20);
     }
     d->window.reset();
-    QMutexLocker lock(&g_messagesLock);
-    qInstallMessageHandler(g_previousHandler);
-    g_messages = nullptr;
+    {
+        QMutexLocker lock(&g_messagesLock);
+        qInstallMessageHandler(g_previousHandler);
+        g_messages = nullptr;
+    }
+    // Any warning or error while the harness lived fails the test that used it, whether or not the
+    // test looked at them.
+    if (!d->messages.isEmpty())
+        ADD_FAILURE() << "QML warnings or errors:\n" << d->messages.join('\n').toStdString();
 }
+
 
 QQmlEngine& ViewHarness::engine()
 {

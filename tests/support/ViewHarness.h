@@ -12,8 +12,8 @@ class QQuickWindow;
 
 namespace testing_support {
 
-// Loads one QML view of the Quorvelle module offscreen with given properties, collects every QML
-// warning or error, and renders the view to build/screenshots/<name>.png for a person to look at.
+// Loads one QML view of the Quorvelle module offscreen with given properties, fails the test on any
+// QML warning or error, and renders the view to build/screenshots/<name>.png for a person to look at.
 class ViewHarness {
 public:
     ViewHarness();
@@ -31,7 +31,8 @@ public:
     // Saves the window of the last render again, as it is now.
     QString grab(const QString& screenshotName);
 
-    // Every warning and error since the harness was made: a view test expects none.
+    // Every warning and error since the harness was made. Any left when the harness goes fails the
+    // test by itself.
     [[nodiscard]] const QStringList& messages() const;
 
     // Where a picture called `fileName` goes: the folder named by QUORVELLE_SCREENSHOT_DIR (set by

@@ -39,12 +39,10 @@ Item {
         }
 
         add: Transition {
-            enabled: WidgetEnvironment.widgetsActive
             NumberAnimation { property: "scale"; from: 0.6; to: 1; duration: 320; easing.type: Easing.OutCubic }
             NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 320; easing.type: Easing.OutCubic }
         }
         remove: Transition {
-            enabled: WidgetEnvironment.widgetsActive
             NumberAnimation { property: "scale"; to: 0.6; duration: 320; easing.type: Easing.OutCubic }
             NumberAnimation { property: "opacity"; to: 0; duration: 320; easing.type: Easing.OutCubic }
         }
@@ -53,12 +51,10 @@ Item {
         // than 1 %, and it settles in about 0.4 s.
         // A move can interrupt a tile's entrance: it also finishes growing and fading in.
         move: Transition {
-            enabled: WidgetEnvironment.widgetsActive
             NumberAnimation { properties: "x,y"; duration: 400; easing.type: Easing.OutCubic }
             NumberAnimation { properties: "scale,opacity"; to: 1; duration: 320 }
         }
         displaced: Transition {
-            enabled: WidgetEnvironment.widgetsActive
             NumberAnimation { properties: "x,y"; duration: 400; easing.type: Easing.OutCubic }
             NumberAnimation { properties: "scale,opacity"; to: 1; duration: 320 }
         }
@@ -73,11 +69,9 @@ Item {
         onAction: root.toggle()
 
         Behavior on x {
-            enabled: WidgetEnvironment.widgetsActive
             SpringAnimation { spring: Motion.snappy.spring; damping: Motion.snappy.damping; epsilon: 0.25 }
         }
         Behavior on y {
-            enabled: WidgetEnvironment.widgetsActive
             SpringAnimation { spring: Motion.snappy.spring; damping: Motion.snappy.damping; epsilon: 0.25 }
         }
     }

@@ -17,8 +17,7 @@ Item {
     implicitWidth: press.implicitWidth
     implicitHeight: press.implicitHeight
 
-    // A count whose digits roll to a new value: up when it grows, down when it shrinks. Only while
-    // the bar is live; otherwise the new value simply stands.
+    // A count whose digits roll to a new value: up when it grows, down when it shrinks.
     component Count: Item {
         id: count
 
@@ -29,17 +28,23 @@ Item {
 
         property int shownNumber: 0
         property int direction: 1
+        // A count that is just being made stands at once: its first value is no change to roll.
+        property bool isMade: false
 
         implicitWidth: Math.max(current.implicitWidth, leaving.visible ? leaving.implicitWidth : 0)
         implicitHeight: current.implicitHeight
         clip: roll.running
-        Component.onCompleted: shownNumber = number
+        Component.onCompleted: {
+            shownNumber = number;
+            isMade = true;
+        }
         onNumberChanged: {
+            if (!count.isMade || count.number === count.shownNumber)
+                return;
             leaving.text = String(count.shownNumber);
             count.direction = count.number > count.shownNumber ? 1 : -1;
             count.shownNumber = count.number;
-            if (WidgetEnvironment.widgetsActive)
-                roll.restart();
+            roll.restart();
         }
 
         Text {
@@ -99,9 +104,9 @@ Item {
                     font.weight: Font.DemiBold
                     color: root.isWorking ? SystemColors.blue : SystemColors.purple
 
-                    // The pulse runs only while the bar is live, and rests fully opaque.
+                    // The pulse rests fully opaque.
                     SequentialAnimation on opacity {
-                        running: root.isWorking && WidgetEnvironment.widgetsActive
+                        running: root.isWorking
                         loops: Animation.Infinite
                         onRunningChanged: if (!running) sparkles.opacity = 1
                         NumberAnimation { to: 0.35; duration: 600; easing.type: Easing.InOutSine }

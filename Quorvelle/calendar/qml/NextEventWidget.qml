@@ -45,7 +45,10 @@ Item {
 
             Loader {
                 anchors.fill: parent
-                sourceComponent: !root.calendar.hasAccess ? noAccess : root.hasNext ? nextEvent : allDone
+                // Until the calendars' first answer the tile stays empty: offering "Show my
+                // calendar" before anyone knows would flash it at every start.
+                sourceComponent: !root.calendar.isAccessKnown ? null
+                    : !root.calendar.hasAccess ? noAccess : root.hasNext ? nextEvent : allDone
             }
         }
     }

@@ -248,6 +248,24 @@ Item {
 
                 model: root.entries
 
+                // An entry that leaves fades out while shrinking to 30 % about its centre, where it
+                // was drawn last, while its neighbours close up: a copy of its tile plays the exit,
+                // since the entry itself goes with its row.
+                onItemRemoved: (index, item) => {
+                    if (!item || item.width <= 0 || item.height <= 0 || !root.presentation.isShown)
+                        return;
+                    const centre = item.mapToItem(leaving, item.width / 2, item.height / 2);
+                    leavingTile.createObject(leaving, {
+                        widget: item.widget,
+                        x: centre.x - item.width / 2,
+                        y: centre.y - item.height / 2,
+                        width: item.width,
+                        height: item.height,
+                        scale: item.scale,
+                        opacity: item.opacity
+                    });
+                }
+
                 delegate: Item {
                     id: entry
 
@@ -427,6 +445,43 @@ Item {
                             }
                         }
                     }
+                }
+            }
+        }
+        // The entries on their way out, above the ones that stay.
+        Item {
+            id: leaving
+
+            x: stack.x
+            y: stack.y
+            z: 3
+        }
+    }
+
+    Component {
+        id: leavingTile
+
+        WidgetView {
+            id: ghost
+
+            objectName: "leavingTile"
+            context: root.context
+            isHorizontal: root.isHorizontal
+            enabled: false
+            transformOrigin: Item.Center
+
+            ParallelAnimation {
+                running: true
+                onFinished: ghost.destroy()
+
+                NumberAnimation { target: ghost; property: "opacity"; to: 0; duration: 200 }
+                SpringAnimation {
+                    target: ghost
+                    property: "scale"
+                    to: 0.3
+                    spring: Motion.snappy.spring
+                    damping: Motion.snappy.damping
+                    epsilon: Motion.snappy.epsilon
                 }
             }
         }

@@ -5,7 +5,7 @@ import Quorvelle
 // A circular gauge: a faint full circle in the tint, an arc of the tint over the first `fraction`
 // of it clockwise from 12 o'clock, and any small view centred inside. The stroke is centred on a
 // circle as wide as the smaller side, so half the line lies outside the frame. The first value is
-// drawn at once; later changes sweep over 0.45 s, but only while the tiles are live.
+// drawn at once; later changes sweep over 0.45 s.
 //     Ring { width: 32; height: 32; fraction: 0.4; color: SystemColors.green; Text { text: "40" } }
 Item {
     id: root
@@ -19,15 +19,27 @@ Item {
     readonly property real clamped: isNaN(fraction) ? 0 : Math.max(0, Math.min(1, fraction))
     readonly property real radius: Math.min(width, height) / 2
 
-    // What is drawn, following the inputs.
-    property real shownFraction: clamped
+    // What is drawn, following the inputs. The arc follows a new fraction only when its end moves
+    // by half a point or more: a monitor that samples a steady value every few seconds would
+    // otherwise sweep, and render, a ring that looks the same.
+    property real shownFraction: 0
     property color shownColor: color
     property real shownWidth: lineWidth
 
     property bool hasValue: false
-    readonly property bool animates: hasValue && WidgetEnvironment.widgetsActive
+    readonly property bool animates: hasValue
 
-    Component.onCompleted: hasValue = true
+    function follow() {
+        if (radius > 0 && Math.abs(clamped - shownFraction) * 2 * Math.PI * radius < 0.5)
+            return;
+        shownFraction = clamped;
+    }
+
+    onClampedChanged: follow()
+    Component.onCompleted: {
+        shownFraction = clamped;
+        hasValue = true;
+    }
 
     Behavior on shownFraction {
         enabled: root.animates

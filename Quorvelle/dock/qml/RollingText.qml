@@ -3,7 +3,7 @@ import Quorvelle
 
 // A line of text whose changed characters roll upward into place, as a counter counting up: the
 // old character leaves at the top while the new one comes in from below. Characters that stay the
-// same stand still; while the tiles are not live every change is immediate.
+// same stand still.
 //     RollingText { text: "7:05 PM"; color: "white"; font.pixelSize: 21 }
 Row {
     id: root
@@ -44,8 +44,7 @@ Row {
                     return;
                 previous = shown;
                 shown = character;
-                if (WidgetEnvironment.widgetsActive)
-                    roll.restart();
+                roll.restart();
             }
 
             NumberAnimation {

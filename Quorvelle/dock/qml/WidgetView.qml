@@ -6,7 +6,8 @@ import Quorvelle
 // widget's settings; a gallery preview (no item identifier) does nothing on such a click.
 //
 // Tiles are live only while WidgetEnvironment.widgetsActive holds: their LiveTimelines pause, and
-// their own Behaviors should be enabled only then, so a hidden bar changes without animating.
+// nothing in them animates (the gate below), so a hidden bar changes without animating. A tile
+// never checks this itself.
 Item {
     id: root
 
@@ -180,6 +181,11 @@ Item {
             return false;
         loader.item.openMenu();
         return true;
+    }
+
+    AnimationGate {
+        target: loader.item
+        active: root.isActive
     }
 
     MouseArea {

@@ -23,6 +23,8 @@ public:
         bool isFolder = false;
         QStringList files;
         std::optional<QColor> color;
+
+        bool operator==(const Source&) const = default;
     };
 
     struct Places {

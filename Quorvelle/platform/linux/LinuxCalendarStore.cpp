@@ -11,6 +11,8 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QSet>
 
+#include <algorithm>
+
 namespace quorvelle {
 
 LinuxCalendarStore::LinuxCalendarStore(
@@ -52,8 +54,14 @@ void LinuxCalendarStore::fetchEvents(
 
 void LinuxCalendarStore::requestAccess(QObject* context, std::function<void(bool)> done)
 {
-    const bool found = !CalendarSources::discover(places()).isEmpty();
-    QTimer::singleShot(0, context, [done = std::move(done), found] { done(found); });
+    // Looking for calendars reads folders and settings files: on the worker, like every fetch.
+    BackgroundWork::run(
+        this, QThreadPool::globalInstance(),
+        [where = places()] { return !CalendarSources::discover(where).isEmpty(); },
+        [context = QPointer<QObject>(context), done = std::move(done)](bool found) {
+            if (context)
+                done(found);
+        });
 }
 
 void LinuxCalendarStore::showCalendarApplication()
@@ -66,47 +74,43 @@ void LinuxCalendarStore::startNext()
     if (m_queue.isEmpty())
         return;
     const Request request = m_queue.takeFirst();
-    m_sources = CalendarSources::discover(places());
-    watch(m_sources);
-
-    QSet<QString> current;
-    QList<Job> jobs;
-    for (const auto& source : std::as_const(m_sources)) {
-        for (const auto& path : source.files) {
-            current.insert(path);
-            const QFileInfo info(path);
-            const Job job { path, info.size(), info.lastModified() };
-            const auto known = m_files.constFind(path);
-            if (known == m_files.cend() || known->size != job.size || known->modified != job.modified
-                || known->start != request.start || known->end != request.end)
-                jobs.append(job);
-        }
-    }
-    for (auto it = m_files.begin(); it != m_files.end();)
-        it = current.contains(it.key()) ? std::next(it) : m_files.erase(it);
-
-    if (jobs.isEmpty()) {
-        // Nothing to read; still answer later, as the interface promises.
-        QTimer::singleShot(0, this, [this, request] {
-            answer(request);
-            startNext();
-        });
-        m_reading = true;
-        return;
-    }
     m_reading = true;
-    const QDateTime start = request.start;
-    const QDateTime end = request.end;
+    // Listing the calendars and looking at every file's size and time stamp costs as much as the
+    // calendars are large (thousands of vdir event files): all of it runs on the worker, which
+    // gets plain values and hands plain values back. The known files travel as a shared copy that
+    // the worker only reads.
+    const CalendarSources::Places where = places();
+    const QList<CalendarSources::Source> lastSources = m_lastAnswer ? m_sources : QList<CalendarSources::Source>();
+    const QHash<QString, FileState> known = m_files;
     const QTimeZone local = m_local;
     BackgroundWork::run(
         this, QThreadPool::globalInstance(),
-        [jobs, start, end, local] {
-            QList<JobResult> results;
-            for (const auto& job : jobs)
-                results.append(readFile(job, start, end, local));
-            return results;
+        [where, lastSources, known, request = RequestWindow { request.start, request.end }, local] {
+            return pass(where, lastSources, known, request, local);
         },
-        [this, request](const QList<JobResult>& results) { finishReading(results, request); });
+        [this, request](const Pass& done) { finishReading(done, request); });
+}
+
+LinuxCalendarStore::Pass LinuxCalendarStore::pass(const CalendarSources::Places& places,
+    const QList<CalendarSources::Source>& lastSources, const QHash<QString, FileState>& known,
+    const RequestWindow& window, const QTimeZone& local)
+{
+    Pass out;
+    out.sources = CalendarSources::discover(places);
+    for (const auto& source : std::as_const(out.sources)) {
+        for (const auto& path : source.files) {
+            const QFileInfo info(path);
+            const Job job { path, info.size(), info.lastModified() };
+            out.present.append(path);
+            const auto state = known.constFind(path);
+            // A file whose size and time stamp are unchanged is not opened again.
+            if (state == known.cend() || state->size != job.size || state->modified != job.modified
+                || state->start != window.start || state->end != window.end)
+                out.read.append(readFile(job, window.start, window.end, local));
+        }
+    }
+    out.unchanged = out.read.isEmpty() && !lastSources.isEmpty() && out.sources == lastSources;
+    return out;
 }
 
 LinuxCalendarStore::JobResult LinuxCalendarStore::readFile(
@@ -123,21 +127,56 @@ LinuxCalendarStore::JobResult LinuxCalendarStore::readFile(
         out.failure = file.errorString();
         return out;
     }
-    const QByteArray bytes = file.read(ICalendarReader::kMaxFileBytes + 1);
-    if (bytes.size() > ICalendarReader::kMaxFileBytes) {
+    const std::optional<QByteArray> bytes = readBounded(file, ICalendarReader::kMaxFileBytes);
+    if (!bytes) {
         out.failure = QStringLiteral("larger than %1 bytes").arg(ICalendarReader::kMaxFileBytes);
         return out;
     }
-    out.result = ICalendarReader::read(bytes, start, end, local);
+    out.result = ICalendarReader::read(*bytes, start, end, local);
     if (!out.result.isCalendar)
         out.failure = QStringLiteral("not an iCalendar file");
     return out;
 }
 
-void LinuxCalendarStore::finishReading(const QList<JobResult>& results, const Request& request)
+std::optional<QByteArray> LinuxCalendarStore::readBounded(QFile& file, qint64 limit)
 {
-    m_overflowLogged = false;
-    for (const auto& read : results) {
+    // Room for what the file holds now (and one byte to see it end), not for the limit: most
+    // calendars are a few kilobytes. A file that grew since is read on into a larger buffer, up to
+    // one byte past the limit.
+    QByteArray bytes(qsizetype(qBound<qint64>(0, file.size(), limit) + 1), Qt::Uninitialized);
+    qint64 filled = 0;
+    for (;;) {
+        const qint64 got = file.read(bytes.data() + filled, bytes.size() - filled);
+        if (got <= 0)
+            break;
+        filled += got;
+        if (filled > limit)
+            return std::nullopt;
+        if (filled == bytes.size())
+            bytes.resize(qsizetype(std::min(limit + 1, 2 * filled)));
+    }
+    bytes.truncate(qsizetype(filled));
+    return bytes;
+}
+
+void LinuxCalendarStore::finishReading(const Pass& done, const Request& request)
+{
+    if (done.unchanged && m_lastAnswer) {
+        // Nothing to merge: the minute-by-minute pass costs the main thread next to nothing.
+        m_reading = false;
+        if (request.context)
+            request.done(*m_lastAnswer);
+        startNext();
+        return;
+    }
+    m_sources = done.sources;
+    watch(m_sources);
+    const QSet<QString> current(done.present.cbegin(), done.present.cend());
+    for (auto it = m_files.begin(); it != m_files.end();)
+        it = current.contains(it.key()) ? std::next(it) : m_files.erase(it);
+    if (!done.read.isEmpty())
+        m_overflowLogged = false;
+    for (const auto& read : done.read) {
         if (read.failure)
             m_log.write(QStringLiteral("Reading the calendar ") + read.job.path, *read.failure);
         else if (!read.result.problems.isEmpty())
@@ -183,8 +222,9 @@ void LinuxCalendarStore::answer(const Request& request)
             }
         }
     }
+    m_lastAnswer = anyRead ? Events(events) : Events(std::nullopt);
     if (request.context)
-        request.done(anyRead ? Events(events) : std::nullopt);
+        request.done(*m_lastAnswer);
 }
 
 void LinuxCalendarStore::watch(const QList<CalendarSources::Source>& sources)

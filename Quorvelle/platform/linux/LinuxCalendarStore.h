@@ -4,6 +4,7 @@
 #include "ICalendarReader.h"
 #include "platform/CalendarStore.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QFileSystemWatcher>
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
@@ -17,10 +18,10 @@ class Paths;
 class SystemLog;
 class UserDefaults;
 
-// The user's iCalendar data as the calendar store. The calendars are looked for on every fetch
-// (cheap: a few folders and settings files), and a file is read again only when its size or time
-// stamp changed or the window moved, so the minute-by-minute fetches cost a few file look-ups.
-// Reading runs on a worker thread, one batch at a time. "Access" means at least one calendar was
+// The user's iCalendar data as the calendar store. The calendars are looked for on every fetch,
+// and a file is read again only when its size or time stamp changed or the window moved. Looking
+// for the calendars, looking at the files and reading them all run on a worker thread, one pass at
+// a time, so the main thread never waits on the disk. "Access" means at least one calendar was
 // found and read. A change to any calendar file or to the settings that name them is reported,
 // half a second after the last of a burst.
 class LinuxCalendarStore final : public CalendarStore {
@@ -70,14 +71,31 @@ private:
         std::optional<QString> failure;
         ICalendarReader::Result result;
     };
+    struct RequestWindow {
+        QDateTime start;
+        QDateTime end;
+    };
+    // What one pass on the worker found: the calendars, every file they hold, and the files that
+    // were new or changed, read.
+    struct Pass {
+        QList<CalendarSources::Source> sources;
+        QStringList present;
+        QList<JobResult> read;
+        // The same calendars as last time and no file changed: the last answer still holds.
+        bool unchanged = false;
+    };
 
     [[nodiscard]] CalendarSources::Places places() const;
     void startNext();
-    void finishReading(const QList<JobResult>& results, const Request& request);
+    void finishReading(const Pass& done, const Request& request);
     void answer(const Request& request);
     void watch(const QList<CalendarSources::Source>& sources);
+    [[nodiscard]] static Pass pass(const CalendarSources::Places& places, const QList<CalendarSources::Source>& lastSources,
+        const QHash<QString, FileState>& known, const RequestWindow& window, const QTimeZone& local);
     [[nodiscard]] static JobResult readFile(
         const Job& job, const QDateTime& start, const QDateTime& end, const QTimeZone& local);
+    // The file's bytes, or nothing when it holds more than `limit`.
+    [[nodiscard]] static std::optional<QByteArray> readBounded(QFile& file, qint64 limit);
 
     Paths& m_paths;
     UserDefaults& m_defaults;
@@ -89,6 +107,8 @@ private:
     bool m_overflowLogged = false;
     QList<CalendarSources::Source> m_sources;
     QHash<QString, FileState> m_files;
+    // The last answer, for a pass that finds nothing changed.
+    std::optional<Events> m_lastAnswer;
     QFileSystemWatcher m_watcher;
     QTimer m_settle;
     DefaultApplication* m_calendarApplication;

@@ -59,7 +59,6 @@ Item {
 
                     // A new number rises into place, as a counter counting up.
                     Behavior on text {
-                        enabled: WidgetEnvironment.widgetsActive
                         SequentialAnimation {
                             NumberAnimation { target: temperature; property: "opacity"; to: 0; duration: 90 }
                             PropertyAction {}

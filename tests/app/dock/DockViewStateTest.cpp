@@ -233,4 +233,73 @@ TEST_F(DockViewStateTest, AChangedListClosesAnOpenGap)
     EXPECT_EQ(state.dropIndex(), -1);
 }
 
+// Catalogue kinds whose tile draws nothing (no frame is published for them) take no position,
+// wherever they stand: a drag that passes nothing leaves the order alone, and a drop lands between
+// the drawn entries it was let go between.
+struct UndrawnCase {
+    const char* name;
+    QStringList kinds;
+    // The drawn kinds, each 60 points wide and 8 apart, in order.
+    QStringList drawn;
+    // The kind dragged, and how far along the bar.
+    QString dragged;
+    double along;
+    QStringList afterDrag;
+    // Where a dropped "date" lands when let go at this point along the bar.
+    double dropAt;
+    QStringList afterDrop;
+};
+
+const UndrawnCase kUndrawnCases[] = {
+    { "a kind without a tile first", { "screenshot", "nextEvent", "clock" }, { "nextEvent", "clock" }, "clock", -20,
+        { "screenshot", "nextEvent", "clock" }, 64, { "screenshot", "nextEvent", "date", "clock" } },
+    { "a kind without a tile between", { "nextEvent", "emoji", "clock" }, { "nextEvent", "clock" }, "clock", -20,
+        { "nextEvent", "emoji", "clock" }, 64, { "nextEvent", "emoji", "date", "clock" } },
+    { "two of them, the drag passing one drawn entry", { "buddy", "nextEvent", "screenshot", "clock" },
+        { "nextEvent", "clock" }, "clock", -70, { "buddy", "clock", "nextEvent", "screenshot" }, 200,
+        { "buddy", "clock", "nextEvent", "screenshot", "date" } },
+    { "an unknown kind and a kind without a tile", { "sundial", "clock", "translate", "cpu" }, { "clock", "cpu" },
+        "clock", 20, { "sundial", "clock", "translate", "cpu" }, 10, { "sundial", "date", "clock", "translate", "cpu" } },
+};
+
+TEST_F(DockViewStateTest, EntriesThatDrawNothingTakeNoPosition)
+{
+    for (const UndrawnCase& row : kUndrawnCases) {
+        SCOPED_TRACE(row.name);
+        pellandrine::Profile profile = *model->activeProfile();
+        profile.items.clear();
+        for (const QString& kind : row.kinds)
+            profile.items.append(pellandrine::DockItem::makeWidget(kind));
+        model->setProfiles({ profile });
+        const auto idOf = [&](const QString& kind) {
+            const pellandrine::Profile active = *model->activeProfile();
+            for (const auto& item : active.items)
+                if (item.widget == kind)
+                    return item.id.toString(QUuid::WithoutBraces);
+            return QString();
+        };
+        QVariantMap frames;
+        for (int i = 0; i < row.drawn.size(); ++i)
+            frames.insert(idOf(row.drawn[i]), QRectF(68.0 * i, 0, 60, 56));
+        state.setFrames(frames);
+
+        state.dragChanged(idOf(row.dragged), QPointF(row.along, 0));
+        state.dragEnded();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(widgets(), row.afterDrag);
+
+        // Laid out again in the order the drag left.
+        frames.clear();
+        int position = 0;
+        for (const QString& kind : widgets())
+            if (row.drawn.contains(kind))
+                frames.insert(idOf(kind), QRectF(68.0 * position++, 0, 60, 56));
+        state.setFrames(frames);
+        state.dropEntered();
+        state.dropUpdated(QPointF(row.dropAt, 20));
+        EXPECT_TRUE(state.performDrop("widget:date"));
+        EXPECT_EQ(widgets(), row.afterDrop);
+    }
+}
+
 } // namespace

@@ -7,6 +7,8 @@
 #include "platform/linux/LinuxCalendarStore.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
@@ -108,6 +110,19 @@ TEST_F(LinuxCalendarStoreTest, AFileIsReadAgainOnlyWhenItChanged)
     defaults.setStringList(LinuxCalendarStore::kNamedSourcesKey, { file });
     EXPECT_EQ(describe(fetch()), QStringList { "a -" });
     EXPECT_EQ(log.lines.size(), 1);
+    EXPECT_EQ(describe(fetch()), QStringList { "a -" });
+    EXPECT_EQ(log.lines.size(), 1);
+
+    // A pass that finds the same size and time stamp opens no file: bytes changed behind them (the
+    // same length, the old time stamp put back) are not seen.
+    const QDateTime stamp = QFileInfo(file).lastModified();
+    home.write("cal.ics", vcalendar(vevent({ "UID:z", "DTSTART:20261212T090000Z" }) + vevent({ "UID:broken" })));
+    {
+        QFile touched(file);
+        ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(touched.setFileTime(stamp, QFileDevice::FileModificationTime));
+    }
+    QTest::qWait(700); // the watcher's notice of the write has settled
     EXPECT_EQ(describe(fetch()), QStringList { "a -" });
     EXPECT_EQ(log.lines.size(), 1);
 

@@ -22,15 +22,21 @@
 #include <QtCore/QDir>
 #include <QtCore/QJsonDocument>
 #include <QtGui/QAction>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QWindow>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtQml/QQmlComponent>
 #include <QtQuick/QQuickImageProvider>
 #include <QtQuick/QQuickPaintedItem>
+#include <QtQuick/QQuickWindow>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QMenu>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace quorvelle;
 using namespace testing_support;
@@ -428,7 +434,52 @@ TEST_F(LaunchedAppTest, PinCommandsPinByNameIgnoringCaseOrReturnToTheAutomaticCh
     }
 }
 
-TEST_F(LaunchedAppTest, TheHotKeyTheMenuAndTheLinkToggleTheClipboardShelf)
+// The start-up's content tracking: a change of what the bar holds or where it stands re-fits the
+// bar twice, at once and 0.12 s later; any other setting does not.
+TEST_F(LaunchedAppTest, WhatTheBarHoldsAndItsEdgeReFitItTwice)
+{
+    launch();
+    QSignalSpy fits(delegate->dock(), &DockPanelController::refitted);
+    const QUuid desk = idOf("Desk");
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+        int fits;
+    };
+    const Change changes[] = {
+        {"a widget added", [&] { delegate->model().addWidget("date", delegate->model().activeProfile()->id); }, 2},
+        {"a profile renamed", [&] {
+             QList<pellandrine::Profile> profiles = delegate->model().profiles();
+             profiles.first().name += " 2";
+             delegate->model().setProfiles(profiles);
+         }, 2},
+        {"a profile pinned", [&] { delegate->model().setPinnedProfileID(desk); }, 2},
+        {"back to automatic", [&] { delegate->model().setPinnedProfileID({}); }, 2},
+        {"a display connected", [&] {
+             fakes.displays().change({{"eDP-1", true}, {"HDMI-1", false}});
+         }, 2},
+        {"the sessions changed", [&] { emit delegate->agents().sessionsChanged(); }, 2},
+        {"the edge", [&] { delegate->settings().setDockEdge(pellandrine::DockEdge::left); }, 2},
+        {"another setting", [&] { delegate->settings().setClipboardPreviewInBar(false); }, 0},
+        {"another setting again", [&] { delegate->settings().setShelfOpensOnHover(false); }, 0},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        fits.clear();
+        change.make();
+        QCoreApplication::processEvents();
+        fakes.scheduler().runPending();
+        EXPECT_EQ(fits.size(), change.fits > 0 ? 1 : 0);
+        fakes.scheduler().advance(std::chrono::milliseconds(119));
+        EXPECT_EQ(fits.size(), change.fits > 0 ? 1 : 0);
+        fakes.scheduler().advance(std::chrono::milliseconds(1));
+        EXPECT_EQ(fits.size(), change.fits);
+        settle();
+        EXPECT_EQ(fits.size(), change.fits);
+    }
+}
+
+TEST_F(LaunchedAppTest, TheHotKeyAndTheLinkToggleTheClipboardShelfAndTheMenuOnlyOpensIt)
 {
     launch();
     ShelfPanelController* shelf = delegate->shelf();
@@ -438,12 +489,28 @@ TEST_F(LaunchedAppTest, TheHotKeyTheMenuAndTheLinkToggleTheClipboardShelf)
     settle();
     EXPECT_TRUE(shelf->presentation().isShown());
     EXPECT_TRUE(fakes.floatingWindows().preparations.last().activate);
+
+    // The menu's entry on an open shelf leaves it open and gives it the keyboard again.
+    QWindow other;
+    other.show();
+    other.requestActivate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == &other; }, 2000));
     delegate->statusItem().content().actions.openShelf();
     settle();
-    EXPECT_FALSE(shelf->presentation().isShown());
+    EXPECT_TRUE(shelf->presentation().isShown());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == static_cast<QWindow*>(&shelf->panel().window()); }, 2000));
+
     delegate->handleOpenURLs({"pellandrine://clipboard"});
     settle();
+    EXPECT_FALSE(shelf->presentation().isShown());
+    // On a closed shelf it opens it, as the key window.
+    delegate->statusItem().content().actions.openShelf();
+    settle();
     EXPECT_TRUE(shelf->presentation().isShown());
+    EXPECT_TRUE(fakes.floatingWindows().preparations.last().activate);
+    delegate->handleOpenURLs({"pellandrine://clipboard"});
+    settle();
+    EXPECT_FALSE(shelf->presentation().isShown());
 }
 
 TEST_F(LaunchedAppTest, PanelCommandsToggleTheirPanelsAndTheAssistantRevealsTheBar)

@@ -303,6 +303,9 @@ TEST_F(AgentsPanelViewTest, AClaudeCodeTurnClosedByTheStopHookShowsDoneInGreen)
     EXPECT_EQ(dot->property("color").value<QColor>(), QColor("#30d158"));
     EXPECT_TRUE(isSeen(itemWithText(bar, "shop")));
     EXPECT_FALSE(harness.render(bar, "agents-tile-claude-finished", QSize(136, 72), "#6e7b8b").isEmpty());
+    // Before the model it reads, which this test made.
+    delete bar;
+    view = nullptr;
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 

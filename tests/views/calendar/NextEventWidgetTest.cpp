@@ -114,6 +114,22 @@ TEST_F(NextEventWidgetTest, WithoutAccessItOffersToShowTheCalendar)
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
+TEST_F(NextEventWidgetTest, NothingIsOfferedBeforeTheCalendarsAnswer)
+{
+    // The first answer is still on its way when the tile is first drawn: it must not offer
+    // "Show my calendar" to someone whose calendars are merely slow.
+    store.holdAnswers = true;
+    store.events = { event("Design review", 25 * 60, 3600) };
+    ASSERT_NE(show("next-event-before-answer"), nullptr) << harness.messages().join('\n').toStdString();
+    EXPECT_EQ(view->size(), QSizeF(190, 56));
+    EXPECT_FALSE(model->isAccessKnown());
+    EXPECT_EQ(find("noAccess"), nullptr);
+    EXPECT_EQ(find("nextEvent"), nullptr);
+    store.answerHeld();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return find("nextEvent") != nullptr; }, 2000));
+    EXPECT_EQ(find("noAccess"), nullptr);
+}
+
 TEST_F(NextEventWidgetTest, NothingLeftSaysSo)
 {
     CalendarStoreEvent holiday = event("Company day", -3600, 6 * 3600);

@@ -91,10 +91,14 @@ TEST_F(TimeTilesTest, OnlyTheChangedDigitsRollAndOnlyWhileLive)
     EXPECT_TRUE(QTest::qWaitFor([&] { return cells(live)[3]->property("progress").toDouble() == 1; }, 2000));
     EXPECT_EQ(cells(live)[3]->property("shown").toString(), "5");
 
-    QQuickItem* paused = harness.load("Item { WidgetEnvironment.widgetsActive: false; RollingText { text: \"7:04\" } }");
+    // Under a closed gate, as in a widget view while the bar is hidden, a change stands at once.
+    QQuickItem* paused = harness.load(
+        "Item { RollingText { id: text; text: \"7:04\" } AnimationGate { target: text; active: false } }");
     ASSERT_NE(paused, nullptr);
     QQuickItem* row = paused->childItems().first();
+    QTest::qWait(20); // the gate closes once the text is complete
     row->setProperty("text", "7:05");
+    QTest::qWait(20);
     EXPECT_EQ(cells(row)[3]->property("progress").toDouble(), 1);
     EXPECT_EQ(cells(row)[3]->property("shown").toString(), "5");
     delete paused;

@@ -18,6 +18,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QSet>
 #include <QtGui/QImage>
+#include <QtCore/QPointer>
+#include <QtCore/QTime>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QTest>
@@ -192,6 +194,38 @@ TEST_F(DockViewTest, TheDefaultProfilesLiveTilesFillTheBar)
     EXPECT_GE(view->property("naturalLength").toDouble(), 124 + 64 + 104);
     EXPECT_FALSE(harness.render(view, "dock-bar-default-profile", view->size().toSize(), "#6e7b8b").isEmpty());
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(DockViewTest, AShownBarAtRestRendersNothing)
+{
+    fakes.systemCounters().ticks = pellandrine::CpuTicks { 0, 1000 };
+    context->system()->start();
+    fakes.systemCounters().ticks = pellandrine::CpuTicks { 370, 2000 };
+    fakes.scheduler().advance(2s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return context->system()->diskTotalBytes() > 0; }, 5000));
+    model->setProfiles(pellandrine::Profile::defaults());
+    ASSERT_NE(load("bottom"), nullptr) << harness.messages().join('\n').toStdString();
+    show();
+    ASSERT_FALSE(harness.render(view, "dock-bar-at-rest", view->size().toSize()).isEmpty());
+    // Clear of a minute's turn, when the clock rolls its digits.
+    if (QTime::currentTime().second() >= 55)
+        QTest::qWait((61 - QTime::currentTime().second()) * 1000);
+    QTest::qWait(500);
+    int frames = 0;
+    QObject::connect(view->window(), &QQuickWindow::frameSwapped, view, [&] { ++frames; });
+
+    // The next sample reads 37.02 %: the same figure, and an arc whose end moves by a hundredth of
+    // a point. Nothing visible changes, so nothing is drawn.
+    fakes.systemCounters().ticks = pellandrine::CpuTicks { 370 + 3702, 2000 + 10000 };
+    fakes.scheduler().advance(2s);
+    QTest::qWait(700);
+    EXPECT_EQ(frames, 0);
+
+    // 60 %: the ring sweeps, and that is drawn.
+    fakes.systemCounters().ticks = pellandrine::CpuTicks { 4072 + 6000, 12000 + 10000 };
+    fakes.scheduler().advance(2s);
+    QTest::qWait(700);
+    EXPECT_GT(frames, 0);
 }
 
 TEST_F(DockViewTest, HiddenItIsTransparentSmallerAndNearerTheEdge)
@@ -403,4 +437,80 @@ TEST_F(DockDragTest, DraggingATileUpOffTheBarRemovesIt)
 
     EXPECT_EQ(order(), (QList<QUuid> { unknown, second }));
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(DockDragTest, AnEntryLeavesByFadingAndShrinking)
+{
+    ASSERT_NE(load("bottom"), nullptr) << harness.messages().join('\n').toStdString();
+    show();
+    ASSERT_FALSE(harness.render(view, "dock-before-leaving", view->size().toSize()).isEmpty());
+    entries->remove(second.toString(QUuid::WithoutBraces));
+    EXPECT_EQ(order(), (QList<QUuid> { first, unknown }));
+    // A copy of the tile plays the exit where the entry stood, while the row closes up.
+    QPointer<QQuickItem> leaving = view->findChild<QQuickItem*>("leavingTile");
+    ASSERT_NE(leaving, nullptr);
+    EXPECT_NEAR(leaving->mapToItem(bar(), QPointF(0, 0)).x(), 8 + 190 + 8, 0.5);
+    QTest::qWait(80);
+    ASSERT_NE(leaving, nullptr);
+    EXPECT_LT(leaving->opacity(), 1);
+    EXPECT_GT(leaving->opacity(), 0);
+    EXPECT_LT(leaving->scale(), 1);
+    EXPECT_GT(leaving->scale(), 0.3);
+    view->window()->grabWindow().save(ViewHarness::screenshotPath(QStringLiteral("dock-entry-leaving.png")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return leaving.isNull(); }, 2000));
+}
+
+// A catalogue kind whose tile is not built (the Screenshot action) ahead of a next-event tile and a
+// clock: it draws nothing, so it takes no place in a drag or a drop either.
+class DockUndrawnKindTest : public DockViewTest {
+protected:
+    DockUndrawnKindTest()
+    {
+        const Platform& p = fakes.platform;
+        context->adoptCalendar(std::make_unique<CalendarModel>(*p.calendars, *p.clock, *p.scheduler));
+        pellandrine::Profile profile = *model->activeProfile();
+        profile.items = { pellandrine::DockItem::makeWidget(QStringLiteral("screenshot")),
+            pellandrine::DockItem::makeWidget(QStringLiteral("nextEvent")),
+            pellandrine::DockItem::makeWidget(QStringLiteral("clock")) };
+        model->setProfiles({ profile });
+    }
+
+    [[nodiscard]] QStringList kinds() const
+    {
+        QStringList list;
+        const pellandrine::Profile active = *model->activeProfile();
+        for (const auto& item : active.items)
+            list << item.widget.value_or(QString());
+        return list;
+    }
+};
+
+TEST_F(DockUndrawnKindTest, AShortDragThatPassesNothingLeavesTheOrder)
+{
+    ASSERT_NE(load("bottom"), nullptr) << harness.messages().join('\n').toStdString();
+    show();
+    ASSERT_FALSE(harness.render(view, "dock-kind-without-tile", view->size().toSize()).isEmpty());
+    QQuickWindow* window = view->window();
+    // The clock: after the next-event tile (190) and 8 points, 104 wide.
+    const QPoint start = bar()->mapToScene(QPointF(8 + 198 + 52, 8 + 28)).toPoint();
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    for (int x = 5; x <= 30; x += 5)
+        QTest::mouseMove(window, start - QPoint(x, 0));
+    QObject* state = view->findChild<QObject*>("viewState");
+    ASSERT_NE(state, nullptr);
+    EXPECT_FALSE(state->property("dragID").toString().isEmpty());
+    QTest::qWait(300);
+    window->grabWindow().save(ViewHarness::screenshotPath(QStringLiteral("dock-drag-past-kind-without-tile.png")));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, start - QPoint(30, 0));
+    EXPECT_EQ(kinds(), (QStringList { "screenshot", "nextEvent", "clock" }));
+
+    // Dragged past the next-event tile's centre, it lands before it, and the kind without a tile
+    // keeps its place at the front.
+    QTest::qWait(600);
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    for (int x = 10; x <= 200; x += 10)
+        QTest::mouseMove(window, start - QPoint(x, 0));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, start - QPoint(200, 0));
+    EXPECT_EQ(kinds(), (QStringList { "screenshot", "clock", "nextEvent" }));
+    QTest::qWait(600);
 }

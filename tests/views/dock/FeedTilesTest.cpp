@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace quorvelle;
 using namespace testing_support;
 using pellandrine::AgentKind;
@@ -320,6 +322,56 @@ TEST_F(FeedTilesTest, SessionsGetTilesInTheModelsOrderAtMostFourAndNeverIdle)
     EXPECT_EQ(first(tiles[3], "caption")->property("text").toString(), "p3");
     EXPECT_EQ(view->implicitWidth(), 5 * 64 + 4 * 8);
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(FeedTilesTest, ANewSummaryShowsItsCountsAtOnce)
+{
+    ASSERT_TRUE(publish({session("codex:1", AgentKind::codex, AgentStatus::needsInput, std::nullopt),
+                         session("codex:2", AgentKind::codex, AgentStatus::working, std::nullopt),
+                         session("codex:3", AgentKind::codex, AgentStatus::working, std::nullopt),
+                         session("claude:1", AgentKind::claudeCode, AgentStatus::finished, std::nullopt)}));
+    ASSERT_NE(tile("agents", "tile-agents-just-made"), nullptr) << harness.messages().join('\n').toStdString();
+    // Nothing rolls up from 0: each count stands in place with no second number drawn over it.
+    const std::pair<const char*, const char*> expected[] = {
+        {"needsInputCount", "1"}, {"workingCount", "2"}, {"finishedCount", "1"}};
+    for (const auto& [name, number] : expected) {
+        QQuickItem* count = first(view, name);
+        ASSERT_EQ(count->childItems().size(), 2) << name;
+        EXPECT_EQ(count->childItems()[0]->property("text").toString(), number) << name;
+        EXPECT_EQ(count->childItems()[0]->y(), 0) << name;
+        EXPECT_FALSE(count->childItems()[1]->isVisible()) << name;
+    }
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(FeedTilesTest, WhileTheBarIsHiddenACountChangesWithoutRolling)
+{
+    ASSERT_TRUE(publish({session("codex:1", AgentKind::codex, AgentStatus::working, std::nullopt)}));
+    // The widget view under a host whose widgets are not live, as in a hidden bar.
+    view = harness.load(QStringLiteral(R"(
+        Item {
+            required property WidgetContext context
+            WidgetEnvironment.widgetsActive: false
+            WidgetView { widget: "agents"; context: parent.context }
+        })"), {{"context", QVariant::fromValue(&context)}});
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    const std::unique_ptr<QQuickItem> owner(view); // not rendered, so the harness does not keep it
+    QQuickItem* count = first(view, "workingCount");
+    ASSERT_NE(count, nullptr);
+    ASSERT_TRUE(publish({session("codex:1", AgentKind::codex, AgentStatus::working, std::nullopt),
+                         session("codex:2", AgentKind::codex, AgentStatus::working, std::nullopt)},
+                        0));
+    // The new number stands, with no old one drawn over it, now and a moment later.
+    QTest::qWait(20);
+    for (int look = 0; look < 2; ++look) {
+        EXPECT_EQ(count->childItems()[0]->property("text").toString(), "2");
+        EXPECT_EQ(count->childItems()[0]->y(), 0);
+        EXPECT_FALSE(count->childItems()[1]->isVisible());
+        QTest::qWait(100);
+    }
+    // Nor does the symbol pulse, though an agent works.
+    EXPECT_GT(first(view, "sparkles")->opacity(), 0.95);
+    view = nullptr;
 }
 
 TEST_F(FeedTilesTest, ACountRollsFromItsOldDigitsToItsNew)

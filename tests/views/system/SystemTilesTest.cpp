@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace quorvelle;
 using namespace testing_support;
 using namespace std::chrono_literals;
@@ -114,6 +116,28 @@ TEST_F(SystemTilesTest, TheRingClampsItsFraction)
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
+TEST_F(SystemTilesTest, TheRingSweepsOnlyForAChangeThatShows)
+{
+    // Radius 15: the arc's end moves about 0.94 points per 1 % of the circle.
+    std::unique_ptr<QQuickItem> ring(harness.load("Ring", {{"fraction", 0.25}, {"width", 30}, {"height", 30}}));
+    ASSERT_NE(ring, nullptr) << harness.messages().join('\n').toStdString();
+    // A sample that moves the end by a fraction of a point draws the same ring: nothing changes.
+    const int signal = ring->metaObject()->indexOfSignal("shownFractionChanged()");
+    ASSERT_GE(signal, 0);
+    QSignalSpy shown(ring.get(), ring->metaObject()->method(signal));
+    ring->setProperty("fraction", 0.2504);
+    QTest::qWait(100);
+    EXPECT_EQ(shown.size(), 0);
+    EXPECT_DOUBLE_EQ(ring->property("shownFraction").toDouble(), 0.25);
+    // A real change sweeps there over 0.45 s.
+    ring->setProperty("fraction", 0.5);
+    QTest::qWait(100);
+    const double midway = ring->property("shownFraction").toDouble();
+    EXPECT_GT(midway, 0.25);
+    EXPECT_LT(midway, 0.5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ring->property("shownFraction").toDouble() == 0.5; }, 2000));
+}
+
 TEST_F(SystemTilesTest, TheDiskTileShowsFreeSpaceAndTurnsRedWhenNearlyFull)
 {
     sample(0.2, 245'107'000'000, 994'662'584'320);
@@ -199,6 +223,34 @@ TEST_F(SystemTilesTest, ChartTilesDrawTheHistories)
     EXPECT_DOUBLE_EQ(empty->property("chartScale").toDouble(), 1);
     EXPECT_FALSE(child(empty, "area")->property("hasOutline").toBool());
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(SystemTilesTest, AGrowingHistorySpringsAndAFullOneDoesNot)
+{
+    QQuickItem* chart = show("ChartWidget",
+                             {{"title", "CPU"}, {"value", "20%"}, {"series", QVariantList{QVariant(QVariantList{0.1, 0.2})}},
+                              {"colors", QVariantList{green}}, {"maximum", 1}},
+                             "tile-cpu-chart-growing");
+    ASSERT_NE(chart, nullptr) << harness.messages().join('\n').toStdString();
+    QObject* stretch = child(chart, "chart");
+    ASSERT_NE(stretch, nullptr);
+    EXPECT_DOUBLE_EQ(stretch->property("stretchX").toDouble(), 1);
+
+    // A third point: the two old ones start where they stood and the chart springs into the new
+    // spacing, with no overshoot.
+    chart->setProperty("series", QVariantList{QVariant(QVariantList{0.1, 0.2, 0.6})});
+    EXPECT_DOUBLE_EQ(stretch->property("stretchX").toDouble(), 2);
+    double least = 2;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        least = std::min(least, stretch->property("stretchX").toDouble());
+        return stretch->property("stretchX").toDouble() <= 1.0005;
+    }, 3000));
+    EXPECT_GE(least, 0.999);
+
+    // Full: the same number of points with new values is drawn at once.
+    QTest::qWait(300);
+    chart->setProperty("series", QVariantList{QVariant(QVariantList{0.2, 0.6, 0.3})});
+    EXPECT_NEAR(stretch->property("stretchX").toDouble(), 1, 0.001);
 }
 
 TEST_F(SystemTilesTest, TheBatteryTileInItsStates)
