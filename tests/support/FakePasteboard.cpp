@@ -89,8 +89,8 @@ void FakePasteboard::writeText(const QString& text)
 
 void FakePasteboard::writeMarkedText(const QString& text, const QMap<QString, QByteArray>& markers)
 {
-    content = markers;
-    content.insert(QStringLiteral("text/plain;charset=utf-8"), text.toUtf8());
+    offered = markers;
+    offered.insert(QStringLiteral("text/plain;charset=utf-8"), text.toUtf8());
     ++count;
 }
 

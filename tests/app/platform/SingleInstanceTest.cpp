@@ -28,14 +28,14 @@ TEST(SingleInstanceTest, SecondStartHandsItsArgumentsToTheFirst)
     ASSERT_TRUE(received.wait(5000));
     EXPECT_EQ(received.first().first().toStringList(), arguments);
     handed.waitForFinished();
-    EXPECT_TRUE(handed.result());
+    EXPECT_EQ(handed.result(), SingleInstance::HandOver::delivered);
 }
 
 TEST(SingleInstanceTest, HandOverWithNobodyListeningFails)
 {
     testing_support::TempHome home;
     SingleInstance lone(home.runtimeDir());
-    EXPECT_FALSE(lone.handOver({"x"}, 300));
+    EXPECT_NE(lone.handOver({"x"}, 300), SingleInstance::HandOver::delivered);
 }
 
 TEST(UnixSignalsTest, TerminationArrivesOnTheEventLoop)

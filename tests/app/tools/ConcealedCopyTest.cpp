@@ -43,18 +43,25 @@ protected:
     WidgetContext context{app};
 };
 
+// One poll, and the reading of the copy it started (on the worker) to its end.
+void pollToTheEnd(ClipboardModel& history)
+{
+    history.pollPasteboard();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !history.isCapturing(); }, 5000));
+}
+
 TEST_F(ConcealedCopyTest, AConcealedCopyCanBePastedButStaysOutOfTheHistory)
 {
     for (const QString& password : {QString("Xk4#pq9Lm2@vR7tz8Wn!"), QString()}) {
         const qsizetype before = clipboard.library().items.size();
         context.tools()->copyConcealed(password);
-        const auto& content = fakes.pasteboard().content;
+        const auto& content = fakes.pasteboard().offered;
         EXPECT_EQ(content.keys(), (QStringList{"org.nspasteboard.ConcealedType", "text/plain;charset=utf-8",
                                                "x-kde-passwordManagerHint"}));
         EXPECT_EQ(fakes.pasteboard().text(), password);
         EXPECT_EQ(content.value("x-kde-passwordManagerHint"), "secret");
         EXPECT_TRUE(content.value("org.nspasteboard.ConcealedType").isEmpty());
-        clipboard.pollPasteboard();
+        pollToTheEnd(clipboard);
         EXPECT_EQ(clipboard.library().items.size(), before);
         EXPECT_FALSE(context.clipboardText());
     }
@@ -69,13 +76,14 @@ TEST_F(ConcealedCopyTest, TheDesktopClipboardOffersTheTextWithBothMarkersAndTheH
     const qint64 before = desktop.changeCount();
     ConcealedCopy::copyConcealed(desktop, "Xk4#pq9Lm2@vR7tz8Wn!");
     ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.changeCount() != before; }, 2000));
-    const auto types = desktop.types();
+    const std::unique_ptr<PasteboardContent> offered = desktop.content(std::chrono::seconds(1));
+    const auto types = offered->types();
     ASSERT_TRUE(types);
     EXPECT_TRUE(types->contains("x-kde-passwordManagerHint"));
     EXPECT_TRUE(types->contains("org.nspasteboard.ConcealedType"));
-    EXPECT_EQ(desktop.data("text/plain;charset=utf-8"), QByteArray("Xk4#pq9Lm2@vR7tz8Wn!"));
-    EXPECT_EQ(desktop.data("x-kde-passwordManagerHint"), QByteArray("secret"));
-    history.pollPasteboard();
+    EXPECT_EQ(offered->data("text/plain;charset=utf-8"), QByteArray("Xk4#pq9Lm2@vR7tz8Wn!"));
+    EXPECT_EQ(offered->data("x-kde-passwordManagerHint"), QByteArray("secret"));
+    pollToTheEnd(history);
     EXPECT_TRUE(history.library().items.isEmpty());
 }
 
@@ -94,7 +102,7 @@ TEST_F(ConcealedCopyTest, ClipboardTextIsTheCurrentTextLinkOrColourClip)
     };
     for (const auto& c : cases) {
         fakes.pasteboard().copy(c.copied);
-        clipboard.pollPasteboard();
+        pollToTheEnd(clipboard);
         EXPECT_EQ(context.clipboardText(), c.expected) << c.name;
         EXPECT_EQ(context.property("clipboardText"), c.expected ? QVariant(*c.expected) : QVariant()) << c.name;
     }
@@ -102,7 +110,7 @@ TEST_F(ConcealedCopyTest, ClipboardTextIsTheCurrentTextLinkOrColourClip)
 
     // The current clip deleted from the history: nothing.
     fakes.pasteboard().copyText("to delete");
-    clipboard.pollPasteboard();
+    pollToTheEnd(clipboard);
     ASSERT_EQ(context.clipboardText(), QString("to delete"));
     clipboard.deleteItems(QList<QUuid>{clipboard.currentItemID()}, false);
     EXPECT_FALSE(context.clipboardText());
