@@ -1,6 +1,10 @@
 #include "CalendarTileText.h"
 
+#include "clock/TimeOfDay.h"
+
 #include <PellandrineCore/time/WeekStart.h>
+
+#include <QtCore/QTimeZone>
 
 namespace quorvelle {
 
@@ -20,7 +24,7 @@ QString CalendarTileText::eventTime(const QDateTime& start, bool isAllDay) const
 {
     if (isAllDay)
         return QStringLiteral("All day");
-    return QLocale().toString(start.toLocalTime().time(), QLocale::ShortFormat);
+    return TimeOfDay::shortTime(start, QLocale(), QTimeZone::systemTimeZone());
 }
 
 QVariantList CalendarTileText::weekDaysIn(const QDateTime& now, Qt::DayOfWeek firstDay, const QLocale& locale)

@@ -23,7 +23,7 @@ public:
     // The seven days of the week of `now`, from `firstDay` (1 to 7; anything else is the locale's):
     // each { weekday: abbreviated name, day: day of the month, isToday }.
     Q_INVOKABLE [[nodiscard]] QVariantList weekDays(const QDateTime& now, int firstDay) const;
-    // "All day", or the start as a short time.
+    // "All day", or the start as the locale's hour and minute.
     Q_INVOKABLE [[nodiscard]] QString eventTime(const QDateTime& start, bool isAllDay) const;
 
     [[nodiscard]] static QVariantList weekDaysIn(const QDateTime& now, Qt::DayOfWeek firstDay, const QLocale& locale);

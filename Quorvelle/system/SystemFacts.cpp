@@ -1,9 +1,12 @@
 #include "SystemFacts.h"
 
+#include "clock/TimeOfDay.h"
+
 #include <PellandrineCore/system/BootTime.h>
 #include <PellandrineCore/system/LocalIPv4Address.h>
 #include <PellandrineCore/time/CompactDuration.h>
 
+#include <QtCore/QTimeZone>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 
@@ -49,7 +52,7 @@ QString SystemFacts::since(const QDateTime& moment, const QLocale& locale)
 {
     const QDateTime local = moment.toLocalTime();
     return QStringLiteral("since ") + locale.dayName(local.date().dayOfWeek(), QLocale::ShortFormat)
-        + QLatin1Char(' ') + locale.toString(local.time(), QLocale::ShortFormat);
+        + QLatin1Char(' ') + TimeOfDay::shortTime(moment, locale, QTimeZone::systemTimeZone());
 }
 
 void SystemFacts::setAddressSource(AddressSource source)

@@ -44,16 +44,15 @@ Item {
                 elide: Text.ElideRight
             }
 
+            // On one line at its own width: the weekday and time may reach into the tile's margin.
             Text {
                 objectName: "since"
-                width: parent.width
                 text: SystemFacts.sinceText(root.bootTime)
                 color: SystemColors.secondaryText
                 font.pixelSize: 9
                 font.weight: Font.Medium
                 maximumLineCount: 1
                 wrapMode: Text.NoWrap
-                elide: Text.ElideRight
             }
         }
     }

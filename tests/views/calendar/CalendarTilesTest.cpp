@@ -6,6 +6,7 @@
 
 #include "calendar/CalendarModel.h"
 #include "calendar/CalendarTileText.h"
+#include "clock/TimeOfDay.h"
 
 #include <QtGui/QDesktopServices>
 #include <QtQuick/QQuickItem>
@@ -183,7 +184,8 @@ TEST_F(CalendarTilesTest, TheFirstTwoOfTodaysEvents)
                   - titles.first()->mapToItem(view, QPointF(titles.first()->width(), 0)).x(),
               4 + 6 - 0.5);
     const QDateTime start = store.events.first().start;
-    EXPECT_EQ(texts("eventTime").first(), QLocale().toString(start.toLocalTime().time(), QLocale::ShortFormat));
+    EXPECT_EQ(texts("eventTime").first(), TimeOfDay::shortTime(start, QLocale(), QTimeZone::systemTimeZone()));
+    EXPECT_EQ(texts("eventTime").first().count(QLatin1Char(':')), 1) << "hour and minute only";
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
