@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace pellandrine::RecentFiles {
 
@@ -11,19 +13,23 @@ QStringList newest(const QDir& folder, int count)
 {
     if (count <= 0 || !folder.exists())
         return {};
-    QFileInfoList entries = folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
-    // Entries are ordered by name first, so equal times keep a stable, readable order.
-    const auto modified = [](const QFileInfo& info) {
-        const QDateTime time = info.lastModified();
-        return time.isValid() ? time.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
-    };
-    std::stable_sort(entries.begin(), entries.end(),
-                     [&](const QFileInfo& a, const QFileInfo& b) { return modified(a) > modified(b); });
+    // Listed by name, so entries of equal times keep a stable, readable order. Each entry's time is
+    // read once: a crowded Downloads folder holds thousands.
+    const QFileInfoList entries
+        = folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+    std::vector<std::pair<qint64, qsizetype>> dated;
+    dated.reserve(std::size_t(entries.size()));
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        // A time that cannot be read (a dangling link, a link loop) counts as the oldest.
+        const QDateTime time = entries.at(i).lastModified();
+        dated.emplace_back(time.isValid() ? time.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(), i);
+    }
+    std::stable_sort(dated.begin(), dated.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     QStringList paths;
-    for (const QFileInfo& entry : std::as_const(entries)) {
+    for (const auto& [time, index] : dated) {
         if (paths.size() == count)
             break;
-        paths.append(entry.filePath());
+        paths.append(entries.at(index).filePath());
     }
     return paths;
 }

@@ -21,6 +21,7 @@
 #include "dock/WidgetSettingsState.h"
 #include "platform/Platform.h"
 #include "calendar/CalendarModel.h"
+#include "notices/ContextPeeker.h"
 
 #include <PellandrineCore/profiles/LegacyMigrationPlan.h>
 #include <PellandrineCore/shell/SchemeCommand.h>
@@ -101,6 +102,7 @@ AppDelegate::AppDelegate(Platform& platform, QObject* parent)
 AppDelegate::~AppDelegate()
 {
     // The windows go before the models and the engine their views read.
+    m_peeker.reset();
     m_hotKeys.clear();
     m_agentsPanel.reset();
     m_shelf.reset();
@@ -265,7 +267,15 @@ void AppDelegate::applicationDidFinishLaunching()
                               bar->scheduleRefit();
                       });
     // 16. Buddy's notices, whose bubble and inbox join the popovers;
-    // 17. the context peeker on its 10-second timer;
+    // 17. the context peeker on its 10-second timer; its check becomes the notice center's tick
+    //     when that is built (until then the check only peeks);
+    m_peeker = std::make_unique<ContextPeeker>(
+        *m_agents, *context->calendar(), *context->water(), *m_settings,
+        [bar = QPointer<DockPanelController>(dock.get())] {
+            if (bar)
+                bar->peek(6);
+        });
+    m_peeker->start(*m_platform.clock);
     // 18. the extras' peek (with the extras), and the bar's length limit and holding test;
     dock->onMaxLength = [limits = QPointer<BarLimits>(&context->barLimits())](double length) {
         if (limits)

@@ -19,6 +19,7 @@ class AppModel;
 class AppSettings;
 class BarPopover;
 class ClipboardModel;
+class ContextPeeker;
 class DockPanelController;
 class ShelfPanelController;
 class HotKey;
@@ -62,6 +63,7 @@ public:
     [[nodiscard]] DockPanelController* dock() const { return m_dock.get(); }
     [[nodiscard]] ShelfPanelController* shelf() const { return m_shelf.get(); }
     [[nodiscard]] WidgetContext* context() const { return m_context.get(); }
+    [[nodiscard]] ContextPeeker* peeker() const { return m_peeker.get(); }
     // In the order they were registered; a refused one stays in the list and never fires.
     [[nodiscard]] const std::vector<std::unique_ptr<HotKey>>& hotKeys() const { return m_hotKeys; }
 
@@ -104,6 +106,8 @@ private:
     std::unique_ptr<WidgetGallery> m_gallery;
     std::unique_ptr<BarPopover> m_customizePanel;
     std::unique_ptr<DockPanelController> m_dock;
+    // Reads the context's models; goes before them.
+    std::unique_ptr<ContextPeeker> m_peeker;
     std::vector<std::unique_ptr<HotKey>> m_hotKeys;
     bool m_launched = false;
 };

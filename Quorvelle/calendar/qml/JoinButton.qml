@@ -2,14 +2,18 @@ import QtQuick
 import QtQuick.Controls
 import Quorvelle
 
-// A small round blue button that opens a meeting's join link with the browser.
+// A small round blue button that opens a meeting's join link with the browser (web links only).
+// Its click is its own: inside a tile that opens something else on a click, this one wins.
 Item {
     id: root
 
     required property url url
+    // The circle's diameter and the camera's size: 30 and 11 on its own, 18 and 8 in agenda rows.
+    property real size: 30
+    property real symbolSize: 11
 
-    implicitWidth: 26
-    implicitHeight: 26
+    implicitWidth: size
+    implicitHeight: size
 
     PressStyle {
         anchors.fill: parent
@@ -26,7 +30,8 @@ Item {
             Symbol {
                 anchors.centerIn: parent
                 name: "video.fill"
-                size: 13
+                size: root.symbolSize
+                font.bold: true
             }
         }
     }

@@ -160,6 +160,8 @@ Item {
                     objectName: "titleText"
                     width: parent.width
                     text: root.next.title
+                    // Titles come from calendar files: never read as markup.
+                    textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: 13
                     font.weight: Font.DemiBold

@@ -82,6 +82,12 @@ Item {
         property Component pomodoro: root.context.pomodoro ? pomodoroTile : null
         property Component stopwatch: root.context.stopwatch ? stopwatchTile : null
         property Component water: root.context.water ? waterTile : null
+        property Component week: Component { WeekWidget { } }
+        property Component agenda: root.context.calendar ? agendaTile : null
+        property Component uptime: Component { UptimeWidget { } }
+        property Component ipAddress: Component {
+            IPAddressWidget { showToast: (title, detail, symbol) => root.context.showToast(title, detail, symbol) }
+        }
         // The load tiles read the live samplers; in the gallery they draw fixed samples and ask
         // for nothing. The thermal tile has no sample: there it shows the machine's level as the
         // bar last read it, without reading (a hidden gallery must not set readers going).
@@ -146,6 +152,7 @@ Item {
     Component { id: stopwatchTile; StopwatchWidget { stopwatch: root.context.stopwatch } }
     Component { id: waterTile; WaterWidget { water: root.context.water } }
 
+    Component { id: agendaTile; AgendaWidget { calendar: root.context.calendar } }
     Component { id: weatherTile; WeatherWidget { weather: root.context.weather } }
     Component { id: worldClockTile; WorldClockWidget { zones: root.context.worldClock } }
     Component {

@@ -3,6 +3,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 using namespace pellandrine;
@@ -39,6 +41,52 @@ TEST(RecentFiles, AMissingFolderOrAnEmptyOneGivesNone)
     QTemporaryDir temp;
     EXPECT_TRUE(RecentFiles::newest(QDir(temp.path()), 3).isEmpty());
     EXPECT_TRUE(RecentFiles::newest(QDir(temp.filePath("gone")), 3).isEmpty());
+}
+
+// A link that points at itself has no readable time: it is still listed, after every dated entry.
+// Entries of the same time keep the listing's (name) order.
+TEST(RecentFiles, UndatedEntriesLastAndTiesInListingOrder)
+{
+    QTemporaryDir temp;
+    const QDir dir(temp.path());
+    const QDateTime base = QDateTime::fromSecsSinceEpoch(1'700'000'000);
+    ASSERT_EQ(symlink(qPrintable(dir.filePath("loop")), qPrintable(dir.filePath("loop"))), 0);
+    touch(dir, "b.txt", base);
+    touch(dir, "a.txt", base);
+    touch(dir, "c.txt", base);
+    EXPECT_EQ(RecentFiles::newest(dir, 3),
+              (QStringList{dir.filePath("a.txt"), dir.filePath("b.txt"), dir.filePath("c.txt")}));
+    EXPECT_EQ(RecentFiles::newest(dir, 10),
+              (QStringList{dir.filePath("a.txt"), dir.filePath("b.txt"), dir.filePath("c.txt"), dir.filePath("loop")}));
+}
+
+TEST(RecentFiles, AFolderThatCannotBeReadGivesNone)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    QTemporaryDir temp;
+    const QDir dir(temp.path());
+    touch(dir, "a.txt", QDateTime::fromSecsSinceEpoch(1'700'000'000));
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::WriteOwner));
+    EXPECT_TRUE(RecentFiles::newest(dir, 3).isEmpty());
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// A folder of ten thousand downloads still gives the three newest.
+TEST(RecentFiles, ALargeFolder)
+{
+    QTemporaryDir temp;
+    const QDir dir(temp.path());
+    const QDateTime base = QDateTime::fromSecsSinceEpoch(1'700'000'000);
+    for (int i = 0; i < 10'000; ++i)
+        touch(dir, QStringLiteral("file-%1").arg(i, 5, 10, QLatin1Char('0')), base.addSecs((i * 7919) % 10'000));
+    // 7919 is prime, so the times are a permutation: 9999 s goes to the i with i*7919 = 9999 (mod 10000).
+    const QStringList newest = RecentFiles::newest(dir, 3);
+    ASSERT_EQ(newest.size(), 3);
+    QList<qint64> times;
+    for (const QString& path : newest)
+        times.append(QFileInfo(path).lastModified().toSecsSinceEpoch() - base.toSecsSinceEpoch());
+    EXPECT_EQ(times, (QList<qint64>{9999, 9998, 9997}));
 }
 
 } // namespace
