@@ -32,12 +32,15 @@ done
 grep -q 'not a regular file' "$work/app.log" || fail "the FIFOs were not logged"
 
 # A later start hands over before reading any file: a FIFO in its way does not hold it up.
-rm -f "$defaults"
-mkfifo "$defaults"
-timeout 20 "$app" pellandrine://clipboard >"$work/second.log" 2>&1 \
+# Its files are in folders of its own (the running instance may save its own defaults.json at any
+# time); the instance socket is the same one.
+second_config=$work/second-config
+mkdir -p "$second_config/Pellandrine"
+second_defaults=$second_config/Pellandrine/defaults.json
+mkfifo "$second_defaults"
+XDG_CONFIG_HOME=$second_config timeout 20 "$app" pellandrine://clipboard >"$work/second.log" 2>&1 \
   || fail "a second start with a FIFO at defaults.json failed: $(cat "$work/second.log")"
-[ -p "$defaults" ] || fail "the second start touched defaults.json"
-rm -f "$defaults"
+[ -p "$second_defaults" ] || fail "the second start touched defaults.json"
 
 # The socket from the outside: a lying count, then a hundred connections that send half a message.
 python3 - "$XDG_RUNTIME_DIR/quorvelle.socket" <<'PY' || fail "could not reach the socket"

@@ -18,6 +18,7 @@
 #include <QtGui/QImage>
 #include <QtTest/QSignalSpy>
 
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -541,6 +542,8 @@ TEST_F(ClipboardModelTest, AHandEditedHugeLimitKeepsTheWholeHistory)
 {
     copied("one");
     copied("two");
+    // Each model below loads the library as saved so far.
+    model().finishSaving();
     qsizetype expected = 2;
     // Numbers past the 64-bit range, as a person may type them into the settings file.
     for (const char* limit : {"1e19", "9223372036854775807", "1e300"}) {
@@ -554,6 +557,8 @@ TEST_F(ClipboardModelTest, AHandEditedHugeLimitKeepsTheWholeHistory)
                              handEdited);
         pasteboard().copyText(QString::fromLatin1(limit));
         model.pollPasteboard();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isCapturing(); }, 5000));
+        model.finishSaving();
         ++expected;
         EXPECT_EQ(model.library().items.size(), expected) << limit;
         EXPECT_EQ(stored().items.size(), expected) << limit;

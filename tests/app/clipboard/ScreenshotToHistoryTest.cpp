@@ -116,6 +116,7 @@ TEST_F(ScreenshotToHistoryTest, AScreenshotFromThePortalBecomesAnImageClip)
     QGuiApplication::clipboard()->setText(QStringLiteral("before the screenshot"));
     model.start();
     model.pollPasteboard();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isCapturing(); }, 5000));
     ASSERT_EQ(model.library().items.size(), 1);
 
     PortalScreenTools tools(fakes.log(), QDBusConnection::connectToBus(address, QStringLiteral("screenshot-app")));
@@ -125,6 +126,7 @@ TEST_F(ScreenshotToHistoryTest, AScreenshotFromThePortalBecomesAnImageClip)
     EXPECT_EQ(portal.calls, 1);
 
     model.pollPasteboard();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isCapturing(); }, 5000));
     ASSERT_EQ(model.library().items.size(), 2);
     const pellandrine::ClipItem& clip = model.library().items.first();
     EXPECT_EQ(clip.kind, ClipKind::image);

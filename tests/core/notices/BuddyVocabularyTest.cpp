@@ -203,7 +203,8 @@ TEST(AgentWatchChangeTest, LineFollowsTheNewStatus)
         { S::working, S::finished, std::nullopt, -500, QString("Finished after 1 min") },
         { S::working, S::finished, std::nullopt, nan, QString("Finished after 1 min") },
         { S::working, S::finished, std::nullopt, -inf, QString("Finished after 1 min") },
-        { S::working, S::finished, std::nullopt, inf, QString("Finished after 9223372036854775807 min") },
+        // Not a number of minutes at all: held like the least, not the largest.
+        { S::working, S::finished, std::nullopt, inf, QString("Finished after 1 min") },
         { S::working, S::finished, std::nullopt, 1e300, QString("Finished after 9223372036854775807 min") },
     };
     for (const auto& row : table) {

@@ -38,10 +38,12 @@ TEST(CompactDuration, DurationsWithoutAWholeNumberOfMinutesStillGiveText)
 {
     const double infinity = std::numeric_limits<double>::infinity();
     EXPECT_EQ(compactDuration(std::numeric_limits<double>::quiet_NaN()), "0m");
-    // Held at the largest count of minutes: days and the hours left over, no overflow.
-    EXPECT_EQ(compactDuration(infinity), "6405119470038038d 18h");
+    // Beyond the range: held at the largest count of minutes (days and the hours left over, no
+    // overflow); the infinities name no number, so they read as none, like NaN.
     EXPECT_EQ(compactDuration(1e300), "6405119470038038d 18h");
-    EXPECT_EQ(compactDuration(-infinity), "-9223372036854775808m");
+    EXPECT_EQ(compactDuration(-1e300), "-9223372036854775808m");
+    EXPECT_EQ(compactDuration(infinity), "0m");
+    EXPECT_EQ(compactDuration(-infinity), "0m");
 }
 
 } // namespace

@@ -95,7 +95,9 @@ TEST_F(SystemInfoTilesTest, UptimeInDaysAndHoursOrMinutes)
 TEST_F(SystemInfoTilesTest, SinceTextInTheLocale)
 {
     const QDateTime monday(QDate(2026, 12, 7), QTime(9, 14));
-    EXPECT_EQ(SystemFacts::since(monday, QLocale(QLocale::English, QLocale::UnitedStates)), "since Mon 9:14 AM");
+    // The clock tile's time of day, with its narrow no-break space before the day period.
+    EXPECT_EQ(SystemFacts::since(monday, QLocale(QLocale::English, QLocale::UnitedStates)),
+              QStringLiteral("since Mon 9:14\u202FAM"));
     EXPECT_EQ(SystemFacts::since(monday, QLocale(QLocale::German, QLocale::Germany)), "since Mo. 09:14");
 }
 
