@@ -81,6 +81,18 @@ Item {
         property Component pomodoro: root.context.pomodoro ? pomodoroTile : null
         property Component stopwatch: root.context.stopwatch ? stopwatchTile : null
         property Component water: root.context.water ? waterTile : null
+        property Component buddy: root.context.buddy ? buddyTile : null
+    }
+
+    // The inbox it opens joins later; until then the context's action does nothing.
+    Component {
+        id: buddyTile
+
+        BuddyWidget {
+            buddy: root.context.buddy
+            isPreview: root.isPreview
+            onAction: root.context.openBuddyInbox()
+        }
     }
 
     Component { id: pomodoroTile; PomodoroWidget { timer: root.context.pomodoro } }
