@@ -36,6 +36,26 @@ Item {
         anchors.centerIn: parent
         scale: Math.min(root.width, root.height) / 58
 
+        // Celebrate: confetti thrown out from behind Buddy.
+        Repeater {
+            model: root.oneShot === "celebrate" ? 8 : 0
+
+            Rectangle {
+                required property int index
+
+                readonly property real angle: Math.PI * (1.05 + 0.9 * index / 7)
+                readonly property real distance: 18 + 16 * root.p
+
+                x: 29 + Math.cos(angle) * distance
+                y: 24 + Math.sin(angle) * distance + 18 * root.p * root.p
+                width: 3
+                height: 4.5
+                rotation: root.p * 540 + index * 40
+                color: ["#ff375f", "#ffd60a", "#30d158", "#64d2ff"][index % 4]
+                opacity: 1 - root.p * root.p
+            }
+        }
+
         Item {
             id: figure
 
@@ -52,6 +72,7 @@ Item {
             y: breathe + jump + (root.oneShot === "nod" || root.oneShot === "sip" || root.oneShot === "drink"
                                  ? 2.5 * Math.sin(root.p * Math.PI * 4) : 0)
             rotation: root.oneShot === "spin" ? 360 * root.p
+                    : root.oneShot === "shake" ? Math.sin(root.p * Math.PI * 8) * 9 * (1 - root.p)
                     : root.oneShot === "dance" ? Math.sin(root.p * Math.PI * 6) * 14
                     : root.oneShot === "lookAround" ? Math.sin(root.p * Math.PI * 2) * 6 : 0
             transform: Scale {
@@ -60,22 +81,6 @@ Item {
                 yScale: root.oneShot === "stretch" ? 1 + 0.14 * root.arc
                       : root.oneShot === "startle" ? 1 + 0.08 * root.arc : 1
                 xScale: root.oneShot === "stretch" ? 1 - 0.06 * root.arc : 1
-            }
-
-            // The waving arm, behind the body on the right.
-            Rectangle {
-                visible: root.oneShot === "wave" || root.oneShot === "highFive"
-                x: 41
-                y: 16
-                width: 6
-                height: 16
-                radius: 3
-                color: root.bodyTop
-                transform: Rotation {
-                    origin.x: 3
-                    origin.y: 15
-                    angle: 30 + Math.sin(root.p * Math.PI * 6) * 28 * (root.oneShot === "wave" ? 1 : 0)
-                }
             }
 
             // Body.
@@ -187,6 +192,36 @@ Item {
                             return "M 4 2 Q 9 7 14 2";
                         }
                     }
+                }
+            }
+
+            // The waving arm, raised from the right side, with its hand.
+            Item {
+                visible: root.oneShot === "wave" || root.oneShot === "highFive"
+                x: 42
+                y: 13
+                width: 8
+                height: 20
+                transform: Rotation {
+                    origin.x: 4
+                    origin.y: 19
+                    angle: 28 + Math.sin(root.p * Math.PI * 6) * 24 * (root.oneShot === "wave" ? 1 : 0)
+                }
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 4
+                    color: root.bodyBottom
+                    border.color: root.bodyTop
+                    border.width: 1
+                }
+                Rectangle {
+                    x: -1
+                    y: -3
+                    width: 10
+                    height: 10
+                    radius: 5
+                    color: root.bodyTop
                 }
             }
 
@@ -311,26 +346,6 @@ Item {
                 font.pixelSize: 7 + phase * 4
                 font.bold: true
                 opacity: 1 - phase
-            }
-        }
-
-        // Celebrate: confetti thrown out from behind Buddy.
-        Repeater {
-            model: root.oneShot === "celebrate" ? 8 : 0
-
-            Rectangle {
-                required property int index
-
-                readonly property real angle: Math.PI * (1.05 + 0.9 * index / 7)
-                readonly property real distance: 10 + 24 * root.p
-
-                x: 29 + Math.cos(angle) * distance
-                y: 24 + Math.sin(angle) * distance + 18 * root.p * root.p
-                width: 3
-                height: 4.5
-                rotation: root.p * 540 + index * 40
-                color: ["#ff375f", "#ffd60a", "#30d158", "#64d2ff"][index % 4]
-                opacity: 1 - root.p * root.p
             }
         }
 

@@ -40,14 +40,14 @@ Item {
             Rectangle {
                 required property int index
 
-                // Spread over the upper half, from left to right.
-                readonly property real angle: Math.PI * (1.1 + 0.8 * index / 6)
-                readonly property real distance: 8 + 34 * root.progress
-                readonly property real size: (index % 2 === 0 ? 7 : 5) * (1 - 0.5 * root.progress)
+                // Spread over the upper half, from left to right, leaving from the drop's rim.
+                readonly property real angle: Math.PI * (1.12 + 0.76 * index / 6)
+                readonly property real distance: 16 + 30 * root.progress
+                readonly property real size: (index % 2 === 0 ? 6 : 4.5) * (1 - 0.4 * root.progress)
 
                 x: 48 + Math.cos(angle) * distance - size / 2
                 // Up and out first, then falling back.
-                y: 48 + Math.sin(angle) * distance + 40 * root.progress * root.progress - size / 2
+                y: 48 + Math.sin(angle) * distance + 50 * root.progress * root.progress - size / 2
                 width: size
                 height: size * 1.25
                 radius: size / 2

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Shapes
 import Quorvelle
 
 // The animated weather symbol, drawn on a 36-point square from the player's "kind": 0 clear sky,
@@ -113,25 +114,31 @@ Item {
 
                 x: 9 + index * 5.5 + Math.sin((root.t + index) * 2.5) * 1.5
                 y: 22 + phase * 12
-                width: 3.4
-                height: 3.4
-                radius: 1.7
+                width: 4
+                height: 4
+                radius: 2
                 color: "white"
                 opacity: 1 - phase * 0.5
             }
         }
 
         // Lightning: a bolt that flashes twice every two seconds.
-        Text {
+        Shape {
             readonly property real phase: root.t % 2
 
             visible: root.kind === 5
             x: 14
-            y: 18
-            text: "\u26a1"
-            font.pixelSize: 13
-            color: Qt.rgba(1, 0.84, 0.04, 1)
-            opacity: phase < 0.12 || (phase > 0.22 && phase < 0.32) ? 1 : 0.25
+            y: 19
+            width: 9
+            height: 14
+            opacity: phase < 0.12 || (phase > 0.22 && phase < 0.32) ? 1 : 0.55
+
+            ShapePath {
+                strokeWidth: 0
+                strokeColor: "transparent"
+                fillColor: Qt.rgba(1, 0.84, 0.04, 1)
+                PathSvg { path: "M 5 0 L 0 8 L 4 8 L 2 14 L 9 5 L 5 5 L 7 0 Z" }
+            }
         }
 
         // Fog: three bands sliding to and fro.
