@@ -3,6 +3,7 @@
 #include "BarLimits.h"
 #include "clipboard/ClipboardModel.h"
 #include "agents/AgentsModel.h"
+#include "buddy/Buddy.h"
 #include "calendar/CalendarModel.h"
 #include "focus/PomodoroTimer.h"
 #include "focus/Stopwatch.h"
@@ -57,6 +58,7 @@ class WidgetContext : public QObject {
     Q_PROPERTY(quorvelle::ToolModels* tools READ tools CONSTANT)
     // The text of the clip on the clipboard when it is a text, link or colour clip; else undefined.
     Q_PROPERTY(QVariant clipboardText READ clipboardTextValue NOTIFY clipboardTextChanged)
+    Q_PROPERTY(quorvelle::Buddy* buddy READ buddy CONSTANT)
 public:
     using ShowToast = std::function<void(const QString& title, const QString& detail, const QString& symbol)>;
     using Action = std::function<void()>;
@@ -104,6 +106,9 @@ public:
     // The text of the current clip, as the clipboard history knows it, when that clip is a text,
     // link or colour clip; nothing without a clipboard, a current clip, or for an image or file.
     [[nodiscard]] std::optional<QString> clipboardText() const;
+    // The one Buddy, made with the agents model.
+    void adoptBuddy(std::unique_ptr<Buddy> buddy) { m_buddy = std::move(buddy); }
+    [[nodiscard]] Buddy* buddy() const { return m_buddy.get(); }
 
     // Installed once at start-up.
     void setShowToast(ShowToast action) { m_showToast = std::move(action); }
@@ -164,6 +169,7 @@ private:
     std::unique_ptr<Stopwatch> m_stopwatch;
     std::unique_ptr<LiveModels> m_live;
     std::unique_ptr<ToolModels> m_tools;
+    std::unique_ptr<Buddy> m_buddy;
     ShowToast m_showToast = [](const QString&, const QString&, const QString&) {};
     Action m_openClipboard = [] {};
     Action m_toggleAgents = [] {};

@@ -17,6 +17,8 @@
 #include "dock/ObserveRepeatedly.h"
 #include "dock/ToastController.h"
 #include "dock/WidgetContext.h"
+#include "buddy/AnimationPlayer.h"
+#include "buddy/Buddy.h"
 #include "dock/WidgetGallery.h"
 #include "dock/WidgetSettingsState.h"
 #include "platform/Platform.h"
@@ -113,6 +115,7 @@ AppDelegate::~AppDelegate()
     m_statusItem.reset();
     m_superKeyName.reset();
     m_toast.reset();
+    AnimationPlayer::setLog(nullptr);
 }
 
 void AppDelegate::applicationDidFinishLaunching()
@@ -161,6 +164,9 @@ void AppDelegate::applicationDidFinishLaunching()
     context->adoptTools(std::make_unique<ToolModels>(
         ToolModels::Services{*m_platform.paths, *m_platform.defaults, *m_platform.clock, *m_platform.scheduler,
                              *m_platform.log, *m_platform.pasteboard}));
+    AnimationPlayer::setLog(m_platform.log.get());
+    context->adoptBuddy(std::make_unique<Buddy>(
+        *m_agents, Buddy::Services{*m_platform.clock, *m_platform.scheduler, *m_platform.screens}));
     //  3. Disk Doctor;
     //  4. the context's toast, clipboard, agents and assistant actions (the clipboard's with the shelf);
     context->setShowToast([toast = QPointer<ToastController>(m_toast.get())](

@@ -7,13 +7,18 @@
 // or, to find a control drawn on a dark ground, prints the last x from x0 to x1 on row y whose
 // pixel is not dark (nothing when there is none):
 //     e2e_screen_grab --last-lit y x0 x1
+// or, to tell what a small area shows, prints how many of its pixels are within `tolerance` of a
+// colour on each channel:
+//     e2e_screen_grab --count-like x y width height red green blue tolerance
 #include <QtCore/QSet>
+#include <QtGui/QColor>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPixmap>
 #include <QtGui/QScreen>
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char* argv[])
 {
@@ -34,11 +39,32 @@ int main(int argc, char* argv[])
         }
         return 0;
     }
+    if (args.size() == 10 && args[1] == QLatin1String("--count-like")) {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return 1;
+        const QImage area = screen->grabWindow(0, args[2].toInt(), args[3].toInt(), args[4].toInt(), args[5].toInt())
+                                .toImage();
+        const QColor want(args[6].toInt(), args[7].toInt(), args[8].toInt());
+        const int tolerance = args[9].toInt();
+        int count = 0;
+        for (int y = 0; y < area.height(); ++y) {
+            for (int x = 0; x < area.width(); ++x) {
+                const QColor pixel = area.pixelColor(x, y);
+                if (std::abs(pixel.red() - want.red()) <= tolerance && std::abs(pixel.green() - want.green()) <= tolerance
+                    && std::abs(pixel.blue() - want.blue()) <= tolerance)
+                    ++count;
+            }
+        }
+        std::printf("%d\n", count);
+        return 0;
+    }
     const bool colors = args.size() == 6 && args[1] == QLatin1String("--colors");
     if (args.size() != 2 && args.size() != 6 && args.size() != 7) {
         std::fprintf(stderr, "usage: e2e_screen_grab <file.png> [x y width height [zoom]]\n"
                              "       e2e_screen_grab --colors x y width height\n"
-                             "       e2e_screen_grab --last-lit y x0 x1\n");
+                             "       e2e_screen_grab --last-lit y x0 x1\n"
+                             "       e2e_screen_grab --count-like x y width height red green blue tolerance\n");
         return 2;
     }
     QScreen* screen = QGuiApplication::primaryScreen();

@@ -14,9 +14,11 @@ class FakeScreenLayout final : public quorvelle::ScreenLayout {
 public:
     [[nodiscard]] QList<pellandrine::ScreenArea> screens() const override;
     [[nodiscard]] QPointF pointer() const override;
+    [[nodiscard]] bool knowsPointerEverywhere() const override { return pointerKnownEverywhere; }
 
     QList<pellandrine::ScreenArea> areas;
     QPointF pointerAt;
+    bool pointerKnownEverywhere = true;
 };
 
 } // namespace testing_support

@@ -82,6 +82,7 @@ Item {
         property Component pomodoro: root.context.pomodoro ? pomodoroTile : null
         property Component stopwatch: root.context.stopwatch ? stopwatchTile : null
         property Component water: root.context.water ? waterTile : null
+        property Component buddy: root.context.buddy ? buddyTile : null
         property Component week: Component { WeekWidget { } }
         property Component agenda: root.context.calendar ? agendaTile : null
         property Component uptime: Component { UptimeWidget { } }
@@ -145,6 +146,17 @@ Item {
         LatencyWidget {
             latency: root.sampler(root.context.live.latency, "latency")
             refresh: root.refresher(root.context.live.latency)
+        }
+    }
+
+    // The inbox it opens joins later; until then the context's action does nothing.
+    Component {
+        id: buddyTile
+
+        BuddyWidget {
+            buddy: root.context.buddy
+            isPreview: root.isPreview
+            onAction: root.context.openBuddyInbox()
         }
     }
 

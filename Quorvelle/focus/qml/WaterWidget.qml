@@ -13,6 +13,9 @@ Item {
 
     // The model's values take part in the expression: a compiled binding drops a read whose value
     // it does not use, and then does not follow that value.
+    // Glasses added from this tile (button or menu), which play the splash.
+    property int drinks: 0
+
     // Today's glasses: a count left from yesterday reads 0 until the first glass of today.
     readonly property int count: water.day !== "" && water.count > 0 ? water.countOn(timeline.date) : 0
     readonly property real remaining: water.dueDate > timeline.date ? water.secondsUntilDue(timeline.date) : 0
@@ -29,6 +32,7 @@ Item {
         menu.open();
     }
     function addGlass() {
+        root.drinks += 1;
         root.water.add(1);
     }
 
@@ -142,6 +146,16 @@ Item {
                 }
             }
         }
+    }
+
+    // Over the tile, around the drop button, without taking room or clicks.
+    WaterSplash {
+        objectName: "splash"
+        x: 67
+        y: -20
+        width: 96
+        height: 96
+        trigger: root.drinks
     }
 
     // A real menu: the bar's window is too small to hold one drawn inside it.

@@ -1,5 +1,6 @@
 #include "QtScreenLayout.h"
 
+#include <QtCore/QtGlobal>
 #include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
@@ -23,6 +24,13 @@ QList<pellandrine::ScreenArea> QtScreenLayout::screens() const
 QPointF QtScreenLayout::pointer() const
 {
     return QCursor::pos();
+}
+
+bool QtScreenLayout::knowsPointerEverywhere() const
+{
+    // Under XWayland the X server sees the pointer only while it is over an X window.
+    return !qEnvironmentVariableIsSet("WAYLAND_DISPLAY")
+        && qgetenv("XDG_SESSION_TYPE").compare("wayland", Qt::CaseInsensitive) != 0;
 }
 
 } // namespace quorvelle

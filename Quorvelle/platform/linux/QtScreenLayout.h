@@ -8,6 +8,7 @@ class QtScreenLayout final : public ScreenLayout {
 public:
     [[nodiscard]] QList<pellandrine::ScreenArea> screens() const override;
     [[nodiscard]] QPointF pointer() const override;
+    [[nodiscard]] bool knowsPointerEverywhere() const override;
 };
 
 } // namespace quorvelle

@@ -1,8 +1,9 @@
 import QtQuick
 import Quorvelle
 
-// The weather icon of a weather code (undefined: no weather yet). Until Buddy's weather animation
-// is drawn here, it shows the code's symbol at 24 points in its own colours.
+// The weather icon of a weather code (undefined: no weather yet): the animated weather scene at
+// 15 frames a second, running only while the tiles are live, with the code's kind as its "kind";
+// without the weather animation, the code's symbol at 24 points in its own colours.
 Item {
     id: root
 
@@ -10,6 +11,8 @@ Item {
     // The symbol's size; the frame stays 36 x 36 unless set otherwise.
     property real size: 24
 
+    readonly property int kind: WeatherText.animationKind(code)
+    readonly property bool isActive: WidgetEnvironment.widgetsActive
     readonly property string symbol: WeatherText.symbol(code)
     // The colours a multicolour weather symbol is drawn in: sun yellow, rain and drizzle cyan-blue,
     // thunder yellow-orange, clouds, fog and snow white.
@@ -33,7 +36,40 @@ Item {
     implicitWidth: 36
     implicitHeight: 36
 
+    function follow() {
+        if (isActive)
+            weatherPlayer.play();
+        else
+            weatherPlayer.pause();
+    }
+
+    onKindChanged: weatherPlayer.setNumber("kind", kind)
+    onIsActiveChanged: follow()
+    Component.onCompleted: {
+        weatherPlayer.setPreferredFramesPerSecond(15);
+        weatherPlayer.setNumber("kind", kind);
+        follow();
+    }
+
+    AnimationPlayer {
+        id: weatherPlayer
+
+        objectName: "weatherPlayer"
+        resource: "weather"
+        artboard: "Weather"
+        stateMachine: "WeatherMachine"
+        autoPlay: false
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: weatherPlayer.isLoaded
+        sourceComponent: AnimationView { player: weatherPlayer }
+    }
+
     Symbol {
+        objectName: "weatherSymbol"
+        visible: !weatherPlayer.isLoaded
         anchors.centerIn: parent
         name: root.symbol
         size: root.size

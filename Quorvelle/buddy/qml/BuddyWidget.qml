@@ -1,0 +1,91 @@
+import QtQuick
+import QtQuick.Controls
+import Quorvelle
+
+// Dock Buddy's tile: the character at 58 points in a 64-point tile, the smiling symbol without its
+// animation, or the unbound preview in the gallery. Hovering it counts as the user's attention
+// (Buddy may wave); a click asks for Buddy's notes. The tile tells Buddy where it is and whether it
+// is live on screen, which is all that lets Buddy's animation run.
+Item {
+    id: root
+
+    required property Buddy buddy
+    property bool isPreview: false
+
+    signal action()
+
+    readonly property bool isActive: WidgetEnvironment.widgetsActive
+    // Only the bar's own tile drives Buddy; a preview leaves it alone.
+    readonly property bool drivesBuddy: !isPreview && buddy.player !== null
+
+    implicitWidth: 64
+    implicitHeight: 56
+
+    function tellShown() {
+        if (drivesBuddy)
+            buddy.setShown(isActive);
+    }
+
+    onIsActiveChanged: tellShown()
+    Component.onCompleted: tellShown()
+
+    PressStyle {
+        anchors.fill: parent
+        pressed: area.pressed
+        pressScale: 0.95
+        cornerRadius: 15
+
+        DockTile {
+            fixedWidth: 64
+
+            Loader {
+                sourceComponent: root.isPreview ? preview : root.buddy.player ? character : fallback
+            }
+        }
+    }
+
+    Component {
+        id: preview
+
+        BuddyPreview { }
+    }
+    Component {
+        id: character
+
+        AnimationView {
+            id: view
+
+            objectName: "character"
+            width: 58
+            height: 58
+            player: root.buddy.player
+            Component.onCompleted: root.buddy.setAnchor(view)
+            Component.onDestruction: root.buddy.releaseAnchor(view)
+        }
+    }
+    Component {
+        id: fallback
+
+        Symbol {
+            objectName: "fallback"
+            name: "face.smiling"
+            size: 22
+            color: "white"
+        }
+    }
+
+    MouseArea {
+        id: area
+
+        anchors.fill: parent
+        hoverEnabled: true
+        onEntered: {
+            if (!root.isPreview)
+                root.buddy.noteInteraction();
+        }
+        onClicked: root.action()
+        ToolTip.visible: containsMouse && !root.isPreview
+        ToolTip.text: "Dock Buddy. Click for Buddy's notes and Ask Buddy."
+        ToolTip.delay: 600
+    }
+}

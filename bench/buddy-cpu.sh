@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The cost of Buddy in the bar. Starts the application on a virtual display with a profile of just
+# Buddy, shows the bar, then reads the process's CPU time (user + system) over three windows:
+#   calm    the bar shown, the pointer resting on its edge: Buddy at 12 frames a second;
+#   lively  the bar shown, the pointer moving to and fro beside Buddy: 30 frames a second;
+#   hidden  the pointer away and the bar hidden: Buddy paused, its look timer stopped.
+# usage: bench/buddy-cpu.sh <path to Quorvelle> [seconds, default 60]
+set -euo pipefail
+app=$1
+seconds=${2:-60}
+
+source "$(dirname "$0")/../tests/e2e/lib.sh"
+e2e_begin
+e2e_display
+cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
+[{"id": "11111111-1111-4111-8111-111111111111", "name": "Travel", "trigger": "external", "items": [
+  {"id": "b0000000-0000-4000-8000-000000000001", "widget": "buddy"}]}]
+JSON
+
+xdotool mousemove 960 500
+e2e_start_app "$app" || { echo "the application did not start" >&2; exit 1; }
+sleep 2
+# On the edge below the tile: the bar stays out; after the first lively seconds Buddy is calm.
+xdotool mousemove 960 1079
+sleep 8
+
+ticks=$(getconf CLK_TCK)
+cpu() { awk '{print $14 + $15}' "/proc/$app_pid/stat"; }
+wakeups() { awk '/^voluntary_ctxt_switches/{v=$2} /^nonvoluntary_ctxt_switches/{n=$2} END{print v + n}' "/proc/$app_pid/status"; }
+measure() {
+  local before after switches_before switches_after
+  before=$(cpu); switches_before=$(wakeups)
+  "${@:2}"
+  after=$(cpu); switches_after=$(wakeups)
+  awk -v mode="$1" -v used="$((after - before))" -v ticks="$ticks" -v s="$seconds" \
+      -v sw="$((switches_after - switches_before))" 'BEGIN {
+    printf "Buddy %s for %d s: %.2f s of CPU (%.2f %% of one core), %.1f context switches a second\n",
+      mode, s, used / ticks, 100 * used / ticks / s, sw / s }'
+}
+# Every quarter second the pointer moves 40 points along the edge: a look change inside the box
+# around Buddy, which keeps it lively.
+to_and_fro() {
+  local end=$((SECONDS + seconds)) x=940
+  while [ "$SECONDS" -lt "$end" ]; do
+    xdotool mousemove "$x" 1079
+    x=$((x == 940 ? 980 : 940))
+    sleep 0.25
+  done
+}
+
+measure calm sleep "$seconds"
+measure lively to_and_fro
+xdotool mousemove 960 500
+sleep 3
+measure hidden sleep "$seconds"
