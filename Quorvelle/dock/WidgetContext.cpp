@@ -94,6 +94,13 @@ void WidgetContext::adoptWeather(std::unique_ptr<WeatherModel> model)
     m_weather = std::move(model);
 }
 
+WeatherModel* WidgetContext::secondCity() const
+{
+    if (!m_secondCity && m_makeSecondCity)
+        m_secondCity = m_makeSecondCity();
+    return m_secondCity.get();
+}
+
 void WidgetContext::adoptWorldClock(std::unique_ptr<WorldClockZones> model)
 {
     m_worldClock = std::move(model);

@@ -79,11 +79,26 @@ WeatherModel::WeatherModel(UserDefaults& defaults, Clock& clock, Scheduler& sche
         if (auto stored = Place::fromData(m_defaults.data(m_placeKey)))
             m_place = std::move(*stored);
     }
+    connect(&m_defaults, &UserDefaults::changed, this, [this](const QString& key) {
+        if (key == QLatin1String(airQualityScaleKey))
+            emit airQualityScaleChanged();
+    });
     fetch();
     scheduleRefresh();
 }
 
 WeatherModel::~WeatherModel() = default;
+
+QString WeatherModel::airQualityScale() const
+{
+    return m_defaults.string(QLatin1String(airQualityScaleKey), QStringLiteral("us"));
+}
+
+void WeatherModel::setAirQualityScale(const QString& scale)
+{
+    // UserDefaults reports a real change, which every model on it passes on.
+    m_defaults.setString(QLatin1String(airQualityScaleKey), scale);
+}
 
 void WeatherModel::scheduleRefresh()
 {

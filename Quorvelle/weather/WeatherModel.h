@@ -69,6 +69,11 @@ class WeatherModel : public QObject {
     // A place as in searchResults; writing a map that is no place changes nothing.
     Q_PROPERTY(QVariantMap place READ placeValue WRITE setPlaceValue NOTIFY placeChanged)
     Q_PROPERTY(bool usesFahrenheit READ usesFahrenheit WRITE setUsesFahrenheit NOTIFY usesFahrenheitChanged)
+    // The place's time zone, as an identifier QTimeZone reads back.
+    Q_PROPERTY(QString timeZoneId READ timeZoneId NOTIFY timeZoneChanged)
+    // The air-quality tiles' index scale, kept in user defaults and shared by every such tile:
+    // "us" by default; the tiles read anything but "european" as US.
+    Q_PROPERTY(QString airQualityScale READ airQualityScale WRITE setAirQualityScale NOTIFY airQualityScaleChanged)
 public:
     using Place = pellandrine::WeatherPlace;
     using Hour = pellandrine::ForecastHour;
@@ -93,6 +98,8 @@ public:
 
     static constexpr auto fahrenheitKey = "weatherFahrenheit";
     static constexpr auto mainPlaceKey = "weatherPlace";
+    static constexpr auto secondCityPlaceKey = "secondCityPlace";
+    static constexpr auto airQualityScaleKey = "airQualityScale";
     static constexpr std::chrono::seconds kRefreshInterval{1800};
     static constexpr std::chrono::seconds kTransferTimeout{15};
     static constexpr std::chrono::seconds kAirQualityRetry{60};
@@ -133,6 +140,10 @@ public:
     [[nodiscard]] const Place& place() const { return m_place; }
     [[nodiscard]] bool usesFahrenheit() const { return m_usesFahrenheit; }
     [[nodiscard]] const QString& placeKey() const { return m_placeKey; }
+    [[nodiscard]] QString timeZoneId() const { return QString::fromUtf8(m_timeZone.id()); }
+    [[nodiscard]] QString airQualityScale() const;
+    // Saved at once; every model on the same defaults reports the change.
+    void setAirQualityScale(const QString& scale);
 
     // Stores and saves the place, forgets the air quality and fetches; also when it is unchanged.
     void setPlace(const Place& place);
@@ -182,6 +193,7 @@ signals:
     void airQualityChanged();
     void placeChanged();
     void usesFahrenheitChanged();
+    void airQualityScaleChanged();
 
 private:
     using Answer = std::function<void(const QByteArray& body)>;

@@ -97,6 +97,16 @@ Item {
         property Component memoryPressure: root.context.live ? memoryPressureTile : null
         property Component diskActivity: root.context.live ? diskActivityTile : null
         property Component latency: root.context.live ? latencyTile : null
+        property Component hourly: root.context.weather ? hourlyTile : null
+        property Component sun: root.context.weather ? sunTile : null
+        property Component wind: root.context.weather ? windTile : null
+        // The weather detail kinds of the extra widgets, until the extras' own dispatch takes them.
+        property Component airQuality: root.context.weather ? weatherExtraTile : null
+        property Component uvIndex: root.context.weather ? weatherExtraTile : null
+        property Component rainSoon: root.context.weather ? weatherExtraTile : null
+        property Component dailyForecast: root.context.weather ? weatherExtraTile : null
+        property Component feelsLike: root.context.weather ? weatherExtraTile : null
+        property Component secondCity: root.context.weather ? weatherExtraTile : null
     }
 
     // The live sampler of a kind, or its gallery sample; and the refresh its tile calls (none in
@@ -166,6 +176,14 @@ Item {
 
     Component { id: agendaTile; AgendaWidget { calendar: root.context.calendar } }
     Component { id: weatherTile; WeatherWidget { weather: root.context.weather } }
+    Component { id: hourlyTile; HourlyWidget { weather: root.context.weather } }
+    Component { id: sunTile; SunWidget { weather: root.context.weather } }
+    Component { id: windTile; WindWidget { weather: root.context.weather } }
+    Component {
+        id: weatherExtraTile
+
+        WeatherExtraView { widget: root.widget; context: root.context; isPreview: root.isPreview }
+    }
     Component { id: worldClockTile; WorldClockWidget { zones: root.context.worldClock } }
     Component {
         id: clipboardTile
@@ -198,8 +216,8 @@ Item {
     function openMenu(): bool {
         if (!isDrawn || typeof loader.item.openMenu !== "function")
             return false;
-        loader.item.openMenu();
-        return true;
+        // A dispatcher of several kinds answers false for a kind without a menu of its own.
+        return loader.item.openMenu() !== false;
     }
 
     AnimationGate {

@@ -1,0 +1,90 @@
+import QtQuick
+import Quorvelle
+
+// The week ahead: for each of up to seven days its weekday (in the place's time zone), symbol,
+// high and low.
+Item {
+    id: root
+
+    // {date, high, low, code} each, as the weather model has them.
+    property var days: []
+    // The place's zone, as the model gives it.
+    property string timeZoneId: ""
+
+    readonly property var columns: WeatherTileFigures.forecastDays(days, timeZoneId)
+
+    implicitWidth: frame.implicitWidth
+    implicitHeight: frame.implicitHeight
+
+    DockTile {
+        id: frame
+
+        fixedWidth: 262
+
+        Row {
+            Text {
+                objectName: "loading"
+                visible: root.columns.length === 0
+                text: "Loading forecast…"
+                color: Qt.rgba(1, 1, 1, 0.55)
+                font.pixelSize: 11
+                font.weight: Font.Medium
+            }
+
+            Repeater {
+                model: root.columns
+
+                Column {
+                    required property var modelData
+
+                    objectName: "day"
+                    width: 34
+                    spacing: 3
+
+                    Text {
+                        objectName: "dayLabel"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: parent.modelData.label
+                        color: Qt.rgba(1, 1, 1, 0.55)
+                        font.pixelSize: 8
+                        font.weight: Font.DemiBold
+                    }
+
+                    Item {
+                        width: parent.width
+                        height: 16
+
+                        WeatherGlyph {
+                            anchors.centerIn: parent
+                            code: parent.parent.modelData.code
+                        }
+                    }
+
+                    Row {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        spacing: 1
+
+                        Text {
+                            id: high
+
+                            objectName: "high"
+                            text: parent.parent.modelData.high
+                            color: "white"
+                            font.pixelSize: 10
+                            font.weight: Font.DemiBold
+                        }
+
+                        Text {
+                            objectName: "low"
+                            anchors.baseline: high.baseline
+                            text: parent.parent.modelData.low
+                            color: Qt.rgba(1, 1, 1, 0.5)
+                            font.pixelSize: 9
+                            font.weight: Font.Medium
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,70 @@
+import QtQuick
+import Quorvelle
+
+// The next six hours: hour, symbol and temperature, the first labelled "Now", in the place's time.
+Item {
+    id: root
+
+    required property WeatherModel weather
+
+    // The hours are reported on every forecast, so the columns follow each one.
+    readonly property var columns: {
+        void weather.hourly;
+        return WeatherTileFigures.hours(weather);
+    }
+
+    implicitWidth: frame.implicitWidth
+    implicitHeight: frame.implicitHeight
+
+    DockTile {
+        id: frame
+
+        fixedWidth: 236
+
+        Row {
+            Text {
+                objectName: "loading"
+                visible: root.columns.length === 0
+                text: "Loading forecast…"
+                color: Qt.rgba(1, 1, 1, 0.55)
+                font.pixelSize: 11
+                font.weight: Font.Medium
+            }
+
+            Repeater {
+                model: root.columns
+
+                Column {
+                    required property var modelData
+
+                    objectName: "hour"
+                    width: 36
+                    spacing: 3
+
+                    Text {
+                        objectName: "hourLabel"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: parent.modelData.label
+                        color: Qt.rgba(1, 1, 1, 0.55)
+                        font.pixelSize: 8
+                        font.weight: Font.DemiBold
+                    }
+
+                    WeatherGlyph {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        code: parent.modelData.code
+                    }
+
+                    Text {
+                        objectName: "hourTemperature"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: parent.modelData.temperature
+                        color: "white"
+                        font.pixelSize: 11
+                        font.weight: Font.DemiBold
+                    }
+                }
+            }
+        }
+    }
+}
