@@ -1,6 +1,11 @@
 #include "WidgetContext.h"
 
+#include "shell/AppModel.h"
+
 #include <PellandrineCore/dock/BarFit.h>
+#include <PellandrineCore/profiles/Profile.h>
+
+#include <QtCore/QPointer>
 
 namespace quorvelle {
 
@@ -92,6 +97,20 @@ void WidgetContext::adoptCalendar(std::unique_ptr<CalendarModel> model)
 void WidgetContext::adoptWeather(std::unique_ptr<WeatherModel> model)
 {
     m_weather = std::move(model);
+}
+
+void WidgetContext::adoptExtras(std::unique_ptr<ExtraModels> extras)
+{
+    m_extras = std::move(extras);
+    if (!m_extras)
+        return;
+    // Asked at every due moment, so a change of profile needs telling no one.
+    m_extras->setIsInBar([model = QPointer<AppModel>(&m_model)](DockWidget widget) {
+        if (!model)
+            return false;
+        const std::optional<pellandrine::Profile> profile = model->activeProfile();
+        return profile && profile->containsWidget(widget.rawValue());
+    });
 }
 
 void WidgetContext::adoptWorldClock(std::unique_ptr<WorldClockZones> model)

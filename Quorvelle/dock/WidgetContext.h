@@ -4,6 +4,7 @@
 #include "clipboard/ClipboardModel.h"
 #include "agents/AgentsModel.h"
 #include "calendar/CalendarModel.h"
+#include "extras/ExtraModels.h"
 #include "focus/PomodoroTimer.h"
 #include "focus/Stopwatch.h"
 #include "focus/WaterTracker.h"
@@ -50,6 +51,7 @@ class WidgetContext : public QObject {
     Q_PROPERTY(quorvelle::PomodoroTimer* pomodoro READ pomodoro CONSTANT)
     Q_PROPERTY(quorvelle::WaterTracker* water READ water CONSTANT)
     Q_PROPERTY(quorvelle::Stopwatch* stopwatch READ stopwatch CONSTANT)
+    Q_PROPERTY(quorvelle::ExtraModels* extras READ extras CONSTANT)
 public:
     using ShowToast = std::function<void(const QString& title, const QString& detail, const QString& symbol)>;
     using Action = std::function<void()>;
@@ -88,6 +90,9 @@ public:
     [[nodiscard]] WaterTracker* water() const { return m_water.get(); }
     void adoptStopwatch(std::unique_ptr<Stopwatch> stopwatch) { m_stopwatch = std::move(stopwatch); }
     [[nodiscard]] Stopwatch* stopwatch() const { return m_stopwatch.get(); }
+    // The extras' hub; its `isInBar` asks the active profile from here on.
+    void adoptExtras(std::unique_ptr<ExtraModels> extras);
+    [[nodiscard]] ExtraModels* extras() const { return m_extras.get(); }
 
     // Installed once at start-up.
     void setShowToast(ShowToast action) { m_showToast = std::move(action); }
@@ -142,6 +147,7 @@ private:
     std::unique_ptr<PomodoroTimer> m_pomodoro;
     std::unique_ptr<WaterTracker> m_water;
     std::unique_ptr<Stopwatch> m_stopwatch;
+    std::unique_ptr<ExtraModels> m_extras;
     ShowToast m_showToast = [](const QString&, const QString&, const QString&) {};
     Action m_openClipboard = [] {};
     Action m_toggleAgents = [] {};

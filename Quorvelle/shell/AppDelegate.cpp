@@ -19,6 +19,7 @@
 #include "dock/WidgetContext.h"
 #include "dock/WidgetGallery.h"
 #include "dock/WidgetSettingsState.h"
+#include "extras/ExtraModels.h"
 #include "platform/Platform.h"
 #include "calendar/CalendarModel.h"
 
@@ -154,6 +155,9 @@ void AppDelegate::applicationDidFinishLaunching()
     context->adoptWater(std::make_unique<WaterTracker>(
         WaterTracker::Services{*m_platform.defaults, *m_platform.clock, *m_platform.notifications}));
     context->adoptStopwatch(std::make_unique<Stopwatch>(*m_platform.clock));
+    context->adoptExtras(std::make_unique<ExtraModels>(
+        ExtraModels::Services{*m_platform.defaults, *m_platform.clock, *m_platform.scheduler, *m_platform.wakeTimers,
+                              *m_platform.sounds}));
     //  3. Disk Doctor;
     //  4. the context's toast, clipboard, agents and assistant actions (the clipboard's with the shelf);
     context->setShowToast([toast = QPointer<ToastController>(m_toast.get())](
@@ -260,7 +264,14 @@ void AppDelegate::applicationDidFinishLaunching()
                       });
     // 16. Buddy's notices, whose bubble and inbox join the popovers;
     // 17. the context peeker on its 10-second timer;
-    // 18. the extras' peek (with the extras), and the bar's length limit and holding test;
+    // 18. the extras' peek, and the bar's length limit and holding test;
+    context->extras()->setPeek([settings = QPointer<AppSettings>(m_settings.get()),
+                                bar = QPointer<DockPanelController>(dock.get())](double seconds, bool force) {
+        if (!force && (!settings || !settings->barPeeksForContext()))
+            return;
+        if (bar)
+            bar->peek(seconds);
+    });
     dock->onMaxLength = [limits = QPointer<BarLimits>(&context->barLimits())](double length) {
         if (limits)
             limits->setMaxLength(length);
@@ -273,6 +284,7 @@ void AppDelegate::applicationDidFinishLaunching()
     // 21. the clipboard watcher, the system monitor and the extras start;
     m_clipboard->start();
     context->system()->start();
+    context->extras()->start();
     // 22. Buddy joins the bar once;
     // 23. the widget context is kept;
     m_context = std::move(context);
