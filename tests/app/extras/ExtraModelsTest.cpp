@@ -14,10 +14,10 @@ using quorvelle::ExtraModels;
 
 namespace {
 
-struct Peek {
+struct ExtraModelsPeek {
     double seconds;
     bool force;
-    friend bool operator==(const Peek&, const Peek&) = default;
+    friend bool operator==(const ExtraModelsPeek&, const ExtraModelsPeek&) = default;
 };
 
 // The hub with the bar's two callbacks recorded: which kinds the active profile holds, and the
@@ -25,7 +25,7 @@ struct Peek {
 struct ExtraModelsFixture : ExtrasFixture {
     std::unique_ptr<ExtraModels> extras;
     QSet<QString> inBar;
-    QList<Peek> peeks;
+    QList<ExtraModelsPeek> peeks;
 
     void make()
     {
@@ -49,19 +49,19 @@ TEST(ExtraModelsTest, EachEventRevealsTheBarAsLongAndAsForcefullyAsItsRowSays)
     f.extras->timer()->start(5);
 
     f.advanceSeconds(5 * 60);
-    EXPECT_EQ(f.peeks, (QList<Peek>{{10, true}}));
+    EXPECT_EQ(f.peeks, (QList<ExtraModelsPeek>{{10, true}}));
     f.peeks.clear();
     f.advanceSeconds(5 * 60);
-    EXPECT_EQ(f.peeks, (QList<Peek>{{10, false}}));
+    EXPECT_EQ(f.peeks, (QList<ExtraModelsPeek>{{10, false}}));
     f.peeks.clear();
     f.advanceSeconds(10 * 60);
     // 07:20: the stand-up's second and the eye break's first in the same second, each once.
     EXPECT_EQ(f.peeks.size(), 2);
-    EXPECT_TRUE(f.peeks.contains(Peek{22, false}));
-    EXPECT_TRUE(f.peeks.contains(Peek{10, false}));
+    EXPECT_TRUE(f.peeks.contains(ExtraModelsPeek{22, false}));
+    EXPECT_TRUE(f.peeks.contains(ExtraModelsPeek{10, false}));
     f.peeks.clear();
     f.advanceSeconds(5 * 60);
-    EXPECT_EQ(f.peeks, (QList<Peek>{{60, true}}));
+    EXPECT_EQ(f.peeks, (QList<ExtraModelsPeek>{{60, true}}));
     EXPECT_TRUE(f.extras->alarm()->isRinging());
 }
 
@@ -80,7 +80,7 @@ TEST(ExtraModelsTest, NothingAlertsForAWidgetThatIsNotInTheActiveProfileAtThatMo
     // The profile changes; the hub is not told, the next due moment alerts.
     f.inBar.insert(QStringLiteral("standUp"));
     f.advanceSeconds(45 * 60);
-    EXPECT_EQ(f.peeks, (QList<Peek>{{10, false}}));
+    EXPECT_EQ(f.peeks, (QList<ExtraModelsPeek>{{10, false}}));
     EXPECT_TRUE(f.extras->standUp()->isDue());
 }
 
