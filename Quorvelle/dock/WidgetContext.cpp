@@ -1,6 +1,11 @@
 #include "WidgetContext.h"
 
+#include "shell/AppModel.h"
+
 #include <PellandrineCore/dock/BarFit.h>
+#include <PellandrineCore/profiles/Profile.h>
+
+#include <QtCore/QPointer>
 
 namespace quorvelle {
 
@@ -99,6 +104,20 @@ WeatherModel* WidgetContext::secondCity() const
     if (!m_secondCity && m_makeSecondCity)
         m_secondCity = m_makeSecondCity();
     return m_secondCity.get();
+}
+
+void WidgetContext::adoptExtras(std::unique_ptr<ExtraModels> extras)
+{
+    m_extras = std::move(extras);
+    if (!m_extras)
+        return;
+    // Asked at every due moment, so a change of profile needs telling no one.
+    m_extras->setIsInBar([model = QPointer<AppModel>(&m_model)](DockWidget widget) {
+        if (!model)
+            return false;
+        const std::optional<pellandrine::Profile> profile = model->activeProfile();
+        return profile && profile->containsWidget(widget.rawValue());
+    });
 }
 
 void WidgetContext::adoptWorldClock(std::unique_ptr<WorldClockZones> model)

@@ -5,6 +5,7 @@
 #include "agents/AgentsModel.h"
 #include "buddy/Buddy.h"
 #include "calendar/CalendarModel.h"
+#include "extras/ExtraModels.h"
 #include "focus/PomodoroTimer.h"
 #include "focus/Stopwatch.h"
 #include "focus/WaterTracker.h"
@@ -61,6 +62,7 @@ class WidgetContext : public QObject {
     // The text of the clip on the clipboard when it is a text, link or colour clip; else undefined.
     Q_PROPERTY(QVariant clipboardText READ clipboardTextValue NOTIFY clipboardTextChanged)
     Q_PROPERTY(quorvelle::Buddy* buddy READ buddy CONSTANT)
+    Q_PROPERTY(quorvelle::ExtraModels* extras READ extras CONSTANT)
 public:
     using ShowToast = std::function<void(const QString& title, const QString& detail, const QString& symbol)>;
     using Action = std::function<void()>;
@@ -115,6 +117,9 @@ public:
     // The one Buddy, made with the agents model.
     void adoptBuddy(std::unique_ptr<Buddy> buddy) { m_buddy = std::move(buddy); }
     [[nodiscard]] Buddy* buddy() const { return m_buddy.get(); }
+    // The extras' hub; its `isInBar` asks the active profile from here on.
+    void adoptExtras(std::unique_ptr<ExtraModels> extras);
+    [[nodiscard]] ExtraModels* extras() const { return m_extras.get(); }
 
     // Installed once at start-up.
     void setShowToast(ShowToast action) { m_showToast = std::move(action); }
@@ -178,6 +183,7 @@ private:
     std::unique_ptr<LiveModels> m_live;
     std::unique_ptr<ToolModels> m_tools;
     std::unique_ptr<Buddy> m_buddy;
+    std::unique_ptr<ExtraModels> m_extras;
     ShowToast m_showToast = [](const QString&, const QString&, const QString&) {};
     Action m_openClipboard = [] {};
     Action m_toggleAgents = [] {};

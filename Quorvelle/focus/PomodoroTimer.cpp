@@ -157,7 +157,7 @@ void PomodoroTimer::finishPhase()
     setEndDate(std::nullopt);
     advance(true);
     m_onPhaseEnded(ended);
-    m_sounds.play(QStringLiteral("complete"));
+    m_sounds.play(SystemSound::eventFor(QStringLiteral("Glass")));
     postEndNotice(ended);
 }
 

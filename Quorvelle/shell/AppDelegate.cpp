@@ -21,6 +21,7 @@
 #include "buddy/Buddy.h"
 #include "dock/WidgetGallery.h"
 #include "dock/WidgetSettingsState.h"
+#include "extras/ExtraModels.h"
 #include "platform/Platform.h"
 #include "calendar/CalendarModel.h"
 #include "notices/ContextPeeker.h"
@@ -172,6 +173,9 @@ void AppDelegate::applicationDidFinishLaunching()
     AnimationPlayer::setLog(m_platform.log.get());
     context->adoptBuddy(std::make_unique<Buddy>(
         *m_agents, Buddy::Services{*m_platform.clock, *m_platform.scheduler, *m_platform.screens}));
+    context->adoptExtras(std::make_unique<ExtraModels>(
+        ExtraModels::Services{*m_platform.defaults, *m_platform.clock, *m_platform.scheduler, *m_platform.wakeTimers,
+                              *m_platform.sounds}));
     //  3. Disk Doctor;
     //  4. the context's toast, clipboard, agents and assistant actions (the clipboard's with the shelf);
     context->setShowToast([toast = QPointer<ToastController>(m_toast.get())](
@@ -288,6 +292,15 @@ void AppDelegate::applicationDidFinishLaunching()
         });
     m_peeker->start(*m_platform.clock);
     // 18. the extras' peek (with the extras), and the bar's length limit and holding test;
+    // 17. the context peeker on its 10-second timer;
+    // 18. the extras' peek, and the bar's length limit and holding test;
+    context->extras()->setPeek([settings = QPointer<AppSettings>(m_settings.get()),
+                                bar = QPointer<DockPanelController>(dock.get())](double seconds, bool force) {
+        if (!force && (!settings || !settings->barPeeksForContext()))
+            return;
+        if (bar)
+            bar->peek(seconds);
+    });
     dock->onMaxLength = [limits = QPointer<BarLimits>(&context->barLimits())](double length) {
         if (limits)
             limits->setMaxLength(length);
@@ -300,6 +313,7 @@ void AppDelegate::applicationDidFinishLaunching()
     // 21. the clipboard watcher, the system monitor and the extras start;
     m_clipboard->start();
     context->system()->start();
+    context->extras()->start();
     // 22. Buddy joins the bar once;
     // 23. the widget context is kept;
     m_context = std::move(context);

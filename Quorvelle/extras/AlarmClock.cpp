@@ -1,0 +1,253 @@
+#include "AlarmClock.h"
+
+#include "platform/Clock.h"
+#include "platform/SystemSound.h"
+#include "platform/UserDefaults.h"
+#include "platform/WakeTimer.h"
+
+#include <PellandrineCore/time/NextWallTime.h>
+#include <PellandrineCore/time/SaturatingDuration.h>
+
+#include <QtCore/QPointer>
+
+#include <algorithm>
+#include <chrono>
+
+namespace quorvelle {
+
+namespace AlarmClockKeys {
+
+const QString on = QStringLiteral("alarmOn");
+const QString hour = QStringLiteral("alarmHour");
+const QString minute = QStringLiteral("alarmMinute");
+const QString snooze = QStringLiteral("alarmSnooze");
+
+constexpr int defaultHour = 7;
+constexpr int defaultMinute = 30;
+constexpr int defaultSnooze = 10;
+
+// The stored integer when it lies within [low, high], else the default: a hand-edited hour of 31
+// would find no time to ring at, and a snooze of 0 would ring again at once.
+int storedInRange(const UserDefaults& defaults, const QString& key, qint64 low, qint64 high, int fallback)
+{
+    const qint64 value = defaults.integer(key, fallback);
+    return value >= low && value <= high ? int(value) : fallback;
+}
+
+// One snooze fits an int of minutes; the upper bound only keeps the product in range.
+constexpr qint64 maxSnooze = 1'000'000;
+
+} // namespace AlarmClockKeys
+
+AlarmClock::AlarmClock(Services services, QObject* parent)
+    : QObject(parent)
+    , m_defaults(services.defaults)
+    , m_clock(services.clock)
+    , m_sound(services.defaults, services.sounds)
+    , m_zone(services.zone)
+    , m_ringTask(services.wakeTimers.create())
+    , m_silenceTask(services.wakeTimers.create())
+    , m_isOn(m_defaults.boolValue(AlarmClockKeys::on, false))
+    , m_hour(AlarmClockKeys::storedInRange(m_defaults, AlarmClockKeys::hour, 0, 23, AlarmClockKeys::defaultHour))
+    , m_minute(
+          AlarmClockKeys::storedInRange(m_defaults, AlarmClockKeys::minute, 0, 59, AlarmClockKeys::defaultMinute))
+    , m_snoozeMinutes(AlarmClockKeys::storedInRange(m_defaults, AlarmClockKeys::snooze, 1, AlarmClockKeys::maxSnooze,
+                                                    AlarmClockKeys::defaultSnooze))
+{
+}
+
+AlarmClock::~AlarmClock()
+{
+    m_sound.stopLoop(m_loop);
+}
+
+void AlarmClock::setIsOn(bool on)
+{
+    const bool differs = m_isOn != on;
+    m_isOn = on;
+    m_defaults.setBool(AlarmClockKeys::on, on);
+    if (differs)
+        emit isOnChanged();
+    setSnoozedUntil(std::nullopt);
+    reschedule();
+}
+
+void AlarmClock::setHour(int hour)
+{
+    if (hour < 0 || hour > 23)
+        return;
+    const bool differs = m_hour != hour;
+    m_hour = hour;
+    m_defaults.setInteger(AlarmClockKeys::hour, hour);
+    if (differs) {
+        emit hourChanged();
+        emit timeChanged();
+    }
+    setSnoozedUntil(std::nullopt);
+    reschedule();
+}
+
+void AlarmClock::setMinute(int minute)
+{
+    if (minute < 0 || minute > 59)
+        return;
+    const bool differs = m_minute != minute;
+    m_minute = minute;
+    m_defaults.setInteger(AlarmClockKeys::minute, minute);
+    if (differs) {
+        emit minuteChanged();
+        emit timeChanged();
+    }
+    setSnoozedUntil(std::nullopt);
+    reschedule();
+}
+
+void AlarmClock::setSnoozeMinutes(int minutes)
+{
+    if (minutes < 1 || minutes > AlarmClockKeys::maxSnooze)
+        return;
+    const bool differs = m_snoozeMinutes != minutes;
+    m_snoozeMinutes = minutes;
+    m_defaults.setInteger(AlarmClockKeys::snooze, minutes);
+    // A pending snooze keeps its date.
+    if (differs)
+        emit snoozeMinutesChanged();
+}
+
+void AlarmClock::setSnoozedUntil(std::optional<QDateTime> date)
+{
+    if (m_snoozedUntil == date)
+        return;
+    m_snoozedUntil = std::move(date);
+    emit snoozedUntilChanged();
+}
+
+QDateTime AlarmClock::time() const
+{
+    const QDateTime now = m_clock.now();
+    const std::optional<QDateTime> today
+        = pellandrine::wallTimeOn(now.toTimeZone(m_zone).date(), m_hour, m_minute, m_zone);
+    return today.value_or(now);
+}
+
+void AlarmClock::setTime(const QDateTime& date)
+{
+    if (!date.isValid())
+        return;
+    const QTime wall = date.toTimeZone(m_zone).time();
+    if (wall.hour() != m_hour)
+        setHour(wall.hour());
+    if (wall.minute() != m_minute)
+        setMinute(wall.minute());
+}
+
+std::optional<QDateTime> AlarmClock::nextFire(const QDateTime& date) const
+{
+    if (!m_isOn)
+        return std::nullopt;
+    if (m_snoozedUntil)
+        return m_snoozedUntil;
+    return pellandrine::nextWallTime(date, m_hour, m_minute, m_zone);
+}
+
+QDateTime AlarmClock::nextFireDate(const QDateTime& date) const
+{
+    return nextFire(date).value_or(QDateTime());
+}
+
+bool AlarmClock::isArmed() const
+{
+    return m_ringTask->isPending();
+}
+
+void AlarmClock::reschedule()
+{
+    m_ringTask->cancel();
+    const std::optional<QDateTime> next = nextFire(m_clock.now());
+    if (!next)
+        return;
+    waitUntil(*next);
+}
+
+void AlarmClock::waitUntil(const QDateTime& due)
+{
+    const qint64 delay = std::max<qint64>(0, m_clock.now().msecsTo(due));
+    const QPointer<AlarmClock> self(this);
+    m_ringTask->start(std::chrono::milliseconds(delay), [self, due] {
+        if (self)
+            self->wake(due);
+    });
+}
+
+void AlarmClock::wake(const QDateTime& due)
+{
+    const QDateTime now = m_clock.now();
+    // The wait counts elapsed time, the alarm is a wall-clock time: after the clock was set back the
+    // wait ends before the time has come, and waits again for the rest rather than ringing early.
+    if (now < due) {
+        waitUntil(due);
+        return;
+    }
+    const qint64 lateness = due.secsTo(now);
+    if (lateness >= kLateSeconds || !m_isEnabled()) {
+        setSnoozedUntil(std::nullopt);
+        reschedule();
+        return;
+    }
+    ring();
+}
+
+void AlarmClock::ring()
+{
+    setSnoozedUntil(std::nullopt);
+    setIsRinging(true);
+    m_onRing();
+    // Silenced from outside: the ring stays until someone stops it, with nothing to hear.
+    if (m_sound.isSilenced())
+        return;
+    // A ring that was not silenced before (switched off while ringing, then on again) hands over.
+    m_sound.stopLoop(m_loop);
+    m_loop = m_sound.startLoop(QStringLiteral("Glass"));
+    const QPointer<AlarmClock> self(this);
+    m_silenceTask->start(std::chrono::seconds(kRingSeconds), [self] {
+        if (!self)
+            return;
+        self->silence();
+        self->setSnoozedUntil(std::nullopt);
+        self->reschedule();
+    });
+}
+
+void AlarmClock::silence()
+{
+    m_sound.stopLoop(m_loop);
+    m_loop = 0;
+    m_silenceTask->cancel();
+    setIsRinging(false);
+}
+
+void AlarmClock::snooze()
+{
+    silence();
+    const qint64 seconds = pellandrine::SaturatingDuration::secondsOfMinutes(m_snoozeMinutes);
+    setSnoozedUntil(
+        m_clock.now().addMSecs(pellandrine::SaturatingDuration::millisecondsOf(double(seconds))));
+    reschedule();
+}
+
+void AlarmClock::stop()
+{
+    silence();
+    setSnoozedUntil(std::nullopt);
+    reschedule();
+}
+
+void AlarmClock::setIsRinging(bool ringing)
+{
+    if (m_isRinging == ringing)
+        return;
+    m_isRinging = ringing;
+    emit isRingingChanged();
+}
+
+} // namespace quorvelle

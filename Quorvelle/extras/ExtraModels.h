@@ -1,0 +1,95 @@
+#pragma once
+
+#include "AlarmClock.h"
+#include "BreakReminder.h"
+#include "QuickTimer.h"
+#include "weather/WeatherModel.h"
+
+#include <PellandrineCore/dock/DockWidget.h>
+
+#include <QtCore/QObject>
+#include <QtCore/QTimeZone>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+
+namespace quorvelle {
+
+class Clock;
+class Scheduler;
+class SystemSound;
+class UserDefaults;
+class WakeTimers;
+
+// The models behind the extra widgets, made once with the widget models and kept for the life of
+// the process. The time-driven ones exist at once and sleep until start(); the ones that touch
+// files, system stores or the network are made at their first read and kept. It has no timer of
+// its own.
+class ExtraModels : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made once by the application")
+    Q_PROPERTY(quorvelle::AlarmClock* alarm READ alarm CONSTANT)
+    Q_PROPERTY(quorvelle::QuickTimer* timer READ timer CONSTANT)
+    Q_PROPERTY(quorvelle::BreakReminder* eyeBreak READ eyeBreak CONSTANT)
+    Q_PROPERTY(quorvelle::BreakReminder* standUp READ standUp CONSTANT)
+    // Made at the first read.
+    Q_PROPERTY(quorvelle::WeatherModel* secondCity READ secondCity CONSTANT)
+public:
+    struct Services {
+        UserDefaults& defaults;
+        Clock& clock;
+        Scheduler& scheduler;
+        WakeTimers& wakeTimers;
+        SystemSound& sounds;
+        QTimeZone zone = QTimeZone::systemTimeZone();
+    };
+
+    using Peek = std::function<void(double seconds, bool force)>;
+    using IsInBar = std::function<bool(pellandrine::DockWidget widget)>;
+
+    static constexpr auto secondCityPlaceKey = "secondCityPlace";
+    // How long each event shows the bar.
+    static constexpr double kAlarmPeekSeconds = 60;
+    static constexpr double kTimerPeekSeconds = 10;
+    static constexpr double kEyeBreakPeekSeconds = 22;
+    static constexpr double kStandUpPeekSeconds = 10;
+
+    explicit ExtraModels(Services services, QObject* parent = nullptr);
+    ~ExtraModels() override;
+
+    [[nodiscard]] AlarmClock* alarm() const { return m_alarm.get(); }
+    [[nodiscard]] QuickTimer* timer() const { return m_timer.get(); }
+    [[nodiscard]] BreakReminder* eyeBreak() const { return m_eyeBreak.get(); }
+    [[nodiscard]] BreakReminder* standUp() const { return m_standUp.get(); }
+    // The second city's weather, under "secondCityPlace" with New York until a place is chosen.
+    [[nodiscard]] WeatherModel* secondCity();
+    [[nodiscard]] bool hasSecondCity() const { return m_secondCity != nullptr; }
+
+    // Reveals the bar for some seconds; `force` reveals it whatever the bar's peek setting says.
+    // Does nothing until the application installs it.
+    void setPeek(Peek peek) { m_peek = std::move(peek); }
+    void peek(double seconds, bool force) const { m_peek(seconds, force); }
+    // Whether the active profile carries a widget; false until the widget context installs it.
+    void setIsInBar(IsInBar isInBar) { m_isInBar = std::move(isInBar); }
+    [[nodiscard]] bool isInBar(pellandrine::DockWidget widget) const { return m_isInBar(widget); }
+
+    // Wires the alarm, the timer and the reminders to the bar and arms them. Once, at start-up.
+    void start();
+
+private:
+    UserDefaults& m_defaults;
+    Clock& m_clock;
+    Scheduler& m_scheduler;
+    std::unique_ptr<AlarmClock> m_alarm;
+    std::unique_ptr<QuickTimer> m_timer;
+    std::unique_ptr<BreakReminder> m_eyeBreak;
+    std::unique_ptr<BreakReminder> m_standUp;
+    std::unique_ptr<WeatherModel> m_secondCity;
+    Peek m_peek = [](double, bool) {};
+    IsInBar m_isInBar = [](pellandrine::DockWidget) { return false; };
+    bool m_started = false;
+};
+
+} // namespace quorvelle
