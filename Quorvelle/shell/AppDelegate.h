@@ -20,6 +20,7 @@ class AppSettings;
 class BarPopover;
 class ClipboardModel;
 class DockPanelController;
+class SettingsWindowController;
 class ShelfPanelController;
 class HotKey;
 class StatusItem;
@@ -62,6 +63,8 @@ public:
     [[nodiscard]] DockPanelController* dock() const { return m_dock.get(); }
     [[nodiscard]] ShelfPanelController* shelf() const { return m_shelf.get(); }
     [[nodiscard]] WidgetContext* context() const { return m_context.get(); }
+    // Made by the start-up with the clipboard model; the status menu's "Settings…" opens it.
+    [[nodiscard]] SettingsWindowController* settingsWindow() const { return m_settingsWindow.get(); }
     // In the order they were registered; a refused one stays in the list and never fires.
     [[nodiscard]] const std::vector<std::unique_ptr<HotKey>>& hotKeys() const { return m_hotKeys; }
 
@@ -104,6 +107,7 @@ private:
     std::unique_ptr<WidgetGallery> m_gallery;
     std::unique_ptr<BarPopover> m_customizePanel;
     std::unique_ptr<DockPanelController> m_dock;
+    std::unique_ptr<SettingsWindowController> m_settingsWindow;
     std::vector<std::unique_ptr<HotKey>> m_hotKeys;
     bool m_launched = false;
 };
