@@ -8,14 +8,18 @@
 #include "settings/ProfilesEditor.h"
 #include "settings/SettingsState.h"
 #include "shell/AppModel.h"
+#include "shell/AppIcons.h"
 #include "shell/AppSettings.h"
+#include "shell/IconImageProvider.h"
 
+#include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace quorvelle;
@@ -43,6 +47,9 @@ protected:
         profiles = std::make_unique<ProfilesEditor>(*model, fakes.scheduler());
         clipboardState = std::make_unique<ClipboardSettingsState>(ClipboardSettingsState::Services{
             *settings, *clipboard, fakes.installedApplications(), fakes.scheduler(), "Allowed"});
+        fakes.appIconSource().installSquare("org.keepassxc.KeePassXC", QColor("#6c9a3c"));
+        harness.engine().addImageProvider(
+            IconImageProvider::appProviderId, new IconImageProvider(IconImageProvider::Kind::application, icons));
     }
     ~SettingsViewTest() override
     {
@@ -66,9 +73,23 @@ protected:
     {
         ASSERT_FALSE(harness.render(view, screenshot, QSize(620, 460), "#1e1e20", 300).isEmpty());
     }
+    // Scrolls the pane so the item shows, as a person would before clicking it.
+    static void reveal(QQuickItem* item)
+    {
+        for (QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
+            if (!up->inherits("QQuickFlickable"))
+                continue;
+            auto* content = up->property("contentItem").value<QQuickItem*>();
+            const qreal y = item->mapToItem(content, QPointF(0, 0)).y();
+            const qreal most = std::max<qreal>(0, up->property("contentHeight").toReal() - up->height());
+            up->setProperty("contentY", std::clamp<qreal>(y - up->height() / 2, 0, most));
+            return;
+        }
+    }
     void click(QQuickItem* item)
     {
         ASSERT_NE(item, nullptr);
+        reveal(item);
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(view->window(), Qt::LeftButton, {}, centre.toPoint());
     }
@@ -80,6 +101,7 @@ protected:
 
     TempHome home;
     FakePlatform fakes{home};
+    AppIcons icons{fakes.appIconSource()};
     std::unique_ptr<AppModel> model;
     std::unique_ptr<AppSettings> settings;
     std::unique_ptr<ClipboardModel> clipboard;
