@@ -8,6 +8,7 @@
 #include "FloatingWindows.h"
 #include "FolderWatch.h"
 #include "GlobalHotKeys.h"
+#include "InstalledApplications.h"
 #include "Pasteboard.h"
 #include "Paths.h"
 #include "Scheduler.h"
@@ -38,6 +39,7 @@ struct Platform {
     std::unique_ptr<Displays> displays;
     std::unique_ptr<LoginItem> loginItem;
     std::unique_ptr<AppIconSource> appIconSource;
+    std::unique_ptr<InstalledApplications> installedApplications;
     std::unique_ptr<Scheduler> scheduler;
     // Waits that count the time the machine sleeps.
     std::unique_ptr<WakeTimers> wakeTimers;

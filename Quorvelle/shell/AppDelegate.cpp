@@ -23,6 +23,8 @@
 #include "dock/WidgetSettingsState.h"
 #include "extras/ExtraModels.h"
 #include "platform/Platform.h"
+#include "platform/ClipboardAccess.h"
+#include "settings/SettingsWindowController.h"
 #include "calendar/CalendarModel.h"
 #include "notices/ContextPeeker.h"
 
@@ -107,6 +109,7 @@ AppDelegate::~AppDelegate()
     // The windows go before the models and the engine their views read.
     m_peeker.reset();
     m_hotKeys.clear();
+    m_settingsWindow.reset();
     m_agentsPanel.reset();
     m_shelf.reset();
     m_dock.reset();
@@ -320,6 +323,15 @@ void AppDelegate::applicationDidFinishLaunching()
     // 24. the agents refresh begins, with the notification request and the AI usage model;
     m_agents->start();
     // 25. a first launch opens the welcome guide 0.6 s later.
+    // The settings window, made on the first "Settings…" and kept from then on.
+    m_settingsWindow = std::make_unique<SettingsWindowController>(
+        SettingsWindowController::Services{*m_engine, *m_platform.defaults, *m_platform.scheduler,
+                                           *m_platform.installedApplications, ClipboardAccess::describe()},
+        *m_model, *m_settings, *m_clipboard, *m_agents);
+    m_statusItem->content().actions.openSettings = [window = QPointer<SettingsWindowController>(m_settingsWindow.get())] {
+        if (window)
+            window->open();
+    };
 }
 
 void AppDelegate::registerHotKeys(WidgetContext& context)

@@ -21,6 +21,7 @@ class BarPopover;
 class ClipboardModel;
 class ContextPeeker;
 class DockPanelController;
+class SettingsWindowController;
 class ShelfPanelController;
 class HotKey;
 class StatusItem;
@@ -64,6 +65,8 @@ public:
     [[nodiscard]] ShelfPanelController* shelf() const { return m_shelf.get(); }
     [[nodiscard]] WidgetContext* context() const { return m_context.get(); }
     [[nodiscard]] ContextPeeker* peeker() const { return m_peeker.get(); }
+    // Made by the start-up with the clipboard model; the status menu's "Settings…" opens it.
+    [[nodiscard]] SettingsWindowController* settingsWindow() const { return m_settingsWindow.get(); }
     // In the order they were registered; a refused one stays in the list and never fires.
     [[nodiscard]] const std::vector<std::unique_ptr<HotKey>>& hotKeys() const { return m_hotKeys; }
 
@@ -108,6 +111,7 @@ private:
     std::unique_ptr<DockPanelController> m_dock;
     // Reads the context's models; goes before them.
     std::unique_ptr<ContextPeeker> m_peeker;
+    std::unique_ptr<SettingsWindowController> m_settingsWindow;
     std::vector<std::unique_ptr<HotKey>> m_hotKeys;
     bool m_launched = false;
 };

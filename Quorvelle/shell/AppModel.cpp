@@ -195,6 +195,12 @@ void AppModel::setLaunchAtLogin(bool enabled)
 {
     if (auto error = m_services.loginItem.setEnabled(enabled))
         m_services.log.write(QStringLiteral("launch at login change failed"), *error);
+    emit launchAtLoginChanged();
+}
+
+bool AppModel::launchAtLogin() const
+{
+    return m_services.loginItem.isEnabled();
 }
 
 } // namespace quorvelle

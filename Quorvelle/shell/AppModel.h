@@ -30,6 +30,8 @@ class AppModel : public QObject {
     Q_PROPERTY(QUuid pinnedProfileID READ pinnedProfileID WRITE setPinnedProfileID NOTIFY pinnedProfileIDChanged)
     Q_PROPERTY(QList<pellandrine::DisplaySnapshot> displays READ displays NOTIFY displaysChanged)
     Q_PROPERTY(bool isEditingDock READ isEditingDock WRITE setEditingDock NOTIFY isEditingDockChanged)
+    // Read from the login item each time; announced after every change request, refused or not.
+    Q_PROPERTY(bool launchAtLogin READ launchAtLogin WRITE setLaunchAtLogin NOTIFY launchAtLoginChanged)
 
 public:
     struct Services {
@@ -80,7 +82,9 @@ public:
     // Takes the connected screens; a moment with no screens keeps the previous ones.
     void refreshDisplays();
 
+    // A refused change is logged; launchAtLogin then tells what the desktop has.
     void setLaunchAtLogin(bool enabled);
+    [[nodiscard]] bool launchAtLogin() const;
 
 signals:
     void profilesChanged();
@@ -88,6 +92,7 @@ signals:
     void displaysChanged();
     void isEditingDockChanged();
     void activeProfileChanged();
+    void launchAtLoginChanged();
 
 private:
     void loadProfiles();

@@ -5,6 +5,8 @@ namespace testing_support {
 std::optional<QString> FakeLoginItem::setEnabled(bool enabled)
 {
     requests.append(enabled);
+    if (!failure)
+        this->enabled = enabled;
     return failure;
 }
 

@@ -16,6 +16,7 @@ FakePlatform::FakePlatform(const TempHome& home)
     platform.displays = std::make_unique<FakeDisplays>();
     platform.loginItem = std::make_unique<FakeLoginItem>();
     platform.appIconSource = std::make_unique<FakeAppIconSource>();
+    platform.installedApplications = std::make_unique<FakeInstalledApplications>();
     platform.scheduler = std::make_unique<FakeScheduler>(&clock());
     platform.wakeTimers = std::make_unique<FakeWakeTimers>(scheduler());
     platform.sounds = std::make_unique<FakeSystemSound>();

@@ -5,6 +5,7 @@
 #include "FakeClock.h"
 #include "FakeDisplays.h"
 #include "FakeFloatingWindows.h"
+#include "FakeInstalledApplications.h"
 #include "FakeGlobalHotKeys.h"
 #include "FakeLoginItem.h"
 #include "FakePasteboard.h"
@@ -37,6 +38,10 @@ struct FakePlatform {
     FakeDisplays& displays() { return static_cast<FakeDisplays&>(*platform.displays); }
     FakeLoginItem& loginItem() { return static_cast<FakeLoginItem&>(*platform.loginItem); }
     FakeAppIconSource& appIconSource() { return static_cast<FakeAppIconSource&>(*platform.appIconSource); }
+    FakeInstalledApplications& installedApplications()
+    {
+        return static_cast<FakeInstalledApplications&>(*platform.installedApplications);
+    }
     FakeScheduler& scheduler() { return static_cast<FakeScheduler&>(*platform.scheduler); }
     FakeWakeTimers& wakeTimers() { return static_cast<FakeWakeTimers&>(*platform.wakeTimers); }
     FakeSystemSound& sounds() { return static_cast<FakeSystemSound&>(*platform.sounds); }

@@ -23,6 +23,7 @@
 #include "X11GlobalHotKeys.h"
 #include "X11Workspace.h"
 #include "XdgAutostart.h"
+#include "DesktopEntryCatalogue.h"
 
 #include <QtDBus/QDBusConnection>
 #include <QtGui/QGuiApplication>
@@ -42,6 +43,8 @@ Platform Platform::createLinux()
         platform.paths->configHome(), QGuiApplication::desktopFileName(), QCoreApplication::applicationFilePath());
     platform.appIconSource
         = std::make_unique<DesktopEntryIcons>(DesktopEntryIcons::dataDirs(platform.paths->dataHome()));
+    platform.installedApplications
+        = std::make_unique<DesktopEntryCatalogue>(DesktopEntryIcons::dataDirs(platform.paths->dataHome()));
     platform.scheduler = std::make_unique<MainLoopScheduler>();
     platform.screens = std::make_unique<QtScreenLayout>();
     platform.floatingWindows = std::make_unique<X11FloatingWindows>();

@@ -63,6 +63,31 @@ std::optional<QString> XdgAutostart::entryText(const QString& executable, const 
         .arg(*exec, desktopID);
 }
 
+bool XdgAutostart::isEnabled() const
+{
+    QFile entry(m_entryPath);
+    if (!entry.open(QIODevice::ReadOnly))
+        return false;
+    bool inMainGroup = false;
+    // An autostart entry is a few lines; a huge file is not ours and reads as switched off.
+    const QByteArray text = entry.read(64 * 1024);
+    for (const QByteArray& rawLine : text.split('\n')) {
+        const QByteArray line = rawLine.trimmed();
+        if (line.startsWith('[')) {
+            inMainGroup = line == "[Desktop Entry]";
+            continue;
+        }
+        if (!inMainGroup)
+            continue;
+        const qsizetype equals = line.indexOf('=');
+        if (equals < 0 || line.left(equals).trimmed() != "Hidden")
+            continue;
+        if (line.mid(equals + 1).trimmed() == "true")
+            return false;
+    }
+    return true;
+}
+
 std::optional<QString> XdgAutostart::setEnabled(bool enabled)
 {
     if (!enabled) {

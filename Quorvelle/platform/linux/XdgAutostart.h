@@ -10,6 +10,9 @@ public:
     XdgAutostart(const QString& configHome, const QString& desktopID, const QString& executable);
 
     [[nodiscard]] std::optional<QString> setEnabled(bool enabled) override;
+    // On exactly when our entry exists and does not say Hidden=true (the user's way of switching
+    // an autostart entry off without deleting it).
+    [[nodiscard]] bool isEnabled() const override;
 
     [[nodiscard]] QString entryPath() const { return m_entryPath; }
     // The entry's text, or the reason the program path cannot be written into it.

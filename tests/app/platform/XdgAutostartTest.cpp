@@ -79,3 +79,35 @@ TEST(XdgAutostartTest, FailuresAreReportedNotThrown)
 }
 
 } // namespace
+
+namespace {
+
+TEST(XdgAutostartTest, OnExactlyWhenOurEntryExistsAndIsNotHidden)
+{
+    TempHome home;
+    XdgAutostart autostart(home.configHome(), "quorvelle", "/opt/Quorvelle");
+    EXPECT_FALSE(autostart.isEnabled());
+    ASSERT_FALSE(autostart.setEnabled(true));
+    EXPECT_TRUE(autostart.isEnabled());
+
+    struct Case {
+        const char* text;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"[Desktop Entry]\nType=Application\nHidden=true\n", false},
+        {"[Desktop Entry]\nType=Application\nHidden = true\n", false},
+        {"[Desktop Entry]\nType=Application\nHidden=false\n", true},
+        // Hidden in another group is not the entry's.
+        {"[Desktop Entry]\nType=Application\n[Desktop Action x]\nHidden=true\n", true},
+        {"", true},
+    };
+    for (const Case& c : cases) {
+        home.write(".config/autostart/quorvelle.desktop", c.text);
+        EXPECT_EQ(autostart.isEnabled(), c.enabled) << c.text;
+    }
+    ASSERT_FALSE(autostart.setEnabled(false));
+    EXPECT_FALSE(autostart.isEnabled());
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+#include "SettingsState.h"
+
+#include "platform/UserDefaults.h"
+#include "shell/AppSettings.h"
+
+#include <PellandrineCore/profiles/DockEdge.h>
+
+namespace quorvelle {
+
+SettingsState::SettingsState(UserDefaults& defaults, AppSettings& settings, QObject* parent)
+    : QObject(parent)
+    , m_defaults(defaults)
+    , m_settings(settings)
+{
+    connect(&m_defaults, &UserDefaults::changed, this, [this](const QString& key) {
+        if (key == tabKey)
+            emit tabChanged();
+    });
+    connect(&m_settings, &AppSettings::dockEdgeChanged, this, &SettingsState::dockEdgeIndexChanged);
+}
+
+QStringList SettingsState::tabIDs()
+{
+    return {QStringLiteral("general"), QStringLiteral("profiles"), QStringLiteral("clipboard"),
+            QStringLiteral("agents"), QStringLiteral("buddy")};
+}
+
+QString SettingsState::tab() const
+{
+    const QString stored = m_defaults.string(tabKey);
+    return tabIDs().contains(stored) ? stored : tabIDs().constFirst();
+}
+
+void SettingsState::setTab(const QString& tab)
+{
+    if (tabIDs().contains(tab))
+        m_defaults.setString(tabKey, tab);
+}
+
+int SettingsState::dockEdgeIndex() const
+{
+    for (std::size_t i = 0; i < pellandrine::allDockEdges.size(); ++i)
+        if (pellandrine::allDockEdges[i] == m_settings.dockEdge())
+            return int(i);
+    return 0;
+}
+
+void SettingsState::setDockEdgeIndex(int index)
+{
+    if (index >= 0 && std::size_t(index) < pellandrine::allDockEdges.size())
+        m_settings.setDockEdge(pellandrine::allDockEdges[std::size_t(index)]);
+}
+
+} // namespace quorvelle

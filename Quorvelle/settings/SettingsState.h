@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtQml/qqmlregistration.h>
+
+namespace quorvelle {
+
+class AppSettings;
+class UserDefaults;
+
+// The settings window's own state: the chosen tab, kept in user defaults under "settingsTab" so
+// the window opens where it was left, and the bar's edge as a choice among the three.
+class SettingsState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the settings window")
+    // One of tabIDs; a stored value that names no tab (or is no text) shows General.
+    Q_PROPERTY(QString tab READ tab WRITE setTab NOTIFY tabChanged)
+    Q_PROPERTY(int tabIndex READ tabIndex NOTIFY tabChanged)
+    Q_PROPERTY(QStringList tabIDs READ tabIDs CONSTANT)
+    // 0 bottom, 1 left, 2 right.
+    Q_PROPERTY(int dockEdgeIndex READ dockEdgeIndex WRITE setDockEdgeIndex NOTIFY dockEdgeIndexChanged)
+
+public:
+    static inline const QString tabKey = QStringLiteral("settingsTab");
+
+    SettingsState(UserDefaults& defaults, AppSettings& settings, QObject* parent = nullptr);
+
+    [[nodiscard]] static QStringList tabIDs();
+    [[nodiscard]] QString tab() const;
+    [[nodiscard]] int tabIndex() const { return int(tabIDs().indexOf(tab())); }
+    // Writes only a known tab: the window never stores what it would not show.
+    void setTab(const QString& tab);
+
+    [[nodiscard]] int dockEdgeIndex() const;
+    void setDockEdgeIndex(int index);
+
+signals:
+    void tabChanged();
+    void dockEdgeIndexChanged();
+
+private:
+    UserDefaults& m_defaults;
+    AppSettings& m_settings;
+};
+
+} // namespace quorvelle

@@ -1,0 +1,80 @@
+#include "SettingsWindowController.h"
+
+#include "ClipboardSettingsState.h"
+#include "ProfilesEditor.h"
+#include "SettingsState.h"
+#include "agents/AgentsModel.h"
+#include "clipboard/ClipboardModel.h"
+#include "shell/AppModel.h"
+#include "shell/AppSettings.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickWindow>
+
+namespace quorvelle {
+
+SettingsWindowController::SettingsWindowController(const Services& services, AppModel& model, AppSettings& settings,
+                                                   ClipboardModel& clipboard, AgentsModel& agents, QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_model(model)
+    , m_settings(settings)
+    , m_clipboard(clipboard)
+    , m_agents(agents)
+    , m_state(std::make_unique<SettingsState>(services.defaults, settings))
+    , m_profiles(std::make_unique<ProfilesEditor>(model, services.scheduler))
+    , m_clipboardState(std::make_unique<ClipboardSettingsState>(ClipboardSettingsState::Services{
+          settings, clipboard, services.applications, services.scheduler, services.clipboardAccess}))
+{
+    // Quitting from the status menu while a name is being typed keeps the name.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &SettingsWindowController::flush);
+}
+
+SettingsWindowController::~SettingsWindowController()
+{
+    flush();
+    m_window.reset();
+}
+
+void SettingsWindowController::flush()
+{
+    m_profiles->flush();
+    m_clipboardState->flush();
+}
+
+void SettingsWindowController::open()
+{
+    if (!m_window) {
+        if (!m_component) {
+            m_component = std::make_unique<QQmlComponent>(&m_services.engine);
+            m_component->setData("import Quorvelle\nSettingsWindow {}\n",
+                                 QUrl(QStringLiteral("qrc:/settings/SettingsWindow")));
+        }
+        QObject* made = m_component->createWithInitialProperties(
+            {{QStringLiteral("state"), QVariant::fromValue(m_state.get())},
+             {QStringLiteral("model"), QVariant::fromValue(&m_model)},
+             {QStringLiteral("settings"), QVariant::fromValue(&m_settings)},
+             {QStringLiteral("profiles"), QVariant::fromValue(m_profiles.get())},
+             {QStringLiteral("clipboardState"), QVariant::fromValue(m_clipboardState.get())},
+             {QStringLiteral("clipboard"), QVariant::fromValue(&m_clipboard)},
+             {QStringLiteral("agents"), QVariant::fromValue(&m_agents)}});
+        auto* window = qobject_cast<QQuickWindow*>(made);
+        if (!window) {
+            qWarning().noquote() << "settings window:" << m_component->errorString();
+            delete made;
+            return;
+        }
+        m_window.reset(window);
+        connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
+            if (!visible)
+                flush();
+        });
+    }
+    m_window->show();
+    m_window->raise();
+    m_window->requestActivate();
+}
+
+} // namespace quorvelle

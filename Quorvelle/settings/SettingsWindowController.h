@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+
+#include <memory>
+
+class QQmlComponent;
+class QQmlEngine;
+class QQuickWindow;
+
+namespace quorvelle {
+
+class AgentsModel;
+class AppModel;
+class AppSettings;
+class ClipboardModel;
+class ClipboardSettingsState;
+class InstalledApplications;
+class ProfilesEditor;
+class Scheduler;
+class SettingsState;
+class UserDefaults;
+
+// The settings window: one ordinary window, 620 by 460, made the first time it is asked for and
+// then only shown and hidden. Its panes edit the models in place; names typed in it are written
+// when the typing pauses, when the window closes and when the application quits.
+class SettingsWindowController : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int width = 620;
+    static constexpr int height = 460;
+
+    struct Services {
+        QQmlEngine& engine;
+        UserDefaults& defaults;
+        Scheduler& scheduler;
+        const InstalledApplications& applications;
+        // What the Clipboard pane's "Clipboard access" row reads.
+        QString clipboardAccess;
+    };
+
+    SettingsWindowController(const Services& services, AppModel& model, AppSettings& settings,
+                             ClipboardModel& clipboard, AgentsModel& agents, QObject* parent = nullptr);
+    ~SettingsWindowController() override;
+
+    // Shows the window on the tab chosen last and brings it to the front.
+    void open();
+    // Writes whatever is still waiting to be written.
+    void flush();
+
+    // Null until the first open, or when the view could not be made (logged as a QML warning).
+    [[nodiscard]] QQuickWindow* window() const { return m_window.get(); }
+    [[nodiscard]] SettingsState& state() { return *m_state; }
+    [[nodiscard]] ProfilesEditor& profiles() { return *m_profiles; }
+    [[nodiscard]] ClipboardSettingsState& clipboardState() { return *m_clipboardState; }
+
+private:
+    Services m_services;
+    AppModel& m_model;
+    AppSettings& m_settings;
+    ClipboardModel& m_clipboard;
+    AgentsModel& m_agents;
+    std::unique_ptr<SettingsState> m_state;
+    std::unique_ptr<ProfilesEditor> m_profiles;
+    std::unique_ptr<ClipboardSettingsState> m_clipboardState;
+    std::unique_ptr<QQmlComponent> m_component;
+    std::unique_ptr<QQuickWindow> m_window;
+};
+
+} // namespace quorvelle

@@ -1,0 +1,87 @@
+import QtQuick
+import Quorvelle
+
+// A question over the whole window with its one action and Cancel; the window behind takes no
+// clicks while it shows. Escape cancels.
+Item {
+    id: root
+
+    property string title
+    property string message
+    property string actionText
+
+    signal confirmed()
+    signal cancelled()
+
+    anchors.fill: parent
+    z: 10
+    onVisibleChanged: if (visible) forceActiveFocus()
+    Keys.onEscapePressed: root.cancelled()
+
+    Rectangle {
+        anchors.fill: parent
+        color: Qt.rgba(0, 0, 0, 0.45)
+
+        MouseArea {
+            anchors.fill: parent
+            hoverEnabled: true
+            onWheel: wheel => wheel.accepted = true
+        }
+    }
+
+    Rectangle {
+        objectName: "card"
+        anchors.centerIn: parent
+        width: 280
+        height: content.implicitHeight + 36
+        radius: 12
+        color: PanelStyle.menuBackground
+        border.color: PanelStyle.menuBorder
+
+        Column {
+            id: content
+
+            x: 18
+            y: 18
+            width: parent.width - 36
+            spacing: 10
+
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: root.title
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.pixelSize: 14
+                font.weight: Font.Bold
+                color: PanelStyle.text
+            }
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: root.message
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.pixelSize: 12
+                color: Qt.rgba(1, 1, 1, 0.7)
+            }
+            Item {
+                width: 1
+                height: 4
+            }
+            SettingsTextButton {
+                objectName: "confirm"
+                width: parent.width
+                text: root.actionText
+                destructive: true
+                onClicked: root.confirmed()
+            }
+            SettingsTextButton {
+                objectName: "cancel"
+                width: parent.width
+                text: "Cancel"
+                onClicked: root.cancelled()
+            }
+        }
+    }
+}

@@ -1,0 +1,42 @@
+import QtQuick
+import Quorvelle
+
+// A borderless symbol button of the settings panes (add, remove, delete): no frame, a faint plate
+// while pressed or hovered.
+Item {
+    id: root
+
+    property string systemImage
+    property real symbolSize: 14
+    // The tooltip; none when empty.
+    property string help
+
+    signal clicked()
+
+    implicitWidth: 22
+    implicitHeight: 22
+    opacity: enabled ? 1 : 0.35
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 5
+        color: area.pressed ? Qt.rgba(1, 1, 1, 0.16) : area.containsMouse ? Qt.rgba(1, 1, 1, 0.08) : "transparent"
+    }
+    Symbol {
+        anchors.centerIn: parent
+        name: root.systemImage
+        size: root.symbolSize
+        color: PanelStyle.text
+    }
+    MouseArea {
+        id: area
+
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: root.clicked()
+        PanelToolTip {
+            visible: area.containsMouse && root.help !== ""
+            text: root.help
+        }
+    }
+}

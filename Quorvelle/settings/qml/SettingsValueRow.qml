@@ -1,0 +1,49 @@
+import QtQuick
+import Quorvelle
+
+// A row of a settings section that shows a value beside its label; it cannot be edited. A control
+// given as the row's child stands at the right end instead of the value.
+Item {
+    id: root
+
+    property string label
+    property string value
+    default property alias control: controlSlot.data
+
+    width: parent ? parent.width : implicitWidth
+    implicitHeight: Math.max(36, valueText.implicitHeight + 16)
+
+    Text {
+        id: labelText
+
+        anchors.verticalCenter: parent.verticalCenter
+        text: root.label
+        textFormat: Text.PlainText
+        font.pixelSize: PanelStyle.fontSize
+        color: PanelStyle.text
+    }
+
+    Text {
+        id: valueText
+
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        width: Math.min(implicitWidth, root.width - labelText.implicitWidth - 24)
+        visible: root.value !== ""
+        horizontalAlignment: Text.AlignRight
+        text: root.value
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font.pixelSize: PanelStyle.fontSize
+        color: Qt.rgba(1, 1, 1, 0.6)
+    }
+
+    Item {
+        id: controlSlot
+
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        width: childrenRect.width
+        height: childrenRect.height
+    }
+}

@@ -1,0 +1,36 @@
+import QtQuick
+import QtQuick.Window
+import Quorvelle
+
+// The settings window: an ordinary window of a fixed 620 by 460, holding the tabbed view.
+Window {
+    id: root
+
+    required property SettingsState state
+    required property QtObject model
+    required property QtObject settings
+    required property ProfilesEditor profiles
+    required property ClipboardSettingsState clipboardState
+    required property QtObject clipboard
+    required property QtObject agents
+
+    title: "Quorvelle Settings"
+    width: 620
+    height: 460
+    minimumWidth: 620
+    maximumWidth: 620
+    minimumHeight: 460
+    maximumHeight: 460
+    color: "#1e1e20"
+
+    SettingsView {
+        anchors.fill: parent
+        state: root.state
+        model: root.model
+        settings: root.settings
+        profiles: root.profiles
+        clipboardState: root.clipboardState
+        clipboard: root.clipboard
+        agents: root.agents
+    }
+}

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# usage: settings.sh <path to Quorvelle> <path to tray_host>
+# The settings window of the real application: "Settings…" in the status menu opens it on General,
+# 620 by 460; Position Left stores "left"; "+" in Profiles adds a profile to profiles.json; the
+# chosen tab is stored for the next launch.
+set -euo pipefail
+app=$1
+tray=$2
+
+source "$(dirname "$0")/lib.sh"
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
+  exit 1
+}
+e2e_begin
+e2e_display
+e2e_session_bus || fail "no session bus"
+
+"$tray" serve "$work/items" >"$work/tray.log" 2>&1 &
+e2e_pids+=($!)
+for _ in $(seq 50); do grep -q ready "$work/tray.log" 2>/dev/null && break; sleep 0.1; done
+grep -q ready "$work/tray.log" || fail "the stand-in tray did not start: $(cat "$work/tray.log")"
+
+defaults=$XDG_CONFIG_HOME/Pellandrine/defaults.json
+profiles=$XDG_DATA_HOME/Pellandrine/profiles.json
+stored() { python3 -c 'import json,sys; print(json.load(open(sys.argv[1])).get(sys.argv[2], {}).get("value", ""))' "$defaults" "$1"; }
+await_stored() {
+  for _ in $(seq 50); do [ "$(stored "$1")" = "$2" ] && return 0; sleep 0.1; done
+  return 1
+}
+
+start() {
+  local before
+  before=$(grep -c . "$work/items" 2>/dev/null || true)
+  e2e_start_app "$app" || fail "no instance socket"
+  for _ in $(seq 100); do [ "$(grep -c . "$work/items" 2>/dev/null || true)" -gt "${before:-0}" ] && break; sleep 0.1; done
+  [ "$(grep -c . "$work/items" 2>/dev/null || true)" -gt "${before:-0}" ] || fail "the status item did not register with the tray"
+  item=$(grep . "$work/items" | tail -n1)
+}
+open_settings() {
+  "$tray" click "$item" "Settings…" || fail "cannot click Settings…"
+  window=""
+  for _ in $(seq 100); do
+    window=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Settings$' 2>/dev/null | head -n1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "no settings window"
+  sleep 0.5
+}
+click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.4; }
+
+start
+open_settings
+geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+[ "$geometry" = "620x460" ] || fail "the window is $geometry"
+[ -z "$(stored settingsTab)" ] || fail "opening the window stored a tab"
+
+# General: Position (its button at the right of the first row), then Left, the second entry.
+click_at 514 121
+click_at 514 179
+await_stored dockEdge left || fail "Position Left stored '$(stored dockEdge)'"
+
+# Profiles: "+" under the list.
+click_at 237 28
+await_stored settingsTab profiles || fail "the Profiles tab was not stored"
+click_at 18 440
+for _ in $(seq 50); do [ "$(python3 -c 'import json,sys; print(len(json.load(open(sys.argv[1]))))' "$profiles" 2>/dev/null)" = 3 ] && break; sleep 0.1; done
+[ "$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))[-1]["name"])' "$profiles")" = "New Profile" ] \
+  || fail "no New Profile in profiles.json"
+
+e2e_stop_app
+[ "$app_status" = 0 ] || fail "exit status $app_status"
+# The next launch opens the tab chosen last.
+start
+open_settings
+[ "$(stored settingsTab)" = profiles ] || fail "the chosen tab was not kept"
+e2e_stop_app
+echo "PASS"
