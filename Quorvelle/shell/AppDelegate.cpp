@@ -154,8 +154,10 @@ void AppDelegate::applicationDidFinishLaunching()
     context->adoptWater(std::make_unique<WaterTracker>(
         WaterTracker::Services{*m_platform.defaults, *m_platform.clock, *m_platform.notifications}));
     context->adoptStopwatch(std::make_unique<Stopwatch>(*m_platform.clock));
-    context->adoptLive(
-        std::make_unique<LiveModels>(m_platform.systemReaders, *m_platform.clock, *m_platform.scheduler));
+    context->adoptLive(std::make_unique<LiveModels>(
+        m_platform.systemReaders, *m_platform.clock, *m_platform.scheduler,
+        LiveModels::Devices{m_platform.audio.get(), m_platform.mediaPlayers.get(), m_platform.defaults.get(),
+                            m_platform.appIconSource.get()}));
     //  3. Disk Doctor;
     //  4. the context's toast, clipboard, agents and assistant actions (the clipboard's with the shelf);
     context->setShowToast([toast = QPointer<ToastController>(m_toast.get())](

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "FakeAppIconSource.h"
+#include "FakeAudioDevices.h"
 #include "FakeCalendarStore.h"
 #include "FakeClock.h"
 #include "FakeDisplays.h"
 #include "FakeFloatingWindows.h"
 #include "FakeGlobalHotKeys.h"
 #include "FakeLoginItem.h"
+#include "FakeMediaPlayers.h"
 #include "FakePasteboard.h"
 #include "FakePaths.h"
 #include "FakeScheduler.h"
@@ -50,6 +52,8 @@ struct FakePlatform {
     FakeWorkspace& workspace() { return static_cast<FakeWorkspace&>(*platform.workspace); }
     FakeSystemCounters& systemCounters() { return static_cast<FakeSystemCounters&>(*platform.systemCounters); }
     FakeSystemReaders& systemReaders() { return static_cast<FakeSystemReaders&>(*platform.systemReaders); }
+    FakeAudioDevices& audio() { return static_cast<FakeAudioDevices&>(*platform.audio); }
+    FakeMediaPlayers& mediaPlayers() { return static_cast<FakeMediaPlayers&>(*platform.mediaPlayers); }
 
     quorvelle::Platform platform;
 };
