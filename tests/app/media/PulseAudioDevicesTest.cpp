@@ -32,7 +32,16 @@ protected:
         env.insert(QStringLiteral("HOME"), dir.path());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-        server.setProcessEnvironment(env);
+        environment = env;
+        startServer();
+        pactl({QStringLiteral("set-default-source"), QStringLiteral("mic")});
+        audio = std::make_unique<PulseAudioDevices>(QStringLiteral("unix:") + socket);
+    }
+    void startServer()
+    {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
+        QFile::remove(socket);
+        server.setProcessEnvironment(environment);
         server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         server.setStandardOutputFile(QProcess::nullDevice());
         server.setStandardErrorFile(dir.filePath(QStringLiteral("server.log")));
@@ -42,8 +51,6 @@ protected:
                               QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=out"),
                               QStringLiteral("-L"), QStringLiteral("module-null-source source_name=mic description=Test_Mic")});
         ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(socket); }, 10'000));
-        pactl({QStringLiteral("set-default-source"), QStringLiteral("mic")});
-        audio = std::make_unique<PulseAudioDevices>(QStringLiteral("unix:") + socket);
     }
     void TearDown() override
     {
@@ -72,6 +79,7 @@ protected:
     QTemporaryDir dir;
     QString socket;
     QString pactlPath;
+    QProcessEnvironment environment;
     QProcess server;
     std::unique_ptr<PulseAudioDevices> audio;
 };
@@ -122,7 +130,7 @@ TEST_F(PulseAudioDevicesTest, AnOutputsMonitorIsNoMicrophone)
     EXPECT_FALSE(ask().has_value());
 }
 
-TEST_F(PulseAudioDevicesTest, ADeadServerMeansNoDeviceWithinTheLimit)
+TEST_F(PulseAudioDevicesTest, ADeadServerMeansNoDeviceWithinTheLimitAndAServerBackIsFoundAgain)
 {
     ASSERT_TRUE(ask().has_value());
     server.kill();
@@ -135,6 +143,13 @@ TEST_F(PulseAudioDevicesTest, ADeadServerMeansNoDeviceWithinTheLimit)
     timer.restart();
     EXPECT_FALSE(ask().has_value());
     EXPECT_LT(timer.elapsed(), 1500);
+
+    // A server that comes back is found again a few seconds later, on a new connection.
+    startServer();
+    pactl({QStringLiteral("set-default-source"), QStringLiteral("mic")});
+    QTest::qWait(3100);
+    EXPECT_TRUE(ask().has_value());
+    EXPECT_EQ(audio->connectionsMade(), 2);
 }
 
 } // namespace pulse_audio_devices_test
