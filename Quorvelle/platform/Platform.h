@@ -1,10 +1,12 @@
 #pragma once
 
 #include "AppIconSource.h"
+#include "AudioDevices.h"
 #include "CalendarStore.h"
 #include "Clock.h"
 #include "Displays.h"
 #include "LoginItem.h"
+#include "MediaPlayers.h"
 #include "FloatingWindows.h"
 #include "FolderWatch.h"
 #include "GlobalHotKeys.h"
@@ -60,6 +62,10 @@ struct Platform {
     std::shared_ptr<SystemReaders> systemReaders;
     // Optional: without it the agents list every log folder on every refresh.
     std::unique_ptr<FolderWatch> folderWatch;
+    // The sound server; asked only while a tile that needs it is shown.
+    std::unique_ptr<AudioDevices> audio;
+    // The music players on the session bus.
+    std::unique_ptr<MediaPlayers> mediaPlayers;
 
     [[nodiscard]] static Platform createLinux();
     // Where the single-instance lock and socket live; reads no file.

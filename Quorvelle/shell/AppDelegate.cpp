@@ -168,8 +168,10 @@ void AppDelegate::applicationDidFinishLaunching()
     context->adoptWater(std::make_unique<WaterTracker>(
         WaterTracker::Services{*m_platform.defaults, *m_platform.clock, *m_platform.notifications}));
     context->adoptStopwatch(std::make_unique<Stopwatch>(*m_platform.clock));
-    context->adoptLive(
-        std::make_unique<LiveModels>(m_platform.systemReaders, *m_platform.clock, *m_platform.scheduler));
+    context->adoptLive(std::make_unique<LiveModels>(
+        m_platform.systemReaders, *m_platform.clock, *m_platform.scheduler,
+        LiveModels::Devices{m_platform.audio.get(), m_platform.mediaPlayers.get(), m_platform.defaults.get(),
+                            m_platform.appIconSource.get()}));
     context->adoptTools(std::make_unique<ToolModels>(
         ToolModels::Services{*m_platform.paths, *m_platform.defaults, *m_platform.clock, *m_platform.scheduler,
                              *m_platform.log, *m_platform.pasteboard}));

@@ -1,5 +1,7 @@
 #include "LiveModels.h"
 
+#include "media/MicrophoneModel.h"
+#include "media/NowPlayingModel.h"
 #include "platform/BackgroundWork.h"
 #include "platform/SystemReaders.h"
 
@@ -23,6 +25,12 @@ QVariantList liveModelsUsages(const QList<pellandrine::ProcessUsage>& usages)
 
 LiveModels::LiveModels(std::shared_ptr<const SystemReaders> readers, const Clock& clock, Scheduler& scheduler,
                        QObject* parent)
+    : LiveModels(std::move(readers), clock, scheduler, Devices{}, parent)
+{
+}
+
+LiveModels::LiveModels(std::shared_ptr<const SystemReaders> readers, const Clock& clock, Scheduler& scheduler,
+                       Devices devices, QObject* parent)
     : QObject(parent)
     , m_readers(std::move(readers))
     , m_pool(std::make_unique<QThreadPool>())
@@ -53,6 +61,10 @@ LiveModels::LiveModels(std::shared_ptr<const SystemReaders> readers, const Clock
         [](const std::optional<pellandrine::ThermalLevel>&, const pellandrine::ThermalLevel& level) {
             return std::optional<int>(level.raw());
         });
+    if (devices.audio && devices.defaults)
+        m_microphone = std::make_unique<MicrophoneModel>(*devices.audio, *devices.defaults);
+    if (devices.players && devices.defaults)
+        m_nowPlaying = std::make_unique<NowPlayingModel>(*devices.players, *devices.defaults, scheduler, devices.icons);
 }
 
 LiveModels::~LiveModels()

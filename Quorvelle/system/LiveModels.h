@@ -12,7 +12,13 @@ class QThreadPool;
 
 namespace quorvelle {
 
+class AppIconSource;
+class AudioDevices;
 class Clock;
+class MediaPlayers;
+class MicrophoneModel;
+class NowPlayingModel;
+class UserDefaults;
 class Scheduler;
 class SystemReaders;
 
@@ -41,9 +47,24 @@ class LiveModels : public QObject {
     // ThermalLevel as its number 0…3; every 10 s, 1 value. Linux has no thermal state to ask for at
     // once: the zones are files that may take a moment, so they are read like any other sampler.
     Q_PROPERTY(quorvelle::Sampler* thermal READ thermal CONSTANT)
+    // The default input; null without a sound server service.
+    Q_PROPERTY(quorvelle::MicrophoneModel* microphone READ microphone CONSTANT)
+    // The music player; null without a media player service.
+    Q_PROPERTY(quorvelle::NowPlayingModel* nowPlaying READ nowPlaying CONSTANT)
 public:
+    // The services of the device models; each must outlive this. A model whose service is missing
+    // is not made.
+    struct Devices {
+        AudioDevices* audio = nullptr;
+        MediaPlayers* players = nullptr;
+        UserDefaults* defaults = nullptr;
+        const AppIconSource* icons = nullptr;
+    };
+
     // The readers are shared with the reads in flight; the clock and scheduler must outlive this.
     LiveModels(std::shared_ptr<const SystemReaders> readers, const Clock& clock, Scheduler& scheduler,
+               QObject* parent = nullptr);
+    LiveModels(std::shared_ptr<const SystemReaders> readers, const Clock& clock, Scheduler& scheduler, Devices devices,
                QObject* parent = nullptr);
     // Waits a little for reads in flight; one that does not end in time is let go, and keeps the
     // readers it shares alive by itself.
@@ -56,6 +77,8 @@ public:
     [[nodiscard]] Sampler* wifi() const { return m_wifi.get(); }
     [[nodiscard]] Sampler* latency() const { return m_latency.get(); }
     [[nodiscard]] Sampler* thermal() const { return m_thermal.get(); }
+    [[nodiscard]] MicrophoneModel* microphone() const { return m_microphone.get(); }
+    [[nodiscard]] NowPlayingModel* nowPlaying() const { return m_nowPlaying.get(); }
 
     // The gallery's fixed sampler of a kind ("gpu", "memoryPressure", "diskActivity", "latency"),
     // made on first use and shared by every preview; null for any other kind.
@@ -77,6 +100,8 @@ private:
     std::unique_ptr<Sampler> m_wifi;
     std::unique_ptr<Sampler> m_latency;
     std::unique_ptr<Sampler> m_thermal;
+    std::unique_ptr<MicrophoneModel> m_microphone;
+    std::unique_ptr<NowPlayingModel> m_nowPlaying;
     // Children of this object.
     QHash<QString, Sampler*> m_samples;
 };

@@ -34,6 +34,8 @@ FakePlatform::FakePlatform(const TempHome& home)
     platform.workspace = std::make_unique<FakeWorkspace>();
     platform.systemCounters = std::make_unique<FakeSystemCounters>();
     platform.systemReaders = std::make_shared<FakeSystemReaders>();
+    platform.audio = std::make_unique<FakeAudioDevices>();
+    platform.mediaPlayers = std::make_unique<FakeMediaPlayers>();
 }
 
 } // namespace testing_support

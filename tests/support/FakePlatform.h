@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeAppIconSource.h"
+#include "FakeAudioDevices.h"
 #include "FakeCalendarStore.h"
 #include "FakeClock.h"
 #include "FakeDisplays.h"
@@ -8,6 +9,7 @@
 #include "FakeInstalledApplications.h"
 #include "FakeGlobalHotKeys.h"
 #include "FakeLoginItem.h"
+#include "FakeMediaPlayers.h"
 #include "FakePasteboard.h"
 #include "FakePaths.h"
 #include "FakeScheduler.h"
@@ -55,6 +57,8 @@ struct FakePlatform {
     FakeWorkspace& workspace() { return static_cast<FakeWorkspace&>(*platform.workspace); }
     FakeSystemCounters& systemCounters() { return static_cast<FakeSystemCounters&>(*platform.systemCounters); }
     FakeSystemReaders& systemReaders() { return static_cast<FakeSystemReaders&>(*platform.systemReaders); }
+    FakeAudioDevices& audio() { return static_cast<FakeAudioDevices&>(*platform.audio); }
+    FakeMediaPlayers& mediaPlayers() { return static_cast<FakeMediaPlayers&>(*platform.mediaPlayers); }
 
     quorvelle::Platform platform;
 };

@@ -107,6 +107,9 @@ Item {
         property Component dailyForecast: root.context.weather ? weatherExtraTile : null
         property Component feelsLike: root.context.weather ? weatherExtraTile : null
         property Component secondCity: root.context.weather ? weatherExtraTile : null
+        // The device tiles act on the machine: in the gallery they show a fixed sample and do nothing.
+        property Component micMute: root.isPreview || (root.context.live && root.context.live.microphone) ? micMuteTile : null
+        property Component nowPlaying: root.isPreview || (root.context.live && root.context.live.nowPlaying) ? nowPlayingTile : null
     }
 
     // The live sampler of a kind, or its gallery sample; and the refresh its tile calls (none in
@@ -167,6 +170,38 @@ Item {
             buddy: root.context.buddy
             isPreview: root.isPreview
             onAction: root.context.openBuddyInbox()
+        }
+    }
+    Component {
+        id: micMuteTile
+
+        MicMuteWidget {
+            readonly property MicrophoneModel model: root.isPreview ? null : root.context.live.microphone
+
+            hasDevice: model ? model.hasDevice : true
+            isMuted: model ? model.isMuted : false
+            deviceName: model ? model.deviceName : "Built-in Microphone"
+            canMute: model ? model.canMute : true
+            refresh: model ? () => model.refresh() : null
+            toggle: model ? () => model.toggleMute() : null
+        }
+    }
+    Component {
+        id: nowPlayingTile
+
+        NowPlayingWidget {
+            readonly property NowPlayingModel model: root.isPreview ? null : root.context.live.nowPlaying
+
+            state: model ? model.state : "notConnected"
+            playerName: model ? model.playerName : ""
+            playerIcon: model ? model.playerIcon : ""
+            title: model ? model.title : ""
+            artist: model ? model.artist : ""
+            isPlaying: model ? model.isPlaying : false
+            refresh: model ? () => model.refresh() : null
+            connect: model ? () => model.connectPlayers() : null
+            playPause: model ? () => model.send("playpause") : null
+            next: model ? () => model.send("next track") : null
         }
     }
 

@@ -11,9 +11,11 @@
 #include "KernelSystemReaders.h"
 #include "LinuxCalendarStore.h"
 #include "LinuxPaths.h"
+#include "MprisMediaPlayers.h"
 #include "MainLoopScheduler.h"
 #include "PortalScreenTools.h"
 #include "ProcSystemCounters.h"
+#include "PulseAudioDevices.h"
 #include "QtScreenLayout.h"
 #include "ScreenDisplays.h"
 #include "X11Pasteboard.h"
@@ -63,6 +65,8 @@ Platform Platform::createLinux()
     platform.systemCounters = std::make_unique<ProcSystemCounters>();
     platform.systemReaders = std::make_shared<KernelSystemReaders>();
     platform.folderWatch = std::make_unique<InotifyFolderWatch>();
+    platform.audio = std::make_unique<PulseAudioDevices>();
+    platform.mediaPlayers = std::make_unique<MprisMediaPlayers>(QDBusConnection::sessionBus());
     return platform;
 }
 

@@ -1,0 +1,299 @@
+#include "PulseAudioDevices.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QMetaObject>
+#include <QtCore/QTimer>
+
+#include <pulse/pulseaudio.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <set>
+#include <vector>
+
+namespace quorvelle {
+
+struct PulseAudioDevicesQuestion;
+
+// Everything libpulse touches is used under the threaded main loop's lock: on the main thread
+// around each request, on the loop's thread in every callback.
+struct PulseAudioDevices::Loop {
+    pa_threaded_mainloop* mainloop = nullptr;
+    pa_context* context = nullptr;
+    QByteArray server;
+    std::chrono::steady_clock::time_point lastAttempt{};
+    bool attempted = false;
+    int connections = 0;
+    PulseAudioDevices* owner = nullptr;
+    // Requests that wait for the connection; given the context when it is ready, null when it fails.
+    std::vector<std::function<void(pa_context*)>> pending;
+    // Questions in flight; one whose connection died is never called back and is freed here.
+    std::set<PulseAudioDevicesQuestion*> questions;
+};
+
+struct PulseAudioDevicesQuestion {
+    PulseAudioDevices::Loop* loop = nullptr;
+    // 0 for a write, which reports nothing.
+    quint64 id = 0;
+    // For a volume write: the average to reach.
+    double volume = 0;
+    std::optional<AudioDevice> device;
+};
+
+namespace {
+
+constexpr auto pulseAudioDevicesRetry = std::chrono::seconds(3);
+// A description longer than this comes from a broken server; it is cut.
+constexpr qsizetype pulseAudioDevicesNameLimit = 200;
+
+PulseAudioDevicesQuestion* pulseAudioDevicesAsk(PulseAudioDevices::Loop* loop, quint64 id, double volume = 0)
+{
+    auto* question = new PulseAudioDevicesQuestion{loop, id, volume, std::nullopt};
+    loop->questions.insert(question);
+    return question;
+}
+
+// On the loop's thread: hands the answer to the main thread and frees the question.
+void pulseAudioDevicesFinish(PulseAudioDevicesQuestion* question)
+{
+    PulseAudioDevices::Loop* loop = question->loop;
+    const quint64 id = question->id;
+    std::optional<AudioDevice> device = std::move(question->device);
+    loop->questions.erase(question);
+    delete question;
+    if (id == 0)
+        return;
+    // The owner stops this thread before it goes, and Qt drops what was posted to an object
+    // destroyed meanwhile.
+    PulseAudioDevices* owner = loop->owner;
+    QMetaObject::invokeMethod(owner, [owner, id, device] { owner->deliver(id, device); }, Qt::QueuedConnection);
+}
+
+void pulseAudioDevicesSourceInfo(pa_context*, const pa_source_info* info, int eol, void* data)
+{
+    auto* question = static_cast<PulseAudioDevicesQuestion*>(data);
+    if (eol != 0) {
+        pulseAudioDevicesFinish(question);
+        return;
+    }
+    if (!info || question->device)
+        return;
+    // The monitor of an output records what the machine plays: it is no microphone.
+    if (info->monitor_of_sink != PA_INVALID_INDEX)
+        return;
+    AudioDevice device;
+    device.name = QString::fromUtf8(info->name);
+    device.description = QString::fromUtf8(info->description ? info->description : "").left(pulseAudioDevicesNameLimit);
+    device.isMuted = info->mute != 0;
+    const double average = double(pa_cvolume_avg(&info->volume)) / double(PA_VOLUME_NORM);
+    device.volume = std::isfinite(average) ? std::clamp(average, 0.0, 1.0) : 0.0;
+    // The server mutes and scales every source, in hardware or in software.
+    device.canSetMute = true;
+    device.canSetVolume = true;
+    question->device = device;
+}
+
+void pulseAudioDevicesServerInfo(pa_context* context, const pa_server_info* info, void* data)
+{
+    auto* question = static_cast<PulseAudioDevicesQuestion*>(data);
+    if (!info || !info->default_source_name || !*info->default_source_name) {
+        pulseAudioDevicesFinish(question);
+        return;
+    }
+    pa_operation* op = pa_context_get_source_info_by_name(context, info->default_source_name,
+                                                          pulseAudioDevicesSourceInfo, question);
+    if (!op) {
+        pulseAudioDevicesFinish(question);
+        return;
+    }
+    pa_operation_unref(op);
+}
+
+void pulseAudioDevicesScaleVolume(pa_context* context, const pa_source_info* info, int eol, void* data)
+{
+    auto* question = static_cast<PulseAudioDevicesQuestion*>(data);
+    if (eol != 0) {
+        pulseAudioDevicesFinish(question);
+        return;
+    }
+    if (!info)
+        return;
+    // Every channel scaled by the same factor keeps the balance; a silent source has none to keep.
+    pa_cvolume volume = info->volume;
+    const pa_volume_t target = pa_volume_t(std::lround(std::clamp(question->volume, 0.0, 1.0) * PA_VOLUME_NORM));
+    const pa_volume_t average = pa_cvolume_avg(&volume);
+    for (unsigned channel = 0; channel < volume.channels; ++channel) {
+        if (average == PA_VOLUME_MUTED)
+            volume.values[channel] = target;
+        else
+            volume.values[channel] = pa_volume_t(std::clamp<double>(
+                std::round(double(volume.values[channel]) * double(target) / double(average)), 0, PA_VOLUME_MAX));
+    }
+    if (pa_operation* op = pa_context_set_source_volume_by_name(context, info->name, &volume, nullptr, nullptr))
+        pa_operation_unref(op);
+}
+
+void pulseAudioDevicesState(pa_context* context, void* data)
+{
+    auto* loop = static_cast<PulseAudioDevices::Loop*>(data);
+    const pa_context_state_t state = pa_context_get_state(context);
+    if (state == PA_CONTEXT_READY || state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) {
+        std::vector<std::function<void(pa_context*)>> pending = std::move(loop->pending);
+        loop->pending.clear();
+        for (auto& request : pending)
+            request(state == PA_CONTEXT_READY ? context : nullptr);
+    }
+}
+
+} // namespace
+
+PulseAudioDevices::PulseAudioDevices(QString server, std::chrono::milliseconds limit, QObject* parent)
+    : QObject(parent)
+    , m_loop(std::make_unique<Loop>())
+    , m_limit(limit)
+{
+    m_loop->server = server.toUtf8();
+    m_loop->owner = this;
+    m_loop->mainloop = pa_threaded_mainloop_new();
+    if (m_loop->mainloop && pa_threaded_mainloop_start(m_loop->mainloop) < 0) {
+        pa_threaded_mainloop_free(m_loop->mainloop);
+        m_loop->mainloop = nullptr;
+    }
+}
+
+PulseAudioDevices::~PulseAudioDevices()
+{
+    if (!m_loop->mainloop)
+        return;
+    pa_threaded_mainloop_lock(m_loop->mainloop);
+    if (m_loop->context) {
+        pa_context_set_state_callback(m_loop->context, nullptr, nullptr);
+        pa_context_disconnect(m_loop->context);
+        pa_context_unref(m_loop->context);
+        m_loop->context = nullptr;
+    }
+    pa_threaded_mainloop_unlock(m_loop->mainloop);
+    pa_threaded_mainloop_stop(m_loop->mainloop);
+    pa_threaded_mainloop_free(m_loop->mainloop);
+    for (PulseAudioDevicesQuestion* question : m_loop->questions)
+        delete question;
+}
+
+int PulseAudioDevices::connectionsMade() const
+{
+    return m_loop->connections;
+}
+
+void PulseAudioDevices::withContext(std::function<void(pa_context*)> request)
+{
+    Loop& loop = *m_loop;
+    if (!loop.mainloop) {
+        request(nullptr);
+        return;
+    }
+    pa_threaded_mainloop_lock(loop.mainloop);
+    if (loop.context) {
+        const pa_context_state_t state = pa_context_get_state(loop.context);
+        if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) {
+            pa_context_set_state_callback(loop.context, nullptr, nullptr);
+            pa_context_unref(loop.context);
+            loop.context = nullptr;
+        }
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (!loop.context && (!loop.attempted || now - loop.lastAttempt >= pulseAudioDevicesRetry)) {
+        // A server that went away is asked for again only every few seconds, so a dead one costs
+        // the tile nothing but an empty answer.
+        loop.attempted = true;
+        loop.lastAttempt = now;
+        ++loop.connections;
+        pa_context* context = pa_context_new(pa_threaded_mainloop_get_api(loop.mainloop), "Quorvelle");
+        if (context) {
+            pa_context_set_state_callback(context, pulseAudioDevicesState, &loop);
+            if (pa_context_connect(context, loop.server.isEmpty() ? nullptr : loop.server.constData(),
+                                   PA_CONTEXT_NOAUTOSPAWN, nullptr)
+                < 0) {
+                pa_context_set_state_callback(context, nullptr, nullptr);
+                pa_context_unref(context);
+                context = nullptr;
+            }
+        }
+        loop.context = context;
+    }
+    if (!loop.context) {
+        pa_threaded_mainloop_unlock(loop.mainloop);
+        request(nullptr);
+        return;
+    }
+    if (pa_context_get_state(loop.context) == PA_CONTEXT_READY)
+        request(loop.context);
+    else
+        loop.pending.push_back(std::move(request));
+    pa_threaded_mainloop_unlock(loop.mainloop);
+}
+
+void PulseAudioDevices::defaultSource(DeviceAnswer done)
+{
+    const quint64 id = m_nextID++;
+    m_waiting.insert(id, std::move(done));
+    QTimer::singleShot(m_limit, this, [this, id] { deliver(id, std::nullopt); });
+    Loop* loop = m_loop.get();
+    withContext([this, loop, id](pa_context* context) {
+        if (!context) {
+            // Also reached on the loop's thread when the connection fails.
+            QMetaObject::invokeMethod(this, [this, id] { deliver(id, std::nullopt); }, Qt::QueuedConnection);
+            return;
+        }
+        PulseAudioDevicesQuestion* question = pulseAudioDevicesAsk(loop, id);
+        pa_operation* op = pa_context_get_server_info(context, pulseAudioDevicesServerInfo, question);
+        if (!op) {
+            pulseAudioDevicesFinish(question);
+            return;
+        }
+        pa_operation_unref(op);
+    });
+}
+
+void PulseAudioDevices::setSourceMute(const QString& name, bool muted)
+{
+    const QByteArray source = name.toUtf8();
+    withContext([source, muted](pa_context* context) {
+        if (!context)
+            return;
+        if (pa_operation* op = pa_context_set_source_mute_by_name(context, source.constData(), muted ? 1 : 0,
+                                                                  nullptr, nullptr))
+            pa_operation_unref(op);
+    });
+}
+
+void PulseAudioDevices::setSourceVolume(const QString& name, double volume)
+{
+    const QByteArray source = name.toUtf8();
+    Loop* loop = m_loop.get();
+    withContext([source, volume, loop](pa_context* context) {
+        if (!context)
+            return;
+        PulseAudioDevicesQuestion* question = pulseAudioDevicesAsk(loop, 0, volume);
+        pa_operation* op = pa_context_get_source_info_by_name(context, source.constData(),
+                                                              pulseAudioDevicesScaleVolume, question);
+        if (!op) {
+            pulseAudioDevicesFinish(question);
+            return;
+        }
+        pa_operation_unref(op);
+    });
+}
+
+void PulseAudioDevices::deliver(quint64 id, std::optional<AudioDevice> device)
+{
+    const auto found = m_waiting.find(id);
+    if (found == m_waiting.end())
+        return;
+    const DeviceAnswer done = std::move(*found);
+    m_waiting.erase(found);
+    done(std::move(device));
+}
+
+} // namespace quorvelle

@@ -1,0 +1,186 @@
+#include "support/FakeAppIconSource.h"
+#include "support/FakeMediaPlayers.h"
+#include "support/FakeScheduler.h"
+#include "support/FakeUserDefaults.h"
+
+#include "media/NowPlayingModel.h"
+
+#include <QtTest/QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace quorvelle;
+using namespace testing_support;
+using namespace std::chrono_literals;
+
+namespace now_playing_model_test {
+
+const QString spotify = QStringLiteral("org.mpris.MediaPlayer2.spotify");
+const QString rhythmbox = QStringLiteral("org.mpris.MediaPlayer2.rhythmbox");
+const QString vlc = QStringLiteral("org.mpris.MediaPlayer2.vlc");
+
+MediaPlayerReading playing(const QString& title, const QString& artist, const QString& status = QStringLiteral("Playing"))
+{
+    MediaPlayerReading reading;
+    reading.playbackStatus = status;
+    reading.title = title;
+    reading.artist = artist;
+    reading.hasTitle = true;
+    return reading;
+}
+
+MediaPlayerReading stopped()
+{
+    MediaPlayerReading reading;
+    reading.playbackStatus = QStringLiteral("Stopped");
+    return reading;
+}
+
+class NowPlayingModelTest : public testing::Test {
+protected:
+    void connectTile()
+    {
+        defaults.setBool(QStringLiteral("nowPlayingConnected"), true);
+    }
+    void refreshed()
+    {
+        model->refresh();
+        players.answer();
+    }
+
+    FakeMediaPlayers players;
+    FakeUserDefaults defaults;
+    FakeScheduler scheduler;
+    FakeAppIconSource icons;
+    std::unique_ptr<NowPlayingModel> model = std::make_unique<NowPlayingModel>(players, defaults, scheduler, &icons);
+};
+
+TEST_F(NowPlayingModelTest, NothingIsAskedBeforeConnect)
+{
+    players.running.insert(spotify, playing(QStringLiteral("Song"), QStringLiteral("Band")));
+    refreshed();
+    EXPECT_EQ(model->stateName(), QStringLiteral("notConnected"));
+    EXPECT_TRUE(players.reads.isEmpty());
+
+    model->connectPlayers();
+    EXPECT_TRUE(defaults.boolValue(QStringLiteral("nowPlayingConnected")));
+    players.answer();
+    EXPECT_EQ(model->stateName(), QStringLiteral("track"));
+
+    // A model made after Connect starts as not running, before it reads anything.
+    NowPlayingModel later(players, defaults, scheduler, &icons);
+    EXPECT_EQ(later.stateName(), QStringLiteral("notRunning"));
+}
+
+TEST_F(NowPlayingModelTest, ChoosesAPlayingTrackThenATrackThenTheFirstAnswer)
+{
+    connectTile();
+    struct Case {
+        const char* what;
+        QMap<QString, MediaPlayerReading> running;
+        QStringList silent;
+        QString state;
+        QString player;
+        QString title;
+    };
+    const Case cases[] = {
+        {"nothing runs", {}, {}, "notRunning", "", ""},
+        {"Spotify paused, the other playing",
+         {{spotify, playing("S", "a", "Paused")}, {rhythmbox, playing("R", "b")}}, {}, "track", "Music", "R"},
+        {"both playing", {{spotify, playing("S", "a")}, {rhythmbox, playing("R", "b")}}, {}, "track", "Spotify", "S"},
+        {"both paused", {{spotify, playing("S", "a", "Paused")}, {rhythmbox, playing("R", "b", "Paused")}}, {}, "track",
+         "Spotify", "S"},
+        {"Spotify stopped alone", {{spotify, stopped()}}, {}, "stopped", "Spotify", ""},
+        {"Spotify never answers, the other plays", {{rhythmbox, playing("R", "b")}}, {spotify}, "track", "Music", "R"},
+        {"the only player never answers", {}, {vlc}, "stopped", "Music", ""},
+        {"playing without a title", {{vlc, [] { auto r = playing("", ""); r.hasTitle = false; return r; }()}}, {},
+         "stopped", "Music", ""},
+        {"an unknown status", {{vlc, playing("T", "a", "Buffering")}}, {}, "stopped", "Music", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        players.running = c.running;
+        players.silent = c.silent;
+        refreshed();
+        EXPECT_EQ(model->stateName(), c.state);
+        EXPECT_EQ(model->playerName(), c.player);
+        EXPECT_EQ(model->title(), c.title);
+    }
+}
+
+TEST_F(NowPlayingModelTest, OnlyTheFirstOtherPlayerIsAskedAndShownByItsIdentity)
+{
+    connectTile();
+    auto named = playing(QStringLiteral("Song"), QStringLiteral("Band"), QStringLiteral("Paused"));
+    named.identity = QStringLiteral("Rhythmbox");
+    players.running.insert(rhythmbox, named);
+    players.running.insert(vlc, playing(QStringLiteral("Other"), {}));
+    refreshed();
+    EXPECT_EQ(players.reads, QStringList{rhythmbox});
+    EXPECT_EQ(model->playerName(), QStringLiteral("Rhythmbox"));
+    EXPECT_FALSE(model->isPlaying());
+    EXPECT_EQ(model->artist(), QStringLiteral("Band"));
+}
+
+TEST_F(NowPlayingModelTest, ARefreshWhileReadingDoesNothing)
+{
+    connectTile();
+    players.running.insert(spotify, playing(QStringLiteral("S"), {}));
+    model->refresh();
+    model->refresh();
+    EXPECT_TRUE(model->isReading());
+    players.answer();
+    EXPECT_EQ(players.reads.size(), 1);
+    EXPECT_FALSE(model->isReading());
+}
+
+TEST_F(NowPlayingModelTest, CommandsGoToTheTracksPlayerThenRefreshLater)
+{
+    connectTile();
+    model->send(QStringLiteral("playpause"));
+    EXPECT_TRUE(players.commands.isEmpty()) << "no track, nothing sent";
+
+    players.running.insert(rhythmbox, playing(QStringLiteral("R"), QStringLiteral("b")));
+    refreshed();
+    model->send(QStringLiteral("playpause"));
+    model->send(QStringLiteral("next track"));
+    model->send(QStringLiteral("quit"));
+    const QList<QPair<QString, QString>> expected{{rhythmbox, QStringLiteral("PlayPause")}, {rhythmbox, QStringLiteral("Next")}};
+    EXPECT_EQ(players.commands, expected);
+
+    players.running[rhythmbox].playbackStatus = QStringLiteral("Paused");
+    scheduler.advance(299ms);
+    players.answer();
+    EXPECT_TRUE(model->isPlaying());
+    scheduler.advance(1ms);
+    players.answer();
+    EXPECT_FALSE(model->isPlaying());
+}
+
+TEST_F(NowPlayingModelTest, StateChangesAreSignalledOnce)
+{
+    connectTile();
+    players.running.insert(spotify, playing(QStringLiteral("S"), QStringLiteral("a")));
+    QSignalSpy changed(model.get(), &NowPlayingModel::stateChanged);
+    refreshed();
+    refreshed();
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(NowPlayingModelTest, ThePlayerIconIsLookedUpOncePerPlayer)
+{
+    connectTile();
+    auto reading = playing(QStringLiteral("S"), {});
+    reading.desktopEntry = QStringLiteral("spotify");
+    players.running.insert(spotify, reading);
+    refreshed();
+    EXPECT_EQ(model->playerIcon(), QString()) << "not installed: the pink square";
+    icons.installSquare(QStringLiteral("spotify"), Qt::green);
+    EXPECT_EQ(model->playerIcon(), QStringLiteral("image://appicon/spotify")) << "installed since: asked again";
+    const int asked = icons.lookups.value(QStringLiteral("spotify"));
+    icons.installed.clear();
+    EXPECT_EQ(model->playerIcon(), QStringLiteral("image://appicon/spotify")) << "kept for the process";
+    EXPECT_EQ(icons.lookups.value(QStringLiteral("spotify")), asked);
+}
+
+} // namespace now_playing_model_test

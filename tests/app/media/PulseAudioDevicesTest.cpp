@@ -1,0 +1,155 @@
+#include "support/FakeUserDefaults.h"
+
+#include "media/MicrophoneModel.h"
+#include "platform/linux/PulseAudioDevices.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+using namespace quorvelle;
+using namespace testing_support;
+using namespace std::chrono_literals;
+
+namespace pulse_audio_devices_test {
+
+// A private sound server with a null output and a null input ("mic"), its socket in a temp folder.
+class PulseAudioDevicesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
+        pactlPath = QStandardPaths::findExecutable(QStringLiteral("pactl"));
+        if (daemon.isEmpty() || pactlPath.isEmpty())
+            GTEST_SKIP() << "pulseaudio or pactl is not installed";
+        socket = dir.filePath(QStringLiteral("native"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), dir.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+        environment = env;
+        startServer();
+        pactl({QStringLiteral("set-default-source"), QStringLiteral("mic")});
+        audio = std::make_unique<PulseAudioDevices>(QStringLiteral("unix:") + socket);
+    }
+    void startServer()
+    {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
+        QFile::remove(socket);
+        server.setProcessEnvironment(environment);
+        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server.setStandardOutputFile(QProcess::nullDevice());
+        server.setStandardErrorFile(dir.filePath(QStringLiteral("server.log")));
+        server.start(daemon, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                              QStringLiteral("--use-pid-file=false"),
+                              QStringLiteral("-L"), QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket,
+                              QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=out"),
+                              QStringLiteral("-L"), QStringLiteral("module-null-source source_name=mic description=Test_Mic")});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(socket); }, 10'000));
+    }
+    void TearDown() override
+    {
+        audio.reset();
+        server.terminate();
+        server.waitForFinished(3000);
+    }
+
+    QString pactl(const QStringList& arguments)
+    {
+        QProcess process;
+        process.start(pactlPath, QStringList{QStringLiteral("-s"), QStringLiteral("unix:") + socket} + arguments);
+        EXPECT_TRUE(process.waitForFinished(5000));
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    }
+
+    // The service's answer, waited for here on the main loop as the tiles never do.
+    std::optional<AudioDevice> ask()
+    {
+        std::optional<std::optional<AudioDevice>> answer;
+        audio->defaultSource([&](std::optional<AudioDevice> device) { answer = std::move(device); });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 3000));
+        return answer.value_or(std::nullopt);
+    }
+
+    QTemporaryDir dir;
+    QString socket;
+    QString pactlPath;
+    QProcessEnvironment environment;
+    QProcess server;
+    std::unique_ptr<PulseAudioDevices> audio;
+};
+
+TEST_F(PulseAudioDevicesTest, TheModelMutesAndUnmutesTheServersSource)
+{
+    FakeUserDefaults defaults;
+    MicrophoneModel model(*audio, defaults);
+    model.refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.hasDevice(); }, 3000));
+    EXPECT_EQ(model.deviceName(), QStringLiteral("Test_Mic"));
+    EXPECT_TRUE(model.canMute());
+    EXPECT_FALSE(model.isMuted());
+
+    model.toggleMute();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.isMuted(); }, 3000));
+    EXPECT_EQ(pactl({QStringLiteral("get-source-mute"), QStringLiteral("mic")}), QStringLiteral("Mute: yes"));
+    model.toggleMute();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isMuted(); }, 3000));
+    EXPECT_EQ(pactl({QStringLiteral("get-source-mute"), QStringLiteral("mic")}), QStringLiteral("Mute: no"));
+
+    // Every refresh goes over the one kept connection.
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(ask().has_value());
+    EXPECT_EQ(audio->connectionsMade(), 1);
+}
+
+TEST_F(PulseAudioDevicesTest, TheVolumeIsTheAverageAndWritingItKeepsTheBalance)
+{
+    pactl({QStringLiteral("set-source-volume"), QStringLiteral("mic"), QStringLiteral("65536"), QStringLiteral("32768")});
+    const auto device = ask();
+    ASSERT_TRUE(device);
+    EXPECT_NEAR(device->volume, 0.75, 0.001);
+
+    audio->setSourceVolume(QStringLiteral("mic"), 0.375);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pactl({QStringLiteral("get-source-volume"), QStringLiteral("mic")}).contains(QStringLiteral("32768")); }, 3000));
+    const QString volume = pactl({QStringLiteral("get-source-volume"), QStringLiteral("mic")});
+    EXPECT_TRUE(volume.contains(QStringLiteral("front-left: 32768"))) << volume.toStdString();
+    EXPECT_TRUE(volume.contains(QStringLiteral("front-right: 16384"))) << volume.toStdString();
+    const auto after = ask();
+    ASSERT_TRUE(after);
+    EXPECT_NEAR(after->volume, 0.375, 0.001);
+}
+
+TEST_F(PulseAudioDevicesTest, AnOutputsMonitorIsNoMicrophone)
+{
+    pactl({QStringLiteral("set-default-source"), QStringLiteral("out.monitor")});
+    EXPECT_FALSE(ask().has_value());
+}
+
+TEST_F(PulseAudioDevicesTest, ADeadServerMeansNoDeviceWithinTheLimitAndAServerBackIsFoundAgain)
+{
+    ASSERT_TRUE(ask().has_value());
+    server.kill();
+    server.waitForFinished(3000);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(ask().has_value());
+    EXPECT_LT(timer.elapsed(), 2000);
+    // Asked again at once, the dead server is not connected to again: no device, at once.
+    timer.restart();
+    EXPECT_FALSE(ask().has_value());
+    EXPECT_LT(timer.elapsed(), 1500);
+
+    // A server that comes back is found again a few seconds later, on a new connection.
+    startServer();
+    pactl({QStringLiteral("set-default-source"), QStringLiteral("mic")});
+    QTest::qWait(3100);
+    EXPECT_TRUE(ask().has_value());
+    EXPECT_EQ(audio->connectionsMade(), 2);
+}
+
+} // namespace pulse_audio_devices_test
