@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LanguageRecognizer.h"
+#include "platform/LanguageRecognizer.h"
 
 namespace quorvelle {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TranslationEngine.h"
+#include "platform/TranslationEngine.h"
 
 #include <QtCore/QUrl>
 
