@@ -55,7 +55,7 @@ protected:
     // The first picture lays the view out in its window; later ones take that window as it is now.
     QString render(const QString& name)
     {
-        const QString file = QStringLiteral("translate-%1.png").arg(name);
+        const QString file = QStringLiteral("translate-%1").arg(name);
         if (!rendered) {
             rendered = true;
             return harness.render(view, file, QSize(480, 452), "#3a3a3c", 900);
