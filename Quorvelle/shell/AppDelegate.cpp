@@ -25,12 +25,17 @@
 #include "platform/Platform.h"
 #include "platform/ClipboardAccess.h"
 #include "settings/SettingsWindowController.h"
+#include "platform/linux/Cld2LanguageRecognizer.h"
+#include "platform/linux/LibreTranslateEngine.h"
+#include "translate/TranslatePanel.h"
+#include "translate/TranslateState.h"
 #include "calendar/CalendarModel.h"
 #include "notices/ContextPeeker.h"
 
 #include <PellandrineCore/profiles/LegacyMigrationPlan.h>
 #include <PellandrineCore/shell/SchemeCommand.h>
 
+#include <QtCore/QLocale>
 #include <QtCore/QPointer>
 #include <QtCore/QThread>
 #include <QtGui/QGuiApplication>
@@ -115,6 +120,7 @@ AppDelegate::~AppDelegate()
     m_dock.reset();
     m_customizePanel.reset();
     m_settingsPanel.reset();
+    m_translatePanel.reset();
     m_context.reset();
     m_statusItem.reset();
     m_superKeyName.reset();
@@ -243,6 +249,43 @@ void AppDelegate::applicationDidFinishLaunching()
         popover.show(bar, self->m_settings->dockEdge(), true, centreX, WidgetSettingsState::size(widget));
     });
     // 10. the translate popover and the context's translate action;
+    m_translateState = std::make_unique<TranslateState>();
+    m_translationEngine = std::make_unique<LibreTranslateEngine>(*m_platform.defaults);
+    m_languageRecognizer = std::make_unique<Cld2LanguageRecognizer>();
+    m_translateModel = std::make_unique<TranslatePanel>(
+        *m_translateState,
+        TranslatePanel::Services{*m_platform.defaults, *m_translationEngine, *m_languageRecognizer,
+                                 *m_platform.pasteboard, *m_platform.scheduler,
+                                 [] { return QLocale::system().uiLanguages(); }, QLocale().name()},
+        [self](const QString& translation) {
+            if (!self || !self->m_clipboard)
+                return;
+            self->m_clipboard->copyText(translation);
+            self->m_toast->show(QStringLiteral("Copied the translation"), translation, QStringLiteral("translate"));
+        });
+    m_translatePanel = std::make_unique<BarPopover>(
+        popoverServices, QStringLiteral("TranslateView"),
+        QVariantMap{{QStringLiteral("panel"), QVariant::fromValue(m_translateModel.get())}}, QSize(480, 452),
+        QStringLiteral("Quorvelle Translate"));
+    m_popovers.set(Panel::translate, &m_translatePanel->controller());
+    context->setOpenTranslate([self](const QUuid& itemID) {
+        if (!self || !self->m_dock || !self->m_translatePanel)
+            return;
+        std::optional<QString> text;
+        if (self->m_clipboard) {
+            for (const pellandrine::ClipItem& clip : self->m_clipboard->library().items) {
+                if (clip.id == itemID) {
+                    text = clip.text;
+                    break;
+                }
+            }
+        }
+        // Set before the popover shows: the panel takes it over when it appears.
+        self->m_translateState->setText(text);
+        self->m_popovers.closeForTranslate();
+        self->m_translatePanel->controller().show(self->m_dock->barFrame(), self->m_settings->dockEdge(), true,
+                                                  std::nullopt, QSize(480, 452));
+    });
     // 11. Screen Notes and the context's capture action;
     // 12. the agents popover;
     m_agentsView = std::make_unique<QQmlComponent>(m_engine.get());

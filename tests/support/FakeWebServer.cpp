@@ -29,14 +29,26 @@ QUrl FakeWebServer::url() const
 
 void FakeWebServer::read(QTcpSocket* socket)
 {
-    // Requests from the clients under test are GETs without a body: the head is all there is.
+    // The head, then as many body bytes as it announces (a POST's).
     QByteArray head = socket->property("head").toByteArray() + socket->readAll();
-    if (!head.contains("\r\n\r\n")) {
+    const qsizetype headEnd = head.indexOf("\r\n\r\n");
+    if (headEnd < 0) {
         socket->setProperty("head", head);
         return;
     }
+    qsizetype length = 0;
+    for (const QByteArray& line : head.left(headEnd).split('\n')) {
+        if (line.toLower().startsWith("content-length:"))
+            length = line.mid(15).trimmed().toLongLong();
+    }
+    if (head.size() < headEnd + 4 + length) {
+        socket->setProperty("head", head);
+        return;
+    }
+    socket->setProperty("head", QByteArray());
     const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
     const QString target = requestLine.size() >= 2 ? QString::fromLatin1(requestLine.at(1)) : QString();
+    m_bodies.append(head.mid(headEnd + 4, length));
     m_requests.append(target);
     emit requested(target);
     const std::optional<Reply> reply = m_handler ? m_handler(target) : std::optional<Reply>(Reply{404, {}});

@@ -14,8 +14,8 @@
 
 namespace testing_support {
 
-// A small HTTP/1.1 server on the loopback for the tests of web clients: it records each GET's
-// path and query as sent and answers from the test's handler. A handler that gives nothing holds
+// A small HTTP/1.1 server on the loopback for the tests of web clients: it records each request's
+// path and query as sent (and a POST's body) and answers from the test's handler. A handler that gives nothing holds
 // the request open until the test answers it with respond(), so answers can arrive in any order,
 // or never.
 class FakeWebServer : public QObject {
@@ -37,6 +37,8 @@ public:
 
     // Every request's target, in the order they came.
     [[nodiscard]] const QList<QString>& requests() const { return m_requests; }
+    // Every request's body (empty for a GET), in the same order.
+    [[nodiscard]] const QList<QByteArray>& bodies() const { return m_bodies; }
     // The requests held open, oldest first, by target.
     [[nodiscard]] QList<QString> held() const;
     // Answers the held request at `index` of held(); false when there is none.
@@ -59,6 +61,7 @@ private:
     QTcpServer m_server;
     Handler m_handler;
     QList<QString> m_requests;
+    QList<QByteArray> m_bodies;
     QList<Held> m_held;
 };
 

@@ -1,0 +1,77 @@
+#include "LiveTranslator.h"
+
+#include "Scheduler.h"
+#include "TranslateState.h"
+#include "TranslationEngine.h"
+
+#include <algorithm>
+
+namespace quorvelle {
+
+LiveTranslator::LiveTranslator(TranslateState& state, TranslationEngine& engine, Scheduler& scheduler, QObject* parent)
+    : QObject(parent)
+    , m_state(state)
+    , m_engine(engine)
+    , m_scheduler(scheduler)
+{
+}
+
+void LiveTranslator::setRequest(const Request& request)
+{
+    if (request == m_request)
+        return;
+    m_request = request;
+    const quint64 generation = ++m_generation;
+    if (!current())
+        return;
+    m_scheduler.after(quietPeriod, this, [this, generation] {
+        if (generation == m_generation)
+            send();
+    });
+}
+
+std::optional<LiveTranslator::Sent> LiveTranslator::current() const
+{
+    const QString trimmed = m_request.text.trimmed();
+    if (!m_request.isActive || trimmed.isEmpty())
+        return std::nullopt;
+    return Sent{trimmed, m_request.source, m_request.target};
+}
+
+void LiveTranslator::send()
+{
+    const std::optional<Sent> sent = current();
+    if (!sent)
+        return;
+    m_state.setTranslating(true);
+    m_state.setFailure(std::nullopt);
+    const quint64 number = ++m_lastSent;
+    m_inFlight.insert(number);
+    m_engine.translate(sent->text, sent->source, sent->target, this,
+                       [this, sent = *sent, number](const TranslationEngine::Result& result) {
+                           if (const auto* text = std::get_if<QString>(&result))
+                               receive(sent, number, *text, std::nullopt);
+                           else
+                               receive(sent, number, std::nullopt, std::get<TranslationEngine::Failure>(result).description);
+                       });
+}
+
+void LiveTranslator::receive(const Sent& sent, quint64 number, const std::optional<QString>& translation,
+                             const std::optional<QString>& failure)
+{
+    m_inFlight.remove(number);
+    if (current() == sent) {
+        m_state.setTranslation(translation);
+        m_state.setFailure(failure);
+        m_state.setTranslating(false);
+        return;
+    }
+    // A stale answer is dropped; the progress it stood for ends with it unless a newer request is
+    // still on its way.
+    const bool newerInFlight = std::any_of(m_inFlight.cbegin(), m_inFlight.cend(),
+                                           [number](quint64 other) { return other > number; });
+    if (!newerInFlight)
+        m_state.setTranslating(false);
+}
+
+} // namespace quorvelle

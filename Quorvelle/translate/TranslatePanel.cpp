@@ -1,0 +1,279 @@
+#include "TranslatePanel.h"
+
+#include "LanguageNames.h"
+#include "LanguageRecognizer.h"
+#include "LiveTranslator.h"
+#include "Pasteboard.h"
+#include "TranslateState.h"
+#include "TranslationEngine.h"
+#include "UserDefaults.h"
+
+#include <PellandrineCore/tools/TextStats.h>
+#include <PellandrineCore/translate/TranslationTarget.h>
+
+#include <QtCore/QRegularExpression>
+#include <QtCore/QVariantMap>
+
+namespace quorvelle {
+
+using namespace pellandrine;
+
+namespace {
+
+// A stored language that cannot be an identifier (text a hand edit left behind) counts as no choice.
+bool translatePanelIsIdentifier(const QString& text)
+{
+    static const QRegularExpression tag(QStringLiteral("^[A-Za-z]{2,8}([-_][A-Za-z0-9]{1,8})*$"));
+    return tag.match(text).hasMatch();
+}
+
+std::optional<QString> translatePanelPlainText(Pasteboard& pasteboard)
+{
+    const auto types = pasteboard.types();
+    if (!types)
+        return std::nullopt;
+    for (const QString& type : {QStringLiteral("text/plain;charset=utf-8"), QStringLiteral("text/plain")}) {
+        if (!types->contains(type))
+            continue;
+        if (const auto bytes = pasteboard.data(type))
+            return QString::fromUtf8(*bytes);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+TranslatePanel::TranslatePanel(TranslateState& state, Services services, Copy copy, QObject* parent)
+    : QObject(parent)
+    , m_state(state)
+    , m_services(std::move(services))
+    , m_copy(std::move(copy))
+    , m_translator(new LiveTranslator(state, m_services.engine, m_services.scheduler, this))
+{
+    connect(&m_state, &TranslateState::inputChanged, this, &TranslatePanel::update);
+    connect(&m_services.defaults, &UserDefaults::changed, this, [this](const QString& key) {
+        if (key == QLatin1String(sourceKey) || key == QLatin1String(targetKey))
+            update();
+    });
+    for (auto signal : {&TranslateState::translationChanged, &TranslateState::failureChanged,
+                        &TranslateState::isTranslatingChanged})
+        connect(&m_state, signal, this, &TranslatePanel::resultChanged);
+    update();
+}
+
+TranslatePanel::~TranslatePanel() = default;
+
+void TranslatePanel::update()
+{
+    const std::optional<QString> from = source() == QLatin1String("auto") ? std::nullopt : std::optional(source());
+    m_translator->setRequest({m_state.input(), from, target(), !isSameLanguage()});
+    emit resolutionChanged();
+    emit resultChanged();
+}
+
+QString TranslatePanel::setting(const char* key, const QString& fallback) const
+{
+    const QString key_ = QLatin1String(key);
+    if (m_services.defaults.kind(key_) != UserDefaults::Kind::String)
+        return fallback;
+    const QString value = m_services.defaults.string(key_);
+    return value == fallback || translatePanelIsIdentifier(value) ? value : fallback;
+}
+
+QString TranslatePanel::source() const
+{
+    return setting(sourceKey, QStringLiteral("auto"));
+}
+
+QString TranslatePanel::storedTarget() const
+{
+    return setting(targetKey, QString());
+}
+
+std::optional<QString> TranslatePanel::detectedLanguage() const
+{
+    const QString trimmed = m_state.input().trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    if (m_detectedInput != trimmed) {
+        m_detected = m_services.recognizer.dominantLanguage(trimmed);
+        m_detectedInput = trimmed;
+    }
+    return m_detected;
+}
+
+QVariant TranslatePanel::detectedLanguageValue() const
+{
+    const auto detected = detectedLanguage();
+    return detected ? QVariant(*detected) : QVariant();
+}
+
+std::optional<QString> TranslatePanel::effectiveSource() const
+{
+    const QString stored = source();
+    if (stored == QLatin1String("auto"))
+        return detectedLanguage();
+    return stored;
+}
+
+QString TranslatePanel::target() const
+{
+    const QString stored = storedTarget();
+    if (!stored.isEmpty())
+        return stored;
+    const QString chosen = TranslationTarget::choose(detectedLanguage(), m_services.preferredLanguages());
+    return LanguageNames::minimalLanguage(chosen).value_or(chosen);
+}
+
+bool TranslatePanel::isSameLanguage() const
+{
+    const auto from = effectiveSource();
+    return from && TranslationTarget::isSameLanguage(*from, target());
+}
+
+QString TranslatePanel::displayName(const QString& identifier) const
+{
+    return LanguageNames::displayName(identifier, m_services.displayLocale);
+}
+
+QString TranslatePanel::sourceTitle() const
+{
+    if (source() != QLatin1String("auto"))
+        return displayName(source());
+    if (const auto detected = detectedLanguage())
+        return QStringLiteral("Detect · ") + displayName(*detected);
+    return QStringLiteral("Detect language");
+}
+
+QString TranslatePanel::targetTitle() const
+{
+    return displayName(target());
+}
+
+int TranslatePanel::characterCount() const
+{
+    return static_cast<int>(TextStats(m_state.input().trimmed()).characters);
+}
+
+QString TranslatePanel::result() const
+{
+    if (isSameLanguage())
+        return QStringLiteral("same");
+    if (m_state.failure())
+        return QStringLiteral("failure");
+    if (m_state.translation() && !m_state.input().trimmed().isEmpty())
+        return QStringLiteral("translation");
+    if (m_state.isTranslating())
+        return QStringLiteral("translating");
+    return QStringLiteral("idle");
+}
+
+QString TranslatePanel::sameLanguageText() const
+{
+    const auto from = effectiveSource();
+    if (!from)
+        return QString();
+    return QStringLiteral("The text is already in ") + displayName(*from)
+        + QStringLiteral(". Choose another language above.");
+}
+
+bool TranslatePanel::canCopy() const
+{
+    return m_state.translation() && !m_state.input().trimmed().isEmpty() && !isSameLanguage();
+}
+
+QString TranslatePanel::unavailableText() const
+{
+    return QStringLiteral("Translation needs a translation service at ") + m_services.engine.location()
+        + QLatin1Char('.');
+}
+
+void TranslatePanel::setAvailable(bool available)
+{
+    if (m_isAvailable == available)
+        return;
+    m_isAvailable = available;
+    emit isAvailableChanged();
+}
+
+void TranslatePanel::takeOver()
+{
+    if (const auto& text = m_state.text()) {
+        const QString trimmed = text->trimmed();
+        if (!trimmed.isEmpty() && trimmed != m_state.input())
+            m_state.setInput(trimmed);
+    }
+    loadLanguages();
+}
+
+void TranslatePanel::loadLanguages()
+{
+    m_services.engine.supportedLanguages(this, [this](std::optional<QStringList> codes) {
+        setAvailable(codes.has_value());
+        if (!codes)
+            return;
+        QVariantList languages;
+        for (const QString& identifier : LanguageNames::menuLanguages(*codes, m_services.displayLocale))
+            languages.append(QVariantMap{{QStringLiteral("identifier"), identifier},
+                                         {QStringLiteral("name"), displayName(identifier)}});
+        if (languages != m_languages) {
+            m_languages = std::move(languages);
+            emit languagesChanged();
+        }
+    });
+}
+
+void TranslatePanel::chooseSource(const QString& identifier)
+{
+    m_services.defaults.setString(QLatin1String(sourceKey), identifier);
+}
+
+void TranslatePanel::chooseTarget(const QString& identifier)
+{
+    m_services.defaults.setString(QLatin1String(targetKey), identifier);
+}
+
+void TranslatePanel::swap()
+{
+    const auto from = effectiveSource();
+    if (!from)
+        return;
+    const QString to = target();
+    const bool wasAuto = source() == QLatin1String("auto");
+    if (m_state.translation() && !isSameLanguage())
+        m_state.setInput(*m_state.translation());
+    chooseTarget(*from);
+    // With detection on it stays on: the new input's language is found again.
+    if (!wasAuto)
+        chooseSource(to);
+}
+
+void TranslatePanel::paste()
+{
+    if (const auto text = translatePanelPlainText(m_services.pasteboard))
+        m_state.setInput(*text);
+}
+
+void TranslatePanel::clear()
+{
+    m_state.setInput(QString());
+    m_state.setTranslation(std::nullopt);
+    m_state.setFailure(std::nullopt);
+    m_state.setTranslating(false);
+}
+
+void TranslatePanel::copy()
+{
+    if (canCopy())
+        m_copy(*m_state.translation());
+}
+
+bool TranslatePanel::replaceClipboard()
+{
+    if (!canCopy())
+        return false;
+    m_copy(*m_state.translation());
+    return true;
+}
+
+} // namespace quorvelle

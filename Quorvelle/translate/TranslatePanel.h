@@ -1,0 +1,127 @@
+#pragma once
+
+#include "TranslateState.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+namespace quorvelle {
+
+class LanguageRecognizer;
+class LiveTranslator;
+class Pasteboard;
+class Scheduler;
+class TranslationEngine;
+class UserDefaults;
+
+// What the translate panel shows and does, apart from its layout: the two language settings, the
+// languages in force (recognised from the input, or chosen for the user), the result the panel
+// shows, and the user's actions. It owns the live translator and keeps its request in step.
+class TranslatePanel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made once at start-up")
+    Q_PROPERTY(TranslateState* state READ state CONSTANT)
+    Q_PROPERTY(QString source READ source NOTIFY resolutionChanged)
+    Q_PROPERTY(QString storedTarget READ storedTarget NOTIFY resolutionChanged)
+    Q_PROPERTY(QVariant detectedLanguage READ detectedLanguageValue NOTIFY resolutionChanged)
+    Q_PROPERTY(QString target READ target NOTIFY resolutionChanged)
+    Q_PROPERTY(bool isSameLanguage READ isSameLanguage NOTIFY resolutionChanged)
+    Q_PROPERTY(QString sourceTitle READ sourceTitle NOTIFY resolutionChanged)
+    Q_PROPERTY(QString targetTitle READ targetTitle NOTIFY resolutionChanged)
+    Q_PROPERTY(bool canSwap READ canSwap NOTIFY resolutionChanged)
+    Q_PROPERTY(int characterCount READ characterCount NOTIFY resolutionChanged)
+    // Which of the result area's cases applies: "same", "failure", "translation", "translating" or "idle".
+    Q_PROPERTY(QString result READ result NOTIFY resultChanged)
+    Q_PROPERTY(QString sameLanguageText READ sameLanguageText NOTIFY resolutionChanged)
+    Q_PROPERTY(bool canCopy READ canCopy NOTIFY resultChanged)
+    Q_PROPERTY(bool isAvailable READ isAvailable NOTIFY isAvailableChanged)
+    Q_PROPERTY(QString unavailableText READ unavailableText NOTIFY isAvailableChanged)
+    // The engine's languages for the menus, as {identifier, name} in menu order.
+    Q_PROPERTY(QVariantList languages READ languages NOTIFY languagesChanged)
+public:
+    static constexpr char sourceKey[] = "translate.source";
+    static constexpr char targetKey[] = "translate.target";
+
+    struct Services {
+        UserDefaults& defaults;
+        TranslationEngine& engine;
+        const LanguageRecognizer& recognizer;
+        Pasteboard& pasteboard;
+        Scheduler& scheduler;
+        // The user's languages, most preferred first.
+        std::function<QStringList()> preferredLanguages;
+        // The locale whose language names languages ("de_DE").
+        QString displayLocale;
+    };
+    using Copy = std::function<void(const QString& translation)>;
+
+    TranslatePanel(TranslateState& state, Services services, Copy copy, QObject* parent = nullptr);
+    ~TranslatePanel() override;
+
+    [[nodiscard]] TranslateState* state() const { return &m_state; }
+    [[nodiscard]] QString source() const;
+    [[nodiscard]] QString storedTarget() const;
+    [[nodiscard]] std::optional<QString> detectedLanguage() const;
+    // The stored source, or with "auto" the recognised language (which may be none).
+    [[nodiscard]] std::optional<QString> effectiveSource() const;
+    [[nodiscard]] QString target() const;
+    [[nodiscard]] bool isSameLanguage() const;
+    [[nodiscard]] QString sourceTitle() const;
+    [[nodiscard]] QString targetTitle() const;
+    [[nodiscard]] bool canSwap() const { return effectiveSource().has_value(); }
+    // User-perceived characters of the trimmed input.
+    [[nodiscard]] int characterCount() const;
+    [[nodiscard]] QString result() const;
+    [[nodiscard]] QString sameLanguageText() const;
+    [[nodiscard]] bool canCopy() const;
+    [[nodiscard]] bool isAvailable() const { return m_isAvailable; }
+    [[nodiscard]] QString unavailableText() const;
+    [[nodiscard]] QVariantList languages() const { return m_languages; }
+    [[nodiscard]] const LiveTranslator& translator() const { return *m_translator; }
+
+    Q_INVOKABLE [[nodiscard]] QString displayName(const QString& identifier) const;
+
+    // When the panel is shown: takes over the handed-in text and asks the engine whether it is there.
+    Q_INVOKABLE void takeOver();
+    // Asks the engine for its languages again (each time a menu opens).
+    Q_INVOKABLE void loadLanguages();
+    Q_INVOKABLE void chooseSource(const QString& identifier);
+    Q_INVOKABLE void chooseTarget(const QString& identifier);
+    Q_INVOKABLE void swap();
+    Q_INVOKABLE void paste();
+    Q_INVOKABLE void clear();
+    Q_INVOKABLE void copy();
+    // Copies the translation when there is one to copy; true when it did, so the view closes.
+    Q_INVOKABLE bool replaceClipboard();
+
+signals:
+    void resolutionChanged();
+    void resultChanged();
+    void isAvailableChanged();
+    void languagesChanged();
+
+private:
+    [[nodiscard]] QVariant detectedLanguageValue() const;
+    [[nodiscard]] QString setting(const char* key, const QString& fallback) const;
+    void update();
+    void setAvailable(bool available);
+
+    TranslateState& m_state;
+    Services m_services;
+    Copy m_copy;
+    LiveTranslator* m_translator;
+    // Recognition is asked for several times per keystroke; the answer is kept for the input it was for.
+    mutable std::optional<QString> m_detectedInput;
+    mutable std::optional<QString> m_detected;
+    bool m_isAvailable = true;
+    QVariantList m_languages;
+};
+
+} // namespace quorvelle

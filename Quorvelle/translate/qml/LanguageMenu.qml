@@ -1,0 +1,95 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Quorvelle
+
+// The pull-down that picks a language: a capsule with the title and a chevron; its entries are the
+// engine's languages by name, loaded afresh each time it opens, after "Detect Language" where allowed.
+Item {
+    id: root
+
+    required property TranslatePanel panel
+    required property string title
+    property bool allowsDetect: false
+
+    signal chosen(string identifier)
+
+    implicitHeight: 30
+    implicitWidth: 120
+
+    Rectangle {
+        anchors.fill: parent
+        radius: height / 2
+        color: Qt.rgba(1, 1, 1, 0.08)
+    }
+
+    Row {
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.left: parent.left
+        anchors.leftMargin: 12
+        anchors.right: parent.right
+        anchors.rightMargin: 12
+        spacing: 6
+
+        Text {
+            objectName: "menuTitle"
+            width: Math.min(implicitWidth, parent.width - chevron.width - parent.spacing)
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.title
+            textFormat: Text.PlainText
+            color: "white"
+            font.pixelSize: 12
+            font.weight: Font.DemiBold
+            elide: Text.ElideRight
+        }
+
+        Symbol {
+            id: chevron
+
+            anchors.verticalCenter: parent.verticalCenter
+            name: "chevron.down"
+            size: 9
+            font.weight: Font.Bold
+            color: SystemColors.secondaryText
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        onClicked: {
+            root.panel.loadLanguages();
+            menu.popup(0, root.height + 4);
+        }
+    }
+
+    PanelMenu {
+        id: menu
+
+        objectName: "languageMenu"
+
+        PanelMenuItem {
+            visible: root.allowsDetect
+            height: visible ? implicitHeight : 0
+            text: "Detect Language"
+            onTriggered: root.chosen("auto")
+        }
+
+        PanelMenuSeparator {
+            visible: root.allowsDetect
+            height: visible ? implicitHeight : 0
+        }
+
+        Instantiator {
+            model: root.panel.languages
+
+            delegate: PanelMenuItem {
+                required property var modelData
+
+                text: modelData.name
+                onTriggered: root.chosen(modelData.identifier)
+            }
+
+            onObjectAdded: (index, object) => menu.insertItem(index + 2, object)
+            onObjectRemoved: (index, object) => menu.removeItem(object)
+        }
+    }
+}

@@ -1,0 +1,557 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Quorvelle
+
+// The translate popover: header, language bar, the input card and the output card. What it shows
+// comes from the panel model; the live translator runs behind it in the model.
+Item {
+    id: root
+
+    required property TranslatePanel panel
+    required property Presentation presentation
+
+    readonly property TranslateState state: panel.state
+    readonly property Item inputItem: editor
+    readonly property color tertiary: PanelStyle.placeholder
+
+    implicitWidth: 480
+    implicitHeight: 452
+
+    Keys.onEscapePressed: root.presentation.requestDismiss()
+
+    function takeOver() {
+        root.panel.takeOver();
+        editor.forceActiveFocus();
+    }
+
+    function replaceClipboard() {
+        if (root.panel.replaceClipboard())
+            root.presentation.requestDismiss();
+    }
+
+    Component.onCompleted: if (presentation.isShown) takeOver()
+
+    Connections {
+        target: root.presentation
+
+        function onIsShownChanged() {
+            if (root.presentation.isShown)
+                root.takeOver();
+        }
+    }
+
+    Shortcut {
+        sequences: ["Ctrl+Return", "Ctrl+Enter"]
+        enabled: root.panel.canCopy
+        onActivated: root.replaceClipboard()
+    }
+
+    // One section's entrance: 8 lower and transparent until the content shows, then in with the
+    // content spring after `delay` ms; out with a short ease-out.
+    component Entrance: Item {
+        id: entrance
+
+        property int delay: 0
+        readonly property bool shown: root.presentation.isContentShown
+
+        opacity: shown ? 1 : 0
+        transform: Translate {
+            y: entrance.shown ? 0 : 8
+
+            Behavior on y {
+                SequentialAnimation {
+                    PauseAnimation { duration: entrance.shown ? entrance.delay : 0 }
+                    SpringAnimation {
+                        spring: Motion.content.spring
+                        damping: Motion.content.damping
+                        epsilon: Motion.content.epsilon
+                    }
+                }
+            }
+        }
+
+        Behavior on opacity {
+            SequentialAnimation {
+                PauseAnimation { duration: entrance.shown ? entrance.delay : 0 }
+                NumberAnimation {
+                    duration: entrance.shown ? 360 : Motion.contentFadeOut
+                    easing.type: Easing.OutCubic
+                }
+            }
+        }
+    }
+
+    component ActionButton: Item {
+        id: action
+
+        property string text
+        property string help
+        signal clicked()
+
+        implicitWidth: label.implicitWidth + 24
+        implicitHeight: 28
+        opacity: enabled ? 1 : 0.4
+
+        PressStyle {
+            anchors.fill: parent
+            pressed: area.pressed
+            pressScale: 0.95
+            cornerRadius: 7
+
+            Rectangle {
+                width: action.width
+                height: action.height
+                radius: 7
+                color: PanelStyle.focusRing
+
+                Text {
+                    id: label
+
+                    anchors.centerIn: parent
+                    text: action.text
+                    color: "white"
+                    font.pixelSize: 13
+                    font.weight: Font.Medium
+                }
+            }
+        }
+
+        MouseArea {
+            id: area
+
+            anchors.fill: parent
+            hoverEnabled: true
+            onClicked: action.clicked()
+        }
+
+        PanelToolTip {
+            visible: action.help !== "" && area.containsMouse
+            text: action.help
+        }
+    }
+
+    Item {
+        id: card
+
+        objectName: "panel"
+        width: 480
+        height: 452
+        transformOrigin: Item.Bottom
+        scale: root.presentation.isShown ? 1 : 0.94
+        opacity: root.presentation.isShown ? 1 : 0
+        transform: Translate { y: root.presentation.isShown ? 0 : 12 }
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 22
+            color: Qt.rgba(0.06, 0.06, 0.06, 1)
+            border.color: Qt.rgba(1, 1, 1, 0.08)
+            border.width: 1
+        }
+
+        ColumnLayout {
+            anchors.fill: parent
+            anchors.margins: 16
+            spacing: 12
+
+            Entrance {
+                delay: 0
+                Layout.fillWidth: true
+                Layout.preferredHeight: 28
+
+                RowLayout {
+                    anchors.fill: parent
+                    spacing: 8
+
+                    Symbol {
+                        name: "translate"
+                        size: 14
+                        color: SystemColors.secondaryText
+                    }
+
+                    Text {
+                        text: "Translate"
+                        color: "white"
+                        font.pixelSize: 14
+                        font.weight: Font.DemiBold
+                    }
+
+                    Item { Layout.fillWidth: true }
+
+                    CircleButton {
+                        objectName: "closeButton"
+                        systemImage: "xmark"
+                        help: "Close"
+                        onClicked: root.presentation.requestDismiss()
+                    }
+                }
+            }
+
+            Text {
+                objectName: "unavailable"
+                visible: !root.panel.isAvailable
+                Layout.fillWidth: true
+                text: root.panel.unavailableText
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: SystemColors.secondaryText
+                font.pixelSize: 12
+                font.weight: Font.Medium
+            }
+
+            Entrance {
+                delay: 18
+                visible: root.panel.isAvailable
+                Layout.fillWidth: true
+                Layout.preferredHeight: 30
+
+                RowLayout {
+                    anchors.fill: parent
+                    spacing: 8
+
+                    LanguageMenu {
+                        objectName: "sourceMenu"
+                        Layout.fillWidth: true
+                        panel: root.panel
+                        title: root.panel.sourceTitle
+                        allowsDetect: true
+                        onChosen: identifier => root.panel.chooseSource(identifier)
+                    }
+
+                    Item {
+                        objectName: "swapButton"
+                        implicitWidth: 30
+                        implicitHeight: 30
+                        enabled: root.panel.canSwap
+                        opacity: enabled ? 1 : 0.4
+
+                        PressStyle {
+                            anchors.fill: parent
+                            pressed: swapArea.pressed
+                            pressScale: 0.9
+                            cornerRadius: 15
+
+                            Rectangle {
+                                width: 30
+                                height: 30
+                                radius: 15
+                                color: Qt.rgba(1, 1, 1, 0.08)
+
+                                Symbol {
+                                    anchors.centerIn: parent
+                                    name: "arrow.left.arrow.right"
+                                    size: 12
+                                    font.weight: Font.DemiBold
+                                }
+                            }
+                        }
+
+                        MouseArea {
+                            id: swapArea
+
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            onClicked: root.panel.swap()
+                        }
+
+                        PanelToolTip {
+                            visible: swapArea.containsMouse
+                            text: "Swap languages"
+                        }
+                    }
+
+                    LanguageMenu {
+                        objectName: "targetMenu"
+                        Layout.fillWidth: true
+                        panel: root.panel
+                        title: root.panel.targetTitle
+                        onChosen: identifier => root.panel.chooseTarget(identifier)
+                    }
+                }
+            }
+
+            Entrance {
+                delay: 36
+                visible: root.panel.isAvailable
+                Layout.fillWidth: true
+                Layout.preferredHeight: inputColumn.implicitHeight + 20
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 14
+                    color: Qt.rgba(1, 1, 1, 0.06)
+                    border.width: 1
+                    border.color: Qt.rgba(1, 1, 1, editor.activeFocus ? 0.16 : 0.05)
+                }
+
+                Column {
+                    id: inputColumn
+
+                    x: 10
+                    y: 10
+                    width: parent.width - 20
+
+                    Item {
+                        width: parent.width
+                        height: 110
+
+                        Flickable {
+                            id: editorScroll
+
+                            anchors.fill: parent
+                            contentWidth: width
+                            contentHeight: editor.implicitHeight
+                            clip: true
+                            boundsBehavior: Flickable.StopAtBounds
+                            ScrollBar.vertical: PanelScrollBar {}
+
+                            TextArea.flickable: TextArea {
+                                id: editor
+
+                                objectName: "editor"
+                                text: root.state.input
+                                textFormat: TextEdit.PlainText
+                                wrapMode: TextEdit.Wrap
+                                color: "white"
+                                selectionColor: PanelStyle.selection
+                                selectedTextColor: "white"
+                                font.pixelSize: 14
+                                padding: 5
+                                topPadding: 8
+                                background: null
+                                onTextChanged: if (text !== root.state.input) root.state.input = text
+                                Keys.onEscapePressed: root.presentation.requestDismiss()
+                            }
+                        }
+
+                        Text {
+                            objectName: "placeholder"
+                            x: 5
+                            y: 8
+                            visible: root.state.input.length === 0
+                            text: "Type or paste text"
+                            color: root.tertiary
+                            font.pixelSize: 14
+                        }
+                    }
+
+                    RowLayout {
+                        width: parent.width
+                        spacing: 10
+
+                        Text {
+                            objectName: "count"
+                            text: root.panel.characterCount + " characters"
+                            color: root.tertiary
+                            font.pixelSize: 11
+                        }
+
+                        Item { Layout.fillWidth: true }
+
+                        PressStyle {
+                            pressed: pasteArea.pressed
+                            pressScale: 0.9
+
+                            Row {
+                                spacing: 4
+
+                                Symbol {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    name: "doc.on.clipboard"
+                                    size: 11
+                                    color: SystemColors.secondaryText
+                                }
+
+                                Text {
+                                    text: "Paste"
+                                    color: SystemColors.secondaryText
+                                    font.pixelSize: 11
+                                    font.weight: Font.Medium
+                                }
+                            }
+
+                            MouseArea {
+                                id: pasteArea
+
+                                objectName: "pasteButton"
+                                anchors.fill: parent
+                                onClicked: root.panel.paste()
+                            }
+                        }
+
+                        PressStyle {
+                            objectName: "clearButton"
+                            visible: root.state.input.length > 0
+                            pressed: clearArea.pressed
+                            pressScale: 0.9
+
+                            Symbol {
+                                name: "xmark.circle.fill"
+                                size: 13
+                                color: root.tertiary
+                            }
+
+                            MouseArea {
+                                id: clearArea
+
+                                anchors.fill: parent
+                                hoverEnabled: true
+                                onClicked: {
+                                    root.panel.clear();
+                                    editor.forceActiveFocus();
+                                }
+                            }
+
+                            PanelToolTip {
+                                visible: clearArea.containsMouse
+                                text: "Clear"
+                            }
+                        }
+                    }
+                }
+            }
+
+            Entrance {
+                delay: 54
+                visible: root.panel.isAvailable
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 14
+                    color: Qt.rgba(0.04, 0.52, 1, 0.08)
+                }
+
+                ColumnLayout {
+                    anchors.fill: parent
+                    anchors.margins: 12
+                    spacing: 10
+
+                    Item {
+                        id: resultArea
+
+                        objectName: "result"
+                        readonly property string result: root.panel.result
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+
+                        Text {
+                            objectName: "sameLanguage"
+                            visible: resultArea.result === "same"
+                            width: parent.width
+                            text: root.panel.sameLanguageText
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            color: SystemColors.secondaryText
+                            font.pixelSize: 12
+                            font.weight: Font.Medium
+                        }
+
+                        Row {
+                            objectName: "failure"
+                            visible: resultArea.result === "failure"
+                            width: parent.width
+                            spacing: 6
+
+                            Symbol {
+                                name: "exclamationmark.triangle.fill"
+                                size: 12
+                                color: SystemColors.orange
+                            }
+
+                            Text {
+                                width: parent.width - 18
+                                text: root.state.failure ?? ""
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                color: SystemColors.orange
+                                font.pixelSize: 12
+                                font.weight: Font.Medium
+                            }
+                        }
+
+                        Flickable {
+                            objectName: "translation"
+                            visible: resultArea.result === "translation"
+                            anchors.fill: parent
+                            contentWidth: width
+                            contentHeight: translationText.implicitHeight
+                            clip: true
+                            boundsBehavior: Flickable.StopAtBounds
+                            opacity: root.state.isTranslating ? 0.5 : 1
+                            ScrollBar.vertical: PanelScrollBar { policy: ScrollBar.AsNeeded }
+
+                            TextEdit {
+                                id: translationText
+
+                                width: parent.width
+                                text: root.state.translation ?? ""
+                                textFormat: TextEdit.PlainText
+                                readOnly: true
+                                selectByMouse: true
+                                wrapMode: TextEdit.Wrap
+                                color: "white"
+                                selectionColor: PanelStyle.selection
+                                font.pixelSize: 15
+                                font.weight: Font.DemiBold
+                            }
+                        }
+
+                        Row {
+                            objectName: "translating"
+                            visible: resultArea.result === "translating"
+                            spacing: 8
+
+                            BusyIndicator {
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 16
+                                height: 16
+                                running: parent.visible
+                            }
+
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: "Translating…"
+                                color: SystemColors.secondaryText
+                                font.pixelSize: 12
+                                font.weight: Font.Medium
+                            }
+                        }
+
+                        Text {
+                            objectName: "idle"
+                            visible: resultArea.result === "idle"
+                            text: "The translation appears here."
+                            color: root.tertiary
+                            font.pixelSize: 13
+                        }
+                    }
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 8
+
+                        Item { Layout.fillWidth: true }
+
+                        ActionButton {
+                            objectName: "copyButton"
+                            text: "Copy"
+                            enabled: root.panel.canCopy
+                            onClicked: root.panel.copy()
+                        }
+
+                        ActionButton {
+                            objectName: "replaceButton"
+                            text: "Replace Clipboard"
+                            help: "Replace Clipboard (Ctrl+Return)"
+                            enabled: root.panel.canCopy
+                            onClicked: root.replaceClipboard()
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

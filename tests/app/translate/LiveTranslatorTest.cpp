@@ -1,0 +1,129 @@
+#include "support/FakeScheduler.h"
+#include "support/FakeTranslationEngine.h"
+
+#include "translate/LiveTranslator.h"
+#include "translate/TranslateState.h"
+
+#include <QtTest/QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace quorvelle;
+using namespace testing_support;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct LiveTranslatorFixture : ::testing::Test {
+    TranslateState state;
+    FakeTranslationEngine engine;
+    FakeScheduler scheduler;
+    LiveTranslator translator{state, engine, scheduler};
+
+    // The input typed and the request the panel then hands over.
+    void type(const QString& text, const QString& target = "de", std::optional<QString> source = std::nullopt,
+              bool active = true)
+    {
+        state.setInput(text);
+        translator.setRequest({text, source, target, active});
+    }
+};
+
+TEST_F(LiveTranslatorFixture, OneRequestAfterTheInputHasBeenStill)
+{
+    for (const char* text : {"H", "He", "Hel", "Hello"}) {
+        type(text);
+        scheduler.advance(300ms);
+    }
+    EXPECT_EQ(engine.translateCalls, 0);
+    scheduler.advance(150ms);
+    ASSERT_EQ(engine.translations.size(), 1);
+    EXPECT_EQ(engine.translations.at(0).text, "Hello");
+    EXPECT_EQ(engine.translations.at(0).source, std::nullopt);
+    EXPECT_TRUE(state.isTranslating());
+    engine.answer(0, QString("Hallo"));
+    EXPECT_EQ(state.translation(), QString("Hallo"));
+    EXPECT_FALSE(state.isTranslating());
+
+    // A trailing space is a new request: the same trimmed text is sent again.
+    type("Hello ");
+    scheduler.advance(450ms);
+    ASSERT_EQ(engine.translations.size(), 1);
+    EXPECT_EQ(engine.translations.at(0).text, "Hello");
+}
+
+TEST_F(LiveTranslatorFixture, NothingStartsWhenInactiveOrBlank)
+{
+    state.setTranslation(QString("Bonjour"));
+    type("Hello", "en", QString("en"), false);
+    scheduler.advance(1s);
+    type(" \n ");
+    scheduler.advance(1s);
+    EXPECT_EQ(engine.translateCalls, 0);
+    EXPECT_EQ(state.translation(), QString("Bonjour"));
+    EXPECT_FALSE(state.isTranslating());
+}
+
+TEST_F(LiveTranslatorFixture, FailureClearsTranslationAndTheNextSuccessClearsFailure)
+{
+    type("Hello");
+    scheduler.advance(450ms);
+    engine.answer(0, QString("Hallo"));
+    type("Hello there");
+    scheduler.advance(450ms);
+    engine.answer(0, TranslationEngine::Failure{"de is not supported"});
+    EXPECT_EQ(state.translation(), std::nullopt);
+    EXPECT_EQ(state.failure(), QString("de is not supported"));
+    EXPECT_FALSE(state.isTranslating());
+
+    type("Hello you");
+    scheduler.advance(450ms);
+    EXPECT_EQ(state.failure(), std::nullopt) << "cleared when the translation starts";
+    engine.answer(0, QString("Hallo du"));
+    EXPECT_EQ(state.translation(), QString("Hallo du"));
+}
+
+TEST_F(LiveTranslatorFixture, AnAnswerForAnotherLanguagePairNeverLands)
+{
+    type("Good morning", "fr");
+    scheduler.advance(450ms);
+    type("Good morning", "de");
+    scheduler.advance(450ms);
+    ASSERT_EQ(engine.translations.size(), 2);
+    // The German answer first, then the late French one: the French one must not replace it.
+    engine.answer(1, QString("Guten Morgen"));
+    engine.answer(0, QString("Bonjour"));
+    EXPECT_EQ(state.translation(), QString("Guten Morgen"));
+    EXPECT_FALSE(state.isTranslating());
+
+    // Same with a change of source language only.
+    type("Gift", "en", QString("de"));
+    scheduler.advance(450ms);
+    type("Gift", "en", QString("sv"));
+    scheduler.advance(450ms);
+    engine.answer(1, QString("gift (present)"));
+    engine.answer(0, QString("poison"));
+    EXPECT_EQ(state.translation(), QString("gift (present)"));
+}
+
+TEST_F(LiveTranslatorFixture, ADroppedAnswerEndsTheProgressUnlessANewerOneIsOnItsWay)
+{
+    type("Hello");
+    scheduler.advance(450ms);
+    type("Hello world");
+    scheduler.advance(450ms);
+    ASSERT_EQ(engine.translations.size(), 2);
+    engine.answer(0, QString("Hallo"));
+    EXPECT_TRUE(state.isTranslating()) << "the newer request is still on its way";
+    EXPECT_EQ(state.translation(), std::nullopt);
+
+    // The input emptied by typing while the translation runs: its answer is dropped and nothing
+    // is left running, so no progress may stay on screen.
+    type("");
+    scheduler.advance(1s);
+    engine.answer(0, QString("Hallo Welt"));
+    EXPECT_FALSE(state.isTranslating());
+    EXPECT_EQ(state.translation(), std::nullopt);
+}
+
+} // namespace

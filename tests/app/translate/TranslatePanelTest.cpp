@@ -1,0 +1,262 @@
+#include "support/FakeLanguageRecognizer.h"
+#include "support/FakePasteboard.h"
+#include "support/FakeScheduler.h"
+#include "support/FakeTranslationEngine.h"
+#include "support/FakeUserDefaults.h"
+
+#include "platform/linux/Cld2LanguageRecognizer.h"
+#include "translate/LanguageNames.h"
+#include "translate/LiveTranslator.h"
+#include "translate/TranslatePanel.h"
+#include "translate/TranslateState.h"
+
+#include <QtTest/QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace quorvelle;
+using namespace testing_support;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct TranslatePanelFixture : ::testing::Test {
+    TranslateState state;
+    FakeUserDefaults defaults;
+    FakeTranslationEngine engine;
+    FakeLanguageRecognizer recognizer;
+    FakePasteboard pasteboard;
+    FakeScheduler scheduler;
+    QStringList preferred;
+    QStringList copied;
+    std::unique_ptr<TranslatePanel> panel = make(recognizer);
+
+    std::unique_ptr<TranslatePanel> make(const LanguageRecognizer& languages)
+    {
+        return std::make_unique<TranslatePanel>(
+            state,
+            TranslatePanel::Services{defaults, engine, languages, pasteboard, scheduler, [this] { return preferred; },
+                                     QStringLiteral("en_US")},
+            [this](const QString& text) { copied.append(text); });
+    }
+
+    // Types German text that the recogniser knows, and lets the translator answer it in French.
+    void translateGermanToFrench()
+    {
+        recognizer.languages.insert("Guten Morgen", "de");
+        defaults.setString("translate.target", "fr");
+        state.setInput("Guten Morgen");
+        scheduler.advance(450ms);
+        ASSERT_EQ(engine.translations.size(), 1);
+        engine.answer(0, QString("Bonjour"));
+    }
+};
+
+TEST_F(TranslatePanelFixture, LanguagesInForce)
+{
+    const std::optional<QString> none;
+    const struct {
+        const char* input;
+        std::optional<QString> detected;
+        QStringList preferred;
+        QString source;
+        QString target;
+        const char* effectiveTarget;
+        bool same;
+        const char* sourceTitle;
+    } cases[] = {
+        {"", none, {}, "auto", "", "en", false, "Detect language"},
+        {" \n ", none, {"fr-CA", "en-US"}, "auto", "", "fr", false, "Detect language"},
+        {"Bonjour", QString("fr"), {"fr-CA", "en-US"}, "auto", "", "en", false, "Detect · French"},
+        {"Guten Tag", QString("de"), {"pt-BR"}, "auto", "", "pt", false, "Detect · German"},
+        {"Hello", QString("en"), {"en-GB"}, "auto", "", "en", true, "Detect · English"},
+        {"Hello", QString("en"), {"zh-TW"}, "auto", "", "zh-Hant", false, "Detect · English"},
+        {"Hello", QString("en"), {"sr-Latn-RS"}, "auto", "", "sr-Latn", false, "Detect · English"},
+        // A stored target is used as it stands, never reduced.
+        {"Hello", none, {"de"}, "en-GB", "en", "en", true, "English (United Kingdom)"},
+        {"Bom dia", none, {"de"}, "auto", "pt-BR", "pt-BR", false, "Detect language"},
+        // Text that cannot be a language identifier counts as no choice.
+        {"Hello", QString("en"), {"de"}, "💥 DROP", "../../x", "de", false, "Detect · English"},
+    };
+    for (const auto& test : cases) {
+        recognizer.languages.clear();
+        if (test.detected)
+            recognizer.languages.insert(QString::fromUtf8(test.input).trimmed(), *test.detected);
+        preferred = test.preferred;
+        defaults.setString("translate.source", test.source);
+        defaults.setString("translate.target", test.target);
+        state.setInput(QString::fromUtf8(test.input));
+        SCOPED_TRACE(test.input);
+        EXPECT_EQ(panel->target(), QString::fromUtf8(test.effectiveTarget));
+        EXPECT_EQ(panel->isSameLanguage(), test.same);
+        EXPECT_EQ(panel->sourceTitle(), QString::fromUtf8(test.sourceTitle));
+        EXPECT_EQ(panel->result() == "same", test.same);
+        EXPECT_EQ(panel->canSwap(), panel->effectiveSource().has_value());
+    }
+    defaults.setInteger("translate.source", 7);
+    EXPECT_EQ(panel->source(), "auto");
+}
+
+TEST_F(TranslatePanelFixture, RecognitionRunsOncePerInput)
+{
+    recognizer.languages.insert("Hallo", "de");
+    state.setInput("Hallo");
+    const int afterTyping = recognizer.calls;
+    for (int i = 0; i < 5; ++i) {
+        (void)panel->sourceTitle();
+        (void)panel->target();
+        (void)panel->isSameLanguage();
+        (void)panel->sameLanguageText();
+    }
+    EXPECT_EQ(recognizer.calls, afterTyping);
+    EXPECT_LE(afterTyping, 1);
+    state.setInput("Hallo ");
+    EXPECT_EQ(recognizer.calls, afterTyping) << "the trimmed text is the same";
+}
+
+TEST_F(TranslatePanelFixture, SwapFollowsTheLanguages)
+{
+    // Nothing to swap from while detection finds nothing.
+    panel->swap();
+    EXPECT_FALSE(defaults.contains("translate.target"));
+
+    translateGermanToFrench();
+    panel->swap();
+    EXPECT_EQ(defaults.string("translate.target"), "de");
+    EXPECT_EQ(panel->source(), "auto");
+    EXPECT_EQ(state.input(), "Bonjour");
+
+    defaults.setString("translate.source", "it");
+    defaults.setString("translate.target", "es");
+    panel->swap();
+    EXPECT_EQ(defaults.string("translate.source"), "es");
+    EXPECT_EQ(defaults.string("translate.target"), "it");
+}
+
+TEST_F(TranslatePanelFixture, TakingOverTheHandedInText)
+{
+    state.setInput("typed");
+    state.setText(std::nullopt);
+    panel->takeOver();
+    EXPECT_EQ(state.input(), "typed") << "an image clip leaves the input";
+    state.setText(QString(" \n "));
+    panel->takeOver();
+    EXPECT_EQ(state.input(), "typed");
+    state.setText(QString("  Hallo Welt\n"));
+    panel->takeOver();
+    EXPECT_EQ(state.input(), "Hallo Welt");
+    state.setInput("Hallo Welt, edited");
+    panel->takeOver();
+    EXPECT_EQ(state.input(), "Hallo Welt") << "each showing puts the clip back";
+    EXPECT_EQ(engine.languageCalls, 4) << "each showing asks whether the service is there";
+}
+
+TEST_F(TranslatePanelFixture, CountsPasteAndClear)
+{
+    const struct {
+        const char* input;
+        int count;
+    } counts[] = {{"", 0}, {"   ", 0}, {" ab ", 2}, {"👍🏽🇩🇪", 2}, {"e\u0301", 1}, {"日本語", 3}};
+    for (const auto& test : counts) {
+        state.setInput(QString::fromUtf8(test.input));
+        EXPECT_EQ(panel->characterCount(), test.count) << test.input;
+    }
+    QString lone;
+    lone.append(QChar(0xD800));
+    lone.append("ab");
+    state.setInput(lone);
+    EXPECT_EQ(panel->characterCount(), 3);
+
+    pasteboard.copy({{"image/png", "png"}});
+    panel->paste();
+    EXPECT_EQ(state.input(), lone) << "no text on the clipboard: nothing happens";
+    pasteboard.copyText("  pasted as is ");
+    panel->paste();
+    EXPECT_EQ(state.input(), "  pasted as is ");
+
+    translateGermanToFrench();
+    state.setFailure(QString("old"));
+    panel->clear();
+    EXPECT_EQ(state.input(), "");
+    EXPECT_EQ(state.translation(), std::nullopt);
+    EXPECT_EQ(state.failure(), std::nullopt);
+    EXPECT_FALSE(state.isTranslating());
+}
+
+TEST_F(TranslatePanelFixture, CopyOnlyWhatIsShown)
+{
+    EXPECT_FALSE(panel->replaceClipboard());
+    translateGermanToFrench();
+    EXPECT_EQ(panel->result(), "translation");
+    ASSERT_TRUE(panel->canCopy());
+    panel->copy();
+    EXPECT_TRUE(panel->replaceClipboard());
+    EXPECT_EQ(copied, (QStringList{"Bonjour", "Bonjour"}));
+
+    // The input deleted: the translation is no longer shown and cannot be copied.
+    state.setInput("");
+    EXPECT_EQ(panel->result(), "idle");
+    EXPECT_FALSE(panel->canCopy());
+    EXPECT_FALSE(panel->replaceClipboard());
+    EXPECT_EQ(copied.size(), 2);
+}
+
+TEST_F(TranslatePanelFixture, UnavailableUntilTheServiceAnswers)
+{
+    QSignalSpy available(panel.get(), &TranslatePanel::isAvailableChanged);
+    panel->takeOver();
+    engine.answerLanguages(std::nullopt);
+    EXPECT_FALSE(panel->isAvailable());
+    EXPECT_EQ(panel->unavailableText(), "Translation needs a translation service at 127.0.0.1:5000.");
+    panel->takeOver();
+    engine.answerLanguages(QStringList{"en"});
+    EXPECT_TRUE(panel->isAvailable());
+    EXPECT_EQ(available.size(), 2);
+}
+
+TEST_F(TranslatePanelFixture, MenuLanguages)
+{
+    panel->loadLanguages();
+    QStringList thousand;
+    for (int i = 0; i < 1000; ++i)
+        thousand.append(QStringLiteral("q%1").arg(i));
+    engine.answerLanguages(QStringList{"zh-Hans", "de", "zh", "zt", "de-DE", "en", "!!", "", "pt-BR", "zh-Hant"}
+                           + thousand);
+    QStringList identifiers;
+    for (const QVariant& language : panel->languages())
+        identifiers.append(language.toMap().value("identifier").toString());
+    EXPECT_EQ(identifiers.mid(0, 5), (QStringList{"zh", "zh-Hant", "en", "de", "pt"}));
+    EXPECT_EQ(identifiers.size(), 6) << "and zt, which has no name; q0... are no identifiers";
+    EXPECT_EQ(panel->languages().at(0).toMap().value("name"), "Chinese");
+    EXPECT_EQ(panel->languages().at(1).toMap().value("name"), "Chinese (Traditional)");
+
+    // Code-point order: an accented capital after every unaccented one.
+    EXPECT_EQ(LanguageNames::menuLanguages({"en", "zu", "de"}, "tr_TR"), (QStringList{"de", "zu", "en"}))
+        << "Almanca, Zuluca, then İngilizce";
+    EXPECT_EQ(LanguageNames::displayName("qq", "en_US"), "qq");
+    EXPECT_EQ(LanguageNames::displayName("de", "de_DE"), "Deutsch");
+}
+
+TEST_F(TranslatePanelFixture, RecognitionWithCld2)
+{
+    Cld2LanguageRecognizer cld2;
+    auto real = make(cld2);
+    const struct {
+        const char* text;
+        const char* language; // "" for none
+    } cases[] = {
+        {"Ich habe heute Morgen einen langen Spaziergang durch den Park gemacht.", "de"},
+        {"Le chat dort tranquillement sur le canapé pendant que la pluie tombe.", "fr"},
+        {"", ""},
+        {"😀😀😀", ""},
+        {"12345 67890", ""},
+    };
+    for (const auto& test : cases) {
+        state.setInput(QString::fromUtf8(test.text));
+        EXPECT_EQ(real->detectedLanguage().value_or(""), QString::fromUtf8(test.language)) << test.text;
+    }
+    state.setInput(QString(1024 * 1024, QChar('a')) + QChar(0xDC00));
+    EXPECT_FALSE(real->detectedLanguage().has_value());
+}
+
+} // namespace

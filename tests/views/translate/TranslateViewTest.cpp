@@ -1,0 +1,165 @@
+#include "support/FakeLanguageRecognizer.h"
+#include "support/FakePasteboard.h"
+#include "support/FakeScheduler.h"
+#include "support/FakeShownWindow.h"
+#include "support/FakeTranslationEngine.h"
+#include "support/FakeUserDefaults.h"
+#include "support/ViewHarness.h"
+
+#include "dock/Presentation.h"
+#include "platform/linux/Cld2LanguageRecognizer.h"
+#include "translate/TranslatePanel.h"
+#include "translate/TranslateState.h"
+
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+using namespace quorvelle;
+using namespace testing_support;
+using namespace std::chrono_literals;
+
+namespace {
+
+class TranslateViewTest : public testing::Test {
+protected:
+    TranslateViewTest()
+    {
+        defaults.setString("translate.target", "en");
+        panel = std::make_unique<TranslatePanel>(
+            state,
+            TranslatePanel::Services{defaults, engine, recognizer, pasteboard, scheduler,
+                                     [] { return QStringList{"en-US"}; }, QStringLiteral("en_US")},
+            [this](const QString& text) { copied.append(text); });
+    }
+    ~TranslateViewTest() override
+    {
+        if (view && !view->parent())
+            delete view;
+    }
+
+    QQuickItem* show()
+    {
+        view = harness.load("TranslateView", {{"panel", QVariant::fromValue(panel.get())},
+                                              {"presentation", QVariant::fromValue(&presentation)}});
+        if (!view)
+            return nullptr;
+        presentation.present(window, true);
+        scheduler.advance(100ms);
+        engine.answerLanguages(QStringList{"en", "de", "fr", "es", "it", "ja", "zh"});
+        return view;
+    }
+
+    // The first picture lays the view out in its window; later ones take that window as it is now.
+    QString render(const QString& name)
+    {
+        const QString file = QStringLiteral("translate-%1").arg(name);
+        if (!rendered) {
+            rendered = true;
+            return harness.render(view, file, QSize(480, 452), "#3a3a3c", 900);
+        }
+        QTest::qWait(900);
+        return harness.grab(file);
+    }
+
+    bool shows(const char* name) const
+    {
+        auto* item = view->findChild<QQuickItem*>(QString::fromLatin1(name));
+        return item && item->isVisible();
+    }
+
+    // German typed, then the quiet period.
+    void typeGerman()
+    {
+        state.setInput(QStringLiteral("Ich habe heute Morgen einen langen Spaziergang durch den Park gemacht."));
+        scheduler.advance(450ms);
+    }
+
+    TranslateState state;
+    FakeUserDefaults defaults;
+    FakeTranslationEngine engine;
+    Cld2LanguageRecognizer recognizer;
+    FakePasteboard pasteboard;
+    FakeScheduler scheduler;
+    FakeShownWindow window;
+    Presentation presentation{scheduler};
+    QStringList copied;
+    std::unique_ptr<TranslatePanel> panel;
+    ViewHarness harness;
+    QQuickItem* view = nullptr;
+    bool rendered = false;
+};
+
+TEST_F(TranslateViewTest, EmptyAndUnavailable)
+{
+    ASSERT_TRUE(show()) << harness.messages().join('\n').toStdString();
+    ASSERT_FALSE(render("empty").isEmpty());
+    EXPECT_TRUE(shows("placeholder"));
+    EXPECT_TRUE(shows("idle"));
+    EXPECT_FALSE(shows("clearButton"));
+    EXPECT_FALSE(view->findChild<QQuickItem*>("swapButton")->isEnabled());
+    EXPECT_FALSE(view->findChild<QQuickItem*>("replaceButton")->isEnabled());
+
+    presentation.dismiss(window);
+    scheduler.advance(500ms);
+    presentation.present(window, true);
+    scheduler.advance(100ms);
+    engine.answerLanguages(std::nullopt);
+    ASSERT_FALSE(render("unavailable").isEmpty());
+    EXPECT_TRUE(shows("unavailable"));
+    EXPECT_FALSE(shows("editor"));
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(TranslateViewTest, DetectingTranslatingTranslatedAndCopied)
+{
+    ASSERT_TRUE(show()) << harness.messages().join('\n').toStdString();
+    state.setInput(QStringLiteral("Ich habe heute Morgen einen langen Spaziergang durch den Park gemacht."));
+    ASSERT_FALSE(render("detecting-german").isEmpty());
+    EXPECT_EQ(panel->sourceTitle(), "Detect · German");
+    EXPECT_EQ(view->findChild<QQuickItem*>("count")->property("text").toString(), "70 characters");
+
+    scheduler.advance(450ms);
+    ASSERT_EQ(engine.translations.size(), 1);
+    ASSERT_FALSE(render("translating").isEmpty());
+    EXPECT_TRUE(shows("translating"));
+
+    engine.answer(0, QStringLiteral("I took a long walk through the park this morning."));
+    ASSERT_FALSE(render("translated").isEmpty());
+    EXPECT_TRUE(shows("translation"));
+    EXPECT_TRUE(view->findChild<QQuickItem*>("replaceButton")->isEnabled());
+
+    presentation.onDismiss = [this] { presentation.dismiss(window); };
+    QTest::keyClick(view->window(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(copied, QStringList{"I took a long walk through the park this morning."});
+    EXPECT_FALSE(presentation.isShown());
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(TranslateViewTest, SameLanguageFailedAndTheMenu)
+{
+    ASSERT_TRUE(show()) << harness.messages().join('\n').toStdString();
+    state.setInput(QStringLiteral("I took a long walk through the park this morning and it was lovely."));
+    ASSERT_FALSE(render("same-language").isEmpty());
+    EXPECT_TRUE(shows("sameLanguage"));
+    EXPECT_FALSE(view->findChild<QQuickItem*>("copyButton")->isEnabled());
+
+    defaults.setString("translate.target", "fr");
+    typeGerman();
+    engine.answer(0, TranslationEngine::Failure{"fr is not supported by this service"});
+    ASSERT_FALSE(render("failed").isEmpty());
+    EXPECT_TRUE(shows("failure"));
+    EXPECT_FALSE(state.input().isEmpty()) << "nothing lost from the editor";
+
+    auto* menu = view->findChild<QQuickItem*>("sourceMenu");
+    ASSERT_TRUE(menu);
+    const QPointF centre = menu->mapToScene(QPointF(menu->width() / 2, menu->height() / 2));
+    QTest::mouseClick(view->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    engine.answerLanguages(QStringList{"en", "de", "fr", "es", "it", "ja", "zh", "de-DE"});
+    ASSERT_FALSE(render("menu-open").isEmpty());
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+} // namespace
