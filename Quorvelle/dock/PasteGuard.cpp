@@ -75,16 +75,7 @@ void PasteGuard::paste()
     std::shared_ptr<PasteboardContent> content = g_pasteGuardPasteboard->content(kPasteGuardBudget);
     BackgroundWork::run(
         this, QThreadPool::globalInstance(),
-        [content]() -> QString {
-            const std::optional<QStringList> types = content->types();
-            if (!types)
-                return {};
-            for (const QString& type : {QStringLiteral("text/plain;charset=utf-8"), QStringLiteral("text/plain")})
-                if (types->contains(type))
-                    if (const std::optional<QByteArray> bytes = content->data(type))
-                        return QString::fromUtf8(*bytes);
-            return {};
-        },
+        [content]() { return content->plainText(); },
         [this](const QString& text) {
             insert(text);
             emit pasted();

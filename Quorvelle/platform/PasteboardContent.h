@@ -24,6 +24,20 @@ public:
     [[nodiscard]] virtual bool timedOut() const = 0;
     // Who holds the content, for the log (another program's window); empty for our own content.
     [[nodiscard]] virtual QString owner() const = 0;
+
+    // The text on offer, as a paste takes it (UTF-8 first); empty when there is none or the owner
+    // did not answer. Call it on the worker that holds this content.
+    [[nodiscard]] QString plainText()
+    {
+        const std::optional<QStringList> offered = types();
+        if (!offered)
+            return {};
+        for (const QString& type : {QStringLiteral("text/plain;charset=utf-8"), QStringLiteral("text/plain")})
+            if (offered->contains(type))
+                if (const std::optional<QByteArray> bytes = data(type))
+                    return QString::fromUtf8(*bytes);
+        return {};
+    }
 };
 
 } // namespace quorvelle

@@ -1,5 +1,13 @@
 #include "TranslatePanel.h"
 
+#include "platform/BackgroundWork.h"
+#include "platform/PasteboardContent.h"
+
+#include <QtCore/QThreadPool>
+
+#include <chrono>
+#include <memory>
+
 #include "LanguageNames.h"
 #include "LanguageRecognizer.h"
 #include "LiveTranslator.h"
@@ -25,20 +33,6 @@ bool translatePanelIsIdentifier(const QString& text)
 {
     static const QRegularExpression tag(QStringLiteral("^[A-Za-z]{2,8}([-_][A-Za-z0-9]{1,8})*$"));
     return tag.match(text).hasMatch();
-}
-
-std::optional<QString> translatePanelPlainText(Pasteboard& pasteboard)
-{
-    const auto types = pasteboard.types();
-    if (!types)
-        return std::nullopt;
-    for (const QString& type : {QStringLiteral("text/plain;charset=utf-8"), QStringLiteral("text/plain")}) {
-        if (!types->contains(type))
-            continue;
-        if (const auto bytes = pasteboard.data(type))
-            return QString::fromUtf8(*bytes);
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -250,8 +244,15 @@ void TranslatePanel::swap()
 
 void TranslatePanel::paste()
 {
-    if (const auto text = translatePanelPlainText(m_services.pasteboard))
-        m_state.setInput(*text);
+    // Read on a worker, within a budget: a program that holds the clipboard and never answers must
+    // not freeze the panel.
+    std::shared_ptr<PasteboardContent> content = m_services.pasteboard.content(std::chrono::seconds(1));
+    BackgroundWork::run(
+        this, QThreadPool::globalInstance(), [content]() { return content->plainText(); },
+        [this](const QString& text) {
+            if (!text.isEmpty())
+                m_state.setInput(text);
+        });
 }
 
 void TranslatePanel::clear()

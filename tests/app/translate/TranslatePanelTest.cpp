@@ -12,6 +12,7 @@
 
 #include <QtTest/QSignalSpy>
 
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 using namespace quorvelle;
@@ -167,12 +168,14 @@ TEST_F(TranslatePanelFixture, CountsPasteAndClear)
     state.setInput(lone);
     EXPECT_EQ(panel->characterCount(), 3);
 
+    // The clipboard is read on a worker: the answer arrives on a later turn of the loop.
     pasteboard.copy({{"image/png", "png"}});
     panel->paste();
+    QTest::qWait(200);
     EXPECT_EQ(state.input(), lone) << "no text on the clipboard: nothing happens";
     pasteboard.copyText("  pasted as is ");
     panel->paste();
-    EXPECT_EQ(state.input(), "  pasted as is ");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state.input() == "  pasted as is "; }, 5000)) << qPrintable(state.input());
 
     translateGermanToFrench();
     state.setFailure(QString("old"));
