@@ -39,6 +39,8 @@ protected:
     }
     [[nodiscard]] QJsonArray collectionsOnDisk() const
     {
+        // Saves run on the model's worker.
+        clipboard->finishSaving();
         QFile file(clipboard->libraryPath());
         return file.open(QIODevice::ReadOnly)
             ? QJsonDocument::fromJson(file.readAll()).object().value("collections").toArray()
