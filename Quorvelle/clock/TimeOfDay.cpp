@@ -7,7 +7,7 @@ namespace quorvelle {
 
 namespace {
 
-bool usesDayPeriods(const QLocale& locale)
+bool timeOfDayUsesDayPeriods(const QLocale& locale)
 {
     return locale.timeFormat(QLocale::ShortFormat).contains(QLatin1Char('a'), Qt::CaseInsensitive);
 }
@@ -24,7 +24,7 @@ QString TimeOfDay::shortTime(const QDateTime& moment, const QLocale& locale, con
 QString TimeOfDay::hour(const QDateTime& moment, const QLocale& locale, const QTimeZone& zone)
 {
     int hour = moment.toTimeZone(zone).time().hour();
-    if (usesDayPeriods(locale))
+    if (timeOfDayUsesDayPeriods(locale))
         hour = hour % 12 == 0 ? 12 : hour % 12;
     return QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0'));
 }

@@ -8,40 +8,40 @@ namespace quorvelle {
 
 namespace {
 
-std::optional<double> number(const QVariant& value)
+std::optional<double> weatherTextNumber(const QVariant& value)
 {
     bool ok = false;
-    const double number = value.toDouble(&ok);
-    return value.isValid() && !value.isNull() && ok ? std::optional(number) : std::nullopt;
+    const double read = value.toDouble(&ok);
+    return value.isValid() && !value.isNull() && ok ? std::optional(read) : std::nullopt;
 }
 
-std::optional<int> code(const QVariant& value)
+std::optional<int> weatherTextCode(const QVariant& value)
 {
     bool ok = false;
-    const int code = value.toInt(&ok);
-    return value.isValid() && !value.isNull() && ok ? std::optional(code) : std::nullopt;
+    const int read = value.toInt(&ok);
+    return value.isValid() && !value.isNull() && ok ? std::optional(read) : std::nullopt;
 }
 
 } // namespace
 
 QString WeatherText::degrees(const QVariant& temperature) const
 {
-    return pellandrine::WeatherSymbol::degreesText(number(temperature));
+    return pellandrine::WeatherSymbol::degreesText(weatherTextNumber(temperature));
 }
 
 QString WeatherText::highLow(const QVariant& high, const QVariant& low) const
 {
-    return pellandrine::WeatherSymbol::highLowText(number(high), number(low));
+    return pellandrine::WeatherSymbol::highLowText(weatherTextNumber(high), weatherTextNumber(low));
 }
 
 QString WeatherText::symbol(const QVariant& value) const
 {
-    return pellandrine::WeatherSymbol::symbol(code(value));
+    return pellandrine::WeatherSymbol::symbol(weatherTextCode(value));
 }
 
 int WeatherText::animationKind(const QVariant& value) const
 {
-    return pellandrine::WeatherSymbol::animationKind(code(value));
+    return pellandrine::WeatherSymbol::animationKind(weatherTextCode(value));
 }
 
 QString WeatherText::placeLine(const QVariantMap& place) const

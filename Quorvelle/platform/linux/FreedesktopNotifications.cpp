@@ -9,12 +9,12 @@ namespace quorvelle {
 
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.Notifications");
-const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString kFreedesktopNotificationsService = QStringLiteral("org.freedesktop.Notifications");
+const QString kFreedesktopNotificationsPath = QStringLiteral("/org/freedesktop/Notifications");
 
-QDBusMessage call(const QString& method)
+QDBusMessage freedesktopNotificationsCall(const QString& method)
 {
-    return QDBusMessage::createMethodCall(kService, kPath, kService, method);
+    return QDBusMessage::createMethodCall(kFreedesktopNotificationsService, kFreedesktopNotificationsPath, kFreedesktopNotificationsService, method);
 }
 
 } // namespace
@@ -29,7 +29,7 @@ void FreedesktopNotifications::requestAuthorization()
 {
     if (!m_bus.isConnected())
         return;
-    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call(QStringLiteral("GetCapabilities"))), this);
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(freedesktopNotificationsCall(QStringLiteral("GetCapabilities"))), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
         finished->deleteLater();
         const QDBusPendingReply<QStringList> reply = *finished;
@@ -42,7 +42,7 @@ void FreedesktopNotifications::add(const UserNotificationRequest& request)
 {
     if (!m_bus.isConnected())
         return;
-    QDBusMessage message = call(QStringLiteral("Notify"));
+    QDBusMessage message = freedesktopNotificationsCall(QStringLiteral("Notify"));
     QVariantMap hints{{QStringLiteral("desktop-entry"), QGuiApplication::desktopFileName()}};
     if (request.sound == UserNotificationRequest::Sound::none)
         hints.insert(QStringLiteral("suppress-sound"), true);

@@ -24,7 +24,7 @@ namespace quorvelle {
 
 namespace {
 
-const QString kUtf8Text = QStringLiteral("text/plain;charset=utf-8");
+const QString kX11PasteboardUtf8Text = QStringLiteral("text/plain;charset=utf-8");
 const QString kX11PasteboardPng = QStringLiteral("image/png");
 
 // The picture as PNG bytes; nothing when it cannot be encoded.
@@ -144,7 +144,7 @@ std::unique_ptr<PasteboardContent> X11Pasteboard::content(std::chrono::milliseco
             if (!format.startsWith(QLatin1String("application/x-qt")))
                 offered.insert(format, data->data(format));
         if (data->hasText())
-            offered.insert(kUtf8Text, data->text().toUtf8());
+            offered.insert(kX11PasteboardUtf8Text, data->text().toUtf8());
         // A picture set as an image object (our own screenshot) is offered to us only in Qt's
         // private form, though other applications are offered it as PNG.
         if (!offered.contains(kX11PasteboardPng) && data->hasImage())
