@@ -1,5 +1,7 @@
 #include "CurrencyModel.h"
 
+#include "platform/ServiceAddress.h"
+
 #include "platform/BackgroundWork.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
@@ -33,11 +35,8 @@ struct CurrencyModelCacheRead {
 
 QUrl currencyModelLatest(const UserDefaults& defaults)
 {
-    QUrl url(defaults.string(QLatin1String(CurrencyModel::serviceKey)), QUrl::StrictMode);
-    const bool usable = url.isValid() && !url.host().isEmpty()
-        && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"));
-    if (!usable)
-        url = QUrl(QLatin1String(CurrencyModel::defaultService));
+    QUrl url = serviceAddress(defaults, QLatin1String(CurrencyModel::serviceKey),
+                              QLatin1String(CurrencyModel::defaultService));
     QString path = url.path();
     while (path.endsWith(QLatin1Char('/')))
         path.chop(1);

@@ -1,5 +1,7 @@
 #include "WeatherModel.h"
 
+#include "platform/ServiceAddress.h"
+
 #include "platform/Clock.h"
 #include "platform/Scheduler.h"
 #include "platform/UserDefaults.h"
@@ -35,21 +37,13 @@ QVariant optionalValue(const std::optional<T>& value)
     return value ? QVariant::fromValue(*value) : QVariant();
 }
 
-QUrl serviceFrom(const UserDefaults& defaults, const char* key, const char* fallback)
-{
-    const QUrl url(defaults.string(QLatin1String(key)), QUrl::StrictMode);
-    const bool usable = url.isValid() && !url.host().isEmpty()
-        && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"));
-    return usable ? url : QUrl(QLatin1String(fallback));
-}
-
 } // namespace
 
 WeatherModel::Services WeatherModel::Services::fromDefaults(const UserDefaults& defaults)
 {
-    return {serviceFrom(defaults, forecastKey, "https://api.open-meteo.com"),
-            serviceFrom(defaults, geocodingKey, "https://geocoding-api.open-meteo.com"),
-            serviceFrom(defaults, airQualityKey, "https://air-quality-api.open-meteo.com")};
+    return {serviceAddress(defaults, QLatin1String(forecastKey), QLatin1String("https://api.open-meteo.com")),
+            serviceAddress(defaults, QLatin1String(geocodingKey), QLatin1String("https://geocoding-api.open-meteo.com")),
+            serviceAddress(defaults, QLatin1String(airQualityKey), QLatin1String("https://air-quality-api.open-meteo.com"))};
 }
 
 WeatherModel::Place WeatherModel::london()
