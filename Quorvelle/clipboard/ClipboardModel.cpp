@@ -105,7 +105,10 @@ ClipboardModel::ClipboardModel(const Services& services, AppSettings& settings, 
 ClipboardModel::~ClipboardModel()
 {
     BackgroundWork::finish(m_capturePool, kCaptureBudget + std::chrono::milliseconds(500));
-    // The last change reaches the file before we go.
+    // The last change reaches the file before we go: the pool runs in order, so this save follows
+    // the one still running.
+    if (m_saveAgain)
+        m_savePool->start([work = saveWork()] { (void)work(); });
     BackgroundWork::finish(m_savePool, std::chrono::milliseconds(10'000));
 }
 
@@ -231,33 +234,47 @@ bool ClipboardModel::staysInMemory(const ClipItem& item, bool forgetSensitive)
            && pellandrine::SensitiveText::isSensitive(*item.text);
 }
 
-void ClipboardModel::save()
+std::function<std::optional<QString>()> ClipboardModel::saveWork() const
 {
     // Encoding and writing the whole history costs in proportion to its size (a clip can be
-    // megabytes long), on every change: the worker does it, one save after another in order, from
-    // the library as it is now (Qt's containers share, so the copy costs nothing here).
-    const bool forget = m_settings.clipboardForgetSensitive();
-    BackgroundWork::run(
-        this, m_savePool.get(),
-        [store = m_store, stored = m_library, forget]() mutable -> std::optional<QString> {
-            stored.items.removeIf([forget](const ClipItem& item) { return staysInMemory(item, forget); });
-            if (const auto error = store.save(stored))
-                return error->describe();
-            return std::nullopt;
-        },
-        [this](const std::optional<QString>& error) {
-            if (error)
-                m_log.write(QStringLiteral("cannot save clipboard library"), *error);
-        });
+    // megabytes long): the worker does it, from the library as it is now (Qt's containers share,
+    // so the copy costs nothing here).
+    return [store = m_store, stored = m_library,
+            forget = m_settings.clipboardForgetSensitive()]() mutable -> std::optional<QString> {
+        stored.items.removeIf([forget](const ClipItem& item) { return staysInMemory(item, forget); });
+        if (const auto error = store.save(stored))
+            return error->describe();
+        return std::nullopt;
+    };
+}
+
+void ClipboardModel::save()
+{
+    if (m_saving) {
+        m_saveAgain = true;
+        return;
+    }
+    m_saving = true;
+    m_saveAgain = false;
+    BackgroundWork::run(this, m_savePool.get(), saveWork(), [this](const std::optional<QString>& error) {
+        m_saving = false;
+        if (error)
+            m_log.write(QStringLiteral("cannot save clipboard library"), *error);
+        if (m_saveAgain)
+            save();
+    });
 }
 
 void ClipboardModel::finishSaving()
 {
-    m_savePool->waitForDone();
-    // The outcome of each save (a failure's log line) reaches the main thread's queue; deliver it.
-    QCoreApplication::sendPostedEvents(this);
-    for (QObject* child : children())
-        QCoreApplication::sendPostedEvents(child);
+    // Each save's outcome (a failure's log line, the save that follows it) reaches the main
+    // thread's queue; deliver it, until no save is left.
+    while (m_saving) {
+        m_savePool->waitForDone();
+        QCoreApplication::sendPostedEvents(this);
+        for (QObject* child : children())
+            QCoreApplication::sendPostedEvents(child);
+    }
 }
 
 // --- Images -------------------------------------------------------------------------------------

@@ -11,10 +11,12 @@
 #include <QtCore/QTimer>
 #include <QtCore/QUuid>
 #include <QtCore/QVariant>
+
 #include <QtGui/QColor>
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -92,8 +94,9 @@ public:
     // Adds a clip through the library's insert rule (folding an earlier copy of the same content,
     // trimming the history to its limit), drops the images nothing names any more, and saves.
     void insert(pellandrine::ClipItem item);
-    // Writes the library file, on a worker, saves in order; a failure is logged and the next save
-    // tries again.
+    // Writes the library file on a worker; a failure is logged and the next save tries again.
+    // While one save runs, later changes make one more save of the library as it is then: a
+    // history of large clips changed many times in a row is not written once per change.
     void save();
     // Waits for the saves asked for so far to reach the file (and their failures the log).
     void finishSaving();
@@ -184,6 +187,8 @@ private:
     // Clips that must not reach the disk: text that looks like a secret, pinned or not, while the
     // setting to forget such text is on.
     [[nodiscard]] static bool staysInMemory(const pellandrine::ClipItem& item, bool forgetSensitive);
+    // The work of one save of the library as it is now.
+    [[nodiscard]] std::function<std::optional<QString>()> saveWork() const;
     [[nodiscard]] pellandrine::ClipItem newClip(pellandrine::ClipKind kind, std::optional<QString> text,
                                                 std::optional<QString> imageFileName,
                                                 std::optional<QString> source) const;
@@ -210,6 +215,9 @@ private:
     std::unique_ptr<QThreadPool> m_capturePool;
     std::unique_ptr<QThreadPool> m_savePool;
     bool m_capturing = false;
+    bool m_saving = false;
+    // A change came while a save ran: it is written once that save is done.
+    bool m_saveAgain = false;
     // Owners already logged for not answering.
     QSet<QString> m_silentOwners;
     QList<pellandrine::ClipItem> m_removedForUndo;

@@ -339,8 +339,6 @@ void AppDelegate::applicationDidFinishLaunching()
                 bar->peek(6);
         });
     m_peeker->start(*m_platform.clock);
-    // 18. the extras' peek (with the extras), and the bar's length limit and holding test;
-    // 17. the context peeker on its 10-second timer;
     // 18. the extras' peek, and the bar's length limit and holding test;
     context->extras()->setPeek([settings = QPointer<AppSettings>(m_settings.get()),
                                 bar = QPointer<DockPanelController>(dock.get())](double seconds, bool force) {

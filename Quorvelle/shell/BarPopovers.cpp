@@ -13,6 +13,13 @@ bool isShown(const QPointer<DockPopoverController>& popover)
     return popover && popover->presentation().isShown();
 }
 
+// From the moment a panel is asked for until it is gone: the bar must not hide in the step between
+// the request and the panel counting as shown, or it would stay hidden under an open panel.
+bool holdsTheBar(const QPointer<DockPopoverController>& popover)
+{
+    return popover && (popover->presentation().isShown() || popover->presentation().isOnScreen());
+}
+
 void closeIfShown(const QPointer<DockPopoverController>& popover)
 {
     if (isShown(popover))
@@ -75,7 +82,8 @@ bool BarPopovers::isOtherPanelOpen() const
 
 bool BarPopovers::isHoldingOpen() const
 {
-    return isOtherPanelOpen() || isShown(m_bubble) || isShown(m_inbox);
+    return std::any_of(m_panels.begin(), m_panels.end(), holdsTheBar) || holdsTheBar(m_bubble)
+           || holdsTheBar(m_inbox);
 }
 
 } // namespace quorvelle

@@ -64,13 +64,14 @@ for _ in $(seq 50); do grep -q ready "$work/host.log" 2>/dev/null && break; slee
 grep -q ready "$work/host.log" || fail "the stand-in notification service did not start: $(cat "$work/host.log")"
 
 e2e_start_app "$app" || fail "no instance socket"
-# Two refreshes: both sessions are known as working, and nothing was posted for them.
-sleep 4
+# Refreshes (every 3 s): both sessions are known as working, and nothing was posted for them. A
+# loaded machine may start slowly, so this waits for a few.
+sleep 7
 [ -s "$work/notices" ] && fail "notices for what the first refresh found"
 
 await_notices() {
   local want=$1
-  for _ in $(seq 100); do
+  for _ in $(seq 200); do
     [ "$(wc -l <"$work/notices")" -ge "$want" ] && return 0
     sleep 0.1
   done

@@ -30,12 +30,19 @@ await_stored() {
   return 1
 }
 
+# Items the tray has seen registered so far (none before its file exists).
+registered() {
+  local n
+  n=$(grep -c . "$work/items" 2>/dev/null || true)
+  echo "${n:-0}"
+}
+
 start() {
   local before
-  before=$(grep -c . "$work/items" 2>/dev/null || true)
+  before=$(registered)
   e2e_start_app "$app" || fail "no instance socket"
-  for _ in $(seq 100); do [ "$(grep -c . "$work/items" 2>/dev/null || true)" -gt "${before:-0}" ] && break; sleep 0.1; done
-  [ "$(grep -c . "$work/items" 2>/dev/null || true)" -gt "${before:-0}" ] || fail "the status item did not register with the tray"
+  for _ in $(seq 100); do [ "$(registered)" -gt "$before" ] && break; sleep 0.1; done
+  [ "$(registered)" -gt "$before" ] || fail "the status item did not register with the tray"
   item=$(grep . "$work/items" | tail -n1)
 }
 open_settings() {

@@ -109,6 +109,8 @@ protected:
         return loaded.ok() ? loaded.value() : ClipboardLibrary{};
     }
     [[nodiscard]] const ClipItem& item(qsizetype i) const { return m_model->library().items.at(i); }
+    // The application quits: the model goes without anyone waiting for its saves.
+    void quit() { m_model.reset(); }
 
     TempHome home;
     FakePlatform fakes{home};
@@ -562,6 +564,36 @@ TEST_F(ClipboardModelTest, AHandEditedHugeLimitKeepsTheWholeHistory)
         ++expected;
         EXPECT_EQ(model.library().items.size(), expected) << limit;
         EXPECT_EQ(stored().items.size(), expected) << limit;
+    }
+}
+
+// Changes made faster than the file is written end in the file as the last of them, whether the
+// saves are waited for or the application quits at once.
+TEST_F(ClipboardModelTest, ABurstOfChangesReachesTheFileAsItsLastState)
+{
+    for (const bool quitAtOnce : {false, true}) {
+        SCOPED_TRACE(quitAtOnce);
+        model().clearHistory();
+        const QString path = model().libraryPath();
+        for (int i = 0; i < 40; ++i) {
+            ClipItem clip;
+            clip.id = QUuid::createUuid();
+            clip.kind = ClipKind::text;
+            clip.text = QString(200'000, QLatin1Char('a' + i % 26)) + QString::number(i);
+            clip.createdAt = fakes.clock().now().addSecs(i);
+            model().insert(clip);
+        }
+        const QStringList expected = texts();
+        if (quitAtOnce)
+            quit();
+        else
+            model().finishSaving();
+        const auto loaded = pellandrine::JSONFileStore(path).load<ClipboardLibrary>([] { return ClipboardLibrary{}; });
+        ASSERT_TRUE(loaded.ok());
+        QStringList saved;
+        for (const ClipItem& clip : loaded.value().items)
+            saved.append(clip.text.value_or(QString()));
+        EXPECT_EQ(saved, expected);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "support/FakePlatform.h"
 #include "support/FakeShownWindow.h"
 #include "support/ItemTree.h"
+#include "support/ManualAnimationDriver.h"
 #include "support/OpenPopups.h"
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
@@ -444,19 +445,22 @@ TEST_F(DockDragTest, AnEntryLeavesByFadingAndShrinking)
     ASSERT_NE(load("bottom"), nullptr) << harness.messages().join('\n').toStdString();
     show();
     ASSERT_FALSE(harness.render(view, "dock-before-leaving", view->size().toSize()).isEmpty());
+    // Read at an exact moment of the exit, however busy the machine is.
+    testing_support::ManualAnimationDriver driver;
     entries->remove(second.toString(QUuid::WithoutBraces));
     EXPECT_EQ(order(), (QList<QUuid> { first, unknown }));
     // A copy of the tile plays the exit where the entry stood, while the row closes up.
     QPointer<QQuickItem> leaving = view->findChild<QQuickItem*>("leavingTile");
     ASSERT_NE(leaving, nullptr);
     EXPECT_NEAR(leaving->mapToItem(bar(), QPointF(0, 0)).x(), 8 + 190 + 8, 0.5);
-    QTest::qWait(80);
+    driver.step(80);
     ASSERT_NE(leaving, nullptr);
     EXPECT_LT(leaving->opacity(), 1);
     EXPECT_GT(leaving->opacity(), 0);
     EXPECT_LT(leaving->scale(), 1);
     EXPECT_GT(leaving->scale(), 0.3);
     view->window()->grabWindow().save(ViewHarness::screenshotPath(QStringLiteral("dock-entry-leaving.png")));
+    driver.step(1000);
     EXPECT_TRUE(QTest::qWaitFor([&] { return leaving.isNull(); }, 2000));
 }
 
