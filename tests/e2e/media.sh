@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# usage: media.sh <path to Quorvelle> <path to mpris_player> <path to e2e_screen_grab> <screenshot folder>
+# The microphone and now-playing tiles of the real application, with a private sound server (a null
+# source as the default input, its socket in the test's folder) and a stand-in music player on a
+# session bus of the test's own. Checks from the outside: a click on the microphone tile mutes the
+# server's source and a second one unmutes it (read back with pactl); Connect shows the player's
+# track; Next and play/pause reach the player, and the tile follows its new track and state.
+set -euo pipefail
+app=$1
+player=$2
+grab=$3
+shots=$4
+
+source "$(dirname "$0")/lib.sh"
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
+  echo "--- sound server" >&2; cat "$work/pulse.log" >&2 || true
+  echo "--- player" >&2; cat "$work/player.log" "$work/calls" >&2 || true
+  exit 1
+}
+e2e_begin
+
+cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
+[{"id": "11111111-1111-4111-8111-111111111111", "name": "Media", "items": [
+  {"id": "b0000000-0000-4000-8000-000000000001", "widget": "micMute"},
+  {"id": "b0000000-0000-4000-8000-000000000002", "widget": "nowPlaying"}]}]
+JSON
+
+# The sound server: anonymous clients on a socket of our own, a null output and a null input.
+socket=$work/pulse-native
+pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=false \
+  -L "module-native-protocol-unix auth-anonymous=1 socket=$socket" \
+  -L "module-null-sink sink_name=out" \
+  -L "module-null-source source_name=mic description=Test_Mic" >"$work/pulse.log" 2>&1 &
+e2e_pids+=($!)
+for _ in $(seq 100); do [ -S "$socket" ] && break; sleep 0.1; done
+[ -S "$socket" ] || fail "the sound server did not start"
+export PULSE_SERVER=unix:$socket
+pactl set-default-source mic || fail "pactl could not reach the sound server"
+mute_state() { pactl get-source-mute mic; }
+[ "$(mute_state)" = "Mute: no" ] || fail "the source started muted"
+
+e2e_display compositor
+e2e_session_bus || fail "no session bus"
+touch "$work/calls"
+"$player" standin "Stand-in Player" "$work/calls" "First Light/Aurora Band" "Second Wind/Night Choir" >"$work/player.log" 2>&1 &
+e2e_pids+=($!)
+for _ in $(seq 50); do grep -q ready "$work/player.log" 2>/dev/null && break; sleep 0.1; done
+grep -q ready "$work/player.log" || fail "the stand-in player did not start"
+
+xdotool mousemove 960 500
+e2e_start_app "$app" || fail "no instance socket"
+
+# The bar at the bottom edge: the microphone tile (196) and the now-playing tile (230), 8 apart with
+# 8 of padding, in a panel with margins of 48 across and 96 above.
+xdotool mousemove 960 1079
+bar=""
+for _ in $(seq 100); do
+  bar=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
+  [ -n "$bar" ] && break
+  sleep 0.1
+done
+[ -n "$bar" ] || fail "the bar did not show at the bottom edge"
+read -r bx by bw bh < <(xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}')
+[ "$bw $bh" = "546 184" ] || fail "bar panel ${bw}x${bh}, expected 546x184"
+mic_x=$((bx + 48 + 8))
+now_x=$((mic_x + 196 + 8))
+top=$((by + 96 + 8))
+middle=$((top + 28))
+# Where the pointer waits: on the bar's padding below the tiles, over no tile (no tool tips).
+rest() { xdotool mousemove $((bx + 48 + 4)) $((top + 60)); }
+rest
+
+mkdir -p "$shots"
+# Grabs a tile into $2 once it looks different from $1 (up to 20 s), then once more after its
+# animations had time to settle; false when it never changed.
+grab_changed() {
+  local before=$1 after=$2 x=$3 w=$4
+  for _ in $(seq 80); do
+    "$grab" "$after" "$x" "$top" "$w" 56 || return 1
+    cmp -s "$before" "$after" || { sleep 1; "$grab" "$after" "$x" "$top" "$w" 56; return 0; }
+    sleep 0.25
+  done
+  return 1
+}
+
+# How many pixels inside the microphone tile's circle (32 wide, 12 in) are near a colour.
+circle_like() { "$grab" --count-like $((mic_x + 16)) $((top + 16)) 24 24 "$@" 24; }
+red_circle() { [ "$(circle_like 255 69 58)" -gt 200 ]; }
+# Green at 85 % on the tile's dark ground.
+green_circle() { [ "$(circle_like 45 182 79)" -gt 200 ]; }
+
+# The microphone: live at first (its first reading arrives within the refresh's limit).
+sleep 3
+"$grab" "$work/mic-0.png" "$mic_x" "$top" 196 56 || fail "screenshot of the microphone tile"
+cp "$work/mic-0.png" "$shots/media-e2e-mic-live.png"
+green_circle || fail "the microphone tile is not live (green) at first"
+"$grab" "$work/now-0.png" "$now_x" "$top" 230 56 || fail "screenshot of the now-playing tile"
+cp "$work/now-0.png" "$shots/media-e2e-now-connect.png"
+# Before Connect the player is never asked for anything.
+[ ! -s "$work/calls" ] || fail "the player got calls before Connect: $(cat "$work/calls")"
+
+# A click on the tile mutes the server's source; the tile then shows it muted.
+xdotool mousemove $((mic_x + 98)) "$middle" click 1
+rest
+for _ in $(seq 80); do [ "$(mute_state)" = "Mute: yes" ] && break; sleep 0.25; done
+[ "$(mute_state)" = "Mute: yes" ] || fail "the click did not mute the source: $(mute_state)"
+grab_changed "$work/mic-0.png" "$work/mic-1.png" "$mic_x" 196 || fail "the microphone tile did not change once muted"
+cp "$work/mic-1.png" "$shots/media-e2e-mic-muted.png"
+red_circle || fail "the muted microphone's circle is not red"
+
+# Unmuted elsewhere, the tile follows within its refresh; a click then mutes again.
+pactl set-source-mute mic 0
+grab_changed "$work/mic-1.png" "$work/mic-2.png" "$mic_x" 196 || fail "the tile did not follow an unmute done elsewhere"
+green_circle || fail "the tile unmuted elsewhere does not look live"
+xdotool mousemove $((mic_x + 98)) "$middle" click 1
+rest
+for _ in $(seq 80); do [ "$(mute_state)" = "Mute: yes" ] && break; sleep 0.25; done
+[ "$(mute_state)" = "Mute: yes" ] || fail "the second click did not mute the source"
+
+# Connect: the Connect button sits at the right of the status row (12 in, 206 wide).
+xdotool mousemove $((now_x + 12 + 206 - 30)) "$middle" click 1
+rest
+grab_changed "$work/now-0.png" "$work/now-1.png" "$now_x" 230 || fail "Connect showed no track"
+cp "$work/now-1.png" "$shots/media-e2e-now-track.png"
+[ ! -s "$work/calls" ] || fail "reading the player sent it commands: $(cat "$work/calls")"
+
+# Next (the row is 216 wide, centred; the button the last 28 of it) reaches the player, and the
+# tile follows to its next track.
+xdotool mousemove $((now_x + 7 + 216 - 14)) "$middle" click 1
+rest
+for _ in $(seq 80); do grep -qx Next "$work/calls" && break; sleep 0.25; done
+[ "$(cat "$work/calls")" = "Next" ] || fail "Next did not reach the player: $(cat "$work/calls")"
+grab_changed "$work/now-1.png" "$work/now-2.png" "$now_x" 230 || fail "the tile did not follow the next track"
+cp "$work/now-2.png" "$shots/media-e2e-now-next.png"
+
+# Play/pause, left of Next, pauses the player; the tile shows the paused track.
+xdotool mousemove $((now_x + 7 + 216 - 28 - 8 - 14)) "$middle" click 1
+rest
+for _ in $(seq 80); do grep -qx PlayPause "$work/calls" && break; sleep 0.25; done
+[ "$(tr '\n' ' ' <"$work/calls")" = "Next PlayPause " ] || fail "play/pause did not reach the player: $(cat "$work/calls")"
+grab_changed "$work/now-2.png" "$work/now-3.png" "$now_x" 230 || fail "the tile did not show the pause"
+cp "$work/now-3.png" "$shots/media-e2e-now-paused.png"
+"$grab" "$shots/media-e2e-bar.png" "$bx" "$by" "$bw" "$bh" || fail "screenshot of the bar"
+
+xdotool mousemove 960 300
+e2e_stop_app
+[ "$app_status" = 0 ] || fail "exit status $app_status after SIGTERM"
+if grep -E "qrc:/|TypeError|ReferenceError|Binding loop" "$work/app.log" >&2; then
+  fail "the views warned"
+fi
+echo "PASS (screenshots: $shots/media-e2e-*.png)"
