@@ -7,6 +7,7 @@
 
 #include <unicode/dtptngen.h>
 #include <unicode/locid.h>
+#include <unicode/simpletz.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
@@ -26,6 +27,21 @@ icu::UnicodeString toICU(const QString& text)
 QString fromICU(const icu::UnicodeString& text)
 {
     return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+}
+
+// ICU's zone for a Qt zone identifier. Qt names a zone made from a fixed offset (a forecast's
+// "utc_offset_seconds") "UTC-05:00", which ICU does not know and would take for GMT; such a zone
+// becomes a zone of the same fixed offset.
+icu::TimeZone* dateTextZone(const QByteArray& identifier)
+{
+    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(toICU(QString::fromLatin1(identifier))));
+    if (*zone != icu::TimeZone::getUnknown())
+        return zone.release();
+    const QTimeZone known(identifier);
+    if (!known.isValid() || known.hasDaylightTime())
+        return zone.release();
+    const int offset = known.standardTimeOffset(QDateTime::currentDateTimeUtc());
+    return new icu::SimpleTimeZone(offset * 1000, toICU(QString::fromLatin1(identifier)));
 }
 
 // Building a formatter costs far more than formatting: the tiles ask once a second, so formatters
@@ -65,7 +81,7 @@ private:
         auto format = std::make_unique<icu::SimpleDateFormat>(pattern, icuLocale, status);
         if (U_FAILURE(status))
             return nullptr;
-        format->adoptTimeZone(icu::TimeZone::createTimeZone(toICU(QString::fromLatin1(zone))));
+        format->adoptTimeZone(dateTextZone(zone));
         return format;
     }
 

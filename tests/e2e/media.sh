@@ -62,7 +62,16 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$bar" ] || fail "the bar did not show at the bottom edge"
-read -r bx by bw bh < <(xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}')
+# Its place once it has stopped moving in.
+geometry() { xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'; }
+settled=""
+for _ in $(seq 40); do
+  now_at=$(geometry)
+  [ "$now_at" = "$settled" ] && break
+  settled=$now_at
+  sleep 0.3
+done
+read -r bx by bw bh <<<"$settled"
 [ "$bw $bh" = "546 184" ] || fail "bar panel ${bw}x${bh}, expected 546x184"
 mic_x=$((bx + 48 + 8))
 now_x=$((mic_x + 196 + 8))

@@ -48,6 +48,26 @@ TEST(DateText, TheTimeZoneGivesTheFields)
     EXPECT_EQ(DateText::format(QDateTime(), "jm", us, "UTC"), QString());
 }
 
+// A forecast's place comes with an offset only; Qt names such a zone "UTC-05:00", which must not
+// be read as UTC.
+TEST(DateText, AZoneOfAFixedOffsetKeepsItsOffset)
+{
+    const QLocale british(QLocale::English, QLocale::UnitedKingdom);
+    struct Case {
+        int offset;
+        const char* time;
+        const char* weekday;
+    };
+    const Case cases[] = {{-18000, "14:04", "Thu"}, {19800, "00:34", "Fri"}, {0, "19:04", "Thu"}, {-36000, "09:04", "Thu"}};
+    for (const Case& c : cases) {
+        const QByteArray zone = QTimeZone(c.offset).id();
+        EXPECT_EQ(DateText::format(evening, "jm", british, zone), QString::fromLatin1(c.time)) << zone.constData();
+        EXPECT_EQ(DateText::format(evening, "EEE", british, zone), QString::fromLatin1(c.weekday)) << zone.constData();
+    }
+    // A name neither knows stays as ICU takes it.
+    EXPECT_EQ(DateText::format(evening, "jm", british, "Nowhere/Atlantis"), QStringLiteral("19:04"));
+}
+
 TEST(DateText, HandsAndCapitals)
 {
     const DateText text;
