@@ -1,6 +1,7 @@
 #include "ExtraModels.h"
 
 #include "platform/Clock.h"
+#include "platform/Paths.h"
 #include "platform/Scheduler.h"
 #include "platform/UserDefaults.h"
 
@@ -13,6 +14,10 @@ ExtraModels::ExtraModels(Services services, QObject* parent)
     , m_defaults(services.defaults)
     , m_clock(services.clock)
     , m_scheduler(services.scheduler)
+    , m_paths(services.paths)
+    , m_log(services.log)
+    , m_zone(services.zone)
+    , m_faviconAddress(services.faviconAddress)
     , m_alarm(std::make_unique<AlarmClock>(AlarmClock::Services{services.defaults, services.clock,
                                                                 services.wakeTimers, services.sounds, services.zone}))
     , m_timer(std::make_unique<QuickTimer>(
@@ -34,6 +39,36 @@ WeatherModel* ExtraModels::secondCity()
         m_secondCity = std::make_unique<WeatherModel>(m_defaults, m_clock, m_scheduler,
                                                       QString::fromLatin1(secondCityPlaceKey), WeatherModel::newYork());
     return m_secondCity.get();
+}
+
+HabitStore* ExtraModels::habits()
+{
+    if (!m_habits)
+        m_habits = std::make_unique<HabitStore>(ListFile<pellandrine::Habit>::Services{m_paths, m_clock, m_log}, m_zone);
+    return m_habits.get();
+}
+
+MoodLog* ExtraModels::mood()
+{
+    if (!m_mood)
+        m_mood = std::make_unique<MoodLog>(m_defaults, m_zone);
+    return m_mood.get();
+}
+
+TodoStore* ExtraModels::todos()
+{
+    if (!m_todos)
+        m_todos = std::make_unique<TodoStore>(ListFile<pellandrine::Todo>::Services{m_paths, m_clock, m_log});
+    return m_todos.get();
+}
+
+BookmarkStore* ExtraModels::bookmarks()
+{
+    if (!m_bookmarks)
+        m_bookmarks = std::make_unique<BookmarkStore>(
+            ListFile<pellandrine::Bookmark>::Services{m_paths, m_clock, m_log},
+            std::make_unique<FaviconCache>(m_paths.applicationSupportFile(QStringLiteral("Favicons")), m_faviconAddress));
+    return m_bookmarks.get();
 }
 
 void ExtraModels::start()

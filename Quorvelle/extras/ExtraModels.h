@@ -1,8 +1,12 @@
 #pragma once
 
 #include "AlarmClock.h"
+#include "BookmarkStore.h"
 #include "BreakReminder.h"
+#include "HabitStore.h"
+#include "MoodLog.h"
 #include "QuickTimer.h"
+#include "TodoStore.h"
 #include "weather/WeatherModel.h"
 
 #include <PellandrineCore/dock/DockWidget.h>
@@ -17,7 +21,9 @@
 namespace quorvelle {
 
 class Clock;
+class Paths;
 class Scheduler;
+class SystemLog;
 class SystemSound;
 class UserDefaults;
 class WakeTimers;
@@ -36,6 +42,10 @@ class ExtraModels : public QObject {
     Q_PROPERTY(quorvelle::BreakReminder* standUp READ standUp CONSTANT)
     // Made at the first read.
     Q_PROPERTY(quorvelle::WeatherModel* secondCity READ secondCity CONSTANT)
+    Q_PROPERTY(quorvelle::HabitStore* habits READ habits CONSTANT)
+    Q_PROPERTY(quorvelle::MoodLog* mood READ mood CONSTANT)
+    Q_PROPERTY(quorvelle::TodoStore* todos READ todos CONSTANT)
+    Q_PROPERTY(quorvelle::BookmarkStore* bookmarks READ bookmarks CONSTANT)
 public:
     struct Services {
         UserDefaults& defaults;
@@ -43,7 +53,11 @@ public:
         Scheduler& scheduler;
         WakeTimers& wakeTimers;
         SystemSound& sounds;
+        Paths& paths;
+        SystemLog& log;
         QTimeZone zone = QTimeZone::systemTimeZone();
+        // Where a bookmarked site's icon is asked for.
+        FaviconCache::Address faviconAddress = FaviconCache::siteAddress;
     };
 
     using Peek = std::function<void(double seconds, bool force)>;
@@ -66,6 +80,11 @@ public:
     // The second city's weather, under "secondCityPlace" with New York until a place is chosen.
     [[nodiscard]] WeatherModel* secondCity();
     [[nodiscard]] bool hasSecondCity() const { return m_secondCity != nullptr; }
+    // The personal lists, each made (and its file first read) at the first call.
+    [[nodiscard]] HabitStore* habits();
+    [[nodiscard]] MoodLog* mood();
+    [[nodiscard]] TodoStore* todos();
+    [[nodiscard]] BookmarkStore* bookmarks();
 
     // Reveals the bar for some seconds; `force` reveals it whatever the bar's peek setting says.
     // Does nothing until the application installs it.
@@ -82,11 +101,19 @@ private:
     UserDefaults& m_defaults;
     Clock& m_clock;
     Scheduler& m_scheduler;
+    Paths& m_paths;
+    SystemLog& m_log;
+    QTimeZone m_zone;
+    FaviconCache::Address m_faviconAddress;
     std::unique_ptr<AlarmClock> m_alarm;
     std::unique_ptr<QuickTimer> m_timer;
     std::unique_ptr<BreakReminder> m_eyeBreak;
     std::unique_ptr<BreakReminder> m_standUp;
     std::unique_ptr<WeatherModel> m_secondCity;
+    std::unique_ptr<HabitStore> m_habits;
+    std::unique_ptr<MoodLog> m_mood;
+    std::unique_ptr<TodoStore> m_todos;
+    std::unique_ptr<BookmarkStore> m_bookmarks;
     Peek m_peek = [](double, bool) {};
     IsInBar m_isInBar = [](pellandrine::DockWidget) { return false; };
     bool m_started = false;

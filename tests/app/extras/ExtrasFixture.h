@@ -1,10 +1,13 @@
 #pragma once
 
 #include "support/FakeClock.h"
+#include "support/FakePaths.h"
 #include "support/FakeScheduler.h"
+#include "support/FakeSystemLog.h"
 #include "support/FakeSystemSound.h"
 #include "support/FakeUserDefaults.h"
 #include "support/FakeWakeTimers.h"
+#include "support/TempHome.h"
 
 #include "extras/AlarmClock.h"
 #include "extras/BreakReminder.h"
@@ -29,6 +32,9 @@ struct ExtrasFixture {
     testing_support::FakeWakeTimers wakeTimers{scheduler};
     testing_support::FakeUserDefaults defaults;
     testing_support::FakeSystemSound sounds;
+    testing_support::TempHome home;
+    testing_support::FakePaths paths{home};
+    testing_support::FakeSystemLog log;
     QTimeZone zone = QTimeZone::utc();
 
     [[nodiscard]] std::unique_ptr<quorvelle::AlarmClock> alarm()
@@ -49,7 +55,7 @@ struct ExtrasFixture {
     [[nodiscard]] std::unique_ptr<quorvelle::ExtraModels> hub()
     {
         return std::make_unique<quorvelle::ExtraModels>(
-            quorvelle::ExtraModels::Services{defaults, clock, scheduler, wakeTimers, sounds, zone});
+            quorvelle::ExtraModels::Services{defaults, clock, scheduler, wakeTimers, sounds, paths, log, zone});
     }
 
     void advanceSeconds(qint64 seconds) { scheduler.advance(std::chrono::seconds(seconds)); }

@@ -1,0 +1,162 @@
+#include "FaviconCache.h"
+
+#include "platform/BackgroundWork.h"
+
+#include <PellandrineCore/agents/LogReader.h>
+#include <PellandrineCore/store/JSONFileStore.h>
+
+#include <QtCore/QBuffer>
+#include <QtCore/QFile>
+#include <QtCore/QPointer>
+#include <QtCore/QSaveFile>
+#include <QtCore/QThreadPool>
+#include <QtGui/QImageReader>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkReply>
+#include <QtNetwork/QNetworkRequest>
+
+#include <chrono>
+
+namespace quorvelle {
+
+namespace {
+
+// An image from icon bytes, decoded only when its declared size is an icon's: a header claiming a
+// picture of 100,000 x 100,000 pixels is refused before anything is allocated for it.
+QImage faviconCacheDecode(const QByteArray& bytes)
+{
+    if (bytes.isEmpty() || bytes.size() > FaviconCache::kMaxIconBytes)
+        return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > FaviconCache::kMaxIconSide || size.height() > FaviconCache::kMaxIconSide)
+        return {};
+    QImage image;
+    if (!reader.read(&image))
+        return {};
+    return image;
+}
+
+// The file's bytes when it is a regular file of an icon's size; nothing else is read (a FIFO put
+// in its place never blocks the reading).
+QByteArray faviconCacheReadFile(const QString& path)
+{
+    const pellandrine::LogReader file(path);
+    if (!file.isOpen() || file.size() <= 0 || file.size() > FaviconCache::kMaxIconBytes)
+        return {};
+    return file.read(0, file.size());
+}
+
+void faviconCacheWriteFile(const QString& folder, const QString& path, const QByteArray& bytes)
+{
+    // A failure only means the icon is fetched again next run.
+    if (pellandrine::makeFolder(folder))
+        return;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(bytes);
+    file.commit();
+}
+
+} // namespace
+
+FaviconCache::FaviconCache(const QString& folder, Address address, QObject* parent)
+    : QObject(parent)
+    , m_offline(false)
+    , m_folder(folder)
+    , m_address(std::move(address))
+    , m_network(new QNetworkAccessManager(this))
+    , m_files(std::make_unique<QThreadPool>())
+{
+    // An icon asked for over HTTPS is never taken from a redirect to plain HTTP.
+    m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    m_files->setMaxThreadCount(1);
+}
+
+FaviconCache::FaviconCache(QObject* parent)
+    : QObject(parent)
+    , m_offline(true)
+{
+}
+
+FaviconCache::~FaviconCache()
+{
+    BackgroundWork::finish(m_files, std::chrono::milliseconds(2000));
+}
+
+QUrl FaviconCache::siteAddress(const QString& host)
+{
+    return QUrl(QStringLiteral("https://") + host + QStringLiteral("/favicon.ico"), QUrl::StrictMode);
+}
+
+std::optional<QString> FaviconCache::fileName(const QString& host)
+{
+    if (host.isEmpty() || host == QLatin1String(".") || host == QLatin1String("..") || host.contains(QChar(0))
+        || host.contains(QLatin1Char('/')) || host.contains(QLatin1Char('\\')))
+        return std::nullopt;
+    return host + QStringLiteral(".ico");
+}
+
+void FaviconCache::load(const QString& host)
+{
+    if (m_offline || m_requested.contains(host) || m_images.contains(host))
+        return;
+    m_requested.insert(host);
+    const auto name = fileName(host);
+    if (!name)
+        return;
+    const QString path = m_folder + QLatin1Char('/') + *name;
+    BackgroundWork::run(
+        this, m_files.get(), [path] { return faviconCacheDecode(faviconCacheReadFile(path)); },
+        [this, host](const QImage& stored) {
+            if (!stored.isNull())
+                keep(host, stored);
+            else
+                fetch(host);
+        });
+}
+
+void FaviconCache::fetch(const QString& host)
+{
+    const QUrl address = m_address(host);
+    if (!address.isValid())
+        return;
+    QNetworkRequest request(address);
+    request.setTransferTimeout(kRequestTimeoutMs);
+    QNetworkReply* reply = m_network->get(request);
+    // Given up as soon as the body outgrows an icon's size, whatever the server announced.
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (received > kMaxIconBytes || total > kMaxIconBytes)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, host] {
+        reply->deleteLater();
+        if (reply->error() != QNetworkReply::NoError
+            || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
+            return;
+        const QByteArray body = reply->read(kMaxIconBytes + 1);
+        const QImage image = faviconCacheDecode(body);
+        if (image.isNull())
+            return;
+        keep(host, image);
+        // Only what made an image is kept, exactly as the site sent it.
+        const auto name = fileName(host);
+        QThreadPool* files = m_files.get();
+        files->start([folder = m_folder, path = m_folder + QLatin1Char('/') + name.value_or(QString()), body] {
+            faviconCacheWriteFile(folder, path, body);
+        });
+    });
+}
+
+void FaviconCache::keep(const QString& host, const QImage& image)
+{
+    m_images.insert(host, image);
+    emit imagesChanged();
+}
+
+} // namespace quorvelle

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "platform/BackgroundWork.h"
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+#include "platform/SystemLog.h"
+
+#include <PellandrineCore/store/JSONFileStore.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QPair>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QtCore/QThreadPool>
+#include <QtCore/QUuid>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace quorvelle {
+
+// The JSON file behind one personal list ("habits.json", "todos.json", "bookmarks.json" in the
+// application's data folder): read once on a worker, then the whole list written after every
+// change, one write after the other in the order of the changes. `Element` is a record with an
+// `id` (QUuid) that the store can encode and decode.
+//
+// Nothing the user wrote is lost on the way: a file that cannot be read or decoded is moved aside
+// (and logged) before any save could replace it, and a failed write is logged; the next change
+// writes the whole list again.
+template <typename Element>
+class ListFile {
+public:
+    struct Services {
+        Paths& paths;
+        Clock& clock;
+        SystemLog& log;
+    };
+    using InMemory = std::function<QList<Element>()>;
+    using Assign = std::function<void(QList<Element>)>;
+
+    // Reads nothing: load() does. `owner` receives the answers and must outlive this list file.
+    ListFile(QObject* owner, const Services& services, const QString& name)
+        : m_owner(owner)
+        , m_clock(services.clock)
+        , m_log(services.log)
+        , m_name(name)
+        , m_store(services.paths.applicationSupportFile(name))
+        , m_writer(std::make_unique<QThreadPool>())
+    {
+        // The read and the writes in the order they were asked for.
+        m_writer->setMaxThreadCount(1);
+    }
+    ~ListFile() { BackgroundWork::finish(m_writer, std::chrono::milliseconds(2000)); }
+    ListFile(const ListFile&) = delete;
+    ListFile& operator=(const ListFile&) = delete;
+
+    [[nodiscard]] bool hasLoaded() const { return m_hasLoaded; }
+    [[nodiscard]] QString path() const { return m_store.url(); }
+
+    // Reads the file on the worker. On the owner's thread the owner's list becomes the file's
+    // records followed by those added meanwhile (`inMemory`, asked at that moment), through
+    // `assign`; when some were added they are written at once, so quitting right after adding loses
+    // nothing. No file is an empty list; a file that cannot be read is moved aside first.
+    void load(InMemory inMemory, Assign assign)
+    {
+        BackgroundWork::run(
+            m_owner, m_writer.get(), [store = m_store, now = m_clock.now()] { return read(store, now); },
+            [this, inMemory = std::move(inMemory), assign = std::move(assign)](const Read& read) {
+                for (const auto& [what, error] : read.log)
+                    m_log.write(what, error);
+                const QList<Element> added = inMemory();
+                m_hasLoaded = true;
+                assign(read.items + added);
+                if (!added.isEmpty())
+                    save(read.items + added);
+            });
+    }
+
+    // Writes the whole list on the worker, after the writes asked for before. Before the first
+    // read has ended nothing is written: the owner saves once it has merged what it loaded.
+    void save(const QList<Element>& items)
+    {
+        if (!m_hasLoaded)
+            return;
+        BackgroundWork::run(
+            m_owner, m_writer.get(), [store = m_store, items] { return store.save(items); },
+            [this](const std::optional<pellandrine::StoreError>& error) {
+                if (error)
+                    m_log.write(QStringLiteral("cannot save %1").arg(m_name), error->describe());
+            });
+    }
+
+    // Waits for the read and the writes handed to the worker so far, and delivers their answers.
+    void waitForWrites()
+    {
+        m_writer->waitForDone();
+        QCoreApplication::sendPostedEvents(m_owner);
+        for (QObject* child : m_owner->children())
+            QCoreApplication::sendPostedEvents(child);
+    }
+
+private:
+    struct Read {
+        QList<Element> items;
+        QList<QPair<QString, QString>> log;
+    };
+
+    static Read read(const pellandrine::JSONFileStore& store, const QDateTime& now)
+    {
+        Read read;
+        auto loaded = store.template load<QList<Element>>([] { return QList<Element>(); });
+        if (!loaded) {
+            pellandrine::setAsideUnreadable(store.url(), loaded.error().describe(), now,
+                                            [&read](const QString& what, const QString& error) {
+                                                read.log.append({what, error});
+                                            });
+            return read;
+        }
+        read.items = std::move(loaded).value();
+        // A record under an identifier already seen gets one of its own, so removing or toggling
+        // one never reaches the other.
+        QSet<QUuid> seen;
+        seen.reserve(read.items.size());
+        for (Element& element : read.items)
+            if (seen.contains(element.id))
+                element.id = QUuid::createUuid();
+            else
+                seen.insert(element.id);
+        return read;
+    }
+
+    QObject* m_owner;
+    Clock& m_clock;
+    SystemLog& m_log;
+    QString m_name;
+    pellandrine::JSONFileStore m_store;
+    std::unique_ptr<QThreadPool> m_writer;
+    bool m_hasLoaded = false;
+};
+
+} // namespace quorvelle

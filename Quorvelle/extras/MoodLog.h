@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QtCore/QDateTime>
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QTimeZone>
+#include <QtCore/QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace quorvelle {
+
+class UserDefaults;
+
+// One mood level per day for the last 60 days, under "moodLog" in the user defaults (day key to
+// integer). A preview log (the gallery's) keeps its days in memory only.
+class MoodLog : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the extras")
+    Q_PROPERTY(QVariantMap days READ dayMap NOTIFY daysChanged)
+public:
+    static constexpr auto kKey = "moodLog";
+    static constexpr qint64 kKeptDays = 60;
+
+    // The live log, read from the defaults: a stored value holding anything but integers starts
+    // it empty (and is left as it is until the next set).
+    MoodLog(UserDefaults& defaults, const QTimeZone& zone, QObject* parent = nullptr);
+    // A preview: levels oldest first, the last one today's; a missing level leaves its day empty.
+    MoodLog(const QList<std::optional<qint64>>& levels, const QDateTime& now, const QTimeZone& zone,
+            QObject* parent = nullptr);
+
+    [[nodiscard]] const QHash<QString, qint64>& days() const { return m_days; }
+    [[nodiscard]] QVariantMap dayMap() const;
+
+    // Sets the level of the day of `date` (nothing removes it) and keeps only the 60 days that end
+    // with that day.
+    void set(std::optional<qint64> level, const QDateTime& date);
+    [[nodiscard]] std::optional<qint64> mood(const QDateTime& date) const;
+
+signals:
+    void daysChanged();
+
+private:
+    UserDefaults* m_defaults = nullptr;
+    QTimeZone m_zone;
+    QHash<QString, qint64> m_days;
+};
+
+} // namespace quorvelle
