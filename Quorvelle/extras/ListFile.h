@@ -95,21 +95,14 @@ public:
             });
     }
 
-    // Waits for the read and the writes handed to the worker so far, and delivers their answers.
-    void waitForWrites()
-    {
-        m_writer->waitForDone();
-        QCoreApplication::sendPostedEvents(m_owner);
-        for (QObject* child : m_owner->children())
-            QCoreApplication::sendPostedEvents(child);
-    }
-
-private:
+    // What one read of a list file gave, and the log lines it asks for (written on the owner's
+    // thread).
     struct Read {
         QList<Element> items;
         QList<QPair<QString, QString>> log;
     };
 
+    // Reads a list file: moved aside when unreadable, identifiers made unique. Runs on a worker.
     static Read read(const pellandrine::JSONFileStore& store, const QDateTime& now)
     {
         Read read;
@@ -134,6 +127,16 @@ private:
         return read;
     }
 
+    // Waits for the read and the writes handed to the worker so far, and delivers their answers.
+    void waitForWrites()
+    {
+        m_writer->waitForDone();
+        QCoreApplication::sendPostedEvents(m_owner);
+        for (QObject* child : m_owner->children())
+            QCoreApplication::sendPostedEvents(child);
+    }
+
+private:
     QObject* m_owner;
     Clock& m_clock;
     SystemLog& m_log;

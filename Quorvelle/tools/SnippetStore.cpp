@@ -1,5 +1,6 @@
 #include "SnippetStore.h"
 
+#include "extras/ListFile.h"
 #include "platform/BackgroundWork.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
@@ -15,39 +16,7 @@ using pellandrine::Snippet;
 
 namespace {
 
-using SnippetStoreLogLines = QList<QPair<QString, QString>>;
-
-struct SnippetStoreRead {
-    QList<Snippet> snippets;
-    SnippetStoreLogLines log;
-};
-
 constexpr std::chrono::milliseconds kSnippetStoreWriteGrace{2000};
-
-SnippetStoreRead snippetStoreRead(const pellandrine::JSONFileStore& store, const QDateTime& now)
-{
-    SnippetStoreRead read;
-    auto loaded = store.load<QList<Snippet>>([] { return QList<Snippet>(); });
-    if (!loaded) {
-        // The next change would replace it: kept aside first.
-        pellandrine::setAsideUnreadable(store.url(), loaded.error().describe(), now,
-                                        [&read](const QString& what, const QString& error) {
-                                            read.log.append({what, error});
-                                        });
-        return read;
-    }
-    read.snippets = std::move(loaded).value();
-    // A second snippet under an identifier already seen gets one of its own, so removing one
-    // never takes the other with it.
-    QSet<QUuid> seen;
-    seen.reserve(read.snippets.size());
-    for (Snippet& snippet : read.snippets)
-        if (seen.contains(snippet.id))
-            snippet.id = QUuid::createUuid();
-        else
-            seen.insert(snippet.id);
-    return read;
-}
 
 } // namespace
 
@@ -60,11 +29,11 @@ SnippetStore::SnippetStore(const Services& services, QObject* parent)
 {
     m_writer->setMaxThreadCount(1);
     BackgroundWork::run(this, m_writer.get(),
-                        [store = m_store, now = m_clock.now()] { return snippetStoreRead(store, now); },
-                        [this](const SnippetStoreRead& read) {
+                        [store = m_store, now = m_clock.now()] { return ListFile<Snippet>::read(store, now); },
+                        [this](const ListFile<Snippet>::Read& read) {
                             for (const auto& [what, error] : read.log)
                                 m_log.write(what, error);
-                            loaded(read.snippets);
+                            loaded(read.items);
                         });
 }
 
