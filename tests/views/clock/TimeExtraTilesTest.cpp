@@ -241,6 +241,10 @@ TEST_F(TimeExtraTilesTest, BinaryAndFlipClocks)
             + itemNamed(flip, "hour1")->property("value").toString() + itemNamed(flip, "minute0")->property("value").toString()
             + itemNamed(flip, "minute1")->property("value").toString();
         EXPECT_EQ(shown, twelveHour ? "0300" : "1500");
+        // The picture once the cards have turned from the first tick's time to this one.
+        for (const char* name : {"hour0", "hour1", "minute0", "minute1"})
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !itemNamed(flip, name)->property("isTurning").toBool(); }, 10000));
+        harness.grab(twelveHour ? "tile-flip-clock-12h" : "tile-flip-clock-24h");
     }
     expectQuiet();
 }
