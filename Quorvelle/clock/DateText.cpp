@@ -97,6 +97,29 @@ Formatters& formatters()
 
 } // namespace
 
+bool DateText::usesTwelveHours(const QLocale& locale)
+{
+    // "j" is the locale's preferred hour field: h or K on a 12-hour clock, H or k on a 24-hour one.
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale icuLocale(locale.name().toLatin1().constData());
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(icuLocale, status));
+    if (U_FAILURE(status))
+        return false;
+    const QString pattern = fromICU(generator->getBestPattern(toICU(QStringLiteral("j")), status));
+    if (U_FAILURE(status))
+        return false;
+    // Quoted text is literal ("HH 'Uhr'"), not a field.
+    bool isQuoted = false;
+    for (const QChar c : pattern) {
+        if (c == QLatin1Char('\''))
+            isQuoted = !isQuoted;
+        else if (!isQuoted && (c == QLatin1Char('h') || c == QLatin1Char('K')))
+            return true;
+    }
+    return false;
+}
+
 QString DateText::format(const QDateTime& date, const QString& skeleton) const
 {
     return format(date, skeleton, QLocale(), QTimeZone::systemTimeZoneId());

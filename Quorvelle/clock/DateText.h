@@ -27,6 +27,8 @@ public:
     // The analog clock's hand angles at `date`, local time: {hour, minute, second} in degrees.
     Q_INVOKABLE QVariantMap handAngles(const QDateTime& date) const;
 
+    // Whether the locale writes the time of day on a 12-hour clock.
+    [[nodiscard]] static bool usesTwelveHours(const QLocale& locale);
     // The text in a given locale and time zone (by IANA identifier).
     [[nodiscard]] static QString format(const QDateTime& date, const QString& skeleton, const QLocale& locale,
                                         const QByteArray& timeZoneID);

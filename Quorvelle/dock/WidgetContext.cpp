@@ -64,6 +64,11 @@ void WidgetContext::captureScreenNotes() const
     m_captureScreenNotes();
 }
 
+void WidgetContext::takeScreenshot() const
+{
+    m_takeScreenshot();
+}
+
 void WidgetContext::openSettings(DockWidget widget, const QUuid& itemID) const
 {
     m_openSettings(widget, itemID);

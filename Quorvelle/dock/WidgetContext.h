@@ -130,6 +130,7 @@ public:
     void setOpenBuddyInbox(Action action) { m_openBuddyInbox = std::move(action); }
     void setOpenTranslate(OpenTranslate action) { m_openTranslate = std::move(action); }
     void setCaptureScreenNotes(Action action) { m_captureScreenNotes = std::move(action); }
+    void setTakeScreenshot(Action action) { m_takeScreenshot = std::move(action); }
     void setOpenSettings(OpenSettings action) { m_openSettings = std::move(action); }
 
     // What tiles call. Item identifiers are those of the bar entry whose tile asks; the receiver
@@ -144,6 +145,8 @@ public:
     // From a view: an identifier that does not parse asks for nothing.
     Q_INVOKABLE void openTranslate(const QString& itemID) const;
     Q_INVOKABLE void captureScreenNotes() const;
+    // Brings up the desktop's screenshot tool; nothing where the desktop has none.
+    Q_INVOKABLE void takeScreenshot() const;
     void openSettings(pellandrine::DockWidget widget, const QUuid& itemID) const;
     // From a view: a raw value that names no kind, or an identifier that does not parse, asks for
     // nothing.
@@ -192,6 +195,7 @@ private:
     Action m_openBuddyInbox = [] {};
     OpenTranslate m_openTranslate = [](const QUuid&) {};
     Action m_captureScreenNotes = [] {};
+    Action m_takeScreenshot = [] {};
     OpenSettings m_openSettings = [](pellandrine::DockWidget, const QUuid&) {};
     QHash<QUuid, QRectF> m_tileFrames;
 };

@@ -28,6 +28,7 @@ ExtraModels::ExtraModels(Services services, QObject* parent)
     , m_standUp(std::make_unique<BreakReminder>(
           BreakReminder::Kind::stand, BreakReminder::Services{services.defaults, services.clock, services.wakeTimers,
                                                               services.sounds, services.zone}))
+    , m_timeTiles(std::make_unique<TimeTileSettings>(services.defaults))
 {
 }
 

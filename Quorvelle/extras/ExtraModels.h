@@ -7,6 +7,7 @@
 #include "MoodLog.h"
 #include "QuickTimer.h"
 #include "TodoStore.h"
+#include "clock/TimeTileSettings.h"
 #include "weather/WeatherModel.h"
 
 #include <PellandrineCore/dock/DockWidget.h>
@@ -40,6 +41,8 @@ class ExtraModels : public QObject {
     Q_PROPERTY(quorvelle::QuickTimer* timer READ timer CONSTANT)
     Q_PROPERTY(quorvelle::BreakReminder* eyeBreak READ eyeBreak CONSTANT)
     Q_PROPERTY(quorvelle::BreakReminder* standUp READ standUp CONSTANT)
+    // The keys the countdown and meeting-planner tiles read.
+    Q_PROPERTY(quorvelle::TimeTileSettings* timeTiles READ timeTiles CONSTANT)
     // Made at the first read.
     Q_PROPERTY(quorvelle::WeatherModel* secondCity READ secondCity CONSTANT)
     Q_PROPERTY(quorvelle::HabitStore* habits READ habits CONSTANT)
@@ -77,6 +80,7 @@ public:
     [[nodiscard]] QuickTimer* timer() const { return m_timer.get(); }
     [[nodiscard]] BreakReminder* eyeBreak() const { return m_eyeBreak.get(); }
     [[nodiscard]] BreakReminder* standUp() const { return m_standUp.get(); }
+    [[nodiscard]] TimeTileSettings* timeTiles() const { return m_timeTiles.get(); }
     // The second city's weather, under "secondCityPlace" with New York until a place is chosen.
     [[nodiscard]] WeatherModel* secondCity();
     [[nodiscard]] bool hasSecondCity() const { return m_secondCity != nullptr; }
@@ -109,6 +113,7 @@ private:
     std::unique_ptr<QuickTimer> m_timer;
     std::unique_ptr<BreakReminder> m_eyeBreak;
     std::unique_ptr<BreakReminder> m_standUp;
+    std::unique_ptr<TimeTileSettings> m_timeTiles;
     std::unique_ptr<WeatherModel> m_secondCity;
     std::unique_ptr<HabitStore> m_habits;
     std::unique_ptr<MoodLog> m_mood;

@@ -199,6 +199,12 @@ void AppDelegate::applicationDidFinishLaunching()
         if (shelf)
             shelf->toggleByCommand();
     });
+    // The screenshot tile starts the desktop's screenshot tool the way the shelf's button does; the
+    // platform lives as long as the process.
+    context->setTakeScreenshot([tools = m_platform.screenTools.get()] {
+        if (tools)
+            tools->takeScreenshot();
+    });
     // The menu's entry only opens: choosing it on an open shelf gives the shelf the keyboard again.
     m_statusItem->content().actions.openShelf = [shelf = QPointer<ShelfPanelController>(m_shelf.get())] {
         if (shelf)

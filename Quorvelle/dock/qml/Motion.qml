@@ -52,6 +52,8 @@ QtObject {
     readonly property Spring chart: Spring { response: 0.6; dampingFraction: 1.0 }
     // A pressed button's label (PressStyle): bouncier than the rest, so it overshoots a little.
     readonly property Spring press: Spring { response: 0.22; dampingFraction: 0.55 }
+    // The second half of a flip card's turn: the new bottom flap swinging into place.
+    readonly property Spring flip: Spring { response: 0.28; dampingFraction: 0.7 }
 
     // isContentShown turning off is not a spring: a short ease-out, ahead of the hide spring.
     readonly property int contentFadeOut: 100

@@ -84,6 +84,26 @@ Item {
         property Component water: root.context.water ? waterTile : null
         property Component buddy: root.context.buddy ? buddyTile : null
         property Component week: Component { WeekWidget { } }
+        property Component monthProgress: Component { MonthProgressWidget { } }
+        property Component dayProgress: Component { PeriodProgressWidget { component: "day" } }
+        property Component yearProgress: Component { PeriodProgressWidget { component: "year" } }
+        // In the gallery the tile only shows itself.
+        property Component screenshot: Component {
+            ActionWidget {
+                symbol: "camera.viewfinder"
+                title: "Shot"
+                tint: SystemColors.indigo
+                action: root.isPreview ? null : () => root.context.takeScreenshot()
+            }
+        }
+        // The time kinds of the extra widgets, until the extras' own dispatch takes them.
+        property Component weekNumber: timeExtraTile
+        property Component countdown: timeExtraTile
+        property Component weekend: timeExtraTile
+        property Component moonPhase: timeExtraTile
+        property Component flipClock: timeExtraTile
+        property Component binaryClock: timeExtraTile
+        property Component meetingPlanner: timeExtraTile
         property Component agenda: root.context.calendar ? agendaTile : null
         property Component uptime: Component { UptimeWidget { } }
         property Component ipAddress: Component {
@@ -218,6 +238,11 @@ Item {
         id: weatherExtraTile
 
         WeatherExtraView { widget: root.widget; context: root.context; isPreview: root.isPreview }
+    }
+    Component {
+        id: timeExtraTile
+
+        TimeExtraView { widget: root.widget; context: root.context }
     }
     Component { id: worldClockTile; WorldClockWidget { zones: root.context.worldClock } }
     Component {

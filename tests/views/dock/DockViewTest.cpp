@@ -464,7 +464,7 @@ TEST_F(DockDragTest, AnEntryLeavesByFadingAndShrinking)
     EXPECT_TRUE(QTest::qWaitFor([&] { return leaving.isNull(); }, 2000));
 }
 
-// A catalogue kind whose tile is not built (the Screenshot action) ahead of a next-event tile and a
+// A catalogue kind whose tile is not built (the habit tracker) ahead of a next-event tile and a
 // clock: it draws nothing, so it takes no place in a drag or a drop either.
 class DockUndrawnKindTest : public DockViewTest {
 protected:
@@ -473,7 +473,7 @@ protected:
         const Platform& p = fakes.platform;
         context->adoptCalendar(std::make_unique<CalendarModel>(*p.calendars, *p.clock, *p.scheduler));
         pellandrine::Profile profile = *model->activeProfile();
-        profile.items = { pellandrine::DockItem::makeWidget(QStringLiteral("screenshot")),
+        profile.items = { pellandrine::DockItem::makeWidget(QStringLiteral("habits")),
             pellandrine::DockItem::makeWidget(QStringLiteral("nextEvent")),
             pellandrine::DockItem::makeWidget(QStringLiteral("clock")) };
         model->setProfiles({ profile });
@@ -506,7 +506,7 @@ TEST_F(DockUndrawnKindTest, AShortDragThatPassesNothingLeavesTheOrder)
     QTest::qWait(300);
     window->grabWindow().save(ViewHarness::screenshotPath(QStringLiteral("dock-drag-past-kind-without-tile.png")));
     QTest::mouseRelease(window, Qt::LeftButton, {}, start - QPoint(30, 0));
-    EXPECT_EQ(kinds(), (QStringList { "screenshot", "nextEvent", "clock" }));
+    EXPECT_EQ(kinds(), (QStringList { "habits", "nextEvent", "clock" }));
 
     // Dragged past the next-event tile's centre, it lands before it, and the kind without a tile
     // keeps its place at the front.
@@ -515,6 +515,6 @@ TEST_F(DockUndrawnKindTest, AShortDragThatPassesNothingLeavesTheOrder)
     for (int x = 10; x <= 200; x += 10)
         QTest::mouseMove(window, start - QPoint(x, 0));
     QTest::mouseRelease(window, Qt::LeftButton, {}, start - QPoint(200, 0));
-    EXPECT_EQ(kinds(), (QStringList { "screenshot", "clock", "nextEvent" }));
+    EXPECT_EQ(kinds(), (QStringList { "habits", "clock", "nextEvent" }));
     QTest::qWait(600);
 }

@@ -1,0 +1,97 @@
+import QtQuick
+import QtQuick.Controls
+import Quorvelle
+
+// Tonight's moon: its lit shape, the phase's name, how much of it is lit and the next full moon.
+// Redrawn every ten minutes.
+Item {
+    id: root
+
+    // The moment of the current tick.
+    property date now: new Date()
+
+    readonly property var figures: TimeTileFigures.moon(now)
+
+    implicitWidth: frame.implicitWidth
+    implicitHeight: frame.implicitHeight
+
+    LiveTimeline {
+        interval: 600
+        onDateChanged: root.now = date
+    }
+
+    DockTile {
+        id: frame
+
+        fixedWidth: 150
+
+        Row {
+            spacing: 9
+
+            MoonDisc {
+                objectName: "disc"
+                anchors.verticalCenter: parent.verticalCenter
+                width: 36
+                height: 36
+                fraction: root.figures.fraction
+            }
+
+            Column {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 81
+
+                Text {
+                    objectName: "name"
+                    width: parent.width
+                    text: root.figures.name
+                    color: SystemColors.secondaryText
+                    font.pixelSize: 9
+                    font.weight: Font.DemiBold
+                    maximumLineCount: 1
+                    elide: Text.ElideRight
+                }
+
+                Row {
+                    spacing: 3
+
+                    Text {
+                        id: percent
+
+                        objectName: "percent"
+                        text: root.figures.percent + "%"
+                        color: "white"
+                        font.pixelSize: 17
+                        font.weight: Font.DemiBold
+                    }
+
+                    Text {
+                        anchors.baseline: percent.baseline
+                        text: "lit"
+                        color: SystemColors.secondaryText
+                        font.pixelSize: 9
+                        font.weight: Font.DemiBold
+                    }
+                }
+
+                Text {
+                    objectName: "nextFull"
+                    width: parent.width
+                    text: root.figures.nextFull
+                    color: SystemColors.secondaryText
+                    font.pixelSize: 9
+                    font.weight: Font.Medium
+                    maximumLineCount: 1
+                    elide: Text.ElideRight
+                }
+            }
+        }
+    }
+
+    HoverHandler {
+        id: hover
+    }
+
+    ToolTip.visible: hover.hovered
+    ToolTip.delay: 600
+    ToolTip.text: figures.help
+}

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The cost of the two clock tiles that redraw every second, the flip clock and the binary clock.
+# Starts the application on a virtual display with a profile of just these two, then reads the
+# process's CPU time (user + system) over a window with the bar shown (the pointer on it) and over
+# one with it hidden: hidden, their timelines stand still.
+# usage: bench/time-tiles-cpu.sh <path to Quorvelle> [seconds, default 60]
+set -euo pipefail
+app=$1
+seconds=${2:-60}
+
+source "$(dirname "$0")/../tests/e2e/lib.sh"
+e2e_begin
+e2e_display
+cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
+[{"id": "11111111-1111-4111-8111-111111111111", "name": "Travel", "trigger": "external", "items": [
+  {"id": "c0000000-0000-4000-8000-000000000001", "widget": "flipClock"},
+  {"id": "c0000000-0000-4000-8000-000000000002", "widget": "binaryClock"}]}]
+JSON
+
+xdotool mousemove 960 500
+e2e_start_app "$app" || { echo "the application did not start" >&2; exit 1; }
+sleep 2
+xdotool mousemove 960 1079; sleep 1.5
+xdotool mousemove 960 1040; sleep 1.5
+
+ticks=$(getconf CLK_TCK)
+cpu() { awk '{print $14 + $15}' "/proc/$app_pid/stat"; }
+wakeups() { awk '/^voluntary_ctxt_switches/{v=$2} /^nonvoluntary_ctxt_switches/{n=$2} END{print v + n}' "/proc/$app_pid/status"; }
+measure() {
+  local before after switches_before switches_after
+  before=$(cpu); switches_before=$(wakeups)
+  sleep "$seconds"
+  after=$(cpu); switches_after=$(wakeups)
+  awk -v mode="$1" -v used="$((after - before))" -v ticks="$ticks" -v s="$seconds" \
+      -v sw="$((switches_after - switches_before))" 'BEGIN {
+    printf "flip and binary clocks, bar %s for %d s: %.2f s of CPU (%.2f %% of one core), %.1f context switches a second\n",
+      mode, s, used / ticks, 100 * used / ticks / s, sw / s }'
+}
+measure shown
+xdotool mousemove 960 500; sleep 2
+measure hidden
