@@ -27,7 +27,7 @@ defaults=$XDG_CONFIG_HOME/Pellandrine/defaults.json
 profiles=$XDG_DATA_HOME/Pellandrine/profiles.json
 stored() { python3 -c 'import json,sys; print(json.load(open(sys.argv[1])).get(sys.argv[2], {}).get("value", ""))' "$defaults" "$1"; }
 await_stored() {
-  for _ in $(seq 50); do [ "$(stored "$1")" = "$2" ] && return 0; sleep 0.1; done
+  for _ in $(seq 200); do [ "$(stored "$1")" = "$2" ] && return 0; sleep 0.1; done
   return 1
 }
 
@@ -42,14 +42,20 @@ start() {
   local before
   before=$(registered)
   e2e_start_app "$app" || fail "no instance socket"
-  for _ in $(seq 100); do [ "$(registered)" -gt "$before" ] && break; sleep 0.1; done
+  for _ in $(seq 200); do [ "$(registered)" -gt "$before" ] && break; sleep 0.1; done
   [ "$(registered)" -gt "$before" ] || fail "the status item did not register with the tray"
   item=$(grep . "$work/items" | tail -n1)
 }
 open_settings() {
-  "$tray" click "$item" "Settings…" || fail "cannot click Settings…"
-  window=""
+  # The menu is published a moment after the item registers; a loaded machine may take a while.
+  local clicked=""
   for _ in $(seq 100); do
+    "$tray" click "$item" "Settings…" 2>>"$work/tray-clicks.log" && { clicked=1; break; }
+    sleep 0.2
+  done
+  [ -n "$clicked" ] || fail "cannot click Settings…: $(tail -n1 "$work/tray-clicks.log")"
+  window=""
+  for _ in $(seq 200); do
     window=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Settings$' 2>/dev/null | head -n1 || true)
     [ -n "$window" ] && break
     sleep 0.1
@@ -100,7 +106,7 @@ await_stored clipboardLimit 350 || fail "one step up stored '$(stored clipboardL
 click_at 237 28
 await_stored settingsTab profiles || fail "the Profiles tab was not stored"
 click_at 18 440
-for _ in $(seq 50); do [ "$(python3 -c 'import json,sys; print(len(json.load(open(sys.argv[1]))))' "$profiles" 2>/dev/null)" = 3 ] && break; sleep 0.1; done
+for _ in $(seq 200); do [ "$(python3 -c 'import json,sys; print(len(json.load(open(sys.argv[1]))))' "$profiles" 2>/dev/null)" = 3 ] && break; sleep 0.1; done
 [ "$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))[-1]["name"])' "$profiles")" = "New Profile" ] \
   || fail "no New Profile in profiles.json"
 
