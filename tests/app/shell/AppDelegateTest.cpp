@@ -428,12 +428,12 @@ TEST_F(LaunchedAppTest, TheTranslateActionOpensThePanelWithTheClipAndCopiesItsTr
     const QRectF bar = delegate->dock()->barFrame();
     EXPECT_LT(translate->panel().frame().bottom(), bar.top());
 
-    QQuickItem* view = nullptr;
-    for (QQuickItem* item : itemsWhere(translate->panel().window().contentItem(), [](QQuickItem* candidate) {
-             return candidate->property("panel").value<TranslatePanel*>() != nullptr;
-         }))
-        view = view ? view : item;
-    ASSERT_NE(view, nullptr);
+    const QList<QQuickItem*> views = itemsWhere(translate->panel().window().contentItem(), [](QQuickItem* item) {
+        return item->property("panel").value<TranslatePanel*>() != nullptr;
+    });
+    // Parents come first: the view, then its pieces that share the panel.
+    ASSERT_FALSE(views.isEmpty());
+    QQuickItem* view = views.first();
     auto* panel = view->property("panel").value<TranslatePanel*>();
     TranslateState& state = *panel->state();
     EXPECT_EQ(state.text(), std::optional<QString>(german));
