@@ -11,6 +11,7 @@
 #include "FolderWatch.h"
 #include "GlobalHotKeys.h"
 #include "InstalledApplications.h"
+#include "LanguageRecognizer.h"
 #include "Pasteboard.h"
 #include "Paths.h"
 #include "Scheduler.h"
@@ -20,6 +21,7 @@
 #include "SystemCounters.h"
 #include "SystemLog.h"
 #include "SystemReaders.h"
+#include "TranslationEngine.h"
 #include "UserDefaults.h"
 #include "UserNotifications.h"
 #include "WakeTimer.h"
@@ -66,6 +68,9 @@ struct Platform {
     std::unique_ptr<AudioDevices> audio;
     // The music players on the session bus.
     std::unique_ptr<MediaPlayers> mediaPlayers;
+    // The translate panel's service and the recognition of the language it is given.
+    std::unique_ptr<TranslationEngine> translationEngine;
+    std::unique_ptr<LanguageRecognizer> languageRecognizer;
 
     [[nodiscard]] static Platform createLinux();
     // Where the single-instance lock and socket live; reads no file.

@@ -25,8 +25,6 @@
 #include "platform/Platform.h"
 #include "platform/ClipboardAccess.h"
 #include "settings/SettingsWindowController.h"
-#include "platform/linux/Cld2LanguageRecognizer.h"
-#include "platform/linux/LibreTranslateEngine.h"
 #include "translate/TranslatePanel.h"
 #include "translate/TranslateState.h"
 #include "calendar/CalendarModel.h"
@@ -256,11 +254,9 @@ void AppDelegate::applicationDidFinishLaunching()
     });
     // 10. the translate popover and the context's translate action;
     m_translateState = std::make_unique<TranslateState>();
-    m_translationEngine = std::make_unique<LibreTranslateEngine>(*m_platform.defaults);
-    m_languageRecognizer = std::make_unique<Cld2LanguageRecognizer>();
     m_translateModel = std::make_unique<TranslatePanel>(
         *m_translateState,
-        TranslatePanel::Services{*m_platform.defaults, *m_translationEngine, *m_languageRecognizer,
+        TranslatePanel::Services{*m_platform.defaults, *m_platform.translationEngine, *m_platform.languageRecognizer,
                                  *m_platform.pasteboard, *m_platform.scheduler,
                                  [] { return QLocale::system().uiLanguages(); }, QLocale().name()},
         [self](const QString& translation) {

@@ -23,10 +23,8 @@ class ContextPeeker;
 class DockPanelController;
 class SettingsWindowController;
 class ShelfPanelController;
-class LanguageRecognizer;
 class TranslateState;
 class TranslatePanel;
-class TranslationEngine;
 class HotKey;
 class StatusItem;
 class SuperKeyName;
@@ -112,8 +110,6 @@ private:
     std::unique_ptr<BarPopover> m_settingsPanel;
     // The translate state lives as long as the process; the popover shows it.
     std::unique_ptr<TranslateState> m_translateState;
-    std::unique_ptr<TranslationEngine> m_translationEngine;
-    std::unique_ptr<LanguageRecognizer> m_languageRecognizer;
     std::unique_ptr<TranslatePanel> m_translateModel;
     std::unique_ptr<BarPopover> m_translatePanel;
     std::unique_ptr<WidgetGallery> m_gallery;

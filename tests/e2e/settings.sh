@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # usage: settings.sh <path to Quorvelle> <path to tray_host>
 # The settings window of the real application: "Settings…" in the status menu opens it on General,
-# 620 by 460; Position Left stores "left"; "+" in Profiles adds a profile to profiles.json; the
-# chosen tab is stored for the next launch.
+# 620 by 460; Position Left stores "left" and moves the bar to the left edge; one step of the
+# clipboard's limit stores 350; "+" in Profiles adds a profile to profiles.json; the chosen tab is
+# stored for the next launch, and quitting after every tab was shown leaks nothing.
 set -euo pipefail
 app=$1
 tray=$2
@@ -26,7 +27,7 @@ defaults=$XDG_CONFIG_HOME/Pellandrine/defaults.json
 profiles=$XDG_DATA_HOME/Pellandrine/profiles.json
 stored() { python3 -c 'import json,sys; print(json.load(open(sys.argv[1])).get(sys.argv[2], {}).get("value", ""))' "$defaults" "$1"; }
 await_stored() {
-  for _ in $(seq 50); do [ "$(stored "$1")" = "$2" ] && return 0; sleep 0.1; done
+  for _ in $(seq 200); do [ "$(stored "$1")" = "$2" ] && return 0; sleep 0.1; done
   return 1
 }
 
@@ -41,14 +42,20 @@ start() {
   local before
   before=$(registered)
   e2e_start_app "$app" || fail "no instance socket"
-  for _ in $(seq 100); do [ "$(registered)" -gt "$before" ] && break; sleep 0.1; done
+  for _ in $(seq 200); do [ "$(registered)" -gt "$before" ] && break; sleep 0.1; done
   [ "$(registered)" -gt "$before" ] || fail "the status item did not register with the tray"
   item=$(grep . "$work/items" | tail -n1)
 }
 open_settings() {
-  "$tray" click "$item" "Settings…" || fail "cannot click Settings…"
-  window=""
+  # The menu is published a moment after the item registers; a loaded machine may take a while.
+  local clicked=""
   for _ in $(seq 100); do
+    "$tray" click "$item" "Settings…" 2>>"$work/tray-clicks.log" && { clicked=1; break; }
+    sleep 0.2
+  done
+  [ -n "$clicked" ] || fail "cannot click Settings…: $(tail -n1 "$work/tray-clicks.log")"
+  window=""
+  for _ in $(seq 200); do
     window=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Settings$' 2>/dev/null | head -n1 || true)
     [ -n "$window" ] && break
     sleep 0.1
@@ -64,16 +71,42 @@ geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
 [ "$geometry" = "620x460" ] || fail "the window is $geometry"
 [ -z "$(stored settingsTab)" ] || fail "opening the window stored a tab"
 
-# General: Position (its button at the right of the first row), then Left, the second entry.
+# General: Position (its button at the right of the first row), then Left, the second entry. The
+# bar's window moves to the left edge and stands upright there, centred on the screen's height.
+bar=$(xdotool search --all --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
+[ -n "$bar" ] || fail "no bar window"
+bar_geometry() {
+  xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
+}
+read -r bx by bw bh < <(bar_geometry)
+[ "$by" -gt 540 ] && [ "$bw" -gt "$bh" ] || fail "the bar is not lying along the bottom edge at first: $bx $by $bw $bh"
 click_at 514 121
 click_at 514 179
 await_stored dockEdge left || fail "Position Left stored '$(stored dockEdge)'"
+at_left() {
+  read -r bx by bw bh < <(bar_geometry)
+  [ "$bx" -le 0 ] && [ "$bx" -ge -16 ] && [ "$bh" -gt "$bw" ] && [ $((by + bh / 2 - 540)) -ge -2 ] && [ $((by + bh / 2 - 540)) -le 2 ]
+}
+for _ in $(seq 200); do at_left && break; sleep 0.1; done
+at_left || fail "the bar did not move to the left edge: $(bar_geometry)"
+# Brought out there by its hot key, it shows at the left edge.
+xdotool key --clearmodifiers ctrl+alt+super+d
+for _ in $(seq 200); do xwininfo -id "$bar" | grep -q "Map State: IsViewable" && break; sleep 0.1; done
+xwininfo -id "$bar" | grep -q "Map State: IsViewable" || fail "the bar did not come out at the left edge"
+at_left || fail "the bar came out away from the left edge: $(bar_geometry)"
+xdotool key --clearmodifiers ctrl+alt+super+d
+
+# Clipboard: one step of "Keep 300 items" up writes 350.
+click_at 310 28
+await_stored settingsTab clipboard || fail "the Clipboard tab was not stored"
+click_at 570 206
+await_stored clipboardLimit 350 || fail "one step up stored '$(stored clipboardLimit)'"
 
 # Profiles: "+" under the list.
 click_at 237 28
 await_stored settingsTab profiles || fail "the Profiles tab was not stored"
 click_at 18 440
-for _ in $(seq 50); do [ "$(python3 -c 'import json,sys; print(len(json.load(open(sys.argv[1]))))' "$profiles" 2>/dev/null)" = 3 ] && break; sleep 0.1; done
+for _ in $(seq 200); do [ "$(python3 -c 'import json,sys; print(len(json.load(open(sys.argv[1]))))' "$profiles" 2>/dev/null)" = 3 ] && break; sleep 0.1; done
 [ "$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))[-1]["name"])' "$profiles")" = "New Profile" ] \
   || fail "no New Profile in profiles.json"
 

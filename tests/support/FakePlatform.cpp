@@ -36,6 +36,8 @@ FakePlatform::FakePlatform(const TempHome& home)
     platform.systemReaders = std::make_shared<FakeSystemReaders>();
     platform.audio = std::make_unique<FakeAudioDevices>();
     platform.mediaPlayers = std::make_unique<FakeMediaPlayers>();
+    platform.translationEngine = std::make_unique<FakeTranslationEngine>();
+    platform.languageRecognizer = std::make_unique<FakeLanguageRecognizer>();
 }
 
 } // namespace testing_support

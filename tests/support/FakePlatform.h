@@ -7,6 +7,7 @@
 #include "FakeDisplays.h"
 #include "FakeFloatingWindows.h"
 #include "FakeInstalledApplications.h"
+#include "FakeLanguageRecognizer.h"
 #include "FakeGlobalHotKeys.h"
 #include "FakeLoginItem.h"
 #include "FakeMediaPlayers.h"
@@ -19,6 +20,7 @@
 #include "FakeSystemLog.h"
 #include "FakeSystemSound.h"
 #include "FakeSystemReaders.h"
+#include "FakeTranslationEngine.h"
 #include "FakeUserDefaults.h"
 #include "FakeWeatherServices.h"
 #include "FakeUserNotifications.h"
@@ -59,6 +61,14 @@ struct FakePlatform {
     FakeSystemReaders& systemReaders() { return static_cast<FakeSystemReaders&>(*platform.systemReaders); }
     FakeAudioDevices& audio() { return static_cast<FakeAudioDevices&>(*platform.audio); }
     FakeMediaPlayers& mediaPlayers() { return static_cast<FakeMediaPlayers&>(*platform.mediaPlayers); }
+    FakeTranslationEngine& translationEngine()
+    {
+        return static_cast<FakeTranslationEngine&>(*platform.translationEngine);
+    }
+    FakeLanguageRecognizer& languageRecognizer()
+    {
+        return static_cast<FakeLanguageRecognizer&>(*platform.languageRecognizer);
+    }
 
     quorvelle::Platform platform;
 };

@@ -3,12 +3,14 @@
 
 #include "BootClockWakeTimers.h"
 #include "CanberraSystemSound.h"
+#include "Cld2LanguageRecognizer.h"
 #include "DesktopEntryIcons.h"
 #include "DefaultApplication.h"
 #include "FileUserDefaults.h"
 #include "FreedesktopNotifications.h"
 #include "InotifyFolderWatch.h"
 #include "KernelSystemReaders.h"
+#include "LibreTranslateEngine.h"
 #include "LinuxCalendarStore.h"
 #include "LinuxPaths.h"
 #include "MprisMediaPlayers.h"
@@ -67,6 +69,8 @@ Platform Platform::createLinux()
     platform.folderWatch = std::make_unique<InotifyFolderWatch>();
     platform.audio = std::make_unique<PulseAudioDevices>();
     platform.mediaPlayers = std::make_unique<MprisMediaPlayers>(QDBusConnection::sessionBus());
+    platform.translationEngine = std::make_unique<LibreTranslateEngine>(*platform.defaults);
+    platform.languageRecognizer = std::make_unique<Cld2LanguageRecognizer>();
     return platform;
 }
 

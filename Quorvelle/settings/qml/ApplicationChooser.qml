@@ -94,15 +94,16 @@ Item {
                     radius: 5
                     color: area.containsMouse ? PanelStyle.highlight : "transparent"
                 }
-                Image {
+                // Painted by the item, as in the list of ignored applications: no image texture
+                // outlives the window.
+                AppIconItem {
                     id: icon
 
                     x: 6
                     width: 18
                     height: 18
                     anchors.verticalCenter: parent.verticalCenter
-                    sourceSize: Qt.size(36, 36)
-                    source: "image://appicon/" + encodeURIComponent(row.modelData.id)
+                    desktopID: row.modelData.id
                 }
                 Text {
                     anchors.left: icon.right

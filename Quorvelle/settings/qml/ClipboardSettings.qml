@@ -100,14 +100,16 @@ Item {
                     width: parent.width
                     height: 32
 
-                    Image {
+                    // Painted by the item itself rather than loaded as an image: an image's
+                    // texture stays in the scene graph's shared cache after this window is gone
+                    // and is never freed when the application quits soon after.
+                    AppIconItem {
                         id: icon
 
                         width: 18
                         height: 18
                         anchors.verticalCenter: parent.verticalCenter
-                        sourceSize: Qt.size(36, 36)
-                        source: "image://appicon/" + encodeURIComponent(app.modelData.id)
+                        desktopID: app.modelData.id
                     }
                     Text {
                         anchors.left: icon.right

@@ -15,6 +15,9 @@
 #include "shell/HotKey.h"
 #include "shell/LegacyMigration.h"
 #include "shell/StatusItem.h"
+#include "support/ItemTree.h"
+#include "translate/TranslatePanel.h"
+#include "translate/TranslateState.h"
 
 #include <PellandrineCore/store/DefaultsFile.h>
 
@@ -28,6 +31,7 @@
 #include <QtGui/QPainter>
 #include <QtQml/QQmlComponent>
 #include <QtQuick/QQuickImageProvider>
+#include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickPaintedItem>
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QSignalSpy>
@@ -393,6 +397,76 @@ TEST_F(LaunchedAppTest, AWidgetsSettingsOpenAtItsSizeAndTheSameKindClosesThem)
     delegate->context()->openSettings(pellandrine::DockWidget::disk, tile);
     settle();
     EXPECT_FALSE(settings->presentation().isShown());
+}
+
+// The translate tile's action as the start-up wires it: the clip's text reaches the one translate
+// state, the popover opens beside the bar (closing any other), its view takes the text over and
+// translates it after the quiet period, and Ctrl+Return's copy puts the translation on the
+// clipboard with its toast and closes the popover.
+TEST_F(LaunchedAppTest, TheTranslateActionOpensThePanelWithTheClipAndCopiesItsTranslation)
+{
+    const QString german = QStringLiteral("Guten Morgen, wie geht es dir?");
+    fakes.languageRecognizer().languages.insert(german, QStringLiteral("de"));
+    fakes.defaults().setString(QString::fromLatin1(TranslatePanel::targetKey), QStringLiteral("en"));
+    launch();
+    DockPopoverController* translate = delegate->popovers().get(AppDelegate::Panel::translate);
+    ASSERT_NE(translate, nullptr);
+    const std::optional<pellandrine::ClipItem> clip = delegate->clipboard()->copyText("  " + german + "\n");
+    ASSERT_TRUE(clip.has_value());
+    // Another popover is open: the translate panel takes its place.
+    DockPopoverController& agents = *delegate->popovers().get(AppDelegate::Panel::agents);
+    delegate->context()->toggleAgents();
+    settle();
+    ASSERT_TRUE(agents.presentation().isShown());
+
+    delegate->context()->openTranslate(clip->id);
+    settle();
+    EXPECT_FALSE(agents.presentation().isShown());
+    ASSERT_TRUE(translate->presentation().isShown());
+    EXPECT_EQ(translate->panel().frame().size(), QSize(480, 452));
+    EXPECT_TRUE(fakes.floatingWindows().preparations.last().activate);
+    const QRectF bar = delegate->dock()->barFrame();
+    EXPECT_LT(translate->panel().frame().bottom(), bar.top());
+
+    const QList<QQuickItem*> views = itemsWhere(translate->panel().window().contentItem(), [](QQuickItem* item) {
+        return item->property("panel").value<TranslatePanel*>() != nullptr;
+    });
+    // Parents come first: the view, then its pieces that share the panel.
+    ASSERT_FALSE(views.isEmpty());
+    QQuickItem* view = views.first();
+    auto* panel = view->property("panel").value<TranslatePanel*>();
+    TranslateState& state = *panel->state();
+    EXPECT_EQ(state.text(), std::optional<QString>(german));
+    EXPECT_EQ(state.input(), german);
+    fakes.translationEngine().answerLanguages(QStringList{"de", "en"});
+    EXPECT_TRUE(panel->isAvailable());
+    ASSERT_EQ(fakes.translationEngine().translations.size(), 1);
+    const auto& request = fakes.translationEngine().translations.first();
+    EXPECT_EQ(request.text, german);
+    // Recognised for the panel's title; the service is left to recognise it too.
+    EXPECT_EQ(panel->sourceTitle(), "Detect · German");
+    EXPECT_EQ(request.source, std::nullopt);
+    EXPECT_EQ(request.target, "en");
+    ASSERT_TRUE(fakes.translationEngine().answer(0, QString("Good morning, how are you?")));
+    QCoreApplication::processEvents();
+    EXPECT_NE(itemWithText(view, "Good morning, how are you?"), nullptr);
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(view, "replaceClipboard"));
+    settle();
+    EXPECT_EQ(fakes.pasteboard().text(), "Good morning, how are you?");
+    EXPECT_EQ(delegate->clipboard()->library().items.first().text, "Good morning, how are you?");
+    EXPECT_EQ(delegate->toast().state().title(), "Copied the translation");
+    EXPECT_EQ(delegate->toast().state().detail(), "Good morning, how are you?");
+    EXPECT_EQ(delegate->toast().state().systemImage(), "translate");
+    EXPECT_FALSE(translate->presentation().isShown());
+
+    // A clip the history no longer holds hands in no text: the panel opens on what the editor held.
+    delegate->context()->openTranslate(QUuid::createUuid());
+    settle();
+    EXPECT_TRUE(translate->presentation().isShown());
+    EXPECT_EQ(state.text(), std::nullopt);
+    EXPECT_EQ(state.input(), german);
+    EXPECT_TRUE(fakes.log().lines.isEmpty()) << fakes.log().lines.join('\n').toStdString();
 }
 
 TEST_F(LaunchedAppTest, PinCommandsPinByNameIgnoringCaseOrReturnToTheAutomaticChoice)

@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# usage: translate.sh <path to e2e_translate_driver> <path to e2e_translation_service> <path to e2e_screen_grab> <screenshot folder>
+# The translate panel of the application's own start-up on a virtual display, with a stand-in
+# translation service on the loopback: xclip copies a German sentence, the translate action opens
+# the panel with it and the translation shows; typed text is translated too; Ctrl+Return puts the
+# translation on the clipboard (xclip -o), says so in a toast and closes the panel.
+set -euo pipefail
+driver=$1
+service=$2
+grab=$3
+shots=$4
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- driver output" >&2; cat "$work/out" >&2 || true
+  echo "--- driver errors" >&2; cat "$work/err" >&2 || true
+  echo "--- service output" >&2; cat "$work/service" >&2 || true
+  exit 1
+}
+
+source "$(dirname "$0")/lib.sh"
+e2e_begin
+# The target language is chosen from the user's languages: English here.
+export LANG=C.UTF-8 LANGUAGE=en
+unset LC_ALL LC_MESSAGES
+
+"$service" >"$work/service" 2>&1 &
+e2e_pids+=($!)
+for _ in $(seq 200); do grep -q '^url ' "$work/service" 2>/dev/null && break; sleep 0.1; done
+url=$(awk '/^url /{print $2}' "$work/service")
+[ -n "$url" ] || fail "the stand-in service did not start"
+closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
+printf '{"weatherForecastService": %s, "weatherGeocodingService": %s, "weatherAirQualityService": %s, "translationService": {"kind": "string", "value": "%s"}}\n' \
+  "$closed" "$closed" "$closed" "$url" >"$XDG_CONFIG_HOME/Pellandrine/defaults.json"
+
+e2e_display compositor
+xdotool mousemove 960 300
+
+mkfifo "$work/in"
+"$driver" <"$work/in" >"$work/out" 2>"$work/err" &
+driver_pid=$!
+e2e_pids+=($driver_pid)
+exec 4>"$work/in"
+
+send() { echo "$*" >&4; }
+count() { grep -cE "$1" "$work/out" || true; }
+# Waits until the driver has printed a line matching the pattern (at least `times` of them).
+await() {
+  local pattern=$1 times=${2:-1}
+  for _ in $(seq 200); do
+    [ "$(count "$pattern")" -ge "$times" ] && return 0
+    kill -0 "$driver_pid" 2>/dev/null || fail "driver ended while waiting for \"$pattern\""
+    sleep 0.1
+  done
+  fail "no \"$pattern\" (x$times) from the driver"
+}
+# Asks the driver the same question until it answers with the line given (20 s).
+await_answer() {
+  local question=$1 line=$2
+  for _ in $(seq 100); do
+    send "$question"
+    sleep 0.2
+    grep -qxF "$line" "$work/out" && return 0
+    kill -0 "$driver_pid" 2>/dev/null || fail "driver ended while waiting for \"$pattern\""
+  done
+  fail "no \"$line\" from the driver"
+}
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
+geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
+}
+
+await '^ready$'
+
+german="Ich habe heute Morgen einen langen Spaziergang durch den Park gemacht."
+english="I took a long walk through the park this morning."
+printf '%s' "$german" | xclip -selection clipboard
+await_answer clip "clip $german"
+
+# The translate tile's press: the panel opens with the clip's text, recognised as German, and the
+# service translates it into English (told to recognise the source itself, as "auto").
+send open
+await "^opening $german\$"
+panel=""
+for _ in $(seq 200); do
+  panel=$(xdotool search --all --onlyvisible --name '^Quorvelle Translate$' 2>/dev/null | head -n1 || true)
+  [ -n "$panel" ] && break
+  sleep 0.1
+done
+[ -n "$panel" ] || fail "no translate panel on screen"
+read -r px py pw ph < <(geometry "$panel")
+# The popover's window holds the 480 x 452 card in its margins.
+[ "$pw" -ge 480 ] && [ "$ph" -ge 452 ] || fail "translate panel window $pw x $ph"
+for _ in $(seq 200); do grep -qF "translate auto en $german" "$work/service" && break; sleep 0.1; done
+grep -qF "translate auto en $german" "$work/service" || fail "the service was not asked for English"
+await_answer state "translation $english"
+grep -qF "input $german" "$work/out" || fail "the panel did not take the clip's text"
+grep -qF "source Detect · German" "$work/out" || fail "the panel did not recognise German"
+mkdir -p "$shots"
+sleep 1
+"$grab" "$shots/translate-e2e-clip.png" "$px" "$py" "$pw" "$ph" || fail "screenshot of the panel"
+
+# Typed text replaces the input and is translated once the typing pauses.
+typed="Wo ist der Bahnhof? Ich suche den Zug nach Hamburg."
+typed_english="Where is the station? I am looking for the train to Hamburg."
+xdotool key ctrl+a
+xdotool type --delay 20 "$typed"
+await_answer state "translation $typed_english"
+grep -qF "input $typed" "$work/out" || fail "the typed text is not the input"
+sleep 1
+"$grab" "$shots/translate-e2e-typed.png" "$px" "$py" "$pw" "$ph" || fail "screenshot of the typed translation"
+
+# Ctrl+Return: the translation on the clipboard, the toast saying so, the panel closed.
+xdotool key ctrl+Return
+for _ in $(seq 200); do [ "$(xclip -selection clipboard -o 2>/dev/null || true)" = "$typed_english" ] && break; sleep 0.1; done
+[ "$(xclip -selection clipboard -o)" = "$typed_english" ] || fail "the clipboard holds '$(xclip -selection clipboard -o)'"
+"$grab" "$shots/translate-e2e-copied.png" 660 0 600 140 || true
+await_answer toast "toast Copied the translation | $typed_english | translate"
+for _ in $(seq 200); do viewable "$panel" || break; sleep 0.1; done
+viewable "$panel" && fail "the translate panel stayed open after Ctrl+Return"
+# The copy went through the clipboard history.
+await_answer clip "clip $typed_english"
+
+send quit
+status=0
+for _ in $(seq 200); do kill -0 "$driver_pid" 2>/dev/null || break; sleep 0.1; done
+wait "$driver_pid" || status=$?
+driver_pid=""
+[ "$status" -eq 0 ] || fail "driver exit status $status"
+grep -q "unknown command" "$work/out" && fail "the script sent a command the driver does not know"
+echo "PASS (screenshots: $shots/translate-e2e-clip.png, $shots/translate-e2e-typed.png, $shots/translate-e2e-copied.png)"
