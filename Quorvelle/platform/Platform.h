@@ -19,6 +19,7 @@
 #include "ScreenTools.h"
 #include "SystemCounters.h"
 #include "SystemLog.h"
+#include "ProcessApplications.h"
 #include "SystemReaders.h"
 #include "UserDefaults.h"
 #include "UserNotifications.h"
@@ -66,6 +67,8 @@ struct Platform {
     std::unique_ptr<AudioDevices> audio;
     // The music players on the session bus.
     std::unique_ptr<MediaPlayers> mediaPlayers;
+    // Optional: without it the top-apps tile shows every process with the stand-in icon.
+    std::unique_ptr<ProcessApplications> processApplications;
 
     [[nodiscard]] static Platform createLinux();
     // Where the single-instance lock and socket live; reads no file.

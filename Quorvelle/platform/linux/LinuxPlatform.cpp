@@ -9,6 +9,7 @@
 #include "FreedesktopNotifications.h"
 #include "InotifyFolderWatch.h"
 #include "KernelSystemReaders.h"
+#include "ProcExeApplications.h"
 #include "LinuxCalendarStore.h"
 #include "LinuxPaths.h"
 #include "MprisMediaPlayers.h"
@@ -67,6 +68,8 @@ Platform Platform::createLinux()
     platform.folderWatch = std::make_unique<InotifyFolderWatch>();
     platform.audio = std::make_unique<PulseAudioDevices>();
     platform.mediaPlayers = std::make_unique<MprisMediaPlayers>(QDBusConnection::sessionBus());
+    platform.processApplications
+        = std::make_unique<ProcExeApplications>(DesktopEntryIcons::dataDirs(platform.paths->dataHome()));
     return platform;
 }
 
