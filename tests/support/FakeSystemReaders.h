@@ -68,7 +68,8 @@ private:
 
     mutable QMutex m_mutex;
     mutable QWaitCondition m_gateChanged;
-    Readings m_readings;
+    // Mutable: a successful eject takes its volume off the list, as the drive leaves.
+    mutable Readings m_readings;
     mutable QStringList m_ejected;
     bool m_holding = false;
     mutable int m_waiting = 0;
