@@ -4,6 +4,7 @@
 #include "media/MicrophoneModel.h"
 #include "media/NowPlayingModel.h"
 #include "platform/BackgroundWork.h"
+#include "platform/AppIconSource.h"
 #include "platform/ProcessApplications.h"
 #include "platform/SystemReaders.h"
 #include "platform/Workspace.h"
@@ -62,6 +63,7 @@ LiveModels::LiveModels(std::shared_ptr<const SystemReaders> readers, const Clock
     , m_pool(std::make_unique<QThreadPool>())
     , m_workspace(devices.workspace)
     , m_processes(devices.processes)
+    , m_icons(devices.icons)
 {
     // Enough that the latency check's wait does not queue the 2-second samplers behind it.
     m_pool->setMaxThreadCount(3);
@@ -202,8 +204,11 @@ QVariantMap LiveModels::sampleIcons() const
     QVariantMap icons;
     const std::pair<const char*, const char*> samples[] = {
         {"firefox", "firefox-esr"}, {"code", "code"}, {"rhythmbox", "org.gnome.Rhythmbox3"}};
-    for (const auto& [name, id] : samples)
-        icons.insert(QString::fromLatin1(name), QStringLiteral("image://appicon/") + QString::fromLatin1(id));
+    // Applications that are not installed are left out, and their chips show the gear.
+    for (const auto& [name, id] : samples) {
+        if (m_icons && !m_icons->iconForApplication(QString::fromLatin1(id)).isNull())
+            icons.insert(QString::fromLatin1(name), QStringLiteral("image://appicon/") + QString::fromLatin1(id));
+    }
     return icons;
 }
 

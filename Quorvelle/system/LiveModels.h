@@ -148,6 +148,7 @@ private:
     std::unique_ptr<BluetoothModel> m_bluetooth;
     Workspace* m_workspace = nullptr;
     const ProcessApplications* m_processes = nullptr;
+    const AppIconSource* m_icons = nullptr;
     // Process id → icon source; emptied of processes no longer ranked, so a reused id is looked up anew.
     QHash<int, QString> m_processIcons;
     std::unique_ptr<MicrophoneModel> m_microphone;

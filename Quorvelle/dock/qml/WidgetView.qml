@@ -174,7 +174,7 @@ Item {
         id: topAppsTile
 
         TopAppsWidget {
-            top: root.isPreview ? root.context.live.sample("topApps") : root.context.live.topApps
+            ranking: root.isPreview ? root.context.live.sample("topApps") : root.context.live.topApps
             refresh: root.refresher(root.context.live.topApps)
             iconFor: root.isPreview ? null : pid => root.context.live.processIcon(pid)
             open: root.isPreview ? null : () => root.context.live.openSystemMonitor()

@@ -44,7 +44,6 @@ Item {
                     color: "white"
                     font.pixelSize: 15
                     font.weight: Font.DemiBold
-                    font.features: { "tnum": 1 }
                     maximumLineCount: 1
                 }
 

@@ -55,7 +55,6 @@ Rectangle {
                 color: "white"
                 font.pixelSize: 11
                 font.bold: true
-                font.features: { "tnum": 1 }
                 maximumLineCount: 1
             }
 

@@ -6,7 +6,8 @@ import Quorvelle
 Item {
     id: root
 
-    required property Sampler top
+    // The top-processes sampler ("top" is taken by Item).
+    required property Sampler ranking
     // Functions, or null (the gallery's sample): refresh(), iconFor(pid) → image source, open().
     property var refresh: null
     property var iconFor: null
@@ -14,7 +15,7 @@ Item {
     // Process name → image source, used before iconFor (the gallery's sample icons).
     property var icons: ({})
 
-    readonly property var processes: top.hasValue ? top.value : undefined
+    readonly property var processes: ranking.hasValue ? ranking.value : undefined
     readonly property bool hasProcesses: processes !== undefined && processes.length > 0
 
     function iconOf(process): string {

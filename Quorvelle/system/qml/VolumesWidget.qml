@@ -80,7 +80,7 @@ Item {
                         hoverEnabled: true
                         cursorShape: Qt.PointingHandCursor
                         onClicked: {
-                            if (typeof root.open === "function")
+                            if (root.first && typeof root.open === "function")
                                 root.open(root.first);
                         }
                     }
@@ -88,7 +88,7 @@ Item {
                     PanelToolTip {
                         objectName: "openToolTip"
                         visible: openArea.containsMouse
-                        text: root.hasVolume ? "Open " + root.first.name + " in Files" : ""
+                        text: root.first ? "Open " + root.first.name + " in Files" : ""
                     }
                 }
 
@@ -103,7 +103,7 @@ Item {
                 id: ejectButton
 
                 objectName: "ejectButton"
-                readonly property bool isEjecting: root.hasVolume && root.ejecting === root.first.url
+                readonly property bool isEjecting: root.first !== null && root.ejecting === root.first.url
 
                 visible: root.hasVolume
                 anchors.verticalCenter: parent.verticalCenter
@@ -138,6 +138,8 @@ Item {
                     hoverEnabled: true
                     onClicked: {
                         const volume = root.first;
+                        if (!volume)
+                            return;
                         root.ejecting = volume.url;
                         if (typeof root.eject === "function")
                             root.eject(volume);
@@ -146,7 +148,7 @@ Item {
 
                 PanelToolTip {
                     visible: ejectArea.containsMouse
-                    text: root.hasVolume ? "Eject " + root.first.name : ""
+                    text: root.first ? "Eject " + root.first.name : ""
                 }
             }
         }

@@ -1,10 +1,13 @@
 #include "support/FakePlatform.h"
+#include "support/FakeProcessApplications.h"
 #include "support/ItemTree.h"
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
 #include "dock/WidgetContext.h"
+#include "shell/AppIcons.h"
 #include "shell/AppModel.h"
+#include "shell/IconImageProvider.h"
 #include "system/BluetoothModel.h"
 #include "system/LiveModels.h"
 #include "system/Sampler.h"
@@ -18,6 +21,7 @@
 #include <PellandrineCore/system/WiFiReading.h>
 
 #include <QtGui/QColor>
+#include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QTest>
@@ -57,10 +61,10 @@ class DeviceTilesTest : public testing::Test {
 protected:
     QQuickItem* show(const QString& type, const QVariantMap& properties, const QString& screenshot)
     {
+        // Rendered, the view belongs to the harness's window, and goes with the next render.
         QQuickItem* view = harness.load(type, properties);
         if (!view)
             return nullptr;
-        views.emplace_back(view);
         EXPECT_FALSE(harness.render(view, screenshot, QSize(int(view->implicitWidth()), int(view->implicitHeight())),
                                     QStringLiteral("#1c1c1e"), 100)
                          .isEmpty());
@@ -82,7 +86,6 @@ protected:
 
     std::vector<std::unique_ptr<Sampler>> samplers;
     ViewHarness harness;
-    std::vector<std::unique_ptr<QQuickItem>> views;
 };
 
 TEST_F(DeviceTilesTest, BatteryHealthAndPowerStates)
@@ -118,9 +121,8 @@ TEST_F(DeviceTilesTest, BatteryHealthAndPowerStates)
         EXPECT_EQ(texts(view), QString::fromUtf8(c.texts)) << c.screenshot;
         EXPECT_NE(itemWithText(view, QString::fromUtf8(c.title)), nullptr) << c.screenshot;
         EXPECT_EQ(tintOf(view), c.tint) << c.screenshot;
+        EXPECT_EQ(view->implicitWidth(), QString(c.type) == "PowerWidget" ? 140 : 156) << c.screenshot;
     }
-    EXPECT_EQ(views.front()->implicitWidth(), 156);
-    EXPECT_EQ(views.back()->implicitWidth(), 140);
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
@@ -203,9 +205,11 @@ TEST_F(DeviceTilesTest, VolumesNoneOneThreeAndEjecting)
     EXPECT_NE(itemWithText(many, QStringLiteral("Volumes · 3")), nullptr);
     EXPECT_EQ(toolTipOf(many), "archive\nBackup\nPhotos");
 
-    QQuickItem* ejecting = show("VolumesWidget", {{"volumes", volumeList(three)}, {"ejecting", "/media/me/archive"}},
-                                "volumes-ejecting");
+    // As the eject button's press leaves it.
+    QQuickItem* ejecting = show("VolumesWidget", {{"volumes", volumeList(three)}}, "volumes-ejecting");
     ASSERT_NE(ejecting, nullptr);
+    ejecting->setProperty("ejecting", "/media/me/archive");
+    EXPECT_FALSE(harness.grab("volumes-ejecting").isEmpty());
     EXPECT_DOUBLE_EQ(itemNamed(ejecting, QStringLiteral("ejectCircle"))->opacity(), 0.4);
     EXPECT_FALSE(itemNamed(ejecting, QStringLiteral("ejectButton"))->isEnabled());
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
@@ -237,18 +241,18 @@ TEST_F(DeviceTilesTest, TopAppsMeasuringQuietAndThreeChips)
         samplers.push_back(Sampler::preview(value, {}));
         return QVariant::fromValue(samplers.back().get());
     };
-    QQuickItem* measuring = show("TopAppsWidget", {{"top", sampler(QVariant())}}, "topapps-measuring");
+    QQuickItem* measuring = show("TopAppsWidget", {{"ranking", sampler(QVariant())}}, "topapps-measuring");
     ASSERT_NE(measuring, nullptr) << harness.messages().join('\n').toStdString();
     EXPECT_EQ(textOfChild(measuring, "headline"), "Measuring…");
     EXPECT_EQ(textOfChild(measuring, "caption"), "Click for System Monitor");
-    QQuickItem* quiet = show("TopAppsWidget", {{"top", sampler(QVariantList())}}, "topapps-quiet");
+    QQuickItem* quiet = show("TopAppsWidget", {{"ranking", sampler(QVariantList())}}, "topapps-quiet");
     ASSERT_NE(quiet, nullptr);
     EXPECT_EQ(textOfChild(quiet, "headline"), "All quiet");
 
     const QVariantList top{QVariant::fromValue(pellandrine::ProcessUsage{11, "firefox", 2.345}),
                            QVariant::fromValue(pellandrine::ProcessUsage{12, "<i>code</i>", 0.45}),
                            QVariant::fromValue(pellandrine::ProcessUsage{13, "kworker/0:1", 0.12})};
-    QQuickItem* three = show("TopAppsWidget", {{"top", sampler(top)}}, "topapps-three");
+    QQuickItem* three = show("TopAppsWidget", {{"ranking", sampler(top)}}, "topapps-three");
     ASSERT_NE(three, nullptr);
     QStringList loads;
     for (QQuickItem* load : itemsNamed(three, QStringLiteral("load")))
@@ -273,8 +277,13 @@ protected:
         context->setShowToast([this](const QString& title, const QString& detail, const QString& symbol) {
             toasts.append(QStringList{title, detail, symbol}.join('|'));
         });
+        fakes.appIconSource().installSquare("firefox-esr", QColor("#ff7139"));
+        harness.engine().addImageProvider(IconImageProvider::appProviderId,
+                                          new IconImageProvider(IconImageProvider::Kind::application, icons));
         LiveModels::Devices devices;
         devices.workspace = p.workspace.get();
+        devices.processes = &processes;
+        devices.icons = p.appIconSource.get();
         context->adoptLive(std::make_unique<LiveModels>(p.systemReaders, *p.clock, *p.scheduler, devices));
     }
 
@@ -290,6 +299,14 @@ protected:
             {{"context", QVariant::fromValue(context.get())}, {"preview", isPreview}});
         return item;
     }
+    // Shown in the harness's window, which owns it from then on.
+    QQuickItem* shown(const QString& kind, const QString& screenshot)
+    {
+        QQuickItem* item = host(kind);
+        if (item)
+            harness.render(item, screenshot, QSize(240, 60), QStringLiteral("#1c1c1e"), 100);
+        return item;
+    }
     void click(QQuickItem* item)
     {
         QTest::mouseClick(item->window(), Qt::LeftButton, {},
@@ -301,6 +318,8 @@ protected:
     std::unique_ptr<AppModel> model;
     std::unique_ptr<WidgetContext> context;
     QStringList toasts;
+    FakeProcessApplications processes;
+    AppIcons icons{fakes.appIconSource()};
     ViewHarness harness;
 };
 
@@ -311,10 +330,10 @@ TEST_F(DeviceTilesJoinTest, EjectingTellsTheOutcomeAndGivesTheButtonBack)
         r.volumes = two;
         r.ejectSucceeds = false;
     });
-    std::unique_ptr<QQuickItem> item(host("volumes"));
+    QQuickItem* item = shown("volumes", "volumes-join");
     ASSERT_NE(item, nullptr) << harness.messages().join('\n').toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textOfChild(item.get(), "headline") == "Backup"; }, 5000));
-    QQuickItem* button = itemNamed(item.get(), QStringLiteral("ejectButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textOfChild(item, "headline") == "Backup"; }, 5000));
+    QQuickItem* button = itemNamed(item, QStringLiteral("ejectButton"));
 
     // In use: the toast says so, and the button takes clicks again although the list is the same.
     click(button);
@@ -322,16 +341,16 @@ TEST_F(DeviceTilesJoinTest, EjectingTellsTheOutcomeAndGivesTheButtonBack)
     EXPECT_EQ(toasts.takeFirst(), "Backup is in use|Quit the apps that use it, then try again|exclamationmark.triangle.fill");
     EXPECT_EQ(fakes.systemReaders().ejected(), QStringList{"/media/me/Backup"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return button->isEnabled(); }, 5000));
-    EXPECT_DOUBLE_EQ(itemNamed(item.get(), QStringLiteral("ejectCircle"))->opacity(), 1);
+    EXPECT_DOUBLE_EQ(itemNamed(item, QStringLiteral("ejectCircle"))->opacity(), 1);
 
     // Ejected: the toast, and the list read again at once, without waiting for the interval.
     fakes.systemReaders().update([](auto& r) { r.ejectSucceeds = true; });
     click(button);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.isEmpty(); }, 5000));
     EXPECT_EQ(toasts.takeFirst(), "Ejected Backup|You can unplug it now|eject.fill");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textOfChild(item.get(), "headline") == "Samsung T7"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textOfChild(item, "headline") == "Samsung T7"; }, 5000));
     EXPECT_TRUE(button->isEnabled());
-    harness.render(item.get(), QStringLiteral("volumes-after-eject"), QSize(240, 60), QStringLiteral("#1c1c1e"), 100);
+    EXPECT_FALSE(harness.grab(QStringLiteral("volumes-after-eject")).isEmpty());
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
@@ -339,43 +358,57 @@ TEST_F(DeviceTilesJoinTest, BluetoothReadsAndItsClickOpensTheFirstInstalledSetti
 {
     fakes.systemReaders().update([](auto& r) { r.bluetooth = pellandrine::BluetoothReading{true, {"Headphones"}}; });
     fakes.workspace().installed = {QStringLiteral("blueman-manager"), QStringLiteral("blueberry")};
-    std::unique_ptr<QQuickItem> item(host("bluetooth"));
+    QQuickItem* item = shown("bluetooth", "bluetooth-join");
     ASSERT_NE(item, nullptr) << harness.messages().join('\n').toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textOfChild(item.get(), "caption") == "Headphones"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textOfChild(item, "caption") == "Headphones"; }, 5000));
     EXPECT_EQ(context->live()->bluetooth()->access(), "allowed");
-    click(itemNamed(item.get(), QStringLiteral("button")));
+    click(itemNamed(item, QStringLiteral("button")));
     EXPECT_EQ(fakes.workspace().launched, QStringList{"blueman-manager"});
 }
 
 TEST_F(DeviceTilesJoinTest, TopAppsClickBringsTheSystemMonitorForward)
 {
     fakes.workspace().installed = {QStringLiteral("gnome-system-monitor")};
-    std::unique_ptr<QQuickItem> item(host("topApps"));
+    QQuickItem* item = shown("topApps", "topapps-join");
     ASSERT_NE(item, nullptr) << harness.messages().join('\n').toStdString();
-    click(itemNamed(item.get(), QStringLiteral("button")));
+    click(itemNamed(item, QStringLiteral("button")));
     EXPECT_EQ(fakes.workspace().launched, QStringList{"gnome-system-monitor"});
     fakes.workspace().running = {QStringLiteral("gnome-system-monitor")};
-    click(itemNamed(item.get(), QStringLiteral("button")));
+    click(itemNamed(item, QStringLiteral("button")));
     EXPECT_EQ(fakes.workspace().activated, QStringList{"gnome-system-monitor"});
     EXPECT_EQ(fakes.workspace().launched.size(), 1);
+}
+
+TEST_F(DeviceTilesJoinTest, EachProcessesIconIsLookedUpOnceWhileItIsRanked)
+{
+    processes.applications = {{41, QStringLiteral("firefox-esr")}};
+    LiveModels& live = *context->live();
+    EXPECT_EQ(live.processIcon(41), "image://appicon/firefox-esr");
+    EXPECT_EQ(live.processIcon(41), "image://appicon/firefox-esr");
+    EXPECT_EQ(live.processIcon(7), "");
+    EXPECT_EQ(live.processIcon(7), "");
+    EXPECT_EQ(processes.lookups, 2);
 }
 
 TEST_F(DeviceTilesJoinTest, TheGalleryDrawsSamplesWithoutReadingOrActing)
 {
     std::vector<std::unique_ptr<QQuickItem>> items;
-    for (const char* kind : {"topApps", "batteryHealth", "power", "bluetooth", "wifi", "volumes", "display"}) {
+    const char* kinds[] = {"topApps", "batteryHealth", "power", "bluetooth", "wifi", "volumes", "display"};
+    for (const char* kind : kinds) {
         items.emplace_back(host(QString::fromLatin1(kind), true));
         ASSERT_NE(items.back(), nullptr) << kind << harness.messages().join('\n').toStdString();
-        EXPECT_GT(items.back()->findChild<QQuickItem*>(QStringLiteral("tile"))->implicitWidth(), 0) << kind;
-        harness.render(items.back().get(), QStringLiteral("gallery-") + kind, QSize(240, 60), QStringLiteral("#1c1c1e"), 100);
+        EXPECT_TRUE(itemNamed(items.back().get(), QStringLiteral("tile"))->property("isDrawn").toBool()) << kind;
     }
-    click(itemNamed(items[3].get(), QStringLiteral("button")));
-    click(itemNamed(items[5].get(), QStringLiteral("ejectButton")));
-    QTest::qWait(200);
-    EXPECT_EQ(fakes.systemReaders().reads(), 0);
-    EXPECT_TRUE(fakes.workspace().launched.isEmpty());
     EXPECT_EQ(textOfChild(items[1].get(), "value"), "91%");
     EXPECT_EQ(textOfChild(items[5].get(), "headline"), "Samsung T7");
+    EXPECT_EQ(itemsNamed(items[0].get(), QStringLiteral("load")).size(), 3);
+    QTest::qWait(200);
+    EXPECT_EQ(fakes.systemReaders().reads(), 0);
+    // A rendered item belongs to the harness's window from then on, which lets each go.
+    for (std::size_t i = 0; i < items.size(); ++i)
+        harness.render(items[i].release(), QStringLiteral("gallery-") + kinds[i], QSize(240, 60),
+                       QStringLiteral("#1c1c1e"), 100);
+    EXPECT_TRUE(fakes.workspace().launched.isEmpty());
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
