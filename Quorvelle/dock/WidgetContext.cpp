@@ -187,6 +187,16 @@ void WidgetContext::adoptDownloads(std::unique_ptr<RecentDownloads> downloads)
 void WidgetContext::adoptLive(std::unique_ptr<LiveModels> live)
 {
     m_live = std::move(live);
+    if (!m_live)
+        return;
+    // Told through the toast, whichever way the eject went; the volumes are read again anyway.
+    connect(m_live.get(), &LiveModels::volumeEjected, this, [this](const QString&, const QString& name, bool succeeded) {
+        if (succeeded)
+            showToast(QStringLiteral("Ejected ") + name, QStringLiteral("You can unplug it now"), QStringLiteral("eject.fill"));
+        else
+            showToast(name + QStringLiteral(" is in use"), QStringLiteral("Quit the apps that use it, then try again"),
+                      QStringLiteral("exclamationmark.triangle.fill"));
+    });
 }
 
 } // namespace quorvelle

@@ -17,6 +17,7 @@
 #include "Scheduler.h"
 #include "SystemSound.h"
 #include "ScreenLayout.h"
+#include "ProcessApplications.h"
 #include "ScreenTools.h"
 #include "SystemCounters.h"
 #include "SystemLog.h"
@@ -71,6 +72,8 @@ struct Platform {
     // The translate panel's service and the recognition of the language it is given.
     std::unique_ptr<TranslationEngine> translationEngine;
     std::unique_ptr<LanguageRecognizer> languageRecognizer;
+    // Optional: without it the top-apps tile shows every process with the stand-in icon.
+    std::unique_ptr<ProcessApplications> processApplications;
 
     [[nodiscard]] static Platform createLinux();
     // Where the single-instance lock and socket live; reads no file.

@@ -1,13 +1,25 @@
 #include "LiveModels.h"
 
+#include "BluetoothModel.h"
 #include "media/MicrophoneModel.h"
 #include "media/NowPlayingModel.h"
 #include "platform/BackgroundWork.h"
+#include "platform/AppIconSource.h"
+#include "platform/ProcessApplications.h"
 #include "platform/SystemReaders.h"
+#include "platform/Workspace.h"
+
+#include <PellandrineCore/system/BatteryHealthReading.h>
+#include <PellandrineCore/system/PowerReading.h>
+#include <PellandrineCore/system/VolumeInfo.h>
 
 #include <PellandrineCore/system/DiskRates.h>
 
 #include <QtCore/QThreadPool>
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
+
+#include <algorithm>
 
 namespace quorvelle {
 
@@ -21,7 +33,22 @@ QVariantList liveModelsUsages(const QList<pellandrine::ProcessUsage>& usages)
     return list;
 }
 
+QVariantList liveModelsVolumes(const QList<pellandrine::VolumeInfo>& volumes)
+{
+    QVariantList list;
+    for (const auto& volume : volumes)
+        list.append(QVariant::fromValue(volume));
+    return list;
+}
+
 } // namespace
+
+const QStringList LiveModels::systemMonitorApplications{
+    QStringLiteral("org.gnome.SystemMonitor"),      QStringLiteral("gnome-system-monitor"),
+    QStringLiteral("org.kde.plasma-systemmonitor"), QStringLiteral("org.kde.ksysguard"),
+    QStringLiteral("xfce4-taskmanager"),            QStringLiteral("mate-system-monitor"),
+    QStringLiteral("lxtask"),
+};
 
 LiveModels::LiveModels(std::shared_ptr<const SystemReaders> readers, const Clock& clock, Scheduler& scheduler,
                        QObject* parent)
@@ -34,6 +61,9 @@ LiveModels::LiveModels(std::shared_ptr<const SystemReaders> readers, const Clock
     : QObject(parent)
     , m_readers(std::move(readers))
     , m_pool(std::make_unique<QThreadPool>())
+    , m_workspace(devices.workspace)
+    , m_processes(devices.processes)
+    , m_icons(devices.icons)
 {
     // Enough that the latency check's wait does not queue the 2-second samplers behind it.
     m_pool->setMaxThreadCount(3);
@@ -61,6 +91,15 @@ LiveModels::LiveModels(std::shared_ptr<const SystemReaders> readers, const Clock
         [](const std::optional<pellandrine::ThermalLevel>&, const pellandrine::ThermalLevel& level) {
             return std::optional<int>(level.raw());
         });
+    m_batteryHealth = Sampler::identity<pellandrine::BatteryHealthReading>(services, 300, 40, [r] { return r->batteryHealth(); });
+    m_power = Sampler::identity<pellandrine::PowerReading>(
+        services, 20, 1, [r] { return std::optional<pellandrine::PowerReading>(r->power()); });
+    m_volumes = Sampler::make<QList<pellandrine::VolumeInfo>, QVariantList>(
+        services, 5, 1, [r] { return std::optional<QList<pellandrine::VolumeInfo>>(r->volumes()); },
+        [](const std::optional<QList<pellandrine::VolumeInfo>>&, const QList<pellandrine::VolumeInfo>& volumes) {
+            return std::optional<QVariantList>(liveModelsVolumes(volumes));
+        });
+    m_bluetooth = std::make_unique<BluetoothModel>(m_readers, *m_pool, devices.workspace);
     if (devices.audio && devices.defaults)
         m_microphone = std::make_unique<MicrophoneModel>(*devices.audio, *devices.defaults);
     if (devices.players && devices.defaults)
@@ -77,6 +116,10 @@ LiveModels::~LiveModels()
     m_wifi.reset();
     m_latency.reset();
     m_thermal.reset();
+    m_batteryHealth.reset();
+    m_power.reset();
+    m_volumes.reset();
+    m_bluetooth.reset();
     BackgroundWork::finish(m_pool, std::chrono::milliseconds(500));
 }
 
@@ -118,6 +161,11 @@ Sampler* LiveModels::sample(const QString& kind)
                                                                  previewSeries({1, 1, 6, 9, 4, 2, 2, 5, 3.1})))
             history.append(QVariant::fromValue(rates));
         made = Sampler::preview(QVariant::fromValue(pellandrine::DiskRates{12'400'000, 3'100'000}), history);
+    } else if (kind == QStringLiteral("topApps")) {
+        made = Sampler::preview(liveModelsUsages({pellandrine::ProcessUsage{1, QStringLiteral("firefox"), 1.42},
+                                                  pellandrine::ProcessUsage{2, QStringLiteral("code"), 0.38},
+                                                  pellandrine::ProcessUsage{3, QStringLiteral("Xorg"), 0.21}}),
+                                {});
     } else if (kind == QStringLiteral("latency")) {
         QVariantList history;
         for (const double ms : {18, 21, 19, 24, 17, 22, 20, 19, 35, 21, 18, 20, 19})
@@ -131,6 +179,92 @@ Sampler* LiveModels::sample(const QString& kind)
     sampler->setParent(this);
     m_samples.insert(kind, sampler);
     return sampler;
+}
+
+QVariant LiveModels::sampleReading(const QString& kind) const
+{
+    if (kind == QStringLiteral("batteryHealth"))
+        return QVariant::fromValue(pellandrine::BatteryHealthReading{
+            pellandrine::BatteryHealth{246, 91, pellandrine::BatteryHealth::Condition::normal}});
+    if (kind == QStringLiteral("power"))
+        return QVariant::fromValue(pellandrine::PowerReading{96, true, true, false, 82, std::nullopt, 38});
+    if (kind == QStringLiteral("bluetooth"))
+        return QVariant::fromValue(
+            pellandrine::BluetoothReading{true, {QStringLiteral("AirPods Pro"), QStringLiteral("Magic Keyboard")}});
+    if (kind == QStringLiteral("wifi"))
+        return QVariant::fromValue(pellandrine::WiFiReading{true, -52, -92, std::nullopt, 866});
+    if (kind == QStringLiteral("volumes"))
+        return liveModelsVolumes({pellandrine::VolumeInfo{QStringLiteral("/media/Samsung T7"), QStringLiteral("Samsung T7"),
+                                                          612'400'000'000, 1'000'200'000'000}});
+    return {};
+}
+
+QVariantMap LiveModels::sampleIcons() const
+{
+    QVariantMap icons;
+    const std::pair<const char*, const char*> samples[] = {
+        {"firefox", "firefox-esr"}, {"code", "code"}, {"rhythmbox", "org.gnome.Rhythmbox3"}};
+    // Applications that are not installed are left out, and their chips show the gear.
+    for (const auto& [name, id] : samples) {
+        if (m_icons && !m_icons->iconForApplication(QString::fromLatin1(id)).isNull())
+            icons.insert(QString::fromLatin1(name), QStringLiteral("image://appicon/") + QString::fromLatin1(id));
+    }
+    return icons;
+}
+
+void LiveModels::openVolume(const QString& url) const
+{
+    // Only a folder that is listed now, opened as a local file, never as an address to parse.
+    const auto volumes = m_volumes->value().toList();
+    const bool listed = std::any_of(volumes.cbegin(), volumes.cend(), [&](const QVariant& volume) {
+        return volume.value<pellandrine::VolumeInfo>().url == url;
+    });
+    if (listed)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(url));
+}
+
+void LiveModels::ejectVolume(const QString& url, const QString& name)
+{
+    BackgroundWork::run(this, m_pool.get(), [readers = m_readers, url] { return readers->eject(url); },
+                        [this, url, name](bool succeeded) {
+                            emit volumeEjected(url, name, succeeded);
+                            m_volumes->refresh(true);
+                        });
+}
+
+QString LiveModels::processIcon(int pid)
+{
+    if (const auto known = m_processIcons.constFind(pid); known != m_processIcons.cend())
+        return *known;
+    // Forget processes that left the ranking, so the table stays small and a reused id is looked
+    // up anew.
+    {
+        QSet<int> ranked;
+        for (const QVariant& entry : m_topApps->value().toList())
+            ranked.insert(entry.value<pellandrine::ProcessUsage>().pid);
+        m_processIcons.removeIf([&](const auto& entry) { return !ranked.contains(entry.key()); });
+    }
+    QString source;
+    if (m_processes) {
+        if (const auto id = m_processes->applicationOf(pid))
+            source = QStringLiteral("image://appicon/") + QString::fromLatin1(QUrl::toPercentEncoding(*id));
+    }
+    m_processIcons.insert(pid, source);
+    return source;
+}
+
+void LiveModels::openSystemMonitor()
+{
+    if (!m_workspace)
+        return;
+    for (const QString& id : systemMonitorApplications) {
+        if (m_workspace->activateRunningApplication(id))
+            return;
+    }
+    for (const QString& id : systemMonitorApplications) {
+        if (m_workspace->launchApplication(id))
+            return;
+    }
 }
 
 } // namespace quorvelle

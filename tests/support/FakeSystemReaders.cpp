@@ -55,5 +55,25 @@ std::optional<pellandrine::ProcessSnapshot> FakeSystemReaders::processSnapshot()
 std::optional<pellandrine::WiFiReading> FakeSystemReaders::wifi() const { return enter().wifi; }
 pellandrine::LatencyCheck FakeSystemReaders::latency() const { return enter().latency; }
 std::optional<pellandrine::ThermalLevel> FakeSystemReaders::thermal() const { return enter().thermal; }
+std::optional<pellandrine::BatteryHealthReading> FakeSystemReaders::batteryHealth() const { return enter().batteryHealth; }
+pellandrine::PowerReading FakeSystemReaders::power() const { return enter().power; }
+QList<pellandrine::VolumeInfo> FakeSystemReaders::volumes() const { return enter().volumes; }
+pellandrine::BluetoothReading FakeSystemReaders::bluetooth() const { return enter().bluetooth; }
+
+bool FakeSystemReaders::eject(const QString& mountPoint) const
+{
+    const bool succeeds = enter().ejectSucceeds;
+    QMutexLocker lock(&m_mutex);
+    m_ejected.append(mountPoint);
+    if (succeeds)
+        m_readings.volumes.removeIf([&](const pellandrine::VolumeInfo& volume) { return volume.url == mountPoint; });
+    return succeeds;
+}
+
+QStringList FakeSystemReaders::ejected() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_ejected;
+}
 
 } // namespace testing_support

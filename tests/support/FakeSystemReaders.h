@@ -3,6 +3,7 @@
 #include "platform/SystemReaders.h"
 
 #include <QtCore/QMutex>
+#include <QtCore/QStringList>
 #include <QtCore/QWaitCondition>
 
 #include <atomic>
@@ -21,6 +22,12 @@ public:
         std::optional<pellandrine::WiFiReading> wifi;
         pellandrine::LatencyCheck latency;
         std::optional<pellandrine::ThermalLevel> thermal;
+        std::optional<pellandrine::BatteryHealthReading> batteryHealth;
+        pellandrine::PowerReading power;
+        QList<pellandrine::VolumeInfo> volumes;
+        pellandrine::BluetoothReading bluetooth;
+        // What an eject answers; a successful one takes the volume off the list.
+        bool ejectSucceeds = true;
     };
 
     void set(const Readings& readings);
@@ -47,6 +54,13 @@ public:
     [[nodiscard]] std::optional<pellandrine::WiFiReading> wifi() const override;
     [[nodiscard]] pellandrine::LatencyCheck latency() const override;
     [[nodiscard]] std::optional<pellandrine::ThermalLevel> thermal() const override;
+    [[nodiscard]] std::optional<pellandrine::BatteryHealthReading> batteryHealth() const override;
+    [[nodiscard]] pellandrine::PowerReading power() const override;
+    [[nodiscard]] QList<pellandrine::VolumeInfo> volumes() const override;
+    [[nodiscard]] bool eject(const QString& mountPoint) const override;
+    [[nodiscard]] pellandrine::BluetoothReading bluetooth() const override;
+    // The mount points asked to eject, in order.
+    [[nodiscard]] QStringList ejected() const;
 
 private:
     // Counts the read, waits while held, and hands back the readings of now.
@@ -54,7 +68,9 @@ private:
 
     mutable QMutex m_mutex;
     mutable QWaitCondition m_gateChanged;
-    Readings m_readings;
+    // Mutable: a successful eject takes its volume off the list, as the drive leaves.
+    mutable Readings m_readings;
+    mutable QStringList m_ejected;
     bool m_holding = false;
     mutable int m_waiting = 0;
     mutable std::atomic<int> m_reads = 0;

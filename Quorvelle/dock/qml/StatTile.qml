@@ -42,6 +42,8 @@ Item {
                     id: valueText
 
                     objectName: "value"
+                    // Values may carry names from outside (a device's): never read as markup.
+                    textFormat: Text.PlainText
                     text: root.value
                     color: "white"
                     font.pixelSize: 13
@@ -65,6 +67,7 @@ Item {
             TileCaption {
                 objectName: "caption"
                 width: parent.width
+                textFormat: Text.PlainText
                 text: root.caption
             }
         }

@@ -117,6 +117,13 @@ Item {
         property Component memoryPressure: root.context.live ? memoryPressureTile : null
         property Component diskActivity: root.context.live ? diskActivityTile : null
         property Component latency: root.context.live ? latencyTile : null
+        property Component topApps: root.context.live ? topAppsTile : null
+        property Component batteryHealth: root.context.live ? batteryHealthTile : null
+        property Component power: root.context.live ? powerTile : null
+        property Component bluetooth: root.context.live ? bluetoothTile : null
+        property Component wifi: root.context.live ? wifiTile : null
+        property Component volumes: root.context.live ? volumesTile : null
+        property Component display: Component { DisplayWidget { } }
         property Component hourly: root.context.weather ? hourlyTile : null
         property Component sun: root.context.weather ? sunTile : null
         property Component wind: root.context.weather ? windTile : null
@@ -179,6 +186,73 @@ Item {
         LatencyWidget {
             latency: root.sampler(root.context.live.latency, "latency")
             refresh: root.refresher(root.context.live.latency)
+        }
+    }
+
+    // The device tiles read a sampler's current value; in the gallery a fixed reading, no actions.
+    Component {
+        id: topAppsTile
+
+        TopAppsWidget {
+            ranking: root.isPreview ? root.context.live.sample("topApps") : root.context.live.topApps
+            refresh: root.refresher(root.context.live.topApps)
+            iconFor: root.isPreview ? null : pid => root.context.live.processIcon(pid)
+            open: root.isPreview ? null : () => root.context.live.openSystemMonitor()
+            icons: root.isPreview ? root.context.live.sampleIcons() : ({})
+        }
+    }
+    Component {
+        id: batteryHealthTile
+
+        BatteryHealthWidget {
+            reading: root.isPreview ? root.context.live.sampleReading("batteryHealth") : root.context.live.batteryHealth.value
+            refresh: root.refresher(root.context.live.batteryHealth)
+        }
+    }
+    Component {
+        id: powerTile
+
+        PowerWidget {
+            reading: root.isPreview ? root.context.live.sampleReading("power") : root.context.live.power.value
+            refresh: root.refresher(root.context.live.power)
+        }
+    }
+    Component {
+        id: bluetoothTile
+
+        BluetoothWidget {
+            readonly property BluetoothModel model: root.isPreview ? null : root.context.live.bluetooth
+
+            access: model ? model.access : "allowed"
+            reading: model ? model.reading : root.context.live.sampleReading("bluetooth")
+            refresh: model ? () => model.refresh() : null
+            click: model ? () => model.click() : () => {}
+        }
+    }
+    Component {
+        id: wifiTile
+
+        WiFiWidget {
+            reading: root.isPreview ? root.context.live.sampleReading("wifi") : root.context.live.wifi.value
+            isUnavailable: root.isPreview ? false : root.context.live.wifi.isUnavailable
+            refresh: root.refresher(root.context.live.wifi)
+        }
+    }
+    Component {
+        id: volumesTile
+
+        VolumesWidget {
+            id: volumesWidget
+
+            volumes: root.isPreview ? root.context.live.sampleReading("volumes") : root.context.live.volumes.value
+            refresh: root.refresher(root.context.live.volumes)
+            eject: root.isPreview ? null : volume => root.context.live.ejectVolume(volume.url, volume.name)
+            open: root.isPreview ? null : volume => root.context.live.openVolume(volume.url)
+
+            Connections {
+                target: root.isPreview ? null : root.context.live
+                function onVolumeEjected(url: string) { volumesWidget.ejectFinished(url); }
+            }
         }
     }
 

@@ -1,7 +1,11 @@
 #include "KernelSystemReaders.h"
 
+#include "BoundedBusCalls.h"
+
 #include <PellandrineCore/system/GpuLoad.h>
 #include <PellandrineCore/system/LatencyProbe.h>
+#include <PellandrineCore/system/MountedDrive.h>
+#include <PellandrineCore/system/PowerSupplyFacts.h>
 #include <PellandrineCore/system/ThermalZone.h>
 #include <PellandrineCore/system/WiFiSignal.h>
 #include <PellandrineCore/system/WirelessStats.h>
@@ -20,6 +24,7 @@
 #include <QtNetwork/QTcpSocket>
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -274,6 +279,98 @@ std::optional<pellandrine::ThermalLevel> KernelSystemReaders::thermal() const
         zones.append(entry);
     }
     return pellandrine::ThermalZone::levelOf(zones);
+}
+
+namespace {
+
+// The power supplies as UPower lists them; nothing when UPower does not answer.
+std::optional<QList<pellandrine::PowerSupplyFacts::Device>> kernelReadersUPowerDevices(const QString& busAddress)
+{
+    BoundedBusCalls bus(busAddress, QStringLiteral("org.freedesktop.UPower"), std::chrono::milliseconds(2000));
+    const auto reply = bus.call(QStringLiteral("/org/freedesktop/UPower"), QStringLiteral("org.freedesktop.UPower"),
+                                QStringLiteral("EnumerateDevices"));
+    if (!reply)
+        return std::nullopt;
+    QList<pellandrine::PowerSupplyFacts::Device> devices;
+    for (const QString& path : BoundedBusCalls::objectPaths(*reply).mid(0, 32)) {
+        if (auto properties = bus.allProperties(path, QStringLiteral("org.freedesktop.UPower.Device")))
+            devices.append(*properties);
+    }
+    return devices;
+}
+
+} // namespace
+
+QList<pellandrine::PowerSupplyFacts::Device> KernelSystemReaders::powerSupplies() const
+{
+    if (auto devices = kernelReadersUPowerDevices(m_places.busAddress))
+        return *devices;
+    return pellandrine::PowerSupplyFacts::readSysfs(m_places.sys + QStringLiteral("/class/power_supply"));
+}
+
+std::optional<pellandrine::BatteryHealthReading> KernelSystemReaders::batteryHealth() const
+{
+    return pellandrine::PowerSupplyFacts::health(pellandrine::PowerSupplyFacts::firstBattery(powerSupplies()));
+}
+
+pellandrine::PowerReading KernelSystemReaders::power() const
+{
+    const auto devices = powerSupplies();
+    return pellandrine::PowerSupplyFacts::power(pellandrine::PowerSupplyFacts::firstBattery(devices),
+                                                pellandrine::PowerSupplyFacts::onLinePower(devices));
+}
+
+QList<pellandrine::MountedDrive> KernelSystemReaders::mountedDrives() const
+{
+    BoundedBusCalls bus(m_places.busAddress, QStringLiteral("org.freedesktop.UDisks2"), std::chrono::milliseconds(2000));
+    const auto objects = bus.managedObjects(QStringLiteral("/org/freedesktop/UDisks2"));
+    return objects ? pellandrine::MountedDrive::fromObjects(*objects) : QList<pellandrine::MountedDrive>();
+}
+
+QList<pellandrine::VolumeInfo> KernelSystemReaders::volumes() const
+{
+    QList<pellandrine::VolumeInfo> list;
+    for (const auto& drive : mountedDrives()) {
+        pellandrine::VolumeInfo volume{drive.mountPoint, drive.name, 0, 0};
+        struct statvfs figures {};
+        if (::statvfs(QFile::encodeName(drive.mountPoint).constData(), &figures) == 0) {
+            volume.freeBytes = qint64(figures.f_bavail) * qint64(figures.f_frsize);
+            volume.totalBytes = qint64(figures.f_blocks) * qint64(figures.f_frsize);
+        }
+        list.append(volume);
+    }
+    return pellandrine::VolumeInfo::sortedByName(list);
+}
+
+bool KernelSystemReaders::eject(const QString& mountPoint) const
+{
+    // Only a volume UDisks2 lists now is ejected, by its objects: the mount point is never used
+    // as a path or a command.
+    const auto drives = mountedDrives();
+    const auto drive = std::find_if(drives.begin(), drives.end(),
+                                    [&](const pellandrine::MountedDrive& d) { return d.mountPoint == mountPoint; });
+    if (drive == drives.end())
+        return false;
+    // Unmounting waits for buffered writes to reach the drive, which takes a while on a slow stick.
+    BoundedBusCalls bus(m_places.busAddress, QStringLiteral("org.freedesktop.UDisks2"), std::chrono::seconds(60));
+    const QVariantList noOptions{QVariantMap()};
+    if (!bus.succeeds(drive->blockPath, QStringLiteral("org.freedesktop.UDisks2.Filesystem"), QStringLiteral("Unmount"),
+                      noOptions, std::chrono::seconds(45)))
+        return false;
+    const QString driveInterface = QStringLiteral("org.freedesktop.UDisks2.Drive");
+    if (drive->ejectable)
+        return bus.succeeds(drive->drivePath, driveInterface, QStringLiteral("Eject"), noOptions, std::chrono::seconds(15));
+    if (drive->canPowerOff)
+        return bus.succeeds(drive->drivePath, driveInterface, QStringLiteral("PowerOff"), noOptions, std::chrono::seconds(15));
+    // A drive that can be neither ejected nor switched off is safe to unplug once unmounted.
+    return true;
+}
+
+pellandrine::BluetoothReading KernelSystemReaders::bluetooth() const
+{
+    BoundedBusCalls bus(m_places.busAddress, QStringLiteral("org.bluez"), std::chrono::milliseconds(2000));
+    const auto objects = bus.managedObjects(QStringLiteral("/"));
+    return objects ? pellandrine::BluetoothReading::fromObjects(*objects) : pellandrine::BluetoothReading{};
 }
 
 } // namespace quorvelle

@@ -2,12 +2,15 @@
 
 #include "platform/SystemReaders.h"
 
+#include <PellandrineCore/system/MountedDrive.h>
+
 #include <QtCore/QString>
+#include <QtCore/QVariantMap>
 
 namespace quorvelle {
 
-// The live readings from the kernel's files (/proc and /sys), NetworkManager on the system bus and
-// a TCP connection for the latency. The roots and the probe's address are arguments so tests can
+// The live readings from the kernel's files (/proc and /sys), NetworkManager, UPower, UDisks2 and
+// BlueZ on the system bus (each call bounded in time) and a TCP connection for the latency. The roots and the probe's address are arguments so tests can
 // give a made-up tree and a local listener.
 class KernelSystemReaders final : public SystemReaders {
 public:
@@ -16,7 +19,8 @@ public:
         QString sys = QStringLiteral("/sys");
         QString latencyHost;
         quint16 latencyPort = 0;
-        // The bus NetworkManager answers on: empty for the system bus, else a bus address.
+        // The bus NetworkManager, UPower, UDisks2 and BlueZ answer on: empty for the system bus,
+        // else a bus address.
         QString busAddress;
         // How long the latency check waits for the connection.
         int latencyTimeoutMs = 5000;
@@ -32,8 +36,17 @@ public:
     [[nodiscard]] std::optional<pellandrine::WiFiReading> wifi() const override;
     [[nodiscard]] pellandrine::LatencyCheck latency() const override;
     [[nodiscard]] std::optional<pellandrine::ThermalLevel> thermal() const override;
+    [[nodiscard]] std::optional<pellandrine::BatteryHealthReading> batteryHealth() const override;
+    [[nodiscard]] pellandrine::PowerReading power() const override;
+    [[nodiscard]] QList<pellandrine::VolumeInfo> volumes() const override;
+    [[nodiscard]] bool eject(const QString& mountPoint) const override;
+    [[nodiscard]] pellandrine::BluetoothReading bluetooth() const override;
 
 private:
+    // UPower's devices, else the kernel's power supplies turned into the same properties.
+    [[nodiscard]] QList<QVariantMap> powerSupplies() const;
+    [[nodiscard]] QList<pellandrine::MountedDrive> mountedDrives() const;
+
     Places m_places;
 };
 

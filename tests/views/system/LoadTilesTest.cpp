@@ -346,7 +346,8 @@ TEST_F(LiveTilesTest, TheGalleryDrawsSamplesWithoutReading)
     EXPECT_EQ(context->live()->sample("latency")->history().size(), 13);
     EXPECT_EQ(context->live()->sample("memoryPressure")->history().size(), 25);
     EXPECT_EQ(context->live()->sample("diskActivity")->history().size(), 25);
-    EXPECT_EQ(context->live()->sample("topApps"), nullptr);
+    EXPECT_EQ(context->live()->sample("topApps")->value().toList().size(), 3);
+    EXPECT_EQ(context->live()->sample("wifi"), nullptr);
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# usage: devices.sh <path to Quorvelle> <path to e2e_device_services> <path to e2e_screen_grab> <screenshot folder>
+# The battery-health, power, Bluetooth, Wi-Fi and volumes tiles on the real application, with
+# stand-in UPower, BlueZ, NetworkManager and UDisks2 on a system bus of the test's own: the bar
+# shows their values, and ejecting the first drive goes through UDisks2, shows the toast and the
+# next drive.
+set -euo pipefail
+app=$1
+services=$2
+grab=$3
+shots=$4
+
+source "$(dirname "$0")/lib.sh"
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
+  echo "--- services" >&2; cat "$work/services.log" "$work/calls.log" >&2 || true
+  exit 1
+}
+e2e_begin
+mkdir -p "$work/media/Backup" "$work/media/Samsung T7"
+
+dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/system-bus" >"$work/system-dbus.log" 2>&1 &
+e2e_pids+=($!)
+for _ in $(seq 50); do [ -S "$work/system-bus" ] && break; sleep 0.1; done
+[ -S "$work/system-bus" ] || fail "no system bus"
+export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/system-bus"
+: >"$work/calls.log"
+"$services" "$DBUS_SYSTEM_BUS_ADDRESS" "$work/calls.log" "$work/media/Backup" "$work/media/Samsung T7" \
+  >"$work/services.log" 2>&1 &
+e2e_pids+=($!)
+for _ in $(seq 100); do grep -q ready "$work/services.log" && break; sleep 0.1; done
+grep -q ready "$work/services.log" || fail "the stand-in services did not start"
+
+cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
+[{"id": "11111111-1111-4111-8111-111111111111", "name": "Devices", "items": [
+  {"id": "c0000000-0000-4000-8000-000000000001", "widget": "batteryHealth"},
+  {"id": "c0000000-0000-4000-8000-000000000002", "widget": "power"},
+  {"id": "c0000000-0000-4000-8000-000000000003", "widget": "bluetooth"},
+  {"id": "c0000000-0000-4000-8000-000000000004", "widget": "wifi"},
+  {"id": "c0000000-0000-4000-8000-000000000005", "widget": "volumes"}]}]
+JSON
+
+e2e_display compositor
+xdotool mousemove 960 500
+e2e_start_app "$app" || fail "no instance socket"
+bar=""
+for _ in $(seq 100); do
+  bar=$(xdotool search --all --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
+  [ -n "$bar" ] && break
+  sleep 0.1
+done
+[ -n "$bar" ] || fail "no bar window"
+geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
+}
+
+xdotool mousemove 960 1079
+for _ in $(seq 200); do xwininfo -id "$bar" | grep -q "Map State: IsViewable" && break; sleep 0.1; done
+xwininfo -id "$bar" | grep -q "Map State: IsViewable" || fail "the bar did not show at the edge"
+xdotool mousemove 960 1064
+# The tiles read the stand-ins as soon as they are out; the drives' list comes within 20 s.
+sleep 3
+mkdir -p "$shots"
+read -r bx by bw bh <<<"$(geometry "$bar")"
+"$grab" "$shots/devices-e2e-bar.png" "$bx" "$by" "$bw" "$bh" || fail "screenshot of the bar"
+
+# The eject button: the last tile (194 wide, 8 in from the bar's right end of a 848-point bar)
+# centres its 144 points of content, so the button's centre is 48 in from the bar's end; the
+# tiles' middle is 53 above the panel's bottom.
+read -r px py pw ph <<<"$(geometry "$bar")"
+eject_x=$(( px + pw / 2 + 848 / 2 - 48 ))
+eject_y=$(( py + ph - 53 ))
+xdotool mousemove "$eject_x" "$eject_y" click 1
+for _ in $(seq 200); do grep -q " Eject$" "$work/calls.log" && break; sleep 0.1; done
+grep -q "sdb Unmount" "$work/calls.log" || fail "no Unmount of the first drive (clicked at $eject_x,$eject_y)"
+grep -q "drive0 Eject" "$work/calls.log" || fail "no Eject of the first drive"
+toast=""
+for _ in $(seq 200); do
+  toast=$(for w in $(xdotool search --all --pid "$app_pid" --onlyvisible --name '' 2>/dev/null); do
+            [ "$(geometry "$w" | cut -d' ' -f3-4)" = "420 90" ] && echo "$w"; done | head -n1 || true)
+  [ -n "$toast" ] && break
+  sleep 0.1
+done
+[ -n "$toast" ] || fail "no toast after the eject"
+"$grab" "$shots/devices-e2e-toast.png" 750 0 420 110 || fail "screenshot of the toast"
+sleep 2
+"$grab" "$shots/devices-e2e-after-eject.png" "$bx" "$by" "$bw" "$bh" || fail "screenshot of the bar after the eject"
+
+xdotool mousemove 960 300
+sleep 1.5
+e2e_stop_app
+[ "$app_status" = 0 ] || fail "exit status $app_status after SIGTERM"
+if grep -E "qrc:/|TypeError|ReferenceError|Binding loop" "$work/app.log" >&2; then
+  fail "the views warned"
+fi
+echo "PASS (screenshots: $shots/devices-e2e-*.png)"
