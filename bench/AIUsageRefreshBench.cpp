@@ -33,6 +33,8 @@ void aiUsageBenchWrite(const QString& path, const QByteArray& bytes, const QDate
     if (!file.open(QIODevice::WriteOnly))
         return;
     file.write(bytes);
+    // Written out first: the write at close would otherwise make every log changed just now.
+    file.flush();
     file.setFileTime(modified, QFileDevice::FileModificationTime);
 }
 
@@ -120,6 +122,23 @@ void BM_AIUsageRefreshUnchanged(benchmark::State& state)
     state.counters["claudeLimits"] = limits ? 1 : 0;
 }
 
+// Its parts: the Claude Code scan, and the Codex limits read.
+void BM_AIUsageClaudeScanUnchanged(benchmark::State& state)
+{
+    AIUsageBenchHome fixture;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fixture.scanner.snapshot(fixture.home, fixture.now, fixture.zone));
+}
+
+void BM_AIUsageCodexLimits(benchmark::State& state)
+{
+    AIUsageBenchHome fixture;
+    bool found = false;
+    for (auto _ : state)
+        found = CodexUsage::limits(fixture.home, fixture.now).has_value();
+    state.counters["found"] = found ? 1 : 0;
+}
+
 // The agents refresh (every 3 s) over the same tree.
 void BM_AgentsRefreshSameTree(benchmark::State& state)
 {
@@ -132,6 +151,8 @@ void BM_AgentsRefreshSameTree(benchmark::State& state)
 }
 
 BENCHMARK(BM_AIUsageRefreshUnchanged)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AIUsageClaudeScanUnchanged)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AIUsageCodexLimits)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AgentsRefreshSameTree)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -52,6 +52,9 @@ Item {
                     id: figure
 
                     objectName: "figure"
+                    // An absurd share from another tool's file is cut, not drawn past the tile.
+                    width: Math.min(implicitWidth, root.innerWidth)
+                    elide: Text.ElideRight
                     text: root.content.figure
                     color: "white"
                     font.pixelSize: 17
@@ -83,6 +86,10 @@ Item {
             Text {
                 objectName: "message"
                 visible: root.content.kind === "empty"
+                // "No use this week" is wider than the Codex tile in some fonts: it shrinks to fit.
+                width: root.innerWidth
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 10
                 text: root.content.message
                 color: "white"
                 font.pixelSize: 13
