@@ -1,25 +1,25 @@
 #include "ClaudeLimits.h"
 
-#include <QtCore/QFile>
+#include "SmallFile.h"
+
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonParseError>
+
+#include <cmath>
 
 namespace pellandrine {
 
 std::optional<ClaudeLimits::Limits> ClaudeLimits::read(const QString& statusFile, const QDateTime& now)
 {
-    QFile file(statusFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.read(maxStatusFileBytes + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > maxStatusFileBytes)
+    const SmallFile file = SmallFile::read(statusFile, maxStatusFileBytes);
+    if (file.state != SmallFile::State::read)
         return std::nullopt;
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    const QJsonDocument document = QJsonDocument::fromJson(file.bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
-    const QDateTime modified = file.fileTime(QFileDevice::FileModificationTime);
+    const QDateTime modified = QFileInfo(statusFile).lastModified();
     return parseLimits(document.object(), modified.isValid() ? modified : now);
 }
 
@@ -44,7 +44,8 @@ std::optional<CodexUsage::Window> ClaudeLimits::parseWindow(const QJsonValue& va
         return std::nullopt;
     const QJsonObject window = value.toObject();
     const QJsonValue used = window.value(QLatin1String("used_percentage"));
-    if (!used.isDouble())
+    // Another tool's file: a share that is no number names no window.
+    if (!used.isDouble() || !std::isfinite(used.toDouble()))
         return std::nullopt;
     const std::optional<QDateTime> resetsAt = CodexUsage::epochDate(window.value(QLatin1String("resets_at")));
     if (!resetsAt)

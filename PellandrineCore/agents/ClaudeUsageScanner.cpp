@@ -28,7 +28,7 @@ namespace pellandrine {
 
 namespace {
 
-constexpr qint64 kMSecsPerDay = 86400000;
+constexpr qint64 kClaudeUsageScannerMSecsPerDay = 86400000;
 constexpr size_t kPadding = simdjson::SIMDJSON_PADDING;
 constexpr size_t kParserCapacity = size_t(256) << 10;
 // A first scan reads on at most this many threads: enough to read a large backlog quickly, few
@@ -642,7 +642,7 @@ ClaudeUsageScanner::~ClaudeUsageScanner() = default;
 ClaudeUsageSnapshot ClaudeUsageScanner::snapshot(const AgentHome& home, const QDateTime& now, const QTimeZone& zone)
 {
     const qint64 nowMSecs = now.toMSecsSinceEpoch();
-    const qint64 cutoff = nowMSecs - kMSecsPerDay;
+    const qint64 cutoff = nowMSecs - kClaudeUsageScannerMSecsPerDay;
     const QDateTime since = QDateTime::fromMSecsSinceEpoch(cutoff, QTimeZone::utc());
     QList<LogFile> logs;
     QSet<QString> listed;

@@ -95,7 +95,8 @@ std::optional<CodexUsage::Window> CodexUsage::parseWindow(const QJsonValue& valu
     const QJsonObject window = value.toObject();
     const QJsonValue used = window.value(QLatin1String("used_percent"));
     const QJsonValue minutes = window.value(QLatin1String("window_minutes"));
-    if (!used.isDouble() || !minutes.isDouble())
+    // A share that is no number names no window.
+    if (!used.isDouble() || !minutes.isDouble() || !std::isfinite(used.toDouble()))
         return std::nullopt;
     // A minute count too large for an integer would make its conversion undefined.
     const double wholeMinutes = std::trunc(minutes.toDouble());

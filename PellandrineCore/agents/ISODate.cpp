@@ -6,7 +6,7 @@ namespace pellandrine {
 
 namespace {
 
-constexpr qint64 kMSecsPerDay = 86400000;
+constexpr qint64 kISODateMSecsPerDay = 86400000;
 
 bool isDigit(char c)
 {
@@ -99,7 +99,7 @@ std::optional<qint64> ISODate::parseMSecs(QByteArrayView text)
         return std::nullopt;
 
     const qint64 seconds = qint64(hour) * 3600 + minute * 60 + second - qint64(offsetMinutes) * 60;
-    return daysFromCivil(year, month, day) * kMSecsPerDay + seconds * 1000 + milliseconds;
+    return daysFromCivil(year, month, day) * kISODateMSecsPerDay + seconds * 1000 + milliseconds;
 }
 
 std::optional<QDateTime> ISODate::parse(QStringView text)

@@ -2,6 +2,7 @@
 
 #include "BarLimits.h"
 #include "clipboard/ClipboardModel.h"
+#include "agents/AIUsageModel.h"
 #include "agents/AgentsModel.h"
 #include "buddy/Buddy.h"
 #include "calendar/CalendarModel.h"
@@ -51,6 +52,7 @@ class WidgetContext : public QObject {
     // Made by the first read; null while no maker is installed.
     Q_PROPERTY(quorvelle::WeatherModel* secondCity READ secondCity CONSTANT)
     Q_PROPERTY(quorvelle::AgentsModel* agents READ agents CONSTANT)
+    Q_PROPERTY(quorvelle::AIUsageModel* aiUsage READ aiUsage CONSTANT)
     Q_PROPERTY(quorvelle::SystemMonitor* system READ system CONSTANT)
     Q_PROPERTY(quorvelle::BatteryReader* battery READ battery CONSTANT)
     Q_PROPERTY(quorvelle::RecentDownloads* downloads READ downloads CONSTANT)
@@ -93,6 +95,9 @@ public:
     // The application's agents model, which the application owns; set once before any view reads it.
     void setAgents(AgentsModel* agents) { m_agents = agents; }
     [[nodiscard]] AgentsModel* agents() const { return m_agents; }
+    // Claude Code and Codex usage and limits; started by the application after the agents refresh.
+    void adoptAIUsage(std::unique_ptr<AIUsageModel> usage) { m_aiUsage = std::move(usage); }
+    [[nodiscard]] AIUsageModel* aiUsage() const { return m_aiUsage.get(); }
     void adoptSystem(std::unique_ptr<SystemMonitor> monitor);
     [[nodiscard]] SystemMonitor* system() const { return m_system.get(); }
     void adoptBattery(std::unique_ptr<BatteryReader> reader);
@@ -177,6 +182,7 @@ private:
     mutable std::unique_ptr<WeatherModel> m_secondCity;
     std::unique_ptr<WorldClockZones> m_worldClock;
     AgentsModel* m_agents = nullptr;
+    std::unique_ptr<AIUsageModel> m_aiUsage;
     std::unique_ptr<SystemMonitor> m_system;
     std::unique_ptr<BatteryReader> m_battery;
     std::unique_ptr<RecentDownloads> m_downloads;

@@ -10,6 +10,7 @@
 #include "clipboard/ClipThumbnailProvider.h"
 #include "clipboard/ClipboardModel.h"
 #include "dock/BarPopover.h"
+#include "agents/AIUsageModel.h"
 #include "agents/AgentsModel.h"
 #include "dock/DockPanelController.h"
 #include "dock/DockPopoverController.h"
@@ -166,6 +167,7 @@ void AppDelegate::applicationDidFinishLaunching()
         std::make_unique<SystemMonitor>(*m_platform.systemCounters, *m_platform.clock, *m_platform.scheduler));
     context->adoptBattery(std::make_unique<BatteryReader>(*m_platform.systemCounters));
     context->adoptDownloads(std::make_unique<RecentDownloads>(m_platform.paths->downloads()));
+    context->adoptAIUsage(std::make_unique<AIUsageModel>(*m_platform.paths, *m_platform.clock));
     context->adoptPomodoro(std::make_unique<PomodoroTimer>(
         PomodoroTimer::Services{*m_platform.defaults, *m_platform.clock, *m_platform.wakeTimers,
                                 *m_platform.notifications, *m_platform.sounds}));
@@ -368,6 +370,7 @@ void AppDelegate::applicationDidFinishLaunching()
     m_context = std::move(context);
     // 24. the agents refresh begins, with the notification request and the AI usage model;
     m_agents->start();
+    m_context->aiUsage()->start();
     // 25. a first launch opens the welcome guide 0.6 s later.
     // The settings window, made on the first "Settings…" and kept from then on.
     m_settingsWindow = std::make_unique<SettingsWindowController>(

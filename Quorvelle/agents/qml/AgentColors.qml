@@ -13,6 +13,10 @@ QtObject {
         return status === 0 ? orange : status === 1 ? blue : status === 2 ? green : grey;
     }
 
+    // The two AI tools' colours: their usage tiles and Buddy's notices about them.
+    readonly property color claudeTint: Qt.rgba(0.85, 0.47, 0.34, 1)
+    readonly property color codexTint: Qt.rgba(0.06, 0.73, 0.56, 1)
+
     // Secondary text on the dark panel.
     readonly property color secondary: Qt.rgba(0.92, 0.92, 0.96, 0.6)
 }

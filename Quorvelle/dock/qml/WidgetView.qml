@@ -76,6 +76,8 @@ Item {
         }
         property Component clipboard: root.context.clipboard ? clipboardTile : null
         property Component agents: root.context.agents ? agentsTile : null
+        property Component claudeUsage: root.context.aiUsage ? claudeUsageTile : null
+        property Component codexLimits: root.context.aiUsage ? codexLimitsTile : null
         property Component downloads: Component {
             DownloadsWidget { downloads: root.context.downloads; isPreview: root.isPreview }
         }
@@ -148,6 +150,16 @@ Item {
         return root.isPreview ? null : () => live.refresh(false);
     }
 
+    Component {
+        id: claudeUsageTile
+
+        ClaudeUsageWidget { usage: root.context.aiUsage }
+    }
+    Component {
+        id: codexLimitsTile
+
+        CodexLimitsWidget { usage: root.context.aiUsage }
+    }
     Component {
         id: thermalTile
 

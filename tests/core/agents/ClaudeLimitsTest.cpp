@@ -36,6 +36,15 @@ TEST(ClaudeLimitsTest, WindowsFromTheStatusLineInput)
          ClaudeLimits::Limits{session, std::nullopt, asOf}},
         {R"({"rate_limits":{"five_hour":{"used_percentage":"87.5","resets_at":1772370000},"seven_day":{"used_percentage":12,"resets_at":1772900000.5}}})",
          ClaudeLimits::Limits{std::nullopt, week, asOf}},
+        // Odd shares are kept as the file has them (the tiles hold them when they write them); a
+        // share that overflows to no number names no window.
+        {R"({"rate_limits":{"five_hour":{"used_percentage":-5,"resets_at":1772370000}}})",
+         ClaudeLimits::Limits{CodexUsage::Window{-5, 300, epoch(1772370000000)}, std::nullopt, asOf}},
+        {R"({"rate_limits":{"five_hour":{"used_percentage":250,"resets_at":1772370000}}})",
+         ClaudeLimits::Limits{CodexUsage::Window{250, 300, epoch(1772370000000)}, std::nullopt, asOf}},
+        {R"({"rate_limits":{"five_hour":{"used_percentage":1e300,"resets_at":1772370000}}})",
+         ClaudeLimits::Limits{CodexUsage::Window{1e300, 300, epoch(1772370000000)}, std::nullopt, asOf}},
+        {R"({"rate_limits":{"five_hour":{"used_percentage":1e999,"resets_at":1772370000}}})", std::nullopt},
         {R"({"rate_limits":{"five_hour":{"used_percentage":87.5}}})", std::nullopt},
         {R"({"rate_limits":{"five_hour":{"used_percentage":87.5,"resets_at":1e300}}})", std::nullopt},
         {R"({"rate_limits":{"five_hour":[87.5,1772370000]}})", std::nullopt},
@@ -65,4 +74,8 @@ TEST(ClaudeLimitsTest, ReadsTheStatusFileAsOfItsModification)
     agents_test::writeFile(status, R"({"rate_limits":)", written);
     EXPECT_EQ(ClaudeLimits::read(status, now), std::nullopt);
     EXPECT_EQ(ClaudeLimits::read(temp.home(), now), std::nullopt);
+    // Bounded: a status file far beyond one status-line input is not read.
+    agents_test::writeFile(status, "{\"pad\":\"" + QByteArray(ClaudeLimits::maxStatusFileBytes, 'x')
+                               + R"(","rate_limits":{"seven_day":{"used_percentage":40,"resets_at":0}}})", written);
+    EXPECT_EQ(ClaudeLimits::read(status, now), std::nullopt);
 }

@@ -1,0 +1,210 @@
+#include "ClaudeStatusLineHook.h"
+
+#include "ClaudeStatusLine.h"
+#include "SmallFile.h"
+
+#include <PellandrineCore/store/JSONFileStore.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonParseError>
+#include <QtCore/QSaveFile>
+
+#include <cmath>
+#include <sys/stat.h>
+
+namespace pellandrine {
+
+namespace {
+
+constexpr mode_t kClaudeHookScriptMode = 0755;
+constexpr mode_t kClaudeHookPrivateMode = 0600;
+// The script is a few hundred bytes; anything far larger in its place is not ours.
+constexpr qint64 kClaudeHookMaxScriptBytes = 1 << 16;
+
+struct ClaudeHookSettings {
+    enum class State { missing, object, corrupt };
+    State state = State::missing;
+    QJsonObject object;
+    QString error;
+};
+
+ClaudeHookSettings claudeHookReadSettings(const ClaudeHookFiles& files)
+{
+    const SmallFile file = SmallFile::read(files.settingsFile, ClaudeStatusLineHook::maxSettingsBytes);
+    if (file.state == SmallFile::State::missing)
+        return {};
+    const auto corrupt = [&files](const QString& why) {
+        return ClaudeHookSettings{ClaudeHookSettings::State::corrupt, {},
+                                  QStringLiteral("Claude Code's settings %1 cannot be read (%2); nothing was changed")
+                                      .arg(files.settingsFile, why)};
+    };
+    if (file.state == SmallFile::State::unreadable)
+        return corrupt(file.error);
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(file.bytes, &error);
+    if (error.error != QJsonParseError::NoError)
+        return corrupt(QStringLiteral("not JSON: ") + error.errorString());
+    if (!document.isObject())
+        return corrupt(QStringLiteral("not a JSON object"));
+    return {ClaudeHookSettings::State::object, document.object(), {}};
+}
+
+std::optional<QString> claudeHookWriteFile(const QString& path, const QByteArray& bytes, mode_t mode)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    // The temporary file has its final mode before anything is in it.
+    if (::fchmod(file.handle(), mode) != 0) {
+        file.cancelWriting();
+        return QStringLiteral("cannot set the mode of %1").arg(path);
+    }
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    return std::nullopt;
+}
+
+std::optional<QString> claudeHookMakeFolder(const QString& folder)
+{
+    if (const std::optional<StoreError> error = makeFolder(folder))
+        return error->message;
+    return std::nullopt;
+}
+
+QByteArray claudeHookScriptBytes(const ClaudeHookFiles& files)
+{
+    return ClaudeStatusLine::scriptText(files.statusFile, files.savedCommandFile).toUtf8();
+}
+
+// Writes the script unless it is there with our text and mode: settings that run it must find it.
+std::optional<QString> claudeHookEnsureScript(const ClaudeHookFiles& files, bool always)
+{
+    const QByteArray expected = claudeHookScriptBytes(files);
+    if (!always) {
+        const SmallFile current = SmallFile::read(files.script, kClaudeHookMaxScriptBytes);
+        struct stat status{};
+        const bool ours = current.state == SmallFile::State::read && current.bytes == expected
+            && ::lstat(QFile::encodeName(files.script).constData(), &status) == 0 && S_ISREG(status.st_mode)
+            && (status.st_mode & 07777) == kClaudeHookScriptMode;
+        if (ours)
+            return std::nullopt;
+    }
+    if (std::optional<QString> error = claudeHookMakeFolder(files.supportFolder))
+        return error;
+    return claudeHookWriteFile(files.script, expected, kClaudeHookScriptMode);
+}
+
+bool claudeHookIsEncodable(const QJsonValue& value)
+{
+    if (value.isDouble())
+        return std::isfinite(value.toDouble());
+    if (value.isArray()) {
+        const QJsonArray array = value.toArray();
+        for (const QJsonValue& element : array)
+            if (!claudeHookIsEncodable(element))
+                return false;
+    }
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            if (!claudeHookIsEncodable(it.value()))
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<QString> ClaudeStatusLineHook::saveSettings(const ClaudeHookFiles& files, const QJsonObject& settings)
+{
+    const QFileInfo info(files.settingsFile);
+    if (std::optional<QString> error = claudeHookMakeFolder(info.absolutePath()))
+        return error;
+    // Replacing the path itself would turn a link the user keeps (to a dotfiles folder, say) into
+    // a plain file: the link's target is what gets the new content.
+    QString target = files.settingsFile;
+    if (info.isSymLink())
+        target = info.exists() ? info.canonicalFilePath() : info.symLinkTarget();
+    mode_t mode = kClaudeHookPrivateMode;
+    struct stat status{};
+    const bool exists = ::stat(QFile::encodeName(target).constData(), &status) == 0;
+    if (exists)
+        mode = status.st_mode & 07777;
+
+    if (exists && !QFileInfo::exists(files.backupFile) && !QFileInfo(files.backupFile).isSymLink()) {
+        const SmallFile current = SmallFile::read(target, maxSettingsBytes);
+        if (current.state != SmallFile::State::read)
+            return QStringLiteral("cannot back up %1 (%2); nothing was changed").arg(files.settingsFile, current.error);
+        if (std::optional<QString> error = claudeHookWriteFile(files.backupFile, current.bytes, mode))
+            return error;
+    }
+
+    if (!claudeHookIsEncodable(settings))
+        return QStringLiteral("the settings hold a number JSON cannot represent; nothing was changed");
+    // QJsonDocument writes keys sorted, leaves "/" as it is, and keeps integers within 64 bits
+    // exact.
+    return claudeHookWriteFile(target, QJsonDocument(settings).toJson(QJsonDocument::Indented), mode);
+}
+
+std::optional<QString> ClaudeStatusLineHook::install(const ClaudeHookFiles& files)
+{
+    const ClaudeHookSettings current = claudeHookReadSettings(files);
+    if (current.state == ClaudeHookSettings::State::corrupt)
+        return current.error;
+    const ClaudeStatusLine::Installed installed = ClaudeStatusLine::install(current.object, files.script);
+    if (ClaudeStatusLine::isInstalled(current.object, files.script)) {
+        // Connected already: only a script that went missing or changed is put back (and the
+        // command an earlier version wrote unquoted is brought to the quoted form).
+        if (std::optional<QString> error = claudeHookEnsureScript(files, false))
+            return error;
+        if (installed.settings != current.object)
+            return saveSettings(files, installed.settings);
+        return std::nullopt;
+    }
+    if (std::optional<QString> error = claudeHookEnsureScript(files, true))
+        return error;
+    if (installed.previousCommand) {
+        if (std::optional<QString> error = claudeHookWriteFile(files.savedCommandFile,
+                                                               installed.previousCommand->toUtf8(),
+                                                               kClaudeHookPrivateMode))
+            return error;
+    } else {
+        // A command left from an earlier installation would be restored in place of none.
+        QFile::remove(files.savedCommandFile);
+    }
+    return saveSettings(files, installed.settings);
+}
+
+std::optional<QString> ClaudeStatusLineHook::remove(const ClaudeHookFiles& files)
+{
+    const ClaudeHookSettings current = claudeHookReadSettings(files);
+    if (current.state == ClaudeHookSettings::State::corrupt)
+        return current.error;
+    if (current.state == ClaudeHookSettings::State::missing)
+        return std::nullopt;
+    if (ClaudeStatusLine::isInstalled(current.object, files.script)) {
+        const ClaudeStatusLine::SavedCommand saved = ClaudeStatusLine::readSavedCommand(files.savedCommandFile);
+        if (saved.state == ClaudeStatusLine::SavedCommand::State::unreadable)
+            return QStringLiteral("your own status-line command in %1 cannot be read; the settings were left as they are")
+                .arg(files.savedCommandFile);
+        const QJsonObject restored = ClaudeStatusLine::restore(current.object, files.script, saved);
+        if (restored != current.object) {
+            if (std::optional<QString> error = saveSettings(files, restored))
+                return error;
+        }
+    }
+    QFile::remove(files.statusFile);
+    return std::nullopt;
+}
+
+bool ClaudeStatusLineHook::isInstalled(const ClaudeHookFiles& files)
+{
+    const ClaudeHookSettings current = claudeHookReadSettings(files);
+    return current.state == ClaudeHookSettings::State::object
+        && ClaudeStatusLine::isInstalled(current.object, files.script);
+}
+
+} // namespace pellandrine
