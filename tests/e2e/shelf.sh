@@ -4,8 +4,9 @@
 # (Alt+Super+V), picks the second clip listed with Ctrl+2 and checks that it is on the clipboard.
 # Then, as a person at the keyboard: the hot key held down for two seconds at a time toggles the
 # shelf once per press; a search typed right after opening finds its clip; the snippet editor keeps
-# Backspace, Return and the arrows and saves on Ctrl+Return; a collection is named and added with
-# the keys.
+# Backspace, Return and the arrows and saves on Ctrl+Return; a collection is added with the keys
+# alone, from Tab to the "+" chip to Return in its field. A magnified picture of the open outline's
+# bottom-left corner shows what the real window draws there.
 set -euo pipefail
 app=$1
 grab=$2
@@ -49,6 +50,8 @@ done
 [ -n "$found" ] || fail "the shelf did not open"
 sleep 1
 "$grab" "$shots/e2e-shelf-open.png" >/dev/null 2>&1 || true
+# The outline is 808 wide, centred on the 1920-point screen, 24 + 318 high: its left wall at 570.
+"$grab" "$shots/e2e-shelf-corner.png" 560 300 50 50 8 >/dev/null 2>&1 || true
 
 # The newest clip is listed first: Ctrl+2 picks the older one.
 xdotool key --clearmodifiers ctrl+2
@@ -114,11 +117,21 @@ clipboard_holds "$(printf 'hell\nx')"
 wait_clips $((before + 1))
 grep -q '"text": "hell\\nx"' "$library" || fail "the snippet is not in the library"
 
-# A new collection: its field has the keys as soon as it opens, Return adds it.
-shelf_open || { xdotool key --clearmodifiers alt+super+v; wait_shelf open || fail "the shelf did not reopen"; }
-chip=$("$grab" --last-lit 92 $((x0 + 49)) $((x0 + 801)))
-[ -n "$chip" ] || fail "no chip row found"
-xdotool mousemove $((chip - 14)) 92 click 1
+# A new collection with the keys alone: Tab past the search field to the chips, Right along them
+# to "+" (the row's end stays put), Space opens the popover with its field ready, Return adds.
+for _ in 1 2 3; do
+  shelf_open || break
+  xdotool key --clearmodifiers Escape
+  sleep 0.3
+done
+wait_shelf closed || fail "Escape did not close the shelf"
+xdotool key --clearmodifiers alt+super+v
+wait_shelf open || fail "the shelf did not reopen"
+sleep 0.5
+xdotool key --delay 80 Tab Tab Right Right Right Right Right Right Right Right Right Right
+sleep 0.3
+"$grab" "$shots/e2e-shelf-chip-focus.png" >/dev/null 2>&1 || true
+xdotool key space
 sleep 0.7
 xdotool type --delay 60 'Work'
 sleep 0.3
