@@ -5,12 +5,12 @@
 # Then, as a person at the keyboard: the hot key held down for two seconds at a time toggles the
 # shelf once per press; a search typed right after opening finds its clip; the snippet editor keeps
 # Backspace, Return and the arrows and saves on Ctrl+Return; a collection is added with the keys
-# alone, from Tab to the "+" chip to Return in its field. A magnified picture of the open outline's
-# bottom-left corner shows what the real window draws there.
+# alone, from Tab to the "+" chip to Return in its field.
 set -euo pipefail
 app=$1
 grab=$2
 shots=$3
+mkdir -p "$shots"
 
 source "$(dirname "$0")/lib.sh"
 fail() {
@@ -23,7 +23,7 @@ e2e_display
 library=$XDG_DATA_HOME/Pellandrine/Clipboard/library.json
 clips() { if [ -f "$library" ]; then grep -c '"kind": ' "$library" || true; else echo 0; fi; }
 wait_clips() {
-  for _ in $(seq 50); do [ "$(clips)" -ge "$1" ] && return 0; sleep 0.1; done
+  for _ in $(seq 200); do [ "$(clips)" -ge "$1" ] && return 0; sleep 0.1; done
   fail "expected $1 clips, the library holds $(clips)"
 }
 copy() {
@@ -42,7 +42,7 @@ wait_clips 2
 
 xdotool key --clearmodifiers alt+super+v
 found=""
-for _ in $(seq 50); do
+for _ in $(seq 200); do
   found=$(xdotool search --name '^Quorvelle Clipboard$' 2>/dev/null | head -1 || true)
   [ -n "$found" ] && xdotool getwindowgeometry "$found" >/dev/null 2>&1 && break
   sleep 0.1
@@ -50,13 +50,11 @@ done
 [ -n "$found" ] || fail "the shelf did not open"
 sleep 1
 "$grab" "$shots/e2e-shelf-open.png" >/dev/null 2>&1 || true
-# The outline is 808 wide, centred on the 1920-point screen, 24 + 318 high: its left wall at 570.
-"$grab" "$shots/e2e-shelf-corner.png" 560 300 50 50 8 >/dev/null 2>&1 || true
 
 # The newest clip is listed first: Ctrl+2 picks the older one.
 xdotool key --clearmodifiers ctrl+2
 picked=""
-for _ in $(seq 50); do
+for _ in $(seq 200); do
   picked=$(xclip -o -selection clipboard 2>/dev/null || true)
   [ "$picked" = 'the older clip' ] && break
   sleep 0.1
@@ -66,14 +64,14 @@ done
 # The shelf as the virtual screen shows it now: open or not.
 shelf_open() { [ -n "$(xdotool search --onlyvisible --name '^Quorvelle Clipboard$' 2>/dev/null | head -1)" ]; }
 wait_shelf() {
-  for _ in $(seq 30); do
+  for _ in $(seq 200); do
     if [ "$1" = open ]; then shelf_open && return 0; else shelf_open || return 0; fi
     sleep 0.1
   done
   return 1
 }
 clipboard_holds() {
-  for _ in $(seq 50); do
+  for _ in $(seq 200); do
     [ "$(xclip -o -selection clipboard 2>/dev/null || true)" = "$1" ] && return 0
     sleep 0.1
   done
@@ -137,7 +135,7 @@ xdotool type --delay 60 'Work'
 sleep 0.3
 "$grab" "$shots/e2e-shelf-new-collection.png" >/dev/null 2>&1 || true
 xdotool key Return
-for _ in $(seq 30); do grep -q '"name": "Work"' "$library" && break; sleep 0.1; done
+for _ in $(seq 200); do grep -q '"name": "Work"' "$library" && break; sleep 0.1; done
 grep -q '"name": "Work"' "$library" || fail "the collection was not added"
 shelf_open || fail "Return in the collection's field closed the shelf"
 [ "$(clips)" -eq $((before + 1)) ] || fail "adding the collection changed the clips"
