@@ -428,8 +428,16 @@ TEST_F(ShelfViewTest, MenusOpenWholeInsideTheWindowAndItsInputShape)
         SCOPED_TRACE(c.name);
         c.open();
         QTest::qWait(400);
-        const QList<OpenPopup> popups = openPopups(window);
-        ASSERT_EQ(popups.size(), c.popups);
+        // A tooltip of what the pointer rests on may have come up meanwhile: only the menus count.
+        QList<OpenPopup> popups = openPopups(window);
+        popups.removeIf([](const OpenPopup& popup) {
+            return popup.item->parent() && popup.item->parent()->inherits("QQuickToolTip");
+        });
+        QStringList shown;
+        for (const OpenPopup& popup : popups)
+            shown.append(QStringLiteral("%1 at %2,%3 %4x%5").arg(QString::fromLatin1(popup.item->metaObject()->className()))
+                             .arg(popup.frame.x()).arg(popup.frame.y()).arg(popup.frame.width()).arg(popup.frame.height()));
+        ASSERT_EQ(popups.size(), c.popups) << shown.join(QStringLiteral("; ")).toStdString();
         EXPECT_TRUE(popupsThatDoNotFit(window).isEmpty()) << popupsThatDoNotFit(window).join('\n').toStdString();
         for (const OpenPopup& popup : popups)
             EXPECT_TRUE(takesClicksOver(popup.frame)) << "no clicks over " << popup.frame.x() << "," << popup.frame.y();
