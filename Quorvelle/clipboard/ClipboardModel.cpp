@@ -272,8 +272,13 @@ void ClipboardModel::finishSaving()
     while (m_saving) {
         m_savePool->waitForDone();
         QCoreApplication::sendPostedEvents(this);
-        for (QObject* child : children())
-            QCoreApplication::sendPostedEvents(child);
+        // A save's outcome can start the next save (a new child) and let its own watcher go: walk
+        // a copy of the children, skipping any gone meanwhile.
+        const QObjectList current = children();
+        const QList<QPointer<QObject>> watchers(current.cbegin(), current.cend());
+        for (const QPointer<QObject>& child : watchers)
+            if (child)
+                QCoreApplication::sendPostedEvents(child);
     }
 }
 

@@ -10,7 +10,10 @@ NotchShape::NotchShape(QQuickItem* parent)
     : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
-    connect(this, &NotchShape::shapeChanged, this, [this] { QQuickPaintedItem::update(); });
+    connect(this, &NotchShape::shapeChanged, this, [this] {
+        QQuickPaintedItem::update();
+        emit contentRectChanged();
+    });
 }
 
 QPainterPath NotchShape::outline(const QRectF& rect, double flare, double bottomRadius)
@@ -29,6 +32,32 @@ QPainterPath NotchShape::outline(const QRectF& rect, double flare, double bottom
     path.quadTo(QPointF(maxX - f, minY), QPointF(maxX, minY));
     path.closeSubpath();
     return path;
+}
+
+QRectF NotchShape::contentRect(const QRectF& rect, double flare, double bottomRadius)
+{
+    if (rect.width() <= 0 || rect.height() <= 0)
+        return {};
+    const auto fit = pellandrine::NotchOutline::fit(rect.size(), flare, bottomRadius);
+    const double inset = fit.bottomRadius / 4 + 1;
+    const double left = rect.left() + fit.flare + inset;
+    const double right = rect.right() - fit.flare - inset;
+    const double bottom = rect.bottom() - inset;
+    if (right <= left || bottom <= rect.top())
+        return {};
+    return QRectF(QPointF(left, rect.top()), QPointF(right, bottom));
+}
+
+QRectF NotchShape::contentRect() const
+{
+    return contentRect(outlineRect(), m_flare, m_bottomRadius);
+}
+
+void NotchShape::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        emit contentRectChanged();
 }
 
 void NotchShape::setFillColor(const QColor& value)

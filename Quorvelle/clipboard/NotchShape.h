@@ -21,11 +21,20 @@ class NotchShape : public QQuickPaintedItem {
     Q_PROPERTY(double shadowOpacity READ shadowOpacity WRITE setShadowOpacity NOTIFY shapeChanged)
     Q_PROPERTY(double shadowRadius READ shadowRadius WRITE setShadowRadius NOTIFY shapeChanged)
     Q_PROPERTY(double shadowOffsetY READ shadowOffsetY WRITE setShadowOffsetY NOTIFY shapeChanged)
+    // Where the shelf's content may draw, in the item's coordinates (see contentRect below).
+    Q_PROPERTY(QRectF contentRect READ contentRect NOTIFY contentRectChanged)
 public:
     explicit NotchShape(QQuickItem* parent = nullptr);
 
     // The outline for a rectangle.
     [[nodiscard]] static QPainterPath outline(const QRectF& rect, double flare, double bottomRadius);
+    // The rectangle between the walls that lies wholly inside the outline: a clip to it keeps
+    // content out of the flares and the bottom corners whatever renderer draws the scene, where a
+    // clip to the outline's curves needs a mask the software renderer cannot draw. It stops short
+    // of the walls and the bottom by a quarter of the corner's radius (where the corner's curve
+    // crosses its diagonal), and by one more point for the curve's anti-aliased edge.
+    [[nodiscard]] static QRectF contentRect(const QRectF& rect, double flare, double bottomRadius);
+    [[nodiscard]] QRectF contentRect() const;
 
     [[nodiscard]] double flare() const { return m_flare; }
     [[nodiscard]] double bottomRadius() const { return m_bottomRadius; }
@@ -48,6 +57,10 @@ public:
 
 signals:
     void shapeChanged();
+    void contentRectChanged();
+
+protected:
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 private:
     void update(double& field, double value);

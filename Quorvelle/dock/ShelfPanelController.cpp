@@ -284,8 +284,10 @@ ShelfPanelController::KeyHolder ShelfPanelController::keyHolder() const
     for (QQuickItem* item = focus; item; item = item->parentItem())
         if (item->inherits("QQuickPopupItem"))
             return KeyHolder::otherField;
-    if (!focus || !(focus->inherits("QQuickTextInput") || focus->inherits("QQuickTextEdit")))
+    if (!focus)
         return KeyHolder::shelf;
+    if (!(focus->inherits("QQuickTextInput") || focus->inherits("QQuickTextEdit")))
+        return focus->activeFocusOnTab() ? KeyHolder::control : KeyHolder::shelf;
     return focus == searchInput() ? KeyHolder::searchField : KeyHolder::otherField;
 }
 
@@ -305,6 +307,20 @@ bool ShelfPanelController::handleKey(int key, Qt::KeyboardModifiers modifiers, q
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             return handleShelfKey(key, modifiers, scanCode);
         return false;
+    case KeyHolder::control:
+        if (key == Qt::Key_Escape) {
+            leaveFields();
+            return true;
+        }
+        // Its own keys work it (Space, Return) or move along its row (the arrows, Tab); the
+        // shelf's shortcuts with Ctrl still copy, and text typed still searches.
+        if (modifiers & Qt::ControlModifier)
+            return handleShelfKey(key, modifiers, scanCode);
+        if (key != Qt::Key_Space && isTyping(modifiers, text)) {
+            if (QQuickItem* input = searchInput())
+                input->forceActiveFocus();
+        }
+        return false;
     case KeyHolder::shelf:
         break;
     }
@@ -316,8 +332,7 @@ bool ShelfPanelController::handleKey(int key, Qt::KeyboardModifiers modifiers, q
         return true;
     // What the shelf leaves goes to the search field: text typed, and the editing keys of a search
     // already typed.
-    const bool typing = !text.isEmpty() && text.at(0).isPrint()
-        && !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool typing = isTyping(modifiers, text);
     const bool editing = !m_clipboard.query().isEmpty()
         && (key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Left || key == Qt::Key_Right
             || key == Qt::Key_Home || key == Qt::Key_End);
@@ -325,6 +340,12 @@ bool ShelfPanelController::handleKey(int key, Qt::KeyboardModifiers modifiers, q
         if (QQuickItem* input = searchInput())
             input->forceActiveFocus();
     return false;
+}
+
+bool ShelfPanelController::isTyping(Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    return !text.isEmpty() && text.at(0).isPrint()
+        && !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
 bool ShelfPanelController::handleShelfKey(int key, Qt::KeyboardModifiers modifiers, quint32 scanCode)

@@ -41,8 +41,10 @@ class ToastController;
 // position, whatever the layout), Escape closes it. A picked clip is confirmed by a toast under the
 // shelf. While one of the shelf's text fields is being edited its keys are its own: Escape leaves
 // the search field (or closes the popover the field is in) before a second one closes the shelf,
-// and of the panel's keys only Return still picks from the search field. Text typed while no field
-// has the keyboard goes to the search field.
+// and of the panel's keys only Return still picks from the search field. A control reached with Tab
+// (a chip) keeps the keys that work it and move along its row (Return, Space, the arrows, Tab);
+// Escape takes the keyboard back from it first. Text typed while no field has the keyboard goes to
+// the search field.
 class ShelfPanelController : public QObject {
     Q_OBJECT
 public:
@@ -98,7 +100,7 @@ public:
     // Run after a clip was picked (and copied) in the shelf: shows "Copied" under the shelf.
     std::function<void(const pellandrine::ClipItem&)> onPick;
     // Who has the keyboard inside the shelf's window.
-    enum class KeyHolder { shelf, searchField, otherField };
+    enum class KeyHolder { shelf, searchField, otherField, control };
     [[nodiscard]] KeyHolder keyHolder() const;
     // One key of the open shelf; true when it was the shelf's and is used up. `scanCode` is the
     // key's X keycode (0 when unknown: the key's value decides); `text` what the key types.
@@ -124,6 +126,8 @@ private:
     void leaveTick();
     [[nodiscard]] bool convertWheel(QEvent* event);
     bool handleShelfKey(int key, Qt::KeyboardModifiers modifiers, quint32 scanCode);
+    // The key types text into a field (no shortcut modifier held).
+    [[nodiscard]] static bool isTyping(Qt::KeyboardModifiers modifiers, const QString& text);
     [[nodiscard]] QQuickItem* searchInput() const;
     // Takes the keyboard away from any field of the shelf.
     void leaveFields();

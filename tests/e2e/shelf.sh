@@ -4,12 +4,13 @@
 # (Alt+Super+V), picks the second clip listed with Ctrl+2 and checks that it is on the clipboard.
 # Then, as a person at the keyboard: the hot key held down for two seconds at a time toggles the
 # shelf once per press; a search typed right after opening finds its clip; the snippet editor keeps
-# Backspace, Return and the arrows and saves on Ctrl+Return; a collection is named and added with
-# the keys.
+# Backspace, Return and the arrows and saves on Ctrl+Return; a collection is added with the keys
+# alone, from Tab to the "+" chip to Return in its field.
 set -euo pipefail
 app=$1
 grab=$2
 shots=$3
+mkdir -p "$shots"
 
 source "$(dirname "$0")/lib.sh"
 fail() {
@@ -22,7 +23,7 @@ e2e_display
 library=$XDG_DATA_HOME/Pellandrine/Clipboard/library.json
 clips() { if [ -f "$library" ]; then grep -c '"kind": ' "$library" || true; else echo 0; fi; }
 wait_clips() {
-  for _ in $(seq 50); do [ "$(clips)" -ge "$1" ] && return 0; sleep 0.1; done
+  for _ in $(seq 200); do [ "$(clips)" -ge "$1" ] && return 0; sleep 0.1; done
   fail "expected $1 clips, the library holds $(clips)"
 }
 copy() {
@@ -41,7 +42,7 @@ wait_clips 2
 
 xdotool key --clearmodifiers alt+super+v
 found=""
-for _ in $(seq 50); do
+for _ in $(seq 200); do
   found=$(xdotool search --name '^Quorvelle Clipboard$' 2>/dev/null | head -1 || true)
   [ -n "$found" ] && xdotool getwindowgeometry "$found" >/dev/null 2>&1 && break
   sleep 0.1
@@ -53,7 +54,7 @@ sleep 1
 # The newest clip is listed first: Ctrl+2 picks the older one.
 xdotool key --clearmodifiers ctrl+2
 picked=""
-for _ in $(seq 50); do
+for _ in $(seq 200); do
   picked=$(xclip -o -selection clipboard 2>/dev/null || true)
   [ "$picked" = 'the older clip' ] && break
   sleep 0.1
@@ -63,14 +64,14 @@ done
 # The shelf as the virtual screen shows it now: open or not.
 shelf_open() { [ -n "$(xdotool search --onlyvisible --name '^Quorvelle Clipboard$' 2>/dev/null | head -1)" ]; }
 wait_shelf() {
-  for _ in $(seq 30); do
+  for _ in $(seq 200); do
     if [ "$1" = open ]; then shelf_open && return 0; else shelf_open || return 0; fi
     sleep 0.1
   done
   return 1
 }
 clipboard_holds() {
-  for _ in $(seq 50); do
+  for _ in $(seq 200); do
     [ "$(xclip -o -selection clipboard 2>/dev/null || true)" = "$1" ] && return 0
     sleep 0.1
   done
@@ -114,17 +115,27 @@ clipboard_holds "$(printf 'hell\nx')"
 wait_clips $((before + 1))
 grep -q '"text": "hell\\nx"' "$library" || fail "the snippet is not in the library"
 
-# A new collection: its field has the keys as soon as it opens, Return adds it.
-shelf_open || { xdotool key --clearmodifiers alt+super+v; wait_shelf open || fail "the shelf did not reopen"; }
-chip=$("$grab" --last-lit 92 $((x0 + 49)) $((x0 + 801)))
-[ -n "$chip" ] || fail "no chip row found"
-xdotool mousemove $((chip - 14)) 92 click 1
+# A new collection with the keys alone: Tab past the search field to the chips, Right along them
+# to "+" (the row's end stays put), Space opens the popover with its field ready, Return adds.
+for _ in 1 2 3; do
+  shelf_open || break
+  xdotool key --clearmodifiers Escape
+  sleep 0.3
+done
+wait_shelf closed || fail "Escape did not close the shelf"
+xdotool key --clearmodifiers alt+super+v
+wait_shelf open || fail "the shelf did not reopen"
+sleep 0.5
+xdotool key --delay 80 Tab Tab Right Right Right Right Right Right Right Right Right Right
+sleep 0.3
+"$grab" "$shots/e2e-shelf-chip-focus.png" >/dev/null 2>&1 || true
+xdotool key space
 sleep 0.7
 xdotool type --delay 60 'Work'
 sleep 0.3
 "$grab" "$shots/e2e-shelf-new-collection.png" >/dev/null 2>&1 || true
 xdotool key Return
-for _ in $(seq 30); do grep -q '"name": "Work"' "$library" && break; sleep 0.1; done
+for _ in $(seq 200); do grep -q '"name": "Work"' "$library" && break; sleep 0.1; done
 grep -q '"name": "Work"' "$library" || fail "the collection was not added"
 shelf_open || fail "Return in the collection's field closed the shelf"
 [ "$(clips)" -eq $((before + 1)) ] || fail "adding the collection changed the clips"

@@ -2,7 +2,9 @@ import QtQuick
 import Quorvelle
 
 // The application's capsule toggle: an optional symbol, a title and an optional count. Selected, it
-// is a white capsule with black text; otherwise a faint one with text in the primary colour.
+// is a white capsule with black text; otherwise a faint one with text in the primary colour. It is
+// reached with Tab like any control of the panels, ringed in the panels' focus blue while it has the
+// keyboard, and Space or Return works it as a click does.
 Item {
     id: root
 
@@ -18,11 +20,23 @@ Item {
 
     implicitWidth: row.implicitWidth + 22
     implicitHeight: 28
+    activeFocusOnTab: true
+
+    Keys.onPressed: function(event) {
+        if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            event.accepted = true;
+            if (!event.isAutoRepeat)
+                root.clicked();
+        }
+    }
 
     Rectangle {
+        objectName: "chipBackground"
         anchors.fill: parent
         radius: height / 2
         color: root.isSelected ? "white" : Qt.rgba(1, 1, 1, 0.1)
+        border.color: root.activeFocus ? PanelStyle.focusRing : "transparent"
+        border.width: 2
     }
 
     Row {

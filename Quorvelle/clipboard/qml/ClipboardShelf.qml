@@ -54,10 +54,39 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
 
+        // The chip with the keyboard, scrolled into sight wherever the row stands.
+        readonly property Item focusedChip: {
+            const item = root.Window.activeFocusItem;
+            return item && item.parent === chips ? item : null;
+        }
+        onFocusedChipChanged: {
+            if (!focusedChip)
+                return;
+            if (focusedChip.x < contentX)
+                contentX = focusedChip.x;
+            else if (focusedChip.x + focusedChip.width > contentX + width)
+                contentX = focusedChip.x + focusedChip.width - width;
+        }
+
         Row {
             id: chips
 
             spacing: 6
+
+            // Left and Right step along the row, as in any row of toggles; the ends stay put.
+            Keys.onPressed: function(event) {
+                if (event.key !== Qt.Key_Left && event.key !== Qt.Key_Right)
+                    return;
+                event.accepted = true;
+                const row = [];
+                for (let i = 0; i < chips.children.length; ++i) {
+                    if (chips.children[i].activeFocusOnTab && chips.children[i].visible)
+                        row.push(chips.children[i]);
+                }
+                const next = row[row.indexOf(chipBar.focusedChip) + (event.key === Qt.Key_Left ? -1 : 1)];
+                if (next)
+                    next.forceActiveFocus(Qt.TabFocusReason);
+            }
 
             Chip {
                 objectName: "pinnedChip"
@@ -122,7 +151,11 @@ Item {
 
                 objectName: "addCollectionChip"
                 systemImage: "plus"
-                onClicked: root.isAddingCollection = true
+                onClicked: {
+                    // Worked from the keyboard, the chip has the keyboard back once the popover closes.
+                    newCollection.returnsFocus = addChip.activeFocus;
+                    root.isAddingCollection = true;
+                }
 
                 HoverHandler {
                     id: addHover
@@ -154,8 +187,15 @@ Item {
             leftMargin = left;
             rightMargin = Math.max(0, root.Window.width - left - root.width);
         }
+        property bool returnsFocus: false
+
         onOpened: nameField.forceActiveFocus()
-        onClosed: root.isAddingCollection = false
+        onClosed: {
+            root.isAddingCollection = false;
+            if (returnsFocus)
+                addChip.forceActiveFocus(Qt.PopupFocusReason);
+            returnsFocus = false;
+        }
         background: Rectangle {
             radius: 10
             color: Qt.rgba(0.16, 0.16, 0.17, 1)

@@ -35,6 +35,8 @@ Item {
         objectName: "searchInput"
         // Never asks the clipboard on the main thread (see PasteGuard).
         PasteGuard.enabled: true
+        // First in the panel's Tab order, before the chips.
+        activeFocusOnTab: true
         anchors.left: glass.right
         anchors.leftMargin: 6
         anchors.right: parent.right

@@ -94,20 +94,23 @@ Item {
         height: root.metrics.topInset + Math.max(0, root.bodyHeight)
     }
 
-    // Between the outline's walls: nothing shows outside the outline.
+    // Between the outline's walls, short of its bottom corners' curves: nothing shows outside the
+    // outline, in the flares or below the corners, at any size it passes through.
     Item {
         id: walls
 
-        x: inputArea.x + 14
-        width: Math.max(0, root.outlineWidth - 28)
-        height: inputArea.height
+        objectName: "contentClip"
+        x: outline.contentRect.x
+        y: outline.contentRect.y
+        width: outline.contentRect.width
+        height: outline.contentRect.height
         clip: true
         opacity: outline.opacity
 
         PeekContent {
             objectName: "peek"
             x: (root.width - width) / 2 - walls.x
-            y: root.metrics.topInset
+            y: root.metrics.topInset - walls.y
             width: 230
             height: 34
             clipboard: root.clipboard
@@ -120,7 +123,7 @@ Item {
 
             objectName: "openContent"
             x: (root.width - width) / 2 - walls.x
-            y: root.metrics.topInset - 6 * (1 - root.contentProgress)
+            y: root.metrics.topInset - walls.y - 6 * (1 - root.contentProgress)
             width: 780
             height: 318
             transformOrigin: Item.Top

@@ -76,10 +76,39 @@ TEST_P(NotchShapePath, RunsFromTheFlaresDownTheWallsAroundTheBottomCorners)
     }
 }
 
+// The content's clip lies wholly inside the outline (its edges sampled all round, so no corner of
+// it reaches past a flare or a bottom curve), and gives up no more than the corners need.
+TEST_P(NotchShapePath, ContentClipLiesInsideTheOutlineBetweenTheWalls)
+{
+    const NotchShapeCase c = GetParam();
+    const QRectF clip = NotchShape::contentRect(c.rect, 14, c.bottomRadius);
+    const double minX = c.rect.left(), maxX = c.rect.right(), minY = c.rect.top(), maxY = c.rect.bottom();
+    ASSERT_FALSE(clip.isEmpty());
+    const QPainterPath path = NotchShape::outline(c.rect, 14, c.bottomRadius);
+    // Inside, a hair in from each sampled point of the clip's edge (the top edge is the outline's).
+    const QRectF inner = clip.adjusted(0.01, 0.01, -0.01, -0.01);
+    for (int i = 0; i <= 100; ++i) {
+        const double t = i / 100.0;
+        for (const QPointF p : { QPointF(inner.left() + t * inner.width(), inner.top()),
+                 QPointF(inner.left() + t * inner.width(), inner.bottom()),
+                 QPointF(inner.left(), inner.top() + t * inner.height()),
+                 QPointF(inner.right(), inner.top() + t * inner.height()) })
+            ASSERT_TRUE(path.contains(p)) << p.x() << "," << p.y();
+    }
+    // The corner of the clip is a point from the curve: the anti-aliased edge and no more.
+    const QPointF curve(minX + c.f + c.r / 4, maxY - c.r / 4);
+    EXPECT_NEAR(clip.left(), curve.x() + 1, 1e-9);
+    EXPECT_NEAR(clip.bottom(), curve.y() - 1, 1e-9);
+    EXPECT_NEAR(clip.right(), maxX - c.f - c.r / 4 - 1, 1e-9);
+    EXPECT_EQ(clip.top(), minY);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, NotchShapePath,
     testing::Values(NotchShapeCase { "open", QRectF(21, 0, 808, 24 + 318), 28, 14, 28 },
         NotchShapeCase { "peek", QRectF(296, 0, 258, 24 + 34), 17, 14, 17 },
         NotchShapeCase { "hidden", QRectF(342, 0, 166, 24), 17, 14, 10 },
+        // Halfway through the opening springs.
+        NotchShapeCase { "opening", QRectF(183, 0, 484, 24 + 176), 22.5, 14, 22.5 },
         NotchShapeCase { "narrow", QRectF(0, 0, 40, 10), 17, 10, 0 },
         NotchShapeCase { "lowerThanTheFlare", QRectF(0, 0, 120, 9), 17, 14, 0 }),
     [](const testing::TestParamInfo<NotchShapeCase>& info) { return std::string(info.param.name); });

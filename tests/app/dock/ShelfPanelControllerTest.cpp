@@ -478,4 +478,64 @@ TEST_F(ShelfPanelControllerTest, ANewCollectionIsAddedWithTheKeyboardAlone)
     EXPECT_TRUE(clipboard->focusedItemID().isNull());
 }
 
+// The chip row works from the keyboard: Tab reaches it past the search field, the arrows walk it,
+// Space or Return works a chip, and a chip with the keyboard never lets those keys act on the clips.
+TEST_F(ShelfPanelControllerTest, TheChipRowIsWorkedWithTabTheArrowsAndSpace)
+{
+    copyTexts({ "beta", "alpha" });
+    openByCommand();
+    type(Qt::Key_Tab);
+    EXPECT_EQ(focusName(), "searchInput");
+    type(Qt::Key_Tab);
+    EXPECT_EQ(focusName(), "pinnedChip");
+    EXPECT_EQ(shelf->keyHolder(), ShelfPanelController::KeyHolder::control);
+
+    // Along the row to "+"; no arrow moves the card focus meanwhile, and the row's end stays put.
+    for (const char* chip : { "allChip", "kindChip_text", "kindChip_link", "kindChip_color", "kindChip_image",
+             "kindChip_file", "addCollectionChip", "addCollectionChip" }) {
+        type(Qt::Key_Right);
+        EXPECT_EQ(focusName(), chip);
+    }
+    EXPECT_TRUE(clipboard->focusedItemID().isNull());
+
+    // Space opens the popover with its field ready; Return there adds, and "+" has the keyboard again.
+    type(Qt::Key_Space);
+    EXPECT_EQ(focusName(), "collectionNameField");
+    type("Work");
+    type(Qt::Key_Return);
+    ASSERT_EQ(clipboard->library().collections.size(), 1);
+    EXPECT_EQ(clipboard->library().collections.first().name, "Work");
+    EXPECT_EQ(focusName(), "addCollectionChip");
+
+    // Return on a chip selects its filter and copies nothing.
+    type(Qt::Key_Left);
+    EXPECT_EQ(focusName(), "collectionChip_Work");
+    type(Qt::Key_Return);
+    EXPECT_EQ(shelf->shelfClipboard().filterKey(),
+        ShelfClipboard::key(pellandrine::ClipFilter::collection(clipboard->library().collections.first().id)));
+    type(Qt::Key_Left);
+    type(Qt::Key_Left);
+    type(Qt::Key_Left);
+    EXPECT_EQ(focusName(), "kindChip_color");
+    type(Qt::Key_Enter);
+    EXPECT_EQ(shelf->shelfClipboard().filterKey(), "kind:color");
+    EXPECT_EQ(toast->generation(), 0) << "a key on a chip copied a clip";
+    EXPECT_EQ(fakes.pasteboard().text(), "alpha");
+
+    // Typing still searches, from wherever the keyboard is in the row.
+    type(Qt::Key_Left);
+    type("al");
+    EXPECT_EQ(focusName(), "searchInput");
+    EXPECT_EQ(clipboard->query(), "al");
+
+    // Escape takes the keyboard back from a chip before a second one closes the shelf.
+    type(Qt::Key_Tab);
+    EXPECT_EQ(focusName(), "pinnedChip");
+    type(Qt::Key_Escape);
+    EXPECT_EQ(shelf->keyHolder(), ShelfPanelController::KeyHolder::shelf);
+    EXPECT_TRUE(presentation().isShown());
+    type(Qt::Key_Escape);
+    EXPECT_FALSE(presentation().isShown());
+}
+
 } // namespace

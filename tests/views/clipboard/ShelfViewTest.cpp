@@ -19,12 +19,15 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtQml/QQmlComponent>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <string_view>
 
 using namespace quorvelle;
 using namespace testing_support;
@@ -163,6 +166,65 @@ TEST_F(ShelfViewTest, RendersItsThreeOutlines)
     }
 }
 
+// Content that fills the open shelf, as cards do when the outline grows under them, shows only
+// inside the outline: never in the flares beside the walls, nor below the bottom corners' curves.
+TEST_F(ShelfViewTest, ContentShowsOnlyInsideTheOutline)
+{
+    FakeScheduler scheduler;
+    Presentation& presentation = *presentations.emplace_back(std::make_unique<Presentation>(scheduler));
+    ShelfMetrics& metrics = *metricsList.emplace_back(std::make_unique<ShelfMetrics>());
+    StandInWindow& window = *windows.emplace_back(std::make_unique<StandInWindow>());
+    presentation.present(window, true);
+    scheduler.advance(70ms);
+    view = harness.load("ShelfView", { { "clipboard", QVariant::fromValue(clipboard) },
+                                         { "presentation", QVariant::fromValue(&presentation) },
+                                         { "metrics", QVariant::fromValue(&metrics) } });
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    QQuickItem* content = find("openContent");
+    ASSERT_NE(content, nullptr);
+    QQmlComponent probeType(&harness.engine());
+    probeType.setData("import QtQuick\nRectangle { color: \"#ff0000\" }", QUrl());
+    auto* probe = qobject_cast<QQuickItem*>(probeType.create());
+    ASSERT_NE(probe, nullptr);
+    probe->setParent(content);
+    probe->setParentItem(content);
+    probe->setSize(QSizeF(content->width(), content->height()));
+    const QString path = harness.render(view, "shelf-content-clip", QSize(850, 392), "#6b7a8f", 900);
+    ASSERT_FALSE(path.isEmpty());
+    const QImage picture(path);
+    ASSERT_EQ(picture.size(), QSize(850, 392));
+
+    // The open outline: 808 x 342 centred, walls at 35 and 815, bottom corners of 28.
+    const auto red = [&](int x, int y) { return qRed(picture.pixel(x, y)); };
+    struct Pixel {
+        const char* where;
+        QPoint at;
+        bool content;
+    };
+    const Pixel pixels[] = {
+        { "below the bottom-left curve", { 36, 339 }, false },
+        { "below the bottom-left curve, higher", { 35, 334 }, false },
+        { "below the bottom-right curve", { 813, 339 }, false },
+        { "below the bottom-right curve, higher", { 814, 334 }, false },
+        { "in the left flare", { 30, 30 }, false },
+        { "in the right flare", { 819, 30 }, false },
+        { "inside the bottom-left corner", { 45, 331 }, true },
+        { "inside the bottom-right corner", { 804, 331 }, true },
+        { "along the left wall", { 45, 200 }, true },
+        { "along the bottom", { 425, 332 }, true },
+    };
+    for (const Pixel& p : pixels) {
+        SCOPED_TRACE(p.where);
+        // The background's red is 0x6b; the shadow and the outline only darken it.
+        if (p.content)
+            EXPECT_GT(red(p.at.x(), p.at.y()), 0xf0);
+        else
+            EXPECT_LE(red(p.at.x(), p.at.y()), 0x6b + 2);
+    }
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+    view = nullptr;
+}
+
 TEST_F(ShelfViewTest, ListShowsEmptyStatesTheUndoNoticeAndPicksAClickedCard)
 {
     view = harness.load("ClipboardShelf", { { "clipboard", QVariant::fromValue(clipboard) }, { "isShown", true } });
@@ -198,6 +260,60 @@ TEST_F(ShelfViewTest, ListShowsEmptyStatesTheUndoNoticeAndPicksAClickedCard)
     ASSERT_EQ(picked.count(), 1);
     EXPECT_EQ(picked.first().first().toMap()["id"], "t1");
     harness.grab("shelf-list");
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+    view = nullptr;
+}
+
+// The chips are controls of the keyboard too: Tab reaches the row, the arrows walk it, Space and
+// Return work a chip, and the one with the keyboard wears the panels' focus ring.
+TEST_F(ShelfViewTest, ChipsAreWorkedFromTheKeyboard)
+{
+    clipboard->setProperty("items", library());
+    clipboard->setProperty("collections", QVariantList({ QVariantMap({ { "id", "w" }, { "name", "Work" } }) }));
+    view = harness.load("ClipboardShelf", { { "clipboard", QVariant::fromValue(clipboard) }, { "isShown", true } });
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    view->setSize(QSizeF(752, 264));
+    ASSERT_FALSE(harness.render(view, "shelf-list-chips", QSize(752, 264), "#000000", 300).isEmpty());
+    QQuickWindow* window = view->window();
+    const auto focused = [&] { return window->activeFocusItem() ? window->activeFocusItem()->objectName() : QString(); };
+    const auto ring = [&](const char* chip) {
+        QQuickItem* background = itemNamed(find(chip), QStringLiteral("chipBackground"));
+        return background ? background->property("border").value<QObject*>()->property("color").value<QColor>() : QColor();
+    };
+
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_EQ(focused(), "pinnedChip");
+    QTest::keyClick(window, Qt::Key_Right);
+    EXPECT_EQ(focused(), "allChip");
+    EXPECT_EQ(ring("allChip"), QColor("#0a84ff"));
+    EXPECT_EQ(ring("pinnedChip").alpha(), 0);
+    QTest::keyClick(window, Qt::Key_Space);
+    QTest::keyClick(window, Qt::Key_Right);
+    QTest::keyClick(window, Qt::Key_Right);
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(calls(), QStringList({ "filter:all", "filter:kind:link" }));
+    EXPECT_FALSE(harness.grab("shelf-chip-focus").isEmpty());
+
+    // Back past the first chip nothing moves; Tab goes on to the next chip.
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(window, Qt::Key_Left);
+    EXPECT_EQ(focused(), "pinnedChip");
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_EQ(focused(), "allChip");
+
+    // "+" opens the popover with its field ready; the field's Return adds, and "+" has the keyboard
+    // again.
+    for (int i = 0; i < 8; ++i)
+        QTest::keyClick(window, Qt::Key_Right);
+    EXPECT_EQ(focused(), "addCollectionChip");
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == "collectionNameField"; }, 5000));
+    for (const char c : std::string_view("Trips"))
+        QTest::keyClick(window, c);
+    EXPECT_FALSE(harness.grab("shelf-new-collection-from-keys").isEmpty());
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_TRUE(calls().contains("createCollection:Trips"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == "addCollectionChip"; }, 5000));
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
     view = nullptr;
 }
@@ -312,8 +428,16 @@ TEST_F(ShelfViewTest, MenusOpenWholeInsideTheWindowAndItsInputShape)
         SCOPED_TRACE(c.name);
         c.open();
         QTest::qWait(400);
-        const QList<OpenPopup> popups = openPopups(window);
-        ASSERT_EQ(popups.size(), c.popups);
+        // A tooltip of what the pointer rests on may have come up meanwhile: only the menus count.
+        QList<OpenPopup> popups = openPopups(window);
+        popups.removeIf([](const OpenPopup& popup) {
+            return popup.item->parent() && popup.item->parent()->inherits("QQuickToolTip");
+        });
+        QStringList shown;
+        for (const OpenPopup& popup : popups)
+            shown.append(QStringLiteral("%1 at %2,%3 %4x%5").arg(QString::fromLatin1(popup.item->metaObject()->className()))
+                             .arg(popup.frame.x()).arg(popup.frame.y()).arg(popup.frame.width()).arg(popup.frame.height()));
+        ASSERT_EQ(popups.size(), c.popups) << shown.join(QStringLiteral("; ")).toStdString();
         EXPECT_TRUE(popupsThatDoNotFit(window).isEmpty()) << popupsThatDoNotFit(window).join('\n').toStdString();
         for (const OpenPopup& popup : popups)
             EXPECT_TRUE(takesClicksOver(popup.frame)) << "no clicks over " << popup.frame.x() << "," << popup.frame.y();
