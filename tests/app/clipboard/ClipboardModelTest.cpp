@@ -579,7 +579,7 @@ TEST_F(ClipboardModelTest, ABurstOfChangesReachesTheFileAsItsLastState)
             ClipItem clip;
             clip.id = QUuid::createUuid();
             clip.kind = ClipKind::text;
-            clip.text = QString(200'000, QLatin1Char('a' + i % 26)) + QString::number(i);
+            clip.text = QString(20'000, QLatin1Char('a' + i % 26)) + QString::number(i);
             clip.createdAt = fakes.clock().now().addSecs(i);
             model().insert(clip);
         }

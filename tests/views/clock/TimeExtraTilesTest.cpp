@@ -50,7 +50,8 @@ protected:
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         context.adoptExtras(std::make_unique<ExtraModels>(ExtraModels::Services{
-            fakes.defaults(), fakes.clock(), fakes.scheduler(), fakes.wakeTimers(), fakes.sounds()}));
+            fakes.defaults(), fakes.clock(), fakes.scheduler(), fakes.wakeTimers(), fakes.sounds(),
+            *fakes.platform.paths, fakes.log()}));
     }
     ~TimeExtraTilesTest() override
     {
