@@ -155,6 +155,9 @@ Item {
                         }
                         Text {
                             objectName: "title"
+                            // Shrinks rather than cuts where the font runs wider than the column.
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: 10
                             width: parent.width
                             text: "Box breathing"
                             color: "white"
@@ -164,6 +167,8 @@ Item {
                         }
                         TileCaption {
                             objectName: "hint"
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: 7
                             width: parent.width
                             text: "Click for 1 minute"
                         }
@@ -187,6 +192,8 @@ Item {
 
                         Text {
                             objectName: "phase"
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: 10
                             width: parent.width
                             text: root.cycle ? root.cycle.phaseName : ""
                             color: "white"
@@ -204,6 +211,8 @@ Item {
                         }
                         TileCaption {
                             objectName: "round"
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: 7
                             width: parent.width
                             text: root.cycle ? "Round " + root.cycle.round + " of 4" : ""
                         }

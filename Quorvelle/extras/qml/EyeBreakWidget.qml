@@ -111,11 +111,16 @@ Item {
                     }
                     TileCaption {
                         objectName: "caption"
+                        // Shrinks rather than cuts where the font runs wider than the column.
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: 7
                         width: parent.width
                         text: root.reminder.isOn ? "until an eye break" : "Right-click to resume"
                     }
                     TileCaption {
                         objectName: "count"
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: 7
                         width: parent.width
                         text: ExtraTileFigures.countToday(root.reminder.countToday)
                     }
@@ -193,6 +198,8 @@ Item {
                     }
                     Text {
                         objectName: "distance"
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: 7
                         width: parent.width
                         text: "20 feet away"
                         color: Qt.rgba(1, 1, 1, 0.85)
