@@ -25,6 +25,12 @@ QString minutesSeconds(double seconds)
     return QString::asprintf("%lld:%02lld", total / 60, total % 60);
 }
 
+QString minutesSecondsUp(double seconds)
+{
+    const auto total = qint64(std::ceil(timerTextBounded(seconds)));
+    return QString::asprintf("%lld:%02lld", total / 60, total % 60);
+}
+
 QString stopwatchElapsed(double seconds)
 {
     const double e = timerTextBounded(seconds);

@@ -48,7 +48,9 @@ BreakReminder::BreakReminder(Kind kind, Services services, QObject* parent)
     const QDateTime now = m_clock.now();
     if (m_defaults.kind(key("Day")) == UserDefaults::Kind::String
         && m_defaults.string(key("Day")) == pellandrine::dayKey(now, m_zone))
-        m_countToday = m_defaults.integer(key("Count"), 0);
+        // A hand-edited count below zero counts as none: "-3 today" means nothing, and the next
+        // break must count one, not step towards zero.
+        m_countToday = std::max<qint64>(0, m_defaults.integer(key("Count"), 0));
     m_nextDue = now.addMSecs(pellandrine::SaturatingDuration::millisecondsOf(
         double(pellandrine::SaturatingDuration::secondsOfMinutes(m_intervalMinutes))));
 }

@@ -2,22 +2,27 @@ import QtQuick
 import QtQuick.Shapes
 import Quorvelle
 
-// A circular gauge: a faint full circle in the tint, an arc of the tint over the first `fraction`
-// of it clockwise from 12 o'clock, and any small view centred inside. The stroke is centred on a
-// circle as wide as the smaller side, so half the line lies outside the frame. The first value is
-// drawn at once; later changes sweep over 0.45 s.
+// A circular gauge: a faint full circle in the tint (no ends of its own), an arc of the tint with
+// round ends over the first `fraction` of it clockwise from 12 o'clock, and any small view centred
+// inside. The stroke is centred on a circle as wide as the smaller side, so half the line lies
+// outside the frame, unless `inset` keeps it inside. The first value is drawn at once; later
+// changes sweep over 0.45 s, unless `sweeps` is off (a countdown that redraws every second).
 //     Ring { width: 32; height: 32; fraction: 0.4; color: SystemColors.green; Text { text: "40" } }
+// TrimRing is the ring of the focus tiles, inset and not sweeping.
 Item {
     id: root
 
     property real fraction: 0
     property color color: "white"
     property real lineWidth: 5
+    // The stroke's outer edge on the frame rather than half a line past it.
+    property bool inset: false
+    property bool sweeps: true
     default property alias content: holder.data
 
     // Any number is accepted; what is drawn is 0…1.
     readonly property real clamped: isNaN(fraction) ? 0 : Math.max(0, Math.min(1, fraction))
-    readonly property real radius: Math.min(width, height) / 2
+    readonly property real radius: Math.max(0, Math.min(width, height) / 2 - (inset ? lineWidth / 2 : 0))
 
     // What is drawn, following the inputs. The arc follows a new fraction only when its end moves
     // by half a point or more: a monitor that samples a steady value every few seconds would
@@ -27,10 +32,10 @@ Item {
     property real shownWidth: lineWidth
 
     property bool hasValue: false
-    readonly property bool animates: hasValue
+    readonly property bool animates: hasValue && sweeps
 
     function follow() {
-        if (radius > 0 && Math.abs(clamped - shownFraction) * 2 * Math.PI * radius < 0.5)
+        if (animates && radius > 0 && Math.abs(clamped - shownFraction) * 2 * Math.PI * radius < 0.5)
             return;
         shownFraction = clamped;
     }
@@ -76,7 +81,8 @@ Item {
             strokeColor: Qt.rgba(root.shownColor.r, root.shownColor.g, root.shownColor.b, root.shownColor.a * 0.2)
             strokeWidth: root.shownWidth
             fillColor: "transparent"
-            capStyle: ShapePath.RoundCap
+            // A closed circle: round ends would overlap, and show darker, where it starts.
+            capStyle: ShapePath.FlatCap
 
             PathAngleArc {
                 centerX: track.width / 2

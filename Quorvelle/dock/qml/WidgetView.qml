@@ -136,6 +136,12 @@ Item {
         property Component dailyForecast: root.context.weather ? weatherExtraTile : null
         property Component feelsLike: root.context.weather ? weatherExtraTile : null
         property Component secondCity: root.context.weather ? weatherExtraTile : null
+        // The wellbeing and timer kinds of the extra widgets, until the extras' own dispatch takes
+        // them; the gallery shows the same working tiles.
+        property Component breathing: Component { BreathingWidget { } }
+        property Component eyeBreak: root.context.extras ? eyeBreakTile : null
+        property Component standUp: root.context.extras ? standUpTile : null
+        property Component timer: root.context.extras ? timerTile : null
         // The device tiles act on the machine: in the gallery they show a fixed sample and do nothing.
         property Component micMute: root.isPreview || (root.context.live && root.context.live.microphone) ? micMuteTile : null
         property Component nowPlaying: root.isPreview || (root.context.live && root.context.live.nowPlaying) ? nowPlayingTile : null
@@ -314,6 +320,10 @@ Item {
     Component { id: pomodoroTile; PomodoroWidget { timer: root.context.pomodoro } }
     Component { id: stopwatchTile; StopwatchWidget { stopwatch: root.context.stopwatch } }
     Component { id: waterTile; WaterWidget { water: root.context.water } }
+
+    Component { id: eyeBreakTile; EyeBreakWidget { reminder: root.context.extras.eyeBreak } }
+    Component { id: standUpTile; StandUpWidget { reminder: root.context.extras.standUp } }
+    Component { id: timerTile; TimerWidget { timer: root.context.extras.timer } }
 
     Component { id: agendaTile; AgendaWidget { calendar: root.context.calendar } }
     Component { id: weatherTile; WeatherWidget { weather: root.context.weather } }

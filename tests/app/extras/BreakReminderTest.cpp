@@ -192,6 +192,22 @@ TEST(BreakReminderTest, TheDayCountStartsAtZeroOnANewDayAndKeysOfTheWrongKindGiv
     same.make(BreakReminder::Kind::eyes);
     EXPECT_EQ(same.model->countToday(), 4);
     EXPECT_EQ(same.model->intervalMinutes(), 20) << "the eye break's interval is fixed";
+
+    // Hand-edited counts of today below zero or of the wrong kind count as none.
+    for (const bool asText : {false, true}) {
+        BreakReminderFixture edited;
+        if (asText)
+            edited.defaults.setString("eyeBreakCount", QStringLiteral("7"));
+        else
+            edited.defaults.setInteger("eyeBreakCount", -3);
+        edited.defaults.setString("eyeBreakDay", QStringLiteral("2026-12-12"));
+        edited.make(BreakReminder::Kind::eyes);
+        EXPECT_EQ(edited.model->countToday(), 0) << asText;
+        edited.model->takeBreak();
+        edited.advanceSeconds(20);
+        EXPECT_EQ(edited.model->countToday(), 1) << asText;
+        EXPECT_EQ(edited.defaults.integer("eyeBreakCount"), 1) << asText;
+    }
 }
 
 TEST(BreakReminderTest, WithRenderDesignSetTheRemindersRunSilently)

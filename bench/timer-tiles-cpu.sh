@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The cost of the wellbeing and timer tiles at their busiest: starts the application on a virtual
+# display with the quick timer, stand-up, eye-break and breathing tiles, starts a 15-minute timer,
+# an eye break and a breathing exercise from the tiles (1 s, 0.5 s and 1 s timelines), then reads the
+# process's CPU time (user + system) over a window with the bar shown (the pointer on it) and over
+# one with it hidden, when every timeline stands still.
+# usage: bench/timer-tiles-cpu.sh <path to Quorvelle> [seconds, default 60]
+set -euo pipefail
+app=$1
+seconds=${2:-60}
+
+source "$(dirname "$0")/../tests/e2e/lib.sh"
+e2e_begin
+e2e_display
+cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
+[{"id": "11111111-1111-4111-8111-111111111111", "name": "Travel", "trigger": "external", "items": [
+  {"id": "d0000000-0000-4000-8000-000000000001", "widget": "timer"},
+  {"id": "d0000000-0000-4000-8000-000000000002", "widget": "standUp"},
+  {"id": "d0000000-0000-4000-8000-000000000003", "widget": "eyeBreak"},
+  {"id": "d0000000-0000-4000-8000-000000000004", "widget": "breathing"}]}]
+JSON
+
+xdotool mousemove 960 500
+e2e_start_app "$app" || { echo "the application did not start" >&2; exit 1; }
+sleep 2
+xdotool mousemove 960 1079; sleep 1.5
+xdotool mousemove 960 1040; sleep 1.5
+bar=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Bar$' | head -n1)
+read -r bx by < <(xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
+left=$((bx + 48 + 8)); middle=$((by + 96 + 8 + 28))
+# The 15-minute preset, the eye-break tile, the breathing tile; then the pointer rests on the
+# stand-up tile's text.
+xdotool mousemove $((left + 12 + 111 + 16)) $((middle + 8)) click 1; sleep 0.5
+xdotool mousemove $((left + 164 + 8 + 140 + 8 + 75)) "$middle" click 1; sleep 0.5
+xdotool mousemove $((left + 164 + 8 + 140 + 8 + 150 + 8 + 80)) "$middle" click 1; sleep 0.5
+xdotool mousemove $((left + 164 + 8 + 30)) "$middle"
+sleep 1
+
+ticks=$(getconf CLK_TCK)
+cpu() { awk '{print $14 + $15}' "/proc/$app_pid/stat"; }
+wakeups() { awk '/^voluntary_ctxt_switches/{v=$2} /^nonvoluntary_ctxt_switches/{n=$2} END{print v + n}' "/proc/$app_pid/status"; }
+measure() {
+  local before after switches_before switches_after
+  before=$(cpu); switches_before=$(wakeups)
+  sleep "$seconds"
+  after=$(cpu); switches_after=$(wakeups)
+  awk -v mode="$1" -v used="$((after - before))" -v ticks="$ticks" -v s="$seconds" \
+      -v sw="$((switches_after - switches_before))" 'BEGIN {
+    printf "timer, stand-up, eye-break and breathing tiles, bar %s for %d s: %.2f s of CPU (%.2f %% of one core), %.1f context switches a second\n",
+      mode, s, used / ticks, 100 * used / ticks / s, sw / s }'
+}
+measure shown
+xdotool mousemove 960 500; sleep 2
+measure hidden
