@@ -37,7 +37,7 @@ protected:
             AppModel::Services{*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem});
         context = std::make_unique<WidgetContext>(*model);
         context->adoptExtras(std::make_unique<ExtraModels>(
-            ExtraModels::Services{*p.defaults, *p.clock, *p.scheduler, *p.wakeTimers, *p.sounds}));
+            ExtraModels::Services{*p.defaults, *p.clock, *p.scheduler, *p.wakeTimers, *p.sounds, *p.paths, *p.log}));
         context->setOpenSettings([this](DockWidget widget, const QUuid&) { opened.append(widget.rawValue()); });
         extras().eyeBreak()->setIsEnabled([] { return true; });
         extras().standUp()->setIsEnabled([] { return true; });
