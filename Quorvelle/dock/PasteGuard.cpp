@@ -73,19 +73,24 @@ bool PasteGuard::eventFilter(QObject* watched, QEvent* event)
         // A read-only field pastes nothing and reads nothing: its middle click is its own.
         if (mouse->button() != Qt::MiddleButton || m_field->property("readOnly").toBool())
             return false;
-        // The field's own middle click reads the selection here and now (on press or release,
-        // by kind of field): it sees neither. The press places the cursor, as it would have.
+        // The field's own middle click reads the selection here and now, on its release: it never
+        // sees that. The press places the cursor where the click was, as it would have.
         mouse->accept();
         if (event->type() == QEvent::MouseButtonRelease) {
             pasteSelection();
-        } else {
-            const QPointF at = mouse->position();
-            int position = -1;
-            if (QMetaObject::invokeMethod(m_field, "positionAt", Q_RETURN_ARG(int, position), Q_ARG(qreal, at.x()),
-                    Q_ARG(qreal, at.y()))
-                && position >= 0)
-                m_field->setProperty("cursorPosition", position);
+            return true;
         }
+        const QMetaObject* type = m_field->metaObject();
+        if (type->indexOfMethod("positionAt(double,double)") < 0)
+            // A TextInput offers positionAt to QML only; its own press places the cursor and reads
+            // nothing.
+            return false;
+        const QPointF at = mouse->position();
+        int position = -1;
+        if (QMetaObject::invokeMethod(m_field, "positionAt", Q_RETURN_ARG(int, position), Q_ARG(qreal, at.x()),
+                Q_ARG(qreal, at.y()))
+            && position >= 0)
+            m_field->setProperty("cursorPosition", position);
         return true;
     }
     default:

@@ -111,6 +111,9 @@ TEST(PasteGuardTest, AMiddleClickPastesTheSelectionThroughTheWorker)
         SCOPED_TRACE(name);
         auto* field = view->findChild<QQuickItem*>(name);
         ASSERT_NE(field, nullptr);
+        // As Qt makes them on a desktop with a selection to paste (X11); the offscreen platform has
+        // none, so its fields leave the middle button alone.
+        field->setAcceptedMouseButtons(Qt::LeftButton | Qt::MiddleButton);
         field->setProperty("text", "ab");
         QMetaObject::invokeMethod(field, "select", Q_ARG(int, 0), Q_ARG(int, 1));
         auto* guard = qobject_cast<PasteGuard*>(qmlAttachedPropertiesObject<PasteGuard>(field, false));
