@@ -43,33 +43,19 @@ Item {
 
         // The shadow: the shape blurred by 14 points (a Gaussian of sigma 7), black at 30 %, moved
         // 5 points down. Drawn as thin rounded layers one point apart whose opacities add up to the
-        // blurred edge's fall-off, so it fades smoothly and needs no image (nor GPU effect). The
-        // layers are drawn once into a layer of their own and that is drawn in each frame: as three
-        // dozen items they made every frame of the bar's entrance several times dearer, most of all
-        // in the software renderer, which works out what each of them covers anew on every frame.
-        Item {
-            objectName: "shadow"
-            x: -21
-            y: -16
-            width: shape.width + 42
-            height: shape.height + 42
-            layer.enabled: true
-            // Sampled smoothly while the bar scales (its entrance, a bar fitted to a short screen).
-            layer.smooth: true
+        // blurred edge's fall-off, so it fades smoothly and needs no image (nor GPU effect).
+        Repeater {
+            model: root.shadowLayers
 
-            Repeater {
-                model: root.shadowLayers
+            Rectangle {
+                required property var modelData
 
-                Rectangle {
-                    required property var modelData
-
-                    x: 21 - modelData.spread
-                    y: 21 - modelData.spread
-                    width: Math.max(0, shape.width + 2 * modelData.spread)
-                    height: Math.max(0, shape.height + 2 * modelData.spread)
-                    radius: Math.max(0, root.cornerRadius + modelData.spread)
-                    color: Qt.rgba(0, 0, 0, modelData.alpha)
-                }
+                x: -modelData.spread
+                y: 5 - modelData.spread
+                width: Math.max(0, shape.width + 2 * modelData.spread)
+                height: Math.max(0, shape.height + 2 * modelData.spread)
+                radius: Math.max(0, root.cornerRadius + modelData.spread)
+                color: Qt.rgba(0, 0, 0, modelData.alpha)
             }
         }
 
