@@ -100,30 +100,47 @@ StoreResult<std::optional<QJsonValue>> JSONFileStore::read() const
     const QFileInfo info(m_url);
     if (!info.exists() && !info.isSymLink())
         return std::optional<QJsonValue>();
+    const StoreResult<QByteArray> bytes = readRegularFile(m_url);
+    if (!bytes)
+        return bytes.error();
+    auto decoded = decode(bytes.value());
+    if (!decoded)
+        return StoreError{StoreError::Kind::Decode, m_url + QStringLiteral(": ") + decoded.error().message};
+    return std::optional<QJsonValue>(std::move(decoded).value());
+}
+
+StoreResult<QByteArray> readRegularFile(const QString& path, qint64 maxBytes)
+{
     // Without O_NONBLOCK, opening a FIFO put in the file's place waits for a writer for ever; and
     // only a regular file is ours to read (a FIFO, a device or a socket gives nothing, or never ends).
-    const int fd = ::open(QFile::encodeName(m_url).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return StoreError{StoreError::Kind::Read,
-                          m_url + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno))};
+                          path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno))};
     struct stat status{};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
-        return StoreError{StoreError::Kind::Read, m_url + QStringLiteral(": not a regular file")};
+        return StoreError{StoreError::Kind::Read, path + QStringLiteral(": not a regular file")};
+    }
+    if (status.st_size > maxBytes) {
+        ::close(fd);
+        return StoreError{StoreError::Kind::Read,
+                          path + QStringLiteral(": larger than %1 bytes").arg(maxBytes)};
     }
     // A regular file reads the same with or without O_NONBLOCK; QFile takes over the descriptor.
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return StoreError{StoreError::Kind::Read, m_url + QStringLiteral(": ") + file.errorString()};
+        return StoreError{StoreError::Kind::Read, path + QStringLiteral(": ") + file.errorString()};
     }
-    const QByteArray bytes = file.readAll();
+    // The file may grow after the size was taken; one byte more than allowed tells it.
+    const QByteArray bytes = maxBytes == std::numeric_limits<qint64>::max() ? file.readAll() : file.read(maxBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        return StoreError{StoreError::Kind::Read, m_url + QStringLiteral(": ") + file.errorString()};
-    auto decoded = decode(bytes);
-    if (!decoded)
-        return StoreError{StoreError::Kind::Decode, m_url + QStringLiteral(": ") + decoded.error().message};
-    return std::optional<QJsonValue>(std::move(decoded).value());
+        return StoreError{StoreError::Kind::Read, path + QStringLiteral(": ") + file.errorString()};
+    if (bytes.size() > maxBytes)
+        return StoreError{StoreError::Kind::Read,
+                          path + QStringLiteral(": larger than %1 bytes").arg(maxBytes)};
+    return bytes;
 }
 
 std::optional<StoreError> makeFolder(const QString& folder)

@@ -9,6 +9,7 @@
 #include <QtCore/QString>
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -65,6 +66,13 @@ using FailureLog = std::function<void(const QString& what, const QString& error)
 // had. Returns the new path, or nothing when the file could not be moved (also logged).
 std::optional<QString> setAsideUnreadable(const QString& path, const QString& reason, const QDateTime& now,
                                           const FailureLog& log);
+
+// Reads the whole of `path` when it is a regular file of at most `maxBytes` bytes. Opened without
+// waiting (a FIFO or a device put in the file's place would block the open, or the read, for ever)
+// and refused unless it is a regular file, so nothing another program leaves there can hold up the
+// caller. Every file of ours that a user could replace is read this way.
+[[nodiscard]] StoreResult<QByteArray> readRegularFile(const QString& path,
+                                                      qint64 maxBytes = std::numeric_limits<qint64>::max());
 
 // Creates `folder` and its missing parents with mode 0700; existing folders are left as they are.
 [[nodiscard]] std::optional<StoreError> makeFolder(const QString& folder);

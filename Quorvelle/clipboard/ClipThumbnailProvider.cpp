@@ -1,6 +1,9 @@
 #include "ClipThumbnailProvider.h"
 
+#include <PellandrineCore/store/JSONFileStore.h>
+
 #include <QtCore/QAtomicInt>
+#include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QThread>
 #include <QtCore/QRunnable>
@@ -95,7 +98,11 @@ QImage ClipThumbnailProvider::decode(const QString& path)
     g_decodes.fetchAndAddRelaxed(1);
     if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
         g_mainThreadDecodes.fetchAndAddRelaxed(1);
-    QImageReader reader(path);
+    pellandrine::StoreResult<QByteArray> bytes = pellandrine::readRegularFile(path, maxFileBytes);
+    if (!bytes)
+        return {};
+    QBuffer buffer(&bytes.value());
+    QImageReader reader(&buffer);
     reader.setAutoTransform(true);
     QSize size = reader.size();
     if (!size.isValid())

@@ -16,13 +16,16 @@ namespace quorvelle {
 class ClipThumbnailProvider final : public QQuickAsyncImageProvider {
 public:
     static constexpr int maxPixelSize = 400;
+    // Larger picture files are not read: none of ours comes near it.
+    static constexpr qint64 maxFileBytes = qint64(512) * 1024 * 1024;
     static inline const QString providerId = QStringLiteral("clipthumbnail");
 
     ClipThumbnailProvider();
 
     QQuickImageResponse* requestImageResponse(const QString& id, const QSize& requestedSize) override;
 
-    // Decodes one thumbnail, on the calling thread; a null image when the file cannot be read.
+    // Decodes one thumbnail, on the calling thread; a null image when the file cannot be read. Only
+    // a regular file is read (a FIFO or a device in its place gives a null image at once).
     [[nodiscard]] static QImage decode(const QString& path);
 
     // The process-wide store of decoded thumbnails, by path; safe from any thread.

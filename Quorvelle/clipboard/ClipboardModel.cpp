@@ -1,6 +1,7 @@
 #include "ClipboardModel.h"
 
 #include "ClipCapture.h"
+#include "ClipThumbnailProvider.h"
 #include "platform/BackgroundWork.h"
 #include "platform/Clock.h"
 #include "platform/Pasteboard.h"
@@ -12,6 +13,7 @@
 #include <PellandrineCore/clipboard/ClipCleanup.h>
 #include <PellandrineCore/clipboard/ClipKind.h>
 #include <PellandrineCore/clipboard/SensitiveText.h>
+#include <PellandrineCore/store/JSONFileStore.h>
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -321,14 +323,17 @@ void ClipboardModel::writeToPasteboard(const ClipItem& item)
         break;
     case ClipKind::image:
         if (item.imageFileName && isImageFileName(*item.imageFileName)) {
-            QFile file(imagePath(*item.imageFileName));
-            if (file.open(QIODevice::ReadOnly)) {
-                QByteArray png = file.readAll();
+            // Not a plain open: a FIFO put in the picture's place would hold the application up.
+            pellandrine::StoreResult<QByteArray> png
+                = pellandrine::readRegularFile(imagePath(*item.imageFileName), ClipThumbnailProvider::maxFileBytes);
+            if (png) {
                 // The header tells a PNG; decoding a large one would take seconds here.
-                QBuffer buffer(&png);
+                QBuffer buffer(&png.value());
                 QImageReader reader(&buffer, "png");
                 if (reader.canRead() && reader.size().isValid())
-                    m_pasteboard.writeImage(png);
+                    m_pasteboard.writeImage(png.value());
+            } else {
+                m_log.write(QStringLiteral("cannot copy the picture of a clip"), png.error().describe());
             }
         }
         break;

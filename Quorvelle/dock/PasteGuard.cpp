@@ -7,6 +7,7 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 
 #include <chrono>
 #include <memory>
@@ -53,7 +54,9 @@ bool PasteGuard::eventFilter(QObject* watched, QEvent* event)
 {
     if (!m_enabled || watched != m_field)
         return false;
-    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         if (!key->matches(QKeySequence::Paste))
             return false;
@@ -63,7 +66,36 @@ bool PasteGuard::eventFilter(QObject* watched, QEvent* event)
             paste();
         return true;
     }
-    return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        // A read-only field pastes nothing and reads nothing: its middle click is its own.
+        if (mouse->button() != Qt::MiddleButton || m_field->property("readOnly").toBool())
+            return false;
+        // The field's own middle click reads the selection here and now, on its release: it never
+        // sees that. The press places the cursor where the click was, as it would have.
+        mouse->accept();
+        if (event->type() == QEvent::MouseButtonRelease) {
+            pasteSelection();
+            return true;
+        }
+        const QMetaObject* type = m_field->metaObject();
+        if (type->indexOfMethod("positionAt(double,double)") < 0)
+            // A TextInput offers positionAt to QML only; its own press places the cursor and reads
+            // nothing.
+            return false;
+        const QPointF at = mouse->position();
+        int position = -1;
+        if (QMetaObject::invokeMethod(m_field, "positionAt", Q_RETURN_ARG(int, position), Q_ARG(qreal, at.x()),
+                Q_ARG(qreal, at.y()))
+            && position >= 0)
+            m_field->setProperty("cursorPosition", position);
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 void PasteGuard::paste()
@@ -72,24 +104,46 @@ void PasteGuard::paste()
         emit pasted();
         return;
     }
-    std::shared_ptr<PasteboardContent> content = g_pasteGuardPasteboard->content(kPasteGuardBudget);
+    pasteFrom(g_pasteGuardPasteboard->content(kPasteGuardBudget), true);
+}
+
+void PasteGuard::pasteSelection()
+{
+    if (!g_pasteGuardPasteboard || !m_field || m_field->property("readOnly").toBool()) {
+        emit pasted();
+        return;
+    }
+    pasteFrom(g_pasteGuardPasteboard->selectionContent(kPasteGuardBudget), false);
+}
+
+void PasteGuard::pasteFrom(std::unique_ptr<PasteboardContent> read, bool replaceSelection)
+{
+    if (!read) {
+        emit pasted();
+        return;
+    }
+    std::shared_ptr<PasteboardContent> content = std::move(read);
     BackgroundWork::run(
         this, QThreadPool::globalInstance(),
         [content]() { return content->plainText(); },
-        [this](const QString& text) {
-            insert(text);
+        [this, replaceSelection](const QString& text) {
+            insert(text, replaceSelection);
             emit pasted();
         });
 }
 
-void PasteGuard::insert(const QString& text)
+void PasteGuard::insert(const QString& text, bool replaceSelection)
 {
     if (!m_field || text.isEmpty())
         return;
     const int start = m_field->property("selectionStart").toInt();
     const int end = m_field->property("selectionEnd").toInt();
-    if (end > start)
-        QMetaObject::invokeMethod(m_field, "remove", Q_ARG(int, start), Q_ARG(int, end));
+    if (end > start) {
+        if (replaceSelection)
+            QMetaObject::invokeMethod(m_field, "remove", Q_ARG(int, start), Q_ARG(int, end));
+        else
+            QMetaObject::invokeMethod(m_field, "deselect");
+    }
     const int cursor = m_field->property("cursorPosition").toInt();
     QMetaObject::invokeMethod(m_field, "insert", Q_ARG(int, cursor), Q_ARG(QString, text));
 }

@@ -4,18 +4,22 @@
 #include <QtCore/QPointer>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+
 class QEvent;
 
 namespace quorvelle {
 
 class Pasteboard;
+class PasteboardContent;
 
 // Keeps a text field (TextInput, TextEdit and the controls built on them) from asking the clipboard
 // on the main thread. Qt's text fields re-check whether they could paste on every change of the
 // clipboard, even while hidden, and paste by reading it; both wait up to seconds for the owner, and
-// an owner that never answers would freeze the application each time. The guarded field no longer
-// listens to the clipboard, and its paste key reads the text on a worker, within a second, and
-// inserts it at the cursor once read.
+// an owner that never answers would freeze the application each time; so does their paste of the
+// selection on a middle click. The guarded field no longer listens to the clipboard; its paste key
+// reads the clipboard's text, and a middle click the selection's, on a worker, within a second, and
+// inserts it at the cursor (placed where the middle click was) once read.
 //
 //     TextInput { PasteGuard.enabled: true }
 class PasteGuard : public QObject {
@@ -37,6 +41,9 @@ public:
     // Reads the clipboard's text on a worker and puts it in place of the selection, or at the
     // cursor; `pasted` follows, also when there was nothing to paste.
     Q_INVOKABLE void paste();
+    // The same for the selection a middle click pastes, inserted at the cursor; the field's own
+    // selection stays as it was, only deselected. `pasted` follows.
+    Q_INVOKABLE void pasteSelection();
 
 signals:
     void enabledChanged();
@@ -46,7 +53,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void insert(const QString& text);
+    void insert(const QString& text, bool replaceSelection);
+    // Reads the text of `content` on a worker, then inserts it; `pasted` follows in any case.
+    void pasteFrom(std::unique_ptr<PasteboardContent> content, bool replaceSelection);
 
     QPointer<QObject> m_field;
     bool m_enabled = true;

@@ -33,6 +33,10 @@ public:
     // owner nothing yet (our own content is copied here, as only our main loop can answer for it).
     [[nodiscard]] virtual std::unique_ptr<PasteboardContent> content(std::chrono::milliseconds budget) = 0;
 
+    // The selection a middle click pastes (X11's PRIMARY) as it is now, read like `content`;
+    // nothing where the desktop has no such selection.
+    [[nodiscard]] virtual std::unique_ptr<PasteboardContent> selectionContent(std::chrono::milliseconds budget) = 0;
+
     // Empties the clipboard.
     virtual void clear() = 0;
     // Each replaces the whole content (and moves the counter).

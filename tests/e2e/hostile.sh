@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# usage: hostile.sh <path to Quorvelle> <path to hostile_clipboard_owner>
+# usage: hostile.sh <path to Quorvelle> <path to hostile_clipboard_owner> <path to e2e_hot_key_timer>
 # Programs on the desktop that hold up whoever reads the clipboard must not freeze the application:
-# with each hostile owner holding the clipboard (silent, answering only TARGETS, stalling an
-# incremental transfer, and one that takes the clipboard again every 300 ms), the bar's hot key
-# (Ctrl+Alt+Super+D) maps the bar within a second, and once the owner is gone a normal copy is
-# recorded. Prints each measured time ("hot key to bar: <mode> <ms> ms").
+# with no owner, then with each hostile owner holding the clipboard (silent, answering only TARGETS,
+# stalling an incremental transfer, and one that takes the clipboard again every 300 ms), the bar's
+# hot key (Ctrl+Alt+Super+D) maps the bar and draws its first frame quickly, and once the owner is
+# gone a normal copy is recorded. Each case presses the hot key several times: the median press
+# maps the bar within the limit (100 ms; the environment's QUORVELLE_HOT_KEY_LIMIT_MS sets another),
+# and every press has its first frame drawn within a second. Prints each measured time ("hot key
+# to bar: <case> mapped <ms> ms, drawn <ms> ms") and the medians.
 set -euo pipefail
 app=$1
 owner=$2
+timer=$3
+limit=${QUORVELLE_HOT_KEY_LIMIT_MS:-100}
+presses=5
 
 source "$(dirname "$0")/lib.sh"
 fail() {
@@ -28,7 +34,6 @@ wait_captured() {
   for _ in $(seq 50); do captured "$1" && return 0; sleep 0.1; done
   fail "\"$1\" was not recorded"
 }
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 e2e_start_app "$app" || fail "no instance socket"
 bar=""
@@ -40,21 +45,32 @@ done
 [ -n "$bar" ] || fail "no bar window"
 sleep 1
 mapped() { xwininfo -id "$bar" 2>/dev/null | grep -q "Map State: IsViewable"; }
-# Presses the bar's hot key and prints the milliseconds until the bar is mapped (or unmapped, with
-# "0"); prints "never" after 10 s.
-toggle_bar() {
-  local want=${1:-1} start
-  start=$(now_ms)
-  xdotool key --clearmodifiers ctrl+alt+super+d
-  for _ in $(seq 2000); do
-    if mapped; then [ "$want" = 1 ] && { echo $(($(now_ms) - start)); return; }
-    else [ "$want" = 0 ] && { echo $(($(now_ms) - start)); return; }; fi
-    [ $(($(now_ms) - start)) -gt 10000 ] && break
-    sleep 0.005
+# Shows and hides the bar with its hot key `presses` times, as a person would, and checks the times
+# from each press to the bar's window mapped and its first frame drawn: the time a person waits.
+# One slow press on a busy machine is no fault, a slow median is.
+time_presses() {
+  local label=$1 maps=() draws=() shown hidden map drawn
+  for _ in $(seq "$presses"); do
+    shown=$("$timer" "$bar" show) || fail "$label: the bar did not show (${shown:-no answer})"
+    read -r map drawn <<<"$shown"
+    echo "hot key to bar: $label mapped $map ms, drawn $drawn ms"
+    [ "${drawn%.*}" -lt 1000 ] || fail "$label: the bar took $drawn ms to show"
+    maps+=("$map")
+    draws+=("$drawn")
+    hidden=$("$timer" "$bar" hide) || fail "$label: the bar did not hide (${hidden:-no answer})"
+    sleep 0.3
   done
-  echo never
+  local middle=$(((presses + 1) / 2)) mapped_median drawn_median
+  mapped_median=$(printf '%s\n' "${maps[@]}" | sort -n | sed -n "${middle}p")
+  drawn_median=$(printf '%s\n' "${draws[@]}" | sort -n | sed -n "${middle}p")
+  echo "hot key to bar: $label median mapped $mapped_median ms, drawn $drawn_median ms"
+  [ "${mapped_median%.*}" -lt "$limit" ] \
+    || fail "$label: the median press took $mapped_median ms to show the bar (limit $limit ms)"
 }
 mapped && fail "the bar is out before the hot key"
+
+# Without any owner in the way.
+time_presses "no owner"
 
 run=0
 for mode in silent targets incr "silent --retake 300"; do
@@ -67,11 +83,7 @@ for mode in silent targets incr "silent --retake 300"; do
   grep -q owner "$work/owner-$run.log" || fail "the $mode owner did not start"
   # The watcher has seen the copy and is reading it (or waiting on the owner) when the key comes.
   sleep 0.7
-  shown=$(toggle_bar 1)
-  echo "hot key to bar: $mode $shown ms"
-  [ "$shown" != never ] && [ "$shown" -lt 1000 ] || fail "with a $mode owner the bar took $shown ms"
-  hidden=$(toggle_bar 0)
-  [ "$hidden" != never ] || fail "with a $mode owner the bar did not hide"
+  time_presses "$mode"
   kill "$owner_pid" 2>/dev/null || true
   wait "$owner_pid" 2>/dev/null || true
   kill -0 "$app_pid" 2>/dev/null || fail "the application ended"

@@ -10,8 +10,8 @@ namespace {
 // What the fake offered when the content was asked for; read on the capture's worker thread.
 class FakePasteboardContent final : public quorvelle::PasteboardContent {
 public:
-    explicit FakePasteboardContent(const FakePasteboard& pasteboard)
-        : m_content(pasteboard.offered)
+    FakePasteboardContent(const FakePasteboard& pasteboard, QMap<QString, QByteArray> content)
+        : m_content(std::move(content))
         , m_unanswered(pasteboard.unanswered)
         , m_unansweredTypes(pasteboard.unansweredTypes)
         , m_owner(pasteboard.owner)
@@ -72,7 +72,14 @@ std::optional<QString> FakePasteboard::frontmostApplication() const
 
 std::unique_ptr<quorvelle::PasteboardContent> FakePasteboard::content(std::chrono::milliseconds)
 {
-    return std::make_unique<FakePasteboardContent>(*this);
+    return std::make_unique<FakePasteboardContent>(*this, offered);
+}
+
+std::unique_ptr<quorvelle::PasteboardContent> FakePasteboard::selectionContent(std::chrono::milliseconds)
+{
+    if (!hasSelection)
+        return nullptr;
+    return std::make_unique<FakePasteboardContent>(*this, selection);
 }
 
 void FakePasteboard::clear()

@@ -25,6 +25,8 @@ public:
 
     // A copy of the content as it is now; `contentReads` counts the requests made on it.
     [[nodiscard]] std::unique_ptr<quorvelle::PasteboardContent> content(std::chrono::milliseconds budget) override;
+    // The same for the middle click's selection: `selection`, nothing without `hasSelection`.
+    [[nodiscard]] std::unique_ptr<quorvelle::PasteboardContent> selectionContent(std::chrono::milliseconds budget) override;
 
     void clear() override;
     void writeText(const QString& text) override;
@@ -40,6 +42,9 @@ public:
     qint64 count = 1;
     std::optional<QString> frontmost;
     QMap<QString, QByteArray> offered;
+    // What a middle click pastes; the owner's silence and delay apply to it as well.
+    QMap<QString, QByteArray> selection;
+    bool hasSelection = true;
     // The owner never answers: every read of the content fails for want of time.
     bool unanswered = false;
     QStringList unansweredTypes;

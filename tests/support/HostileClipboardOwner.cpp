@@ -8,7 +8,8 @@
 //
 // With "--retake <ms>" after the mode it takes the clipboard again every <ms> milliseconds (each
 // take is a new copy for every clipboard watcher); without it, it ends when another program takes
-// the clipboard. Prints "owner" once the clipboard is first taken.
+// the clipboard. With "--primary" it holds PRIMARY, the selection a middle click pastes, instead.
+// Prints "owner" once the selection is first taken.
 #include <xcb/xcb.h>
 
 #include <poll.h>
@@ -49,7 +50,7 @@ void hostileOwnerNotify(xcb_connection_t* c, const xcb_selection_request_event_t
 
 int hostileOwnerUsage()
 {
-    std::fprintf(stderr, "usage: hostile_clipboard_owner silent|targets|incr [--retake <ms>]\n");
+    std::fprintf(stderr, "usage: hostile_clipboard_owner silent|targets|incr [--retake <ms> | --primary]\n");
     return 2;
 }
 
@@ -69,8 +70,11 @@ int main(int argc, char** argv)
     else
         return hostileOwnerUsage();
     int retakeMs = 0;
+    const char* selection = "CLIPBOARD";
     if (argc == 4 && std::strcmp(argv[2], "--retake") == 0)
         retakeMs = std::atoi(argv[3]);
+    else if (argc == 3 && std::strcmp(argv[2], "--primary") == 0)
+        selection = "PRIMARY";
     else if (argc != 2)
         return hostileOwnerUsage();
 
@@ -83,7 +87,7 @@ int main(int argc, char** argv)
     const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                       XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
-    const xcb_atom_t clipboard = hostileOwnerAtom(c, "CLIPBOARD");
+    const xcb_atom_t clipboard = hostileOwnerAtom(c, selection);
     const xcb_atom_t targets = hostileOwnerAtom(c, "TARGETS");
     const xcb_atom_t utf8 = hostileOwnerAtom(c, "UTF8_STRING");
     const xcb_atom_t plain = hostileOwnerAtom(c, "text/plain;charset=utf-8");

@@ -2,6 +2,8 @@
 
 #include "platform/SystemLog.h"
 
+#include <PellandrineCore/store/JSONFileStore.h>
+
 #include <QtCore/QPointer>
 #include <QtCore/QUrl>
 #include <QtDBus/QDBusArgument>
@@ -22,6 +24,8 @@ const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kScreenshot = QStringLiteral("org.freedesktop.portal.Screenshot");
 const QString kRequest = QStringLiteral("org.freedesktop.portal.Request");
+// A screenshot of the largest screens is far smaller.
+constexpr qint64 kPortalScreenshotMaxBytes = qint64(512) * 1024 * 1024;
 
 // Receives the one Response signal of a portal request, then goes.
 class PortalRequest final : public QObject {
@@ -112,7 +116,15 @@ void PortalScreenTools::takeScreenshot()
         // The portal hands back a file of its own making; only a local file is read.
         if (!uri.isLocalFile())
             return;
-        const QImage image(uri.toLocalFile());
+        // Whatever the place holds by now: only a regular file is read, so a FIFO there cannot
+        // hold the application up.
+        const pellandrine::StoreResult<QByteArray> bytes
+            = pellandrine::readRegularFile(uri.toLocalFile(), kPortalScreenshotMaxBytes);
+        if (!bytes) {
+            m_log.write(QStringLiteral("cannot read the screenshot"), bytes.error().describe());
+            return;
+        }
+        const QImage image = QImage::fromData(bytes.value());
         if (image.isNull()) {
             m_log.write(QStringLiteral("cannot read the screenshot"), uri.toLocalFile());
             return;

@@ -8,8 +8,9 @@ const QString kX11ClipboardContentUtf8 = QStringLiteral("text/plain;charset=utf-
 
 } // namespace
 
-X11ClipboardContent::X11ClipboardContent(std::chrono::milliseconds budget)
+X11ClipboardContent::X11ClipboardContent(std::chrono::milliseconds budget, QByteArray selection)
     : m_deadline(std::chrono::steady_clock::now() + budget)
+    , m_reader(std::move(selection))
 {
 }
 

@@ -9,11 +9,12 @@
 
 namespace quorvelle {
 
-// Another program's clipboard content, read over an X connection of its own (opened on the worker
-// on first use) until one deadline for all requests. The owner is asked for nothing before that.
+// Another program's clipboard content (or, for a middle click, its PRIMARY selection), read over an
+// X connection of its own (opened on the worker on first use) until one deadline for all requests.
+// The owner is asked for nothing before that.
 class X11ClipboardContent final : public PasteboardContent {
 public:
-    explicit X11ClipboardContent(std::chrono::milliseconds budget);
+    explicit X11ClipboardContent(std::chrono::milliseconds budget, QByteArray selection = QByteArrayLiteral("CLIPBOARD"));
 
     [[nodiscard]] std::optional<QStringList> types() override;
     [[nodiscard]] std::optional<QByteArray> data(const QString& type) override;

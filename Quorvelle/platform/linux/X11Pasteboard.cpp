@@ -154,6 +154,20 @@ std::unique_ptr<PasteboardContent> X11Pasteboard::content(std::chrono::milliseco
     return std::make_unique<CopiedPasteboardContent>(std::move(offered));
 }
 
+std::unique_ptr<PasteboardContent> X11Pasteboard::selectionContent(std::chrono::milliseconds budget)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!X11Display::connection() || !clipboard->supportsSelection())
+        return nullptr;
+    if (!clipboard->ownsSelection())
+        return std::make_unique<X11ClipboardContent>(budget, QByteArrayLiteral("PRIMARY"));
+    // Text selected in one of our own fields: answered by our own main loop, so copied now.
+    QMap<QString, QByteArray> offered;
+    if (const QMimeData* data = clipboard->mimeData(QClipboard::Selection); data && data->hasText())
+        offered.insert(kX11PasteboardUtf8Text, data->text().toUtf8());
+    return std::make_unique<CopiedPasteboardContent>(std::move(offered));
+}
+
 void X11Pasteboard::clear()
 {
     QGuiApplication::clipboard()->clear(QClipboard::Clipboard);

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace quorvelle {
 
@@ -18,7 +19,10 @@ constexpr qsizetype kMaxTargets = 256;
 
 } // namespace
 
-X11SelectionReader::X11SelectionReader() = default;
+X11SelectionReader::X11SelectionReader(QByteArray selection)
+    : m_selection(std::move(selection))
+{
+}
 
 X11SelectionReader::~X11SelectionReader()
 {
@@ -118,7 +122,7 @@ std::optional<X11SelectionReader::Reply> X11SelectionReader::convert(std::uint32
     // Whatever is queued belongs to earlier, finished or abandoned reads.
     while (xcb_generic_event_t* stale = xcb_poll_for_event(m_connection))
         std::free(stale);
-    const std::uint32_t selection = atom("CLIPBOARD");
+    const std::uint32_t selection = atom(m_selection);
     const std::uint32_t property = atom("QUORVELLE_CLIPBOARD");
     const std::uint32_t incremental = atom("INCR");
     if (selection == XCB_ATOM_NONE || property == XCB_ATOM_NONE || target == XCB_ATOM_NONE)
@@ -197,7 +201,7 @@ std::uint32_t X11SelectionReader::owner()
 {
     if (!connect())
         return 0;
-    const xcb_get_selection_owner_cookie_t cookie = xcb_get_selection_owner(m_connection, atom("CLIPBOARD"));
+    const xcb_get_selection_owner_cookie_t cookie = xcb_get_selection_owner(m_connection, atom(m_selection));
     const XcbReply<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(m_connection, cookie, nullptr));
     return reply ? reply->owner : 0;
 }

@@ -12,13 +12,13 @@ struct xcb_connection_t;
 
 namespace quorvelle {
 
-// Reads the CLIPBOARD selection over an X connection of its own, with a deadline: the owner of the
-// clipboard is another program, and one that never answers must not hold up our main loop. (Qt's
-// own reading waits several seconds for an answer.) The connection is opened on first use; without
-// an X display every read gives nothing.
+// Reads one selection (CLIPBOARD, or PRIMARY, which a middle click pastes) over an X connection of
+// its own, with a deadline: the owner of the selection is another program, and one that never
+// answers must not hold up our main loop. (Qt's own reading waits several seconds for an answer.)
+// The connection is opened on first use; without an X display every read gives nothing.
 class X11SelectionReader {
 public:
-    X11SelectionReader();
+    explicit X11SelectionReader(QByteArray selection = QByteArrayLiteral("CLIPBOARD"));
     ~X11SelectionReader();
     X11SelectionReader(const X11SelectionReader&) = delete;
     X11SelectionReader& operator=(const X11SelectionReader&) = delete;
@@ -47,6 +47,7 @@ private:
     [[nodiscard]] void* waitFor(Matches matches, std::chrono::steady_clock::time_point deadline);
     [[nodiscard]] std::optional<Reply> takeProperty();
 
+    QByteArray m_selection;
     xcb_connection_t* m_connection = nullptr;
     std::uint32_t m_window = 0;
     bool m_failed = false;

@@ -2,6 +2,7 @@
 #include "support/TempHome.h"
 
 #include "clipboard/ClipboardModel.h"
+#include "clipboard/ClipThumbnailProvider.h"
 #include "platform/linux/FileUserDefaults.h"
 #include "shell/AppSettings.h"
 
@@ -367,6 +368,22 @@ TEST_F(ClipboardModelTest, CopyWritesEachKind)
     model().copy(image);
     EXPECT_TRUE(pasteboard().offered.isEmpty());
     EXPECT_EQ(model().currentItemID(), image.id);
+
+    // Neither can a FIFO or a device in the picture's place hold the copy (or a thumbnail's
+    // decode) up: each waits for a writer for ever when opened as a file. Nothing is offered and
+    // the refusal is logged.
+    const QString place = model().imagePath(*image.imageFileName);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(place).constData(), 0600), 0);
+    model().copy(image);
+    EXPECT_TRUE(pasteboard().offered.isEmpty());
+    EXPECT_TRUE(fakes.log().contains("cannot copy the picture of a clip: " + place + ": not a regular file"))
+        << fakes.log().lines.join('\n').toStdString();
+    EXPECT_TRUE(ClipThumbnailProvider::decode(place).isNull());
+    ASSERT_TRUE(QFile::remove(place));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), place));
+    model().copy(image);
+    EXPECT_TRUE(pasteboard().offered.isEmpty());
+    EXPECT_TRUE(ClipThumbnailProvider::decode(place).isNull());
 }
 
 TEST_F(ClipboardModelTest, PinNumbersAndCopyPinned)

@@ -224,6 +224,28 @@ TEST_F(JSONFileStoreTest, ANonRegularFileIsAReadErrorAtOnce)
     EXPECT_EQ(logged.size(), 1);
 }
 
+// Pictures and other files read whole are bounded: a file one byte over the limit is refused
+// without being read into memory, one at the limit reads whole.
+TEST_F(JSONFileStoreTest, ARegularFileReadIsBoundedByItsLimit)
+{
+    const QString file = home.write("picture.png", QByteArray(64, 'x'));
+    const struct {
+        qint64 limit;
+        bool reads;
+    } cases[] = {{64, true}, {63, false}, {0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        const StoreResult<QByteArray> read = readRegularFile(file, c.limit);
+        ASSERT_EQ(read.ok(), c.reads);
+        if (c.reads)
+            EXPECT_EQ(read.value(), QByteArray(64, 'x'));
+        else
+            EXPECT_TRUE(read.error().message.endsWith(QStringLiteral("larger than %1 bytes").arg(c.limit)))
+                << qPrintable(read.error().message);
+    }
+    EXPECT_FALSE(readRegularFile(QStringLiteral("/dev/zero"), 64).ok());
+}
+
 TEST_F(JSONFileStoreTest, FolderThatCannotBeCreatedFailsAndLeavesPreviousFile)
 {
     // A regular file sits where the folder should be.
