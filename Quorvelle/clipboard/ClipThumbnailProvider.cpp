@@ -1,10 +1,8 @@
 #include "ClipThumbnailProvider.h"
 
-#include <PellandrineCore/store/JSONFileStore.h>
-
 #include <QtCore/QAtomicInt>
-#include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
 #include <QtCore/QThread>
 #include <QtCore/QRunnable>
 #include <QtCore/QUrl>
@@ -98,11 +96,12 @@ QImage ClipThumbnailProvider::decode(const QString& path)
     g_decodes.fetchAndAddRelaxed(1);
     if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
         g_mainThreadDecodes.fetchAndAddRelaxed(1);
-    pellandrine::StoreResult<QByteArray> bytes = pellandrine::readRegularFile(path, maxFileBytes);
-    if (!bytes)
+    // Only a regular file of a picture's size is read: a FIFO or a device put in its place would
+    // hold the decoding thread for ever.
+    const QFileInfo file(path);
+    if (!file.isFile() || file.size() > maxFileBytes)
         return {};
-    QBuffer buffer(&bytes.value());
-    QImageReader reader(&buffer);
+    QImageReader reader(path);
     reader.setAutoTransform(true);
     QSize size = reader.size();
     if (!size.isValid())

@@ -135,5 +135,6 @@ Item {
     onHeightChanged: isPlaced = false
     Component.onCompleted: buildOutline()
     // Placed once laid out: a resize moves the surface at once, a new level eases.
-    onSurfaceChanged: Qt.callLater(() => root.isPlaced = root.height > 0)
+    // The layer may be gone by the time the call comes.
+    onSurfaceChanged: Qt.callLater(() => { if (root) root.isPlaced = root.height > 0 })
 }
