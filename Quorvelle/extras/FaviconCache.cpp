@@ -2,7 +2,6 @@
 
 #include "platform/BackgroundWork.h"
 
-#include <PellandrineCore/agents/LogReader.h>
 #include <PellandrineCore/store/JSONFileStore.h>
 
 #include <QtCore/QBuffer>
@@ -44,10 +43,8 @@ QImage faviconCacheDecode(const QByteArray& bytes)
 // in its place never blocks the reading).
 QByteArray faviconCacheReadFile(const QString& path)
 {
-    const pellandrine::LogReader file(path);
-    if (!file.isOpen() || file.size() <= 0 || file.size() > FaviconCache::kMaxIconBytes)
-        return {};
-    return file.read(0, file.size());
+    const auto bytes = pellandrine::readRegularFile(path, FaviconCache::kMaxIconBytes);
+    return bytes ? bytes.value() : QByteArray();
 }
 
 void faviconCacheWriteFile(const QString& folder, const QString& path, const QByteArray& bytes)
