@@ -1,12 +1,14 @@
 // One AI usage refresh over a home with 1,000 Claude Code and 1,000 Codex session logs, none of
 // them changed since the previous refresh: the cost the minute's refresh pays all day, hidden bar
-// or not. Beside it, the agents refresh over the same tree, for scale. CPU time is the process's,
-// so the scanner's own reading threads count.
+// or not. With the folder watch it lists nothing; every fifteenth refresh lists every folder
+// (measured on its own). Beside it, the agents refresh over the same tree, for scale. CPU time is
+// the process's, so the scanner's own reading threads count.
 #include <PellandrineCore/agents/ClaudeCodeReader.h>
 #include <PellandrineCore/agents/ClaudeHookFiles.h>
 #include <PellandrineCore/agents/ClaudeLimits.h>
 #include <PellandrineCore/agents/ClaudeStatusLineHook.h>
 #include <PellandrineCore/agents/ClaudeUsageScanner.h>
+#include <PellandrineCore/agents/CodexLimitsReader.h>
 #include <PellandrineCore/agents/CodexReader.h>
 #include <PellandrineCore/agents/CodexUsage.h>
 #include <PellandrineCore/agents/SessionCache.h>
@@ -82,6 +84,7 @@ struct AIUsageBenchHome {
     QDateTime now = QDateTime::currentDateTimeUtc();
     QTimeZone zone = QTimeZone::systemTimeZone();
     ClaudeUsageScanner scanner;
+    CodexLimitsReader codex;
 
     AIUsageBenchHome()
     {
@@ -101,14 +104,14 @@ struct AIUsageBenchHome {
                           R"({"rate_limits":{"five_hour":{"used_percentage":41,"resets_at":4102444800},"seven_day":{"used_percentage":12,"resets_at":4102444800}}})",
                           now);
         // The first refresh reads everything; the benchmark measures the ones after it.
-        (void)refresh();
+        (void)refresh(FolderChanges::all());
     }
 
     // What AIUsageModel's worker does on each refresh.
-    std::optional<ClaudeLimits::Limits> refresh()
+    std::optional<ClaudeLimits::Limits> refresh(const FolderChanges& changes)
     {
-        benchmark::DoNotOptimize(scanner.snapshot(home, now, zone));
-        benchmark::DoNotOptimize(CodexUsage::limits(home, now));
+        benchmark::DoNotOptimize(scanner.snapshot(home, now, zone, changes));
+        benchmark::DoNotOptimize(codex.limits(home, now, changes));
         return ClaudeStatusLineHook::isInstalled(hook) ? ClaudeLimits::read(hook.statusFile, now) : std::nullopt;
     }
 };
@@ -118,8 +121,16 @@ void BM_AIUsageRefreshUnchanged(benchmark::State& state)
     AIUsageBenchHome fixture;
     bool limits = false;
     for (auto _ : state)
-        limits = fixture.refresh().has_value();
+        limits = fixture.refresh(FolderChanges::only({})).has_value();
     state.counters["claudeLimits"] = limits ? 1 : 0;
+}
+
+// The same refresh without the watch's help (its periodic full listing, or no watch at all).
+void BM_AIUsageRefreshFullListing(benchmark::State& state)
+{
+    AIUsageBenchHome fixture;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fixture.refresh(FolderChanges::all()));
 }
 
 // Its parts: the Claude Code scan, and the Codex limits read.
@@ -127,7 +138,7 @@ void BM_AIUsageClaudeScanUnchanged(benchmark::State& state)
 {
     AIUsageBenchHome fixture;
     for (auto _ : state)
-        benchmark::DoNotOptimize(fixture.scanner.snapshot(fixture.home, fixture.now, fixture.zone));
+        benchmark::DoNotOptimize(fixture.scanner.snapshot(fixture.home, fixture.now, fixture.zone, FolderChanges::all()));
 }
 
 void BM_AIUsageCodexLimits(benchmark::State& state)
@@ -135,7 +146,7 @@ void BM_AIUsageCodexLimits(benchmark::State& state)
     AIUsageBenchHome fixture;
     bool found = false;
     for (auto _ : state)
-        found = CodexUsage::limits(fixture.home, fixture.now).has_value();
+        found = fixture.codex.limits(fixture.home, fixture.now, FolderChanges::all()).has_value();
     state.counters["found"] = found ? 1 : 0;
 }
 
@@ -151,6 +162,7 @@ void BM_AgentsRefreshSameTree(benchmark::State& state)
 }
 
 BENCHMARK(BM_AIUsageRefreshUnchanged)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AIUsageRefreshFullListing)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AIUsageClaudeScanUnchanged)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AIUsageCodexLimits)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AgentsRefreshSameTree)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);

@@ -136,7 +136,10 @@ std::optional<UsageBlock> ClaudeUsage::currentBlock(std::vector<std::pair<qint64
 {
     if (uses.empty())
         return std::nullopt;
-    std::sort(uses.begin(), uses.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A caller that keeps its uses in order between calls pays one pass here, not a sort.
+    const auto earlier = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(uses.begin(), uses.end(), earlier))
+        std::sort(uses.begin(), uses.end(), earlier);
     constexpr qint64 duration = blockDuration * 1000;
     // Only uses up to `now` chain: a line dated later (a skewed clock, a damaged line) would
     // otherwise open a block that has not begun and hide the one that is running.

@@ -3,10 +3,10 @@
 #include "ClaudeUsage.h"
 #include "ISODate.h"
 #include "LogFile.h"
+#include "LogFolderTree.h"
 #include "LogReader.h"
 
 #include <QtCore/QHash>
-#include <QtCore/QSet>
 #include <QtCore/QTimeZone>
 #include <QtCore/QVarLengthArray>
 
@@ -79,6 +79,17 @@ struct FileState {
     qint64 offset = 0;
     quint64 device = 0;
     quint64 inode = 0;
+    // What the listing said of the file when it was last read (a size of -1: read it next time).
+    // A log the listing shows the same again has nothing new and is not opened: a refresh over a
+    // thousand quiet logs would otherwise spend most of its time opening them.
+    qint64 listedSize = -1;
+    qint64 listedModifiedNanoseconds = 0;
+
+    [[nodiscard]] bool isUnchanged(const LogFile& log) const
+    {
+        return listedSize >= 0 && log.size == listedSize && log.modifiedNanoseconds == listedModifiedNanoseconds
+            && log.device == device && log.inode == inode;
+    }
 };
 
 // What a decoded line gave; the texts point into the parser and live until its next parse.
@@ -328,11 +339,14 @@ struct FileRead {
 struct UsageCounts {
     QHash<ReplyHash, Counted> replies;
     std::vector<Line> single;
+    // Moves on with every change, so the sorted uses are made again only when something changed.
+    quint64 generation = 0;
 
     // A reply's line from one file: the file's largest line stands for it there, the largest of
     // all for the reply; of two equal, the one read first.
     void add(const Line& line, const std::optional<ReplyHash>& key)
     {
+        ++generation;
         if (!key) {
             single.push_back(line);
             return;
@@ -465,14 +479,20 @@ struct ClaudeUsageScanner::State {
     qint64 readBytes = 0;
     qint64 parallelBytes = 0;
     QHash<QString, FileState> files;
+    LogFolderTree tree{LogFolderTree::Shape::recursive};
     UsageCounts counts;
     quint64 nextSequence = 0;
     quint32 nextFile = 0;
     LogReading reading;
 
+    // The retained uses sorted by time, as counted at `sortedGeneration`.
+    std::vector<std::pair<qint64, qint64>> sorted;
+    std::optional<quint64> sortedGeneration;
+
     // Takes back everything a file gave.
     void forget(quint32 file)
     {
+        ++counts.generation;
         std::erase_if(counts.single, [file](const Line& line) { return line.file == file; });
         counts.replies.removeIf([file](QHash<ReplyHash, Counted>::iterator it) {
             Counted& reply = it.value();
@@ -488,31 +508,62 @@ struct ClaudeUsageScanner::State {
 
     void prune(qint64 cutoff)
     {
-        std::erase_if(counts.single, [cutoff](const Line& line) { return line.msecs < cutoff; });
-        counts.replies.removeIf(
-            [cutoff](QHash<ReplyHash, Counted>::iterator it) { return it.value().counted.msecs < cutoff; });
+        const size_t removed = std::erase_if(counts.single, [cutoff](const Line& line) { return line.msecs < cutoff; })
+            + size_t(counts.replies.removeIf(
+                [cutoff](QHash<ReplyHash, Counted>::iterator it) { return it.value().counted.msecs < cutoff; }));
+        if (removed > 0)
+            ++counts.generation;
+    }
+
+    // The retained uses sorted by time; sorted again only after a change.
+    std::vector<std::pair<qint64, qint64>>& sortedUses()
+    {
+        if (sortedGeneration == counts.generation)
+            return sorted;
+        sorted.clear();
+        sorted.reserve(counts.single.size() + size_t(counts.replies.size()));
+        for (const Line& line : counts.single)
+            sorted.emplace_back(line.msecs, line.tokens);
+        for (const Counted& reply : std::as_const(counts.replies))
+            sorted.emplace_back(reply.counted.msecs, reply.counted.tokens);
+        std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        sortedGeneration = counts.generation;
+        return sorted;
     }
 
     // Records where reading one log stopped; a log read again from its start first takes back
     // what it gave before. False when the log could not be read.
-    bool apply(const QString& url, const FileRead& read, quint32 file)
+    bool apply(const LogFile& log, const FileRead& read, quint32 file)
     {
         if (!read.opened)
             return false;
-        auto entry = files.find(url);
+        auto entry = files.find(log.url);
         if (entry == files.end())
-            entry = files.insert(url, FileState{file, 0, read.device, read.inode});
+            entry = files.insert(log.url, FileState{file, 0, read.device, read.inode});
         else if (read.restarted)
             forget(entry->id);
         entry->offset = read.offset;
         entry->device = read.device;
         entry->inode = read.inode;
+        // A file replaced between the listing and the read is not the one listed.
+        const bool listedIsRead = log.device == read.device && log.inode == read.inode;
+        entry->listedSize = listedIsRead ? log.size : -1;
+        entry->listedModifiedNanoseconds = log.modifiedNanoseconds;
         return true;
     }
 
-    // Reads the new part of every log and counts it, on several threads when there is much to read.
-    void readAll(const QList<LogFile>& logs)
+    // Reads the new part of every log the listing shows changed and counts it, on several threads
+    // when there is much to read.
+    void readAll(const QList<LogFile>& listed)
     {
+        QList<LogFile> logs;
+        for (const LogFile& log : listed) {
+            const auto it = files.constFind(log.url);
+            if (it == files.constEnd() || !it->isUnchanged(log))
+                logs.append(log);
+        }
+        if (logs.isEmpty())
+            return;
         std::vector<std::optional<FileState>> known;
         std::vector<quint32> ids;
         known.reserve(size_t(logs.size()));
@@ -537,7 +588,7 @@ struct ClaudeUsageScanner::State {
             FileRead read;
             for (qsizetype i = 0; i < logs.size(); ++i) {
                 readNewLines(reading, logs.at(i).url, known[size_t(i)], maxLineBytes, readBytes, read);
-                if (apply(logs.at(i).url, read, ids[size_t(i)]))
+                if (apply(logs.at(i), read, ids[size_t(i)]))
                     foldUsageLines(counts, read, base, i, ids[size_t(i)]);
             }
             return;
@@ -616,7 +667,7 @@ struct ClaudeUsageScanner::State {
         for (std::thread& thread : running)
             thread.join();
         for (qsizetype i = 0; i < logs.size(); ++i)
-            apply(logs.at(i).url, reads[size_t(i)], ids[size_t(i)]);
+            apply(logs.at(i), reads[size_t(i)], ids[size_t(i)]);
         size_t replies = 0;
         for (const auto& worker : workers)
             replies += worker->replies;
@@ -639,39 +690,24 @@ ClaudeUsageScanner::ClaudeUsageScanner(qint64 maxLineBytes, qint64 readBytes, qi
 
 ClaudeUsageScanner::~ClaudeUsageScanner() = default;
 
-ClaudeUsageSnapshot ClaudeUsageScanner::snapshot(const AgentHome& home, const QDateTime& now, const QTimeZone& zone)
+ClaudeUsageSnapshot ClaudeUsageScanner::snapshot(const AgentHome& home, const QDateTime& now, const QTimeZone& zone,
+                                                 const FolderChanges& changes)
 {
     const qint64 nowMSecs = now.toMSecsSinceEpoch();
     const qint64 cutoff = nowMSecs - kClaudeUsageScannerMSecsPerDay;
     const QDateTime since = QDateTime::fromMSecsSinceEpoch(cutoff, QTimeZone::utc());
-    QList<LogFile> logs;
-    QSet<QString> listed;
-    for (const QString& folder : distinctFolders(home.claudeProjectFolders())) {
-        // One location may lie inside another: a log found twice is read once.
-        for (LogFile& log : recentLogFiles(folder, since, true)) {
-            if (!listed.contains(log.url)) {
-                listed.insert(log.url);
-                logs.append(std::move(log));
-            }
-        }
-    }
-    m_state->readAll(logs);
+    // One location may lie inside another: the tree lists a folder reached twice once.
+    m_state->readAll(m_state->tree.logs(distinctFolders(home.claudeProjectFolders()), since, changes));
     m_state->prune(cutoff);
-
-    std::vector<std::pair<qint64, qint64>> retained;
-    retained.reserve(m_state->counts.single.size() + size_t(m_state->counts.replies.size()));
-    for (const Line& line : m_state->counts.single)
-        retained.emplace_back(line.msecs, line.tokens);
-    for (const Counted& reply : std::as_const(m_state->counts.replies))
-        retained.emplace_back(reply.counted.msecs, reply.counted.tokens);
+    std::vector<std::pair<qint64, qint64>>& retained = m_state->sortedUses();
 
     ClaudeUsageSnapshot snapshot;
     const qint64 midnight = now.toTimeZone(zone).date().startOfDay(zone).toMSecsSinceEpoch();
-    for (const auto& [msecs, tokens] : retained) {
-        if (msecs >= midnight) {
-            snapshot.today.tokens = ClaudeUsage::addTokens(snapshot.today.tokens, tokens);
-            ++snapshot.today.replies;
-        }
+    const auto sinceMidnight = std::lower_bound(retained.begin(), retained.end(), midnight,
+                                                [](const auto& use, qint64 at) { return use.first < at; });
+    for (auto it = sinceMidnight; it != retained.end(); ++it) {
+        snapshot.today.tokens = ClaudeUsage::addTokens(snapshot.today.tokens, it->second);
+        ++snapshot.today.replies;
     }
     snapshot.block = ClaudeUsage::currentBlock(retained, nowMSecs, zone);
     return snapshot;
@@ -688,6 +724,11 @@ QList<TokenUsage> ClaudeUsageScanner::uses() const
     for (const Line& line : lines)
         result.append(TokenUsage{QDateTime::fromMSecsSinceEpoch(line.msecs, QTimeZone::utc()), line.tokens});
     return result;
+}
+
+QStringList ClaudeUsageScanner::folders() const
+{
+    return m_state->tree.folders();
 }
 
 qint64 ClaudeUsageScanner::offset(const QString& url) const

@@ -2,6 +2,7 @@
 
 #include "AgentHome.h"
 #include "ClaudeUsageSnapshot.h"
+#include "FolderChanges.h"
 #include "TokenUsage.h"
 
 #include <QtCore/QByteArray>
@@ -9,6 +10,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <memory>
 #include <optional>
@@ -54,8 +56,13 @@ public:
 
     // Reads what is new in every log of Claude Code's project folders (recursively) changed in the
     // 24 hours before `now`, forgets replies older than that, and sums today (since local midnight
-    // in `zone`, later uses included) and the running 5-hour block.
-    [[nodiscard]] ClaudeUsageSnapshot snapshot(const AgentHome& home, const QDateTime& now, const QTimeZone& zone);
+    // in `zone`, later uses included) and the running 5-hour block. The folders' listing is kept:
+    // only folders in `changes` (and new ones) are listed again, and a log the listing shows as it
+    // was is not opened.
+    [[nodiscard]] ClaudeUsageSnapshot snapshot(const AgentHome& home, const QDateTime& now, const QTimeZone& zone,
+                                               const FolderChanges& changes = FolderChanges::all());
+    // Every folder of the last listing: what a watch should report on.
+    [[nodiscard]] QStringList folders() const;
 
     // The counted uses, in the order their lines were read; a reply whose later line replaced an
     // earlier one stands where the later line was read.

@@ -1,5 +1,6 @@
 #include "CodexUsage.h"
 
+#include "CodexLimitsReader.h"
 #include "ISODate.h"
 #include "LogFile.h"
 
@@ -28,41 +29,23 @@ bool mayHoldLimits(const QByteArray& line)
 
 std::optional<CodexUsage::Limits> CodexUsage::limits(const AgentHome& home, const QDateTime& now)
 {
-    const QDateTime cutoff = now.addSecs(-lookback);
-    QList<LogFile> logs = recentLogFiles(home.codexSessionsFolder(), cutoff, true);
-    std::stable_sort(logs.begin(), logs.end(), [](const LogFile& a, const LogFile& b) {
-        return a.modifiedNanoseconds > b.modifiedNanoseconds;
-    });
-    // A log touched later (a user message, a turn without a token count) can hold older limits than
-    // a log changed before it, so the logs are compared by their events' own times. An event is
-    // written before its log's last change: once the logs left are older than the newest event
-    // found, none of them can hold a newer one. The margin covers clocks that round.
-    constexpr qint64 kMarginNs = 2'000'000'000;
-    std::optional<Limits> newest;
-    qint64 newestMs = 0;
-    for (const LogFile& log : logs) {
-        if (newest && log.modifiedNanoseconds + kMarginNs < newestMs * 1'000'000)
-            break;
-        const QList<QByteArray> lines = readTailLines(log.url, tailBytes);
-        for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-            if (!mayHoldLimits(lines.at(i)))
-                continue;
-            const std::optional<QJsonObject> object = parseLogObject(lines.at(i));
-            if (!object)
-                continue;
-            std::optional<Limits> found = parseLimits(*object);
-            if (!found)
-                continue;
-            // A log's last event is its newest; of two equally new, the more recently changed log's.
-            const qint64 foundMs = found->asOf.toMSecsSinceEpoch();
-            if (!newest || foundMs > newestMs) {
-                newestMs = foundMs;
-                newest = std::move(found);
-            }
-            break;
-        }
+    CodexLimitsReader reader;
+    return reader.limits(home, now, FolderChanges::all());
+}
+
+std::optional<CodexUsage::Limits> CodexUsage::lastLimits(const QString& url)
+{
+    const QList<QByteArray> lines = readTailLines(url, tailBytes);
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        if (!mayHoldLimits(lines.at(i)))
+            continue;
+        const std::optional<QJsonObject> object = parseLogObject(lines.at(i));
+        if (!object)
+            continue;
+        if (std::optional<Limits> found = parseLimits(*object))
+            return found;
     }
-    return newest;
+    return std::nullopt;
 }
 
 std::optional<CodexUsage::Limits> CodexUsage::parseLimits(const QJsonObject& line)

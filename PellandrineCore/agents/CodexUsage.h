@@ -42,6 +42,9 @@ inline constexpr qint64 tailBytes = 524288;
 // session logs changed in the 7 days before `now` (each log's last such event in its tail);
 // nothing when none has one.
 [[nodiscard]] std::optional<Limits> limits(const AgentHome& home, const QDateTime& now);
+// The limits of the last qualifying event in the tail of one log; nothing when it has none or
+// cannot be read.
+[[nodiscard]] std::optional<Limits> lastLimits(const QString& url);
 
 // An "event_msg" line whose payload is a "token_count" with "rate_limits", a usable primary
 // window and a readable timestamp; the secondary window is taken when usable.

@@ -107,7 +107,8 @@ void appendLogFile(QByteArray& folderPath, const char* name, size_t length, cons
     folderPath.append(name, qsizetype(length));
     out.append(LogFile{QFile::decodeName(folderPath),
                        QDateTime::fromMSecsSinceEpoch(floorMilliseconds(modifiedNs), Qt::UTC), modifiedNs,
-                       static_cast<qint64>(info.st_size)});
+                       static_cast<qint64>(info.st_size), static_cast<quint64>(info.st_dev),
+                       static_cast<quint64>(info.st_ino)});
     folderPath.truncate(folderLength);
 }
 

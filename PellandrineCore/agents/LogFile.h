@@ -23,6 +23,10 @@ struct LogFile {
     // because two appends within one tick of the file system's clock leave the time unchanged.
     qint64 modifiedNanoseconds = 0;
     qint64 size = 0;
+    // Which file the listing saw: with the time and size, a reader that keeps where it stopped
+    // can tell an untouched log without opening it.
+    quint64 device = 0;
+    quint64 inode = 0;
 
     // The session id the tools use: the file name less ".jsonl".
     [[nodiscard]] static QString sessionID(const QString& url);

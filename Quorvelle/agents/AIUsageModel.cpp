@@ -2,6 +2,7 @@
 
 #include "platform/BackgroundWork.h"
 #include "platform/Clock.h"
+#include "platform/FolderWatch.h"
 #include "platform/Paths.h"
 
 #include <PellandrineCore/agents/ClaudeStatusLineHook.h>
@@ -19,12 +20,13 @@ constexpr std::chrono::milliseconds kAIUsageModelGrace{10000};
 
 } // namespace
 
-AIUsageModel::AIUsageModel(const Paths& paths, const Clock& clock, QObject* parent)
+AIUsageModel::AIUsageModel(const Paths& paths, const Clock& clock, FolderWatch* folderWatch, QObject* parent)
     : QObject(parent)
     , m_clock(clock)
     , m_home(pellandrine::AgentHome::fromEnvironment(paths.home(), paths.configHome(),
                                                      QProcessEnvironment::systemEnvironment()))
     , m_hookFiles(pellandrine::ClaudeHookFiles::in(paths.applicationSupport(), paths.home()))
+    , m_folderWatch(folderWatch)
 {
     m_pool->setMaxThreadCount(1);
     m_pool->setThreadPriority(QThread::LowPriority);
@@ -55,13 +57,24 @@ void AIUsageModel::refresh()
     if (m_isRefreshing)
         return;
     m_isRefreshing = true;
+    // The watch's changes are taken on every refresh, so a full listing leaves none behind.
+    pellandrine::FolderChanges changes =
+        m_folderWatch ? m_folderWatch->takeChanges() : pellandrine::FolderChanges::all();
+    if (++m_refreshesSinceFullListing >= fullListingEvery)
+        changes = pellandrine::FolderChanges::all();
+    if (changes.everything)
+        m_refreshesSinceFullListing = 0;
+    const bool listingMayChange = changes.everything || !changes.folders.isEmpty();
     BackgroundWork::run(
         this, m_pool.get(),
-        [scanner = m_scanner, home = m_home, hook = m_hookFiles, now = m_clock.now(),
-         zone = QTimeZone::systemTimeZone()] {
+        [scanner = m_scanner, codex = m_codexReader, home = m_home, hook = m_hookFiles, now = m_clock.now(),
+         zone = QTimeZone::systemTimeZone(), changes = std::move(changes),
+         watching = m_folderWatch != nullptr && listingMayChange] {
             Reading reading;
-            reading.claude = scanner->snapshot(home, now, zone);
-            reading.codex = pellandrine::CodexUsage::limits(home, now);
+            reading.claude = scanner->snapshot(home, now, zone, changes);
+            reading.codex = codex->limits(home, now, changes);
+            if (watching)
+                reading.watchedFolders = scanner->folders() + codex->folders();
             // A status file left from an earlier connection counts only while the settings run
             // the hook.
             if (pellandrine::ClaudeStatusLineHook::isInstalled(hook))
@@ -73,6 +86,8 @@ void AIUsageModel::refresh()
 
 void AIUsageModel::apply(const Reading& reading)
 {
+    if (m_folderWatch && reading.watchedFolders)
+        m_folderWatch->watch(*reading.watchedFolders);
     if (reading.claude != m_claude) {
         m_claude = reading.claude;
         emit claudeChanged();

@@ -5,6 +5,7 @@
 #include <PellandrineCore/agents/ClaudeLimits.h>
 #include <PellandrineCore/agents/ClaudeUsageScanner.h>
 #include <PellandrineCore/agents/ClaudeUsageSnapshot.h>
+#include <PellandrineCore/agents/CodexLimitsReader.h>
 #include <PellandrineCore/agents/CodexUsage.h>
 
 #include <QtCore/QObject>
@@ -19,6 +20,7 @@
 namespace quorvelle {
 
 class Clock;
+class FolderWatch;
 class Paths;
 
 // The coding agents' usage as the tiles and Buddy see it: Claude Code's tokens today and in the
@@ -34,8 +36,12 @@ class AIUsageModel : public QObject {
     Q_PROPERTY(bool hasLoaded READ hasLoaded NOTIFY hasLoadedChanged)
 public:
     static constexpr std::chrono::milliseconds refreshInterval{60000};
+    // Even with a watch, every this many refreshes lists every folder again.
+    static constexpr int fullListingEvery = 15;
 
-    AIUsageModel(const Paths& paths, const Clock& clock, QObject* parent = nullptr);
+    // With `folderWatch` (kept by the caller for the model's life, and used by nothing else), a
+    // refresh lists again only the log folders that had changes; without one, all of them.
+    AIUsageModel(const Paths& paths, const Clock& clock, FolderWatch* folderWatch = nullptr, QObject* parent = nullptr);
     ~AIUsageModel() override;
 
     [[nodiscard]] const pellandrine::ClaudeUsageSnapshot& claude() const { return m_claude; }
@@ -67,6 +73,8 @@ private:
         pellandrine::ClaudeUsageSnapshot claude;
         std::optional<pellandrine::CodexUsage::Limits> codex;
         std::optional<pellandrine::ClaudeLimits::Limits> claudeLimits;
+        // The folders to watch from now on, when the listing may have changed.
+        std::optional<QStringList> watchedFolders;
     };
 
     void apply(const Reading& reading);
@@ -80,10 +88,13 @@ private:
     bool m_hasLoaded = false;
     bool m_isRefreshing = false;
     bool m_started = false;
+    int m_refreshesSinceFullListing = 0;
+    FolderWatch* const m_folderWatch;
     QTimer m_timer;
     // Kept for the life of the model, so each refresh reads only what the logs gained; used by one
     // refresh at a time, on the pool's thread.
     std::shared_ptr<pellandrine::ClaudeUsageScanner> m_scanner = std::make_shared<pellandrine::ClaudeUsageScanner>();
+    std::shared_ptr<pellandrine::CodexLimitsReader> m_codexReader = std::make_shared<pellandrine::CodexLimitsReader>();
     // One low-priority thread.
     std::unique_ptr<QThreadPool> m_pool = std::make_unique<QThreadPool>();
 };

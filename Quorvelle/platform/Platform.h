@@ -65,6 +65,8 @@ struct Platform {
     std::shared_ptr<SystemReaders> systemReaders;
     // Optional: without it the agents list every log folder on every refresh.
     std::unique_ptr<FolderWatch> folderWatch;
+    // Optional, the AI usage's own: without it the usage refresh lists every log folder each minute.
+    std::unique_ptr<FolderWatch> usageFolderWatch;
     // The sound server; asked only while a tile that needs it is shown.
     std::unique_ptr<AudioDevices> audio;
     // The music players on the session bus.

@@ -167,7 +167,8 @@ void AppDelegate::applicationDidFinishLaunching()
         std::make_unique<SystemMonitor>(*m_platform.systemCounters, *m_platform.clock, *m_platform.scheduler));
     context->adoptBattery(std::make_unique<BatteryReader>(*m_platform.systemCounters));
     context->adoptDownloads(std::make_unique<RecentDownloads>(m_platform.paths->downloads()));
-    context->adoptAIUsage(std::make_unique<AIUsageModel>(*m_platform.paths, *m_platform.clock));
+    context->adoptAIUsage(std::make_unique<AIUsageModel>(*m_platform.paths, *m_platform.clock,
+                                                         m_platform.usageFolderWatch.get()));
     context->adoptPomodoro(std::make_unique<PomodoroTimer>(
         PomodoroTimer::Services{*m_platform.defaults, *m_platform.clock, *m_platform.wakeTimers,
                                 *m_platform.notifications, *m_platform.sounds}));

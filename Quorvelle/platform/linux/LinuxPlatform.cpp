@@ -68,6 +68,7 @@ Platform Platform::createLinux()
     platform.systemCounters = std::make_unique<ProcSystemCounters>();
     platform.systemReaders = std::make_shared<KernelSystemReaders>();
     platform.folderWatch = std::make_unique<InotifyFolderWatch>();
+    platform.usageFolderWatch = std::make_unique<InotifyFolderWatch>();
     platform.audio = std::make_unique<PulseAudioDevices>();
     platform.mediaPlayers = std::make_unique<MprisMediaPlayers>(QDBusConnection::sessionBus());
     platform.translationEngine = std::make_unique<LibreTranslateEngine>(*platform.defaults);

@@ -1,3 +1,4 @@
+#include "support/FakeFolderWatch.h"
 #include "support/FakePlatform.h"
 #include "support/TempHome.h"
 
@@ -162,4 +163,48 @@ TEST_F(AIUsageModelTest, RemovingTheHookTakesTheLimitsAway)
     model.refresh();
     ASSERT_TRUE(settle());
     EXPECT_EQ(model.claudeLimits(), std::nullopt);
+}
+
+// With a folder watch, a refresh lists again only the folders the watch reports, so an unreported
+// change waits for the periodic full listing; a reported one is read at once.
+TEST_F(AIUsageModelTest, WithAWatchOnlyReportedFoldersAreListedAgain)
+{
+    FakeFolderWatch watch;
+    AIUsageModel watched{*fakes.platform.paths, fakes.clock(), &watch};
+    const auto refresh = [&] {
+        watched.refresh();
+        return QTest::qWaitFor([&] { return !watched.isRefreshing(); }, 30000);
+    };
+    claudeReply("m1", 1000, 600);
+    codexEvent(20);
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(watched.claude().today.tokens, 1000);
+    ASSERT_TRUE(watched.codex().has_value());
+    const QString project = home.path(".claude/projects/-home-me-app");
+    const QString day = home.path(".codex/sessions/2026/12/13");
+    EXPECT_TRUE(watch.watched.contains(home.path(".claude/projects")));
+    EXPECT_TRUE(watch.watched.contains(project));
+    EXPECT_TRUE(watch.watched.contains(home.path(".codex/sessions")));
+    EXPECT_TRUE(watch.watched.contains(day));
+
+    // Reported: read at once, by both tools.
+    claudeReply("m2", 500, 60);
+    codexEvent(35);
+    watch.change(project);
+    watch.change(day);
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(watched.claude().today.tokens, 1500);
+    EXPECT_EQ(watched.codex()->session.usedPercent, 35);
+
+    // Missed by the watch: shown by the next full listing, not before.
+    claudeReply("m3", 250, 30);
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(watched.claude().today.tokens, 1500);
+    int refreshes = 1;
+    while (watched.claude().today.tokens == 1500 && refreshes <= AIUsageModel::fullListingEvery) {
+        ASSERT_TRUE(refresh());
+        ++refreshes;
+    }
+    EXPECT_EQ(watched.claude().today.tokens, 1750);
+    EXPECT_LE(refreshes, AIUsageModel::fullListingEvery);
 }

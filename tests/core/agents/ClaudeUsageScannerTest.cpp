@@ -270,6 +270,39 @@ TEST(ClaudeUsageScannerTest, AShrunkOrReplacedLogIsReadAgainWithoutCountingTwice
     ASSERT_TRUE(QFile::remove(fixture.log("s.jsonl")));
     ASSERT_TRUE(QFile::rename(replacement, fixture.log("s.jsonl")));
     EXPECT_EQ(today(scanner, fixture.home), (UsageTotal{16, 3}));
+
+    // Replaced again by a file of the same size and time: another file all the same.
+    writeFile(replacement, jsonl({replyLine("e", "r", t, 9, 0, 0)}), kNow.addSecs(-20));
+    writeFile(fixture.log("s.jsonl"), jsonl({replyLine("f", "r", t, 5, 0, 0)}), kNow.addSecs(-20));
+    EXPECT_EQ(today(scanner, fixture.home), (UsageTotal{5, 1}));
+    ASSERT_TRUE(QFile::remove(fixture.log("s.jsonl")));
+    ASSERT_TRUE(QFile::rename(replacement, fixture.log("s.jsonl")));
+    EXPECT_EQ(today(scanner, fixture.home), (UsageTotal{9, 1}));
+}
+
+TEST(ClaudeUsageScannerTest, WithChangesOnlyReportedFoldersAreListedAgain)
+{
+    Fixture fixture;
+    const QDateTime t = kNow.addSecs(-600);
+    const QString projects = fixture.temp.path(".claude/projects");
+    const QString project = projects + "/-home-me-app";
+    ClaudeUsageScanner scanner;
+    const auto total = [&](const FolderChanges& changes) {
+        return scanner.snapshot(fixture.home, kNow, QTimeZone::utc(), changes).today;
+    };
+    fixture.write("s.jsonl", jsonl({replyLine("a", "r", t, 1, 0, 0)}));
+    EXPECT_EQ(total(FolderChanges::all()), (UsageTotal{1, 1}));
+
+    fixture.append("s.jsonl", jsonl({replyLine("b", "r", t, 2, 0, 0)}));
+    EXPECT_EQ(total(FolderChanges::only({})), (UsageTotal{1, 1})) << "nothing reported, nothing listed";
+    EXPECT_EQ(total(FolderChanges::only({project})), (UsageTotal{3, 2}));
+
+    // A new project appears in the reported root.
+    writeFile(projects + "/-home-me-web/w.jsonl", jsonl({replyLine("c", "r", t, 4, 0, 0)}), kNow.addSecs(-60));
+    EXPECT_EQ(total(FolderChanges::only({projects})), (UsageTotal{7, 3}));
+    QStringList folders = scanner.folders();
+    folders.sort();
+    EXPECT_EQ(folders, QStringList({projects, project, projects + "/-home-me-web"}));
 }
 
 TEST(ClaudeUsageScannerTest, KeepsTheLastDayAndSumsTodayFromLocalMidnight)

@@ -1,3 +1,4 @@
+#include <PellandrineCore/agents/CodexLimitsReader.h>
 #include <PellandrineCore/agents/CodexUsage.h>
 
 #include "AgentFixtures.h"
@@ -82,51 +83,62 @@ TEST(CodexUsageTest, WhichEventsCarryLimits)
     }
 }
 
+// Read afresh each time, and by one reader that keeps the listing and each log's last limits
+// between reads: both must give the same answers.
 TEST(CodexUsageTest, TheNewestEventAmongTheLogsWins)
 {
-    testing_support::TempHome temp;
-    const AgentHome home(temp.home());
-    const QString sessions = temp.path(".codex/sessions/2026/03/01/");
-    const QDateTime now = testNow();
-    EXPECT_EQ(CodexUsage::limits(home, now), std::nullopt);
+    for (const bool kept : { false, true }) {
+        SCOPED_TRACE(kept ? "kept reader" : "fresh reads");
+        CodexLimitsReader reader;
+        const auto limits = [&](const AgentHome& home, const QDateTime& now) {
+            return kept ? reader.limits(home, now, FolderChanges::all()) : CodexUsage::limits(home, now);
+        };
+        testing_support::TempHome temp;
+        const AgentHome home(temp.home());
+        const QString sessions = temp.path(".codex/sessions/2026/03/01/");
+        const QDateTime now = testNow();
+        EXPECT_EQ(limits(home, now), std::nullopt);
 
-    writeFile(sessions + "older.jsonl", jsonl({tokenCount("2026-03-01T09:00:00Z", limitsWith(10))}), now.addSecs(-7200));
-    writeFile(sessions + "newer.jsonl",
-              jsonl({tokenCount("2026-03-01T10:00:00Z", limitsWith(20)), tokenCount("2026-03-01T10:30:00Z", limitsWith(30)),
-                     // Not usable: the search goes on with the line before.
-                     tokenCount("2026-03-01T10:40:00Z", R"({"primary":{"used_percent":99}})"),
-                     R"({"type":"event_msg","payload":{"type":"task_complete"}})"}),
-              now.addSecs(-60));
-    EXPECT_EQ(sessionUsed(CodexUsage::limits(home, now)), 30);
+        writeFile(sessions + "older.jsonl", jsonl({ tokenCount("2026-03-01T09:00:00Z", limitsWith(10)) }),
+            now.addSecs(-7200));
+        writeFile(sessions + "newer.jsonl",
+            jsonl({ tokenCount("2026-03-01T10:00:00Z", limitsWith(20)),
+                tokenCount("2026-03-01T10:30:00Z", limitsWith(30)),
+                // Not usable: the search goes on with the line before.
+                tokenCount("2026-03-01T10:40:00Z", R"({"primary":{"used_percent":99}})"),
+                R"({"type":"event_msg","payload":{"type":"task_complete"}})" }),
+            now.addSecs(-60));
+        EXPECT_EQ(sessionUsed(limits(home, now)), 30);
 
-    // A log changed later by a user message, whose last limits are older: the newer event of the
-    // log changed before it still wins.
-    writeFile(sessions + "touched.jsonl",
-              jsonl({tokenCount("2026-03-01T10:20:00Z", limitsWith(25)),
-                     R"({"timestamp":"2026-03-01T11:58:00Z","type":"response_item","payload":{"type":"message","role":"user","content":"and now?"}})"}),
-              now.addSecs(-5));
-    EXPECT_EQ(sessionUsed(CodexUsage::limits(home, now)), 30);
-    writeFile(sessions + "touched.jsonl",
-              jsonl({tokenCount("2026-03-01T11:50:00Z", limitsWith(35)),
-                     R"({"timestamp":"2026-03-01T11:58:00Z","type":"response_item","payload":{"type":"message","role":"user","content":"and now?"}})"}),
-              now.addSecs(-5));
-    EXPECT_EQ(sessionUsed(CodexUsage::limits(home, now)), 35);
-    writeFile(sessions + "touched.jsonl", "", now.addSecs(-5));
+        // A log changed later by a user message, whose last limits are older: the newer event of the
+        // log changed before it still wins.
+        writeFile(sessions + "touched.jsonl",
+            jsonl({ tokenCount("2026-03-01T10:20:00Z", limitsWith(25)),
+                R"({"timestamp":"2026-03-01T11:58:00Z","type":"response_item","payload":{"type":"message","role":"user","content":"and now?"}})" }),
+            now.addSecs(-5));
+        EXPECT_EQ(sessionUsed(limits(home, now)), 30);
+        writeFile(sessions + "touched.jsonl",
+            jsonl({ tokenCount("2026-03-01T11:50:00Z", limitsWith(35)),
+                R"({"timestamp":"2026-03-01T11:58:00Z","type":"response_item","payload":{"type":"message","role":"user","content":"and now?"}})" }),
+            now.addSecs(-4));
+        EXPECT_EQ(sessionUsed(limits(home, now)), 35);
+        writeFile(sessions + "touched.jsonl", "", now.addSecs(-5));
 
-    // A newer log without limits in its tail: the next newest is searched.
-    QByteArray noise;
-    while (noise.size() <= CodexUsage::tailBytes)
-        noise += R"({"type":"response_item","payload":{"type":"message","content":"filler filler filler filler"}})"
-                 "\n";
-    writeFile(sessions + "newest.jsonl", tokenCount("2026-03-01T11:00:00Z", limitsWith(40)) + "\n" + noise,
-              now.addSecs(-10));
-    EXPECT_EQ(sessionUsed(CodexUsage::limits(home, now)), 30);
+        // A newer log without limits in its tail: the next newest is searched.
+        QByteArray noise;
+        while (noise.size() <= CodexUsage::tailBytes)
+            noise += R"({"type":"response_item","payload":{"type":"message","content":"filler filler filler filler"}})"
+                     "\n";
+        writeFile(sessions + "newest.jsonl", tokenCount("2026-03-01T11:00:00Z", limitsWith(40)) + "\n" + noise,
+            now.addSecs(-10));
+        EXPECT_EQ(sessionUsed(limits(home, now)), 30);
 
-    // Logs last changed 7 days ago or earlier are not searched.
-    writeFile(sessions + "newer.jsonl", "", now.addSecs(-CodexUsage::lookback));
-    writeFile(sessions + "newest.jsonl", noise, now.addSecs(-CodexUsage::lookback));
-    agents_test::setModified(sessions + "older.jsonl", now.addSecs(-CodexUsage::lookback));
-    EXPECT_EQ(CodexUsage::limits(home, now), std::nullopt);
-    agents_test::setModified(sessions + "older.jsonl", now.addSecs(-CodexUsage::lookback + 1));
-    EXPECT_EQ(sessionUsed(CodexUsage::limits(home, now)), 10);
+        // Logs last changed 7 days ago or earlier are not searched.
+        writeFile(sessions + "newer.jsonl", "", now.addSecs(-CodexUsage::lookback));
+        writeFile(sessions + "newest.jsonl", noise, now.addSecs(-CodexUsage::lookback));
+        agents_test::setModified(sessions + "older.jsonl", now.addSecs(-CodexUsage::lookback));
+        EXPECT_EQ(limits(home, now), std::nullopt);
+        agents_test::setModified(sessions + "older.jsonl", now.addSecs(-CodexUsage::lookback + 1));
+        EXPECT_EQ(sessionUsed(limits(home, now)), 10);
+    }
 }
