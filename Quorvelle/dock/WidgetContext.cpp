@@ -22,6 +22,13 @@ void WidgetContext::showToast(const QString& title, const QString& detail, const
     m_showToast(title, detail, symbol);
 }
 
+void WidgetContext::copyWithToast(const QString& text, const QString& symbol) const
+{
+    if (m_clipboard)
+        m_clipboard->copyText(text);
+    showToast(QStringLiteral("Copied"), text, symbol);
+}
+
 void WidgetContext::openClipboard() const
 {
     m_openClipboard();

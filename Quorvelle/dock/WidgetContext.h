@@ -142,6 +142,9 @@ public:
     // anchors its popover over that tile's frame.
     Q_INVOKABLE void showToast(const QString& title, const QString& detail, const QString& symbol) const;
     Q_INVOKABLE void openClipboard() const;
+    // Puts the text on the clipboard through the history (trimmed; blank text records nothing),
+    // then shows the "Copied" toast with the text as it was given and `symbol`.
+    Q_INVOKABLE void copyWithToast(const QString& text, const QString& symbol) const;
     Q_INVOKABLE void toggleAgents() const;
     Q_INVOKABLE void openAssistant() const;
     Q_INVOKABLE void askBuddy(const QString& question) const;

@@ -179,7 +179,7 @@ void AppDelegate::applicationDidFinishLaunching()
         m_platform.systemReaders, *m_platform.clock, *m_platform.scheduler,
         LiveModels::Devices{m_platform.audio.get(), m_platform.mediaPlayers.get(), m_platform.defaults.get(),
                             m_platform.appIconSource.get(), m_platform.workspace.get(),
-                            m_platform.processApplications.get()}));
+                            m_platform.processApplications.get(), m_platform.paths.get(), m_platform.log.get()}));
     context->adoptTools(std::make_unique<ToolModels>(
         ToolModels::Services{*m_platform.paths, *m_platform.defaults, *m_platform.clock, *m_platform.scheduler,
                              *m_platform.log, *m_platform.pasteboard}));

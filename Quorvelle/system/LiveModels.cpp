@@ -1,6 +1,7 @@
 #include "LiveModels.h"
 
 #include "BluetoothModel.h"
+#include "HackerNewsModel.h"
 #include "media/MicrophoneModel.h"
 #include "media/NowPlayingModel.h"
 #include "platform/BackgroundWork.h"
@@ -104,6 +105,11 @@ LiveModels::LiveModels(std::shared_ptr<const SystemReaders> readers, const Clock
         m_microphone = std::make_unique<MicrophoneModel>(*devices.audio, *devices.defaults);
     if (devices.players && devices.defaults)
         m_nowPlaying = std::make_unique<NowPlayingModel>(*devices.players, *devices.defaults, scheduler, devices.icons);
+    if (devices.paths && devices.defaults && devices.log) {
+        // Its cache is read and written on the samplers' pool, which outlives it.
+        m_hackerNews = std::make_unique<HackerNewsModel>(
+            HackerNewsModel::Services{*devices.paths, *devices.defaults, clock, *devices.log, *m_pool});
+    }
 }
 
 LiveModels::~LiveModels()
@@ -120,6 +126,7 @@ LiveModels::~LiveModels()
     m_power.reset();
     m_volumes.reset();
     m_bluetooth.reset();
+    m_hackerNews.reset();
     BackgroundWork::finish(m_pool, std::chrono::milliseconds(500));
 }
 
@@ -196,6 +203,14 @@ QVariant LiveModels::sampleReading(const QString& kind) const
     if (kind == QStringLiteral("volumes"))
         return liveModelsVolumes({pellandrine::VolumeInfo{QStringLiteral("/media/Samsung T7"), QStringLiteral("Samsung T7"),
                                                           612'400'000'000, 1'000'200'000'000}});
+    if (kind == QStringLiteral("hackerNews")) {
+        const pellandrine::HackerNewsStory story{
+            41234567, QStringLiteral("Show HN: I rebuilt my home server on a Mac mini and it uses 6 W at idle"), 612,
+            QStringLiteral("https://www.example.org/projects/home-server"), QStringLiteral("quietbyte"), 214,
+            QStringLiteral("story")};
+        return HackerNewsModel::storyMap(
+            story, m_hackerNews ? m_hackerNews->website() : QUrl(QLatin1String(pellandrine::HackerNewsStory::publicWebsite)));
+    }
     return {};
 }
 

@@ -20,8 +20,11 @@ class ProcessApplications;
 class Workspace;
 class Clock;
 class MediaPlayers;
+class HackerNewsModel;
 class MicrophoneModel;
 class NowPlayingModel;
+class Paths;
+class SystemLog;
 class UserDefaults;
 class Scheduler;
 class SystemReaders;
@@ -37,6 +40,7 @@ class LiveModels : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Made once by the widget context")
     Q_MOC_INCLUDE("system/BluetoothModel.h")
+    Q_MOC_INCLUDE("system/HackerNewsModel.h")
     // Load 0…1 of the busiest graphics processor; every 2 s, 40 values.
     Q_PROPERTY(quorvelle::Sampler* gpu READ gpu CONSTANT)
     // PressureReading; every 2 s, 40 values.
@@ -63,6 +67,8 @@ class LiveModels : public QObject {
     Q_PROPERTY(quorvelle::MicrophoneModel* microphone READ microphone CONSTANT)
     // The music player; null without a media player service.
     Q_PROPERTY(quorvelle::NowPlayingModel* nowPlaying READ nowPlaying CONSTANT)
+    // The top story of Hacker News; null without the paths, defaults and log it needs.
+    Q_PROPERTY(quorvelle::HackerNewsModel* hackerNews READ hackerNews CONSTANT)
 public:
     // The services of the device models; each must outlive this. A model whose service is missing
     // is not made.
@@ -75,6 +81,9 @@ public:
         Workspace* workspace = nullptr;
         // Null gives every process the stand-in icon.
         const ProcessApplications* processes = nullptr;
+        // The Hacker News cache's folder and the log of its failures.
+        const Paths* paths = nullptr;
+        SystemLog* log = nullptr;
     };
 
     // The system monitors, tried in this order.
@@ -102,12 +111,13 @@ public:
     [[nodiscard]] BluetoothModel* bluetooth() const { return m_bluetooth.get(); }
     [[nodiscard]] MicrophoneModel* microphone() const { return m_microphone.get(); }
     [[nodiscard]] NowPlayingModel* nowPlaying() const { return m_nowPlaying.get(); }
+    [[nodiscard]] HackerNewsModel* hackerNews() const { return m_hackerNews.get(); }
 
     // The gallery's fixed sampler of a kind ("gpu", "memoryPressure", "diskActivity", "latency"),
     // made on first use and shared by every preview; null for any other kind.
     Q_INVOKABLE quorvelle::Sampler* sample(const QString& kind);
     // The gallery's fixed reading of a kind ("batteryHealth", "power", "bluetooth", "wifi",
-    // "volumes"); undefined for any other kind.
+    // "volumes", and "hackerNews" as its model's story map); undefined for any other kind.
     Q_INVOKABLE QVariant sampleReading(const QString& kind) const;
 
     // The gallery's top-apps icons: process name → image source.
@@ -153,6 +163,7 @@ private:
     QHash<int, QString> m_processIcons;
     std::unique_ptr<MicrophoneModel> m_microphone;
     std::unique_ptr<NowPlayingModel> m_nowPlaying;
+    std::unique_ptr<HackerNewsModel> m_hackerNews;
     // Children of this object.
     QHash<QString, Sampler*> m_samples;
 };

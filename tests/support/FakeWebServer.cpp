@@ -82,9 +82,11 @@ bool FakeWebServer::waitForRequests(qsizetype count, int timeoutMs)
     return QTest::qWaitFor([&] { return m_requests.size() >= count; }, timeoutMs);
 }
 
-void FakeWebServer::send(QTcpSocket* socket, const Reply& reply)
+void FakeWebServer::send(QTcpSocket* socket, const Reply& reply) const
 {
+    const bool redirects = reply.status >= 300 && reply.status < 400 && !m_location.isEmpty();
     QByteArray response = "HTTP/1.1 " + QByteArray::number(reply.status) + " Status\r\n"
+        + (redirects ? "Location: " + m_location + "\r\n" : QByteArray())
         + "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(reply.body.size())
         + "\r\nConnection: close\r\n\r\n" + reply.body;
     socket->write(response);

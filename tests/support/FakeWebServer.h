@@ -34,6 +34,8 @@ public:
     // "http://127.0.0.1:<port>".
     [[nodiscard]] QUrl url() const;
     void setHandler(Handler handler) { m_handler = std::move(handler); }
+    // Sent as the "Location" header of every answer whose status is 3xx (a redirect).
+    void setLocation(QByteArray location) { m_location = std::move(location); }
 
     // Every request's target, in the order they came.
     [[nodiscard]] const QList<QString>& requests() const { return m_requests; }
@@ -56,10 +58,11 @@ private:
     };
 
     void read(QTcpSocket* socket);
-    static void send(QTcpSocket* socket, const Reply& reply);
+    void send(QTcpSocket* socket, const Reply& reply) const;
 
     QTcpServer m_server;
     Handler m_handler;
+    QByteArray m_location;
     QList<QString> m_requests;
     QList<QByteArray> m_bodies;
     QList<Held> m_held;

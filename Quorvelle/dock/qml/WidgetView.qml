@@ -22,8 +22,8 @@ Item {
 
     readonly property bool isActive: WidgetEnvironment.widgetsActive
     readonly property bool opensSettingsOnTap: DockWidgetCatalogue.opensSettingsOnTap(widget)
-    // Whether the kind has a tile at all.
-    readonly property bool isDrawn: loader.item !== null
+    // Whether the kind has a tile at all; a dispatcher of several kinds says so itself.
+    readonly property bool isDrawn: loader.item !== null && loader.item.isDrawn !== false
 
     // The tile's own size; the loader is not anchored, since resizing the tile from outside makes
     // the loader's implicit size depend on itself.
@@ -111,21 +111,21 @@ Item {
         property Component ipAddress: Component {
             IPAddressWidget { showToast: (title, detail, symbol) => root.context.showToast(title, detail, symbol) }
         }
-        // The load tiles read the live samplers; in the gallery they draw fixed samples and ask
-        // for nothing. The thermal tile has no sample: there it shows the machine's level as the
-        // bar last read it, without reading (a hidden gallery must not set readers going).
-        property Component thermal: root.context.live ? thermalTile : null
-        property Component gpu: root.context.live ? gpuTile : null
-        property Component memoryPressure: root.context.live ? memoryPressureTile : null
-        property Component diskActivity: root.context.live ? diskActivityTile : null
-        property Component latency: root.context.live ? latencyTile : null
-        property Component topApps: root.context.live ? topAppsTile : null
-        property Component batteryHealth: root.context.live ? batteryHealthTile : null
-        property Component power: root.context.live ? powerTile : null
-        property Component bluetooth: root.context.live ? bluetoothTile : null
-        property Component wifi: root.context.live ? wifiTile : null
-        property Component volumes: root.context.live ? volumesTile : null
-        property Component display: Component { DisplayWidget { } }
+        // The sixteen live kinds, dispatched in one place with their samplers, models and actions.
+        property Component thermal: root.context.live ? liveTile : null
+        property Component gpu: root.context.live ? liveTile : null
+        property Component memoryPressure: root.context.live ? liveTile : null
+        property Component diskActivity: root.context.live ? liveTile : null
+        property Component latency: root.context.live ? liveTile : null
+        property Component topApps: root.context.live ? liveTile : null
+        property Component batteryHealth: root.context.live ? liveTile : null
+        property Component power: root.context.live ? liveTile : null
+        property Component bluetooth: root.context.live ? liveTile : null
+        property Component wifi: root.context.live ? liveTile : null
+        property Component volumes: root.context.live ? liveTile : null
+        property Component display: root.context.live ? liveTile : null
+        property Component hackerNews: root.context.live ? liveTile : null
+        property Component quote: root.context.live ? liveTile : null
         property Component hourly: root.context.weather ? hourlyTile : null
         property Component sun: root.context.weather ? sunTile : null
         property Component wind: root.context.weather ? windTile : null
@@ -142,18 +142,8 @@ Item {
         property Component eyeBreak: root.context.extras ? eyeBreakTile : null
         property Component standUp: root.context.extras ? standUpTile : null
         property Component timer: root.context.extras ? timerTile : null
-        // The device tiles act on the machine: in the gallery they show a fixed sample and do nothing.
-        property Component micMute: root.isPreview || (root.context.live && root.context.live.microphone) ? micMuteTile : null
-        property Component nowPlaying: root.isPreview || (root.context.live && root.context.live.nowPlaying) ? nowPlayingTile : null
-    }
-
-    // The live sampler of a kind, or its gallery sample; and the refresh its tile calls (none in
-    // the gallery).
-    function sampler(live: Sampler, kind: string): Sampler {
-        return root.isPreview ? root.context.live.sample(kind) : live;
-    }
-    function refresher(live: Sampler): var {
-        return root.isPreview ? null : () => live.refresh(false);
+        property Component micMute: root.context.live ? liveTile : null
+        property Component nowPlaying: root.context.live ? liveTile : null
     }
 
     Component {
@@ -167,111 +157,9 @@ Item {
         CodexLimitsWidget { usage: root.context.aiUsage }
     }
     Component {
-        id: thermalTile
+        id: liveTile
 
-        ThermalWidget {
-            thermal: root.context.live.thermal
-            refresh: root.refresher(root.context.live.thermal)
-        }
-    }
-    Component {
-        id: gpuTile
-
-        GPUWidget {
-            gpu: root.sampler(root.context.live.gpu, "gpu")
-            refresh: root.refresher(root.context.live.gpu)
-        }
-    }
-    Component {
-        id: memoryPressureTile
-
-        MemoryPressureWidget {
-            pressure: root.sampler(root.context.live.pressure, "memoryPressure")
-            refresh: root.refresher(root.context.live.pressure)
-        }
-    }
-    Component {
-        id: diskActivityTile
-
-        DiskActivityWidget {
-            activity: root.sampler(root.context.live.diskActivity, "diskActivity")
-            refresh: root.refresher(root.context.live.diskActivity)
-        }
-    }
-    Component {
-        id: latencyTile
-
-        LatencyWidget {
-            latency: root.sampler(root.context.live.latency, "latency")
-            refresh: root.refresher(root.context.live.latency)
-        }
-    }
-
-    // The device tiles read a sampler's current value; in the gallery a fixed reading, no actions.
-    Component {
-        id: topAppsTile
-
-        TopAppsWidget {
-            ranking: root.isPreview ? root.context.live.sample("topApps") : root.context.live.topApps
-            refresh: root.refresher(root.context.live.topApps)
-            iconFor: root.isPreview ? null : pid => root.context.live.processIcon(pid)
-            open: root.isPreview ? null : () => root.context.live.openSystemMonitor()
-            icons: root.isPreview ? root.context.live.sampleIcons() : ({})
-        }
-    }
-    Component {
-        id: batteryHealthTile
-
-        BatteryHealthWidget {
-            reading: root.isPreview ? root.context.live.sampleReading("batteryHealth") : root.context.live.batteryHealth.value
-            refresh: root.refresher(root.context.live.batteryHealth)
-        }
-    }
-    Component {
-        id: powerTile
-
-        PowerWidget {
-            reading: root.isPreview ? root.context.live.sampleReading("power") : root.context.live.power.value
-            refresh: root.refresher(root.context.live.power)
-        }
-    }
-    Component {
-        id: bluetoothTile
-
-        BluetoothWidget {
-            readonly property BluetoothModel model: root.isPreview ? null : root.context.live.bluetooth
-
-            access: model ? model.access : "allowed"
-            reading: model ? model.reading : root.context.live.sampleReading("bluetooth")
-            refresh: model ? () => model.refresh() : null
-            click: model ? () => model.click() : () => {}
-        }
-    }
-    Component {
-        id: wifiTile
-
-        WiFiWidget {
-            reading: root.isPreview ? root.context.live.sampleReading("wifi") : root.context.live.wifi.value
-            isUnavailable: root.isPreview ? false : root.context.live.wifi.isUnavailable
-            refresh: root.refresher(root.context.live.wifi)
-        }
-    }
-    Component {
-        id: volumesTile
-
-        VolumesWidget {
-            id: volumesWidget
-
-            volumes: root.isPreview ? root.context.live.sampleReading("volumes") : root.context.live.volumes.value
-            refresh: root.refresher(root.context.live.volumes)
-            eject: root.isPreview ? null : volume => root.context.live.ejectVolume(volume.url, volume.name)
-            open: root.isPreview ? null : volume => root.context.live.openVolume(volume.url)
-
-            Connections {
-                target: root.isPreview ? null : root.context.live
-                function onVolumeEjected(url: string) { volumesWidget.ejectFinished(url); }
-            }
-        }
+        LiveWidgetView { widget: root.widget; context: root.context; isPreview: root.isPreview }
     }
 
     // The inbox it opens joins later; until then the context's action does nothing.
@@ -282,38 +170,6 @@ Item {
             buddy: root.context.buddy
             isPreview: root.isPreview
             onAction: root.context.openBuddyInbox()
-        }
-    }
-    Component {
-        id: micMuteTile
-
-        MicMuteWidget {
-            readonly property MicrophoneModel model: root.isPreview ? null : root.context.live.microphone
-
-            hasDevice: model ? model.hasDevice : true
-            isMuted: model ? model.isMuted : false
-            deviceName: model ? model.deviceName : "Built-in Microphone"
-            canMute: model ? model.canMute : true
-            refresh: model ? () => model.refresh() : null
-            toggle: model ? () => model.toggleMute() : null
-        }
-    }
-    Component {
-        id: nowPlayingTile
-
-        NowPlayingWidget {
-            readonly property NowPlayingModel model: root.isPreview ? null : root.context.live.nowPlaying
-
-            state: model ? model.state : "notConnected"
-            playerName: model ? model.playerName : ""
-            playerIcon: model ? model.playerIcon : ""
-            title: model ? model.title : ""
-            artist: model ? model.artist : ""
-            isPlaying: model ? model.isPlaying : false
-            refresh: model ? () => model.refresh() : null
-            connect: model ? () => model.connectPlayers() : null
-            playPause: model ? () => model.send("playpause") : null
-            next: model ? () => model.send("next track") : null
         }
     }
 

@@ -1,0 +1,35 @@
+#include "FeedTileTexts.h"
+
+#include <QtCore/QStringList>
+
+namespace pellandrine::FeedTileTexts {
+
+QString hackerNewsHeader(const HackerNewsStory& story, const QUrl& website, bool isOffline)
+{
+    QStringList parts{QString::number(story.score) + QStringLiteral(" points")};
+    if (const auto host = story.host(website))
+        parts.append(*host);
+    if (isOffline)
+        parts.append(QStringLiteral("offline"));
+    return parts.join(QStringLiteral(" · "));
+}
+
+QString hackerNewsHelp(const HackerNewsStory& story, const QUrl& website)
+{
+    const QString host = story.host(website).value_or(website.host(QUrl::FullyEncoded));
+    return story.title + QLatin1Char('\n') + host + QStringLiteral(" · ")
+        + QString::number(story.descendants.value_or(0)) + QStringLiteral(" comments\n\nClick to open it");
+}
+
+QString quoteHelp(const Quote& quote)
+{
+    return QStringLiteral("\u201C") + quote.text + QStringLiteral("\u201D\n\u2014 ") + quote.author
+        + QStringLiteral("\n\nA new quote every day. Click to copy it.");
+}
+
+QString quoteCopy(const Quote& quote)
+{
+    return QStringLiteral("\u201C") + quote.text + QStringLiteral("\u201D \u2014 ") + quote.author;
+}
+
+} // namespace pellandrine::FeedTileTexts

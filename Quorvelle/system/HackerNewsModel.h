@@ -1,0 +1,124 @@
+#pragma once
+
+#include <PellandrineCore/store/JSONFileStore.h>
+#include <PellandrineCore/system/HackerNewsStory.h>
+
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QUrl>
+#include <QtCore/QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+class QThreadPool;
+
+namespace quorvelle {
+
+class Clock;
+class Paths;
+class SystemLog;
+class UserDefaults;
+
+// The current top story of Hacker News for its tile, kept in a small cache file so the tile has a
+// story at once after a restart. Nothing is loaded at creation: the tile's refresh starts a load,
+// which reads the cache while there is no story yet, asks the network only when the story is
+// 900 s old or older, and spaces its attempts more than 120 s apart. An attempt that brings no
+// story keeps the old one and raises `isOffline`.
+//
+// Requests never block and run one load at a time; each answer is handled by the step that asked
+// for it. Only a status of 200 counts, bodies stop at 1 MB, and a redirect is followed only to the
+// same scheme, host and port.
+class HackerNewsModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made with the live models")
+    // {id, title, score, by, descendants, link, comments, header, offlineHeader, help}, or undefined
+    // before the first story; `by` and `descendants` undefined when the item has none.
+    Q_PROPERTY(QVariant story READ storyValue NOTIFY storyChanged)
+    Q_PROPERTY(QVariant fetchedAt READ fetchedAtValue NOTIFY fetchedAtChanged)
+    Q_PROPERTY(bool isOffline READ isOffline NOTIFY isOfflineChanged)
+public:
+    struct Services {
+        const Paths& paths;
+        UserDefaults& defaults;
+        const Clock& clock;
+        SystemLog& log;
+        QThreadPool& pool;
+    };
+
+    // Scheme, host and port of the API and of the web site (comments pages); the public service's
+    // when unset or not an http(s) address.
+    static constexpr auto apiKey = "hackerNewsService";
+    static constexpr auto websiteKey = "hackerNewsWebsite";
+    static constexpr qint64 kFreshSeconds = 900;
+    static constexpr qint64 kRetrySeconds = 120;
+    static constexpr qsizetype kStoriesTried = 3;
+    static constexpr std::chrono::seconds kTransferTimeout{15};
+    // The top-stories list is a few kilobytes and an item less; nothing real comes near this.
+    static constexpr qint64 kMaxAnswerBytes = 1024 * 1024;
+
+    explicit HackerNewsModel(const Services& services, QObject* parent = nullptr);
+    ~HackerNewsModel() override;
+
+    [[nodiscard]] const std::optional<pellandrine::HackerNewsStory>& story() const { return m_story; }
+    [[nodiscard]] const std::optional<QDateTime>& fetchedAt() const { return m_fetchedAt; }
+    [[nodiscard]] bool isOffline() const { return m_isOffline; }
+    [[nodiscard]] bool isLoading() const { return m_isLoading; }
+    [[nodiscard]] const std::optional<QDateTime>& lastAttempt() const { return m_lastAttempt; }
+    [[nodiscard]] QString cachePath() const { return m_store.url(); }
+    [[nodiscard]] const QUrl& api() const { return m_api; }
+    [[nodiscard]] const QUrl& website() const { return m_website; }
+
+    // Starts a load unless one runs or the last network attempt is 120 s old or less; returns at once.
+    Q_INVOKABLE void refresh();
+    // The map `story` publishes for a story, its addresses on `website`.
+    [[nodiscard]] static QVariantMap storyMap(const pellandrine::HackerNewsStory& story, const QUrl& website);
+
+    // Tests wait less than a real transfer may take.
+    void setTransferTimeout(std::chrono::milliseconds timeout) { m_transferTimeout = timeout; }
+
+signals:
+    void storyChanged();
+    void fetchedAtChanged();
+    void isOfflineChanged();
+    // Every load that ran ends with this, whatever it did.
+    void refreshFinished();
+
+private:
+    using Answer = std::function<void(std::optional<QByteArray> body)>;
+
+    void load();
+    void fetchTopStory();
+    void tryItem(QList<qint64> ids, qsizetype index);
+    void fetchData(const QUrl& url, Answer answer);
+    void finishWith(const std::optional<pellandrine::HackerNewsStory>& story);
+    void finish();
+    void setStory(const std::optional<pellandrine::HackerNewsStory>& story);
+    void setFetchedAt(const std::optional<QDateTime>& date);
+    void setOffline(bool offline);
+    [[nodiscard]] bool isFresh() const;
+    [[nodiscard]] QVariant storyValue() const;
+    [[nodiscard]] QVariant fetchedAtValue() const;
+
+    const Clock& m_clock;
+    SystemLog& m_log;
+    QThreadPool& m_pool;
+    pellandrine::JSONFileStore m_store;
+    QUrl m_api;
+    QUrl m_website;
+    QNetworkAccessManager* m_network;
+    std::chrono::milliseconds m_transferTimeout = kTransferTimeout;
+
+    std::optional<pellandrine::HackerNewsStory> m_story;
+    std::optional<QDateTime> m_fetchedAt;
+    bool m_isOffline = false;
+    bool m_isLoading = false;
+    std::optional<QDateTime> m_lastAttempt;
+};
+
+} // namespace quorvelle

@@ -1,0 +1,126 @@
+import QtQuick
+import Qt.labs.platform as Platform
+import Quorvelle
+
+// The top story of Hacker News with its points and host; a click opens it, the tile's menu its
+// comments. Before a story is known it says it is loading, or offline when the last fetch failed.
+Item {
+    id: root
+
+    // HackerNewsModel's story map, undefined before the first story.
+    property var story
+    property bool isOffline: false
+    // Functions, or null (the gallery's sample): the model's refresh, and what opens an address.
+    property var refresh: null
+    property var open: null
+
+    readonly property bool hasStory: story !== undefined && story !== null
+    // Made once: the header's orange.
+    readonly property color tint: Qt.rgba(1.0, 0.4, 0.0, 1.0)
+
+    implicitWidth: frame.implicitWidth
+    implicitHeight: frame.implicitHeight
+
+    // The tile's context menu, in place of the bar entry's; none without a story.
+    function openMenu(): bool {
+        if (!hasStory)
+            return false;
+        menu.open();
+        return true;
+    }
+
+    ProbeRefresh {
+        interval: 60
+        action: root.refresh
+    }
+
+    PressStyle {
+        width: frame.implicitWidth
+        height: frame.implicitHeight
+        pressScale: 0.95
+        cornerRadius: 15
+        pressed: area.pressed
+
+        DockTile {
+            id: frame
+
+            fixedWidth: 240
+
+            Column {
+                width: 216
+                spacing: 3
+                clip: true
+
+                CardHeader {
+                    objectName: "header"
+                    symbol: "newspaper.fill"
+                    title: !root.hasStory ? "Hacker News" : root.isOffline ? root.story.offlineHeader : root.story.header
+                    tint: root.tint
+                }
+
+                Text {
+                    objectName: "headline"
+                    visible: !root.hasStory
+                    text: root.isOffline ? "Offline" : "Loading…"
+                    color: "white"
+                    font.pixelSize: 13
+                    font.weight: Font.DemiBold
+                }
+
+                TileCaption {
+                    objectName: "caption"
+                    visible: !root.hasStory
+                    width: parent.width
+                    text: root.isOffline ? "Tries again in a few minutes" : " "
+                }
+
+                // Titles come from the web: shown as text, never as markup.
+                Text {
+                    objectName: "title"
+                    visible: root.hasStory
+                    width: parent.width
+                    textFormat: Text.PlainText
+                    text: root.hasStory ? root.story.title : ""
+                    color: "white"
+                    font.pixelSize: 11
+                    font.weight: Font.DemiBold
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                }
+            }
+        }
+    }
+
+    MouseArea {
+        id: area
+
+        objectName: "button"
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: {
+            if (root.hasStory && typeof root.open === "function")
+                root.open(root.story.link);
+        }
+    }
+
+    PanelToolTip {
+        objectName: "toolTip"
+        visible: area.containsMouse
+        text: root.hasStory ? root.story.help : "The top story on Hacker News"
+    }
+
+    // A real menu: the bar's window is too small to hold one drawn inside it.
+    Platform.Menu {
+        id: menu
+
+        Platform.MenuItem {
+            text: "Open the Comments"
+            enabled: typeof root.open === "function"
+            onTriggered: {
+                if (root.hasStory)
+                    root.open(root.story.comments);
+            }
+        }
+    }
+}

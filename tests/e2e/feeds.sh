@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# usage: feeds.sh <path to Quorvelle> <path to feed_server> <path to e2e_screen_grab> <screenshot folder>
+# The Hacker News and quote tiles of the real application, with a stand-in feed service on the
+# loopback as the Hacker News API and web site. The bar's tile shows the served story; a click hands
+# its link to the desktop's opener (a stand-in xdg-open on PATH that records what it was given);
+# the quote tile's click lands the quotation in the clipboard history's file.
+set -euo pipefail
+app=$1
+server=$2
+grab=$3
+shots=$4
+
+source "$(dirname "$0")/lib.sh"
+fail() {
+  echo "FAIL: $*" >&2
+  [ -n "${DISPLAY:-}" ] && mkdir -p "$shots" && "$grab" "$shots/feeds-e2e-failure.png" && echo "screen: $shots/feeds-e2e-failure.png" >&2
+  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
+  echo "--- requests" >&2; cat "$work/service/requests.log" >&2 || true
+  exit 1
+}
+e2e_begin
+
+mkdir -p "$work/service/v0/item" "$work/bin"
+echo '[8863, 8864, 8865]' >"$work/service/v0/topstories.json"
+cat >"$work/service/v0/item/8863.json" <<'JSON'
+{"id": 8863, "title": "A <b>stand-in</b> story for the bar", "score": 104, "by": "tester", "descendants": 7,
+ "type": "story", "url": "https://www.example.org/e2e-story"}
+JSON
+cat >"$work/bin/xdg-open" <<SH
+#!/bin/sh
+printf '%s\n' "\$1" >>"$work/opened.log"
+SH
+chmod +x "$work/bin/xdg-open"
+
+"$server" "$work/service" >"$work/server.log" 2>&1 &
+e2e_pids+=($!)
+for _ in $(seq 50); do grep -q ready "$work/server.log" 2>/dev/null && break; sleep 0.1; done
+address=$(sed -n 's/^ready //p' "$work/server.log")
+[ -n "$address" ] || fail "the stand-in feed service did not start: $(cat "$work/server.log")"
+service="{\"kind\": \"string\", \"value\": \"$address\"}"
+closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
+cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
+{"weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,
+ "hackerNewsService": $service, "hackerNewsWebsite": $service}
+JSON
+cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
+[{"id": "11111111-1111-4111-8111-111111111111", "name": "Feeds", "trigger": "external", "items": [
+  {"id": "d0000000-0000-4000-8000-000000000001", "widget": "hackerNews"},
+  {"id": "d0000000-0000-4000-8000-000000000002", "widget": "quote"}]}]
+JSON
+# Left edges in the bar's row of tiles (8 apart).
+news_at=0 quote_at=248
+
+e2e_display compositor
+xdotool mousemove 960 500
+PATH="$work/bin:$PATH" e2e_start_app "$app" || fail "no instance socket"
+
+xdotool mousemove 960 1079
+bar=""
+for _ in $(seq 200); do
+  bar=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
+  [ -n "$bar" ] && break
+  sleep 0.1
+done
+[ -n "$bar" ] || fail "the bar did not show at the bottom edge"
+geometry() { xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'; }
+settled=""
+for _ in $(seq 40); do
+  now_at=$(geometry)
+  [ "$now_at" = "$settled" ] && break
+  settled=$now_at
+  sleep 0.3
+done
+read -r bx by bw bh <<<"$settled"
+left=$((bx + 48 + 8))
+top=$((by + 96 + 8))
+xdotool mousemove $((bx + 48 + 4)) $((top + 60))
+
+# The tile asks for the list and the first item once it is shown.
+for _ in $(seq 80); do grep -q '^/v0/item/8863.json' "$work/service/requests.log" 2>/dev/null && break; sleep 0.25; done
+grep -q '^/v0/topstories.json' "$work/service/requests.log" || fail "the tile asked for no top stories"
+grep -q '^/v0/item/8863.json' "$work/service/requests.log" || fail "the tile asked for no story"
+[ "$(grep -c '^/v0/item/' "$work/service/requests.log")" = 1 ] || fail "items asked beyond the first story"
+# The story is cached for the next start.
+for _ in $(seq 80); do [ -s "$XDG_DATA_HOME/Pellandrine/hacker-news.json" ] && break; sleep 0.25; done
+grep -q '"title": "A <b>stand-in<\\/b> story for the bar"' "$XDG_DATA_HOME/Pellandrine/hacker-news.json" \
+  || fail "the story was not cached"
+sleep 1.5
+mkdir -p "$shots"
+"$grab" "$shots/feeds-e2e-bar.png" "$bx" "$top" $((bw < 700 ? bw : 700)) 56 || fail "screenshot of the bar"
+
+# A click on the story hands its link to the desktop's opener.
+xdotool mousemove $((left + news_at + 120)) $((top + 28)) click 1
+for _ in $(seq 80); do [ -s "$work/opened.log" ] && break; sleep 0.25; done
+[ "$(cat "$work/opened.log" 2>/dev/null)" = "https://www.example.org/e2e-story" ] \
+  || fail "the opener got '$(cat "$work/opened.log" 2>/dev/null)'"
+
+# A click on the quote records “text” — author in the clipboard history.
+library="$XDG_DATA_HOME/Pellandrine/Clipboard/library.json"
+xdotool mousemove $((left + quote_at + 120)) $((top + 28)) click 1
+for _ in $(seq 80); do grep -q '“.*” — ' "$library" 2>/dev/null && break; sleep 0.25; done
+grep -q '"text": "“.*” — [A-Z]' "$library" || fail "the quote is not in the clipboard history"
+
+xdotool mousemove 960 300
+e2e_stop_app
+[ "$app_status" = 0 ] || fail "exit status $app_status after SIGTERM"
+if grep -E "qrc:/|TypeError|ReferenceError|Binding loop" "$work/app.log" >&2; then
+  fail "the views warned"
+fi
+echo "PASS (screenshots: $shots/feeds-e2e-*.png)"
