@@ -74,7 +74,8 @@ Item {
         id: probeTile
 
         ProbeTile {
-            readonly property CommandProbe probe: root.tools[root.widget]
+            // The probes are named for what they check; the git one alone differs from its kind.
+            readonly property CommandProbe probe: root.tools[root.widget === "gitStatus" ? "git" : root.widget]
 
             kind: root.widget
             phase: root.isPreview ? "ready" : probe.phase

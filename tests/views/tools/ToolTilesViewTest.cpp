@@ -163,7 +163,7 @@ TEST_F(ToolTilesViewTest, ProbeTilesLoadingMessageAndReady)
         const char* kind;
         const char* ready;
     } kinds[] = {
-        {"gitStatus", "{ branch: \"main\", ahead: 0, behind: 0, hasUpstream: true, files: [] }"},
+        {"gitStatus", "({ branch: \"main\", ahead: 0, behind: 0, hasUpstream: true, files: [] })"},
         {"docker", "[\"api\", \"postgres\"]"},
         {"homebrew", "[]"},
         {"simulators", "[{ name: \"Pixel 9\", runtime: \"Android 15\" }]"},
@@ -199,11 +199,11 @@ TEST_F(ToolTilesViewTest, GitCaptionsAndNamesAsPlainText)
         const char* title;
         const char* caption;
     } cases[] = {
-        {"{ branch: \"main\", ahead: 0, behind: 0, hasUpstream: true, files: [] }", "undefined", "tool-git-clean",
+        {"({ branch: \"main\", ahead: 0, behind: 0, hasUpstream: true, files: [] })", "undefined", "tool-git-clean",
          "git", "Clean · up to date"},
-        {"{ branch: \"feature/x\", ahead: 0, behind: 4, hasUpstream: true, files: [\"a\", \"b\", \"c\"] }",
+        {"({ branch: \"feature/x\", ahead: 0, behind: 4, hasUpstream: true, files: [\"a\", \"b\", \"c\"] })",
          "\"quorvelle\"", "tool-git-behind", "quorvelle", "3 changed · ↑0 ↓4"},
-        {"{ branch: \"<b>bold</b>\", ahead: 0, behind: 0, hasUpstream: false, files: [\"a\"] }", "\"<i>x</i>\"",
+        {"({ branch: \"<b>bold</b>\", ahead: 0, behind: 0, hasUpstream: false, files: [\"a\"] })", "\"<i>x</i>\"",
          "tool-git-no-upstream", "<i>x</i>", "1 changed · no upstream"},
     };
     for (const auto& c : cases) {
