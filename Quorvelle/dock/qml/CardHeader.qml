@@ -21,6 +21,8 @@ Row {
 
     Text {
         anchors.verticalCenter: parent.verticalCenter
+        // Titles may be names from outside (a folder's): never read as markup.
+        textFormat: Text.PlainText
         text: root.title
         color: Qt.rgba(1, 1, 1, 0.62)
         font.pixelSize: 9

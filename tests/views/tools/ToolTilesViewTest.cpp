@@ -213,7 +213,11 @@ TEST_F(ToolTilesViewTest, GitCaptionsAndNamesAsPlainText)
         EXPECT_EQ(header(), c.title);
         EXPECT_EQ(text("caption"), c.caption);
     }
+    // Names from the repository are shown as they are, never as markup.
     EXPECT_EQ(itemNamed(view, "value")->property("textFormat").toInt(), int(Qt::PlainText));
+    for (QQuickItem* title : itemsWithText(view, "<i>x</i>"))
+        EXPECT_EQ(title->property("textFormat").toInt(), int(Qt::PlainText));
+    EXPECT_EQ(itemsWithText(view, "<i>x</i>").size(), 1);
     expectQuiet();
 }
 
