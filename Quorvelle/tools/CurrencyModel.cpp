@@ -2,6 +2,8 @@
 
 #include "platform/ServiceAddress.h"
 
+#include "clock/DateText.h"
+
 #include "platform/BackgroundWork.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
@@ -13,6 +15,7 @@
 #include <QtCore/QList>
 #include <QtCore/QPair>
 #include <QtCore/QThreadPool>
+#include <QtCore/QTimeZone>
 #include <QtCore/QVariantMap>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
@@ -212,6 +215,7 @@ void CurrencyModel::setRates(const std::optional<CurrencyRates>& rates)
         return;
     m_rates = rates;
     emit ratesChanged();
+    emit statusLineChanged();
 }
 
 void CurrencyModel::setFetchedAt(const std::optional<QDateTime>& date)
@@ -228,6 +232,25 @@ void CurrencyModel::setOffline(bool offline)
         return;
     m_isOffline = offline;
     emit isOfflineChanged();
+    emit statusLineChanged();
+}
+
+QString CurrencyModel::statusLine() const
+{
+    return statusLine(m_rates, m_isOffline, QLocale());
+}
+
+QString CurrencyModel::statusLine(const std::optional<pellandrine::CurrencyRates>& rates, bool isOffline,
+                                  const QLocale& locale)
+{
+    if (!rates)
+        return isOffline ? QStringLiteral("Offline · no rates yet") : QStringLiteral("Loading rates…");
+    // A calendar date, not a moment: written in UTC it names the same day in every zone.
+    const QDate day = QDate::fromString(rates->date, Qt::ISODate);
+    const QString date = day.isValid() && rates->date.size() == 10
+        ? DateText::format(QDateTime(day, QTime(12, 0), QTimeZone::utc()), QStringLiteral("MMMd"), locale, "UTC")
+        : rates->date;
+    return (isOffline ? QStringLiteral("Offline") : QStringLiteral("ECB")) + QStringLiteral(" · ") + date;
 }
 
 QVariant CurrencyModel::ratesValue() const

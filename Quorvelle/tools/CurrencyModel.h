@@ -5,6 +5,7 @@
 #include <PellandrineCore/tools/CurrencyRates.h>
 
 #include <QtCore/QDateTime>
+#include <QtCore/QLocale>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QUrl>
@@ -40,6 +41,8 @@ class CurrencyModel : public QObject {
     Q_PROPERTY(bool isOffline READ isOffline NOTIFY isOfflineChanged)
     Q_PROPERTY(QString from READ from WRITE setFrom NOTIFY fromChanged)
     Q_PROPERTY(QString to READ to WRITE setTo NOTIFY toChanged)
+    // "ECB · Mar 3", "Offline · Mar 3", "Loading rates…" or "Offline · no rates yet".
+    Q_PROPERTY(QString statusLine READ statusLine NOTIFY statusLineChanged)
 public:
     struct Services {
         Paths& paths;
@@ -84,6 +87,13 @@ public:
     // `amount` of `from` in `to` with the current rates; undefined when either has no rate.
     Q_INVOKABLE QVariant convert(double amount) const;
 
+    [[nodiscard]] QString statusLine() const;
+    // The rates' source and day, or why there are none. The day is the rates' calendar date in
+    // the locale's words, the same day wherever the user is; a date that does not read as one is
+    // shown as it stands.
+    [[nodiscard]] static QString statusLine(const std::optional<pellandrine::CurrencyRates>& rates, bool isOffline,
+                                            const QLocale& locale);
+
     // Tests wait less than a real transfer may take.
     void setTransferTimeout(std::chrono::milliseconds timeout) { m_transferTimeout = timeout; }
 
@@ -93,6 +103,7 @@ signals:
     void isOfflineChanged();
     void fromChanged();
     void toChanged();
+    void statusLineChanged();
     // Every refresh that ran ends with this, whatever it did.
     void refreshFinished();
 

@@ -4,6 +4,7 @@
 #include "CurrencyModel.h"
 #include "QuickNote.h"
 #include "SnippetStore.h"
+#include "ToolTileSettings.h"
 
 #include <QtCore/QObject>
 #include <QtQml/qqmlregistration.h>
@@ -36,6 +37,7 @@ class ToolModels : public QObject {
     Q_PROPERTY(quorvelle::CurrencyModel* currency READ currency CONSTANT)
     Q_PROPERTY(quorvelle::QuickNote* note READ note CONSTANT)
     Q_PROPERTY(quorvelle::SnippetStore* snippets READ snippets CONSTANT)
+    Q_PROPERTY(quorvelle::ToolTileSettings* settings READ settings CONSTANT)
 public:
     struct Services {
         Paths& paths;
@@ -62,6 +64,7 @@ public:
     [[nodiscard]] CurrencyModel* currency() const { return m_currency; }
     [[nodiscard]] QuickNote* note() const { return m_note; }
     [[nodiscard]] SnippetStore* snippets() const { return m_snippets; }
+    [[nodiscard]] ToolTileSettings* settings() const { return m_settings; }
 
     // Puts a generated password on the clipboard, kept out of clipboard histories.
     Q_INVOKABLE void copyConcealed(const QString& text) const;
@@ -78,6 +81,7 @@ private:
     CurrencyModel* m_currency;
     QuickNote* m_note;
     SnippetStore* m_snippets;
+    ToolTileSettings* m_settings;
 };
 
 } // namespace quorvelle

@@ -21,7 +21,7 @@ Row {
 
     Text {
         anchors.verticalCenter: parent.verticalCenter
-        // Titles may come from outside (a web page's host): never read as markup.
+        // Titles may come from outside (a web page's host, a folder's name): never read as markup.
         textFormat: Text.PlainText
         text: root.title
         color: Qt.rgba(1, 1, 1, 0.62)

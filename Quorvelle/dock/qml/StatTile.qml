@@ -2,7 +2,9 @@ import QtQuick
 import Quorvelle
 
 // A value tile: a header, the value (with its unit beside it, on the same baseline, when there is
-// one) and a dim caption, in a tile `tileWidth` points wide.
+// one) and a dim caption, in a tile `tileWidth` points wide. A value with a unit is the tile's
+// figure, 17 points; one without (a name, a state) is 13. Texts too long are cut on their line: the
+// tile keeps its size whatever it is given.
 //     StatTile { symbol: "cube.fill"; title: "GPU"; tint: SystemColors.gray; value: "Unavailable"; caption: "No GPU statistics"; tileWidth: 150 }
 Item {
     id: root
@@ -11,8 +13,9 @@ Item {
     required property string title
     property color tint: "white"
     required property string value
-    // Empty for none.
+    // Empty for none, unless `hasUnit` says the tile has a unit that is empty (a calculator's).
     property string unit: ""
+    property bool hasUnit: unit !== ""
     property string caption: ""
     required property real tileWidth
 
@@ -25,8 +28,12 @@ Item {
         fixedWidth: root.tileWidth
 
         Column {
-            width: frame.fixedWidth - 24
+            id: column
+
+            width: Math.max(0, frame.fixedWidth - 24)
             spacing: 3
+            // A header title too long for the tile (a folder's name) stays inside it.
+            clip: true
 
             CardHeader {
                 objectName: "header"
@@ -42,24 +49,31 @@ Item {
                     id: valueText
 
                     objectName: "value"
-                    // Values may carry names from outside (a device's): never read as markup.
+                    width: Math.min(implicitWidth, Math.max(0, column.width - (unitText.visible ? unitText.width + 3 : 0)))
+                    // Values may carry names from outside (a device's, a branch's): never markup.
                     textFormat: Text.PlainText
                     text: root.value
                     color: "white"
-                    font.pixelSize: 13
+                    // The system font's digits are all of one width, so a changing figure does
+                    // not jitter.
+                    font.pixelSize: root.hasUnit ? 17 : 13
                     font.weight: Font.DemiBold
                     maximumLineCount: 1
+                    wrapMode: Text.NoWrap
                     elide: Text.ElideRight
                 }
 
                 Text {
+                    id: unitText
+
                     objectName: "unit"
-                    visible: root.unit !== ""
+                    visible: root.hasUnit
                     anchors.baseline: valueText.baseline
+                    textFormat: Text.PlainText
                     text: root.unit
                     color: SystemColors.secondaryText
                     font.pixelSize: 9
-                    font.weight: Font.Medium
+                    font.weight: Font.DemiBold
                     maximumLineCount: 1
                 }
             }

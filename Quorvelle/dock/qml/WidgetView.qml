@@ -81,6 +81,21 @@ Item {
         property Component downloads: Component {
             DownloadsWidget { downloads: root.context.downloads; isPreview: root.isPreview }
         }
+        // The developer and calculation tools; the text tools join the same dispatch.
+        property Component gitStatus: toolTile
+        property Component ports: toolTile
+        property Component docker: toolTile
+        property Component homebrew: toolTile
+        property Component simulators: toolTile
+        property Component unixTime: toolTile
+        property Component uuid: toolTile
+        property Component password: toolTile
+        property Component loremIpsum: toolTile
+        property Component calculator: toolTile
+        property Component unitConverter: toolTile
+        property Component currency: toolTile
+        property Component quickNote: toolTile
+        property Component snippets: toolTile
         property Component pomodoro: root.context.pomodoro ? pomodoroTile : null
         property Component stopwatch: root.context.stopwatch ? stopwatchTile : null
         property Component water: root.context.water ? waterTile : null
@@ -190,6 +205,11 @@ Item {
         id: weatherExtraTile
 
         WeatherExtraView { widget: root.widget; context: root.context; isPreview: root.isPreview }
+    }
+    Component {
+        id: toolTile
+
+        ToolWidgetView { widget: root.widget; context: root.context; isPreview: root.isPreview }
     }
     Component {
         id: timeExtraTile

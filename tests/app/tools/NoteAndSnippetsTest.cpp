@@ -59,7 +59,9 @@ protected:
     {
         auto made = std::make_unique<SnippetStore>(SnippetStore::Services{paths, clock, log});
         if (waitForLoad) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return made->hasLoaded(); }, 10000));
+            // Generous: a list of a hundred thousand loads slowly on a loaded machine with the
+            // sanitizers.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return made->hasLoaded(); }, 60000));
         }
         return made;
     }

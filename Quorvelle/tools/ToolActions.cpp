@@ -1,0 +1,72 @@
+#include "ToolActions.h"
+
+#include "ToolModels.h"
+#include "ToolTileFigures.h"
+#include "ToolTileSettings.h"
+#include "dock/WidgetContext.h"
+
+#include <PellandrineCore/tools/PasswordGenerator.h>
+
+#include <QtCore/QUrl>
+#include <QtCore/QUuid>
+#include <QtGui/QDesktopServices>
+
+namespace quorvelle {
+
+ToolActions::ToolActions(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void ToolActions::setContext(WidgetContext* context)
+{
+    if (m_context == context)
+        return;
+    m_context = context;
+    emit contextChanged();
+}
+
+bool ToolActions::copy(const QString& text, const QString& symbol) const
+{
+    if (!m_context || !m_context->clipboard())
+        return false;
+    if (!m_context->clipboard()->copyText(text))
+        return false;
+    m_context->showToast(QStringLiteral("Copied"), text, symbol);
+    return true;
+}
+
+bool ToolActions::copyUUID() const
+{
+    // QUuid writes lower case; the tile copies the upper-case form.
+    return copy(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), QStringLiteral("number"));
+}
+
+bool ToolActions::copyLorem() const
+{
+    if (!m_context || !m_context->tools())
+        return false;
+    return copy(m_context->tools()->settings()->takeLoremParagraph(), QStringLiteral("text.alignleft"));
+}
+
+bool ToolActions::copyPassword() const
+{
+    if (!m_context || !m_context->tools())
+        return false;
+    const int length = m_context->tools()->settings()->passwordLength();
+    const auto password = pellandrine::PasswordGenerator::generate(length, &pellandrine::PasswordGenerator::randomBytes);
+    if (!password)
+        return false;
+    m_context->tools()->copyConcealed(*password);
+    m_context->showToast(QStringLiteral("Copied a %1-character password").arg(password->size()),
+                         QStringLiteral("Hidden from the clipboard history"), QStringLiteral("key.fill"));
+    return true;
+}
+
+bool ToolActions::openPort(qint64 port) const
+{
+    const auto address = ToolTileFigures::portAddress(port);
+    return address && QDesktopServices::openUrl(QUrl(*address));
+}
+
+} // namespace quorvelle

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace quorvelle {
+
+class WidgetContext;
+
+// What the tool tiles do when clicked, on the widget context's clipboard history, tool models and
+// toast. Every copy says "Copied" only when something was copied.
+//     ToolActions { id: actions; context: root.context }
+//     onClicked: actions.copy(text, "curlybraces")
+class ToolActions : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(quorvelle::WidgetContext* context READ context WRITE setContext NOTIFY contextChanged)
+public:
+    explicit ToolActions(QObject* parent = nullptr);
+
+    [[nodiscard]] WidgetContext* context() const { return m_context; }
+    void setContext(WidgetContext* context);
+
+    // Records the text in the clipboard history and puts it on the clipboard, then the toast
+    // "Copied" with the text and the symbol. False, and no toast, for blank text or without a
+    // clipboard history.
+    Q_INVOKABLE bool copy(const QString& text, const QString& symbol) const;
+    // A new random UUID in upper case, copied with the symbol "number".
+    Q_INVOKABLE bool copyUUID() const;
+    // The placeholder paragraph of the stored index, copied; the index moves on.
+    Q_INVOKABLE bool copyLorem() const;
+    // A new password of the stored length on the clipboard, kept out of the clipboard history,
+    // then its toast. False, with nothing copied, when the system gives no random bytes.
+    Q_INVOKABLE bool copyPassword() const;
+    // Opens http://localhost:<port> in the browser; nothing for a port that is no port.
+    Q_INVOKABLE bool openPort(qint64 port) const;
+
+signals:
+    void contextChanged();
+
+private:
+    QPointer<WidgetContext> m_context;
+};
+
+} // namespace quorvelle

@@ -1,0 +1,37 @@
+import QtQuick
+import Quorvelle
+
+// One unit of the chosen currency in the other, from the latest rates, and where they come from.
+// Every minute while the bar is shown it asks the model for fresh rates; the model decides whether
+// that is due.
+Item {
+    id: root
+
+    required property CurrencyModel currency
+    // False in previews: the gallery asks nothing of the network.
+    property bool refreshes: true
+
+    implicitWidth: tile.implicitWidth
+    implicitHeight: tile.implicitHeight
+
+    LiveTimeline {
+        interval: 60
+        onDateChanged: {
+            if (root.refreshes && isActive)
+                Qt.callLater(root.currency.refresh);
+        }
+    }
+
+    StatTile {
+        id: tile
+
+        symbol: "dollarsign.arrow.circlepath"
+        title: root.currency.from + " \u2192 " + root.currency.to
+        tint: SystemColors.green
+        value: ToolTileFigures.currencyValue(root.currency.rates, root.currency.from, root.currency.to)
+        unit: root.currency.to
+        hasUnit: true
+        caption: root.currency.statusLine
+        tileWidth: 128
+    }
+}

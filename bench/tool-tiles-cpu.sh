@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The cost of the six developer tiles (git status of a small repository, ports, Docker, Homebrew,
+# simulators, Unix time) while the bar is shown, and what runs while it is hidden. Starts the
+# application on a virtual display with a profile of just these six, reads the process's CPU time
+# (user + system) over a window with the bar shown (the pointer on it) and over one with it hidden,
+# and counts in each window the programs the probes start and their reads of the socket tables
+# (strace): hidden, there must be none.
+# usage: bench/tool-tiles-cpu.sh <path to Quorvelle> [seconds, default 60]
+set -euo pipefail
+app=$1
+seconds=${2:-60}
+
+source "$(dirname "$0")/../tests/e2e/lib.sh"
+e2e_begin
+e2e_display
+repo=$work/repo
+mkdir -p "$repo"
+git -C "$repo" init -q -b main
+echo "changed" >"$repo/notes.txt"
+cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
+[{"id": "11111111-1111-4111-8111-111111111111", "name": "Dev", "trigger": "external", "items": [
+  {"id": "e0000000-0000-4000-8000-000000000001", "widget": "gitStatus"},
+  {"id": "e0000000-0000-4000-8000-000000000002", "widget": "ports"},
+  {"id": "e0000000-0000-4000-8000-000000000003", "widget": "docker"},
+  {"id": "e0000000-0000-4000-8000-000000000004", "widget": "homebrew"},
+  {"id": "e0000000-0000-4000-8000-000000000005", "widget": "simulators"},
+  {"id": "e0000000-0000-4000-8000-000000000006", "widget": "unixTime"}]}]
+JSON
+closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
+cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
+{"weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,
+ "gitStatusFolder": {"kind": "string", "value": "$repo"}}
+JSON
+
+xdotool mousemove 960 500
+e2e_start_app "$app" || { echo "the application did not start" >&2; exit 1; }
+sleep 2
+
+ticks=$(getconf CLK_TCK)
+cpu() { awk '{print $14 + $15}' "/proc/$app_pid/stat"; }
+measure() {
+  local label=$1 before after traced
+  traced=$work/trace-$label
+  strace -f -qq -e trace=execve,openat -o "$traced" $(ls /proc/"$app_pid"/task | sed 's/^/-p /') 2>/dev/null &
+  local tracer=$!
+  e2e_pids+=("$tracer")
+  sleep 1
+  before=$(cpu)
+  sleep "$seconds"
+  after=$(cpu)
+  kill "$tracer" 2>/dev/null || true
+  wait "$tracer" 2>/dev/null || true
+  local runs reads
+  runs=$(grep -c 'execve(' "$traced" || true)
+  reads=$(grep -c '/proc/net/tcp' "$traced" || true)
+  awk -v l="$label" -v used="$((after - before))" -v ticks="$ticks" -v s="$seconds" -v runs="$runs" -v reads="$reads" 'BEGIN {
+    printf "bar %s for %d s: %.2f s of CPU (%.3f %% of one core), %d programs started, %d socket-table reads\n",
+      l, s, used / ticks, 100 * used / ticks / s, runs, reads }'
+}
+
+xdotool mousemove 960 1079; sleep 1.5
+xdotool mousemove 960 1040; sleep 1.5
+measure shown
+xdotool mousemove 960 500; sleep 2
+measure hidden
+e2e_stop_app

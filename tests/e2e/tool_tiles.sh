@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# usage: tool_tiles.sh <path to Quorvelle> <path to e2e_screen_grab> <screenshot folder>
+# Starts the application with Git Status (a temporary repository with one changed file), Ports (a
+# listener of the script's own on loopback), the calculator and UUID tiles in the bar, and grabs the
+# bar once the probes have answered. Checks from the outside: the bar comes up with the four tiles,
+# a click on UUID adds an upper-case UUID to the clipboard history, no QML warning, a clean quit.
+set -euo pipefail
+app=$1
+grab=$2
+shots=$3
+
+source "$(dirname "$0")/lib.sh"
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
+  exit 1
+}
+e2e_begin
+
+repo=$work/repo
+mkdir -p "$repo"
+git -C "$repo" init -q -b main
+git -C "$repo" -c user.name=Test -c user.email=test@example.org commit -q --allow-empty -m start
+echo "changed" >"$repo/notes.txt"
+
+# A listener on loopback, below the ephemeral range.
+port=43917
+python3 -c "
+import socket, time
+s = socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+s.bind(('127.0.0.1', $port)); s.listen(1); time.sleep(600)" &
+e2e_pids+=($!)
+
+cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
+[{"id": "11111111-1111-4111-8111-111111111111", "name": "Dev", "trigger": "external", "items": [
+  {"id": "e0000000-0000-4000-8000-000000000001", "widget": "gitStatus"},
+  {"id": "e0000000-0000-4000-8000-000000000002", "widget": "ports"},
+  {"id": "e0000000-0000-4000-8000-000000000003", "widget": "calculator"},
+  {"id": "e0000000-0000-4000-8000-000000000004", "widget": "uuid"}]}]
+JSON
+closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
+cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
+{"weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,
+ "currencyService": $closed,
+ "gitStatusFolder": {"kind": "string", "value": "$repo"},
+ "calculatorExpression": {"kind": "string", "value": "6*7"}}
+JSON
+library=$XDG_DATA_HOME/Pellandrine/Clipboard/library.json
+
+e2e_display compositor
+xdotool mousemove 960 400
+e2e_start_app "$app" || fail "no instance socket"
+
+bar=""
+for _ in $(seq 200); do
+  xdotool mousemove 960 1079
+  bar=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
+  [ -n "$bar" ] && break
+  sleep 0.1
+done
+[ -n "$bar" ] || fail "the bar did not show at the bottom edge"
+xdotool mousemove 960 1040
+geometry() { xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'; }
+# The four tiles (150, 210, 110, 64) 8 apart with 8 of padding, in a panel with margins of 48
+# across and 96 above.
+for _ in $(seq 200); do
+  read -r bx by bw bh < <(geometry)
+  [ "$bw $bh" = "670 184" ] && break
+  sleep 0.1
+done
+[ "$bw $bh" = "670 184" ] || fail "bar panel ${bw}x${bh}, expected 670x184"
+left=$((bx + 48 + 8))
+top=$((by + 96 + 8))
+# The probes answer in the background; the picture is taken once they have had time to.
+sleep 3
+mkdir -p "$shots"
+"$grab" "$shots/tool-tiles-e2e.png" $((bx + 48)) $((by + 96)) 574 72 || fail "screenshot of the bar"
+
+# UUID, the last tile: a click copies a new one through the clipboard history.
+uuidTile=$((left + 150 + 8 + 210 + 8 + 110 + 8))
+xdotool mousemove $((uuidTile + 32)) $((top + 28)) click 1
+found=""
+for _ in $(seq 200); do
+  if [ -f "$library" ] && grep -Eq '"text": "[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}"' "$library"; then
+    found=yes
+    break
+  fi
+  sleep 0.1
+done
+[ -n "$found" ] || fail "no upper-case UUID in the clipboard history after the click"
+copied=$(timeout 5 xclip -o -selection clipboard 2>/dev/null || true)
+echo "$copied" | grep -Eq '^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$' \
+  || fail "the clipboard holds \"$copied\", not the UUID"
+
+grep -E "qml:|\.qml:[0-9]+" "$work/app.log" && fail "QML warnings in the application's output"
+e2e_stop_app
+[ "$app_status" = 0 ] || fail "exit status $app_status after SIGTERM"
+echo "PASS (screenshot: $shots/tool-tiles-e2e.png)"

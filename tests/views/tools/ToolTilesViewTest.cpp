@@ -1,0 +1,401 @@
+#include "support/FakePlatform.h"
+#include "support/FakeWebServer.h"
+#include "support/ItemTree.h"
+#include "support/TempHome.h"
+#include "support/ViewHarness.h"
+
+#include "clipboard/ClipboardModel.h"
+#include "dock/WidgetContext.h"
+#include "shell/AppModel.h"
+#include "shell/AppSettings.h"
+#include "tools/CurrencyModel.h"
+#include "tools/ToolModels.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QThreadPool>
+#include <QtCore/QUrl>
+#include <QtGui/QFont>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+using namespace quorvelle;
+using namespace testing_support;
+
+namespace {
+
+class ToolTilesViewTest : public testing::Test {
+protected:
+    ToolTilesViewTest()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        // The currency model asks this server, never the public one.
+        fakes.defaults().setString("currencyService", server.url().toString());
+        server.setHandler([this](const QString&) { return std::optional<FakeWebServer::Reply>(answer); });
+        clipboard.start();
+        context.setClipboard(clipboard);
+        context.adoptTools(std::make_unique<ToolModels>(
+            ToolModels::Services{*p.paths, fakes.defaults(), fakes.clock(), fakes.scheduler(), fakes.log(),
+                                 fakes.pasteboard()}));
+        context.setShowToast([this](const QString& title, const QString& detail, const QString& symbol) {
+            toasts.append({title, detail, symbol});
+        });
+        context.setOpenSettings([this](pellandrine::DockWidget widget, const QUuid&) {
+            opened.append(widget.rawValue());
+        });
+    }
+    ~ToolTilesViewTest() override
+    {
+        delete view;
+        view = nullptr;
+        QLocale::setDefault(m_locale);
+    }
+
+    // The kind's tile as the bar (or the gallery) draws it, in a window of its own size.
+    QQuickItem* tile(const QString& kind, const QString& screenshot, bool isPreview = false)
+    {
+        delete view;
+        view = harness.load("WidgetView", {{"widget", kind},
+                                           {"context", QVariant::fromValue(&context)},
+                                           {"isPreview", isPreview},
+                                           {"itemID", isPreview ? QString() : QUuid::createUuid().toString()}});
+        return shown(screenshot);
+    }
+    // A tile type of the tools loaded by itself with the given QML properties.
+    QQuickItem* loose(const QString& type, const QString& properties, const QString& screenshot)
+    {
+        delete view;
+        view = harness.load(QStringLiteral("%1 { %2 }").arg(type, properties));
+        return shown(screenshot);
+    }
+    QQuickItem* shown(const QString& screenshot)
+    {
+        if (!view)
+            return nullptr;
+        const QSize size(int(view->implicitWidth()), int(view->implicitHeight()));
+        view->setSize(size);
+        return harness.render(view, screenshot, size, QStringLiteral("#1c1c1e"), 80).isEmpty() ? nullptr : view;
+    }
+    QString text(const QString& name) const
+    {
+        QQuickItem* item = itemNamed(view, name);
+        return item ? item->property("text").toString() : QStringLiteral("<missing>");
+    }
+    QString header() const
+    {
+        QQuickItem* item = itemNamed(view, "header");
+        return item ? item->property("title").toString() : QStringLiteral("<missing>");
+    }
+    void click(QQuickItem* item)
+    {
+        QTest::mouseClick(item->window(), Qt::LeftButton, {},
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+    void expectQuiet() const
+    {
+        EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+    }
+
+    TempHome home;
+    FakePlatform fakes{home};
+    const Platform& p = fakes.platform;
+    FakeWebServer server;
+    FakeWebServer::Reply answer{503, "unavailable"};
+    AppSettings settings{fakes.defaults()};
+    AppModel model{AppModel::Services{*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem}};
+    ClipboardModel clipboard{ClipboardModel::Services{*p.paths, fakes.log(), fakes.clock(), fakes.scheduler(),
+                                                      fakes.pasteboard(), "quorvelle"},
+                             settings};
+    WidgetContext context{model};
+    QList<QStringList> toasts;
+    QStringList opened;
+    // Made last and so destroyed first: the views go before the objects they read.
+    ViewHarness harness;
+    QQuickItem* view = nullptr;
+
+private:
+    QLocale m_locale;
+};
+
+TEST_F(ToolTilesViewTest, GalleryPreviewsShowSamplesAndRunNoProbe)
+{
+    const struct {
+        const char* kind;
+        int width;
+    } kinds[] = {
+        {"gitStatus", 150}, {"ports", 210}, {"docker", 140}, {"homebrew", 130}, {"simulators", 150},
+        {"unixTime", 140}, {"uuid", 64}, {"password", 128}, {"loremIpsum", 64}, {"calculator", 110},
+        {"unitConverter", 120}, {"currency", 128}, {"quickNote", 150}, {"snippets", 140},
+    };
+    for (const auto& k : kinds) {
+        ASSERT_NE(tile(k.kind, QStringLiteral("tool-preview-%1").arg(k.kind), true), nullptr)
+            << k.kind << harness.messages().join('\n').toStdString();
+        EXPECT_EQ(view->implicitWidth(), k.width) << k.kind;
+        EXPECT_EQ(view->implicitHeight(), 56) << k.kind;
+        if (QString(k.kind) == "gitStatus") {
+            EXPECT_EQ(header(), "pellandrine");
+            EXPECT_EQ(text("value"), "feature/widgets");
+            EXPECT_EQ(text("caption"), "4 changed · ↑2 ↓0");
+        } else if (QString(k.kind) == "ports") {
+            EXPECT_EQ(header(), "Localhost · 3");
+            EXPECT_EQ(itemsNamed(view, "port").size(), 3);
+        } else if (QString(k.kind) == "homebrew") {
+            EXPECT_EQ(text("value"), "5");
+            EXPECT_EQ(text("unit"), "outdated");
+        } else if (QString(k.kind) == "currency") {
+            EXPECT_EQ(text("caption"), "Loading rates…");
+        }
+    }
+    QTest::qWait(50);
+    ToolModels* tools = context.tools();
+    for (CommandProbe* probe : {tools->git(), tools->ports(), tools->docker(), tools->homebrew(), tools->simulators()})
+        EXPECT_FALSE(probe->lastRun().has_value());
+    EXPECT_TRUE(server.requests().isEmpty());
+    expectQuiet();
+}
+
+TEST_F(ToolTilesViewTest, ProbeTilesLoadingMessageAndReady)
+{
+    const struct {
+        const char* kind;
+        const char* ready;
+    } kinds[] = {
+        {"gitStatus", "({ branch: \"main\", ahead: 0, behind: 0, hasUpstream: true, files: [] })"},
+        {"docker", "[\"api\", \"postgres\"]"},
+        {"homebrew", "[]"},
+        {"simulators", "[{ name: \"Pixel 9\", runtime: \"Android 15\" }]"},
+    };
+    for (const auto& k : kinds) {
+        ASSERT_NE(loose("ProbeTile", QStringLiteral("kind: \"%1\"; phase: \"loading\"").arg(k.kind),
+                        QStringLiteral("tool-%1-loading").arg(k.kind)), nullptr)
+            << harness.messages().join('\n').toStdString();
+        EXPECT_EQ(text("value"), "Checking…");
+        EXPECT_EQ(itemNamed(view, "value")->property("font").value<QFont>().pixelSize(), 13);
+        ASSERT_NE(loose("ProbeTile",
+                        QStringLiteral("kind: \"%1\"; phase: \"message\"; messageTitle: \"Not installed\"; "
+                                       "messageDetail: \"The tool was not found\"").arg(k.kind),
+                        QStringLiteral("tool-%1-message").arg(k.kind)), nullptr);
+        EXPECT_EQ(text("value"), "Not installed");
+        EXPECT_EQ(text("caption"), "The tool was not found");
+        ASSERT_NE(loose("ProbeTile", QStringLiteral("kind: \"%1\"; phase: \"ready\"; value: %2").arg(k.kind, k.ready),
+                        QStringLiteral("tool-%1-ready").arg(k.kind)), nullptr);
+    }
+    // The counts are figures with a unit; the branch is a name.
+    EXPECT_EQ(text("value"), "1");
+    EXPECT_EQ(itemNamed(view, "value")->property("font").value<QFont>().pixelSize(), 17);
+    EXPECT_EQ(text("unit"), "booted");
+    expectQuiet();
+}
+
+TEST_F(ToolTilesViewTest, GitCaptionsAndNamesAsPlainText)
+{
+    const struct {
+        const char* status;
+        const char* folder;
+        const char* screenshot;
+        const char* title;
+        const char* caption;
+    } cases[] = {
+        {"({ branch: \"main\", ahead: 0, behind: 0, hasUpstream: true, files: [] })", "undefined", "tool-git-clean",
+         "git", "Clean · up to date"},
+        {"({ branch: \"feature/x\", ahead: 0, behind: 4, hasUpstream: true, files: [\"a\", \"b\", \"c\"] })",
+         "\"quorvelle\"", "tool-git-behind", "quorvelle", "3 changed · ↑0 ↓4"},
+        {"({ branch: \"<b>bold</b>\", ahead: 0, behind: 0, hasUpstream: false, files: [\"a\"] })", "\"<i>x</i>\"",
+         "tool-git-no-upstream", "<i>x</i>", "1 changed · no upstream"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(loose("ProbeTile", QStringLiteral("kind: \"gitStatus\"; phase: \"ready\"; value: %1; folderName: %2")
+                                         .arg(c.status, c.folder), c.screenshot), nullptr)
+            << harness.messages().join('\n').toStdString();
+        EXPECT_EQ(header(), c.title);
+        EXPECT_EQ(text("caption"), c.caption);
+    }
+    // Names from the repository are shown as they are, never as markup.
+    EXPECT_EQ(itemNamed(view, "value")->property("textFormat").toInt(), int(Qt::PlainText));
+    for (QQuickItem* title : itemsWithText(view, "<i>x</i>"))
+        EXPECT_EQ(title->property("textFormat").toInt(), int(Qt::PlainText));
+    EXPECT_EQ(itemsWithText(view, "<i>x</i>").size(), 1);
+    expectQuiet();
+}
+
+TEST_F(ToolTilesViewTest, PortButtonsOpenTheirPagesAndTheTileDoesNotOpenSettings)
+{
+    ASSERT_NE(loose("PortsWidget",
+                    "phase: \"ready\"; property int openedPort: 0; open: port => openedPort = port; value: ["
+                    "{ port: 3000, process: \"node\" }, { port: 5173, process: \"vite\" }, { port: 5432, process: "
+                    "\"postgres\" }, { port: 6379, process: \"redis-server\" }, { port: 8080, process: \"java\" }]",
+                    "tool-ports-five"), nullptr)
+        << harness.messages().join('\n').toStdString();
+    EXPECT_EQ(header(), "Localhost · 5");
+    const QList<QQuickItem*> ports = itemsNamed(view, "port");
+    ASSERT_EQ(ports.size(), 3);
+    EXPECT_EQ(ports[1]->property("text").toString(), ":5173");
+    click(ports[1]);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->property("openedPort").toInt() == 5173; }, 5000));
+
+    ASSERT_NE(loose("PortsWidget", "phase: \"ready\"; value: []", "tool-ports-none"), nullptr);
+    EXPECT_EQ(text("headline"), "Nothing listening");
+    ASSERT_NE(loose("PortsWidget", "phase: \"loading\"", "tool-ports-loading"), nullptr);
+    EXPECT_EQ(text("headline"), "Checking…");
+
+    // In the bar the tile reads the machine's own ports.
+    ASSERT_NE(tile("ports", "tool-ports-live"), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return context.tools()->ports()->lastRun().has_value(); }, 5000));
+    expectQuiet();
+}
+
+TEST_F(ToolTilesViewTest, CalculatorAndUnitTilesFollowTheirSettings)
+{
+    const struct {
+        const char* expression;
+        const char* value;
+        const char* caption;
+        const char* screenshot;
+    } calculations[] = {
+        {"1 + 2", "3", "1 + 2", "tool-calculator-3"},
+        {"2+", "—", "2+", "tool-calculator-failed"},
+        {"", "0", "Click to calculate", "tool-calculator-empty"},
+    };
+    for (const auto& c : calculations) {
+        fakes.defaults().setString("calculatorExpression", c.expression);
+        ASSERT_NE(tile("calculator", c.screenshot), nullptr) << harness.messages().join('\n').toStdString();
+        EXPECT_EQ(text("value"), c.value);
+        EXPECT_EQ(text("caption"), c.caption);
+        EXPECT_EQ(itemNamed(view, "value")->property("font").value<QFont>().pixelSize(), 17);
+    }
+    // A click opens the calculator's settings.
+    click(view);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened == QStringList{"calculator"}; }, 5000));
+
+    ASSERT_NE(tile("unitConverter", "tool-unit-default"), nullptr);
+    EXPECT_EQ(header(), "Length");
+    EXPECT_EQ(text("value"), "1.6093");
+    EXPECT_EQ(text("unit"), "km");
+    EXPECT_EQ(text("caption"), "1 mi");
+    // The tile follows a change of the setting at once.
+    fakes.defaults().setString("unitValue", "abc");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return text("value") == "—"; }, 5000));
+    EXPECT_EQ(text("unit"), "km");
+    EXPECT_FALSE(harness.grab("tool-unit-dash").isEmpty());
+    expectQuiet();
+}
+
+TEST_F(ToolTilesViewTest, CurrencyTileLoadingReadyAndOffline)
+{
+    QThreadPool pool;
+    const auto currencyModel = [&] {
+        return std::make_unique<CurrencyModel>(
+            CurrencyModel::Services{*p.paths, fakes.defaults(), fakes.clock(), fakes.log(), pool});
+    };
+    const auto show = [&](CurrencyModel& currency, const char* screenshot) {
+        delete view;
+        view = harness.load("CurrencyWidget", {{"currency", QVariant::fromValue(&currency)}, {"refreshes", false}});
+        return shown(screenshot);
+    };
+    auto waiting = currencyModel();
+    ASSERT_NE(show(*waiting, "tool-currency-loading"), nullptr) << harness.messages().join('\n').toStdString();
+    EXPECT_EQ(text("value"), "—");
+    EXPECT_EQ(text("caption"), "Loading rates…");
+    EXPECT_EQ(header(), "USD → EUR");
+
+    answer = {200, R"({"amount": 1.0, "base": "EUR", "date": "2026-12-11", "rates": {"USD": 1.08}})"};
+    auto ready = currencyModel();
+    QSignalSpy finished(ready.get(), &CurrencyModel::refreshFinished);
+    ready->refresh();
+    ASSERT_TRUE(finished.wait(10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(ready->cachePath()); }, 10000));
+    ASSERT_NE(show(*ready, "tool-currency-ecb"), nullptr);
+    EXPECT_EQ(text("value"), "0.9259");
+    EXPECT_EQ(text("unit"), "EUR");
+    EXPECT_EQ(text("caption"), "ECB · Dec 11");
+
+    // Stale rates in the cache and a service that fails: the rates stay, marked offline.
+    fakes.clock().advance(13 * 3600);
+    answer = {503, "unavailable"};
+    auto offline = currencyModel();
+    QSignalSpy offlineFinished(offline.get(), &CurrencyModel::refreshFinished);
+    offline->refresh();
+    ASSERT_TRUE(offlineFinished.wait(10000));
+    ASSERT_NE(show(*offline, "tool-currency-offline"), nullptr);
+    EXPECT_EQ(text("caption"), "Offline · Dec 11");
+    EXPECT_EQ(text("value"), "0.9259");
+    delete view;
+    view = nullptr;
+    ready.reset();
+    offline.reset();
+    waiting.reset();
+    pool.waitForDone();
+    expectQuiet();
+}
+
+TEST_F(ToolTilesViewTest, CopyTilesCopyAndSaySo)
+{
+    ASSERT_NE(tile("uuid", "tool-uuid"), nullptr) << harness.messages().join('\n').toStdString();
+    click(view);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toasts.size() == 1; }, 5000));
+    const QString uuid = clipboard.library().items.first().text.value_or(QString());
+    EXPECT_EQ(uuid.size(), 36);
+    EXPECT_EQ(uuid, uuid.toUpper());
+    EXPECT_EQ(toasts[0], (QStringList{"Copied", uuid, "number"}));
+
+    // The password's button copies once and pops; the rest of the tile opens its settings.
+    ASSERT_NE(tile("password", "tool-password"), nullptr);
+    EXPECT_EQ(text("length"), "20");
+    QQuickItem* button = itemNamed(view, "copyButton");
+    ASSERT_NE(button, nullptr);
+    const qsizetype clips = clipboard.library().items.size();
+    click(button);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toasts.size() == 2; }, 5000));
+    EXPECT_EQ(toasts[1], (QStringList{"Copied a 20-character password", "Hidden from the clipboard history", "key.fill"}));
+    EXPECT_EQ(clipboard.library().items.size(), clips);
+    QQuickItem* password = itemNamed(view, "length");
+    QTest::mouseClick(view->window(), Qt::LeftButton, {}, password->mapToScene(QPointF(2, 2)).toPoint());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened == QStringList{"password"}; }, 5000));
+    EXPECT_EQ(toasts.size(), 2);
+
+    // Lorem copies the stored paragraph and moves on.
+    ASSERT_NE(tile("loremIpsum", "tool-lorem"), nullptr);
+    click(view);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toasts.size() == 3; }, 5000));
+    EXPECT_EQ(toasts[2][2], "text.alignleft");
+    EXPECT_EQ(fakes.defaults().integer("loremIndex"), 1);
+
+    // The Unix time copies its seconds.
+    ASSERT_NE(tile("unixTime", "tool-unix-time"), nullptr);
+    EXPECT_EQ(text("caption"), "Click to copy");
+    click(view);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toasts.size() == 4; }, 5000));
+    EXPECT_EQ(toasts[3][2], "clock.arrow.circlepath");
+    EXPECT_EQ(toasts[3][1].size(), 10);
+    // Now the clipboard holds a Unix time: the caption names its date.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return text("caption").startsWith("Copied: "); }, 5000));
+    EXPECT_FALSE(harness.grab("tool-unix-time-copied").isEmpty());
+    expectQuiet();
+}
+
+TEST_F(ToolTilesViewTest, NoteAndSnippetsShowTheirFirstLines)
+{
+    ASSERT_NE(tile("quickNote", "tool-note-empty"), nullptr) << harness.messages().join('\n').toStdString();
+    EXPECT_EQ(text("value"), "Empty note");
+    ToolModels* tools = context.tools();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tools->note()->hasLoaded(); }, 5000));
+    tools->note()->setText("\n   \n  Buy milk\nand bread");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return text("value") == "  Buy milk"; }, 5000));
+
+    ASSERT_NE(tile("snippets", "tool-snippets-empty"), nullptr);
+    EXPECT_EQ(text("value"), "No snippets");
+    EXPECT_EQ(text("caption"), "Click to add one");
+    tools->snippets()->add("first");
+    tools->snippets()->add("a snippet\nover   two lines");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return header() == "Snippets · 2"; }, 5000));
+    EXPECT_EQ(text("value"), "a snippet over two lines");
+    EXPECT_EQ(text("caption"), "Click to copy one");
+    EXPECT_FALSE(harness.grab("tool-snippets").isEmpty());
+    tools->snippets()->waitForWrites();
+    expectQuiet();
+}
+
+} // namespace
