@@ -84,11 +84,13 @@ bool FakeWebServer::waitForRequests(qsizetype count, int timeoutMs)
 
 void FakeWebServer::send(QTcpSocket* socket, const Reply& reply)
 {
+    const qint64 length = reply.announcedLength.value_or(reply.body.size());
     QByteArray response = "HTTP/1.1 " + QByteArray::number(reply.status) + " Status\r\n"
-        + "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(reply.body.size())
-        + "\r\nConnection: close\r\n\r\n" + reply.body;
+        + "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(length)
+        + "\r\nConnection: close\r\n" + reply.headers + "\r\n" + reply.body;
     socket->write(response);
-    socket->disconnectFromHost();
+    if (length <= reply.body.size())
+        socket->disconnectFromHost();
 }
 
 } // namespace testing_support

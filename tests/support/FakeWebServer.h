@@ -24,6 +24,11 @@ public:
     struct Reply {
         int status = 200;
         QByteArray body;
+        // More header lines, each ending in "\r\n" ("Location: https://example.org/\r\n").
+        QByteArray headers {};
+        // A length announced above the body's: the body stops short and the connection stays open,
+        // as a stalled transfer does.
+        std::optional<qint64> announcedLength = std::nullopt;
     };
     // Gets the path and query as sent ("/v1/search?name=Paris&count=6").
     using Handler = std::function<std::optional<Reply>(const QString& target)>;
