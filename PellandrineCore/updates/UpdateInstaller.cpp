@@ -1,11 +1,11 @@
 #include "UpdateInstaller.h"
 
 #include "UpdateSignature.h"
+
 #include <PellandrineCore/store/JSONFileStore.h>
 
 #include <QtCore/QByteArray>
 #include <QtCore/QFile>
-#include <utility>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRandomGenerator>
 
@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace pellandrine {
 
