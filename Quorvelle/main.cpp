@@ -4,12 +4,15 @@
 #include "shell/SingleInstance.h"
 #include "shell/SymbolTable.h"
 #include "shell/UnixSignals.h"
+#include "updates/Updater.h"
 
+#include <QtCore/QProcess>
 #include <QtGui/QSurfaceFormat>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtWidgets/QApplication>
 
 #include <cstdio>
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(QuorvellePlugin)
 
@@ -64,5 +67,13 @@ int main(int argc, char* argv[])
         Qt::QueuedConnection);
     QObject::connect(&instance, &SingleInstance::argumentsReceived, &delegate, &AppDelegate::handleOpenURLs);
 
-    return app.exec();
+    const int status = app.exec();
+    // An update installed with "Install and Relaunch" starts once this instance has let go of its
+    // claim, so the new process does not hand its start over to us and end.
+    if (const std::optional<QString> program = Updater::takeRelaunch()) {
+        instance.release();
+        if (!QProcess::startDetached(*program, {}))
+            std::fprintf(stderr, "Pellandrine: relaunching the update: %s could not be started\n", qPrintable(*program));
+    }
+    return status;
 }

@@ -7,6 +7,7 @@
 #include "clipboard/ClipboardModel.h"
 #include "shell/AppModel.h"
 #include "shell/AppSettings.h"
+#include "updates/Updater.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtQml/QQmlComponent>
@@ -59,7 +60,8 @@ void SettingsWindowController::open()
              {QStringLiteral("profiles"), QVariant::fromValue(m_profiles.get())},
              {QStringLiteral("clipboardState"), QVariant::fromValue(m_clipboardState.get())},
              {QStringLiteral("clipboard"), QVariant::fromValue(&m_clipboard)},
-             {QStringLiteral("agents"), QVariant::fromValue(&m_agents)}});
+             {QStringLiteral("agents"), QVariant::fromValue(&m_agents)},
+             {QStringLiteral("updater"), QVariant::fromValue(m_services.updater)}});
         auto* window = qobject_cast<QQuickWindow*>(made);
         if (!window) {
             qWarning().noquote() << "settings window:" << m_component->errorString();

@@ -20,6 +20,7 @@ class InstalledApplications;
 class ProfilesEditor;
 class Scheduler;
 class SettingsState;
+class Updater;
 class UserDefaults;
 
 // The settings window: one ordinary window, 620 by 460, made the first time it is asked for and
@@ -38,6 +39,8 @@ public:
         const InstalledApplications& applications;
         // What the Clipboard pane's "Clipboard access" row reads.
         QString clipboardAccess;
+        // The General pane's Updates section; none leaves it disabled.
+        Updater* updater = nullptr;
     };
 
     SettingsWindowController(const Services& services, AppModel& model, AppSettings& settings,

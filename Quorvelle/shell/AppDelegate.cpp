@@ -28,6 +28,9 @@
 #include "settings/SettingsWindowController.h"
 #include "translate/TranslatePanel.h"
 #include "translate/TranslateState.h"
+#include "updates/UpdateBuild.h"
+#include "updates/UpdateWindowController.h"
+#include "updates/Updater.h"
 #include "calendar/CalendarModel.h"
 #include "notices/ContextPeeker.h"
 
@@ -114,6 +117,7 @@ AppDelegate::~AppDelegate()
     m_peeker.reset();
     m_hotKeys.clear();
     m_settingsWindow.reset();
+    m_updateWindow.reset();
     m_agentsPanel.reset();
     m_shelf.reset();
     m_dock.reset();
@@ -221,6 +225,17 @@ void AppDelegate::applicationDidFinishLaunching()
             self->togglePanel(Panel::assistant);
     });
     //  5. the updater;
+    const QString executable = QCoreApplication::applicationFilePath();
+    m_updater = std::make_unique<Updater>(Updater::Services{
+        *m_platform.defaults, *m_platform.clock, *m_platform.scheduler, *m_platform.log, UpdateBuild::version(),
+        executable, m_platform.paths->cacheHome() + QStringLiteral("/Pellandrine/updates"),
+        [executable] { return UpdateBuild::publicKey(executable); }, {}, {}});
+    m_updateWindow = std::make_unique<UpdateWindowController>(*m_engine, *m_updater);
+    m_updater->start();
+    m_statusItem->content().actions.checkForUpdates = [updater = QPointer<Updater>(m_updater.get())] {
+        if (updater)
+            updater->checkForUpdates();
+    };
     //  6. the assistant, its popover and the context's ask-Buddy action;
     //  7. the widget-settings popover;
     const BarPopover::Services popoverServices{*m_engine, *m_platform.floatingWindows, *m_platform.scheduler,
@@ -376,7 +391,8 @@ void AppDelegate::applicationDidFinishLaunching()
     // The settings window, made on the first "Settings…" and kept from then on.
     m_settingsWindow = std::make_unique<SettingsWindowController>(
         SettingsWindowController::Services{*m_engine, *m_platform.defaults, *m_platform.scheduler,
-                                           *m_platform.installedApplications, ClipboardAccess::describe()},
+                                           *m_platform.installedApplications, ClipboardAccess::describe(),
+                                           m_updater.get()},
         *m_model, *m_settings, *m_clipboard, *m_agents);
     m_statusItem->content().actions.openSettings = [window = QPointer<SettingsWindowController>(m_settingsWindow.get())] {
         if (window)

@@ -25,6 +25,8 @@ class SettingsWindowController;
 class ShelfPanelController;
 class TranslateState;
 class TranslatePanel;
+class UpdateWindowController;
+class Updater;
 class HotKey;
 class StatusItem;
 class SuperKeyName;
@@ -69,6 +71,8 @@ public:
     [[nodiscard]] ContextPeeker* peeker() const { return m_peeker.get(); }
     // Made by the start-up with the clipboard model; the status menu's "Settings…" opens it.
     [[nodiscard]] SettingsWindowController* settingsWindow() const { return m_settingsWindow.get(); }
+    // Made and started by the start-up; the status menu's "Check for Updates…" asks it.
+    [[nodiscard]] Updater* updater() const { return m_updater.get(); }
     // In the order they were registered; a refused one stays in the list and never fires.
     [[nodiscard]] const std::vector<std::unique_ptr<HotKey>>& hotKeys() const { return m_hotKeys; }
 
@@ -118,6 +122,8 @@ private:
     // Reads the context's models; goes before them.
     std::unique_ptr<ContextPeeker> m_peeker;
     std::unique_ptr<SettingsWindowController> m_settingsWindow;
+    std::unique_ptr<Updater> m_updater;
+    std::unique_ptr<UpdateWindowController> m_updateWindow;
     std::vector<std::unique_ptr<HotKey>> m_hotKeys;
     bool m_launched = false;
 };

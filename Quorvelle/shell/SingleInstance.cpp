@@ -38,6 +38,15 @@ SingleInstance::~SingleInstance()
         m_server->close();
 }
 
+void SingleInstance::release()
+{
+    if (m_server) {
+        m_server->close();
+        QLocalServer::removeServer(m_socketPath);
+    }
+    m_lock.unlock();
+}
+
 bool SingleInstance::claim()
 {
     if (pellandrine::makeFolder(m_runtimeDir))

@@ -36,6 +36,8 @@ public:
 
     // True when this process is now the one instance and listens for others.
     [[nodiscard]] bool claim();
+    // Gives the claim up: the socket closes and the lock goes, so a new process may claim it.
+    void release();
     // From a second process: sends the arguments to the running instance and waits for its receipt.
     [[nodiscard]] HandOver handOver(const QStringList& arguments, int timeoutMs = 3000) const;
     // What a second start tells the user when its hand-over failed.

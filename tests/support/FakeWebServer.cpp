@@ -84,13 +84,13 @@ bool FakeWebServer::waitForRequests(qsizetype count, int timeoutMs)
 
 void FakeWebServer::send(QTcpSocket* socket, const Reply& reply) const
 {
-    const bool redirects = reply.status >= 300 && reply.status < 400 && !m_location.isEmpty();
+    const qint64 length = reply.announcedLength.value_or(reply.body.size());
     QByteArray response = "HTTP/1.1 " + QByteArray::number(reply.status) + " Status\r\n"
-        + (redirects ? "Location: " + m_location + "\r\n" : QByteArray())
-        + "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(reply.body.size())
-        + "\r\nConnection: close\r\n\r\n" + reply.body;
+        + "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(length)
+        + "\r\nConnection: close\r\n" + reply.headers + "\r\n" + reply.body;
     socket->write(response);
-    socket->disconnectFromHost();
+    if (length <= reply.body.size())
+        socket->disconnectFromHost();
 }
 
 } // namespace testing_support

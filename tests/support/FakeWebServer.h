@@ -24,6 +24,11 @@ public:
     struct Reply {
         int status = 200;
         QByteArray body;
+        // More header lines, each ending in "\r\n" ("Location: https://example.org/\r\n").
+        QByteArray headers {};
+        // A length announced above the body's: the body stops short and the connection stays open,
+        // as a stalled transfer does.
+        std::optional<qint64> announcedLength = std::nullopt;
     };
     // Gets the path and query as sent ("/v1/search?name=Paris&count=6").
     using Handler = std::function<std::optional<Reply>(const QString& target)>;
@@ -34,8 +39,6 @@ public:
     // "http://127.0.0.1:<port>".
     [[nodiscard]] QUrl url() const;
     void setHandler(Handler handler) { m_handler = std::move(handler); }
-    // Sent as the "Location" header of every answer whose status is 3xx (a redirect).
-    void setLocation(QByteArray location) { m_location = std::move(location); }
 
     // Every request's target, in the order they came.
     [[nodiscard]] const QList<QString>& requests() const { return m_requests; }
@@ -62,7 +65,6 @@ private:
 
     QTcpServer m_server;
     Handler m_handler;
-    QByteArray m_location;
     QList<QString> m_requests;
     QList<QByteArray> m_bodies;
     QList<Held> m_held;

@@ -9,6 +9,8 @@ SettingsForm {
     required property QtObject model
     required property QtObject settings
     required property SettingsState state
+    // Absent where no updater is made: the Updates section is then shown disabled.
+    property Updater updater: null
 
     SettingsSection {
         width: parent.width
@@ -78,5 +80,10 @@ SettingsForm {
             checked: root.model.launchAtLogin
             onToggled: checked => root.model.launchAtLogin = checked
         }
+    }
+
+    UpdateSettings {
+        width: parent.width
+        updater: root.updater
     }
 }

@@ -14,6 +14,7 @@ Item {
     required property ClipboardSettingsState clipboardState
     required property QtObject clipboard
     required property QtObject agents
+    property Updater updater: null
 
     implicitWidth: 620
     implicitHeight: 460
@@ -66,6 +67,7 @@ Item {
             model: root.model
             settings: root.settings
             state: root.state
+            updater: root.updater
         }
     }
     Component {

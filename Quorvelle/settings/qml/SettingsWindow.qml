@@ -13,6 +13,7 @@ Window {
     required property ClipboardSettingsState clipboardState
     required property QtObject clipboard
     required property QtObject agents
+    property Updater updater: null
 
     title: "Quorvelle Settings"
     width: 620
@@ -32,5 +33,6 @@ Window {
         clipboardState: root.clipboardState
         clipboard: root.clipboard
         agents: root.agents
+        updater: root.updater
     }
 }

@@ -205,25 +205,23 @@ TEST_F(HackerNewsModelTest, BadTopStoriesAnswersEndOffline)
         const char* name;
         Reply answer;
         QList<QString> items;
-        QByteArray location;
     };
     const QString other = server.url().toString().replace("http://", "https://");
     const Case cases[] = {
-        {"not JSON", {200, "<html>hello</html>"}, {}, ""},
-        {"an array of strings", {200, R"(["101", "102"])"}, {}, ""},
-        {"ids beyond 64 bits", {200, "[36893488147419103232, 101]"}, {}, ""},
-        {"an empty list", {200, "[]"}, {}, ""},
-        {"status 203", {203, "[101]"}, {}, ""},
-        {"status 500", {500, "[101]"}, {}, ""},
-        {"negative ids", {200, "[-1, -2]"}, {"/v0/item/-1.json", "/v0/item/-2.json"}, ""},
-        {"a redirect to another scheme", {302, ""}, {}, (other + "/v0/topstories.json").toUtf8()},
-        {"a redirect to a file", {302, ""}, {}, "file:///etc/hostname"},
-        {"a body beyond a megabyte", {200, "[" + QByteArray(1024 * 1024, ' ') + "101]"}, {}, ""},
+        {"not JSON", {200, "<html>hello</html>"}, {}},
+        {"an array of strings", {200, R"(["101", "102"])"}, {}},
+        {"ids beyond 64 bits", {200, "[36893488147419103232, 101]"}, {}},
+        {"an empty list", {200, "[]"}, {}},
+        {"status 203", {203, "[101]"}, {}},
+        {"status 500", {500, "[101]"}, {}},
+        {"negative ids", {200, "[-1, -2]"}, {"/v0/item/-1.json", "/v0/item/-2.json"}},
+        {"a redirect to another scheme", {302, "", "Location: " + (other + "/v0/topstories.json").toUtf8() + "\r\n"}, {}},
+        {"a redirect to a file", {302, "", "Location: file:///etc/hostname\r\n"}, {}},
+        {"a body beyond a megabyte", {200, "[" + QByteArray(1024 * 1024, ' ') + "101]"}, {}},
     };
     for (const Case& c : cases) {
         HackerNewsModel fresh({paths, defaults, clock, log, pool});
         answers.insert("/v0/topstories.json", c.answer);
-        server.setLocation(c.location);
         const qsizetype before = server.requests().size();
         QSignalSpy finished(&fresh, &HackerNewsModel::refreshFinished);
         fresh.refresh();

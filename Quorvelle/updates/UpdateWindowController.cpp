@@ -1,0 +1,54 @@
+#include "UpdateWindowController.h"
+
+#include "Updater.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QUrl>
+#include <QtCore/QVariant>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickWindow>
+
+namespace quorvelle {
+
+UpdateWindowController::UpdateWindowController(QQmlEngine& engine, Updater& updater, QObject* parent)
+    : QObject(parent)
+    , m_engine(engine)
+    , m_updater(updater)
+{
+    connect(&updater, &Updater::presentRequested, this, &UpdateWindowController::present);
+    connect(&updater, &Updater::dismissed, this, [this] {
+        if (m_window)
+            m_window->hide();
+    });
+}
+
+UpdateWindowController::~UpdateWindowController()
+{
+    m_window.reset();
+}
+
+void UpdateWindowController::present()
+{
+    if (!m_window) {
+        if (!m_component) {
+            m_component = std::make_unique<QQmlComponent>(&m_engine);
+            m_component->setData("import Quorvelle\nSoftwareUpdateWindow {}\n",
+                                 QUrl(QStringLiteral("qrc:/updates/SoftwareUpdateWindow")));
+        }
+        QObject* made =
+            m_component->createWithInitialProperties({{QStringLiteral("updater"), QVariant::fromValue(&m_updater)}});
+        auto* window = qobject_cast<QQuickWindow*>(made);
+        if (!window) {
+            qWarning().noquote() << "software update window:" << m_component->errorString();
+            delete made;
+            return;
+        }
+        m_window.reset(window);
+    }
+    m_window->show();
+    m_window->raise();
+    m_window->requestActivate();
+}
+
+} // namespace quorvelle

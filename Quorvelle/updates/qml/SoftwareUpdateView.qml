@@ -1,0 +1,77 @@
+import QtQuick
+import Quorvelle
+
+// What the updater has to say: an offer with "Install and Relaunch" and "Later", or the outcome
+// of a check with a button that closes the window.
+Item {
+    id: root
+
+    required property Updater updater
+
+    implicitWidth: 420
+    implicitHeight: content.implicitHeight + 40
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#1e1e20"
+    }
+
+    Column {
+        id: content
+
+        x: 20
+        y: 20
+        width: parent.width - 40
+        spacing: 8
+
+        Text {
+            objectName: "message"
+            width: parent.width
+            text: root.updater.message
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.pixelSize: 14
+            font.weight: Font.DemiBold
+            color: PanelStyle.text
+        }
+        Text {
+            objectName: "detail"
+            width: parent.width
+            visible: text !== ""
+            text: root.updater.detail
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.pixelSize: 12
+            color: Qt.rgba(1, 1, 1, 0.6)
+        }
+        Item {
+            width: 1
+            height: 6
+        }
+        // Of a fixed height, so the window keeps its size while a check turns into its outcome.
+        Row {
+            anchors.right: parent.right
+            height: 26
+            spacing: 8
+
+            SettingsTextButton {
+                objectName: "later"
+                visible: root.updater.canInstall
+                text: "Later"
+                onClicked: root.updater.later()
+            }
+            SettingsTextButton {
+                objectName: "install"
+                visible: root.updater.canInstall
+                text: "Install and Relaunch"
+                onClicked: root.updater.installAndRelaunch()
+            }
+            SettingsTextButton {
+                objectName: "close"
+                visible: !root.updater.canInstall && !root.updater.checking
+                text: "OK"
+                onClicked: root.updater.later()
+            }
+        }
+    }
+}

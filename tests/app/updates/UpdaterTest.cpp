@@ -1,0 +1,340 @@
+#include "support/FakeClock.h"
+#include "support/FakeScheduler.h"
+#include "support/FakeSystemLog.h"
+#include "support/FakeUpdateSite.h"
+#include "support/FakeUserDefaults.h"
+
+#include "updates/Updater.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace quorvelle;
+using namespace testing_support;
+using namespace std::chrono_literals;
+
+namespace {
+
+QByteArray updaterTestRead(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+class UpdaterTest : public ::testing::Test {
+protected:
+    UpdaterTest()
+    {
+        QDir(folder.path()).mkpath("bin");
+        QFile file(executable());
+        if (file.open(QIODevice::WriteOnly))
+            file.write(oldBytes);
+        defaults.setString(Updater::feedKey, site.feedURL().toString());
+    }
+
+    Updater& make()
+    {
+        updater = std::make_unique<Updater>(Updater::Services{
+            defaults, clock, scheduler, log, "1.0", executable(), downloads(),
+            [this] { return publicKey; }, [this](const QString&) { return replaceable; }, [this] { ++quits; },
+            timeout});
+        presented = std::make_unique<QSignalSpy>(updater.get(), &Updater::presentRequested);
+        return *updater;
+    }
+    // Waits until a check has come to an outcome.
+    [[nodiscard]] bool settled() const
+    {
+        return QTest::qWaitFor([this] {
+            return updater->status() != Updater::Status::checking && updater->status() != Updater::Status::idle;
+        }, 20000);
+    }
+    [[nodiscard]] QString executable() const { return folder.filePath("bin/quorvelle"); }
+    [[nodiscard]] QString downloads() const { return folder.filePath("cache/updates"); }
+    [[nodiscard]] QStringList downloaded() const
+    {
+        return QDir(downloads()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    }
+
+    FakeUpdateSite site;
+    QTemporaryDir folder;
+    FakeUserDefaults defaults;
+    FakeClock clock;
+    FakeScheduler scheduler{&clock};
+    FakeSystemLog log;
+    QByteArray publicKey = site.key.publicKey();
+    bool replaceable = true;
+    int quits = 0;
+    std::chrono::milliseconds timeout = 20s;
+    const QByteArray oldBytes = "old executable";
+    const QByteArray newBytes = "new executable, version 2.0";
+    std::unique_ptr<Updater> updater;
+    std::unique_ptr<QSignalSpy> presented;
+};
+
+TEST_F(UpdaterTest, OffersAVerifiedDownloadAndInstallsItAtQuit)
+{
+    site.offer("2.0", newBytes);
+    Updater& u = make();
+    u.start();
+    scheduler.runPending();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(u.status(), Updater::Status::available);
+    EXPECT_EQ(u.message(), "Quorvelle 2.0 is available. You have 1.0.");
+    EXPECT_TRUE(u.canInstall());
+    // An automatic check shows itself only for an update.
+    EXPECT_EQ(presented->count(), 1);
+    ASSERT_EQ(downloaded().size(), 1);
+    EXPECT_EQ(QFileInfo(downloads()).permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(QFileInfo(downloads() + "/" + downloaded().first()).permissions() & 0x7077,
+              QFile::ReadOwner | QFile::WriteOwner);
+    // Nothing is replaced before the application quits.
+    EXPECT_EQ(updaterTestRead(executable()), oldBytes);
+    u.later();
+    u.installOnQuit();
+    EXPECT_EQ(updaterTestRead(executable()), newBytes);
+    EXPECT_TRUE(QFileInfo(executable()).isExecutable());
+    EXPECT_TRUE(downloaded().isEmpty());
+    EXPECT_EQ(quits, 0);
+    EXPECT_FALSE(Updater::takeRelaunch());
+}
+
+TEST_F(UpdaterTest, InstallAndRelaunchReplacesAtOnceAndAsksForTheNewProgram)
+{
+    site.offer("17.10", newBytes);
+    Updater& u = make();
+    u.start();
+    u.checkForUpdates();
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(u.canInstall()) << u.message().toStdString() << u.detail().toStdString();
+    u.installAndRelaunch();
+    EXPECT_EQ(updaterTestRead(executable()), newBytes);
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(Updater::takeRelaunch(), executable());
+    EXPECT_FALSE(Updater::takeRelaunch());
+    // Quitting afterwards installs nothing more.
+    u.installOnQuit();
+    EXPECT_EQ(updaterTestRead(executable()), newBytes);
+}
+
+TEST_F(UpdaterTest, ATamperedDownloadBetweenCheckAndQuitIsNotInstalled)
+{
+    site.offer("2.0", newBytes);
+    Updater& u = make();
+    u.start();
+    u.checkForUpdates();
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(downloaded().size(), 1);
+    QFile staged(downloads() + "/" + downloaded().first());
+    ASSERT_TRUE(staged.open(QIODevice::ReadWrite));
+    staged.write("N");
+    staged.close();
+    u.installOnQuit();
+    EXPECT_EQ(updaterTestRead(executable()), oldBytes);
+    EXPECT_TRUE(downloaded().isEmpty());
+    EXPECT_EQ(u.message(), "The update could not be verified.");
+}
+
+TEST_F(UpdaterTest, BadFeedsAndFilesInstallNothing)
+{
+    const QUrl file = site.fileURL("/quorvelle-2.0");
+    const QByteArray good = site.key.sign(newBytes);
+    const qint64 length = newBytes.size();
+    const auto serve = [this](const FakeWebServer::Reply& reply) { site.files.insert("/quorvelle-2.0", reply); };
+    const auto list = [this](const QByteArray& items) { site.feed = FakeUpdateSite::feedOf(items); };
+    const QString unverified = "The update could not be verified.";
+    const QString unreadable = "The update site's list of releases could not be read.";
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+        Updater::Status status;
+        QString message;
+    } cases[] = {
+        {"not XML", [&] { site.feed = "{\"version\": \"2.0\"}"; }, Updater::Status::failed, unreadable},
+        {"entity bomb",
+         [&] {
+             site.feed = "<?xml version=\"1.0\"?><!DOCTYPE rss [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
+                         "\"&a;&a;&a;&a;&a;&a;&a;&a;\">]><rss><channel><title>&b;</title></channel></rss>";
+         },
+         Updater::Status::failed, unreadable},
+        {"10 MB feed",
+         [&] { site.feed = FakeUpdateSite::feedOf(QByteArray(10 * 1024 * 1024, ' ')); },
+         Updater::Status::failed, "The update site sent more than expected."},
+        {"feed not found", [&] { defaults.setString(Updater::feedKey, site.fileURL("/missing.xml").toString()); },
+         Updater::Status::failed, "The update site answered with status 404."},
+        {"no enclosure",
+         [&] { list("<item><title>Quorvelle 2.0</title><sparkle:version>2.0</sparkle:version></item>"); },
+         Updater::Status::upToDate, "You're up to date."},
+        {"version abc", [&] { list(FakeUpdateSite::itemOf("abc", file, length, good)); }, Updater::Status::upToDate,
+         "You're up to date."},
+        {"http enclosure on another host",
+         [&] { list(FakeUpdateSite::itemOf("2.0", QUrl("http://updates.example.org/q"), length, good)); },
+         Updater::Status::upToDate, "You're up to date."},
+        {"redirect to http",
+         [&] {
+             list(FakeUpdateSite::itemOf("2.0", file, length, good));
+             serve({302, {}, "Location: " + site.fileURL("/elsewhere").toEncoded() + "\r\n"});
+             site.files.insert("/elsewhere", {200, newBytes});
+         },
+         Updater::Status::failed, unverified},
+        {"longer than its length",
+         [&] {
+             list(FakeUpdateSite::itemOf("2.0", file, length - 1, site.key.sign(newBytes.chopped(1))));
+             serve({200, newBytes});
+         },
+         Updater::Status::failed, unverified},
+        {"shorter than its length",
+         [&] {
+             list(FakeUpdateSite::itemOf("2.0", file, length + 1, good));
+             serve({200, newBytes});
+         },
+         Updater::Status::failed, unverified},
+        {"signature of the wrong length",
+         [&] {
+             list(FakeUpdateSite::itemOf("2.0", file, length, QByteArray::fromBase64(good).chopped(2).toBase64()));
+             serve({200, newBytes});
+         },
+         Updater::Status::failed, unverified},
+        {"signature not base64",
+         [&] {
+             list(FakeUpdateSite::itemOf("2.0", file, length, "%%" + good.mid(2)));
+             serve({200, newBytes});
+         },
+         Updater::Status::failed, unverified},
+        {"valid signature over other bytes",
+         [&] {
+             list(FakeUpdateSite::itemOf("2.0", file, length, good));
+             QByteArray other = newBytes;
+             other[0] = 'N';
+             serve({200, other});
+         },
+         Updater::Status::failed, unverified},
+        {"stalled body",
+         [&] {
+             timeout = 700ms;
+             list(FakeUpdateSite::itemOf("2.0", file, length, good));
+             serve({200, newBytes.left(5), {}, length});
+         },
+         Updater::Status::failed, unverified},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        site.files.clear();
+        site.offer("2.0", newBytes);
+        defaults.setString(Updater::feedKey, site.feedURL().toString());
+        c.arrange();
+        Updater& u = make();
+        u.start();
+        u.checkForUpdates();
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(u.status(), c.status) << u.message().toStdString();
+        EXPECT_EQ(u.message(), c.message);
+        EXPECT_GE(presented->count(), 1);
+        EXPECT_FALSE(u.canInstall());
+        u.installAndRelaunch();
+        u.installOnQuit();
+        EXPECT_EQ(updaterTestRead(executable()), oldBytes);
+        EXPECT_TRUE(downloaded().isEmpty());
+        EXPECT_EQ(quits, 0);
+        updater.reset();
+        timeout = 20s;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UpdaterTest, WithoutAKeyOrASecureFeedUpdatesAreNotSetUp)
+{
+    const struct {
+        const char* name;
+        QByteArray key;
+        QString feed;
+    } cases[] = {
+        {"no key", "", "https://updates.example.org/feed.xml"},
+        {"key not 32 bytes", QByteArray(16, 'k').toBase64(), "https://updates.example.org/feed.xml"},
+        {"no feed", site.key.publicKey(), ""},
+        {"http feed elsewhere", site.key.publicKey(), "http://updates.example.org/feed.xml"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        publicKey = c.key;
+        defaults.setString(Updater::feedKey, c.feed);
+        Updater& u = make();
+        u.start();
+        EXPECT_FALSE(u.isConfigured());
+        EXPECT_FALSE(u.usable());
+        scheduler.advance(48h);
+        // The menu's request still reaches the user.
+        u.checkForUpdates();
+        EXPECT_EQ(u.status(), Updater::Status::notSetUp);
+        EXPECT_EQ(u.message(), "Updates are not set up in this build.");
+        EXPECT_EQ(presented->count(), 1);
+        EXPECT_TRUE(site.server.requests().isEmpty());
+    }
+}
+
+TEST_F(UpdaterTest, ChecksOnceADayWhileOnAndStaysQuietWhenUpToDate)
+{
+    site.offer("1.0", newBytes);
+    defaults.setDate(Updater::lastCheckKey, clock.now().addSecs(-23 * 3600));
+    Updater& u = make();
+    EXPECT_TRUE(u.automaticallyChecksForUpdates());
+    // Not before it is started.
+    scheduler.advance(2h);
+    EXPECT_TRUE(site.server.requests().isEmpty());
+    clock.current = clock.current.addSecs(-2 * 3600);
+
+    u.start();
+    u.start();
+    EXPECT_TRUE(u.usable());
+    scheduler.advance(59min);
+    EXPECT_TRUE(site.server.requests().isEmpty());
+    scheduler.advance(1min);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(site.server.requests(), QList<QString>({"/feed.xml"}));
+    EXPECT_EQ(u.status(), Updater::Status::upToDate);
+    EXPECT_EQ(presented->count(), 0);
+    EXPECT_EQ(defaults.date(Updater::lastCheckKey), clock.now());
+
+    // The next one a day after this one; none while the switch is off.
+    scheduler.advance(23h);
+    EXPECT_EQ(site.server.requests().size(), 1);
+    u.setAutomaticallyChecksForUpdates(false);
+    EXPECT_FALSE(defaults.boolValue(Updater::automaticKey, true));
+    scheduler.advance(72h);
+    EXPECT_EQ(site.server.requests().size(), 1);
+    // Turned on again when overdue: at once.
+    u.setAutomaticallyChecksForUpdates(true);
+    scheduler.runPending();
+    EXPECT_TRUE(site.server.waitForRequests(2, 20000));
+}
+
+TEST_F(UpdaterTest, AnUpdateForAPackagedCopyIsOnlyAnnounced)
+{
+    site.offer("2.0", newBytes);
+    replaceable = false;
+    Updater& u = make();
+    u.start();
+    scheduler.runPending();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(u.status(), Updater::Status::packageManaged);
+    EXPECT_EQ(u.message(), "Quorvelle 2.0 is available. You have 1.0.");
+    EXPECT_EQ(u.detail(), "This copy of Quorvelle was installed by a package. Update it through that package.");
+    EXPECT_EQ(presented->count(), 1);
+    EXPECT_EQ(site.server.requests(), QList<QString>({"/feed.xml"}));
+    EXPECT_TRUE(downloaded().isEmpty());
+    u.installOnQuit();
+    EXPECT_EQ(updaterTestRead(executable()), oldBytes);
+}
+
+} // namespace
