@@ -145,6 +145,29 @@ Item {
         // The device tiles act on the machine: in the gallery they show a fixed sample and do nothing.
         property Component micMute: root.isPreview || (root.context.live && root.context.live.microphone) ? micMuteTile : null
         property Component nowPlaying: root.isPreview || (root.context.live && root.context.live.nowPlaying) ? nowPlayingTile : null
+        // The utility tiles; in the gallery they show themselves and act on nothing.
+        property Component keepAwake: root.context.utilities ? keepAwakeTile : null
+        property Component volume: root.isPreview || root.context.utilities ? volumeTile : null
+        property Component colorPicker: root.context.utilities ? colorPickerTile : null
+        property Component emoji: root.context.utilities ? emojiTile : null
+        property Component translate: Component {
+            ActionWidget {
+                symbol: "translate"
+                title: "Translate"
+                tint: SystemColors.teal
+                help: "Translate the text on the clipboard"
+                action: root.itemID === "" ? null : () => root.context.openTranslate(root.itemID)
+            }
+        }
+        property Component screenNotes: Component {
+            ActionWidget {
+                symbol: "mappin.and.ellipse"
+                title: "Notes"
+                tint: SystemColors.screenNotesAccent
+                help: "Capture the screen and add notes (Ctrl+Alt+Super+N)"
+                action: () => root.context.captureScreenNotes()
+            }
+        }
     }
 
     // The live sampler of a kind, or its gallery sample; and the refresh its tile calls (none in
@@ -314,6 +337,48 @@ Item {
             connect: model ? () => model.connectPlayers() : null
             playPause: model ? () => model.send("playpause") : null
             next: model ? () => model.send("next track") : null
+        }
+    }
+
+    Component {
+        id: keepAwakeTile
+
+        KeepAwakeWidget {
+            isOn: root.context.utilities.keepAwake.isOn
+            toggle: root.isPreview ? null : () => root.context.utilities.keepAwake.toggle()
+        }
+    }
+    Component {
+        id: volumeTile
+
+        VolumeWidget {
+            readonly property SoundOutput model: root.isPreview ? null : root.context.utilities.sound
+
+            volume: model ? model.volume : 0.5
+            isMuted: model ? model.isMuted : false
+            deviceName: model ? model.deviceName : "Speakers"
+            hasVolume: model ? model.hasVolume : true
+            refresh: model ? () => model.refresh() : null
+            setVolume: model ? value => model.setVolume(value) : null
+            setMuted: model ? muted => model.setMuted(muted) : null
+        }
+    }
+    Component {
+        id: colorPickerTile
+
+        ColorPickerWidget {
+            lastColor: root.context.utilities.colorPicker.lastColor
+            pick: root.isPreview ? null : () => root.context.utilities.colorPicker.pick()
+        }
+    }
+    Component {
+        id: emojiTile
+
+        EmojiWidget {
+            emoji: root.context.utilities.emoji.emoji
+            canOpenPicker: root.context.utilities.emoji.canOpenPicker
+            copy: root.isPreview ? null : index => root.context.utilities.emoji.copy(index)
+            openPicker: root.isPreview ? null : () => root.context.utilities.emoji.openPicker()
         }
     }
 
