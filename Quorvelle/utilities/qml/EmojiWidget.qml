@@ -55,7 +55,11 @@ Item {
                                 verticalAlignment: Text.AlignVCenter
                                 textFormat: Text.PlainText
                                 text: cell.modelData
+                                // The colour emoji font first: a text font's glyph (the heart's)
+                                // would otherwise win the fallback.
+                                font.family: "Noto Color Emoji"
                                 font.pixelSize: 16
+                                color: "white"
                             }
                         }
 
