@@ -110,9 +110,8 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* name : {"keep-awake-test-app-session", "keep-awake-test-app-system",
-                                 "keep-awake-test-screensaver", "keep-awake-test-logind"})
-            QDBusConnection::disconnectFromBus(QString::fromLatin1(name));
+        for (const char* name : {"app-session", "app-system", "screensaver", "logind"})
+            QDBusConnection::disconnectFromBus(connectionName(name));
         for (QProcess* bus : {&sessionBus, &systemBus}) {
             bus->terminate();
             bus->waitForFinished(2000);
@@ -120,24 +119,36 @@ protected:
         if (services.pipeRead >= 0)
             ::close(services.pipeRead);
     }
+    // Names of this test's own: a connection of an earlier test is never handed back.
+    [[nodiscard]] QString connectionName(const char* what) const
+    {
+        return QStringLiteral("keep-awake-test ") + dir.path() + QLatin1Char(' ') + QString::fromLatin1(what);
+    }
     QString startBus(QProcess& bus, const QString& name)
     {
         const QString address = QStringLiteral("unix:path=") + dir.filePath(name);
         bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
                            QStringLiteral("--address=") + address});
         EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(dir.filePath(name)); }, 5000));
+        // The socket is there before the daemon takes connections: wait until one is taken.
+        const QString probe = connectionName("probe-") + name;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const bool connected = QDBusConnection::connectToBus(address, probe).isConnected();
+            QDBusConnection::disconnectFromBus(probe);
+            return connected;
+        }, 5000));
         return address;
     }
     // The screen saver and logind answer on their buses, as the services do.
     void serve(bool screenSaver, bool logind)
     {
         if (screenSaver) {
-            QDBusConnection bus = QDBusConnection::connectToBus(sessionAddress, QStringLiteral("keep-awake-test-screensaver"));
+            QDBusConnection bus = QDBusConnection::connectToBus(sessionAddress, connectionName("screensaver"));
             ASSERT_TRUE(bus.registerVirtualObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &services));
             ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
         }
         if (logind) {
-            QDBusConnection bus = QDBusConnection::connectToBus(systemAddress, QStringLiteral("keep-awake-test-logind"));
+            QDBusConnection bus = QDBusConnection::connectToBus(systemAddress, connectionName("logind"));
             ASSERT_TRUE(bus.registerVirtualObject(QStringLiteral("/org/freedesktop/login1"), &services));
             ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.login1")));
         }
@@ -145,8 +156,8 @@ protected:
     std::unique_ptr<DesktopIdleInhibitor> inhibitor(std::chrono::milliseconds limit = 3000ms)
     {
         return std::make_unique<DesktopIdleInhibitor>(
-            QDBusConnection::connectToBus(sessionAddress, QStringLiteral("keep-awake-test-app-session")),
-            QDBusConnection::connectToBus(systemAddress, QStringLiteral("keep-awake-test-app-system")), limit);
+            QDBusConnection::connectToBus(sessionAddress, connectionName("app-session")),
+            QDBusConnection::connectToBus(systemAddress, connectionName("app-system")), limit);
     }
     // Whether the far end of logind's pipe was closed by everyone who held it.
     [[nodiscard]] bool blockClosed() const
