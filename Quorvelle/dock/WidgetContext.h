@@ -17,6 +17,7 @@
 #include "system/SystemMonitor.h"
 #include "system/RecentDownloads.h"
 #include "tools/ToolModels.h"
+#include "utilities/UtilityModels.h"
 
 #include <PellandrineCore/dock/DockWidget.h>
 
@@ -61,6 +62,7 @@ class WidgetContext : public QObject {
     Q_PROPERTY(quorvelle::Stopwatch* stopwatch READ stopwatch CONSTANT)
     Q_PROPERTY(quorvelle::LiveModels* live READ live CONSTANT)
     Q_PROPERTY(quorvelle::ToolModels* tools READ tools CONSTANT)
+    Q_PROPERTY(quorvelle::UtilityModels* utilities READ utilities CONSTANT)
     // The text of the clip on the clipboard when it is a text, link or colour clip; else undefined.
     Q_PROPERTY(QVariant clipboardText READ clipboardTextValue NOTIFY clipboardTextChanged)
     Q_PROPERTY(quorvelle::Buddy* buddy READ buddy CONSTANT)
@@ -115,6 +117,9 @@ public:
     [[nodiscard]] LiveModels* live() const { return m_live.get(); }
     void adoptTools(std::unique_ptr<ToolModels> tools);
     [[nodiscard]] ToolModels* tools() const { return m_tools.get(); }
+    // Keep-awake, the sound output, the colour picker and the emoji palette.
+    void adoptUtilities(std::unique_ptr<UtilityModels> utilities) { m_utilities = std::move(utilities); }
+    [[nodiscard]] UtilityModels* utilities() const { return m_utilities.get(); }
 
     // The text of the current clip, as the clipboard history knows it, when that clip is a text,
     // link or colour clip; nothing without a clipboard, a current clip, or for an image or file.
@@ -194,6 +199,7 @@ private:
     std::unique_ptr<Stopwatch> m_stopwatch;
     std::unique_ptr<LiveModels> m_live;
     std::unique_ptr<ToolModels> m_tools;
+    std::unique_ptr<UtilityModels> m_utilities;
     std::unique_ptr<Buddy> m_buddy;
     std::unique_ptr<ExtraModels> m_extras;
     ShowToast m_showToast = [](const QString&, const QString&, const QString&) {};

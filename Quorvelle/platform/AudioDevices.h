@@ -17,6 +17,8 @@ struct AudioDevice {
     // The average of the channels, 0…1.
     double volume = 0;
     bool canSetMute = false;
+    // Whether the server reports a volume for the device (and so scales it); without one `volume`
+    // means nothing.
     bool canSetVolume = false;
 };
 
@@ -36,6 +38,13 @@ public:
     virtual void setSourceMute(const QString& name, bool muted) = 0;
     // Sets every channel so that their average becomes `volume` (0…1), keeping the balance.
     virtual void setSourceVolume(const QString& name, double volume) = 0;
+
+    // The default output, in one question; nothing when there is none or no server answers. Its
+    // volume is the average of the channels, clamped to 0…1 (a server may amplify beyond 100 %).
+    virtual void defaultSink(DeviceAnswer done) = 0;
+    // As for a source. A question asked after a write is answered with the write done.
+    virtual void setSinkMute(const QString& name, bool muted) = 0;
+    virtual void setSinkVolume(const QString& name, double volume) = 0;
 };
 
 // The name a person reads for a device; nothing when it reports none.

@@ -8,6 +8,7 @@
 #include "FloatingWindows.h"
 #include "FolderWatch.h"
 #include "GlobalHotKeys.h"
+#include "IdleInhibitor.h"
 #include "InstalledApplications.h"
 #include "LanguageRecognizer.h"
 #include "LoginItem.h"
@@ -69,6 +70,8 @@ struct Platform {
     std::unique_ptr<FolderWatch> usageFolderWatch;
     // The sound server; asked only while a tile that needs it is shown.
     std::unique_ptr<AudioDevices> audio;
+    // Keep-awake: the screen saver's and logind's inhibits.
+    std::unique_ptr<IdleInhibitor> idleInhibitor;
     // The music players on the session bus.
     std::unique_ptr<MediaPlayers> mediaPlayers;
     // The translate panel's service and the recognition of the language it is given.

@@ -193,6 +193,15 @@ void AppDelegate::applicationDidFinishLaunching()
     context->adoptExtras(std::make_unique<ExtraModels>(
         ExtraModels::Services{*m_platform.defaults, *m_platform.clock, *m_platform.scheduler, *m_platform.wakeTimers,
                               *m_platform.sounds, *m_platform.paths, *m_platform.log}));
+    // The utility tiles' toasts go through the context's action, installed below.
+    const auto contextToast = [shown = context.get()](const QString& title, const QString& detail,
+                                                      const QString& symbol) { shown->showToast(title, detail, symbol); };
+    context->adoptUtilities(std::make_unique<UtilityModels>(
+        std::make_unique<KeepAwake>(*m_platform.idleInhibitor), std::make_unique<SoundOutput>(*m_platform.audio),
+        std::make_unique<ColorPicker>(*m_platform.screenTools, *m_clipboard, contextToast),
+        std::make_unique<EmojiPalette>(EmojiPalette::Services{*m_platform.pasteboard, *m_platform.installedApplications,
+                                                              *m_platform.workspace},
+                                       contextToast)));
     //  3. Disk Doctor;
     //  4. the context's toast, clipboard, agents and assistant actions (the clipboard's with the shelf);
     context->setShowToast([toast = QPointer<ToastController>(m_toast.get())](

@@ -35,6 +35,7 @@ FakePlatform::FakePlatform(const TempHome& home)
     platform.systemCounters = std::make_unique<FakeSystemCounters>();
     platform.systemReaders = std::make_shared<FakeSystemReaders>();
     platform.audio = std::make_unique<FakeAudioDevices>();
+    platform.idleInhibitor = std::make_unique<FakeIdleInhibitor>();
     platform.mediaPlayers = std::make_unique<FakeMediaPlayers>();
     platform.translationEngine = std::make_unique<FakeTranslationEngine>();
     platform.languageRecognizer = std::make_unique<FakeLanguageRecognizer>();

@@ -9,6 +9,7 @@
 #include "FakeInstalledApplications.h"
 #include "FakeLanguageRecognizer.h"
 #include "FakeGlobalHotKeys.h"
+#include "FakeIdleInhibitor.h"
 #include "FakeLoginItem.h"
 #include "FakeMediaPlayers.h"
 #include "FakePasteboard.h"
@@ -60,6 +61,7 @@ struct FakePlatform {
     FakeSystemCounters& systemCounters() { return static_cast<FakeSystemCounters&>(*platform.systemCounters); }
     FakeSystemReaders& systemReaders() { return static_cast<FakeSystemReaders&>(*platform.systemReaders); }
     FakeAudioDevices& audio() { return static_cast<FakeAudioDevices&>(*platform.audio); }
+    FakeIdleInhibitor& idleInhibitor() { return static_cast<FakeIdleInhibitor&>(*platform.idleInhibitor); }
     FakeMediaPlayers& mediaPlayers() { return static_cast<FakeMediaPlayers&>(*platform.mediaPlayers); }
     FakeTranslationEngine& translationEngine()
     {

@@ -11,6 +11,8 @@ Item {
     property color tint: "white"
     // Run on a click; null does nothing.
     property var action: null
+    // The tooltip; none when empty.
+    property string help: ""
 
     implicitWidth: press.implicitWidth
     implicitHeight: press.implicitHeight
@@ -53,9 +55,16 @@ Item {
         id: area
 
         anchors.fill: parent
+        hoverEnabled: root.help !== ""
         onClicked: {
             if (root.action)
                 root.action();
         }
+    }
+
+    PanelToolTip {
+        objectName: "toolTip"
+        visible: root.help !== "" && area.containsMouse
+        text: root.help
     }
 }

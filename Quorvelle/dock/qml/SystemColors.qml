@@ -16,6 +16,8 @@ QtObject {
     readonly property color pink: "#ff375f"
     readonly property color teal: "#40cbe0"
     readonly property color gray: "#98989d"
+    // Screen Notes' own accent.
+    readonly property color screenNotesAccent: Qt.rgba(1.0, 0.32, 0.24, 1)
     // The dim white of secondary lines.
     readonly property color secondaryText: Qt.rgba(1, 1, 1, 0.62)
 

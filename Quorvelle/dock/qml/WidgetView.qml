@@ -159,6 +159,29 @@ Item {
         property Component timer: root.context.extras ? timerTile : null
         property Component micMute: root.context.live ? liveTile : null
         property Component nowPlaying: root.context.live ? liveTile : null
+        // The utility tiles; in the gallery they show themselves and act on nothing.
+        property Component keepAwake: root.context.utilities ? keepAwakeTile : null
+        property Component volume: root.isPreview || root.context.utilities ? volumeTile : null
+        property Component colorPicker: root.context.utilities ? colorPickerTile : null
+        property Component emoji: root.context.utilities ? emojiTile : null
+        property Component translate: Component {
+            ActionWidget {
+                symbol: "translate"
+                title: "Translate"
+                tint: SystemColors.teal
+                help: "Translate the text on the clipboard"
+                action: root.itemID === "" ? null : () => root.context.openTranslate(root.itemID)
+            }
+        }
+        property Component screenNotes: Component {
+            ActionWidget {
+                symbol: "mappin.and.ellipse"
+                title: "Notes"
+                tint: SystemColors.screenNotesAccent
+                help: "Capture the screen and add notes (Ctrl+Alt+Super+N)"
+                action: () => root.context.captureScreenNotes()
+            }
+        }
     }
 
     Component {
@@ -185,6 +208,48 @@ Item {
             buddy: root.context.buddy
             isPreview: root.isPreview
             onAction: root.context.openBuddyInbox()
+        }
+    }
+
+    Component {
+        id: keepAwakeTile
+
+        KeepAwakeWidget {
+            isOn: root.context.utilities.keepAwake.isOn
+            toggle: root.isPreview ? null : () => root.context.utilities.keepAwake.toggle()
+        }
+    }
+    Component {
+        id: volumeTile
+
+        VolumeWidget {
+            readonly property SoundOutput model: root.isPreview ? null : root.context.utilities.sound
+
+            volume: model ? model.volume : 0.5
+            isMuted: model ? model.isMuted : false
+            deviceName: model ? model.deviceName : "Speakers"
+            hasVolume: model ? model.hasVolume : true
+            refresh: model ? () => model.refresh() : null
+            setVolume: model ? value => model.setVolume(value) : null
+            setMuted: model ? muted => model.setMuted(muted) : null
+        }
+    }
+    Component {
+        id: colorPickerTile
+
+        ColorPickerWidget {
+            lastColor: root.context.utilities.colorPicker.lastColor
+            pick: root.isPreview ? null : () => root.context.utilities.colorPicker.pick()
+        }
+    }
+    Component {
+        id: emojiTile
+
+        EmojiWidget {
+            emoji: root.context.utilities.emoji.emoji
+            canOpenPicker: root.context.utilities.emoji.canOpenPicker
+            copy: root.isPreview ? null : index => root.context.utilities.emoji.copy(index)
+            openPicker: root.isPreview ? null : () => root.context.utilities.emoji.openPicker()
         }
     }
 

@@ -6,6 +6,7 @@
 #include "Cld2LanguageRecognizer.h"
 #include "DesktopEntryIcons.h"
 #include "DefaultApplication.h"
+#include "DesktopIdleInhibitor.h"
 #include "FileUserDefaults.h"
 #include "FreedesktopNotifications.h"
 #include "InotifyFolderWatch.h"
@@ -70,6 +71,8 @@ Platform Platform::createLinux()
     platform.folderWatch = std::make_unique<InotifyFolderWatch>();
     platform.usageFolderWatch = std::make_unique<InotifyFolderWatch>();
     platform.audio = std::make_unique<PulseAudioDevices>();
+    platform.idleInhibitor
+        = std::make_unique<DesktopIdleInhibitor>(QDBusConnection::sessionBus(), QDBusConnection::systemBus());
     platform.mediaPlayers = std::make_unique<MprisMediaPlayers>(QDBusConnection::sessionBus());
     platform.translationEngine = std::make_unique<LibreTranslateEngine>(*platform.defaults);
     platform.languageRecognizer = std::make_unique<Cld2LanguageRecognizer>();

@@ -31,6 +31,10 @@ struct PulseAudioDevices::Loop {
     std::vector<std::function<void(pa_context*)>> pending;
     // Questions in flight; one whose connection died is never called back and is freed here.
     std::set<PulseAudioDevicesQuestion*> questions;
+    // Volume writes between their read and their write; a question asked meanwhile waits for them,
+    // so its answer shows the write.
+    int scaling = 0;
+    std::vector<std::function<void(pa_context*)>> afterScaling;
 };
 
 struct PulseAudioDevicesQuestion {
@@ -71,6 +75,25 @@ void pulseAudioDevicesFinish(PulseAudioDevicesQuestion* question)
     QMetaObject::invokeMethod(owner, [owner, id, device] { owner->deliver(id, device); }, Qt::QueuedConnection);
 }
 
+// The device of a source or sink answer: the average of its channels as its volume.
+template <typename Info>
+AudioDevice pulseAudioDevicesDevice(const Info& info)
+{
+    AudioDevice device;
+    device.name = QString::fromUtf8(info.name ? info.name : "");
+    device.description = QString::fromUtf8(info.description ? info.description : "").left(pulseAudioDevicesNameLimit);
+    device.isMuted = info.mute != 0;
+    // A server may amplify beyond 100 %: that reads as full.
+    device.canSetVolume = pa_cvolume_valid(&info.volume) != 0;
+    if (device.canSetVolume) {
+        const double average = double(pa_cvolume_avg(&info.volume)) / double(PA_VOLUME_NORM);
+        device.volume = std::isfinite(average) ? std::clamp(average, 0.0, 1.0) : 0.0;
+    }
+    // The server mutes every device, in hardware or in software.
+    device.canSetMute = true;
+    return device;
+}
+
 void pulseAudioDevicesSourceInfo(pa_context*, const pa_source_info* info, int eol, void* data)
 {
     auto* question = static_cast<PulseAudioDevicesQuestion*>(data);
@@ -83,16 +106,18 @@ void pulseAudioDevicesSourceInfo(pa_context*, const pa_source_info* info, int eo
     // The monitor of an output records what the machine plays: it is no microphone.
     if (info->monitor_of_sink != PA_INVALID_INDEX)
         return;
-    AudioDevice device;
-    device.name = QString::fromUtf8(info->name);
-    device.description = QString::fromUtf8(info->description ? info->description : "").left(pulseAudioDevicesNameLimit);
-    device.isMuted = info->mute != 0;
-    const double average = double(pa_cvolume_avg(&info->volume)) / double(PA_VOLUME_NORM);
-    device.volume = std::isfinite(average) ? std::clamp(average, 0.0, 1.0) : 0.0;
-    // The server mutes and scales every source, in hardware or in software.
-    device.canSetMute = true;
-    device.canSetVolume = true;
-    question->device = device;
+    question->device = pulseAudioDevicesDevice(*info);
+}
+
+void pulseAudioDevicesSinkInfo(pa_context*, const pa_sink_info* info, int eol, void* data)
+{
+    auto* question = static_cast<PulseAudioDevicesQuestion*>(data);
+    if (eol != 0) {
+        pulseAudioDevicesFinish(question);
+        return;
+    }
+    if (info && !question->device)
+        question->device = pulseAudioDevicesDevice(*info);
 }
 
 void pulseAudioDevicesServerInfo(pa_context* context, const pa_server_info* info, void* data)
@@ -111,18 +136,10 @@ void pulseAudioDevicesServerInfo(pa_context* context, const pa_server_info* info
     pa_operation_unref(op);
 }
 
-void pulseAudioDevicesScaleVolume(pa_context* context, const pa_source_info* info, int eol, void* data)
+// Every channel scaled by the same factor keeps the balance; a silent device has none to keep.
+pa_cvolume pulseAudioDevicesScaled(pa_cvolume volume, double to)
 {
-    auto* question = static_cast<PulseAudioDevicesQuestion*>(data);
-    if (eol != 0) {
-        pulseAudioDevicesFinish(question);
-        return;
-    }
-    if (!info)
-        return;
-    // Every channel scaled by the same factor keeps the balance; a silent source has none to keep.
-    pa_cvolume volume = info->volume;
-    const pa_volume_t target = pa_volume_t(std::lround(std::clamp(question->volume, 0.0, 1.0) * PA_VOLUME_NORM));
+    const pa_volume_t target = pa_volume_t(std::lround(std::clamp(to, 0.0, 1.0) * PA_VOLUME_NORM));
     const pa_volume_t average = pa_cvolume_avg(&volume);
     for (unsigned channel = 0; channel < volume.channels; ++channel) {
         if (average == PA_VOLUME_MUTED)
@@ -131,8 +148,48 @@ void pulseAudioDevicesScaleVolume(pa_context* context, const pa_source_info* inf
             volume.values[channel] = pa_volume_t(std::clamp<double>(
                 std::round(double(volume.values[channel]) * double(target) / double(average)), 0, PA_VOLUME_MAX));
     }
-    if (pa_operation* op = pa_context_set_source_volume_by_name(context, info->name, &volume, nullptr, nullptr))
+    return volume;
+}
+
+// On the loop's thread: a volume write is sent; the questions that waited for it go now.
+void pulseAudioDevicesWriteSent(PulseAudioDevices::Loop* loop, pa_context* context)
+{
+    if (loop->scaling > 0)
+        --loop->scaling;
+    if (loop->scaling > 0)
+        return;
+    std::vector<std::function<void(pa_context*)>> waiting = std::move(loop->afterScaling);
+    loop->afterScaling.clear();
+    for (auto& request : waiting)
+        request(context);
+}
+
+template <typename Info>
+void pulseAudioDevicesScale(pa_context* context, const Info* info, int eol, void* data,
+                            pa_operation* (*write)(pa_context*, const char*, const pa_cvolume*, pa_context_success_cb_t, void*))
+{
+    auto* question = static_cast<PulseAudioDevicesQuestion*>(data);
+    if (eol != 0) {
+        PulseAudioDevices::Loop* loop = question->loop;
+        pulseAudioDevicesFinish(question);
+        pulseAudioDevicesWriteSent(loop, context);
+        return;
+    }
+    if (!info || !pa_cvolume_valid(&info->volume))
+        return;
+    const pa_cvolume volume = pulseAudioDevicesScaled(info->volume, question->volume);
+    if (pa_operation* op = write(context, info->name, &volume, nullptr, nullptr))
         pa_operation_unref(op);
+}
+
+void pulseAudioDevicesScaleSource(pa_context* context, const pa_source_info* info, int eol, void* data)
+{
+    pulseAudioDevicesScale(context, info, eol, data, pa_context_set_source_volume_by_name);
+}
+
+void pulseAudioDevicesScaleSink(pa_context* context, const pa_sink_info* info, int eol, void* data)
+{
+    pulseAudioDevicesScale(context, info, eol, data, pa_context_set_sink_volume_by_name);
 }
 
 void pulseAudioDevicesState(pa_context* context, void* data)
@@ -144,6 +201,14 @@ void pulseAudioDevicesState(pa_context* context, void* data)
         loop->pending.clear();
         for (auto& request : pending)
             request(state == PA_CONTEXT_READY ? context : nullptr);
+    }
+    if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) {
+        // The writes in flight died with the connection: no answer waits for them any longer.
+        loop->scaling = 0;
+        std::vector<std::function<void(pa_context*)>> waiting = std::move(loop->afterScaling);
+        loop->afterScaling.clear();
+        for (auto& request : waiting)
+            request(nullptr);
     }
 }
 
@@ -234,26 +299,59 @@ void PulseAudioDevices::withContext(std::function<void(pa_context*)> request)
     pa_threaded_mainloop_unlock(loop.mainloop);
 }
 
-void PulseAudioDevices::defaultSource(DeviceAnswer done)
+void PulseAudioDevices::ask(std::function<pa_operation*(pa_context*, PulseAudioDevicesQuestion*)> request, DeviceAnswer done)
 {
     const quint64 id = m_nextID++;
     m_waiting.insert(id, std::move(done));
     QTimer::singleShot(m_limit, this, [this, id] { deliver(id, std::nullopt); });
     Loop* loop = m_loop.get();
-    withContext([this, loop, id](pa_context* context) {
+    std::function<void(pa_context*)> send = [this, loop, id, request = std::move(request)](pa_context* context) {
         if (!context) {
             // Also reached on the loop's thread when the connection fails.
             QMetaObject::invokeMethod(this, [this, id] { deliver(id, std::nullopt); }, Qt::QueuedConnection);
             return;
         }
         PulseAudioDevicesQuestion* question = pulseAudioDevicesAsk(loop, id);
-        pa_operation* op = pa_context_get_server_info(context, pulseAudioDevicesServerInfo, question);
+        pa_operation* op = request(context, question);
         if (!op) {
             pulseAudioDevicesFinish(question);
             return;
         }
         pa_operation_unref(op);
+    };
+    withContext([loop, send = std::move(send)](pa_context* context) {
+        // After a volume write still on its way: asked once it is sent, so the answer shows it.
+        if (context && loop->scaling > 0)
+            loop->afterScaling.push_back(send);
+        else
+            send(context);
     });
+}
+
+void PulseAudioDevices::scale(pa_operation* (*read)(pa_context*, const char*, PulseAudioDevicesQuestion*),
+                              const QString& name, double volume)
+{
+    const QByteArray device = name.toUtf8();
+    Loop* loop = m_loop.get();
+    withContext([device, volume, loop, read](pa_context* context) {
+        if (!context)
+            return;
+        PulseAudioDevicesQuestion* question = pulseAudioDevicesAsk(loop, 0, volume);
+        pa_operation* op = read(context, device.constData(), question);
+        if (!op) {
+            pulseAudioDevicesFinish(question);
+            return;
+        }
+        ++loop->scaling;
+        pa_operation_unref(op);
+    });
+}
+
+void PulseAudioDevices::defaultSource(DeviceAnswer done)
+{
+    ask([](pa_context* context, PulseAudioDevicesQuestion* question) {
+        return pa_context_get_server_info(context, pulseAudioDevicesServerInfo, question);
+    }, std::move(done));
 }
 
 void PulseAudioDevices::setSourceMute(const QString& name, bool muted)
@@ -270,20 +368,35 @@ void PulseAudioDevices::setSourceMute(const QString& name, bool muted)
 
 void PulseAudioDevices::setSourceVolume(const QString& name, double volume)
 {
-    const QByteArray source = name.toUtf8();
-    Loop* loop = m_loop.get();
-    withContext([source, volume, loop](pa_context* context) {
+    scale([](pa_context* context, const char* device, PulseAudioDevicesQuestion* question) {
+        return pa_context_get_source_info_by_name(context, device, pulseAudioDevicesScaleSource, question);
+    }, name, volume);
+}
+
+void PulseAudioDevices::defaultSink(DeviceAnswer done)
+{
+    // The server resolves the default's name itself: one request, one answer.
+    ask([](pa_context* context, PulseAudioDevicesQuestion* question) {
+        return pa_context_get_sink_info_by_name(context, "@DEFAULT_SINK@", pulseAudioDevicesSinkInfo, question);
+    }, std::move(done));
+}
+
+void PulseAudioDevices::setSinkMute(const QString& name, bool muted)
+{
+    const QByteArray sink = name.toUtf8();
+    withContext([sink, muted](pa_context* context) {
         if (!context)
             return;
-        PulseAudioDevicesQuestion* question = pulseAudioDevicesAsk(loop, 0, volume);
-        pa_operation* op = pa_context_get_source_info_by_name(context, source.constData(),
-                                                              pulseAudioDevicesScaleVolume, question);
-        if (!op) {
-            pulseAudioDevicesFinish(question);
-            return;
-        }
-        pa_operation_unref(op);
+        if (pa_operation* op = pa_context_set_sink_mute_by_name(context, sink.constData(), muted ? 1 : 0, nullptr, nullptr))
+            pa_operation_unref(op);
     });
+}
+
+void PulseAudioDevices::setSinkVolume(const QString& name, double volume)
+{
+    scale([](pa_context* context, const char* device, PulseAudioDevicesQuestion* question) {
+        return pa_context_get_sink_info_by_name(context, device, pulseAudioDevicesScaleSink, question);
+    }, name, volume);
 }
 
 void PulseAudioDevices::deliver(quint64 id, std::optional<AudioDevice> device)

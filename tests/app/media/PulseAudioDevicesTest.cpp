@@ -1,6 +1,7 @@
 #include "support/FakeUserDefaults.h"
 
 #include "media/MicrophoneModel.h"
+#include "media/SoundOutput.h"
 #include "platform/linux/PulseAudioDevices.h"
 
 #include <QtCore/QElapsedTimer>
@@ -48,7 +49,9 @@ protected:
         server.start(daemon, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
                               QStringLiteral("--use-pid-file=false"),
                               QStringLiteral("-L"), QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket,
-                              QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=out"),
+                              QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=out sink_properties=device.description=Test_Out"),
+                              QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=wide channels=8"),
+                              QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=mono channels=1"),
                               QStringLiteral("-L"), QStringLiteral("module-null-source source_name=mic description=Test_Mic")});
         ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(socket); }, 10'000));
     }
@@ -150,6 +153,135 @@ TEST_F(PulseAudioDevicesTest, ADeadServerMeansNoDeviceWithinTheLimitAndAServerBa
     QTest::qWait(3100);
     EXPECT_TRUE(ask().has_value());
     EXPECT_EQ(audio->connectionsMade(), 2);
+}
+
+// The sound output over the server, read back with pactl.
+class SoundOutputServerTest : public PulseAudioDevicesTest {
+protected:
+    void SetUp() override
+    {
+        PulseAudioDevicesTest::SetUp();
+        if (IsSkipped())
+            return;
+        pactl({QStringLiteral("set-default-sink"), QStringLiteral("out")});
+        sound = std::make_unique<SoundOutput>(*audio);
+    }
+    void TearDown() override
+    {
+        sound.reset();
+        PulseAudioDevicesTest::TearDown();
+    }
+    QString sinkVolume(const QString& sink) { return pactl({QStringLiteral("get-sink-volume"), sink}); }
+    QString sinkMute(const QString& sink) { return pactl({QStringLiteral("get-sink-mute"), sink}); }
+    // Refreshes until the output shows `volume`.
+    bool shows(float volume)
+    {
+        return QTest::qWaitFor([&] {
+            sound->refresh();
+            QTest::qWait(20);
+            return std::abs(sound->volume() - volume) < 0.001f;
+        }, 5000);
+    }
+
+    std::unique_ptr<SoundOutput> sound;
+};
+
+TEST_F(SoundOutputServerTest, ReadsTheDefaultOutputAndCountsAmplificationAsFull)
+{
+    pactl({QStringLiteral("set-sink-volume"), QStringLiteral("out"), QStringLiteral("150%")});
+    ASSERT_TRUE(shows(1.0f));
+    EXPECT_TRUE(sound->hasVolume());
+    EXPECT_EQ(sound->deviceName(), "Test_Out");
+    EXPECT_FALSE(sound->isMuted());
+
+    // From 150 %, 1.5 clamps to 100 % on every channel.
+    sound->setVolume(1.5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sinkVolume(QStringLiteral("out")).count(QStringLiteral(" 65536 ")) == 2; }, 5000))
+        << sinkVolume(QStringLiteral("out")).toStdString();
+
+    // A click at x = 64 on the level bar.
+    sound->setVolume(64.0 / 128);
+    ASSERT_TRUE(shows(0.5f));
+    EXPECT_EQ(sinkVolume(QStringLiteral("out")).count(QStringLiteral(" 32768 ")), 2)
+        << sinkVolume(QStringLiteral("out")).toStdString();
+
+    // Every refresh went over the one kept connection.
+    EXPECT_EQ(audio->connectionsMade(), 1);
+}
+
+TEST_F(SoundOutputServerTest, RaisingAMutedOutputUnmutesItAndTheRefreshAfterAWriteShowsIt)
+{
+    pactl({QStringLiteral("set-sink-mute"), QStringLiteral("out"), QStringLiteral("1")});
+    pactl({QStringLiteral("set-sink-volume"), QStringLiteral("out"), QStringLiteral("20%")});
+    sound->refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sound->isMuted(); }, 3000));
+
+    // 0 on a muted output leaves it muted.
+    sound->setVolume(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sound->volume() == 0.0f; }, 3000));
+    EXPECT_EQ(sinkMute(QStringLiteral("out")), "Mute: yes");
+
+    // The one refresh that follows the write already shows it: no refresh of the tile needed.
+    sound->setVolume(0.75);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sound->isMuted(); }, 3000));
+    EXPECT_NEAR(sound->volume(), 0.75f, 0.001f);
+    EXPECT_EQ(sinkMute(QStringLiteral("out")), "Mute: no");
+
+    sound->setMuted(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sound->isMuted(); }, 3000));
+    EXPECT_EQ(sinkMute(QStringLiteral("out")), "Mute: yes");
+}
+
+TEST_F(SoundOutputServerTest, EveryChannelCountKeepsItsBalance)
+{
+    // From one channel to eight; every other channel at half the level of the one before it.
+    struct Case {
+        const char* sink;
+        int channels;
+    };
+    for (const Case& c : {Case{"mono", 1}, Case{"out", 2}, Case{"wide", 8}}) {
+        SCOPED_TRACE(c.sink);
+        const QString sink = QString::fromLatin1(c.sink);
+        pactl({QStringLiteral("set-default-sink"), sink});
+        QStringList levels;
+        for (int i = 0; i < c.channels; ++i)
+            levels << (i % 2 == 0 ? QStringLiteral("40000") : QStringLiteral("20000"));
+        pactl(QStringList{QStringLiteral("set-sink-volume"), sink} + levels);
+        sound->setVolume(0.25);
+        const QString high = QStringLiteral(" 21845 ");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sinkVolume(sink).contains(c.channels == 1 ? QStringLiteral(" 16384 ") : high); }, 5000))
+            << sinkVolume(sink).toStdString();
+        const QString volume = sinkVolume(sink);
+        if (c.channels > 1) {
+            EXPECT_EQ(volume.count(high), (c.channels + 1) / 2) << volume.toStdString();
+            EXPECT_EQ(volume.count(QStringLiteral(" 10923 ")), c.channels / 2) << volume.toStdString();
+        }
+        ASSERT_TRUE(shows(0.25f));
+    }
+}
+
+TEST_F(SoundOutputServerTest, AServerThatDiesMidWriteBlocksNothingAndOneBackIsFollowedAgain)
+{
+    sound->refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sound->hasVolume(); }, 3000));
+    // A write and a refresh in flight when the server goes.
+    QElapsedTimer timer;
+    timer.start();
+    sound->setVolume(0.1);
+    sound->refresh();
+    server.kill();
+    sound->setVolume(0.2);
+    sound->refresh();
+    EXPECT_LT(timer.elapsed(), 200) << "nothing waits for the server";
+    server.waitForFinished(3000);
+
+    // The connection made again finds the new server; the writes that died hold nothing up.
+    startServer();
+    pactl({QStringLiteral("set-default-sink"), QStringLiteral("out")});
+    pactl({QStringLiteral("set-sink-volume"), QStringLiteral("out"), QStringLiteral("45%")});
+    EXPECT_TRUE(shows(0.45f)) << sound->volume();
+    sound->setVolume(0.6);
+    EXPECT_TRUE(shows(0.6f)) << sound->volume();
 }
 
 } // namespace pulse_audio_devices_test

@@ -29,6 +29,7 @@
 #include <QtGui/QWindow>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtQml/QJSValue>
 #include <QtQml/QQmlComponent>
 #include <QtQuick/QQuickImageProvider>
 #include <QtQuick/QQuickItem>
@@ -467,6 +468,27 @@ TEST_F(LaunchedAppTest, TheTranslateActionOpensThePanelWithTheClipAndCopiesItsTr
     EXPECT_EQ(state.text(), std::nullopt);
     EXPECT_EQ(state.input(), german);
     EXPECT_TRUE(fakes.log().lines.isEmpty()) << fakes.log().lines.join('\n').toStdString();
+}
+
+TEST_F(LaunchedAppTest, TheTranslateTileOpensTheTranslatePanel)
+{
+    launch();
+    DockPopoverController* translate = delegate->popovers().get(AppDelegate::Panel::translate);
+    ASSERT_NE(translate, nullptr);
+    const QUuid entry = QUuid::createUuid();
+    QQmlComponent tile(&delegate->engine());
+    tile.setData("import QtQuick\nimport Quorvelle\nWidgetView { widget: \"translate\" }",
+                 QUrl(QStringLiteral("qrc:/test/TranslateTile.qml")));
+    std::unique_ptr<QObject> view(tile.createWithInitialProperties(
+        {{"context", QVariant::fromValue(delegate->context())}, {"itemID", entry.toString(QUuid::WithoutBraces)}}));
+    ASSERT_NE(view, nullptr) << tile.errorString().toStdString();
+    const QList<QQuickItem*> buttons = itemsWhere(qobject_cast<QQuickItem*>(view.get()), [](QQuickItem* item) {
+        return item->property("action").value<QJSValue>().isCallable();
+    });
+    ASSERT_EQ(buttons.size(), 1);
+    buttons.first()->property("action").value<QJSValue>().call();
+    settle();
+    EXPECT_TRUE(translate->presentation().isShown());
 }
 
 TEST_F(LaunchedAppTest, PinCommandsPinByNameIgnoringCaseOrReturnToTheAutomaticChoice)

@@ -1,0 +1,42 @@
+#include "KeepAwake.h"
+
+#include "platform/IdleInhibitor.h"
+
+#include <QtCore/QPointer>
+
+namespace quorvelle {
+
+KeepAwake::KeepAwake(IdleInhibitor& inhibitor, QObject* parent)
+    : QObject(parent)
+    , m_inhibitor(inhibitor)
+{
+}
+
+void KeepAwake::toggle()
+{
+    if (m_asking)
+        return;
+    if (m_isOn) {
+        m_inhibitor.release();
+        setOn(false);
+        return;
+    }
+    m_asking = true;
+    m_inhibitor.inhibit(QStringLiteral("Quorvelle"), QStringLiteral("Quorvelle Keep Awake"),
+                        [self = QPointer(this)](bool granted) {
+                            if (!self)
+                                return;
+                            self->m_asking = false;
+                            self->setOn(granted);
+                        });
+}
+
+void KeepAwake::setOn(bool on)
+{
+    if (m_isOn == on)
+        return;
+    m_isOn = on;
+    emit isOnChanged();
+}
+
+} // namespace quorvelle

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The cost of the volume tile: it asks the sound server for the default output every 2 s (one
+# request on the kept connection) while it is shown, and nothing while the bar is hidden. Starts
+# the application on a virtual display with a profile of just this tile and a private sound server
+# with a null output, then reads the process's CPU time (user + system) over a window with the bar
+# shown and one with it hidden, and the sound server's clients (the same index: the same connection).
+# usage: bench/volume-tile-cpu.sh <path to Quorvelle> [seconds, default 60]
+set -euo pipefail
+app=$1
+seconds=${2:-60}
+
+source "$(dirname "$0")/../tests/e2e/lib.sh"
+e2e_begin
+cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
+[{"id": "11111111-1111-4111-8111-111111111111", "name": "Volume", "items": [
+  {"id": "c0000000-0000-4000-8000-000000000001", "widget": "volume"}]}]
+JSON
+
+socket=$work/pulse-native
+pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=false \
+  -L "module-native-protocol-unix auth-anonymous=1 socket=$socket" \
+  -L "module-null-sink sink_name=out" >"$work/pulse.log" 2>&1 &
+e2e_pids+=($!)
+for _ in $(seq 100); do [ -S "$socket" ] && break; sleep 0.1; done
+export PULSE_SERVER=unix:$socket DBUS_SYSTEM_BUS_ADDRESS=unix:path=$work/no-system-bus
+pactl set-default-sink out
+
+e2e_display
+e2e_session_bus
+xdotool mousemove 960 500
+e2e_start_app "$app" || { echo "the application did not start" >&2; exit 1; }
+sleep 2
+xdotool mousemove 960 1079; sleep 1.5
+xdotool mousemove 960 1040
+
+clients() { pactl list short clients | awk '$3 !~ /pactl/ {print $1, $3}' | tr '\n' ' '; }
+ticks=$(getconf CLK_TCK)
+cpu() { awk '{print $14 + $15}' "/proc/$app_pid/stat"; }
+measure() {
+  local before after
+  before=$(cpu)
+  sleep "$seconds"
+  after=$(cpu)
+  awk -v mode="$1" -v used="$((after - before))" -v ticks="$ticks" -v s="$seconds" 'BEGIN {
+    printf "volume tile, bar %s for %d s: %.2f s of CPU (%.2f %% of one core)\n", mode, s, used / ticks, 100 * used / ticks / s }'
+}
+for _ in $(seq 80); do [ -n "$(clients)" ] && break; sleep 0.25; done
+[ -n "$(clients)" ] || { echo "the volume tile never reached the sound server" >&2; exit 1; }
+sleep 2
+echo "sound server clients before: $(clients)"
+measure shown
+echo "sound server clients after the shown window: $(clients)"
+xdotool mousemove 960 500; sleep 2
+measure hidden

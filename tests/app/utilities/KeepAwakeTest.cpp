@@ -1,0 +1,236 @@
+#include "support/FakeIdleInhibitor.h"
+
+#include "platform/linux/DesktopIdleInhibitor.h"
+#include "utilities/KeepAwake.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
+#include <QtDBus/QDBusConnection>
+#include <QtDBus/QDBusMessage>
+#include <QtDBus/QDBusUnixFileDescriptor>
+#include <QtDBus/QDBusVirtualObject>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+using namespace quorvelle;
+using namespace testing_support;
+using namespace std::chrono_literals;
+
+namespace keep_awake_test {
+
+TEST(KeepAwakeTest, OnOnlyOnceGrantedOffAtOnceAndARefusalIsTriedAgainOnTheNextClick)
+{
+    FakeIdleInhibitor inhibitor;
+    KeepAwake keepAwake(inhibitor);
+    QSignalSpy changes(&keepAwake, &KeepAwake::isOnChanged);
+
+    keepAwake.toggle();
+    EXPECT_FALSE(keepAwake.isOn()) << "on only once the desktop grants it";
+    // A click while the desktop is being asked is not taken.
+    keepAwake.toggle();
+    EXPECT_EQ(inhibitor.asked, QStringList{"Quorvelle / Quorvelle Keep Awake"});
+    inhibitor.answer(true);
+    EXPECT_TRUE(keepAwake.isOn());
+
+    keepAwake.toggle();
+    EXPECT_FALSE(keepAwake.isOn());
+    EXPECT_EQ(inhibitor.releases, 1);
+    EXPECT_FALSE(inhibitor.held);
+    EXPECT_EQ(changes.count(), 2);
+
+    // Refused (or no service): stays off, nothing announced, and the next click asks again.
+    keepAwake.toggle();
+    inhibitor.answer(false);
+    EXPECT_FALSE(keepAwake.isOn());
+    EXPECT_EQ(changes.count(), 2);
+    keepAwake.toggle();
+    EXPECT_EQ(inhibitor.asked.size(), 3);
+    inhibitor.answer(true);
+    EXPECT_TRUE(keepAwake.isOn());
+}
+
+// Stand-ins for the screen saver (session bus) and logind (system bus), on two private buses.
+class FakeInhibitServices final : public QDBusVirtualObject {
+public:
+    QStringList calls;
+    // Silent: calls are never answered.
+    bool silent = false;
+    quint32 nextCookie = 41;
+    // The write end of a pipe whose read end logind hands out; the test sees it close.
+    int pipeWrite = -1;
+    int pipeRead = -1;
+
+    [[nodiscard]] QString introspect(const QString&) const override { return {}; }
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        QStringList arguments;
+        for (const QVariant& argument : message.arguments())
+            arguments << argument.toString();
+        calls << message.member() + QLatin1Char('(') + arguments.join(QStringLiteral(", ")) + QLatin1Char(')');
+        if (silent) {
+            message.setDelayedReply(true);
+            return true;
+        }
+        if (message.member() == QStringLiteral("Inhibit") && message.interface() == QStringLiteral("org.freedesktop.ScreenSaver"))
+            return connection.send(message.createReply(QVariant::fromValue(++nextCookie)));
+        if (message.member() == QStringLiteral("Inhibit")) {
+            int ends[2];
+            if (pipe2(ends, O_CLOEXEC) != 0)
+                return false;
+            pipeRead = ends[0];
+            pipeWrite = ends[1];
+            // The write end goes to the caller, as logind hands out its end of a FIFO.
+            const QDBusUnixFileDescriptor handed(pipeWrite);
+            ::close(pipeWrite);
+            return connection.send(message.createReply(QVariant::fromValue(handed)));
+        }
+        return connection.send(message.createReply());
+    }
+};
+
+class DesktopIdleInhibitorTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (daemon.isEmpty())
+            GTEST_SKIP() << "dbus-daemon is not installed";
+        sessionAddress = startBus(sessionBus, QStringLiteral("session"));
+        systemAddress = startBus(systemBus, QStringLiteral("system"));
+    }
+    void TearDown() override
+    {
+        for (const char* name : {"app-session", "app-system", "screensaver", "logind"})
+            QDBusConnection::disconnectFromBus(connectionName(name));
+        for (QProcess* bus : {&sessionBus, &systemBus}) {
+            bus->terminate();
+            bus->waitForFinished(2000);
+        }
+        if (services.pipeRead >= 0)
+            ::close(services.pipeRead);
+    }
+    // Names of this test's own: a connection of an earlier test is never handed back.
+    [[nodiscard]] QString connectionName(const char* what) const
+    {
+        return QStringLiteral("keep-awake-test ") + dir.path() + QLatin1Char(' ') + QString::fromLatin1(what);
+    }
+    QString startBus(QProcess& bus, const QString& name)
+    {
+        const QString address = QStringLiteral("unix:path=") + dir.filePath(name);
+        bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+                           QStringLiteral("--address=") + address});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(dir.filePath(name)); }, 5000));
+        // The socket is there before the daemon takes connections: wait until one is taken.
+        const QString probe = connectionName("probe-") + name;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const bool connected = QDBusConnection::connectToBus(address, probe).isConnected();
+            QDBusConnection::disconnectFromBus(probe);
+            return connected;
+        }, 5000));
+        return address;
+    }
+    // The screen saver and logind answer on their buses, as the services do.
+    void serve(bool screenSaver, bool logind)
+    {
+        if (screenSaver) {
+            QDBusConnection bus = QDBusConnection::connectToBus(sessionAddress, connectionName("screensaver"));
+            ASSERT_TRUE(bus.registerVirtualObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &services));
+            ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
+        }
+        if (logind) {
+            QDBusConnection bus = QDBusConnection::connectToBus(systemAddress, connectionName("logind"));
+            ASSERT_TRUE(bus.registerVirtualObject(QStringLiteral("/org/freedesktop/login1"), &services));
+            ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.login1")));
+        }
+    }
+    std::unique_ptr<DesktopIdleInhibitor> inhibitor(std::chrono::milliseconds limit = 3000ms)
+    {
+        return std::make_unique<DesktopIdleInhibitor>(
+            QDBusConnection::connectToBus(sessionAddress, connectionName("app-session")),
+            QDBusConnection::connectToBus(systemAddress, connectionName("app-system")), limit);
+    }
+    // Whether the far end of logind's pipe was closed by everyone who held it.
+    [[nodiscard]] bool blockClosed() const
+    {
+        pollfd polled{services.pipeRead, POLLIN, 0};
+        return ::poll(&polled, 1, 0) == 1 && (polled.revents & POLLHUP) != 0;
+    }
+
+    QTemporaryDir dir;
+    QString daemon;
+    QProcess sessionBus;
+    QProcess systemBus;
+    QString sessionAddress;
+    QString systemAddress;
+    FakeInhibitServices services;
+};
+
+TEST_F(DesktopIdleInhibitorTest, TheFirstClickInhibitsBothAndTheSecondLetsBothGo)
+{
+    serve(true, true);
+    const auto desktop = inhibitor();
+    KeepAwake keepAwake(*desktop);
+    keepAwake.toggle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keepAwake.isOn() && desktop->holdsLogindBlock(); }, 5000));
+    EXPECT_TRUE(services.calls.contains("Inhibit(Quorvelle, Quorvelle Keep Awake)")) << services.calls.join(' ').toStdString();
+    EXPECT_TRUE(services.calls.contains("Inhibit(idle, Quorvelle, Quorvelle Keep Awake, block)"))
+        << services.calls.join(' ').toStdString();
+    EXPECT_FALSE(blockClosed());
+
+    keepAwake.toggle();
+    EXPECT_FALSE(keepAwake.isOn());
+    // The cookie the screen saver gave is the one handed back; logind's descriptor is closed.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return services.calls.contains("UnInhibit(42)"); }, 5000))
+        << services.calls.join(' ').toStdString();
+    EXPECT_FALSE(desktop->holdsLogindBlock());
+    EXPECT_TRUE(blockClosed());
+}
+
+TEST_F(DesktopIdleInhibitorTest, WithoutAScreenSaverItStaysOffAndLetsLogindGo)
+{
+    serve(false, true);
+    const auto desktop = inhibitor();
+    KeepAwake keepAwake(*desktop);
+    keepAwake.toggle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return services.pipeRead >= 0; }, 5000));
+    // The refusal comes back: the next click is taken and asks again.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        keepAwake.toggle();
+        return services.calls.count("Inhibit(idle, Quorvelle, Quorvelle Keep Awake, block)") >= 2;
+    }, 5000));
+    EXPECT_FALSE(keepAwake.isOn());
+    // Whichever answered first, no block is kept without the screen saver's.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop->holdsLogindBlock(); }, 5000));
+}
+
+TEST_F(DesktopIdleInhibitorTest, AScreenSaverThatNeverAnswersBlocksNothingAndStaysOff)
+{
+    serve(true, false);
+    services.silent = true;
+    const auto desktop = inhibitor(300ms);
+    KeepAwake keepAwake(*desktop);
+    QElapsedTimer timer;
+    timer.start();
+    keepAwake.toggle();
+    EXPECT_LT(timer.elapsed(), 100) << "the click waits for nothing";
+    bool answered = false;
+    desktop->inhibit(QStringLiteral("Quorvelle"), QStringLiteral("again"), [&](bool granted) {
+        answered = true;
+        EXPECT_FALSE(granted);
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 5000));
+    EXPECT_FALSE(keepAwake.isOn());
+    EXPECT_FALSE(desktop->holdsLogindBlock());
+}
+
+} // namespace keep_awake_test

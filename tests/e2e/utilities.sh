@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# usage: utilities.sh <path to Quorvelle> <path to screensaver_host> <path to e2e_screen_grab> <screenshot folder>
+# The keep-awake and volume tiles of the real application, with a stand-in screen saver on a session
+# bus of the test's own and a private sound server (a null output as the default, its socket in the
+# test's folder). Checks from the outside: the first click on keep-awake inhibits the screen saver
+# and the second hands the same cookie back; the volume tile follows a volume set elsewhere, and a
+# click in the middle of its level bar sets the server's output to 50 % (read back with pactl).
+set -euo pipefail
+app=$1
+host=$2
+grab=$3
+shots=$4
+
+source "$(dirname "$0")/lib.sh"
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
+  echo "--- sound server" >&2; cat "$work/pulse.log" >&2 || true
+  echo "--- screen saver" >&2; cat "$work/host.log" "$work/inhibits" >&2 || true
+  exit 1
+}
+e2e_begin
+
+cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
+[{"id": "11111111-1111-4111-8111-111111111111", "name": "Utilities", "items": [
+  {"id": "d0000000-0000-4000-8000-000000000001", "widget": "keepAwake"},
+  {"id": "d0000000-0000-4000-8000-000000000002", "widget": "volume"}]}]
+JSON
+
+socket=$work/pulse-native
+pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=false \
+  -L "module-native-protocol-unix auth-anonymous=1 socket=$socket" \
+  -L "module-null-sink sink_name=out sink_properties=device.description=Test_Out" >"$work/pulse.log" 2>&1 &
+e2e_pids+=($!)
+for _ in $(seq 100); do [ -S "$socket" ] && break; sleep 0.1; done
+[ -S "$socket" ] || fail "the sound server did not start"
+# Nothing reaches the machine's own system bus (logind is not there: keep-awake does without it).
+export PULSE_SERVER=unix:$socket DBUS_SYSTEM_BUS_ADDRESS=unix:path=$work/no-system-bus
+pactl set-default-sink out || fail "pactl could not reach the sound server"
+pactl set-sink-volume out 20%
+sink_volume() { pactl get-sink-volume out | head -n1; }
+
+e2e_display compositor
+e2e_session_bus || fail "no session bus"
+touch "$work/inhibits"
+"$host" "$work/inhibits" >"$work/host.log" 2>&1 &
+e2e_pids+=($!)
+for _ in $(seq 50); do grep -q ready "$work/host.log" 2>/dev/null && break; sleep 0.1; done
+grep -q ready "$work/host.log" || fail "the stand-in screen saver did not start"
+
+xdotool mousemove 960 500
+e2e_start_app "$app" || fail "no instance socket"
+
+# The bar at the bottom edge: keep-awake (64) and volume (196), 8 apart with 8 of padding, in a
+# panel with margins of 48 across and 96 above.
+xdotool mousemove 960 1079
+bar=""
+for _ in $(seq 100); do
+  bar=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
+  [ -n "$bar" ] && break
+  sleep 0.1
+done
+[ -n "$bar" ] || fail "the bar did not show at the bottom edge"
+geometry() { xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'; }
+settled=""
+for _ in $(seq 40); do
+  now_at=$(geometry)
+  [ "$now_at" = "$settled" ] && break
+  settled=$now_at
+  sleep 0.3
+done
+read -r bx by bw bh <<<"$settled"
+[ "$bw $bh" = "380 184" ] || fail "bar panel ${bw}x${bh}, expected 380x184"
+awake_x=$((bx + 48 + 8))
+volume_x=$((awake_x + 64 + 8))
+top=$((by + 96 + 8))
+middle=$((top + 28))
+rest() { xdotool mousemove $((bx + 48 + 4)) $((top + 60)); }
+rest
+
+mkdir -p "$shots"
+grab_changed() {
+  local before=$1 after=$2 x=$3 w=$4
+  for _ in $(seq 80); do
+    "$grab" "$after" "$x" "$top" "$w" 56 || return 1
+    cmp -s "$before" "$after" || { sleep 1; "$grab" "$after" "$x" "$top" "$w" 56; return 0; }
+    sleep 0.25
+  done
+  return 1
+}
+
+# Keep-awake: off at first; a click inhibits, the tile turns on; a second click releases the cookie.
+"$grab" "$work/awake-0.png" "$awake_x" "$top" 64 56 || fail "screenshot of the keep-awake tile"
+cp "$work/awake-0.png" "$shots/utilities-e2e-keepawake-off.png"
+[ ! -s "$work/inhibits" ] || fail "inhibited before any click: $(cat "$work/inhibits")"
+xdotool mousemove $((awake_x + 32)) "$middle" click 1
+rest
+for _ in $(seq 80); do grep -q '^Inhibit' "$work/inhibits" && break; sleep 0.25; done
+[ "$(head -n1 "$work/inhibits")" = "$(printf 'Inhibit 1001\tQuorvelle\tQuorvelle Keep Awake')" ] \
+  || fail "the first click did not inhibit: $(cat "$work/inhibits")"
+grab_changed "$work/awake-0.png" "$work/awake-1.png" "$awake_x" 64 || fail "the keep-awake tile did not turn on"
+cp "$work/awake-1.png" "$shots/utilities-e2e-keepawake-on.png"
+xdotool mousemove $((awake_x + 32)) "$middle" click 1
+rest
+for _ in $(seq 80); do grep -q '^UnInhibit' "$work/inhibits" && break; sleep 0.25; done
+grep -qx 'UnInhibit 1001' "$work/inhibits" || fail "the second click did not release the cookie: $(cat "$work/inhibits")"
+grab_changed "$work/awake-1.png" "$work/awake-2.png" "$awake_x" 64 || fail "the keep-awake tile did not turn off"
+cmp -s "$work/awake-0.png" "$work/awake-2.png" || echo "note: the tile off again differs from the first picture"
+
+# Volume: the tile follows a volume set elsewhere within its refresh.
+sleep 3
+"$grab" "$work/volume-0.png" "$volume_x" "$top" 196 56 || fail "screenshot of the volume tile"
+cp "$work/volume-0.png" "$shots/utilities-e2e-volume-20.png"
+pactl set-sink-volume out 80%
+grab_changed "$work/volume-0.png" "$work/volume-1.png" "$volume_x" 196 || fail "the volume tile did not follow the server"
+cp "$work/volume-1.png" "$shots/utilities-e2e-volume-80.png"
+
+# A click at x = 64 on the level bar (128 wide, 54 in from the tile's left, 16 high, its middle 37
+# below the tile's top) sets 50 %.
+xdotool mousemove $((volume_x + 54 + 64)) $((top + 37)) click 1
+rest
+for _ in $(seq 80); do sink_volume | grep -q ' 50% ' && break; sleep 0.25; done
+sink_volume | grep -q ' 50% ' || fail "the click did not set 50 %: $(sink_volume)"
+grab_changed "$work/volume-1.png" "$work/volume-2.png" "$volume_x" 196 || fail "the volume tile did not show 50 %"
+cp "$work/volume-2.png" "$shots/utilities-e2e-volume-50.png"
+"$grab" "$shots/utilities-e2e-bar.png" "$bx" "$by" "$bw" "$bh" || fail "screenshot of the bar"
+
+xdotool mousemove 960 300
+e2e_stop_app
+[ "$app_status" = 0 ] || fail "exit status $app_status after SIGTERM"
+if grep -E "qrc:/|TypeError|ReferenceError|Binding loop" "$work/app.log" >&2; then
+  fail "the views warned"
+fi
+echo "PASS (screenshots: $shots/utilities-e2e-*.png)"
