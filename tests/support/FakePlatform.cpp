@@ -37,6 +37,7 @@ FakePlatform::FakePlatform(const TempHome& home)
     platform.audio = std::make_unique<FakeAudioDevices>();
     platform.mediaPlayers = std::make_unique<FakeMediaPlayers>();
     platform.translationEngine = std::make_unique<FakeTranslationEngine>();
+    platform.languageModel = std::make_unique<FakeLanguageModel>();
     platform.languageRecognizer = std::make_unique<FakeLanguageRecognizer>();
 }
 

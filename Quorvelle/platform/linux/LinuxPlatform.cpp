@@ -14,6 +14,7 @@
 #include "LinuxCalendarStore.h"
 #include "LinuxPaths.h"
 #include "MprisMediaPlayers.h"
+#include "OpenAICompatibleModel.h"
 #include "ProcExeApplications.h"
 #include "MainLoopScheduler.h"
 #include "PortalScreenTools.h"
@@ -71,6 +72,7 @@ Platform Platform::createLinux()
     platform.audio = std::make_unique<PulseAudioDevices>();
     platform.mediaPlayers = std::make_unique<MprisMediaPlayers>(QDBusConnection::sessionBus());
     platform.translationEngine = std::make_unique<LibreTranslateEngine>(*platform.defaults);
+    platform.languageModel = std::make_unique<OpenAICompatibleModel>(*platform.defaults);
     platform.languageRecognizer = std::make_unique<Cld2LanguageRecognizer>();
     platform.processApplications
         = std::make_unique<ProcExeApplications>(DesktopEntryIcons::dataDirs(platform.paths->dataHome()));
