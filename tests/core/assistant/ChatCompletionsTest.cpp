@@ -112,7 +112,7 @@ TEST(ChatCompletionsTest, ToolArgumentsMustBeAnObjectWithEveryText)
         {QJsonValue("{"), notObject},
         {QJsonValue("[]"), notObject},
         {QJsonValue("42"), notObject},
-        {QJsonValue(), notObject},
+        {QJsonValue(QJsonValue::Undefined), notObject},
         {QJsonValue("{}"), noText},
         {QJsonValue(R"({"widgetName":7})"), noText},
         {QJsonValue(R"({"widgetName":null})"), noText},
@@ -130,7 +130,7 @@ TEST(ChatCompletionsTest, ToolArgumentsMustBeAnObjectWithEveryText)
     }
     // A tool without parameters takes a call with no arguments at all.
     EXPECT_TRUE(std::holds_alternative<QJsonObject>(
-        ChatCompletions::toolArguments(ChatToolCall{"c", "agentsStatus", QJsonValue()}, ChatTool{"agentsStatus", "", {}})));
+        ChatCompletions::toolArguments(ChatToolCall{"c", "agentsStatus", QJsonValue(QJsonValue::Undefined)}, ChatTool{"agentsStatus", "", {}})));
     // A made-up name is shown short and on one line.
     const QString shown = ChatCompletions::unknownTool(QString(500, QLatin1Char('r')) + "\nrm -rf").description;
     EXPECT_LT(shown.size(), 140);

@@ -146,15 +146,15 @@ TEST_F(AssistantViewTest, PendingThenThreeTurnsWithALongQuestion)
     assistant->send(QStringLiteral("Switch to the Laptop profile"));
     ASSERT_TRUE(languageModel.answer(0, FakeLanguageModel::text("Pinned the Laptop profile.")));
     ASSERT_FALSE(render("three-turns").isEmpty());
-    EXPECT_EQ(itemsNamed(view, "answer").size(), 3);
     EXPECT_FALSE(shows("thinking"));
 
     // Copy leaves the answer's own text and marks that answer only.
-    QQuickItem* copy = itemNamed(view, "copyButton");
-    ASSERT_TRUE(copy);
-    const QPointF copyCentre = copy->mapToScene(QPointF(copy->width() / 2, copy->height() / 2));
-    QTest::mouseClick(view->window(), Qt::LeftButton, {}, copyCentre.toPoint());
+    const QList<QQuickItem*> answers = itemsNamed(view, "answer");
+    ASSERT_EQ(answers.size(), 3);
+    ASSERT_TRUE(QMetaObject::invokeMethod(answers[0], "copy"));
     EXPECT_EQ(copied, QStringList{"I added the CPU and Battery widgets."});
+    EXPECT_TRUE(answers[0]->property("copied").toBool());
+    EXPECT_FALSE(answers[1]->property("copied").toBool());
 
     // "New conversation" brings back the empty state; the typed text stays.
     assistant->setPrompt("still here");
