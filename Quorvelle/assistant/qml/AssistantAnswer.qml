@@ -51,10 +51,14 @@ Item {
             PressStyle {
                 objectName: "copyButton"
                 Layout.alignment: Qt.AlignTop
+                // Sized by its symbol, not by its children: the click area reaches past it.
+                implicitWidth: 14
+                implicitHeight: 14
                 pressed: copyArea.pressed
                 pressScale: 0.9
 
                 Symbol {
+                    anchors.centerIn: parent
                     name: root.copied ? "checkmark" : "doc.on.doc"
                     size: 11
                     color: root.copied ? SystemColors.green : PanelStyle.placeholder

@@ -177,7 +177,7 @@ Item {
 
                     Symbol {
                         name: "exclamationmark.triangle"
-                        size: 11.5
+                        size: 12
                         color: SystemColors.orange
                     }
 
@@ -190,7 +190,7 @@ Item {
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         color: SystemColors.orange
-                        font.pixelSize: 11.5
+                        font.pixelSize: 12
                     }
 
                     Item { Layout.minimumWidth: 4 }
@@ -303,11 +303,14 @@ Item {
 
                             PressStyle {
                                 objectName: "sendButton"
+                                implicitWidth: 24
+                                implicitHeight: 24
                                 enabled: root.canSend
                                 pressed: sendArea.pressed
                                 pressScale: 0.9
 
                                 Symbol {
+                                    anchors.centerIn: parent
                                     name: "arrow.up.circle.fill"
                                     size: 22
                                     color: root.canSend ? SystemColors.blue : Qt.rgba(1, 1, 1, 0.25)
