@@ -10,6 +10,7 @@
 #include "GlobalHotKeys.h"
 #include "IdleInhibitor.h"
 #include "InstalledApplications.h"
+#include "LanguageModel.h"
 #include "LanguageRecognizer.h"
 #include "LoginItem.h"
 #include "MediaPlayers.h"
@@ -77,6 +78,8 @@ struct Platform {
     // The translate panel's service and the recognition of the language it is given.
     std::unique_ptr<TranslationEngine> translationEngine;
     std::unique_ptr<LanguageRecognizer> languageRecognizer;
+    // Ask Buddy's language model.
+    std::unique_ptr<LanguageModel> languageModel;
     // Optional: without it the top-apps tile shows every process with the stand-in icon.
     std::unique_ptr<ProcessApplications> processApplications;
 

@@ -7,6 +7,7 @@
 #include "LegacyMigration.h"
 #include "StatusItem.h"
 #include "SuperKeyName.h"
+#include "assistant/Assistant.h"
 #include "clipboard/ClipThumbnailProvider.h"
 #include "clipboard/ClipboardModel.h"
 #include "dock/BarPopover.h"
@@ -25,6 +26,7 @@
 #include "extras/ExtraModels.h"
 #include "platform/Platform.h"
 #include "platform/ClipboardAccess.h"
+#include "settings/SettingsState.h"
 #include "settings/SettingsWindowController.h"
 #include "translate/TranslatePanel.h"
 #include "translate/TranslateState.h"
@@ -124,6 +126,8 @@ AppDelegate::~AppDelegate()
     m_customizePanel.reset();
     m_settingsPanel.reset();
     m_translatePanel.reset();
+    m_assistantPanel.reset();
+    m_assistant.reset();
     m_context.reset();
     m_statusItem.reset();
     m_superKeyName.reset();
@@ -246,9 +250,42 @@ void AppDelegate::applicationDidFinishLaunching()
             updater->checkForUpdates();
     };
     //  6. the assistant, its popover and the context's ask-Buddy action;
-    //  7. the widget-settings popover;
     const BarPopover::Services popoverServices{*m_engine, *m_platform.floatingWindows, *m_platform.scheduler,
                                                *m_platform.screens};
+    m_assistant = std::make_unique<Assistant>(
+        *context, *context->buddy(),
+        Assistant::Services{*m_platform.languageModel, *m_platform.clock, [self] {
+                                // The Buddy tab holds the language model's settings.
+                                if (!self || !self->m_settingsWindow)
+                                    return;
+                                self->m_settingsWindow->state().setTab(QStringLiteral("buddy"));
+                                self->m_settingsWindow->open();
+                            },
+                            [clipboard = QPointer<ClipboardModel>(m_clipboard.get())](const QString& text) {
+                                if (clipboard)
+                                    clipboard->copyText(text);
+                            }});
+    m_assistantPanel = std::make_unique<BarPopover>(
+        popoverServices, QStringLiteral("AssistantView"),
+        QVariantMap{{QStringLiteral("assistant"), QVariant::fromValue(m_assistant.get())},
+                    {QStringLiteral("buddy"), QVariant::fromValue(context->buddy())}},
+        QSize(560, 420), QStringLiteral("Quorvelle Ask Buddy"));
+    m_assistantPanel->controller().onVisibilityChange = [assistant = QPointer<Assistant>(m_assistant.get()),
+                                                         buddy = QPointer<Buddy>(context->buddy())](bool visible) {
+        if (buddy)
+            buddy->setListening(visible);
+        if (visible && assistant)
+            assistant->prepareForOpen();
+    };
+    m_popovers.set(Panel::assistant, &m_assistantPanel->controller());
+    context->setAskBuddy([self](const QString& question) {
+        if (!self || !self->m_assistant || !self->m_assistantPanel)
+            return;
+        if (!self->m_assistantPanel->controller().presentation().isShown())
+            self->togglePanel(Panel::assistant);
+        self->m_assistant->send(question);
+    });
+    //  7. the widget-settings popover;
     m_widgetSettings = std::make_unique<WidgetSettingsState>();
     m_settingsPanel = std::make_unique<BarPopover>(
         popoverServices, QStringLiteral("WidgetSettingsView"),

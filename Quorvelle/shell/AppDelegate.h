@@ -17,6 +17,7 @@ namespace quorvelle {
 class AgentsModel;
 class AppModel;
 class AppSettings;
+class Assistant;
 class BarPopover;
 class ClipboardModel;
 class ContextPeeker;
@@ -69,6 +70,8 @@ public:
     [[nodiscard]] ShelfPanelController* shelf() const { return m_shelf.get(); }
     [[nodiscard]] WidgetContext* context() const { return m_context.get(); }
     [[nodiscard]] ContextPeeker* peeker() const { return m_peeker.get(); }
+    // Ask Buddy's conversation, made by the start-up.
+    [[nodiscard]] Assistant* assistant() const { return m_assistant.get(); }
     // Made by the start-up with the clipboard model; the status menu's "Settings…" opens it.
     [[nodiscard]] SettingsWindowController* settingsWindow() const { return m_settingsWindow.get(); }
     // Made and started by the start-up; the status menu's "Check for Updates…" asks it.
@@ -111,6 +114,9 @@ private:
     // Made by the start-up. The context goes last: everything else may hold on to it.
     std::unique_ptr<WidgetContext> m_context;
     std::unique_ptr<WidgetSettingsState> m_widgetSettings;
+    // Ask Buddy and its popover.
+    std::unique_ptr<Assistant> m_assistant;
+    std::unique_ptr<BarPopover> m_assistantPanel;
     std::unique_ptr<BarPopover> m_settingsPanel;
     // The translate state lives as long as the process; the popover shows it.
     std::unique_ptr<TranslateState> m_translateState;

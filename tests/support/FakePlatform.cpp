@@ -38,6 +38,7 @@ FakePlatform::FakePlatform(const TempHome& home)
     platform.idleInhibitor = std::make_unique<FakeIdleInhibitor>();
     platform.mediaPlayers = std::make_unique<FakeMediaPlayers>();
     platform.translationEngine = std::make_unique<FakeTranslationEngine>();
+    platform.languageModel = std::make_unique<FakeLanguageModel>();
     platform.languageRecognizer = std::make_unique<FakeLanguageRecognizer>();
 }
 

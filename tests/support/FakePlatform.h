@@ -7,6 +7,7 @@
 #include "FakeDisplays.h"
 #include "FakeFloatingWindows.h"
 #include "FakeInstalledApplications.h"
+#include "FakeLanguageModel.h"
 #include "FakeLanguageRecognizer.h"
 #include "FakeGlobalHotKeys.h"
 #include "FakeIdleInhibitor.h"
@@ -67,6 +68,7 @@ struct FakePlatform {
     {
         return static_cast<FakeTranslationEngine&>(*platform.translationEngine);
     }
+    FakeLanguageModel& languageModel() { return static_cast<FakeLanguageModel&>(*platform.languageModel); }
     FakeLanguageRecognizer& languageRecognizer()
     {
         return static_cast<FakeLanguageRecognizer&>(*platform.languageRecognizer);

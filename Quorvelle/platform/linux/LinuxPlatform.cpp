@@ -15,6 +15,7 @@
 #include "LinuxCalendarStore.h"
 #include "LinuxPaths.h"
 #include "MprisMediaPlayers.h"
+#include "OpenAICompatibleModel.h"
 #include "ProcExeApplications.h"
 #include "MainLoopScheduler.h"
 #include "PortalScreenTools.h"
@@ -75,6 +76,7 @@ Platform Platform::createLinux()
         = std::make_unique<DesktopIdleInhibitor>(QDBusConnection::sessionBus(), QDBusConnection::systemBus());
     platform.mediaPlayers = std::make_unique<MprisMediaPlayers>(QDBusConnection::sessionBus());
     platform.translationEngine = std::make_unique<LibreTranslateEngine>(*platform.defaults);
+    platform.languageModel = std::make_unique<OpenAICompatibleModel>(*platform.defaults);
     platform.languageRecognizer = std::make_unique<Cld2LanguageRecognizer>();
     platform.processApplications
         = std::make_unique<ProcExeApplications>(DesktopEntryIcons::dataDirs(platform.paths->dataHome()));

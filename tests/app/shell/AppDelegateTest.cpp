@@ -10,6 +10,7 @@
 #include "clipboard/ClipboardModel.h"
 #include "dock/ShelfPanelController.h"
 #include "shell/AppDelegate.h"
+#include "assistant/Assistant.h"
 #include "shell/AppModel.h"
 #include "shell/AppSettings.h"
 #include "shell/HotKey.h"
@@ -611,10 +612,11 @@ TEST_F(LaunchedAppTest, TheHotKeyAndTheLinkToggleTheClipboardShelfAndTheMenuOnly
 
 TEST_F(LaunchedAppTest, PanelCommandsToggleTheirPanelsAndTheAssistantRevealsTheBar)
 {
-    DockPopoverController& assistant = addPopover(AppDelegate::Panel::assistant);
     DockPopoverController& welcome = addPopover(AppDelegate::Panel::welcome);
     launch();
     DockPopoverController& agents = *delegate->popovers().get(AppDelegate::Panel::agents);
+    ASSERT_NE(delegate->popovers().get(AppDelegate::Panel::assistant), nullptr);
+    DockPopoverController& assistant = *delegate->popovers().get(AppDelegate::Panel::assistant);
     int shelf = 0;
     delegate->context()->setOpenClipboard([&] { ++shelf; });
 
@@ -637,11 +639,37 @@ TEST_F(LaunchedAppTest, PanelCommandsToggleTheirPanelsAndTheAssistantRevealsTheB
     EXPECT_TRUE(barShown());
     EXPECT_TRUE(delegate->dock()->isRevealed());
     EXPECT_TRUE(assistant.presentation().isShown());
+    // Showing the panel prepares the conversation (which asks whether a model answers) and has
+    // Buddy listen.
+    EXPECT_EQ(fakes.languageModel().checks, 1);
+    EXPECT_TRUE(delegate->context()->buddy()->isListening());
     delegate->handleOpenURLs({"pellandrine://assistant"});
     settle();
     EXPECT_FALSE(assistant.presentation().isShown());
+    EXPECT_FALSE(delegate->context()->buddy()->isListening());
     // The bar's own rules decide when it hides: not the link.
     EXPECT_TRUE(delegate->dock()->isRevealed());
+}
+
+TEST_F(LaunchedAppTest, AskingBuddyOpensThePanelThenSends)
+{
+    fakes.languageModel().availability =
+        LanguageModel::Availability{LanguageModel::Availability::State::unreachable, "127.0.0.1:8080"};
+    launch();
+    DockPopoverController& panel = *delegate->popovers().get(AppDelegate::Panel::assistant);
+    delegate->context()->askBuddy(QStringLiteral("What are my agents doing?"));
+    settle();
+    EXPECT_TRUE(panel.presentation().isShown());
+    ASSERT_NE(delegate->assistant(), nullptr);
+    // The question went out after the panel was prepared, so it is not cleared away with the turns.
+    ASSERT_EQ(delegate->assistant()->turns().count(), 1);
+    EXPECT_EQ(delegate->assistant()->turns().turns()[0].question, "What are my agents doing?");
+    // Asked again while it is shown, the panel stays and takes the next question.
+    delegate->context()->askBuddy(QStringLiteral("Add the Moon Phase widget"));
+    settle();
+    EXPECT_TRUE(panel.presentation().isShown());
+    EXPECT_EQ(delegate->assistant()->turns().count(), 2);
+    EXPECT_TRUE(delegate->model().activeProfile()->containsWidget("moonPhase"));
 }
 
 } // namespace

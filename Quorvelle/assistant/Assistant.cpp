@@ -1,0 +1,202 @@
+#include "Assistant.h"
+
+#include "buddy/Buddy.h"
+#include "platform/Clock.h"
+#include "platform/LanguageModelSession.h"
+
+#include <PellandrineCore/assistant/AssistantInstructions.h>
+
+#include <QtCore/QJsonObject>
+#include <QtCore/QThread>
+
+#include <utility>
+
+namespace quorvelle {
+
+using State = LanguageModel::Availability::State;
+
+Assistant::Assistant(WidgetContext& context, Buddy& buddy, Services services, QObject* parent)
+    : QObject(parent)
+    , m_buddy(buddy)
+    , m_services(std::move(services))
+    , m_actions(context, m_services.clock)
+{
+}
+
+Assistant::~Assistant() = default;
+
+void Assistant::setPrompt(const QString& prompt)
+{
+    if (m_prompt == prompt)
+        return;
+    m_prompt = prompt;
+    emit promptChanged();
+}
+
+void Assistant::setResponding(bool value)
+{
+    if (m_isResponding == value)
+        return;
+    m_isResponding = value;
+    emit isRespondingChanged();
+}
+
+std::optional<QString> Assistant::unavailableReason() const
+{
+    if (!m_availability)
+        return std::nullopt;
+    switch (m_availability->state) {
+    case State::available:
+        return std::nullopt;
+    case State::notConfigured:
+        return QStringLiteral("Set up a language model for Ask Buddy in Settings.");
+    case State::loading:
+        return QStringLiteral("The language model is still loading.");
+    case State::unreachable:
+        break;
+    }
+    return QStringLiteral("No language model answers at ") + m_availability->location + QStringLiteral(".");
+}
+
+bool Assistant::canFixInSettings() const
+{
+    return m_availability && (m_availability->state == State::notConfigured || m_availability->state == State::loading);
+}
+
+void Assistant::refreshAvailability()
+{
+    if (m_checking)
+        return;
+    m_checking = true;
+    m_services.model.checkAvailability(this, [this](LanguageModel::Availability availability) {
+        m_checking = false;
+        const bool changed = m_availability != availability;
+        m_availability = availability;
+        if (changed)
+            emit availabilityChanged();
+        if (m_waiting) {
+            const auto [index, question] = *std::exchange(m_waiting, std::nullopt);
+            if (unavailableReason()) {
+                setResponding(false);
+                m_buddy.setThinking(false);
+                answerByFallback(index, question);
+            } else {
+                askModel(index, question);
+            }
+        }
+    });
+}
+
+void Assistant::prepareForOpen()
+{
+    Q_ASSERT(QThread::currentThread() == thread());
+    setPrompt(QString());
+    const QDateTime now = m_services.clock.now();
+    if (!m_lastActivity || m_lastActivity->secsTo(now) >= resetAfterSeconds) {
+        m_session.reset();
+        m_turns.clear();
+    }
+    refreshAvailability();
+}
+
+void Assistant::startOver()
+{
+    m_session.reset();
+    m_turns.clear();
+}
+
+void Assistant::send(const std::optional<QString>& text)
+{
+    Q_ASSERT(QThread::currentThread() == thread());
+    const QString question = text.value_or(m_prompt).trimmed();
+    if (question.isEmpty() || m_isResponding)
+        return;
+    setPrompt(QString());
+    m_lastActivity = m_services.clock.now();
+
+    if (!m_availability) {
+        // No answer yet about the model: the question waits for it, with its turn showing the dots.
+        const int index = m_turns.append(question);
+        setResponding(true);
+        m_buddy.setThinking(true);
+        m_waiting = {index, question};
+        refreshAvailability();
+        return;
+    }
+    if (unavailableReason()) {
+        answerByFallback(-1, question);
+        return;
+    }
+    const int index = m_turns.append(question);
+    askModel(index, question);
+}
+
+void Assistant::answerByFallback(int index, const QString& question)
+{
+    const QString answer = m_actions.fallbackCommand(question);
+    if (index < 0)
+        m_turns.append(question, answer);
+    else
+        m_turns.setAnswer(index, answer);
+    m_buddy.keepLively(livelySeconds);
+    m_buddy.fire(QStringLiteral("nod"));
+}
+
+std::shared_ptr<LanguageModelSession> Assistant::makeSession()
+{
+    using pellandrine::AssistantInstructions::tools;
+    namespace names = pellandrine::AssistantInstructions;
+    QList<LanguageModelSession::Tool> sessionTools;
+    for (const pellandrine::ChatTool& tool : tools()) {
+        std::function<QString(const QJsonObject&)> call;
+        if (tool.name == QLatin1String(names::agentsStatusTool))
+            call = [this](const QJsonObject&) { return m_actions.agentsStatus(); };
+        else if (tool.name == QLatin1String(names::addWidgetTool))
+            call = [this](const QJsonObject& arguments) {
+                return m_actions.addWidget(arguments.value(QLatin1String("widgetName")).toString());
+            };
+        else if (tool.name == QLatin1String(names::removeWidgetTool))
+            call = [this](const QJsonObject& arguments) {
+                return m_actions.removeWidget(arguments.value(QLatin1String("itemName")).toString());
+            };
+        else
+            call = [this](const QJsonObject& arguments) {
+                return m_actions.switchProfile(arguments.value(QLatin1String("profileName")).toString());
+            };
+        sessionTools.append({tool, std::move(call)});
+    }
+    return LanguageModelSession::make(m_services.model, pellandrine::AssistantInstructions::text(),
+                                      std::move(sessionTools));
+}
+
+void Assistant::askModel(int index, const QString& question)
+{
+    setResponding(true);
+    m_buddy.setThinking(true);
+    if (!m_session)
+        m_session = makeSession();
+    m_session->respond(question, this, [this, index](LanguageModelSession::Result result) {
+        if (auto* failure = std::get_if<LanguageModelSession::Failure>(&result))
+            finishModelAnswer(index, QStringLiteral("Sorry, I could not do that. ") + failure->description, true);
+        else
+            finishModelAnswer(index, std::get<QString>(result), false);
+    });
+}
+
+void Assistant::finishModelAnswer(int index, const QString& answer, bool failed)
+{
+    if (failed) {
+        m_buddy.showError();
+        // The server may have gone or be loading again; the notice follows what it says now.
+        refreshAvailability();
+    } else {
+        m_buddy.keepLively(livelySeconds);
+        m_buddy.fire(QStringLiteral("nod"));
+    }
+    // A conversation started over meanwhile has no turn for it; the answer is dropped.
+    m_turns.setAnswer(index, answer);
+    setResponding(false);
+    m_buddy.setThinking(false);
+}
+
+} // namespace quorvelle

@@ -1,0 +1,122 @@
+import QtQuick
+import Quorvelle
+
+// The conversation: each question at the trailing side, its answer (or the thinking dots while it
+// has none) at the leading side, the newest kept in view. Bubbles are made only near the visible part.
+ListView {
+    id: root
+
+    required property Assistant assistant
+
+    model: assistant.turns
+    spacing: 10
+    topMargin: 2
+    bottomMargin: 2
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    reuseItems: false
+
+    function scrollToLast() {
+        if (root.count > 0)
+            Qt.callLater(() => root.positionViewAtEnd());
+    }
+
+    Component.onCompleted: scrollToLast()
+    onCountChanged: scrollToLast()
+
+    Connections {
+        target: root.assistant.turns
+
+        function onLastAnswerChanged() {
+            root.scrollToLast();
+        }
+    }
+
+    add: Transition {
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 250; easing.type: Easing.OutCubic }
+        NumberAnimation { property: "offset"; from: 6; to: 0; duration: 250; easing.type: Easing.OutCubic }
+    }
+    remove: Transition {
+        NumberAnimation { property: "opacity"; to: 0; duration: 200; easing.type: Easing.OutCubic }
+    }
+
+    delegate: Item {
+        id: turn
+
+        required property string question
+        required property string answer
+        required property bool hasAnswer
+        required property int index
+        property real offset: 0
+
+        width: root.width
+        height: column.height
+        objectName: "turn" + index
+
+        Column {
+            id: column
+
+            y: turn.offset
+            width: parent.width
+            spacing: 10
+
+            Item {
+                width: parent.width
+                height: questionBubble.height
+
+                Rectangle {
+                    id: questionBubble
+
+                    objectName: "question"
+                    anchors.right: parent.right
+                    width: Math.min(questionText.implicitWidth, parent.width - 24) + 24
+                    height: questionText.height + 14
+                    radius: 14
+                    color: Qt.rgba(0.04, 0.52, 1, 0.85)
+
+                    Text {
+                        id: questionText
+
+                        x: 12
+                        y: 7
+                        width: Math.min(implicitWidth, questionBubble.parent.width - 24)
+                        text: turn.question
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        color: "white"
+                        font.pixelSize: 13
+                    }
+                }
+            }
+
+            Loader {
+                width: parent.width
+                sourceComponent: turn.hasAnswer ? answerBubble : dots
+            }
+        }
+
+        Component {
+            id: answerBubble
+
+            AssistantAnswer {
+                objectName: "answer"
+                text: turn.answer
+                assistant: root.assistant
+            }
+        }
+
+        Component {
+            id: dots
+
+            Item {
+                implicitHeight: thinking.implicitHeight
+
+                ThinkingDots {
+                    id: thinking
+
+                    objectName: "thinking"
+                }
+            }
+        }
+    }
+}

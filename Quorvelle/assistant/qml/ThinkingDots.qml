@@ -1,0 +1,55 @@
+import QtQuick
+import Quorvelle
+
+// Three dots pulsing left to right in an answer's bubble while Buddy works on it.
+Rectangle {
+    id: root
+
+    implicitWidth: dots.implicitWidth + 28
+    implicitHeight: dots.implicitHeight + 22
+    radius: 14
+    color: Qt.rgba(1, 1, 1, 0.07)
+    Accessible.name: "Buddy is thinking"
+
+    Row {
+        id: dots
+
+        anchors.centerIn: parent
+        spacing: 4
+
+        Repeater {
+            model: 3
+
+            delegate: Rectangle {
+                id: dot
+
+                required property int index
+                property bool on: false
+
+                width: 6
+                height: 6
+                radius: 3
+                color: SystemColors.secondaryText
+                opacity: on ? 1 : 0.3
+                transform: Translate { y: dot.on ? -2 : 1 }
+
+                Behavior on opacity {
+                    NumberAnimation { duration: 450; easing.type: Easing.InOutQuad }
+                }
+
+                // Each dot turns on and off every 0.45 s, the next one 0.15 s later.
+                SequentialAnimation {
+                    running: root.visible
+                    PauseAnimation { duration: 150 * dot.index }
+                    SequentialAnimation {
+                        loops: Animation.Infinite
+                        ScriptAction { script: dot.on = true }
+                        PauseAnimation { duration: 450 }
+                        ScriptAction { script: dot.on = false }
+                        PauseAnimation { duration: 450 }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# usage: assistant.sh <path to Quorvelle> <path to e2e_chat_server> <path to e2e_screen_grab> <screenshot folder>
+# Ask Buddy in the real application on a virtual display, with a stand-in OpenAI-compatible chat
+# server on the loopback: pellandrine://assistant opens the panel, a typed "Add the CPU widget" and
+# Return make the server ask for the add-widget tool, and profiles.json gains "cpu". With the server
+# stopped, "Add Battery" is answered by the fallback parser and profiles.json gains "battery".
+set -euo pipefail
+app=$1
+server=$2
+grab=$3
+shots=$4
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
+  echo "--- server output" >&2; cat "$work/server" >&2 || true
+  echo "--- profiles" >&2; cat "$profiles" >&2 || true
+  exit 1
+}
+
+source "$(dirname "$0")/lib.sh"
+e2e_begin
+profiles=$XDG_DATA_HOME/Pellandrine/profiles.json
+
+"$server" >"$work/server" 2>&1 &
+server_pid=$!
+e2e_pids+=($server_pid)
+for _ in $(seq 200); do grep -q '^url ' "$work/server" 2>/dev/null && break; sleep 0.1; done
+url=$(awk '/^url /{print $2}' "$work/server")
+[ -n "$url" ] || fail "the stand-in chat server did not start"
+closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
+printf '{"weatherForecastService": %s, "weatherGeocodingService": %s, "weatherAirQualityService": %s, "assistantEndpoint": {"kind": "string", "value": "%s/v1"}}\n' \
+  "$closed" "$closed" "$closed" "$url" >"$XDG_CONFIG_HOME/Pellandrine/defaults.json"
+
+# The virtual screen is no built-in display, so "Travel" is the active profile: the clock alone.
+cat >"$profiles" <<'JSON'
+[{"id": "11111111-1111-4111-8111-111111111111", "name": "Travel", "trigger": "external", "items": [
+  {"id": "a0000000-0000-4000-8000-000000000001", "widget": "clock"}]}]
+JSON
+
+e2e_display compositor
+e2e_start_app "$app" || fail "no instance socket"
+
+panel_window() { xdotool search --all --onlyvisible --name '^Quorvelle Ask Buddy$' 2>/dev/null | head -n1 || true; }
+geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
+}
+# Opens the panel through the URL scheme (retrying while the start-up is still building the bar).
+open_panel() {
+  local panel=""
+  for _ in $(seq 20); do
+    timeout 20 "$app" "pellandrine://assistant" >>"$work/second.log" 2>&1 || fail "the second start failed"
+    for _ in $(seq 20); do
+      panel=$(panel_window)
+      [ -n "$panel" ] && { echo "$panel"; return 0; }
+      sleep 0.1
+    done
+  done
+  fail "no Ask Buddy panel on screen"
+}
+# Waits up to 20 s for the profile file to hold the widget.
+await_widget() {
+  for _ in $(seq 200); do grep -q "\"widget\": \"$1\"" "$profiles" 2>/dev/null && return 0; sleep 0.1; done
+  return 1
+}
+
+panel=$(open_panel)
+read -r px py pw ph < <(geometry "$panel")
+# The popover's window holds the 560 x 420 card in its margins.
+[ "$pw" -ge 560 ] && [ "$ph" -ge 420 ] || fail "Ask Buddy window $pw x $ph"
+
+xdotool windowfocus --sync "$panel" 2>/dev/null || true
+xdotool type --delay 20 "Add the CPU widget"
+xdotool key Return
+await_widget cpu || fail "profiles.json did not gain the CPU widget"
+grep -qx "chat user Add the CPU widget" "$work/server" || fail "the question did not reach the server"
+for _ in $(seq 200); do grep -qx "chat tool Added the CPU widget." "$work/server" && break; sleep 0.1; done
+grep -qx "chat tool Added the CPU widget." "$work/server" || fail "the tool's result did not go back to the server"
+mkdir -p "$shots"
+sleep 1
+"$grab" "$shots/assistant-e2e-model.png" "$px" "$py" "$pw" "$ph" || fail "screenshot of the panel"
+
+# The server goes away; the panel is closed and opened again, which asks anew whether a model
+# answers, and the same kind of command is answered by the fallback parser.
+kill "$server_pid"
+wait "$server_pid" 2>/dev/null || true
+xdotool key Escape
+for _ in $(seq 200); do [ -z "$(panel_window)" ] && break; sleep 0.1; done
+[ -z "$(panel_window)" ] || fail "Escape did not close the panel"
+panel=$(open_panel)
+read -r px py pw ph < <(geometry "$panel")
+xdotool windowfocus --sync "$panel" 2>/dev/null || true
+xdotool type --delay 20 "Add Battery"
+xdotool key Return
+if ! await_widget battery; then
+  # A question that raced the new answer went to the gone server and failed, which asks again;
+  # the next one finds no model.
+  xdotool type --delay 20 "Add Battery"
+  xdotool key Return
+  await_widget battery || fail "profiles.json did not gain the Battery widget"
+fi
+sleep 1
+"$grab" "$shots/assistant-e2e-fallback.png" "$px" "$py" "$pw" "$ph" || fail "screenshot of the fallback answer"
+
+e2e_stop_app
+[ "$app_status" = 0 ] || fail "exit status $app_status"
+echo "PASS (screenshots: $shots/assistant-e2e-model.png, $shots/assistant-e2e-fallback.png)"
