@@ -82,55 +82,6 @@ Item {
         }
     }
 
-    component ActionButton: Item {
-        id: action
-
-        property string text
-        property string help
-        signal clicked()
-
-        implicitWidth: label.implicitWidth + 24
-        implicitHeight: 28
-        opacity: enabled ? 1 : 0.4
-
-        PressStyle {
-            anchors.fill: parent
-            pressed: area.pressed
-            pressScale: 0.95
-            cornerRadius: 7
-
-            Rectangle {
-                width: action.width
-                height: action.height
-                radius: 7
-                color: PanelStyle.focusRing
-
-                Text {
-                    id: label
-
-                    anchors.centerIn: parent
-                    text: action.text
-                    color: "white"
-                    font.pixelSize: 13
-                    font.weight: Font.Medium
-                }
-            }
-        }
-
-        MouseArea {
-            id: area
-
-            anchors.fill: parent
-            hoverEnabled: true
-            onClicked: action.clicked()
-        }
-
-        PanelToolTip {
-            visible: action.help !== "" && area.containsMouse
-            text: action.help
-        }
-    }
-
     Item {
         id: card
 
@@ -535,14 +486,14 @@ Item {
 
                         Item { Layout.fillWidth: true }
 
-                        ActionButton {
+                        ProminentButton {
                             objectName: "copyButton"
                             text: "Copy"
                             enabled: root.panel.canCopy
                             onClicked: root.panel.copy()
                         }
 
-                        ActionButton {
+                        ProminentButton {
                             objectName: "replaceButton"
                             text: "Replace Clipboard"
                             help: "Replace Clipboard (Ctrl+Return)"
