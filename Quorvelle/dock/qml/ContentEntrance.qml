@@ -3,7 +3,7 @@ import Quorvelle
 
 // One section of a popover's staggered entrance: 8 points lower and transparent while `shown` is
 // false; in with the content spring `delay` ms after it turns true; out together with the other
-// sections in a short ease-out. Bind `shown` to the presentation's isContentShown.
+// sections in a short fade. Bind `shown` to the presentation's isContentShown.
 Item {
     id: entrance
 
@@ -12,48 +12,31 @@ Item {
     // How far below its place the section is now, in points.
     readonly property real offset: lift.y
 
-    transform: Translate { id: lift }
+    opacity: shown ? 1 : 0
+    transform: Translate {
+        id: lift
 
-    states: State {
-        name: "out"
-        when: !entrance.shown
+        y: entrance.shown ? 0 : 8
 
-        PropertyChanges { target: lift; y: 8 }
-        PropertyChanges { target: entrance; opacity: 0 }
-    }
-
-    transitions: [
-        Transition {
-            to: "out"
-
-            NumberAnimation {
-                targets: [lift, entrance]
-                properties: "y,opacity"
-                duration: Motion.contentFadeOut
-                easing.type: Easing.OutCubic
-            }
-        },
-        Transition {
-            from: "out"
-
+        Behavior on y {
             SequentialAnimation {
-                PauseAnimation { duration: entrance.delay }
-                ParallelAnimation {
-                    SpringAnimation {
-                        target: lift
-                        property: "y"
-                        spring: Motion.content.spring
-                        damping: Motion.content.damping
-                        epsilon: Motion.content.epsilon
-                    }
-                    NumberAnimation {
-                        target: entrance
-                        property: "opacity"
-                        duration: 360
-                        easing.type: Easing.OutCubic
-                    }
+                PauseAnimation { duration: entrance.shown ? entrance.delay : 0 }
+                SpringAnimation {
+                    spring: Motion.content.spring
+                    damping: Motion.content.damping
+                    epsilon: Motion.content.epsilon
                 }
             }
         }
-    ]
+    }
+
+    Behavior on opacity {
+        SequentialAnimation {
+            PauseAnimation { duration: entrance.shown ? entrance.delay : 0 }
+            NumberAnimation {
+                duration: entrance.shown ? 360 : Motion.contentFadeOut
+                easing.type: Easing.OutCubic
+            }
+        }
+    }
 }

@@ -217,7 +217,9 @@ Item {
                             font.weight: Font.Bold
                         }
                         Text {
+                            Layout.fillWidth: true
                             text: "Live widgets for your desktop. Apps stay in your desktop's panel."
+                            wrapMode: Text.Wrap
                             color: SystemColors.secondaryText
                             font.pixelSize: 12
                         }
