@@ -47,41 +47,6 @@ Item {
         onActivated: root.replaceClipboard()
     }
 
-    // One section's entrance: 8 lower and transparent until the content shows, then in with the
-    // content spring after `delay` ms; out with a short ease-out.
-    component Entrance: Item {
-        id: entrance
-
-        property int delay: 0
-        readonly property bool shown: root.presentation.isContentShown
-
-        opacity: shown ? 1 : 0
-        transform: Translate {
-            y: entrance.shown ? 0 : 8
-
-            Behavior on y {
-                SequentialAnimation {
-                    PauseAnimation { duration: entrance.shown ? entrance.delay : 0 }
-                    SpringAnimation {
-                        spring: Motion.content.spring
-                        damping: Motion.content.damping
-                        epsilon: Motion.content.epsilon
-                    }
-                }
-            }
-        }
-
-        Behavior on opacity {
-            SequentialAnimation {
-                PauseAnimation { duration: entrance.shown ? entrance.delay : 0 }
-                NumberAnimation {
-                    duration: entrance.shown ? 360 : Motion.contentFadeOut
-                    easing.type: Easing.OutCubic
-                }
-            }
-        }
-    }
-
     Item {
         id: card
 
@@ -106,7 +71,8 @@ Item {
             anchors.margins: 16
             spacing: 12
 
-            Entrance {
+            ContentEntrance {
+                shown: root.presentation.isContentShown
                 delay: 0
                 Layout.fillWidth: true
                 Layout.preferredHeight: 28
@@ -151,7 +117,8 @@ Item {
                 font.weight: Font.Medium
             }
 
-            Entrance {
+            ContentEntrance {
+                shown: root.presentation.isContentShown
                 delay: 18
                 visible: root.panel.isAvailable
                 Layout.fillWidth: true
@@ -222,7 +189,8 @@ Item {
                 }
             }
 
-            Entrance {
+            ContentEntrance {
+                shown: root.presentation.isContentShown
                 delay: 36
                 visible: root.panel.isAvailable
                 Layout.fillWidth: true
@@ -363,7 +331,8 @@ Item {
                 }
             }
 
-            Entrance {
+            ContentEntrance {
+                shown: root.presentation.isContentShown
                 delay: 54
                 visible: root.panel.isAvailable
                 Layout.fillWidth: true
