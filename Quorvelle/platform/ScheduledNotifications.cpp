@@ -15,6 +15,11 @@ void ScheduledNotifications::requestAuthorization()
     m_deliverer.requestAuthorization();
 }
 
+void ScheduledNotifications::checkAuthorization(std::function<void(bool)> answer)
+{
+    m_deliverer.checkAuthorization(std::move(answer));
+}
+
 void ScheduledNotifications::add(const UserNotificationRequest& request)
 {
     removePending(request.identifier);

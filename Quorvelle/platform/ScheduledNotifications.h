@@ -18,6 +18,7 @@ public:
     ScheduledNotifications(UserNotifications& deliverer, WakeTimers& timers);
 
     void requestAuthorization() override;
+    void checkAuthorization(std::function<void(bool)> answer) override;
     void add(const UserNotificationRequest& request) override;
     void removePending(const QString& identifier) override;
 

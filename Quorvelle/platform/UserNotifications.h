@@ -3,6 +3,7 @@
 #include <QtCore/QString>
 
 #include <chrono>
+#include <functional>
 
 namespace quorvelle {
 
@@ -31,6 +32,9 @@ public:
 
     // Asks once, early, for leave to show alerts with sounds; the answer is not used.
     virtual void requestAuthorization() = 0;
+    // Whether notices can be shown now. `answer` runs once, later, on the main thread; false when
+    // the desktop cannot be asked.
+    virtual void checkAuthorization(std::function<void(bool)> answer) = 0;
     virtual void add(const UserNotificationRequest& request) = 0;
     // Drops the delivery still pending under `identifier`; a notice already shown stays.
     virtual void removePending(const QString& identifier) = 0;

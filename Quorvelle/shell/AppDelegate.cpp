@@ -35,6 +35,7 @@
 #include "updates/Updater.h"
 #include "calendar/CalendarModel.h"
 #include "notices/ContextPeeker.h"
+#include "welcome/WelcomeGuide.h"
 
 #include <PellandrineCore/profiles/LegacyMigrationPlan.h>
 #include <PellandrineCore/shell/SchemeCommand.h>
@@ -128,6 +129,7 @@ AppDelegate::~AppDelegate()
     m_translatePanel.reset();
     m_assistantPanel.reset();
     m_assistant.reset();
+    m_welcomePanel.reset();
     m_context.reset();
     m_statusItem.reset();
     m_superKeyName.reset();
@@ -294,6 +296,14 @@ void AppDelegate::applicationDidFinishLaunching()
         WidgetSettingsState::size(std::nullopt), QStringLiteral("Quorvelle Widget Settings"));
     m_popovers.set(Panel::settings, &m_settingsPanel->controller());
     //  8. the welcome popover;
+    m_welcome = std::make_unique<WelcomeGuide>(WelcomeGuide::Services{
+        *m_platform.defaults, *m_platform.notifications, *m_platform.screens, &ClipboardAccess::isAllowed});
+    m_welcomePanel = std::make_unique<BarPopover>(
+        popoverServices, QStringLiteral("WelcomeView"),
+        QVariantMap{{QStringLiteral("context"), QVariant::fromValue(context.get())},
+                    {QStringLiteral("guide"), QVariant::fromValue(m_welcome.get())}},
+        QSize(480, 500), QStringLiteral("Quorvelle Welcome"));
+    m_popovers.set(Panel::welcome, &m_welcomePanel->controller());
     //  9. the context's widget-settings action;
     context->setOpenSettings([self](pellandrine::DockWidget widget, const QUuid& itemID) {
         // Disk Doctor's window takes the disk kind's place here when it is built.
@@ -433,7 +443,15 @@ void AppDelegate::applicationDidFinishLaunching()
     // 24. the agents refresh begins, with the notification request and the AI usage model;
     m_agents->start();
     m_context->aiUsage()->start();
-    // 25. a first launch opens the welcome guide 0.6 s later.
+    // 25. a first launch opens the welcome guide 0.6 s later, with the bar out beside it.
+    if (!WelcomeGuide::isDone(*m_platform.defaults)) {
+        m_platform.scheduler->after(WelcomeGuide::launchDelay, this, [self] {
+            if (!self)
+                return;
+            self->revealBar();
+            self->togglePanel(Panel::welcome);
+        });
+    }
     // The settings window, made on the first "Settings…" and kept from then on.
     m_settingsWindow = std::make_unique<SettingsWindowController>(
         SettingsWindowController::Services{*m_engine, *m_platform.defaults, *m_platform.scheduler,

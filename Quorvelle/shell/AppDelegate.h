@@ -28,6 +28,7 @@ class TranslateState;
 class TranslatePanel;
 class UpdateWindowController;
 class Updater;
+class WelcomeGuide;
 class HotKey;
 class StatusItem;
 class SuperKeyName;
@@ -122,6 +123,9 @@ private:
     std::unique_ptr<TranslateState> m_translateState;
     std::unique_ptr<TranslatePanel> m_translateModel;
     std::unique_ptr<BarPopover> m_translatePanel;
+    // What the welcome popover's view shows; outlives the popover, whose view tells it when it goes.
+    std::unique_ptr<WelcomeGuide> m_welcome;
+    std::unique_ptr<BarPopover> m_welcomePanel;
     std::unique_ptr<WidgetGallery> m_gallery;
     std::unique_ptr<BarPopover> m_customizePanel;
     std::unique_ptr<DockPanelController> m_dock;

@@ -13,10 +13,12 @@ e2e_begin() {
   export XDG_CACHE_HOME=$work/home/.cache XDG_RUNTIME_DIR=$work/run
   mkdir -p "$HOME" "$XDG_DATA_HOME/Pellandrine" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
-  # The weather and feed services on a loopback port where nothing listens, so no run reaches the network.
+  # The weather and feed services on a loopback port where nothing listens, so no run reaches the
+  # network; the welcome guide marked as done, so a first launch's guide covers nothing a script
+  # looks at.
   mkdir -p -m 700 "$XDG_CONFIG_HOME/Pellandrine"
   local closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
-  printf '{"weatherForecastService": %s, "weatherGeocodingService": %s, "weatherAirQualityService": %s, "hackerNewsService": %s}\n' \
+  printf '{"welcomeDone": {"kind": "bool", "value": true}, "weatherForecastService": %s, "weatherGeocodingService": %s, "weatherAirQualityService": %s, "hackerNewsService": %s}\n' \
     "$closed" "$closed" "$closed" "$closed" >"$XDG_CONFIG_HOME/Pellandrine/defaults.json"
   unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS XDG_CURRENT_DESKTOP
   export QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software

@@ -30,7 +30,7 @@ for _ in $(seq 200); do grep -q '^url ' "$work/service" 2>/dev/null && break; sl
 url=$(awk '/^url /{print $2}' "$work/service")
 [ -n "$url" ] || fail "the stand-in service did not start"
 closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
-printf '{"weatherForecastService": %s, "weatherGeocodingService": %s, "weatherAirQualityService": %s, "translationService": {"kind": "string", "value": "%s"}}\n' \
+printf '{"welcomeDone": {"kind": "bool", "value": true}, "weatherForecastService": %s, "weatherGeocodingService": %s, "weatherAirQualityService": %s, "translationService": {"kind": "string", "value": "%s"}}\n' \
   "$closed" "$closed" "$closed" "$url" >"$XDG_CONFIG_HOME/Pellandrine/defaults.json"
 
 e2e_display compositor

@@ -1,10 +1,30 @@
 #include "FakeUserNotifications.h"
 
+#include <utility>
+
 namespace testing_support {
 
 void FakeUserNotifications::requestAuthorization()
 {
     ++authorizationRequests;
+}
+
+void FakeUserNotifications::checkAuthorization(std::function<void(bool)> answer)
+{
+    m_checks.append(std::move(answer));
+}
+
+void FakeUserNotifications::answerAuthorization(bool allowed)
+{
+    const QList<std::function<void(bool)>> checks = std::exchange(m_checks, {});
+    for (const auto& answer : checks)
+        answer(allowed);
+}
+
+void FakeUserNotifications::answerOldestAuthorization(bool allowed)
+{
+    if (!m_checks.isEmpty())
+        m_checks.takeFirst()(allowed);
 }
 
 void FakeUserNotifications::add(const quorvelle::UserNotificationRequest& request)

@@ -6,6 +6,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace testing_support {
@@ -15,11 +16,19 @@ namespace testing_support {
 class FakeUserNotifications final : public quorvelle::UserNotifications {
 public:
     void requestAuthorization() override;
+    // Kept until answerAuthorization.
+    void checkAuthorization(std::function<void(bool)> answer) override;
     void add(const quorvelle::UserNotificationRequest& request) override;
     void removePending(const QString& identifier) override;
 
     // The delayed request waiting under `identifier`, if any.
     [[nodiscard]] std::optional<quorvelle::UserNotificationRequest> pending(const QString& identifier) const;
+
+    // Answers every check still waiting, in the order they were asked.
+    void answerAuthorization(bool allowed);
+    // Answers only the check asked first.
+    void answerOldestAuthorization(bool allowed);
+    [[nodiscard]] int waitingChecks() const { return int(m_checks.size()); }
 
     int authorizationRequests = 0;
     QList<quorvelle::UserNotificationRequest> posted;
@@ -27,6 +36,7 @@ public:
 
 private:
     QList<quorvelle::UserNotificationRequest> m_pending;
+    QList<std::function<void(bool)>> m_checks;
 };
 
 } // namespace testing_support

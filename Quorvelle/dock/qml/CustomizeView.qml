@@ -36,41 +36,6 @@ Item {
         }
     }
 
-    // The entrance of a row of content: down 8 points and transparent while the content is not
-    // shown; back with the content spring after `delay` ms, away with a short ease-out.
-    component Entrance: Item {
-        id: entrance
-
-        property int delay: 0
-        property bool shown: false
-
-        opacity: shown ? 1 : 0
-        transform: Translate {
-            y: entrance.shown ? 0 : 8
-
-            Behavior on y {
-                SequentialAnimation {
-                    PauseAnimation { duration: entrance.shown ? entrance.delay : 0 }
-                    SpringAnimation {
-                        spring: Motion.content.spring
-                        damping: Motion.content.damping
-                        epsilon: Motion.content.epsilon
-                    }
-                }
-            }
-        }
-
-        Behavior on opacity {
-            SequentialAnimation {
-                PauseAnimation { duration: entrance.shown ? entrance.delay : 0 }
-                NumberAnimation {
-                    duration: entrance.shown ? 360 : Motion.contentFadeOut
-                    easing.type: Easing.OutCubic
-                }
-            }
-        }
-    }
-
     Item {
         id: panel
 
@@ -96,7 +61,7 @@ Item {
             width: root.listWidth
             spacing: 14
 
-            Entrance {
+            ContentEntrance {
                 id: header
 
                 shown: root.presentation.isContentShown
@@ -216,7 +181,7 @@ Item {
                 boundsBehavior: Flickable.StopAtBounds
                 model: root.sections
 
-                delegate: Entrance {
+                delegate: ContentEntrance {
                     id: section
 
                     required property var modelData

@@ -5,12 +5,16 @@
 #include <QtDBus/QDBusPendingReply>
 #include <QtGui/QGuiApplication>
 
+#include <utility>
+
 namespace quorvelle {
 
 namespace {
 
 const QString kFreedesktopNotificationsService = QStringLiteral("org.freedesktop.Notifications");
 const QString kFreedesktopNotificationsPath = QStringLiteral("/org/freedesktop/Notifications");
+// A bus that does not answer the question within this long counts as no service.
+constexpr int kFreedesktopNotificationsCheckTimeoutMs = 2000;
 
 QDBusMessage freedesktopNotificationsCall(const QString& method)
 {
@@ -36,6 +40,24 @@ void FreedesktopNotifications::requestAuthorization()
         if (reply.isValid())
             m_bodyMarkup = reply.value().contains(QStringLiteral("body-markup"));
     });
+}
+
+void FreedesktopNotifications::checkAuthorization(std::function<void(bool)> answer)
+{
+    if (!m_bus.isConnected()) {
+        QMetaObject::invokeMethod(this, [answer = std::move(answer)] { answer(false); }, Qt::QueuedConnection);
+        return;
+    }
+    QDBusMessage message = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+        QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    message << kFreedesktopNotificationsService;
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message, kFreedesktopNotificationsCheckTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [answer = std::move(answer)](QDBusPendingCallWatcher* finished) {
+                finished->deleteLater();
+                const QDBusPendingReply<bool> reply = *finished;
+                answer(reply.isValid() && reply.value());
+            });
 }
 
 void FreedesktopNotifications::add(const UserNotificationRequest& request)

@@ -20,6 +20,8 @@ public:
     // The protocol has no permission step; this asks the service instead whether it reads markup
     // in bodies, so texts from other tools' logs are shown as written.
     void requestAuthorization() override;
+    // Nothing to grant either: notices can be shown while a service owns the name on the bus.
+    void checkAuthorization(std::function<void(bool)> answer) override;
     // At once, whatever the request's delay: ScheduledNotifications does the waiting.
     void add(const UserNotificationRequest& request) override;
     void removePending(const QString& identifier) override;

@@ -47,90 +47,6 @@ Item {
         onActivated: root.replaceClipboard()
     }
 
-    // One section's entrance: 8 lower and transparent until the content shows, then in with the
-    // content spring after `delay` ms; out with a short ease-out.
-    component Entrance: Item {
-        id: entrance
-
-        property int delay: 0
-        readonly property bool shown: root.presentation.isContentShown
-
-        opacity: shown ? 1 : 0
-        transform: Translate {
-            y: entrance.shown ? 0 : 8
-
-            Behavior on y {
-                SequentialAnimation {
-                    PauseAnimation { duration: entrance.shown ? entrance.delay : 0 }
-                    SpringAnimation {
-                        spring: Motion.content.spring
-                        damping: Motion.content.damping
-                        epsilon: Motion.content.epsilon
-                    }
-                }
-            }
-        }
-
-        Behavior on opacity {
-            SequentialAnimation {
-                PauseAnimation { duration: entrance.shown ? entrance.delay : 0 }
-                NumberAnimation {
-                    duration: entrance.shown ? 360 : Motion.contentFadeOut
-                    easing.type: Easing.OutCubic
-                }
-            }
-        }
-    }
-
-    component ActionButton: Item {
-        id: action
-
-        property string text
-        property string help
-        signal clicked()
-
-        implicitWidth: label.implicitWidth + 24
-        implicitHeight: 28
-        opacity: enabled ? 1 : 0.4
-
-        PressStyle {
-            anchors.fill: parent
-            pressed: area.pressed
-            pressScale: 0.95
-            cornerRadius: 7
-
-            Rectangle {
-                width: action.width
-                height: action.height
-                radius: 7
-                color: PanelStyle.focusRing
-
-                Text {
-                    id: label
-
-                    anchors.centerIn: parent
-                    text: action.text
-                    color: "white"
-                    font.pixelSize: 13
-                    font.weight: Font.Medium
-                }
-            }
-        }
-
-        MouseArea {
-            id: area
-
-            anchors.fill: parent
-            hoverEnabled: true
-            onClicked: action.clicked()
-        }
-
-        PanelToolTip {
-            visible: action.help !== "" && area.containsMouse
-            text: action.help
-        }
-    }
-
     Item {
         id: card
 
@@ -155,7 +71,8 @@ Item {
             anchors.margins: 16
             spacing: 12
 
-            Entrance {
+            ContentEntrance {
+                shown: root.presentation.isContentShown
                 delay: 0
                 Layout.fillWidth: true
                 Layout.preferredHeight: 28
@@ -200,7 +117,8 @@ Item {
                 font.weight: Font.Medium
             }
 
-            Entrance {
+            ContentEntrance {
+                shown: root.presentation.isContentShown
                 delay: 18
                 visible: root.panel.isAvailable
                 Layout.fillWidth: true
@@ -271,7 +189,8 @@ Item {
                 }
             }
 
-            Entrance {
+            ContentEntrance {
+                shown: root.presentation.isContentShown
                 delay: 36
                 visible: root.panel.isAvailable
                 Layout.fillWidth: true
@@ -412,7 +331,8 @@ Item {
                 }
             }
 
-            Entrance {
+            ContentEntrance {
+                shown: root.presentation.isContentShown
                 delay: 54
                 visible: root.panel.isAvailable
                 Layout.fillWidth: true
@@ -535,14 +455,14 @@ Item {
 
                         Item { Layout.fillWidth: true }
 
-                        ActionButton {
+                        ProminentButton {
                             objectName: "copyButton"
                             text: "Copy"
                             enabled: root.panel.canCopy
                             onClicked: root.panel.copy()
                         }
 
-                        ActionButton {
+                        ProminentButton {
                             objectName: "replaceButton"
                             text: "Replace Clipboard"
                             help: "Replace Clipboard (Ctrl+Return)"

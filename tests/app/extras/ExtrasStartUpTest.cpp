@@ -28,6 +28,7 @@ struct ExtrasStartUpFixture {
     {
         fakes.screens().areas = {{QRectF(0, 0, 1920, 1080), QRectF(0, 0, 1920, 1040)}};
         const QTime inAMinute = fakes.clock().now().toLocalTime().time().addSecs(60);
+        fakes.defaults().setBool("welcomeDone", true);
         fakes.defaults().setBool("alarmOn", true);
         fakes.defaults().setInteger("alarmHour", inAMinute.hour());
         fakes.defaults().setInteger("alarmMinute", inAMinute.minute());

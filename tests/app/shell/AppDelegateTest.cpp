@@ -19,6 +19,7 @@
 #include "support/ItemTree.h"
 #include "translate/TranslatePanel.h"
 #include "translate/TranslateState.h"
+#include "welcome/WelcomeGuide.h"
 
 #include <PellandrineCore/store/DefaultsFile.h>
 
@@ -161,6 +162,8 @@ protected:
     {
         fakes.screens().areas = {{QRectF(0, 0, 1920, 1080), QRectF(0, 0, 1920, 1040)}};
         fakes.screens().pointerAt = QPointF(960, 400);
+        // Not a first launch, unless a test says so: the welcome guide stays away.
+        fakes.defaults().setBool(WelcomeGuide::doneKey, true);
         delegate = std::make_unique<AppDelegate>(fakes.platform);
         component = std::make_unique<QQmlComponent>(&delegate->engine());
         component->setData("import QtQuick\nimport Quorvelle\nItem { required property Presentation presentation }",
@@ -369,7 +372,7 @@ TEST_F(LaunchedAppTest, TogglingAPanelClosesTheOthersAndTheBarStaysWhileOneIsOpe
     EXPECT_FALSE(barShown());
 
     // A panel nobody made is left alone, and nothing else moves.
-    chooseInMenu("Welcome Guide…");
+    delegate->togglePanel(AppDelegate::Panel::assistant);
     delegate->togglePanel(AppDelegate::Panel::translate);
     settle();
     EXPECT_FALSE(agents.presentation().isShown());
@@ -610,13 +613,53 @@ TEST_F(LaunchedAppTest, TheHotKeyAndTheLinkToggleTheClipboardShelfAndTheMenuOnly
     EXPECT_FALSE(shelf->presentation().isShown());
 }
 
+// Only a stored true keeps the guide away; otherwise it opens by itself 0.6 s after launch, beside
+// the bar it brings out. "Get Started" in it stores the flag and closes it, and the next launch
+// leaves it closed while the menu still opens it.
+TEST_F(LaunchedAppTest, AFirstLaunchOpensTheWelcomeGuideUntilGetStarted)
+{
+    fakes.defaults().setString(WelcomeGuide::doneKey, "true");
+    delegate->applicationDidFinishLaunching();
+    DockPopoverController* guide = delegate->popovers().get(AppDelegate::Panel::welcome);
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(guide->panel().frame().size(), QSize(480, 500));
+    QCoreApplication::processEvents();
+    fakes.scheduler().advance(std::chrono::milliseconds(599));
+    EXPECT_FALSE(guide->presentation().isShown());
+    EXPECT_FALSE(barShown());
+    fakes.scheduler().advance(std::chrono::milliseconds(1));
+    settle();
+    ASSERT_TRUE(guide->presentation().isShown());
+    EXPECT_TRUE(barShown());
+    EXPECT_LT(guide->panel().frame().bottom(), delegate->dock()->barFrame().top());
+
+    QQuickItem* getStarted = itemNamed(guide->panel().window().contentItem(), "getStarted");
+    ASSERT_NE(getStarted, nullptr);
+    QMetaObject::invokeMethod(getStarted, "clicked");
+    settle();
+    EXPECT_TRUE(WelcomeGuide::isDone(fakes.defaults()));
+    EXPECT_FALSE(guide->presentation().isShown());
+
+    // The next launch, on the same defaults.
+    popovers.clear();
+    delegate = std::make_unique<AppDelegate>(fakes.platform);
+    launch();
+    guide = delegate->popovers().get(AppDelegate::Panel::welcome);
+    settle();
+    EXPECT_FALSE(guide->presentation().isShown());
+    chooseInMenu("Welcome Guide…");
+    settle();
+    EXPECT_TRUE(guide->presentation().isShown());
+}
+
 TEST_F(LaunchedAppTest, PanelCommandsToggleTheirPanelsAndTheAssistantRevealsTheBar)
 {
-    DockPopoverController& welcome = addPopover(AppDelegate::Panel::welcome);
     launch();
     DockPopoverController& agents = *delegate->popovers().get(AppDelegate::Panel::agents);
     ASSERT_NE(delegate->popovers().get(AppDelegate::Panel::assistant), nullptr);
     DockPopoverController& assistant = *delegate->popovers().get(AppDelegate::Panel::assistant);
+    ASSERT_NE(delegate->popovers().get(AppDelegate::Panel::welcome), nullptr);
+    DockPopoverController& welcome = *delegate->popovers().get(AppDelegate::Panel::welcome);
     int shelf = 0;
     delegate->context()->setOpenClipboard([&] { ++shelf; });
 

@@ -1,0 +1,53 @@
+import QtQuick
+import Quorvelle
+
+// A popover's main action: white text on the accent blue, pressed with a small give; its help text
+// shows on hover when it has one.
+Item {
+    id: action
+
+    property string text
+    property string help
+    signal clicked()
+
+    implicitWidth: label.implicitWidth + 24
+    implicitHeight: 28
+    opacity: enabled ? 1 : 0.4
+
+    PressStyle {
+        anchors.fill: parent
+        pressed: area.pressed
+        pressScale: 0.95
+        cornerRadius: 7
+
+        Rectangle {
+            width: action.width
+            height: action.height
+            radius: 7
+            color: PanelStyle.focusRing
+
+            Text {
+                id: label
+
+                anchors.centerIn: parent
+                text: action.text
+                color: "white"
+                font.pixelSize: 13
+                font.weight: Font.Medium
+            }
+        }
+    }
+
+    MouseArea {
+        id: area
+
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: action.clicked()
+    }
+
+    PanelToolTip {
+        visible: action.help !== "" && area.containsMouse
+        text: action.help
+    }
+}

@@ -1,0 +1,75 @@
+#include "WelcomeGuide.h"
+
+#include "dock/DockPanelController.h"
+#include "platform/ScreenLayout.h"
+#include "platform/UserDefaults.h"
+#include "platform/UserNotifications.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QThread>
+
+#include <utility>
+
+namespace quorvelle {
+
+WelcomeGuide::WelcomeGuide(Services services, QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+{
+}
+
+bool WelcomeGuide::isDone(const UserDefaults& defaults)
+{
+    // A value of another kind reads as the fallback: only a Bool true is taken.
+    return defaults.boolValue(doneKey, false);
+}
+
+void WelcomeGuide::begin()
+{
+    Q_ASSERT(QThread::currentThread() == thread());
+    const int showing = ++m_showing;
+    setNotificationsAllowed(false);
+    setClipboardAllowed(m_services.clipboardAllowed ? m_services.clipboardAllowed() : false);
+    setPanelTakesSpace(DockPanelController::systemDockTakesSpace(m_services.screens));
+    m_services.notifications.checkAuthorization([self = QPointer<WelcomeGuide>(this), showing](bool allowed) {
+        if (!self || self->m_showing != showing)
+            return;
+        self->setNotificationsAllowed(allowed);
+    });
+}
+
+void WelcomeGuide::end()
+{
+    ++m_showing;
+}
+
+void WelcomeGuide::getStarted()
+{
+    m_services.defaults.setBool(doneKey, true);
+}
+
+void WelcomeGuide::setClipboardAllowed(bool value)
+{
+    if (m_clipboardAllowed == value)
+        return;
+    m_clipboardAllowed = value;
+    emit clipboardAllowedChanged();
+}
+
+void WelcomeGuide::setNotificationsAllowed(bool value)
+{
+    if (m_notificationsAllowed == value)
+        return;
+    m_notificationsAllowed = value;
+    emit notificationsAllowedChanged();
+}
+
+void WelcomeGuide::setPanelTakesSpace(bool value)
+{
+    if (m_panelTakesSpace == value)
+        return;
+    m_panelTakesSpace = value;
+    emit panelTakesSpaceChanged();
+}
+
+} // namespace quorvelle

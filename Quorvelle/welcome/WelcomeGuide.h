@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <chrono>
+#include <functional>
+
+namespace quorvelle {
+
+class ScreenLayout;
+class UserDefaults;
+class UserNotifications;
+
+// What the welcome guide shows of this desktop: whether the clipboard can be read in the background,
+// whether notices can be shown, and whether the desktop's panel takes the bottom edge. The guide's
+// view calls begin() each time it is made (it is made anew at every showing) and end() when it goes,
+// so every showing starts from nothing and a late answer for an earlier showing is dropped. Between
+// showings nothing runs.
+class WelcomeGuide : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made once by the application")
+    Q_PROPERTY(bool clipboardAllowed READ clipboardAllowed NOTIFY clipboardAllowedChanged)
+    Q_PROPERTY(bool notificationsAllowed READ notificationsAllowed NOTIFY notificationsAllowedChanged)
+    Q_PROPERTY(bool panelTakesSpace READ panelTakesSpace NOTIFY panelTakesSpaceChanged)
+public:
+    static inline const QString doneKey = QStringLiteral("welcomeDone");
+    static constexpr std::chrono::milliseconds launchDelay{600};
+
+    struct Services {
+        UserDefaults& defaults;
+        UserNotifications& notifications;
+        const ScreenLayout& screens;
+        // The clipboard-access test the settings window shows too, so the two agree.
+        std::function<bool()> clipboardAllowed;
+    };
+
+    explicit WelcomeGuide(Services services, QObject* parent = nullptr);
+
+    // Whether the guide is done with: only a stored true counts (a text "true" or a 1 does not).
+    [[nodiscard]] static bool isDone(const UserDefaults& defaults);
+
+    [[nodiscard]] bool clipboardAllowed() const { return m_clipboardAllowed; }
+    [[nodiscard]] bool notificationsAllowed() const { return m_notificationsAllowed; }
+    [[nodiscard]] bool panelTakesSpace() const { return m_panelTakesSpace; }
+
+    // A new showing: notices count as not allowed until the desktop answers; the clipboard and the
+    // panel are worked out now.
+    Q_INVOKABLE void begin();
+    // The showing is over: an answer still on its way is dropped.
+    Q_INVOKABLE void end();
+    // Marks the guide as done, so it no longer opens at launch.
+    Q_INVOKABLE void getStarted();
+
+signals:
+    void clipboardAllowedChanged();
+    void notificationsAllowedChanged();
+    void panelTakesSpaceChanged();
+
+private:
+    void setClipboardAllowed(bool value);
+    void setNotificationsAllowed(bool value);
+    void setPanelTakesSpace(bool value);
+
+    Services m_services;
+    int m_showing = 0;
+    bool m_clipboardAllowed = false;
+    bool m_notificationsAllowed = false;
+    bool m_panelTakesSpace = false;
+};
+
+} // namespace quorvelle

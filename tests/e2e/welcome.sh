@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# usage: welcome.sh <path to Quorvelle> <path to notification_host> <path to e2e_screen_grab> <screenshot folder>
+# The welcome guide of the real application in a fresh home: it opens by itself a moment after
+# launch; with a stand-in notification service on the test's own session bus its Notifications row
+# is done, and without one (at the next showing) it is not; Return stores "welcomeDone" and closes
+# it; a relaunch leaves it closed, and the "welcome" link opens it.
+set -euo pipefail
+app=$1
+host=$2
+grab=$3
+shots=$4
+
+source "$(dirname "$0")/lib.sh"
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
+  exit 1
+}
+e2e_begin
+# A first launch: nothing says the guide was seen.
+closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
+printf '{"weatherForecastService": %s, "weatherGeocodingService": %s, "weatherAirQualityService": %s}\n' \
+  "$closed" "$closed" "$closed" >"$XDG_CONFIG_HOME/Pellandrine/defaults.json"
+e2e_display compositor
+e2e_session_bus || fail "no session bus"
+
+touch "$work/notices"
+"$host" "$work/notices" >"$work/host.log" 2>&1 &
+host_pid=$!
+e2e_pids+=($host_pid)
+for _ in $(seq 50); do grep -q ready "$work/host.log" 2>/dev/null && break; sleep 0.1; done
+grep -q ready "$work/host.log" || fail "the stand-in notification service did not start: $(cat "$work/host.log")"
+
+defaults=$XDG_CONFIG_HOME/Pellandrine/defaults.json
+stored() { python3 -c 'import json,sys; e=json.load(open(sys.argv[1])).get(sys.argv[2], {}); print(e.get("kind", ""), e.get("value", ""))' "$defaults" "$1"; }
+guide_window() { xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Welcome$' 2>/dev/null | head -n1 || true; }
+await_guide() {
+  for _ in $(seq 200); do
+    window=$(guide_window)
+    [ -n "$window" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+await_no_guide() {
+  for _ in $(seq 200); do [ -z "$(guide_window)" ] && return 0; sleep 0.1; done
+  return 1
+}
+# Green (the check marks) and blue (the symbols of rows not done) in the rows' symbol column.
+symbol_colours() {
+  local x y
+  read -r x y < <(xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
+  echo "$("$grab" --count-like $((x + 24)) $((y + 80)) 32 360 48 209 88 40) $("$grab" --count-like $((x + 24)) $((y + 80)) 32 360 10 132 255 40)"
+}
+settled_shot() {
+  sleep 1.5
+  local x y w h
+  read -r x y w h < <(xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}')
+  mkdir -p "$shots"
+  "$grab" "$shots/$1.png" "$x" "$y" "$w" "$h" || fail "screenshot $1"
+}
+
+start=$(date +%s.%N)
+e2e_start_app "$app" || fail "no instance socket"
+await_guide || fail "the welcome guide did not open by itself"
+echo "the guide was on screen $(python3 -c "import sys,time; print(round(time.time() - float(sys.argv[1]), 2))" "$start") s after the start"
+size=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+[ "$size" = "480x500" ] || fail "the guide's window is $size"
+settled_shot welcome-e2e-with-service
+read -r green_with blue_with < <(symbol_colours)
+
+# The service goes; the guide, closed and opened again, asks afresh.
+kill "$host_pid"
+wait "$host_pid" 2>/dev/null || true
+timeout 20 "$app" "pellandrine://welcome" >"$work/second.log" 2>&1 || fail "the second start failed"
+await_no_guide || fail "the link did not close the guide"
+timeout 20 "$app" "pellandrine://welcome" >>"$work/second.log" 2>&1 || fail "the third start failed"
+await_guide || fail "the link did not open the guide again"
+settled_shot welcome-e2e-without-service
+read -r green_without blue_without < <(symbol_colours)
+echo "symbol pixels, green/blue: with a service $green_with/$blue_with, without $green_without/$blue_without"
+[ "$green_with" -gt "$green_without" ] && [ "$blue_with" -lt "$blue_without" ] \
+  || fail "the Notifications row did not follow the service: $green_with/$blue_with, then $green_without/$blue_without"
+
+[ "$(stored welcomeDone)" = " " ] || fail "welcomeDone was stored before Get Started: $(stored welcomeDone)"
+# The guide took the keyboard when it opened; Return goes to it.
+xdotool key Return
+for _ in $(seq 200); do [ "$(stored welcomeDone)" = "bool True" ] && break; sleep 0.1; done
+[ "$(stored welcomeDone)" = "bool True" ] || fail "Return stored '$(stored welcomeDone)'"
+await_no_guide || fail "Return did not close the guide"
+
+e2e_stop_app
+[ "$app_status" = 0 ] || fail "exit status $app_status"
+
+# The next launch leaves the guide closed; the link still opens it.
+e2e_start_app "$app" || fail "no instance socket at the relaunch"
+sleep 3
+[ -z "$(guide_window)" ] || fail "the guide opened again after Get Started"
+timeout 20 "$app" "pellandrine://welcome" >"$work/second.log" 2>&1 || fail "the link's start failed"
+await_guide || fail "the link did not open the guide after Get Started"
+e2e_stop_app
+[ "$app_status" = 0 ] || fail "exit status $app_status"
+echo "PASS"

@@ -1,0 +1,219 @@
+#include "support/FakePlatform.h"
+#include "support/FakeShownWindow.h"
+#include "support/ItemTree.h"
+#include "support/TempHome.h"
+#include "support/ViewHarness.h"
+
+#include "agents/AgentsModel.h"
+#include "buddy/AnimationPlayer.h"
+#include "buddy/Buddy.h"
+#include "calendar/CalendarModel.h"
+#include "dock/Presentation.h"
+#include "dock/WidgetContext.h"
+#include "shell/AppModel.h"
+#include "shell/AppSettings.h"
+#include "welcome/WelcomeGuide.h"
+
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+using namespace quorvelle;
+using namespace testing_support;
+
+namespace {
+
+const QRectF kWelcomeViewScreen(0, 0, 1920, 1080);
+
+// The guide over a widget context with Buddy and a calendar that has not been allowed yet, on a
+// screen whose bottom 40 points a panel reserves. The popover's window is a stand-in that is always
+// there; the view is rendered in the harness's own window.
+class WelcomeViewTest : public testing::Test {
+protected:
+    WelcomeViewTest()
+    {
+        const Platform& p = fakes.platform;
+        fakes.screens().areas = {{kWelcomeViewScreen, QRectF(0, 0, 1920, 1040)}};
+        fakes.calendars().hasAccess = false;
+        model = std::make_unique<AppModel>(
+            AppModel::Services{*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem});
+        settings = std::make_unique<AppSettings>(fakes.defaults());
+        agents = std::make_unique<AgentsModel>(
+            *settings, AgentsModel::Services{*p.paths, fakes.clock(), fakes.notifications(), fakes.workspace()},
+            pellandrine::AgentReaderList{});
+        context = std::make_unique<WidgetContext>(*model);
+        context->setAgents(agents.get());
+        context->adoptCalendar(std::make_unique<CalendarModel>(*p.calendars, *p.clock, *p.scheduler));
+        context->adoptBuddy(
+            std::make_unique<Buddy>(*agents, Buddy::Services{fakes.clock(), fakes.scheduler(), fakes.screens()}));
+        guide = std::make_unique<WelcomeGuide>(WelcomeGuide::Services{
+            fakes.defaults(), fakes.notifications(), fakes.screens(), [this] { return clipboardAllowed; }});
+        presentation.onDismiss = [this] { presentation.dismiss(window); };
+    }
+    ~WelcomeViewTest() override
+    {
+        if (view && !view->parent())
+            delete view;
+    }
+
+    // Made as the popover makes it: before the presentation turns shown.
+    QQuickItem* load()
+    {
+        view = harness.load("WelcomeView", {{"context", QVariant::fromValue(context.get())},
+                                            {"guide", QVariant::fromValue(guide.get())},
+                                            {"presentation", QVariant::fromValue(&presentation)}});
+        return view;
+    }
+    void present()
+    {
+        presentation.present(window, true);
+        fakes.scheduler().advance(100ms);
+    }
+    // Rendered once the springs have come to rest.
+    QString renderSettled(const QString& name)
+    {
+        harness.render(view, name, QSize(480, 500), "#3a3a3c", 50);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return settled(); }, 10000));
+        return harness.grab(name);
+    }
+    [[nodiscard]] bool settled() const
+    {
+        for (const char* name : {"header", "rows", "footer"}) {
+            const QQuickItem* part = itemNamed(view, name);
+            if (!part || part->opacity() < 1 || part->property("offset").toDouble() != 0)
+                return false;
+        }
+        return itemNamed(view, "panel")->opacity() == 1;
+    }
+    QQuickItem* inRow(const char* row, const char* name) const { return itemNamed(itemNamed(view, row), name); }
+    // Done: the green check mark fully in, the row's own symbol and button gone.
+    [[nodiscard]] bool showsDone(const char* row) const
+    {
+        const QQuickItem* button = inRow(row, "rowButton");
+        return inRow(row, "doneSymbol")->opacity() == 1 && inRow(row, "rowSymbol")->opacity() == 0
+            && !button->isVisible();
+    }
+    [[nodiscard]] bool showsNotDone(const char* row) const
+    {
+        return inRow(row, "doneSymbol")->opacity() == 0 && inRow(row, "rowSymbol")->opacity() == 1;
+    }
+    void expectQuiet() const
+    {
+        EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+    }
+
+    TempHome home;
+    FakePlatform fakes{home};
+    FakeShownWindow window;
+    Presentation presentation{fakes.scheduler()};
+    bool clipboardAllowed = false;
+    std::unique_ptr<AppModel> model;
+    std::unique_ptr<AppSettings> settings;
+    std::unique_ptr<AgentsModel> agents;
+    std::unique_ptr<WidgetContext> context;
+    std::unique_ptr<WelcomeGuide> guide;
+    ViewHarness harness;
+    QQuickItem* view = nullptr;
+};
+
+// A first launch on a desktop that allows nothing yet: only the bar is done; the calendar offers
+// "Allow…", which asks the calendars and turns the row done; notifications offer nothing to press.
+TEST_F(WelcomeViewTest, FirstLaunchWithNothingAllowedAndTheCalendarAllowedFromItsRow)
+{
+    ASSERT_TRUE(load()) << harness.messages().join('\n').toStdString();
+    present();
+    EXPECT_EQ(fakes.notifications().waitingChecks(), 1) << "the view asks the desktop as it is made";
+    fakes.notifications().answerAuthorization(false);
+    ASSERT_FALSE(renderSettled("welcome-first-launch").isEmpty());
+
+    EXPECT_TRUE(itemWithText(view, "Welcome to Quorvelle"));
+    EXPECT_TRUE(itemWithText(view, "Live widgets for your desktop. Apps stay in your desktop's panel."));
+    EXPECT_TRUE(showsDone("barRow"));
+    for (const char* row : {"clipboardRow", "notificationsRow", "calendarRow"})
+        EXPECT_TRUE(showsNotDone(row)) << row;
+    EXPECT_FALSE(inRow("clipboardRow", "rowButton")->isVisible());
+    EXPECT_FALSE(inRow("notificationsRow", "rowButton")->isVisible()) << "nothing to ask for";
+    QQuickItem* allow = inRow("calendarRow", "rowButton");
+    ASSERT_TRUE(allow->isVisible());
+    EXPECT_EQ(allow->property("text").toString(), "Allow…");
+    EXPECT_TRUE(itemNamed(view, "panelCaption")->isVisible());
+
+    fakes.calendars().grantOnRequest = true;
+    const QPointF onAllow = allow->mapToScene(QPointF(allow->width() / 2, allow->height() / 2));
+    QTest::mouseClick(view->window(), Qt::LeftButton, {}, onAllow.toPoint());
+    EXPECT_EQ(fakes.calendars().accessRequests, 1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return context->calendar()->hasAccess(); }, 10000));
+    // The row follows the calendar model, springing to the check mark.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return showsDone("calendarRow"); }, 10000));
+    harness.grab("welcome-calendar-allowed");
+    expectQuiet();
+}
+
+// Everything allowed, and no panel at the bottom: every row done, and the footer holds only
+// "Get Started" at its trailing end.
+TEST_F(WelcomeViewTest, EverythingAllowedWithoutAPanelAtTheBottom)
+{
+    fakes.screens().areas = {{kWelcomeViewScreen, QRectF(0, 32, 1920, 1048)}};
+    fakes.calendars().hasAccess = true;
+    context->calendar()->reload();
+    clipboardAllowed = true;
+    ASSERT_TRUE(load()) << harness.messages().join('\n').toStdString();
+    fakes.notifications().answerAuthorization(true);
+    present();
+    ASSERT_FALSE(renderSettled("welcome-all-done").isEmpty());
+
+    for (const char* row : {"barRow", "clipboardRow", "notificationsRow", "calendarRow"})
+        EXPECT_TRUE(showsDone(row)) << row;
+    EXPECT_FALSE(itemNamed(view, "panelCaption")->isVisible());
+    const QQuickItem* getStarted = itemNamed(view, "getStarted");
+    EXPECT_NEAR(getStarted->mapToScene(QPointF(getStarted->width(), 0)).x(), 480 - 18, 0.5);
+    expectQuiet();
+}
+
+// Buddy in the header plays only while the guide is shown.
+TEST_F(WelcomeViewTest, BuddyIsLiveOnlyWhileShown)
+{
+    ASSERT_TRUE(load()) << harness.messages().join('\n').toStdString();
+    present();
+    ASSERT_FALSE(renderSettled("welcome-buddy").isEmpty());
+    QQuickItem* buddy = itemNamed(view, "buddy");
+    ASSERT_TRUE(buddy);
+    EXPECT_FALSE(buddy->isEnabled()) << "deaf to the pointer";
+    const QList<AnimationPlayer*> players = buddy->findChildren<AnimationPlayer*>();
+    ASSERT_EQ(players.size(), 1);
+    AnimationPlayer* player = players.first();
+    ASSERT_TRUE(player->isLoaded());
+    EXPECT_TRUE(player->isPlaying());
+
+    presentation.dismiss(window);
+    EXPECT_FALSE(player->isPlaying());
+    expectQuiet();
+}
+
+// Return, pressed while the sections are still coming in, gets started at once: the flag is stored
+// as a true and the popover goes.
+TEST_F(WelcomeViewTest, ReturnDuringTheEntranceGetsStarted)
+{
+    fakes.defaults().setString(WelcomeGuide::doneKey, "true");
+    ASSERT_TRUE(load()) << harness.messages().join('\n').toStdString();
+    harness.render(view, "welcome-before-entrance", QSize(480, 500), "#3a3a3c", 0);
+    present();
+    QQuickItem* footer = itemNamed(view, "footer");
+    // A frame of the entrance, for a person to look at: the footer on its way in.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return footer->opacity() > 0.15 && footer->opacity() < 0.85; }, 10000));
+    harness.grab("welcome-mid-entrance");
+    ASSERT_FALSE(settled());
+
+    QTest::keyClick(view->window(), Qt::Key_Return);
+    EXPECT_EQ(fakes.defaults().kind(WelcomeGuide::doneKey), UserDefaults::Kind::Bool);
+    EXPECT_TRUE(WelcomeGuide::isDone(fakes.defaults()));
+    EXPECT_FALSE(presentation.isShown());
+    expectQuiet();
+}
+
+} // namespace
