@@ -185,9 +185,11 @@ void AppDelegate::applicationDidFinishLaunching()
     AnimationPlayer::setLog(m_platform.log.get());
     context->adoptBuddy(std::make_unique<Buddy>(
         *m_agents, Buddy::Services{*m_platform.clock, *m_platform.scheduler, *m_platform.screens}));
-    context->adoptExtras(std::make_unique<ExtraModels>(
-        ExtraModels::Services{*m_platform.defaults, *m_platform.clock, *m_platform.scheduler, *m_platform.wakeTimers,
-                              *m_platform.sounds, *m_platform.paths, *m_platform.log}));
+    ExtraModels::Services extraServices{*m_platform.defaults, *m_platform.clock,  *m_platform.scheduler,
+                                        *m_platform.wakeTimers, *m_platform.sounds, *m_platform.paths,
+                                        *m_platform.log};
+    extraServices.calendars = m_platform.calendars.get();
+    context->adoptExtras(std::make_unique<ExtraModels>(extraServices));
     //  3. Disk Doctor;
     //  4. the context's toast, clipboard, agents and assistant actions (the clipboard's with the shelf);
     context->setShowToast([toast = QPointer<ToastController>(m_toast.get())](
