@@ -6,6 +6,7 @@
 
 #include <QtCore/QCollator>
 #include <QtCore/QFile>
+#include <QtCore/QLocale>
 
 #include <algorithm>
 #include <dirent.h>
@@ -66,7 +67,12 @@ ProbeState ShortcutsFolder::list(const QString& folder)
             names.append(name);
     }
     ::closedir(dir);
-    QCollator collator;
+    // The C locale has no collation of its own (Qt compares its strings code point by code point,
+    // digits and case included): the shortcuts then sort as in English.
+    QLocale locale;
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English);
+    QCollator collator(locale);
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(names.begin(), names.end(),

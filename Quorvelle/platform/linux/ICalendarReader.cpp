@@ -285,7 +285,7 @@ public:
             return true;
         }
         icalcomponent_add_component(m_calendar.get(), task.get());
-        readTask(task.get());
+        readTask(task.get(), block);
         icalcomponent_remove_component(m_calendar.get(), task.get());
         return !outOfBudget();
     }
@@ -337,7 +337,19 @@ private:
         CalendarStoreTask task;
     };
 
-    void readTask(icalcomponent* component)
+    // libical drops a property with an empty value; an empty SUMMARY is still a title, empty.
+    static bool hasSummaryLine(const QByteArray& block)
+    {
+        for (qsizetype at = block.indexOf('\n'); at >= 0; at = block.indexOf('\n', at + 1)) {
+            const char* line = block.constData() + at + 1;
+            const qsizetype length = block.size() - at - 1;
+            if (startsWithNoCase(line, length, "SUMMARY:") || startsWithNoCase(line, length, "SUMMARY;"))
+                return true;
+        }
+        return false;
+    }
+
+    void readTask(icalcomponent* component, const QByteArray& block)
     {
         const icalproperty_status status = icalcomponent_get_status(component);
         FoundTask found;
@@ -356,6 +368,8 @@ private:
             return;
         if (icalproperty* title = icalcomponent_get_first_property(component, ICAL_SUMMARY_PROPERTY))
             found.task.title = text(icalproperty_get_summary(title)).value_or(QString());
+        else if (hasSummaryLine(block))
+            found.task.title = QString();
         if (icalproperty* dueProperty = icalcomponent_get_first_property(component, ICAL_DUE_PROPERTY)) {
             const icaltimetype due = resolved(dueProperty, icalproperty_get_due(dueProperty));
             if (const QDateTime moment = toDateTime(due); moment.isValid()) {
