@@ -7,8 +7,9 @@
 #include "platform/linux/ICalendarReader.h"
 #include "platform/linux/LinuxCalendarStore.h"
 
-#include <QtCore/QElapsedTimer>
 #include <QtTest/QTest>
+
+#include <chrono>
 
 #include <gtest/gtest.h>
 
@@ -107,9 +108,11 @@ TEST(CalendarTasks, TenThousandTasksInOneFile)
     for (int i = 0; i < 10'000; ++i)
         lines += vtodo({QStringLiteral("UID:t%1").arg(i), QStringLiteral("SUMMARY:task %1").arg(i),
                         QStringLiteral("DUE:20261212T%1Z").arg(i % 24 * 10000, 6, 10, QLatin1Char('0'))});
-    QElapsedTimer clock;
-    clock.start();
-    const auto result = ICalendarReader::read(vcalendar(lines), {}, {}, kTasksBerlin);
+    // No count limit cuts them short; the time budget (its own test's matter) is lifted, as a
+    // loaded machine under the sanitizers may well take longer than a user's would.
+    ICalendarReader::Limits limits;
+    limits.timeBudget = std::chrono::minutes(10);
+    const auto result = ICalendarReader::read(vcalendar(lines), {}, {}, kTasksBerlin, limits);
     EXPECT_EQ(result.tasks.size(), 10'000);
     EXPECT_TRUE(result.problems.isEmpty()) << result.problems.join("; ").toStdString();
 }
