@@ -1,11 +1,21 @@
 #include "ExtraModels.h"
 
+#include "ShortcutsFolder.h"
+#include "platform/BackgroundWork.h"
+#include "platform/CalendarStore.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/Scheduler.h"
+#include "platform/SystemLog.h"
 #include "platform/UserDefaults.h"
 
+#include <PellandrineCore/extras/FolderSummary.h>
+
 #include <QtCore/QPointer>
+#include <QtCore/QThreadPool>
+#include <QtCore/QVariantMap>
+
+#include <chrono>
 
 namespace quorvelle {
 
@@ -29,10 +39,100 @@ ExtraModels::ExtraModels(Services services, QObject* parent)
           BreakReminder::Kind::stand, BreakReminder::Services{services.defaults, services.clock, services.wakeTimers,
                                                               services.sounds, services.zone}))
     , m_timeTiles(std::make_unique<TimeTileSettings>(services.defaults))
+    , m_calendars(services.calendars)
+    , m_probePool(std::make_unique<QThreadPool>())
+    , m_runPool(std::make_unique<QThreadPool>())
 {
+    using namespace std::chrono_literals;
+    m_probePool->setMaxThreadCount(2);
+    m_runPool->setMaxThreadCount(4);
+    m_shortcuts = new CommandProbe(
+        300s,
+        [folder = shortcutsFolder()]() -> CommandProbe::Work {
+            return [folder] { return CommandProbe::Outcome{listShortcuts(folder), {}}; };
+        },
+        {}, services.clock, *m_probePool, this);
+    m_folder = new CommandProbe(
+        30s,
+        [this]() -> CommandProbe::Work {
+            const QString path = m_defaults.string(QString::fromLatin1(folderWidgetPathKey));
+            return [path] { return CommandProbe::Outcome{summarizeFolder(path), {}}; };
+        },
+        [](const QVariant& value) -> QVariant {
+            const auto summary = value.value<pellandrine::FolderSummary>();
+            return QVariantMap{{QStringLiteral("name"), summary.name}, {QStringLiteral("count"), summary.count}};
+        },
+        services.clock, *m_probePool, this);
 }
 
-ExtraModels::~ExtraModels() = default;
+ExtraModels::~ExtraModels()
+{
+    // The answers of checks still running go nowhere once the probes are gone; a shortcut still
+    // running at quit is let go (its time-out still ends it).
+    delete m_shortcuts;
+    delete m_folder;
+    BackgroundWork::finish(m_probePool, std::chrono::milliseconds(1000));
+    BackgroundWork::finish(m_runPool, std::chrono::milliseconds(0));
+}
+
+RemindersModel* ExtraModels::reminders()
+{
+    if (!m_reminders && m_calendars)
+        m_reminders = std::make_unique<RemindersModel>(*m_calendars, m_clock, m_zone);
+    return m_reminders.get();
+}
+
+MonthEvents* ExtraModels::month()
+{
+    if (!m_month && m_calendars)
+        m_month = std::make_unique<MonthEvents>(*m_calendars, m_clock, m_zone);
+    return m_month.get();
+}
+
+QString ExtraModels::shortcutsFolder() const
+{
+    return m_paths.applicationSupportFile(QStringLiteral("Shortcuts"));
+}
+
+QString ExtraModels::prepareShortcutsFolder()
+{
+    const QString folder = shortcutsFolder();
+    if (const auto error = pellandrine::makeFolder(folder)) {
+        m_log.write(QStringLiteral("cannot create the shortcuts folder"), error->message);
+        return {};
+    }
+    return folder;
+}
+
+void ExtraModels::runShortcut(const QString& name, QObject* context, std::function<void(bool)> done)
+{
+    BackgroundWork::run(
+        this, m_runPool.get(), [folder = shortcutsFolder(), name] { return ShortcutsFolder::run(folder, name); },
+        [context = QPointer<QObject>(context), done = std::move(done)](bool succeeded) {
+            if (context)
+                done(succeeded);
+        });
+}
+
+void ExtraModels::runShortcut(const QString& name)
+{
+    runShortcut(name, this, [this, name](bool succeeded) { emit shortcutFinished(name, succeeded); });
+}
+
+ProbeState ExtraModels::listShortcuts(const QString& folder)
+{
+    return ShortcutsFolder::list(folder);
+}
+
+ProbeState ExtraModels::summarizeFolder(const QString& path)
+{
+    if (path.isEmpty())
+        return ProbeState::message(QStringLiteral("Choose a folder"), QStringLiteral("Click to pick one"));
+    const auto summary = pellandrine::FolderSummary::read(path);
+    if (!summary)
+        return ProbeState::message(QStringLiteral("Folder not found"), pellandrine::FolderSummary::displayName(path));
+    return ProbeState::ready(*summary);
+}
 
 WeatherModel* ExtraModels::secondCity()
 {

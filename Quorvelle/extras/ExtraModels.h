@@ -4,9 +4,12 @@
 #include "BookmarkStore.h"
 #include "BreakReminder.h"
 #include "HabitStore.h"
+#include "MonthEvents.h"
 #include "MoodLog.h"
 #include "QuickTimer.h"
+#include "RemindersModel.h"
 #include "TodoStore.h"
+#include "tools/CommandProbe.h"
 #include "clock/TimeTileSettings.h"
 #include "weather/WeatherModel.h"
 
@@ -19,8 +22,11 @@
 #include <functional>
 #include <memory>
 
+class QThreadPool;
+
 namespace quorvelle {
 
+class CalendarStore;
 class Clock;
 class Paths;
 class Scheduler;
@@ -49,6 +55,12 @@ class ExtraModels : public QObject {
     Q_PROPERTY(quorvelle::MoodLog* mood READ mood CONSTANT)
     Q_PROPERTY(quorvelle::TodoStore* todos READ todos CONSTANT)
     Q_PROPERTY(quorvelle::BookmarkStore* bookmarks READ bookmarks CONSTANT)
+    // Null without a calendar store.
+    Q_PROPERTY(quorvelle::RemindersModel* reminders READ reminders CONSTANT)
+    Q_PROPERTY(quorvelle::MonthEvents* month READ month CONSTANT)
+    // The user's shortcuts (a list of names) and the watched folder ("name" and "count").
+    Q_PROPERTY(quorvelle::CommandProbe* shortcuts READ shortcuts CONSTANT)
+    Q_PROPERTY(quorvelle::CommandProbe* folder READ folder CONSTANT)
 public:
     struct Services {
         UserDefaults& defaults;
@@ -61,12 +73,16 @@ public:
         QTimeZone zone = QTimeZone::systemTimeZone();
         // Where a bookmarked site's icon is asked for.
         FaviconCache::Address faviconAddress = FaviconCache::siteAddress;
+        // The user's calendars, for the month's events and the due reminders.
+        CalendarStore* calendars = nullptr;
     };
 
     using Peek = std::function<void(double seconds, bool force)>;
     using IsInBar = std::function<bool(pellandrine::DockWidget widget)>;
 
     static constexpr auto secondCityPlaceKey = "secondCityPlace";
+    // The folder the folder widget watches (a path).
+    static constexpr auto folderWidgetPathKey = "folderWidgetPath";
     // How long each event shows the bar.
     static constexpr double kAlarmPeekSeconds = 60;
     static constexpr double kTimerPeekSeconds = 10;
@@ -89,6 +105,22 @@ public:
     [[nodiscard]] MoodLog* mood();
     [[nodiscard]] TodoStore* todos();
     [[nodiscard]] BookmarkStore* bookmarks();
+    // Over the calendar store, made at the first call; null without one.
+    [[nodiscard]] RemindersModel* reminders();
+    [[nodiscard]] MonthEvents* month();
+
+    [[nodiscard]] CommandProbe* shortcuts() const { return m_shortcuts; }
+    [[nodiscard]] CommandProbe* folder() const { return m_folder; }
+    // Where the shortcuts live: <data home>/Pellandrine/Shortcuts.
+    [[nodiscard]] QString shortcutsFolder() const;
+    // Makes the shortcuts folder (0700) when it is missing and returns its path; empty when it
+    // cannot be made (logged).
+    Q_INVOKABLE QString prepareShortcutsFolder();
+    // Runs one shortcut away from the main thread; `done` learns on the main thread whether it
+    // exited with status 0, unless `context` is gone by then. Runs may overlap.
+    void runShortcut(const QString& name, QObject* context, std::function<void(bool succeeded)> done);
+    // The same for views: the outcome arrives as shortcutFinished.
+    Q_INVOKABLE void runShortcut(const QString& name);
 
     // Reveals the bar for some seconds; `force` reveals it whatever the bar's peek setting says.
     // Does nothing until the application installs it.
@@ -100,6 +132,14 @@ public:
 
     // Wires the alarm, the timer and the reminders to the bar and arms them. Once, at start-up.
     void start();
+
+    // The probes' checks: the shortcuts of `folder`; the folder whose path is stored under
+    // "folderWidgetPath" ("Choose a folder" without one, "Folder not found" when it cannot be listed).
+    [[nodiscard]] static ProbeState listShortcuts(const QString& folder);
+    [[nodiscard]] static ProbeState summarizeFolder(const QString& path);
+
+signals:
+    void shortcutFinished(const QString& name, bool succeeded);
 
 private:
     UserDefaults& m_defaults;
@@ -119,6 +159,14 @@ private:
     std::unique_ptr<MoodLog> m_mood;
     std::unique_ptr<TodoStore> m_todos;
     std::unique_ptr<BookmarkStore> m_bookmarks;
+    CalendarStore* m_calendars;
+    std::unique_ptr<RemindersModel> m_reminders;
+    std::unique_ptr<MonthEvents> m_month;
+    // The probes' checks, and the runs of shortcuts, which may hold a thread for minutes.
+    std::unique_ptr<QThreadPool> m_probePool;
+    std::unique_ptr<QThreadPool> m_runPool;
+    CommandProbe* m_shortcuts = nullptr;
+    CommandProbe* m_folder = nullptr;
     Peek m_peek = [](double, bool) {};
     IsInBar m_isInBar = [](pellandrine::DockWidget) { return false; };
     bool m_started = false;

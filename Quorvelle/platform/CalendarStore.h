@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CalendarStoreEvent.h"
+#include "CalendarStoreTask.h"
 
 #include <QtCore/QList>
 #include <QtCore/QObject>
@@ -18,6 +19,8 @@ class CalendarStore : public QObject {
 public:
     // Nothing when no calendar could be found and read: the store then grants no access.
     using Events = std::optional<QList<CalendarStoreEvent>>;
+    // Nothing when no calendar could be found and read.
+    using Tasks = std::optional<QList<CalendarStoreTask>>;
 
     using QObject::QObject;
     ~CalendarStore() override = default;
@@ -27,6 +30,11 @@ public:
     virtual void fetchEvents(
         const QDateTime& start, const QDateTime& end, QObject* context, std::function<void(Events)> done)
         = 0;
+    // The open tasks of every calendar due before `before`, in the order the calendars hold them.
+    virtual void fetchTasks(const QDateTime& before, QObject* context, std::function<void(Tasks)> done) = 0;
+    // What the last look for calendars found: nothing before the first look, then whether any
+    // calendar was found and read.
+    [[nodiscard]] virtual std::optional<bool> foundCalendars() const = 0;
     // Looks for calendars again; `done` learns whether any was found.
     virtual void requestAccess(QObject* context, std::function<void(bool granted)> done) = 0;
     // Brings the desktop's calendar application forward; does nothing when there is none.

@@ -196,9 +196,11 @@ void AppDelegate::applicationDidFinishLaunching()
     AnimationPlayer::setLog(m_platform.log.get());
     context->adoptBuddy(std::make_unique<Buddy>(
         *m_agents, Buddy::Services{*m_platform.clock, *m_platform.scheduler, *m_platform.screens}));
-    context->adoptExtras(std::make_unique<ExtraModels>(
-        ExtraModels::Services{*m_platform.defaults, *m_platform.clock, *m_platform.scheduler, *m_platform.wakeTimers,
-                              *m_platform.sounds, *m_platform.paths, *m_platform.log}));
+    ExtraModels::Services extraServices{*m_platform.defaults, *m_platform.clock,  *m_platform.scheduler,
+                                        *m_platform.wakeTimers, *m_platform.sounds, *m_platform.paths,
+                                        *m_platform.log};
+    extraServices.calendars = m_platform.calendars.get();
+    context->adoptExtras(std::make_unique<ExtraModels>(extraServices));
     // The utility tiles' toasts go through the context's action, installed below.
     const auto contextToast = [shown = context.get()](const QString& title, const QString& detail,
                                                       const QString& symbol) { shown->showToast(title, detail, symbol); };

@@ -65,6 +65,8 @@ std::optional<CommandRunner::Result> CommandRunner::run(const Command& command)
     process->setProcessEnvironment(commandRunnerEnvironment(command));
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
+    if (!command.keepOutput)
+        process->setStandardOutputFile(QProcess::nullDevice());
     // A group of its own, so the time-out reaches whatever the tool started too.
     process->setChildProcessModifier([] { ::setsid(); });
     process->start(QIODevice::ReadOnly);
@@ -76,7 +78,9 @@ std::optional<CommandRunner::Result> CommandRunner::run(const Command& command)
     QDeadlineTimer deadline(command.timeout);
     bool ended = process->waitForFinished(commandRunnerMilliseconds(std::chrono::milliseconds(deadline.remainingTime())))
         || process->state() == QProcess::NotRunning;
+    Result result;
     if (!ended) {
+        result.timedOut = true;
         ::kill(-group, SIGTERM);
         ended = process->waitForFinished(commandRunnerMilliseconds(kKillGrace))
             || process->state() == QProcess::NotRunning;
@@ -86,8 +90,8 @@ std::optional<CommandRunner::Result> CommandRunner::run(const Command& command)
         ended = process->waitForFinished(commandRunnerMilliseconds(kCommandRunnerAfterKill))
             || process->state() == QProcess::NotRunning;
     }
-    Result result;
-    result.output = process->readAllStandardOutput();
+    if (command.keepOutput)
+        result.output = process->readAllStandardOutput();
     if (!ended) {
         result.status = SIGKILL;
         commandRunnerAbandon(std::move(process));

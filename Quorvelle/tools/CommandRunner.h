@@ -23,6 +23,8 @@ public:
         // The exit code, or the number of the signal that ended the child.
         int status = 0;
         QByteArray output;
+        // The time-out ended the child: whatever status it left says nothing about the run.
+        bool timedOut = false;
     };
 
     struct Command {
@@ -34,6 +36,8 @@ public:
         // Inherited variables whose names start with one of these are not passed on.
         QStringList droppedPrefixes;
         std::chrono::milliseconds timeout{20000};
+        // False sends the output nowhere: a child that prints without end costs no memory.
+        bool keepOutput = true;
     };
 
     static constexpr auto kSearchPath

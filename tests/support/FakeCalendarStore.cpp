@@ -16,9 +16,35 @@ void FakeCalendarStore::fetchEvents(
     done(hasAccess ? Events(events) : std::nullopt);
 }
 
+void FakeCalendarStore::fetchTasks(const QDateTime& before, QObject* context, std::function<void(Tasks)> done)
+{
+    taskBounds.append(before);
+    if (holdTaskAnswers) {
+        m_heldTasks.append({ context, std::move(done) });
+        return;
+    }
+    if (!hasAccess) {
+        done(std::nullopt);
+        return;
+    }
+    QList<quorvelle::CalendarStoreTask> due;
+    for (const auto& task : std::as_const(tasks))
+        if (task.due ? *task.due < before : undatedTasksAnswered)
+            due.append(task);
+    done(due);
+}
+
+void FakeCalendarStore::answerTaskFetch(qsizetype index, const Tasks& answer)
+{
+    const auto [context, done] = m_heldTasks.at(index);
+    if (context)
+        done(answer);
+}
+
 void FakeCalendarStore::requestAccess(QObject*, std::function<void(bool)> done)
 {
     ++accessRequests;
+    hasLooked = true;
     hasAccess = grantOnRequest;
     done(grantOnRequest);
 }

@@ -20,6 +20,14 @@ public:
     void fetchEvents(
         const QDateTime& start, const QDateTime& end, QObject* context, std::function<void(Events)> done) override;
 
+    // Answers with the tasks due before `before` (undated ones too, when `undatedTasksAnswered`), or
+    // holds the answer with `holdTaskAnswers` until answerTaskFetch().
+    void fetchTasks(const QDateTime& before, QObject* context, std::function<void(Tasks)> done) override;
+    [[nodiscard]] std::optional<bool> foundCalendars() const override
+    {
+        return hasLooked ? std::optional<bool>(hasAccess) : std::nullopt;
+    }
+
     void requestAccess(QObject*, std::function<void(bool)> done) override;
 
     void showCalendarApplication() override;
@@ -27,18 +35,29 @@ public:
     // Answers the held fetches with the events and access as they are now.
     void answerHeld();
 
+    // Answers the held task fetch `index` (in the order they were asked) with `answer`.
+    void answerTaskFetch(qsizetype index, const Tasks& answer);
+    [[nodiscard]] qsizetype heldTaskFetches() const { return m_heldTasks.size(); }
+
     void notifyChanged() { emit changed(); }
 
     QList<quorvelle::CalendarStoreEvent> events;
     bool hasAccess = true;
     bool grantOnRequest = true;
     bool holdAnswers = false;
+    QList<quorvelle::CalendarStoreTask> tasks;
+    bool holdTaskAnswers = false;
+    bool undatedTasksAnswered = false;
+    // False until the store has looked for calendars (requestAccess sets it).
+    bool hasLooked = true;
+    QList<QDateTime> taskBounds;
     int accessRequests = 0;
     int applicationRequests = 0;
     QList<std::pair<QDateTime, QDateTime>> windows;
 
 private:
     QList<std::pair<QPointer<QObject>, std::function<void(Events)>>> m_held;
+    QList<std::pair<QPointer<QObject>, std::function<void(Tasks)>>> m_heldTasks;
 };
 
 } // namespace testing_support

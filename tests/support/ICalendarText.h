@@ -12,6 +12,13 @@ inline QStringList vevent(const QStringList& properties)
         + QStringList { QStringLiteral("END:VEVENT") };
 }
 
+// A VTODO from its property lines.
+inline QStringList vtodo(const QStringList& properties)
+{
+    return QStringList { QStringLiteral("BEGIN:VTODO"), QStringLiteral("DTSTAMP:20260101T000000Z") } + properties
+        + QStringList { QStringLiteral("END:VTODO") };
+}
+
 inline QByteArray vcalendar(const QStringList& lines)
 {
     const QStringList all = QStringList { QStringLiteral("BEGIN:VCALENDAR"), QStringLiteral("VERSION:2.0"),

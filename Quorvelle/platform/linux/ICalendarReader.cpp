@@ -34,11 +34,12 @@ QMutex& libicalLock()
 // An event may last at most this long; a longer DURATION is a broken or hostile value.
 constexpr qint64 kMaxEventSeconds = 10LL * 366 * 86400;
 
-// One VEVENT or VTIMEZONE of the file, as a range of its bytes.
+// One VEVENT, VTODO or VTIMEZONE of the file, as a range of its bytes.
 struct Block {
+    enum class Kind { event, task, timeZone };
     qsizetype begin = 0;
     qsizetype end = 0;
-    bool isTimeZone = false;
+    Kind kind = Kind::event;
 };
 
 struct Scan {
@@ -102,11 +103,14 @@ Scan scan(const QByteArray& bytes, const ICalendarReader::Limits& limits)
             if (depth == 0) {
                 topIsCalendar = name == "VCALENDAR";
                 out.isCalendar = out.isCalendar || topIsCalendar;
-            } else if (depth == 1 && topIsCalendar && (name == "VEVENT" || name == "VTIMEZONE")) {
+            } else if (depth == 1 && topIsCalendar && (name == "VEVENT" || name == "VTODO" || name == "VTIMEZONE")) {
                 inBlock = true;
                 blockTooDeep = false;
                 blockMalformed = false;
-                block = Block { pos, 0, name == "VTIMEZONE" };
+                block = Block { pos, 0,
+                    name == "VTIMEZONE"   ? Block::Kind::timeZone
+                        : name == "VTODO" ? Block::Kind::task
+                                          : Block::Kind::event };
             }
             ++depth;
             inParameters = false;
@@ -270,8 +274,38 @@ public:
         return !outOfBudget();
     }
 
+    // False once the file's budget is spent: stop reading.
+    bool addTask(const QByteArray& block)
+    {
+        if (outOfBudget())
+            return false;
+        Component task(icalparser_parse_string(block.constData()));
+        if (!task || icalcomponent_isa(task.get()) != ICAL_VTODO_COMPONENT) {
+            ++m_unreadable;
+            return true;
+        }
+        icalcomponent_add_component(m_calendar.get(), task.get());
+        readTask(task.get(), block);
+        icalcomponent_remove_component(m_calendar.get(), task.get());
+        return !outOfBudget();
+    }
+
     void finish(ICalendarReader::Result& result)
     {
+        // A recurring task is not expanded: its own DUE is the occurrence still open (programs move
+        // it on when one is done). An instance written apart (RECURRENCE-ID) stands in for the
+        // occurrence it names, open or done.
+        for (const auto& found : std::as_const(m_tasks)) {
+            if (found.isInstance ? !found.isOpen
+                                 : !found.uid.isEmpty() && found.dueKey
+                                     && m_taskInstances.contains(qMakePair(found.uid, *found.dueKey)))
+                continue;
+            if (result.tasks.size() >= m_limits.maxTasks) {
+                ++m_droppedTasks;
+                continue;
+            }
+            result.tasks.append(found.task);
+        }
         // A moved or changed occurrence replaces the one its rule would have made.
         for (const auto& found : std::as_const(m_found)) {
             if (found.fromRule && !found.event.identifier.isEmpty()
@@ -289,11 +323,69 @@ public:
         problem(m_badRules, "recurrence rules libical could not expand were skipped");
         problem(m_cutRules, "recurring events were cut short after too many recurrence steps");
         problem(m_droppedEvents, "events over the limit of one file were skipped");
+        problem(m_droppedTasks, "tasks over the limit of one file were skipped");
         if (m_outOfTime)
             result.problems.append(QStringLiteral("reading stopped after the time budget"));
     }
 
 private:
+    struct FoundTask {
+        QString uid;
+        std::optional<qint64> dueKey;
+        bool isInstance = false;
+        bool isOpen = true;
+        CalendarStoreTask task;
+    };
+
+    // libical drops a property with an empty value; an empty SUMMARY is still a title, empty.
+    static bool hasSummaryLine(const QByteArray& block)
+    {
+        for (qsizetype at = block.indexOf('\n'); at >= 0; at = block.indexOf('\n', at + 1)) {
+            const char* line = block.constData() + at + 1;
+            const qsizetype length = block.size() - at - 1;
+            if (startsWithNoCase(line, length, "SUMMARY:") || startsWithNoCase(line, length, "SUMMARY;"))
+                return true;
+        }
+        return false;
+    }
+
+    void readTask(icalcomponent* component, const QByteArray& block)
+    {
+        const icalproperty_status status = icalcomponent_get_status(component);
+        FoundTask found;
+        found.isOpen = !icalcomponent_get_first_property(component, ICAL_COMPLETED_PROPERTY)
+            && status != ICAL_STATUS_COMPLETED && status != ICAL_STATUS_CANCELLED;
+        found.uid = text(icalcomponent_get_uid(component)).value_or(QString());
+        if (icalproperty* instance = icalcomponent_get_first_property(component, ICAL_RECURRENCEID_PROPERTY)) {
+            const icaltimetype original = resolved(instance, icalproperty_get_recurrenceid(instance));
+            const QDateTime originalStart = toDateTime(original);
+            if (!originalStart.isValid() || found.uid.isEmpty())
+                return;
+            found.isInstance = true;
+            m_taskInstances.insert(qMakePair(found.uid, keyOf(original, originalStart)));
+        }
+        if (!found.isOpen && !found.isInstance)
+            return;
+        if (icalproperty* title = icalcomponent_get_first_property(component, ICAL_SUMMARY_PROPERTY))
+            found.task.title = text(icalproperty_get_summary(title)).value_or(QString());
+        else if (hasSummaryLine(block))
+            found.task.title = QString();
+        if (icalproperty* dueProperty = icalcomponent_get_first_property(component, ICAL_DUE_PROPERTY)) {
+            const icaltimetype due = resolved(dueProperty, icalproperty_get_due(dueProperty));
+            if (const QDateTime moment = toDateTime(due); moment.isValid()) {
+                found.task.due = moment;
+                found.task.dueHasTime = !due.is_date;
+                found.dueKey = keyOf(due, moment);
+            }
+        }
+        // Room for the instances that may still drop some of them; the limit itself is applied at the end.
+        if (m_tasks.size() >= 2 * qsizetype(m_limits.maxTasks)) {
+            ++m_droppedTasks;
+            return;
+        }
+        m_tasks.append(std::move(found));
+    }
+
     struct Found {
         qint64 key;
         bool fromRule;
@@ -521,6 +613,9 @@ private:
     QElapsedTimer m_clock;
     QList<Found> m_found;
     QSet<QPair<QString, qint64>> m_moved;
+    QList<FoundTask> m_tasks;
+    QSet<QPair<QString, qint64>> m_taskInstances;
+    int m_droppedTasks = 0;
     qint64 m_steps = 0;
     int m_timeZones = 0;
     int m_skippedTimeZones = 0;
@@ -557,13 +652,18 @@ ICalendarReader::Result ICalendarReader::read(
     // Malformed input must come back as an error value, never as an abort.
     icalerror_set_errors_are_fatal(0);
     Reader reader(start.toUTC(), end.toUTC(), local, limits);
-    // Time zones first: events anywhere in the file may refer to them.
+    // Time zones first: events and tasks anywhere in the file may refer to them.
     for (const Block& block : found.blocks)
-        if (block.isTimeZone)
+        if (block.kind == Block::Kind::timeZone)
             reader.addTimeZone(bytes.mid(block.begin, block.end - block.begin));
-    for (const Block& block : found.blocks)
-        if (!block.isTimeZone && !reader.addEvent(bytes.mid(block.begin, block.end - block.begin)))
+    const bool hasWindow = start.isValid() && end.isValid();
+    for (const Block& block : found.blocks) {
+        const QByteArray part = bytes.mid(block.begin, block.end - block.begin);
+        if (block.kind == Block::Kind::event && hasWindow && !reader.addEvent(part))
             break;
+        if (block.kind == Block::Kind::task && !reader.addTask(part))
+            break;
+    }
     reader.finish(result);
     return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/CalendarStoreEvent.h"
+#include "platform/CalendarStoreTask.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
@@ -13,7 +14,7 @@
 
 namespace quorvelle {
 
-// Reads the events of one iCalendar file (RFC 5545) that overlap a window, with libical: recurring
+// Reads the events of one iCalendar file (RFC 5545) that overlap a window, and its open tasks, with libical: recurring
 // events expanded, exceptions and moved occurrences applied, times in the zones the file defines.
 // Calendar files come from other programs and from the network, so the work is bounded: each event
 // is parsed on its own (a broken event costs only itself), and the limits below cap nesting, event
@@ -35,6 +36,8 @@ public:
         // Occurrences kept per event and events kept per file.
         int maxOccurrencesPerEvent = 500;
         int maxEvents = 5'000;
+        // Open tasks kept per file.
+        int maxTasks = 20'000;
         std::chrono::milliseconds timeBudget { 5'000 };
     };
 
@@ -44,6 +47,8 @@ public:
         // The calendar's own colour (COLOR or X-APPLE-CALENDAR-COLOR), when it names a valid one.
         std::optional<QColor> color;
         QList<CalendarStoreEvent> events;
+        // Every open task of the file, whatever its due date, in file order.
+        QList<CalendarStoreTask> tasks;
         // What was skipped or cut short, one line each, for the system log.
         QStringList problems;
     };
@@ -51,8 +56,8 @@ public:
     // Larger files are not read at all.
     static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
 
-    // The events of `bytes` that overlap [start, end). Floating times and all-day dates are taken in
-    // `local`. Safe to call from any thread; calls run one at a time.
+    // The events of `bytes` that overlap [start, end) (none without a valid window), and its open
+    // tasks. Floating times and all-day dates are taken in `local`. Safe to call from any thread; calls run one at a time.
     [[nodiscard]] static Result read(const QByteArray& bytes, const QDateTime& start, const QDateTime& end,
         const QTimeZone& local, const Limits& limits);
     [[nodiscard]] static Result read(

@@ -47,7 +47,14 @@ CalendarSources::Places LinuxCalendarStore::places() const
 void LinuxCalendarStore::fetchEvents(
     const QDateTime& start, const QDateTime& end, QObject* context, std::function<void(Events)> done)
 {
-    m_queue.append({ start.toUTC(), end.toUTC(), context, std::move(done) });
+    m_queue.append({ start.toUTC(), end.toUTC(), context, std::move(done), {}, {} });
+    if (!m_reading)
+        startNext();
+}
+
+void LinuxCalendarStore::fetchTasks(const QDateTime& before, QObject* context, std::function<void(Tasks)> done)
+{
+    m_queue.append({ {}, {}, context, {}, before.toUTC(), std::move(done) });
     if (!m_reading)
         startNext();
 }
@@ -58,7 +65,8 @@ void LinuxCalendarStore::requestAccess(QObject* context, std::function<void(bool
     BackgroundWork::run(
         this, QThreadPool::globalInstance(),
         [where = places()] { return !CalendarSources::discover(where).isEmpty(); },
-        [context = QPointer<QObject>(context), done = std::move(done)](bool found) {
+        [this, context = QPointer<QObject>(context), done = std::move(done)](bool found) {
+            m_found = found;
             if (context)
                 done(found);
         });
@@ -103,9 +111,11 @@ LinuxCalendarStore::Pass LinuxCalendarStore::pass(const CalendarSources::Places&
             const Job job { path, info.size(), info.lastModified() };
             out.present.append(path);
             const auto state = known.constFind(path);
-            // A file whose size and time stamp are unchanged is not opened again.
+            // A file whose size and time stamp are unchanged is not opened again; its tasks do not
+            // depend on the window, so a fetch of tasks takes them whatever window it was read for.
+            const bool forTasks = !window.start.isValid();
             if (state == known.cend() || state->size != job.size || state->modified != job.modified
-                || state->start != window.start || state->end != window.end)
+                || (!forTasks && (state->start != window.start || state->end != window.end)))
                 out.read.append(readFile(job, window.start, window.end, local));
         }
     }
@@ -161,7 +171,8 @@ std::optional<QByteArray> LinuxCalendarStore::readBounded(QFile& file, qint64 li
 
 void LinuxCalendarStore::finishReading(const Pass& done, const Request& request)
 {
-    if (done.unchanged && m_lastAnswer) {
+    const bool forTasks = bool(request.tasksDone);
+    if (done.unchanged && m_lastAnswer && !forTasks) {
         // Nothing to merge: the minute-by-minute pass costs the main thread next to nothing.
         m_reading = false;
         if (request.context)
@@ -190,8 +201,12 @@ void LinuxCalendarStore::finishReading(const Pass& done, const Request& request)
         state.isCalendar = !read.failure;
         state.color = read.result.color;
         state.events = read.result.events;
+        state.tasks = read.result.tasks;
     }
-    answer(request);
+    if (forTasks)
+        answerTasks(request);
+    else
+        answer(request);
     startNext();
 }
 
@@ -223,8 +238,40 @@ void LinuxCalendarStore::answer(const Request& request)
         }
     }
     m_lastAnswer = anyRead ? Events(events) : Events(std::nullopt);
+    m_found = anyRead;
     if (request.context)
         request.done(*m_lastAnswer);
+}
+
+void LinuxCalendarStore::answerTasks(const Request& request)
+{
+    m_reading = false;
+    bool anyRead = false;
+    QList<CalendarStoreTask> tasks;
+    for (const auto& source : std::as_const(m_sources)) {
+        anyRead = anyRead || source.isFolder;
+        for (const auto& path : source.files) {
+            const auto state = m_files.constFind(path);
+            if (state == m_files.cend() || !state->isCalendar)
+                continue;
+            anyRead = true;
+            for (const CalendarStoreTask& task : state->tasks) {
+                if (!task.due || *task.due >= request.tasksBefore)
+                    continue;
+                if (tasks.size() >= kMaxEvents) {
+                    if (!m_overflowLogged)
+                        m_log.write(QStringLiteral("Reading the calendars"),
+                            QStringLiteral("more than %1 tasks due; the rest are left out").arg(kMaxEvents));
+                    m_overflowLogged = true;
+                    break;
+                }
+                tasks.append(task);
+            }
+        }
+    }
+    m_found = anyRead;
+    if (request.context)
+        request.tasksDone(anyRead ? Tasks(tasks) : Tasks(std::nullopt));
 }
 
 void LinuxCalendarStore::watch(const QList<CalendarSources::Source>& sources)

@@ -38,6 +38,8 @@ public:
 
     void fetchEvents(
         const QDateTime& start, const QDateTime& end, QObject* context, std::function<void(Events)> done) override;
+    void fetchTasks(const QDateTime& before, QObject* context, std::function<void(Tasks)> done) override;
+    [[nodiscard]] std::optional<bool> foundCalendars() const override { return m_found; }
     void requestAccess(QObject* context, std::function<void(bool granted)> done) override;
     void showCalendarApplication() override;
 
@@ -45,11 +47,14 @@ public:
     [[nodiscard]] bool isReading() const { return m_reading; }
 
 private:
+    // A fetch of events (a window and `done`), or of tasks (`tasksDone`, without a window).
     struct Request {
         QDateTime start;
         QDateTime end;
         QPointer<QObject> context;
         std::function<void(Events)> done;
+        QDateTime tasksBefore;
+        std::function<void(Tasks)> tasksDone;
     };
     struct FileState {
         qint64 size = -1;
@@ -60,6 +65,7 @@ private:
         bool isCalendar = false;
         std::optional<QColor> color;
         QList<CalendarStoreEvent> events;
+        QList<CalendarStoreTask> tasks;
     };
     struct Job {
         QString path;
@@ -89,6 +95,7 @@ private:
     void startNext();
     void finishReading(const Pass& done, const Request& request);
     void answer(const Request& request);
+    void answerTasks(const Request& request);
     void watch(const QList<CalendarSources::Source>& sources);
     [[nodiscard]] static Pass pass(const CalendarSources::Places& places, const QList<CalendarSources::Source>& lastSources,
         const QHash<QString, FileState>& known, const RequestWindow& window, const QTimeZone& local);
@@ -109,6 +116,8 @@ private:
     QHash<QString, FileState> m_files;
     // The last answer, for a pass that finds nothing changed.
     std::optional<Events> m_lastAnswer;
+    // What the last look found; nothing before the first.
+    std::optional<bool> m_found;
     QFileSystemWatcher m_watcher;
     QTimer m_settle;
     DefaultApplication* m_calendarApplication;

@@ -1,0 +1,238 @@
+#include "ExtrasFixture.h"
+
+#include "extras/ShortcutsFolder.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using extras_tests::ExtrasFixture;
+using quorvelle::ExtraModels;
+using quorvelle::ProbeState;
+using quorvelle::ShortcutsFolder;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A shortcuts folder in a temporary home, with scripts written into it.
+struct ShortcutsFixture : ExtrasFixture {
+    QString folder = paths.applicationSupportFile(QStringLiteral("Shortcuts"));
+    // Where the scripts leave their traces.
+    QString traces = home.path(QStringLiteral("traces"));
+
+    ShortcutsFixture()
+    {
+        QDir().mkpath(folder);
+        QDir().mkpath(traces);
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+    }
+
+    QString script(const QString& name, const QByteArray& body, QFile::Permissions mode = QFile::ReadOwner
+                                                                                        | QFile::WriteOwner
+                                                                                        | QFile::ExeOwner)
+    {
+        const QString path = folder + QLatin1Char('/') + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write("#!/bin/sh\n" + body + "\n");
+        file.close();
+        file.setPermissions(mode);
+        return path;
+    }
+    // A script that leaves a trace named after it, with the count of its arguments.
+    void tracing(const QString& name, const QByteArray& more = {}, QFile::Permissions mode = QFile::ReadOwner
+                                                                                            | QFile::WriteOwner
+                                                                                            | QFile::ExeOwner)
+    {
+        script(name, "echo $# > '" + QFile::encodeName(traces) + "/ran'\n" + more, mode);
+    }
+    [[nodiscard]] bool ran() const { return QFileInfo::exists(traces + QStringLiteral("/ran")); }
+    void clearTrace() const { QFile::remove(traces + QStringLiteral("/ran")); }
+    // Ended: no such process, or one that only waits to be reaped.
+    [[nodiscard]] static bool isGone(pid_t pid)
+    {
+        if (::kill(pid, 0) != 0)
+            return true;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return true;
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        return close >= 0 && line.mid(close + 2, 1) == "Z";
+    }
+    [[nodiscard]] QStringList listed() const
+    {
+        const ProbeState state = ShortcutsFolder::list(folder);
+        EXPECT_EQ(state.kind, ProbeState::Kind::ready) << state.title.toStdString();
+        return state.readyValue<QStringList>().value_or(QStringList{QStringLiteral("<not ready>")});
+    }
+};
+
+} // namespace
+
+TEST(Shortcuts, ListedAsAFileManagerSortsThem)
+{
+    ShortcutsFixture f;
+    for (const char* name : {"Focus", "backup 10", "Backup 2", "Alpha"})
+        f.script(QString::fromUtf8(name), "exit 0");
+    EXPECT_EQ(f.listed(), (QStringList{"Alpha", "Backup 2", "backup 10", "Focus"}));
+}
+
+TEST(Shortcuts, OnlyTheUsersOwnProgramsAreListed)
+{
+    ShortcutsFixture f;
+    const auto rw = QFile::ReadOwner | QFile::WriteOwner;
+    f.script(QStringLiteral("plain"), "exit 0");
+    f.script(QStringLiteral("name with \"quotes\" and 'spaces'"), "exit 0");
+    f.script(QStringLiteral("two\nlines"), "exit 0");
+    f.script(QStringLiteral(".hidden"), "exit 0");
+    f.script(QStringLiteral("not executable"), "exit 0", rw);
+    f.script(QStringLiteral("group writable"), "exit 0", rw | QFile::ExeOwner | QFile::WriteGroup | QFile::ExeGroup);
+    f.script(QStringLiteral("others writable"), "exit 0", rw | QFile::ExeOwner | QFile::WriteOther);
+    QDir(f.folder).mkdir(QStringLiteral("a folder"));
+    // A link to a program outside the folder is not one of the user's shortcuts.
+    QFile::link(QStringLiteral("/bin/true"), f.folder + QStringLiteral("/link out"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(f.folder + QStringLiteral("/pipe")).constData(), 0700), 0);
+    EXPECT_EQ(f.listed(), (QStringList{"name with \"quotes\" and 'spaces'", "plain", "two\nlines"}));
+}
+
+TEST(Shortcuts, AFolderThatCannotBeReadIsUnavailable)
+{
+    ShortcutsFixture f;
+    const QString file = f.home.write(QStringLiteral("a file"), "x");
+    const QString fifo = f.home.path(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& folder : {f.home.path(QStringLiteral("missing")), file, fifo}) {
+        const ProbeState state = ShortcutsFolder::list(folder);
+        EXPECT_EQ(state, ProbeState::message("Unavailable", "The shortcuts folder cannot be read"))
+            << folder.toStdString();
+    }
+}
+
+TEST(Shortcuts, ARunIsTheFileItselfWithNoArguments)
+{
+    ShortcutsFixture f;
+    const auto rwx = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const struct {
+        const char* name;
+        QByteArray body;
+        QFile::Permissions mode;
+        bool succeeds;
+        bool runs;
+    } cases[] = {
+        {"done", "exit 0", rwx, true, true},
+        {"failed", "exit 1", rwx, false, true},
+        {"name with \"quotes\", 'spaces'\nand a line", "exit 0", rwx, true, true},
+        {"killed by a signal", "kill -9 $$", rwx, false, true},
+        {"chatty", "head -c 10485760 /dev/zero; exit 0", rwx, true, true},
+        {"group writable", "exit 0", rwx | QFile::WriteGroup, false, false},
+        {"not executable", "exit 0", QFile::ReadOwner | QFile::WriteOwner, false, false},
+    };
+    for (const auto& c : cases) {
+        f.clearTrace();
+        const QString name = QString::fromUtf8(c.name);
+        f.tracing(name, c.body, c.mode);
+        EXPECT_EQ(ShortcutsFolder::run(f.folder, name, 30s), c.succeeds) << c.name;
+        EXPECT_EQ(f.ran(), c.runs) << c.name;
+        if (c.runs) {
+            QFile trace(f.traces + QStringLiteral("/ran"));
+            ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+            EXPECT_EQ(trace.readAll().trimmed(), "0") << c.name;
+        }
+    }
+}
+
+TEST(Shortcuts, NamesThatLeaveTheFolderRunNothing)
+{
+    ShortcutsFixture f;
+    // A program outside the folder that would leave the trace if anything ran it.
+    const QString outside = f.home.path(QStringLiteral("outside"));
+    QFile file(outside);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\necho 0 > '" + QFile::encodeName(f.traces) + "/ran'\n");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::link(outside, f.folder + QStringLiteral("/link out"));
+    f.tracing(QStringLiteral(".hidden"));
+    for (const QString& name : {QStringLiteral("../../../outside"), QStringLiteral("/bin/true"), QStringLiteral("."),
+                                QStringLiteral(".."), QString(), QStringLiteral(".hidden"),
+                                QStringLiteral("link out"), QStringLiteral("missing"),
+                                QStringLiteral("../Shortcuts/.hidden")}) {
+        EXPECT_FALSE(ShortcutsFolder::run(f.folder, name, 30s)) << name.toStdString();
+        EXPECT_FALSE(f.ran()) << name.toStdString();
+    }
+    // Nor does a folder that others may write to.
+    f.tracing(QStringLiteral("fine"));
+    ::chmod(QFile::encodeName(f.folder).constData(), 0777);
+    EXPECT_FALSE(ShortcutsFolder::run(f.folder, QStringLiteral("fine"), 30s));
+    EXPECT_FALSE(f.ran());
+    ::chmod(QFile::encodeName(f.folder).constData(), 0700);
+    EXPECT_TRUE(ShortcutsFolder::run(f.folder, QStringLiteral("fine"), 30s));
+}
+
+TEST(Shortcuts, TheTimeOutEndsTheRunAndWhatItLeftBehind)
+{
+    ShortcutsFixture f;
+    const QByteArray pids = QFile::encodeName(f.traces) + "/pids";
+    // Answers the request to end with status 0: a time-out is a failure whatever the script says.
+    f.script(QStringLiteral("stubborn"), "sleep 600 &\necho $! >> '" + pids + "'\ntrap 'exit 0' TERM\nwhile :; do sleep 1; done");
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(ShortcutsFolder::run(f.folder, QStringLiteral("stubborn"), 1s));
+    EXPECT_LT(clock.elapsed(), 20'000);
+    // A run that ends at once but leaves a child behind: the child goes with it.
+    f.script(QStringLiteral("daemon"), "sleep 600 &\necho $! >> '" + pids + "'\nexit 0");
+    EXPECT_TRUE(ShortcutsFolder::run(f.folder, QStringLiteral("daemon"), 30s));
+    QFile file(QFile::decodeName(pids));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    for (const QByteArray& line : lines) {
+        const pid_t pid = pid_t(line.toInt());
+        ASSERT_GT(pid, 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ShortcutsFixture::isGone(pid); }, 20'000)) << pid;
+    }
+}
+
+TEST(Shortcuts, TheHubListsPreparesAndRuns)
+{
+    ShortcutsFixture f;
+    QDir(f.folder).removeRecursively();
+    auto extras = f.hub();
+    quorvelle::CommandProbe* probe = extras->shortcuts();
+    EXPECT_EQ(probe->state().kind, ProbeState::Kind::loading);
+    EXPECT_EQ(probe->interval(), 300s);
+    QSignalSpy finished(probe, &quorvelle::CommandProbe::runFinished);
+    probe->refresh(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 20'000));
+    EXPECT_EQ(probe->state().title, "Unavailable");
+
+    EXPECT_EQ(extras->prepareShortcutsFolder(), f.folder);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(f.folder).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    f.tracing(QStringLiteral("Hello world"));
+    probe->refresh(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 2; }, 20'000));
+    EXPECT_EQ(probe->state().readyValue<QStringList>(), QStringList{"Hello world"});
+
+    QSignalSpy ran(extras.get(), &ExtraModels::shortcutFinished);
+    extras->runShortcut(QStringLiteral("Hello world"));
+    extras->runShortcut(QStringLiteral("../Hello world"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ran.count() == 2; }, 20'000));
+    QMap<QString, bool> outcomes;
+    for (const auto& arguments : ran)
+        outcomes.insert(arguments.at(0).toString(), arguments.at(1).toBool());
+    EXPECT_EQ(outcomes, (QMap<QString, bool>{{"Hello world", true}, {"../Hello world", false}}));
+    EXPECT_TRUE(f.ran());
+}
