@@ -22,6 +22,7 @@ class ClipboardModel;
 class ContextPeeker;
 class DockPanelController;
 class SettingsWindowController;
+class ScreenNotesController;
 class ShelfPanelController;
 class TranslateState;
 class TranslatePanel;
@@ -67,6 +68,8 @@ public:
     [[nodiscard]] ShelfPanelController* shelf() const { return m_shelf.get(); }
     [[nodiscard]] WidgetContext* context() const { return m_context.get(); }
     [[nodiscard]] ContextPeeker* peeker() const { return m_peeker.get(); }
+    // Made by the start-up; the context's capture action and the hot key reach it.
+    [[nodiscard]] ScreenNotesController* screenNotes() const { return m_screenNotes.get(); }
     // Made by the start-up with the clipboard model; the status menu's "Settings…" opens it.
     [[nodiscard]] SettingsWindowController* settingsWindow() const { return m_settingsWindow.get(); }
     // In the order they were registered; a refused one stays in the list and never fires.
@@ -112,6 +115,7 @@ private:
     std::unique_ptr<TranslateState> m_translateState;
     std::unique_ptr<TranslatePanel> m_translateModel;
     std::unique_ptr<BarPopover> m_translatePanel;
+    std::unique_ptr<ScreenNotesController> m_screenNotes;
     std::unique_ptr<WidgetGallery> m_gallery;
     std::unique_ptr<BarPopover> m_customizePanel;
     std::unique_ptr<DockPanelController> m_dock;
