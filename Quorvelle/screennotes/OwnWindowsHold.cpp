@@ -35,6 +35,20 @@ void OwnWindowsHold::hide()
     }
 }
 
+bool OwnWindowsHold::holds(const QWindow& window) const
+{
+    for (const QPointer<QWindow>& each : m_held) {
+        if (each == &window)
+            return true;
+    }
+    return false;
+}
+
+void OwnWindowsHold::forget(const QWindow& window)
+{
+    m_held.removeIf([&](const QPointer<QWindow>& each) { return each == &window; });
+}
+
 void OwnWindowsHold::restore()
 {
     const QList<QPointer<QWindow>> held = std::exchange(m_held, {});

@@ -25,6 +25,9 @@ public:
     // belongs to ordered it out meanwhile.
     void restore();
     [[nodiscard]] bool isHolding() const { return !m_held.isEmpty(); }
+    [[nodiscard]] bool holds(const QWindow& window) const;
+    // The window is not to come back: its owner closed it while it was held.
+    void forget(const QWindow& window);
 
 private:
     FloatingWindows& m_floating;

@@ -174,7 +174,9 @@ void ScreenNotesController::show(const pellandrine::ScreenArea& screen)
 
 void ScreenNotesController::requestClose()
 {
-    if (!m_window || !m_window->isVisible())
+    // A window held off the screen for a capture is still open: a close request sent to it just
+    // before is still answered.
+    if (!m_window || (!m_window->isVisible() && !m_hold.holds(*m_window)))
         return;
     if (m_model->pinCount() == 0) {
         resetReview();
@@ -212,6 +214,7 @@ void ScreenNotesController::setConfirmingClose(bool confirming)
 void ScreenNotesController::resetReview()
 {
     setConfirmingClose(false);
+    m_hold.forget(*m_window);
     m_window->hide();
     dropContent();
     freshModel();

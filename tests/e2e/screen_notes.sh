@@ -83,11 +83,17 @@ read -r cap_x cap_y cap_w cap_h scale < <(awk -v x="$win_x" -v y="$win_y" -v w="
 check_halves() {
   local left=$1 right=$2 box_w=$(( cap_w / 5 )) box_h=$(( cap_h / 5 ))
   local lx=$(( cap_x + cap_w / 10 )) rx=$(( cap_x + cap_w * 6 / 10 )) by=$(( cap_y + cap_h / 5 ))
-  local area=$(( box_w * box_h )) got
+  local area=$(( box_w * box_h )) got_left=0 got_right=0
   for _ in $(seq 200); do
-    got_left=$("$left" "$lx" "$by" "$box_w" "$box_h")
-    got_right=$("$right" "$rx" "$by" "$box_w" "$box_h")
-    [ "$got_left" -ge $(( area * 95 / 100 )) ] && [ "$got_right" -ge $(( area * 95 / 100 )) ] && return 0
+    # Only while the window is on screen: held off it for a capture, the pattern itself shows there.
+    if [ -n "$(notes_window)" ]; then
+      got_left=$("$left" "$lx" "$by" "$box_w" "$box_h")
+      got_right=$("$right" "$rx" "$by" "$box_w" "$box_h")
+      if [ "$got_left" -ge $(( area * 95 / 100 )) ] && [ "$got_right" -ge $(( area * 95 / 100 )) ] \
+        && [ -n "$(notes_window)" ]; then
+        return 0
+      fi
+    fi
     sleep 0.1
   done
   fail "the capture does not show the pattern ($left: $got_left, $right: $got_right of $area)"

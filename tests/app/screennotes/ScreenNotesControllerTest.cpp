@@ -193,6 +193,17 @@ TEST_F(ScreenNotesControllerTest, ClosingWithoutPinsClosesAtOnceAndTheNextCaptur
     EXPECT_EQ(notes->window()->geometry(), QRect(1593, 124, 2254, 1232));
 }
 
+TEST_F(ScreenNotesControllerTest, AClosingRequestThatArrivesWhileTheWindowIsHeldForACaptureIsAnswered)
+{
+    captureOnce();
+    notes->captureScreen();
+    ASSERT_FALSE(notes->window()->isVisible());
+    notes->window()->close();
+    ASSERT_TRUE(capture.answer({QImage(), QString()}));
+    EXPECT_FALSE(notes->window()->isVisible());
+    EXPECT_EQ(notes->model()->pageCount(), 0);
+}
+
 TEST_F(ScreenNotesControllerTest, ClosingWithPinsAsksAndCancelKeepsEverything)
 {
     captureOnce();
