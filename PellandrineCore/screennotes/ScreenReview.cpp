@@ -122,20 +122,20 @@ int ScreenReview::pinCount() const
 
 QString ScreenReview::oneLineNote(const QString& text)
 {
-    QStringList pieces;
-    QString piece;
+    QStringList segments;
+    QString segment;
     for (const QChar c : text) {
         if (screenReviewIsLineBreak(c)) {
-            if (!piece.isEmpty())
-                pieces.append(piece);
-            piece.clear();
+            if (!segment.isEmpty())
+                segments.append(segment);
+            segment.clear();
         } else {
-            piece.append(c);
+            segment.append(c);
         }
     }
-    if (!piece.isEmpty())
-        pieces.append(piece);
-    QString joined = pieces.join(QLatin1Char(' '));
+    if (!segment.isEmpty())
+        segments.append(segment);
+    QString joined = segments.join(QLatin1Char(' '));
     qsizetype start = 0;
     qsizetype end = joined.size();
     while (start < end && screenReviewIsBlank(joined.at(start)))
