@@ -2,11 +2,38 @@
 
 #include "PanelStack.h"
 
+#include <QtCore/QVariant>
 #include <QtGui/QSurfaceFormat>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
 namespace quorvelle {
+
+namespace {
+
+constexpr char kFloatingPanelRole[] = "quorvelleFloatingRole";
+constexpr char kFloatingPanelHeld[] = "quorvelleHeld";
+constexpr char kFloatingPanelWanted[] = "quorvelleWantsOnScreen";
+
+} // namespace
+
+std::optional<FloatingWindows::Role> FloatingPanel::roleOf(const QWindow& window)
+{
+    const QVariant role = window.property(kFloatingPanelRole);
+    if (!role.isValid())
+        return std::nullopt;
+    return FloatingWindows::Role(role.toInt());
+}
+
+void FloatingPanel::setHeld(QWindow& window, bool held)
+{
+    window.setProperty(kFloatingPanelHeld, held ? QVariant(true) : QVariant());
+}
+
+bool FloatingPanel::wantsOnScreen(const QWindow& window)
+{
+    return window.property(kFloatingPanelWanted).toBool() || !roleOf(window);
+}
 
 FloatingPanel::FloatingPanel(FloatingWindows& platform, const Options& options, QObject* parent)
     : QObject(parent)
@@ -20,6 +47,7 @@ FloatingPanel::FloatingPanel(FloatingWindows& platform, const Options& options, 
     if (options.clickThrough)
         flags |= Qt::WindowTransparentForInput;
     m_window->setFlags(flags);
+    m_window->setProperty(kFloatingPanelRole, int(options.role));
     QSurfaceFormat format = m_window->format();
     format.setAlphaBufferSize(8);
     m_window->setFormat(format);
@@ -179,12 +207,16 @@ void FloatingPanel::updateInputRegion()
 
 bool FloatingPanel::isVisible() const
 {
-    return m_window->isVisible();
+    return m_window->isVisible() || m_window->property(kFloatingPanelHeld).toBool();
 }
 
 void FloatingPanel::orderFront(bool makeKey)
 {
     const bool activate = makeKey && m_options.acceptsFocus;
+    m_window->setProperty(kFloatingPanelWanted, true);
+    // Shown when the hold lets it go.
+    if (m_window->property(kFloatingPanelHeld).toBool())
+        return;
     if (!m_window->isVisible()) {
         m_platform.prepareToShow(*m_window, m_options.role, activate);
         updateInputRegion();
@@ -197,6 +229,7 @@ void FloatingPanel::orderFront(bool makeKey)
 
 void FloatingPanel::orderOut()
 {
+    m_window->setProperty(kFloatingPanelWanted, false);
     m_window->hide();
 }
 

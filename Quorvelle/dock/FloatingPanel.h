@@ -10,6 +10,7 @@
 #include <QtQuick/QQuickItem>
 
 #include <memory>
+#include <optional>
 
 class QQuickWindow;
 
@@ -51,6 +52,15 @@ public:
     void orderOut() override;
 
     [[nodiscard]] int level() const override { return m_options.level; }
+
+    // The role of a window that is a floating panel's; nothing for any other window.
+    [[nodiscard]] static std::optional<FloatingWindows::Role> roleOf(const QWindow& window);
+    // A held window is off the screen for a moment (a screen capture) without its panel being told:
+    // the panel still counts it as shown, and what the panel orders meanwhile takes effect when
+    // the window is let go.
+    static void setHeld(QWindow& window, bool held);
+    // Whether the panel owning `window` last ordered it in; true for a window that is no panel's.
+    [[nodiscard]] static bool wantsOnScreen(const QWindow& window);
     [[nodiscard]] bool isOrderedIn() const override { return isVisible(); }
     void raise() override;
 

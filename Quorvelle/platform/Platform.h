@@ -18,6 +18,7 @@
 #include "Paths.h"
 #include "ProcessApplications.h"
 #include "Scheduler.h"
+#include "ScreenCapture.h"
 #include "ScreenLayout.h"
 #include "ScreenTools.h"
 #include "SystemCounters.h"
@@ -56,6 +57,8 @@ struct Platform {
     std::unique_ptr<GlobalHotKeys> hotKeys;
     std::unique_ptr<CalendarStore> calendars;
     std::unique_ptr<ScreenTools> screenTools;
+    // Screen Notes' picture of one screen.
+    std::unique_ptr<ScreenCapture> screenCapture;
     std::unique_ptr<Pasteboard> pasteboard;
     // What shows a notice at once, when `notifications` is built on it; optional.
     std::unique_ptr<UserNotifications> notificationService;

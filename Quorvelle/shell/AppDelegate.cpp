@@ -26,6 +26,7 @@
 #include "extras/ExtraModels.h"
 #include "platform/Platform.h"
 #include "platform/ClipboardAccess.h"
+#include "screennotes/ScreenNotesController.h"
 #include "settings/SettingsState.h"
 #include "settings/SettingsWindowController.h"
 #include "translate/TranslatePanel.h"
@@ -130,6 +131,7 @@ AppDelegate::~AppDelegate()
     m_assistantPanel.reset();
     m_assistant.reset();
     m_welcomePanel.reset();
+    m_screenNotes.reset();
     m_context.reset();
     m_statusItem.reset();
     m_superKeyName.reset();
@@ -366,6 +368,19 @@ void AppDelegate::applicationDidFinishLaunching()
                                                   std::nullopt, QSize(480, 452));
     });
     // 11. Screen Notes and the context's capture action;
+    m_screenNotes = std::make_unique<ScreenNotesController>(
+        ScreenNotesController::Services{*m_engine, *m_platform.screens, *m_platform.screenCapture,
+                                        *m_platform.floatingWindows, *m_platform.scheduler, *m_platform.log,
+                                        *m_platform.clock},
+        [toast = QPointer<ToastController>(m_toast.get())](const QString& title, const QString& detail,
+                                                           const QString& symbol) {
+            if (toast)
+                toast->show(title, detail, symbol);
+        });
+    context->setCaptureScreenNotes([self, notes = QPointer<ScreenNotesController>(m_screenNotes.get())] {
+        if (self && notes)
+            notes->captureScreen();
+    });
     // 12. the agents popover;
     m_agentsView = std::make_unique<QQmlComponent>(m_engine.get());
     m_agentsView->setData("import Quorvelle\nAgentsPanelView {}\n", QUrl(QStringLiteral("qrc:/agents/AgentsPopover")));

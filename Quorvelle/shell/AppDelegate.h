@@ -23,6 +23,7 @@ class ClipboardModel;
 class ContextPeeker;
 class DockPanelController;
 class SettingsWindowController;
+class ScreenNotesController;
 class ShelfPanelController;
 class TranslateState;
 class TranslatePanel;
@@ -73,6 +74,8 @@ public:
     [[nodiscard]] ContextPeeker* peeker() const { return m_peeker.get(); }
     // Ask Buddy's conversation, made by the start-up.
     [[nodiscard]] Assistant* assistant() const { return m_assistant.get(); }
+    // Made by the start-up; the context's capture action and the hot key reach it.
+    [[nodiscard]] ScreenNotesController* screenNotes() const { return m_screenNotes.get(); }
     // Made by the start-up with the clipboard model; the status menu's "Settings…" opens it.
     [[nodiscard]] SettingsWindowController* settingsWindow() const { return m_settingsWindow.get(); }
     // Made and started by the start-up; the status menu's "Check for Updates…" asks it.
@@ -126,6 +129,7 @@ private:
     // What the welcome popover's view shows; outlives the popover, whose view tells it when it goes.
     std::unique_ptr<WelcomeGuide> m_welcome;
     std::unique_ptr<BarPopover> m_welcomePanel;
+    std::unique_ptr<ScreenNotesController> m_screenNotes;
     std::unique_ptr<WidgetGallery> m_gallery;
     std::unique_ptr<BarPopover> m_customizePanel;
     std::unique_ptr<DockPanelController> m_dock;

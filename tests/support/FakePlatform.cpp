@@ -25,6 +25,7 @@ FakePlatform::FakePlatform(const TempHome& home)
     platform.hotKeys = std::make_unique<FakeGlobalHotKeys>();
     platform.calendars = std::make_unique<FakeCalendarStore>();
     platform.screenTools = std::make_unique<FakeScreenTools>();
+    platform.screenCapture = std::make_unique<FakeScreenCapture>();
     platform.pasteboard = std::make_unique<FakePasteboard>();
     // The weather services point at a loopback port where nothing listens, so no test that
     // launches the application reaches the network.

@@ -16,6 +16,7 @@
 #include "FakePasteboard.h"
 #include "FakePaths.h"
 #include "FakeScheduler.h"
+#include "FakeScreenCapture.h"
 #include "FakeScreenLayout.h"
 #include "FakeScreenTools.h"
 #include "FakeSystemCounters.h"
@@ -56,6 +57,7 @@ struct FakePlatform {
     FakeGlobalHotKeys& hotKeys() { return static_cast<FakeGlobalHotKeys&>(*platform.hotKeys); }
     FakeCalendarStore& calendars() { return static_cast<FakeCalendarStore&>(*platform.calendars); }
     FakeScreenTools& screenTools() { return static_cast<FakeScreenTools&>(*platform.screenTools); }
+    FakeScreenCapture& screenCapture() { return static_cast<FakeScreenCapture&>(*platform.screenCapture); }
     FakePasteboard& pasteboard() { return static_cast<FakePasteboard&>(*platform.pasteboard); }
     FakeUserNotifications& notifications() { return static_cast<FakeUserNotifications&>(*platform.notifications); }
     FakeWorkspace& workspace() { return static_cast<FakeWorkspace&>(*platform.workspace); }

@@ -18,6 +18,7 @@
 #include "OpenAICompatibleModel.h"
 #include "ProcExeApplications.h"
 #include "MainLoopScheduler.h"
+#include "LinuxScreenCapture.h"
 #include "PortalScreenTools.h"
 #include "ProcSystemCounters.h"
 #include "PulseAudioDevices.h"
@@ -32,6 +33,8 @@
 #include "XdgAutostart.h"
 #include "DesktopEntryCatalogue.h"
 
+#include <QtCore/QByteArray>
+#include <QtCore/QtGlobal>
 #include <QtDBus/QDBusConnection>
 #include <QtGui/QGuiApplication>
 
@@ -57,7 +60,12 @@ Platform Platform::createLinux()
     platform.floatingWindows = std::make_unique<X11FloatingWindows>();
     platform.hotKeys = std::make_unique<X11GlobalHotKeys>();
     platform.calendars = std::make_unique<LinuxCalendarStore>(*platform.paths, *platform.defaults, *platform.log);
-    platform.screenTools = std::make_unique<PortalScreenTools>(*platform.log);
+    auto portal = std::make_unique<PortalScreenTools>(*platform.log);
+    // A Wayland session shows an X client only the X windows: the portal takes the picture there.
+    const bool wayland = qEnvironmentVariableIsSet("WAYLAND_DISPLAY")
+        || qgetenv("XDG_SESSION_TYPE").compare("wayland", Qt::CaseInsensitive) == 0;
+    platform.screenCapture = std::make_unique<LinuxScreenCapture>(*portal, wayland);
+    platform.screenTools = std::move(portal);
     platform.pasteboard
         = std::make_unique<X11Pasteboard>(DesktopEntryIcons::dataDirs(platform.paths->dataHome()));
     platform.wakeTimers = std::make_unique<BootClockWakeTimers>(*platform.log);

@@ -16,6 +16,8 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 
+#include <memory>
+
 namespace quorvelle {
 
 namespace {
@@ -112,32 +114,57 @@ void PortalScreenTools::takeScreenshot()
     request(QStringLiteral("Screenshot"), options, [this](std::optional<QVariantMap> results) {
         if (!results)
             return;
-        const QUrl uri(results->value(QStringLiteral("uri")).toString());
-        // The portal hands back a file of its own making; only a local file is read.
-        if (!uri.isLocalFile())
-            return;
-        // Whatever the place holds by now: only a regular file is read, so a FIFO there cannot
-        // hold the application up.
-        const pellandrine::StoreResult<QByteArray> bytes
-            = pellandrine::readRegularFile(uri.toLocalFile(), kPortalScreenshotMaxBytes);
-        if (!bytes) {
-            m_log.write(QStringLiteral("cannot read the screenshot"), bytes.error().describe());
-            return;
-        }
-        const QImage image = QImage::fromData(bytes.value());
+        const auto [image, error] = readScreenshot(*results);
         if (image.isNull()) {
-            m_log.write(QStringLiteral("cannot read the screenshot"), uri.toLocalFile());
+            m_log.write(QStringLiteral("cannot read the screenshot"), error);
             return;
         }
         QGuiApplication::clipboard()->setImage(image);
     });
 }
 
-void PortalScreenTools::request(
-    const QString& method, QVariantMap options, std::function<void(std::optional<QVariantMap>)> done)
+void PortalScreenTools::captureDesktop(std::function<void(QImage, QString)> done)
+{
+    auto failure = std::make_shared<QString>();
+    QVariantMap options { { QStringLiteral("interactive"), false } };
+    request(
+        QStringLiteral("Screenshot"), options,
+        [failure, done = std::move(done)](std::optional<QVariantMap> results) {
+            if (!results) {
+                done(QImage(), *failure);
+                return;
+            }
+            const auto [image, error] = readScreenshot(*results);
+            done(image, error);
+        },
+        [failure](const QString& error) { *failure = error; });
+}
+
+std::pair<QImage, QString> PortalScreenTools::readScreenshot(const QVariantMap& results)
+{
+    const QUrl uri(results.value(QStringLiteral("uri")).toString());
+    // The portal hands back a file of its own making; only a local file is read.
+    if (!uri.isLocalFile())
+        return { QImage(), QStringLiteral("the desktop portal named no local file") };
+    // Whatever the place holds by now: only a regular file is read, so a FIFO there cannot
+    // hold the application up.
+    const pellandrine::StoreResult<QByteArray> bytes
+        = pellandrine::readRegularFile(uri.toLocalFile(), kPortalScreenshotMaxBytes);
+    if (!bytes)
+        return { QImage(), bytes.error().describe() };
+    QImage image = QImage::fromData(bytes.value());
+    if (image.isNull())
+        return { QImage(), uri.toLocalFile() };
+    return { image, QString() };
+}
+
+void PortalScreenTools::request(const QString& method, QVariantMap options,
+    std::function<void(std::optional<QVariantMap>)> done, std::function<void(QString)> failed)
 {
     QDBusConnection bus = m_bus;
     if (!bus.isConnected()) {
+        if (failed)
+            failed(QStringLiteral("no session bus"));
         done(std::nullopt);
         return;
     }
@@ -156,10 +183,13 @@ void PortalScreenTools::request(
     call << QString() << options;
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-        [this, pending = QPointer<PortalRequest>(pending), method](QDBusPendingCallWatcher* reply) {
+        [this, pending = QPointer<PortalRequest>(pending), method, failed = std::move(failed)](
+            QDBusPendingCallWatcher* reply) {
             reply->deleteLater();
             if (reply->isError() && pending) {
                 m_log.write(QStringLiteral("the desktop portal refused ") + method, reply->error().message());
+                if (failed)
+                    failed(reply->error().message());
                 pending->finish(std::nullopt);
             }
         });

@@ -9,6 +9,8 @@
 #include "agents/AgentsModel.h"
 #include "clipboard/ClipboardModel.h"
 #include "dock/ShelfPanelController.h"
+#include "screennotes/ScreenNotesController.h"
+#include "screennotes/ScreenNotesModel.h"
 #include "shell/AppDelegate.h"
 #include "assistant/Assistant.h"
 #include "shell/AppModel.h"
@@ -266,6 +268,30 @@ TEST_F(LaunchedAppTest, TheHotKeysAreRegisteredInTheirOrderAndTheBarKeyTogglesTh
     EXPECT_EQ(shelf, 1);
     EXPECT_EQ(capture, 1);
     EXPECT_TRUE(fakes.log().lines.isEmpty()) << fakes.log().lines.join('\n').toStdString();
+}
+
+TEST_F(LaunchedAppTest, TheCaptureKeyReachesScreenNotesWhoseFailureToastGoesToTheToast)
+{
+    launch();
+    ASSERT_NE(delegate->screenNotes(), nullptr);
+    fakes.hotKeys().press({'N', kCtrlAltSuper});
+    ASSERT_EQ(fakes.screenCapture().requests.size(), 1);
+    EXPECT_EQ(fakes.screenCapture().requests[0].frame, QRectF(0, 0, 1920, 1080));
+    ASSERT_TRUE(fakes.screenCapture().answerWith(QSize(1920, 1080)));
+    QQuickWindow* window = delegate->screenNotes()->window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->title(), "Screen Notes");
+    EXPECT_EQ(delegate->screenNotes()->model()->pageCount(), 1);
+
+    // The context's action, as the bar's tile calls it: the failure reaches the delegate's toast.
+    const int toasts = delegate->toast().generation();
+    delegate->context()->captureScreenNotes();
+    ASSERT_TRUE(fakes.screenCapture().answer({QImage(), QStringLiteral("the screen is gone")}));
+    EXPECT_EQ(delegate->toast().generation(), toasts + 1);
+    EXPECT_EQ(delegate->toast().state().title(), "Cannot capture the screen");
+    EXPECT_EQ(fakes.log().lines, QStringList{"Pellandrine: screen capture failed: the screen is gone"});
+    EXPECT_EQ(delegate->screenNotes()->model()->pageCount(), 1);
 }
 
 TEST_F(LaunchedAppTest, ARefusedHotKeyIsLoggedOnceAndTheOthersStillWork)

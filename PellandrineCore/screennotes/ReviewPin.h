@@ -1,0 +1,19 @@
+#pragma once
+
+#include "NormalizedPoint.h"
+
+#include <QtCore/QString>
+#include <QtCore/QUuid>
+
+namespace pellandrine {
+
+// A numbered note on a capture: where it points and what the user wrote, kept exactly as typed.
+struct ReviewPin {
+    QUuid id;
+    NormalizedPoint point;
+    QString text;
+
+    friend bool operator==(const ReviewPin&, const ReviewPin&) = default;
+};
+
+} // namespace pellandrine

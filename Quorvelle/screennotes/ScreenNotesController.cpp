@@ -1,0 +1,224 @@
+#include "ScreenNotesController.h"
+
+#include "ScreenNotesModel.h"
+#include "ScreenNotesWindow.h"
+#include "platform/Clock.h"
+#include "platform/Scheduler.h"
+#include "platform/ScreenLayout.h"
+#include "platform/SystemLog.h"
+
+#include <QtCore/QThread>
+#include <QtCore/QUrl>
+#include <QtCore/QVariantMap>
+#include <QtGui/QColor>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
+
+#include <utility>
+
+namespace quorvelle {
+
+ScreenNotesController::ScreenNotesController(const Services& services, ShowToast showToast, QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_showToast(std::move(showToast))
+    , m_hold(services.floatingWindows)
+{
+    m_model = std::make_unique<ScreenNotesModel>(m_services.clock.now());
+}
+
+ScreenNotesController::~ScreenNotesController()
+{
+    // Whatever a capture still holds comes back before the window goes.
+    m_hold.restore();
+    if (m_content)
+        delete m_content.data();
+    m_window.reset();
+}
+
+QQuickWindow* ScreenNotesController::window() const
+{
+    return m_window.get();
+}
+
+QRectF ScreenNotesController::placement(const pellandrine::ScreenArea& screen)
+{
+    const QRectF visible = screen.visibleFrame;
+    return visible.adjusted(visible.width() * 0.06, visible.height() * 0.06, -visible.width() * 0.06,
+                            -visible.height() * 0.06);
+}
+
+void ScreenNotesController::captureScreen()
+{
+    Q_ASSERT(QThread::currentThread() == thread());
+    if (m_capturing) {
+        // One at a time: a second capture taken while our windows are held would find them gone
+        // and never bring them back.
+        ++m_queued;
+        return;
+    }
+    startCapture();
+}
+
+void ScreenNotesController::startCapture()
+{
+    const QList<pellandrine::ScreenArea> screens = m_services.screens.screens();
+    if (screens.isEmpty()) {
+        emit captureFinished();
+        return;
+    }
+    const QPointF pointer = m_services.screens.pointer();
+    pellandrine::ScreenArea screen = screens.first();
+    for (const pellandrine::ScreenArea& each : screens) {
+        if (each.frame.contains(pointer)) {
+            screen = each;
+            break;
+        }
+    }
+    m_capturing = true;
+    const quint64 generation = ++m_generation;
+    m_hold.hide();
+    m_services.capture.capture(screen.frame, this, [this, generation, screen](const ScreenCapture::Result& result) {
+        finishCapture(generation, screen, result);
+    });
+    m_services.scheduler.after(patience, this, [this, generation, screen] {
+        finishCapture(generation, screen,
+                      {QImage(), QStringLiteral("no picture of the screen came within %1 seconds")
+                                     .arg(std::chrono::duration_cast<std::chrono::seconds>(patience).count())});
+    });
+}
+
+void ScreenNotesController::finishCapture(quint64 generation, const pellandrine::ScreenArea& screen,
+                                          const ScreenCapture::Result& result)
+{
+    // The first of the answer and the time-out counts; the other finds the capture over.
+    if (!m_capturing || generation != m_generation)
+        return;
+    m_capturing = false;
+    m_hold.restore();
+
+    if (!result.image.isNull()) {
+        if (!hasOpenReview())
+            freshModel();
+        m_model->addCapture(result.image);
+        show(screen);
+    } else if (!result.error.isEmpty()) {
+        m_services.log.write(QStringLiteral("screen capture failed"), result.error);
+        if (m_showToast)
+            m_showToast(QStringLiteral("Cannot capture the screen"), result.error,
+                        QStringLiteral("exclamationmark.triangle.fill"));
+    }
+    // Neither: the user declined where the desktop asked them, and nothing changes.
+
+    if (m_queued > 0) {
+        --m_queued;
+        m_services.scheduler.after(std::chrono::milliseconds(0), this, [this] {
+            if (!m_capturing)
+                startCapture();
+        });
+    }
+    emit captureFinished();
+}
+
+bool ScreenNotesController::hasOpenReview() const
+{
+    // A minimised window is still the open review: its notes are not dropped without asking.
+    return m_window && (m_window->isVisible() || m_model->pageCount() > 0);
+}
+
+void ScreenNotesController::freshModel()
+{
+    std::unique_ptr<ScreenNotesModel> old = std::exchange(
+        m_model, std::make_unique<ScreenNotesModel>(m_services.clock.now()));
+    emit modelChanged();
+    // A view may still read it until it is replaced; it goes with the controller at the latest.
+    old->setParent(this);
+    old.release()->deleteLater();
+}
+
+void ScreenNotesController::show(const pellandrine::ScreenArea& screen)
+{
+    if (!m_window) {
+        m_window = std::make_unique<ScreenNotesWindow>();
+        m_window->setTitle(QStringLiteral("Screen Notes"));
+        m_window->setColor(QColor::fromRgbF(0.06f, 0.06f, 0.06f));
+        m_window->setMinimumSize(QSize(int(minimumWidth), int(minimumHeight)));
+        m_window->onCloseRequest = [this] { requestClose(); };
+        m_view = std::make_unique<QQmlComponent>(&m_services.engine);
+        m_view->setData("import Quorvelle\nScreenNotesView {}\n", QUrl(QStringLiteral("qrc:/screennotes/Window")));
+    }
+    // A fresh view for every capture: what the previous one was in the middle of starts afresh.
+    dropContent();
+    QObject* made = m_view->createWithInitialProperties(
+        QVariantMap{{QStringLiteral("controller"), QVariant::fromValue(this)},
+                    {QStringLiteral("model"), QVariant::fromValue(m_model.get())}});
+    m_content = qobject_cast<QQuickItem*>(made);
+    if (m_content) {
+        m_content->setParent(m_window.get());
+        m_content->setParentItem(m_window->contentItem());
+    } else {
+        delete made;
+        m_services.log.write(QStringLiteral("cannot make the Screen Notes view"), m_view->errorString());
+    }
+
+    if (!m_window->isVisible())
+        m_window->setGeometry(placement(screen).toAlignedRect());
+    if (m_window->windowStates() & Qt::WindowMinimized)
+        m_window->showNormal();
+    else
+        m_window->show();
+    m_window->raise();
+    m_window->requestActivate();
+}
+
+void ScreenNotesController::requestClose()
+{
+    // A window held off the screen for a capture is still open: a close request sent to it just
+    // before is still answered.
+    if (!m_window || (!m_window->isVisible() && !m_hold.holds(*m_window)))
+        return;
+    if (m_model->pinCount() == 0) {
+        resetReview();
+        return;
+    }
+    setConfirmingClose(true);
+}
+
+void ScreenNotesController::answerClose(bool closeReview)
+{
+    if (!m_confirmingClose)
+        return;
+    setConfirmingClose(false);
+    if (closeReview)
+        resetReview();
+}
+
+void ScreenNotesController::dropContent()
+{
+    if (!m_content)
+        return;
+    m_content->setParentItem(nullptr);
+    m_content->deleteLater();
+    m_content.clear();
+}
+
+void ScreenNotesController::setConfirmingClose(bool confirming)
+{
+    if (confirming == m_confirmingClose)
+        return;
+    m_confirmingClose = confirming;
+    emit confirmingCloseChanged();
+}
+
+void ScreenNotesController::resetReview()
+{
+    setConfirmingClose(false);
+    m_hold.forget(*m_window);
+    m_window->hide();
+    dropContent();
+    freshModel();
+}
+
+} // namespace quorvelle
+

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "OwnWindowsHold.h"
+#include "ScreenNotesModel.h"
+#include "platform/ScreenCapture.h"
+
+#include <PellandrineCore/dock/ScreenArea.h>
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QQmlComponent;
+class QQmlEngine;
+class QQuickItem;
+class QQuickWindow;
+
+namespace quorvelle {
+
+class Clock;
+class FloatingWindows;
+class Scheduler;
+class ScreenLayout;
+class ScreenNotesModel;
+class ScreenNotesWindow;
+class SystemLog;
+
+// Screen Notes: captures the screen under the pointer without our own windows, adds the picture
+// to the open review (or starts a new one) and shows the review's window; a review with notes is
+// closed only after the user agreed. One for the life of the process.
+class ScreenNotesController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made once by the application")
+    Q_PROPERTY(quorvelle::ScreenNotesModel* model READ model NOTIFY modelChanged)
+    // The question before a review with notes is closed is on screen.
+    Q_PROPERTY(bool confirmingClose READ isConfirmingClose NOTIFY confirmingCloseChanged)
+public:
+    // title, detail, symbol name
+    using ShowToast = std::function<void(const QString&, const QString&, const QString&)>;
+
+    struct Services {
+        QQmlEngine& engine;
+        const ScreenLayout& screens;
+        ScreenCapture& capture;
+        FloatingWindows& floatingWindows;
+        Scheduler& scheduler;
+        SystemLog& log;
+        const Clock& clock;
+    };
+
+    // How long a capture may take before it counts as failed (a portal that never answers).
+    static constexpr std::chrono::milliseconds patience { 30000 };
+    static constexpr double minimumWidth = 820;
+    static constexpr double minimumHeight = 520;
+
+    ScreenNotesController(const Services& services, ShowToast showToast, QObject* parent = nullptr);
+    ~ScreenNotesController() override;
+
+    [[nodiscard]] ScreenNotesModel* model() const { return m_model.get(); }
+    // Null until the first capture has been shown.
+    [[nodiscard]] QQuickWindow* window() const;
+    [[nodiscard]] bool isConfirmingClose() const { return m_confirmingClose; }
+    [[nodiscard]] bool isCapturing() const { return m_capturing; }
+
+    // Starts a capture of the screen under the pointer and returns; the result is handled later
+    // on the main thread. A capture asked for while one runs follows it.
+    Q_INVOKABLE void captureScreen();
+    // Makes the window when needed, gives it a fresh view of the model and brings it to the front;
+    // a window not on screen is first placed over `screen`'s visible frame less 6 % on each side.
+    void show(const pellandrine::ScreenArea& screen);
+    // What the window's close does: closes at once without pins, else asks first.
+    Q_INVOKABLE void requestClose();
+    // The answer to the question: true closes the review, false keeps everything.
+    Q_INVOKABLE void answerClose(bool closeReview);
+
+    // Where a window not on screen goes.
+    [[nodiscard]] static QRectF placement(const pellandrine::ScreenArea& screen);
+
+signals:
+    void modelChanged();
+    void confirmingCloseChanged();
+    // A capture has been handled, whatever came of it.
+    void captureFinished();
+
+private:
+    void startCapture();
+    void finishCapture(quint64 generation, const pellandrine::ScreenArea& screen, const ScreenCapture::Result& result);
+    void freshModel();
+    void dropContent();
+    void setConfirmingClose(bool confirming);
+    // The window closes: a fresh model and no view; the window stays, hidden.
+    void resetReview();
+    [[nodiscard]] bool hasOpenReview() const;
+
+    Services m_services;
+    ShowToast m_showToast;
+    std::unique_ptr<ScreenNotesModel> m_model;
+    std::unique_ptr<QQmlComponent> m_view;
+    std::unique_ptr<ScreenNotesWindow> m_window;
+    QPointer<QQuickItem> m_content;
+    OwnWindowsHold m_hold;
+    bool m_capturing = false;
+    int m_queued = 0;
+    quint64 m_generation = 0;
+    bool m_confirmingClose = false;
+};
+
+} // namespace quorvelle

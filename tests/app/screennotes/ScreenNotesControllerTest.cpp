@@ -1,0 +1,381 @@
+#include "screennotes/ScreenNotesController.h"
+
+#include "dock/ToastController.h"
+#include "screennotes/ScreenNotesModel.h"
+#include "support/FakeClock.h"
+#include "support/FakeFloatingWindows.h"
+#include "support/FakeScheduler.h"
+#include "support/FakeScreenCapture.h"
+#include "support/FakeScreenLayout.h"
+#include "support/FakeSystemLog.h"
+#include "support/ViewHarness.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QStringList>
+#include <QtCore/QTimeZone>
+#include <QtGui/QImage>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtTest/QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+using pellandrine::ScreenArea;
+using quorvelle::ScreenCapture;
+using quorvelle::ScreenNotesController;
+using quorvelle::ScreenNotesModel;
+
+namespace {
+
+// Two screens side by side, the second with a panel along its top.
+const ScreenArea kScreenNotesLeftScreen{QRectF(0, 0, 1440, 900), QRectF(0, 0, 1440, 900)};
+const ScreenArea kScreenNotesRightScreen{QRectF(1440, 0, 2560, 1440), QRectF(1440, 40, 2560, 1400)};
+
+class ScreenNotesControllerTest : public testing::Test {
+protected:
+    ScreenNotesControllerTest()
+    {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        screens.areas = {kScreenNotesLeftScreen, kScreenNotesRightScreen};
+        screens.pointerAt = QPointF(2000, 700);
+        clock.current = QDateTime(QDate(2026, 12, 13), QTime(9, 41), QTimeZone::utc());
+        toast = std::make_unique<quorvelle::ToastController>(engine, floating, scheduler, screens);
+        notes = std::make_unique<ScreenNotesController>(
+            ScreenNotesController::Services{engine, screens, capture, floating, scheduler, log, clock},
+            [this](const QString& title, const QString& detail, const QString& symbol) {
+                toasts << (title + " | " + detail + " | " + symbol);
+            });
+    }
+    ~ScreenNotesControllerTest() override
+    {
+        notes.reset();
+        toast.reset();
+    }
+
+    // Captures a plain picture of the pointer's screen and lets the view settle.
+    void captureOnce(QSize size = QSize(2560, 1440))
+    {
+        notes->captureScreen();
+        ASSERT_FALSE(capture.requests.isEmpty());
+        ASSERT_TRUE(capture.answerWith(size));
+        QCoreApplication::processEvents();
+    }
+    void addPin()
+    {
+        pellandrine::ScreenReview review = notes->model()->review();
+        ASSERT_TRUE(review.addPin(review.pages.last().id, {0.5, 0.5}));
+        notes->model()->setReview(review);
+    }
+    QQuickItem* contentNamed(const char* name) const
+    {
+        return notes->window()->findChild<QQuickItem*>(QString::fromLatin1(name));
+    }
+
+    QQmlEngine engine;
+    testing_support::FakeScreenLayout screens;
+    testing_support::FakeScreenCapture capture;
+    testing_support::FakeFloatingWindows floating;
+    testing_support::FakeClock clock;
+    testing_support::FakeScheduler scheduler{&clock};
+    testing_support::FakeSystemLog log;
+    QStringList toasts;
+    std::unique_ptr<quorvelle::ToastController> toast;
+    std::unique_ptr<ScreenNotesController> notes;
+};
+
+TEST_F(ScreenNotesControllerTest, CapturesThePointersScreenElseTheFirstAndOpensTheWindowOverIt)
+{
+    struct Case {
+        QPointF pointer;
+        ScreenArea screen;
+        QRect window;
+    };
+    const Case cases[] = {
+        // 6 % of the visible frame off each side.
+        {QPointF(2000, 700), kScreenNotesRightScreen, QRect(1593, 124, 2254, 1232)},
+        {QPointF(100, 100), kScreenNotesLeftScreen, QRect(86, 54, 1268, 792)},
+        {QPointF(-500, 5000), kScreenNotesLeftScreen, QRect(86, 54, 1268, 792)},
+    };
+    for (const Case& c : cases) {
+        notes.reset();
+        notes = std::make_unique<ScreenNotesController>(
+            ScreenNotesController::Services{engine, screens, capture, floating, scheduler, log, clock}, nullptr);
+        screens.pointerAt = c.pointer;
+        notes->captureScreen();
+        ASSERT_EQ(capture.requests.size(), 1);
+        EXPECT_EQ(capture.requests[0].frame, c.screen.frame);
+        ASSERT_TRUE(capture.answerWith(c.screen.frame.size().toSize()));
+
+        QQuickWindow* window = notes->window();
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->title(), "Screen Notes");
+        EXPECT_EQ(window->geometry(), c.window);
+        EXPECT_EQ(window->minimumSize(), QSize(820, 520));
+        EXPECT_EQ(window->color(), QColor::fromRgbF(0.06f, 0.06f, 0.06f));
+        ScreenNotesModel* model = notes->model();
+        ASSERT_EQ(model->pageCount(), 1);
+        EXPECT_EQ(model->pageIndex(), 0);
+        EXPECT_EQ(model->images().value(model->page()->id).size(), c.screen.frame.size().toSize());
+        EXPECT_NE(contentNamed("capture"), nullptr);
+    }
+}
+
+TEST_F(ScreenNotesControllerTest, WithoutAnyScreenNothingIsCaptured)
+{
+    screens.areas.clear();
+    QSignalSpy finished(notes.get(), &ScreenNotesController::captureFinished);
+    notes->captureScreen();
+    EXPECT_TRUE(capture.requests.isEmpty());
+    EXPECT_EQ(finished.size(), 1);
+    EXPECT_EQ(notes->window(), nullptr);
+    EXPECT_FALSE(notes->isCapturing());
+}
+
+TEST_F(ScreenNotesControllerTest, ACaptureWhileTheReviewIsOpenAddsAPageKeepingPlaceSizeAndTitle)
+{
+    captureOnce();
+    ScreenNotesModel* model = notes->model();
+    const QString title = model->title();
+    EXPECT_TRUE(title.startsWith(QStringLiteral("Screen review · "))) << title.toStdString();
+    EXPECT_TRUE(title.contains(QStringLiteral("2026"))) << title.toStdString();
+    notes->window()->setGeometry(QRect(1600, 200, 1000, 700));
+    clock.advance(300);
+
+    captureOnce();
+    EXPECT_EQ(notes->model(), model);
+    EXPECT_EQ(model->pageCount(), 2);
+    EXPECT_EQ(model->pageIndex(), 1);
+    EXPECT_EQ(model->title(), title);
+    EXPECT_EQ(notes->window()->geometry(), QRect(1600, 200, 1000, 700));
+}
+
+TEST_F(ScreenNotesControllerTest, AMinimisedWindowKeepsItsReviewAndComesBackWithTheNewPage)
+{
+    captureOnce();
+    addPin();
+    ScreenNotesModel* model = notes->model();
+    notes->window()->showMinimized();
+    ASSERT_TRUE(notes->window()->windowStates() & Qt::WindowMinimized);
+
+    captureOnce();
+    EXPECT_EQ(notes->model(), model);
+    EXPECT_EQ(model->pageCount(), 2);
+    EXPECT_EQ(model->pinCount(), 1);
+    EXPECT_FALSE(notes->window()->windowStates() & Qt::WindowMinimized);
+    EXPECT_TRUE(notes->window()->isVisible());
+}
+
+TEST_F(ScreenNotesControllerTest, ClosingWithoutPinsClosesAtOnceAndTheNextCaptureStartsANewReview)
+{
+    captureOnce();
+    // Highlights alone are not notes.
+    pellandrine::ScreenReview review = notes->model()->review();
+    review.addHighlight(review.pages[0].id, {0.1, 0.1, 0.2, 0.2});
+    notes->model()->setReview(review);
+    notes->window()->setGeometry(QRect(1600, 200, 1000, 700));
+    QSignalSpy modelChanged(notes.get(), &ScreenNotesController::modelChanged);
+
+    notes->window()->close();
+    EXPECT_FALSE(notes->isConfirmingClose());
+    EXPECT_FALSE(notes->window()->isVisible());
+    EXPECT_EQ(modelChanged.size(), 1);
+    EXPECT_EQ(notes->model()->pageCount(), 0);
+
+    clock.advance(7200);
+    captureOnce();
+    EXPECT_EQ(notes->model()->pageCount(), 1);
+    EXPECT_EQ(notes->model()->started(), clock.now());
+    EXPECT_EQ(notes->window()->geometry(), QRect(1593, 124, 2254, 1232));
+}
+
+TEST_F(ScreenNotesControllerTest, AClosingRequestThatArrivesWhileTheWindowIsHeldForACaptureIsAnswered)
+{
+    captureOnce();
+    notes->captureScreen();
+    ASSERT_FALSE(notes->window()->isVisible());
+    notes->window()->close();
+    ASSERT_TRUE(capture.answer({QImage(), QString()}));
+    EXPECT_FALSE(notes->window()->isVisible());
+    EXPECT_EQ(notes->model()->pageCount(), 0);
+}
+
+TEST_F(ScreenNotesControllerTest, ClosingWithPinsAsksAndCancelKeepsEverything)
+{
+    captureOnce();
+    addPin();
+    ScreenNotesModel* model = notes->model();
+
+    notes->window()->close();
+    EXPECT_TRUE(notes->isConfirmingClose());
+    EXPECT_TRUE(notes->window()->isVisible());
+    QQuickItem* question = contentNamed("closeConfirmation");
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(question->isVisible());
+    EXPECT_EQ(question->property("title").toString(), "Close this review?");
+    EXPECT_EQ(question->property("message").toString(),
+              "Its captures and notes are not kept. Export the review first to send it.");
+    EXPECT_EQ(question->property("actionText").toString(), "Close Review");
+    QCoreApplication::processEvents();
+    notes->window()->grabWindow().save(
+        testing_support::ViewHarness::screenshotPath(QStringLiteral("screen-notes-close-question.png")));
+
+    QMetaObject::invokeMethod(question, "cancelled");
+    EXPECT_FALSE(notes->isConfirmingClose());
+    EXPECT_TRUE(notes->window()->isVisible());
+    EXPECT_EQ(notes->model(), model);
+    EXPECT_EQ(model->pinCount(), 1);
+
+    notes->requestClose();
+    QMetaObject::invokeMethod(question, "confirmed");
+    EXPECT_FALSE(notes->window()->isVisible());
+    EXPECT_EQ(notes->model()->pinCount(), 0);
+    EXPECT_EQ(notes->model()->pageCount(), 0);
+}
+
+TEST_F(ScreenNotesControllerTest, AFailureIsLoggedAndToastedAndLeavesTheOpenReviewAlone)
+{
+    captureOnce();
+    addPin();
+    const pellandrine::ScreenReview before = notes->model()->review();
+
+    notes->captureScreen();
+    ASSERT_TRUE(capture.answer({QImage(), QStringLiteral("the display server gave no picture of the screen")}));
+    EXPECT_EQ(log.lines, QStringList{"Pellandrine: screen capture failed: the display server gave no picture of the screen"});
+    EXPECT_EQ(toasts, QStringList{"Cannot capture the screen | the display server gave no picture of the screen | "
+                                  "exclamationmark.triangle.fill"});
+    EXPECT_EQ(notes->model()->review(), before);
+    EXPECT_TRUE(notes->window()->isVisible());
+}
+
+TEST_F(ScreenNotesControllerTest, ARefusalOrCancelChangesNothing)
+{
+    notes->captureScreen();
+    ASSERT_TRUE(capture.answer({QImage(), QString()}));
+    EXPECT_TRUE(log.lines.isEmpty());
+    EXPECT_TRUE(toasts.isEmpty());
+    EXPECT_EQ(notes->window(), nullptr);
+    EXPECT_FALSE(notes->isCapturing());
+}
+
+TEST_F(ScreenNotesControllerTest, ACaptureThatNeverAnswersFailsAfterThirtySecondsAndALateAnswerIsIgnored)
+{
+    notes->captureScreen();
+    scheduler.advance(29999ms);
+    EXPECT_TRUE(notes->isCapturing());
+    EXPECT_TRUE(toasts.isEmpty());
+    scheduler.advance(1ms);
+    EXPECT_FALSE(notes->isCapturing());
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_TRUE(toasts[0].startsWith("Cannot capture the screen | no picture of the screen came within 30 seconds"));
+    EXPECT_EQ(log.lines.size(), 1);
+
+    ASSERT_TRUE(capture.answerWith(QSize(2560, 1440)));
+    EXPECT_EQ(notes->window(), nullptr);
+    EXPECT_EQ(notes->model()->pageCount(), 0);
+    EXPECT_EQ(toasts.size(), 1);
+}
+
+TEST_F(ScreenNotesControllerTest, OurWindowsLeaveTheScreenForTheCaptureAndAlwaysComeBack)
+{
+    const std::pair<const char*, ScreenCapture::Result> answers[] = {
+        {"a picture", {QImage(QSize(64, 36), QImage::Format_RGB32), QString()}},
+        {"a failure", {QImage(), QStringLiteral("broken")}},
+        {"a refusal", {QImage(), QString()}},
+    };
+    captureOnce();
+    for (const auto& [name, result] : answers) {
+        toast->show("Copied", std::nullopt, "doc.on.clipboard");
+        scheduler.advance(100ms);
+        ASSERT_TRUE(toast->panel().isVisible());
+        notes->captureScreen();
+        ASSERT_EQ(capture.requests.size(), 1) << name;
+        EXPECT_EQ(capture.requests[0].visibleWindows, 0) << name;
+        EXPECT_FALSE(notes->window()->isVisible()) << name;
+        floating.preparations.clear();
+        ASSERT_TRUE(capture.answer(result)) << name;
+        EXPECT_TRUE(notes->window()->isVisible()) << name;
+        EXPECT_TRUE(toast->panel().window().isVisible()) << name;
+        // The desktop is told again what the toast is, and it takes no focus.
+        ASSERT_FALSE(floating.preparations.isEmpty()) << name;
+        EXPECT_EQ(floating.preparations[0].window, &toast->panel().window()) << name;
+        EXPECT_EQ(floating.preparations[0].role, quorvelle::FloatingWindows::Role::Toast) << name;
+        EXPECT_FALSE(floating.preparations[0].activate) << name;
+        scheduler.advance(3s);
+    }
+}
+
+TEST_F(ScreenNotesControllerTest, AWindowItsPanelSentAwayDuringTheCaptureStaysAway)
+{
+    toast->show("Copied", std::nullopt, "doc.on.clipboard");
+    scheduler.advance(100ms);
+    notes->captureScreen();
+    // The toast's time runs out while the capture waits.
+    scheduler.advance(3s);
+    ASSERT_TRUE(capture.answerWith(QSize(64, 36)));
+    EXPECT_FALSE(toast->presentation().isShown());
+    EXPECT_FALSE(toast->panel().window().isVisible());
+    EXPECT_TRUE(notes->window()->isVisible());
+    // And the next toast shows as ever.
+    toast->show("Copied again", std::nullopt, "doc.on.clipboard");
+    scheduler.advance(100ms);
+    EXPECT_TRUE(toast->panel().window().isVisible());
+}
+
+TEST_F(ScreenNotesControllerTest, TwoCapturesRacingAreTakenOneAfterTheOther)
+{
+    notes->captureScreen();
+    notes->captureScreen();
+    ASSERT_EQ(capture.requests.size(), 1);
+    ASSERT_TRUE(capture.answerWith(QSize(2560, 1440), Qt::red));
+    scheduler.runPending();
+    ASSERT_EQ(capture.requests.size(), 1);
+    // The first capture's window was put away for the second.
+    EXPECT_EQ(capture.requests[0].visibleWindows, 0);
+    ASSERT_TRUE(capture.answerWith(QSize(2560, 1440), Qt::blue));
+    EXPECT_FALSE(notes->isCapturing());
+    ScreenNotesModel* model = notes->model();
+    ASSERT_EQ(model->pageCount(), 2);
+    EXPECT_EQ(model->images().value(model->review().pages[0].id).pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(model->images().value(model->review().pages[1].id).pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_TRUE(notes->window()->isVisible());
+}
+
+TEST_F(ScreenNotesControllerTest, AnEightKScreenIsKeptAtItsFullPixelSize)
+{
+    screens.areas = {{QRectF(0, 0, 3840, 2160), QRectF(0, 0, 3840, 2160)}};
+    screens.pointerAt = QPointF(10, 10);
+    captureOnce(QSize(7680, 4320));
+    ScreenNotesModel* model = notes->model();
+    EXPECT_EQ(model->images().value(model->page()->id).size(), QSize(7680, 4320));
+    EXPECT_EQ(notes->window()->geometry(), QRect(230, 129, 3380, 1902));
+}
+
+TEST(ScreenNotesModelTest, RemovingTheCurrentPageMovesToTheNextElseTheLastElseNone)
+{
+    ScreenNotesModel model(QDateTime::currentDateTimeUtc());
+    QImage image(QSize(4, 4), QImage::Format_RGB32);
+    model.addCapture(image);
+    model.addCapture(image);
+    model.addCapture(image);
+    const QUuid second = model.review().pages[1].id;
+    const QUuid third = model.review().pages[2].id;
+    model.setPageID(second);
+    model.removeCurrentPage();
+    EXPECT_EQ(model.pageID(), third);
+    EXPECT_FALSE(model.images().contains(second));
+    model.removeCurrentPage();
+    EXPECT_EQ(model.pageIndex(), 0);
+    model.removeCurrentPage();
+    EXPECT_EQ(model.pageID(), std::nullopt);
+    EXPECT_EQ(model.pageCount(), 0);
+    EXPECT_TRUE(model.images().isEmpty());
+    model.removeCurrentPage();
+    EXPECT_EQ(model.pageCount(), 0);
+}
+
+} // namespace
