@@ -5,6 +5,8 @@
 
 #include <QtCore/QThreadPool>
 
+#include <algorithm>
+
 namespace quorvelle {
 
 CommandProbe::CommandProbe(std::chrono::milliseconds interval, Check check, ViewValue viewValue, Clock& clock,
@@ -25,8 +27,12 @@ void CommandProbe::refresh(bool force)
     const QDateTime now = m_clock.now();
     if (!force && m_lastRun) {
         const qint64 elapsed = m_lastRun->msecsTo(now);
+        // The tiles' aligned ticks come one interval apart, but a run is stamped when the tick is
+        // handled, a little after it: without some slack every other tick would find the probe a
+        // few milliseconds short of due and skip it.
+        const qint64 slack = std::min<qint64>(m_interval.count() / 4, 1000);
         // A start in the future (the clock was set back) does not hold the probe until then.
-        if (elapsed >= 0 && elapsed < m_interval.count())
+        if (elapsed >= 0 && elapsed < m_interval.count() - slack)
             return;
     }
     m_isRunning = true;

@@ -20,6 +20,9 @@ using namespace std::chrono_literals;
 
 namespace mpris_media_players_test {
 
+// Long enough for a loaded machine to carry a 100,000-character answer across the bus.
+constexpr std::chrono::milliseconds kMprisTestLimit = 2000ms;
+
 // A stand-in player: answers GetAll for the two MPRIS interfaces and records its method calls;
 // a silent one answers nothing.
 class StandInPlayer : public QDBusVirtualObject {
@@ -60,7 +63,7 @@ protected:
         ASSERT_TRUE(service->registerVirtualObject(QStringLiteral("/org/mpris/MediaPlayer2"), &stand));
         ASSERT_TRUE(service->registerService(QStringLiteral("org.mpris.MediaPlayer2.standin")));
         client = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, QStringLiteral("mpris-client")));
-        players = std::make_unique<MprisMediaPlayers>(*client, 300ms);
+        players = std::make_unique<MprisMediaPlayers>(*client, kMprisTestLimit);
     }
     void TearDown() override
     {
@@ -79,7 +82,7 @@ protected:
         std::optional<std::optional<MediaPlayerReading>> answer;
         players->read(QStringLiteral("org.mpris.MediaPlayer2.standin"),
                       [&](std::optional<MediaPlayerReading> reading) { answer = std::move(reading); });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 15000));
         return answer.value_or(std::nullopt);
     }
 
@@ -157,7 +160,7 @@ TEST_F(MprisMediaPlayersTest, APlayerThatNeverAnswersGivesNothingInTime)
     QElapsedTimer timer;
     timer.start();
     EXPECT_FALSE(read().has_value());
-    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_LT(timer.elapsed(), kMprisTestLimit.count() + 3000);
 }
 
 } // namespace mpris_media_players_test

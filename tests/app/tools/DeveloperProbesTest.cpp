@@ -107,7 +107,8 @@ TEST_F(DeveloperProbesTest, RefreshRunsNoMoreOftenThanTheIntervalAndNeverTwiceAt
     // The same outcome again tells no one.
     EXPECT_EQ(changed.size(), 1);
 
-    clock.advance(5);
+    // The next aligned tick, handled a moment sooner after the run than the one before it.
+    clock.current = clock.current.addMSecs(4990);
     p->refresh();
     ASSERT_TRUE(finished.wait(5000));
     EXPECT_EQ(runs, 3);

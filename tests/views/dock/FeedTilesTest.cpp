@@ -93,8 +93,31 @@ protected:
         reader->answer = sessions;
         agents.refresh();
         const bool done = QTest::qWaitFor([this] { return !agents.isRefreshing(); }, 5000);
-        QTest::qWait(settleMs); // tiles that came settle
+        if (settleMs > 0) {
+            QTest::qWait(settleMs);
+            EXPECT_TRUE(tilesStandStill()) << "the tiles kept moving";
+        }
         return done;
+    }
+    // Waits until no tile moves, fades or scales over three looks 50 ms apart: on a loaded machine a
+    // fixed wait can end in the middle of the tiles' moves.
+    bool tilesStandStill()
+    {
+        const auto look = [this] {
+            QList<qreal> figures{view->implicitWidth(), view->implicitHeight()};
+            for (QQuickItem* tile : itemsNamed(view, QStringLiteral("agentTile")))
+                figures << (tile->isVisible() ? 1 : 0) << tile->x() << tile->y() << tile->opacity() << tile->scale();
+            return figures;
+        };
+        QList<qreal> last = look();
+        int same = 0;
+        for (int i = 0; i < 200 && same < 3; ++i) {
+            QTest::qWait(50);
+            const QList<qreal> now = look();
+            same = now == last ? same + 1 : 0;
+            last = now;
+        }
+        return same >= 3;
     }
     AgentSession session(const QString& id, AgentKind kind, AgentStatus status, std::optional<QString> project)
     {
