@@ -60,12 +60,7 @@ void LiveTimeline::setInterval(double seconds)
 void LiveTimeline::componentComplete()
 {
     m_completed = true;
-    QObject* owner = parent();
-    while (owner && !qobject_cast<QQuickItem*>(owner))
-        owner = owner->parent();
-    auto* environment = owner
-        ? qobject_cast<WidgetEnvironmentAttached*>(qmlAttachedPropertiesObject<WidgetEnvironment>(owner, true))
-        : nullptr;
+    auto* environment = WidgetEnvironmentAttached::ofNearestItem(parent());
     if (environment) {
         connect(environment, &WidgetEnvironmentAttached::widgetsActiveChanged, this,
             [this, environment] { setActive(environment->widgetsActive()); });

@@ -69,12 +69,7 @@ void ProbeRefresh::setAction(const QJSValue& action)
 void ProbeRefresh::componentComplete()
 {
     m_completed = true;
-    QObject* owner = parent();
-    while (owner && !qobject_cast<QQuickItem*>(owner))
-        owner = owner->parent();
-    auto* environment = owner
-        ? qobject_cast<WidgetEnvironmentAttached*>(qmlAttachedPropertiesObject<WidgetEnvironment>(owner, true))
-        : nullptr;
+    auto* environment = WidgetEnvironmentAttached::ofNearestItem(parent());
     if (environment) {
         connect(environment, &WidgetEnvironmentAttached::widgetsActiveChanged, this,
                 [this, environment] { setActive(environment->widgetsActive()); });

@@ -18,6 +18,14 @@ WidgetEnvironmentAttached* WidgetEnvironmentAttached::existing(QObject* item)
         qmlAttachedPropertiesObject<WidgetEnvironment>(item, false));
 }
 
+WidgetEnvironmentAttached* WidgetEnvironmentAttached::ofNearestItem(QObject* object)
+{
+    while (object && !qobject_cast<QQuickItem*>(object))
+        object = object->parent();
+    return object ? qobject_cast<WidgetEnvironmentAttached*>(qmlAttachedPropertiesObject<WidgetEnvironment>(object, true))
+                  : nullptr;
+}
+
 bool WidgetEnvironmentAttached::widgetsActive() const
 {
     return m_effective;

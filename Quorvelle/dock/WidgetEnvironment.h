@@ -26,6 +26,9 @@ public:
 
     // The attached object of `item` when it has one, without making one.
     [[nodiscard]] static WidgetEnvironmentAttached* existing(QObject* item);
+    // The attached object (made when missing) of the nearest item that holds `object`, itself
+    // included: what a non-visual helper declared inside a tile follows. Null outside any item.
+    [[nodiscard]] static WidgetEnvironmentAttached* ofNearestItem(QObject* object);
 
 signals:
     void widgetsActiveChanged();

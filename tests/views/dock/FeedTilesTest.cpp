@@ -103,6 +103,9 @@ protected:
     // fixed wait can end in the middle of the tiles' moves.
     bool tilesStandStill()
     {
+        // Before the first tile is made there is nothing to watch.
+        if (!view)
+            return true;
         const auto look = [this] {
             QList<qreal> figures{view->implicitWidth(), view->implicitHeight()};
             for (QQuickItem* tile : itemsNamed(view, QStringLiteral("agentTile")))
