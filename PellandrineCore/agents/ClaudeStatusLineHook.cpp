@@ -42,7 +42,9 @@ ClaudeHookSettings claudeHookReadSettings(const ClaudeHookFiles& files)
                                       .arg(files.settingsFile, why)};
     };
     if (file.state == SmallFile::State::unreadable)
-        return corrupt(file.error);
+        return ClaudeHookSettings{ClaudeHookSettings::State::corrupt, {},
+                                  QStringLiteral("Claude Code's settings cannot be read (%1); nothing was changed")
+                                      .arg(file.error)};
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(file.bytes, &error);
     if (error.error != QJsonParseError::NoError)
