@@ -120,7 +120,7 @@ Item {
                     width: parent.width
                     // Shrinks rather than cuts where the font runs wider than the column.
                     fontSizeMode: Text.HorizontalFit
-                    minimumPixelSize: 7
+                    minimumPixelSize: 6
                     text: root.status
                 }
             }
