@@ -45,6 +45,12 @@ Item {
                 }
                 Text {
                     objectName: "total"
+                    // A hand-edited history can hold counts far wider than the column.
+                    width: parent.width
+                    maximumLineCount: 1
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 8
+                    elide: Text.ElideRight
                     text: root.figures.total
                     color: "white"
                     font.pixelSize: 17
