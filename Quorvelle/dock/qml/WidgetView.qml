@@ -157,6 +157,9 @@ Item {
         property Component eyeBreak: root.context.extras ? eyeBreakTile : null
         property Component standUp: root.context.extras ? standUpTile : null
         property Component timer: root.context.extras ? timerTile : null
+        property Component focusStats: root.context.pomodoro ? focusStatsTile : null
+        property Component monthCalendar: monthCalendarTile
+        property Component alarm: root.context.extras ? alarmTile : null
         property Component micMute: root.context.live ? liveTile : null
         property Component nowPlaying: root.context.live ? liveTile : null
         // The utility tiles; in the gallery they show themselves and act on nothing.
@@ -260,6 +263,29 @@ Item {
     Component { id: eyeBreakTile; EyeBreakWidget { reminder: root.context.extras.eyeBreak } }
     Component { id: standUpTile; StandUpWidget { reminder: root.context.extras.standUp } }
     Component { id: timerTile; TimerWidget { timer: root.context.extras.timer } }
+    // The gallery shows a sample week while no session has been recorded.
+    Component {
+        id: focusStatsTile
+
+        FocusStatsWidget {
+            readonly property var recorded: root.context.pomodoro.history
+
+            history: root.isPreview && Object.keys(recorded).length === 0 ? ExtraTimeFigures.focusSample(new Date()) : recorded
+        }
+    }
+    // The gallery shows fixed event days and loads nothing; without a calendar there are no dots.
+    Component {
+        id: monthCalendarTile
+
+        MonthCalendarWidget {
+            readonly property MonthEvents month: root.context.extras ? root.context.extras.month : null
+
+            eventDays: root.isPreview ? [2, 6, 9, 13, 15, 16, 21, 27, 29] : month ? month.days : []
+            refresh: root.isPreview || !month ? null : date => month.load(date)
+            openCalendar: root.isPreview || !root.context.calendar ? null : () => root.context.calendar.showCalendarApplication()
+        }
+    }
+    Component { id: alarmTile; AlarmWidget { alarm: root.context.extras.alarm } }
 
     Component { id: agendaTile; AgendaWidget { calendar: root.context.calendar } }
     Component { id: weatherTile; WeatherWidget { weather: root.context.weather } }
