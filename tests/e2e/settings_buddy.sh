@@ -34,10 +34,6 @@ values["settingsTab"] = {"kind": "string", "value": "buddy"}
 json.dump(values, open(path, "w"))
 PY
 stored() { python3 -c 'import json,sys; print(json.load(open(sys.argv[1])).get(sys.argv[2], {}).get("value", ""))' "$defaults" "$1"; }
-await_stored() {
-  for _ in $(seq 200); do [ "$(stored "$1")" = "$2" ] && return 0; sleep 0.1; done
-  return 1
-}
 
 # The user's own status line, in a file laid out as Claude Code's settings often are.
 claude=$HOME/.claude/settings.json
@@ -73,20 +69,39 @@ for _ in $(seq 200); do
   sleep 0.1
 done
 [ -n "$window" ] || fail "no settings window"
-sleep 0.5
-click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.4; }
+
+# Clicks at ($1, $2) until `$3` holds (20 s each time); a window still coming up on a loaded
+# machine may miss the first click.
+click_until() {
+  local attempt
+  for attempt in 1 2 3; do
+    xdotool mousemove --window "$window" "$1" "$2" click 1
+    for _ in $(seq 200); do eval "$3" && return 0; sleep 0.1; done
+  done
+  return 1
+}
 
 # "Important only", the middle segment of "Buddy speaks up" at the top of the pane.
-click_at 489 101
-await_stored buddyLevel important || fail "Important only stored '$(stored buddyLevel)'"
+click_until 489 101 '[ "$(stored buddyLevel)" = important ]' || fail "Important only stored '$(stored buddyLevel)'"
 
-# Down to the end of the pane, where "Connect" stands in the "Claude limit" section.
-xdotool mousemove --window "$window" 300 300
-for _ in $(seq 30); do xdotool click 5; done
-sleep 0.5
-click_at 547 183
+# Clicks at ($1, $2) once the pane is scrolled to its end, until `$3` holds (20 s each time). The
+# wheel's scrolling glides, so a loaded machine may still be moving the pane when the click comes:
+# then the click is tried again.
+click_at_end_until() {
+  local attempt
+  for attempt in 1 2 3; do
+    xdotool mousemove --window "$window" 300 300
+    for _ in $(seq 30); do xdotool click 5; done
+    sleep 1
+    xdotool mousemove --window "$window" "$1" "$2" click 1
+    for _ in $(seq 200); do eval "$3" && return 0; sleep 0.1; done
+  done
+  return 1
+}
+
+# "Connect", at the end of the pane in the "Claude limit" section.
 quoted="'$script'"
-for _ in $(seq 200); do [ "$(command_in 2>/dev/null)" = "$quoted" ] && break; sleep 0.1; done
+click_at_end_until 547 183 '[ "$(command_in 2>/dev/null)" = "$quoted" ]' || true
 [ "$(command_in)" = "$quoted" ] || fail "Connect wrote the command '$(command_in)'"
 [ -x "$script" ] || fail "no hook script at $script"
 [ "$(cat "$XDG_DATA_HOME/Pellandrine/claude-statusline-original")" = "~/bin/my-line.sh --short" ] \
@@ -97,11 +112,7 @@ cmp -s "$claude.pellandrine-backup" "$work/original.json" || fail "no backup of 
 
 # The same button now reads "Disconnect"; without the budget below it, it stands lower at the end
 # of the pane.
-xdotool mousemove --window "$window" 300 300
-for _ in $(seq 30); do xdotool click 5; done
-sleep 0.5
-click_at 538 259
-for _ in $(seq 200); do [ "$(command_in 2>/dev/null)" = "~/bin/my-line.sh --short" ] && break; sleep 0.1; done
+click_at_end_until 538 259 '[ "$(command_in 2>/dev/null)" = "~/bin/my-line.sh --short" ]' || true
 [ "$(command_in)" = "~/bin/my-line.sh --short" ] || fail "Disconnect left the command '$(command_in)'"
 # Byte for byte: the user's file as it was, since only our write ever touched it.
 cmp -s "$claude" "$work/original.json" || {
