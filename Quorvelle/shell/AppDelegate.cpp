@@ -471,9 +471,19 @@ void AppDelegate::applicationDidFinishLaunching()
     }
     // The settings window, made on the first "Settings…" and kept from then on.
     m_settingsWindow = std::make_unique<SettingsWindowController>(
-        SettingsWindowController::Services{*m_engine, *m_platform.defaults, *m_platform.scheduler,
-                                           *m_platform.installedApplications, ClipboardAccess::describe(),
-                                           m_updater.get()},
+        SettingsWindowController::Services{.engine = *m_engine,
+                                           .defaults = *m_platform.defaults,
+                                           .scheduler = *m_platform.scheduler,
+                                           .applications = *m_platform.installedApplications,
+                                           .log = *m_platform.log,
+                                           .clock = *m_platform.clock,
+                                           .notifications = *m_platform.notifications,
+                                           .languageModel = *m_platform.languageModel,
+                                           .clipboardAccess = ClipboardAccess::describe(),
+                                           .updater = m_updater.get(),
+                                           .hookFiles = m_context->aiUsage()->hookFiles(),
+                                           .locale = QLocale(),
+                                           .zone = QTimeZone::systemTimeZone()},
         *m_model, *m_settings, *m_clipboard, *m_agents);
     m_statusItem->content().actions.openSettings = [window = QPointer<SettingsWindowController>(m_settingsWindow.get())] {
         if (window)
