@@ -49,8 +49,8 @@ MeetingTimeline MeetingTimeline::make(const QStringList& ids, const QDateTime& n
     QList<QTimeZone> zones;
     QList<MeetingCities::City> cities;
     for (const QString& id : ids) {
-        // An empty identifier would give the system's zone; only names the platform knows count.
-        if (!QTimeZone::isTimeZoneIdAvailable(id.toUtf8()))
+        // An empty identifier would give the system's zone.
+        if (id.isEmpty())
             continue;
         QTimeZone zone(id.toUtf8());
         if (!zone.isValid())

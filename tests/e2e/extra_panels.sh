@@ -71,7 +71,7 @@ read -r px py pw ph <<<"$settled"
 [ "$ph" -ge 262 ] || fail "the popover is $ph high, less than the countdown's 262"
 
 # The title field: right-aligned in the title row, below the preview.
-xdotool mousemove $((px + pw - 16 - 12 - 60)) $((py + title_row_y)) click 1
+xdotool mousemove $((px + pw - 16 - 12 - 60)) $((py + 158)) click 1
 sleep 0.3
 xdotool key ctrl+a
 xdotool type --delay 40 "Launch"
