@@ -131,7 +131,7 @@ Item {
                         text: root.notice.detail ?? ""
                         textFormat: Text.PlainText
                         color: SystemColors.secondaryText
-                        font.pixelSize: 11.5
+                        font.pixelSize: 12 // 11.5, to the nearest whole pixel
                         wrapMode: Text.Wrap
                         maximumLineCount: 2
                         elide: Text.ElideRight
@@ -162,7 +162,7 @@ Item {
                                 text: "+" + root.more + " more"
                                 textFormat: Text.PlainText
                                 color: Qt.rgba(1, 1, 1, 0.3)
-                                font.pixelSize: 10.5
+                                font.pixelSize: 11 // 10.5, to the nearest whole pixel
                                 font.weight: Font.Medium
                             }
                         }

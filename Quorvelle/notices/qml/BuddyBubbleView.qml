@@ -15,6 +15,8 @@ Item {
 
     width: 340
     height: 170
+    // Keys reach the bubble once a click has given the popover the keyboard.
+    focus: true
 
     Loader {
         id: layout

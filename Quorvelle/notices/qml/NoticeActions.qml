@@ -47,7 +47,7 @@ Row {
                         text: button.modelData.title
                         textFormat: Text.PlainText
                         color: button.prominent ? "black" : "white"
-                        font.pixelSize: 11.5
+                        font.pixelSize: 12 // 11.5, to the nearest whole pixel
                         font.weight: Font.DemiBold
                     }
                 }

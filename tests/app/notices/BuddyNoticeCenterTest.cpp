@@ -17,6 +17,7 @@
 #include "shell/AppSettings.h"
 
 #include <PellandrineCore/notices/BuddyCategory.h>
+#include <PellandrineCore/notices/BuddyTrigger.h>
 
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -156,8 +157,11 @@ TEST(BuddyNoticeCenter, ASessionNeedingInputPeeksAndShowsAboveBuddyWithoutFocusA
     EXPECT_EQ(f.bubble->shows.first().centreX, std::optional<double>(538));
     // The popover is centred on the tile, so the tail points at its middle.
     EXPECT_EQ(f.center->tailX(), std::optional<double>(170));
-    ASSERT_FALSE(fired.isEmpty());
-    EXPECT_EQ(fired.first().first().toString(), QStringLiteral("wave"));
+    // Buddy reacts with the notice's own one-shot.
+    QStringList names;
+    for (const auto& args : fired)
+        names.append(args.first().toString());
+    EXPECT_TRUE(names.contains(pellandrine::rawValue(f.center->bubble()->trigger()))) << names.join(' ').toStdString();
     EXPECT_TRUE(f.context->buddy()->lastNoticeAt().has_value());
 
     // Urgent: no auto-hide.
@@ -234,7 +238,7 @@ TEST(BuddyNoticeCenter, SignalsTakeOnlyWhatTheEngineShouldJudge)
     standup.title = QStringLiteral("Stand-up");
     standup.start = f.now().addSecs(600);
     standup.end = standup.start.addSecs(900);
-    standup.url = QStringLiteral("https://meet.example.com/abc");
+    standup.url = QStringLiteral("https://meet.google.com/abc-defg-hij");
     CalendarStoreEvent holiday = standup;
     holiday.identifier = QStringLiteral("holiday");
     holiday.title = QStringLiteral("Holiday");
@@ -248,7 +252,7 @@ TEST(BuddyNoticeCenter, SignalsTakeOnlyWhatTheEngineShouldJudge)
     const auto meetings = f.center->makeSignals(f.now()).meetings;
     ASSERT_EQ(meetings.size(), 1);
     EXPECT_EQ(meetings.first().title, QStringLiteral("Stand-up"));
-    EXPECT_EQ(meetings.first().url, std::optional<QUrl>(QUrl(QStringLiteral("https://meet.example.com/abc"))));
+    EXPECT_EQ(meetings.first().url, std::optional<QUrl>(QUrl(QStringLiteral("https://meet.google.com/abc-defg-hij"))));
 
     EXPECT_FALSE(f.center->makeSignals(f.now()).topProcess);
 }

@@ -185,10 +185,16 @@ TEST_F(BuddyBubbleViewTest, NoticesOfEachKindRenderTheirTextsAsPlainText)
         EXPECT_LE(title->property("lineCount").toInt(), 2);
         EXPECT_LE(detail->property("lineCount").toInt(), 2);
         EXPECT_LE(title->height(), 2 * 13 * 1.5);
+        // The long texts are cut, not shown whole.
+        const bool isLong = QString::fromLatin1(c.shot) == QStringLiteral("bubble-long-title");
+        EXPECT_EQ(title->property("truncated").toBool(), isLong);
+        if (isLong) {
+            EXPECT_TRUE(detail->property("truncated").toBool());
+        }
     }
-    // The long title was cut, not shown whole.
-    EXPECT_TRUE(itemNamed(view, "title")->property("truncated").toBool());
+    // Without actions, the count stands alone in the row.
     EXPECT_TRUE(itemWithText(view, "+3 more")->isVisible());
+    EXPECT_EQ(itemNamed(view, "noticeAction0"), nullptr);
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
