@@ -198,6 +198,30 @@ TEST_F(BuddyBubbleViewTest, NoticesOfEachKindRenderTheirTextsAsPlainText)
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
+TEST(NoticeIconTest, AIToolRulesTakeTheirToolsColours)
+{
+    const struct {
+        const char* rule;
+        QString symbol;
+        QColor tint;
+    } cases[] = {
+        {"claudeLimit", QStringLiteral("gauge.with.dots.needle.67percent"), QColor::fromRgbF(0.85f, 0.47f, 0.34f)},
+        {"codexSession", QStringLiteral("gauge.with.dots.needle.67percent"), QColor::fromRgbF(0.06f, 0.73f, 0.56f)},
+        {"codexWeek", QStringLiteral("gauge.with.dots.needle.67percent"), QColor::fromRgbF(0.06f, 0.73f, 0.56f)},
+        {"agentNeedsInput", QStringLiteral("hand.raised.fill"), QColor(QStringLiteral("#ff9f0a"))},
+        {"batteryCritical", QStringLiteral("battery.0percent"), QColor(QStringLiteral("#ff453a"))},
+    };
+    ViewHarness harness;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        QQuickItem* icon = harness.load(QStringLiteral("NoticeIcon"), {{"rule", QString::fromLatin1(c.rule)}});
+        ASSERT_NE(icon, nullptr) << harness.messages().join('\n').toStdString();
+        EXPECT_EQ(icon->property("symbol").toString(), c.symbol);
+        EXPECT_EQ(icon->property("tint").value<QColor>().rgb(), c.tint.rgb());
+        delete icon;
+    }
+}
+
 // The view on a real center: what it shows follows the center, and its controls reach it.
 class BuddyBubbleOnCenterTest : public testing::Test {
 protected:
