@@ -24,6 +24,12 @@ e2e_begin() {
   export QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software
 }
 
+# Adds one user default to the defaults.json e2e_begin wrote: e2e_set_default <key> <kind> <JSON value>,
+# e.g. e2e_set_default buddyLevel string '"off"'. Before the application starts.
+e2e_set_default() {
+  sed -i "s/}\$/, \"$1\": {\"kind\": \"$2\", \"value\": $3}}/" "$XDG_CONFIG_HOME/Pellandrine/defaults.json"
+}
+
 e2e_cleanup() {
   [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null || true
   local pid
