@@ -15,10 +15,12 @@ Item {
     required property int selection
 
     readonly property var figures: ToolTileFigures.modeButton(modes, selection)
+    readonly property string toolTipText: figures.tooltip
     readonly property bool hovered: hover.hovered
 
     signal chosen(int index)
 
+    objectName: "modes"
     implicitWidth: 34
     implicitHeight: 30
 
@@ -63,9 +65,8 @@ Item {
     }
 
     PanelToolTip {
-        objectName: "modeToolTip"
         visible: hover.hovered
-        text: root.figures.tooltip
+        text: root.toolTipText
     }
 
     PanelMenu {

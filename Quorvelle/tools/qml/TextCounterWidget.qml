@@ -73,8 +73,8 @@ Item {
                                 text: root.shown[modelData.key] ?? root.missing
                                 color: "white"
                                 font.pixelSize: 15
+                                // The font's digits are all of one width, so counts do not jiggle.
                                 font.weight: Font.DemiBold
-                                font.features: { "tnum": 1 }
                                 fontSizeMode: Text.HorizontalFit
                                 minimumPixelSize: 11
                                 maximumLineCount: 1

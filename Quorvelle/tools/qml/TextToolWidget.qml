@@ -29,7 +29,9 @@ Item {
     // Waiting for a long clip's first outcome.
     readonly property bool isWaiting: hasText && shown.note === undefined
     readonly property bool showsResultPreview: hasResult && (showsPreview || figures.tool === "hash")
+    readonly property string toolTipText: hasResult ? "Copy the result" : figures.titleWord
 
+    objectName: "textTool"
     implicitWidth: tile.implicitWidth
     implicitHeight: tile.implicitHeight
 
@@ -129,9 +131,8 @@ Item {
                 }
 
                 PanelToolTip {
-                    objectName: "toolTip"
                     visible: mainHover.hovered
-                    text: root.hasResult ? "Copy the result" : root.figures.titleWord
+                    text: root.toolTipText
                 }
             }
 

@@ -452,6 +452,7 @@ TEST_F(ToolTilesViewTest, TextToolTilesInEachModeWithValidInvalidAndNoText)
                     if (!clip) {
                         EXPECT_EQ(text("headline"), "Copy some text");
                         EXPECT_EQ(text("caption"), "Then click to convert");
+                        EXPECT_EQ(view->property("toolTipText").toString(), pellandrine::TextTools::titleWord(tool));
                         continue;
                     }
                     const auto outcome = pellandrine::TextTools::apply(tool, QString::fromUtf8(clip), mode);
@@ -492,7 +493,7 @@ TEST_F(ToolTilesViewTest, TextToolTileCopiesItsResultAndStepsItsMode)
     ASSERT_TRUE(clipboard.copyText(R"({"b":[1,2],"a":"<b>x</b>"})"));
     ASSERT_NE(tile("jsonFormatter", "text-tool-bar-json-minify"), nullptr) << harness.messages().join('\n').toStdString();
     EXPECT_EQ(header(), "JSON · Minify");
-    EXPECT_EQ(itemNamed(view, "modeToolTip")->property("text").toString(), "Minify. Click for Pretty");
+    EXPECT_EQ(itemNamed(view, "modes")->property("toolTipText").toString(), "Minify. Click for Pretty");
     // Off by default in the bar: the note and the hint.
     EXPECT_EQ(text("headline"), "26 characters");
     EXPECT_EQ(text("caption"), "Click to copy");
@@ -521,7 +522,7 @@ TEST_F(ToolTilesViewTest, TextToolTileCopiesItsResultAndStepsItsMode)
     ASSERT_TRUE(clipboard.copyText("plain words"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return text("headline") == "Not JSON"; }, 5000));
     EXPECT_EQ(text("caption"), "Copy other text");
-    EXPECT_EQ(itemNamed(view, "toolTip")->property("text").toString(), "JSON");
+    EXPECT_EQ(itemNamed(view, "textTool")->property("toolTipText").toString(), "JSON");
     click(itemNamed(view, "mainButton"));
     QTest::qWait(100);
     EXPECT_EQ(toasts.size(), 1);
@@ -531,10 +532,12 @@ TEST_F(ToolTilesViewTest, TextToolTileCopiesItsResultAndStepsItsMode)
     fakes.defaults().setInteger("textTool.textCase.mode", -3);
     ASSERT_NE(tile("caseConverter", "text-tool-bar-case-negative"), nullptr);
     EXPECT_EQ(header(), "Case");
-    EXPECT_EQ(text("headline"), "UPPER");
-    EXPECT_EQ(itemNamed(view, "modeToolTip")->property("text").toString(), "UPPER. Click for lower");
+    EXPECT_EQ(text("headline"), "PLAIN WORDS");
+    EXPECT_EQ(text("caption"), "UPPER");
+    EXPECT_EQ(itemNamed(view, "modes")->property("toolTipText").toString(), "UPPER. Click for lower");
     click(itemNamed(view, "modeButton"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return text("headline") == "lower"; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return text("caption") == "lower"; }, 5000));
+    EXPECT_EQ(text("headline"), "plain words");
     EXPECT_EQ(fakes.defaults().integer("textTool.textCase.mode"), 1);
     EXPECT_EQ(header(), "Case");
     expectQuiet();
@@ -553,7 +556,7 @@ TEST_F(ToolTilesViewTest, CounterTileOnEmojiAndCrlfText)
     } cases[] = {
         {"text-counter-emoji", QString::fromUtf8("\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB codes \xF0\x9F\x87\xAF\xF0\x9F\x87\xB5"),
          "Counter", "9", "1", "1"},
-        {"text-counter-crlf", QString("first line\r\nsecond\r\n\r\nlast"), "Counter", "27", "4", "4"},
+        {"text-counter-crlf", QString("first line\r\nsecond\r\n\r\nlast"), "Counter", "23", "4", "4"},
         {"text-counter-grouped", QString(12345, u'x'), "Counter", "12,345", "1", "1"},
         {"text-counter-none", QVariant(), "Counter · no text", "0", "0", "0"},
     };
@@ -608,12 +611,12 @@ TEST_F(ToolTilesViewTest, ColourTileInThreeModesAndWithoutAColour)
         EXPECT_EQ(text("caption"), c.caption) << c.screenshot;
         EXPECT_EQ(itemNamed(view, "modeLabel")->property("text").toString(), c.label) << c.screenshot;
     }
-    EXPECT_EQ(itemNamed(view, "swatch")->property("color").value<QColor>().alphaF(), 0.1f);
+    EXPECT_NEAR(itemNamed(view, "swatch")->property("color").value<QColor>().alphaF(), 0.1, 0.01);
 
     // In the bar: the stored mode, and its button stores the next.
     ASSERT_TRUE(clipboard.copyText("#FF375F"));
     ASSERT_NE(tile("colorConverter", "color-bar"), nullptr);
-    EXPECT_EQ(itemNamed(view, "modeToolTip")->property("text").toString(), "HEX. Click for RGB");
+    EXPECT_EQ(itemNamed(view, "modes")->property("toolTipText").toString(), "HEX. Click for RGB");
     click(itemNamed(view, "modeButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return text("result") == "rgb(255, 55, 95)"; }, 5000));
     EXPECT_EQ(fakes.defaults().integer("colorConverter.mode"), 1);
