@@ -66,14 +66,9 @@ top=$((by + 96 + 8))
 mkdir -p "$shots"
 "$grab" "$shots/text-tool-tiles-e2e.png" $((bx + 48)) $((by + 96)) 176 72 || fail "screenshot of the bar"
 
-# The tile's main button: its left 96 points after 12 of padding.
+# The tile's main button: its left 96 points after 12 of padding. The toast lasts 1.4 s, so it
+# is looked for first.
 xdotool mousemove $((left + 50)) $((top + 28)) click 1
-found=""
-for _ in $(seq 200); do
-  if history_has "$pretty"; then found=yes; break; fi
-  sleep 0.1
-done
-[ -n "$found" ] || fail "no pretty JSON in the clipboard history after the click"
 toast=""
 for _ in $(seq 200); do
   toast=$(for w in $(xdotool search --all --pid "$app_pid" --onlyvisible --name '' 2>/dev/null); do
@@ -84,6 +79,12 @@ done
 [ -n "$toast" ] || fail "no toast after the click"
 read -r tx ty _ _ < <(geometry "$toast")
 "$grab" "$shots/text-tool-tiles-e2e-toast.png" "$tx" "$ty" 420 90 || fail "screenshot of the toast"
+found=""
+for _ in $(seq 200); do
+  if history_has "$pretty"; then found=yes; break; fi
+  sleep 0.1
+done
+[ -n "$found" ] || fail "no pretty JSON in the clipboard history after the click"
 copied=$(timeout 5 xclip -o -selection clipboard 2>/dev/null || true)
 [ "$copied" = "$pretty" ] || fail "the clipboard holds \"$copied\", not the pretty JSON"
 

@@ -93,7 +93,7 @@ Item {
                         textFormat: Text.PlainText
                         text: !root.hasText ? "Copy some text"
                             : root.isWaiting ? "…"
-                            : root.showsResultPreview ? root.shown.preview : root.shown.note
+                            : root.showsResultPreview ? root.shown.preview ?? "" : root.shown.note ?? ""
                         color: "white"
                         font.pixelSize: root.showsResultPreview ? 11 : 12
                         font.bold: true
@@ -109,7 +109,7 @@ Item {
                         textFormat: Text.PlainText
                         text: !root.hasText ? "Then click to convert"
                             : root.isWaiting ? ""
-                            : root.showsResultPreview ? root.shown.note
+                            : root.showsResultPreview ? root.shown.note ?? ""
                             : root.hasResult ? "Click to copy" : "Copy other text"
                     }
                 }
