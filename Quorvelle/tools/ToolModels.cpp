@@ -40,6 +40,7 @@ ToolModels::ToolModels(const Services& services, QObject* parent)
     m_note = new QuickNote({services.paths, services.clock, services.scheduler, services.log}, this);
     m_snippets = new SnippetStore({services.paths, services.clock, services.log}, this);
     m_settings = new ToolTileSettings(services.defaults, this);
+    m_outcomes = new ClipTextOutcomes(this);
 }
 
 ToolModels::~ToolModels()
@@ -53,6 +54,7 @@ ToolModels::~ToolModels()
     delete m_currency;
     delete m_note;
     delete m_snippets;
+    delete m_outcomes;
     BackgroundWork::finish(m_pool, kToolModelsQuitGrace);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClipTextOutcomes.h"
 #include "CommandProbe.h"
 #include "CurrencyModel.h"
 #include "QuickNote.h"
@@ -38,6 +39,7 @@ class ToolModels : public QObject {
     Q_PROPERTY(quorvelle::QuickNote* note READ note CONSTANT)
     Q_PROPERTY(quorvelle::SnippetStore* snippets READ snippets CONSTANT)
     Q_PROPERTY(quorvelle::ToolTileSettings* settings READ settings CONSTANT)
+    Q_PROPERTY(quorvelle::ClipTextOutcomes* outcomes READ outcomes CONSTANT)
 public:
     struct Services {
         Paths& paths;
@@ -65,6 +67,7 @@ public:
     [[nodiscard]] QuickNote* note() const { return m_note; }
     [[nodiscard]] SnippetStore* snippets() const { return m_snippets; }
     [[nodiscard]] ToolTileSettings* settings() const { return m_settings; }
+    [[nodiscard]] ClipTextOutcomes* outcomes() const { return m_outcomes; }
 
     // Puts a generated password on the clipboard, kept out of clipboard histories.
     Q_INVOKABLE void copyConcealed(const QString& text) const;
@@ -82,6 +85,7 @@ private:
     QuickNote* m_note;
     SnippetStore* m_snippets;
     ToolTileSettings* m_settings;
+    ClipTextOutcomes* m_outcomes;
 };
 
 } // namespace quorvelle

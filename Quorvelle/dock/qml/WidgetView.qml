@@ -96,6 +96,14 @@ Item {
         property Component currency: toolTile
         property Component quickNote: toolTile
         property Component snippets: toolTile
+        property Component jsonFormatter: toolTile
+        property Component base64: toolTile
+        property Component hash: toolTile
+        property Component caseConverter: toolTile
+        property Component urlTools: toolTile
+        property Component textCounter: toolTile
+        property Component colorConverter: toolTile
+        property Component qrCode: toolTile
         property Component pomodoro: root.context.pomodoro ? pomodoroTile : null
         property Component stopwatch: root.context.stopwatch ? stopwatchTile : null
         property Component water: root.context.water ? waterTile : null
