@@ -84,38 +84,59 @@ else:
 PY
 }
 
+# Waits up to 20 seconds for `stored <what> <file>` to read `want`; leaves the last reading in `got`.
+await_stored() {
+  local what=$1 file=$2 want=$3
+  local deadline=$((SECONDS + 20))
+  got=""
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    got=$(stored "$what" "$file" 2>/dev/null || true)
+    [ "$got" = "$want" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# Rest over the count, where nothing shows a tooltip, until the bar has sprung into place and its
+# tiles stand still (two pictures half a second apart alike).
+xdotool mousemove $((tally + 70)) "$middle"
+settled=""
+deadline=$((SECONDS + 20))
+while [ "$SECONDS" -lt "$deadline" ]; do
+  "$grab" "$work/bar-a.png" $((bx + 48)) $((by + 96)) 492 72 || fail "screenshot of the bar"
+  sleep 0.5
+  "$grab" "$work/bar-b.png" $((bx + 48)) $((by + 96)) 492 72 || fail "screenshot of the bar"
+  if cmp -s "$work/bar-a.png" "$work/bar-b.png"; then settled=yes; break; fi
+done
+[ -n "$settled" ] || fail "the bar did not settle"
+
 # Plus, twice: its centre is 115 points into the tally tile. Each click waits for the count to be
 # stored, so the second never lands during the first's press animation.
 for want in 1 2; do
-  xdotool mousemove $((tally + 115)) "$middle" click 1
-  got=""
-  for _ in $(seq 200); do
-    got=$(stored tally "$defaults" 2>/dev/null || true)
-    [ "$got" = "$want" ] && break
-    sleep 0.1
-  done
-  [ "$got" = "$want" ] || fail "\"tallyCount\" is \"$got\" after $want click(s) on plus, expected $want"
+  xdotool mousemove $((tally + 115)) "$middle"
+  sleep 0.3
+  xdotool click 1
+  await_stored tally "$defaults" "$want" || fail "\"tallyCount\" is \"$got\" after $want click(s) on plus, expected $want"
 done
 
 mkdir -p "$shots"
 "$grab" "$shots/list-tiles-e2e.png" $((bx + 48)) $((by + 96)) 492 72 || fail "screenshot of the bar"
 
 # The to-do tile's round button: its centre is 151 points into the tile.
-xdotool mousemove $((todo + 151)) "$middle" click 1
-got=""
-for _ in $(seq 200); do
-  got=$(stored todos "$todos" 2>/dev/null || true)
-  [ "$got" = "done,done,open" ] && break
-  sleep 0.1
-done
-[ "$got" = "done,done,open" ] || fail "todos.json reads \"$got\" after the round button, expected done,done,open"
+xdotool mousemove $((todo + 151)) "$middle"
+sleep 0.3
+xdotool click 1
+await_stored todos "$todos" "done,done,open" || fail "todos.json reads \"$got\" after the round button, expected done,done,open"
 # The button's click is its own: no settings popover came up; a click on the tile's text does
 # bring it up, so the window is looked for under the right name.
 popover() { xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Widget Settings$' 2>/dev/null | head -n1 || true; }
 sleep 1
 [ -z "$(popover)" ] || fail "the settings popover opened on the round button's click"
-xdotool mousemove $((todo + 50)) "$middle" click 1
-for _ in $(seq 200); do [ -n "$(popover)" ] && break; sleep 0.1; done
+xdotool mousemove $((todo + 50)) "$middle"
+sleep 0.3
+xdotool click 1
+deadline=$((SECONDS + 20))
+while [ "$SECONDS" -lt "$deadline" ] && [ -z "$(popover)" ]; do sleep 0.2; done
 [ -n "$(popover)" ] || fail "a click on the to-do tile's text did not open its settings"
 
 grep -E "qml:|\.qml:[0-9]+" "$work/app.log" && fail "QML warnings in the application's output"
