@@ -168,6 +168,12 @@ Item {
         property Component focusStats: root.context.pomodoro ? focusStatsTile : null
         property Component monthCalendar: monthCalendarTile
         property Component alarm: root.context.extras ? alarmTile : null
+        // The user's own lists show samples in the gallery, which never makes their stores.
+        property Component habits: root.context.extras ? habitsTile : null
+        property Component mood: root.context.extras ? moodTile : null
+        property Component todo: root.context.extras ? todoTile : null
+        property Component reminders: root.context.extras && (root.isPreview || root.context.extras.reminders) ? remindersTile : null
+        property Component tally: root.context.extras ? tallyTile : null
         property Component micMute: root.context.live ? liveTile : null
         property Component nowPlaying: root.context.live ? liveTile : null
         // The utility tiles; in the gallery they show themselves and act on nothing.
@@ -294,6 +300,31 @@ Item {
         }
     }
     Component { id: alarmTile; AlarmWidget { alarm: root.context.extras.alarm } }
+    Component { id: habitsTile; HabitsWidget { habits: root.isPreview ? ExtraPreviews.habits : root.context.extras.habits } }
+    Component { id: moodTile; MoodWidget { mood: root.isPreview ? ExtraPreviews.mood : root.context.extras.mood } }
+    Component { id: todoTile; TodoWidget { todos: root.isPreview ? ExtraPreviews.todos : root.context.extras.todos } }
+    Component { id: tallyTile; TallyWidget { tally: root.context.extras.tally } }
+    Component {
+        id: remindersTile
+
+        RemindersWidget {
+            readonly property RemindersModel model: root.isPreview ? null : root.context.extras.reminders
+
+            access: model ? model.access : RemindersModel.Access.allowed
+            due: model ? model.due : ExtraPreviews.reminders
+            hasLoaded: model ? model.hasLoaded : true
+            refresh: model ? () => model.refresh(false) : null
+            // By access: look for calendars, or open the calendar application.
+            click: model ? () => {
+                if (model.access === RemindersModel.Access.notAsked)
+                    model.requestAccess();
+                else if (model.access === RemindersModel.Access.denied)
+                    model.openPrivacySettings();
+                else
+                    model.openRemindersApp();
+            } : null
+        }
+    }
 
     Component { id: agendaTile; AgendaWidget { calendar: root.context.calendar } }
     Component { id: weatherTile; WeatherWidget { weather: root.context.weather } }
