@@ -536,7 +536,9 @@ TEST_F(PersonalListTilesTest, TallyTakesOddStoredCounts)
             const QFont font = find("count")->property("font").value<QFont>();
             EXPECT_LT(font.pixelSize(), 20);
             EXPECT_GE(font.pixelSize(), 12);
-            EXPECT_LE(find("count")->width(), 44.5);
+            // The rolling digits settle on the new count's width once their columns have moved.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return find("count")->width() <= 44.5; }, 5000))
+                << find("count")->width();
             snapshot("tally-six-digits");
         }
         click(find(QString::fromLatin1(c.step)));
