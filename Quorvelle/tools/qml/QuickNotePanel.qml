@@ -11,6 +11,8 @@ FocusScope {
 
     implicitWidth: 308
     implicitHeight: column.implicitHeight
+    // The caret is in the editor as soon as the panel shows, through the scroll view around it.
+    Component.onCompleted: editor.forceActiveFocus()
 
     Column {
         id: column

@@ -84,7 +84,8 @@ protected:
     // The popover as it stands once its content has faded in.
     void shoot(const QString& name)
     {
-        QQuickItem* pane = view->property("pane").value<QQuickItem*>();
+        // The loader of the pane fades in; its item does not.
+        QQuickItem* pane = itemNamed(view, "pane");
         EXPECT_TRUE(QTest::qWaitFor([&] { return pane && pane->opacity() == 1; }, 5000));
         QTest::qWait(30);
         EXPECT_FALSE(harness.grab(name).isEmpty());
@@ -371,7 +372,9 @@ TEST_F(ToolPanelsViewTest, GitUnsetCleanAndTwelveFiles)
 
     const QString clean = toolPanelsRepository(home.home() + "/src/clean", 0);
     const auto lastRun = probe->lastRun();
-    ASSERT_TRUE(QMetaObject::invokeMethod(panel, "choose", Q_ARG(QVariant, QUrl::fromLocalFile(clean))));
+    // A moment later: a forced check runs even so soon after the last.
+    fakes.clock().advance(1);
+    ASSERT_TRUE(QMetaObject::invokeMethod(panel, "choose", Q_ARG(QUrl, QUrl::fromLocalFile(clean))));
     EXPECT_EQ(tools().panelSettings()->gitStatusFolder(), clean);
     EXPECT_EQ(text("folder"), ToolPanelFigures::gitFolder(clean, QDir::homePath()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return probe->state().kind == ProbeState::Kind::ready && !probe->isRunning(); }, 20000));
@@ -381,7 +384,7 @@ TEST_F(ToolPanelsViewTest, GitUnsetCleanAndTwelveFiles)
     shoot("tool-panel-git-clean");
 
     const QString busy = toolPanelsRepository(home.home() + "/src/busy", 12);
-    ASSERT_TRUE(QMetaObject::invokeMethod(panel, "choose", Q_ARG(QVariant, QUrl::fromLocalFile(busy))));
+    ASSERT_TRUE(QMetaObject::invokeMethod(panel, "choose", Q_ARG(QUrl, QUrl::fromLocalFile(busy))));
     ASSERT_TRUE(QTest::qWaitFor([&] { return itemsNamed(view, "file").size() == 9; }, 20000));
     EXPECT_EQ(text("summary"), "12 changed · no upstream");
     EXPECT_EQ(text("more"), "and 3 more");
@@ -393,7 +396,7 @@ TEST_F(ToolPanelsViewTest, GitUnsetCleanAndTwelveFiles)
     ASSERT_TRUE(QTest::qWaitFor([&] { return probe->state().kind == ProbeState::Kind::message && !probe->isRunning(); }, 20000));
     EXPECT_TRUE(visible("messageTitle"));
     // Anything but a local folder changes nothing.
-    ASSERT_TRUE(QMetaObject::invokeMethod(panel, "choose", Q_ARG(QVariant, QUrl("https://example.org/repo"))));
+    ASSERT_TRUE(QMetaObject::invokeMethod(panel, "choose", Q_ARG(QUrl, QUrl("https://example.org/repo"))));
     EXPECT_EQ(tools().panelSettings()->gitStatusFolder(), busy);
     expectQuiet();
 }
