@@ -104,8 +104,12 @@ FocusScope {
         remove: Transition {
             SpringAnimation { property: "opacity"; to: 0; spring: Motion.snappy.spring; damping: Motion.snappy.damping; epsilon: Motion.snappy.epsilon }
         }
+        // A row still sliding in when the next one arrives is moved on by this transition: it
+        // finishes the fade and growth too, or the row would stay half drawn.
         displaced: Transition {
             SpringAnimation { property: "y"; spring: Motion.snappy.spring; damping: Motion.snappy.damping; epsilon: Motion.snappy.epsilon }
+            SpringAnimation { property: "opacity"; to: 1; spring: Motion.snappy.spring; damping: Motion.snappy.damping; epsilon: Motion.snappy.epsilon }
+            SpringAnimation { property: "scale"; to: 1; spring: Motion.snappy.spring; damping: Motion.snappy.damping; epsilon: Motion.snappy.epsilon }
         }
     }
 }

@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace std::chrono_literals;
 using namespace quorvelle;
 using namespace testing_support;
@@ -325,18 +327,23 @@ TEST_F(ToolPanelsViewTest, SnippetsEmptyFiveCopyAndDelete)
     click("add");
     EXPECT_EQ(tools().snippets()->items().first().text, "padded");
     tools().snippets()->remove(tools().snippets()->items().first().id);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return itemsNamed(view, "snippet").size() == 5; }, 5000));
+    // The deleted row fades out before it goes.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return itemsNamed(view, "snippet").size() == 5 && !itemWithText(view, "padded"); },
+                                10000));
     EXPECT_FALSE(visible("emptyHint"));
     for (QQuickItem* row : itemsNamed(view, "snippet"))
         EXPECT_GE(row->height(), 36);
-    QTest::qWait(600);
-    shoot("tool-panel-snippets-five");
 
-    // A click on the empty end of the newest row copies it.
-    QQuickItem* newest = itemsNamed(view, "snippet").first();
+    // A click on the empty end of the newest row copies it, once the rows have slid into place.
+    QQuickItem* newest = nullptr;
     for (QQuickItem* row : itemsNamed(view, "snippet"))
-        if (row->y() < newest->y())
+        if (row->property("text").toString().startsWith("First line"))
             newest = row;
+    ASSERT_NE(newest, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(newest->y()) < 0.5 && newest->opacity() > 0.99 && newest->scale() > 0.99; },
+                                10000))
+        << newest->y() << " " << newest->opacity() << " " << newest->scale();
+    shoot("tool-panel-snippets-five");
     clickAt(newest, QPointF(newest->width() - 40, newest->height() / 2));
     ASSERT_EQ(toasts.size(), 1);
     EXPECT_EQ(toasts[0][1], "First line\nSecond line\nThird line");
