@@ -183,4 +183,10 @@ QString ToolPanelFigures::localPath(const QUrl& url) const
     return url.isLocalFile() ? QDir::cleanPath(url.toLocalFile()) : QString();
 }
 
+QUrl ToolPanelFigures::chooserFolder(const QVariant& folder) const
+{
+    const bool chosen = folder.isValid() && !folder.isNull() && !folder.toString().isEmpty();
+    return QUrl::fromLocalFile(chosen ? folder.toString() : QDir::homePath());
+}
+
 } // namespace quorvelle

@@ -3,6 +3,7 @@
 #include <QtCore/QLocale>
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QUrl>
 #include <QtCore/QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -58,6 +59,8 @@ public:
 
     // A folder chooser's answer as a local path; empty for anything else.
     Q_INVOKABLE QString localPath(const QUrl& url) const;
+    // Where a folder chooser opens: the chosen folder, else the home folder.
+    Q_INVOKABLE QUrl chooserFolder(const QVariant& folder) const;
 };
 
 } // namespace quorvelle

@@ -37,8 +37,7 @@ FocusScope {
             title: "Choose a Git repository folder"
             acceptLabel: "Choose"
             modality: Qt.NonModal
-            folder: root.settings.gitStatusFolder !== undefined
-                    ? "file://" + root.settings.gitStatusFolder : Platform.StandardPaths.writableLocation(Platform.StandardPaths.HomeLocation)
+            folder: ToolPanelFigures.chooserFolder(root.settings.gitStatusFolder)
             onAccepted: root.choose(folder)
         }
         onLoaded: item.open()

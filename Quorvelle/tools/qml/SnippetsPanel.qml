@@ -89,12 +89,14 @@ FocusScope {
         boundsBehavior: Flickable.StopAtBounds
 
         delegate: SnippetRow {
+            id: row
+
             required property string snippetID
 
             objectName: "snippet"
             width: ListView.view.width
-            onCopyRequested: root.copy(text)
-            onDeleteRequested: root.snippets.remove(snippetID)
+            onCopyRequested: root.copy(row.text)
+            onDeleteRequested: root.snippets.remove(row.snippetID)
         }
 
         add: Transition {

@@ -12,6 +12,8 @@
 #include "tools/ToolPanelSettings.h"
 #include "tools/ToolTileSettings.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QUrl>
 #include <QtGui/QImage>
 #include <QtTest/QSignalSpy>
 
@@ -176,6 +178,12 @@ TEST(ToolPanelFiguresTest, GitFolderAndFileList)
         EXPECT_EQ(ToolPanelFigures::gitFolder(f.folder, "/home/ada"), f.shown);
 
     ToolPanelFigures figures;
+    // Folder names with URL characters go to and come back from the chooser unchanged.
+    const QString odd = "/srv/a b#1?%20";
+    EXPECT_EQ(figures.localPath(figures.chooserFolder(odd)), odd);
+    EXPECT_EQ(figures.localPath(figures.chooserFolder(QVariant())), QDir::homePath());
+    EXPECT_EQ(figures.localPath(QUrl("https://example.org/repo")), "");
+
     const struct {
         int files;
         int listed;

@@ -334,15 +334,17 @@ TEST_F(ToolPanelsViewTest, SnippetsEmptyFiveCopyAndDelete)
     for (QQuickItem* row : itemsNamed(view, "snippet"))
         EXPECT_GE(row->height(), 36);
 
-    // A click on the empty end of the newest row copies it, once the rows have slid into place.
+    // Opened anew, the panel lists the five at once, newest first; a click on the empty end of a
+    // row copies its snippet.
+    state.setWidget(std::nullopt);
+    ASSERT_NE(open(DockWidget::snippets), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return itemsNamed(view, "snippet").size() == 5; }, 10000));
     QQuickItem* newest = nullptr;
     for (QQuickItem* row : itemsNamed(view, "snippet"))
         if (row->property("text").toString().startsWith("First line"))
             newest = row;
     ASSERT_NE(newest, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(newest->y()) < 0.5 && newest->opacity() > 0.99 && newest->scale() > 0.99; },
-                                10000))
-        << newest->y() << " " << newest->opacity() << " " << newest->scale();
+    EXPECT_EQ(newest->y(), 0);
     shoot("tool-panel-snippets-five");
     clickAt(newest, QPointF(newest->width() - 40, newest->height() / 2));
     ASSERT_EQ(toasts.size(), 1);
