@@ -42,7 +42,9 @@ ClaudeHookSettings claudeHookReadSettings(const ClaudeHookFiles& files)
                                       .arg(files.settingsFile, why)};
     };
     if (file.state == SmallFile::State::unreadable)
-        return corrupt(file.error);
+        return ClaudeHookSettings{ClaudeHookSettings::State::corrupt, {},
+                                  QStringLiteral("Claude Code's settings cannot be read (%1); nothing was changed")
+                                      .arg(file.error)};
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(file.bytes, &error);
     if (error.error != QJsonParseError::NoError)
@@ -118,7 +120,11 @@ bool claudeHookIsEncodable(const QJsonValue& value)
 
 } // namespace
 
-std::optional<QString> ClaudeStatusLineHook::saveSettings(const ClaudeHookFiles& files, const QJsonObject& settings)
+namespace {
+
+// Writes `bytes` as Claude Code's settings: in place of a symbolic link's target, with the file's
+// mode kept, the first write backing the old file up.
+std::optional<QString> claudeHookWriteSettingsBytes(const ClaudeHookFiles& files, const QByteArray& bytes)
 {
     const QFileInfo info(files.settingsFile);
     if (std::optional<QString> error = claudeHookMakeFolder(info.absolutePath()))
@@ -135,18 +141,38 @@ std::optional<QString> ClaudeStatusLineHook::saveSettings(const ClaudeHookFiles&
         mode = status.st_mode & 07777;
 
     if (exists && !QFileInfo::exists(files.backupFile) && !QFileInfo(files.backupFile).isSymLink()) {
-        const SmallFile current = SmallFile::read(target, maxSettingsBytes);
+        const SmallFile current = SmallFile::read(target, ClaudeStatusLineHook::maxSettingsBytes);
         if (current.state != SmallFile::State::read)
             return QStringLiteral("cannot back up %1 (%2); nothing was changed").arg(files.settingsFile, current.error);
         if (std::optional<QString> error = claudeHookWriteFile(files.backupFile, current.bytes, mode))
             return error;
     }
+    return claudeHookWriteFile(target, bytes, mode);
+}
 
+// The backup's own bytes when they hold exactly `settings`: putting the user's status line back
+// then gives them their file as they wrote it, layout and all, not our rewrite of it.
+std::optional<QByteArray> claudeHookBackupHolding(const ClaudeHookFiles& files, const QJsonObject& settings)
+{
+    const SmallFile backup = SmallFile::read(files.backupFile, ClaudeStatusLineHook::maxSettingsBytes);
+    if (backup.state != SmallFile::State::read)
+        return std::nullopt;
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(backup.bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject() || document.object() != settings)
+        return std::nullopt;
+    return backup.bytes;
+}
+
+} // namespace
+
+std::optional<QString> ClaudeStatusLineHook::saveSettings(const ClaudeHookFiles& files, const QJsonObject& settings)
+{
     if (!claudeHookIsEncodable(settings))
         return QStringLiteral("the settings hold a number JSON cannot represent; nothing was changed");
     // QJsonDocument writes keys sorted, leaves "/" as it is, and keeps integers within 64 bits
     // exact.
-    return claudeHookWriteFile(target, QJsonDocument(settings).toJson(QJsonDocument::Indented), mode);
+    return claudeHookWriteSettingsBytes(files, QJsonDocument(settings).toJson(QJsonDocument::Indented));
 }
 
 std::optional<QString> ClaudeStatusLineHook::install(const ClaudeHookFiles& files)
@@ -192,7 +218,9 @@ std::optional<QString> ClaudeStatusLineHook::remove(const ClaudeHookFiles& files
                 .arg(files.savedCommandFile);
         const QJsonObject restored = ClaudeStatusLine::restore(current.object, files.script, saved);
         if (restored != current.object) {
-            if (std::optional<QString> error = saveSettings(files, restored))
+            const std::optional<QByteArray> original = claudeHookBackupHolding(files, restored);
+            if (std::optional<QString> error =
+                    original ? claudeHookWriteSettingsBytes(files, *original) : saveSettings(files, restored))
                 return error;
         }
     }

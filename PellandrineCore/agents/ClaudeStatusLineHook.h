@@ -23,7 +23,9 @@ inline constexpr qint64 maxSettingsBytes = 4 << 20;
 // script are left as they are.
 [[nodiscard]] std::optional<QString> install(const ClaudeHookFiles& files);
 
-// Puts the user's own status line back and deletes the status file. Settings that do not run the
+// Puts the user's own status line back and deletes the status file. When the settings then hold
+// just what the backup holds, the backup's bytes are written, so the user gets their file back as
+// they wrote it. Settings that do not run the
 // script are not written. Fails, changing nothing, when the settings or the saved command cannot
 // be read.
 [[nodiscard]] std::optional<QString> remove(const ClaudeHookFiles& files);

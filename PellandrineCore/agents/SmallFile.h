@@ -15,7 +15,7 @@ struct SmallFile {
         missing,
         // `bytes` holds the whole file.
         read,
-        // Something is there but was not read: `error` says why.
+        // Something is there but was not read: `error` names the path and says why.
         unreadable,
     };
 

@@ -17,6 +17,18 @@ DueReminder DueReminder::make(const std::optional<QString>& title, const std::op
     return out;
 }
 
+QString DueReminder::dueText(const QTimeZone& zone, const QLocale& locale) const
+{
+    if (isOverdue)
+        return QStringLiteral("Overdue");
+    if (!due || !due->isValid())
+        return QStringLiteral("Due today");
+    const QTime time = due->toTimeZone(zone).time();
+    if (time.hour() == 0 && time.minute() == 0)
+        return QStringLiteral("Due today");
+    return QStringLiteral("Due ") + locale.toString(time, QLocale::ShortFormat);
+}
+
 void DueReminder::sortByDue(QList<DueReminder>& reminders)
 {
     std::stable_sort(reminders.begin(), reminders.end(), [](const DueReminder& a, const DueReminder& b) {

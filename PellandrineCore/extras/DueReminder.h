@@ -2,6 +2,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
+#include <QtCore/QLocale>
 #include <QtCore/QString>
 #include <QtCore/QTimeZone>
 
@@ -21,6 +22,9 @@ struct DueReminder {
     // without an hour is overdue only once that day is over; a due time, once it has passed.
     [[nodiscard]] static DueReminder make(const std::optional<QString>& title, const std::optional<QDateTime>& due,
                                           bool dueHasTime, const QDateTime& now, const QTimeZone& zone);
+    // When it is due, as the tile's second line: "Overdue"; "Due today" without a time or at
+    // midnight of `zone` (a day set without an hour); else "Due " and the time in `locale`'s short form.
+    [[nodiscard]] QString dueText(const QTimeZone& zone, const QLocale& locale) const;
     // Earliest due first, undated last; equal dates keep their order.
     static void sortByDue(QList<DueReminder>& reminders);
 };

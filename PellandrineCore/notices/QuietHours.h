@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QLocale>
+#include <QtCore/QString>
 #include <QtCore/QTimeZone>
 #include <QtCore/QtGlobal>
 
@@ -16,6 +19,12 @@ struct QuietHours {
     // Whether the hour of `date` in `zone` lies in the window; minutes do not matter, and equal
     // ends make a window that never applies.
     [[nodiscard]] bool contains(const QDateTime& date, const QTimeZone& zone) const;
+
+    // The text the quiet-hours pickers show for `hour`: that hour of `day` in `zone` as the
+    // locale's short time ("22:00", "10:00 PM"); an hour the clocks skip that day shows the time
+    // they jump to. An hour outside 0 to 23 shows as the number followed by ":00", so a stored
+    // value the pickers do not offer is still told as it is.
+    [[nodiscard]] static QString hourLabel(qint64 hour, const QDate& day, const QTimeZone& zone, const QLocale& locale);
 
     bool operator==(const QuietHours&) const = default;
 };

@@ -56,6 +56,13 @@ QString Countdown::text() const
     return QStringLiteral("%1 h %2 min").arg(hours).arg(minutes);
 }
 
+QString Countdown::previewText() const
+{
+    if (!isPast && days == 0)
+        return QStringLiteral("In ") + text();
+    return text();
+}
+
 QDateTime Countdown::target(double stored, const QDateTime& now, const QTimeZone& zone)
 {
     if (std::isfinite(stored) && stored > 0 && stored <= kCountdownLargestSeconds) {

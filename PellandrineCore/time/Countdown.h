@@ -21,6 +21,9 @@ struct Countdown {
     [[nodiscard]] static Countdown make(const QDateTime& target, const QDateTime& now, const QTimeZone& zone);
     // "Today", "1 day ago", "3 days ago", "1 day", "3 days", "20 min", "3 h", "3 h 20 min".
     [[nodiscard]] QString text() const;
+    // The text with "In " before it while the target is less than a day ahead ("In 2 h 30 min"),
+    // as the countdown's settings preview reads it.
+    [[nodiscard]] QString previewText() const;
 
     // The moment counted to: `stored` seconds after 2001-01-01 00:00 UTC; when that is 0 or less,
     // not finite or beyond the dates we can hold, the next 1 January 00:00 in `zone` (which never

@@ -5,6 +5,7 @@
 #include <QtCore/QTime>
 
 #include <algorithm>
+#include <cmath>
 
 namespace pellandrine {
 
@@ -74,6 +75,18 @@ QString MeetingPlanner::headline(const std::optional<Block>& block)
         return QStringLiteral("No overlap");
     const auto hour = [](int index) { return QStringLiteral("%1:00").arg(((index % 24) + 24) % 24, 2, 10, QLatin1Char('0')); };
     return hour(block->first) + QChar(0x2013) + hour(block->second);
+}
+
+QString MeetingPlanner::clockText(double time)
+{
+    // Beyond a few days either way the value is no clock time of ours; the clamp keeps the
+    // integer conversion defined.
+    const double bounded = std::isfinite(time) ? std::clamp(time, -1.0e6, 1.0e6) : 0.0;
+    const qint64 minutes = std::llround(bounded * 60);
+    const qint64 hours = minutes >= 0 ? minutes / 60 : -((-minutes + 59) / 60);
+    const qint64 minute = minutes - hours * 60;
+    const qint64 hour = ((hours % 24) + 24) % 24;
+    return QStringLiteral("%1:%2").arg(hour, 2, 10, QLatin1Char('0')).arg(minute, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace pellandrine

@@ -32,6 +32,9 @@ struct MeetingPlanner {
     [[nodiscard]] static std::optional<Block> best(const QList<Block>& blocks);
     // "09:00–17:00" for a block, "No overlap" for none.
     [[nodiscard]] static QString headline(const std::optional<Block>& block);
+    // A local clock time (hour + minute / 60) as "HH:MM", rounded to the nearest minute and taken
+    // round the clock: 14.5 gives "14:30", 24.5 gives "00:30".
+    [[nodiscard]] static QString clockText(double time);
 };
 
 } // namespace pellandrine

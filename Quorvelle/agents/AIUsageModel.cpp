@@ -57,13 +57,8 @@ void AIUsageModel::refresh()
     if (m_isRefreshing)
         return;
     m_isRefreshing = true;
-    // The watch's changes are taken on every refresh, so a full listing leaves none behind.
-    pellandrine::FolderChanges changes =
-        m_folderWatch ? m_folderWatch->takeChanges() : pellandrine::FolderChanges::all();
-    if (++m_refreshesSinceFullListing >= fullListingEvery)
-        changes = pellandrine::FolderChanges::all();
-    if (changes.everything)
-        m_refreshesSinceFullListing = 0;
+    pellandrine::FolderChanges changes
+        = FolderWatch::changesForRefresh(m_folderWatch, m_refreshesSinceFullListing, fullListingEvery);
     const bool listingMayChange = changes.everything || !changes.folders.isEmpty();
     BackgroundWork::run(
         this, m_pool.get(),

@@ -45,7 +45,12 @@ std::optional<QString> Assistant::unavailableReason() const
 {
     if (!m_availability)
         return std::nullopt;
-    switch (m_availability->state) {
+    return unavailableReason(*m_availability);
+}
+
+std::optional<QString> Assistant::unavailableReason(const LanguageModel::Availability& availability)
+{
+    switch (availability.state) {
     case State::available:
         return std::nullopt;
     case State::notConfigured:
@@ -55,7 +60,7 @@ std::optional<QString> Assistant::unavailableReason() const
     case State::unreachable:
         break;
     }
-    return QStringLiteral("No language model answers at ") + m_availability->location + QStringLiteral(".");
+    return QStringLiteral("No language model answers at ") + availability.location + QStringLiteral(".");
 }
 
 bool Assistant::canFixInSettings() const

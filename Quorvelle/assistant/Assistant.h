@@ -59,6 +59,8 @@ public:
     [[nodiscard]] const AssistantTurns& turns() const { return m_turns; }
     [[nodiscard]] bool isResponding() const { return m_isResponding; }
     [[nodiscard]] std::optional<QString> unavailableReason() const;
+    // Why a model in this state cannot answer, as Ask Buddy tells it; nothing while it can.
+    [[nodiscard]] static std::optional<QString> unavailableReason(const LanguageModel::Availability& availability);
     [[nodiscard]] QString unavailableReasonText() const { return unavailableReason().value_or(QString()); }
     [[nodiscard]] bool canFixInSettings() const;
     [[nodiscard]] AssistantActions& actions() { return m_actions; }

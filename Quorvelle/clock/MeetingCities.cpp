@@ -73,6 +73,21 @@ QStringList MeetingCities::identifiers(const QString& stored)
     return identifiers(stored, currentZone());
 }
 
+QStringList MeetingCities::choose(QStringList ids, int index, const QString& identifier)
+{
+    if (index < 0 || index >= 3)
+        return ids;
+    if (identifier.isEmpty()) {
+        if (index < ids.size())
+            ids.removeAt(index);
+    } else if (index < ids.size()) {
+        ids[index] = identifier;
+    } else {
+        ids.append(identifier);
+    }
+    return ids.mid(0, 3);
+}
+
 MeetingCities::City MeetingCities::city(const QString& identifier)
 {
     for (const City& city : all()) {

@@ -34,6 +34,10 @@ public:
     // (London when the current zone is New York).
     [[nodiscard]] static QStringList identifiers(const QString& stored, const QString& currentZone);
     [[nodiscard]] static QStringList identifiers(const QString& stored);
+    // The list after a choice in the picker of row `index`: an identifier replaces the row's entry or,
+    // past the end, is added; the empty identifier ("None") removes the row's entry. A row beyond
+    // the three a list can hold changes nothing.
+    [[nodiscard]] static QStringList choose(QStringList ids, int index, const QString& identifier);
     // The listed city of a zone, or one made from its identifier (label from its last piece).
     [[nodiscard]] static City city(const QString& identifier);
 

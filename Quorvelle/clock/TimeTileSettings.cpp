@@ -2,6 +2,8 @@
 
 #include "platform/UserDefaults.h"
 
+#include <cmath>
+
 namespace quorvelle {
 
 TimeTileSettings::TimeTileSettings(UserDefaults& defaults, QObject* parent)
@@ -31,6 +33,21 @@ double TimeTileSettings::countdownDate() const
 QString TimeTileSettings::meetingZones() const
 {
     return m_defaults.string(QString::fromLatin1(meetingZonesKey));
+}
+
+void TimeTileSettings::setCountdownTitle(const QString& title)
+{
+    m_defaults.setString(QString::fromLatin1(countdownTitleKey), title);
+}
+
+void TimeTileSettings::setCountdownDate(double seconds)
+{
+    m_defaults.setDouble(QString::fromLatin1(countdownDateKey), std::isfinite(seconds) ? seconds : 0.0);
+}
+
+void TimeTileSettings::setMeetingZones(const QString& zones)
+{
+    m_defaults.setString(QString::fromLatin1(meetingZonesKey), zones);
 }
 
 } // namespace quorvelle

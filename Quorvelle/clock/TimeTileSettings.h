@@ -14,9 +14,9 @@ class TimeTileSettings : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the extras")
-    Q_PROPERTY(QString countdownTitle READ countdownTitle NOTIFY countdownTitleChanged)
-    Q_PROPERTY(double countdownDate READ countdownDate NOTIFY countdownDateChanged)
-    Q_PROPERTY(QString meetingZones READ meetingZones NOTIFY meetingZonesChanged)
+    Q_PROPERTY(QString countdownTitle READ countdownTitle WRITE setCountdownTitle NOTIFY countdownTitleChanged)
+    Q_PROPERTY(double countdownDate READ countdownDate WRITE setCountdownDate NOTIFY countdownDateChanged)
+    Q_PROPERTY(QString meetingZones READ meetingZones WRITE setMeetingZones NOTIFY meetingZonesChanged)
 public:
     static constexpr auto countdownTitleKey = "countdownTitle";
     static constexpr auto countdownDateKey = "countdownDate";
@@ -30,6 +30,12 @@ public:
     [[nodiscard]] double countdownDate() const;
     // Zone identifiers joined by ","; empty when unset or not a text.
     [[nodiscard]] QString meetingZones() const;
+
+    // Each is written at once, as given; an empty title stays empty.
+    void setCountdownTitle(const QString& title);
+    // A number that is not finite is no date: 0 is written.
+    void setCountdownDate(double seconds);
+    void setMeetingZones(const QString& zones);
 
 signals:
     void countdownTitleChanged();

@@ -54,6 +54,7 @@ void DockPopoverController::show(const QRectF& anchor, pellandrine::DockEdge edg
         m_panel.resize(*size);
     const QPointF origin
         = ScreenGeometry::popoverOrigin(anchor, edge, m_panel.frame().size(), centreX, m_screens.screens());
+    m_target = origin;
     if (!m_presentation.isShown()) {
         m_move.stop();
         m_panel.setPosition(origin);
@@ -75,6 +76,12 @@ void DockPopoverController::toggle(const QRectF& anchor, pellandrine::DockEdge e
         return;
     }
     show(anchor, edge, makeKey);
+}
+
+QRectF DockPopoverController::targetFrame() const
+{
+    const QRectF frame(m_panel.frame());
+    return m_target ? QRectF(*m_target, frame.size()) : frame;
 }
 
 void DockPopoverController::hide()

@@ -51,6 +51,9 @@ public:
     void toggle(const QRectF& anchor, pellandrine::DockEdge edge, bool makeKey);
     // Closes the popover if it is open.
     void hide();
+    // Where the last show placed the popover, or where it is gliding to; its current frame before
+    // any show.
+    [[nodiscard]] QRectF targetFrame() const;
 
 private:
     Presentation m_presentation;
@@ -58,6 +61,7 @@ private:
     const ScreenLayout& m_screens;
     OnScreenOnly* m_host = nullptr;
     QVariantAnimation m_move;
+    std::optional<QPointF> m_target;
 };
 
 } // namespace quorvelle

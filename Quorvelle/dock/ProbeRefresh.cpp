@@ -69,14 +69,11 @@ void ProbeRefresh::setAction(const QJSValue& action)
 void ProbeRefresh::componentComplete()
 {
     m_completed = true;
-    auto* environment = WidgetEnvironmentAttached::ofNearestItem(parent());
-    if (environment) {
-        connect(environment, &WidgetEnvironmentAttached::widgetsActiveChanged, this,
-                [this, environment] { setActive(environment->widgetsActive()); });
-        if (environment->widgetsActive() != m_isActive) {
-            m_isActive = environment->widgetsActive();
-            emit isActiveChanged();
-        }
+    const std::optional<bool> active
+        = WidgetEnvironmentAttached::followNearestItem(parent(), this, [this](bool value) { setActive(value); });
+    if (active && *active != m_isActive) {
+        m_isActive = *active;
+        emit isActiveChanged();
     }
     restart();
 }

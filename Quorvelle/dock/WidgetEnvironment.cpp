@@ -18,12 +18,19 @@ WidgetEnvironmentAttached* WidgetEnvironmentAttached::existing(QObject* item)
         qmlAttachedPropertiesObject<WidgetEnvironment>(item, false));
 }
 
-WidgetEnvironmentAttached* WidgetEnvironmentAttached::ofNearestItem(QObject* object)
+std::optional<bool> WidgetEnvironmentAttached::followNearestItem(QObject* object, QObject* receiver,
+                                                                  std::function<void(bool)> changed)
 {
     while (object && !qobject_cast<QQuickItem*>(object))
         object = object->parent();
-    return object ? qobject_cast<WidgetEnvironmentAttached*>(qmlAttachedPropertiesObject<WidgetEnvironment>(object, true))
-                  : nullptr;
+    auto* environment = object
+        ? qobject_cast<WidgetEnvironmentAttached*>(qmlAttachedPropertiesObject<WidgetEnvironment>(object, true))
+        : nullptr;
+    if (!environment)
+        return std::nullopt;
+    connect(environment, &WidgetEnvironmentAttached::widgetsActiveChanged, receiver,
+            [environment, changed = std::move(changed)] { changed(environment->widgetsActive()); });
+    return environment->widgetsActive();
 }
 
 bool WidgetEnvironmentAttached::widgetsActive() const

@@ -5,6 +5,9 @@
 #include <QtQml/qqmlregistration.h>
 #include <QtQuick/QQuickItem>
 
+#include <functional>
+#include <optional>
+
 namespace quorvelle {
 
 // Whether the widget tiles under an item are live. A host sets it for everything it holds, to
@@ -26,9 +29,10 @@ public:
 
     // The attached object of `item` when it has one, without making one.
     [[nodiscard]] static WidgetEnvironmentAttached* existing(QObject* item);
-    // The attached object (made when missing) of the nearest item that holds `object`, itself
-    // included: what a non-visual helper declared inside a tile follows. Null outside any item.
-    [[nodiscard]] static WidgetEnvironmentAttached* ofNearestItem(QObject* object);
+    // What a non-visual helper declared inside a tile follows: the value of the nearest item that
+    // holds `object`, itself included, with `changed` called on `receiver` at each change of it.
+    // Nothing outside any item.
+    static std::optional<bool> followNearestItem(QObject* object, QObject* receiver, std::function<void(bool)> changed);
 
 signals:
     void widgetsActiveChanged();

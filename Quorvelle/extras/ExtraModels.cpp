@@ -39,6 +39,7 @@ ExtraModels::ExtraModels(Services services, QObject* parent)
           BreakReminder::Kind::stand, BreakReminder::Services{services.defaults, services.clock, services.wakeTimers,
                                                               services.sounds, services.zone}))
     , m_timeTiles(std::make_unique<TimeTileSettings>(services.defaults))
+    , m_tally(std::make_unique<TallyCounter>(services.defaults))
     , m_calendars(services.calendars)
     , m_probePool(std::make_unique<QThreadPool>())
     , m_runPool(std::make_unique<QThreadPool>())

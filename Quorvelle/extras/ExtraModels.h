@@ -8,6 +8,7 @@
 #include "MoodLog.h"
 #include "QuickTimer.h"
 #include "RemindersModel.h"
+#include "TallyCounter.h"
 #include "TodoStore.h"
 #include "tools/CommandProbe.h"
 #include "clock/TimeTileSettings.h"
@@ -49,6 +50,8 @@ class ExtraModels : public QObject {
     Q_PROPERTY(quorvelle::BreakReminder* standUp READ standUp CONSTANT)
     // The keys the countdown and meeting-planner tiles read.
     Q_PROPERTY(quorvelle::TimeTileSettings* timeTiles READ timeTiles CONSTANT)
+    // The count the tally tiles share ("tallyCount").
+    Q_PROPERTY(quorvelle::TallyCounter* tally READ tally CONSTANT)
     // Made at the first read.
     Q_PROPERTY(quorvelle::WeatherModel* secondCity READ secondCity CONSTANT)
     Q_PROPERTY(quorvelle::HabitStore* habits READ habits CONSTANT)
@@ -97,6 +100,7 @@ public:
     [[nodiscard]] BreakReminder* eyeBreak() const { return m_eyeBreak.get(); }
     [[nodiscard]] BreakReminder* standUp() const { return m_standUp.get(); }
     [[nodiscard]] TimeTileSettings* timeTiles() const { return m_timeTiles.get(); }
+    [[nodiscard]] TallyCounter* tally() const { return m_tally.get(); }
     // The second city's weather, under "secondCityPlace" with New York until a place is chosen.
     [[nodiscard]] WeatherModel* secondCity();
     [[nodiscard]] bool hasSecondCity() const { return m_secondCity != nullptr; }
@@ -108,6 +112,11 @@ public:
     // Over the calendar store, made at the first call; null without one.
     [[nodiscard]] RemindersModel* reminders();
     [[nodiscard]] MonthEvents* month();
+    // The same without making them: null until their first call.
+    [[nodiscard]] HabitStore* habitsIfMade() const { return m_habits.get(); }
+    [[nodiscard]] MoodLog* moodIfMade() const { return m_mood.get(); }
+    [[nodiscard]] TodoStore* todosIfMade() const { return m_todos.get(); }
+    [[nodiscard]] RemindersModel* remindersIfMade() const { return m_reminders.get(); }
 
     [[nodiscard]] CommandProbe* shortcuts() const { return m_shortcuts; }
     [[nodiscard]] CommandProbe* folder() const { return m_folder; }
@@ -154,6 +163,7 @@ private:
     std::unique_ptr<BreakReminder> m_eyeBreak;
     std::unique_ptr<BreakReminder> m_standUp;
     std::unique_ptr<TimeTileSettings> m_timeTiles;
+    std::unique_ptr<TallyCounter> m_tally;
     std::unique_ptr<WeatherModel> m_secondCity;
     std::unique_ptr<HabitStore> m_habits;
     std::unique_ptr<MoodLog> m_mood;

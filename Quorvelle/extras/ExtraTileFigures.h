@@ -3,6 +3,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QVariantList>
 #include <QtCore/QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -39,6 +40,22 @@ public:
     Q_INVOKABLE [[nodiscard]] static QString countToday(qint64 count);
     // "Timer · 5 min": the countdown's whole minutes.
     Q_INVOKABLE [[nodiscard]] static QString timerTitle(double duration);
+
+    // The habits tile, from HabitStore.items as of the tick's `date`: one circle per habit, { id,
+    // name, mark, isDone (done on the day of `date`), help }.
+    Q_INVOKABLE [[nodiscard]] static QVariantList habitCircles(const QVariantList& habits, const QDateTime& date);
+    // "Habits", or "Habits · 5 days" when the best current streak is 2 or more.
+    Q_INVOKABLE [[nodiscard]] static QString habitsTitle(const QVariantList& habits, const QDateTime& date);
+    Q_INVOKABLE [[nodiscard]] static int habitsWidth(int count);
+
+    // The mood tile, from MoodLog.days: the level of the day of `date`, or -1 when there is no
+    // check-in (a stored level outside 0 to 4 is none).
+    Q_INVOKABLE [[nodiscard]] static int moodLevel(const QVariantMap& days, const QDateTime& date);
+    // The five levels: { level, face, name }.
+    Q_INVOKABLE [[nodiscard]] static QVariantList moodLevels();
+    // The seven days that end with the day of `date`, oldest first: { face (empty without a
+    // check-in), letter (the narrow weekday), help, isToday }.
+    Q_INVOKABLE [[nodiscard]] static QVariantList moodStrip(const QVariantMap& days, const QDateTime& date);
 };
 
 } // namespace quorvelle

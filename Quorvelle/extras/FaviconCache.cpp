@@ -1,6 +1,7 @@
 #include "FaviconCache.h"
 
 #include "platform/BackgroundWork.h"
+#include "platform/WebAnswer.h"
 
 #include <PellandrineCore/store/JSONFileStore.h>
 
@@ -127,16 +128,13 @@ void FaviconCache::fetch(const QString& host)
     request.setTransferTimeout(kRequestTimeoutMs);
     QNetworkReply* reply = m_network->get(request);
     // Given up as soon as the body outgrows an icon's size, whatever the server announced.
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
-        if (received > kMaxIconBytes || total > kMaxIconBytes)
-            reply->abort();
-    });
+    WebAnswer::limit(reply, kMaxIconBytes);
     connect(reply, &QNetworkReply::finished, this, [this, reply, host] {
         reply->deleteLater();
-        if (reply->error() != QNetworkReply::NoError
-            || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
+        const std::optional<QByteArray> answer = WebAnswer::take(reply, kMaxIconBytes).okBody();
+        if (!answer)
             return;
-        const QByteArray body = reply->read(kMaxIconBytes + 1);
+        const QByteArray body = *answer;
         const QImage image = faviconCacheDecode(body);
         if (image.isNull())
             return;

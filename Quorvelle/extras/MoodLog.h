@@ -39,6 +39,9 @@ public:
     // with that day.
     void set(std::optional<qint64> level, const QDateTime& date);
     [[nodiscard]] std::optional<qint64> mood(const QDateTime& date) const;
+    // The same for views: a level for the day of `date`, or the day's entry taken back.
+    Q_INVOKABLE void record(qint64 level, const QDateTime& date) { set(level, date); }
+    Q_INVOKABLE void clear(const QDateTime& date) { set(std::nullopt, date); }
 
 signals:
     void daysChanged();

@@ -3,6 +3,7 @@
 #include "platform/CalendarStore.h"
 #include "platform/Clock.h"
 
+#include <QtCore/QLocale>
 #include <QtCore/QVariantMap>
 
 namespace quorvelle {
@@ -89,10 +90,16 @@ QVariantList RemindersModel::dueView() const
     QVariantList out;
     out.reserve(m_due.size());
     for (const auto& item : m_due)
-        out.append(QVariantMap{{QStringLiteral("title"), item.title},
-                               {QStringLiteral("due"), item.due ? QVariant(*item.due) : QVariant()},
-                               {QStringLiteral("isOverdue"), item.isOverdue}});
+        out.append(itemView(item, m_zone));
     return out;
+}
+
+QVariantMap RemindersModel::itemView(const pellandrine::DueReminder& item, const QTimeZone& zone)
+{
+    return {{QStringLiteral("title"), item.title},
+            {QStringLiteral("due"), item.due ? QVariant(*item.due) : QVariant()},
+            {QStringLiteral("isOverdue"), item.isOverdue},
+            {QStringLiteral("dueText"), item.dueText(zone, QLocale())}};
 }
 
 } // namespace quorvelle

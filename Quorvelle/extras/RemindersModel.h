@@ -7,6 +7,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QTimeZone>
 #include <QtCore/QVariant>
+#include <QtCore/QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -23,7 +24,8 @@ class RemindersModel : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Made by the extras")
     Q_PROPERTY(Access access READ access NOTIFY accessChanged)
-    // Maps of "title" (plain text), "due" (a date, or undefined) and "isOverdue", in display order.
+    // Maps of "title" (plain text), "due" (a date, or undefined), "isOverdue" and "dueText" (the
+    // tile's words for when), in display order.
     Q_PROPERTY(QVariantList due READ dueView NOTIFY dueChanged)
     Q_PROPERTY(bool hasLoaded READ hasLoaded NOTIFY hasLoadedChanged)
 public:
@@ -38,6 +40,9 @@ public:
     [[nodiscard]] Access access() const { return m_access; }
     [[nodiscard]] const QList<pellandrine::DueReminder>& due() const { return m_due; }
     [[nodiscard]] bool hasLoaded() const { return m_hasLoaded; }
+
+    // One task as `due` lists it.
+    [[nodiscard]] static QVariantMap itemView(const pellandrine::DueReminder& item, const QTimeZone& zone);
 
     // Fetches the due tasks when calendars were found; without `force`, at most once a minute.
     Q_INVOKABLE void refresh(bool force = false);

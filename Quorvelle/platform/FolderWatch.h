@@ -19,6 +19,20 @@ public:
     // The watched folders with changes since the previous call, and forgets them; everything when
     // changes may have been missed (events lost, a folder that cannot be watched).
     [[nodiscard]] virtual pellandrine::FolderChanges takeChanges() = 0;
+
+    // What a periodic refresh works from: the watch's changes, taken every time so a full listing
+    // leaves none behind; everything without a watch, and at every `fullListingEvery`-th refresh,
+    // so a change the watch missed is made good in time.
+    static pellandrine::FolderChanges changesForRefresh(FolderWatch* watch, int& refreshesSinceFullListing,
+                                                       int fullListingEvery)
+    {
+        pellandrine::FolderChanges changes = watch ? watch->takeChanges() : pellandrine::FolderChanges::all();
+        if (++refreshesSinceFullListing >= fullListingEvery)
+            changes = pellandrine::FolderChanges::all();
+        if (changes.everything)
+            refreshesSinceFullListing = 0;
+        return changes;
+    }
 };
 
 } // namespace quorvelle

@@ -7,6 +7,7 @@
 #include "Displays.h"
 #include "FloatingWindows.h"
 #include "FolderWatch.h"
+#include "FrontApplication.h"
 #include "GlobalHotKeys.h"
 #include "IdleInhibitor.h"
 #include "InstalledApplications.h"
@@ -85,6 +86,8 @@ struct Platform {
     std::unique_ptr<LanguageModel> languageModel;
     // Optional: without it the top-apps tile shows every process with the stand-in icon.
     std::unique_ptr<ProcessApplications> processApplications;
+    // Optional: without it no application is ever in front, so Buddy never sums up an absence.
+    std::unique_ptr<FrontApplication> frontApplication;
 
     [[nodiscard]] static Platform createLinux();
     // Where the single-instance lock and socket live; reads no file.

@@ -3,6 +3,7 @@
 #include <QtCore/QList>
 #include <QtGui/QFont>
 #include <QtGui/QFontMetricsF>
+#include <QtGui/QPaintEngine>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtGui/QPen>
@@ -121,13 +122,25 @@ void ReviewRenderer::draw(QPainter& painter, const PinBadge& badge, QPointF cent
     // The shadow: black at 35 % blurred over size x 0.12, a little below.
     const double blur = size * 0.12;
     const QPointF shadowCentre = centre + QPointF(0, size * 0.04);
-    QRadialGradient shadow(shadowCentre, radius + blur);
-    const double inner = std::clamp((radius - blur) / (radius + blur), 0.0, 1.0);
-    shadow.setColorAt(0, QColor(0, 0, 0, 89));
-    shadow.setColorAt(inner, QColor(0, 0, 0, 89));
-    shadow.setColorAt(1, QColor(0, 0, 0, 0));
-    painter.setBrush(shadow);
-    painter.drawEllipse(shadowCentre, radius + blur, radius + blur);
+    if (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf) {
+        // The PDF writer drops a gradient's transparency, which turns the soft shadow into a hard
+        // black ring; rings of flat translucent black fade out just as well there.
+        constexpr int steps = 6;
+        const int alpha = 89 / steps;
+        for (int step = 0; step < steps; ++step) {
+            const double r = radius - blur + 2 * blur * (step + 0.5) / steps;
+            painter.setBrush(QColor(0, 0, 0, alpha));
+            painter.drawEllipse(shadowCentre, r, r);
+        }
+    } else {
+        QRadialGradient shadow(shadowCentre, radius + blur);
+        const double inner = std::clamp((radius - blur) / (radius + blur), 0.0, 1.0);
+        shadow.setColorAt(0, QColor(0, 0, 0, 89));
+        shadow.setColorAt(inner, QColor(0, 0, 0, 89));
+        shadow.setColorAt(1, QColor(0, 0, 0, 0));
+        painter.setBrush(shadow);
+        painter.drawEllipse(shadowCentre, radius + blur, radius + blur);
+    }
 
     painter.setBrush(pinColor());
     painter.drawEllipse(centre, radius, radius);

@@ -1,13 +1,17 @@
 #include "ScreenNotesController.h"
 
+#include "ReviewExport.h"
 #include "ScreenNotesModel.h"
 #include "ScreenNotesWindow.h"
+#include "platform/BackgroundWork.h"
 #include "platform/Clock.h"
+#include "platform/Pasteboard.h"
 #include "platform/Scheduler.h"
 #include "platform/ScreenLayout.h"
 #include "platform/SystemLog.h"
 
 #include <QtCore/QThread>
+#include <QtCore/QThreadPool>
 #include <QtCore/QUrl>
 #include <QtCore/QVariantMap>
 #include <QtGui/QColor>
@@ -24,7 +28,9 @@ ScreenNotesController::ScreenNotesController(const Services& services, ShowToast
     , m_services(services)
     , m_showToast(std::move(showToast))
     , m_hold(services.floatingWindows)
+    , m_exportPool(std::make_unique<QThreadPool>())
 {
+    m_exportPool->setMaxThreadCount(1);
     m_model = std::make_unique<ScreenNotesModel>(m_services.clock.now());
 }
 
@@ -32,6 +38,8 @@ ScreenNotesController::~ScreenNotesController()
 {
     // Whatever a capture still holds comes back before the window goes.
     m_hold.restore();
+    // An export still running writes from its own copy; it ends before the process does.
+    BackgroundWork::finish(m_exportPool, std::chrono::seconds(30));
     if (m_content)
         delete m_content.data();
     m_window.reset();
@@ -218,6 +226,73 @@ void ScreenNotesController::resetReview()
     m_window->hide();
     dropContent();
     freshModel();
+}
+
+QStringList ScreenNotesController::existingPngTargets(const QUrl& chosen) const
+{
+    if (!chosen.isLocalFile())
+        return {};
+    return ReviewExport::existingPngTargets(chosen.toLocalFile(), m_model->pageCount());
+}
+
+QString ScreenNotesController::pngMessage() const
+{
+    return ReviewExport::pngMessage(m_model->pageCount());
+}
+
+bool ScreenNotesController::canWritePDF() const
+{
+    return ReviewExport::hasImage({m_model->review(), m_model->images(), QString()});
+}
+
+void ScreenNotesController::writePNGs(const QUrl& chosen)
+{
+    if (!chosen.isLocalFile() || m_model->pageCount() == 0)
+        return;
+    const QString path = chosen.toLocalFile();
+    runExport([path](const ReviewExport::Snapshot& snapshot) { return ReviewExport::writePNGs(snapshot, path); });
+}
+
+void ScreenNotesController::writePDF(const QUrl& location)
+{
+    if (!location.isLocalFile() || !canWritePDF())
+        return;
+    const QString path = location.toLocalFile();
+    runExport([path](const ReviewExport::Snapshot& snapshot) { return ReviewExport::writePDF(snapshot, path); });
+}
+
+template <typename Write>
+void ScreenNotesController::runExport(Write write)
+{
+    if (m_exporting)
+        return;
+    m_exporting = true;
+    emit exportingChanged();
+    // Plain values only: the worker never sees the model.
+    ReviewExport::Snapshot snapshot{m_model->review(), m_model->images(), m_model->title()};
+    BackgroundWork::run(
+        this, m_exportPool.get(), [snapshot = std::move(snapshot), write] { return write(snapshot); },
+        [this](const ReviewExport::Outcome& outcome) {
+            m_exporting = false;
+            emit exportingChanged();
+            if (!outcome.ok()) {
+                m_services.log.write(QStringLiteral("saving the screen review failed"), outcome.error);
+                if (m_showToast)
+                    m_showToast(QStringLiteral("Could not save the review"), outcome.error,
+                                QStringLiteral("exclamationmark.triangle.fill"));
+            }
+            emit exportFinished(outcome.ok());
+        });
+}
+
+void ScreenNotesController::copyMarkdown()
+{
+    m_services.pasteboard.clear();
+    m_services.pasteboard.writeText(m_model->review().markdown(m_model->title()));
+    if (m_showToast)
+        m_showToast(QStringLiteral("Copied the notes"),
+                    QStringLiteral("%1 notes as a Markdown list").arg(m_model->pinCount()),
+                    QStringLiteral("list.number"));
 }
 
 } // namespace quorvelle

@@ -8,6 +8,8 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QStringList>
+#include <QtCore/QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
@@ -19,11 +21,13 @@ class QQmlComponent;
 class QQmlEngine;
 class QQuickItem;
 class QQuickWindow;
+class QThreadPool;
 
 namespace quorvelle {
 
 class Clock;
 class FloatingWindows;
+class Pasteboard;
 class Scheduler;
 class ScreenLayout;
 class ScreenNotesModel;
@@ -40,6 +44,8 @@ class ScreenNotesController : public QObject {
     Q_PROPERTY(quorvelle::ScreenNotesModel* model READ model NOTIFY modelChanged)
     // The question before a review with notes is closed is on screen.
     Q_PROPERTY(bool confirmingClose READ isConfirmingClose NOTIFY confirmingCloseChanged)
+    // An export is being written; the export commands wait for it.
+    Q_PROPERTY(bool exporting READ isExporting NOTIFY exportingChanged)
 public:
     // title, detail, symbol name
     using ShowToast = std::function<void(const QString&, const QString&, const QString&)>;
@@ -52,6 +58,7 @@ public:
         Scheduler& scheduler;
         SystemLog& log;
         const Clock& clock;
+        Pasteboard& pasteboard;
     };
 
     // How long a capture may take before it counts as failed (a portal that never answers).
@@ -67,6 +74,7 @@ public:
     [[nodiscard]] QQuickWindow* window() const;
     [[nodiscard]] bool isConfirmingClose() const { return m_confirmingClose; }
     [[nodiscard]] bool isCapturing() const { return m_capturing; }
+    [[nodiscard]] bool isExporting() const { return m_exporting; }
 
     // Starts a capture of the screen under the pointer and returns; the result is handled later
     // on the main thread. A capture asked for while one runs follows it.
@@ -79,6 +87,21 @@ public:
     // The answer to the question: true closes the review, false keeps everything.
     Q_INVOKABLE void answerClose(bool closeReview);
 
+    // Exports. The review is copied as it is at the call and rendered and written on a worker, so
+    // the window never waits; the copy is what gets written, whatever is edited meanwhile. A file
+    // that could not be written is told with a toast and a log line, never passed over.
+    // The files the images of the review would replace when saved as `chosen`.
+    Q_INVOKABLE QStringList existingPngTargets(const QUrl& chosen) const;
+    // The save dialog's note for the images; empty for a single page.
+    Q_INVOKABLE QString pngMessage() const;
+    // One PNG per page beside `chosen` (with a single page, `chosen` itself).
+    Q_INVOKABLE void writePNGs(const QUrl& chosen);
+    // The PDF of the review; nothing while no page has a picture.
+    Q_INVOKABLE void writePDF(const QUrl& location);
+    Q_INVOKABLE bool canWritePDF() const;
+    // The notes as a Markdown list on the clipboard, as plain text.
+    Q_INVOKABLE void copyMarkdown();
+
     // Where a window not on screen goes.
     [[nodiscard]] static QRectF placement(const pellandrine::ScreenArea& screen);
 
@@ -87,6 +110,9 @@ signals:
     void confirmingCloseChanged();
     // A capture has been handled, whatever came of it.
     void captureFinished();
+    void exportingChanged();
+    // An export ended; `ok` only when every file it was to write was written.
+    void exportFinished(bool ok);
 
 private:
     void startCapture();
@@ -97,6 +123,8 @@ private:
     // The window closes: a fresh model and no view; the window stays, hidden.
     void resetReview();
     [[nodiscard]] bool hasOpenReview() const;
+    template <typename Write>
+    void runExport(Write write);
 
     Services m_services;
     ShowToast m_showToast;
@@ -109,6 +137,9 @@ private:
     int m_queued = 0;
     quint64 m_generation = 0;
     bool m_confirmingClose = false;
+    bool m_exporting = false;
+    // Last, so its work is over before anything it reports to goes.
+    std::unique_ptr<QThreadPool> m_exportPool;
 };
 
 } // namespace quorvelle

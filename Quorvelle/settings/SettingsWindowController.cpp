@@ -1,6 +1,10 @@
 #include "SettingsWindowController.h"
 
+#include "AgentsSettingsState.h"
+#include "BuddySettingsState.h"
+#include "ClaudeStatusLineRow.h"
 #include "ClipboardSettingsState.h"
+#include "LanguageModelSettings.h"
 #include "ProfilesEditor.h"
 #include "SettingsState.h"
 #include "agents/AgentsModel.h"
@@ -28,6 +32,13 @@ SettingsWindowController::SettingsWindowController(const Services& services, App
     , m_profiles(std::make_unique<ProfilesEditor>(model, services.scheduler))
     , m_clipboardState(std::make_unique<ClipboardSettingsState>(ClipboardSettingsState::Services{
           settings, clipboard, services.applications, services.scheduler, services.clipboardAccess}))
+    , m_agentsState(std::make_unique<AgentsSettingsState>(
+          AgentsSettingsState::Services{agents, settings, services.notifications}))
+    , m_buddyState(std::make_unique<BuddySettingsState>(
+          BuddySettingsState::Services{settings, services.clock, services.zone, services.locale}))
+    , m_claudeRow(std::make_unique<ClaudeStatusLineRow>(services.hookFiles, services.log))
+    , m_languageModel(std::make_unique<LanguageModelSettings>(
+          LanguageModelSettings::Services{services.defaults, services.languageModel}))
 {
     // Quitting from the status menu while a name is being typed keeps the name.
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &SettingsWindowController::flush);
@@ -61,6 +72,10 @@ void SettingsWindowController::open()
              {QStringLiteral("clipboardState"), QVariant::fromValue(m_clipboardState.get())},
              {QStringLiteral("clipboard"), QVariant::fromValue(&m_clipboard)},
              {QStringLiteral("agents"), QVariant::fromValue(&m_agents)},
+             {QStringLiteral("agentsState"), QVariant::fromValue(m_agentsState.get())},
+             {QStringLiteral("buddyState"), QVariant::fromValue(m_buddyState.get())},
+             {QStringLiteral("claudeRow"), QVariant::fromValue(m_claudeRow.get())},
+             {QStringLiteral("languageModel"), QVariant::fromValue(m_languageModel.get())},
              {QStringLiteral("updater"), QVariant::fromValue(m_services.updater)}});
         auto* window = qobject_cast<QQuickWindow*>(made);
         if (!window) {

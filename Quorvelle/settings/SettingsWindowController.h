@@ -1,6 +1,10 @@
 #pragma once
 
+#include <PellandrineCore/agents/ClaudeHookFiles.h>
+
+#include <QtCore/QLocale>
 #include <QtCore/QObject>
+#include <QtCore/QTimeZone>
 #include <QtCore/QString>
 
 #include <memory>
@@ -12,16 +16,24 @@ class QQuickWindow;
 namespace quorvelle {
 
 class AgentsModel;
+class AgentsSettingsState;
 class AppModel;
 class AppSettings;
+class BuddySettingsState;
+class ClaudeStatusLineRow;
+class Clock;
 class ClipboardModel;
 class ClipboardSettingsState;
 class InstalledApplications;
+class LanguageModel;
+class LanguageModelSettings;
 class ProfilesEditor;
 class Scheduler;
 class SettingsState;
+class SystemLog;
 class Updater;
 class UserDefaults;
+class UserNotifications;
 
 // The settings window: one ordinary window, 620 by 460, made the first time it is asked for and
 // then only shown and hidden. Its panes edit the models in place; names typed in it are written
@@ -37,10 +49,21 @@ public:
         UserDefaults& defaults;
         Scheduler& scheduler;
         const InstalledApplications& applications;
+        SystemLog& log;
+        const Clock& clock;
+        // Asked whether a notification service runs, for the Agents pane.
+        UserNotifications& notifications;
+        // Ask Buddy's model, whose server the Buddy pane sets.
+        LanguageModel& languageModel;
         // What the Clipboard pane's "Clipboard access" row reads.
         QString clipboardAccess;
         // The General pane's Updates section; none leaves it disabled.
         Updater* updater = nullptr;
+        // Where the Claude Code status-line hook and the settings it changes live.
+        pellandrine::ClaudeHookFiles hookFiles;
+        // The hour labels and the token budget are shown in this locale and zone.
+        QLocale locale;
+        QTimeZone zone = QTimeZone::systemTimeZone();
     };
 
     SettingsWindowController(const Services& services, AppModel& model, AppSettings& settings,
@@ -57,6 +80,10 @@ public:
     [[nodiscard]] SettingsState& state() { return *m_state; }
     [[nodiscard]] ProfilesEditor& profiles() { return *m_profiles; }
     [[nodiscard]] ClipboardSettingsState& clipboardState() { return *m_clipboardState; }
+    [[nodiscard]] AgentsSettingsState& agentsState() { return *m_agentsState; }
+    [[nodiscard]] BuddySettingsState& buddyState() { return *m_buddyState; }
+    [[nodiscard]] ClaudeStatusLineRow& claudeRow() { return *m_claudeRow; }
+    [[nodiscard]] LanguageModelSettings& languageModel() { return *m_languageModel; }
 
 private:
     Services m_services;
@@ -67,6 +94,10 @@ private:
     std::unique_ptr<SettingsState> m_state;
     std::unique_ptr<ProfilesEditor> m_profiles;
     std::unique_ptr<ClipboardSettingsState> m_clipboardState;
+    std::unique_ptr<AgentsSettingsState> m_agentsState;
+    std::unique_ptr<BuddySettingsState> m_buddyState;
+    std::unique_ptr<ClaudeStatusLineRow> m_claudeRow;
+    std::unique_ptr<LanguageModelSettings> m_languageModel;
     std::unique_ptr<QQmlComponent> m_component;
     std::unique_ptr<QQuickWindow> m_window;
 };

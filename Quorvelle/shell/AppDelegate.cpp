@@ -35,7 +35,11 @@
 #include "updates/UpdateWindowController.h"
 #include "updates/Updater.h"
 #include "calendar/CalendarModel.h"
+#include "calendar/WebLink.h"
+#include "notices/BuddyNoticeCenter.h"
 #include "notices/ContextPeeker.h"
+#include "notices/DockNoticeBar.h"
+#include "notices/DockNoticePopover.h"
 #include "welcome/WelcomeGuide.h"
 
 #include <PellandrineCore/profiles/LegacyMigrationPlan.h>
@@ -119,6 +123,8 @@ AppDelegate::~AppDelegate()
 {
     // The windows go before the models and the engine their views read.
     m_peeker.reset();
+    m_bubblePanel.reset();
+    m_noticeCenter.reset();
     m_hotKeys.clear();
     m_settingsWindow.reset();
     m_updateWindow.reset();
@@ -371,7 +377,7 @@ void AppDelegate::applicationDidFinishLaunching()
     m_screenNotes = std::make_unique<ScreenNotesController>(
         ScreenNotesController::Services{*m_engine, *m_platform.screens, *m_platform.screenCapture,
                                         *m_platform.floatingWindows, *m_platform.scheduler, *m_platform.log,
-                                        *m_platform.clock},
+                                        *m_platform.clock, *m_platform.pasteboard},
         [toast = QPointer<ToastController>(m_toast.get())](const QString& title, const QString& detail,
                                                            const QString& symbol) {
             if (toast)
@@ -423,15 +429,39 @@ void AppDelegate::applicationDidFinishLaunching()
                           if (bar)
                               bar->scheduleRefit();
                       });
-    // 16. Buddy's notices, whose bubble and inbox join the popovers;
-    // 17. the context peeker on its 10-second timer; its check becomes the notice center's tick
-    //     when that is built (until then the check only peeks);
+    // 16. Buddy's notices, whose bubble and inbox join the popovers; the inbox toggle of the
+    //     context closes the application's popovers first;
+    m_noticeCenter = std::make_unique<BuddyNoticeCenter>(
+        *context, *m_settings, std::make_unique<DockNoticeBar>(dock.get()),
+        BuddyNoticeCenter::Services{*m_platform.clock, *m_platform.scheduler, *m_platform.defaults,
+                                    *m_platform.workspace, [](const QUrl& url) { return WebLink().open(url); },
+                                    m_platform.frontApplication.get()});
+    m_bubblePanel = std::make_unique<BarPopover>(
+        popoverServices, QStringLiteral("BuddyBubbleView"),
+        QVariantMap{{QStringLiteral("center"), QVariant::fromValue(m_noticeCenter.get())}},
+        BuddyNoticeCenter::bubbleSize, QStringLiteral("Quorvelle Buddy"));
+    m_noticeCenter->setBubblePanel(std::make_unique<DockNoticePopover>(&m_bubblePanel->controller()));
+    m_popovers.setNoticePanels(&m_bubblePanel->controller(), nullptr);
+    m_noticeCenter->isOtherPanelOpen = [self] { return self && self->m_popovers.isOtherPanelOpen(); };
+    // Disk Doctor installs its cleanup here when it is built.
+    m_noticeCenter->openDiskCleanup = [] {};
+    context->setOpenBuddyInbox([self] {
+        if (!self || !self->m_noticeCenter)
+            return;
+        self->m_popovers.closeForInbox();
+        self->m_noticeCenter->toggleInbox();
+    });
+    // 17. the context peeker on its 10-second timer; each check ends in the notice center's tick;
     m_peeker = std::make_unique<ContextPeeker>(
         *m_agents, *context->calendar(), *context->water(), *m_settings,
         [bar = QPointer<DockPanelController>(dock.get())] {
             if (bar)
                 bar->peek(6);
         });
+    m_peeker->onCheck = [center = QPointer<BuddyNoticeCenter>(m_noticeCenter.get())](const QDateTime& now) {
+        if (center)
+            center->tick(now);
+    };
     m_peeker->start(*m_platform.clock);
     // 18. the extras' peek, and the bar's length limit and holding test;
     context->extras()->setPeek([settings = QPointer<AppSettings>(m_settings.get()),
@@ -471,9 +501,19 @@ void AppDelegate::applicationDidFinishLaunching()
     }
     // The settings window, made on the first "Settings…" and kept from then on.
     m_settingsWindow = std::make_unique<SettingsWindowController>(
-        SettingsWindowController::Services{*m_engine, *m_platform.defaults, *m_platform.scheduler,
-                                           *m_platform.installedApplications, ClipboardAccess::describe(),
-                                           m_updater.get()},
+        SettingsWindowController::Services{.engine = *m_engine,
+                                           .defaults = *m_platform.defaults,
+                                           .scheduler = *m_platform.scheduler,
+                                           .applications = *m_platform.installedApplications,
+                                           .log = *m_platform.log,
+                                           .clock = *m_platform.clock,
+                                           .notifications = *m_platform.notifications,
+                                           .languageModel = *m_platform.languageModel,
+                                           .clipboardAccess = ClipboardAccess::describe(),
+                                           .updater = m_updater.get(),
+                                           .hookFiles = m_context->aiUsage()->hookFiles(),
+                                           .locale = QLocale(),
+                                           .zone = QTimeZone::systemTimeZone()},
         *m_model, *m_settings, *m_clipboard, *m_agents);
     m_statusItem->content().actions.openSettings = [window = QPointer<SettingsWindowController>(m_settingsWindow.get())] {
         if (window)

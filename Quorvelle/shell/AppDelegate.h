@@ -19,6 +19,7 @@ class AppModel;
 class AppSettings;
 class Assistant;
 class BarPopover;
+class BuddyNoticeCenter;
 class ClipboardModel;
 class ContextPeeker;
 class DockPanelController;
@@ -72,6 +73,8 @@ public:
     [[nodiscard]] ShelfPanelController* shelf() const { return m_shelf.get(); }
     [[nodiscard]] WidgetContext* context() const { return m_context.get(); }
     [[nodiscard]] ContextPeeker* peeker() const { return m_peeker.get(); }
+    // Buddy's notices, made by the start-up after the bar.
+    [[nodiscard]] BuddyNoticeCenter* noticeCenter() const { return m_noticeCenter.get(); }
     // Ask Buddy's conversation, made by the start-up.
     [[nodiscard]] Assistant* assistant() const { return m_assistant.get(); }
     // Made by the start-up; the context's capture action and the hot key reach it.
@@ -135,6 +138,9 @@ private:
     std::unique_ptr<DockPanelController> m_dock;
     // Reads the context's models; goes before them.
     std::unique_ptr<ContextPeeker> m_peeker;
+    // Reads the context's models too; its bubble's view reads it and goes first.
+    std::unique_ptr<BuddyNoticeCenter> m_noticeCenter;
+    std::unique_ptr<BarPopover> m_bubblePanel;
     std::unique_ptr<SettingsWindowController> m_settingsWindow;
     std::unique_ptr<Updater> m_updater;
     std::unique_ptr<UpdateWindowController> m_updateWindow;

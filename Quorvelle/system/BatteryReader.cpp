@@ -10,6 +10,11 @@ BatteryReader::BatteryReader(SystemCounters& counters, QObject* parent)
 {
 }
 
+std::optional<pellandrine::BatteryLevel> BatteryReader::level() const
+{
+    return m_counters.batteryLevel();
+}
+
 QVariantMap BatteryReader::readBatteryLevel() const
 {
     const auto level = m_counters.batteryLevel();

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <PellandrineCore/system/BatteryLevel.h>
+
 #include <QtCore/QObject>
 #include <QtCore/QVariantMap>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 namespace quorvelle {
 
@@ -20,6 +24,8 @@ public:
 
     // {symbol, title, value, fraction, tint (a system colour name), hasBattery}.
     Q_INVOKABLE QVariantMap readBatteryLevel() const;
+    // The machine's own battery as read now; nothing without one.
+    [[nodiscard]] std::optional<pellandrine::BatteryLevel> level() const;
 
 private:
     SystemCounters& m_counters;

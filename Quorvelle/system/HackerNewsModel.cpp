@@ -1,6 +1,7 @@
 #include "HackerNewsModel.h"
 
 #include "platform/BackgroundWork.h"
+#include "platform/WebAnswer.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/ServiceAddress.h"
@@ -145,19 +146,10 @@ void HackerNewsModel::fetchData(const QUrl& url, Answer answer)
     // A web answer does not send the request to another scheme, host or port.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     QNetworkReply* reply = m_network->get(request);
-    // A body beyond any real answer is cut off rather than held in memory.
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > kMaxAnswerBytes)
-            reply->abort();
-    });
+    WebAnswer::limit(reply, kMaxAnswerBytes);
     connect(reply, &QNetworkReply::finished, this, [reply, answer = std::move(answer)] {
         reply->deleteLater();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError || status != 200) {
-            answer(std::nullopt);
-            return;
-        }
-        answer(reply->read(kMaxAnswerBytes));
+        answer(WebAnswer::take(reply, kMaxAnswerBytes).okBody());
     });
 }
 

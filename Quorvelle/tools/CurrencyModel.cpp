@@ -1,6 +1,7 @@
 #include "CurrencyModel.h"
 
 #include "platform/ServiceAddress.h"
+#include "platform/WebAnswer.h"
 
 #include "clock/DateText.h"
 
@@ -168,18 +169,13 @@ void CurrencyModel::request()
     QNetworkRequest request(m_latest);
     request.setTransferTimeout(int(m_transferTimeout.count()));
     QNetworkReply* reply = m_network->get(request);
-    // A body beyond any real answer is cut off rather than held in memory.
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > kMaxAnswerBytes)
-            reply->abort();
-    });
+    WebAnswer::limit(reply, kMaxAnswerBytes);
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         std::optional<CurrencyRates> rates;
-        if (reply->error() == QNetworkReply::NoError && status == 200) {
+        if (const std::optional<QByteArray> body = WebAnswer::take(reply, kMaxAnswerBytes).okBody()) {
             QJsonParseError error{};
-            const QJsonDocument document = QJsonDocument::fromJson(reply->read(kMaxAnswerBytes), &error);
+            const QJsonDocument document = QJsonDocument::fromJson(*body, &error);
             if (error.error == QJsonParseError::NoError && document.isObject())
                 rates = CurrencyRates::fromJson(document.object(), nullptr);
         }

@@ -1,20 +1,23 @@
 #include "QRCodeImage.h"
 
-#include <QtGui/QColor>
+#include <QtCore/QByteArray>
 
 #include <qrencode.h>
 
 #include <algorithm>
 #include <memory>
 
-namespace quorvelle {
+namespace quorvelle::QRCodeImage {
 
-std::optional<QImage> QRCodeImage::make(const QString& text, int points)
+std::optional<QImage> makeQRImage(const QString& text, int side)
 {
-    if (text.isEmpty() || points <= 0)
+    // Every UTF-16 unit is at least one byte: a clip of megabytes is turned down before any copy.
+    if (text.isEmpty() || text.size() > kMaximumBytes)
         return std::nullopt;
     const QByteArray bytes = text.toUtf8();
-    // Version 0: the smallest symbol that holds the bytes; none when even the largest cannot.
+    if (bytes.size() > kMaximumBytes)
+        return std::nullopt;
+    // The bytes as they are (a NUL included), in the smallest version that holds them.
     const std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
         QRcode_encodeData(int(bytes.size()), reinterpret_cast<const unsigned char*>(bytes.constData()), 0,
                           QR_ECLEVEL_M),
@@ -22,12 +25,15 @@ std::optional<QImage> QRCodeImage::make(const QString& text, int points)
     if (!code || code->width <= 0)
         return std::nullopt;
     const int modules = code->width;
-    const int scale = std::max(1, 2 * points / modules);
-    const int side = modules * scale;
-    QImage image(side, side, QImage::Format_Grayscale8);
-    image.fill(Qt::white);
+    const int scale = std::max(2 * side / modules, 1);
+    const int pixels = modules * scale;
+    QImage image(pixels, pixels, QImage::Format_Grayscale8);
+    if (image.isNull())
+        return std::nullopt;
+    image.fill(255);
     for (int y = 0; y < modules; ++y) {
         for (int x = 0; x < modules; ++x) {
+            // The lowest bit of each module's byte tells dark from light.
             if ((code->data[y * modules + x] & 1) == 0)
                 continue;
             for (int row = y * scale; row < (y + 1) * scale; ++row)
@@ -38,4 +44,4 @@ std::optional<QImage> QRCodeImage::make(const QString& text, int points)
     return image;
 }
 
-} // namespace quorvelle
+} // namespace quorvelle::QRCodeImage

@@ -1,20 +1,25 @@
 #pragma once
 
-#include <QtCore/QString>
 #include <QtGui/QImage>
+#include <QtCore/QString>
 
 #include <optional>
 
 namespace quorvelle {
 
-// QR codes of texts as images: black modules on white, each module a whole number of pixels so
-// the code stays sharp, at two pixels per point.
-class QRCodeImage {
-public:
-    // The code of the text's UTF-8 bytes at error correction level M, scaled by
-    // max(1, floor(2 × points ÷ modules)), with a device pixel ratio of 2. Nothing for an empty
-    // text or one too long for any QR code.
-    [[nodiscard]] static std::optional<QImage> make(const QString& text, int points);
-};
+// QR codes of a text, for the QR tile and the QR panel.
+namespace QRCodeImage {
+
+// The most bytes a code of level M holds (version 40): a longer text has no code, and is refused
+// before the encoder sees it.
+inline constexpr qsizetype kMaximumBytes = 2331;
+
+// A code of the text's UTF-8 bytes at level M, about `side` points wide: black modules on white,
+// each module a whole block of max(floor(2 × side / modules), 1) pixels, no quiet zone (the
+// caller pads it), and a device pixel ratio of 2 so it measures half its pixels in points.
+// Nothing for an empty text, one too long for a code, or a refusal of the encoder.
+[[nodiscard]] std::optional<QImage> makeQRImage(const QString& text, int side);
+
+} // namespace QRCodeImage
 
 } // namespace quorvelle

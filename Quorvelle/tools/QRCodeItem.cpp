@@ -9,39 +9,39 @@ namespace quorvelle {
 QRCodeItem::QRCodeItem(QQuickItem* parent)
     : QQuickPaintedItem(parent)
 {
+    // Nearest-neighbour all the way, so each module stays a sharp block.
     setAntialiasing(false);
     setSmooth(false);
 }
 
-void QRCodeItem::setText(const QString& text)
+void QRCodeItem::setText(const QVariant& text)
 {
-    if (m_text == text)
+    const bool hadText = m_text.isValid() && !m_text.isNull();
+    const bool hasText = text.isValid() && !text.isNull();
+    if (hadText == hasText && (!hasText || m_text.toString() == text.toString()))
         return;
     m_text = text;
     emit textChanged();
     remake();
 }
 
-void QRCodeItem::setPoints(int points)
+void QRCodeItem::setSide(int side)
 {
-    if (m_points == points)
+    if (m_side == side)
         return;
-    m_points = points;
-    emit pointsChanged();
+    m_side = side;
+    emit sideChanged();
     remake();
 }
 
 void QRCodeItem::remake()
 {
-    const bool had = hasCode();
-    const auto image = QRCodeImage::make(m_text, m_points);
-    if (!m_text.isEmpty())
-        ++m_imagesMade;
+    const bool hasText = m_text.isValid() && !m_text.isNull();
+    const auto image = hasText ? QRCodeImage::makeQRImage(m_text.toString(), m_side) : std::nullopt;
     m_image = image.value_or(QImage());
-    const QSizeF size = hasCode() ? m_image.deviceIndependentSize() : QSizeF();
-    setImplicitSize(size.width(), size.height());
-    if (had || hasCode())
-        emit codeChanged();
+    ++m_imagesMade;
+    setImplicitSize(m_image.width() / 2.0, m_image.height() / 2.0);
+    emit imageChanged();
     update();
 }
 
@@ -50,6 +50,7 @@ void QRCodeItem::paint(QPainter* painter)
     if (m_image.isNull())
         return;
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter->setRenderHint(QPainter::Antialiasing, false);
     painter->drawImage(QRectF(0, 0, width(), height()), m_image);
 }
 

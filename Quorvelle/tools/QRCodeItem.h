@@ -1,48 +1,50 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtCore/QVariant>
 #include <QtGui/QImage>
 #include <QtQml/qqmlregistration.h>
 #include <QtQuick/QQuickPaintedItem>
 
 namespace quorvelle {
 
-// Draws the QR code of a text with hard module edges, as large as `points` allows. The image is
-// made once per text and size, not on every repaint.
-//     QRCodeItem { text: "https://example.org"; points: 200 }
+// The QR code of a text, `side` points wide at most (more only when the code needs it), drawn with
+// hard pixel edges. The code is made again only when the text or the side changes.
+//     QRCodeItem { text: root.text; side: 26 }
 class QRCodeItem : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
-    Q_PROPERTY(int points READ points WRITE setPoints NOTIFY pointsChanged)
-    // False for an empty text or one no QR code can hold.
-    Q_PROPERTY(bool hasCode READ hasCode NOTIFY codeChanged)
+    // A string, or undefined for none.
+    Q_PROPERTY(QVariant text READ text WRITE setText NOTIFY textChanged)
+    Q_PROPERTY(int side READ side WRITE setSide NOTIFY sideChanged)
+    // Whether the text has a code; the item's implicit size is the code's size in points.
+    Q_PROPERTY(bool hasImage READ hasImage NOTIFY imageChanged)
+    // How many codes the item has made: once per text and side, never per repaint.
+    Q_PROPERTY(int imagesMade READ imagesMade NOTIFY imageChanged)
 public:
     explicit QRCodeItem(QQuickItem* parent = nullptr);
 
-    [[nodiscard]] const QString& text() const { return m_text; }
-    void setText(const QString& text);
-    [[nodiscard]] int points() const { return m_points; }
-    void setPoints(int points);
-    [[nodiscard]] bool hasCode() const { return !m_image.isNull(); }
-    [[nodiscard]] const QImage& image() const { return m_image; }
-    // How many images this item has made (each text and size once).
+    [[nodiscard]] QVariant text() const { return m_text; }
+    void setText(const QVariant& text);
+    [[nodiscard]] int side() const { return m_side; }
+    void setSide(int side);
+    [[nodiscard]] bool hasImage() const { return !m_image.isNull(); }
     [[nodiscard]] int imagesMade() const { return m_imagesMade; }
 
     void paint(QPainter* painter) override;
 
 signals:
     void textChanged();
-    void pointsChanged();
-    void codeChanged();
+    void sideChanged();
+    void imageChanged();
 
 private:
     void remake();
 
-    QString m_text;
-    int m_points = 200;
-    QImage m_image;
+    QVariant m_text;
+    int m_side = 26;
     int m_imagesMade = 0;
+    QImage m_image;
 };
 
 } // namespace quorvelle

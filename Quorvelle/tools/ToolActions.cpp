@@ -68,7 +68,7 @@ bool ToolActions::copyQRCode(const QString& text) const
 {
     if (!m_context || !m_context->tools())
         return false;
-    const auto image = QRCodeImage::make(text, 512);
+    const auto image = QRCodeImage::makeQRImage(text, 512);
     if (!image)
         return false;
     m_context->tools()->copyImage(*image);

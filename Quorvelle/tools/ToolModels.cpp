@@ -44,6 +44,7 @@ ToolModels::ToolModels(const Services& services, QObject* parent)
     m_snippets = new SnippetStore({services.paths, services.clock, services.log}, this);
     m_settings = new ToolTileSettings(services.defaults, this);
     m_panelSettings = new ToolPanelSettings(services.defaults, this);
+    m_outcomes = new ClipTextOutcomes(this);
 }
 
 ToolModels::~ToolModels()
@@ -57,6 +58,7 @@ ToolModels::~ToolModels()
     delete m_currency;
     delete m_note;
     delete m_snippets;
+    delete m_outcomes;
     BackgroundWork::finish(m_pool, kToolModelsQuitGrace);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClipTextOutcomes.h"
 #include "CommandProbe.h"
 #include "CurrencyModel.h"
 #include "QuickNote.h"
@@ -41,6 +42,7 @@ class ToolModels : public QObject {
     Q_PROPERTY(quorvelle::SnippetStore* snippets READ snippets CONSTANT)
     Q_PROPERTY(quorvelle::ToolTileSettings* settings READ settings CONSTANT)
     Q_PROPERTY(quorvelle::ToolPanelSettings* panelSettings READ panelSettings CONSTANT)
+    Q_PROPERTY(quorvelle::ClipTextOutcomes* outcomes READ outcomes CONSTANT)
 public:
     struct Services {
         Paths& paths;
@@ -69,6 +71,7 @@ public:
     [[nodiscard]] SnippetStore* snippets() const { return m_snippets; }
     [[nodiscard]] ToolTileSettings* settings() const { return m_settings; }
     [[nodiscard]] ToolPanelSettings* panelSettings() const { return m_panelSettings; }
+    [[nodiscard]] ClipTextOutcomes* outcomes() const { return m_outcomes; }
 
     // Puts a generated password on the clipboard, kept out of clipboard histories.
     Q_INVOKABLE void copyConcealed(const QString& text) const;
@@ -89,6 +92,7 @@ private:
     SnippetStore* m_snippets;
     ToolTileSettings* m_settings;
     ToolPanelSettings* m_panelSettings;
+    ClipTextOutcomes* m_outcomes;
 };
 
 } // namespace quorvelle

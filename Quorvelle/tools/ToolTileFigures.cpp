@@ -6,6 +6,7 @@
 #include <PellandrineCore/tools/Calculator.h>
 #include <PellandrineCore/tools/CurrencyRates.h>
 #include <PellandrineCore/tools/DecimalNumber.h>
+#include <PellandrineCore/tools/TextTool.h>
 #include <PellandrineCore/tools/UnitCategory.h>
 #include <PellandrineCore/tools/UnixTime.h>
 
@@ -13,6 +14,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTimeZone>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quorvelle {
@@ -241,6 +243,37 @@ QVariantMap ToolTileFigures::snippets(SnippetStore* store, int count) const
         return toolTileStat(title, QStringLiteral("No snippets"), std::nullopt, QStringLiteral("Click to add one"));
     return toolTileStat(title, snippetLine(store->items().first().text), std::nullopt,
                         QStringLiteral("Click to copy one"));
+}
+
+QVariantMap ToolTileFigures::textTool(const QString& raw, int storedMode) const
+{
+    auto tool = pellandrine::TextTools::fromRawValue(raw);
+    if (!tool)
+        tool = pellandrine::TextTools::fromWidgetKind(raw);
+    if (!tool)
+        return {};
+    namespace T = pellandrine::TextTools;
+    return {{QStringLiteral("tool"), T::rawValue(*tool)},
+            {QStringLiteral("title"), T::title(*tool, storedMode)},
+            {QStringLiteral("titleWord"), T::titleWord(*tool)},
+            {QStringLiteral("symbol"), T::symbol(*tool)},
+            {QStringLiteral("tint"), T::tint(*tool)},
+            {QStringLiteral("modes"), T::modes(*tool)},
+            {QStringLiteral("mode"), T::effectiveMode(*tool, storedMode)},
+            {QStringLiteral("shortLabel"), T::shortLabel(*tool, storedMode)},
+            {QStringLiteral("modeKey"), T::modeKey(*tool)}};
+}
+
+QVariantMap ToolTileFigures::modeButton(const QStringList& modes, int selection) const
+{
+    if (modes.isEmpty())
+        return {{QStringLiteral("tooltip"), QString()}, {QStringLiteral("next"), 0}};
+    const qint64 count = modes.size();
+    const qint64 chosen = std::max(selection, 0);
+    const qint64 next = (chosen + 1) % count;
+    return {{QStringLiteral("tooltip"),
+             modes.at(std::min(count - 1, chosen)) + QStringLiteral(". Click for ") + modes.at(next)},
+            {QStringLiteral("next"), int(next)}};
 }
 
 QString ToolTileFigures::snippetLine(const QString& text)

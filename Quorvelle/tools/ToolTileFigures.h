@@ -58,6 +58,15 @@ public:
     // Whole seconds since 1970 at `date`, in decimal.
     Q_INVOKABLE QString unixSeconds(const QDateTime& date) const;
 
+    // A text tool's tile by its raw value (or its bar kind, "jsonFormatter"...) and stored mode: {tool (raw value), title, titleWord,
+    // symbol, tint (a system colour's name), modes, mode (clamped), shortLabel, modeKey}; empty
+    // for an unknown tool.
+    Q_INVOKABLE QVariantMap textTool(const QString& raw, int storedMode) const;
+    // A mode button's {tooltip, next}: "<shown mode>. Click for <next mode>", and the selection a
+    // click stores, (selection + 1) modulo the count. A negative selection (edited from outside)
+    // counts as 0.
+    Q_INVOKABLE QVariantMap modeButton(const QStringList& modes, int selection) const;
+
     // `value` with `digits` significant digits at most (trailing zeros dropped), never in exponent
     // form, in the locale's digits and decimal point; negative zero is "0".
     [[nodiscard]] static QString significant(double value, int digits, bool grouped, const QLocale& locale);

@@ -5,6 +5,7 @@
 
 #include <PellandrineCore/tools/LoremIpsum.h>
 #include <PellandrineCore/tools/PasswordGenerator.h>
+#include <PellandrineCore/tools/TextTool.h>
 
 #include <algorithm>
 #include <limits>
@@ -25,6 +26,8 @@ ToolTileSettings::ToolTileSettings(UserDefaults& defaults, QObject* parent)
             emit passwordLengthChanged();
         else if (key == QLatin1String(DeveloperProbes::gitFolderKey))
             emit gitFolderNameChanged();
+        else if (modeKeys().contains(key))
+            emit storedModesChanged();
     });
 }
 
@@ -74,6 +77,35 @@ QVariant ToolTileSettings::gitFolderNameValue() const
 {
     const auto name = gitFolderName();
     return name ? QVariant(*name) : QVariant();
+}
+
+QStringList ToolTileSettings::modeKeys()
+{
+    QStringList keys;
+    for (const pellandrine::TextTool tool : pellandrine::TextTools::allTools())
+        keys.append(pellandrine::TextTools::modeKey(tool));
+    keys.append(QString::fromLatin1(colorConverterModeKey));
+    return keys;
+}
+
+QVariantMap ToolTileSettings::storedModes() const
+{
+    QVariantMap modes;
+    for (const QString& key : modeKeys()) {
+        // Held to int so QML gets a number it can index with; the tiles clamp it further.
+        const qint64 stored = m_defaults.integer(key, 0);
+        modes.insert(key, int(std::clamp<qint64>(stored, std::numeric_limits<int>::min(),
+                                                 std::numeric_limits<int>::max())));
+    }
+    return modes;
+}
+
+bool ToolTileSettings::setStoredMode(const QString& key, int mode)
+{
+    if (mode < 0 || !modeKeys().contains(key))
+        return false;
+    m_defaults.setInteger(key, mode);
+    return true;
 }
 
 QString ToolTileSettings::takeLoremParagraph()

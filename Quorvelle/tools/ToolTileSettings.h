@@ -3,6 +3,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
+#include <QtCore/QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -26,6 +27,9 @@ class ToolTileSettings : public QObject {
     Q_PROPERTY(int passwordLength READ passwordLength NOTIFY passwordLengthChanged)
     // The git folder's last path component; undefined while no folder is chosen.
     Q_PROPERTY(QVariant gitFolderName READ gitFolderNameValue NOTIFY gitFolderNameChanged)
+    // The stored modes of the text tools ("textTool.<raw value>.mode") and of the colour tile
+    // ("colorConverter.mode"), by key, as stored (the tiles clamp them); 0 when unset.
+    Q_PROPERTY(QVariantMap storedModes READ storedModes NOTIFY storedModesChanged)
 public:
     static constexpr auto calculatorExpressionKey = "calculatorExpression";
     static constexpr auto unitValueKey = "unitValue";
@@ -35,6 +39,7 @@ public:
     static constexpr auto loremIndexKey = "loremIndex";
     static constexpr auto passwordLengthKey = "passwordLength";
     static constexpr int kDefaultPasswordLength = 20;
+    static constexpr auto colorConverterModeKey = "colorConverter.mode";
 
     explicit ToolTileSettings(UserDefaults& defaults, QObject* parent = nullptr);
 
@@ -45,6 +50,10 @@ public:
     [[nodiscard]] QString unitTo() const;
     [[nodiscard]] int passwordLength() const;
     [[nodiscard]] std::optional<QString> gitFolderName() const;
+    [[nodiscard]] QVariantMap storedModes() const;
+    // Stores a mode under one of the keys of `storedModes`; any other key, or a negative mode, is
+    // refused (false).
+    Q_INVOKABLE bool setStoredMode(const QString& key, int mode);
 
     // The placeholder paragraph at the stored index, moving the index on by one; at the largest
     // index it goes on from 0, which keeps the turn of the paragraphs.
@@ -59,9 +68,11 @@ signals:
     void unitsChanged();
     void passwordLengthChanged();
     void gitFolderNameChanged();
+    void storedModesChanged();
 
 private:
     [[nodiscard]] QVariant gitFolderNameValue() const;
+    [[nodiscard]] static QStringList modeKeys();
 
     UserDefaults& m_defaults;
 };

@@ -1,6 +1,7 @@
 #include "WeatherModel.h"
 
 #include "platform/ServiceAddress.h"
+#include "platform/WebAnswer.h"
 
 #include "platform/Clock.h"
 #include "platform/Scheduler.h"
@@ -129,16 +130,13 @@ void WeatherModel::get(const QUrl& url, Answer answer)
     QNetworkRequest request(url);
     request.setTransferTimeout(static_cast<int>(m_transferTimeout.count()));
     QNetworkReply* reply = m_network->get(request);
-    // A body beyond any real answer is cut off rather than held in memory.
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > kMaxAnswerBytes)
-            reply->abort();
-    });
+    WebAnswer::limit(reply, kMaxAnswerBytes);
     connect(reply, &QNetworkReply::finished, this, [reply, answer = std::move(answer)] {
         reply->deleteLater();
-        if (reply->error() != QNetworkReply::NoError)
+        const WebAnswer taken = WebAnswer::take(reply, kMaxAnswerBytes);
+        if (taken.error != QNetworkReply::NoError || taken.tooLarge)
             return;
-        answer(reply->read(kMaxAnswerBytes));
+        answer(taken.body);
     });
 }
 

@@ -64,8 +64,13 @@ for _ in $(seq 50); do grep -q ready "$work/host.log" 2>/dev/null && break; slee
 grep -q ready "$work/host.log" || fail "the stand-in notification service did not start: $(cat "$work/host.log")"
 
 e2e_start_app "$app" || fail "no instance socket"
-# Refreshes (every 3 s): both sessions are known as working, and nothing was posted for them. A
-# loaded machine may start slowly, so this waits for a few.
+# Refreshes (every 3 s) begin once the start-up has made the bar: both sessions are known as
+# working, and nothing was posted for them. A loaded machine may start slowly, so this waits for
+# the bar's window and then for a few refreshes.
+for _ in $(seq 300); do
+  [ -n "$(xdotool search --all --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1)" ] && break
+  sleep 0.1
+done
 sleep 7
 [ -s "$work/notices" ] && fail "notices for what the first refresh found"
 

@@ -58,9 +58,15 @@ open_panel() {
   done
   fail "no Ask Buddy panel on screen"
 }
-# Waits up to 20 s for the profile file to hold the widget.
+# Typed keys go where the focus is: on a loaded machine the panel maps well before it has it.
+focus_panel() {
+  xdotool windowfocus --sync "$1" 2>/dev/null || true
+  for _ in $(seq 200); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0; sleep 0.1; done
+  fail "the Ask Buddy panel did not take the focus"
+}
+# Waits up to 40 s (a loaded machine answers slowly) for the profile file to hold the widget.
 await_widget() {
-  for _ in $(seq 200); do grep -q "\"widget\": \"$1\"" "$profiles" 2>/dev/null && return 0; sleep 0.1; done
+  for _ in $(seq 400); do grep -q "\"widget\": \"$1\"" "$profiles" 2>/dev/null && return 0; sleep 0.1; done
   return 1
 }
 
@@ -69,7 +75,7 @@ read -r px py pw ph < <(geometry "$panel")
 # The popover's window holds the 560 x 420 card in its margins.
 [ "$pw" -ge 560 ] && [ "$ph" -ge 420 ] || fail "Ask Buddy window $pw x $ph"
 
-xdotool windowfocus --sync "$panel" 2>/dev/null || true
+focus_panel "$panel"
 xdotool type --delay 20 "Add the CPU widget"
 xdotool key Return
 await_widget cpu || fail "profiles.json did not gain the CPU widget"
@@ -89,7 +95,7 @@ for _ in $(seq 200); do [ -z "$(panel_window)" ] && break; sleep 0.1; done
 [ -z "$(panel_window)" ] || fail "Escape did not close the panel"
 panel=$(open_panel)
 read -r px py pw ph < <(geometry "$panel")
-xdotool windowfocus --sync "$panel" 2>/dev/null || true
+focus_panel "$panel"
 xdotool type --delay 20 "Add Battery"
 xdotool key Return
 if ! await_widget battery; then

@@ -28,6 +28,8 @@ cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
   {"id": "b0000000-0000-4000-8000-000000000001", "widget": "buddy"}]}]
 JSON
 
+# Buddy keeps quiet: its speech bubble would hold the bar out and make it wave on its own.
+e2e_set_default buddyLevel string '"off"'
 e2e_display
 xdotool mousemove 960 500
 e2e_start_app "$app" || fail "no instance socket"

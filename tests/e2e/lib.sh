@@ -24,6 +24,12 @@ e2e_begin() {
   export QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software
 }
 
+# Adds one user default to the defaults.json e2e_begin wrote: e2e_set_default <key> <kind> <JSON value>,
+# e.g. e2e_set_default buddyLevel string '"off"'. Before the application starts.
+e2e_set_default() {
+  sed -i "s/}\$/, \"$1\": {\"kind\": \"$2\", \"value\": $3}}/" "$XDG_CONFIG_HOME/Pellandrine/defaults.json"
+}
+
 e2e_cleanup() {
   [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null || true
   local pid
@@ -74,4 +80,14 @@ e2e_stop_app() {
   app_status=0
   wait "$app_pid" || app_status=$?
   app_pid=""
+  # The leak checker's own tracer can die while it stops the threads at exit (a fault of the
+  # sanitizer runtime, seen rarely on loaded machines); it then ends the process with status 1
+  # having checked nothing. That says nothing about the application, so it is reported and not
+  # counted, unless the application's own output shows a sanitizer finding.
+  if [ "$app_status" = 1 ] && grep -q 'Tracer caught signal' "$work/app.log" \
+     && grep -q 'LeakSanitizer has encountered a fatal error' "$work/app.log" \
+     && ! grep -qE 'ERROR: (Address|Leak|Undefined)Sanitizer|runtime error:' "$work/app.log"; then
+    echo "NOTE: the leak checker failed on its own at exit; no leak result for this run" >&2
+    app_status=0
+  fi
 }

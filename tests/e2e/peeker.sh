@@ -26,6 +26,8 @@ INSERT INTO composerHeaders VALUES ('c-1',
   '{"lastUpdatedAt":$updated,"name":"Fix the login","hasBlockingPendingActions":true}', 0, 0, $updated);
 SQL
 
+# Buddy keeps quiet: its speech bubble would hold the bar out and make it wave on its own.
+e2e_set_default buddyLevel string '"off"'
 e2e_display compositor
 xdotool mousemove 960 500
 e2e_start_app "$app" || fail "no instance socket"

@@ -125,6 +125,10 @@ done
 wait_shelf closed || fail "Escape did not close the shelf"
 xdotool key --clearmodifiers alt+super+v
 wait_shelf open || fail "the shelf did not reopen"
+# Keys go where the focus is: on a loaded machine the shelf maps well before it takes the focus.
+shelf=$(xdotool search --onlyvisible --name '^Quorvelle Clipboard$' 2>/dev/null | head -1)
+for _ in $(seq 200); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$shelf" ] && break; sleep 0.1; done
+[ "$(xdotool getwindowfocus 2>/dev/null)" = "$shelf" ] || fail "the reopened shelf did not take the focus"
 sleep 0.5
 xdotool key --delay 80 Tab Tab Right Right Right Right Right Right Right Right Right Right
 sleep 0.3

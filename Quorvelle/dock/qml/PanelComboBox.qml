@@ -13,8 +13,9 @@ Item {
     // An array of entries: objects (shown by `textRole`) or plain texts.
     property var model: []
     property string textRole
-    // The chosen entry, or -1 for none (the button then shows nothing).
+    // The chosen entry, or -1 for none (the button then shows `placeholderText`).
     property int currentIndex: -1
+    property string placeholderText
     property alias font: label.font
     readonly property int count: model ? model.length : 0
     readonly property string displayText: currentIndex >= 0 && currentIndex < count ? textAt(currentIndex) : ""
@@ -84,7 +85,7 @@ Item {
         anchors.fill: parent
         leftPadding: 8
         rightPadding: 22
-        text: root.displayText
+        text: root.displayText !== "" ? root.displayText : root.placeholderText
         textFormat: Text.PlainText
         color: PanelStyle.text
         verticalAlignment: Text.AlignVCenter

@@ -28,6 +28,29 @@ Item {
         property Component worldClock: root.context && root.context.worldClock ? worldClockPane : null
         property Component pomodoro: root.context && root.context.pomodoro ? pomodoroPane : null
         property Component water: root.context && root.context.water ? waterPane : null
+
+        // The extra widgets' kinds, each shown by the extras' own dispatcher.
+        property Component countdown: root.hasExtras ? extraPane : null
+        property Component meetingPlanner: root.hasExtras ? extraPane : null
+        property Component alarm: root.hasExtras ? extraPane : null
+        property Component standUp: root.hasExtras ? extraPane : null
+        property Component habits: root.hasExtras ? extraPane : null
+        property Component secondCity: root.hasExtras ? extraPane : null
+        property Component todo: root.hasExtras ? extraPane : null
+        property Component shortcuts: root.hasExtras ? extraPane : null
+        property Component folder: root.hasExtras ? extraPane : null
+        property Component bookmarks: root.hasExtras ? extraPane : null
+    }
+
+    readonly property bool hasExtras: context !== null && context.extras !== null
+
+    Component {
+        id: extraPane
+
+        ExtraSettingsView {
+            widget: root.settingsState.widget
+            context: root.context
+        }
     }
 
     Component {

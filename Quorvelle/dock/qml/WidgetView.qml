@@ -96,6 +96,14 @@ Item {
         property Component currency: toolTile
         property Component quickNote: toolTile
         property Component snippets: toolTile
+        property Component jsonFormatter: toolTile
+        property Component base64: toolTile
+        property Component hash: toolTile
+        property Component caseConverter: toolTile
+        property Component urlTools: toolTile
+        property Component textCounter: toolTile
+        property Component colorConverter: toolTile
+        property Component qrCode: toolTile
         property Component pomodoro: root.context.pomodoro ? pomodoroTile : null
         property Component stopwatch: root.context.stopwatch ? stopwatchTile : null
         property Component water: root.context.water ? waterTile : null
@@ -157,6 +165,15 @@ Item {
         property Component eyeBreak: root.context.extras ? eyeBreakTile : null
         property Component standUp: root.context.extras ? standUpTile : null
         property Component timer: root.context.extras ? timerTile : null
+        property Component focusStats: root.context.pomodoro ? focusStatsTile : null
+        property Component monthCalendar: monthCalendarTile
+        property Component alarm: root.context.extras ? alarmTile : null
+        // The user's own lists show samples in the gallery, which never makes their stores.
+        property Component habits: root.context.extras ? habitsTile : null
+        property Component mood: root.context.extras ? moodTile : null
+        property Component todo: root.context.extras ? todoTile : null
+        property Component reminders: root.context.extras && (root.isPreview || root.context.extras.reminders) ? remindersTile : null
+        property Component tally: root.context.extras ? tallyTile : null
         property Component micMute: root.context.live ? liveTile : null
         property Component nowPlaying: root.context.live ? liveTile : null
         // The utility tiles; in the gallery they show themselves and act on nothing.
@@ -260,6 +277,54 @@ Item {
     Component { id: eyeBreakTile; EyeBreakWidget { reminder: root.context.extras.eyeBreak } }
     Component { id: standUpTile; StandUpWidget { reminder: root.context.extras.standUp } }
     Component { id: timerTile; TimerWidget { timer: root.context.extras.timer } }
+    // The gallery shows a sample week while no session has been recorded.
+    Component {
+        id: focusStatsTile
+
+        FocusStatsWidget {
+            readonly property var recorded: root.context.pomodoro.history
+
+            history: root.isPreview && Object.keys(recorded).length === 0 ? ExtraTimeFigures.focusSample(new Date()) : recorded
+        }
+    }
+    // The gallery shows fixed event days and loads nothing; without a calendar there are no dots.
+    Component {
+        id: monthCalendarTile
+
+        MonthCalendarWidget {
+            readonly property MonthEvents month: root.context.extras ? root.context.extras.month : null
+
+            eventDays: root.isPreview ? [2, 6, 9, 13, 15, 16, 21, 27, 29] : month ? month.days : []
+            refresh: root.isPreview || !month ? null : date => month.load(date)
+            openCalendar: root.isPreview || !root.context.calendar ? null : () => root.context.calendar.showCalendarApplication()
+        }
+    }
+    Component { id: alarmTile; AlarmWidget { alarm: root.context.extras.alarm } }
+    Component { id: habitsTile; HabitsWidget { habits: root.isPreview ? ExtraPreviews.habits : root.context.extras.habits } }
+    Component { id: moodTile; MoodWidget { mood: root.isPreview ? ExtraPreviews.mood : root.context.extras.mood } }
+    Component { id: todoTile; TodoWidget { todos: root.isPreview ? ExtraPreviews.todos : root.context.extras.todos } }
+    Component { id: tallyTile; TallyWidget { tally: root.context.extras.tally } }
+    Component {
+        id: remindersTile
+
+        RemindersWidget {
+            readonly property RemindersModel model: root.isPreview ? null : root.context.extras.reminders
+
+            access: model ? model.access : RemindersModel.Access.allowed
+            due: model ? model.due : ExtraPreviews.reminders
+            hasLoaded: model ? model.hasLoaded : true
+            refresh: model ? () => model.refresh(false) : null
+            // By access: look for calendars, or open the calendar application.
+            click: model ? () => {
+                if (model.access === RemindersModel.Access.notAsked)
+                    model.requestAccess();
+                else if (model.access === RemindersModel.Access.denied)
+                    model.openPrivacySettings();
+                else
+                    model.openRemindersApp();
+            } : null
+        }
+    }
 
     Component { id: agendaTile; AgendaWidget { calendar: root.context.calendar } }
     Component { id: weatherTile; WeatherWidget { weather: root.context.weather } }

@@ -1,6 +1,7 @@
 #include "LibreTranslateEngine.h"
 
 #include "UserDefaults.h"
+#include "WebAnswer.h"
 
 #include <PellandrineCore/translate/TranslationService.h>
 
@@ -36,32 +37,25 @@ QString LibreTranslateEngine::location() const
 void LibreTranslateEngine::watch(QNetworkReply* reply, QObject* context,
                                  std::function<void(std::optional<QByteArray>, QString)> done)
 {
-    // A body beyond any real answer is cut off rather than held in memory.
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
-        if (received > maxAnswerBytes || total > maxAnswerBytes) {
-            reply->setProperty("tooLarge", true);
-            reply->abort();
-        }
-    });
+    WebAnswer::limit(reply, maxAnswerBytes);
     connect(reply, &QNetworkReply::finished, this,
             [reply, context = QPointer<QObject>(context), done = std::move(done)] {
                 reply->deleteLater();
                 if (!context)
                     return;
-                const QByteArray body = reply->read(maxAnswerBytes + 1);
-                if (body.size() > maxAnswerBytes || reply->property("tooLarge").toBool()) {
+                const WebAnswer answer = WebAnswer::take(reply, maxAnswerBytes);
+                if (answer.tooLarge) {
                     done(std::nullopt, QStringLiteral("The translation service's answer is too large."));
                     return;
                 }
-                const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
                 // A service reports a refused translation as an error status with an "error" text.
-                if (reply->error() == QNetworkReply::NoError || (status >= 400 && !body.isEmpty())) {
-                    done(body, QString());
+                if (answer.error == QNetworkReply::NoError || (answer.status >= 400 && !answer.body.isEmpty())) {
+                    done(answer.body, QString());
                     return;
                 }
-                const QString reason = reply->error() == QNetworkReply::OperationCanceledError
+                const QString reason = answer.timedOut()
                     ? QStringLiteral("The translation service did not answer in time.")
-                    : QStringLiteral("The translation service cannot be reached: ") + reply->errorString();
+                    : QStringLiteral("The translation service cannot be reached: ") + answer.errorString;
                 done(std::nullopt, reason);
             });
 }

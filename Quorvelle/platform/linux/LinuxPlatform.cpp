@@ -24,6 +24,7 @@
 #include "PulseAudioDevices.h"
 #include "QtScreenLayout.h"
 #include "ScreenDisplays.h"
+#include "X11FrontApplication.h"
 #include "X11Pasteboard.h"
 #include "SyslogSystemLog.h"
 #include "SystemClock.h"
@@ -86,6 +87,11 @@ Platform Platform::createLinux()
     platform.translationEngine = std::make_unique<LibreTranslateEngine>(*platform.defaults);
     platform.languageModel = std::make_unique<OpenAICompatibleModel>(*platform.defaults);
     platform.languageRecognizer = std::make_unique<Cld2LanguageRecognizer>();
+    // Under Wayland the X server sees only the X windows, so its active window would name the
+    // last X client the user touched as in front long after they moved on: no front application.
+    if (!wayland)
+        platform.frontApplication
+            = std::make_unique<X11FrontApplication>(DesktopEntryIcons::dataDirs(platform.paths->dataHome()));
     platform.processApplications
         = std::make_unique<ProcExeApplications>(DesktopEntryIcons::dataDirs(platform.paths->dataHome()));
     return platform;

@@ -1,6 +1,7 @@
 #include "OpenAICompatibleModel.h"
 
 #include "UserDefaults.h"
+#include "WebAnswer.h"
 
 #include <PellandrineCore/assistant/ChatCompletions.h>
 
@@ -31,29 +32,23 @@ std::optional<QUrl> OpenAICompatibleModel::endpoint() const
 
 void OpenAICompatibleModel::watch(QNetworkReply* reply, QObject* context, std::function<void(Response)> done)
 {
-    // A body beyond any real answer is cut off rather than held in memory.
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
-        if (received > maxAnswerBytes || total > maxAnswerBytes) {
-            reply->setProperty("tooLarge", true);
-            reply->abort();
-        }
-    });
+    WebAnswer::limit(reply, maxAnswerBytes);
     connect(reply, &QNetworkReply::finished, this,
             [reply, context = QPointer<QObject>(context), done = std::move(done)] {
                 reply->deleteLater();
                 if (!context)
                     return;
+                const WebAnswer answer = WebAnswer::take(reply, maxAnswerBytes);
                 Response response;
-                response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-                const QByteArray body = reply->read(maxAnswerBytes + 1);
-                if (body.size() > maxAnswerBytes || reply->property("tooLarge").toBool()) {
+                response.status = answer.status;
+                if (answer.tooLarge) {
                     response.failure = QStringLiteral("The language model's answer is too large.");
-                } else if (reply->error() == QNetworkReply::NoError || response.status >= 400) {
-                    response.body = body;
-                } else if (reply->error() == QNetworkReply::OperationCanceledError) {
+                } else if (answer.error == QNetworkReply::NoError || answer.status >= 400) {
+                    response.body = answer.body;
+                } else if (answer.timedOut()) {
                     response.failure = QStringLiteral("The language model did not answer in time.");
                 } else {
-                    response.failure = QStringLiteral("The language model cannot be reached: ") + reply->errorString();
+                    response.failure = QStringLiteral("The language model cannot be reached: ") + answer.errorString;
                 }
                 done(std::move(response));
             });

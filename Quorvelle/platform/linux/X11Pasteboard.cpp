@@ -1,5 +1,6 @@
 #include "X11Pasteboard.h"
 
+#include "X11ActiveWindow.h"
 #include "X11ClipboardContent.h"
 #include "X11Display.h"
 #include "XcbReply.h"
@@ -37,19 +38,6 @@ std::optional<QByteArray> x11PasteboardPng(const QImage& image)
     return png;
 }
 
-// One property of a window, as bytes; empty when absent.
-QByteArray windowProperty(xcb_connection_t* c, std::uint32_t window, std::uint32_t property, std::uint32_t type)
-{
-    if (property == XCB_ATOM_NONE)
-        return {};
-    const xcb_get_property_cookie_t cookie = xcb_get_property(c, 0, window, property, type, 0, 1024);
-    const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr));
-    if (!reply)
-        return {};
-    return QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
-                      xcb_get_property_value_length(reply.get()));
-}
-
 // The picture as stored, and as an image Qt offers in the other usual types. The image is decoded
 // only when a program asks for one of those: a large picture takes seconds to decode.
 class X11PasteboardImageData final : public QMimeData {
@@ -79,15 +67,6 @@ private:
     QByteArray m_png;
 };
 
-std::uint32_t firstCardinal(const QByteArray& bytes)
-{
-    if (bytes.size() < 4)
-        return 0;
-    std::uint32_t value = 0;
-    std::memcpy(&value, bytes.constData(), 4);
-    return value;
-}
-
 } // namespace
 
 X11Pasteboard::X11Pasteboard(QStringList dataDirs)
@@ -113,23 +92,7 @@ bool X11Pasteboard::readsThroughQt() const
 
 std::optional<QString> X11Pasteboard::activeApplication() const
 {
-    xcb_connection_t* c = X11Display::connection();
-    if (!c)
-        return std::nullopt;
-    const std::uint32_t window = firstCardinal(
-        windowProperty(c, X11Display::rootWindow(), X11Display::atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW));
-    if (window == 0)
-        return std::nullopt;
-    DesktopApplicationIDs::Window about;
-    about.gtkApplicationID = QString::fromUtf8(
-        windowProperty(c, window, X11Display::atom("_GTK_APPLICATION_ID"), X11Display::atom("UTF8_STRING")));
-    const QByteArrayList wmClass = windowProperty(c, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING).split('\0');
-    about.wmInstance = QString::fromLocal8Bit(wmClass.value(0));
-    about.wmClass = QString::fromLocal8Bit(wmClass.value(1));
-    if (const std::uint32_t pid = firstCardinal(
-            windowProperty(c, window, X11Display::atom("_NET_WM_PID"), XCB_ATOM_CARDINAL)))
-        about.executable = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
-    return m_applications.resolve(about);
+    return X11ActiveWindow::application(m_applications);
 }
 
 std::unique_ptr<PasteboardContent> X11Pasteboard::content(std::chrono::milliseconds budget)

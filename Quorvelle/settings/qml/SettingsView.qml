@@ -14,6 +14,10 @@ Item {
     required property ClipboardSettingsState clipboardState
     required property QtObject clipboard
     required property QtObject agents
+    required property AgentsSettingsState agentsState
+    required property BuddySettingsState buddyState
+    required property ClaudeStatusLineRow claudeRow
+    required property LanguageModelSettings languageModel
     property Updater updater: null
 
     implicitWidth: 620
@@ -90,7 +94,7 @@ Item {
 
         AgentsSettings {
             settings: root.settings
-            agents: root.agents
+            agentsState: root.agentsState
         }
     }
     Component {
@@ -102,7 +106,11 @@ Item {
 
             BuddySettings {
                 width: parent.width
+                height: pane.height
                 settings: root.settings
+                buddyState: root.buddyState
+                claudeRow: root.claudeRow
+                languageModel: root.languageModel
             }
         }
     }

@@ -13,6 +13,10 @@ Window {
     required property ClipboardSettingsState clipboardState
     required property QtObject clipboard
     required property QtObject agents
+    required property AgentsSettingsState agentsState
+    required property BuddySettingsState buddyState
+    required property ClaudeStatusLineRow claudeRow
+    required property LanguageModelSettings languageModel
     property Updater updater: null
 
     title: "Quorvelle Settings"
@@ -33,6 +37,10 @@ Window {
         clipboardState: root.clipboardState
         clipboard: root.clipboard
         agents: root.agents
+        agentsState: root.agentsState
+        buddyState: root.buddyState
+        claudeRow: root.claudeRow
+        languageModel: root.languageModel
         updater: root.updater
     }
 }

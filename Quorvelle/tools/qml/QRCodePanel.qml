@@ -15,7 +15,7 @@ FocusScope {
     readonly property bool hasText: shownText !== ""
 
     function copy() {
-        if (root.hasText && code.hasCode)
+        if (root.hasText && code.hasImage)
             root.copyImage(root.shownText);
     }
 
@@ -53,7 +53,7 @@ FocusScope {
 
         Row {
             objectName: "tooLong"
-            visible: root.hasText && !code.hasCode
+            visible: root.hasText && !code.hasImage
             spacing: 6
 
             Symbol {
@@ -75,7 +75,7 @@ FocusScope {
         Rectangle {
             objectName: "code"
             anchors.horizontalCenter: parent.horizontalCenter
-            visible: code.hasCode
+            visible: code.hasImage
             width: code.implicitWidth + 24
             height: code.implicitHeight + 24
             radius: 14
@@ -89,14 +89,14 @@ FocusScope {
                 y: 12
                 width: implicitWidth
                 height: implicitHeight
-                points: 200
+                side: 200
                 text: root.shownText
             }
         }
 
         Text {
             objectName: "encodedText"
-            visible: code.hasCode
+            visible: code.hasImage
             width: parent.width
             text: root.shownText
             color: SystemColors.secondaryText
@@ -108,7 +108,7 @@ FocusScope {
         }
 
         Item {
-            visible: code.hasCode
+            visible: code.hasImage
             width: parent.width
             height: copyButton.height
 

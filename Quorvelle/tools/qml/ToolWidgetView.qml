@@ -35,8 +35,21 @@ Item {
         ports: [{ port: 3000, process: "node" }, { port: 5173, process: "vite" }, { port: 5432, process: "postgres" }],
         docker: ["api", "postgres", "redis"],
         homebrew: ["node", "python@3.12", "shellcheck", "gh", "ffmpeg"],
-        simulators: [{ name: "iPhone 17 Pro", runtime: "iOS 27.0" }, { name: "iPad Air", runtime: "iOS 27.0" }]
+        simulators: [{ name: "iPhone 17 Pro", runtime: "iOS 27.0" }, { name: "iPad Air", runtime: "iOS 27.0" }],
+        jsonFormatter: "{\"name\":\"Quorvelle\",\"tiles\":8,\"dark\":true}",
+        base64: "Hello, Quorvelle",
+        hash: "Hello, Quorvelle",
+        caseConverter: "quick brown fox",
+        urlTools: "https://example.org/page?utm_source=bar&id=7",
+        textCounter: "The quick brown fox jumps over the lazy dog.\nTwice.",
+        colorConverter: "#FF9F0A",
+        qrCode: "https://example.org"
     })
+    // The text the clipboard tiles work on: the clip's, or the kind's sample in the gallery.
+    readonly property var toolText: isPreview ? samples[widget] : clipboardText
+    // Previews of results follow the setting in the bar and are always on in the gallery.
+    readonly property bool showsPreview: isPreview
+        || (context.clipboard !== null && context.clipboard.settings.clipboardPreviewInBar)
 
     // The tile of each kind, one line each, named by the kind's raw value.
     QtObject {
@@ -63,6 +76,14 @@ Item {
         property Component currency: root.tools ? currencyTile : null
         property Component quickNote: root.tools ? noteTile : null
         property Component snippets: root.tools ? snippetsTile : null
+        property Component jsonFormatter: root.tools ? textToolTile : null
+        property Component base64: root.tools ? textToolTile : null
+        property Component hash: root.tools ? textToolTile : null
+        property Component caseConverter: root.tools ? textToolTile : null
+        property Component urlTools: root.tools ? textToolTile : null
+        property Component textCounter: root.tools ? counterTile : null
+        property Component colorConverter: root.tools ? colorTile : null
+        property Component qrCode: qrTile
     }
 
     // Copies a text with the kind's symbol, and says so.
@@ -202,10 +223,62 @@ Item {
         }
     }
 
+    Component {
+        id: textToolTile
+
+        TextToolWidget {
+            id: textTool
+
+            readonly property string modeKey: ToolTileFigures.textTool(root.widget, 0).modeKey
+
+            tool: root.widget
+            text: root.toolText
+            showsPreview: root.showsPreview
+            mode: root.settings.storedModes[modeKey] ?? 0
+            outcomes: root.tools.outcomes
+            copy: root.isPreview ? null : root.copier(figures.symbol)
+            onModeChosen: index => root.settings.setStoredMode(textTool.modeKey, index)
+        }
+    }
+    Component {
+        id: counterTile
+
+        TextCounterWidget {
+            text: root.toolText
+            outcomes: root.tools.outcomes
+            copy: root.isPreview ? null : root.copier("textformat.123")
+        }
+    }
+    Component {
+        id: colorTile
+
+        ColorConverterWidget {
+            text: root.toolText
+            mode: root.settings.storedModes["colorConverter.mode"] ?? 0
+            outcomes: root.tools.outcomes
+            copy: root.isPreview ? null : root.copier("paintpalette.fill")
+            onModeChosen: index => root.settings.setStoredMode("colorConverter.mode", index)
+        }
+    }
+    Component {
+        id: qrTile
+
+        QRCodeWidget {
+            text: root.toolText
+            showsPreview: root.showsPreview
+        }
+    }
+
     Loader {
         id: loader
 
         sourceComponent: tiles[root.widget] ?? null
+    }
+
+    // A tile's own menu (the mode buttons'), where it has one under the pointer.
+    function openMenu(): bool {
+        const item = loader.item;
+        return item !== null && typeof item.openMenu === "function" && item.openMenu() === true;
     }
 
     // A tile's own button takes its press before the bar opens the tile's settings.

@@ -69,47 +69,14 @@ Item {
             Item { Layout.fillWidth: true }
 
             // Celsius or Fahrenheit, as two segments.
-            Rectangle {
+            SegmentedPicker {
                 objectName: "unitPicker"
                 Layout.preferredWidth: 90
                 Layout.preferredHeight: 24
-                radius: 7
-                color: Qt.rgba(1, 1, 1, 0.08)
-
-                Row {
-                    anchors.fill: parent
-                    anchors.margins: 2
-
-                    Repeater {
-                        model: [{ label: "°C", fahrenheit: false }, { label: "°F", fahrenheit: true }]
-
-                        Rectangle {
-                            id: segment
-
-                            required property var modelData
-                            readonly property bool selected: root.weather.usesFahrenheit === modelData.fahrenheit
-
-                            objectName: "unit-" + modelData.label
-                            width: 43
-                            height: 20
-                            radius: 6
-                            color: selected ? Qt.rgba(1, 1, 1, 0.24) : "transparent"
-
-                            Text {
-                                anchors.centerIn: parent
-                                text: segment.modelData.label
-                                color: "white"
-                                font.pixelSize: 12
-                                font.weight: segment.selected ? Font.DemiBold : Font.Normal
-                            }
-
-                            MouseArea {
-                                anchors.fill: parent
-                                onClicked: root.weather.usesFahrenheit = segment.modelData.fahrenheit
-                            }
-                        }
-                    }
-                }
+                segmentWidth: 43
+                segments: ["°C", "°F"]
+                currentIndex: root.weather.usesFahrenheit ? 1 : 0
+                onActivated: index => root.weather.usesFahrenheit = index === 1
             }
         }
 

@@ -4,6 +4,7 @@
 #include "screennotes/ScreenNotesModel.h"
 #include "support/FakeClock.h"
 #include "support/FakeFloatingWindows.h"
+#include "support/FakePasteboard.h"
 #include "support/FakeScheduler.h"
 #include "support/FakeScreenCapture.h"
 #include "support/FakeScreenLayout.h"
@@ -11,16 +12,22 @@
 #include "support/ViewHarness.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
 #include <QtCore/QTimeZone>
 #include <QtGui/QImage>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -45,7 +52,7 @@ protected:
         clock.current = QDateTime(QDate(2026, 12, 13), QTime(9, 41), QTimeZone::utc());
         toast = std::make_unique<quorvelle::ToastController>(engine, floating, scheduler, screens);
         notes = std::make_unique<ScreenNotesController>(
-            ScreenNotesController::Services{engine, screens, capture, floating, scheduler, log, clock},
+            ScreenNotesController::Services{engine, screens, capture, floating, scheduler, log, clock, pasteboard},
             [this](const QString& title, const QString& detail, const QString& symbol) {
                 toasts << (title + " | " + detail + " | " + symbol);
             });
@@ -78,6 +85,7 @@ protected:
     QQmlEngine engine;
     testing_support::FakeScreenLayout screens;
     testing_support::FakeScreenCapture capture;
+    testing_support::FakePasteboard pasteboard;
     testing_support::FakeFloatingWindows floating;
     testing_support::FakeClock clock;
     testing_support::FakeScheduler scheduler{&clock};
@@ -86,6 +94,88 @@ protected:
     std::unique_ptr<quorvelle::ToastController> toast;
     std::unique_ptr<ScreenNotesController> notes;
 };
+
+TEST_F(ScreenNotesControllerTest, CopyAsTextPutsTheMarkdownOnTheClipboardAndTellsHowManyNotes)
+{
+    captureOnce();
+    addPin();
+    notes->copyMarkdown();
+    EXPECT_EQ(pasteboard.text(), notes->model()->review().markdown(notes->model()->title()));
+    EXPECT_TRUE(pasteboard.text().startsWith("# Screen review"));
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts.last(), "Copied the notes | 1 notes as a Markdown list | list.number");
+}
+
+TEST_F(ScreenNotesControllerTest, AnExportIsWrittenOffTheMainThreadAndOnlyASavedOneCountsAsSaved)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    captureOnce(QSize(640, 360));
+    captureOnce(QSize(640, 360));
+    addPin();
+    ASSERT_TRUE(QDir(folder.path()).mkdir("taken.pdf"));
+    struct Case {
+        const char* name;
+        std::function<void()> start;
+        bool saved;
+        QStringList files;
+    };
+    const Case cases[] = {
+        {"images", [&] { notes->writePNGs(QUrl::fromLocalFile(folder.filePath("Shot.png"))); }, true,
+         {"Shot 1.png", "Shot 2.png"}},
+        {"pdf", [&] { notes->writePDF(QUrl::fromLocalFile(folder.filePath("Review.pdf"))); }, true, {"Review.pdf"}},
+        {"pdf onto a folder", [&] { notes->writePDF(QUrl::fromLocalFile(folder.filePath("taken.pdf"))); }, false, {}},
+        {"images into a folder that is gone",
+         [&] { notes->writePNGs(QUrl::fromLocalFile(folder.filePath("gone/Shot.png"))); }, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        toasts.clear();
+        log.lines.clear();
+        QSignalSpy finished(notes.get(), &ScreenNotesController::exportFinished);
+        c.start();
+        EXPECT_TRUE(notes->isExporting());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 60000));
+        EXPECT_FALSE(notes->isExporting());
+        EXPECT_EQ(finished.first().first().toBool(), c.saved);
+        for (const QString& file : c.files)
+            EXPECT_TRUE(QFileInfo(folder.filePath(file)).isFile()) << file.toStdString();
+        if (c.saved) {
+            EXPECT_TRUE(toasts.isEmpty());
+        } else {
+            ASSERT_EQ(toasts.size(), 1);
+            EXPECT_TRUE(toasts.first().startsWith("Could not save the review | "));
+            EXPECT_EQ(log.lines.size(), 1);
+        }
+    }
+    // The review itself is untouched by any of it.
+    EXPECT_EQ(notes->model()->pageCount(), 2);
+    EXPECT_EQ(notes->model()->pinCount(), 1);
+}
+
+TEST_F(ScreenNotesControllerTest, APdfWaitsForAPageWithAPicture)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    EXPECT_FALSE(notes->canWritePDF());
+    notes->writePDF(QUrl::fromLocalFile(folder.filePath("Review.pdf")));
+    EXPECT_FALSE(notes->isExporting());
+    captureOnce(QSize(320, 200));
+    EXPECT_TRUE(notes->canWritePDF());
+}
+
+TEST_F(ScreenNotesControllerTest, ClosingDuringAnExportLetsItFinishFromItsOwnCopy)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    captureOnce(QSize(3840, 2160));
+    addPin();
+    notes->writePDF(QUrl::fromLocalFile(folder.filePath("Review.pdf")));
+    notes->requestClose();
+    notes->answerClose(true);
+    notes.reset();
+    EXPECT_TRUE(QFileInfo(folder.filePath("Review.pdf")).isFile());
+}
 
 TEST_F(ScreenNotesControllerTest, CapturesThePointersScreenElseTheFirstAndOpensTheWindowOverIt)
 {
@@ -103,7 +193,7 @@ TEST_F(ScreenNotesControllerTest, CapturesThePointersScreenElseTheFirstAndOpensT
     for (const Case& c : cases) {
         notes.reset();
         notes = std::make_unique<ScreenNotesController>(
-            ScreenNotesController::Services{engine, screens, capture, floating, scheduler, log, clock}, nullptr);
+            ScreenNotesController::Services{engine, screens, capture, floating, scheduler, log, clock, pasteboard}, nullptr);
         screens.pointerAt = c.pointer;
         notes->captureScreen();
         ASSERT_EQ(capture.requests.size(), 1);

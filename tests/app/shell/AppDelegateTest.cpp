@@ -11,6 +11,8 @@
 #include "dock/ShelfPanelController.h"
 #include "screennotes/ScreenNotesController.h"
 #include "screennotes/ScreenNotesModel.h"
+#include "settings/SettingsState.h"
+#include "settings/SettingsWindowController.h"
 #include "shell/AppDelegate.h"
 #include "assistant/Assistant.h"
 #include "shell/AppModel.h"
@@ -739,6 +741,20 @@ TEST_F(LaunchedAppTest, AskingBuddyOpensThePanelThenSends)
     EXPECT_TRUE(panel.presentation().isShown());
     EXPECT_EQ(delegate->assistant()->turns().count(), 2);
     EXPECT_TRUE(delegate->model().activeProfile()->containsWidget("moonPhase"));
+}
+
+// Ask Buddy's "Open Settings…" leads to the Buddy tab, where the language model is set up.
+TEST_F(LaunchedAppTest, AskBuddysOpenSettingsShowsTheLanguageModelsTab)
+{
+    launch();
+    ASSERT_NE(delegate->assistant(), nullptr);
+    delegate->assistant()->openSettings();
+    settle();
+    SettingsWindowController& settings = *delegate->settingsWindow();
+    EXPECT_EQ(settings.state().tab(), "buddy");
+    ASSERT_NE(settings.window(), nullptr);
+    EXPECT_TRUE(settings.window()->isVisible());
+    EXPECT_NE(itemNamed(settings.window()->contentItem(), "endpoint"), nullptr);
 }
 
 } // namespace

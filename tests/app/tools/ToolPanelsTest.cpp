@@ -271,7 +271,7 @@ TEST_F(ToolPanelSettingsTest, GitFolderIsStoredOnlyWhenChosen)
 TEST(QRCodeImageTest, SharpCodesWithinTheSizeOrNone)
 {
     for (const int points : {200, 512}) {
-        const auto image = QRCodeImage::make("https://example.org/quorvelle", points);
+        const auto image = QRCodeImage::makeQRImage("https://example.org/quorvelle", points);
         ASSERT_TRUE(image.has_value());
         EXPECT_EQ(image->width(), image->height());
         EXPECT_EQ(image->devicePixelRatio(), 2);
@@ -284,12 +284,12 @@ TEST(QRCodeImageTest, SharpCodesWithinTheSizeOrNone)
         EXPECT_EQ(qGray(image->pixel(0, 0)), 0);
         EXPECT_EQ(qGray(image->pixel(module + module / 2, module + module / 2)), 255);
     }
-    EXPECT_FALSE(QRCodeImage::make("", 200).has_value());
+    EXPECT_FALSE(QRCodeImage::makeQRImage("", 200).has_value());
     // More than the largest code holds at level M.
-    EXPECT_FALSE(QRCodeImage::make(QString(3'000, QLatin1Char('a')), 200).has_value());
-    EXPECT_TRUE(QRCodeImage::make(QString(2'000, QLatin1Char('a')), 200).has_value());
+    EXPECT_FALSE(QRCodeImage::makeQRImage(QString(3'000, QLatin1Char('a')), 200).has_value());
+    EXPECT_TRUE(QRCodeImage::makeQRImage(QString(2'000, QLatin1Char('a')), 200).has_value());
     // Bytes, not characters, count: multi-byte text fills the code sooner.
-    EXPECT_FALSE(QRCodeImage::make(QString(1'000, QChar(0x20AC)), 200).has_value());
+    EXPECT_FALSE(QRCodeImage::makeQRImage(QString(1'000, QChar(0x20AC)), 200).has_value());
 }
 
 class ToolPanelActionsTest : public testing::Test {
@@ -328,7 +328,7 @@ TEST_F(ToolPanelActionsTest, TheQRCodeImageIsTheClipboardsOnlyContent)
     QImage copied;
     ASSERT_TRUE(copied.loadFromData(offered.first(), "PNG"));
     // The 512-point rendering, not the 200-point preview.
-    EXPECT_EQ(copied.width(), QRCodeImage::make("https://example.org/quorvelle", 512)->width());
+    EXPECT_EQ(copied.width(), QRCodeImage::makeQRImage("https://example.org/quorvelle", 512)->width());
     EXPECT_GT(copied.width(), 2 * 200);
     ASSERT_EQ(toasts.size(), 1);
     EXPECT_EQ(toasts[0], (QStringList{"Copied the QR code", "Paste it as an image", "qrcode"}));

@@ -117,6 +117,28 @@ TEST_F(ClaudeStatusLineHookTest, InstallAndRemoveKeepEverythingElseExactly)
     EXPECT_TRUE(QFileInfo::exists(files.script)) << "the script stays";
 }
 
+// Disconnecting right after connecting gives the user their file back as they laid it out; once
+// they changed something else meanwhile, the settings are written in our layout with that change.
+TEST_F(ClaudeStatusLineHookTest, RemoveGivesTheUsersOwnFileBackWhenNothingElseChanged)
+{
+    const QByteArray mine = "{\n  \"model\": \"opus\",\n  \"statusLine\": {\"type\": \"command\", \"command\": \"~/bin/line.sh\", \"padding\": 0}\n}\n";
+    hookTestWrite(files.settingsFile, mine);
+    ASSERT_EQ(ClaudeStatusLineHook::install(files), std::nullopt);
+    ASSERT_NE(hookTestRead(files.settingsFile), mine);
+    ASSERT_EQ(ClaudeStatusLineHook::remove(files), std::nullopt);
+    EXPECT_EQ(hookTestRead(files.settingsFile), mine);
+
+    ASSERT_EQ(ClaudeStatusLineHook::install(files), std::nullopt);
+    QJsonObject changed = hookTestSettings(files);
+    changed.insert("theme", "dark");
+    ASSERT_EQ(ClaudeStatusLineHook::saveSettings(files, changed), std::nullopt);
+    ASSERT_EQ(ClaudeStatusLineHook::remove(files), std::nullopt);
+    QJsonObject expected = QJsonDocument::fromJson(mine).object();
+    expected.insert("theme", "dark");
+    EXPECT_EQ(hookTestSettings(files), expected);
+    EXPECT_EQ(hookTestRead(files.backupFile), mine);
+}
+
 TEST_F(ClaudeStatusLineHookTest, InstallWithoutAStatusLineForgetsAnOldSavedCommand)
 {
     hookTestWrite(files.settingsFile, R"({"theme":"light"})");

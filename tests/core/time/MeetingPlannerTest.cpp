@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using pellandrine::MeetingPlanner;
 using testing_support::utc;
 
@@ -71,4 +73,20 @@ TEST(MeetingPlannerTest, WindowsBlocksAndTheBestBlock)
     EXPECT_FALSE(MeetingPlanner::best({}));
     // Upper bounds past the day wrap around the clock.
     EXPECT_EQ(MeetingPlanner::headline(MeetingPlanner::Block{22, 24}), QString::fromUtf8("22:00\u201300:00"));
+}
+
+TEST(MeetingPlannerTest, ClockTextRoundsToTheMinuteAndWrapsAtMidnight)
+{
+    struct Case {
+        double time;
+        const char* text;
+    };
+    const Case cases[] = {
+        {17.0, "17:00"}, {14.5, "14:30"}, {24.5, "00:30"}, {5.75, "05:45"}, {9.9999, "10:00"},
+        {23.999, "00:00"}, {0.0, "00:00"}, {-0.5, "23:30"}, {48.25, "00:15"},
+        // No clock time at all: a fixed text, not undefined behaviour.
+        {std::numeric_limits<double>::quiet_NaN(), "00:00"}, {1e300, "16:00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MeetingPlanner::clockText(c.time), QString::fromLatin1(c.text)) << c.time;
 }

@@ -49,25 +49,28 @@ TEST(CountdownTest, DaysByCalendarDateAndHoursBelowADay)
         QDateTime target;
         Countdown expected;
         const char* text;
+        // The settings preview's reading: "In " only while less than a day is left.
+        const char* preview;
     };
     const Case cases[] = {
-        {"30 s ahead", now, now.addSecs(30), {0, 0, 1, false}, "1 min"},
-        {"3,599 s ahead rounds up", now, now.addSecs(3599), {0, 1, 0, false}, "1 h"},
-        {"5,400 s ahead", now, now.addSecs(5400), {0, 1, 30, false}, "1 h 30 min"},
-        {"3 h 20 min", now, now.addSecs(12000), {0, 3, 20, false}, "3 h 20 min"},
-        {"23 h ahead on the next day", now, now.addSecs(23 * 3600), {0, 23, 0, false}, "23 h"},
-        {"exactly a day", now, now.addSecs(86400), {1, 0, 0, false}, "1 day"},
-        {"Monday 23:00 to Wednesday 00:30", utc(2026, 3, 9, 22, 0), utc(2026, 3, 10, 23, 30), {2, 0, 0, false}, "2 days"},
-        {"now", now, now, {0, 0, 0, true}, "Today"},
-        {"earlier today", now, now.addSecs(-5 * 3600), {0, 0, 0, true}, "Today"},
-        {"23:00 yesterday seen at 01:00", utc(2026, 3, 11, 0, 0), utc(2026, 3, 10, 22, 0), {1, 0, 0, true}, "1 day ago"},
-        {"three days back", now, now.addDays(-3), {3, 0, 0, true}, "3 days ago"},
-        {"across the spring change", utc(2026, 3, 28, 11, 0), utc(2026, 3, 30, 10, 0), {2, 0, 0, false}, "2 days"},
+        {"30 s ahead", now, now.addSecs(30), {0, 0, 1, false}, "1 min", "In 1 min"},
+        {"3,599 s ahead rounds up", now, now.addSecs(3599), {0, 1, 0, false}, "1 h", "In 1 h"},
+        {"5,400 s ahead", now, now.addSecs(5400), {0, 1, 30, false}, "1 h 30 min", "In 1 h 30 min"},
+        {"3 h 20 min", now, now.addSecs(12000), {0, 3, 20, false}, "3 h 20 min", "In 3 h 20 min"},
+        {"23 h ahead on the next day", now, now.addSecs(23 * 3600), {0, 23, 0, false}, "23 h", "In 23 h"},
+        {"exactly a day", now, now.addSecs(86400), {1, 0, 0, false}, "1 day", "1 day"},
+        {"Monday 23:00 to Wednesday 00:30", utc(2026, 3, 9, 22, 0), utc(2026, 3, 10, 23, 30), {2, 0, 0, false}, "2 days", "2 days"},
+        {"now", now, now, {0, 0, 0, true}, "Today", "Today"},
+        {"earlier today", now, now.addSecs(-5 * 3600), {0, 0, 0, true}, "Today", "Today"},
+        {"23:00 yesterday seen at 01:00", utc(2026, 3, 11, 0, 0), utc(2026, 3, 10, 22, 0), {1, 0, 0, true}, "1 day ago", "1 day ago"},
+        {"three days back", now, now.addDays(-3), {3, 0, 0, true}, "3 days ago", "3 days ago"},
+        {"across the spring change", utc(2026, 3, 28, 11, 0), utc(2026, 3, 30, 10, 0), {2, 0, 0, false}, "2 days", "2 days"},
     };
     for (const Case& c : cases) {
         const Countdown countdown = Countdown::make(c.target, c.now, berlin);
         EXPECT_EQ(countdown, c.expected) << c.name;
         EXPECT_EQ(countdown.text(), QString::fromUtf8(c.text)) << c.name;
+        EXPECT_EQ(countdown.previewText(), QString::fromUtf8(c.preview)) << c.name;
     }
 }
 

@@ -212,7 +212,7 @@ TEST(ReviewRendererTest, TheWindowShowsTheCurrentPagesAnnotatedCapture)
     controller = std::make_unique<quorvelle::ScreenNotesController>(
         quorvelle::ScreenNotesController::Services{harness.engine(), fakes.screens(), fakes.screenCapture(),
                                                    fakes.floatingWindows(), fakes.scheduler(), fakes.log(),
-                                                   fakes.clock()},
+                                                   fakes.clock(), fakes.pasteboard()},
         nullptr);
     quorvelle::ScreenNotesModel* model = controller->model();
     model->addCapture(reviewRendererDesktop(1600));

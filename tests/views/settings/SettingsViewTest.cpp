@@ -1,10 +1,16 @@
+#include "support/FakeAgentReader.h"
 #include "support/FakePlatform.h"
 #include "support/ItemTree.h"
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
+#include "agents/AgentsModel.h"
 #include "clipboard/ClipboardModel.h"
+#include "settings/AgentsSettingsState.h"
+#include "settings/BuddySettingsState.h"
+#include "settings/ClaudeStatusLineRow.h"
 #include "settings/ClipboardSettingsState.h"
+#include "settings/LanguageModelSettings.h"
 #include "settings/ProfilesEditor.h"
 #include "settings/SettingsState.h"
 #include "shell/AppModel.h"
@@ -12,6 +18,11 @@
 #include "shell/AppSettings.h"
 #include "shell/IconImageProvider.h"
 
+#include <PellandrineCore/agents/ClaudeStatusLine.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
@@ -47,7 +58,18 @@ protected:
         profiles = std::make_unique<ProfilesEditor>(*model, fakes.scheduler());
         clipboardState = std::make_unique<ClipboardSettingsState>(ClipboardSettingsState::Services{
             *settings, *clipboard, fakes.installedApplications(), fakes.scheduler(), "Allowed"});
+        agentsModel = std::make_unique<AgentsModel>(
+            *settings, AgentsModel::Services{*p.paths, fakes.clock(), fakes.notifications(), fakes.workspace()},
+            pellandrine::AgentReaderList{agentReader});
+        agentsState = std::make_unique<AgentsSettingsState>(
+            AgentsSettingsState::Services{*agentsModel, *settings, fakes.notifications()});
+        buddyState = std::make_unique<BuddySettingsState>(
+            BuddySettingsState::Services{*settings, fakes.clock(), QTimeZone::utc(), QLocale(QStringLiteral("en_US"))});
+        claudeRow = std::make_unique<ClaudeStatusLineRow>(hookFiles, fakes.log());
+        languageModel = std::make_unique<LanguageModelSettings>(
+            LanguageModelSettings::Services{fakes.defaults(), fakes.languageModel()});
         fakes.appIconSource().installSquare("org.keepassxc.KeePassXC", QColor("#6c9a3c"));
+        fakes.appIconSource().installSquare("cursor", QColor("#3c6c9a"));
         harness.engine().addImageProvider(
             IconImageProvider::appProviderId, new IconImageProvider(IconImageProvider::Kind::application, icons));
     }
@@ -66,7 +88,11 @@ protected:
                              {"profiles", QVariant::fromValue(profiles.get())},
                              {"clipboardState", QVariant::fromValue(clipboardState.get())},
                              {"clipboard", QVariant::fromValue(clipboard.get())},
-                             {"agents", QVariant::fromValue(&agents)}});
+                             {"agents", QVariant::fromValue(&agents)},
+                             {"agentsState", QVariant::fromValue(agentsState.get())},
+                             {"buddyState", QVariant::fromValue(buddyState.get())},
+                             {"claudeRow", QVariant::fromValue(claudeRow.get())},
+                             {"languageModel", QVariant::fromValue(languageModel.get())}});
         return view;
     }
     void show(const QString& screenshot)
@@ -93,6 +119,17 @@ protected:
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(view->window(), Qt::LeftButton, {}, centre.toPoint());
     }
+    // Also inside a repeater's rows, which are no QObject children of the view.
+    [[nodiscard]] QString textNamed(const char* name) const
+    {
+        QQuickItem* item = itemNamed(view, QString::fromLatin1(name));
+        return item ? item->property("text").toString() : QStringLiteral("<missing>");
+    }
+    void type(const char* text)
+    {
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(view->window(), *c);
+    }
     [[nodiscard]] bool switchOn(const char* name) const
     {
         QQuickItem* item = itemNamed(view, QString::fromLatin1(name) + "Switch");
@@ -109,6 +146,14 @@ protected:
     std::unique_ptr<ProfilesEditor> profiles;
     std::unique_ptr<ClipboardSettingsState> clipboardState;
     QObject agents;
+    std::shared_ptr<FakeAgentReader> agentReader = std::make_shared<FakeAgentReader>();
+    std::unique_ptr<AgentsModel> agentsModel;
+    std::unique_ptr<AgentsSettingsState> agentsState;
+    std::unique_ptr<BuddySettingsState> buddyState;
+    pellandrine::ClaudeHookFiles hookFiles =
+        pellandrine::ClaudeHookFiles::in(home.path(".local/share/Pellandrine"), home.home());
+    std::unique_ptr<ClaudeStatusLineRow> claudeRow;
+    std::unique_ptr<LanguageModelSettings> languageModel;
     ViewHarness harness;
     QQuickItem* view = nullptr;
 };
@@ -225,6 +270,175 @@ TEST_F(SettingsViewTest, ClipboardPaneChooserAndConfirmation)
     clipboard->deleteCollection(QUuid::fromString(clipboardState->collectionIDs()[0]));
     EXPECT_TRUE(itemNamed(view, "noCollections")->isVisible());
     harness.grab("settings-clipboard-edited");
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(SettingsViewTest, AgentsPaneCountsSessionsAndToldOfAMissingService)
+{
+    state->setTab("agents");
+    ASSERT_NE(load(), nullptr) << harness.messages().join('\n').toStdString();
+    const auto session = [](const QString& id, pellandrine::AgentKind kind) {
+        pellandrine::AgentSession made;
+        made.id = kind.idPrefix() + id;
+        made.kind = kind;
+        made.updatedAt = QDateTime(QDate(2026, 12, 12), QTime(9, 0), QTimeZone::utc());
+        return made;
+    };
+    agentReader->answer = {session("a", pellandrine::AgentKind::cursor), session("b", pellandrine::AgentKind::cursor),
+                           session("c", pellandrine::AgentKind::codex)};
+    agentsModel->refresh();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !agentsModel->isRefreshing(); }, 20000));
+    // Showing the pane looks at the bus once and asks no leave.
+    EXPECT_EQ(fakes.notifications().waitingChecks(), 1);
+    fakes.notifications().answerAuthorization(true);
+    show("settings-agents");
+    EXPECT_TRUE(switchOn("trackAgents"));
+    EXPECT_TRUE(switchOn("agentNotifications"));
+    EXPECT_EQ(textNamed("count-cursor"), "2 sessions");
+    EXPECT_EQ(textNamed("count-codex"), "1 sessions");
+    EXPECT_EQ(textNamed("count-claudeCode"), "0 sessions");
+    EXPECT_EQ(textNamed("count-antigravity"), "0 sessions");
+    EXPECT_FALSE(itemNamed(view, "noNotificationService")->isVisible());
+
+    click(itemNamed(view, "agentNotificationsSwitch"));
+    EXPECT_FALSE(fakes.defaults().boolValue("agentNotifications", true));
+    click(itemNamed(view, "agentNotificationsSwitch"));
+    EXPECT_TRUE(fakes.defaults().boolValue("agentNotifications"));
+    fakes.notifications().answerAuthorization(false);
+    EXPECT_EQ(fakes.notifications().authorizationRequests, 0);
+    EXPECT_TRUE(itemNamed(view, "noNotificationService")->isVisible());
+
+    // Tracking off: every count falls to 0 at the model's next refresh.
+    click(itemNamed(view, "trackAgentsSwitch"));
+    agentsModel->refresh();
+    EXPECT_EQ(textNamed("count-cursor"), "0 sessions");
+    harness.grab("settings-agents-no-service");
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(SettingsViewTest, BuddyPaneDefaultsAndItsDimming)
+{
+    state->setTab("buddy");
+    ASSERT_NE(load(), nullptr) << harness.messages().join('\n').toStdString();
+    show("settings-buddy");
+    EXPECT_EQ(itemNamed(view, "level")->property("currentIndex").toInt(), 0);
+    EXPECT_TRUE(switchOn("onlyUnfocused"));
+    for (const char* id : {"agents", "meetings", "limits", "system", "health"})
+        EXPECT_TRUE(switchOn((QByteArray("category-") + id).constData())) << id;
+    EXPECT_NE(itemWithText(view, "Battery & disk"), nullptr);
+    EXPECT_TRUE(switchOn("quietHours"));
+    const auto shown = [this](const char* name) {
+        return itemNamed(view, name)->property("displayText").toString().replace(QChar(0x202f), QLatin1Char(' '));
+    };
+    EXPECT_EQ(shown("quietFrom"), "10:00 PM");
+    EXPECT_EQ(shown("quietTo"), "8:00 AM");
+    EXPECT_EQ(itemNamed(view, "budget")->property("text").toString(), "0");
+    reveal(itemNamed(view, "budget"));
+    harness.grab("settings-buddy-lower");
+
+    // Off: the agents and categories dim and refuse clicks, their values kept; the rest stays.
+    click(itemNamed(view, "level-2"));
+    EXPECT_EQ(fakes.defaults().string("buddyLevel"), "off");
+    EXPECT_FALSE(itemNamed(view, "agentsSection")->isEnabled());
+    EXPECT_FALSE(itemNamed(view, "categoriesSection")->isEnabled());
+    click(itemNamed(view, "category-healthSwitch"));
+    EXPECT_TRUE(switchOn("category-health"));
+    EXPECT_FALSE(fakes.defaults().contains("buddyCategories"));
+    EXPECT_TRUE(itemNamed(view, "quietHoursRow")->isEnabled());
+    EXPECT_TRUE(itemNamed(view, "budget")->isEnabled());
+    reveal(itemNamed(view, "agentsSection"));
+    harness.grab("settings-buddy-off");
+    click(itemNamed(view, "level-1"));
+    EXPECT_EQ(fakes.defaults().string("buddyLevel"), "important");
+    click(itemNamed(view, "category-healthSwitch"));
+    EXPECT_EQ(fakes.defaults().stringList("buddyCategories"), QStringList({"agents", "meetings", "limits", "system"}));
+
+    // Quiet hours off dims the pickers, their hours kept.
+    click(itemNamed(view, "quietHoursSwitch"));
+    EXPECT_FALSE(fakes.defaults().boolValue("quietHoursOn", true));
+    EXPECT_FALSE(itemNamed(view, "quietHoursRow")->isEnabled());
+    EXPECT_EQ(shown("quietFrom"), "10:00 PM");
+    reveal(itemNamed(view, "quietHoursRow"));
+    harness.grab("settings-buddy-quiet-off");
+    click(itemNamed(view, "quietHoursSwitch"));
+    // The list's own window is another test's matter (the shared picker's): here, its choice.
+    ASSERT_TRUE(QMetaObject::invokeMethod(itemNamed(view, "quietFrom"), "activated", Q_ARG(int, 23)));
+    EXPECT_EQ(fakes.defaults().integer("quietStartHour"), 23);
+    EXPECT_EQ(shown("quietFrom"), "11:00 PM");
+
+    // A budget typed with the locale's grouping is stored as a number.
+    auto* budget = itemNamed(view, "budget");
+    reveal(budget);
+    budget->forceActiveFocus();
+    budget->setProperty("text", "");
+    type("1,000,000");
+    EXPECT_EQ(fakes.defaults().integer("claudeBudgetTokens"), 1000000);
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(SettingsViewTest, ClaudeRowShowsWhatTheFileSays)
+{
+    state->setTab("buddy");
+    settings->setClaudeBudgetTokens(1000000);
+    ASSERT_NE(load(), nullptr) << harness.messages().join('\n').toStdString();
+    show("settings-buddy-top");
+    auto* button = itemNamed(view, "claudeButton");
+    reveal(button);
+    EXPECT_EQ(button->property("text").toString(), "Connect");
+    EXPECT_EQ(itemNamed(view, "budget")->property("text").toString(), "1,000,000");
+    harness.grab("settings-buddy-claude-not-connected");
+
+    click(button);
+    EXPECT_EQ(button->property("text").toString(), "Disconnect");
+    EXPECT_TRUE(textOfChild(view, "claudeCaption").startsWith("Connected. The session and week update"));
+    EXPECT_FALSE(itemNamed(view, "budgetRow")->isVisible());
+    EXPECT_FALSE(itemNamed(view, "claudeFailure")->isVisible());
+    harness.grab("settings-buddy-claude-connected");
+    click(button);
+    EXPECT_TRUE(itemNamed(view, "budgetRow")->isVisible());
+    EXPECT_EQ(itemNamed(view, "budget")->property("text").toString(), "1,000,000");
+
+    QFile broken(hookFiles.settingsFile);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("{\"theme\": ");
+    broken.close();
+    click(button);
+    EXPECT_EQ(button->property("text").toString(), "Connect");
+    EXPECT_TRUE(itemNamed(view, "claudeFailure")->isVisible());
+    EXPECT_EQ(textOfChild(view, "claudeFailure"), "Could not change ~/.claude/settings.json. Check that it is valid JSON.");
+    harness.grab("settings-buddy-claude-failed");
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(SettingsViewTest, LanguageModelRowTellsWhetherAModelAnswers)
+{
+    state->setTab("buddy");
+    ASSERT_NE(load(), nullptr) << harness.messages().join('\n').toStdString();
+    show("settings-buddy-model");
+    // Showing the pane asks once.
+    EXPECT_EQ(fakes.languageModel().checks, 1);
+    fakes.languageModel().answerChecks({LanguageModel::Availability::State::available, "127.0.0.1:8080"});
+    auto* endpoint = itemNamed(view, "endpoint");
+    reveal(endpoint);
+    EXPECT_EQ(textOfChild(view, "availability"), "A language model answers at 127.0.0.1:8080.");
+    harness.grab("settings-buddy-model-available");
+
+    // Typing an address off this machine in clear text: told why, not stored; finishing the edit
+    // asks again.
+    endpoint->forceActiveFocus();
+    type("http://10.0.0.5:8080");
+    EXPECT_FALSE(fakes.defaults().contains("assistantEndpoint"));
+    EXPECT_TRUE(itemNamed(view, "endpointProblem")->isVisible());
+    QTest::keyClick(view->window(), Qt::Key_Return);
+    EXPECT_EQ(fakes.languageModel().checks, 2);
+    fakes.languageModel().answerChecks({LanguageModel::Availability::State::unreachable, "127.0.0.1:8080"});
+    EXPECT_EQ(textOfChild(view, "availability"), "No language model answers at 127.0.0.1:8080.");
+    harness.grab("settings-buddy-model-unreachable");
+
+    endpoint->setProperty("text", "");
+    type("https://models.example.com/v1");
+    EXPECT_EQ(fakes.defaults().string("assistantEndpoint"), "https://models.example.com/v1");
+    EXPECT_FALSE(itemNamed(view, "endpointProblem")->isVisible());
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 

@@ -8,12 +8,17 @@
 #include "dock/WidgetContext.h"
 #include "shell/AppModel.h"
 #include "shell/AppSettings.h"
+#include "tools/ClipTextOutcomes.h"
 #include "tools/CurrencyModel.h"
 #include "tools/ToolModels.h"
+#include "tools/ToolTileFigures.h"
+
+#include <PellandrineCore/tools/TextTool.h>
 
 #include <QtCore/QFile>
 #include <QtCore/QThreadPool>
 #include <QtCore/QUrl>
+#include <QtGui/QColor>
 #include <QtGui/QFont>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
@@ -24,6 +29,7 @@
 
 using namespace quorvelle;
 using namespace testing_support;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -129,6 +135,8 @@ TEST_F(ToolTilesViewTest, GalleryPreviewsShowSamplesAndRunNoProbe)
         {"gitStatus", 150}, {"ports", 210}, {"docker", 140}, {"homebrew", 130}, {"simulators", 150},
         {"unixTime", 140}, {"uuid", 64}, {"password", 128}, {"loremIpsum", 64}, {"calculator", 110},
         {"unitConverter", 120}, {"currency", 128}, {"quickNote", 150}, {"snippets", 140},
+        {"jsonFormatter", 160}, {"base64", 160}, {"hash", 160}, {"caseConverter", 160}, {"urlTools", 160},
+        {"textCounter", 160}, {"colorConverter", 180}, {"qrCode", 64},
     };
     for (const auto& k : kinds) {
         ASSERT_NE(tile(k.kind, QStringLiteral("tool-preview-%1").arg(k.kind), true), nullptr)
@@ -147,6 +155,16 @@ TEST_F(ToolTilesViewTest, GalleryPreviewsShowSamplesAndRunNoProbe)
             EXPECT_EQ(text("unit"), "outdated");
         } else if (QString(k.kind) == "currency") {
             EXPECT_EQ(text("caption"), "Loading rates…");
+        } else if (QString(k.kind) == "jsonFormatter") {
+            // The gallery always previews the result of its sample.
+            EXPECT_EQ(text("headline"), R"({ "name": "Quorvelle", "tiles": 8, "dark": true })");
+            EXPECT_EQ(text("caption"), "5 lines");
+        } else if (QString(k.kind) == "textCounter") {
+            EXPECT_EQ(text("characters"), "51");
+        } else if (QString(k.kind) == "colorConverter") {
+            EXPECT_EQ(text("result"), "#FF9F0A");
+        } else if (QString(k.kind) == "qrCode") {
+            EXPECT_TRUE(itemNamed(view, "code")->property("hasImage").toBool());
         }
     }
     QTest::qWait(50);
@@ -395,6 +413,272 @@ TEST_F(ToolTilesViewTest, NoteAndSnippetsShowTheirFirstLines)
     EXPECT_EQ(text("caption"), "Click to copy one");
     EXPECT_FALSE(harness.grab("tool-snippets").isEmpty());
     tools->snippets()->waitForWrites();
+    expectQuiet();
+}
+
+TEST_F(ToolTilesViewTest, TextToolTilesInEachModeWithValidInvalidAndNoText)
+{
+    const struct {
+        const char* tool;
+        const char* valid;
+        const char* invalid;
+    } tools[] = {
+        {"json", R"({"name":"Quorvelle","tiles":[1,2]})", "{name: 1}"},
+        {"base64", "SGVsbG8sIFF1b3J2ZWxsZQ==", "not base64!"},
+        {"hash", "Hello", "   "},
+        {"textCase", "hello brave new world", "   "},
+        {"url", "https://example.org/a%20b?utm_source=x&id=7", "just words"},
+    };
+    ClipTextOutcomes* outcomes = context.tools()->outcomes();
+    for (const auto& t : tools) {
+        const auto tool = *pellandrine::TextTools::fromRawValue(t.tool);
+        const QStringList modes = pellandrine::TextTools::modes(tool);
+        for (int mode = 0; mode < modes.size(); ++mode) {
+            for (const char* clip : {t.valid, t.invalid, static_cast<const char*>(nullptr)}) {
+                for (const bool preview : {true, false}) {
+                    QVariantMap properties{{"tool", t.tool}, {"mode", mode}, {"showsPreview", preview},
+                                           {"outcomes", QVariant::fromValue(outcomes)}};
+                    if (clip)
+                        properties.insert("text", QString::fromUtf8(clip));
+                    delete view;
+                    view = harness.load("TextToolWidget", properties);
+                    const QString name = QStringLiteral("text-tool-%1-%2-%3-%4")
+                                             .arg(t.tool, modes[mode].toLower().replace('-', ""),
+                                                  !clip ? "none" : clip == t.valid ? "valid" : "invalid",
+                                                  preview ? "preview" : "hint");
+                    ASSERT_NE(shown(name), nullptr) << name.toStdString() << harness.messages().join('\n').toStdString();
+                    EXPECT_EQ(view->implicitWidth(), 160);
+                    EXPECT_EQ(header(), pellandrine::TextTools::title(tool, mode)) << name.toStdString();
+                    if (!clip) {
+                        EXPECT_EQ(text("headline"), "Copy some text");
+                        EXPECT_EQ(text("caption"), "Then click to convert");
+                        EXPECT_EQ(view->property("toolTipText").toString(), pellandrine::TextTools::titleWord(tool));
+                        continue;
+                    }
+                    const auto outcome = pellandrine::TextTools::apply(tool, QString::fromUtf8(clip), mode);
+                    if (outcome.result && (preview || QString(t.tool) == "hash")) {
+                        EXPECT_EQ(text("headline"), ToolTileFigures::snippetLine(*outcome.result)) << name.toStdString();
+                        EXPECT_EQ(text("caption"), outcome.note) << name.toStdString();
+                    } else {
+                        EXPECT_EQ(text("headline"), outcome.note) << name.toStdString();
+                        EXPECT_EQ(text("caption"), outcome.result ? "Click to copy" : "Copy other text")
+                            << name.toStdString();
+                    }
+                }
+            }
+        }
+    }
+    // A few outcomes as a person reads them.
+    delete view;
+    view = harness.load("TextToolWidget", {{"tool", "json"}, {"showsPreview", false}, {"text", "[1, {}]"},
+                                           {"outcomes", QVariant::fromValue(outcomes)}});
+    ASSERT_NE(shown("text-tool-json-hint"), nullptr);
+    EXPECT_EQ(text("headline"), "4 lines");
+    EXPECT_EQ(text("caption"), "Click to copy");
+    EXPECT_EQ(itemNamed(view, "headline")->property("font").value<QFont>().pixelSize(), 12);
+    delete view;
+    view = harness.load("TextToolWidget", {{"tool", "hash"}, {"showsPreview", false}, {"text", "abc"},
+                                           {"outcomes", QVariant::fromValue(outcomes)}});
+    ASSERT_NE(shown("text-tool-hash-always-previewed"), nullptr);
+    EXPECT_EQ(text("headline"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(text("caption"), "64 hex digits");
+    EXPECT_EQ(itemNamed(view, "headline")->property("font").value<QFont>().pixelSize(), 11);
+    expectQuiet();
+}
+
+TEST_F(ToolTilesViewTest, TextToolTileCopiesItsResultAndStepsItsMode)
+{
+    // A stored mode out of range, as only an outside edit can leave it.
+    fakes.defaults().setInteger("textTool.json.mode", 7);
+    ASSERT_TRUE(clipboard.copyText(R"({"b":[1,2],"a":"<b>x</b>"})"));
+    ASSERT_NE(tile("jsonFormatter", "text-tool-bar-json-minify"), nullptr) << harness.messages().join('\n').toStdString();
+    EXPECT_EQ(header(), "JSON · Minify");
+    EXPECT_EQ(itemNamed(view, "modes")->property("toolTipText").toString(), "Minify. Click for Pretty");
+    // Off by default in the bar: the note and the hint.
+    EXPECT_EQ(text("headline"), "26 characters");
+    EXPECT_EQ(text("caption"), "Click to copy");
+
+    // The mode button stores the next mode, and the tile follows.
+    click(itemNamed(view, "modeButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return header() == "JSON · Pretty"; }, 5000));
+    EXPECT_EQ(fakes.defaults().integer("textTool.json.mode"), 0);
+    EXPECT_EQ(text("headline"), "7 lines");
+
+    // A click copies the pretty text through the history, with the JSON symbol.
+    const QString pretty = "{\n  \"b\": [\n    1,\n    2\n  ],\n  \"a\": \"<b>x</b>\"\n}";
+    click(itemNamed(view, "mainButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toasts.size() == 1; }, 5000));
+    EXPECT_EQ(toasts[0], (QStringList{"Copied", pretty, "curlybraces"}));
+    EXPECT_EQ(clipboard.library().items.first().text, pretty);
+
+    // With previews on, the clip's markup is shown as the characters it is.
+    clipboard.settings().setClipboardPreviewInBar(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text("headline").startsWith("{ \"b\""); }, 5000));
+    EXPECT_EQ(text("headline"), R"({ "b": [ 1, 2 ], "a": "<b>x</b>" })");
+    EXPECT_EQ(itemNamed(view, "headline")->property("textFormat").toInt(), int(Qt::PlainText));
+    EXPECT_FALSE(harness.grab("text-tool-bar-json-preview").isEmpty());
+
+    // Not JSON: the note, and a click copies nothing.
+    ASSERT_TRUE(clipboard.copyText("plain words"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text("headline") == "Not JSON"; }, 5000));
+    EXPECT_EQ(text("caption"), "Copy other text");
+    EXPECT_EQ(itemNamed(view, "textTool")->property("toolTipText").toString(), "JSON");
+    click(itemNamed(view, "mainButton"));
+    QTest::qWait(100);
+    EXPECT_EQ(toasts.size(), 1);
+
+    // The case tile: "Case" whatever the mode, its note names the style; a negative stored mode
+    // shows the first.
+    fakes.defaults().setInteger("textTool.textCase.mode", -3);
+    ASSERT_NE(tile("caseConverter", "text-tool-bar-case-negative"), nullptr);
+    EXPECT_EQ(header(), "Case");
+    EXPECT_EQ(text("headline"), "PLAIN WORDS");
+    EXPECT_EQ(text("caption"), "UPPER");
+    EXPECT_EQ(itemNamed(view, "modes")->property("toolTipText").toString(), "UPPER. Click for lower");
+    click(itemNamed(view, "modeButton"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return text("caption") == "lower"; }, 5000));
+    EXPECT_EQ(text("headline"), "plain words");
+    EXPECT_EQ(fakes.defaults().integer("textTool.textCase.mode"), 1);
+    EXPECT_EQ(header(), "Case");
+    expectQuiet();
+}
+
+TEST_F(ToolTilesViewTest, CounterTileOnEmojiAndCrlfText)
+{
+    ClipTextOutcomes* outcomes = context.tools()->outcomes();
+    const struct {
+        const char* screenshot;
+        QVariant text;
+        const char* header;
+        const char* characters;
+        const char* words;
+        const char* lines;
+    } cases[] = {
+        {"text-counter-emoji", QString::fromUtf8("\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB codes \xF0\x9F\x87\xAF\xF0\x9F\x87\xB5"),
+         "Counter", "9", "1", "1"},
+        {"text-counter-crlf", QString("first line\r\nsecond\r\n\r\nlast"), "Counter", "23", "4", "4"},
+        {"text-counter-grouped", QString(12345, u'x'), "Counter", "12,345", "1", "1"},
+        {"text-counter-none", QVariant(), "Counter · no text", "0", "0", "0"},
+    };
+    for (const auto& c : cases) {
+        QVariantMap properties{{"outcomes", QVariant::fromValue(outcomes)}};
+        if (c.text.isValid())
+            properties.insert("text", c.text);
+        delete view;
+        view = harness.load("TextCounterWidget", properties);
+        ASSERT_NE(shown(c.screenshot), nullptr) << harness.messages().join('\n').toStdString();
+        EXPECT_EQ(view->implicitWidth(), 160);
+        EXPECT_EQ(header(), c.header);
+        EXPECT_EQ(text("characters"), c.characters) << c.screenshot;
+        EXPECT_EQ(text("words"), c.words) << c.screenshot;
+        EXPECT_EQ(text("lines"), c.lines) << c.screenshot;
+    }
+
+    // In the bar a click copies the counts without grouping; without text, nothing.
+    ASSERT_TRUE(clipboard.copyText(QString(1234, u'a')));
+    ASSERT_NE(tile("textCounter", "text-counter-bar"), nullptr);
+    EXPECT_EQ(text("characters"), "1,234");
+    click(view);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toasts.size() == 1; }, 5000));
+    EXPECT_EQ(toasts[0], (QStringList{"Copied", "1234 characters, 1 words, 1 lines", "textformat.123"}));
+    expectQuiet();
+}
+
+TEST_F(ToolTilesViewTest, ColourTileInThreeModesAndWithoutAColour)
+{
+    const struct {
+        const char* screenshot;
+        const char* text;
+        int mode;
+        const char* result;
+        const char* caption;
+        const char* label;
+    } cases[] = {
+        {"color-hex", "rgb(255, 55, 95)", 0, "#FF375F", "Click to copy", "HEX"},
+        {"color-rgb", "#ff375f", 1, "rgb(255, 55, 95)", "Click to copy", "RGB"},
+        {"color-hsl", "#ff375f", 2, "hsl(348, 100%, 61%)", "Click to copy", "HSL"},
+        {"color-hsl-from-5", "#ff375f", 5, "hsl(348, 100%, 61%)", "Click to copy", "HSL"},
+        {"color-hex-from-negative", "#ff375f", -1, "#FF375F", "Click to copy", "HEX"},
+        {"color-none", "rgb(1e400, 0, 0)", 0, "No colour", "Copy a hex or rgb()", "HEX"},
+    };
+    for (const auto& c : cases) {
+        delete view;
+        view = harness.load("ColorConverterWidget", {{"outcomes", QVariant::fromValue(context.tools()->outcomes())},
+                                                     {"text", c.text}, {"mode", c.mode}});
+        ASSERT_NE(shown(c.screenshot), nullptr) << harness.messages().join('\n').toStdString();
+        EXPECT_EQ(view->implicitWidth(), 180);
+        EXPECT_EQ(text("result"), c.result) << c.screenshot;
+        EXPECT_EQ(text("caption"), c.caption) << c.screenshot;
+        EXPECT_EQ(itemNamed(view, "modeLabel")->property("text").toString(), c.label) << c.screenshot;
+    }
+    EXPECT_NEAR(itemNamed(view, "swatch")->property("color").value<QColor>().alphaF(), 0.1, 0.01);
+
+    // In the bar: the stored mode, and its button stores the next.
+    ASSERT_TRUE(clipboard.copyText("#FF375F"));
+    ASSERT_NE(tile("colorConverter", "color-bar"), nullptr);
+    EXPECT_EQ(itemNamed(view, "modes")->property("toolTipText").toString(), "HEX. Click for RGB");
+    click(itemNamed(view, "modeButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text("result") == "rgb(255, 55, 95)"; }, 5000));
+    EXPECT_EQ(fakes.defaults().integer("colorConverter.mode"), 1);
+    click(itemNamed(view, "result"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toasts.size() == 1; }, 5000));
+    EXPECT_EQ(toasts[0], (QStringList{"Copied", "rgb(255, 55, 95)", "paintpalette.fill"}));
+    expectQuiet();
+}
+
+TEST_F(ToolTilesViewTest, QrTileForALinkAndForATextTooLong)
+{
+    const struct {
+        const char* screenshot;
+        QVariant text;
+        bool preview;
+        bool code;
+    } cases[] = {
+        {"qr-link", QString("https://example.org/quorvelle"), true, true},
+        {"qr-too-long", QString(3000, u'q'), true, false},
+        {"qr-preview-off", QString("https://example.org/quorvelle"), false, false},
+        {"qr-no-text", QVariant(), true, false},
+    };
+    for (const auto& c : cases) {
+        QVariantMap properties{{"showsPreview", c.preview}};
+        if (c.text.isValid())
+            properties.insert("text", c.text);
+        delete view;
+        view = harness.load("QRCodeWidget", properties);
+        ASSERT_NE(shown(c.screenshot), nullptr) << harness.messages().join('\n').toStdString();
+        EXPECT_EQ(view->implicitWidth(), 64);
+        EXPECT_EQ(itemNamed(view, "code")->isVisible(), c.code) << c.screenshot;
+        EXPECT_EQ(itemNamed(view, "symbol")->isVisible(), !c.code) << c.screenshot;
+    }
+    // The bar follows the preview setting, which is off by default.
+    ASSERT_TRUE(clipboard.copyText("https://example.org"));
+    ASSERT_NE(tile("qrCode", "qr-bar-default"), nullptr);
+    EXPECT_TRUE(itemNamed(view, "symbol")->isVisible());
+    clipboard.settings().setClipboardPreviewInBar(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return itemNamed(view, "code")->isVisible(); }, 5000));
+    EXPECT_EQ(itemNamed(view, "code")->width(), 25);
+    EXPECT_FALSE(harness.grab("qr-bar-preview").isEmpty());
+    expectQuiet();
+}
+
+TEST_F(ToolTilesViewTest, TilesKeepDrawingOverAHugeClip)
+{
+    // 20 MB, worked out away from the bar: the tile says it is working, then shows its outcome.
+    const QString huge = QStringLiteral("word ").repeated(4 * 1024 * 1024);
+    ClipTextOutcomes* outcomes = context.tools()->outcomes();
+    delete view;
+    view = harness.load("TextToolWidget", {{"tool", "json"}, {"text", huge}, {"outcomes", QVariant::fromValue(outcomes)}});
+    ASSERT_NE(shown("huge-clip-json-working"), nullptr) << harness.messages().join('\n').toStdString();
+    EXPECT_EQ(text("headline"), "…");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text("headline") == "Not JSON"; }, 300'000));
+    delete view;
+    view = harness.load("TextCounterWidget", {{"text", huge}, {"outcomes", QVariant::fromValue(outcomes)}});
+    ASSERT_NE(shown("huge-clip-counter-working"), nullptr);
+    EXPECT_EQ(text("characters"), "…");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text("words") == "4,194,304"; }, 300'000));
+    EXPECT_EQ(text("characters"), "20,971,520");
+    EXPECT_FALSE(harness.grab("huge-clip-counter").isEmpty());
+    ASSERT_TRUE(outcomes->waitForWorkers(300s));
     expectQuiet();
 }
 

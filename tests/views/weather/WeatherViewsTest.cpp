@@ -275,7 +275,7 @@ TEST_F(WeatherViewsTest, WeatherSettingsSearchAndChooseAPlace)
     ASSERT_TRUE(QTest::qWaitFor([&] { return text("temperature") == QString::fromUtf8("14°"); }, 5000));
 
     // °F refetches in the new unit.
-    click(find("unit-°F"));
+    click(find("unitPicker-1"));
     EXPECT_TRUE(model.usesFahrenheit());
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().last().contains("temperature_unit=fahrenheit"); }, 5000));
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();

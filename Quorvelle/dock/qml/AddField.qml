@@ -1,0 +1,87 @@
+import QtQuick
+import QtQuick.Layouts
+import Quorvelle
+
+// The entry field below an editable list: a borderless text field and an "Add" button on a faint
+// capsule. Return in the field always asks to add, even while the button is disabled; the owner's
+// add trims, checks and clears the text.
+//     AddField { width: parent.width; placeholder: "New habit"; isDisabled: store.isFull; onAdd: store.add(text) }
+Item {
+    id: root
+
+    property string placeholder
+    property alias text: field.text
+    // Set by the owner when nothing may be added (a list at its limit).
+    property bool isDisabled: false
+    readonly property bool canAdd: !isDisabled && text.replace(/^[ \t]+|[ \t]+$/g, "") !== ""
+    readonly property Item input: field
+
+    signal add()
+
+    implicitWidth: 200
+    implicitHeight: 32
+
+    Rectangle {
+        anchors.fill: parent
+        radius: height / 2
+        color: Qt.rgba(1, 1, 1, 0.08)
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 10
+        anchors.rightMargin: 4
+        spacing: 6
+
+        TextInput {
+            id: field
+
+            objectName: "field"
+            // Never asks the clipboard on the main thread (see PasteGuard).
+            PasteGuard.enabled: true
+            Layout.fillWidth: true
+            color: "white"
+            font.pixelSize: 12
+            clip: true
+            selectByMouse: true
+            onAccepted: root.add()
+
+            Text {
+                visible: field.text === ""
+                text: root.placeholder
+                textFormat: Text.PlainText
+                color: PanelStyle.placeholder
+                font: field.font
+            }
+        }
+
+        Item {
+            objectName: "addButton"
+            Layout.preferredWidth: addLabel.implicitWidth + 20
+            Layout.preferredHeight: 24
+            enabled: root.canAdd
+            opacity: enabled ? 1 : 0.4
+
+            Rectangle {
+                anchors.fill: parent
+                radius: height / 2
+                color: Qt.rgba(1, 1, 1, 0.14)
+            }
+
+            Text {
+                id: addLabel
+
+                anchors.centerIn: parent
+                text: "Add"
+                color: "white"
+                font.pixelSize: 12
+                font.weight: Font.Medium
+            }
+
+            MouseArea {
+                anchors.fill: parent
+                onClicked: root.add()
+            }
+        }
+    }
+}

@@ -1,0 +1,168 @@
+#include "ExtraPanelFigures.h"
+
+#include "AlarmClock.h"
+#include "clock/MeetingCities.h"
+#include "clock/MeetingTimeline.h"
+#include "clock/TimeOfDay.h"
+
+#include <PellandrineCore/time/Countdown.h>
+
+#include <QtCore/QRegularExpression>
+
+#include <cmath>
+
+namespace quorvelle {
+
+namespace {
+
+// 2001-01-01 00:00:00 UTC, where the countdown's stored seconds count from.
+const QDateTime& extraPanelFiguresReference()
+{
+    static const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
+    return reference;
+}
+
+const QString extraPanelFiguresDateFormat = QStringLiteral("yyyy-MM-dd HH:mm");
+
+} // namespace
+
+QVariantMap ExtraPanelFigures::countdownPreview(const QDateTime& now, double stored, const QString& title)
+{
+    return countdownPreview(now, stored, title, QTimeZone::systemTimeZone());
+}
+
+QVariantMap ExtraPanelFigures::countdownPreview(const QDateTime& now, double stored, const QString& title,
+                                                const QTimeZone& zone)
+{
+    const QDateTime target = pellandrine::Countdown::target(stored, now, zone);
+    const pellandrine::Countdown countdown = pellandrine::Countdown::make(target, now, zone);
+    return {{QStringLiteral("text"), countdown.previewText()},
+            {QStringLiteral("caption"), (countdown.isPast ? QStringLiteral("since ") : QStringLiteral("until ")) + title}};
+}
+
+QString ExtraPanelFigures::countdownField(const QDateTime& now, double stored)
+{
+    return countdownField(now, stored, QTimeZone::systemTimeZone());
+}
+
+QString ExtraPanelFigures::countdownField(const QDateTime& now, double stored, const QTimeZone& zone)
+{
+    return pellandrine::Countdown::target(stored, now, zone).toTimeZone(zone).toString(extraPanelFiguresDateFormat);
+}
+
+QVariant ExtraPanelFigures::countdownSeconds(const QString& text)
+{
+    const std::optional<double> seconds = countdownSeconds(text, QTimeZone::systemTimeZone());
+    return seconds ? QVariant(*seconds) : QVariant();
+}
+
+std::optional<double> ExtraPanelFigures::countdownSeconds(const QString& text, const QTimeZone& zone)
+{
+    // A field of a few characters; anything long is no date and is not looked at.
+    if (text.size() > 40)
+        return std::nullopt;
+    const QDateTime local = QDateTime::fromString(text.trimmed(), extraPanelFiguresDateFormat);
+    if (!local.isValid())
+        return std::nullopt;
+    const QDateTime moment(local.date(), local.time(), zone);
+    if (!moment.isValid())
+        return std::nullopt;
+    return double(extraPanelFiguresReference().secsTo(moment));
+}
+
+QStringList ExtraPanelFigures::meetingIds(const QString& stored)
+{
+    return MeetingCities::identifiers(stored);
+}
+
+QVariantList ExtraPanelFigures::meetingOptions(const QString& stored, int index)
+{
+    const QStringList ids = MeetingCities::identifiers(stored);
+    QVariantList options;
+    const auto option = [](const QString& name, const QString& identifier) {
+        return QVariantMap{{QStringLiteral("name"), name}, {QStringLiteral("identifier"), identifier}};
+    };
+    if (index == 2)
+        options.append(option(QStringLiteral("None"), QString()));
+    bool listed = false;
+    const QString current = ids.value(index);
+    for (const MeetingCities::City& city : MeetingCities::all()) {
+        options.append(option(city.name, city.identifier));
+        listed = listed || city.identifier == current;
+    }
+    if (!current.isEmpty() && !listed)
+        options.append(option(current, current));
+    return options;
+}
+
+QString ExtraPanelFigures::meetingChoice(const QString& stored, int index, const QString& identifier)
+{
+    // The list as shown (defaults included) is what a choice changes and writes back.
+    return MeetingCities::choose(MeetingCities::identifiers(stored), index, identifier).join(QLatin1Char(','));
+}
+
+QVariantMap ExtraPanelFigures::meetingTimeline(const QDateTime& now, const QString& stored)
+{
+    return MeetingTimeline::make(MeetingCities::identifiers(stored), now).toMap();
+}
+
+QString ExtraPanelFigures::shortTime(const QDateTime& time)
+{
+    if (!time.isValid())
+        return {};
+    return TimeOfDay::shortTime(time, QLocale(), time.timeZone());
+}
+
+QString ExtraPanelFigures::timeField(int hour, int minute)
+{
+    return QStringLiteral("%1:%2").arg(hour, 2, 10, QLatin1Char('0')).arg(minute, 2, 10, QLatin1Char('0'));
+}
+
+bool ExtraPanelFigures::setAlarmTime(AlarmClock* alarm, const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\s*([01]?\\d|2[0-3]):([0-5]\\d)\\s*$"));
+    if (!alarm || text.size() > 20)
+        return false;
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return false;
+    QDateTime date = alarm->time();
+    date.setTime(QTime(match.captured(1).toInt(), match.captured(2).toInt()));
+    alarm->setTime(date);
+    return true;
+}
+
+QString ExtraPanelFigures::alarmStatus(AlarmClock* alarm, const QDateTime& now)
+{
+    if (!alarm)
+        return QStringLiteral("Off");
+    return alarmStatus(alarm->nextFire(now), alarm->snoozedUntil().has_value(), now, QLocale(),
+                       QTimeZone::systemTimeZone());
+}
+
+QString ExtraPanelFigures::alarmStatus(const std::optional<QDateTime>& next, bool isSnoozed, const QDateTime& now,
+                                       const QLocale& locale, const QTimeZone& zone)
+{
+    if (!next || !next->isValid())
+        return QStringLiteral("Off");
+    if (isSnoozed)
+        return QStringLiteral("Snoozed to ") + TimeOfDay::shortTime(*next, locale, zone);
+    return QStringLiteral("In ") + pellandrine::Countdown::make(*next, now, zone).text();
+}
+
+QString ExtraPanelFigures::standUpLine(bool isOn, const QDateTime& nextDue)
+{
+    return standUpLine(isOn, nextDue, QLocale(), QTimeZone::systemTimeZone());
+}
+
+QString ExtraPanelFigures::standUpLine(bool isOn, const QDateTime& nextDue, const QLocale& locale,
+                                       const QTimeZone& zone)
+{
+    if (!isOn)
+        return QStringLiteral("Reminders are off");
+    if (!nextDue.isValid())
+        return QStringLiteral("Next reminder");
+    return QStringLiteral("Next reminder ") + TimeOfDay::shortTime(nextDue, locale, zone);
+}
+
+} // namespace quorvelle

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "AlarmClock.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QLocale>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QTimeZone>
+#include <QtCore/QVariant>
+#include <QtCore/QVariantList>
+#include <QtCore/QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace quorvelle {
+
+// The texts and choices of the extra widgets' settings panels, worked out from the settings and
+// models they edit, so the panels only draw them. The system's zone and the user's locale unless
+// given. Main thread only.
+class ExtraPanelFigures : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    using QObject::QObject;
+
+    // The countdown's preview for the stored date (seconds since 2001-01-01 UTC) at `now`:
+    // {text: "12 days" / "In 2 h 30 min" / "Today", caption: "until New Year" / "since New Year"}.
+    Q_INVOKABLE [[nodiscard]] static QVariantMap countdownPreview(const QDateTime& now, double stored,
+                                                                  const QString& title);
+    // The date the countdown counts to, as its field writes it: "2027-01-01 00:00".
+    Q_INVOKABLE [[nodiscard]] static QString countdownField(const QDateTime& now, double stored);
+    // The seconds since 2001-01-01 UTC of a typed "yyyy-MM-dd HH:mm"; undefined for text that is no
+    // such date.
+    Q_INVOKABLE [[nodiscard]] static QVariant countdownSeconds(const QString& text);
+
+    // The meeting planner's cities as read from the stored list: two or three identifiers.
+    Q_INVOKABLE [[nodiscard]] static QStringList meetingIds(const QString& stored);
+    // The options of the city picker in row `index`: [{name, identifier}], "None" first in the third.
+    Q_INVOKABLE [[nodiscard]] static QVariantList meetingOptions(const QString& stored, int index);
+    // The stored text after choosing `identifier` in row `index` ("" is "None").
+    Q_INVOKABLE [[nodiscard]] static QString meetingChoice(const QString& stored, int index, const QString& identifier);
+    // The timeline of the stored cities at `now` (see MeetingTimeline::toMap).
+    Q_INVOKABLE [[nodiscard]] static QVariantMap meetingTimeline(const QDateTime& now, const QString& stored);
+
+    // A time of day in the short style of the user's locale ("07:30" or "7:30 AM"), in the moment's
+    // own zone; and an hour and minute as the time field writes them ("07:30").
+    Q_INVOKABLE [[nodiscard]] static QString shortTime(const QDateTime& time);
+    Q_INVOKABLE [[nodiscard]] static QString timeField(int hour, int minute);
+    // Sets the alarm's time from a typed "H:mm"; false, changing nothing, for any other text.
+    Q_INVOKABLE static bool setAlarmTime(quorvelle::AlarmClock* alarm, const QString& text);
+    // "Off", "Snoozed to 7:39 AM" or "In 7 h 30 min", for the alarm at `now`.
+    Q_INVOKABLE [[nodiscard]] static QString alarmStatus(quorvelle::AlarmClock* alarm, const QDateTime& now);
+    // "Next reminder 10:45" while on, "Reminders are off" otherwise.
+    Q_INVOKABLE [[nodiscard]] static QString standUpLine(bool isOn, const QDateTime& nextDue);
+
+    // The same rules in a given locale and zone.
+    [[nodiscard]] static QVariantMap countdownPreview(const QDateTime& now, double stored, const QString& title,
+                                                      const QTimeZone& zone);
+    [[nodiscard]] static QString countdownField(const QDateTime& now, double stored, const QTimeZone& zone);
+    [[nodiscard]] static std::optional<double> countdownSeconds(const QString& text, const QTimeZone& zone);
+    [[nodiscard]] static QString alarmStatus(const std::optional<QDateTime>& next, bool isSnoozed,
+                                             const QDateTime& now, const QLocale& locale, const QTimeZone& zone);
+    [[nodiscard]] static QString standUpLine(bool isOn, const QDateTime& nextDue, const QLocale& locale,
+                                             const QTimeZone& zone);
+};
+
+} // namespace quorvelle

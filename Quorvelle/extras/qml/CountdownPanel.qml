@@ -1,0 +1,134 @@
+import QtQuick
+import QtQuick.Layouts
+import Quorvelle
+
+// The countdown's settings: a preview of what the tile shows, redrawn every minute, the event's
+// title and its date. Every edit is written at once to the keys the tile reads.
+Column {
+    id: root
+
+    required property TimeTileSettings settings
+
+    readonly property var preview: ExtraPanelFigures.countdownPreview(timeline.date, settings.countdownDate,
+                                                                      settings.countdownTitle)
+    readonly property string dateText: ExtraPanelFigures.countdownField(timeline.date, settings.countdownDate)
+
+    width: 308
+    spacing: 10
+
+    LiveTimeline {
+        id: timeline
+
+        interval: 60
+    }
+
+    Well {
+        width: parent.width
+
+        Column {
+            spacing: 2
+
+            RollingText {
+                objectName: "previewText"
+                text: root.preview.text
+                color: "white"
+                font.pixelSize: 28
+                font.bold: true
+            }
+
+            Text {
+                objectName: "previewCaption"
+                width: 284
+                text: root.preview.caption
+                textFormat: Text.PlainText
+                maximumLineCount: 1
+                elide: Text.ElideRight
+                color: SystemColors.secondaryText
+                font.pixelSize: 11
+            }
+        }
+    }
+
+    PanelRow {
+        width: parent.width
+
+        Text {
+            text: "Title"
+            color: "white"
+            font.pixelSize: 12
+            font.weight: Font.Medium
+        }
+
+        Item { Layout.fillWidth: true }
+
+        TextInput {
+            id: titleField
+
+            objectName: "titleField"
+            // Never asks the clipboard on the main thread (see PasteGuard).
+            PasteGuard.enabled: true
+            Layout.preferredWidth: 180
+            Layout.preferredHeight: 22
+            verticalAlignment: TextInput.AlignVCenter
+            horizontalAlignment: TextInput.AlignRight
+            text: root.settings.countdownTitle
+            color: "white"
+            font.pixelSize: 12
+            clip: true
+            selectByMouse: true
+            onTextEdited: root.settings.countdownTitle = text
+
+            Text {
+                anchors.fill: parent
+                verticalAlignment: Text.AlignVCenter
+                horizontalAlignment: Text.AlignRight
+                visible: titleField.text === ""
+                text: "Holiday"
+                color: PanelStyle.placeholder
+                font: titleField.font
+            }
+        }
+    }
+
+    PanelRow {
+        width: parent.width
+
+        Text {
+            text: "Date"
+            color: "white"
+            font.pixelSize: 12
+            font.weight: Font.Medium
+        }
+
+        Item { Layout.fillWidth: true }
+
+        PanelTextField {
+            id: dateField
+
+            objectName: "dateField"
+            Layout.preferredWidth: 132
+            Layout.preferredHeight: 22
+            topPadding: 0
+            bottomPadding: 0
+            font.pixelSize: 12
+            horizontalAlignment: TextInput.AlignRight
+            inputMask: "9999-99-99 99:99"
+            text: root.dateText
+            // A typed date is written when it is one; the field then shows the stored date again.
+            onEditingFinished: {
+                const seconds = ExtraPanelFigures.countdownSeconds(text);
+                if (seconds !== undefined)
+                    root.settings.countdownDate = seconds;
+                text = Qt.binding(() => root.dateText);
+            }
+        }
+    }
+
+    Text {
+        width: parent.width
+        text: "The tile shows whole days, then hours and minutes on the last day."
+        wrapMode: Text.WordWrap
+        color: SystemColors.secondaryText
+        font.pixelSize: 10
+    }
+}

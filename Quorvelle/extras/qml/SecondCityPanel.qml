@@ -1,0 +1,202 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import Quorvelle
+
+// The second city's settings: its weather and local time, and a city search whose results, clicked,
+// become the second city. The search text lives as long as the panel; every change of it asks the
+// model anew, and the model keeps only the answer to the latest text.
+Item {
+    id: root
+
+    required property WeatherModel weather
+    property string query: ""
+
+    implicitWidth: 308
+    implicitHeight: 256
+
+    onQueryChanged: {
+        if (field.text !== query)
+            field.text = query;
+        weather.search(query);
+    }
+
+    LiveTimeline {
+        id: tick
+
+        interval: 60
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 10
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+
+            WeatherIcon {
+                code: root.weather.code
+                Layout.preferredWidth: 36
+                Layout.preferredHeight: 36
+                size: 30
+            }
+
+            Column {
+                Layout.fillWidth: true
+                spacing: 2
+
+                Text {
+                    objectName: "temperature"
+                    text: WeatherText.degrees(root.weather.temperature)
+                    color: "white"
+                    font.pixelSize: 26
+                    font.bold: true
+                }
+
+                Text {
+                    objectName: "placeLine"
+                    width: parent.width
+                    text: WeatherText.placeLine(root.weather.place)
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: SystemColors.secondaryText
+                    font.pixelSize: 11
+                }
+
+                Text {
+                    objectName: "localTime"
+                    // Read again when the place's zone changes, as well as at each tick.
+                    text: root.weather.timeZoneId !== undefined ? "Local time " + root.weather.localTime(tick.date) : ""
+                    color: "white"
+                    font.pixelSize: 11
+                    font.weight: Font.Medium
+                }
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 30
+            radius: height / 2
+            color: Qt.rgba(1, 1, 1, 0.08)
+
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 10
+                anchors.rightMargin: 10
+                spacing: 6
+
+                Symbol {
+                    name: "magnifyingglass"
+                    size: 13
+                    color: SystemColors.secondaryText
+                }
+
+                TextInput {
+                    id: field
+
+                    objectName: "searchField"
+                    // Never asks the clipboard on the main thread (see PasteGuard).
+                    PasteGuard.enabled: true
+                    Layout.fillWidth: true
+                    color: "white"
+                    font.pixelSize: 13
+                    clip: true
+                    selectByMouse: true
+                    onTextChanged: root.query = text
+
+                    Text {
+                        visible: field.text === ""
+                        text: "Search a city"
+                        color: PanelStyle.placeholder
+                        font: field.font
+                    }
+                }
+            }
+        }
+
+        Flickable {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            contentHeight: results.height
+            boundsBehavior: Flickable.StopAtBounds
+
+            Column {
+                id: results
+
+                objectName: "results"
+                width: parent.width
+                spacing: 2
+
+                Repeater {
+                    model: root.query === "" ? [] : root.weather.searchResults
+
+                    Item {
+                        id: result
+
+                        required property var modelData
+
+                        objectName: "result"
+                        width: results.width
+                        height: 26
+
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 6
+                            color: Qt.rgba(1, 1, 1, 0.06)
+                            visible: resultArea.containsMouse
+                        }
+
+                        Row {
+                            anchors.left: parent.left
+                            anchors.leftMargin: 10
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 8
+
+                            // Names come from the place search: shown as they are, never as markup.
+                            Text {
+                                anchors.baseline: countryText.baseline
+                                text: result.modelData.name
+                                textFormat: Text.PlainText
+                                color: "white"
+                                font.pixelSize: 12
+                                font.weight: Font.Medium
+                            }
+
+                            Text {
+                                id: countryText
+
+                                text: result.modelData.country ?? ""
+                                textFormat: Text.PlainText
+                                color: SystemColors.secondaryText
+                                font.pixelSize: 11
+                            }
+                        }
+
+                        MouseArea {
+                            id: resultArea
+
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            onClicked: {
+                                root.weather.place = result.modelData;
+                                root.query = "";
+                            }
+                        }
+                    }
+                }
+
+                Text {
+                    objectName: "unitsNote"
+                    visible: root.query === ""
+                    topPadding: 4
+                    text: "Units follow the Weather widget."
+                    color: SystemColors.secondaryText
+                    font.pixelSize: 10
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,198 @@
+#pragma once
+
+#include "NoticeBar.h"
+#include "NoticePopover.h"
+
+#include <PellandrineCore/agents/AgentKind.h>
+#include <PellandrineCore/notices/AgentWatch.h>
+#include <PellandrineCore/notices/BuddyBubbleQueue.h>
+#include <PellandrineCore/notices/BuddyCalendar.h>
+#include <PellandrineCore/notices/BuddyNotice.h>
+#include <PellandrineCore/notices/BuddyNoticeEngine.h>
+#include <PellandrineCore/notices/BuddySignals.h>
+
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QSet>
+#include <QtCore/QSize>
+#include <QtCore/QString>
+#include <QtCore/QTimeZone>
+#include <QtCore/QUrl>
+#include <QtCore/QVariant>
+#include <QtCore/QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quorvelle {
+
+class AppSettings;
+class Clock;
+class FrontApplication;
+class Scheduler;
+class UserDefaults;
+class WidgetContext;
+class Workspace;
+
+// Drives Buddy's notices. Each tick records the agents' status changes, takes a snapshot of the
+// signals, lets the notice engine judge it under the user's policy, keeps the new notices for the
+// inbox, animates Buddy and queues the notices for the speech bubble, which it shows one at a time
+// next to Buddy's tile. When the user comes back to an agent's application it sums up what the
+// other agents did meanwhile. Made once at launch; lives on the main thread.
+class BuddyNoticeCenter : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made once by the application")
+    // The notice in the speech bubble as the view shows it: id, rule (its raw value), title, detail
+    // and actions (each with its title); an empty map before the first bubble.
+    Q_PROPERTY(QVariantMap bubble READ bubbleValue NOTIFY bubbleChanged)
+    Q_PROPERTY(int bubbleMore READ bubbleMore NOTIFY bubbleMoreChanged)
+    // Where the bubble's tail points, in the bubble popover's own coordinates; undefined for none.
+    Q_PROPERTY(QVariant tailX READ tailXValue NOTIFY tailXChanged)
+    // The speech bubble's view reports the pointer resting on it; the auto-hide waits meanwhile.
+    Q_PROPERTY(bool isPointerOnBubble READ isPointerOnBubble WRITE setPointerOnBubble NOTIFY
+                   isPointerOnBubbleChanged)
+public:
+    static constexpr double barPeekSeconds = 8;
+    static constexpr std::chrono::milliseconds hideAfter{8000};
+    static constexpr std::chrono::milliseconds hoverRecheck{2000};
+    static constexpr std::chrono::milliseconds nextBubbleDelay{600};
+    static constexpr qsizetype recentLimit = 20;
+    static constexpr double livelySeconds = 6;
+    static constexpr QSize bubbleSize{340, 170};
+    static constexpr QSize inboxSize{380, 430};
+    static constexpr int digestShown = 2;
+
+    struct Services {
+        const Clock& clock;
+        Scheduler& scheduler;
+        UserDefaults& defaults;
+        Workspace& workspace;
+        // Opens a web address with the desktop's browser; false when none took it.
+        std::function<bool(const QUrl&)> openURL;
+        // Optional: without it no application is ever in front.
+        FrontApplication* front = nullptr;
+        // The zone hours and days are judged in.
+        QTimeZone zone = QTimeZone::systemTimeZone();
+    };
+
+    // The context's agents, calendar, usage, system, battery, water, pomodoro models and Buddy are
+    // read on every tick and must outlive the center; so must the settings and services. Takes the
+    // focus timer's phase-end callback and the front application's change report.
+    BuddyNoticeCenter(WidgetContext& context, AppSettings& settings, std::unique_ptr<NoticeBar> bar,
+                      Services services, QObject* parent = nullptr);
+    ~BuddyNoticeCenter() override;
+
+    // The popovers are made after the center, whose view they show; each may stay absent.
+    void setBubblePanel(std::unique_ptr<NoticePopover> popover) { m_bubblePanel = std::move(popover); }
+    void setInboxPanel(std::unique_ptr<NoticePopover> popover) { m_inboxPanel = std::move(popover); }
+    [[nodiscard]] NoticePopover* bubblePanel() const { return m_bubblePanel.get(); }
+    [[nodiscard]] NoticePopover* inboxPanel() const { return m_inboxPanel.get(); }
+
+    // Whether another of the application's bar popovers is showing; false until set.
+    std::function<bool()> isOtherPanelOpen = [] { return false; };
+    // Opens the disk cleanup; nothing until set.
+    std::function<void()> openDiskCleanup = [] {};
+
+    // One step of the notice cycle at `now`.
+    void tick(const QDateTime& now);
+    // Presents a notice made outside the engine, if the policy lets it through.
+    void post(const pellandrine::BuddyNotice& notice);
+    // Another application (of an agent `kind`, or none) came to the front.
+    void appDidActivate(std::optional<pellandrine::AgentKind> kind);
+    // Rebuilds the away digest since the watch's last look, leaving out `leaveOut`; true when the
+    // new digest has entries (an empty one leaves the previous in place).
+    bool refreshDigest(const QSet<pellandrine::AgentKind>& leaveOut, const QDateTime& now);
+    // The snapshot the engine judges at `now`; hands on a recorded phase end once.
+    [[nodiscard]] pellandrine::BuddySignals makeSignals(const QDateTime& now);
+    // Puts notices at the front of `recent`, keeping the newest 20.
+    void addToRecent(const QList<pellandrine::BuddyNotice>& notices);
+    // The agent whose application has this desktop-file id; nothing for any other application.
+    [[nodiscard]] static std::optional<pellandrine::AgentKind> agentKind(const std::optional<QString>& desktopID);
+
+    // Hands notices to the bubble queue and shows one at once when the queue asks for it.
+    void enqueue(const QList<pellandrine::BuddyNotice>& notices);
+    // Presents the queue's current notice, unless another popover or the inbox is showing.
+    void showCurrent();
+    // Moves the queue on and presents the next notice 0.6 s later.
+    void showNext();
+    // Hides the bubble and moves on; the bubble's close button and Escape.
+    Q_INVOKABLE void dismissBubble();
+    // Opens or closes the inbox; nothing while there is none.
+    void toggleInbox();
+    // Carries out one of a notice's actions.
+    void perform(const pellandrine::BuddyAction& action, const pellandrine::BuddyNotice& notice);
+    // From the bubble: the action at `index` of the notice with `noticeID` as the view was built
+    // with it; nothing when that notice is no longer the bubble's or in `recent`.
+    Q_INVOKABLE void performAction(const QString& noticeID, int index);
+    // Empties `recent` and the digest.
+    void clearAll();
+    // The horizontal screen position of the Buddy tile's centre on the bar.
+    [[nodiscard]] std::optional<double> buddyAnchorX() const;
+
+    [[nodiscard]] const QList<pellandrine::BuddyNotice>& recent() const { return m_recent; }
+    [[nodiscard]] const std::optional<pellandrine::BuddyNotice>& bubble() const { return m_bubble; }
+    [[nodiscard]] int bubbleMore() const { return m_bubbleMore; }
+    [[nodiscard]] std::optional<double> tailX() const { return m_tailX; }
+    [[nodiscard]] const QList<pellandrine::AgentWatch::DigestEntry>& digest() const { return m_digest; }
+    [[nodiscard]] const std::optional<QDateTime>& digestSince() const { return m_digestSince; }
+    [[nodiscard]] const pellandrine::BuddyBubbleQueue& queue() const { return m_queue; }
+    [[nodiscard]] const pellandrine::AgentWatch& watch() const { return m_watch; }
+    [[nodiscard]] const pellandrine::BuddyNoticeEngine& engine() const { return m_engine; }
+    [[nodiscard]] bool currentWasShown() const { return m_currentWasShown; }
+    [[nodiscard]] bool isHideScheduled() const { return m_hideScheduled; }
+    [[nodiscard]] bool isPointerOnBubble() const { return m_isPointerOnBubble; }
+    void setPointerOnBubble(bool value);
+
+    // The zone's calendar with the locale's wording of times and sizes.
+    [[nodiscard]] static pellandrine::BuddyCalendar localCalendar(const QTimeZone& zone);
+
+signals:
+    void recentChanged();
+    void bubbleChanged();
+    void bubbleMoreChanged();
+    void tailXChanged();
+    void digestChanged();
+    void digestSinceChanged();
+    void isPointerOnBubbleChanged();
+
+private:
+    void scheduleHide(const pellandrine::BuddyNotice& notice);
+    void cancelHide();
+    void hideStep(int generation);
+    void fireTrigger(const pellandrine::BuddyNotice& notice);
+    void setBubble(const pellandrine::BuddyNotice& notice);
+    void setBubbleMore(int value);
+    void setTailX(std::optional<double> value);
+    [[nodiscard]] QVariantMap bubbleValue() const;
+    [[nodiscard]] QVariant tailXValue() const;
+
+    WidgetContext& m_context;
+    AppSettings& m_settings;
+    std::unique_ptr<NoticeBar> m_bar;
+    Services m_services;
+    std::unique_ptr<NoticePopover> m_bubblePanel;
+    std::unique_ptr<NoticePopover> m_inboxPanel;
+    pellandrine::BuddyNoticeEngine m_engine;
+    pellandrine::AgentWatch m_watch;
+    pellandrine::BuddyBubbleQueue m_queue;
+    QList<pellandrine::BuddyNotice> m_recent;
+    std::optional<pellandrine::BuddyNotice> m_bubble;
+    int m_bubbleMore = 0;
+    std::optional<double> m_tailX;
+    QList<pellandrine::AgentWatch::DigestEntry> m_digest;
+    std::optional<QDateTime> m_digestSince;
+    bool m_currentWasShown = false;
+    std::optional<pellandrine::BuddySignals::PhaseEnd> m_pendingPhaseEnd;
+    // The running auto-hide: each new one (or a cancel) moves the generation on, so an older
+    // delayed step finds itself outdated and does nothing.
+    int m_hideGeneration = 0;
+    bool m_hideScheduled = false;
+    bool m_isPointerOnBubble = false;
+};
+
+} // namespace quorvelle

@@ -1,0 +1,111 @@
+#include "support/FakePlatform.h"
+#include "support/TempHome.h"
+
+#include "settings/LanguageModelSettings.h"
+
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+using namespace quorvelle;
+using namespace testing_support;
+using State = LanguageModel::Availability::State;
+
+namespace {
+
+class LanguageModelSettingsTest : public ::testing::Test {
+protected:
+    TempHome home;
+    FakePlatform fakes{home};
+};
+
+TEST_F(LanguageModelSettingsTest, OnlyAnAddressTheModelMayUseIsStored)
+{
+    const struct {
+        const char* typed;
+        // Nothing: the earlier address stays stored.
+        const char* stored;
+        bool problem;
+    } table[] = {
+        {"https://models.example.com/v1", "https://models.example.com/v1", false},
+        {"http://127.0.0.1:11434/v1", "http://127.0.0.1:11434/v1", false},
+        {" http://localhost:8080/v1 ", "http://localhost:8080/v1", false},
+        // Questions would cross the network in clear text.
+        {"http://10.0.0.5:8080", nullptr, true},
+        {"ftp://x", nullptr, true},
+        {"models.example.com", nullptr, true},
+        {"https://user:pw@example.com/v1", nullptr, true},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.typed);
+        fakes.defaults().setString("assistantEndpoint", "https://earlier.example/v1");
+        LanguageModelSettings settings({fakes.defaults(), fakes.languageModel()});
+        settings.editEndpoint(QString::fromLatin1(row.typed));
+        EXPECT_EQ(fakes.defaults().string("assistantEndpoint"),
+                  row.stored ? QString::fromLatin1(row.stored) : QStringLiteral("https://earlier.example/v1"));
+        EXPECT_EQ(settings.endpoint(), QString::fromLatin1(row.typed));
+        EXPECT_EQ(!settings.endpointProblem().isEmpty(), row.problem);
+    }
+    LanguageModelSettings settings({fakes.defaults(), fakes.languageModel()});
+    settings.editEndpoint("http://10.0.0.5:8080");
+    EXPECT_EQ(settings.endpointProblem(), "A server on another machine needs an https address.");
+    // An empty field goes back to the default server.
+    settings.editEndpoint("  ");
+    EXPECT_FALSE(fakes.defaults().contains("assistantEndpoint"));
+    EXPECT_EQ(settings.endpointProblem(), QString());
+
+    settings.editModel(" qwen2.5:7b ");
+    EXPECT_EQ(fakes.defaults().string("assistantModel"), "qwen2.5:7b");
+    EXPECT_EQ(settings.model(), "qwen2.5:7b");
+    settings.editModel("");
+    EXPECT_FALSE(fakes.defaults().contains("assistantModel"));
+}
+
+TEST_F(LanguageModelSettingsTest, AHandEditedAddressIsShownWithItsProblem)
+{
+    fakes.defaults().setString("assistantEndpoint", "ftp://x");
+    LanguageModelSettings settings({fakes.defaults(), fakes.languageModel()});
+    EXPECT_EQ(settings.endpoint(), "ftp://x");
+    EXPECT_FALSE(settings.endpointProblem().isEmpty());
+}
+
+TEST_F(LanguageModelSettingsTest, AvailabilityIsToldInAskBuddysWords)
+{
+    LanguageModelSettings settings({fakes.defaults(), fakes.languageModel()});
+    EXPECT_EQ(settings.availability(), QString());
+    const struct {
+        LanguageModel::Availability availability;
+        const char* text;
+        bool available;
+    } table[] = {
+        {{State::available, "127.0.0.1:8080"}, "A language model answers at 127.0.0.1:8080.", true},
+        {{State::unreachable, "127.0.0.1:8080"}, "No language model answers at 127.0.0.1:8080.", false},
+        {{State::loading, "127.0.0.1:8080"}, "The language model is still loading.", false},
+        {{State::notConfigured, ""}, "Set up a language model for Ask Buddy in Settings.", false},
+    };
+    for (const auto& row : table) {
+        settings.refresh();
+        EXPECT_TRUE(settings.isChecking());
+        fakes.languageModel().answerChecks(row.availability);
+        EXPECT_FALSE(settings.isChecking());
+        EXPECT_EQ(settings.availability(), QString::fromLatin1(row.text));
+        EXPECT_EQ(settings.isAvailable(), row.available);
+    }
+}
+
+TEST_F(LanguageModelSettingsTest, OnlyTheLatestCheckCounts)
+{
+    LanguageModelSettings settings({fakes.defaults(), fakes.languageModel()});
+    settings.refresh();
+    settings.editEndpoint("http://127.0.0.1:9999/v1");
+    settings.refresh();
+    // The two held checks are answered in order; the first answer is stale by then.
+    QSignalSpy changes(&settings, &LanguageModelSettings::availabilityChanged);
+    fakes.languageModel().answerChecks({State::available, "127.0.0.1:9999"});
+    EXPECT_EQ(changes.size(), 1);
+    EXPECT_EQ(settings.availability(), "A language model answers at 127.0.0.1:9999.");
+    EXPECT_EQ(fakes.languageModel().checks, 2);
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# usage: extra_panels.sh <path to Quorvelle> <path to e2e_screen_grab> <screenshot folder>
+# The countdown tile of the real application opens its settings on a click; a title typed there is
+# written to defaults.json at once, and the popover is grabbed. Checks that the application wrote no
+# QML warning and quits cleanly.
+set -euo pipefail
+app=$1
+grab=$2
+shots=$3
+
+source "$(dirname "$0")/lib.sh"
+fail() {
+  echo "FAIL: $*" >&2
+  [ -n "${DISPLAY:-}" ] && mkdir -p "$shots" && "$grab" "$shots/extra-panels-e2e-failure.png" && echo "screen: $shots/extra-panels-e2e-failure.png" >&2
+  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
+  echo "--- defaults" >&2; cat "$XDG_CONFIG_HOME/Pellandrine/defaults.json" >&2 || true
+  exit 1
+}
+e2e_begin
+
+cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
+[{"id": "11111111-1111-4111-8111-111111111111", "name": "Extras", "items": [
+  {"id": "d0000000-0000-4000-8000-000000000001", "widget": "countdown"}]}]
+JSON
+closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
+cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
+{"welcomeDone": {"kind": "bool", "value": true}, "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed}
+JSON
+
+e2e_display compositor
+xdotool mousemove 960 500
+e2e_start_app "$app" || fail "no instance socket"
+
+xdotool mousemove 960 1079
+bar=""
+for _ in $(seq 200); do
+  bar=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
+  [ -n "$bar" ] && break
+  sleep 0.1
+done
+[ -n "$bar" ] || fail "the bar did not show at the bottom edge"
+geometry() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'; }
+settled=""
+for _ in $(seq 60); do
+  now_at=$(geometry "$bar")
+  [ "$now_at" = "$settled" ] && break
+  settled=$now_at
+  sleep 0.3
+done
+read -r bx by bw bh <<<"$settled"
+# The first tile's middle: the tiles start 48 + 8 in from the bar's left and 96 + 8 down.
+left=$((bx + 48 + 8))
+top=$((by + 96 + 8))
+xdotool mousemove $((left + 64)) $((top + 28)) click 1
+
+popover=""
+for _ in $(seq 200); do
+  popover=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Widget Settings$' 2>/dev/null | head -n1 || true)
+  [ -n "$popover" ] && break
+  sleep 0.1
+done
+[ -n "$popover" ] || fail "the countdown tile opened no settings"
+settled=""
+for _ in $(seq 60); do
+  now_at=$(geometry "$popover")
+  [ "$now_at" = "$settled" ] && break
+  settled=$now_at
+  sleep 0.3
+done
+read -r px py pw ph <<<"$settled"
+[ "$ph" -ge 262 ] || fail "the popover is $ph high, less than the countdown's 262"
+
+# The title field: right-aligned in the title row, below the preview.
+xdotool mousemove $((px + pw - 16 - 12 - 60)) $((py + 158)) click 1
+sleep 0.3
+xdotool key ctrl+a
+xdotool type --delay 40 "Launch"
+written=""
+for _ in $(seq 200); do
+  grep -q '"countdownTitle"' "$XDG_CONFIG_HOME/Pellandrine/defaults.json" 2>/dev/null \
+    && grep -A2 '"countdownTitle"' "$XDG_CONFIG_HOME/Pellandrine/defaults.json" | grep -q '"Launch"' && written=1 && break
+  sleep 0.1
+done
+[ -n "$written" ] || fail "the title typed in the countdown's settings was not written to defaults.json"
+mkdir -p "$shots"
+sleep 1
+"$grab" "$shots/extra-panels-e2e-countdown.png" "$px" "$py" "$pw" "$ph" || fail "screenshot of the settings"
+
+xdotool key Escape
+xdotool mousemove 960 300
+e2e_stop_app
+[ "$app_status" = 0 ] || fail "exit status $app_status after SIGTERM"
+if grep -E "qrc:/|qml:|\.qml:[0-9]+|TypeError|ReferenceError|Binding loop" "$work/app.log" >&2; then
+  fail "the views warned"
+fi
+echo "PASS (screenshot: $shots/extra-panels-e2e-countdown.png)"

@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# usage: month_alarm.sh <path to Quorvelle> <path to e2e_screen_grab> <screenshot folder>
+# Starts the application with the alarm and month-calendar tiles in the bar, the alarm off, and a
+# local calendar (.ics) with events on two days of this month, in a locale whose weeks begin on
+# Sunday. Checks from the outside: the month tile puts a red dot on the two event days and none on
+# a day without events, and a click on the bell switches the alarm on in the stored defaults
+# without opening the widget's settings.
+set -euo pipefail
+app=$1
+grab=$2
+shots=$3
+
+source "$(dirname "$0")/lib.sh"
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
+  exit 1
+}
+e2e_begin
+
+cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
+[{"id": "11111111-1111-4111-8111-111111111111", "name": "Time", "trigger": "external", "items": [
+  {"id": "d0000000-0000-4000-8000-000000000001", "widget": "alarm"},
+  {"id": "d0000000-0000-4000-8000-000000000002", "widget": "monthCalendar"}]}]
+JSON
+defaults="$XDG_CONFIG_HOME/Pellandrine/defaults.json"
+closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
+cat >"$defaults" <<JSON
+{"welcomeDone": {"kind": "bool", "value": true}, "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,
+ "alarmOn": {"kind": "bool", "value": false}}
+JSON
+stored() { python3 -c 'import json,sys; print(json.load(open(sys.argv[1])).get(sys.argv[2], {}).get("value", ""))' "$defaults" "$1"; }
+
+# Two event days and a day without events, none of them today.
+today=$((10#$(date +%d)))
+pick() { local d=$1; [ "$d" = "$today" ] && d=$((d + 1)); echo "$d"; }
+first=$(pick 3)
+second=$(pick 20)
+empty=$(pick 11)
+month=$(date +%Y%m)
+mkdir -p "$XDG_DATA_HOME/evolution/calendar/system"
+cat >"$XDG_DATA_HOME/evolution/calendar/system/calendar.ics" <<ICS
+BEGIN:VCALENDAR
+VERSION:2.0
+PRODID:-//Quorvelle//e2e//EN
+BEGIN:VEVENT
+UID:first@e2e
+DTSTAMP:20260101T000000Z
+DTSTART:${month}$(printf %02d "$first")T100000
+DTEND:${month}$(printf %02d "$first")T110000
+SUMMARY:Dentist
+END:VEVENT
+BEGIN:VEVENT
+UID:second@e2e
+DTSTAMP:20260101T000000Z
+DTSTART:${month}$(printf %02d "$second")T150000
+DTEND:${month}$(printf %02d "$second")T160000
+SUMMARY:Review
+END:VEVENT
+END:VCALENDAR
+ICS
+
+e2e_display compositor
+xdotool mousemove 960 400
+# Weeks from Sunday, whatever this machine's locale is.
+LANG=en_US.UTF-8 e2e_start_app "$app" 2>/dev/null || fail "no instance socket"
+
+bar=""
+for _ in $(seq 200); do
+  bar=$(xdotool search --all --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
+  [ -n "$bar" ] && break
+  sleep 0.1
+done
+[ -n "$bar" ] || fail "no bar window"
+mapped() { xwininfo -id "$bar" | grep -q "Map State: IsViewable"; }
+xdotool mousemove 960 1079
+for _ in $(seq 200); do mapped && break; sleep 0.1; done
+mapped || fail "the bar did not show when the pointer reached the bottom edge"
+xdotool mousemove 960 1040
+sleep 1
+read -r bx by bw bh < <(xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}')
+# The tiles in a panel with margins of 48 across and 96 above, 8 of padding: the alarm (136), then
+# the month (204) 8 further.
+left=$((bx + 48 + 8))
+top=$((by + 96 + 8))
+monthLeft=$((left + 136 + 8))
+
+# Where a day's dot is drawn: the grid (7 columns of 19) starts 57.5 into the tile and is centred
+# in its 56 points of height; a dot sits on the top-trailing corner of its day's 13 x 8.4 frame.
+read -r lead length < <(python3 -c 'import datetime,calendar; t=datetime.date.today(); f=t.replace(day=1); print((f.isoweekday() % 7), calendar.monthrange(t.year, t.month)[1])')
+dot_box() {
+  python3 - "$1" "$lead" "$length" "$monthLeft" "$top" <<'PY'
+import sys
+day, lead, length, left, top = (int(float(v)) for v in sys.argv[1:])
+rows = -(-(lead + length) // 7)
+height = 7.4 if rows == 6 else 8.8
+index = lead + day - 1
+row, column = divmod(index, 7)
+x = left + 57.5 + 19 * column + 3 + 12.8 + 1.3
+y = top + (56 - rows * height) / 2 + row * height + (height - 8.4) / 2 + 0.2 + 1.3
+print(round(x) - 2, round(y) - 2, 5, 5)
+PY
+}
+red_in() { "$grab" --count-like $(dot_box "$1") 255 69 58 70; }
+
+for _ in $(seq 200); do
+  [ "$(red_in "$first")" -ge 1 ] && [ "$(red_in "$second")" -ge 1 ] && break
+  sleep 0.1
+done
+mkdir -p "$shots"
+"$grab" "$shots/month-alarm-e2e.png" "$left" "$top" $((136 + 8 + 204)) 56 || fail "screenshot of the bar"
+[ "$(red_in "$first")" -ge 1 ] || fail "no dot on day $first, which has an event"
+[ "$(red_in "$second")" -ge 1 ] || fail "no dot on day $second, which has an event"
+[ "$(red_in "$empty")" = 0 ] || fail "a dot on day $empty, which has no event"
+
+# The bell: 30 wide, 91 into the alarm tile (the quiet face, 106 wide, centred in 136).
+[ "$(stored alarmOn)" = "False" ] || fail "the alarm was on before the click"
+xdotool mousemove $((left + 106)) $((top + 28)) click 1
+for _ in $(seq 200); do [ "$(stored alarmOn)" = "True" ] && break; sleep 0.1; done
+[ "$(stored alarmOn)" = "True" ] || fail "the bell did not switch the alarm on"
+sleep 1
+xwininfo -root -tree | grep -q ' 340x372+' && xwininfo -id "$(xwininfo -root -tree | awk '/ 340x372\+/{print $1}' | head -n1)" \
+  | grep -q IsViewable && fail "the bell's click opened the settings"
+"$grab" "$shots/month-alarm-on-e2e.png" "$left" "$top" $((136 + 8 + 204)) 56 || fail "screenshot of the bar"
+
+grep -E "qml:|\.qml:[0-9]+" "$work/app.log" && fail "QML warnings in the application's output"
+e2e_stop_app
+[ "$app_status" = 0 ] || fail "exit status $app_status after SIGTERM"
+echo "PASS (screenshots: $shots/month-alarm-e2e.png, $shots/month-alarm-on-e2e.png)"

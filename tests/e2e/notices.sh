@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# usage: notices.sh <path to Quorvelle> <path to e2e_screen_grab> <screenshot folder>
+# Starts the application with a bar of a clock and Buddy and a Cursor conversation blocked on the
+# user, on a virtual display. Checks from the outside: at the first context check the hidden bar
+# peeks and Buddy's speech bubble appears above its tile without taking the keyboard; being about
+# a session that needs the user, it is still there well after 8 s; a click on it and Escape close
+# it. A screenshot of the bubble for a person.
+set -euo pipefail
+app=$1
+grab=$2
+shots=$3
+
+source "$(dirname "$0")/lib.sh"
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
+  exit 1
+}
+e2e_begin
+
+db=$XDG_CONFIG_HOME/Cursor/User/globalStorage/state.vscdb
+mkdir -p "$(dirname "$db")"
+updated=$(( ($(date +%s) - 60) * 1000 ))
+sqlite3 "$db" <<SQL
+CREATE TABLE composerHeaders (composerId TEXT, value TEXT, isArchived INTEGER, isSubagent INTEGER, lastUpdatedAt INTEGER);
+INSERT INTO composerHeaders VALUES ('c-1',
+  '{"lastUpdatedAt":$updated,"name":"Fix the login","hasBlockingPendingActions":true}', 0, 0, $updated);
+SQL
+
+# The virtual screen is no built-in display, so "Travel" is the active profile: Buddy alone.
+cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
+[{"id": "11111111-1111-4111-8111-111111111111", "name": "Travel", "trigger": "external", "items": [
+  {"id": "b0000000-0000-4000-8000-000000000001", "widget": "buddy"}]}]
+JSON
+
+e2e_display compositor
+xdotool mousemove 960 400
+e2e_start_app "$app" || fail "no instance socket"
+
+window_named() { xdotool search --all --onlyvisible --pid "$app_pid" --name "^$1\$" 2>/dev/null | head -n1 || true; }
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
+geometry() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'; }
+
+# The first check comes 10 s after start: the bubble, with the bar peeking under it.
+bubble=""
+for _ in $(seq 250); do
+  bubble=$(window_named "Quorvelle Buddy")
+  [ -n "$bubble" ] && break
+  sleep 0.1
+done
+[ -n "$bubble" ] || fail "no speech bubble for the session that needs input"
+shown_at=$(date +%s)
+bar=$(window_named "Quorvelle Bar")
+[ -n "$bar" ] || fail "the bar did not peek with the bubble"
+
+# Above the Buddy tile: the bar is drawn 48 inside its panel across and 96 down, the tile 8 inside
+# the bar and 64 wide; the bubble (340 x 170) is centred on the tile, 8 above the bar.
+read -r bx by _ _ < <(geometry "$bar")
+read -r px py pw ph < <(geometry "$bubble")
+[ "$pw $ph" = "340 170" ] || fail "bubble ${pw}x${ph}, expected 340x170"
+tile_centre=$((bx + 48 + 8 + 32))
+[ $((px + 170)) -eq "$tile_centre" ] || fail "bubble centred at $((px + 170)), the Buddy tile at $tile_centre"
+[ $((py + 170 + 8)) -eq $((by + 96)) ] || fail "bubble bottom at $((py + 170)), the bar's top at $((by + 96))"
+# Shown without the keyboard: the focus stays where it was.
+focused=$(xdotool getwindowfocus 2>/dev/null || echo none)
+[ "$focused" != "$bubble" ] || fail "the bubble took the keyboard focus"
+
+sleep 1
+mkdir -p "$shots"
+"$grab" "$shots/bubble-e2e.png" "$px" "$py" 340 178 || fail "screenshot of the bubble"
+
+# Urgent: still there after the 8 s an ordinary bubble stays.
+while [ $(($(date +%s) - shown_at)) -lt 11 ]; do
+  viewable "$bubble" || fail "the bubble of a session that needs input went by itself"
+  sleep 0.5
+done
+viewable "$bar" || fail "the bar hid under the bubble"
+
+# A click on the card (its bottom margin, clear of the buttons) gives it the keyboard; Escape
+# closes it.
+xdotool mousemove $((px + 60)) $((py + 170 - 8 - 5)) click 1
+sleep 0.5
+xdotool key --clearmodifiers Escape
+for _ in $(seq 200); do viewable "$bubble" || break; sleep 0.1; done
+viewable "$bubble" && fail "Escape did not close the bubble"
+xdotool mousemove 960 400
+
+e2e_stop_app
+[ "$app_status" = 0 ] || fail "the application ended with $app_status"
+echo "PASS (screenshot: $shots/bubble-e2e.png)"

@@ -1,0 +1,525 @@
+#include "support/FakePlatform.h"
+#include "support/FakeShownWindow.h"
+#include "support/FakeWeatherServices.h"
+#include "support/FakeWebServer.h"
+#include "support/ItemTree.h"
+#include "support/TempHome.h"
+#include "support/ViewHarness.h"
+
+#include "dock/Presentation.h"
+#include "dock/WidgetContext.h"
+#include "dock/WidgetSettingsState.h"
+#include "extras/ExtraModels.h"
+#include "extras/ExtraPanelFigures.h"
+#include "shell/AppModel.h"
+
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace std::chrono_literals;
+using namespace quorvelle;
+using namespace testing_support;
+using pellandrine::DockWidget;
+using Reply = FakeWebServer::Reply;
+
+namespace {
+
+QByteArray extraPanelsForecast(double temperature, int code)
+{
+    return QStringLiteral(R"({"utc_offset_seconds": -18000, "timezone": "America/New_York",
+        "current": {"temperature_2m": %1, "weather_code": %2},
+        "hourly": {"time": [], "temperature_2m": [], "weather_code": []},
+        "daily": {"time": ["2026-12-12"], "temperature_2m_max": [10], "temperature_2m_min": [2],
+                  "sunrise": [null], "sunset": [null], "weather_code": [%2]}})")
+        .arg(temperature)
+        .arg(code)
+        .toUtf8();
+}
+
+double extraPanelsStored(const QDateTime& moment)
+{
+    return double(QDateTime(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc()).secsTo(moment));
+}
+
+// The real widget settings popover over a widget context with the extras' hub, shown as the
+// application shows it; each kind's panel is looked at in the card at that kind's height. The
+// panels' timelines run on the real clock, so the dates a test stores are placed from now.
+class ExtraPanelsTest : public testing::Test {
+protected:
+    ExtraPanelsTest()
+    {
+        fakes.clock().current = QDateTime::currentDateTime();
+        pointWeatherServices(fakes.defaults(), server.url());
+        server.setHandler([](const QString& target) -> std::optional<Reply> {
+            if (target.startsWith("/v1/search")) {
+                return Reply{200, R"({"results": [
+                    {"name": "Paris", "country": "France", "latitude": 48.85341, "longitude": 2.3488},
+                    {"name": "<b>Parma</b>", "country": "Italy", "latitude": 44.79935, "longitude": 10.32618},
+                    {"name": "Pardubice", "latitude": 50.04075, "longitude": 15.77659}]})"};
+            }
+            return Reply{200, extraPanelsForecast(21.5, 2)};
+        });
+        const Platform& p = fakes.platform;
+        model = std::make_unique<AppModel>(
+            AppModel::Services{*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem});
+        context = std::make_unique<WidgetContext>(*model);
+        context->adoptExtras(std::make_unique<ExtraModels>(
+            ExtraModels::Services{*p.defaults, *p.clock, *p.scheduler, *p.wakeTimers, *p.sounds, *p.paths, *p.log}));
+        view = harness.load("WidgetSettingsView",
+            {{"settingsState", QVariant::fromValue(&state)}, {"context", QVariant::fromValue(context.get())},
+                {"presentation", QVariant::fromValue(&presentation)}});
+        presentation.present(window, true);
+        scheduler.advance(200ms);
+    }
+    ~ExtraPanelsTest() override
+    {
+        if (view && !view->parent())
+            delete view;
+    }
+
+    [[nodiscard]] ExtraModels& extras() const { return *context->extras(); }
+    [[nodiscard]] FakeUserDefaults& defaults() { return fakes.defaults(); }
+    // The dispatcher in the card, and the panel it shows (null for none).
+    [[nodiscard]] QQuickItem* pane() const { return view->property("pane").value<QQuickItem*>(); }
+    [[nodiscard]] QQuickItem* panel() const
+    {
+        QQuickItem* dispatcher = pane();
+        return dispatcher ? dispatcher->property("panel").value<QQuickItem*>() : nullptr;
+    }
+    // Opens the kind's settings and draws the card in a window of its size (the view is put in a
+    // window once; later pictures resize that window).
+    QQuickItem* open(DockWidget widget, const QString& screenshot)
+    {
+        state.setWidget(widget);
+        const QSize size = WidgetSettingsState::size(widget);
+        if (!view->window()) {
+            if (harness.render(view, screenshot, size, "#3a3f4b", 400).isEmpty())
+                return nullptr;
+        } else {
+            view->window()->resize(size);
+            QTest::qWait(400);
+            harness.grab(screenshot);
+        }
+        return panel();
+    }
+    void snapshot(const QString& name)
+    {
+        QTest::qWait(50);
+        harness.grab(name);
+    }
+    [[nodiscard]] QQuickItem* find(const QString& name) const { return itemNamed(view, name); }
+    [[nodiscard]] QString text(const QString& name) const
+    {
+        QQuickItem* item = find(name);
+        return item ? item->property("text").toString() : QStringLiteral("<missing>");
+    }
+    void click(QQuickItem* item)
+    {
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(view->window(), Qt::LeftButton, {},
+            item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+    // Types into a field as the user does, and leaves it with Return.
+    void typeInto(const QString& name, const QString& typed, bool selectAll = true)
+    {
+        QQuickItem* field = find(name);
+        ASSERT_NE(field, nullptr) << name.toStdString();
+        field->forceActiveFocus();
+        if (selectAll)
+            QMetaObject::invokeMethod(field, "selectAll");
+        for (const QChar character : typed)
+            QTest::keyClick(view->window(), character.toLatin1());
+        QTest::keyClick(view->window(), Qt::Key_Return);
+    }
+    // The panel fits the card's content column: below the header, above the bottom padding, as
+    // wide as the column (the content's entrance offset left aside).
+    void expectInsideTheCard(DockWidget widget)
+    {
+        QQuickItem* shown = panel();
+        ASSERT_NE(shown, nullptr) << widget.rawValue().toStdString();
+        QQuickItem* card = itemNamed(view, "card");
+        const double top = 16 + itemNamed(view, "pane")->y();
+        EXPECT_LE(top + shown->implicitHeight(), card->height() - 16 + 0.5) << widget.rawValue().toStdString();
+        EXPECT_EQ(shown->width(), card->width() - 32) << widget.rawValue().toStdString();
+    }
+
+    TempHome home;
+    FakePlatform fakes{home};
+    FakeWebServer server;
+    std::unique_ptr<AppModel> model;
+    std::unique_ptr<WidgetContext> context;
+    WidgetSettingsState state;
+    FakeScheduler scheduler;
+    FakeShownWindow window;
+    Presentation presentation{scheduler};
+    ViewHarness harness;
+    QQuickItem* view = nullptr;
+};
+
+TEST_F(ExtraPanelsTest, EachExtraKindOpensItsOwnPanelAndOthersNothing)
+{
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    struct Case {
+        DockWidget widget;
+        const char* panel; // null: the dispatcher shows nothing (yet) for the kind
+    };
+    const Case cases[] = {
+        {DockWidget::countdown, "CountdownPanel"}, {DockWidget::meetingPlanner, "MeetingPlannerPanel"},
+        {DockWidget::alarm, "AlarmPanel"}, {DockWidget::standUp, "StandUpPanel"},
+        {DockWidget::secondCity, "SecondCityPanel"}, {DockWidget::habits, nullptr}, {DockWidget::todo, nullptr},
+        {DockWidget::shortcuts, nullptr}, {DockWidget::folder, nullptr}, {DockWidget::bookmarks, nullptr},
+    };
+    EXPECT_FALSE(extras().hasSecondCity());
+    for (const Case& c : cases) {
+        EXPECT_TRUE(c.widget.opensSettingsOnTap()) << c.widget.rawValue().toStdString();
+        state.setWidget(c.widget);
+        ASSERT_NE(pane(), nullptr) << c.widget.rawValue().toStdString();
+        EXPECT_TRUE(QString::fromLatin1(pane()->metaObject()->className()).startsWith("ExtraSettingsView"));
+        if (!c.panel) {
+            EXPECT_EQ(panel(), nullptr) << c.widget.rawValue().toStdString();
+            continue;
+        }
+        ASSERT_NE(panel(), nullptr) << c.widget.rawValue().toStdString();
+        EXPECT_TRUE(QString::fromLatin1(panel()->metaObject()->className()).startsWith(c.panel))
+            << panel()->metaObject()->className();
+        QTest::qWait(50);
+        expectInsideTheCard(c.widget);
+    }
+    // Opening the second city's settings made its weather model.
+    EXPECT_TRUE(extras().hasSecondCity());
+
+    // Kinds outside the extras' ten, and names that are no kind: nothing, and no warning.
+    state.setWidget(DockWidget::weekend);
+    EXPECT_EQ(pane(), nullptr);
+    for (const char* kind : {"weekend", "mood", "calculator", "bogus", "objectName", ""}) {
+        std::unique_ptr<QQuickItem> dispatcher(harness.load(
+            "ExtraSettingsView", {{"widget", kind}, {"context", QVariant::fromValue(context.get())}}));
+        ASSERT_NE(dispatcher, nullptr) << harness.messages().join('\n').toStdString();
+        EXPECT_EQ(dispatcher->property("panel").value<QQuickItem*>(), nullptr) << kind;
+    }
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(ExtraPanelsTest, TheCountdownPanelEditsTheTitleAndTheDate)
+{
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    // Nothing stored: New Year, at the next 1 January.
+    ASSERT_NE(open(DockWidget::countdown, "extra-countdown-new-year"), nullptr) << harness.messages().join('\n').toStdString();
+    const int nextYear = QDate::currentDate().year() + 1;
+    EXPECT_EQ(find("titleField")->property("text").toString(), "New Year");
+    EXPECT_EQ(text("dateField"), QStringLiteral("%1-01-01 00:00").arg(nextYear));
+    EXPECT_EQ(text("previewCaption"), "until New Year");
+    EXPECT_TRUE(text("previewText").endsWith(" days") || text("previewText") == "1 day") << text("previewText").toStdString();
+
+    // Each edit is written at once.
+    typeInto("titleField", "Launch");
+    EXPECT_EQ(defaults().string("countdownTitle"), "Launch");
+    EXPECT_EQ(text("previewCaption"), "until Launch");
+    // A date 40 days ahead, typed.
+    const QDateTime ahead = QDateTime::currentDateTime().addDays(40);
+    typeInto("dateField", ahead.toString("yyyyMMddHHmm"));
+    EXPECT_EQ(text("dateField"), ahead.toString("yyyy-MM-dd HH:mm"));
+    EXPECT_NEAR(defaults().doubleValue("countdownDate"), extraPanelsStored(ahead), 60);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return text("previewText") == "40 days" || text("previewText") == "39 days"; }, 20000))
+        << text("previewText").toStdString();
+    snapshot("extra-countdown-ahead");
+
+    // A date that is none leaves the stored one and shows it again.
+    const double stored = defaults().doubleValue("countdownDate");
+    typeInto("dateField", "202613451299");
+    EXPECT_EQ(defaults().doubleValue("countdownDate"), stored);
+    EXPECT_EQ(text("dateField"), ahead.toString("yyyy-MM-dd HH:mm"));
+
+    // The last day: hours and minutes, with "In ".
+    extras().timeTiles()->setCountdownDate(extraPanelsStored(QDateTime::currentDateTime().addSecs(9030)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return text("previewText").startsWith("In 2 h 3"); }, 20000))
+        << text("previewText").toStdString();
+    snapshot("extra-countdown-last-day");
+
+    // Hand-edited numbers that are no date read as the next New Year.
+    for (const double bad : {std::numeric_limits<double>::quiet_NaN(), -5.0, 1e300}) {
+        defaults().setDouble("countdownDate", bad);
+        EXPECT_EQ(text("dateField"), QStringLiteral("%1-01-01 00:00").arg(nextYear)) << bad;
+    }
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(ExtraPanelsTest, TheMeetingPlannerPicksCitiesAndShowsTheirHours)
+{
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    const auto rows = [this] { return itemsWhere(view, [](QQuickItem* item) {
+                                      return item->objectName().startsWith("timelineRow");
+                                  }).size(); };
+    struct Case {
+        const char* screenshot;
+        const char* stored;
+        qsizetype rows;
+        bool shared;
+        const char* third;
+    };
+    const Case cases[] = {
+        {"extra-planner-two-shared", "Europe/Berlin,America/New_York", 2, true, "None"},
+        {"extra-planner-two-none", "Asia/Tokyo,America/New_York", 2, false, "None"},
+        {"extra-planner-three-shared", "Europe/London,Europe/Paris,America/New_York", 3, true, "New York"},
+        {"extra-planner-three-none", "Europe/London,Asia/Tokyo,America/New_York", 3, false, "New York"},
+    };
+    for (const Case& c : cases) {
+        defaults().setString("meetingZones", QString::fromLatin1(c.stored));
+        ASSERT_NE(open(DockWidget::meetingPlanner, c.screenshot), nullptr) << harness.messages().join('\n').toStdString();
+        EXPECT_EQ(rows(), c.rows) << c.stored;
+        EXPECT_EQ(text("headline").startsWith("Best time: "), c.shared) << text("headline").toStdString();
+        EXPECT_EQ(find("city2")->property("displayText").toString(), QString::fromUtf8(c.third)) << c.stored;
+        const QList<QQuickItem*> cells = itemsNamed(view, "cell");
+        EXPECT_EQ(cells.size(), c.rows * 24);
+        // Exactly one cell per row is ringed: the current hour.
+        EXPECT_EQ(itemsWhere(view, [](QQuickItem* item) {
+                      return item->objectName() == "cell" && item->property("isCurrent").toBool();
+                  }).size(),
+                  c.rows);
+    }
+
+    // A choice in the third row adds a city; "None" there removes it again.
+    defaults().setString("meetingZones", "Europe/Berlin,America/New_York");
+    QQuickItem* third = find("city2");
+    const QVariantList options = ExtraPanelFigures::meetingOptions(defaults().string("meetingZones"), 2);
+    const int tokyo = int(std::find_if(options.begin(), options.end(), [](const QVariant& option) {
+                              return option.toMap().value("identifier") == "Asia/Tokyo";
+                          }) - options.begin());
+    QMetaObject::invokeMethod(third, "activated", Q_ARG(int, tokyo));
+    EXPECT_EQ(defaults().string("meetingZones"), "Europe/Berlin,America/New_York,Asia/Tokyo");
+    EXPECT_EQ(rows(), 3);
+    QMetaObject::invokeMethod(find("city2"), "activated", Q_ARG(int, 0));
+    EXPECT_EQ(defaults().string("meetingZones"), "Europe/Berlin,America/New_York");
+
+    // A broken list shows the defaults; a valid unlisted zone is offered as itself.
+    for (const QString& stored : {QStringLiteral("Mars/Base,,Europe/Paris"), QStringList(50, "Asia/Dubai").join(','),
+                                  QStringLiteral("Africa/Cairo,Europe/Berlin")}) {
+        defaults().setString("meetingZones", stored);
+        EXPECT_GE(rows(), 2);
+    }
+    EXPECT_EQ(find("city0")->property("displayText").toString(), "Africa/Cairo");
+    EXPECT_EQ(text("label"), "CAI");
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(ExtraPanelsTest, TheAlarmPanelSwitchesSetsTimeAndSnooze)
+{
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    ASSERT_NE(open(DockWidget::alarm, "extra-alarm-off"), nullptr) << harness.messages().join('\n').toStdString();
+    AlarmClock& alarm = *extras().alarm();
+    EXPECT_EQ(text("status"), "Off");
+    EXPECT_TRUE(find("snooze10")->property("isSelected").toBool());
+    EXPECT_EQ(text("timeField"), "07:30");
+
+    click(find("alarmSwitch"));
+    EXPECT_TRUE(alarm.isOn());
+    EXPECT_TRUE(defaults().boolValue("alarmOn"));
+    EXPECT_TRUE(text("status").startsWith("In ")) << text("status").toStdString();
+    snapshot("extra-alarm-on");
+
+    click(find("snooze9"));
+    EXPECT_EQ(defaults().integer("alarmSnooze"), 9);
+    EXPECT_TRUE(find("snooze9")->property("isSelected").toBool());
+    EXPECT_FALSE(find("snooze10")->property("isSelected").toBool());
+
+    // A snooze from the tile shows; a new time drops it.
+    alarm.setSnoozedUntil(QDateTime::currentDateTime().addSecs(540));
+    EXPECT_TRUE(text("status").startsWith("Snoozed to ")) << text("status").toStdString();
+    snapshot("extra-alarm-snoozed");
+    const QTime inTwoHours = QTime::currentTime().addSecs(2 * 3600 + 120);
+    typeInto("timeField", inTwoHours.toString("HHmm"));
+    EXPECT_EQ(alarm.hour(), inTwoHours.hour());
+    EXPECT_EQ(alarm.minute(), inTwoHours.minute());
+    EXPECT_EQ(defaults().integer("alarmMinute", 30), inTwoHours.minute());
+    EXPECT_TRUE(text("status").startsWith("In 2 h")) << text("status").toStdString();
+    // A time that is none changes nothing.
+    typeInto("timeField", "9977");
+    EXPECT_EQ(alarm.hour(), inTwoHours.hour());
+    EXPECT_EQ(text("timeField"), inTwoHours.toString("HH:mm"));
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(ExtraPanelsTest, StoredAlarmValuesOutOfRangeShowTheDefaults)
+{
+    ASSERT_NE(view, nullptr);
+    // Read when the hub is made: a hub of its own over the hand-edited settings.
+    defaults().setInteger("alarmHour", 99);
+    defaults().setInteger("alarmMinute", -4);
+    defaults().setInteger("alarmSnooze", 4000);
+    const Platform& p = fakes.platform;
+    WidgetContext edited(*model);
+    edited.adoptExtras(std::make_unique<ExtraModels>(
+        ExtraModels::Services{*p.defaults, *p.clock, *p.scheduler, *p.wakeTimers, *p.sounds, *p.paths, *p.log}));
+    std::unique_ptr<QQuickItem> dispatcher(
+        harness.load("ExtraSettingsView", {{"widget", "alarm"}, {"context", QVariant::fromValue(&edited)}}));
+    ASSERT_NE(dispatcher, nullptr) << harness.messages().join('\n').toStdString();
+    EXPECT_EQ(itemNamed(dispatcher.get(), "timeField")->property("text").toString(), "07:30");
+    // A snooze length that is no choice selects no chip.
+    for (const char* chip : {"snooze5", "snooze9", "snooze10", "snooze15"})
+        EXPECT_FALSE(itemNamed(dispatcher.get(), chip)->property("isSelected").toBool()) << chip;
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(ExtraPanelsTest, TheStandUpPanelCountsAndSetsTheReminder)
+{
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    BreakReminder& reminder = *extras().standUp();
+    reminder.restart();
+    ASSERT_NE(open(DockWidget::standUp, "extra-stand-up-on"), nullptr) << harness.messages().join('\n').toStdString();
+    EXPECT_EQ(text("count"), "0 today");
+    EXPECT_TRUE(text("nextReminder").startsWith("Next reminder ")) << text("nextReminder").toStdString();
+    EXPECT_TRUE(find("interval45")->property("isSelected").toBool());
+
+    click(find("stoodUpButton"));
+    EXPECT_EQ(reminder.countToday(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return text("count") == "1 today"; }, 20000)) << text("count").toStdString();
+
+    // The chosen interval is written, also when it is the current one, and restarts the wait.
+    click(find("interval60"));
+    EXPECT_EQ(reminder.intervalMinutes(), 60);
+    EXPECT_EQ(defaults().integer("standUpInterval"), 60);
+    EXPECT_TRUE(find("interval60")->property("isSelected").toBool());
+
+    click(find("remindersSwitch"));
+    EXPECT_FALSE(reminder.isOn());
+    EXPECT_FALSE(defaults().boolValue("standUpOn", true));
+    EXPECT_EQ(text("nextReminder"), "Reminders are off");
+    // Standing up with the reminders off still counts.
+    click(find("stoodUpButton"));
+    EXPECT_EQ(reminder.countToday(), 2);
+    snapshot("extra-stand-up-off");
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(ExtraPanelsTest, TheSecondCityShowsItsWeatherAndSearchesAPlace)
+{
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    ASSERT_NE(open(DockWidget::secondCity, "extra-second-city-loading"), nullptr)
+        << harness.messages().join('\n').toStdString();
+    EXPECT_EQ(text("placeLine"), "New York, United States");
+    EXPECT_TRUE(text("localTime").startsWith("Local time ")) << text("localTime").toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text("temperature") == QString::fromUtf8("22°"); }, 20000));
+    EXPECT_TRUE(find("unitsNote")->isVisible());
+    const qsizetype asked = server.requests().size();
+    snapshot("extra-second-city-weather");
+
+    const auto results = [this] { return itemsNamed(view, "result"); };
+    typeInto("searchField", "P", false);
+    EXPECT_TRUE(results().isEmpty());
+    EXPECT_FALSE(find("unitsNote")->isVisible());
+    EXPECT_EQ(server.requests().size(), asked);
+    typeInto("searchField", "a", false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results().size() == 3; }, 20000));
+    EXPECT_TRUE(server.requests().last().startsWith("/v1/search?name=Pa&"));
+    // A name from the service is shown as its characters, never as markup.
+    QQuickItem* markup = itemWithText(view, "<b>Parma</b>");
+    ASSERT_NE(markup, nullptr);
+    EXPECT_EQ(markup->property("textFormat").toInt(), 0); // Text.PlainText
+    snapshot("extra-second-city-results");
+
+    click(results().at(0));
+    EXPECT_EQ(text("placeLine"), "Paris, France");
+    EXPECT_EQ(text("searchField"), "");
+    EXPECT_TRUE(results().isEmpty());
+    EXPECT_TRUE(find("unitsNote")->isVisible());
+    EXPECT_TRUE(defaults().contains("secondCityPlace"));
+    EXPECT_EQ(extras().secondCity()->place().name, "Paris");
+
+    // A search of a thousand characters is asked and answered like any other.
+    find("searchField")->setProperty("text", QString(1000, QLatin1Char('x')));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results().size() == 3; }, 20000));
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST(ExtraPanelRowsTest, ListRowShowsDeleteOnHoverAndDeletesByButtonOrMenu)
+{
+    ViewHarness harness;
+    QQuickItem* rows = harness.load(R"(
+import QtQuick.Layouts
+Rectangle {
+    width: 308; height: 140; color: Qt.rgba(0.06, 0.06, 0.06, 1)
+    property int deletions: 0
+    Column {
+        x: 0; y: 10; width: 308; spacing: 6
+        ListRow { objectName: "plain"; width: parent.width; title: "Water the plants"; onDeleteRequested: deletions++ }
+        ListRow { objectName: "twoLines"; width: parent.width; isDimmed: true
+                  title: "A title far too long to fit on one line of this small settings panel, cut"
+                  detail: "example.org/a/very/long/path/that/goes/on/and/on/and/on/and/on/and/on"
+                  leading: Component { Rectangle { width: 16; height: 16; radius: 8; color: "#30d158" } } }
+        PanelRow { width: parent.width; Text { text: "Title"; color: "white" } Item { Layout.fillWidth: true } Text { text: "Value"; color: "white" } }
+    }
+})");
+    ASSERT_NE(rows, nullptr) << harness.messages().join('\n').toStdString();
+    ASSERT_FALSE(harness.render(rows, "extra-list-rows", QSize(308, 140)).isEmpty());
+    QQuickItem* plain = itemNamed(rows, "plain");
+    QQuickItem* twoLines = itemNamed(rows, "twoLines");
+    EXPECT_FALSE(itemNamed(plain, "detail")->isVisible());
+    EXPECT_EQ(plain->height(), 36);
+    EXPECT_TRUE(itemNamed(twoLines, "detail")->isVisible());
+    // Long texts stay on one line each, cut.
+    EXPECT_TRUE(itemNamed(twoLines, "title")->property("truncated").toBool());
+    EXPECT_TRUE(itemNamed(twoLines, "detail")->property("truncated").toBool());
+
+    QQuickItem* button = itemNamed(plain, "deleteButton");
+    QQuickItem* background = itemNamed(plain, "rowBackground");
+    EXPECT_EQ(button->opacity(), 0);
+    EXPECT_NEAR(background->property("color").value<QColor>().alphaF(), 0.05, 0.01);
+    QQuickWindow* window = rows->window();
+    QTest::mouseMove(window, plain->mapToScene(QPointF(40, 18)).toPoint());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button->opacity() == 1; }, 5000));
+    EXPECT_NEAR(background->property("color").value<QColor>().alphaF(), 0.10, 0.01);
+    EXPECT_EQ(itemNamed(twoLines, "deleteButton")->opacity(), 0);
+    harness.grab("extra-list-rows-hover");
+
+    QTest::mouseClick(window, Qt::LeftButton, {}, button->mapToScene(QPointF(10, 10)).toPoint());
+    EXPECT_EQ(rows->property("deletions").toInt(), 1);
+    // The context menu's one item.
+    QTest::mouseClick(window, Qt::RightButton, {}, plain->mapToScene(QPointF(60, 18)).toPoint());
+    QObject* menu = plain->findChild<QObject*>("menu");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 5000));
+    QObject* item = plain->findChild<QObject*>("deleteItem");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->property("text").toString(), "Delete");
+    QMetaObject::invokeMethod(item, "triggered");
+    EXPECT_EQ(rows->property("deletions").toInt(), 2);
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST(ExtraPanelRowsTest, AddFieldEnablesAddOnlyForTextAndReturnAlwaysAsks)
+{
+    ViewHarness harness;
+    struct Case {
+        const char* text;
+        bool isDisabled;
+        bool addEnabled;
+    };
+    const Case cases[] = {
+        {"", false, false}, {" \t  ", false, false}, {"Read", false, true}, {"  Read\t", false, true},
+        {"Read", true, false},
+    };
+    for (const Case& c : cases) {
+        QQuickItem* field = harness.load(R"(
+AddField { width: 308; placeholder: "New habit"; property int adds: 0; onAdd: adds++ })",
+            {{"isDisabled", c.isDisabled}});
+        ASSERT_NE(field, nullptr) << harness.messages().join('\n').toStdString();
+        ASSERT_FALSE(harness.render(field, "extra-add-field", QSize(308, 32)).isEmpty());
+        QQuickItem* input = itemNamed(field, "field");
+        input->forceActiveFocus();
+        input->setProperty("text", QString::fromLatin1(c.text));
+        EXPECT_EQ(itemNamed(field, "addButton")->isEnabled(), c.addEnabled) << c.text << c.isDisabled;
+        // Return asks in every case; the owner decides.
+        QTest::keyClick(field->window(), Qt::Key_Return);
+        EXPECT_EQ(field->property("adds").toInt(), 1) << c.text;
+        // The field neither trims nor clears.
+        EXPECT_EQ(field->property("text").toString(), QString::fromLatin1(c.text));
+    }
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+} // namespace
