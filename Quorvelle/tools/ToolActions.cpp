@@ -1,5 +1,6 @@
 #include "ToolActions.h"
 
+#include "QRCodeImage.h"
 #include "ToolModels.h"
 #include "ToolTileFigures.h"
 #include "ToolTileSettings.h"
@@ -60,6 +61,19 @@ bool ToolActions::copyPassword() const
     m_context->tools()->copyConcealed(*password);
     m_context->showToast(QStringLiteral("Copied a %1-character password").arg(password->size()),
                          QStringLiteral("Hidden from the clipboard history"), QStringLiteral("key.fill"));
+    return true;
+}
+
+bool ToolActions::copyQRCode(const QString& text) const
+{
+    if (!m_context || !m_context->tools())
+        return false;
+    const auto image = QRCodeImage::makeQRImage(text, 512);
+    if (!image)
+        return false;
+    m_context->tools()->copyImage(*image);
+    m_context->showToast(QStringLiteral("Copied the QR code"), QStringLiteral("Paste it as an image"),
+                         QStringLiteral("qrcode"));
     return true;
 }
 

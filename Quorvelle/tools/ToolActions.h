@@ -34,6 +34,9 @@ public:
     // A new password of the stored length on the clipboard, kept out of the clipboard history,
     // then its toast. False, with nothing copied, when the system gives no random bytes.
     Q_INVOKABLE bool copyPassword() const;
+    // The text's QR code at 512 points as the clipboard's only content, then the toast "Copied the
+    // QR code". False, with nothing copied, for a text no QR code holds.
+    Q_INVOKABLE bool copyQRCode(const QString& text) const;
     // Opens http://localhost:<port> in the browser; nothing for a port that is no port.
     Q_INVOKABLE bool openPort(qint64 port) const;
 

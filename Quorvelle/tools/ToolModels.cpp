@@ -3,9 +3,12 @@
 #include "ConcealedCopy.h"
 #include "DeveloperProbes.h"
 #include "platform/BackgroundWork.h"
+#include "platform/Pasteboard.h"
 #include "platform/Paths.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QThreadPool>
+#include <QtGui/QImage>
 
 #include <chrono>
 
@@ -40,6 +43,7 @@ ToolModels::ToolModels(const Services& services, QObject* parent)
     m_note = new QuickNote({services.paths, services.clock, services.scheduler, services.log}, this);
     m_snippets = new SnippetStore({services.paths, services.clock, services.log}, this);
     m_settings = new ToolTileSettings(services.defaults, this);
+    m_panelSettings = new ToolPanelSettings(services.defaults, this);
     m_outcomes = new ClipTextOutcomes(this);
 }
 
@@ -61,6 +65,17 @@ ToolModels::~ToolModels()
 void ToolModels::copyConcealed(const QString& text) const
 {
     ConcealedCopy::copyConcealed(m_pasteboard, text);
+}
+
+void ToolModels::copyImage(const QImage& image) const
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return;
+    m_pasteboard.clear();
+    m_pasteboard.writeImage(png);
 }
 
 } // namespace quorvelle

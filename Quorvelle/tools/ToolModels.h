@@ -5,6 +5,7 @@
 #include "CurrencyModel.h"
 #include "QuickNote.h"
 #include "SnippetStore.h"
+#include "ToolPanelSettings.h"
 #include "ToolTileSettings.h"
 
 #include <QtCore/QObject>
@@ -12,6 +13,7 @@
 
 #include <memory>
 
+class QImage;
 class QThreadPool;
 
 namespace quorvelle {
@@ -39,6 +41,7 @@ class ToolModels : public QObject {
     Q_PROPERTY(quorvelle::QuickNote* note READ note CONSTANT)
     Q_PROPERTY(quorvelle::SnippetStore* snippets READ snippets CONSTANT)
     Q_PROPERTY(quorvelle::ToolTileSettings* settings READ settings CONSTANT)
+    Q_PROPERTY(quorvelle::ToolPanelSettings* panelSettings READ panelSettings CONSTANT)
     Q_PROPERTY(quorvelle::ClipTextOutcomes* outcomes READ outcomes CONSTANT)
 public:
     struct Services {
@@ -67,10 +70,13 @@ public:
     [[nodiscard]] QuickNote* note() const { return m_note; }
     [[nodiscard]] SnippetStore* snippets() const { return m_snippets; }
     [[nodiscard]] ToolTileSettings* settings() const { return m_settings; }
+    [[nodiscard]] ToolPanelSettings* panelSettings() const { return m_panelSettings; }
     [[nodiscard]] ClipTextOutcomes* outcomes() const { return m_outcomes; }
 
     // Puts a generated password on the clipboard, kept out of clipboard histories.
     Q_INVOKABLE void copyConcealed(const QString& text) const;
+    // Replaces the whole clipboard with the image, as PNG.
+    void copyImage(const QImage& image) const;
 
 private:
     Pasteboard& m_pasteboard;
@@ -85,6 +91,7 @@ private:
     QuickNote* m_note;
     SnippetStore* m_snippets;
     ToolTileSettings* m_settings;
+    ToolPanelSettings* m_panelSettings;
     ClipTextOutcomes* m_outcomes;
 };
 

@@ -19,7 +19,8 @@ Item {
 
     // The settings pane of each kind that has one, one line each, named by the kind's raw value:
     //     property Component weather: root.context && root.context.weather ? weatherPane : null
-    // A kind missing here shows the header alone, at its size.
+    // Every other kind goes to the tool settings view, which shows the tool panels and hands the
+    // rest on.
     QtObject {
         id: panes
 
@@ -47,6 +48,15 @@ Item {
         id: extraPane
 
         ExtraSettingsView {
+            widget: root.settingsState.widget
+            context: root.context
+        }
+    }
+
+    Component {
+        id: toolPane
+
+        ToolSettingsView {
             widget: root.settingsState.widget
             context: root.context
         }
@@ -173,7 +183,10 @@ Item {
                 objectName: "pane"
                 width: parent.width
                 // A new kind makes its pane anew; the same kind keeps the one it has.
-                sourceComponent: DockWidgetCatalogue.contains(root.settingsState.widget) ? (panes[root.settingsState.widget] ?? null) : null
+                sourceComponent: !DockWidgetCatalogue.contains(root.settingsState.widget) ? null
+                                 : (panes[root.settingsState.widget] ?? (root.context && root.context.tools ? toolPane : null))
+                // A tool panel takes the keyboard: Return presses its main button.
+                onLoaded: if (sourceComponent === toolPane) item.forceActiveFocus()
                 opacity: root.presentation.isContentShown ? 1 : 0
                 transform: Translate {
                     y: root.presentation.isContentShown ? 0 : 8

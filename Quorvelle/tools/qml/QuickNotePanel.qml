@@ -1,0 +1,61 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Quorvelle
+
+// The quick note's panel: the whole note in an editor, every keystroke going straight into the
+// note, which saves itself. The caret is in the editor as soon as the panel shows.
+FocusScope {
+    id: root
+
+    required property QuickNote note
+
+    implicitWidth: 308
+    implicitHeight: column.implicitHeight
+    // The caret is in the editor as soon as the panel shows, through the scroll view around it.
+    Component.onCompleted: editor.forceActiveFocus()
+
+    Column {
+        id: column
+
+        width: parent.width
+        spacing: 8
+
+        Rectangle {
+            width: parent.width
+            height: 220
+            radius: 12
+            color: Qt.rgba(1, 1, 1, 0.05)
+
+            ScrollView {
+                anchors.fill: parent
+                ScrollBar.vertical: PanelScrollBar {}
+
+                TextArea {
+                    id: editor
+
+                    objectName: "editor"
+                    focus: true
+                    padding: 8
+                    background: null
+                    wrapMode: TextEdit.Wrap
+                    textFormat: TextEdit.PlainText
+                    color: "white"
+                    selectionColor: PanelStyle.selection
+                    font.pixelSize: 13
+                    text: root.note.text
+                    // Only the user's edits are written back: the note's own changes come in
+                    // through the binding.
+                    onTextChanged: if (text !== root.note.text) root.note.text = text
+                }
+            }
+        }
+
+        Text {
+            width: parent.width
+            text: "Saved on this computer as you type. The first line shows in the bar."
+            color: SystemColors.secondaryText
+            font.pixelSize: 10
+            wrapMode: Text.Wrap
+        }
+    }
+}

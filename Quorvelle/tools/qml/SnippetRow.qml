@@ -1,0 +1,110 @@
+import QtQuick
+import Quorvelle
+
+// One saved snippet in the snippets panel: its first two lines and, under the pointer, a delete
+// button. A click anywhere on the row copies it; its context menu copies or deletes it.
+Item {
+    id: root
+
+    required property string text
+    signal copyRequested()
+    signal deleteRequested()
+
+    readonly property bool isHovered: hover.hovered
+
+    implicitHeight: Math.max(36, label.implicitHeight + 16)
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 12
+        color: Qt.rgba(1, 1, 1, root.isHovered ? 0.1 : 0.05)
+    }
+
+    HoverHandler {
+        id: hover
+    }
+
+    MouseArea {
+        id: area
+
+        anchors.fill: parent
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onClicked: function(mouse) {
+            if (mouse.button === Qt.RightButton)
+                menu.popup(mouse.x, mouse.y);
+            else
+                root.copyRequested();
+        }
+    }
+
+    PanelToolTip {
+        visible: root.isHovered && !deleteArea.containsMouse && !menu.visible
+        text: "Click to copy"
+    }
+
+    Text {
+        id: label
+
+        objectName: "snippetText"
+        x: 10
+        anchors.verticalCenter: parent.verticalCenter
+        width: root.width - 20 - 20 - 4
+        text: root.text
+        color: "white"
+        font.pixelSize: 12
+        font.weight: Font.Medium
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
+        textFormat: Text.PlainText
+    }
+
+    Rectangle {
+        objectName: "deleteButton"
+        anchors.right: parent.right
+        anchors.rightMargin: 10
+        anchors.verticalCenter: parent.verticalCenter
+        width: 20
+        height: 20
+        radius: 10
+        color: Qt.rgba(1, 1, 1, 0.1)
+        // It shows only under the pointer, so a list of snippets reads as a list of texts.
+        opacity: root.isHovered ? 1 : 0
+
+        Symbol {
+            anchors.centerIn: parent
+            name: "xmark"
+            size: 9
+            color: "white"
+        }
+
+        MouseArea {
+            id: deleteArea
+
+            anchors.fill: parent
+            hoverEnabled: true
+            enabled: root.isHovered
+            onClicked: root.deleteRequested()
+        }
+
+        PanelToolTip {
+            visible: deleteArea.containsMouse
+            text: "Delete"
+        }
+    }
+
+    PanelMenu {
+        id: menu
+
+        objectName: "snippetMenu"
+
+        PanelMenuItem {
+            text: qsTr("Copy")
+            onTriggered: root.copyRequested()
+        }
+        PanelMenuItem {
+            text: qsTr("Delete")
+            onTriggered: root.deleteRequested()
+        }
+    }
+}

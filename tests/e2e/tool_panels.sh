@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# usage: tool_panels.sh <path to Quorvelle> <path to e2e_screen_grab> <screenshot folder>
+# Starts the application with the calculator and password tiles in the bar. A click on the
+# calculator tile opens its panel in the widget settings; 12*3 typed and Return put "36" in the
+# clipboard history. The password panel's Return copies a new password that never reaches the
+# clipboard history's library file. No QML warning, a clean quit.
+set -euo pipefail
+app=$1
+grab=$2
+shots=$3
+
+source "$(dirname "$0")/lib.sh"
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
+  exit 1
+}
+e2e_begin
+
+cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
+[{"id": "11111111-1111-4111-8111-111111111111", "name": "Tools", "trigger": "external", "items": [
+  {"id": "e0000000-0000-4000-8000-000000000001", "widget": "calculator"},
+  {"id": "e0000000-0000-4000-8000-000000000002", "widget": "password"}]}]
+JSON
+closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
+cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
+{"welcomeDone": {"kind": "bool", "value": true},
+ "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,
+ "currencyService": $closed}
+JSON
+library=$XDG_DATA_HOME/Pellandrine/Clipboard/library.json
+
+e2e_display compositor
+xdotool mousemove 960 400
+e2e_start_app "$app" || fail "no instance socket"
+
+bar=""
+for _ in $(seq 200); do
+  xdotool mousemove 960 1079
+  bar=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
+  [ -n "$bar" ] && break
+  sleep 0.1
+done
+[ -n "$bar" ] || fail "the bar did not show at the bottom edge"
+xdotool mousemove 960 1040
+geometry() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'; }
+# The two tiles (110, 128) 8 apart with 8 of padding, in a panel with margins of 48 across and 96
+# above.
+for _ in $(seq 200); do
+  read -r bx by bw bh < <(geometry "$bar")
+  [ "$bw $bh" = "358 184" ] && break
+  sleep 0.1
+done
+[ "$bw $bh" = "358 184" ] || fail "bar panel ${bw}x${bh}, expected 358x184"
+left=$((bx + 48 + 8))
+top=$((by + 96 + 8))
+mkdir -p "$shots"
+
+# Waits for the settings popover and prints its window.
+settings_window() {
+  local found=""
+  for _ in $(seq 80); do
+    found=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Widget Settings$' 2>/dev/null | head -n1 || true)
+    [ -n "$found" ] && break
+    sleep 0.25
+  done
+  echo "$found"
+}
+
+xdotool mousemove $((left + 55)) $((top + 28)) click 1
+popover=$(settings_window)
+[ -n "$popover" ] || fail "the calculator tile opened no settings"
+for _ in $(seq 80); do
+  read -r px py pw ph < <(geometry "$popover")
+  [ "$pw $ph" = "340 410" ] && break
+  sleep 0.25
+done
+[ "$pw $ph" = "340 410" ] || fail "calculator settings ${pw}x${ph}, expected 340x410"
+xdotool type --delay 60 '12*3'
+xdotool key Return
+found=""
+for _ in $(seq 200); do
+  if [ -f "$library" ] && grep -q '"text": "36"' "$library"; then
+    found=yes
+    break
+  fi
+  sleep 0.1
+done
+[ -n "$found" ] || fail "Return in the calculator panel put no \"36\" in the clipboard history"
+"$grab" "$shots/tool-panels-e2e-calculator.png" "$px" "$py" "$pw" "$ph" || fail "screenshot of the calculator panel"
+copied=$(timeout 5 xclip -o -selection clipboard 2>/dev/null || true)
+[ "$copied" = "36" ] || fail "the clipboard holds \"$copied\", not 36"
+xdotool key Escape
+for _ in $(seq 80); do
+  [ -z "$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Widget Settings$' 2>/dev/null || true)" ] && break
+  sleep 0.25
+done
+
+# The password tile, away from its own copy button: its panel's Return copies a new password.
+xdotool mousemove 960 1079
+sleep 0.5
+xdotool mousemove $((left + 110 + 8 + 20)) $((top + 28)) click 1
+popover=$(settings_window)
+[ -n "$popover" ] || fail "the password tile opened no settings"
+sleep 1
+xdotool key Return
+password=""
+for _ in $(seq 100); do
+  password=$(timeout 5 xclip -o -selection clipboard 2>/dev/null || true)
+  [ "${#password}" = 20 ] && break
+  sleep 0.1
+done
+[ "${#password}" = 20 ] || fail "the clipboard holds \"$password\", not a 20-character password"
+# Several polls of the clipboard history later the password is still not in its library.
+sleep 2
+[ -f "$library" ] || fail "no library file"
+grep -qF -- "$password" "$library" && fail "the password reached the clipboard history's library file"
+xdotool key Escape
+
+grep -E "qml:|\.qml:[0-9]+" "$work/app.log" && fail "QML warnings in the application's output"
+e2e_stop_app
+[ "$app_status" = 0 ] || fail "exit status $app_status after SIGTERM"
+echo "PASS (screenshot: $shots/tool-panels-e2e-calculator.png)"

@@ -1,0 +1,457 @@
+#include "support/FakePlatform.h"
+#include "support/FakeShownWindow.h"
+#include "support/FakeWebServer.h"
+#include "support/ItemTree.h"
+#include "support/TempHome.h"
+#include "support/ViewHarness.h"
+
+#include "clipboard/ClipboardModel.h"
+#include "dock/Presentation.h"
+#include "dock/WidgetContext.h"
+#include "dock/WidgetSettingsState.h"
+#include "shell/AppModel.h"
+#include "shell/AppSettings.h"
+#include "tools/CommandProbe.h"
+#include "tools/CurrencyModel.h"
+#include "tools/QuickNote.h"
+#include "tools/SnippetStore.h"
+#include "tools/ToolModels.h"
+#include "tools/ToolPanelFigures.h"
+#include "tools/ToolPanelSettings.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace std::chrono_literals;
+using namespace quorvelle;
+using namespace testing_support;
+using pellandrine::DockWidget;
+
+namespace {
+
+// The widget settings popover of the real bar, with real tool models on a temporary home, a local
+// exchange-rate server and a toast that records what it shows.
+class ToolPanelsViewTest : public testing::Test {
+protected:
+    ToolPanelsViewTest()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        fakes.defaults().setString("currencyService", server.url().toString());
+        server.setHandler([this](const QString&) { return std::optional<FakeWebServer::Reply>(answer); });
+        clipboard.start();
+        context.setClipboard(clipboard);
+        context.adoptTools(std::make_unique<ToolModels>(ToolModels::Services{
+            *p.paths, fakes.defaults(), fakes.clock(), fakes.scheduler(), fakes.log(), fakes.pasteboard()}));
+        context.setShowToast([this](const QString& title, const QString& detail, const QString& symbol) {
+            toasts.append({title, detail, symbol});
+        });
+        presentation.onDismiss = [this] { ++dismissals; };
+        view = harness.load("WidgetSettingsView", {{"settingsState", QVariant::fromValue(&state)},
+                                                   {"context", QVariant::fromValue(&context)},
+                                                   {"presentation", QVariant::fromValue(&presentation)}});
+    }
+    ~ToolPanelsViewTest() override
+    {
+        if (view && !view->parent())
+            delete view;
+        QLocale::setDefault(m_locale);
+    }
+
+    ToolModels& tools() { return *context.tools(); }
+
+    // Opens the popover on the kind (once, in a window as large as the largest card) and hands
+    // back the kind's panel once it is there.
+    QQuickItem* open(DockWidget kind)
+    {
+        state.setWidget(kind);
+        if (!rendered) {
+            presentation.present(window, true);
+            scheduler.advance(200ms);
+            rendered = !harness.render(view, "tool-panel-first", QSize(340, 420), "#3a3f4b").isEmpty();
+        }
+        QQuickItem* pane = view->property("pane").value<QQuickItem*>();
+        if (!pane)
+            return nullptr;
+        QQuickItem* panel = pane->property("panel").value<QQuickItem*>();
+        return panel;
+    }
+    // The popover as it stands once its content has faded in.
+    void shoot(const QString& name)
+    {
+        // The loader of the pane fades in; its item does not.
+        QQuickItem* pane = itemNamed(view, "pane");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pane && pane->opacity() == 1; }, 5000));
+        QTest::qWait(30);
+        EXPECT_FALSE(harness.grab(name).isEmpty());
+    }
+    QString text(const QString& name) const
+    {
+        QQuickItem* item = itemNamed(view, name);
+        return item ? item->property("text").toString() : QStringLiteral("<missing>");
+    }
+    bool visible(const QString& name) const
+    {
+        QQuickItem* item = itemNamed(view, name);
+        return item && item->isVisible();
+    }
+    bool enabled(const QString& name) const
+    {
+        QQuickItem* item = itemNamed(view, name);
+        return item && item->isEnabled();
+    }
+    void click(const QString& name, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QQuickItem* item = itemNamed(view, name);
+        ASSERT_NE(item, nullptr) << name.toStdString();
+        clickAt(item, QPointF(item->width() / 2, item->height() / 2), button);
+    }
+    void clickAt(QQuickItem* item, QPointF point, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(item->window(), button, {}, item->mapToScene(point).toPoint());
+    }
+    // Types ASCII text into the focused item of the popover's window.
+    void type(const char* text)
+    {
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(view->window(), *c);
+    }
+    void expectQuiet() const
+    {
+        EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+    }
+
+    TempHome home;
+    FakePlatform fakes{home};
+    const Platform& p = fakes.platform;
+    FakeWebServer server;
+    FakeWebServer::Reply answer{503, "unavailable"};
+    AppSettings settings{fakes.defaults()};
+    AppModel model{AppModel::Services{*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem}};
+    ClipboardModel clipboard{ClipboardModel::Services{*p.paths, fakes.log(), fakes.clock(), fakes.scheduler(),
+                                                      fakes.pasteboard(), "quorvelle"},
+                             settings};
+    WidgetContext context{model};
+    WidgetSettingsState state;
+    FakeScheduler scheduler;
+    FakeShownWindow window;
+    Presentation presentation{scheduler};
+    QList<QStringList> toasts;
+    int dismissals = 0;
+    bool rendered = false;
+    // Made last and so destroyed first: the views go before the objects they read.
+    ViewHarness harness;
+    QQuickItem* view = nullptr;
+
+private:
+    QLocale m_locale;
+};
+
+TEST_F(ToolPanelsViewTest, CalculatorKeysTypingAndCopy)
+{
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    ASSERT_NE(open(DockWidget::calculator), nullptr) << harness.messages().join('\n').toStdString();
+    EXPECT_EQ(view->property("cardSize").toSizeF(), QSizeF(340, 410));
+    EXPECT_EQ(text("result"), "0");
+    EXPECT_FALSE(enabled("copyResult"));
+    shoot("tool-panel-calculator-empty");
+
+    for (const char* key : {"2", "×", "(", "3", "+", "4", ")"})
+        click(QStringLiteral("key-") + QString::fromUtf8(key));
+    EXPECT_EQ(tools().panelSettings()->calculatorExpression(), "2×(3+4)");
+    EXPECT_EQ(text("result"), "14");
+    EXPECT_TRUE(enabled("copyResult"));
+    tools().panelSettings()->setCalculatorExpression("2 × (3 + 4)");
+    shoot("tool-panel-calculator-expression");
+    click("key-=");
+    EXPECT_EQ(text("expression"), "14");
+    click("key-C");
+    EXPECT_EQ(text("expression"), "");
+
+    // The field has the keyboard as soon as the panel shows: typing and Return copy the result
+    // through the clipboard history, with the calculator's symbol in the toast.
+    type("12*3");
+    EXPECT_EQ(tools().panelSettings()->calculatorExpression(), "12*3");
+    QTest::keyClick(view->window(), Qt::Key_Return);
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts[0], (QStringList{"Copied", "36", DockWidget(DockWidget::calculator).symbol()}));
+    EXPECT_EQ(clipboard.newestText().toString(), "36");
+    EXPECT_EQ(fakes.pasteboard().text(), "36");
+
+    // A failing expression copies nothing, by Return or by the button.
+    tools().panelSettings()->setCalculatorExpression("1/0");
+    EXPECT_EQ(text("result"), "—");
+    EXPECT_FALSE(enabled("copyResult"));
+    QTest::keyClick(view->window(), Qt::Key_Return);
+    EXPECT_EQ(toasts.size(), 1);
+    shoot("tool-panel-calculator-failing");
+
+    // A pasted wall of text neither hangs nor shows a result.
+    tools().panelSettings()->setCalculatorExpression(QString(100'000, QLatin1Char('9')) + "+");
+    EXPECT_EQ(text("result"), "—");
+    QTest::keyClick(view->window(), Qt::Key_Escape);
+    EXPECT_EQ(dismissals, 1);
+    expectQuiet();
+}
+
+TEST_F(ToolPanelsViewTest, UnitConverterInEachCategory)
+{
+    ASSERT_NE(open(DockWidget::unitConverter), nullptr) << harness.messages().join('\n').toStdString();
+    EXPECT_EQ(view->property("cardSize").toSizeF(), QSizeF(340, 300));
+    EXPECT_EQ(text("result"), "1.609344");
+    const struct {
+        const char* category;
+        const char* from;
+        const char* to;
+    } cases[] = {{"weight", "lb", "kg"}, {"temperature", "°F", "°C"}, {"data", "GB", "MB"}, {"length", "mi", "km"}};
+    for (const auto& c : cases) {
+        click(QStringLiteral("category-%1").arg(c.category));
+        EXPECT_EQ(tools().panelSettings()->unitFrom(), QString::fromUtf8(c.from));
+        EXPECT_EQ(tools().panelSettings()->unitTo(), QString::fromUtf8(c.to));
+        EXPECT_EQ(itemNamed(view, "fromUnit")->property("displayText").toString(), QString::fromUtf8(c.from));
+        shoot(QStringLiteral("tool-panel-units-%1").arg(c.category));
+    }
+    click("swap");
+    EXPECT_EQ(text("result"), "0.62137119");
+    // Return presses "Copy Result": the number alone.
+    QTest::keyClick(view->window(), Qt::Key_Return);
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts[0][1], "0.62137119");
+    expectQuiet();
+}
+
+TEST_F(ToolPanelsViewTest, CurrencyWithRatesAndOffline)
+{
+    ASSERT_NE(open(DockWidget::currency), nullptr) << harness.messages().join('\n').toStdString();
+    // Shown, it asks for rates; the server is down.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tools().currency()->isOffline(); }, 20000));
+    EXPECT_EQ(text("status"), "Offline · no rates yet");
+    EXPECT_EQ(itemNamed(view, "statusSymbol")->property("name").toString(), "wifi.slash");
+    EXPECT_EQ(text("result"), "—");
+    EXPECT_FALSE(enabled("copyResult"));
+    EXPECT_EQ(itemNamed(view, "fromCurrency")->property("count").toInt(), 1);
+    shoot("tool-panel-currency-offline");
+
+    // Rates arrive on the next opening, once the retry time has passed.
+    answer = {200, R"({"amount": 1.0, "base": "EUR", "date": "2026-12-11", "rates": {"USD": 1.08, "GBP": 0.85}})"};
+    fakes.clock().advance(601);
+    state.setWidget(std::nullopt);
+    open(DockWidget::currency);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tools().currency()->rates().has_value(); }, 20000));
+    EXPECT_EQ(text("result"), "92.59");
+    EXPECT_EQ(itemNamed(view, "statusSymbol")->property("name").toString(), "building.columns");
+    EXPECT_EQ(itemNamed(view, "toCurrency")->property("count").toInt(), 3);
+    tools().panelSettings()->setCurrencyAmount("1000000");
+    EXPECT_EQ(text("result"), "925,925.93");
+    shoot("tool-panel-currency-rates");
+    click("copyResult");
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts[0][1], "925925.93");
+    click("swap");
+    EXPECT_EQ(tools().currency()->from(), "EUR");
+    EXPECT_EQ(tools().currency()->to(), "USD");
+    for (const char* amount : {"abc", "1e309", "-5"})
+        tools().panelSettings()->setCurrencyAmount(amount);
+    EXPECT_EQ(text("result"), "-5.40");
+    expectQuiet();
+}
+
+TEST_F(ToolPanelsViewTest, QRCodeOfTheClipTooLongAndNone)
+{
+    ASSERT_NE(open(DockWidget::qrCode), nullptr) << harness.messages().join('\n').toStdString();
+    EXPECT_TRUE(visible("noText"));
+    EXPECT_FALSE(visible("copyImage"));
+    shoot("tool-panel-qr-empty");
+
+    clipboard.copyText("https://example.org/quorvelle");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visible("code"); }, 5000));
+    EXPECT_EQ(text("encodedText"), "https://example.org/quorvelle");
+    QQuickItem* code = itemNamed(view, "qrImage");
+    EXPECT_LE(code->width(), 200);
+    EXPECT_GE(code->width(), 180);
+    shoot("tool-panel-qr-link");
+    const int made = code->property("imagesMade").toInt();
+    // Return copies the image, as the button does.
+    QTest::keyClick(view->window(), Qt::Key_Return);
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts[0], (QStringList{"Copied the QR code", "Paste it as an image", "qrcode"}));
+    EXPECT_EQ(fakes.pasteboard().offered.keys(), QStringList{"image/png"});
+    EXPECT_EQ(code->property("imagesMade").toInt(), made);
+
+    clipboard.copyText(QString(3'000, QLatin1Char('a')));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visible("tooLong"); }, 5000));
+    EXPECT_FALSE(visible("copyImage"));
+    shoot("tool-panel-qr-too-long");
+    expectQuiet();
+}
+
+TEST_F(ToolPanelsViewTest, QuickNoteTakesTypingAtOnce)
+{
+    ASSERT_NE(open(DockWidget::quickNote), nullptr) << harness.messages().join('\n').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tools().note()->hasLoaded(); }, 5000));
+    type("Call the bank");
+    EXPECT_EQ(tools().note()->text(), "Call the bank");
+    EXPECT_EQ(tools().note()->firstLine(), "Call the bank");
+    EXPECT_EQ(itemNamed(view, "editor")->parentItem()->parentItem()->height(), 220);
+    shoot("tool-panel-note");
+    expectQuiet();
+}
+
+TEST_F(ToolPanelsViewTest, SnippetsEmptyFiveCopyAndDelete)
+{
+    ASSERT_NE(open(DockWidget::snippets), nullptr) << harness.messages().join('\n').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tools().snippets()->hasLoaded(); }, 5000));
+    EXPECT_TRUE(visible("emptyHint"));
+    EXPECT_FALSE(enabled("add"));
+    shoot("tool-panel-snippets-empty");
+
+    // Spaces only: the button stays off, Return clears the field and adds nothing.
+    click("draft");
+    type("   ");
+    EXPECT_FALSE(enabled("add"));
+    QTest::keyClick(view->window(), Qt::Key_Return);
+    EXPECT_EQ(text("draft"), "");
+    EXPECT_EQ(tools().snippets()->count(), 0);
+
+    for (const char* snippet : {"42 Harbour Road", "Thanks, I will look at it today.", "git log --oneline -20",
+                                "ada@example.org", "First line\nSecond line\nThird line"})
+        tools().snippets()->add(snippet);
+    type("  padded  ");
+    click("add");
+    EXPECT_EQ(tools().snippets()->items().first().text, "padded");
+    tools().snippets()->remove(tools().snippets()->items().first().id);
+    // The deleted row fades out before it goes.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return itemsNamed(view, "snippet").size() == 5 && !itemWithText(view, "padded"); },
+                                10000));
+    EXPECT_FALSE(visible("emptyHint"));
+    for (QQuickItem* row : itemsNamed(view, "snippet"))
+        EXPECT_GE(row->height(), 36);
+
+    // Opened anew, the panel lists the five at once, newest first; a click on the empty end of a
+    // row copies its snippet.
+    state.setWidget(std::nullopt);
+    ASSERT_NE(open(DockWidget::snippets), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return itemsNamed(view, "snippet").size() == 5; }, 10000));
+    QQuickItem* newest = nullptr;
+    for (QQuickItem* row : itemsNamed(view, "snippet"))
+        if (row->property("text").toString().startsWith("First line"))
+            newest = row;
+    ASSERT_NE(newest, nullptr);
+    EXPECT_EQ(newest->y(), 0);
+    shoot("tool-panel-snippets-five");
+    clickAt(newest, QPointF(newest->width() - 40, newest->height() / 2));
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts[0][1], "First line\nSecond line\nThird line");
+    EXPECT_EQ(toasts[0][2], DockWidget(DockWidget::snippets).symbol());
+    expectQuiet();
+}
+
+// A repository of our own with `changed` new files, on branch "main" without an upstream.
+QString toolPanelsRepository(const QString& root, int changed)
+{
+    QDir().mkpath(root);
+    QProcess git;
+    git.setWorkingDirectory(root);
+    git.start("git", {"init", "-q", "-b", "main"});
+    git.waitForFinished();
+    for (int i = 0; i < changed; ++i) {
+        QFile file(QDir(root).filePath(QStringLiteral("notes-%1.txt").arg(i, 2, 10, QLatin1Char('0'))));
+        if (file.open(QIODevice::WriteOnly))
+            file.write("x");
+    }
+    return root;
+}
+
+TEST_F(ToolPanelsViewTest, GitUnsetCleanAndTwelveFiles)
+{
+    QQuickItem* panel = open(DockWidget::gitStatus);
+    ASSERT_NE(panel, nullptr) << harness.messages().join('\n').toStdString();
+    CommandProbe* probe = tools().git();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probe->state().kind != ProbeState::Kind::loading && !probe->isRunning(); }, 20000));
+    EXPECT_EQ(text("folder"), "No folder chosen");
+    EXPECT_TRUE(visible("messageTitle"));
+    shoot("tool-panel-git-unset");
+
+    const QString clean = toolPanelsRepository(home.home() + "/src/clean", 0);
+    const auto lastRun = probe->lastRun();
+    // A moment later: a forced check runs even so soon after the last.
+    fakes.clock().advance(1);
+    ASSERT_TRUE(QMetaObject::invokeMethod(panel, "choose", Q_ARG(QUrl, QUrl::fromLocalFile(clean))));
+    EXPECT_EQ(tools().panelSettings()->gitStatusFolder(), clean);
+    EXPECT_EQ(text("folder"), ToolPanelFigures::gitFolder(clean, QDir::homePath()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probe->state().kind == ProbeState::Kind::ready && !probe->isRunning(); }, 20000));
+    EXPECT_NE(probe->lastRun(), lastRun);
+    EXPECT_EQ(text("branch"), "main");
+    EXPECT_EQ(text("summary"), "Clean · no upstream");
+    shoot("tool-panel-git-clean");
+
+    const QString busy = toolPanelsRepository(home.home() + "/src/busy", 12);
+    ASSERT_TRUE(QMetaObject::invokeMethod(panel, "choose", Q_ARG(QUrl, QUrl::fromLocalFile(busy))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return itemsNamed(view, "file").size() == 9; }, 20000));
+    EXPECT_EQ(text("summary"), "12 changed · no upstream");
+    EXPECT_EQ(text("more"), "and 3 more");
+    shoot("tool-panel-git-twelve");
+
+    // A folder deleted while shown becomes the probe's message on the next check.
+    QDir(busy).removeRecursively();
+    probe->refresh(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probe->state().kind == ProbeState::Kind::message && !probe->isRunning(); }, 20000));
+    EXPECT_TRUE(visible("messageTitle"));
+    // Anything but a local folder changes nothing.
+    ASSERT_TRUE(QMetaObject::invokeMethod(panel, "choose", Q_ARG(QUrl, QUrl("https://example.org/repo"))));
+    EXPECT_EQ(tools().panelSettings()->gitStatusFolder(), busy);
+    expectQuiet();
+}
+
+TEST_F(ToolPanelsViewTest, PasswordChipsAndConcealedCopy)
+{
+    ASSERT_NE(open(DockWidget::password), nullptr) << harness.messages().join('\n').toStdString();
+    EXPECT_TRUE(itemNamed(view, "length-20")->property("isSelected").toBool());
+    shoot("tool-panel-password");
+    click("length-32");
+    EXPECT_EQ(tools().panelSettings()->passwordLength(), 32);
+    EXPECT_TRUE(itemNamed(view, "length-32")->property("isSelected").toBool());
+    EXPECT_FALSE(itemNamed(view, "length-20")->property("isSelected").toBool());
+
+    const int clips = clipboard.clipCount();
+    QTest::keyClick(view->window(), Qt::Key_Return);
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts[0], (QStringList{"Copied a 32-character password", "Hidden from the clipboard history", "key.fill"}));
+    EXPECT_EQ(fakes.pasteboard().text().size(), 32);
+    clipboard.pollPasteboard();
+    EXPECT_EQ(clipboard.clipCount(), clips);
+
+    // Lengths no chip offers select none; the copy keeps to what the generator makes.
+    for (const qint64 stored : {qint64(0), qint64(10'000)}) {
+        tools().panelSettings()->setPasswordLength(stored);
+        for (const char* chip : {"length-12", "length-16", "length-20", "length-24", "length-32"})
+            EXPECT_FALSE(itemNamed(view, chip)->property("isSelected").toBool());
+        click("copyPassword");
+    }
+    ASSERT_EQ(toasts.size(), 3);
+    EXPECT_EQ(toasts[1][0], "Copied a 4-character password");
+    EXPECT_EQ(toasts[2][0], "Copied a 256-character password");
+    expectQuiet();
+}
+
+TEST_F(ToolPanelsViewTest, OtherKindsAreHandedOn)
+{
+    // Kinds the popover shows itself keep their own panes; the rest go to the tool settings view,
+    // which shows no tool panel for a kind that is not a tool's.
+    for (const DockWidget kind : {DockWidget(DockWidget::alarm), DockWidget(DockWidget::clock)}) {
+        state.setWidget(kind);
+        QQuickItem* pane = view->property("pane").value<QQuickItem*>();
+        ASSERT_NE(pane, nullptr);
+        EXPECT_EQ(pane->property("panel").value<QQuickItem*>(), nullptr);
+    }
+    expectQuiet();
+}
+
+} // namespace
