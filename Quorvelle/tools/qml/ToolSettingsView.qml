@@ -2,8 +2,8 @@ import QtQuick
 import Quorvelle
 
 // The settings popover's content for the tool kinds with a panel: it picks the kind's panel and
-// wires it to the tool models, the clipboard history and the toast. Every other kind is handed on
-// in one place, `otherKinds` below.
+// wires it to the tool models, the clipboard history and the toast. Every other kind goes to one
+// place, `otherKinds` below.
 FocusScope {
     id: root
 
@@ -29,8 +29,8 @@ FocusScope {
         property Component snippets: root.tools ? snippetsPanel : null
     }
 
-    // The settings of every kind that is not a tool kind with a panel: the extra widgets' settings
-    // view takes them once it exists; until then they show nothing.
+    // The settings of every kind that is not a tool kind with a panel. The popover's own table sends
+    // the extra widgets' kinds to their settings view, so what reaches this view otherwise has none.
     readonly property Component otherKinds: null
 
     // Copies a text through the clipboard history, with the toast "Copied" under the shown kind's
