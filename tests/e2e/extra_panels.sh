@@ -2,7 +2,8 @@
 # usage: extra_panels.sh <path to Quorvelle> <path to e2e_screen_grab> <screenshot folder>
 # The countdown tile of the real application opens its settings on a click; a title typed there is
 # written to defaults.json at once, and the popover is grabbed. Checks that the application wrote no
-# QML warning and quits cleanly.
+# QML warning and quits cleanly. Then the alarm tile, in a second start: its settings open on a
+# click beside the bell, and the switch and a snooze chip store their values at once.
 set -euo pipefail
 app=$1
 grab=$2
@@ -93,4 +94,63 @@ e2e_stop_app
 if grep -E "qrc:/|qml:|\.qml:[0-9]+|TypeError|ReferenceError|Binding loop" "$work/app.log" >&2; then
   fail "the views warned"
 fi
-echo "PASS (screenshot: $shots/extra-panels-e2e-countdown.png)"
+
+# The alarm: a click on its tile beside the bell opens its settings; the switch stores "alarmOn"
+# and a snooze chip "alarmSnooze", each at once.
+cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
+[{"id": "11111111-1111-4111-8111-111111111111", "name": "Extras", "items": [
+  {"id": "d0000000-0000-4000-8000-000000000002", "widget": "alarm"}]}]
+JSON
+e2e_start_app "$app" || fail "no instance socket for the alarm"
+xdotool mousemove 960 1079
+bar=""
+for _ in $(seq 200); do
+  bar=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
+  [ -n "$bar" ] && break
+  sleep 0.1
+done
+[ -n "$bar" ] || fail "the bar with the alarm did not show"
+settled=""
+for _ in $(seq 60); do
+  now_at=$(geometry "$bar")
+  [ "$now_at" = "$settled" ] && break
+  settled=$now_at
+  sleep 0.3
+done
+read -r bx by bw bh <<<"$settled"
+xdotool mousemove $((bx + 48 + 8 + 24)) $((by + 96 + 8 + 28)) click 1
+popover=""
+for _ in $(seq 200); do
+  popover=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Widget Settings$' 2>/dev/null | head -n1 || true)
+  [ -n "$popover" ] && break
+  sleep 0.1
+done
+[ -n "$popover" ] || fail "the alarm tile opened no settings"
+settled=""
+for _ in $(seq 60); do
+  now_at=$(geometry "$popover")
+  [ "$now_at" = "$settled" ] && break
+  settled=$now_at
+  sleep 0.3
+done
+read -r px py pw ph <<<"$settled"
+[ "$ph" -ge 292 ] || fail "the popover is $ph high, less than the alarm's 292"
+stored() {
+  [ "$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1])).get(sys.argv[2], {}).get("value", ""))' \
+        "$XDG_CONFIG_HOME/Pellandrine/defaults.json" "$1" 2>/dev/null)" = "$2" ]
+}
+# The switch at the right of the time card.
+xdotool mousemove $((px + 295)) $((py + 93)) click 1
+for _ in $(seq 200); do stored alarmOn True && break; sleep 0.1; done
+stored alarmOn True || fail "switching the alarm on did not store alarmOn"
+# The last snooze chip, 15 minutes.
+xdotool mousemove $((px + 149)) $((py + 220)) click 1
+for _ in $(seq 200); do stored alarmSnooze 15 && break; sleep 0.1; done
+stored alarmSnooze 15 || fail "the 15 minutes chip did not store alarmSnooze"
+sleep 0.5
+"$grab" "$shots/extra-panels-e2e-alarm.png" "$px" "$py" "$pw" "$ph" || fail "screenshot of the alarm's settings"
+xdotool key Escape
+xdotool mousemove 960 300
+e2e_stop_app
+[ "$app_status" = 0 ] || fail "exit status $app_status after SIGTERM (alarm)"
+echo "PASS (screenshots: $shots/extra-panels-e2e-countdown.png, $shots/extra-panels-e2e-alarm.png)"
