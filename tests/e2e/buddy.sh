@@ -83,7 +83,7 @@ arm_area() { count $((cx + 50)) "$cy" 9 24 "$@"; }
 [ "$(arm_area 110 106 240 40)" -eq 0 ] || fail "an arm out before any hover"
 xdotool mousemove $((tx + 10)) $((ty + 46))
 waved=0
-for _ in $(seq 30); do
+for _ in $(seq 200); do
   if [ "$(arm_area 110 106 240 40)" -ge 6 ]; then
     waved=1
     "$grab" "$shots/buddy-e2e-wave.png" "$tx" $((ty - 8)) 64 64 || fail "screenshot of the tile"

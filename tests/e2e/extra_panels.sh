@@ -32,43 +32,13 @@ e2e_display compositor
 xdotool mousemove 960 500
 e2e_start_app "$app" || fail "no instance socket"
 
-xdotool mousemove 960 1079
-bar=""
-for _ in $(seq 200); do
-  bar=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
-  [ -n "$bar" ] && break
-  sleep 0.1
-done
-[ -n "$bar" ] || fail "the bar did not show at the bottom edge"
-geometry() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'; }
-settled=""
-for _ in $(seq 60); do
-  now_at=$(geometry "$bar")
-  [ "$now_at" = "$settled" ] && break
-  settled=$now_at
-  sleep 0.3
-done
-read -r bx by bw bh <<<"$settled"
+e2e_reveal_bar || fail "the bar did not show at the bottom edge"
 # The first tile's middle: the tiles start 48 + 8 in from the bar's left and 96 + 8 down.
 left=$((bx + 48 + 8))
 top=$((by + 96 + 8))
 xdotool mousemove $((left + 64)) $((top + 28)) click 1
 
-popover=""
-for _ in $(seq 200); do
-  popover=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Widget Settings$' 2>/dev/null | head -n1 || true)
-  [ -n "$popover" ] && break
-  sleep 0.1
-done
-[ -n "$popover" ] || fail "the countdown tile opened no settings"
-settled=""
-for _ in $(seq 60); do
-  now_at=$(geometry "$popover")
-  [ "$now_at" = "$settled" ] && break
-  settled=$now_at
-  sleep 0.3
-done
-read -r px py pw ph <<<"$settled"
+e2e_await_window '^Quorvelle Widget Settings$' || fail "the countdown tile opened no settings"
 [ "$ph" -ge 262 ] || fail "the popover is $ph high, less than the countdown's 262"
 
 # The title field: right-aligned in the title row, below the preview.
@@ -102,38 +72,9 @@ cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
   {"id": "d0000000-0000-4000-8000-000000000002", "widget": "alarm"}]}]
 JSON
 e2e_start_app "$app" || fail "no instance socket for the alarm"
-xdotool mousemove 960 1079
-bar=""
-for _ in $(seq 200); do
-  bar=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
-  [ -n "$bar" ] && break
-  sleep 0.1
-done
-[ -n "$bar" ] || fail "the bar with the alarm did not show"
-settled=""
-for _ in $(seq 60); do
-  now_at=$(geometry "$bar")
-  [ "$now_at" = "$settled" ] && break
-  settled=$now_at
-  sleep 0.3
-done
-read -r bx by bw bh <<<"$settled"
+e2e_reveal_bar || fail "the bar with the alarm did not show"
 xdotool mousemove $((bx + 48 + 8 + 24)) $((by + 96 + 8 + 28)) click 1
-popover=""
-for _ in $(seq 200); do
-  popover=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Widget Settings$' 2>/dev/null | head -n1 || true)
-  [ -n "$popover" ] && break
-  sleep 0.1
-done
-[ -n "$popover" ] || fail "the alarm tile opened no settings"
-settled=""
-for _ in $(seq 60); do
-  now_at=$(geometry "$popover")
-  [ "$now_at" = "$settled" ] && break
-  settled=$now_at
-  sleep 0.3
-done
-read -r px py pw ph <<<"$settled"
+e2e_await_window '^Quorvelle Widget Settings$' || fail "the alarm tile opened no settings"
 [ "$ph" -ge 292 ] || fail "the popover is $ph high, less than the alarm's 292"
 stored() {
   [ "$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1])).get(sys.argv[2], {}).get("value", ""))' \

@@ -91,3 +91,57 @@ e2e_stop_app() {
     app_status=0
   fi
 }
+
+# Prints "x y width height" of a window.
+e2e_geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
+}
+
+# Reveals the application's bar from the bottom edge (the pointer then rests on it) and waits, 20 s
+# at most, until its window has the given size ("588x184"), or with no size until it stops gliding.
+# Sets bar, bx, by, bw and bh; false when the bar never showed so.
+e2e_reveal_bar() {
+  local size=${1:-} settled="" now_at
+  bar=""
+  for _ in $(seq 200); do
+    xdotool mousemove 960 1079
+    bar=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
+    [ -n "$bar" ] && break
+    sleep 0.1
+  done
+  [ -n "$bar" ] || return 1
+  xdotool mousemove 960 1040
+  for _ in $(seq 200); do
+    now_at=$(e2e_geometry "$bar")
+    read -r bx by bw bh <<<"$now_at"
+    if [ -n "$size" ]; then
+      [ "${bw}x${bh}" = "$size" ] && return 0
+    else
+      [ "$now_at" = "$settled" ] && return 0
+      settled=$now_at
+      sleep 0.2
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits, 20 s at most, for a visible window of the application whose name matches the pattern and
+# until it stops gliding; sets win, px, py, pw and ph. False when none showed.
+e2e_await_window() {
+  local settled="" now_at
+  win=""
+  for _ in $(seq 200); do
+    win=$(xdotool search --all --onlyvisible --pid "$app_pid" --name "$1" 2>/dev/null | head -n1 || true)
+    [ -n "$win" ] && break
+    sleep 0.1
+  done
+  [ -n "$win" ] || return 1
+  for _ in $(seq 60); do
+    now_at=$(e2e_geometry "$win")
+    [ "$now_at" = "$settled" ] && break
+    settled=$now_at
+    sleep 0.3
+  done
+  read -r px py pw ph <<<"$settled"
+}

@@ -44,23 +44,8 @@ for _ in $(seq 200); do
 done
 [ -n "$found" ] || fail "the compact JSON never reached the clipboard history"
 
-bar=""
-for _ in $(seq 200); do
-  xdotool mousemove 960 1079
-  bar=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
-  [ -n "$bar" ] && break
-  sleep 0.1
-done
-[ -n "$bar" ] || fail "the bar did not show at the bottom edge"
-xdotool mousemove 960 1040
-geometry() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'; }
 # One tile of 160 with 8 of padding, in a panel with margins of 48 across and 96 above.
-for _ in $(seq 200); do
-  read -r bx by bw bh < <(geometry "$bar")
-  [ "$bw $bh" = "272 184" ] && break
-  sleep 0.1
-done
-[ "$bw $bh" = "272 184" ] || fail "bar panel ${bw}x${bh}, expected 272x184"
+e2e_reveal_bar 272x184 || fail "the bar did not show at the bottom edge as 272x184 (${bw:-?}x${bh:-?})"
 left=$((bx + 48 + 8))
 top=$((by + 96 + 8))
 mkdir -p "$shots"
@@ -72,12 +57,12 @@ xdotool mousemove $((left + 50)) $((top + 28)) click 1
 toast=""
 for _ in $(seq 200); do
   toast=$(for w in $(xdotool search --all --pid "$app_pid" --onlyvisible --name '' 2>/dev/null); do
-            [ "$(geometry "$w" | cut -d' ' -f3-4)" = "420 90" ] && echo "$w"; done | head -n1 || true)
+            [ "$(e2e_geometry "$w" | cut -d' ' -f3-4)" = "420 90" ] && echo "$w"; done | head -n1 || true)
   [ -n "$toast" ] && break
   sleep 0.1
 done
 [ -n "$toast" ] || fail "no toast after the click"
-read -r tx ty _ _ < <(geometry "$toast")
+read -r tx ty _ _ < <(e2e_geometry "$toast")
 "$grab" "$shots/text-tool-tiles-e2e-toast.png" "$tx" "$ty" 420 90 || fail "screenshot of the toast"
 found=""
 for _ in $(seq 200); do

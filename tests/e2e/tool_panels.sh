@@ -34,24 +34,9 @@ e2e_display compositor
 xdotool mousemove 960 400
 e2e_start_app "$app" || fail "no instance socket"
 
-bar=""
-for _ in $(seq 200); do
-  xdotool mousemove 960 1079
-  bar=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
-  [ -n "$bar" ] && break
-  sleep 0.1
-done
-[ -n "$bar" ] || fail "the bar did not show at the bottom edge"
-xdotool mousemove 960 1040
-geometry() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'; }
 # The two tiles (110, 128) 8 apart with 8 of padding, in a panel with margins of 48 across and 96
 # above.
-for _ in $(seq 200); do
-  read -r bx by bw bh < <(geometry "$bar")
-  [ "$bw $bh" = "358 184" ] && break
-  sleep 0.1
-done
-[ "$bw $bh" = "358 184" ] || fail "bar panel ${bw}x${bh}, expected 358x184"
+e2e_reveal_bar 358x184 || fail "the bar did not show at the bottom edge as 358x184 (${bw:-?}x${bh:-?})"
 left=$((bx + 48 + 8))
 top=$((by + 96 + 8))
 mkdir -p "$shots"
@@ -71,7 +56,7 @@ xdotool mousemove $((left + 55)) $((top + 28)) click 1
 popover=$(settings_window)
 [ -n "$popover" ] || fail "the calculator tile opened no settings"
 for _ in $(seq 80); do
-  read -r px py pw ph < <(geometry "$popover")
+  read -r px py pw ph < <(e2e_geometry "$popover")
   [ "$pw $ph" = "340 410" ] && break
   sleep 0.25
 done
