@@ -58,6 +58,7 @@ Item {
                     objectName: "cityLine"
                     width: parent.width
                     text: WeatherTileFigures.cityLine(root.name, root.localTime)
+                    textFormat: Text.PlainText
                     color: SystemColors.secondaryText
                     font.pixelSize: 9
                     font.weight: Font.DemiBold

@@ -52,6 +52,7 @@ Item {
                 Text {
                     objectName: "placeLine"
                     text: WeatherText.placeLine(root.weather.place)
+                    textFormat: Text.PlainText
                     color: root.secondary
                     font.pixelSize: 11
                 }
@@ -164,6 +165,7 @@ Item {
                             Text {
                                 anchors.baseline: countryText.baseline
                                 text: row.modelData.name
+                                textFormat: Text.PlainText
                                 color: "white"
                                 font.pixelSize: 12
                                 font.weight: Font.Medium
@@ -173,6 +175,8 @@ Item {
                                 id: countryText
 
                                 text: row.modelData.country ?? ""
+
+                                textFormat: Text.PlainText
                                 color: root.secondary
                                 font.pixelSize: 11
                             }

@@ -39,6 +39,7 @@ Item {
                     objectName: "placeName"
                     width: parent.width
                     text: root.weather.place.name
+                    textFormat: Text.PlainText
                     color: root.secondary
                     font.pixelSize: 9
                     font.weight: Font.DemiBold

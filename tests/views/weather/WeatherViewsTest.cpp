@@ -196,6 +196,11 @@ TEST_F(WeatherViewsTest, WeatherTileBeforeAndWithoutAForecast)
     EXPECT_TRUE(name->property("truncated").toBool());
     EXPECT_EQ(name->width(), 70);
     EXPECT_LE(name->mapToItem(view, QPointF(name->width(), 0)).x(), 128 - 6);
+    // A place's name comes from the geocoding service: markup in it is shown as text, never rendered.
+    failed.setPlace({"B", std::nullopt, 51.5, -0.13});
+    const qreal plain = name->property("contentWidth").toReal();
+    failed.setPlace({"<b>B</b>", std::nullopt, 51.5, -0.13});
+    EXPECT_GT(name->property("contentWidth").toReal(), 3 * plain);
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
