@@ -52,6 +52,12 @@ settings_window() {
   echo "$found"
 }
 
+# Keys go where the focus is: on a loaded machine the popover shows well before it has it.
+await_focus() {
+  for _ in $(seq 200); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0; sleep 0.1; done
+  fail "the settings popover did not take the keyboard focus"
+}
+
 xdotool mousemove $((left + 55)) $((top + 28)) click 1
 popover=$(settings_window)
 [ -n "$popover" ] || fail "the calculator tile opened no settings"
@@ -61,6 +67,7 @@ for _ in $(seq 80); do
   sleep 0.25
 done
 [ "$pw $ph" = "340 410" ] || fail "calculator settings ${pw}x${ph}, expected 340x410"
+await_focus "$popover"
 xdotool type --delay 60 '12*3'
 xdotool key Return
 found=""
@@ -87,7 +94,8 @@ sleep 0.5
 xdotool mousemove $((left + 110 + 8 + 20)) $((top + 28)) click 1
 popover=$(settings_window)
 [ -n "$popover" ] || fail "the password tile opened no settings"
-sleep 1
+await_focus "$popover"
+sleep 0.5
 xdotool key Return
 password=""
 for _ in $(seq 100); do
