@@ -5,6 +5,7 @@
 #include "CalendarStore.h"
 #include "Clock.h"
 #include "Displays.h"
+#include "FileReveal.h"
 #include "FloatingWindows.h"
 #include "FolderWatch.h"
 #include "FrontApplication.h"
@@ -66,6 +67,8 @@ struct Platform {
     // Every caller posts here: at once or after a delay.
     std::unique_ptr<UserNotifications> notifications;
     std::unique_ptr<Workspace> workspace;
+    // "Show in Files".
+    std::unique_ptr<FileReveal> fileReveal;
     std::unique_ptr<SystemCounters> systemCounters;
     // Shared with the reads in flight, which may outlast their samplers when the process quits.
     std::shared_ptr<SystemReaders> systemReaders;

@@ -1,11 +1,14 @@
 #include "ScreenNotesController.h"
 
 #include "ReviewExport.h"
+#include "ReviewShareFolder.h"
 #include "ScreenNotesModel.h"
 #include "ScreenNotesWindow.h"
 #include "platform/BackgroundWork.h"
 #include "platform/Clock.h"
+#include "platform/FileReveal.h"
 #include "platform/Pasteboard.h"
+#include "platform/Paths.h"
 #include "platform/Scheduler.h"
 #include "platform/ScreenLayout.h"
 #include "platform/SystemLog.h"
@@ -32,6 +35,7 @@ ScreenNotesController::ScreenNotesController(const Services& services, ShowToast
 {
     m_exportPool->setMaxThreadCount(1);
     m_model = std::make_unique<ScreenNotesModel>(m_services.clock.now());
+    removeEarlierShares();
 }
 
 ScreenNotesController::~ScreenNotesController()
@@ -262,7 +266,7 @@ void ScreenNotesController::writePDF(const QUrl& location)
 }
 
 template <typename Write>
-void ScreenNotesController::runExport(Write write)
+void ScreenNotesController::runExport(Write write, std::function<void(const QStringList& written)> saved)
 {
     if (m_exporting)
         return;
@@ -272,9 +276,11 @@ void ScreenNotesController::runExport(Write write)
     ReviewExport::Snapshot snapshot{m_model->review(), m_model->images(), m_model->title()};
     BackgroundWork::run(
         this, m_exportPool.get(), [snapshot = std::move(snapshot), write] { return write(snapshot); },
-        [this](const ReviewExport::Outcome& outcome) {
+        [this, saved = std::move(saved)](const ReviewExport::Outcome& outcome) {
             m_exporting = false;
             emit exportingChanged();
+            if (outcome.ok() && saved)
+                saved(outcome.written);
             if (!outcome.ok()) {
                 m_services.log.write(QStringLiteral("saving the screen review failed"), outcome.error);
                 if (m_showToast)
@@ -295,5 +301,29 @@ void ScreenNotesController::copyMarkdown()
                     QStringLiteral("list.number"));
 }
 
-} // namespace quorvelle
+void ScreenNotesController::share()
+{
+    if (!canWritePDF())
+        return;
+    const QString runtimeDir = m_services.paths.runtimeDir();
+    const QString cacheHome = m_services.paths.cacheHome();
+    runExport(
+        [runtimeDir, cacheHome](const ReviewExport::Snapshot& snapshot) {
+            return ReviewShareFolder::writePDF(snapshot, runtimeDir, cacheHome);
+        },
+        [this](const QStringList& written) {
+            if (!written.isEmpty())
+                m_services.reveal.reveal(written.first());
+        });
+}
 
+void ScreenNotesController::removeEarlierShares()
+{
+    // On the worker that writes shares, so a share asked for at once finds the old ones gone and
+    // its own new folder left alone.
+    m_exportPool->start([runtimeDir = m_services.paths.runtimeDir(), cacheHome = m_services.paths.cacheHome()] {
+        ReviewShareFolder::removeEarlier(runtimeDir, cacheHome);
+    });
+}
+
+} // namespace quorvelle

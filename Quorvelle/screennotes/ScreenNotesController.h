@@ -26,8 +26,10 @@ class QThreadPool;
 namespace quorvelle {
 
 class Clock;
+class FileReveal;
 class FloatingWindows;
 class Pasteboard;
+class Paths;
 class Scheduler;
 class ScreenLayout;
 class ScreenNotesModel;
@@ -59,6 +61,8 @@ public:
         SystemLog& log;
         const Clock& clock;
         Pasteboard& pasteboard;
+        const Paths& paths;
+        FileReveal& reveal;
     };
 
     // How long a capture may take before it counts as failed (a portal that never answers).
@@ -101,6 +105,10 @@ public:
     Q_INVOKABLE bool canWritePDF() const;
     // The notes as a Markdown list on the clipboard, as plain text.
     Q_INVOKABLE void copyMarkdown();
+    // Writes "Screen Review.pdf" into a new folder of the user's alone and shows it in the file
+    // manager, to be dragged or attached from there; nothing while no page has a picture. The
+    // folders of earlier shares are removed at the next launch.
+    Q_INVOKABLE void share();
 
     // Where a window not on screen goes.
     [[nodiscard]] static QRectF placement(const pellandrine::ScreenArea& screen);
@@ -123,8 +131,11 @@ private:
     // The window closes: a fresh model and no view; the window stays, hidden.
     void resetReview();
     [[nodiscard]] bool hasOpenReview() const;
+    // `saved` learns the files once every one was written.
     template <typename Write>
-    void runExport(Write write);
+    void runExport(Write write, std::function<void(const QStringList& written)> saved = {});
+    // At launch, on the export worker: clears away what earlier shares left.
+    void removeEarlierShares();
 
     Services m_services;
     ShowToast m_showToast;

@@ -377,7 +377,8 @@ void AppDelegate::applicationDidFinishLaunching()
     m_screenNotes = std::make_unique<ScreenNotesController>(
         ScreenNotesController::Services{*m_engine, *m_platform.screens, *m_platform.screenCapture,
                                         *m_platform.floatingWindows, *m_platform.scheduler, *m_platform.log,
-                                        *m_platform.clock, *m_platform.pasteboard},
+                                        *m_platform.clock, *m_platform.pasteboard, *m_platform.paths,
+                                        *m_platform.fileReveal},
         [toast = QPointer<ToastController>(m_toast.get())](const QString& title, const QString& detail,
                                                            const QString& symbol) {
             if (toast)

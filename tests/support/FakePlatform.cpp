@@ -33,6 +33,7 @@ FakePlatform::FakePlatform(const TempHome& home)
     defaults().persistCount = 0;
     platform.notifications = std::make_unique<FakeUserNotifications>();
     platform.workspace = std::make_unique<FakeWorkspace>();
+    platform.fileReveal = std::make_unique<FakeFileReveal>();
     platform.systemCounters = std::make_unique<FakeSystemCounters>();
     platform.systemReaders = std::make_shared<FakeSystemReaders>();
     platform.audio = std::make_unique<FakeAudioDevices>();

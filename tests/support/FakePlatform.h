@@ -5,6 +5,7 @@
 #include "FakeCalendarStore.h"
 #include "FakeClock.h"
 #include "FakeDisplays.h"
+#include "FakeFileReveal.h"
 #include "FakeFloatingWindows.h"
 #include "FakeInstalledApplications.h"
 #include "FakeLanguageModel.h"
@@ -39,6 +40,7 @@ namespace testing_support {
 struct FakePlatform {
     explicit FakePlatform(const TempHome& home);
 
+    FakePaths& paths() { return static_cast<FakePaths&>(*platform.paths); }
     FakeSystemLog& log() { return static_cast<FakeSystemLog&>(*platform.log); }
     FakeClock& clock() { return static_cast<FakeClock&>(*platform.clock); }
     FakeUserDefaults& defaults() { return static_cast<FakeUserDefaults&>(*platform.defaults); }
@@ -61,6 +63,7 @@ struct FakePlatform {
     FakePasteboard& pasteboard() { return static_cast<FakePasteboard&>(*platform.pasteboard); }
     FakeUserNotifications& notifications() { return static_cast<FakeUserNotifications&>(*platform.notifications); }
     FakeWorkspace& workspace() { return static_cast<FakeWorkspace&>(*platform.workspace); }
+    FakeFileReveal& fileReveal() { return static_cast<FakeFileReveal&>(*platform.fileReveal); }
     FakeSystemCounters& systemCounters() { return static_cast<FakeSystemCounters&>(*platform.systemCounters); }
     FakeSystemReaders& systemReaders() { return static_cast<FakeSystemReaders&>(*platform.systemReaders); }
     FakeAudioDevices& audio() { return static_cast<FakeAudioDevices&>(*platform.audio); }

@@ -7,6 +7,7 @@
 #include "DesktopEntryIcons.h"
 #include "DefaultApplication.h"
 #include "DesktopIdleInhibitor.h"
+#include "FileManagerReveal.h"
 #include "FileUserDefaults.h"
 #include "FreedesktopNotifications.h"
 #include "InotifyFolderWatch.h"
@@ -76,6 +77,7 @@ Platform Platform::createLinux()
         = std::make_unique<ScheduledNotifications>(*platform.notificationService, *platform.wakeTimers);
     platform.workspace = std::make_unique<X11Workspace>(
         DesktopEntryIcons::dataDirs(platform.paths->dataHome()), DefaultApplication::defaultSearchPath());
+    platform.fileReveal = std::make_unique<FileManagerReveal>(QDBusConnection::sessionBus());
     platform.systemCounters = std::make_unique<ProcSystemCounters>();
     platform.systemReaders = std::make_shared<KernelSystemReaders>();
     platform.folderWatch = std::make_unique<InotifyFolderWatch>();

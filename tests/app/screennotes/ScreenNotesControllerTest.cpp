@@ -3,16 +3,20 @@
 #include "dock/ToastController.h"
 #include "screennotes/ScreenNotesModel.h"
 #include "support/FakeClock.h"
+#include "support/FakeFileReveal.h"
 #include "support/FakeFloatingWindows.h"
 #include "support/FakePasteboard.h"
+#include "support/FakePaths.h"
 #include "support/FakeScheduler.h"
 #include "support/FakeScreenCapture.h"
 #include "support/FakeScreenLayout.h"
 #include "support/FakeSystemLog.h"
+#include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
@@ -26,6 +30,8 @@
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <functional>
 #include <memory>
@@ -52,7 +58,7 @@ protected:
         clock.current = QDateTime(QDate(2026, 12, 13), QTime(9, 41), QTimeZone::utc());
         toast = std::make_unique<quorvelle::ToastController>(engine, floating, scheduler, screens);
         notes = std::make_unique<ScreenNotesController>(
-            ScreenNotesController::Services{engine, screens, capture, floating, scheduler, log, clock, pasteboard},
+            services(),
             [this](const QString& title, const QString& detail, const QString& symbol) {
                 toasts << (title + " | " + detail + " | " + symbol);
             });
@@ -61,6 +67,11 @@ protected:
     {
         notes.reset();
         toast.reset();
+    }
+
+    ScreenNotesController::Services services()
+    {
+        return {engine, screens, capture, floating, scheduler, log, clock, pasteboard, paths, reveal};
     }
 
     // Captures a plain picture of the pointer's screen and lets the view settle.
@@ -82,6 +93,9 @@ protected:
         return notes->window()->findChild<QQuickItem*>(QString::fromLatin1(name));
     }
 
+    testing_support::TempHome home;
+    testing_support::FakePaths paths{home};
+    testing_support::FakeFileReveal reveal;
     QQmlEngine engine;
     testing_support::FakeScreenLayout screens;
     testing_support::FakeScreenCapture capture;
@@ -177,6 +191,73 @@ TEST_F(ScreenNotesControllerTest, ClosingDuringAnExportLetsItFinishFromItsOwnCop
     EXPECT_TRUE(QFileInfo(folder.filePath("Review.pdf")).isFile());
 }
 
+TEST_F(ScreenNotesControllerTest, ShareWritesThePdfIntoANewPrivateFolderEachTimeAndShowsItInTheFileManager)
+{
+    captureOnce(QSize(640, 360));
+    addPin();
+    for (int share = 1; share <= 2; ++share) {
+        QSignalSpy finished(notes.get(), &ScreenNotesController::exportFinished);
+        notes->share();
+        EXPECT_TRUE(notes->isExporting());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 60000));
+        EXPECT_TRUE(finished.first().first().toBool());
+    }
+    EXPECT_TRUE(toasts.isEmpty());
+    ASSERT_EQ(reveal.revealed.size(), 2);
+    const QString parent = home.runtimeDir() + "/Pellandrine/Shares";
+    for (const QString& pdf : reveal.revealed) {
+        const QFileInfo file(pdf);
+        EXPECT_EQ(file.fileName(), "Screen Review.pdf");
+        EXPECT_EQ(file.absolutePath().section('/', 0, -2), parent);
+        EXPECT_TRUE(file.dir().dirName().startsWith("ScreenReview-"));
+        QFile bytes(pdf);
+        ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(bytes.read(5) == "%PDF-");
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(file.absolutePath()).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0700u);
+    }
+    EXPECT_NE(QFileInfo(reveal.revealed[0]).absolutePath(), QFileInfo(reveal.revealed[1]).absolutePath());
+}
+
+TEST_F(ScreenNotesControllerTest, NothingIsSharedWithoutAPictureAndAShareThatCannotBeWrittenIsToldNotShown)
+{
+    notes->share();
+    EXPECT_FALSE(notes->isExporting());
+    EXPECT_FALSE(QFileInfo::exists(home.runtimeDir() + "/Pellandrine"));
+
+    // Neither a runtime folder of the user's alone nor a cache folder that can hold one.
+    captureOnce(QSize(320, 200));
+    ASSERT_TRUE(QFile::setPermissions(home.runtimeDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                             | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                             | QFileDevice::ExeOther));
+    ASSERT_TRUE(QDir(home.cacheHome()).removeRecursively());
+    home.write(".cache", "a file where the cache folder belongs");
+    QSignalSpy finished(notes.get(), &ScreenNotesController::exportFinished);
+    notes->share();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 60000));
+    EXPECT_FALSE(finished.first().first().toBool());
+    EXPECT_TRUE(reveal.revealed.isEmpty());
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_TRUE(toasts.first().startsWith("Could not save the review | ")) << toasts.first().toStdString();
+    EXPECT_EQ(log.lines.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(home.runtimeDir() + "/Pellandrine"));
+}
+
+TEST_F(ScreenNotesControllerTest, ALaunchRemovesTheFoldersOfEarlierSharesAndNothingElse)
+{
+    const QString parent = home.runtimeDir() + "/Pellandrine/Shares";
+    ASSERT_TRUE(QDir().mkpath(parent + "/ScreenReview-EARLIER"));
+    ASSERT_TRUE(QDir().mkpath(parent + "/Kept"));
+    QFile earlier(parent + "/ScreenReview-EARLIER/Screen Review.pdf");
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.close();
+    notes.reset();
+    notes = std::make_unique<ScreenNotesController>(services(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(parent + "/ScreenReview-EARLIER"); }, 20000));
+    EXPECT_TRUE(QFileInfo(parent + "/Kept").isDir());
+}
+
 TEST_F(ScreenNotesControllerTest, CapturesThePointersScreenElseTheFirstAndOpensTheWindowOverIt)
 {
     struct Case {
@@ -193,7 +274,7 @@ TEST_F(ScreenNotesControllerTest, CapturesThePointersScreenElseTheFirstAndOpensT
     for (const Case& c : cases) {
         notes.reset();
         notes = std::make_unique<ScreenNotesController>(
-            ScreenNotesController::Services{engine, screens, capture, floating, scheduler, log, clock, pasteboard}, nullptr);
+            services(), nullptr);
         screens.pointerAt = c.pointer;
         notes->captureScreen();
         ASSERT_EQ(capture.requests.size(), 1);

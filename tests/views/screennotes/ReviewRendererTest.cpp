@@ -212,7 +212,8 @@ TEST(ReviewRendererTest, TheWindowShowsTheCurrentPagesAnnotatedCapture)
     controller = std::make_unique<quorvelle::ScreenNotesController>(
         quorvelle::ScreenNotesController::Services{harness.engine(), fakes.screens(), fakes.screenCapture(),
                                                    fakes.floatingWindows(), fakes.scheduler(), fakes.log(),
-                                                   fakes.clock(), fakes.pasteboard()},
+                                                   fakes.clock(), fakes.pasteboard(), fakes.paths(),
+                                                   fakes.fileReveal()},
         nullptr);
     quorvelle::ScreenNotesModel* model = controller->model();
     model->addCapture(reviewRendererDesktop(1600));

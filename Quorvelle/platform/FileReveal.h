@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QtCore/QString>
+
+namespace quorvelle {
+
+// "Show in Files": puts a file in front of the user in the desktop's file manager, selected, so it
+// can be dragged or attached elsewhere. Nothing here waits for the file manager.
+class FileReveal {
+public:
+    virtual ~FileReveal() = default;
+
+    // Shows the file at the absolute `path` selected in its folder; where the desktop cannot select
+    // it, opens the folder that holds it instead.
+    virtual void reveal(const QString& path) = 0;
+};
+
+} // namespace quorvelle
