@@ -1,4 +1,5 @@
 #include "support/FakePlatform.h"
+#include "support/PrivateSessionBus.h"
 #include "support/TempHome.h"
 
 #include "clipboard/ClipboardModel.h"
@@ -7,8 +8,6 @@
 #include "shell/AppSettings.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QProcess>
-#include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
 #include <QtDBus/QDBusConnection>
@@ -68,28 +67,14 @@ class ScreenshotToHistoryTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty())
+        if (!PrivateSessionBus::available())
             GTEST_SKIP() << "dbus-daemon is not installed";
-        address = QStringLiteral("unix:path=") + folder.filePath(QStringLiteral("bus"));
-        busDaemon.start(daemon, { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                                    QStringLiteral("--address=") + address });
-        ASSERT_TRUE(busDaemon.waitForStarted());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(folder.filePath(QStringLiteral("bus"))); }, 5000));
-    }
-    void TearDown() override
-    {
-        QDBusConnection::disconnectFromBus(QStringLiteral("screenshot-portal"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("screenshot-app"));
-        if (busDaemon.state() != QProcess::NotRunning) {
-            busDaemon.terminate();
-            busDaemon.waitForFinished(3000);
-        }
+        QString error;
+        ASSERT_TRUE(bus.start(&error)) << error.toStdString();
     }
 
     QTemporaryDir folder;
-    QProcess busDaemon;
-    QString address;
+    PrivateSessionBus bus;
 };
 
 TEST_F(ScreenshotToHistoryTest, AScreenshotFromThePortalBecomesAnImageClip)
@@ -99,7 +84,7 @@ TEST_F(ScreenshotToHistoryTest, AScreenshotFromThePortalBecomesAnImageClip)
     const QString file = folder.filePath(QStringLiteral("Screenshot.png"));
     ASSERT_TRUE(picture.save(file));
 
-    QDBusConnection portalBus = QDBusConnection::connectToBus(address, QStringLiteral("screenshot-portal"));
+    QDBusConnection portalBus = bus.connect(QStringLiteral("screenshot-portal"));
     ASSERT_TRUE(portalBus.isConnected());
     ScreenshotToHistoryPortal portal(file);
     ASSERT_TRUE(portalBus.registerObject(
@@ -119,7 +104,7 @@ TEST_F(ScreenshotToHistoryTest, AScreenshotFromThePortalBecomesAnImageClip)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isCapturing(); }, 5000));
     ASSERT_EQ(model.library().items.size(), 1);
 
-    PortalScreenTools tools(fakes.log(), QDBusConnection::connectToBus(address, QStringLiteral("screenshot-app")));
+    PortalScreenTools tools(fakes.log(), bus.connect(QStringLiteral("screenshot-app")));
     QSignalSpy changed(QGuiApplication::clipboard(), &QClipboard::dataChanged);
     tools.takeScreenshot();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !changed.isEmpty(); }, 5000)) << "the portal's answer never came";

@@ -1,10 +1,8 @@
+#include "support/PrivateSessionBus.h"
+
 #include "platform/linux/MprisMediaPlayers.h"
 
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QFile>
-#include <QtCore/QProcess>
-#include <QtCore/QStandardPaths>
-#include <QtCore/QTemporaryDir>
 #include <QtDBus/QDBusArgument>
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusMessage>
@@ -51,30 +49,23 @@ class MprisMediaPlayersTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty())
+        if (!testing_support::PrivateSessionBus::available())
             GTEST_SKIP() << "dbus-daemon is not installed";
-        address = QStringLiteral("unix:path=") + dir.filePath(QStringLiteral("bus"));
-        bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                           QStringLiteral("--address=") + address});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(dir.filePath(QStringLiteral("bus"))); }, 5000));
-        service = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, QStringLiteral("stand-in-player")));
+        QString error;
+        ASSERT_TRUE(bus.start(&error)) << error.toStdString();
+        service = std::make_unique<QDBusConnection>(bus.connect(QStringLiteral("stand-in-player")));
         ASSERT_TRUE(service->isConnected());
         ASSERT_TRUE(service->registerVirtualObject(QStringLiteral("/org/mpris/MediaPlayer2"), &stand));
         ASSERT_TRUE(service->registerService(QStringLiteral("org.mpris.MediaPlayer2.standin")));
-        client = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, QStringLiteral("mpris-client")));
+        client = std::make_unique<QDBusConnection>(bus.connect(QStringLiteral("mpris-client")));
         players = std::make_unique<MprisMediaPlayers>(*client, kMprisTestLimit);
     }
     void TearDown() override
     {
         players.reset();
-        if (service) {
+        if (service)
             service->unregisterService(QStringLiteral("org.mpris.MediaPlayer2.standin"));
-            QDBusConnection::disconnectFromBus(QStringLiteral("stand-in-player"));
-            QDBusConnection::disconnectFromBus(QStringLiteral("mpris-client"));
-        }
-        bus.terminate();
-        bus.waitForFinished(2000);
+        bus.stop();
     }
 
     std::optional<MediaPlayerReading> read()
@@ -86,9 +77,7 @@ protected:
         return answer.value_or(std::nullopt);
     }
 
-    QTemporaryDir dir;
-    QString address;
-    QProcess bus;
+    testing_support::PrivateSessionBus bus;
     StandInPlayer stand;
     std::unique_ptr<QDBusConnection> service;
     std::unique_ptr<QDBusConnection> client;

@@ -1,3 +1,5 @@
+#include "support/PrivateSessionBus.h"
+
 #include "platform/linux/KernelSystemReaders.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -5,8 +7,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
-#include <QtCore/QProcess>
-#include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtDBus/QDBusArgument>
 #include <QtDBus/QDBusConnection>
@@ -82,14 +82,11 @@ protected:
     {
         qDBusRegisterMetaType<Interfaces>();
         qDBusRegisterMetaType<QByteArrayList>();
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty())
+        if (!testing_support::PrivateSessionBus::available())
             GTEST_SKIP() << "dbus-daemon is not installed";
-        address = QStringLiteral("unix:path=") + dir.filePath(QStringLiteral("bus"));
-        bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                           QStringLiteral("--address=") + address});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(dir.filePath(QStringLiteral("bus"))); }, 5000));
-        service = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, QStringLiteral("fake-devices")));
+        QString error;
+        ASSERT_TRUE(bus.start(&error)) << error.toStdString();
+        service = std::make_unique<QDBusConnection>(bus.connect(QStringLiteral("fake-devices")));
         ASSERT_TRUE(service->isConnected());
         ASSERT_TRUE(service->registerVirtualObject(QStringLiteral("/"), &fake, QDBusConnection::SubPath));
         for (const char* name : {"org.freedesktop.UPower", "org.bluez", "org.freedesktop.UDisks2"})
@@ -98,13 +95,7 @@ protected:
         QDir().mkpath(dir.filePath(QStringLiteral("media/T7")));
         QDir().mkpath(dir.filePath(QStringLiteral("media/stick 2")));
     }
-    void TearDown() override
-    {
-        if (service)
-            QDBusConnection::disconnectFromBus(QStringLiteral("fake-devices"));
-        bus.terminate();
-        bus.waitForFinished(2000);
-    }
+    void TearDown() override { bus.stop(); }
 
     // Runs on a thread of its own, as the samplers do, while this thread answers as the services.
     template <typename Read>
@@ -112,7 +103,7 @@ protected:
     {
         KernelSystemReaders::Places places;
         places.sys = dir.filePath(QStringLiteral("sys"));
-        places.busAddress = address;
+        places.busAddress = bus.address();
         auto future = QtConcurrent::run([places, reading] { return reading(KernelSystemReaders(places)); });
         EXPECT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, 20'000));
         return future.result();
@@ -147,8 +138,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    QString address;
-    QProcess bus;
+    testing_support::PrivateSessionBus bus;
     FakeDeviceServices fake;
     std::unique_ptr<QDBusConnection> service;
 };

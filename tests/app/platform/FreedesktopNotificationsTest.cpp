@@ -1,10 +1,7 @@
+#include "support/PrivateSessionBus.h"
+
 #include "platform/linux/FreedesktopNotifications.h"
 
-#include <QtCore/QDir>
-#include <QtCore/QFile>
-#include <QtCore/QProcess>
-#include <QtCore/QStandardPaths>
-#include <QtCore/QTemporaryDir>
 #include <QtDBus/QDBusConnection>
 #include <QtTest/QTest>
 
@@ -44,18 +41,14 @@ TEST(FreedesktopNotificationsTest, WithoutABusNoticesCannotBeShown)
 // asked afresh each time.
 TEST(FreedesktopNotificationsTest, NoticesCanBeShownWhileTheServiceNameIsOwned)
 {
-    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-    if (daemon.isEmpty())
+    if (!testing_support::PrivateSessionBus::available())
         GTEST_SKIP() << "dbus-daemon is not installed";
-    QTemporaryDir dir;
-    const QString address = QStringLiteral("unix:path=") + dir.filePath(QStringLiteral("bus"));
-    QProcess bus;
-    bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                       QStringLiteral("--address=") + address});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(dir.filePath(QStringLiteral("bus"))); }, 5000));
+    testing_support::PrivateSessionBus bus;
+    QString error;
+    ASSERT_TRUE(bus.start(&error)) << error.toStdString();
     {
-        const QDBusConnection ours = QDBusConnection::connectToBus(address, QStringLiteral("notifications-ours"));
-        QDBusConnection service = QDBusConnection::connectToBus(address, QStringLiteral("notifications-service"));
+        const QDBusConnection ours = bus.connect(QStringLiteral("notifications-ours"));
+        QDBusConnection service = bus.connect(QStringLiteral("notifications-service"));
         ASSERT_TRUE(ours.isConnected());
         ASSERT_TRUE(service.isConnected());
         FreedesktopNotifications notifications(ours);
@@ -67,10 +60,7 @@ TEST(FreedesktopNotificationsTest, NoticesCanBeShownWhileTheServiceNameIsOwned)
         ASSERT_TRUE(service.unregisterService(name));
         EXPECT_EQ(freedesktopNotificationsAnswer(notifications), std::optional<bool>(false)) << "the service went";
     }
-    QDBusConnection::disconnectFromBus(QStringLiteral("notifications-ours"));
-    QDBusConnection::disconnectFromBus(QStringLiteral("notifications-service"));
-    bus.terminate();
-    bus.waitForFinished(2000);
+    bus.stop();
 }
 
 } // namespace

@@ -1,11 +1,11 @@
+#include "support/PrivateSessionBus.h"
+
 #include "platform/linux/KernelSystemReaders.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
-#include <QtCore/QProcess>
-#include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusMessage>
@@ -56,14 +56,11 @@ class NetworkManagerWifiTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty())
+        if (!testing_support::PrivateSessionBus::available())
             GTEST_SKIP() << "dbus-daemon is not installed";
-        address = QStringLiteral("unix:path=") + dir.filePath(QStringLiteral("bus"));
-        bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                           QStringLiteral("--address=") + address});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(dir.filePath(QStringLiteral("bus"))); }, 5000));
-        service = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, QStringLiteral("fake-nm")));
+        QString error;
+        ASSERT_TRUE(bus.start(&error)) << error.toStdString();
+        service = std::make_unique<QDBusConnection>(bus.connect(QStringLiteral("fake-nm")));
         ASSERT_TRUE(service->isConnected());
         ASSERT_TRUE(service->registerVirtualObject(QStringLiteral("/org/freedesktop/NetworkManager"), &manager,
                                                    QDBusConnection::SubPath));
@@ -85,12 +82,9 @@ protected:
     }
     void TearDown() override
     {
-        if (service) {
+        if (service)
             service->unregisterService(QStringLiteral("org.freedesktop.NetworkManager"));
-            QDBusConnection::disconnectFromBus(QStringLiteral("fake-nm"));
-        }
-        bus.terminate();
-        bus.waitForFinished(2000);
+        bus.stop();
     }
 
     // Reads on a thread of its own, as the sampler does, while this thread answers as the service.
@@ -98,7 +92,7 @@ protected:
     {
         KernelSystemReaders::Places places;
         places.proc = dir.filePath(QStringLiteral("proc"));
-        places.busAddress = address;
+        places.busAddress = bus.address();
         if (!procNetWireless.isEmpty()) {
             QDir().mkpath(dir.filePath(QStringLiteral("proc/net")));
             QFile file(dir.filePath(QStringLiteral("proc/net/wireless")));
@@ -111,8 +105,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    QString address;
-    QProcess bus;
+    testing_support::PrivateSessionBus bus;
     FakeNetworkManager manager;
     std::unique_ptr<QDBusConnection> service;
 };

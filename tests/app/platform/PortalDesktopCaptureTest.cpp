@@ -1,10 +1,8 @@
 #include "support/FakeSystemLog.h"
+#include "support/PrivateSessionBus.h"
 
 #include "platform/linux/PortalScreenTools.h"
 
-#include <QtCore/QFile>
-#include <QtCore/QProcess>
-#include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
 #include <QtDBus/QDBusConnection>
@@ -64,30 +62,17 @@ class PortalDesktopCaptureTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty())
+        if (!testing_support::PrivateSessionBus::available())
             GTEST_SKIP() << "dbus-daemon is not installed";
-        address = QStringLiteral("unix:path=") + folder.filePath(QStringLiteral("bus"));
-        busDaemon.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                                 QStringLiteral("--address=") + address});
-        ASSERT_TRUE(busDaemon.waitForStarted());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(folder.filePath(QStringLiteral("bus"))); }, 5000));
-    }
-    void TearDown() override
-    {
-        QDBusConnection::disconnectFromBus(QStringLiteral("capture-portal"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("capture-app"));
-        if (busDaemon.state() != QProcess::NotRunning) {
-            busDaemon.terminate();
-            busDaemon.waitForFinished(3000);
-        }
+        QString error;
+        ASSERT_TRUE(bus.start(&error)) << error.toStdString();
     }
 
     // What captureDesktop hands back, once it has.
     std::optional<std::pair<QImage, QString>> capture()
     {
         testing_support::FakeSystemLog log;
-        PortalScreenTools tools(log, QDBusConnection::connectToBus(address, QStringLiteral("capture-app")));
+        PortalScreenTools tools(log, bus.connect(QStringLiteral("capture-app")));
         std::optional<std::pair<QImage, QString>> answer;
         tools.captureDesktop([&](const QImage& image, const QString& error) { answer.emplace(image, error); });
         EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 10000)) << "no answer";
@@ -95,8 +80,7 @@ protected:
     }
 
     QTemporaryDir folder;
-    QProcess busDaemon;
-    QString address;
+    testing_support::PrivateSessionBus bus;
 };
 
 TEST_F(PortalDesktopCaptureTest, APictureTakenWithoutAskingTheUserToFrameIt)
@@ -105,7 +89,7 @@ TEST_F(PortalDesktopCaptureTest, APictureTakenWithoutAskingTheUserToFrameIt)
     picture.fill(QColor("#2a9d8f"));
     const QString file = folder.filePath(QStringLiteral("Screenshot.png"));
     ASSERT_TRUE(picture.save(file));
-    QDBusConnection portalBus = QDBusConnection::connectToBus(address, QStringLiteral("capture-portal"));
+    QDBusConnection portalBus = bus.connect(QStringLiteral("capture-portal"));
     PortalDesktopCapturePortal portal(0, file);
     ASSERT_TRUE(portalBus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
                                          QDBusConnection::ExportAllSlots));
@@ -122,7 +106,7 @@ TEST_F(PortalDesktopCaptureTest, APictureTakenWithoutAskingTheUserToFrameIt)
 TEST_F(PortalDesktopCaptureTest, ACancelIsNeitherAPictureNorAnErrorAndAMissingPortalIsAnError)
 {
     {
-        QDBusConnection portalBus = QDBusConnection::connectToBus(address, QStringLiteral("capture-portal"));
+        QDBusConnection portalBus = bus.connect(QStringLiteral("capture-portal"));
         PortalDesktopCapturePortal portal(1, QString());
         ASSERT_TRUE(portalBus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
                                              QDBusConnection::ExportAllSlots));

@@ -1,13 +1,10 @@
 #include "support/FakeIdleInhibitor.h"
+#include "support/PrivateSessionBus.h"
 
 #include "platform/linux/DesktopIdleInhibitor.h"
 #include "utilities/KeepAwake.h"
 
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QFile>
-#include <QtCore/QProcess>
-#include <QtCore/QStandardPaths>
-#include <QtCore/QTemporaryDir>
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusMessage>
 #include <QtDBus/QDBusUnixFileDescriptor>
@@ -102,53 +99,29 @@ class DesktopIdleInhibitorTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty())
+        if (!PrivateSessionBus::available())
             GTEST_SKIP() << "dbus-daemon is not installed";
-        sessionAddress = startBus(sessionBus, QStringLiteral("session"));
-        systemAddress = startBus(systemBus, QStringLiteral("system"));
+        QString error;
+        ASSERT_TRUE(sessionBus.start(&error)) << error.toStdString();
+        ASSERT_TRUE(systemBus.start(&error)) << error.toStdString();
     }
     void TearDown() override
     {
-        for (const char* name : {"app-session", "app-system", "screensaver", "logind"})
-            QDBusConnection::disconnectFromBus(connectionName(name));
-        for (QProcess* bus : {&sessionBus, &systemBus}) {
-            bus->terminate();
-            bus->waitForFinished(2000);
-        }
+        sessionBus.stop();
+        systemBus.stop();
         if (services.pipeRead >= 0)
             ::close(services.pipeRead);
-    }
-    // Names of this test's own: a connection of an earlier test is never handed back.
-    [[nodiscard]] QString connectionName(const char* what) const
-    {
-        return QStringLiteral("keep-awake-test ") + dir.path() + QLatin1Char(' ') + QString::fromLatin1(what);
-    }
-    QString startBus(QProcess& bus, const QString& name)
-    {
-        const QString address = QStringLiteral("unix:path=") + dir.filePath(name);
-        bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                           QStringLiteral("--address=") + address});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(dir.filePath(name)); }, 5000));
-        // The socket is there before the daemon takes connections: wait until one is taken.
-        const QString probe = connectionName("probe-") + name;
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            const bool connected = QDBusConnection::connectToBus(address, probe).isConnected();
-            QDBusConnection::disconnectFromBus(probe);
-            return connected;
-        }, 5000));
-        return address;
     }
     // The screen saver and logind answer on their buses, as the services do.
     void serve(bool screenSaver, bool logind)
     {
         if (screenSaver) {
-            QDBusConnection bus = QDBusConnection::connectToBus(sessionAddress, connectionName("screensaver"));
+            QDBusConnection bus = sessionBus.connect(QStringLiteral("screensaver"));
             ASSERT_TRUE(bus.registerVirtualObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &services));
             ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
         }
         if (logind) {
-            QDBusConnection bus = QDBusConnection::connectToBus(systemAddress, connectionName("logind"));
+            QDBusConnection bus = systemBus.connect(QStringLiteral("logind"));
             ASSERT_TRUE(bus.registerVirtualObject(QStringLiteral("/org/freedesktop/login1"), &services));
             ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.login1")));
         }
@@ -156,8 +129,7 @@ protected:
     std::unique_ptr<DesktopIdleInhibitor> inhibitor(std::chrono::milliseconds limit = 3000ms)
     {
         return std::make_unique<DesktopIdleInhibitor>(
-            QDBusConnection::connectToBus(sessionAddress, connectionName("app-session")),
-            QDBusConnection::connectToBus(systemAddress, connectionName("app-system")), limit);
+            sessionBus.connect(QStringLiteral("app-session")), systemBus.connect(QStringLiteral("app-system")), limit);
     }
     // Whether the far end of logind's pipe was closed by everyone who held it.
     [[nodiscard]] bool blockClosed() const
@@ -166,12 +138,9 @@ protected:
         return ::poll(&polled, 1, 0) == 1 && (polled.revents & POLLHUP) != 0;
     }
 
-    QTemporaryDir dir;
-    QString daemon;
-    QProcess sessionBus;
-    QProcess systemBus;
-    QString sessionAddress;
-    QString systemAddress;
+    // logind's bus stands beside the session's: both are private buses of this test.
+    PrivateSessionBus sessionBus;
+    PrivateSessionBus systemBus;
     FakeInhibitServices services;
 };
 
