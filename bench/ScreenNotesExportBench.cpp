@@ -1,14 +1,21 @@
 // Exporting a three-page review of 5,120 x 2,880 captures, each with pins and highlights, to PNG
 // images and to a PDF, the way the Screen Notes window does: a copy of the review goes to a worker
 // and the main loop goes on. Reports each export's time and the longest main-thread stall while it
-// ran, measured as the longest gap between turns of a 1 ms timer (budget: 50 ms).
+// ran, measured as the longest gap between turns of a 1 ms timer (budget: 50 ms). Each stall is
+// split, from the kernel's accounting of the main thread, into the time it ran, the time it was
+// ready but waited for a processor (the machine's load, not ours) and the rest, when it slept on
+// something (a lock, a page fault): only running and sleeping are the program's own.
 //     build/release/bench/bench_screen_notes_export [runs]
 #include "platform/BackgroundWork.h"
 #include "screennotes/ReviewExport.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
+#include <QtCore/QFile>
+#include <QtCore/QList>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
@@ -20,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 
 using quorvelle::ReviewExport;
 
@@ -53,9 +61,30 @@ ReviewExport::Snapshot screenNotesExportBenchReview()
     return snapshot;
 }
 
+// The calling thread's time on a processor and time waiting for one, in nanoseconds.
+struct ScreenNotesExportBenchSched {
+    double ran = 0;
+    double waited = 0;
+};
+
+ScreenNotesExportBenchSched screenNotesExportBenchSched()
+{
+    QFile file(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QList<QByteArray> fields = file.readAll().simplified().split(' ');
+    if (fields.size() < 2)
+        return {};
+    return {fields[0].toDouble(), fields[1].toDouble()};
+}
+
 struct ScreenNotesExportBenchRun {
     double milliseconds = 0;
     double longestStall = 0;
+    // Of the longest stall: running, waiting for a processor, and the rest (sleeping), in ms.
+    double stallRan = 0;
+    double stallWaited = 0;
+    double stallSlept = 0;
     bool ok = false;
 };
 
@@ -68,8 +97,17 @@ ScreenNotesExportBenchRun screenNotesExportBenchTime(QObject& receiver, QThreadP
     QElapsedTimer sinceTick;
     QTimer ticks;
     ticks.setTimerType(Qt::PreciseTimer);
+    ScreenNotesExportBenchSched lastSched = screenNotesExportBenchSched();
     QObject::connect(&ticks, &QTimer::timeout, &loop, [&] {
-        run.longestStall = std::max(run.longestStall, double(sinceTick.nsecsElapsed()) / 1e6);
+        const double gap = double(sinceTick.nsecsElapsed()) / 1e6;
+        const ScreenNotesExportBenchSched now = screenNotesExportBenchSched();
+        if (gap > run.longestStall) {
+            run.longestStall = gap;
+            run.stallRan = (now.ran - lastSched.ran) / 1e6;
+            run.stallWaited = (now.waited - lastSched.waited) / 1e6;
+            run.stallSlept = std::max(0.0, gap - run.stallRan - run.stallWaited);
+        }
+        lastSched = now;
         sinceTick.restart();
     });
     total.start();
@@ -103,9 +141,17 @@ int main(int argc, char* argv[])
         const ScreenNotesExportBenchRun pdf = screenNotesExportBenchTime(receiver, pool, [&] {
             return ReviewExport::writePDF(review, folder.filePath(QStringLiteral("Screen Review.pdf")));
         });
-        std::printf("run %d: PNG %.0f ms (longest main-thread stall %.1f ms)%s, PDF %.0f ms (longest stall %.1f ms)%s\n",
-                    i + 1, png.milliseconds, png.longestStall, png.ok ? "" : " FAILED", pdf.milliseconds,
-                    pdf.longestStall, pdf.ok ? "" : " FAILED");
+        // The same wait with a worker that only sleeps: the stalls the machine causes on its own.
+        const ScreenNotesExportBenchRun idle = screenNotesExportBenchTime(receiver, pool, [&] {
+            QThread::msleep(static_cast<unsigned long>(png.milliseconds));
+            return ReviewExport::Outcome{};
+        });
+        for (const auto& [name, result] :
+             {std::pair{"PNG", png}, std::pair{"PDF", pdf}, std::pair{"no export (as long as PNG)", idle}})
+            std::printf("run %d: %s %.0f ms%s, longest main-thread stall %.1f ms (ran %.1f, waited for a "
+                        "processor %.1f, slept %.1f)\n",
+                        i + 1, name, result.milliseconds, result.ok ? "" : " FAILED", result.longestStall,
+                        result.stallRan, result.stallWaited, result.stallSlept);
     }
     return 0;
 }
