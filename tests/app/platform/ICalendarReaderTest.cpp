@@ -2,9 +2,10 @@
 
 #include "platform/linux/ICalendarReader.h"
 
-#include <QtCore/QElapsedTimer>
 
 #include <gtest/gtest.h>
+
+#include <time.h>
 
 using namespace quorvelle;
 using testing_support::fixedZone;
@@ -14,6 +15,23 @@ using testing_support::vevent;
 namespace {
 
 const QTimeZone kBerlin("Europe/Berlin");
+
+// The processor time this thread spent since start(), in milliseconds: a loaded machine running
+// every test at once stretches the wall clock of a reading, not the work the reading does.
+class ICalendarReaderTestCpuTimer {
+public:
+    void start() { m_start = now(); }
+    [[nodiscard]] qint64 elapsed() const { return (now() - m_start) / 1'000'000; }
+
+private:
+    static qint64 now()
+    {
+        timespec spent{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent);
+        return qint64(spent.tv_sec) * 1'000'000'000 + spent.tv_nsec;
+    }
+    qint64 m_start = 0;
+};
 
 QDateTime utc(const char* text)
 {
@@ -94,7 +112,7 @@ TEST(ICalendarReaderTest, TimeZonesThatWouldNeverFinishAreLeftOut)
         return QStringList { "BEGIN:VTIMEZONE", "TZID:" + tzid, "BEGIN:STANDARD", "DTSTART:" + start,
             "TZOFFSETFROM:+0100", "TZOFFSETTO:+0200", "RRULE:" + rule, "END:STANDARD", "END:VTIMEZONE" };
     };
-    QElapsedTimer timer;
+    ICalendarReaderTestCpuTimer timer;
     timer.start();
     const auto result = readWindow(vcalendar(zone("Minutely", "19700101T000000", "FREQ=MINUTELY")
         + zone("Hours", "19700101T000000", "FREQ=YEARLY;BYHOUR=1,2,3,4,5,6,7,8,9,10,11,12")
@@ -178,7 +196,7 @@ TEST(ICalendarReaderTest, EndlessAndHugeRulesAreCutShort)
     ICalendarReader::Limits limits;
     limits.maxOccurrencesPerEvent = 50;
     limits.maxStepsPerRule = 20'000;
-    QElapsedTimer timer;
+    ICalendarReaderTestCpuTimer timer;
     timer.start();
     const auto result = readWindow(
         vcalendar(
@@ -278,7 +296,7 @@ TEST(ICalendarReaderTest, LinesLibicalWouldChokeOnAreSkipped)
     QStringList folded { QStringLiteral("DESCRIPTION:start") };
     for (int i = 0; i < 20'000; ++i)
         folded.append(QStringLiteral(" ") + QString(74, QLatin1Char('z')));
-    QElapsedTimer timer;
+    ICalendarReaderTestCpuTimer timer;
     timer.start();
     const auto result
         = readWindow(vcalendar(vevent(QStringList { "UID:params", "DTSTART:20261212T100000Z" } + parameters)
@@ -307,7 +325,7 @@ TEST(ICalendarReaderTest, AFiftyMegabyteFileIsReadWithinBounds)
     bytes += "END:VCALENDAR\r\n";
     ASSERT_LE(bytes.size(), ICalendarReader::kMaxFileBytes);
 
-    QElapsedTimer timer;
+    ICalendarReaderTestCpuTimer timer;
     timer.start();
     const auto result = readWindow(bytes);
     EXPECT_LT(timer.elapsed(), 60'000);
