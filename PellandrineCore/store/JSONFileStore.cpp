@@ -109,6 +109,9 @@ StoreResult<std::optional<QJsonValue>> JSONFileStore::read() const
     return std::optional<QJsonValue>(std::move(decoded).value());
 }
 
+// What a file that grew after its size was taken is read by, each step.
+constexpr qint64 kReadRegularFileStep = 64 * 1024;
+
 StoreResult<QByteArray> readRegularFile(const QString& path, qint64 maxBytes)
 {
     // Without O_NONBLOCK, opening a FIFO put in the file's place waits for a writer for ever; and
@@ -133,8 +136,21 @@ StoreResult<QByteArray> readRegularFile(const QString& path, qint64 maxBytes)
         ::close(fd);
         return StoreError{StoreError::Kind::Read, path + QStringLiteral(": ") + file.errorString()};
     }
-    // The file may grow after the size was taken; one byte more than allowed tells it.
-    const QByteArray bytes = maxBytes == std::numeric_limits<qint64>::max() ? file.readAll() : file.read(maxBytes + 1);
+    // The file may grow after the size was taken; one byte more than allowed tells it. The buffer
+    // starts at the size taken (plus the byte that shows growth), not at the limit: a read of a
+    // small file with a limit of hundreds of megabytes must not allocate them.
+    const qint64 limit = maxBytes == std::numeric_limits<qint64>::max() ? maxBytes : maxBytes + 1;
+    QByteArray bytes;
+    qint64 want = std::min<qint64>(qint64(status.st_size) + 1, limit);
+    while (want > 0) {
+        const qsizetype had = bytes.size();
+        bytes.resize(had + qsizetype(want));
+        const qint64 got = file.read(bytes.data() + had, want);
+        bytes.resize(had + qsizetype(std::max<qint64>(got, 0)));
+        if (got <= 0)
+            break;
+        want = std::min<qint64>(kReadRegularFileStep, limit - bytes.size());
+    }
     if (file.error() != QFileDevice::NoError)
         return StoreError{StoreError::Kind::Read, path + QStringLiteral(": ") + file.errorString()};
     if (bytes.size() > maxBytes)

@@ -225,14 +225,15 @@ TEST_F(JSONFileStoreTest, ANonRegularFileIsAReadErrorAtOnce)
 }
 
 // Pictures and other files read whole are bounded: a file one byte over the limit is refused
-// without being read into memory, one at the limit reads whole.
+// without being read into memory, one at the limit reads whole, and a limit far beyond the file
+// (more than a byte array can hold) reads it too, since the buffer follows the file's size.
 TEST_F(JSONFileStoreTest, ARegularFileReadIsBoundedByItsLimit)
 {
     const QString file = home.write("picture.png", QByteArray(64, 'x'));
     const struct {
         qint64 limit;
         bool reads;
-    } cases[] = {{64, true}, {63, false}, {0, false}};
+    } cases[] = {{64, true}, {63, false}, {0, false}, {qint64(1) << 40, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.limit);
         const StoreResult<QByteArray> read = readRegularFile(file, c.limit);
