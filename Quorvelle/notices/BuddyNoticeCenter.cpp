@@ -5,6 +5,7 @@
 #include "buddy/Buddy.h"
 #include "calendar/CalendarModel.h"
 #include "calendar/WebLink.h"
+#include "clock/TimeOfDay.h"
 #include "dock/WidgetContext.h"
 #include "focus/PomodoroTimer.h"
 #include "focus/WaterTracker.h"
@@ -92,7 +93,9 @@ BuddyNoticeCenter::~BuddyNoticeCenter()
 
 QString BuddyNoticeCenter::shortTime(const QDateTime& moment, const QTimeZone& zone)
 {
-    return QLocale().toString(moment.toTimeZone(zone).time(), QLocale::ShortFormat);
+    // Hours and minutes as the clock tile writes them: the locale's short time format of Qt adds
+    // seconds in some locales.
+    return TimeOfDay::shortTime(moment, QLocale(), zone);
 }
 
 pellandrine::BuddyCalendar BuddyNoticeCenter::localCalendar(const QTimeZone& zone)

@@ -32,8 +32,9 @@ cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
 [{"id": "11111111-1111-4111-8111-111111111111", "name": "Travel", "trigger": "external", "items": [
   {"id": "b0000000-0000-4000-8000-000000000001", "widget": "buddy"}]}]
 JSON
-# No language model answers: Ask Buddy takes the question with its simple commands.
-e2e_set_default assistantEndpoint string '"http://127.0.0.1:1/v1"'
+# No language model answers: Ask Buddy takes the question with its simple commands. (The slashes
+# are escaped for the sed that writes the default.)
+e2e_set_default assistantEndpoint string '"http:\/\/127.0.0.1:1\/v1"'
 
 e2e_display compositor
 xdotool mousemove 960 400

@@ -9,6 +9,7 @@
 #include "buddy/AnimationPlayer.h"
 #include "buddy/Buddy.h"
 #include "calendar/CalendarModel.h"
+#include "clock/TimeOfDay.h"
 #include "dock/WidgetContext.h"
 #include "focus/PomodoroTimer.h"
 #include "focus/WaterTracker.h"
@@ -702,13 +703,15 @@ TEST(BuddyNoticeCenter, TheInboxReadsTimesOfDayAndTheLastThreeLinesAndClearingKe
     EXPECT_EQ(entry.value("desktopID").toString(), AgentKind(AgentKind::codex).bundleID());
     EXPECT_EQ(entry.value("heading").toString(), f.center->digest().first().heading());
     const QString since = f.center->property("digestSince").toString();
-    EXPECT_EQ(since, QLocale().toString(start.toUTC().time(), QLocale::ShortFormat));
+    EXPECT_EQ(since, TimeOfDay::shortTime(start, QLocale(), QTimeZone::utc()));
 
     const QVariantList recent = f.center->property("recent").toList();
     ASSERT_FALSE(recent.isEmpty());
     const QVariantMap note = recent.first().toMap();
     EXPECT_EQ(note.value("title").toString(), QStringLiteral("<b>t</b>"));
-    EXPECT_EQ(note.value("time").toString(), QLocale().toString(yesterday.toUTC().time(), QLocale::ShortFormat));
+    // Hours and minutes only: no date, no seconds.
+    EXPECT_EQ(note.value("time").toString(), TimeOfDay::shortTime(yesterday, QLocale(), QTimeZone::utc()));
+    EXPECT_EQ(note.value("time").toString().count(QLatin1Char(':')), 1);
     EXPECT_EQ(note.value("actions").toList().size(), 1);
 
     QSignalSpy recentSpy(f.center.get(), &BuddyNoticeCenter::recentChanged);
