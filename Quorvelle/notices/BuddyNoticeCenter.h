@@ -131,7 +131,7 @@ public:
     // Hides the bubble and moves on; the bubble's close button and Escape.
     Q_INVOKABLE void dismissBubble();
     // Opens or closes the inbox; nothing while there is none.
-    Q_INVOKABLE void toggleInbox();
+    void toggleInbox();
     // Carries out one of a notice's actions.
     void perform(const pellandrine::BuddyAction& action, const pellandrine::BuddyNotice& notice);
     // From the bubble: the action at `index` of the notice with `noticeID` as the view was built
