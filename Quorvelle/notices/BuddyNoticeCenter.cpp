@@ -5,6 +5,7 @@
 #include "buddy/Buddy.h"
 #include "calendar/CalendarModel.h"
 #include "calendar/WebLink.h"
+#include "clock/TimeOfDay.h"
 #include "dock/WidgetContext.h"
 #include "focus/PomodoroTimer.h"
 #include "focus/WaterTracker.h"
@@ -18,6 +19,7 @@
 #include "system/BatteryReader.h"
 #include "system/SystemMonitor.h"
 
+#include <PellandrineCore/notices/BuddyInboxRules.h>
 #include <PellandrineCore/notices/BuddyPolicy.h>
 #include <PellandrineCore/notices/BuddyRule.h>
 #include <PellandrineCore/notices/BuddyTrigger.h>
@@ -89,13 +91,17 @@ BuddyNoticeCenter::~BuddyNoticeCenter()
         m_services.front->setOnChange([](const std::optional<QString>&) {});
 }
 
+QString BuddyNoticeCenter::shortTime(const QDateTime& moment, const QTimeZone& zone)
+{
+    // Hours and minutes as the clock tile writes them: the locale's short time format of Qt adds
+    // seconds in some locales.
+    return TimeOfDay::shortTime(moment, QLocale(), zone);
+}
+
 pellandrine::BuddyCalendar BuddyNoticeCenter::localCalendar(const QTimeZone& zone)
 {
     return pellandrine::BuddyCalendar(
-        zone,
-        [zone](const QDateTime& moment) {
-            return QLocale().toString(moment.toTimeZone(zone).time(), QLocale::ShortFormat);
-        },
+        zone, [zone](const QDateTime& moment) { return shortTime(moment, zone); },
         [zone](const QDateTime& moment) {
             const QDateTime local = moment.toTimeZone(zone);
             const QLocale locale;
@@ -497,6 +503,13 @@ void BuddyNoticeCenter::clearAll()
     }
 }
 
+void BuddyNoticeCenter::ask(const QString& question)
+{
+    if (m_inboxPanel && m_inboxPanel->isShown())
+        m_inboxPanel->dismiss();
+    m_context.askBuddy(question);
+}
+
 void BuddyNoticeCenter::fireTrigger(const BuddyNotice& notice)
 {
     if (Buddy* buddy = m_context.buddy())
@@ -527,18 +540,48 @@ void BuddyNoticeCenter::setTailX(std::optional<double> value)
     emit tailXChanged();
 }
 
+QVariantMap BuddyNoticeCenter::noticeValue(const BuddyNotice& notice) const
+{
+    QVariantList actions;
+    for (const BuddyAction& action : notice.actions())
+        actions.append(QVariantMap{{QStringLiteral("title"), action.label()}});
+    return {{QStringLiteral("id"), notice.id()},
+            {QStringLiteral("rule"), pellandrine::rawValue(notice.rule())},
+            {QStringLiteral("title"), notice.title()},
+            {QStringLiteral("detail"), notice.detail()},
+            {QStringLiteral("actions"), actions},
+            {QStringLiteral("time"), shortTime(notice.date(), m_services.zone)}};
+}
+
 QVariantMap BuddyNoticeCenter::bubbleValue() const
 {
-    if (!m_bubble)
-        return {};
-    QVariantList actions;
-    for (const BuddyAction& action : m_bubble->actions())
-        actions.append(QVariantMap{{QStringLiteral("title"), action.label()}});
-    return {{QStringLiteral("id"), m_bubble->id()},
-            {QStringLiteral("rule"), pellandrine::rawValue(m_bubble->rule())},
-            {QStringLiteral("title"), m_bubble->title()},
-            {QStringLiteral("detail"), m_bubble->detail()},
-            {QStringLiteral("actions"), actions}};
+    return m_bubble ? noticeValue(*m_bubble) : QVariantMap();
+}
+
+QVariantList BuddyNoticeCenter::recentValue() const
+{
+    QVariantList list;
+    list.reserve(m_recent.size());
+    for (const BuddyNotice& notice : m_recent)
+        list.append(noticeValue(notice));
+    return list;
+}
+
+QVariantList BuddyNoticeCenter::digestValue() const
+{
+    QVariantList list;
+    list.reserve(m_digest.size());
+    for (const AgentWatch::DigestEntry& entry : m_digest)
+        list.append(QVariantMap{{QStringLiteral("sessionID"), entry.sessionID},
+                                {QStringLiteral("desktopID"), entry.kind.bundleID()},
+                                {QStringLiteral("heading"), entry.heading()},
+                                {QStringLiteral("lines"), pellandrine::BuddyInboxRules::shownLines(entry.lines)}});
+    return list;
+}
+
+QString BuddyNoticeCenter::digestSinceValue() const
+{
+    return m_digestSince ? shortTime(*m_digestSince, m_services.zone) : QString();
 }
 
 QVariant BuddyNoticeCenter::tailXValue() const

@@ -56,6 +56,14 @@ class BuddyNoticeCenter : public QObject {
     // The speech bubble's view reports the pointer resting on it; the auto-hide waits meanwhile.
     Q_PROPERTY(bool isPointerOnBubble READ isPointerOnBubble WRITE setPointerOnBubble NOTIFY
                    isPointerOnBubbleChanged)
+    // The inbox's notes as the view shows them, newest first: each as in `bubble`, with the short
+    // time of day of its date as `time`.
+    Q_PROPERTY(QVariantList recent READ recentValue NOTIFY recentChanged)
+    // The away digest as the view shows it: per session its `sessionID`, the `desktopID` of its
+    // agent's application, its `heading` and the `lines` it shows (its last three).
+    Q_PROPERTY(QVariantList digest READ digestValue NOTIFY digestChanged)
+    // The short time of day the digest starts at; empty without one.
+    Q_PROPERTY(QString digestSince READ digestSinceValue NOTIFY digestSinceChanged)
 public:
     static constexpr double barPeekSeconds = 8;
     static constexpr std::chrono::milliseconds hideAfter{8000};
@@ -129,8 +137,10 @@ public:
     // From the bubble: the action at `index` of the notice with `noticeID` as the view was built
     // with it; nothing when that notice is no longer the bubble's or in `recent`.
     Q_INVOKABLE void performAction(const QString& noticeID, int index);
-    // Empties `recent` and the digest.
-    void clearAll();
+    // Empties `recent` and the digest; the inbox's clear button.
+    Q_INVOKABLE void clearAll();
+    // Closes the inbox and hands the question to Ask Buddy; the inbox's question field.
+    Q_INVOKABLE void ask(const QString& question);
     // The horizontal screen position of the Buddy tile's centre on the bar.
     [[nodiscard]] std::optional<double> buddyAnchorX() const;
 
@@ -150,6 +160,8 @@ public:
 
     // The zone's calendar with the locale's wording of times and sizes.
     [[nodiscard]] static pellandrine::BuddyCalendar localCalendar(const QTimeZone& zone);
+    // The time of day of `moment` in `zone`, in the locale's short style, without its date.
+    [[nodiscard]] static QString shortTime(const QDateTime& moment, const QTimeZone& zone);
 
 signals:
     void recentChanged();
@@ -169,6 +181,10 @@ private:
     void setBubbleMore(int value);
     void setTailX(std::optional<double> value);
     [[nodiscard]] QVariantMap bubbleValue() const;
+    [[nodiscard]] QVariantMap noticeValue(const pellandrine::BuddyNotice& notice) const;
+    [[nodiscard]] QVariantList recentValue() const;
+    [[nodiscard]] QVariantList digestValue() const;
+    [[nodiscard]] QString digestSinceValue() const;
     [[nodiscard]] QVariant tailXValue() const;
 
     WidgetContext& m_context;

@@ -123,6 +123,7 @@ AppDelegate::~AppDelegate()
 {
     // The windows go before the models and the engine their views read.
     m_peeker.reset();
+    m_inboxPanel.reset();
     m_bubblePanel.reset();
     m_noticeCenter.reset();
     m_hotKeys.clear();
@@ -442,7 +443,12 @@ void AppDelegate::applicationDidFinishLaunching()
         QVariantMap{{QStringLiteral("center"), QVariant::fromValue(m_noticeCenter.get())}},
         BuddyNoticeCenter::bubbleSize, QStringLiteral("Quorvelle Buddy"));
     m_noticeCenter->setBubblePanel(std::make_unique<DockNoticePopover>(&m_bubblePanel->controller()));
-    m_popovers.setNoticePanels(&m_bubblePanel->controller(), nullptr);
+    m_inboxPanel = std::make_unique<BarPopover>(
+        popoverServices, QStringLiteral("BuddyInboxView"),
+        QVariantMap{{QStringLiteral("center"), QVariant::fromValue(m_noticeCenter.get())}},
+        BuddyNoticeCenter::inboxSize, QStringLiteral("Quorvelle Buddy's notes"));
+    m_noticeCenter->setInboxPanel(std::make_unique<DockNoticePopover>(&m_inboxPanel->controller()));
+    m_popovers.setNoticePanels(&m_bubblePanel->controller(), &m_inboxPanel->controller());
     m_noticeCenter->isOtherPanelOpen = [self] { return self && self->m_popovers.isOtherPanelOpen(); };
     // Disk Doctor installs its cleanup here when it is built.
     m_noticeCenter->openDiskCleanup = [] {};

@@ -141,6 +141,7 @@ private:
     // Reads the context's models too; its bubble's view reads it and goes first.
     std::unique_ptr<BuddyNoticeCenter> m_noticeCenter;
     std::unique_ptr<BarPopover> m_bubblePanel;
+    std::unique_ptr<BarPopover> m_inboxPanel;
     std::unique_ptr<SettingsWindowController> m_settingsWindow;
     std::unique_ptr<Updater> m_updater;
     std::unique_ptr<UpdateWindowController> m_updateWindow;

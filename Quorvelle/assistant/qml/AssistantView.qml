@@ -105,27 +105,10 @@ Item {
                     anchors.fill: parent
                     spacing: 10
 
-                    // The symbol painted with orange, pink, purple and blue from its top leading
-                    // corner to its bottom trailing one.
-                    Canvas {
+                    GradientSymbol {
                         objectName: "headerSymbol"
-                        implicitWidth: 18
-                        implicitHeight: 18
-
-                        onPaint: {
-                            const context = getContext("2d");
-                            context.reset();
-                            const gradient = context.createLinearGradient(0, 0, width, height);
-                            gradient.addColorStop(0, SystemColors.orange);
-                            gradient.addColorStop(0.35, SystemColors.pink);
-                            gradient.addColorStop(0.7, SystemColors.purple);
-                            gradient.addColorStop(1, SystemColors.blue);
-                            context.fillStyle = gradient;
-                            context.font = "600 16px \"" + SymbolTable.fontFamily + "\"";
-                            context.textAlign = "center";
-                            context.textBaseline = "middle";
-                            context.fillText(SymbolTable.glyph("apple.intelligence"), width / 2, height / 2);
-                        }
+                        name: "apple.intelligence"
+                        size: 16
                     }
 
                     Text {

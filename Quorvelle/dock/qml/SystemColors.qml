@@ -20,6 +20,8 @@ QtObject {
     readonly property color screenNotesAccent: Qt.rgba(1.0, 0.32, 0.24, 1)
     // The dim white of secondary lines.
     readonly property color secondaryText: Qt.rgba(1, 1, 1, 0.62)
+    // The fainter white of times and other tertiary marks.
+    readonly property color tertiaryText: Qt.rgba(1, 1, 1, 0.3)
 
     // An unknown name gives gray.
     function named(name: string): color {

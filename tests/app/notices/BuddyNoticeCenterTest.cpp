@@ -9,6 +9,7 @@
 #include "buddy/AnimationPlayer.h"
 #include "buddy/Buddy.h"
 #include "calendar/CalendarModel.h"
+#include "clock/TimeOfDay.h"
 #include "dock/WidgetContext.h"
 #include "focus/PomodoroTimer.h"
 #include "focus/WaterTracker.h"
@@ -19,12 +20,14 @@
 #include <PellandrineCore/notices/BuddyCategory.h>
 #include <PellandrineCore/notices/BuddyTrigger.h>
 
+#include <QtCore/QLocale>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 #include <tuple>
 
 using namespace quorvelle;
@@ -96,6 +99,15 @@ public:
 
     [[nodiscard]] QDateTime now() { return fakes.clock().now(); }
 
+    // Gives the center its inbox popover, as the application does at launch.
+    FakeNoticePopover& addInbox()
+    {
+        auto popover = std::make_unique<FakeNoticePopover>(QSizeF(380, 430));
+        inbox = popover.get();
+        center->setInboxPanel(std::move(popover));
+        return *inbox;
+    }
+
     void sessions(const QList<std::tuple<QString, AgentKind, AgentStatus>>& list)
     {
         reader->answer.clear();
@@ -136,6 +148,7 @@ public:
     std::unique_ptr<BuddyNoticeCenter> center;
     FakeNoticeBar* bar = nullptr;
     FakeNoticePopover* bubble = nullptr;
+    FakeNoticePopover* inbox = nullptr;
     QList<QUrl> opened;
 };
 
@@ -534,6 +547,181 @@ TEST(BuddyNoticeCenter, PostingFollowsThePolicyButNotQuietHours)
     EXPECT_EQ(f.center->recent().size(), 1);
     EXPECT_TRUE(f.bubble->shown);
     EXPECT_FALSE(f.context->buddy()->lastNoticeAt());
+}
+
+TEST(BuddyNoticeCenter, TheInboxOpensOverBuddyWithTheKeyboardAndDropsTheWaitingBubbles)
+{
+    NoticeCenterFixture f;
+    f.addInbox();
+    for (const char* id : {"a", "b", "c"})
+        f.center->post(f.notice(QString::fromLatin1(id), BuddyRule::agentFinished));
+    ASSERT_TRUE(f.bubble->shown);
+    ASSERT_EQ(f.center->queue().pending().size(), 2);
+
+    f.center->toggleInbox();
+    ASSERT_TRUE(f.inbox->shown);
+    ASSERT_EQ(f.inbox->shows.size(), 1);
+    EXPECT_TRUE(f.inbox->shows.first().makeKey);
+    // Over Buddy's tile, like the bubble.
+    EXPECT_EQ(f.inbox->shows.first().centreX, std::optional<double>(538));
+    EXPECT_EQ(f.inbox->shows.first().anchor, f.bar->frame);
+    EXPECT_FALSE(f.bubble->shown);
+    EXPECT_FALSE(f.center->isHideScheduled());
+    EXPECT_FALSE(f.center->queue().current());
+    EXPECT_TRUE(f.center->queue().pending().isEmpty());
+    EXPECT_EQ(f.center->recent().size(), 3);
+
+    // While the inbox is up no bubble comes, not even on the next ticks.
+    f.bubble->orderOut();
+    f.center->post(f.notice(QStringLiteral("d"), BuddyRule::agentFinished));
+    f.tick();
+    f.advance(1s);
+    f.tick();
+    EXPECT_FALSE(f.bubble->shown);
+    EXPECT_EQ(f.bubble->shows.size(), 1);
+
+    // The second toggle closes it; the waiting notice then comes on the next tick.
+    f.center->toggleInbox();
+    EXPECT_FALSE(f.inbox->shown);
+    EXPECT_EQ(f.inbox->shows.size(), 1);
+    f.tick();
+    EXPECT_TRUE(f.bubble->shown);
+    EXPECT_EQ(f.bubbleID(), QStringLiteral("d"));
+}
+
+TEST(BuddyNoticeCenter, ShowOnTheAwayBubbleOpensTheInboxWithADigestOfTheAgentsNotInFront)
+{
+    const QString cursorApp = AgentKind(AgentKind::cursor).bundleID();
+    NoticeCenterFixture f;
+    f.addInbox();
+    f.settings->setBuddyLevel(pellandrine::BuddyLevel::off);
+    const auto statuses = [&f](AgentStatus claude, AgentStatus codex, AgentStatus cursor) {
+        f.sessions({{QStringLiteral("claude:a"), AgentKind::claudeCode, claude},
+                    {QStringLiteral("codex:c"), AgentKind::codex, codex},
+                    {QStringLiteral("cursor:d"), AgentKind::cursor, cursor}});
+        f.tick();
+    };
+    const QDateTime start = f.now();
+    statuses(AgentStatus::working, AgentStatus::working, AgentStatus::working);
+    f.front.bringToFront(cursorApp);
+    f.front.bringToFront(QStringLiteral("org.gnome.Terminal"));
+    f.fakes.clock().advance(600);
+    statuses(AgentStatus::finished, AgentStatus::working, AgentStatus::finished);
+    f.settings->setBuddyLevel(pellandrine::BuddyLevel::all);
+    f.front.bringToFront(cursorApp);
+    const QDateTime cameBack = f.now();
+    ASSERT_TRUE(f.center->bubble());
+    ASSERT_EQ(f.center->bubble()->rule(), BuddyRule::awayDigest);
+    const QString awayID = f.bubbleID();
+    ASSERT_EQ(f.center->digest().size(), 1);
+    EXPECT_EQ(f.center->digest().first().kind, AgentKind(AgentKind::claudeCode));
+    EXPECT_EQ(f.center->digestSince(), std::optional<QDateTime>(start));
+
+    // Codex finishes while the user looks at Cursor; "Show" sums up what came since, Cursor's own
+    // change left out.
+    f.settings->setBuddyLevel(pellandrine::BuddyLevel::off);
+    f.fakes.clock().advance(15);
+    statuses(AgentStatus::finished, AgentStatus::finished, AgentStatus::working);
+    f.center->performAction(awayID, 0);
+    EXPECT_FALSE(f.bubble->shown);
+    ASSERT_TRUE(f.inbox->shown);
+    ASSERT_EQ(f.center->digest().size(), 1);
+    EXPECT_EQ(f.center->digest().first().kind, AgentKind(AgentKind::codex));
+    EXPECT_EQ(f.center->digestSince(), std::optional<QDateTime>(cameBack));
+}
+
+TEST(BuddyNoticeCenter, AnActionInTheInboxClosesItUnlessItOpensTheInbox)
+{
+    const struct {
+        const char* what;
+        BuddyAction action;
+        bool inboxStays;
+    } cases[] = {
+        {"snooze", BuddyAction::snooze(15), false},
+        {"open the agent", BuddyAction::openAgent(AgentKind::codex), false},
+        {"clean up", BuddyAction::openDiskCleanup(), false},
+        {"show", BuddyAction::openInbox(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NoticeCenterFixture f;
+        f.addInbox();
+        f.center->post(f.notice(QStringLiteral("n"), BuddyRule::agentStopped, {c.action}));
+        f.center->toggleInbox();
+        ASSERT_TRUE(f.inbox->shown);
+        f.center->performAction(QStringLiteral("n"), 0);
+        EXPECT_EQ(f.inbox->shown, c.inboxStays);
+        // Never opened a second time.
+        EXPECT_EQ(f.inbox->shows.size(), 1);
+        EXPECT_FALSE(f.bubble->shown);
+    }
+}
+
+TEST(BuddyNoticeCenter, AskingClosesTheInboxBeforeTheQuestionReachesAskBuddy)
+{
+    NoticeCenterFixture f;
+    f.addInbox();
+    QList<std::pair<QString, bool>> asked;
+    f.context->setAskBuddy([&](const QString& question) { asked.append({question, f.inbox->shown}); });
+    f.center->toggleInbox();
+    f.center->ask(QStringLiteral("what is running?"));
+    EXPECT_FALSE(f.inbox->shown);
+    EXPECT_EQ(asked, (QList<std::pair<QString, bool>>{{QStringLiteral("what is running?"), false}}));
+    // Without the inbox up the question still goes on, and nothing opens.
+    f.center->ask(QStringLiteral("again"));
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(f.inbox->shows.size(), 1);
+}
+
+TEST(BuddyNoticeCenter, TheInboxReadsTimesOfDayAndTheLastThreeLinesAndClearingKeepsTheStart)
+{
+    NoticeCenterFixture f;
+    f.addInbox();
+    f.settings->setBuddyLevel(pellandrine::BuddyLevel::off);
+    const QDateTime start = f.now();
+    // Five changes of one Codex session while the user is elsewhere.
+    const AgentStatus steps[] = {AgentStatus::working, AgentStatus::needsInput, AgentStatus::working,
+                                 AgentStatus::needsInput, AgentStatus::working, AgentStatus::finished};
+    for (const AgentStatus status : steps) {
+        f.fakes.clock().advance(30);
+        f.sessions({{QStringLiteral("codex:x"), AgentKind::codex, status}});
+        f.tick();
+    }
+    // A note from the day before.
+    const QDateTime yesterday = f.now().addDays(-1);
+    f.center->addToRecent({BuddyNotice(QStringLiteral("old"), BuddyRule::agentFinished, QStringLiteral("<b>t</b>"),
+                                       QStringLiteral("d"), {BuddyAction::snooze(15)}, std::nullopt, yesterday,
+                                       std::nullopt)});
+    f.center->toggleInbox();
+
+    ASSERT_EQ(f.center->digest().size(), 1);
+    ASSERT_EQ(f.center->digest().first().lines.size(), 5);
+    const QVariantList digest = f.center->property("digest").toList();
+    ASSERT_EQ(digest.size(), 1);
+    const QVariantMap entry = digest.first().toMap();
+    EXPECT_EQ(entry.value("lines").toStringList(), f.center->digest().first().lines.mid(2));
+    EXPECT_EQ(entry.value("desktopID").toString(), AgentKind(AgentKind::codex).bundleID());
+    EXPECT_EQ(entry.value("heading").toString(), f.center->digest().first().heading());
+    const QString since = f.center->property("digestSince").toString();
+    EXPECT_EQ(since, TimeOfDay::shortTime(start, QLocale(), QTimeZone::utc()));
+
+    const QVariantList recent = f.center->property("recent").toList();
+    ASSERT_FALSE(recent.isEmpty());
+    const QVariantMap note = recent.first().toMap();
+    EXPECT_EQ(note.value("title").toString(), QStringLiteral("<b>t</b>"));
+    // Hours and minutes only: no date, no seconds.
+    EXPECT_EQ(note.value("time").toString(), TimeOfDay::shortTime(yesterday, QLocale(), QTimeZone::utc()));
+    EXPECT_EQ(note.value("time").toString().count(QLatin1Char(':')), 1);
+    EXPECT_EQ(note.value("actions").toList().size(), 1);
+
+    QSignalSpy recentSpy(f.center.get(), &BuddyNoticeCenter::recentChanged);
+    QSignalSpy digestSpy(f.center.get(), &BuddyNoticeCenter::digestChanged);
+    f.center->clearAll();
+    EXPECT_TRUE(f.center->property("recent").toList().isEmpty());
+    EXPECT_TRUE(f.center->property("digest").toList().isEmpty());
+    EXPECT_EQ(recentSpy.count(), 1);
+    EXPECT_EQ(digestSpy.count(), 1);
+    EXPECT_EQ(f.center->property("digestSince").toString(), since);
 }
 
 } // namespace

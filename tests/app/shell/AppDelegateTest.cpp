@@ -15,6 +15,8 @@
 #include "settings/SettingsWindowController.h"
 #include "shell/AppDelegate.h"
 #include "assistant/Assistant.h"
+#include "notices/BuddyNoticeCenter.h"
+#include "notices/NoticePopover.h"
 #include "shell/AppModel.h"
 #include "shell/AppSettings.h"
 #include "shell/HotKey.h"
@@ -741,6 +743,43 @@ TEST_F(LaunchedAppTest, AskingBuddyOpensThePanelThenSends)
     EXPECT_TRUE(panel.presentation().isShown());
     EXPECT_EQ(delegate->assistant()->turns().count(), 2);
     EXPECT_TRUE(delegate->model().activeProfile()->containsWidget("moonPhase"));
+}
+
+// Buddy's inbox is made with the notice center: the tile's action opens it with the keyboard, and
+// its question goes on to Ask Buddy, which takes the inbox's place.
+TEST_F(LaunchedAppTest, TheInboxOpensFromTheBuddyTileAndItsQuestionReachesAskBuddy)
+{
+    fakes.languageModel().availability =
+        LanguageModel::Availability{LanguageModel::Availability::State::unreachable, "127.0.0.1:8080"};
+    launch();
+    NoticePopover* inbox = delegate->noticeCenter()->inboxPanel();
+    ASSERT_NE(inbox, nullptr);
+    DockPopoverController& assistant = *delegate->popovers().get(AppDelegate::Panel::assistant);
+    delegate->togglePanel(AppDelegate::Panel::assistant);
+    settle();
+    ASSERT_TRUE(assistant.presentation().isShown());
+
+    delegate->context()->openBuddyInbox();
+    settle();
+    EXPECT_TRUE(inbox->isShown());
+    EXPECT_TRUE(fakes.floatingWindows().preparations.last().activate);
+    // Opening it closed the other popover.
+    EXPECT_FALSE(assistant.presentation().isShown());
+    EXPECT_TRUE(delegate->dock()->isHoldingOpen());
+
+    delegate->noticeCenter()->ask(QStringLiteral("What are my agents doing?"));
+    settle();
+    EXPECT_FALSE(inbox->isShown());
+    EXPECT_TRUE(assistant.presentation().isShown());
+    ASSERT_EQ(delegate->assistant()->turns().count(), 1);
+    EXPECT_EQ(delegate->assistant()->turns().turns()[0].question, "What are my agents doing?");
+    // The tile's action toggles: a second one closes the inbox it opened.
+    delegate->context()->openBuddyInbox();
+    settle();
+    ASSERT_TRUE(inbox->isShown());
+    delegate->context()->openBuddyInbox();
+    settle();
+    EXPECT_FALSE(inbox->isShown());
 }
 
 // Ask Buddy's "Open Settings…" leads to the Buddy tab, where the language model is set up.

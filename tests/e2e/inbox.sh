@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# usage: inbox.sh <path to Quorvelle> <path to e2e_screen_grab> <screenshot folder>
+# Buddy's inbox in the real application on a virtual display, with a bar of Buddy alone and a
+# Cursor conversation blocked on the user, which gives Buddy a note. Checks from the outside: a
+# click on the Buddy tile puts the speech bubble away and opens "Buddy's notes" over the tile,
+# holding the keyboard; a question typed into it and Return close it and open Ask Buddy; opened
+# again, the note is still there, and the clear button empties the notes. Screenshots for a person.
+set -euo pipefail
+app=$1
+grab=$2
+shots=$3
+
+source "$(dirname "$0")/lib.sh"
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
+  exit 1
+}
+e2e_begin
+
+db=$XDG_CONFIG_HOME/Cursor/User/globalStorage/state.vscdb
+mkdir -p "$(dirname "$db")"
+updated=$(( ($(date +%s) - 60) * 1000 ))
+sqlite3 "$db" <<SQL
+CREATE TABLE composerHeaders (composerId TEXT, value TEXT, isArchived INTEGER, isSubagent INTEGER, lastUpdatedAt INTEGER);
+INSERT INTO composerHeaders VALUES ('c-1',
+  '{"lastUpdatedAt":$updated,"name":"Fix the login","hasBlockingPendingActions":true}', 0, 0, $updated);
+SQL
+
+# The virtual screen is no built-in display, so "Travel" is the active profile: Buddy alone.
+cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
+[{"id": "11111111-1111-4111-8111-111111111111", "name": "Travel", "trigger": "external", "items": [
+  {"id": "b0000000-0000-4000-8000-000000000001", "widget": "buddy"}]}]
+JSON
+# No language model answers: Ask Buddy takes the question with its simple commands. (The slashes
+# are escaped for the sed that writes the default.)
+e2e_set_default assistantEndpoint string '"http:\/\/127.0.0.1:1\/v1"'
+
+e2e_display compositor
+xdotool mousemove 960 400
+e2e_start_app "$app" || fail "no instance socket"
+
+window_named() { xdotool search --all --onlyvisible --pid "$app_pid" --name "^$1\$" 2>/dev/null | head -n1 || true; }
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
+# Waits, 20 s at most, until the window is gone from the screen.
+await_gone() { for _ in $(seq 200); do viewable "$1" || return 0; sleep 0.1; done; return 1; }
+# Typed keys go where the X focus is: on a loaded machine the inbox maps well before it has it.
+await_focus() { for _ in $(seq 200); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0; sleep 0.1; done; return 1; }
+# Pixels of a note's card (white at 5 % over the inbox's near-black) where the first note lies: the
+# inbox's top left, then 16 in and 28 + 12 down (the header), a strip 200 wide inside the card.
+note_pixels() { "$grab" --count-like $((px + 60)) $((py + 16 + 28 + 12 + 4)) 200 6 27 27 27 4; }
+# Waits, 20 s at most, until the first note has come in.
+await_note() { for _ in $(seq 200); do [ "$(note_pixels)" -ge 300 ] && return 0; sleep 0.1; done; return 1; }
+# Reveals the bar and clicks the Buddy tile: 8 inside a panel with margins of 48 across and 96
+# above, 64 x 56.
+click_buddy() {
+  e2e_reveal_bar || fail "the bar did not show at the bottom edge"
+  tile_centre=$((bx + 48 + 8 + 32))
+  xdotool mousemove "$tile_centre" $((by + 96 + 8 + 28)) click 1
+}
+
+# The first check, 10 s after the start, makes the note and shows it as a bubble.
+bubble=""
+for _ in $(seq 250); do
+  bubble=$(window_named "Quorvelle Buddy")
+  [ -n "$bubble" ] && break
+  sleep 0.1
+done
+[ -n "$bubble" ] || fail "no speech bubble for the session that needs input"
+
+click_buddy
+e2e_await_window "^Quorvelle Buddy's notes\$" || fail "a click on the Buddy tile opened no inbox"
+inbox=$win
+[ "$pw $ph" = "380 430" ] || fail "inbox ${pw}x${ph}, expected 380x430"
+[ $((px + 190)) -eq "$tile_centre" ] || fail "inbox centred at $((px + 190)), the Buddy tile at $tile_centre"
+[ $((py + 430)) -le $((by + 96)) ] || fail "inbox bottom at $((py + 430)), below the bar's top at $((by + 96))"
+await_gone "$bubble" || fail "the speech bubble stayed on screen with the inbox"
+await_focus "$inbox" || fail "the inbox did not take the keyboard focus"
+await_note || fail "the inbox shows no note ($(note_pixels) pixels)"
+mkdir -p "$shots"
+sleep 1
+"$grab" "$shots/inbox-e2e-notes.png" "$px" "$py" 380 430 || fail "screenshot of the inbox"
+
+# The field has the keyboard: typing and Return send the question, which closes the inbox and
+# opens Ask Buddy.
+xdotool type --delay 20 "  what is running?  "
+xdotool key Return
+await_gone "$inbox" || fail "Return after a typed question did not close the inbox"
+e2e_await_window "^Quorvelle Ask Buddy\$" || fail "the question did not open Ask Buddy"
+
+# Opened again from the tile, the note is still there; the clear button (left of the close
+# button in the header) empties the notes.
+click_buddy
+e2e_await_window "^Quorvelle Buddy's notes\$" || fail "a second click on the Buddy tile opened no inbox"
+inbox=$win
+await_focus "$inbox" || fail "the inbox did not take the keyboard focus the second time"
+await_note || fail "the note went away without clearing ($(note_pixels) pixels)"
+xdotool mousemove $((px + 380 - 16 - 28 - 10 - 14)) $((py + 16 + 14)) click 1
+cleared=""
+for _ in $(seq 200); do
+  [ "$(note_pixels)" -lt 20 ] && { cleared=1; break; }
+  sleep 0.1
+done
+[ -n "$cleared" ] || fail "the clear button left the notes ($(note_pixels) pixels)"
+sleep 1
+"$grab" "$shots/inbox-e2e-cleared.png" "$px" "$py" 380 430 || fail "screenshot of the cleared inbox"
+xdotool key Escape
+await_gone "$inbox" || fail "Escape did not close the inbox"
+xdotool mousemove 960 400
+
+e2e_stop_app
+[ "$app_status" = 0 ] || fail "the application ended with $app_status"
+echo "PASS (screenshots: $shots/inbox-e2e-notes.png, $shots/inbox-e2e-cleared.png)"
