@@ -111,13 +111,6 @@ void WidgetContext::adoptWeather(std::unique_ptr<WeatherModel> model)
     m_weather = std::move(model);
 }
 
-WeatherModel* WidgetContext::secondCity() const
-{
-    if (!m_secondCity && m_makeSecondCity)
-        m_secondCity = m_makeSecondCity();
-    return m_secondCity.get();
-}
-
 void WidgetContext::adoptExtras(std::unique_ptr<ExtraModels> extras)
 {
     m_extras = std::move(extras);
