@@ -36,7 +36,7 @@ echo "\$#" >"$marker"
 SH
 chmod 700 "$XDG_DATA_HOME/Pellandrine/Shortcuts/Write Marker"
 
-fixture=$work/Fixture Folder
+fixture="$work/Fixture Folder"
 mkdir -p "$fixture/inner"
 touch "$fixture/one" "$fixture/two" "$fixture/.hidden"
 
@@ -48,7 +48,14 @@ SH
 chmod +x "$work/bin/xdg-open"
 
 e2e_set_default shortcutWidgetName string '"Write Marker"'
-e2e_set_default folderWidgetPath string "\"$fixture\""
+# A path holds "/", which e2e_set_default's edit cannot take: this one goes in through JSON.
+python3 - "$XDG_CONFIG_HOME/Pellandrine/defaults.json" "$fixture" <<'PY'
+import json, sys
+path, folder = sys.argv[1], sys.argv[2]
+data = json.load(open(path))
+data["folderWidgetPath"] = {"kind": "string", "value": folder}
+json.dump(data, open(path, "w"))
+PY
 
 e2e_display compositor
 xdotool mousemove 960 400
