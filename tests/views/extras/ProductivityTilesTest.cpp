@@ -387,11 +387,13 @@ TEST_F(ProductivityTilesTest, BookmarksOpenTheirSitesAndKeepLettersWhileIconsNev
     EXPECT_FALSE(store.add(QStringLiteral("seventh.example")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 6; }, 20'000));
     EXPECT_EQ(view->implicitWidth(), 224);
+    // Drawn afresh at its new size for the eye.
+    ASSERT_NE(showTile("bookmarks", "bookmarks-six"), nullptr);
     sites = itemsNamed(view, "site");
     ASSERT_EQ(sites.size(), 6);
     for (QQuickItem* site : sites)
         EXPECT_FALSE(site->property("showsImage").toBool());
-    EXPECT_FALSE(harness.render(view, QStringLiteral("extras-bookmarks-six"), QSize(224, 56)).isEmpty());
+
 }
 
 TEST_F(ProductivityTilesTest, BookmarksWithAHostOfThreeHundredCharacters)
