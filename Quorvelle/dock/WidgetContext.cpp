@@ -111,18 +111,15 @@ void WidgetContext::adoptWeather(std::unique_ptr<WeatherModel> model)
     m_weather = std::move(model);
 }
 
-WeatherModel* WidgetContext::secondCity() const
-{
-    if (!m_secondCity && m_makeSecondCity)
-        m_secondCity = m_makeSecondCity();
-    return m_secondCity.get();
-}
-
 void WidgetContext::adoptExtras(std::unique_ptr<ExtraModels> extras)
 {
     m_extras = std::move(extras);
     if (!m_extras)
         return;
+    // A shortcut's outcome is told through whatever toast is installed when the run ends.
+    m_extras->setShowToast([this](const QString& title, const QString& detail, const QString& symbol) {
+        showToast(title, detail, symbol);
+    });
     // Asked at every due moment, so a change of profile needs telling no one.
     m_extras->setIsInBar([model = QPointer<AppModel>(&m_model)](DockWidget widget) {
         if (!model)

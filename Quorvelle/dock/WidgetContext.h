@@ -50,8 +50,6 @@ class WidgetContext : public QObject {
     Q_PROPERTY(quorvelle::ClipboardModel* clipboard READ clipboard CONSTANT)
     Q_PROPERTY(quorvelle::WeatherModel* weather READ weather CONSTANT)
     Q_PROPERTY(quorvelle::WorldClockZones* worldClock READ worldClock CONSTANT)
-    // Made by the first read; null while no maker is installed.
-    Q_PROPERTY(quorvelle::WeatherModel* secondCity READ secondCity CONSTANT)
     Q_PROPERTY(quorvelle::AgentsModel* agents READ agents CONSTANT)
     Q_PROPERTY(quorvelle::AIUsageModel* aiUsage READ aiUsage CONSTANT)
     Q_PROPERTY(quorvelle::SystemMonitor* system READ system CONSTANT)
@@ -88,10 +86,6 @@ public:
     // The main weather model, whose place is kept under "weatherPlace".
     void adoptWeather(std::unique_ptr<WeatherModel> model);
     [[nodiscard]] WeatherModel* weather() const { return m_weather.get(); }
-    // The second-city weather model ("secondCityPlace"): made by `make` on the first read, so it
-    // fetches only once a tile or pane asks for it; the same instance on every later read.
-    void setSecondCityMaker(std::function<std::unique_ptr<WeatherModel>()> make) { m_makeSecondCity = std::move(make); }
-    [[nodiscard]] WeatherModel* secondCity() const;
     void adoptWorldClock(std::unique_ptr<WorldClockZones> model);
     [[nodiscard]] WorldClockZones* worldClock() const { return m_worldClock.get(); }
     // The application's agents model, which the application owns; set once before any view reads it.
@@ -186,8 +180,6 @@ private:
     std::unique_ptr<CalendarModel> m_calendar;
     ClipboardModel* m_clipboard = nullptr;
     std::unique_ptr<WeatherModel> m_weather;
-    std::function<std::unique_ptr<WeatherModel>()> m_makeSecondCity;
-    mutable std::unique_ptr<WeatherModel> m_secondCity;
     std::unique_ptr<WorldClockZones> m_worldClock;
     AgentsModel* m_agents = nullptr;
     std::unique_ptr<AIUsageModel> m_aiUsage;

@@ -176,11 +176,6 @@ void AppDelegate::applicationDidFinishLaunching()
     context->adoptWeather(std::make_unique<WeatherModel>(*m_platform.defaults, *m_platform.clock, *m_platform.scheduler,
                                                          QString::fromLatin1(WeatherModel::mainPlaceKey),
                                                          WeatherModel::london()));
-    context->setSecondCityMaker([this] {
-        return std::make_unique<WeatherModel>(*m_platform.defaults, *m_platform.clock, *m_platform.scheduler,
-                                              QString::fromLatin1(WeatherModel::secondCityPlaceKey),
-                                              WeatherModel::newYork());
-    });
     context->adoptWorldClock(std::make_unique<WorldClockZones>(*m_platform.defaults));
     context->adoptSystem(
         std::make_unique<SystemMonitor>(*m_platform.systemCounters, *m_platform.clock, *m_platform.scheduler));

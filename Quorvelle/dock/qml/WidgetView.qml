@@ -121,14 +121,36 @@ Item {
                 action: root.isPreview ? null : () => root.context.takeScreenshot()
             }
         }
-        // The time kinds of the extra widgets, until the extras' own dispatch takes them.
-        property Component weekNumber: timeExtraTile
-        property Component countdown: timeExtraTile
-        property Component weekend: timeExtraTile
-        property Component moonPhase: timeExtraTile
-        property Component flipClock: timeExtraTile
-        property Component binaryClock: timeExtraTile
-        property Component meetingPlanner: timeExtraTile
+        // The 28 extra kinds, "weekNumber" to "bookmarks", dispatched in one place with the
+        // extras' models, settings and gallery samples.
+        property Component weekNumber: extraTile
+        property Component countdown: extraTile
+        property Component weekend: extraTile
+        property Component moonPhase: extraTile
+        property Component flipClock: extraTile
+        property Component binaryClock: extraTile
+        property Component meetingPlanner: extraTile
+        property Component focusStats: extraTile
+        property Component monthCalendar: extraTile
+        property Component alarm: extraTile
+        property Component breathing: extraTile
+        property Component eyeBreak: extraTile
+        property Component standUp: extraTile
+        property Component habits: extraTile
+        property Component mood: extraTile
+        property Component timer: extraTile
+        property Component airQuality: extraTile
+        property Component uvIndex: extraTile
+        property Component rainSoon: extraTile
+        property Component dailyForecast: extraTile
+        property Component feelsLike: extraTile
+        property Component secondCity: extraTile
+        property Component todo: extraTile
+        property Component reminders: extraTile
+        property Component tally: extraTile
+        property Component shortcuts: extraTile
+        property Component folder: extraTile
+        property Component bookmarks: extraTile
         property Component agenda: root.context.calendar ? agendaTile : null
         property Component uptime: Component { UptimeWidget { } }
         property Component ipAddress: Component {
@@ -152,28 +174,6 @@ Item {
         property Component hourly: root.context.weather ? hourlyTile : null
         property Component sun: root.context.weather ? sunTile : null
         property Component wind: root.context.weather ? windTile : null
-        // The weather detail kinds of the extra widgets, until the extras' own dispatch takes them.
-        property Component airQuality: root.context.weather ? weatherExtraTile : null
-        property Component uvIndex: root.context.weather ? weatherExtraTile : null
-        property Component rainSoon: root.context.weather ? weatherExtraTile : null
-        property Component dailyForecast: root.context.weather ? weatherExtraTile : null
-        property Component feelsLike: root.context.weather ? weatherExtraTile : null
-        property Component secondCity: root.context.weather ? weatherExtraTile : null
-        // The wellbeing and timer kinds of the extra widgets, until the extras' own dispatch takes
-        // them; the gallery shows the same working tiles.
-        property Component breathing: Component { BreathingWidget { } }
-        property Component eyeBreak: root.context.extras ? eyeBreakTile : null
-        property Component standUp: root.context.extras ? standUpTile : null
-        property Component timer: root.context.extras ? timerTile : null
-        property Component focusStats: root.context.pomodoro ? focusStatsTile : null
-        property Component monthCalendar: monthCalendarTile
-        property Component alarm: root.context.extras ? alarmTile : null
-        // The user's own lists show samples in the gallery, which never makes their stores.
-        property Component habits: root.context.extras ? habitsTile : null
-        property Component mood: root.context.extras ? moodTile : null
-        property Component todo: root.context.extras ? todoTile : null
-        property Component reminders: root.context.extras && (root.isPreview || root.context.extras.reminders) ? remindersTile : null
-        property Component tally: root.context.extras ? tallyTile : null
         property Component micMute: root.context.live ? liveTile : null
         property Component nowPlaying: root.context.live ? liveTile : null
         // The utility tiles; in the gallery they show themselves and act on nothing.
@@ -274,77 +274,20 @@ Item {
     Component { id: stopwatchTile; StopwatchWidget { stopwatch: root.context.stopwatch } }
     Component { id: waterTile; WaterWidget { water: root.context.water } }
 
-    Component { id: eyeBreakTile; EyeBreakWidget { reminder: root.context.extras.eyeBreak } }
-    Component { id: standUpTile; StandUpWidget { reminder: root.context.extras.standUp } }
-    Component { id: timerTile; TimerWidget { timer: root.context.extras.timer } }
-    // The gallery shows a sample week while no session has been recorded.
-    Component {
-        id: focusStatsTile
-
-        FocusStatsWidget {
-            readonly property var recorded: root.context.pomodoro.history
-
-            history: root.isPreview && Object.keys(recorded).length === 0 ? ExtraTimeFigures.focusSample(new Date()) : recorded
-        }
-    }
-    // The gallery shows fixed event days and loads nothing; without a calendar there are no dots.
-    Component {
-        id: monthCalendarTile
-
-        MonthCalendarWidget {
-            readonly property MonthEvents month: root.context.extras ? root.context.extras.month : null
-
-            eventDays: root.isPreview ? [2, 6, 9, 13, 15, 16, 21, 27, 29] : month ? month.days : []
-            refresh: root.isPreview || !month ? null : date => month.load(date)
-            openCalendar: root.isPreview || !root.context.calendar ? null : () => root.context.calendar.showCalendarApplication()
-        }
-    }
-    Component { id: alarmTile; AlarmWidget { alarm: root.context.extras.alarm } }
-    Component { id: habitsTile; HabitsWidget { habits: root.isPreview ? ExtraPreviews.habits : root.context.extras.habits } }
-    Component { id: moodTile; MoodWidget { mood: root.isPreview ? ExtraPreviews.mood : root.context.extras.mood } }
-    Component { id: todoTile; TodoWidget { todos: root.isPreview ? ExtraPreviews.todos : root.context.extras.todos } }
-    Component { id: tallyTile; TallyWidget { tally: root.context.extras.tally } }
-    Component {
-        id: remindersTile
-
-        RemindersWidget {
-            readonly property RemindersModel model: root.isPreview ? null : root.context.extras.reminders
-
-            access: model ? model.access : RemindersModel.Access.allowed
-            due: model ? model.due : ExtraPreviews.reminders
-            hasLoaded: model ? model.hasLoaded : true
-            refresh: model ? () => model.refresh(false) : null
-            // By access: look for calendars, or open the calendar application.
-            click: model ? () => {
-                if (model.access === RemindersModel.Access.notAsked)
-                    model.requestAccess();
-                else if (model.access === RemindersModel.Access.denied)
-                    model.openPrivacySettings();
-                else
-                    model.openRemindersApp();
-            } : null
-        }
-    }
-
     Component { id: agendaTile; AgendaWidget { calendar: root.context.calendar } }
     Component { id: weatherTile; WeatherWidget { weather: root.context.weather } }
     Component { id: hourlyTile; HourlyWidget { weather: root.context.weather } }
     Component { id: sunTile; SunWidget { weather: root.context.weather } }
     Component { id: windTile; WindWidget { weather: root.context.weather } }
     Component {
-        id: weatherExtraTile
+        id: extraTile
 
-        WeatherExtraView { widget: root.widget; context: root.context; isPreview: root.isPreview }
+        ExtraWidgetView { widget: root.widget; context: root.context; isPreview: root.isPreview }
     }
     Component {
         id: toolTile
 
         ToolWidgetView { widget: root.widget; context: root.context; isPreview: root.isPreview }
-    }
-    Component {
-        id: timeExtraTile
-
-        TimeExtraView { widget: root.widget; context: root.context }
     }
     Component { id: worldClockTile; WorldClockWidget { zones: root.context.worldClock } }
     Component {

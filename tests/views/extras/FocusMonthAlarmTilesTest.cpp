@@ -90,15 +90,11 @@ protected:
             return nullptr;
         qobject_cast<WidgetEnvironmentAttached*>(qmlAttachedPropertiesObject<WidgetEnvironment>(view))
             ->setWidgetsActive(false);
-        tile = nullptr;
-        for (QQuickItem* item : view->childItems()) {
-            if (item->metaObject()->indexOfProperty("now") >= 0)
-                tile = item;
-            for (QQuickItem* inner : item->childItems()) {
-                if (!tile && inner->metaObject()->indexOfProperty("now") >= 0)
-                    tile = inner;
-            }
-        }
+        // The tile: the outermost item that keeps its own "now", however deep the dispatch put it.
+        const QList<QQuickItem*> found = itemsWhere(view, [](QQuickItem* item) {
+            return item->metaObject()->indexOfProperty("now") >= 0;
+        });
+        tile = found.value(0);
         if (!tile)
             return nullptr;
         const QSize size(int(view->implicitWidth()), int(view->implicitHeight()));

@@ -100,8 +100,11 @@ protected:
         return item ? item->property("text").toString() : QStringLiteral("<missing>");
     }
     QString title() const { return find("header")->property("title").toString(); }
-    // The tile itself: the item the dispatch's loader holds.
-    QQuickItem* tile() const { return view->childItems().value(0)->property("item").value<QQuickItem*>(); }
+    // The tile itself: the outermost item that keeps its own "now", however deep the dispatch put it.
+    QQuickItem* tile() const
+    {
+        return itemsWhere(view, [](QQuickItem* item) { return item->metaObject()->indexOfProperty("now") >= 0; }).value(0);
+    }
     void click(QQuickItem* item, Qt::MouseButton button = Qt::LeftButton) const
     {
         QTest::mouseClick(view->window(), button, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());

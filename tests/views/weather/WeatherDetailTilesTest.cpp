@@ -6,6 +6,7 @@
 #include "support/ViewHarness.h"
 
 #include "dock/WidgetContext.h"
+#include "extras/ExtraModels.h"
 #include "shell/AppModel.h"
 #include "weather/WeatherModel.h"
 
@@ -102,12 +103,9 @@ protected:
                 return secondCityAnswer;
             return answer;
         });
-        context.setSecondCityMaker([this] {
-            auto model = std::make_unique<WeatherModel>(fakes.defaults(), fakes.clock(), fakes.scheduler(),
-                                                        WeatherModel::secondCityPlaceKey, WeatherModel::newYork());
-            madeSecondCity = true;
-            return model;
-        });
+        // The second city's model is the extras' own, made at the first read.
+        context.adoptExtras(std::make_unique<ExtraModels>(ExtraModels::Services{
+            *p.defaults, *p.clock, *p.scheduler, *p.wakeTimers, *p.sounds, *p.paths, *p.log}));
     }
     ~WeatherDetailTilesTest() override
     {
@@ -180,7 +178,6 @@ protected:
     AppModel model{AppModel::Services{*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem}};
     std::optional<Reply> answer;
     std::optional<Reply> secondCityAnswer;
-    bool madeSecondCity = false;
     WeatherModel* weather = nullptr;
     WidgetContext context{model};
     // Made last and so destroyed first: the views go before the models they read.
@@ -364,11 +361,11 @@ TEST_F(WeatherDetailTilesTest, SecondCityBeforeAndAfterItsFetch)
     EXPECT_EQ(text("cityLine"), QString::fromUtf8("New York · 11:30"));
     EXPECT_EQ(text("temperature"), QString::fromUtf8("14°"));
     EXPECT_EQ(text("highLow"), QString::fromUtf8("H 17°  L 9°"));
-    EXPECT_FALSE(madeSecondCity);
+    EXPECT_FALSE(context.extras()->hasSecondCity());
 
     // On the bar, before its first answer: the name alone, no temperature, no high and low.
     ASSERT_NE(tile("secondCity", "second-city-before"), nullptr) << harness.messages().join('\n').toStdString();
-    EXPECT_TRUE(madeSecondCity);
+    EXPECT_TRUE(context.extras()->hasSecondCity());
     EXPECT_EQ(view->implicitWidth(), 138);
     EXPECT_EQ(text("cityLine"), "New York");
     EXPECT_EQ(text("temperature"), QString::fromUtf8("—"));
@@ -376,11 +373,11 @@ TEST_F(WeatherDetailTilesTest, SecondCityBeforeAndAfterItsFetch)
 
     // After it: its own weather and the place's time.
     secondCityAnswer = Reply{200, body(forecastAnswer(6, 7, {}, {}, {}, 0))};
-    context.secondCity()->fetch();
+    context.extras()->secondCity()->fetch();
     ASSERT_TRUE(QTest::qWaitFor([&] { return text("temperature") == QString::fromUtf8("14°"); }, 5000));
     EXPECT_TRUE(text("cityLine").startsWith(QString::fromUtf8("New York · ")));
     EXPECT_EQ(text("highLow"), QString::fromUtf8("H 22°  L -1°"));
-    EXPECT_EQ(context.secondCity(), context.secondCity());
+    EXPECT_EQ(context.extras()->secondCity(), context.extras()->secondCity());
     QTest::qWait(300);
     EXPECT_FALSE(harness.grab("second-city-after").isEmpty());
     expectQuiet();
