@@ -9,6 +9,7 @@
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
 
 namespace quorvelle {
 
@@ -23,6 +24,8 @@ ToastController::ToastController(
     , m_scheduler(scheduler)
     , m_screens(screens)
 {
+    // Named for the desktop's window lists and for scripts that look for it.
+    m_panel.window().setTitle(QStringLiteral("Quorvelle Toast"));
     QQmlComponent component(&engine);
     component.setData("import Quorvelle\nToastView {}\n", QUrl(QStringLiteral("qrc:/dock/ToastController")));
     if (QQuickItem* item = makeViewItem(component,

@@ -123,6 +123,10 @@ void WidgetContext::adoptExtras(std::unique_ptr<ExtraModels> extras)
     m_extras = std::move(extras);
     if (!m_extras)
         return;
+    // A shortcut's outcome is told through whatever toast is installed when the run ends.
+    m_extras->setShowToast([this](const QString& title, const QString& detail, const QString& symbol) {
+        showToast(title, detail, symbol);
+    });
     // Asked at every due moment, so a change of profile needs telling no one.
     m_extras->setIsInBar([model = QPointer<AppModel>(&m_model)](DockWidget widget) {
         if (!model)

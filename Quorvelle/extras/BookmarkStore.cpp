@@ -1,5 +1,7 @@
 #include "BookmarkStore.h"
 
+#include <PellandrineCore/extras/SiteHost.h>
+
 namespace quorvelle {
 
 BookmarkStore::BookmarkStore(const ListFile<Bookmark>::Services& services, std::unique_ptr<FaviconCache> icons,
@@ -29,7 +31,8 @@ QVariantList BookmarkStore::itemList() const
     for (const Bookmark& bookmark : m_items)
         list.append(QVariantMap{{QStringLiteral("id"), bookmark.id.toString(QUuid::WithoutBraces)},
                                 {QStringLiteral("url"), bookmark.url.toString()},
-                                {QStringLiteral("host"), bookmark.url.host()}});
+                                {QStringLiteral("host"), bookmark.url.host()},
+                                {QStringLiteral("siteHost"), pellandrine::SiteHost::of(bookmark.url)}});
     return list;
 }
 

@@ -21,7 +21,7 @@ class BookmarkStore : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the extras")
-    // Each bookmark as {id, url, host}.
+    // Each bookmark as {id, url, host, siteHost}: siteHost is the host its icon shows (no "www.").
     Q_PROPERTY(QVariantList items READ itemList NOTIFY itemsChanged)
     Q_PROPERTY(quorvelle::FaviconCache* icons READ icons CONSTANT)
 public:

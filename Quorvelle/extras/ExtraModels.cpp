@@ -11,9 +11,12 @@
 
 #include <PellandrineCore/extras/FolderSummary.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QPointer>
 #include <QtCore/QThreadPool>
+#include <QtCore/QUrl>
 #include <QtCore/QVariantMap>
+#include <QtGui/QDesktopServices>
 
 #include <chrono>
 
@@ -45,6 +48,13 @@ ExtraModels::ExtraModels(Services services, QObject* parent)
     , m_runPool(std::make_unique<QThreadPool>())
 {
     using namespace std::chrono_literals;
+    // Whoever writes the keys (the settings panels, another window), the tiles hear of it.
+    connect(&m_defaults, &UserDefaults::changed, this, [this](const QString& key) {
+        if (key == QLatin1String(shortcutWidgetNameKey))
+            emit shortcutWidgetNameChanged();
+        else if (key == QLatin1String(folderWidgetPathKey))
+            emit folderWidgetPathChanged();
+    });
     m_probePool->setMaxThreadCount(2);
     m_runPool->setMaxThreadCount(4);
     m_shortcuts = new CommandProbe(
@@ -90,6 +100,41 @@ MonthEvents* ExtraModels::month()
     return m_month.get();
 }
 
+QString ExtraModels::shortcutWidgetName() const
+{
+    return m_defaults.string(QString::fromLatin1(shortcutWidgetNameKey));
+}
+
+void ExtraModels::setShortcutWidgetName(const QString& name)
+{
+    // None is no entry at all.
+    if (name.isEmpty())
+        m_defaults.remove(QString::fromLatin1(shortcutWidgetNameKey));
+    else
+        m_defaults.setString(QString::fromLatin1(shortcutWidgetNameKey), name);
+}
+
+QString ExtraModels::folderWidgetPath() const
+{
+    return m_defaults.string(QString::fromLatin1(folderWidgetPathKey));
+}
+
+void ExtraModels::setFolderWidgetPath(const QString& path)
+{
+    // None is no entry at all.
+    if (path.isEmpty())
+        m_defaults.remove(QString::fromLatin1(folderWidgetPathKey));
+    else
+        m_defaults.setString(QString::fromLatin1(folderWidgetPathKey), path);
+}
+
+bool ExtraModels::openFolder(const QString& path) const
+{
+    if (path.isEmpty() || !QDir::isAbsolutePath(path))
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
 QString ExtraModels::shortcutsFolder() const
 {
     return m_paths.applicationSupportFile(QStringLiteral("Shortcuts"));
@@ -115,9 +160,35 @@ void ExtraModels::runShortcut(const QString& name, QObject* context, std::functi
         });
 }
 
-void ExtraModels::runShortcut(const QString& name)
+void ExtraModels::runShortcut(const QString& name, const ShowToast& showToast, QObject* context,
+                              std::function<void(bool)> done)
 {
-    runShortcut(name, this, [this, name](bool succeeded) { emit shortcutFinished(name, succeeded); });
+    // The toast follows the hub, which lives as long as the application: a tile closed during a
+    // long run still tells the user how it ended.
+    runShortcut(name, this,
+                [name, showToast, context = QPointer<QObject>(context), done = std::move(done)](bool succeeded) {
+                    reportShortcut(name, succeeded, showToast);
+                    if (context && done)
+                        done(succeeded);
+                });
+}
+
+int ExtraModels::runShortcut(const QString& name)
+{
+    const int run = ++m_runs;
+    runShortcut(name, m_showToast, this, [this, name, run](bool succeeded) { emit shortcutFinished(name, succeeded, run); });
+    return run;
+}
+
+void ExtraModels::reportShortcut(const QString& name, bool succeeded, const ShowToast& showToast)
+{
+    if (!showToast)
+        return;
+    const QString symbol = QStringLiteral("square.stack.3d.up.fill");
+    if (succeeded)
+        showToast(QStringLiteral("Ran ") + name, QStringLiteral("Shortcuts"), symbol);
+    else
+        showToast(name + QStringLiteral(" did not run"), QStringLiteral("Check it in the shortcuts folder"), symbol);
 }
 
 ProbeState ExtraModels::listShortcuts(const QString& folder)

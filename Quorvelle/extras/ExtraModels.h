@@ -64,6 +64,10 @@ class ExtraModels : public QObject {
     // The user's shortcuts (a list of names) and the watched folder ("name" and "count").
     Q_PROPERTY(quorvelle::CommandProbe* shortcuts READ shortcuts CONSTANT)
     Q_PROPERTY(quorvelle::CommandProbe* folder READ folder CONSTANT)
+    // The shortcut the shortcuts tile runs and the folder the folder tile watches, as stored under
+    // "shortcutWidgetName" and "folderWidgetPath"; empty for none. Read afresh at each use.
+    Q_PROPERTY(QString shortcutWidgetName READ shortcutWidgetName WRITE setShortcutWidgetName NOTIFY shortcutWidgetNameChanged)
+    Q_PROPERTY(QString folderWidgetPath READ folderWidgetPath WRITE setFolderWidgetPath NOTIFY folderWidgetPathChanged)
 public:
     struct Services {
         UserDefaults& defaults;
@@ -81,11 +85,13 @@ public:
     };
 
     using Peek = std::function<void(double seconds, bool force)>;
+    using ShowToast = std::function<void(const QString& title, const QString& detail, const QString& symbol)>;
     using IsInBar = std::function<bool(pellandrine::DockWidget widget)>;
 
     static constexpr auto secondCityPlaceKey = "secondCityPlace";
     // The folder the folder widget watches (a path).
     static constexpr auto folderWidgetPathKey = "folderWidgetPath";
+    static constexpr auto shortcutWidgetNameKey = "shortcutWidgetName";
     // How long each event shows the bar.
     static constexpr double kAlarmPeekSeconds = 60;
     static constexpr double kTimerPeekSeconds = 10;
@@ -117,6 +123,17 @@ public:
     [[nodiscard]] MoodLog* moodIfMade() const { return m_mood.get(); }
     [[nodiscard]] TodoStore* todosIfMade() const { return m_todos.get(); }
     [[nodiscard]] RemindersModel* remindersIfMade() const { return m_reminders.get(); }
+    [[nodiscard]] BookmarkStore* bookmarksIfMade() const { return m_bookmarks.get(); }
+    [[nodiscard]] MonthEvents* monthIfMade() const { return m_month.get(); }
+
+    [[nodiscard]] QString shortcutWidgetName() const;
+    void setShortcutWidgetName(const QString& name);
+    [[nodiscard]] QString folderWidgetPath() const;
+    void setFolderWidgetPath(const QString& path);
+
+    // Shows the folder at the absolute `path` in the file manager; false for any other path or when
+    // nothing took it.
+    Q_INVOKABLE bool openFolder(const QString& path) const;
 
     [[nodiscard]] CommandProbe* shortcuts() const { return m_shortcuts; }
     [[nodiscard]] CommandProbe* folder() const { return m_folder; }
@@ -128,8 +145,17 @@ public:
     // Runs one shortcut away from the main thread; `done` learns on the main thread whether it
     // exited with status 0, unless `context` is gone by then. Runs may overlap.
     void runShortcut(const QString& name, QObject* context, std::function<void(bool succeeded)> done);
-    // The same for views: the outcome arrives as shortcutFinished.
-    Q_INVOKABLE void runShortcut(const QString& name);
+    // The same, then tells the user through `showToast` ("Ran <name>", or "<name> did not run") before
+    // `done` learns the outcome. The toast shows even when `context` is gone by then.
+    void runShortcut(const QString& name, const ShowToast& showToast, QObject* context,
+                     std::function<void(bool succeeded)> done);
+    // The same for views, with the toast the application installed: returns the run's number, and
+    // the outcome arrives as shortcutFinished with that number. A gallery's example never calls it.
+    Q_INVOKABLE int runShortcut(const QString& name);
+    // The toast a run shows; does nothing until the widget context installs it.
+    void setShowToast(ShowToast showToast) { m_showToast = std::move(showToast); }
+    // The toast of a run's outcome.
+    static void reportShortcut(const QString& name, bool succeeded, const ShowToast& showToast);
 
     // Reveals the bar for some seconds; `force` reveals it whatever the bar's peek setting says.
     // Does nothing until the application installs it.
@@ -148,7 +174,9 @@ public:
     [[nodiscard]] static ProbeState summarizeFolder(const QString& path);
 
 signals:
-    void shortcutFinished(const QString& name, bool succeeded);
+    void shortcutWidgetNameChanged();
+    void folderWidgetPathChanged();
+    void shortcutFinished(const QString& name, bool succeeded, int run);
 
 private:
     UserDefaults& m_defaults;
@@ -178,6 +206,8 @@ private:
     CommandProbe* m_shortcuts = nullptr;
     CommandProbe* m_folder = nullptr;
     Peek m_peek = [](double, bool) {};
+    ShowToast m_showToast = [](const QString&, const QString&, const QString&) {};
+    int m_runs = 0;
     IsInBar m_isInBar = [](pellandrine::DockWidget) { return false; };
     bool m_started = false;
 };

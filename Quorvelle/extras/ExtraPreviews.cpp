@@ -62,4 +62,19 @@ QVariantList ExtraPreviews::reminders()
     return m_reminders;
 }
 
+BookmarkStore* ExtraPreviews::bookmarks()
+{
+    // Bare host names, as a user types them; hosts reserved for examples, so the gallery names no
+    // real site.
+    if (!m_bookmarks)
+        m_bookmarks = std::make_unique<BookmarkStore>(QStringList{
+            QStringLiteral("example.com"),
+            QStringLiteral("docs.example.org"),
+            QStringLiteral("news.example"),
+            QStringLiteral("mail.example.net"),
+            QStringLiteral("www.example.org"),
+        });
+    return m_bookmarks.get();
+}
+
 } // namespace quorvelle

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BookmarkStore.h"
 #include "HabitStore.h"
 #include "MoodLog.h"
 #include "TodoStore.h"
@@ -24,6 +25,8 @@ class ExtraPreviews : public QObject {
     Q_PROPERTY(quorvelle::TodoStore* todos READ todos CONSTANT)
     // As RemindersModel.due lists them: one overdue since yesterday, one due this evening.
     Q_PROPERTY(QVariantList reminders READ reminders CONSTANT)
+    // Five sites on example hosts, with an icon cache that never loads: letter tiles only.
+    Q_PROPERTY(quorvelle::BookmarkStore* bookmarks READ bookmarks CONSTANT)
 public:
     using QObject::QObject;
     ~ExtraPreviews() override;
@@ -32,12 +35,14 @@ public:
     [[nodiscard]] MoodLog* mood();
     [[nodiscard]] TodoStore* todos();
     [[nodiscard]] QVariantList reminders();
+    [[nodiscard]] BookmarkStore* bookmarks();
 
 private:
     std::unique_ptr<HabitStore> m_habits;
     std::unique_ptr<MoodLog> m_mood;
     std::unique_ptr<TodoStore> m_todos;
     QVariantList m_reminders;
+    std::unique_ptr<BookmarkStore> m_bookmarks;
 };
 
 } // namespace quorvelle

@@ -3,6 +3,7 @@
 #include <PellandrineCore/extras/Habit.h>
 #include <PellandrineCore/extras/HabitTile.h>
 #include <PellandrineCore/extras/MoodScale.h>
+#include <PellandrineCore/extras/SiteHost.h>
 #include <PellandrineCore/time/BreathingCycle.h>
 #include <PellandrineCore/time/CountdownFigures.h>
 #include <PellandrineCore/time/DayKey.h>
@@ -188,6 +189,21 @@ QVariantList ExtraTileFigures::moodStrip(const QVariantMap& days, const QDateTim
         });
     }
     return out;
+}
+
+QString ExtraTileFigures::siteHost(const QUrl& url)
+{
+    return pellandrine::SiteHost::of(url);
+}
+
+QString ExtraTileFigures::siteLetter(const QString& host)
+{
+    return pellandrine::SiteHost::letter(host);
+}
+
+int ExtraTileFigures::sitePaletteIndex(const QString& host)
+{
+    return pellandrine::SiteHost::paletteIndex(host);
 }
 
 } // namespace quorvelle

@@ -3,6 +3,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QUrl>
 #include <QtCore/QVariantList>
 #include <QtCore/QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -56,6 +57,12 @@ public:
     // The seven days that end with the day of `date`, oldest first: { face (empty without a
     // check-in), letter (the narrow weekday), help, isToday }.
     Q_INVOKABLE [[nodiscard]] static QVariantList moodStrip(const QVariantMap& days, const QDateTime& date);
+
+    // A bookmark's site as its icon names it: the address's host without "www." (the whole address
+    // when it has no host), its letter ("?" for none) and its letter tile's colour (0 to 7).
+    Q_INVOKABLE [[nodiscard]] static QString siteHost(const QUrl& url);
+    Q_INVOKABLE [[nodiscard]] static QString siteLetter(const QString& host);
+    Q_INVOKABLE [[nodiscard]] static int sitePaletteIndex(const QString& host);
 };
 
 } // namespace quorvelle

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -235,4 +237,107 @@ TEST(Shortcuts, TheHubListsPreparesAndRuns)
         outcomes.insert(arguments.at(0).toString(), arguments.at(1).toBool());
     EXPECT_EQ(outcomes, (QMap<QString, bool>{{"Hello world", true}, {"../Hello world", false}}));
     EXPECT_TRUE(f.ran());
+}
+
+// What the user is told of a run: one toast per run, after it ended, naming the shortcut.
+TEST(Shortcuts, ARunEndsInOneToastOfItsOutcome)
+{
+    ShortcutsFixture f;
+    f.script(QStringLiteral("Morning Routine"), "exit 0");
+    f.script(QStringLiteral("Broken"), "exit 3");
+    auto extras = f.hub();
+    struct Toast {
+        QString title, detail, symbol;
+    };
+    QList<Toast> toasts;
+    const ExtraModels::ShowToast showToast = [&](const QString& title, const QString& detail, const QString& symbol) {
+        toasts.append({title, detail, symbol});
+    };
+    const struct {
+        const char* name;
+        bool succeeds;
+        const char* title;
+        const char* detail;
+    } cases[] = {
+        {"Morning Routine", true, "Ran Morning Routine", "Shortcuts"},
+        {"Broken", false, "Broken did not run", "Check it in the shortcuts folder"},
+        // A chosen shortcut whose script was deleted since.
+        {"Deleted", false, "Deleted did not run", "Check it in the shortcuts folder"},
+        {"<b>Deleted</b>", false, "<b>Deleted</b> did not run", "Check it in the shortcuts folder"},
+    };
+    for (const auto& c : cases) {
+        toasts.clear();
+        QObject tile;
+        std::optional<bool> outcome;
+        extras->runShortcut(QString::fromUtf8(c.name), showToast, &tile, [&](bool succeeded) {
+            // The toast is already up when the caller learns the outcome.
+            EXPECT_EQ(toasts.size(), 1) << c.name;
+            outcome = succeeded;
+        });
+        EXPECT_TRUE(toasts.isEmpty()) << "a toast before the run ended: " << c.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 20'000)) << c.name;
+        EXPECT_EQ(*outcome, c.succeeds) << c.name;
+        ASSERT_EQ(toasts.size(), 1) << c.name;
+        EXPECT_EQ(toasts[0].title.toStdString(), c.title);
+        EXPECT_EQ(toasts[0].detail.toStdString(), c.detail);
+        EXPECT_EQ(toasts[0].symbol, "square.stack.3d.up.fill");
+    }
+}
+
+TEST(Shortcuts, ATileGoneDuringTheRunStillGetsItsToastButNoAnswer)
+{
+    ShortcutsFixture f;
+    f.script(QStringLiteral("Slow"), "sleep 1; exit 0");
+    auto extras = f.hub();
+    QStringList titles;
+    auto tile = std::make_unique<QObject>();
+    bool answered = false;
+    extras->runShortcut(
+        QStringLiteral("Slow"), [&](const QString& title, const QString&, const QString&) { titles << title; },
+        tile.get(), [&](bool) { answered = true; });
+    tile.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !titles.isEmpty(); }, 20'000));
+    EXPECT_EQ(titles, QStringList{"Ran Slow"});
+    EXPECT_FALSE(answered);
+}
+
+// Views run through the hub: each run has its own number, and the installed toast tells the user.
+TEST(Shortcuts, TheHubsRunsAreNumberedAndToasted)
+{
+    ShortcutsFixture f;
+    f.script(QStringLiteral("A"), "exit 0");
+    auto extras = f.hub();
+    QStringList titles;
+    extras->setShowToast([&](const QString& title, const QString&, const QString&) { titles << title; });
+    QSignalSpy finished(extras.get(), &ExtraModels::shortcutFinished);
+    const int first = extras->runShortcut(QStringLiteral("A"));
+    const int second = extras->runShortcut(QStringLiteral("B"));
+    EXPECT_NE(first, second);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 2; }, 20'000));
+    QMap<int, bool> outcomes;
+    for (const auto& arguments : finished)
+        outcomes.insert(arguments.at(2).toInt(), arguments.at(1).toBool());
+    EXPECT_EQ(outcomes, (QMap<int, bool>{{first, true}, {second, false}}));
+    titles.sort();
+    EXPECT_EQ(titles, (QStringList{"B did not run", "Ran A"}));
+}
+
+// The tiles' choices are the stored keys, whoever writes them; none is no entry.
+TEST(Shortcuts, TheChosenShortcutAndFolderAreTheStoredKeys)
+{
+    ShortcutsFixture f;
+    auto extras = f.hub();
+    QSignalSpy names(extras.get(), &ExtraModels::shortcutWidgetNameChanged);
+    QSignalSpy paths(extras.get(), &ExtraModels::folderWidgetPathChanged);
+    f.defaults.setString(QStringLiteral("shortcutWidgetName"), QStringLiteral("Morning Routine"));
+    EXPECT_EQ(extras->shortcutWidgetName(), "Morning Routine");
+    EXPECT_EQ(names.count(), 1);
+    EXPECT_EQ(paths.count(), 0);
+    extras->setFolderWidgetPath(QStringLiteral("/tmp/x"));
+    EXPECT_EQ(f.defaults.string(QStringLiteral("folderWidgetPath")), "/tmp/x");
+    EXPECT_EQ(paths.count(), 1);
+    extras->setShortcutWidgetName(QString());
+    EXPECT_FALSE(f.defaults.kind(QStringLiteral("shortcutWidgetName")).has_value());
+    EXPECT_EQ(extras->shortcutWidgetName(), "");
+    EXPECT_EQ(names.count(), 2);
 }
