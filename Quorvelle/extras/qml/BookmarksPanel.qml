@@ -40,7 +40,6 @@ FocusScope {
         objectName: "warning"
         y: field.height + 10
         visible: root.isInvalid
-        height: visible ? implicitHeight : 0
         text: "That is not a web address."
         color: SystemColors.orange
         font.pixelSize: 10

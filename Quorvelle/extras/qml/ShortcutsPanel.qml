@@ -43,10 +43,8 @@ FocusScope {
         placeholder: "Search shortcuts"
         text: root.query
         onEdited: text => root.query = text
-        Connections {
-            target: search.input
-            function onAccepted() { root.runNow(); }
-        }
+        // Return in the field is not handled there: it reaches the panel's keys below, and runs
+        // the chosen shortcut once.
     }
 
     BusyIndicator {

@@ -101,8 +101,9 @@ TEST(ListPanelFiguresTest, OnlyAFolderIsShownInTheFileManager)
         desktop.opened.clear();
         EXPECT_EQ(hub->openFolder(c.path), c.opens) << c.name;
         ASSERT_EQ(desktop.opened.size(), c.opens ? 1 : 0) << c.name;
-        if (c.opens)
+        if (c.opens) {
             EXPECT_EQ(desktop.opened.front(), QUrl::fromLocalFile(c.path)) << c.name;
+        }
     }
 }
 

@@ -742,13 +742,24 @@ TEST_F(ExtraPanelsTest, TheTodoPanelTakesTheKeyboardAddsChecksAndClears)
                                    "Task 12"}));
     EXPECT_FALSE(find("clearDone")->isEnabled());
 
-    // A thousand more scroll like the first.
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(ExtraPanelsTest, AThousandTasksScrollLikeTheFirst)
+{
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    QString file = "[";
     for (int i = 0; i < 1000; ++i)
-        todos.add(QStringLiteral("Later %1").arg(i));
-    EXPECT_EQ(text("openCount"), "1009 open");
+        file += QStringLiteral(R"(%1{"id": "%2", "title": "Task %3", "isDone": %4})")
+                    .arg(i ? "," : "", QUuid::createUuid().toString(QUuid::WithoutBraces))
+                    .arg(i)
+                    .arg(i % 3 == 0 ? "true" : "false");
+    home.write(".local/share/Pellandrine/todos.json", (file + "]").toUtf8());
+    ASSERT_NE(open(DockWidget::todo, "extra-todo-thousand"), nullptr) << harness.messages().join('\n').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text("openCount") == "666 open"; }, 20000)) << text("openCount").toStdString();
     QMetaObject::invokeMethod(find("todoList"), "positionViewAtEnd");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return row("todoRow", "Later 999") != nullptr; }, 20000));
-    snapshot("extra-todo-thousand");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return row("todoRow", "Task 999") != nullptr; }, 20000));
+    snapshot("extra-todo-thousand-end");
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
@@ -804,12 +815,26 @@ TEST_F(ExtraPanelsTest, TheShortcutsPanelListsSearchesAndChooses)
     EXPECT_FALSE(itemNamed(rows("shortcutRow").at(0), "check")->isVisible());
     EXPECT_TRUE(find("runNow")->isEnabled());
     snapshot("extra-shortcuts-mail");
+    EXPECT_EQ(finished.size(), 0);
+
+    // Return runs the chosen one, and a toast tells how it went.
+    QStringList toasts;
+    context->setShowToast([&toasts](const QString& title, const QString& detail, const QString& symbol) {
+        toasts.append(title + " | " + detail + " | " + symbol);
+    });
+    QMetaObject::invokeMethod(panel(), "forceActiveFocus");
+    QTest::keyClick(view->window(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.isEmpty(); }, 20000));
+    EXPECT_EQ(toasts, QStringList({"Ran Open Mail | Shortcuts | square.stack.3d.up.fill"}));
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_EQ(finished[0][0].toString(), "Open Mail");
+
     // A query that matches nothing: an empty list, and no hint.
+    search->forceActiveFocus();
     for (const QChar character : QStringLiteral("zzz"))
         QTest::keyClick(view->window(), character.toLatin1());
     ASSERT_TRUE(awaitRows("shortcutRow", 0));
     EXPECT_FALSE(find("emptyHint")->isVisible());
-    EXPECT_EQ(finished.size(), 0);
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
@@ -945,10 +970,10 @@ TEST_F(ExtraPanelsTest, TheBookmarksPanelAddsRefusesAndOpensOnlyWebAddresses)
 TEST_F(ExtraPanelsTest, AHandEditedBookmarksFileOpensOnlyItsWebAddresses)
 {
     ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
-    home.write(".local/share/Pellandrine/bookmarks.json", R"([
+    home.write(".local/share/Pellandrine/bookmarks.json", R"json([
         {"id": "a0000000-0000-4000-8000-000000000001", "url": "javascript:alert(1)"},
         {"id": "a0000000-0000-4000-8000-000000000002", "url": "file:///etc/passwd"},
-        {"id": "a0000000-0000-4000-8000-000000000003", "url": "https://xn--bcher-kva.example"}])");
+        {"id": "a0000000-0000-4000-8000-000000000003", "url": "https://xn--bcher-kva.example"}])json");
     extra_panels_test::OpenedAddresses desktop;
     ASSERT_NE(open(DockWidget::bookmarks, "extra-bookmarks-hand-edited"), nullptr) << harness.messages().join('\n').toStdString();
     ASSERT_TRUE(awaitRows("bookmarkRow", 3));
