@@ -12,6 +12,7 @@
 #include <PellandrineCore/extras/FolderSummary.h>
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
 #include <QtCore/QThreadPool>
 #include <QtCore/QUrl>
@@ -130,7 +131,9 @@ void ExtraModels::setFolderWidgetPath(const QString& path)
 
 bool ExtraModels::openFolder(const QString& path) const
 {
-    if (path.isEmpty() || !QDir::isAbsolutePath(path))
+    // Only a folder (or a link to one) is handed over: a file, a FIFO or a device in the setting
+    // would be opened by whatever program claims it, or block that program on its read.
+    if (path.isEmpty() || !QDir::isAbsolutePath(path) || !QFileInfo(path).isDir())
         return false;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }

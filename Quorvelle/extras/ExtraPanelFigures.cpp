@@ -4,8 +4,15 @@
 #include "clock/MeetingCities.h"
 #include "clock/MeetingTimeline.h"
 #include "clock/TimeOfDay.h"
+#include "tools/ToolPanelFigures.h"
 
+#include <PellandrineCore/extras/HabitRow.h>
+#include <PellandrineCore/extras/ShortcutSearch.h>
 #include <PellandrineCore/time/Countdown.h>
+#include <PellandrineCore/time/DayKey.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QSet>
 
 #include <QtCore/QRegularExpression>
 
@@ -163,6 +170,55 @@ QString ExtraPanelFigures::standUpLine(bool isOn, const QDateTime& nextDue, cons
     if (!nextDue.isValid())
         return QStringLiteral("Next reminder");
     return QStringLiteral("Next reminder ") + TimeOfDay::shortTime(nextDue, locale, zone);
+}
+
+QVariantList ExtraPanelFigures::habitRows(const QVariantList& habits, const QDateTime& now)
+{
+    return habitRows(habits, now, QTimeZone::systemTimeZone());
+}
+
+QVariantList ExtraPanelFigures::habitRows(const QVariantList& habits, const QDateTime& now, const QTimeZone& zone)
+{
+    const QString today = pellandrine::dayKey(now, zone);
+    QVariantList rows;
+    rows.reserve(habits.size());
+    for (const QVariant& entry : habits) {
+        const QVariantMap habit = entry.toMap();
+        const QStringList keys = habit.value(QStringLiteral("days")).toStringList();
+        const QSet<QString> days(keys.begin(), keys.end());
+        rows.append(QVariantMap{{QStringLiteral("id"), habit.value(QStringLiteral("id"))},
+                                {QStringLiteral("name"), habit.value(QStringLiteral("name"))},
+                                {QStringLiteral("detail"), pellandrine::HabitRow::detail(days, now, zone)},
+                                {QStringLiteral("isDone"), days.contains(today)}});
+    }
+    return rows;
+}
+
+QVariantList ExtraPanelFigures::shortcutRows(const QVariant& names, const QString& query)
+{
+    static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]+"));
+    QVariantList rows;
+    for (const QString& name : pellandrine::ShortcutSearch::filter(names.toStringList(), query)) {
+        QString label = name;
+        rows.append(QVariantMap{{QStringLiteral("id"), name},
+                                {QStringLiteral("label"), label.replace(lineBreaks, QStringLiteral(" "))}});
+    }
+    return rows;
+}
+
+QString ExtraPanelFigures::folderText(const QString& folder)
+{
+    return folderText(folder, QDir::homePath());
+}
+
+QString ExtraPanelFigures::folderText(const QString& folder, const QString& home)
+{
+    return ToolPanelFigures::gitFolder(folder.isEmpty() ? QVariant() : QVariant(folder), home);
+}
+
+QString ExtraPanelFigures::itemCount(qint64 count)
+{
+    return count == 1 ? QStringLiteral("1 item") : QString::number(count) + QStringLiteral(" items");
 }
 
 } // namespace quorvelle

@@ -56,7 +56,21 @@ public:
     // "Next reminder 10:45" while on, "Reminders are off" otherwise.
     Q_INVOKABLE [[nodiscard]] static QString standUpLine(bool isOn, const QDateTime& nextDue);
 
+    // The habits panel's rows, from HabitStore.items at `now`: { id, name, detail ("○●●○●●●   3 days
+    // in a row · best 5"), isDone (done on the day of `now`) }.
+    Q_INVOKABLE [[nodiscard]] static QVariantList habitRows(const QVariantList& habits, const QDateTime& now);
+    // The shortcuts (the probe's ready value) whose names hold the query, case and accents aside, in
+    // their order: { id (the name itself), label (the name on one line: line breaks as spaces) }.
+    Q_INVOKABLE [[nodiscard]] static QVariantList shortcutRows(const QVariant& names, const QString& query);
+    // The watched folder as its row shows it: "No folder chosen" for none (empty), or the path with
+    // the home folder written "~".
+    Q_INVOKABLE [[nodiscard]] static QString folderText(const QString& folder);
+    // "1 item", "12 items".
+    Q_INVOKABLE [[nodiscard]] static QString itemCount(qint64 count);
+
     // The same rules in a given locale and zone.
+    [[nodiscard]] static QVariantList habitRows(const QVariantList& habits, const QDateTime& now, const QTimeZone& zone);
+    [[nodiscard]] static QString folderText(const QString& folder, const QString& home);
     [[nodiscard]] static QVariantMap countdownPreview(const QDateTime& now, double stored, const QString& title,
                                                       const QTimeZone& zone);
     [[nodiscard]] static QString countdownField(const QDateTime& now, double stored, const QTimeZone& zone);

@@ -7,6 +7,7 @@ Item {
     id: root
 
     property string text
+    property string placeholder: "Search"
     signal edited(string text)
     readonly property alias input: input
 
@@ -53,7 +54,7 @@ Item {
         Text {
             anchors.fill: parent
             visible: input.text.length === 0
-            text: "Search"
+            text: root.placeholder
             color: Qt.rgba(1, 1, 1, 0.35)
             font: input.font
         }

@@ -26,6 +26,11 @@ Item {
         property Component alarm: root.extras ? alarmPanel : null
         property Component standUp: root.extras ? standUpPanel : null
         property Component secondCity: root.extras ? secondCityPanel : null
+        property Component habits: root.extras ? habitsPanel : null
+        property Component todo: root.extras ? todoPanel : null
+        property Component folder: root.extras ? folderPanel : null
+        property Component shortcuts: root.extras ? shortcutsPanel : null
+        property Component bookmarks: root.extras ? bookmarksPanel : null
     }
 
     Component {
@@ -56,6 +61,36 @@ Item {
         id: secondCityPanel
 
         SecondCityPanel { weather: root.extras.secondCity }
+    }
+
+    Component {
+        id: habitsPanel
+
+        HabitsPanel { habits: root.extras.habits }
+    }
+
+    Component {
+        id: todoPanel
+
+        TodoPanel { todos: root.extras.todos }
+    }
+
+    Component {
+        id: folderPanel
+
+        FolderPanel { extras: root.extras }
+    }
+
+    Component {
+        id: shortcutsPanel
+
+        ShortcutsPanel { extras: root.extras }
+    }
+
+    Component {
+        id: bookmarksPanel
+
+        BookmarksPanel { bookmarks: root.extras.bookmarks }
     }
 
     Loader {

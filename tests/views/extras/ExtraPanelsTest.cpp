@@ -13,13 +13,22 @@
 #include "extras/ExtraPanelFigures.h"
 #include "shell/AppModel.h"
 
+#include <QtCore/QBuffer>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtGui/QDesktopServices>
+#include <QtGui/QImage>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+
+#include <sys/stat.h>
 
 using namespace std::chrono_literals;
 using namespace quorvelle;
@@ -27,7 +36,50 @@ using namespace testing_support;
 using pellandrine::DockWidget;
 using Reply = FakeWebServer::Reply;
 
+// Named after the file: the view tests are compiled in batches.
+namespace extra_panels_test {
+
+// What the desktop was asked to open, whatever the scheme.
+class OpenedAddresses : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* kSchemes[] = {"http", "https", "file", "javascript"};
+
+    OpenedAddresses()
+    {
+        for (const char* scheme : kSchemes)
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+    }
+    ~OpenedAddresses() override
+    {
+        for (const char* scheme : kSchemes)
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+} // namespace extra_panels_test
+
 namespace {
+
+// A site icon as a site serves it: a small PNG of one colour with a white dot.
+QByteArray extraPanelsIcon(const QColor& colour)
+{
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(colour);
+    for (int y = 12; y < 20; ++y)
+        for (int x = 12; x < 20; ++x)
+            image.setPixelColor(x, y, Qt::white);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 QByteArray extraPanelsForecast(double temperature, int code)
 {
@@ -55,21 +107,27 @@ protected:
     {
         fakes.clock().current = QDateTime::currentDateTime();
         pointWeatherServices(fakes.defaults(), server.url());
-        server.setHandler([](const QString& target) -> std::optional<Reply> {
+        server.setHandler([this](const QString& target) -> std::optional<Reply> {
             if (target.startsWith("/v1/search")) {
                 return Reply{200, R"({"results": [
                     {"name": "Paris", "country": "France", "latitude": 48.85341, "longitude": 2.3488},
                     {"name": "<b>Parma</b>", "country": "Italy", "latitude": 44.79935, "longitude": 10.32618},
                     {"name": "Pardubice", "latitude": 50.04075, "longitude": 15.77659}]})"};
             }
+            if (target.startsWith("/icons/"))
+                return icons.value(target.section('/', 2, 2), Reply{404, "none"});
             return Reply{200, extraPanelsForecast(21.5, 2)};
         });
         const Platform& p = fakes.platform;
         model = std::make_unique<AppModel>(
             AppModel::Services{*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem});
         context = std::make_unique<WidgetContext>(*model);
-        context->adoptExtras(std::make_unique<ExtraModels>(
-            ExtraModels::Services{*p.defaults, *p.clock, *p.scheduler, *p.wakeTimers, *p.sounds, *p.paths, *p.log}));
+        ExtraModels::Services services{*p.defaults, *p.clock, *p.scheduler, *p.wakeTimers, *p.sounds, *p.paths, *p.log};
+        // Site icons come from the local server, by host.
+        services.faviconAddress = [url = server.url()](const QString& host) {
+            return QUrl(url.toString() + "/icons/" + host);
+        };
+        context->adoptExtras(std::make_unique<ExtraModels>(services));
         view = harness.load("WidgetSettingsView",
             {{"settingsState", QVariant::fromValue(&state)}, {"context", QVariant::fromValue(context.get())},
                 {"presentation", QVariant::fromValue(&presentation)}});
@@ -136,6 +194,40 @@ protected:
             QTest::keyClick(view->window(), character.toLatin1());
         QTest::keyClick(view->window(), Qt::Key_Return);
     }
+    // The text field of the panel's add field.
+    [[nodiscard]] QQuickItem* addInput() const { return itemNamed(find("addField"), "field"); }
+    // Types into the add field as the user does, ending with Return.
+    void typeIntoAdd(const QString& typed)
+    {
+        QQuickItem* input = addInput();
+        ASSERT_NE(input, nullptr);
+        input->forceActiveFocus();
+        for (const QChar character : typed)
+            QTest::keyClick(view->window(), character.toLatin1());
+        QTest::keyClick(view->window(), Qt::Key_Return);
+    }
+    // The shown rows of a list, by their object name, top to bottom (rows sliding out left aside).
+    [[nodiscard]] QList<QQuickItem*> rows(const QString& name) const
+    {
+        QList<QQuickItem*> found;
+        for (QQuickItem* row : itemsNamed(view, name))
+            if (row->isVisible())
+                found.append(row);
+        std::sort(found.begin(), found.end(), [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
+        return found;
+    }
+    [[nodiscard]] QQuickItem* row(const QString& name, const QString& title) const
+    {
+        for (QQuickItem* item : rows(name))
+            if (item->property("title").toString() == title)
+                return item;
+        return nullptr;
+    }
+    bool awaitRows(const QString& name, qsizetype count)
+    {
+        return QTest::qWaitFor([&] { return rows(name).size() == count; }, 20000);
+    }
+
     // The panel fits the card's content column: below the header, above the bottom padding, as
     // wide as the column (the content's entrance offset left aside).
     void expectInsideTheCard(DockWidget widget)
@@ -150,6 +242,8 @@ protected:
 
     TempHome home;
     FakePlatform fakes{home};
+    // The site icons the server hands out, by host.
+    QHash<QString, Reply> icons;
     FakeWebServer server;
     std::unique_ptr<AppModel> model;
     std::unique_ptr<WidgetContext> context;
@@ -171,8 +265,9 @@ TEST_F(ExtraPanelsTest, EachExtraKindOpensItsOwnPanelAndOthersNothing)
     const Case cases[] = {
         {DockWidget::countdown, "CountdownPanel"}, {DockWidget::meetingPlanner, "MeetingPlannerPanel"},
         {DockWidget::alarm, "AlarmPanel"}, {DockWidget::standUp, "StandUpPanel"},
-        {DockWidget::secondCity, "SecondCityPanel"}, {DockWidget::habits, nullptr}, {DockWidget::todo, nullptr},
-        {DockWidget::shortcuts, nullptr}, {DockWidget::folder, nullptr}, {DockWidget::bookmarks, nullptr},
+        {DockWidget::secondCity, "SecondCityPanel"}, {DockWidget::habits, "HabitsPanel"}, {DockWidget::todo, "TodoPanel"},
+        {DockWidget::shortcuts, "ShortcutsPanel"}, {DockWidget::folder, "FolderPanel"},
+        {DockWidget::bookmarks, "BookmarksPanel"},
     };
     EXPECT_FALSE(extras().hasSecondCity());
     for (const Case& c : cases) {
@@ -522,4 +617,377 @@ AddField { width: 308; placeholder: "New habit"; property int adds: 0; onAdd: ad
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
+TEST_F(ExtraPanelsTest, TheHabitsPanelAddsMarksAndStopsAtFive)
+{
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    ASSERT_NE(open(DockWidget::habits, "extra-habits-empty"), nullptr) << harness.messages().join('\n').toStdString();
+    HabitStore& habits = *extras().habits();
+    QQuickItem* field = find("addField");
+    EXPECT_TRUE(find("emptyHint")->isVisible());
+    EXPECT_EQ(text("emptyHint"), "Add up to five things to do each day. Start a name with an emoji to show it on the tile.");
+    EXPECT_EQ(field->property("placeholder").toString(), QString::fromUtf8("New habit, like 💧 Water or Read"));
+
+    // Typed with spaces around it: added trimmed, the field empties, and the row reads a new habit.
+    typeIntoAdd("  Read  ");
+    ASSERT_EQ(habits.items().size(), 1);
+    EXPECT_EQ(habits.items()[0].name, "Read");
+    EXPECT_EQ(addInput()->property("text").toString(), "");
+    ASSERT_TRUE(awaitRows("habitRow", 1));
+    EXPECT_FALSE(find("emptyHint")->isVisible());
+    QQuickItem* read = row("habitRow", "Read");
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->property("detail").toString(), QString::fromUtf8("○○○○○○○   0 days in a row · best 0"));
+    EXPECT_EQ(itemNamed(read, "checkButton")->property("help").toString(), "Mark done today");
+    EXPECT_EQ(itemNamed(read, "checkSymbol")->property("name").toString(), "circle");
+
+    // The check marks today, and again takes the mark away.
+    click(itemNamed(read, "checkButton"));
+    EXPECT_EQ(read->property("detail").toString(), QString::fromUtf8("○○○○○○●   1 day in a row · best 1"));
+    EXPECT_EQ(itemNamed(read, "checkButton")->property("help").toString(), "Done today");
+    EXPECT_EQ(itemNamed(read, "checkSymbol")->property("name").toString(), "checkmark.circle.fill");
+    click(itemNamed(read, "checkButton"));
+    EXPECT_EQ(read->property("detail").toString(), QString::fromUtf8("○○○○○○○   0 days in a row · best 0"));
+    click(itemNamed(read, "checkButton"));
+
+    // Four more with streaks: an emoji, a right-to-left name and one of 10,000 characters.
+    const QString longName(10'000, QLatin1Char('w'));
+    const QString hebrew = QString::fromUtf8("לקרוא ספר");
+    for (const QString& name : {QString::fromUtf8("💧 Water"), QStringLiteral("Stretch"), hebrew, longName})
+        habits.add(name);
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto mark = [&](int index, std::initializer_list<int> daysAgo) {
+        for (const int ago : daysAgo)
+            habits.toggle(habits.items()[index].id, now.addDays(-ago));
+    };
+    mark(1, {1, 2, 3, 5, 6});
+    mark(2, {0, 2, 4, 6});
+    mark(3, {20, 21, 22, 23, 24, 25, 26, 27, 28, 29});
+    ASSERT_TRUE(awaitRows("habitRow", 5));
+    EXPECT_EQ(row("habitRow", QString::fromUtf8("💧 Water"))->property("detail").toString(),
+              QString::fromUtf8("●●○●●●○   3 days in a row · best 3"));
+    EXPECT_EQ(row("habitRow", hebrew)->property("detail").toString(),
+              QString::fromUtf8("○○○○○○○   0 days in a row · best 10"));
+    EXPECT_TRUE(itemNamed(row("habitRow", longName), "title")->property("truncated").toBool());
+
+    // At five the field says so and its button stays off; Return still asks, the store refuses and
+    // the field empties.
+    EXPECT_EQ(field->property("placeholder").toString(), "Five habits at most");
+    EXPECT_FALSE(itemNamed(field, "addButton")->isEnabled());
+    typeIntoAdd("Sixth");
+    EXPECT_EQ(habits.items().size(), 5);
+    EXPECT_EQ(addInput()->property("text").toString(), "");
+    QTest::qWait(400);
+    snapshot("extra-habits-five");
+    expectInsideTheCard(DockWidget::habits);
+
+    // Deleting one brings the field back.
+    QMetaObject::invokeMethod(row("habitRow", "Stretch"), "deleteRequested");
+    ASSERT_EQ(habits.items().size(), 4);
+    EXPECT_EQ(field->property("placeholder").toString(), QString::fromUtf8("New habit, like 💧 Water or Read"));
+    ASSERT_TRUE(awaitRows("habitRow", 4));
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(ExtraPanelsTest, TheTodoPanelTakesTheKeyboardAddsChecksAndClears)
+{
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    ASSERT_NE(open(DockWidget::todo, "extra-todo-empty"), nullptr) << harness.messages().join('\n').toStdString();
+    TodoStore& todos = *extras().todos();
+    // The cursor is in "New task" without a click.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return addInput()->hasActiveFocus(); }, 20000));
+    EXPECT_EQ(find("addField")->property("placeholder").toString(), "New task");
+    EXPECT_EQ(text("emptyHint"), "Type a task and press Return. The bar shows the next one.");
+    EXPECT_TRUE(find("emptyHint")->isVisible());
+    EXPECT_EQ(text("openCount"), "0 open");
+    EXPECT_FALSE(find("clearDone")->isEnabled());
+
+    // Typed straight away, as the panel opened.
+    for (const QChar character : QStringLiteral("  Buy milk  "))
+        QTest::keyClick(view->window(), character.toLatin1());
+    QTest::keyClick(view->window(), Qt::Key_Return);
+    ASSERT_EQ(todos.items().size(), 1);
+    EXPECT_EQ(todos.items()[0].title, "Buy milk");
+    EXPECT_FALSE(todos.items()[0].isDone);
+    EXPECT_EQ(addInput()->property("text").toString(), "");
+    EXPECT_EQ(text("openCount"), "1 open");
+    // Blank text adds nothing and empties the field.
+    typeIntoAdd("   ");
+    EXPECT_EQ(todos.items().size(), 1);
+
+    for (int i = 2; i <= 12; ++i)
+        todos.add(QStringLiteral("Task %1").arg(i));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("todoList")->property("count").toInt() == 12; }, 20000));
+    // Checking strikes the task through, lowers the count and allows clearing.
+    QQuickItem* milk = row("todoRow", "Buy milk");
+    ASSERT_NE(milk, nullptr);
+    click(itemNamed(milk, "checkButton"));
+    EXPECT_TRUE(todos.items()[0].isDone);
+    EXPECT_TRUE(milk->property("isDimmed").toBool());
+    EXPECT_EQ(itemNamed(milk, "checkButton")->property("help").toString(), "Mark as not done");
+    EXPECT_EQ(text("openCount"), "11 open");
+    EXPECT_TRUE(find("clearDone")->isEnabled());
+    todos.toggle(todos.items()[2].id);
+    todos.toggle(todos.items()[4].id);
+    EXPECT_EQ(text("openCount"), "9 open");
+    QTest::qWait(400);
+    snapshot("extra-todo-twelve");
+    expectInsideTheCard(DockWidget::todo);
+
+    // "Clear Done" keeps the open ones in their order and turns itself off.
+    click(find("clearDone"));
+    QStringList titles;
+    for (const auto& todo : todos.items())
+        titles.append(todo.title);
+    EXPECT_EQ(titles, QStringList({"Task 2", "Task 4", "Task 6", "Task 7", "Task 8", "Task 9", "Task 10", "Task 11",
+                                   "Task 12"}));
+    EXPECT_FALSE(find("clearDone")->isEnabled());
+
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(ExtraPanelsTest, AThousandTasksScrollLikeTheFirst)
+{
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    QString file = "[";
+    for (int i = 0; i < 1000; ++i)
+        file += QStringLiteral(R"(%1{"id": "%2", "title": "Task %3", "isDone": %4})")
+                    .arg(i ? "," : "", QUuid::createUuid().toString(QUuid::WithoutBraces))
+                    .arg(i)
+                    .arg(i % 3 == 0 ? "true" : "false");
+    home.write(".local/share/Pellandrine/todos.json", (file + "]").toUtf8());
+    ASSERT_NE(open(DockWidget::todo, "extra-todo-thousand"), nullptr) << harness.messages().join('\n').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text("openCount") == "666 open"; }, 20000)) << text("openCount").toStdString();
+    QMetaObject::invokeMethod(find("todoList"), "positionViewAtEnd");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return row("todoRow", "Task 999") != nullptr; }, 20000));
+    snapshot("extra-todo-thousand-end");
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(ExtraPanelsTest, TheShortcutsPanelListsSearchesAndChooses)
+{
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    CommandProbe& probe = *extras().shortcuts();
+    // No shortcuts folder yet: the probe's message instead of a list.
+    ASSERT_NE(open(DockWidget::shortcuts, "extra-shortcuts-opening"), nullptr) << harness.messages().join('\n').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probe.state().kind == ProbeState::Kind::message; }, 20000));
+    EXPECT_TRUE(find("message")->isVisible());
+    EXPECT_EQ(text("messageTitle"), "Unavailable");
+    EXPECT_FALSE(find("runNow")->isEnabled());
+    snapshot("extra-shortcuts-unavailable");
+
+    // An empty folder: the hint, whatever the query.
+    const QString folder = extras().prepareShortcutsFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    probe.refresh(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("emptyHint")->isVisible(); }, 20000));
+    EXPECT_EQ(text("emptyHint"), "No shortcuts yet. Make one in the shortcuts folder.");
+
+    for (const char* name : {"Open Mail", "MAIL digest", "Backup 2", "Focus", "Two\nlines"}) {
+        QFile file(folder + "/" + QString::fromUtf8(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\nexit 0\n");
+        file.close();
+        ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    probe.refresh(true);
+    ASSERT_TRUE(awaitRows("shortcutRow", 5));
+    EXPECT_FALSE(find("emptyHint")->isVisible());
+    // The name with a line break shows on one line.
+    QStringList names;
+    for (QQuickItem* item : rows("shortcutRow"))
+        names.append(itemNamed(item, "name")->property("text").toString());
+    EXPECT_EQ(names, QStringList({"Backup 2", "Focus", "MAIL digest", "Open Mail", "Two lines"}));
+
+    // Nothing chosen: Return runs nothing.
+    QSignalSpy finished(&extras(), &ExtraModels::shortcutFinished);
+    QMetaObject::invokeMethod(panel(), "forceActiveFocus");
+    QTest::keyClick(view->window(), Qt::Key_Return);
+
+    QQuickItem* search = itemNamed(find("search"), "searchInput");
+    search->forceActiveFocus();
+    for (const QChar character : QStringLiteral("mail"))
+        QTest::keyClick(view->window(), character.toLatin1());
+    ASSERT_TRUE(awaitRows("shortcutRow", 2));
+    // Choosing a row stores it for the tile and moves the check there.
+    click(rows("shortcutRow").at(1));
+    EXPECT_EQ(defaults().string("shortcutWidgetName"), "Open Mail");
+    EXPECT_TRUE(itemNamed(rows("shortcutRow").at(1), "check")->isVisible());
+    EXPECT_FALSE(itemNamed(rows("shortcutRow").at(0), "check")->isVisible());
+    EXPECT_TRUE(find("runNow")->isEnabled());
+    snapshot("extra-shortcuts-mail");
+    EXPECT_EQ(finished.size(), 0);
+
+    // Return runs the chosen one, and a toast tells how it went.
+    QStringList toasts;
+    context->setShowToast([&toasts](const QString& title, const QString& detail, const QString& symbol) {
+        toasts.append(title + " | " + detail + " | " + symbol);
+    });
+    QMetaObject::invokeMethod(panel(), "forceActiveFocus");
+    QTest::keyClick(view->window(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.isEmpty(); }, 20000));
+    EXPECT_EQ(toasts, QStringList({"Ran Open Mail | Shortcuts | square.stack.3d.up.fill"}));
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_EQ(finished[0][0].toString(), "Open Mail");
+
+    // A query that matches nothing: an empty list, and no hint.
+    search->forceActiveFocus();
+    for (const QChar character : QStringLiteral("zzz"))
+        QTest::keyClick(view->window(), character.toLatin1());
+    ASSERT_TRUE(awaitRows("shortcutRow", 0));
+    EXPECT_FALSE(find("emptyHint")->isVisible());
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(ExtraPanelsTest, TheFolderPanelShowsTheChosenFolderAndOpensOnlyAFolder)
+{
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    extra_panels_test::OpenedAddresses desktop;
+    QQuickItem* shown = open(DockWidget::folder, "extra-folder-none");
+    ASSERT_NE(shown, nullptr) << harness.messages().join('\n').toStdString();
+    CommandProbe& probe = *extras().folder();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probe.state().kind == ProbeState::Kind::message; }, 20000));
+    EXPECT_EQ(text("folder"), "No folder chosen");
+    EXPECT_FALSE(find("itemCount")->isVisible());
+    EXPECT_FALSE(find("open")->isEnabled());
+    EXPECT_EQ(text("caption"), "The round button on the tile opens it in Files.");
+    // Return presses "Open", which has nothing to open.
+    QTest::keyClick(view->window(), Qt::Key_Return);
+    EXPECT_TRUE(desktop.opened.isEmpty());
+
+    // A deep folder in the home folder with three items and a hidden one, as the chooser gives it.
+    const QString relative = "Documents/Clients/Northwind Traders/Quarterly reports/2026/Final versions";
+    for (const char* name : {"a.pdf", "b.pdf", "c.pdf", ".hidden"})
+        home.write(relative + "/" + name, "x");
+    const QString path = home.path(relative);
+    QMetaObject::invokeMethod(shown, "choose", Q_ARG(QUrl, QUrl::fromLocalFile(path)));
+    EXPECT_EQ(defaults().string("folderWidgetPath"), path);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text("itemCount") == "3 items" && find("itemCount")->isVisible(); }, 20000))
+        << text("itemCount").toStdString();
+    EXPECT_EQ(text("folder"), "~/" + relative);
+    // Too long for the row: its head is cut, so the folder's own name stays.
+    EXPECT_TRUE(find("folder")->property("truncated").toBool());
+    EXPECT_TRUE(find("open")->isEnabled());
+    snapshot("extra-folder-long");
+    QMetaObject::invokeMethod(shown, "forceActiveFocus");
+    QTest::keyClick(view->window(), Qt::Key_Return);
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(desktop.opened.front(), QUrl::fromLocalFile(path));
+
+    // Removed while shown: the next look drops the count and keeps the path.
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    probe.refresh(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !find("itemCount")->isVisible(); }, 20000));
+    EXPECT_EQ(text("folder"), "~/" + relative);
+    snapshot("extra-folder-gone");
+
+    // A file or a FIFO in the setting: no count, and nothing is handed to the desktop.
+    const QString file = home.write("notes.txt", "x");
+    const QString fifo = home.path("pipe");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& odd : {file, fifo}) {
+        desktop.opened.clear();
+        extras().setFolderWidgetPath(odd);
+        probe.refresh(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !probe.isRunning() && probe.state().kind == ProbeState::Kind::message; }, 20000));
+        EXPECT_FALSE(find("itemCount")->isVisible());
+        QTest::keyClick(view->window(), Qt::Key_Return);
+        EXPECT_TRUE(desktop.opened.isEmpty()) << odd.toStdString();
+    }
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(ExtraPanelsTest, TheBookmarksPanelAddsRefusesAndOpensOnlyWebAddresses)
+{
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    extra_panels_test::OpenedAddresses desktop;
+    ASSERT_NE(open(DockWidget::bookmarks, "extra-bookmarks-empty"), nullptr) << harness.messages().join('\n').toStdString();
+    BookmarkStore& bookmarks = *extras().bookmarks();
+    QQuickItem* field = find("addField");
+    EXPECT_EQ(field->property("placeholder").toString(), "Address, like example.com");
+    EXPECT_EQ(text("emptyHint"), "Add up to six sites. Their icons come from each site and stay on this computer.");
+    EXPECT_FALSE(find("warning")->isVisible());
+
+    // Return in the empty field is a refusal like any other.
+    typeIntoAdd("");
+    EXPECT_TRUE(find("warning")->isVisible());
+    EXPECT_EQ(text("warning"), "That is not a web address.");
+    // A refused address stays to be corrected, and the warning with it while editing.
+    for (const char* bad : {"javascript:alert(1)", "file:///etc/passwd", "http://a b", "localhost"}) {
+        addInput()->setProperty("text", QString());
+        typeIntoAdd(QString::fromLatin1(bad));
+        EXPECT_EQ(addInput()->property("text").toString(), QString::fromLatin1(bad));
+        EXPECT_TRUE(find("warning")->isVisible()) << bad;
+    }
+    EXPECT_TRUE(bookmarks.items().isEmpty());
+    snapshot("extra-bookmarks-refused");
+    QTest::keyClick(view->window(), Qt::Key_Backspace);
+    EXPECT_TRUE(find("warning")->isVisible());
+
+    // Without a scheme: completed, the field empties and the warning goes.
+    addInput()->setProperty("text", QString());
+    typeIntoAdd("www.example.com");
+    ASSERT_EQ(bookmarks.items().size(), 1);
+    EXPECT_EQ(addInput()->property("text").toString(), "");
+    EXPECT_FALSE(find("warning")->isVisible());
+    ASSERT_TRUE(awaitRows("bookmarkRow", 1));
+    QQuickItem* example = rows("bookmarkRow").front();
+    EXPECT_EQ(example->property("title").toString(), "example.com");
+    EXPECT_EQ(example->property("detail").toString(), "https://www.example.com");
+
+    // Six sites, some with icons from the server and some with letters.
+    icons.insert("news.example.org", Reply{200, extraPanelsIcon(Qt::darkRed)});
+    icons.insert("docs.example.net", Reply{200, extraPanelsIcon(QColor("#2f6fdf"))});
+    for (const char* site : {"https://news.example.org", "xn--bcher-kva.example", "docs.example.net",
+                             "https://www.quorvelle-sample.test", "http://wiki.example.com/Main_Page"})
+        ASSERT_TRUE(bookmarks.add(QString::fromLatin1(site))) << site;
+    ASSERT_TRUE(awaitRows("bookmarkRow", 6));
+    EXPECT_NE(row("bookmarkRow", "xn--bcher-kva.example"), nullptr);
+    EXPECT_NE(row("bookmarkRow", "quorvelle-sample.test"), nullptr);
+    EXPECT_EQ(field->property("placeholder").toString(), "Six sites at most");
+    EXPECT_FALSE(itemNamed(field, "addButton")->isEnabled());
+    typeIntoAdd("example.org");
+    EXPECT_EQ(bookmarks.items().size(), 6);
+    EXPECT_TRUE(find("warning")->isVisible());
+    QTest::qWait(400);
+    snapshot("extra-bookmarks-six");
+    expectInsideTheCard(DockWidget::bookmarks);
+
+    // A click on a row opens its site; the delete control deletes without opening.
+    click(row("bookmarkRow", "wiki.example.com"));
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(desktop.opened.front(), QUrl("http://wiki.example.com/Main_Page"));
+    QQuickItem* news = row("bookmarkRow", "news.example.org");
+    QTest::mouseMove(view->window(), news->mapToScene(QPointF(60, news->height() / 2)).toPoint());
+    QQuickItem* remove = itemNamed(news, "deleteButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remove->opacity() == 1; }, 20000));
+    click(remove);
+    EXPECT_EQ(bookmarks.items().size(), 5);
+    EXPECT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(field->property("placeholder").toString(), "Address, like example.com");
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+TEST_F(ExtraPanelsTest, AHandEditedBookmarksFileOpensOnlyItsWebAddresses)
+{
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    home.write(".local/share/Pellandrine/bookmarks.json", R"json([
+        {"id": "a0000000-0000-4000-8000-000000000001", "url": "javascript:alert(1)"},
+        {"id": "a0000000-0000-4000-8000-000000000002", "url": "file:///etc/passwd"},
+        {"id": "a0000000-0000-4000-8000-000000000003", "url": "https://xn--bcher-kva.example"}])json");
+    extra_panels_test::OpenedAddresses desktop;
+    ASSERT_NE(open(DockWidget::bookmarks, "extra-bookmarks-hand-edited"), nullptr) << harness.messages().join('\n').toStdString();
+    ASSERT_TRUE(awaitRows("bookmarkRow", 3));
+    snapshot("extra-bookmarks-hand-edited");
+    // Without a host the whole address is the title.
+    for (const char* title : {"javascript:alert(1)", "file:///etc/passwd", "xn--bcher-kva.example"}) {
+        QQuickItem* item = row("bookmarkRow", QString::fromLatin1(title));
+        ASSERT_NE(item, nullptr) << title;
+        click(item);
+    }
+    EXPECT_EQ(desktop.opened, QList<QUrl>({QUrl("https://xn--bcher-kva.example")}));
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
 } // namespace
+
+#include "ExtraPanelsTest.moc"

@@ -1,0 +1,106 @@
+import QtQuick
+import Quorvelle
+
+// The bookmarks widget's settings: an address field (six sites at most), a warning when the last
+// address was refused, and one row per site with its icon and host; a click on a row opens the
+// site in the browser. Every change goes to the bookmark store at once, which saves it.
+FocusScope {
+    id: root
+
+    required property BookmarkStore bookmarks
+
+    readonly property bool isFull: bookmarks.items.length > 5
+    // The last add was refused; only the next add changes it.
+    property bool isInvalid: false
+
+    // The store trims and completes the text; refused, it stays in the field to be corrected.
+    function add() {
+        const ok = root.bookmarks.add(field.text);
+        root.isInvalid = !ok;
+        if (ok)
+            field.text = "";
+    }
+
+    implicitWidth: 308
+    implicitHeight: 296
+
+    AddField {
+        id: field
+
+        objectName: "addField"
+        width: parent.width
+        placeholder: root.isFull ? "Six sites at most" : "Address, like example.com"
+        isDisabled: root.isFull
+        onAdd: root.add()
+    }
+
+    Text {
+        id: warning
+
+        objectName: "warning"
+        y: field.height + 10
+        visible: root.isInvalid
+        text: "That is not a web address."
+        color: SystemColors.orange
+        font.pixelSize: 10
+    }
+
+    Text {
+        objectName: "emptyHint"
+        y: list.y + 4
+        width: parent.width
+        visible: root.bookmarks.items.length === 0
+        text: "Add up to six sites. Their icons come from each site and stay on this computer."
+        wrapMode: Text.Wrap
+        color: SystemColors.secondaryText
+        font.pixelSize: 11
+    }
+
+    PanelList {
+        id: list
+
+        objectName: "bookmarkList"
+        y: field.height + 10 + (warning.visible ? warning.height + 10 : 0)
+        width: parent.width
+        height: parent.height - y
+        model: KeyedRows { entries: root.bookmarks.items }
+
+        delegate: ListRow {
+            id: row
+
+            required property var entry
+
+            objectName: "bookmarkRow"
+            width: ListView.view.width
+            // The host without "www.", as the icon is looked up by.
+            title: row.entry.siteHost
+            detail: row.entry.url
+            leading: Component {
+                SiteIcon {
+                    host: row.entry.siteHost
+                    icons: root.bookmarks.icons
+                    size: 24
+                }
+            }
+            onDeleteRequested: root.bookmarks.remove(row.entry.id)
+
+            // Beneath the row's own controls, so the delete button keeps its click and the menu its
+            // right click.
+            MouseArea {
+                id: openArea
+
+                objectName: "openArea"
+                z: -1
+                anchors.fill: parent
+                hoverEnabled: true
+                acceptedButtons: Qt.LeftButton
+                onClicked: WebLink.open(row.entry.url)
+
+                PanelToolTip {
+                    visible: openArea.containsMouse
+                    text: "Click to open"
+                }
+            }
+        }
+    }
+}

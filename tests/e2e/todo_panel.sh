@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# usage: todo_panel.sh <path to Quorvelle> <path to e2e_screen_grab> <screenshot folder>
+# A click on the to-do tile of the real application opens its settings with the cursor in "New
+# task": a task typed there and Return land in todos.json at once. Its check and then "Clear Done"
+# empty the file again. No QML warning, a clean quit.
+set -euo pipefail
+app=$1
+grab=$2
+shots=$3
+
+source "$(dirname "$0")/lib.sh"
+fail() {
+  echo "FAIL: $*" >&2
+  [ -n "${DISPLAY:-}" ] && mkdir -p "$shots" && "$grab" "$shots/todo-panel-e2e-failure.png" && echo "screen: $shots/todo-panel-e2e-failure.png" >&2
+  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
+  echo "--- todos.json" >&2; cat "$todos" >&2 || true
+  exit 1
+}
+e2e_begin
+todos=$XDG_DATA_HOME/Pellandrine/todos.json
+
+cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
+[{"id": "11111111-1111-4111-8111-111111111111", "name": "Lists", "items": [
+  {"id": "f0000000-0000-4000-8000-000000000001", "widget": "todo"}]}]
+JSON
+
+# The titles in todos.json, one a line, or nothing while there is no file.
+titles() {
+  python3 -c 'import json,sys; [print(t["title"], t.get("isDone")) for t in json.load(open(sys.argv[1]))]' "$todos" 2>/dev/null || true
+}
+await_titles() {
+  for _ in $(seq 200); do [ "$(titles)" = "$1" ] && return 0; sleep 0.1; done
+  return 1
+}
+
+e2e_display compositor
+xdotool mousemove 960 500
+e2e_start_app "$app" || fail "no instance socket"
+e2e_reveal_bar || fail "the bar did not show at the bottom edge"
+# The tile's middle, left of where its round button shows once there are tasks.
+xdotool mousemove $((bx + 48 + 8 + 60)) $((by + 96 + 8 + 28)) click 1
+e2e_await_window '^Quorvelle Widget Settings$' || fail "the to-do tile opened no settings"
+[ "$pw $ph" = "340 400" ] || fail "the to-do settings are ${pw}x${ph}, not 340x400"
+# Keys go where the focus is: on a loaded machine the popover shows well before it has it.
+for _ in $(seq 200); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$win" ] && break; sleep 0.1; done
+[ "$(xdotool getwindowfocus 2>/dev/null)" = "$win" ] || fail "the settings popover did not take the keyboard focus"
+
+# No click in the field: the panel put the cursor there.
+xdotool type --delay 60 "Buy milk"
+xdotool key Return
+await_titles "Buy milk False" || fail "todos.json does not hold the typed task: $(titles)"
+mkdir -p "$shots"
+sleep 0.5
+"$grab" "$shots/todo-panel-e2e-added.png" "$px" "$py" "$pw" "$ph" || fail "screenshot of the to-do settings"
+
+# The first row's check: 16 in, 10 into the row, the 22-point button's middle; the row below the
+# 28-point header, 14 of space, the 32-point field and 10 more.
+xdotool mousemove $((px + 16 + 10 + 11)) $((py + 16 + 28 + 14 + 32 + 10 + 18)) click 1
+await_titles "Buy milk True" || fail "the check did not mark the task done: $(titles)"
+# "Clear Done" at the right end of the footer, 16 above the bottom.
+xdotool mousemove $((px + pw - 16 - 30)) $((py + ph - 16 - 11)) click 1
+await_titles "" || fail "Clear Done left tasks in todos.json: $(titles)"
+grep -q '^\[' "$todos" || fail "todos.json is not the empty list after Clear Done"
+"$grab" "$shots/todo-panel-e2e-cleared.png" "$px" "$py" "$pw" "$ph" || fail "screenshot after Clear Done"
+
+xdotool key Escape
+xdotool mousemove 960 300
+e2e_stop_app
+[ "$app_status" = 0 ] || fail "exit status $app_status after SIGTERM"
+if grep -E "qrc:/|qml:|\.qml:[0-9]+|TypeError|ReferenceError|Binding loop" "$work/app.log" >&2; then
+  fail "the views warned"
+fi
+echo "PASS (screenshots: $shots/todo-panel-e2e-added.png, $shots/todo-panel-e2e-cleared.png)"
