@@ -95,6 +95,7 @@ await_capture magenta
 
 # The Export button ends the toolbar of the main column (16 from its right edge, 10 below the top);
 # its menu opens under it, one item 24 high after 5 of padding.
+highlight="10 100 214"
 open_export_item() {
   local item=$1
   local x=$(( win_x + main_w - 16 - 30 )) y=$(( win_y + 10 + 26 + 2 + 5 + 24 * item + 12 ))
@@ -104,7 +105,14 @@ open_export_item() {
     [ "$("$grab" --count-like $(( x + 60 )) $(( y - 4 )) 8 8 38 38 41 12)" -ge 40 ] && break
     sleep 0.1
   done
-  xdotool mousemove $x $y click 1
+  # Over the item until it shows highlighted, then the click: a press during the menu's opening
+  # is not taken as a choice.
+  xdotool mousemove $x $y
+  for _ in $(seq 200); do
+    [ "$("$grab" --count-like $(( x + 60 )) $(( y - 4 )) 8 8 $highlight 40)" -ge 40 ] && break
+    sleep 0.1
+  done
+  xdotool click 1
 }
 
 # "PDF…": the save dialog proposes "Screen Review.pdf"; the name is replaced by a full path.

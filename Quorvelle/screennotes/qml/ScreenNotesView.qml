@@ -227,7 +227,8 @@ Item {
 
         active: false
         sourceComponent: Platform.FileDialog {
-            readonly property url proposedFolder: Platform.StandardPaths.writableLocation(Platform.StandardPaths.PicturesLocation)
+            // The home folder always exists; a missing proposed folder would lose the proposed name.
+            readonly property url proposedFolder: Platform.StandardPaths.writableLocation(Platform.StandardPaths.HomeLocation)
 
             objectName: "imagesDialog"
             // The dialog has no message line of its own: with several pages its title says how the
@@ -251,7 +252,7 @@ Item {
 
         active: false
         sourceComponent: Platform.FileDialog {
-            readonly property url proposedFolder: Platform.StandardPaths.writableLocation(Platform.StandardPaths.DocumentsLocation)
+            readonly property url proposedFolder: Platform.StandardPaths.writableLocation(Platform.StandardPaths.HomeLocation)
 
             objectName: "pdfDialog"
             title: qsTr("Save the Review as PDF")
