@@ -4,7 +4,8 @@
 # The Screen Notes editor of the real application on a virtual display: a capture, a click on it adds
 # pin 1 whose note takes the typing, a second capture, "PDF…" through the save dialog writes a PDF of
 # two pages holding the note, "Copy as Text" puts the review's Markdown on the clipboard, and closing
-# asks first because of the pin.
+# asks first because of the pin. Not yet registered with CTest: after the save dialog has closed, the
+# click on "Copy as Text" is not taken by the open menu under Xvfb (an open fault of this script).
 set -euo pipefail
 app=$1
 fixture=$2
