@@ -123,6 +123,10 @@ void ScreenNotesController::finishCapture(quint64 generation, const pellandrine:
     }
     // Neither: the user declined where the desktop asked them, and nothing changes.
 
+    // A close that came while the window was held is answered now, after the capture it followed.
+    if (std::exchange(m_closeAfterCapture, false))
+        requestClose();
+
     if (m_queued > 0) {
         --m_queued;
         m_services.scheduler.after(std::chrono::milliseconds(0), this, [this] {
@@ -186,9 +190,15 @@ void ScreenNotesController::show(const pellandrine::ScreenArea& screen)
 
 void ScreenNotesController::requestClose()
 {
-    // A window held off the screen for a capture is still open: a close request sent to it just
-    // before is still answered.
-    if (!m_window || (!m_window->isVisible() && !m_hold.holds(*m_window)))
+    if (!m_window)
+        return;
+    // A window held off the screen for a capture is still open. Closing it now would let the
+    // capture's end open it again on a new review; the close waits for the capture instead.
+    if (m_capturing && m_hold.holds(*m_window)) {
+        m_closeAfterCapture = true;
+        return;
+    }
+    if (!m_window->isVisible())
         return;
     if (m_model->pinCount() == 0) {
         resetReview();

@@ -148,6 +148,8 @@ private:
     int m_queued = 0;
     quint64 m_generation = 0;
     bool m_confirmingClose = false;
+    // A close request came while a capture held the window off the screen.
+    bool m_closeAfterCapture = false;
     bool m_exporting = false;
     // Last, so its work is over before anything it reports to goes.
     std::unique_ptr<QThreadPool> m_exportPool;

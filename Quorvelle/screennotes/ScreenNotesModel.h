@@ -5,6 +5,10 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
 #include <QtCore/QObject>
+#include <QtCore/QPointF>
+#include <QtCore/QRectF>
+#include <QtCore/QSizeF>
+#include <QtCore/QString>
 #include <QtCore/QUuid>
 #include <QtGui/QImage>
 #include <QtQml/qqmlregistration.h>
@@ -24,7 +28,13 @@ class ScreenNotesModel : public QObject {
     // The current page's position, from 0; -1 without one.
     Q_PROPERTY(int pageIndex READ pageIndex NOTIFY pageIDChanged)
     Q_PROPERTY(Tool tool READ tool WRITE setTool NOTIFY toolChanged)
+    // The tool by name for the views, "pin" or "highlight"; another name changes nothing.
+    Q_PROPERTY(QString toolName READ toolName WRITE setToolName NOTIFY toolChanged)
     Q_PROPERTY(QString title READ title CONSTANT)
+    // The current page's id; empty without one.
+    Q_PROPERTY(QString pageId READ pageIdText NOTIFY pageIDChanged)
+    // The current page has a picture to show.
+    Q_PROPERTY(bool hasImage READ hasImage NOTIFY pageIDChanged)
 public:
     enum class Tool { pin, highlight };
     Q_ENUM(Tool)
@@ -39,6 +49,8 @@ public:
     void setPageID(const std::optional<QUuid>& id);
     [[nodiscard]] Tool tool() const { return m_tool; }
     void setTool(Tool tool);
+    [[nodiscard]] QString toolName() const;
+    void setToolName(const QString& name);
     [[nodiscard]] QDateTime started() const { return m_started; }
 
     // The current page; nothing when none is chosen or it is gone.
@@ -49,11 +61,34 @@ public:
     // "Screen review · " and the start's abbreviated date and short time, in the user's locale.
     [[nodiscard]] QString title() const;
 
+    [[nodiscard]] QString pageIdText() const;
+    [[nodiscard]] bool hasImage() const;
+
     // The picture becomes a new last page, and the current one.
     void addCapture(const QImage& image);
     // Drops the current page and its picture; the page that followed becomes current, else the
     // new last page, else none.
-    void removeCurrentPage();
+    Q_INVOKABLE void removeCurrentPage();
+
+    // The editor's edits. Locations are in the coordinates of the shown picture, `size` its size;
+    // they are stored as fractions of it, clamped onto the picture. Ids are the text form of a
+    // QUuid; one that names nothing changes nothing.
+    // The page with that id becomes current.
+    Q_INVOKABLE void showPage(const QString& pageId);
+    // The page before (-1) or after (+1) the current one, without wrapping around.
+    Q_INVOKABLE void step(int delta);
+    // The page holding the pin becomes current.
+    Q_INVOKABLE void showPageOfPin(const QString& pinId);
+    // A new pin on the current page; its id, or empty when there is no current page.
+    Q_INVOKABLE QString addPin(QPointF location, QSizeF size);
+    Q_INVOKABLE void movePin(const QString& pinId, QPointF location, QSizeF size);
+    Q_INVOKABLE void setText(const QString& pinId, const QString& text);
+    Q_INVOKABLE void deletePin(const QString& pinId);
+    // The rectangle a drag from `from` to `to` spans, as fractions of the picture.
+    Q_INVOKABLE QRectF spanning(QPointF from, QPointF to, QSizeF size) const;
+    // Keeps `rect` (fractions) on the current page unless a side is under the minimum.
+    Q_INVOKABLE void addHighlight(QRectF rect);
+    Q_INVOKABLE void deleteHighlight(int index);
 
 signals:
     void reviewChanged();
@@ -62,6 +97,9 @@ signals:
     void toolChanged();
 
 private:
+    template <typename Edit>
+    void edit(Edit change);
+
     pellandrine::ScreenReview m_review;
     QHash<QUuid, QImage> m_images;
     std::optional<QUuid> m_pageID;

@@ -5,8 +5,6 @@
 # the whole screen, the bar is brought out over it, and Ctrl+Alt+Super+N opens the "Screen Notes"
 # window showing the pattern without the bar; the bar is back after the capture. A second press
 # (with the pattern's halves swapped) shows the new capture in the same window, at the same place.
-# Closing is checked by the controller's tests: a close request sent here by the window manager's
-# message after a second capture is at times not delivered to the window, a fault not run down yet.
 set -euo pipefail
 app=$1
 fixture=$2
@@ -75,11 +73,13 @@ win_x=$X win_y=$Y win_w=$WIDTH win_h=$HEIGHT
 [ "$win_x" -ge 114 ] && [ "$win_x" -le 116 ] && [ "$win_w" -ge 1688 ] && [ "$win_w" -le 1692 ] \
   || fail "Screen Notes window at $win_x,$win_y ${win_w}x$win_h"
 
-# Where the capture is drawn: the window less 16 on each side, the 16:9 picture fitted and centred.
+# Where the capture is drawn: the editor's main column (the window less the notes column of 290)
+# less 16 on each side and the toolbar above (10 + 28 + 10, then 16), the 16:9 picture fitted and
+# centred.
 read -r cap_x cap_y cap_w cap_h scale < <(awk -v x="$win_x" -v y="$win_y" -v w="$win_w" -v h="$win_h" 'BEGIN {
-  aw = w - 32; ah = h - 32; s = aw / 1920; if (ah / 1080 < s) s = ah / 1080
+  aw = w - 290 - 32; ah = h - 64 - 16; s = aw / 1920; if (ah / 1080 < s) s = ah / 1080
   cw = 1920 * s; ch = 1080 * s
-  printf "%d %d %d %d %.6f\n", x + 16 + (aw - cw) / 2, y + 16 + (ah - ch) / 2, cw, ch, s }')
+  printf "%d %d %d %d %.6f\n", x + 16 + (aw - cw) / 2, y + 64 + (ah - ch) / 2, cw, ch, s }')
 # Two boxes well inside each half of the captured pattern.
 check_halves() {
   local left=$1 right=$2 box_w=$(( cap_w / 5 )) box_h=$(( cap_h / 5 ))
@@ -101,16 +101,18 @@ check_halves() {
 }
 check_halves green magenta
 
-# Where the bar was, the capture shows the pattern.
+# Where the bar was, the capture shows the pattern (kept 6 pixels inside: the bar's panel reaches the
+# screen's edge, where the editor draws the capture's outline).
 read -r bx by bw bh < <(awk -v x="$bar_x" -v y="$bar_y" -v w="$bar_w" -v h="$bar_h" -v cx="$cap_x" -v cy="$cap_y" \
-  -v s="$scale" 'BEGIN { printf "%d %d %d %d\n", cx + x * s + 2, cy + y * s + 2, w * s - 4, h * s - 4 }')
+  -v s="$scale" 'BEGIN { printf "%d %d %d %d\n", cx + x * s + 6, cy + y * s + 6, w * s - 12, h * s - 12 }')
 pattern=$(( $(green "$bx" "$by" "$bw" "$bh") + $(magenta "$bx" "$by" "$bw" "$bh") ))
 [ "$pattern" -ge $(( bw * bh * 97 / 100 )) ] || fail "the bar is in the capture ($pattern of $(( bw * bh )) pattern pixels)"
 "$grab" "$shots/screen-notes-e2e-first.png"
 
-# A second press: the new capture (halves swapped) in the same window at the same place.
+# A second press: the new capture (halves swapped) in the same window at the same place. The swap is
+# awaited right of the window, where the pattern itself shows.
 touch "$work/swap"
-for _ in $(seq 200); do [ "$(green 1500 500 20 20)" = 400 ] && break; sleep 0.1; done
+for _ in $(seq 200); do [ "$(green 1860 500 20 20)" = 400 ] && break; sleep 0.1; done
 xdotool key --clearmodifiers ctrl+alt+super+n
 check_halves magenta green
 [ "$(notes_window)" = "$notes" ] || fail "the second capture opened another window"
@@ -118,6 +120,10 @@ eval "$(xdotool getwindowgeometry --shell "$notes")"
 [ "$X,$Y,$WIDTH,$HEIGHT" = "$win_x,$win_y,$win_w,$win_h" ] || fail "the window moved to $X,$Y ${WIDTH}x$HEIGHT"
 grep -q "screen capture failed" "$work/app.log" && fail "a capture failed"
 "$grab" "$shots/screen-notes-e2e-second.png"
+
+# Closing is checked by the controller's tests. Here a close request (WM_DELETE_WINDOW) sent after
+# the second capture, with the capture shown to be over (check_halves saw the window, then the new
+# halves in it, then the window again) and the bar back, is at times not acted on: an open fault.
 
 kill -0 "$app_pid" 2>/dev/null || fail "the application ended early"
 e2e_stop_app

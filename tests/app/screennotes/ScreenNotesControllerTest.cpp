@@ -364,15 +364,42 @@ TEST_F(ScreenNotesControllerTest, ClosingWithoutPinsClosesAtOnceAndTheNextCaptur
     EXPECT_EQ(notes->window()->geometry(), QRect(1593, 124, 2254, 1232));
 }
 
-TEST_F(ScreenNotesControllerTest, AClosingRequestThatArrivesWhileTheWindowIsHeldForACaptureIsAnswered)
+TEST_F(ScreenNotesControllerTest, AClosingRequestThatArrivesWhileTheWindowIsHeldForACaptureIsAnsweredAfterIt)
 {
-    captureOnce();
-    notes->captureScreen();
-    ASSERT_FALSE(notes->window()->isVisible());
-    notes->window()->close();
-    ASSERT_TRUE(capture.answer({QImage(), QString()}));
-    EXPECT_FALSE(notes->window()->isVisible());
-    EXPECT_EQ(notes->model()->pageCount(), 0);
+    // The close follows the capture it came after: it is neither lost nor undone by the capture's
+    // end opening the window again on a new review.
+    struct Case {
+        const char* name;
+        bool pinned;
+        ScreenCapture::Result result;
+        bool stillOpen;
+        int pages;
+    };
+    const QList<Case> cases{
+        {"declined, no pins", false, {QImage(), QString()}, false, 0},
+        {"a picture, no pins", false, {QImage(QSize(64, 36), QImage::Format_RGB32), QString()}, false, 0},
+        {"a failure, no pins", false, {QImage(), QStringLiteral("gone")}, false, 0},
+        {"a picture, with a pin: asks", true, {QImage(QSize(64, 36), QImage::Format_RGB32), QString()}, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        captureOnce();
+        if (c.pinned)
+            addPin();
+        const auto* first = notes->model();
+        notes->captureScreen();
+        ASSERT_FALSE(notes->window()->isVisible());
+        notes->window()->close();
+        ASSERT_TRUE(capture.answer(c.result));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(notes->window()->isVisible(), c.stillOpen);
+        EXPECT_EQ(notes->isConfirmingClose(), c.stillOpen);
+        EXPECT_EQ(notes->model()->pageCount(), c.pages);
+        EXPECT_EQ(notes->model() == first, c.stillOpen);
+        if (c.stillOpen)
+            notes->answerClose(true);
+        ASSERT_FALSE(notes->window()->isVisible());
+    }
 }
 
 TEST_F(ScreenNotesControllerTest, ClosingWithPinsAsksAndCancelKeepsEverything)
