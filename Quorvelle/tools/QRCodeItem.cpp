@@ -39,7 +39,6 @@ void QRCodeItem::remake()
     const bool hasText = m_text.isValid() && !m_text.isNull();
     const auto image = hasText ? QRCodeImage::makeQRImage(m_text.toString(), m_side) : std::nullopt;
     m_image = image.value_or(QImage());
-    ++m_imagesMade;
     setImplicitSize(m_image.width() / 2.0, m_image.height() / 2.0);
     emit imageChanged();
     update();

@@ -19,8 +19,6 @@ class QRCodeItem : public QQuickPaintedItem {
     Q_PROPERTY(int side READ side WRITE setSide NOTIFY sideChanged)
     // Whether the text has a code; the item's implicit size is the code's size in points.
     Q_PROPERTY(bool hasImage READ hasImage NOTIFY imageChanged)
-    // How many codes the item has made: once per text and side, never per repaint.
-    Q_PROPERTY(int imagesMade READ imagesMade NOTIFY imageChanged)
 public:
     explicit QRCodeItem(QQuickItem* parent = nullptr);
 
@@ -29,7 +27,6 @@ public:
     [[nodiscard]] int side() const { return m_side; }
     void setSide(int side);
     [[nodiscard]] bool hasImage() const { return !m_image.isNull(); }
-    [[nodiscard]] int imagesMade() const { return m_imagesMade; }
 
     void paint(QPainter* painter) override;
 
@@ -43,7 +40,6 @@ private:
 
     QVariant m_text;
     int m_side = 26;
-    int m_imagesMade = 0;
     QImage m_image;
 };
 

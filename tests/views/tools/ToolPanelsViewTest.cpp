@@ -277,13 +277,15 @@ TEST_F(ToolPanelsViewTest, QRCodeOfTheClipTooLongAndNone)
     EXPECT_LE(code->width(), 200);
     EXPECT_GE(code->width(), 180);
     shoot("tool-panel-qr-link");
-    const int made = code->property("imagesMade").toInt();
     // Return copies the image, as the button does.
     QTest::keyClick(view->window(), Qt::Key_Return);
     ASSERT_EQ(toasts.size(), 1);
     EXPECT_EQ(toasts[0], (QStringList{"Copied the QR code", "Paste it as an image", "qrcode"}));
     EXPECT_EQ(fakes.pasteboard().offered.keys(), QStringList{"image/png"});
-    EXPECT_EQ(code->property("imagesMade").toInt(), made);
+    // The copy is drawn anew at the size it is pasted at, sharper than the panel's own picture
+    // (which then follows the clipboard, now holding that image).
+    const QImage copied = QImage::fromData(fakes.pasteboard().offered.value("image/png"));
+    EXPECT_GT(copied.width(), 2 * code->width());
 
     clipboard.copyText(QString(3'000, QLatin1Char('a')));
     ASSERT_TRUE(QTest::qWaitFor([&] { return visible("tooLong"); }, 5000));
