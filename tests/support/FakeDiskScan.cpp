@@ -18,20 +18,24 @@ quorvelle::DiskDoctor::Walk FakeDiskScan::walk()
 {
     return [this](const QString& root, const quorvelle::DiskDoctor::ProgressCallback& progress,
                   std::stop_token stop) {
-        std::unique_lock lock(m_lock);
-        const size_t index = m_walks.size();
-        m_walks.push_back(Run{root, &progress, std::nullopt, false});
-        m_changed.notify_all();
+        // Registered before the lock is taken: a stop requested already runs it right here.
         std::stop_callback wake(stop, [this] {
             std::lock_guard inner(m_lock);
             m_changed.notify_all();
         });
+        std::unique_lock lock(m_lock);
+        const size_t index = m_walks.size();
+        m_walks.push_back(Run{root, &progress, std::nullopt, false});
+        m_changed.notify_all();
         m_changed.wait(lock, [&] { return m_walks[index].outcome || stop.stop_requested() || m_closing; });
         m_walks[index].ended = true;
         m_walks[index].progress = nullptr;
+        pellandrine::DiskScanOutcome outcome{std::nullopt, true, QString()};
         if (m_walks[index].outcome && !stop.stop_requested())
-            return *m_walks[index].outcome;
-        return pellandrine::DiskScanOutcome{std::nullopt, true, QString()};
+            outcome = *m_walks[index].outcome;
+        // The stop callback may be running on another thread and waiting for the lock.
+        lock.unlock();
+        return outcome;
     };
 }
 

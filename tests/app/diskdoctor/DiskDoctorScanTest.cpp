@@ -110,6 +110,8 @@ TEST_F(DiskDoctorScanTest, CancellingEndsInTheStartPhaseSilently)
         if (c.duringAnalysis) {
             scan.finish(walks, outcomeFor(home.home()));
             ASSERT_TRUE(QTest::qWaitFor([this] { return doctor->isAnalyzing(); }, 20000)) << c.what;
+            // Only the first scan of this loop gets as far as its analysis.
+            ASSERT_TRUE(scan.waitForAnalyses(1)) << c.what;
         }
         const int generation = doctor->generation();
         doctor->cancelScan();

@@ -64,7 +64,7 @@ protected:
 
     static QString header(QQuickItem* item)
     {
-        QQuickItem* found = item->findChild<QQuickItem*>(QStringLiteral("header"));
+        QQuickItem* found = itemNamed(item, QStringLiteral("header"));
         return found ? found->property("title").toString() : QStringLiteral("<no header>");
     }
 
