@@ -2,6 +2,7 @@
 
 #include "DiskLayout.h"
 #include "DiskScanner.h"
+#include "DiskSelection.h"
 #include "FindingGroup.h"
 
 #include <PellandrineCore/clipboard/ClipPreview.h>
@@ -130,13 +131,7 @@ qint64 DiskAdvice::totalBytes(const QList<CleanupItem>& items)
 
 qint64 DiskAdvice::freeableBytes(const QList<DiskFinding>& findings)
 {
-    qint64 total = 0;
-    for (const DiskFinding& finding : findings) {
-        if (finding.rule != FindingRule::largeOldFiles && finding.rule != FindingRule::oldSimulatorRuntimes
-            && finding.rule != FindingRule::trash)
-            total += finding.bytes();
-    }
-    return total;
+    return totalBytes(DiskSelection::freeableItems(findings));
 }
 
 QString DiskAdvice::headline(const QList<DiskFinding>& findings)

@@ -6,6 +6,7 @@
 #include "agents/AgentsModel.h"
 #include "buddy/Buddy.h"
 #include "calendar/CalendarModel.h"
+#include "diskdoctor/DiskCleaner.h"
 #include "extras/ExtraModels.h"
 #include "focus/PomodoroTimer.h"
 #include "focus/Stopwatch.h"
@@ -65,6 +66,8 @@ class WidgetContext : public QObject {
     Q_PROPERTY(QVariant clipboardText READ clipboardTextValue NOTIFY clipboardTextChanged)
     Q_PROPERTY(quorvelle::Buddy* buddy READ buddy CONSTANT)
     Q_PROPERTY(quorvelle::ExtraModels* extras READ extras CONSTANT)
+    // Null only before the start-up has made it.
+    Q_PROPERTY(quorvelle::DiskCleaner* disk READ disk CONSTANT)
 public:
     using ShowToast = std::function<void(const QString& title, const QString& detail, const QString& symbol)>;
     using Action = std::function<void()>;
@@ -121,6 +124,9 @@ public:
     // The one Buddy, made with the agents model.
     void adoptBuddy(std::unique_ptr<Buddy> buddy) { m_buddy = std::move(buddy); }
     [[nodiscard]] Buddy* buddy() const { return m_buddy.get(); }
+    // The one disk cleaner: Disk Doctor moves through it and the disk tile shows its figure.
+    void adoptDisk(std::unique_ptr<DiskCleaner> disk) { m_disk = std::move(disk); }
+    [[nodiscard]] DiskCleaner* disk() const { return m_disk.get(); }
     // The extras' hub; its `isInBar` asks the active profile from here on.
     void adoptExtras(std::unique_ptr<ExtraModels> extras);
     [[nodiscard]] ExtraModels* extras() const { return m_extras.get(); }
@@ -194,6 +200,7 @@ private:
     std::unique_ptr<UtilityModels> m_utilities;
     std::unique_ptr<Buddy> m_buddy;
     std::unique_ptr<ExtraModels> m_extras;
+    std::unique_ptr<DiskCleaner> m_disk;
     ShowToast m_showToast = [](const QString&, const QString&, const QString&) {};
     Action m_openClipboard = [] {};
     Action m_toggleAgents = [] {};

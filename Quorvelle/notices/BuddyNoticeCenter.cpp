@@ -6,6 +6,7 @@
 #include "calendar/CalendarModel.h"
 #include "calendar/WebLink.h"
 #include "clock/TimeOfDay.h"
+#include "diskdoctor/DiskCleaner.h"
 #include "dock/WidgetContext.h"
 #include "focus/PomodoroTimer.h"
 #include "focus/WaterTracker.h"
@@ -74,6 +75,19 @@ BuddyNoticeCenter::BuddyNoticeCenter(WidgetContext& context, AppSettings& settin
             self->tick(self->m_services.clock.now());
         });
     }
+    // Buddy answers each move to the Trash: a spin when something moved, its error look otherwise.
+    if (DiskCleaner* disk = m_context.disk()) {
+        disk->onOutcome = [buddy = QPointer<Buddy>(m_context.buddy())](bool moved) {
+            if (!buddy)
+                return;
+            if (!moved) {
+                buddy->showError();
+                return;
+            }
+            buddy->keepLively(livelySeconds);
+            buddy->fire(QStringLiteral("spin"));
+        };
+    }
     if (FrontApplication* front = m_services.front) {
         (void)m_watch.setFront(agentKind(front->current()), m_services.clock.now());
         front->setOnChange([self](const std::optional<QString>& desktopID) {
@@ -85,6 +99,8 @@ BuddyNoticeCenter::BuddyNoticeCenter(WidgetContext& context, AppSettings& settin
 
 BuddyNoticeCenter::~BuddyNoticeCenter()
 {
+    if (DiskCleaner* disk = m_context.disk())
+        disk->onOutcome = [](bool) {};
     if (PomodoroTimer* pomodoro = m_context.pomodoro())
         pomodoro->setOnPhaseEnded([](PomodoroTimer::Phase) {});
     if (m_services.front)

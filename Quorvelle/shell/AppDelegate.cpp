@@ -18,6 +18,9 @@
 #include "dock/ShelfPanelController.h"
 #include "dock/ObserveRepeatedly.h"
 #include "dock/ToastController.h"
+#include "diskdoctor/DiskCleaner.h"
+#include "diskdoctor/DiskDoctor.h"
+#include "clock/DateText.h"
 #include "dock/WidgetContext.h"
 #include "buddy/AnimationPlayer.h"
 #include "buddy/Buddy.h"
@@ -42,12 +45,14 @@
 #include "notices/DockNoticePopover.h"
 #include "welcome/WelcomeGuide.h"
 
+#include <PellandrineCore/disk/DiskFoundNotice.h>
 #include <PellandrineCore/profiles/LegacyMigrationPlan.h>
 #include <PellandrineCore/shell/SchemeCommand.h>
 
 #include <QtCore/QLocale>
 #include <QtCore/QPointer>
 #include <QtCore/QThread>
+#include <QtGui/QDesktopServices>
 #include <QtGui/QGuiApplication>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
@@ -139,6 +144,7 @@ AppDelegate::~AppDelegate()
     m_assistant.reset();
     m_welcomePanel.reset();
     m_screenNotes.reset();
+    m_diskDoctor.reset();
     m_context.reset();
     m_statusItem.reset();
     m_superKeyName.reset();
@@ -214,7 +220,30 @@ void AppDelegate::applicationDidFinishLaunching()
         std::make_unique<EmojiPalette>(EmojiPalette::Services{*m_platform.pasteboard, *m_platform.installedApplications,
                                                               *m_platform.workspace},
                                        contextToast)));
-    //  3. Disk Doctor;
+    context->adoptDisk(std::make_unique<DiskCleaner>(DiskCleaner::Services{m_platform.paths->home(), {}}));
+    context->disk()->onFinish = [toast = QPointer<ToastController>(m_toast.get())](const QString& title,
+                                                                                  const QString& message) {
+        if (toast)
+            toast->show(title, message, QStringLiteral("trash.fill"));
+    };
+    //  3. Disk Doctor, whose finished scans become Buddy's "disk.found" notice once the notice
+    //     center exists;
+    m_diskDoctor = std::make_unique<DiskDoctor>(
+        m_platform.paths->home(), context->disk(), context->buddy(),
+        DiskDoctor::Services{.model = *m_platform.languageModel,
+                             .clock = *m_platform.clock,
+                             .scheduler = *m_platform.scheduler,
+                             .dataHome = m_platform.paths->dataHome(),
+                             .openURL = [](const QUrl& url) { return QDesktopServices::openUrl(url); },
+                             .formatDate = [](const QDateTime& date) {
+                                 return DateText().format(date, QStringLiteral("yMMMd"));
+                             }});
+    m_diskDoctor->onScanFinished = [self](qint64 freeableBytes) {
+        if (!self || !self->m_noticeCenter)
+            return;
+        if (const auto notice = pellandrine::diskFoundNotice(freeableBytes, self->m_platform.clock->now()))
+            self->m_noticeCenter->post(*notice);
+    };
     //  4. the context's toast, clipboard, agents and assistant actions (the clipboard's with the shelf);
     context->setShowToast([toast = QPointer<ToastController>(m_toast.get())](
                               const QString& title, const QString& detail, const QString& symbol) {

@@ -22,6 +22,7 @@ class BarPopover;
 class BuddyNoticeCenter;
 class ClipboardModel;
 class ContextPeeker;
+class DiskDoctor;
 class DockPanelController;
 class SettingsWindowController;
 class ScreenNotesController;
@@ -77,6 +78,8 @@ public:
     [[nodiscard]] BuddyNoticeCenter* noticeCenter() const { return m_noticeCenter.get(); }
     // Ask Buddy's conversation, made by the start-up.
     [[nodiscard]] Assistant* assistant() const { return m_assistant.get(); }
+    // Disk Doctor's model, made by the start-up with the context's cleaner and Buddy.
+    [[nodiscard]] DiskDoctor* diskDoctor() const { return m_diskDoctor.get(); }
     // Made by the start-up; the context's capture action and the hot key reach it.
     [[nodiscard]] ScreenNotesController* screenNotes() const { return m_screenNotes.get(); }
     // Made by the start-up with the clipboard model; the status menu's "Settings…" opens it.
@@ -121,6 +124,8 @@ private:
     // Made by the start-up. The context goes last: everything else may hold on to it.
     std::unique_ptr<WidgetContext> m_context;
     std::unique_ptr<WidgetSettingsState> m_widgetSettings;
+    // Reads the context's cleaner and Buddy; goes before the context.
+    std::unique_ptr<DiskDoctor> m_diskDoctor;
     // Ask Buddy and its popover.
     std::unique_ptr<Assistant> m_assistant;
     std::unique_ptr<BarPopover> m_assistantPanel;

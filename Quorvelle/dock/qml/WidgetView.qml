@@ -53,8 +53,13 @@ Item {
                 tint: SystemColors.yellow
             }
         }
-        // The "to free" figure joins with Disk Doctor's cleaner.
-        property Component disk: Component { DiskWidget { system: root.context.system } }
+        // The "to free" figure is the cleaner's: what the last home scan found, less what has moved.
+        property Component disk: Component {
+            DiskWidget {
+                system: root.context.system
+                freeableBytes: root.context.disk ? root.context.disk.freeableBytes : undefined
+            }
+        }
         property Component network: Component { NetworkWidget { system: root.context.system } }
         property Component battery: Component { BatteryWidget { reader: root.context.battery } }
         property Component cpuChart: Component {

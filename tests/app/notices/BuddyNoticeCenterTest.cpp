@@ -8,6 +8,7 @@
 #include "agents/AgentsModel.h"
 #include "buddy/AnimationPlayer.h"
 #include "buddy/Buddy.h"
+#include "diskdoctor/DiskCleaner.h"
 #include "calendar/CalendarModel.h"
 #include "clock/TimeOfDay.h"
 #include "dock/WidgetContext.h"
@@ -17,6 +18,9 @@
 #include "shell/AppModel.h"
 #include "shell/AppSettings.h"
 
+#include <PellandrineCore/disk/DiskFoundNotice.h>
+#include <PellandrineCore/system/ByteCount.h>
+#include <PellandrineCore/time/EpochSecondsText.h>
 #include <PellandrineCore/notices/BuddyCategory.h>
 #include <PellandrineCore/notices/BuddyTrigger.h>
 
@@ -82,6 +86,7 @@ public:
         }
         model->setProfiles({profile});
 
+        context->adoptDisk(std::make_unique<DiskCleaner>(DiskCleaner::Services{home.home(), {}}));
         auto barFake = std::make_unique<FakeNoticeBar>();
         bar = barFake.get();
         center = std::make_unique<BuddyNoticeCenter>(
@@ -725,3 +730,29 @@ TEST(BuddyNoticeCenter, TheInboxReadsTimesOfDayAndTheLastThreeLinesAndClearingKe
 }
 
 } // namespace
+
+TEST(BuddyNoticeCenter, BuddyAnswersEachMoveToTheTrashAndAScanFindingIsANotice)
+{
+    NoticeCenterFixture f;
+    QSignalSpy fired(f.context->buddy()->player(), &AnimationPlayer::fired);
+    f.context->disk()->onOutcome(true);
+    f.context->disk()->onOutcome(false);
+    QStringList names;
+    for (const QList<QVariant>& call : fired)
+        names << call.at(0).toString();
+    EXPECT_EQ(names, (QStringList{"spin", "shake"}));
+    EXPECT_TRUE(f.context->buddy()->errorUntil().has_value());
+
+    EXPECT_FALSE(pellandrine::diskFoundNotice(0, f.now()));
+    const auto found = pellandrine::diskFoundNotice(45'000'000, f.now());
+    ASSERT_TRUE(found);
+    f.center->post(*found);
+    ASSERT_EQ(f.center->recent().size(), 1);
+    const BuddyNotice& notice = f.center->recent()[0];
+    EXPECT_EQ(notice.id(), "disk.found:" + pellandrine::epochSecondsText(f.now()));
+    EXPECT_EQ(notice.rule(), BuddyRule::diskLow);
+    EXPECT_EQ(notice.title(), "I found " + pellandrine::ByteCount::format(45'000'000) + " you can free");
+    EXPECT_EQ(notice.detail(), "Disk Doctor has my suggestions. Nothing goes without your OK.");
+    EXPECT_EQ(notice.actions(), QList<BuddyAction>{BuddyAction::openDiskCleanup()});
+    EXPECT_FALSE(notice.expiresAt());
+}
