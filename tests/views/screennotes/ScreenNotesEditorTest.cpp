@@ -49,11 +49,13 @@ protected:
     ScreenNotesEditorTest()
     {
         fakes.screens().areas = {{QRectF(0, 0, 1600, 900), QRectF(0, 0, 1600, 900)}};
-        controller = std::make_unique<ScreenNotesController>(
-            ScreenNotesController::Services{harness.engine(), fakes.screens(), fakes.screenCapture(),
-                                            fakes.floatingWindows(), fakes.scheduler(), fakes.log(), fakes.clock(),
-                                            fakes.pasteboard()},
-            nullptr);
+        controller = std::make_unique<ScreenNotesController>(services(), nullptr);
+    }
+
+    ScreenNotesController::Services services()
+    {
+        return {harness.engine(), fakes.screens(), fakes.screenCapture(), fakes.floatingWindows(), fakes.scheduler(),
+                fakes.log(),      fakes.clock(),   fakes.pasteboard(),    fakes.paths(),           fakes.fileReveal()};
     }
 
     ScreenNotesModel& model() { return *controller->model(); }
@@ -125,11 +127,7 @@ TEST_F(ScreenNotesEditorTest, TheToolbarFollowsTheCapturesAndShowsNoCaptureWitho
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shot);
         spent.push_back(std::move(controller));
-        controller = std::make_unique<ScreenNotesController>(
-            ScreenNotesController::Services{harness.engine(), fakes.screens(), fakes.screenCapture(),
-                                            fakes.floatingWindows(), fakes.scheduler(), fakes.log(), fakes.clock(),
-                                            fakes.pasteboard()},
-            nullptr);
+        controller = std::make_unique<ScreenNotesController>(services(), nullptr);
         ASSERT_NE(open(c.pages, QString::fromLatin1(c.shot)), nullptr);
         EXPECT_EQ(counter(), QString::fromLatin1(c.counter));
         EXPECT_EQ(stepsEnabled(), c.steps);
