@@ -1,0 +1,42 @@
+# Precompiled headers: the standard, Qt and GoogleTest headers most of our files include, parsed
+# once per kind of target instead of once per unity batch. Four sets, each a superset of the one
+# before: the core library, the application library, the core tests, the application tests. The
+# test executables of each kind reuse one set, built by an empty executable of that kind (a
+# library's set is built position-independent for a library, which GCC will not use in a program).
+# A plain build (QUORVELLE_UNITY=OFF) leaves them out by default, so it still shows a file that
+# does not include what it uses.
+option(QUORVELLE_PCH "Precompile the common standard, Qt and GoogleTest headers" ${QUORVELLE_UNITY})
+
+set(_quorvelle_pch_core
+  <algorithm> <array> <chrono> <cmath> <functional> <limits> <memory> <optional> <utility> <vector>
+  <QtCore/QByteArray> <QtCore/QCoreApplication> <QtCore/QDateTime> <QtCore/QDir> <QtCore/QFile>
+  <QtCore/QFileInfo> <QtCore/QHash> <QtCore/QJsonArray> <QtCore/QJsonDocument> <QtCore/QJsonObject>
+  <QtCore/QJsonValue> <QtCore/QList> <QtCore/QLocale> <QtCore/QObject> <QtCore/QPointer>
+  <QtCore/QSet> <QtCore/QString> <QtCore/QStringList> <QtCore/QTimeZone> <QtCore/QTimer>
+  <QtCore/QUrl> <QtCore/QVariant> <QtCore/QVariantMap>)
+set(_quorvelle_pch_app ${_quorvelle_pch_core}
+  <QtGui/QColor> <QtGui/QGuiApplication> <QtGui/QImage>
+  <QtQml/QQmlEngine> <QtQml/qqmlregistration.h> <QtQuick/QQuickItem> <QtQuick/QQuickWindow>)
+set(_quorvelle_pch_test <gtest/gtest.h> <QtTest/QSignalSpy> <QtTest/QTest>)
+set(_quorvelle_pch_core_test ${_quorvelle_pch_core} ${_quorvelle_pch_test})
+set(_quorvelle_pch_app_test ${_quorvelle_pch_app} ${_quorvelle_pch_test})
+
+# quorvelle_precompile(<target> core|app|core_test|app_test): the target builds that set.
+# quorvelle_precompile(<target> REUSE <other>): the target uses the set <other> built; both must
+# be compiled with the same flags (the same kind: library or executable).
+function(quorvelle_precompile target kind)
+  if(NOT QUORVELLE_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    return()
+  endif()
+  if(kind STREQUAL "REUSE")
+    target_precompile_headers(${target} REUSE_FROM ${ARGV2})
+  else()
+    target_precompile_headers(${target} PRIVATE ${_quorvelle_pch_${kind}})
+  endif()
+  # The QML caches hold little C++ of their own; loading the set would cost each more than it saves.
+  get_target_property(sources ${target} SOURCES)
+  list(FILTER sources INCLUDE REGEX "/\\.rcc/qmlcache/")
+  if(sources)
+    set_source_files_properties(${sources} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
+endfunction()
