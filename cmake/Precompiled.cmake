@@ -14,9 +14,13 @@ set(_quorvelle_pch_core
   <QtCore/QJsonValue> <QtCore/QList> <QtCore/QLocale> <QtCore/QObject> <QtCore/QPointer>
   <QtCore/QSet> <QtCore/QString> <QtCore/QStringList> <QtCore/QTimeZone> <QtCore/QTimer>
   <QtCore/QUrl> <QtCore/QVariant> <QtCore/QVariantMap>)
+# The application's set also holds what the C++ written from each QML file includes: those files
+# are a few lines of their own under these headers, so without the set each costs seconds.
 set(_quorvelle_pch_app ${_quorvelle_pch_core}
-  <QtGui/QColor> <QtGui/QGuiApplication> <QtGui/QImage>
-  <QtQml/QQmlEngine> <QtQml/qqmlregistration.h> <QtQuick/QQuickItem> <QtQuick/QQuickWindow>)
+  <type_traits> <QtGui/QColor> <QtGui/QGuiApplication> <QtGui/QImage>
+  <QtQml/QJSEngine> <QtQml/QJSPrimitiveValue> <QtQml/QJSValue> <QtQml/QQmlComponent>
+  <QtQml/QQmlContext> <QtQml/QQmlEngine> <QtQml/qqmlprivate.h> <QtQml/qqmlregistration.h>
+  <QtQuick/QQuickItem> <QtQuick/QQuickWindow>)
 set(_quorvelle_pch_test <gtest/gtest.h> <QtTest/QSignalSpy> <QtTest/QTest>)
 set(_quorvelle_pch_core_test ${_quorvelle_pch_core} ${_quorvelle_pch_test})
 set(_quorvelle_pch_app_test ${_quorvelle_pch_app} ${_quorvelle_pch_test})
@@ -32,11 +36,5 @@ function(quorvelle_precompile target kind)
     target_precompile_headers(${target} REUSE_FROM ${ARGV2})
   else()
     target_precompile_headers(${target} PRIVATE ${_quorvelle_pch_${kind}})
-  endif()
-  # The QML caches hold little C++ of their own; loading the set would cost each more than it saves.
-  get_target_property(sources ${target} SOURCES)
-  list(FILTER sources INCLUDE REGEX "/\\.rcc/qmlcache/")
-  if(sources)
-    set_source_files_properties(${sources} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
 endfunction()
