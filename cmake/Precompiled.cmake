@@ -3,9 +3,9 @@
 # before: the core library, the application library, the core tests, the application tests. The
 # test executables of each kind reuse one set, built by an empty executable of that kind (a
 # library's set is built position-independent for a library, which GCC will not use in a program).
-# A plain build (QUORVELLE_UNITY=OFF) leaves them out by default, so it still shows a file that
-# does not include what it uses.
-option(QUORVELLE_PCH "Precompile the common standard, Qt and GoogleTest headers" ${QUORVELLE_UNITY})
+# Off until a full build and test run with them has passed; a plain build (QUORVELLE_UNITY=OFF)
+# should leave them out in any case, so it still shows a file that does not include what it uses.
+option(QUORVELLE_PCH "Precompile the common standard, Qt and GoogleTest headers" OFF)
 
 set(_quorvelle_pch_core
   <algorithm> <array> <chrono> <cmath> <functional> <limits> <memory> <optional> <utility> <vector>
