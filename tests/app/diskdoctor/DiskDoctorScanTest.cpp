@@ -76,9 +76,13 @@ TEST_F(DiskDoctorScanTest, ANewerScanSupersedesTheOlderOne)
     ASSERT_TRUE(scan.waitForWalks(2));
     EXPECT_EQ(doctor->sourceTitle(), "b");
     EXPECT_EQ(doctor->generation(), 2);
+    // The two walks start on pool threads, in either order.
+    const int older = scan.rootOf(0) == home.path("a") ? 0 : 1;
+    const int newer = 1 - older;
+    ASSERT_EQ(scan.rootOf(newer), home.path("b"));
 
     // The older walk was asked to stop; even its reports and results, had it ended, land nowhere.
-    scan.report(0, {999, 999});
+    scan.report(older, {999, 999});
     fakes.scheduler().advance(quorvelle::DiskDoctor::progressInterval);
     EXPECT_EQ(doctor->progress(), DiskScanProgress{});
     ASSERT_TRUE(QTest::qWaitFor([this] { return scan.running() == 1; }, 20000));
@@ -87,7 +91,7 @@ TEST_F(DiskDoctorScanTest, ANewerScanSupersedesTheOlderOne)
     EXPECT_TRUE(buddy->isThinking()) << "the older scan's end must not stop the newer one's thinking";
     EXPECT_FALSE(doctor->isAnalyzing());
 
-    scan.finish(1, outcomeFor(home.path("b")));
+    scan.finish(newer, outcomeFor(home.path("b")));
     ASSERT_TRUE(QTest::qWaitFor([this] { return doctor->phase() == Phase::done; }, 20000));
     EXPECT_EQ(doctor->root()->url, home.path("b"));
     EXPECT_EQ(finished.size(), 1);

@@ -718,8 +718,9 @@ TEST_F(ExtraPanelsTest, TheTodoPanelTakesTheKeyboardAddsChecksAndClears)
         todos.add(QStringLiteral("Task %1").arg(i));
     ASSERT_TRUE(QTest::qWaitFor([&] { return find("todoList")->property("count").toInt() == 12; }, 20000));
     // Checking strikes the task through, lowers the count and allows clearing.
-    QQuickItem* milk = row("todoRow", "Buy milk");
-    ASSERT_NE(milk, nullptr);
+    // The list lays out its new rows at its next polish, which a loaded machine may delay.
+    QQuickItem* milk = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (milk = row("todoRow", "Buy milk")) != nullptr; }, 20000));
     click(itemNamed(milk, "checkButton"));
     EXPECT_TRUE(todos.items()[0].isDone);
     EXPECT_TRUE(milk->property("isDimmed").toBool());
