@@ -22,6 +22,8 @@ cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
   {"id": "c0000000-0000-4000-8000-000000000001", "widget": "clock"},
   {"id": "c0000000-0000-4000-8000-000000000002", "widget": "alarm"}]}]
 JSON
+# Buddy's notices are off: from the evening on, its day summary would bring the bar up before the
+# alarm does.
 # The next minute, or the one after when this one is nearly over, so the launch comes first.
 now=$(date +%s)
 alarm=$(( (now / 60 + 1) * 60 ))
@@ -30,7 +32,7 @@ hour=$(date -d "@$alarm" +%-H)
 minute=$(date -d "@$alarm" +%-M)
 closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
 cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
-{"welcomeDone": {"kind": "bool", "value": true}, "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,
+{"welcomeDone": {"kind": "bool", "value": true}, "buddyLevel": {"kind": "string", "value": "off"}, "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,
  "alarmOn": {"kind": "bool", "value": true},
  "alarmHour": {"kind": "integer", "value": $hour},
  "alarmMinute": {"kind": "integer", "value": $minute}}

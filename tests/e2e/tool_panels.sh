@@ -16,6 +16,8 @@ fail() {
   exit 1
 }
 e2e_begin
+# Buddy's notices are off: its evening summary would peek the bar and lay a bubble near the tiles.
+e2e_set_default buddyLevel string '"off"'
 
 cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
 [{"id": "11111111-1111-4111-8111-111111111111", "name": "Tools", "trigger": "external", "items": [
