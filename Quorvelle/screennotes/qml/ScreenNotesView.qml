@@ -41,6 +41,13 @@ Item {
         loader.active = true;
     }
 
+    // A file dialog given its name before it is open keeps it to itself (the dialog behind it is
+    // made on opening): the name is handed over once the dialog is up, so the user sees it.
+    function openProposing(dialog) {
+        dialog.open();
+        dialog.currentFile = dialog.proposedFile;
+    }
+
     anchors.fill: parent
 
     // The page follows the note that takes the keyboard.
@@ -229,6 +236,7 @@ Item {
         sourceComponent: Platform.FileDialog {
             // The home folder always exists; a missing proposed folder would lose the proposed name.
             readonly property url proposedFolder: Platform.StandardPaths.writableLocation(Platform.StandardPaths.HomeLocation)
+            readonly property url proposedFile: proposedFolder + "/Screen Review.png"
 
             objectName: "imagesDialog"
             // The dialog has no message line of its own: with several pages its title says how the
@@ -239,12 +247,11 @@ Item {
             nameFilters: [qsTr("PNG images (*.png)")]
             defaultSuffix: "png"
             folder: proposedFolder
-            currentFile: proposedFolder + "/Screen Review.png"
             // The numbered files are checked, and asked about once, before anything is replaced.
             options: Platform.FileDialog.DontConfirmOverwrite
             onAccepted: root.saveImages(file)
         }
-        onLoaded: item.open()
+        onLoaded: root.openProposing(item)
     }
 
     Loader {
@@ -253,6 +260,7 @@ Item {
         active: false
         sourceComponent: Platform.FileDialog {
             readonly property url proposedFolder: Platform.StandardPaths.writableLocation(Platform.StandardPaths.HomeLocation)
+            readonly property url proposedFile: proposedFolder + "/Screen Review.pdf"
 
             objectName: "pdfDialog"
             title: qsTr("Save the Review as PDF")
@@ -261,10 +269,9 @@ Item {
             nameFilters: [qsTr("PDF documents (*.pdf)")]
             defaultSuffix: "pdf"
             folder: proposedFolder
-            currentFile: proposedFolder + "/Screen Review.pdf"
             onAccepted: root.controller.writePDF(file)
         }
-        onLoaded: item.open()
+        onLoaded: root.openProposing(item)
     }
 
     SettingsConfirmation {

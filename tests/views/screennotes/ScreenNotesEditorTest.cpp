@@ -18,6 +18,9 @@
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +45,17 @@ QImage screenNotesEditorDesktop(int shade)
     painter.fillRect(QRect(120, 90, 800, 40), QColor("#cccccc"));
     painter.fillRect(QRect(880, 320, 600, 450), QColor("#1e1e1e"));
     return image;
+}
+
+// The offscreen display cannot size a widget window after its hints and says so when a file
+// dialog shows; that note is the display's, not the view's. Everything else reaches the harness.
+QtMessageHandler screenNotesEditorHarnessHandler = nullptr;
+void screenNotesEditorDialogMessages(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (text == QLatin1String("This plugin does not support propagateSizeHints()"))
+        return;
+    if (screenNotesEditorHarnessHandler)
+        screenNotesEditorHarnessHandler(type, context, text);
 }
 
 class ScreenNotesEditorTest : public testing::Test {
@@ -313,6 +327,44 @@ TEST_F(ScreenNotesEditorTest, NumberedImagesReplaceFilesOnlyAfterOneQuestion)
     EXPECT_FALSE(question->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 2; }, 30000));
     EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("Fresh 2.png"))));
+}
+
+// The save dialogs come up with the proposed name in their name field, in the home folder.
+TEST_F(ScreenNotesEditorTest, SaveDialogsShowTheProposedName)
+{
+    ASSERT_NE(open(1, QStringLiteral("screen-notes-editor-dialogs")), nullptr);
+    screenNotesEditorHarnessHandler = qInstallMessageHandler(screenNotesEditorDialogMessages);
+    const std::unique_ptr<void, void (*)(void*)> restoreHandler(
+        &screenNotesEditorHarnessHandler, [](void*) { qInstallMessageHandler(screenNotesEditorHarnessHandler); });
+    const struct {
+        const char* item;
+        QString name;
+    } cases[] = {
+        {"exportPdf", QStringLiteral("Screen Review.pdf")},
+        {"exportImages", QStringLiteral("Screen Review.png")},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.item);
+        QObject* item = view->findChild<QObject*>(QString::fromLatin1(each.item));
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(QMetaObject::invokeMethod(item, "triggered"));
+        QFileDialog* dialog = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (QWidget* widget : QApplication::topLevelWidgets()) {
+                    if (auto* shown = qobject_cast<QFileDialog*>(widget); shown && shown->isVisible())
+                        dialog = shown;
+                }
+                return dialog != nullptr;
+            },
+            20000));
+        const auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text(), each.name);
+        EXPECT_EQ(QFileInfo(dialog->directory().absolutePath()), QFileInfo(home.home()));
+        dialog->reject();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 20000));
+    }
 }
 
 } // namespace
