@@ -124,6 +124,9 @@ grep -q "screen capture failed" "$work/app.log" && fail "a capture failed"
 # Closing is checked by the controller's tests. Here a close request (WM_DELETE_WINDOW) sent after
 # the second capture, with the capture shown to be over (check_halves saw the window, then the new
 # halves in it, then the window again) and the bar back, is at times not acted on: an open fault.
+# Traced so far: the message then never reaches Qt's X11 event handling at all (its event log shows
+# no client message after it, while later events arrive), and the same message sent again closes
+# the window at once; a pointer move after it does not bring it in.
 
 kill -0 "$app_pid" 2>/dev/null || fail "the application ended early"
 e2e_stop_app

@@ -4,8 +4,8 @@
 # The Screen Notes editor of the real application on a virtual display: a capture, a click on it adds
 # pin 1 whose note takes the typing, a second capture, "PDF…" through the save dialog writes a PDF of
 # two pages holding the note, "Copy as Text" puts the review's Markdown on the clipboard, and closing
-# asks first because of the pin. Not yet registered with CTest: after the save dialog has closed, the
-# click on "Copy as Text" is not taken by the open menu under Xvfb (an open fault of this script).
+# asks first because of the pin: Escape (the question's Cancel) keeps the review, "Close Review"
+# closes the window.
 set -euo pipefail
 app=$1
 fixture=$2
@@ -33,6 +33,11 @@ e2e_start_app "$app" || fail "no instance socket"
 green() { "$grab" --count-like "$1" "$2" "$3" "$4" 0 200 80 24; }
 magenta() { "$grab" --count-like "$1" "$2" "$3" "$4" 200 0 160 24; }
 notes_window() { xdotool search --all --onlyvisible --pid "$app_pid" --name '^Screen Notes$' 2>/dev/null | head -n1 || true; }
+# The window manager's close (WM_DELETE_WINDOW). After a second capture such a message is at times
+# not acted on, an open fault traced in screen_notes.sh.
+close_notes() {
+  "$fixture" close "$1"
+}
 wait_focus() {
   for _ in $(seq 200); do [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$1" ] && return 0; sleep 0.1; done
   return 1
@@ -116,9 +121,33 @@ open_export_item() {
   xdotool click 1
 }
 
-# "PDF…": the save dialog proposes "Screen Review.pdf"; the name is replaced by a full path.
-pdf=$work/out/review.pdf
-mkdir -p "$work/out"
+# Opens the menu, then moves its highlight down to the item with the arrow keys and chooses it with
+# Return.
+choose_export_item_by_keys() {
+  local item=$1
+  local x=$(( win_x + main_w - 16 - 30 )) y=$(( win_y + 10 + 26 + 2 + 5 + 24 * item + 12 ))
+  xdotool mousemove $x $(( win_y + 10 + 13 )) click 1
+  for _ in $(seq 200); do
+    [ "$("$grab" --count-like $(( x + 60 )) $(( y - 4 )) 8 8 38 38 41 12)" -ge 40 ] && break
+    sleep 0.1
+  done
+  # The pointer off the menu, so only the keys move its highlight.
+  xdotool mousemove $(( win_x + 40 )) $(( win_y + win_h - 40 ))
+  local presses=0
+  for _ in $(seq 200); do
+    [ "$("$grab" --count-like $(( x + 60 )) $(( y - 4 )) 8 8 $highlight 40)" -ge 40 ] && break
+    if [ "$presses" -le "$item" ]; then xdotool key Down; presses=$(( presses + 1 )); fi
+    sleep 0.1
+  done
+  [ "$("$grab" --count-like $(( x + 60 )) $(( y - 4 )) 8 8 $highlight 40)" -ge 40 ] || fail "the keys did not reach item $item of the Export menu"
+  xdotool key Return
+}
+
+# "PDF…": the save dialog proposes "Screen Review.pdf" in the home folder; the name is replaced by
+# another. Only a name, no path: while a path is typed the name field offers matching folders in a
+# pop-up list of its own, which stays on screen when Return closes the dialog and then takes the
+# keyboard and the clicks meant for the editor's menu.
+pdf=$HOME/review.pdf
 open_export_item 1
 dialog=""
 for _ in $(seq 200); do
@@ -131,7 +160,7 @@ wait_focus "$dialog" || xdotool windowfocus "$dialog" 2>/dev/null || true
 wait_focus "$dialog" || fail "the save dialog never took the keyboard"
 "$grab" "$shots/screen-notes-editor-e2e-dialog.png"
 xdotool key ctrl+a
-xdotool type --delay 10 "$pdf"
+xdotool type --delay 10 "$(basename "$pdf")"
 xdotool key Return
 pages=""
 for _ in $(seq 200); do
@@ -143,8 +172,13 @@ done
 pdftotext "$pdf" - | grep -q "Button is misaligned" || fail "the PDF does not hold the note"
 grep -q "Could not save the review\|saving the screen review failed" "$work/app.log" && fail "the export failed"
 
-# "Copy as Text": the review's Markdown, as plain text, on the clipboard.
-open_export_item 2
+# "Copy as Text": the review's Markdown, as plain text, on the clipboard. Chosen with the keyboard
+# (the arrow keys, then Return), so the menu is shown to work without the pointer too.
+# Without a window manager nothing gives the window the keyboard back when the dialog goes; a click
+# on it would, here it is handed over directly.
+xdotool windowfocus "$notes" 2>/dev/null || true
+wait_focus "$notes" || fail "the Screen Notes window did not take the keyboard back after the dialog"
+choose_export_item_by_keys 2
 expected=$(printf '\n## Capture 1\n\n1. Button is misaligned\n\n## Capture 2\n\nNo notes.')
 copied=""
 for _ in $(seq 200); do
@@ -157,7 +191,7 @@ head -n1 <<<"$copied" | grep -q '^# Screen review · ' || fail "the Markdown's t
 
 # Closing asks first because of the pin: the question darkens the window, which stays on screen.
 box_x=$(( win_x + 16 + (win_w - 290 - 32) / 4 )) box_y=$(( win_y + win_h / 2 + 40 ))
-"$fixture" close "$notes"
+close_notes "$notes"
 asked=0
 for _ in $(seq 200); do
   if [ -n "$(notes_window)" ] && [ "$(magenta $box_x $box_y 20 20)" -lt 20 ]; then asked=1; break; fi
@@ -166,6 +200,36 @@ done
 [ "$asked" = 1 ] || fail "closing a review with a pin did not ask"
 "$grab" "$shots/screen-notes-editor-e2e-close-question.png"
 [ -n "$(notes_window)" ] || fail "the window closed without asking"
+
+# Escape is the question's Cancel: the question goes, the review with its pin stays on screen.
+xdotool key Escape
+kept=0
+for _ in $(seq 200); do
+  if [ -n "$(notes_window)" ] && [ "$(magenta $box_x $box_y 20 20)" -ge 380 ]; then kept=1; break; fi
+  sleep 0.1
+done
+[ "$kept" = 1 ] || fail "Cancel did not keep the review"
+
+# Asked again, "Close Review" closes the window. The question's card is centred in the window; its
+# destructive button is the one line of red text in the card's middle column.
+close_notes "$notes"
+asked=0
+for _ in $(seq 200); do
+  if [ -n "$(notes_window)" ] && [ "$(magenta $box_x $box_y 20 20)" -lt 20 ]; then asked=1; break; fi
+  sleep 0.1
+done
+[ "$asked" = 1 ] || fail "closing again did not ask"
+mid_x=$(( win_x + win_w / 2 )) mid_y=$(( win_y + win_h / 2 ))
+confirm_y=""
+for dy in $(seq -80 4 120); do
+  if [ "$("$grab" --count-like $(( mid_x - 50 )) $(( mid_y + dy )) 100 4 255 105 97 40)" -ge 8 ]; then
+    confirm_y=$(( mid_y + dy + 2 )); break
+  fi
+done
+[ -n "$confirm_y" ] || fail "no Close Review button in the question"
+xdotool mousemove $mid_x $confirm_y click 1
+for _ in $(seq 200); do [ -z "$(notes_window)" ] && break; sleep 0.1; done
+[ -z "$(notes_window)" ] || fail "Close Review did not close the window"
 
 kill -0 "$app_pid" 2>/dev/null || fail "the application ended early"
 e2e_stop_app
