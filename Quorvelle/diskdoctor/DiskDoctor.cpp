@@ -56,6 +56,8 @@ DiskDoctor::DiskDoctor(QString home, DiskCleaner* disk, Buddy* buddy, Services s
         m_services.openURL = [](const QUrl&) { return false; };
     if (m_disk)
         connect(m_disk, &DiskCleaner::isTrashingChanged, this, &DiskDoctor::canTrashChanged);
+    connect(this, &DiskDoctor::selectionChanged, this, &DiskDoctor::reviewChanged);
+    connect(this, &DiskDoctor::findingsChanged, this, &DiskDoctor::reviewChanged);
 }
 
 DiskDoctor::~DiskDoctor()

@@ -80,6 +80,8 @@ class DiskDoctor : public QObject {
     // The cleaner is there and is not moving: what the review sheet's Move needs besides items.
     Q_PROPERTY(bool canTrash READ canTrash NOTIFY canTrashChanged)
     Q_PROPERTY(bool isTrashing READ isTrashing NOTIFY canTrashChanged)
+    Q_PROPERTY(QVariantList reviewRows READ reviewRows NOTIFY reviewChanged)
+    Q_PROPERTY(bool selectsOwnFiles READ selectsOwnFiles NOTIFY reviewChanged)
     // The last move's card: `moved` (whether anything moved), `title`, `message` and `stayed`
     // (empty when there is no such line); empty while there is no report.
     Q_PROPERTY(QVariantMap reportCard READ reportCard NOTIFY reportChanged)
@@ -215,8 +217,8 @@ public:
     // The review sheet's figures for the current selection: per group holding a selected item
     // (the Trash's never), a map of `group`, `title`, `symbol` and `bytes`; and whether the
     // selection holds files the user made (an item of a finding that is not safe).
-    Q_INVOKABLE QVariantList reviewRows() const;
-    Q_INVOKABLE bool selectsOwnFiles() const;
+    [[nodiscard]] QVariantList reviewRows() const;
+    [[nodiscard]] bool selectsOwnFiles() const;
 
     // Scans the home folder, titled "Home", at once.
     Q_INVOKABLE void scanHome();
@@ -280,6 +282,8 @@ signals:
     void isReviewingChanged();
     void reportChanged();
     void canTrashChanged();
+    // The selection or the findings changed: the review sheet's figures follow both.
+    void reviewChanged();
 
 private:
     struct Scan {

@@ -15,8 +15,9 @@ Item {
     readonly property string symbolName: checkState === Qt.Checked ? "checkmark.circle.fill"
                                        : checkState === Qt.PartiallyChecked ? "minus.circle.fill" : "circle"
 
-    implicitWidth: 16
-    implicitHeight: 16
+    // The icon font draws its circle in about 5/6 of the em; 19 gives the circle of a 16 point box.
+    implicitWidth: 18
+    implicitHeight: 18
 
     PressStyle {
         anchors.fill: parent
@@ -31,7 +32,7 @@ Item {
             width: root.width
             height: root.height
             name: root.symbolName
-            size: 16
+            size: 19
             color: root.checkState === Qt.Unchecked ? Qt.rgba(1, 1, 1, 0.3) : SystemColors.blue
         }
     }
