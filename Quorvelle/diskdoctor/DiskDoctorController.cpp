@@ -104,7 +104,9 @@ void DiskDoctorController::scanFolder(const QUrl& folder)
     if (path.isEmpty())
         return;
     // Titled as the sources menu titles a volume there ("/" has no name of its own).
-    m_doctor.start(DiskDoctor::Source { path, pellandrine::VolumeSource::titleOf({ .rootPath = path }) });
+    pellandrine::VolumeSource::Mount folderMount;
+    folderMount.rootPath = path;
+    m_doctor.start(DiskDoctor::Source { path, pellandrine::VolumeSource::titleOf(folderMount) });
 }
 
 } // namespace quorvelle

@@ -72,7 +72,6 @@ TEST_F(DiskDoctorControllerTest, ClosingCancelsARunningScanAndLeavesResultsAsThe
     EXPECT_TRUE(doctor->hasScanTask());
     window.close();
     EXPECT_FALSE(doctor->hasScanTask());
-    scan.finish(1, DiskScanOutcome{std::nullopt, true, {}});
     ASSERT_TRUE(QTest::qWaitFor([this] { return doctor->phase() == Phase::start; }, 20000));
     EXPECT_FALSE(doctor->summary().has_value());
     openWindow();
