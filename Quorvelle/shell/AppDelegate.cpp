@@ -237,7 +237,8 @@ void AppDelegate::applicationDidFinishLaunching()
                              .openURL = [](const QUrl& url) { return QDesktopServices::openUrl(url); },
                              .formatDate = [](const QDateTime& date) {
                                  return DateText().format(date, QStringLiteral("yMMMd"));
-                             }});
+                             },
+                             .reveal = m_platform.fileReveal.get()});
     m_diskDoctor->onScanFinished = [self](qint64 freeableBytes) {
         if (!self || !self->m_noticeCenter)
             return;
