@@ -239,7 +239,8 @@ void AppDelegate::applicationDidFinishLaunching()
                              .openURL = [](const QUrl& url) { return QDesktopServices::openUrl(url); },
                              .formatDate = [](const QDateTime& date) {
                                  return DateText().format(date, QStringLiteral("yMMMd"));
-                             }});
+                             },
+                             .reveal = m_platform.fileReveal.get()});
     m_diskDoctorWindow = std::make_unique<DiskDoctorController>(
         DiskDoctorController::Services{*m_engine, *m_platform.log}, *m_diskDoctor);
     m_statusItem->content().actions.openDiskDoctor = [self] {
