@@ -63,7 +63,10 @@ Item {
                 epsilon: Motion.content.epsilon
             }
         }
-        sourceComponent: null
+        sourceComponent: DiskDetailsScreen {
+            doctor: root.doctor
+            onChooseFolder: root.chooseFolder()
+        }
     }
 
     DiskReviewSheet {

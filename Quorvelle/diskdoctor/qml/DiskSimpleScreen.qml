@@ -74,62 +74,19 @@ Item {
                 color: SystemColors.orange
             }
 
-            Row {
+            BigButton {
+                objectName: "scan"
                 anchors.horizontalCenter: parent.horizontalCenter
-                spacing: 10
-
-                BigButton {
-                    objectName: "scan"
-                    title: qsTr("Scan")
-                    onClicked: root.doctor.scanHome()
-                }
-
-                CircleButton {
-                    id: sourcesButton
-
-                    objectName: "sources"
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 34
-                    height: 34
-                    systemImage: "chevron.down"
-                    onClicked: sourcesMenu.popup(sourcesButton, 0, sourcesButton.height + 4)
-                }
+                title: qsTr("Scan")
+                onClicked: root.doctor.scanHome()
             }
 
-            // Listed anew each time it opens: a volume plugged in since is there.
-            PanelMenu {
-                id: sourcesMenu
-
-                objectName: "sourcesMenu"
-
-                property var volumes: []
-
-                onAboutToShow: volumes = root.doctor.volumeSourceList()
-
-                PanelMenuItem {
-                    objectName: "homeSource"
-                    text: qsTr("Home")
-                    onTriggered: root.doctor.scanHome()
-                }
-                PanelMenuItem {
-                    objectName: "folderSource"
-                    text: qsTr("Choose Folder…")
-                    onTriggered: root.chooseFolder()
-                }
-                PanelMenuSeparator {
-                    visible: sourcesMenu.volumes.length > 0
-                }
-                Instantiator {
-                    model: sourcesMenu.volumes
-                    delegate: PanelMenuItem {
-                        required property var modelData
-
-                        text: modelData.title
-                        onTriggered: root.doctor.start(modelData.path, modelData.title)
-                    }
-                    onObjectAdded: (index, object) => sourcesMenu.insertItem(index + 3, object)
-                    onObjectRemoved: (index, object) => sourcesMenu.removeItem(object)
-                }
+            // The other sources: the home folder, a chosen folder, the mounted volumes.
+            SourceMenu {
+                anchors.horizontalCenter: parent.horizontalCenter
+                doctor: root.doctor
+                title: qsTr("Sources")
+                onChooseFolder: root.chooseFolder()
             }
         }
     }

@@ -243,25 +243,28 @@ TEST_F(DiskDoctorViewTest, TheDetailsAreShownOnlyWithResults)
     EXPECT_TRUE(shows("scan"));
 }
 
+// The menu item showing `text` in the view's window (menus lie on the window's overlay).
+QObject* diskDoctorViewMenuItem(QQuickItem* view, const QString& text)
+{
+    QQuickItem* label = itemWithText(view->window()->contentItem(), text);
+    return label ? label->parentItem() : nullptr;
+}
+
 TEST_F(DiskDoctorViewTest, TheSourcesMenuOffersHomeAFolderAndTheVolumes)
 {
     show("disk_doctor_start");
-    QObject* menu = view->findChild<QObject*>("sourcesMenu");
+    QObject* menu = view->findChild<QObject*>("sourceMenu");
     ASSERT_NE(menu, nullptr);
-    QMetaObject::invokeMethod(itemNamed(view, "sources"), "clicked");
+    QMetaObject::invokeMethod(itemNamed(view, "sourceMenuButton"), "clicked");
     ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->property("visible").toBool(); }, 20000));
     harness.grab("disk_doctor_sources");
-    QStringList titles;
     for (const DiskDoctor::Source& volume : doctor->volumeSources())
-        titles << volume.title;
-    EXPECT_EQ(menu->property("volumes").toList().size(), titles.size());
-    EXPECT_NE(itemWithText(view->window()->contentItem(), "Home"), nullptr);
-    EXPECT_NE(itemWithText(view->window()->contentItem(), "Choose Folder…"), nullptr);
-    for (const QString& title : titles)
-        EXPECT_NE(itemWithText(view->window()->contentItem(), title), nullptr) << title.toStdString();
+        EXPECT_NE(diskDoctorViewMenuItem(view, volume.title), nullptr) << volume.title.toStdString();
 
     // "Home" scans the home folder.
-    QMetaObject::invokeMethod(view->findChild<QObject*>("homeSource"), "triggered");
+    QObject* homeItem = diskDoctorViewMenuItem(view, "Home");
+    ASSERT_NE(homeItem, nullptr);
+    QMetaObject::invokeMethod(homeItem, "triggered");
     ASSERT_TRUE(scan.waitForWalks(1));
     EXPECT_EQ(doctor->sourceTitle(), "Home");
 }
@@ -270,7 +273,13 @@ TEST_F(DiskDoctorViewTest, TheFolderChooserAsksToScanAndItsCancelChangesNothing)
 {
     show("disk_doctor_start");
     QSignalSpy chosen(view, SIGNAL(folderChosen(QUrl)));
-    QMetaObject::invokeMethod(view->findChild<QObject*>("folderSource"), "triggered");
+    QObject* menu = view->findChild<QObject*>("sourceMenu");
+    ASSERT_NE(menu, nullptr);
+    QMetaObject::invokeMethod(itemNamed(view, "sourceMenuButton"), "clicked");
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->property("visible").toBool(); }, 20000));
+    QObject* folderItem = diskDoctorViewMenuItem(view, "Choose Folder…");
+    ASSERT_NE(folderItem, nullptr);
+    QMetaObject::invokeMethod(folderItem, "triggered");
     QObject* dialog = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = view->findChild<QObject*>("folderDialog")) != nullptr; }, 20000));
     EXPECT_EQ(dialog->property("title").toString(), "Choose a folder for Disk Doctor to scan.");
