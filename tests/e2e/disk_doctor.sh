@@ -63,13 +63,14 @@ done
 e2e_await_window '^Disk Doctor$' || fail "no Disk Doctor window"
 [ "${pw}x${ph}" = "620x680" ] || fail "the window is ${pw}x${ph}"
 
-# The accent blue of the big buttons: the lowest band of it at least 150 wide inside the window.
-blue_button() { "$grab" --find-band "$px" "$py" "$pw" "$ph" 10 132 255 30 150; }
-# Waits, 20 s at most, for a big blue button other than at row `not_y`; sets bx_ and by_.
+# The accent blue of the main buttons: the lowest band of it at least `minimum` wide (the big
+# buttons are 268 wide, the sheet's Move about 140) inside the window.
+blue_button() { "$grab" --find-band "$px" "$py" "$pw" "$ph" 10 132 255 30 "$1"; }
+# Waits, 20 s at most, for a blue button other than at row `not_y`; sets bx_ and by_.
 await_button() {
   local found
   for _ in $(seq 200); do
-    found=$(blue_button)
+    found=$(blue_button "${2:-200}")
     if [ -n "$found" ]; then
       read -r bx_ by_ <<<"$found"
       [ "$by_" -lt $(( ${1:-99999} - 20 )) ] || [ "$by_" -gt $(( ${1:-99999} + 20 )) ] && return 0
@@ -102,7 +103,7 @@ xdotool mousemove 960 300
 e2e_await_window '^Disk Doctor$' || fail "the Disk Doctor window went away"
 xdotool windowactivate --sync "$win" 2>/dev/null || true
 xdotool mousemove "$bx_" "$by_" click 1
-await_button "$move_y" || fail "no review sheet"
+await_button "$move_y" 100 || fail "no review sheet"
 sleep 0.4
 "$grab" "$shots/e2e-disk-doctor-sheet.png" "$px" "$py" "$pw" "$ph"
 [ ! -e "$XDG_DATA_HOME/Trash/files/node_modules" ] || fail "moved before the sheet's Move"

@@ -69,9 +69,9 @@ Item {
         }
     }
 
+    // Shows itself, centred, while the model asks for the review.
     DiskReviewSheet {
         objectName: "reviewSheet"
-        anchors.fill: parent
         doctor: root.doctor
     }
 
