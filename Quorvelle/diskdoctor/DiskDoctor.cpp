@@ -12,6 +12,7 @@
 #include <PellandrineCore/clipboard/ClipPreview.h>
 #include <PellandrineCore/disk/CleanupRisk.h>
 #include <PellandrineCore/disk/DiskAnalyzer.h>
+#include <PellandrineCore/disk/DiskTrashText.h>
 #include <PellandrineCore/disk/FindingRule.h>
 
 #include <QtCore/QLocale>
@@ -70,6 +71,8 @@ DiskDoctor::DiskDoctor(QString home, DiskCleaner* disk, Buddy* buddy, Services s
     }
     if (!m_services.openURL)
         m_services.openURL = [](const QUrl&) { return false; };
+    if (m_disk)
+        connect(m_disk, &DiskCleaner::isTrashingChanged, this, &DiskDoctor::canTrashChanged);
 }
 
 DiskDoctor::~DiskDoctor()
@@ -526,6 +529,127 @@ QList<CleanupItem> DiskDoctor::selectedItems() const
 qint64 DiskDoctor::selectedBytes() const
 {
     return pellandrine::DiskAdvice::totalBytes(selectedItems());
+}
+
+// The check boxes over several items.
+
+namespace disk_doctor_detail {
+
+int checkState(const std::optional<bool>& state)
+{
+    if (!state)
+        return Qt::PartiallyChecked;
+    return *state ? Qt::Checked : Qt::Unchecked;
+}
+
+QVariantMap groupFields(pellandrine::FindingGroup group)
+{
+    return {{QStringLiteral("group"), group.rawValue()},
+            {QStringLiteral("title"), group.title()},
+            {QStringLiteral("symbol"), group.symbol()}};
+}
+
+} // namespace disk_doctor_detail
+
+std::optional<bool> DiskDoctor::isGroupSelected(pellandrine::FindingGroup group) const
+{
+    using pellandrine::DiskSelection::movableItems;
+    return pellandrine::DiskSelection::state(pellandrine::DiskSelection::paths(movableItems(m_findings, group)),
+                                             m_selection);
+}
+
+void DiskDoctor::toggleGroup(pellandrine::FindingGroup group)
+{
+    using pellandrine::DiskSelection::movableItems;
+    setSelection(pellandrine::DiskSelection::toggled(
+        pellandrine::DiskSelection::paths(movableItems(m_findings, group)), m_selection));
+}
+
+std::optional<bool> DiskDoctor::isAllSelected(const QList<CleanupItem>& items) const
+{
+    return pellandrine::DiskSelection::state(pellandrine::DiskSelection::paths(items), m_selection);
+}
+
+void DiskDoctor::toggleAll(const QList<CleanupItem>& items)
+{
+    setSelection(pellandrine::DiskSelection::toggled(pellandrine::DiskSelection::paths(items), m_selection));
+}
+
+int DiskDoctor::isGroupSelected(const QString& group) const
+{
+    const auto known = pellandrine::FindingGroup::fromRawValue(group);
+    return disk_doctor_detail::checkState(known ? isGroupSelected(*known) : std::optional<bool>(false));
+}
+
+void DiskDoctor::toggleGroup(const QString& group)
+{
+    if (const auto known = pellandrine::FindingGroup::fromRawValue(group))
+        toggleGroup(*known);
+}
+
+int DiskDoctor::isAllSelected(const QStringList& paths) const
+{
+    return disk_doctor_detail::checkState(pellandrine::DiskSelection::state(paths, m_selection));
+}
+
+void DiskDoctor::toggleAll(const QStringList& paths)
+{
+    setSelection(pellandrine::DiskSelection::toggled(paths, m_selection));
+}
+
+QVariantList DiskDoctor::groupRows() const
+{
+    QVariantList rows;
+    for (const pellandrine::DiskSelection::Group& group : groups()) {
+        QVariantMap row = disk_doctor_detail::groupFields(group.first);
+        qint64 bytes = 0;
+        QVariantList findings;
+        for (const DiskFinding& finding : group.second) {
+            bytes += finding.bytes();
+            findings.append(QVariantMap{{QStringLiteral("id"), finding.id()},
+                                        {QStringLiteral("title"), finding.rule.title()}});
+        }
+        row.insert(QStringLiteral("bytes"), bytes);
+        row.insert(QStringLiteral("findings"), findings);
+        rows.append(row);
+    }
+    return rows;
+}
+
+QVariantList DiskDoctor::reviewRows() const
+{
+    QVariantList rows;
+    for (const auto& [group, bytes] : pellandrine::DiskSelection::selectedBytesByGroup(m_findings, m_selection)) {
+        QVariantMap row = disk_doctor_detail::groupFields(group);
+        row.insert(QStringLiteral("bytes"), bytes);
+        rows.append(row);
+    }
+    return rows;
+}
+
+bool DiskDoctor::selectsOwnFiles() const
+{
+    return pellandrine::DiskSelection::selectsOwnFiles(m_findings, m_selection);
+}
+
+bool DiskDoctor::canTrash() const
+{
+    return m_disk && !m_disk->isTrashing();
+}
+
+bool DiskDoctor::isTrashing() const
+{
+    return m_disk && m_disk->isTrashing();
+}
+
+QVariantMap DiskDoctor::reportCard() const
+{
+    if (!m_report)
+        return {};
+    return {{QStringLiteral("moved"), !m_report->moved.isEmpty()},
+            {QStringLiteral("title"), pellandrine::DiskTrashText::cardTitle(*m_report)},
+            {QStringLiteral("message"), pellandrine::DiskTrashText::cardMessage(*m_report)},
+            {QStringLiteral("stayed"), pellandrine::DiskTrashText::cardStayed(*m_report)}};
 }
 
 void DiskDoctor::open(const DiskItemPtr& item)

@@ -82,6 +82,13 @@ class DiskDoctor : public QObject {
     Q_PROPERTY(bool isReviewing READ isReviewing WRITE setReviewing NOTIFY isReviewingChanged)
     Q_PROPERTY(bool hasReport READ hasReport NOTIFY reportChanged)
     Q_PROPERTY(bool usesLiveBuddy READ usesLiveBuddy CONSTANT)
+    Q_PROPERTY(QVariantList groupRows READ groupRows NOTIFY findingsChanged)
+    // The cleaner is there and is not moving: what the review sheet's Move needs besides items.
+    Q_PROPERTY(bool canTrash READ canTrash NOTIFY canTrashChanged)
+    Q_PROPERTY(bool isTrashing READ isTrashing NOTIFY canTrashChanged)
+    // The last move's card: `moved` (whether anything moved), `title`, `message` and `stayed`
+    // (empty when there is no such line); empty while there is no report.
+    Q_PROPERTY(QVariantMap reportCard READ reportCard NOTIFY reportChanged)
 public:
     enum class Phase {
         // Nothing scanned yet, or the last scan failed or was cancelled.
@@ -198,6 +205,31 @@ public:
     [[nodiscard]] QList<pellandrine::CleanupItem> selectedItems() const;
     [[nodiscard]] qint64 selectedBytes() const;
 
+    // The check boxes over several items. A state is all selected (true), none (false; also for
+    // no items) or some (none). A group counts only its items that may be moved, so the Trash's
+    // group is never selected and toggling it changes nothing. A toggle deselects all when all
+    // were selected, else selects all, and tells the selection's observers once.
+    [[nodiscard]] std::optional<bool> isGroupSelected(pellandrine::FindingGroup group) const;
+    void toggleGroup(pellandrine::FindingGroup group);
+    [[nodiscard]] std::optional<bool> isAllSelected(const QList<pellandrine::CleanupItem>& items) const;
+    void toggleAll(const QList<pellandrine::CleanupItem>& items);
+    // The same for the views, by group raw value or by item paths. The state comes as a
+    // Qt::CheckState (Qt.Unchecked, Qt.PartiallyChecked, Qt.Checked), what CheckBox's `state`
+    // takes; an unknown group is unchecked and toggles nothing. These read the selection without a
+    // property, so a binding also reads `selection` to be re-run.
+    Q_INVOKABLE int isGroupSelected(const QString& group) const;
+    Q_INVOKABLE void toggleGroup(const QString& group);
+    Q_INVOKABLE int isAllSelected(const QStringList& paths) const;
+    Q_INVOKABLE void toggleAll(const QStringList& paths);
+    // The result list's rows: per group in order, a map of `group` (raw value), `title`, `symbol`,
+    // `bytes` and `findings` (maps of `id` and `title`, in list order).
+    [[nodiscard]] QVariantList groupRows() const;
+    // The review sheet's figures for the current selection: per group holding a selected item
+    // (the Trash's never), a map of `group`, `title`, `symbol` and `bytes`; and whether the
+    // selection holds files the user made (an item of a finding that is not safe).
+    Q_INVOKABLE QVariantList reviewRows() const;
+    Q_INVOKABLE bool selectsOwnFiles() const;
+
     // Scans the home folder, titled "Home", at once.
     Q_INVOKABLE void scanHome();
     // Scans `source`, superseding any scan that runs.
@@ -224,6 +256,9 @@ public:
     // The review sheet's move: the selected items.
     Q_INVOKABLE void trashSelected() { trashSelection(selectedItems()); }
     Q_INVOKABLE void dismissReport();
+    [[nodiscard]] bool canTrash() const;
+    [[nodiscard]] bool isTrashing() const;
+    [[nodiscard]] QVariantMap reportCard() const;
 
     // Writes the explanation of one finding (by its id) once per scan.
     void explain(const pellandrine::DiskFinding& finding);
@@ -273,6 +308,7 @@ signals:
     void explanationsChanged();
     void isReviewingChanged();
     void reportChanged();
+    void canTrashChanged();
 
 private:
     struct Scan {
