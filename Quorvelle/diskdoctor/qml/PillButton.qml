@@ -47,7 +47,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.title
                     textFormat: Text.PlainText
-                    font.pixelSize: 12.5
+                    font.pixelSize: 13
                     font.weight: Font.DemiBold
                     color: root.isPrimary ? "white" : PanelStyle.text
                 }

@@ -22,7 +22,7 @@ Rectangle {
         anchors.centerIn: parent
         text: root.risk === "careful" ? "Careful" : root.risk === "review" ? "Review" : "Safe"
         textFormat: Text.PlainText
-        font.pixelSize: 9.5
+        font.pixelSize: 10
         font.weight: Font.Bold
         color: root.tint
     }

@@ -43,7 +43,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.title
                     textFormat: Text.PlainText
-                    font.pixelSize: 10.5
+                    font.pixelSize: 11
                     font.weight: Font.DemiBold
                     color: root.color
                 }
