@@ -81,19 +81,20 @@ TEST_F(DiskDoctorControllerTest, ClosingCancelsARunningScanAndLeavesResultsAsThe
 TEST_F(DiskDoctorControllerTest, TheDetailsWidenTheWindowAboutItsTopAndCentreAndBack)
 {
     QQuickWindow& window = openWindow();
-    window.setGeometry(QRect(100, 120, 620, 680));
-    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.geometry() == QRect(100, 120, 620, 680); }, 20000));
+    // Kept on the (offscreen) screen, which moves windows that would start left of it.
+    window.setGeometry(QRect(400, 120, 620, 680));
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.geometry() == QRect(400, 120, 620, 680); }, 20000));
 
     doctor->changeDetails(true);
     EXPECT_TRUE(doctor->showsDetails());
     EXPECT_EQ(window.minimumSize(), QSize(980, 620));
-    EXPECT_TRUE(QTest::qWaitFor([&window] { return window.geometry() == QRect(-180, 120, 1180, 740); }, 20000))
+    EXPECT_TRUE(QTest::qWaitFor([&window] { return window.geometry() == QRect(120, 120, 1180, 740); }, 20000))
         << window.geometry().x() << "," << window.geometry().y() << " " << window.width() << "x" << window.height();
 
     doctor->changeDetails(false);
     EXPECT_FALSE(doctor->showsDetails());
     EXPECT_EQ(window.minimumSize(), QSize(560, 560));
-    EXPECT_TRUE(QTest::qWaitFor([&window] { return window.geometry() == QRect(100, 120, 620, 680); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&window] { return window.geometry() == QRect(400, 120, 620, 680); }, 20000));
 }
 
 TEST_F(DiskDoctorControllerTest, AChosenFolderIsScannedUnderItsName)

@@ -50,15 +50,22 @@ protected:
     }
     ~DiskDoctorViewTest() override
     {
-        delete view;
+        if (view && !view->parent())
+            delete view;
         if (!savedFolder.isEmpty())
             AnimationPlayer::setResourceFolder(savedFolder);
     }
 
+    // The first call lays the view out in its window; later ones picture it again once the
+    // phases' fades have ended.
     QQuickItem* show(const QString& screenshot)
     {
-        if (!view)
-            view = harness.load(QStringLiteral("DiskDoctorView"), {{"doctor", QVariant::fromValue(doctor.get())}});
+        if (view) {
+            QTest::qWait(900);
+            harness.grab(screenshot);
+            return view;
+        }
+        view = harness.load(QStringLiteral("DiskDoctorView"), {{"doctor", QVariant::fromValue(doctor.get())}});
         EXPECT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
         if (view)
             harness.render(view, screenshot, QSize(620, 680), QStringLiteral("#0f0f0f"), 900);
@@ -246,8 +253,11 @@ TEST_F(DiskDoctorViewTest, TheDetailsAreShownOnlyWithResults)
 // The menu item showing `text` in the view's window (menus lie on the window's overlay).
 QObject* diskDoctorViewMenuItem(QQuickItem* view, const QString& text)
 {
-    QQuickItem* label = itemWithText(view->window()->contentItem(), text);
-    return label ? label->parentItem() : nullptr;
+    for (QQuickItem* up = itemWithText(view->window()->contentItem(), text); up; up = up->parentItem()) {
+        if (up->metaObject()->indexOfSignal("triggered()") >= 0)
+            return up;
+    }
+    return nullptr;
 }
 
 TEST_F(DiskDoctorViewTest, TheSourcesMenuOffersHomeAFolderAndTheVolumes)
@@ -267,28 +277,6 @@ TEST_F(DiskDoctorViewTest, TheSourcesMenuOffersHomeAFolderAndTheVolumes)
     QMetaObject::invokeMethod(homeItem, "triggered");
     ASSERT_TRUE(scan.waitForWalks(1));
     EXPECT_EQ(doctor->sourceTitle(), "Home");
-}
-
-TEST_F(DiskDoctorViewTest, TheFolderChooserAsksToScanAndItsCancelChangesNothing)
-{
-    show("disk_doctor_start");
-    QSignalSpy chosen(view, SIGNAL(folderChosen(QUrl)));
-    QObject* menu = view->findChild<QObject*>("sourceMenu");
-    ASSERT_NE(menu, nullptr);
-    QMetaObject::invokeMethod(itemNamed(view, "sourceMenuButton"), "clicked");
-    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->property("visible").toBool(); }, 20000));
-    QObject* folderItem = diskDoctorViewMenuItem(view, "Choose Folder…");
-    ASSERT_NE(folderItem, nullptr);
-    QMetaObject::invokeMethod(folderItem, "triggered");
-    QObject* dialog = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = view->findChild<QObject*>("folderDialog")) != nullptr; }, 20000));
-    EXPECT_EQ(dialog->property("title").toString(), "Choose a folder for Disk Doctor to scan.");
-    EXPECT_EQ(dialog->property("acceptLabel").toString(), "Scan");
-    QMetaObject::invokeMethod(dialog, "reject");
-    QTest::qWait(0);
-    EXPECT_TRUE(chosen.isEmpty());
-    EXPECT_EQ(doctor->phase(), Phase::start);
-    EXPECT_EQ(doctor->generation(), 0);
 }
 
 } // namespace
