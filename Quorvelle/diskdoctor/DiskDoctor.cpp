@@ -6,13 +6,19 @@
 #include "buddy/Buddy.h"
 #include "platform/BackgroundWork.h"
 #include "platform/Clock.h"
+#include "platform/FileReveal.h"
 #include "platform/Scheduler.h"
 
+#include <PellandrineCore/clipboard/ClipPreview.h>
+#include <PellandrineCore/disk/CleanupRisk.h>
 #include <PellandrineCore/disk/DiskAnalyzer.h>
 #include <PellandrineCore/disk/DiskTrashText.h>
 #include <PellandrineCore/disk/FindingRule.h>
+#include <PellandrineCore/disk/VolumeSource.h>
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
+#include <QtCore/QStorageInfo>
 
 #include <algorithm>
 
@@ -34,6 +40,20 @@ bool sameItem(const DiskItemPtr& a, const DiskItemPtr& b)
     if (!a || !b)
         return !a && !b;
     return a->id == b->id;
+}
+
+// The risk by its case name, as the risk badge takes it.
+QString riskName(pellandrine::CleanupRisk risk)
+{
+    switch (risk) {
+    case pellandrine::CleanupRisk::safe:
+        return QStringLiteral("safe");
+    case pellandrine::CleanupRisk::review:
+        return QStringLiteral("review");
+    case pellandrine::CleanupRisk::careful:
+        return QStringLiteral("careful");
+    }
+    return QStringLiteral("review");
 }
 
 } // namespace disk_doctor_detail
@@ -202,11 +222,13 @@ QVariant DiskDoctor::answerValue() const
     return m_answer ? QVariant(*m_answer) : QVariant();
 }
 
-void DiskDoctor::setAnswer(const std::optional<QString>& answer)
+void DiskDoctor::setAnswer(const std::optional<QString>& answer, bool isAI)
 {
-    if (m_answer == answer)
+    isAI = isAI && answer.has_value();
+    if (m_answer == answer && m_answerIsAI == isAI)
         return;
     m_answer = answer;
+    m_answerIsAI = isAI;
     emit answerChanged();
 }
 
@@ -652,6 +674,7 @@ void DiskDoctor::pick(const DiskItemPtr& item)
 {
     if (disk_doctor_detail::sameItem(m_picked, item))
         return;
+    ++m_pickCount;
     setPicked(item);
     setAnswer(std::nullopt);
     setQuestion(QString());
@@ -779,15 +802,116 @@ void DiskDoctor::ask()
     setAnswering(true);
     const QString facts = pellandrine::DiskDoctorFacts::itemFacts(*item, ruleAnswer, m_services.formatDate);
     const int generation = m_generation;
+    const int pickCount = m_pickCount;
     m_modelQueue.ask(pellandrine::DiskDoctorFacts::questionPrompt(m_question, facts),
-                     [this, generation, id = item->id, ruleAnswer](const std::optional<QString>& text) {
+                     [this, generation, pickCount, ruleAnswer](const std::optional<QString>& text) {
                          setAnswering(false);
                          if (!text)
                              refreshAvailability();
-                         if (generation != m_generation || !m_picked || m_picked->id != id)
+                         if (generation != m_generation || pickCount != m_pickCount || !m_picked)
                              return;
-                         setAnswer(text.value_or(ruleAnswer));
+                         setAnswer(text.value_or(ruleAnswer), text.has_value());
                      });
+}
+
+// The window's sources and its details screen.
+
+QList<DiskDoctor::Source> DiskDoctor::volumeSources() const
+{
+    QList<pellandrine::VolumeSource::Mount> mounts;
+    const QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
+    for (const QStorageInfo& volume : volumes) {
+        mounts.append({.rootPath = volume.rootPath(),
+                       .label = volume.name(),
+                       .fileSystemType = volume.fileSystemType(),
+                       .device = volume.device(),
+                       .isReady = volume.isValid() && volume.isReady(),
+                       .isFolder = QFileInfo(volume.rootPath()).isDir()});
+    }
+    QList<Source> sources;
+    for (const pellandrine::VolumeSource& volume : pellandrine::VolumeSource::offered(mounts))
+        sources.append(Source{volume.path, volume.title});
+    return sources;
+}
+
+QVariantList DiskDoctor::volumeSourceList() const
+{
+    QVariantList list;
+    for (const Source& source : volumeSources())
+        list.append(QVariantMap{{QStringLiteral("path"), source.path}, {QStringLiteral("title"), source.title}});
+    return list;
+}
+
+void DiskDoctor::changeDetails(bool shows)
+{
+    setShowsDetails(shows);
+    onDetailsChange(shows);
+}
+
+// What the suggestions column and the ask card show.
+
+QVariantList DiskDoctor::findingCards() const
+{
+    const QDateTime now = m_services.clock.now();
+    QVariantList cards;
+    cards.reserve(m_findings.size());
+    for (const DiskFinding& finding : m_findings) {
+        QStringList paths;
+        paths.reserve(finding.items.size());
+        QVariantList items;
+        for (const CleanupItem& item : finding.items) {
+            paths.append(item.url);
+            if (items.size() >= cardItemLimit)
+                continue;
+            items.append(QVariantMap{
+                {QStringLiteral("path"), item.url},
+                {QStringLiteral("title"), item.title},
+                {QStringLiteral("bytes"), item.bytes},
+                {QStringLiteral("age"), item.modified ? pellandrine::ClipPreview::relativeAge(*item.modified, now)
+                                                      : QString()},
+            });
+        }
+        cards.append(QVariantMap{
+            {QStringLiteral("id"), finding.id()},
+            {QStringLiteral("title"), finding.rule.title()},
+            {QStringLiteral("symbol"), finding.rule.symbol()},
+            {QStringLiteral("risk"), disk_doctor_detail::riskName(finding.rule.risk())},
+            {QStringLiteral("allowsTrash"), finding.rule.allowsTrash()},
+            {QStringLiteral("bytes"), finding.bytes()},
+            {QStringLiteral("reason"), finding.reason},
+            {QStringLiteral("paths"), paths},
+            {QStringLiteral("items"), items},
+            {QStringLiteral("moreCount"), std::max<qsizetype>(0, finding.items.size() - cardItemLimit)},
+        });
+    }
+    return cards;
+}
+
+qint64 DiskDoctor::freeableBytes() const
+{
+    return pellandrine::DiskAdvice::freeableBytes(m_findings);
+}
+
+QVariant DiskDoctor::pickedCard() const
+{
+    if (!m_picked)
+        return {};
+    return QVariantMap{
+        {QStringLiteral("id"), m_picked->id},
+        {QStringLiteral("name"), m_picked->name},
+        {QStringLiteral("path"), m_picked->url},
+        {QStringLiteral("isFold"), m_picked->kind == DiskItem::Kind::smallItems},
+        // A path whose name had to be mended may name another file.
+        {QStringLiteral("canShow"), m_picked->kind != DiskItem::Kind::smallItems && m_picked->exactPath},
+        {QStringLiteral("size"), m_picked->size},
+        {QStringLiteral("changed"), pellandrine::ClipPreview::relativeAge(m_picked->modified, m_services.clock.now())},
+    };
+}
+
+void DiskDoctor::reveal(const QString& path)
+{
+    if (m_services.reveal && !path.isEmpty())
+        m_services.reveal->reveal(path);
 }
 
 } // namespace quorvelle
