@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DiskDoctor.h"
+
 #include <PellandrineCore/disk/DiskItem.h>
 
 #include <QtCore/QObject>
@@ -10,8 +12,6 @@
 #include <QtQml/qqmlregistration.h>
 
 namespace quorvelle {
-
-class DiskDoctor;
 
 // What the details screen's breadcrumb and items column read of the Disk Doctor model, as plain
 // values, and the handlers their clicks and hovers call. Holds nothing of its own: every value is

@@ -45,9 +45,10 @@ constexpr double sunburstAngleEpsilon = 1e-5;
 // A click is a release this close to its press.
 constexpr double sunburstClickSlop = 6;
 
+// Buffers kept by the chart from frame to frame, so a moving chart allocates nothing.
 struct SunburstMesh {
-    std::vector<QSGGeometry::ColoredPoint2D> vertices;
-    std::vector<quint32> indices;
+    std::vector<QSGGeometry::ColoredPoint2D>& vertices;
+    std::vector<quint32>& indices;
 };
 
 using SunburstArcLook = Sunburst::ArcLook;
@@ -131,14 +132,16 @@ void sunburstAppendArc(SunburstMesh& mesh, const SunburstArcLook& look, QPointF 
     }
     const QColor base = sunburstLift(look.color, look.brightening);
     const QColor lighter = sunburstMix(base, Qt::white, 0.14);
+    const float topColor[3] = {lighter.redF(), lighter.greenF(), lighter.blueF()};
+    const float bottomColor[3] = {base.redF(), base.greenF(), base.blueF()};
     const double height = std::max(bottom - top, 1.0);
     for (auto i = size_t(first); i < mesh.vertices.size(); ++i) {
         QSGGeometry::ColoredPoint2D& vertex = mesh.vertices[i];
-        const QColor shade = sunburstMix(lighter, base, std::clamp((double(vertex.y) - top) / height, 0.0, 1.0));
-        const double a = vertex.a / 255.0;
-        vertex.r = uchar(std::lround(255 * shade.redF() * a));
-        vertex.g = uchar(std::lround(255 * shade.greenF() * a));
-        vertex.b = uchar(std::lround(255 * shade.blueF() * a));
+        const auto t = float(std::clamp((double(vertex.y) - top) / height, 0.0, 1.0));
+        const float a = float(vertex.a) / 255.0f;
+        vertex.r = uchar(255.0f * (topColor[0] + (bottomColor[0] - topColor[0]) * t) * a + 0.5f);
+        vertex.g = uchar(255.0f * (topColor[1] + (bottomColor[1] - topColor[1]) * t) * a + 0.5f);
+        vertex.b = uchar(255.0f * (topColor[2] + (bottomColor[2] - topColor[2]) * t) * a + 0.5f);
     }
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < columns - 1; ++column) {
@@ -152,14 +155,12 @@ void sunburstAppendArc(SunburstMesh& mesh, const SunburstArcLook& look, QPointF 
 }
 
 
-SunburstMesh sunburstMesh(const std::vector<SunburstArcLook>& looks, QPointF centre, double feather)
+void sunburstMesh(SunburstMesh mesh, const std::vector<SunburstArcLook>& looks, QPointF centre, double feather)
 {
-    SunburstMesh mesh;
-    mesh.vertices.reserve(looks.size() * 40);
-    mesh.indices.reserve(looks.size() * 120);
+    mesh.vertices.clear();
+    mesh.indices.clear();
     for (const SunburstArcLook& look : looks)
         sunburstAppendArc(mesh, look, centre, feather);
-    return mesh;
 }
 
 // The same arc through a painter, for the software renderer.
@@ -596,19 +597,19 @@ QSGNode* Sunburst::updatePaintNode(QSGNode* old, UpdatePaintNodeData* data)
         node->setMaterial(new QSGVertexColorMaterial);
         node->setFlag(QSGNode::OwnsMaterial);
     }
-    const SunburstMesh mesh = sunburstMesh(arcLooks, centre, 0.5 / ratio);
+    sunburstMesh({m_vertices, m_indices}, arcLooks, centre, 0.5 / ratio);
     QSGGeometry* geometry = node->geometry();
-    geometry->allocate(int(mesh.vertices.size()), int(mesh.indices.size()));
-    std::copy(mesh.vertices.begin(), mesh.vertices.end(), geometry->vertexDataAsColoredPoint2D());
-    std::copy(mesh.indices.begin(), mesh.indices.end(), geometry->indexDataAsUInt());
+    geometry->allocate(int(m_vertices.size()), int(m_indices.size()));
+    std::copy(m_vertices.begin(), m_vertices.end(), geometry->vertexDataAsColoredPoint2D());
+    std::copy(m_indices.begin(), m_indices.end(), geometry->indexDataAsUInt());
     node->markDirty(QSGNode::DirtyGeometry);
     return node;
 }
 
 int Sunburst::buildFrameForMeasure()
 {
-    const SunburstMesh mesh = sunburstMesh(looks(), QPointF(width() * 0.5, height() * 0.5), 0.5);
-    return int(mesh.vertices.size());
+    sunburstMesh({m_vertices, m_indices}, looks(), QPointF(width() * 0.5, height() * 0.5), 0.5);
+    return int(m_vertices.size());
 }
 
 void Sunburst::pointerAt(const QPointF& position)

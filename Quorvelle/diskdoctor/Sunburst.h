@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DiskDoctor.h"
+
 #include <PellandrineCore/disk/DiskItem.h>
 #include <PellandrineCore/disk/SunburstArc.h>
 #include <PellandrineCore/disk/SunburstGeometry.h>
@@ -12,14 +14,13 @@
 #include <QtGui/QColor>
 #include <QtQml/qqmlregistration.h>
 #include <QtQuick/QQuickItem>
+#include <QtQuick/QSGGeometry>
 
 #include <memory>
 #include <optional>
 #include <vector>
 
 namespace quorvelle {
-
-class DiskDoctor;
 
 // The size chart of the folder at the end of the Disk Doctor model's path: up to four rings of
 // arcs around a hole, drawn as one scene-graph geometry whatever the number of arcs. The layout is
@@ -169,6 +170,9 @@ private:
     QPointF m_pressPosition;
     bool m_pressed = false;
     std::unique_ptr<Ticker> m_ticker;
+    // The last frame's geometry, kept for the next one's.
+    std::vector<QSGGeometry::ColoredPoint2D> m_vertices;
+    std::vector<quint32> m_indices;
 };
 
 } // namespace quorvelle

@@ -60,6 +60,8 @@ Item {
                 textFormat: Text.PlainText
                 font.pixelSize: 12
                 color: "white"
+                // Right-to-left names keep the column's leading edge.
+                horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideMiddle
                 maximumLineCount: 1
             }
