@@ -1,5 +1,6 @@
 #include "DiskSelection.h"
 
+#include "CleanupRisk.h"
 #include "FindingRule.h"
 
 namespace pellandrine {
@@ -70,6 +71,95 @@ QList<CleanupItem> DiskSelection::freeableItems(const QList<DiskFinding>& findin
         result.append(finding.items);
     }
     return result;
+}
+
+QList<CleanupItem> DiskSelection::movableItems(const QList<DiskFinding>& findings, FindingGroup group)
+{
+    QList<CleanupItem> result;
+    for (const DiskFinding& finding : findings) {
+        const auto own = finding.rule.group();
+        if (own && FindingGroup::Value(*own) == FindingGroup::Value(group) && finding.rule.allowsTrash())
+            result.append(finding.items);
+    }
+    return result;
+}
+
+std::optional<bool> DiskSelection::state(const QStringList& paths, const QSet<QString>& selection)
+{
+    qsizetype chosen = 0;
+    for (const QString& path : paths) {
+        if (selection.contains(path))
+            ++chosen;
+    }
+    if (chosen == 0)
+        return false;
+    if (chosen == paths.size())
+        return true;
+    return std::nullopt;
+}
+
+QSet<QString> DiskSelection::toggled(const QStringList& paths, const QSet<QString>& selection)
+{
+    QSet<QString> result = selection;
+    if (state(paths, selection) == true) {
+        for (const QString& path : paths)
+            result.remove(path);
+    } else {
+        for (const QString& path : paths)
+            result.insert(path);
+    }
+    return result;
+}
+
+QStringList DiskSelection::paths(const QList<CleanupItem>& items)
+{
+    QStringList result;
+    result.reserve(items.size());
+    for (const CleanupItem& item : items)
+        result.append(item.url);
+    return result;
+}
+
+QList<QPair<FindingGroup, qint64>> DiskSelection::selectedBytesByGroup(const QList<DiskFinding>& findings,
+                                                                      const QSet<QString>& selection)
+{
+    QSet<QString> selected;
+    for (const CleanupItem& item : selectedItems(findings, selection))
+        selected.insert(item.url);
+    QList<QPair<FindingGroup, qint64>> result;
+    for (const Group& group : groups(findings)) {
+        if (group.first == FindingGroup::trash)
+            continue;
+        qint64 bytes = 0;
+        bool any = false;
+        for (const DiskFinding& finding : group.second) {
+            for (const CleanupItem& item : finding.items) {
+                if (selected.contains(item.url)) {
+                    bytes += item.bytes;
+                    any = true;
+                }
+            }
+        }
+        if (any)
+            result.append({group.first, bytes});
+    }
+    return result;
+}
+
+bool DiskSelection::selectsOwnFiles(const QList<DiskFinding>& findings, const QSet<QString>& selection)
+{
+    QSet<QString> selected;
+    for (const CleanupItem& item : selectedItems(findings, selection))
+        selected.insert(item.url);
+    for (const DiskFinding& finding : findings) {
+        if (finding.rule.risk() == CleanupRisk::safe)
+            continue;
+        for (const CleanupItem& item : finding.items) {
+            if (selected.contains(item.url))
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace pellandrine

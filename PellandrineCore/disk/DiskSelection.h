@@ -8,6 +8,9 @@
 #include <QtCore/QPair>
 #include <QtCore/QSet>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <optional>
 
 namespace pellandrine {
 
@@ -26,6 +29,23 @@ using Group = QPair<FindingGroup, QList<DiskFinding>>;
 [[nodiscard]] QList<CleanupItem> selectedItems(const QList<DiskFinding>& findings, const QSet<QString>& selection);
 // The findings without the moved paths; a finding left with no item goes.
 [[nodiscard]] QList<DiskFinding> withoutMoved(const QList<DiskFinding>& findings, const QSet<QString>& moved);
+// The items of the group's findings that may be moved, finding by finding: what the group's check
+// box selects. Empty for the Trash's group, whose items never move.
+[[nodiscard]] QList<CleanupItem> movableItems(const QList<DiskFinding>& findings, FindingGroup group);
+// Whether all the paths are selected (true), none (false; also when there are no paths) or only
+// some (none): the three looks of a check box over several items.
+[[nodiscard]] std::optional<bool> state(const QStringList& paths, const QSet<QString>& selection);
+// The selection after pressing such a check box: all the paths leave it when all were in it,
+// otherwise all join it.
+[[nodiscard]] QSet<QString> toggled(const QStringList& paths, const QSet<QString>& selection);
+[[nodiscard]] QStringList paths(const QList<CleanupItem>& items);
+// The selected bytes per group, in group order, for the groups holding a selected item that may
+// be moved; the Trash's group never counts.
+[[nodiscard]] QList<QPair<FindingGroup, qint64>> selectedBytesByGroup(const QList<DiskFinding>& findings,
+                                                                     const QSet<QString>& selection);
+// Whether a selected item that may be moved belongs to a finding whose rule is not safe: files the
+// user made, not ones an app or a tool makes again.
+[[nodiscard]] bool selectsOwnFiles(const QList<DiskFinding>& findings, const QSet<QString>& selection);
 // The items whose bytes make up DiskAdvice::freeableBytes of the same findings.
 [[nodiscard]] QList<CleanupItem> freeableItems(const QList<DiskFinding>& findings);
 

@@ -21,4 +21,26 @@ QString DiskTrashText::message(const DiskAdvice::TrashReport& report)
     return QStringLiteral("To undo, restore them from the Trash.");
 }
 
+QString DiskTrashText::cardTitle(const DiskAdvice::TrashReport& report)
+{
+    if (report.moved.isEmpty())
+        return QStringLiteral("Nothing was moved");
+    return QStringLiteral("Ready to free ") + ByteCount::format(DiskAdvice::totalBytes(report.moved));
+}
+
+QString DiskTrashText::cardMessage(const DiskAdvice::TrashReport& report)
+{
+    if (report.moved.isEmpty())
+        return QStringLiteral("The items are in use or protected.");
+    // The file manager's command that undoes a move is Restore.
+    return QStringLiteral("Empty the Trash to finish. Changed your mind? Use Restore.");
+}
+
+QString DiskTrashText::cardStayed(const DiskAdvice::TrashReport& report)
+{
+    if (report.moved.isEmpty() || report.failed.isEmpty())
+        return {};
+    return QString::number(report.failed.size()) + QStringLiteral(" items stayed: in use or protected.");
+}
+
 } // namespace pellandrine

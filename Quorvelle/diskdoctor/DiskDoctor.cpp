@@ -6,12 +6,19 @@
 #include "buddy/Buddy.h"
 #include "platform/BackgroundWork.h"
 #include "platform/Clock.h"
+#include "platform/FileReveal.h"
 #include "platform/Scheduler.h"
 
+#include <PellandrineCore/clipboard/ClipPreview.h>
+#include <PellandrineCore/disk/CleanupRisk.h>
 #include <PellandrineCore/disk/DiskAnalyzer.h>
+#include <PellandrineCore/disk/DiskTrashText.h>
 #include <PellandrineCore/disk/FindingRule.h>
+#include <PellandrineCore/disk/VolumeSource.h>
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
+#include <QtCore/QStorageInfo>
 
 #include <algorithm>
 
@@ -35,6 +42,20 @@ bool sameItem(const DiskItemPtr& a, const DiskItemPtr& b)
     return a->id == b->id;
 }
 
+// The risk by its case name, as the risk badge takes it.
+QString riskName(pellandrine::CleanupRisk risk)
+{
+    switch (risk) {
+    case pellandrine::CleanupRisk::safe:
+        return QStringLiteral("safe");
+    case pellandrine::CleanupRisk::review:
+        return QStringLiteral("review");
+    case pellandrine::CleanupRisk::careful:
+        return QStringLiteral("careful");
+    }
+    return QStringLiteral("review");
+}
+
 } // namespace disk_doctor_detail
 
 DiskDoctor::DiskDoctor(QString home, DiskCleaner* disk, Buddy* buddy, Services services, QObject* parent)
@@ -53,6 +74,8 @@ DiskDoctor::DiskDoctor(QString home, DiskCleaner* disk, Buddy* buddy, Services s
     }
     if (!m_services.openURL)
         m_services.openURL = [](const QUrl&) { return false; };
+    if (m_disk)
+        connect(m_disk, &DiskCleaner::isTrashingChanged, this, &DiskDoctor::canTrashChanged);
 }
 
 DiskDoctor::~DiskDoctor()
@@ -197,11 +220,13 @@ QVariant DiskDoctor::answerValue() const
     return m_answer ? QVariant(*m_answer) : QVariant();
 }
 
-void DiskDoctor::setAnswer(const std::optional<QString>& answer)
+void DiskDoctor::setAnswer(const std::optional<QString>& answer, bool isAI)
 {
-    if (m_answer == answer)
+    isAI = isAI && answer.has_value();
+    if (m_answer == answer && m_answerIsAI == isAI)
         return;
     m_answer = answer;
+    m_answerIsAI = isAI;
     emit answerChanged();
 }
 
@@ -509,6 +534,127 @@ qint64 DiskDoctor::selectedBytes() const
     return pellandrine::DiskAdvice::totalBytes(selectedItems());
 }
 
+// The check boxes over several items.
+
+namespace disk_doctor_detail {
+
+int checkState(const std::optional<bool>& state)
+{
+    if (!state)
+        return Qt::PartiallyChecked;
+    return *state ? Qt::Checked : Qt::Unchecked;
+}
+
+QVariantMap groupFields(pellandrine::FindingGroup group)
+{
+    return {{QStringLiteral("group"), group.rawValue()},
+            {QStringLiteral("title"), group.title()},
+            {QStringLiteral("symbol"), group.symbol()}};
+}
+
+} // namespace disk_doctor_detail
+
+std::optional<bool> DiskDoctor::isGroupSelected(pellandrine::FindingGroup group) const
+{
+    using pellandrine::DiskSelection::movableItems;
+    return pellandrine::DiskSelection::state(pellandrine::DiskSelection::paths(movableItems(m_findings, group)),
+                                             m_selection);
+}
+
+void DiskDoctor::toggleGroup(pellandrine::FindingGroup group)
+{
+    using pellandrine::DiskSelection::movableItems;
+    setSelection(pellandrine::DiskSelection::toggled(
+        pellandrine::DiskSelection::paths(movableItems(m_findings, group)), m_selection));
+}
+
+std::optional<bool> DiskDoctor::isAllSelected(const QList<CleanupItem>& items) const
+{
+    return pellandrine::DiskSelection::state(pellandrine::DiskSelection::paths(items), m_selection);
+}
+
+void DiskDoctor::toggleAll(const QList<CleanupItem>& items)
+{
+    setSelection(pellandrine::DiskSelection::toggled(pellandrine::DiskSelection::paths(items), m_selection));
+}
+
+int DiskDoctor::isGroupSelected(const QString& group) const
+{
+    const auto known = pellandrine::FindingGroup::fromRawValue(group);
+    return disk_doctor_detail::checkState(known ? isGroupSelected(*known) : std::optional<bool>(false));
+}
+
+void DiskDoctor::toggleGroup(const QString& group)
+{
+    if (const auto known = pellandrine::FindingGroup::fromRawValue(group))
+        toggleGroup(*known);
+}
+
+int DiskDoctor::isAllSelected(const QStringList& paths) const
+{
+    return disk_doctor_detail::checkState(pellandrine::DiskSelection::state(paths, m_selection));
+}
+
+void DiskDoctor::toggleAll(const QStringList& paths)
+{
+    setSelection(pellandrine::DiskSelection::toggled(paths, m_selection));
+}
+
+QVariantList DiskDoctor::groupRows() const
+{
+    QVariantList rows;
+    for (const pellandrine::DiskSelection::Group& group : groups()) {
+        QVariantMap row = disk_doctor_detail::groupFields(group.first);
+        qint64 bytes = 0;
+        QVariantList findings;
+        for (const DiskFinding& finding : group.second) {
+            bytes += finding.bytes();
+            findings.append(QVariantMap{{QStringLiteral("id"), finding.id()},
+                                        {QStringLiteral("title"), finding.rule.title()}});
+        }
+        row.insert(QStringLiteral("bytes"), bytes);
+        row.insert(QStringLiteral("findings"), findings);
+        rows.append(row);
+    }
+    return rows;
+}
+
+QVariantList DiskDoctor::reviewRows() const
+{
+    QVariantList rows;
+    for (const auto& [group, bytes] : pellandrine::DiskSelection::selectedBytesByGroup(m_findings, m_selection)) {
+        QVariantMap row = disk_doctor_detail::groupFields(group);
+        row.insert(QStringLiteral("bytes"), bytes);
+        rows.append(row);
+    }
+    return rows;
+}
+
+bool DiskDoctor::selectsOwnFiles() const
+{
+    return pellandrine::DiskSelection::selectsOwnFiles(m_findings, m_selection);
+}
+
+bool DiskDoctor::canTrash() const
+{
+    return m_disk && !m_disk->isTrashing();
+}
+
+bool DiskDoctor::isTrashing() const
+{
+    return m_disk && m_disk->isTrashing();
+}
+
+QVariantMap DiskDoctor::reportCard() const
+{
+    if (!m_report)
+        return {};
+    return {{QStringLiteral("moved"), !m_report->moved.isEmpty()},
+            {QStringLiteral("title"), pellandrine::DiskTrashText::cardTitle(*m_report)},
+            {QStringLiteral("message"), pellandrine::DiskTrashText::cardMessage(*m_report)},
+            {QStringLiteral("stayed"), pellandrine::DiskTrashText::cardStayed(*m_report)}};
+}
+
 void DiskDoctor::open(const DiskItemPtr& item)
 {
     if (!item)
@@ -526,6 +672,7 @@ void DiskDoctor::pick(const DiskItemPtr& item)
 {
     if (disk_doctor_detail::sameItem(m_picked, item))
         return;
+    ++m_pickCount;
     setPicked(item);
     setAnswer(std::nullopt);
     setQuestion(QString());
@@ -653,15 +800,116 @@ void DiskDoctor::ask()
     setAnswering(true);
     const QString facts = pellandrine::DiskDoctorFacts::itemFacts(*item, ruleAnswer, m_services.formatDate);
     const int generation = m_generation;
+    const int pickCount = m_pickCount;
     m_modelQueue.ask(pellandrine::DiskDoctorFacts::questionPrompt(m_question, facts),
-                     [this, generation, id = item->id, ruleAnswer](const std::optional<QString>& text) {
+                     [this, generation, pickCount, ruleAnswer](const std::optional<QString>& text) {
                          setAnswering(false);
                          if (!text)
                              refreshAvailability();
-                         if (generation != m_generation || !m_picked || m_picked->id != id)
+                         if (generation != m_generation || pickCount != m_pickCount || !m_picked)
                              return;
-                         setAnswer(text.value_or(ruleAnswer));
+                         setAnswer(text.value_or(ruleAnswer), text.has_value());
                      });
+}
+
+// The window's sources and its details screen.
+
+QList<DiskDoctor::Source> DiskDoctor::volumeSources() const
+{
+    QList<pellandrine::VolumeSource::Mount> mounts;
+    const QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
+    for (const QStorageInfo& volume : volumes) {
+        mounts.append({.rootPath = volume.rootPath(),
+                       .label = volume.name(),
+                       .fileSystemType = volume.fileSystemType(),
+                       .device = volume.device(),
+                       .isReady = volume.isValid() && volume.isReady(),
+                       .isFolder = QFileInfo(volume.rootPath()).isDir()});
+    }
+    QList<Source> sources;
+    for (const pellandrine::VolumeSource& volume : pellandrine::VolumeSource::offered(mounts))
+        sources.append(Source{volume.path, volume.title});
+    return sources;
+}
+
+QVariantList DiskDoctor::volumeSourceList() const
+{
+    QVariantList list;
+    for (const Source& source : volumeSources())
+        list.append(QVariantMap{{QStringLiteral("path"), source.path}, {QStringLiteral("title"), source.title}});
+    return list;
+}
+
+void DiskDoctor::changeDetails(bool shows)
+{
+    setShowsDetails(shows);
+    onDetailsChange(shows);
+}
+
+// What the suggestions column and the ask card show.
+
+QVariantList DiskDoctor::findingCards() const
+{
+    const QDateTime now = m_services.clock.now();
+    QVariantList cards;
+    cards.reserve(m_findings.size());
+    for (const DiskFinding& finding : m_findings) {
+        QStringList paths;
+        paths.reserve(finding.items.size());
+        QVariantList items;
+        for (const CleanupItem& item : finding.items) {
+            paths.append(item.url);
+            if (items.size() >= cardItemLimit)
+                continue;
+            items.append(QVariantMap{
+                {QStringLiteral("path"), item.url},
+                {QStringLiteral("title"), item.title},
+                {QStringLiteral("bytes"), item.bytes},
+                {QStringLiteral("age"), item.modified ? pellandrine::ClipPreview::relativeAge(*item.modified, now)
+                                                      : QString()},
+            });
+        }
+        cards.append(QVariantMap{
+            {QStringLiteral("id"), finding.id()},
+            {QStringLiteral("title"), finding.rule.title()},
+            {QStringLiteral("symbol"), finding.rule.symbol()},
+            {QStringLiteral("risk"), disk_doctor_detail::riskName(finding.rule.risk())},
+            {QStringLiteral("allowsTrash"), finding.rule.allowsTrash()},
+            {QStringLiteral("bytes"), finding.bytes()},
+            {QStringLiteral("reason"), finding.reason},
+            {QStringLiteral("paths"), paths},
+            {QStringLiteral("items"), items},
+            {QStringLiteral("moreCount"), std::max<qsizetype>(0, finding.items.size() - cardItemLimit)},
+        });
+    }
+    return cards;
+}
+
+qint64 DiskDoctor::freeableBytes() const
+{
+    return pellandrine::DiskAdvice::freeableBytes(m_findings);
+}
+
+QVariant DiskDoctor::pickedCard() const
+{
+    if (!m_picked)
+        return {};
+    return QVariantMap{
+        {QStringLiteral("id"), m_picked->id},
+        {QStringLiteral("name"), m_picked->name},
+        {QStringLiteral("path"), m_picked->url},
+        {QStringLiteral("isFold"), m_picked->kind == DiskItem::Kind::smallItems},
+        // A path whose name had to be mended may name another file.
+        {QStringLiteral("canShow"), m_picked->kind != DiskItem::Kind::smallItems && m_picked->exactPath},
+        {QStringLiteral("size"), m_picked->size},
+        {QStringLiteral("changed"), pellandrine::ClipPreview::relativeAge(m_picked->modified, m_services.clock.now())},
+    };
+}
+
+void DiskDoctor::reveal(const QString& path)
+{
+    if (m_services.reveal && !path.isEmpty())
+        m_services.reveal->reveal(path);
 }
 
 } // namespace quorvelle

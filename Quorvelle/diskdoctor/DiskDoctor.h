@@ -40,6 +40,7 @@ namespace quorvelle {
 class Buddy;
 class Clock;
 class DiskCleaner;
+class FileReveal;
 class Scheduler;
 
 // The state behind the Disk Doctor window: which folder is scanned and how far the scan has come,
@@ -67,6 +68,11 @@ class DiskDoctor : public QObject {
     Q_PROPERTY(QVariant hoveredID READ hoveredIDValue WRITE setHoveredIDValue NOTIFY hoveredIDChanged)
     Q_PROPERTY(QString question READ question WRITE setQuestion NOTIFY questionChanged)
     Q_PROPERTY(QVariant answer READ answerValue NOTIFY answerChanged)
+    Q_PROPERTY(bool answerIsAI READ answerIsAI NOTIFY answerChanged)
+    Q_PROPERTY(QVariantList findings READ findingCards NOTIFY findingsChanged)
+    Q_PROPERTY(qint64 freeableBytes READ freeableBytes NOTIFY findingsChanged)
+    Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged)
+    Q_PROPERTY(QVariant picked READ pickedCard NOTIFY pickedChanged)
     Q_PROPERTY(bool isAnswering READ isAnswering NOTIFY isAnsweringChanged)
     Q_PROPERTY(QVariant summary READ summaryValue NOTIFY summaryChanged)
     Q_PROPERTY(QString headline READ headline NOTIFY headlineChanged)
@@ -76,6 +82,13 @@ class DiskDoctor : public QObject {
     Q_PROPERTY(bool isReviewing READ isReviewing WRITE setReviewing NOTIFY isReviewingChanged)
     Q_PROPERTY(bool hasReport READ hasReport NOTIFY reportChanged)
     Q_PROPERTY(bool usesLiveBuddy READ usesLiveBuddy CONSTANT)
+    Q_PROPERTY(QVariantList groupRows READ groupRows NOTIFY findingsChanged)
+    // The cleaner is there and is not moving: what the review sheet's Move needs besides items.
+    Q_PROPERTY(bool canTrash READ canTrash NOTIFY canTrashChanged)
+    Q_PROPERTY(bool isTrashing READ isTrashing NOTIFY canTrashChanged)
+    // The last move's card: `moved` (whether anything moved), `title`, `message` and `stayed`
+    // (empty when there is no such line); empty while there is no report.
+    Q_PROPERTY(QVariantMap reportCard READ reportCard NOTIFY reportChanged)
 public:
     enum class Phase {
         // Nothing scanned yet, or the last scan failed or was cancelled.
@@ -119,6 +132,8 @@ public:
         Analyze analyze = defaultAnalyze();
         // The abbreviated date of the facts about an item.
         pellandrine::DiskDoctorFacts::DateFormat formatDate;
+        // "Show in Files"; none shows nothing. Must outlive the model.
+        FileReveal* reveal = nullptr;
     };
 
     // `disk` and `buddy` may be absent; the steps that use them are then skipped. Both must
@@ -161,6 +176,10 @@ public:
     void setQuestion(const QString& question);
     [[nodiscard]] const std::optional<QString>& answer() const { return m_answer; }
     [[nodiscard]] QVariant answerValue() const;
+    // Whether the language model wrote the shown answer; false for the rule-based answer, also
+    // when it stands in for a reply that failed. Travels with the answer, so a badge never
+    // credits the model with a text it did not write.
+    [[nodiscard]] bool answerIsAI() const { return m_answerIsAI; }
     [[nodiscard]] bool isAnswering() const { return m_isAnswering; }
     [[nodiscard]] const std::optional<QString>& summary() const { return m_summary; }
     [[nodiscard]] QVariant summaryValue() const;
@@ -185,6 +204,31 @@ public:
     [[nodiscard]] QList<pellandrine::DiskSelection::Group> groups() const;
     [[nodiscard]] QList<pellandrine::CleanupItem> selectedItems() const;
     [[nodiscard]] qint64 selectedBytes() const;
+
+    // The check boxes over several items. A state is all selected (true), none (false; also for
+    // no items) or some (none). A group counts only its items that may be moved, so the Trash's
+    // group is never selected and toggling it changes nothing. A toggle deselects all when all
+    // were selected, else selects all, and tells the selection's observers once.
+    [[nodiscard]] std::optional<bool> isGroupSelected(pellandrine::FindingGroup group) const;
+    void toggleGroup(pellandrine::FindingGroup group);
+    [[nodiscard]] std::optional<bool> isAllSelected(const QList<pellandrine::CleanupItem>& items) const;
+    void toggleAll(const QList<pellandrine::CleanupItem>& items);
+    // The same for the views, by group raw value or by item paths. The state comes as a
+    // Qt::CheckState (Qt.Unchecked, Qt.PartiallyChecked, Qt.Checked), what CheckBox's `state`
+    // takes; an unknown group is unchecked and toggles nothing. These read the selection without a
+    // property, so a binding also reads `selection` to be re-run.
+    Q_INVOKABLE int isGroupSelected(const QString& group) const;
+    Q_INVOKABLE void toggleGroup(const QString& group);
+    Q_INVOKABLE int isAllSelected(const QStringList& paths) const;
+    Q_INVOKABLE void toggleAll(const QStringList& paths);
+    // The result list's rows: per group in order, a map of `group` (raw value), `title`, `symbol`,
+    // `bytes` and `findings` (maps of `id` and `title`, in list order).
+    [[nodiscard]] QVariantList groupRows() const;
+    // The review sheet's figures for the current selection: per group holding a selected item
+    // (the Trash's never), a map of `group`, `title`, `symbol` and `bytes`; and whether the
+    // selection holds files the user made (an item of a finding that is not safe).
+    Q_INVOKABLE QVariantList reviewRows() const;
+    Q_INVOKABLE bool selectsOwnFiles() const;
 
     // Scans the home folder, titled "Home", at once.
     Q_INVOKABLE void scanHome();
@@ -212,6 +256,9 @@ public:
     // The review sheet's move: the selected items.
     Q_INVOKABLE void trashSelected() { trashSelection(selectedItems()); }
     Q_INVOKABLE void dismissReport();
+    [[nodiscard]] bool canTrash() const;
+    [[nodiscard]] bool isTrashing() const;
+    [[nodiscard]] QVariantMap reportCard() const;
 
     // Writes the explanation of one finding (by its id) once per scan.
     void explain(const pellandrine::DiskFinding& finding);
@@ -221,6 +268,31 @@ public:
     Q_INVOKABLE void explainGroup(const QString& group);
     // Answers `question` about the picked item; ignored while another question is answered.
     Q_INVOKABLE void ask();
+
+    // The window's sources and its details screen.
+    // The mounted volumes a person keeps files on, in the system's order, listed anew at each call.
+    [[nodiscard]] QList<Source> volumeSources() const;
+    // The same for the sources menu: a list of {path, title}.
+    Q_INVOKABLE QVariantList volumeSourceList() const;
+    // Shows or leaves the details screen and tells `onDetailsChange`, which resizes the window.
+    Q_INVOKABLE void changeDetails(bool shows);
+
+    // What the suggestions column and the ask card show. An open finding card lists at most
+    // `cardItemLimit` items and counts the rest.
+    static constexpr int cardItemLimit = 40;
+    // One map per finding, in order: `id`, `title`, `symbol`, `risk` ("safe", "review" or
+    // "careful"), `allowsTrash`, `bytes`, `reason`, `paths` (every item's), `items` (the first
+    // `cardItemLimit`, each a map of `path`, `title`, `bytes` and `age`, the relative phrase of
+    // its date or empty without one) and `moreCount`. Ages are taken at the time of the call.
+    [[nodiscard]] QVariantList findingCards() const;
+    [[nodiscard]] qint64 freeableBytes() const;
+    [[nodiscard]] int selectedCount() const { return int(selectedItems().size()); }
+    // The picked item as a map of `id`, `name`, `path`, `isFold` (the node standing for small
+    // items), `canShow` (it can be shown in the file manager), `size` and `changed` (the relative
+    // phrase of its date); undefined with none.
+    [[nodiscard]] QVariant pickedCard() const;
+    // Shows the file or folder at `path` selected in the file manager.
+    Q_INVOKABLE void reveal(const QString& path);
 
 signals:
     void phaseChanged();
@@ -244,6 +316,7 @@ signals:
     void explanationsChanged();
     void isReviewingChanged();
     void reportChanged();
+    void canTrashChanged();
 
 private:
     struct Scan {
@@ -261,7 +334,7 @@ private:
     void setSelection(const QSet<QString>& selection);
     void setPath(const QList<pellandrine::DiskItemPtr>& path);
     void setPicked(const pellandrine::DiskItemPtr& item);
-    void setAnswer(const std::optional<QString>& answer);
+    void setAnswer(const std::optional<QString>& answer, bool isAI = false);
     void setAnswering(bool value);
     void setSummary(const std::optional<QString>& summary);
     void setHeadline(const QString& headline);
@@ -306,6 +379,10 @@ private:
     pellandrine::DiskItemPtr m_picked;
     QString m_question;
     std::optional<QString> m_answer;
+    bool m_answerIsAI = false;
+    // Counts changes of the picked item, so a reply asked about an earlier pick is dropped even
+    // when the same item has been picked again since.
+    int m_pickCount = 0;
     bool m_isAnswering = false;
     std::optional<QString> m_summary;
     QString m_headline;

@@ -2,6 +2,7 @@
 
 #include "support/FakeAgentReader.h"
 #include "support/FakeDiskScan.h"
+#include "support/FakeFileReveal.h"
 #include "support/FakePlatform.h"
 #include "support/FakeTrash.h"
 #include "support/TempHome.h"
@@ -70,7 +71,8 @@ protected:
                                             },
                                             .walk = scan.walk(),
                                             .analyze = scan.analyze(),
-                                            .formatDate = [](const QDateTime& d) { return d.toString("yyyy-MM-dd"); }});
+                                            .formatDate = [](const QDateTime& d) { return d.toString("yyyy-MM-dd"); },
+                                            .reveal = &reveal});
         doctor->onScanFinished = [this](qint64 bytes) { finished << bytes; };
     }
 
@@ -141,6 +143,7 @@ protected:
     // The fakes the workers call go before the objects that own the workers.
     FakeDiskScan scan;
     FakeTrash trash;
+    FakeFileReveal reveal;
     std::shared_ptr<FakeAgentReader> reader = std::make_shared<FakeAgentReader>();
     std::unique_ptr<quorvelle::AppSettings> settings;
     std::unique_ptr<quorvelle::AgentsModel> agents;

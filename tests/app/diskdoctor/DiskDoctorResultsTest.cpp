@@ -165,6 +165,7 @@ TEST_F(DiskDoctorResultsTest, WithoutTheModelEveryTextIsRuleBased)
     doctor->ask();
     EXPECT_EQ(doctor->answer(), pellandrine::DiskAdvice::answer(*download, doctor->findings(), home.home(),
                                                                 fakes.clock().now()));
+    EXPECT_FALSE(doctor->answerIsAI());
     EXPECT_EQ(answering.size(), 0);
     EXPECT_TRUE(languageModel.completions.isEmpty());
     EXPECT_FALSE(doctor->summaryIsAI());

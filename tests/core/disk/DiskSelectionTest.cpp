@@ -87,22 +87,120 @@ TEST(DiskSelectionTest, FreeableItemsMakeUpTheFreeableFigure)
 TEST(DiskSelectionTest, TrashReportTexts)
 {
     const auto item = [](qint64 bytes) { return CleanupItem{"/h/x", "x", bytes, {}, false, {}, {}}; };
+    const QString putBack = "Empty the Trash to finish. Changed your mind? Use Restore.";
     struct Case {
         DiskAdvice::TrashReport report;
         QString title;
         QString message;
+        QString cardTitle;
+        QString cardMessage;
+        QString cardStayed;
     };
     const QList<Case> cases{
         {{{item(1000000000), item(1000000000)}, {}},
          "Moved " + ByteCount::format(2000000000) + " to the Trash",
-         "To undo, restore them from the Trash."},
+         "To undo, restore them from the Trash.",
+         "Ready to free " + ByteCount::format(2000000000), putBack, ""},
         {{{item(5), item(7)}, {item(9)}}, "Moved " + ByteCount::format(12) + " to the Trash",
-         "1 items were in use or protected and stayed."},
-        {{{}, {item(9), item(3)}}, "Nothing was moved", "The items are in use or protected."},
-        {{{}, {}}, "Nothing was moved", "The items are in use or protected."},
+         "1 items were in use or protected and stayed.", "Ready to free " + ByteCount::format(12), putBack,
+         "1 items stayed: in use or protected."},
+        {{{item(5), item(7), item(1), item(1), item(1), item(1), item(1)}, {item(1), item(2), item(3)}},
+         "Moved " + ByteCount::format(17) + " to the Trash", "3 items were in use or protected and stayed.",
+         "Ready to free " + ByteCount::format(17), putBack, "3 items stayed: in use or protected."},
+        // Nothing moved: no count line, whatever failed.
+        {{{}, {item(9), item(3)}}, "Nothing was moved", "The items are in use or protected.", "Nothing was moved",
+         "The items are in use or protected.", ""},
+        {{{}, {}}, "Nothing was moved", "The items are in use or protected.", "Nothing was moved",
+         "The items are in use or protected.", ""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.cardTitle.toStdString());
         EXPECT_EQ(DiskTrashText::title(c.report), c.title);
         EXPECT_EQ(DiskTrashText::message(c.report), c.message);
+        EXPECT_EQ(DiskTrashText::cardTitle(c.report), c.cardTitle);
+        EXPECT_EQ(DiskTrashText::cardMessage(c.report), c.cardMessage);
+        EXPECT_EQ(DiskTrashText::cardStayed(c.report), c.cardStayed);
+    }
+}
+
+TEST(DiskSelectionTest, StateAndToggleOfSeveralItems)
+{
+    const QStringList three{"/h/a", "/h/b", "/h/c"};
+    struct Case {
+        const char* name;
+        QStringList paths;
+        QSet<QString> selection;
+        std::optional<bool> state;
+        QSet<QString> afterToggle;
+    };
+    const Case cases[] = {
+        {"none selected", three, {"/other"}, false, {"/other", "/h/a", "/h/b", "/h/c"}},
+        {"two of three", three, {"/h/a", "/h/c"}, std::nullopt, {"/h/a", "/h/b", "/h/c"}},
+        {"all selected", three, {"/h/a", "/h/b", "/h/c", "/other"}, true, {"/other"}},
+        {"no items", {}, {"/h/a"}, false, {"/h/a"}},
+        // A path listed twice is still one item: selecting it once makes the list whole.
+        {"repeated path", {"/h/a", "/h/a"}, {"/h/a"}, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DiskSelection::state(c.paths, c.selection), c.state);
+        EXPECT_EQ(DiskSelection::toggled(c.paths, c.selection), c.afterToggle);
+    }
+
+    // Toggling from some selects all; once more deselects all.
+    const QSet<QString> once = DiskSelection::toggled(three, {"/h/a", "/h/b"});
+    EXPECT_EQ(DiskSelection::state(three, once), true);
+    EXPECT_EQ(DiskSelection::state(three, DiskSelection::toggled(three, once)), false);
+}
+
+TEST(DiskSelectionTest, MovableItemsOfAGroupLeaveOutWhatMayNotMove)
+{
+    const QList<DiskFinding> all = diskSelectionAll();
+    struct Case {
+        FindingGroup group;
+        QStringList paths;
+    };
+    const Case cases[] = {
+        {FindingGroup::developerJunk,
+         {"/h/developerCaches0", "/h/developerCaches1", "/h/appCaches0", "/h/appCaches1", "/h/staleBuildFolders0",
+          "/h/staleBuildFolders1", "/h/oldArchives0", "/h/oldArchives1"}},
+        {FindingGroup::oldDownloads, {"/h/oldInstallers0", "/h/oldInstallers1", "/h/oldScreenshots0", "/h/oldScreenshots1"}},
+        {FindingGroup::trash, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group.rawValue().toStdString());
+        EXPECT_EQ(DiskSelection::paths(DiskSelection::movableItems(all, c.group)), c.paths);
+    }
+    // The Trash's paths in the selection do not make its group selected, and its toggle changes nothing.
+    const QSet<QString> selection{"/h/trash0", "/h/trash1"};
+    const QStringList trash = DiskSelection::paths(DiskSelection::movableItems(all, FindingGroup::trash));
+    EXPECT_EQ(DiskSelection::state(trash, selection), false);
+    EXPECT_EQ(DiskSelection::toggled(trash, selection), selection);
+}
+
+TEST(DiskSelectionTest, ReviewFiguresFollowTheSelection)
+{
+    const QList<DiskFinding> all = diskSelectionAll();
+    struct Case {
+        const char* name;
+        QSet<QString> selection;
+        QList<QPair<FindingGroup, qint64>> rows;
+        bool ownFiles;
+    };
+    const Case cases[] = {
+        {"safe developer junk only", {"/h/developerCaches0", "/h/staleBuildFolders0", "/h/staleBuildFolders1"},
+         {{FindingGroup::developerJunk, 300}}, false},
+        {"one large old file added", {"/h/developerCaches0", "/h/largeOldFiles1"},
+         {{FindingGroup::developerJunk, 100}, {FindingGroup::bigOldFiles, 100}}, true},
+        // App caches are the user's to review although they sit with the developer junk.
+        {"app caches", {"/h/appCaches0"}, {{FindingGroup::developerJunk, 100}}, true},
+        // Paths of the Trash and of the runtimes count nowhere: no row, no own files.
+        {"only what may not move", {"/h/trash0", "/h/oldSimulatorRuntimes0"}, {}, false},
+        {"nothing", {}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DiskSelection::selectedBytesByGroup(all, c.selection), c.rows);
+        EXPECT_EQ(DiskSelection::selectsOwnFiles(all, c.selection), c.ownFiles);
     }
 }

@@ -1,0 +1,46 @@
+import QtQuick
+import Quorvelle
+
+// The screen's one main action ("Scan", "Move 1.2 GB to Trash"): white on the accent blue in a
+// capsule 46 high, at least 268 wide (a 220 title frame and 24 on each side).
+Item {
+    id: root
+
+    property string title
+    signal clicked()
+
+    implicitWidth: Math.max(220, label.implicitWidth) + 48
+    implicitHeight: 46
+
+    PressStyle {
+        anchors.fill: parent
+        pressed: area.pressed
+        pressScale: 0.95
+        cornerRadius: height / 2
+
+        Rectangle {
+            width: root.width
+            height: root.height
+            radius: height / 2
+            color: SystemColors.blue
+
+            Text {
+                id: label
+
+                anchors.centerIn: parent
+                text: root.title
+                textFormat: Text.PlainText
+                font.pixelSize: 15
+                font.weight: Font.DemiBold
+                color: "white"
+            }
+        }
+    }
+
+    CapsuleArea {
+        id: area
+
+        anchors.fill: parent
+        onClicked: root.clicked()
+    }
+}

@@ -1,0 +1,55 @@
+import QtQuick
+import Quorvelle
+
+// A round three-way check box. `checkState` (an Item's `state` names its states already) is a
+// Qt.CheckState: Qt.Checked (ticked), Qt.Unchecked or
+// Qt.PartiallyChecked (some of the items it stands for are ticked); the model's isGroupSelected and
+// isAllSelected give it in that form. It never changes itself: `clicked` asks the host to change
+// the model, and the new state comes back through the binding.
+Item {
+    id: root
+
+    property int checkState: Qt.Unchecked
+    signal clicked()
+
+    readonly property string symbolName: checkState === Qt.Checked ? "checkmark.circle.fill"
+                                       : checkState === Qt.PartiallyChecked ? "minus.circle.fill" : "circle"
+
+    implicitWidth: 16
+    implicitHeight: 16
+
+    PressStyle {
+        anchors.fill: parent
+        pressed: area.pressed
+        pressScale: 0.9
+        cornerRadius: width / 2
+
+        Symbol {
+            id: glyph
+
+            objectName: "checkSymbol"
+            width: root.width
+            height: root.height
+            name: root.symbolName
+            size: 16
+            color: root.checkState === Qt.Unchecked ? Qt.rgba(1, 1, 1, 0.3) : SystemColors.blue
+        }
+    }
+
+    // The new symbol takes the old one's place by growing in from a smaller size, faded.
+    onSymbolNameChanged: replace.restart()
+
+    ParallelAnimation {
+        id: replace
+
+        NumberAnimation { target: glyph; property: "scale"; from: 0.6; to: 1; duration: 220; easing.type: Easing.OutBack }
+        NumberAnimation { target: glyph; property: "opacity"; from: 0.2; to: 1; duration: 160 }
+    }
+
+    MouseArea {
+        id: area
+
+        anchors.fill: parent
+        onClicked: root.clicked()
+    }
+}

@@ -1,0 +1,64 @@
+import QtQuick
+import Quorvelle
+
+// Disk Doctor's common button: an optional symbol and a title in a capsule 32 high. Primary is
+// white on the accent blue, secondary the primary text colour on white at 10 %. Only the capsule
+// takes clicks, not the corners of its box.
+Item {
+    id: root
+
+    property string title
+    property string systemImage
+    property bool isPrimary: false
+    signal clicked()
+
+    implicitWidth: row.implicitWidth + 28
+    implicitHeight: 32
+
+    PressStyle {
+        anchors.fill: parent
+        pressed: area.pressed
+        pressScale: 0.9
+        cornerRadius: height / 2
+
+        Rectangle {
+            width: root.width
+            height: root.height
+            radius: height / 2
+            color: root.isPrimary ? SystemColors.blue : Qt.rgba(1, 1, 1, 0.1)
+
+            Row {
+                id: row
+
+                anchors.centerIn: parent
+                spacing: 6
+
+                Symbol {
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: root.systemImage !== ""
+                    name: root.systemImage
+                    size: 12.5
+                    color: label.color
+                }
+
+                Text {
+                    id: label
+
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.title
+                    textFormat: Text.PlainText
+                    font.pixelSize: 12.5
+                    font.weight: Font.DemiBold
+                    color: root.isPrimary ? "white" : PanelStyle.text
+                }
+            }
+        }
+    }
+
+    CapsuleArea {
+        id: area
+
+        anchors.fill: parent
+        onClicked: root.clicked()
+    }
+}
