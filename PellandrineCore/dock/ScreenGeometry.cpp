@@ -70,6 +70,11 @@ std::optional<QPointF> ScreenGeometry::toastOrigin(
     return QPointF(screen.frame.center().x() - toastSize.width() / 2, screen.visibleFrame.top() + toastTopInset);
 }
 
+QRectF ScreenGeometry::resizedKeepingTopCentre(const QRectF& frame, QSizeF size)
+{
+    return { frame.x() + (frame.width() - size.width()) * 0.5, frame.y(), size.width(), size.height() };
+}
+
 std::optional<double> ScreenGeometry::heightAboveBottom(QPointF pointer, const QList<ScreenArea>& screens)
 {
     const auto screen = firstContaining(screens, pointer);

@@ -56,6 +56,11 @@ public:
     // pixels is height 0. Nothing when the pointer is on no screen.
     [[nodiscard]] static std::optional<double> heightAboveBottom(QPointF pointer, const QList<ScreenArea>& screens);
 
+    // A window's frame resized to `size` about its top edge and its horizontal centre, as a window
+    // that grows for more content does: the top stays where the user put it and the window widens
+    // equally to both sides. (The same rule written y-up moves the bottom by the height change.)
+    [[nodiscard]] static QRectF resizedKeepingTopCentre(const QRectF& frame, QSizeF size);
+
     // The bar. Its panel is larger than the visible bar by these margins, larger on the side that
     // faces the screen's interior (room for the entrance offset, a lifted entry and the remove hint).
     static constexpr double barEdgeGap = 8;

@@ -14,8 +14,11 @@
 #include <PellandrineCore/disk/DiskAnalyzer.h>
 #include <PellandrineCore/disk/DiskTrashText.h>
 #include <PellandrineCore/disk/FindingRule.h>
+#include <PellandrineCore/disk/VolumeSource.h>
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
+#include <QtCore/QStorageInfo>
 
 #include <algorithm>
 
@@ -807,6 +810,40 @@ void DiskDoctor::ask()
                              return;
                          setAnswer(text.value_or(ruleAnswer), text.has_value());
                      });
+}
+
+// The window's sources and its details screen.
+
+QList<DiskDoctor::Source> DiskDoctor::volumeSources() const
+{
+    QList<pellandrine::VolumeSource::Mount> mounts;
+    const QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
+    for (const QStorageInfo& volume : volumes) {
+        mounts.append({.rootPath = volume.rootPath(),
+                       .label = volume.name(),
+                       .fileSystemType = volume.fileSystemType(),
+                       .device = volume.device(),
+                       .isReady = volume.isValid() && volume.isReady(),
+                       .isFolder = QFileInfo(volume.rootPath()).isDir()});
+    }
+    QList<Source> sources;
+    for (const pellandrine::VolumeSource& volume : pellandrine::VolumeSource::offered(mounts))
+        sources.append(Source{volume.path, volume.title});
+    return sources;
+}
+
+QVariantList DiskDoctor::volumeSourceList() const
+{
+    QVariantList list;
+    for (const Source& source : volumeSources())
+        list.append(QVariantMap{{QStringLiteral("path"), source.path}, {QStringLiteral("title"), source.title}});
+    return list;
+}
+
+void DiskDoctor::changeDetails(bool shows)
+{
+    setShowsDetails(shows);
+    onDetailsChange(shows);
 }
 
 // What the suggestions column and the ask card show.

@@ -269,6 +269,14 @@ public:
     // Answers `question` about the picked item; ignored while another question is answered.
     Q_INVOKABLE void ask();
 
+    // The window's sources and its details screen.
+    // The mounted volumes a person keeps files on, in the system's order, listed anew at each call.
+    [[nodiscard]] QList<Source> volumeSources() const;
+    // The same for the sources menu: a list of {path, title}.
+    Q_INVOKABLE QVariantList volumeSourceList() const;
+    // Shows or leaves the details screen and tells `onDetailsChange`, which resizes the window.
+    Q_INVOKABLE void changeDetails(bool shows);
+
     // What the suggestions column and the ask card show. An open finding card lists at most
     // `cardItemLimit` items and counts the rest.
     static constexpr int cardItemLimit = 40;

@@ -20,6 +20,7 @@
 #include "dock/ToastController.h"
 #include "diskdoctor/DiskCleaner.h"
 #include "diskdoctor/DiskDoctor.h"
+#include "diskdoctor/DiskDoctorController.h"
 #include "clock/DateText.h"
 #include "dock/WidgetContext.h"
 #include "buddy/AnimationPlayer.h"
@@ -144,6 +145,7 @@ AppDelegate::~AppDelegate()
     m_assistant.reset();
     m_welcomePanel.reset();
     m_screenNotes.reset();
+    m_diskDoctorWindow.reset();
     m_diskDoctor.reset();
     m_context.reset();
     m_statusItem.reset();
@@ -239,6 +241,12 @@ void AppDelegate::applicationDidFinishLaunching()
                                  return DateText().format(date, QStringLiteral("yMMMd"));
                              },
                              .reveal = m_platform.fileReveal.get()});
+    m_diskDoctorWindow = std::make_unique<DiskDoctorController>(
+        DiskDoctorController::Services{*m_engine, *m_platform.log}, *m_diskDoctor);
+    m_statusItem->content().actions.openDiskDoctor = [self] {
+        if (self)
+            self->openDiskDoctor();
+    };
     m_diskDoctor->onScanFinished = [self](qint64 freeableBytes) {
         if (!self || !self->m_noticeCenter)
             return;
@@ -342,8 +350,13 @@ void AppDelegate::applicationDidFinishLaunching()
     m_popovers.set(Panel::welcome, &m_welcomePanel->controller());
     //  9. the context's widget-settings action;
     context->setOpenSettings([self](pellandrine::DockWidget widget, const QUuid& itemID) {
-        // Disk Doctor's window takes the disk kind's place here when it is built.
-        if (widget == pellandrine::DockWidget::disk || !self || !self->m_dock || !self->m_settingsPanel)
+        // The disk tile has no settings card: its click opens Disk Doctor.
+        if (widget == pellandrine::DockWidget::disk) {
+            if (self)
+                self->openDiskDoctor();
+            return;
+        }
+        if (!self || !self->m_dock || !self->m_settingsPanel)
             return;
         DockPopoverController& popover = self->m_settingsPanel->controller();
         WidgetSettingsState& state = *self->m_widgetSettings;
@@ -475,8 +488,11 @@ void AppDelegate::applicationDidFinishLaunching()
     m_noticeCenter->setInboxPanel(std::make_unique<DockNoticePopover>(&m_inboxPanel->controller()));
     m_popovers.setNoticePanels(&m_bubblePanel->controller(), &m_inboxPanel->controller());
     m_noticeCenter->isOtherPanelOpen = [self] { return self && self->m_popovers.isOtherPanelOpen(); };
-    // Disk Doctor installs its cleanup here when it is built.
-    m_noticeCenter->openDiskCleanup = [] {};
+    // Buddy's "Clean Up" on a disk notice opens Disk Doctor.
+    m_noticeCenter->openDiskCleanup = [self] {
+        if (self)
+            self->openDiskDoctor();
+    };
     context->setOpenBuddyInbox([self] {
         if (!self || !self->m_noticeCenter)
             return;
@@ -551,6 +567,12 @@ void AppDelegate::applicationDidFinishLaunching()
         if (window)
             window->open();
     };
+}
+
+void AppDelegate::openDiskDoctor()
+{
+    if (m_diskDoctorWindow)
+        m_diskDoctorWindow->open();
 }
 
 void AppDelegate::registerHotKeys(WidgetContext& context)

@@ -23,6 +23,7 @@ class BuddyNoticeCenter;
 class ClipboardModel;
 class ContextPeeker;
 class DiskDoctor;
+class DiskDoctorController;
 class DockPanelController;
 class SettingsWindowController;
 class ScreenNotesController;
@@ -80,6 +81,11 @@ public:
     [[nodiscard]] Assistant* assistant() const { return m_assistant.get(); }
     // Disk Doctor's model, made by the start-up with the context's cleaner and Buddy.
     [[nodiscard]] DiskDoctor* diskDoctor() const { return m_diskDoctor.get(); }
+    // The one Disk Doctor window's owner, made with the model; the status menu's "Disk Doctor…",
+    // the disk tile and Buddy's cleanup notice open it.
+    [[nodiscard]] DiskDoctorController* diskDoctorWindow() const { return m_diskDoctorWindow.get(); }
+    // Opens the Disk Doctor window, or brings it to the front.
+    void openDiskDoctor();
     // Made by the start-up; the context's capture action and the hot key reach it.
     [[nodiscard]] ScreenNotesController* screenNotes() const { return m_screenNotes.get(); }
     // Made by the start-up with the clipboard model; the status menu's "Settings…" opens it.
@@ -126,6 +132,8 @@ private:
     std::unique_ptr<WidgetSettingsState> m_widgetSettings;
     // Reads the context's cleaner and Buddy; goes before the context.
     std::unique_ptr<DiskDoctor> m_diskDoctor;
+    // Its window reads the model; goes before it.
+    std::unique_ptr<DiskDoctorController> m_diskDoctorWindow;
     // Ask Buddy and its popover.
     std::unique_ptr<Assistant> m_assistant;
     std::unique_ptr<BarPopover> m_assistantPanel;

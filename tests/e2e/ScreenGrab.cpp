@@ -10,6 +10,9 @@
 // or, to tell what a small area shows, prints how many of its pixels are within `tolerance` of a
 // colour on each channel:
 //     e2e_screen_grab --count-like x y width height red green blue tolerance
+// or, to find a button of a known colour, prints the screen centre "x y" of the lowest band of rows
+// that hold a run of at least `minimum` pixels of that colour (nothing when there is none):
+//     e2e_screen_grab --find-band x y width height red green blue tolerance minimum
 #include <QtCore/QSet>
 #include <QtGui/QColor>
 #include <QtGui/QGuiApplication>
@@ -19,6 +22,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 int main(int argc, char* argv[])
 {
@@ -59,12 +63,49 @@ int main(int argc, char* argv[])
         std::printf("%d\n", count);
         return 0;
     }
+    if (args.size() == 11 && args[1] == QLatin1String("--find-band")) {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return 1;
+        const int left = args[2].toInt(), top = args[3].toInt();
+        const QImage area = screen->grabWindow(0, left, top, args[4].toInt(), args[5].toInt()).toImage();
+        const QColor want(args[6].toInt(), args[7].toInt(), args[8].toInt());
+        const int tolerance = args[9].toInt(), minimum = args[10].toInt();
+        // Per row, the longest run of matching pixels: where it starts and how long it is.
+        struct Run { int start = 0; int length = 0; };
+        std::vector<Run> runs(std::size_t(area.height()));
+        for (int y = 0; y < area.height(); ++y) {
+            int start = 0, length = 0;
+            for (int x = 0; x < area.width(); ++x) {
+                const QColor pixel = area.pixelColor(x, y);
+                const bool like = std::abs(pixel.red() - want.red()) <= tolerance
+                    && std::abs(pixel.green() - want.green()) <= tolerance && std::abs(pixel.blue() - want.blue()) <= tolerance;
+                length = like ? length + 1 : 0;
+                if (length == 1)
+                    start = x;
+                if (length > runs[std::size_t(y)].length)
+                    runs[std::size_t(y)] = {start, length};
+            }
+        }
+        int bottom = area.height() - 1;
+        while (bottom >= 0 && runs[std::size_t(bottom)].length < minimum)
+            --bottom;
+        if (bottom < 0)
+            return 0;
+        int bandTop = bottom;
+        while (bandTop > 0 && runs[std::size_t(bandTop - 1)].length >= minimum)
+            --bandTop;
+        const Run& middle = runs[std::size_t((bandTop + bottom) / 2)];
+        std::printf("%d %d\n", left + middle.start + middle.length / 2, top + (bandTop + bottom) / 2);
+        return 0;
+    }
     const bool colors = args.size() == 6 && args[1] == QLatin1String("--colors");
     if (args.size() != 2 && args.size() != 6 && args.size() != 7) {
         std::fprintf(stderr, "usage: e2e_screen_grab <file.png> [x y width height [zoom]]\n"
                              "       e2e_screen_grab --colors x y width height\n"
                              "       e2e_screen_grab --last-lit y x0 x1\n"
-                             "       e2e_screen_grab --count-like x y width height red green blue tolerance\n");
+                             "       e2e_screen_grab --count-like x y width height red green blue tolerance\n"
+                             "       e2e_screen_grab --find-band x y width height red green blue tolerance minimum\n");
         return 2;
     }
     QScreen* screen = QGuiApplication::primaryScreen();

@@ -18,6 +18,8 @@ Item {
     // The stroke's outer edge on the frame rather than half a line past it.
     property bool inset: false
     property bool sweeps: true
+    // The full circle under the arc; a faint shade of the tint unless given.
+    property color trackColor: Qt.rgba(shownColor.r, shownColor.g, shownColor.b, shownColor.a * 0.2)
     default property alias content: holder.data
 
     // Any number is accepted; what is drawn is 0…1.
@@ -78,7 +80,7 @@ Item {
         anchors.margins: -root.shownWidth
 
         ShapePath {
-            strokeColor: Qt.rgba(root.shownColor.r, root.shownColor.g, root.shownColor.b, root.shownColor.a * 0.2)
+            strokeColor: root.trackColor
             strokeWidth: root.shownWidth
             fillColor: "transparent"
             // A closed circle: round ends would overlap, and show darker, where it starts.

@@ -2,6 +2,7 @@
 #include "support/TempHome.h"
 
 #include "platform/linux/FileUserDefaults.h"
+#include "diskdoctor/DiskDoctorController.h"
 #include "dock/DockPanelController.h"
 #include "dock/DockPopoverController.h"
 #include "dock/ToastController.h"
@@ -27,6 +28,7 @@
 #include "translate/TranslateState.h"
 #include "welcome/WelcomeGuide.h"
 
+#include <PellandrineCore/disk/DiskFoundNotice.h>
 #include <PellandrineCore/store/DefaultsFile.h>
 
 #include <QtCore/QCoreApplication>
@@ -431,6 +433,40 @@ TEST_F(LaunchedAppTest, AWidgetsSettingsOpenAtItsSizeAndTheSameKindClosesThem)
     // The disk kind never opens the settings card.
     delegate->context()->openSettings(pellandrine::DockWidget::disk, tile);
     settle();
+    EXPECT_FALSE(settings->presentation().isShown());
+}
+
+// The status menu's "Disk Doctor…", the disk tile's click and Buddy's "Clean Up" on its disk notice
+// each open the one Disk Doctor window, or bring it back once closed.
+TEST_F(LaunchedAppTest, TheMenuTheDiskTileAndBuddysCleanUpOpenTheOneDiskDoctorWindow)
+{
+    launch();
+    ASSERT_NE(delegate->diskDoctorWindow(), nullptr);
+    EXPECT_EQ(delegate->diskDoctorWindow()->window(), nullptr);
+    const auto notice = pellandrine::diskFoundNotice(45'000'000, fakes.clock().now());
+    ASSERT_TRUE(notice);
+    const std::vector<std::pair<const char*, std::function<void()>>> ways{
+        {"status menu", [this] { chooseInMenu(QStringLiteral("Disk Doctor…")); }},
+        {"disk tile", [this] { delegate->context()->openSettings(pellandrine::DockWidget::disk, QUuid::createUuid()); }},
+        {"Clean Up", [this, &notice] { delegate->noticeCenter()->perform(notice->actions().at(0), *notice); }},
+    };
+    QQuickWindow* first = nullptr;
+    for (const auto& [name, open] : ways) {
+        SCOPED_TRACE(name);
+        open();
+        QQuickWindow* window = delegate->diskDoctorWindow()->window();
+        ASSERT_NE(window, nullptr) << fakes.log().lines.join('\n').toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([window] { return window->isVisible(); }, 20000));
+        EXPECT_EQ(window->title(), "Disk Doctor");
+        if (!first)
+            first = window;
+        EXPECT_EQ(window, first);
+        window->close();
+        EXPECT_FALSE(window->isVisible());
+    }
+    // The disk tile never opened the widget settings card on the way.
+    DockPopoverController* settings = delegate->popovers().get(AppDelegate::Panel::settings);
+    ASSERT_NE(settings, nullptr);
     EXPECT_FALSE(settings->presentation().isShown());
 }
 

@@ -104,3 +104,30 @@ TEST(PointerHeight, AboveTheBottomOfTheScreenItIsOn)
 }
 
 } // namespace
+
+namespace {
+
+// A y-up frame (origin at its bottom-left) on a screen `screenHeight` tall, as Qt's y-down frame.
+QRectF screenGeometryTestFlipped(const QRectF& yUp, double screenHeight)
+{
+    return { yUp.x(), screenHeight - yUp.y() - yUp.height(), yUp.width(), yUp.height() };
+}
+
+} // namespace
+
+TEST(WindowResize, KeepsTopEdgeAndHorizontalCentre)
+{
+    // The resize rule's own example, in y-up coordinates on a 1000-point screen: a 620 x 680 window
+    // at x 100, y 200 grows to 1180 x 740 at x -180, y 140 (its top stays at 880), and comes back.
+    const double screenHeight = 1000;
+    const QRectF small = screenGeometryTestFlipped({ 100, 200, 620, 680 }, screenHeight);
+    const QRectF large = screenGeometryTestFlipped({ -180, 140, 1180, 740 }, screenHeight);
+    EXPECT_EQ(small, QRectF(100, 120, 620, 680));
+
+    const QRectF grown = ScreenGeometry::resizedKeepingTopCentre(small, { 1180, 740 });
+    EXPECT_EQ(grown, large);
+    EXPECT_EQ(grown.top(), small.top());
+    EXPECT_EQ(grown.center().x(), small.center().x());
+
+    EXPECT_EQ(ScreenGeometry::resizedKeepingTopCentre(grown, { 620, 680 }), small);
+}

@@ -1,0 +1,112 @@
+#include "DiskDoctorController.h"
+
+#include "DiskDoctor.h"
+#include "platform/SystemLog.h"
+
+#include <PellandrineCore/disk/VolumeSource.h>
+#include <PellandrineCore/dock/ScreenGeometry.h>
+
+#include <QtCore/QDir>
+#include <QtGui/QColor>
+#include <QtGui/QScreen>
+#include <QtQml/QQmlComponent>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+namespace quorvelle {
+
+DiskDoctorController::DiskDoctorController(const Services& services, DiskDoctor& doctor, QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_doctor(doctor)
+{
+    m_doctor.onDetailsChange = [self = QPointer<DiskDoctorController>(this)](bool shows) {
+        if (self)
+            self->resizeForDetails(shows);
+    };
+}
+
+DiskDoctorController::~DiskDoctorController()
+{
+    m_doctor.onDetailsChange = [](bool) {};
+    // The view reads the model and the window; it goes first.
+    if (m_view)
+        delete m_view.data();
+    m_window.reset();
+}
+
+void DiskDoctorController::open()
+{
+    if (!m_window && !makeWindow())
+        return;
+    if (m_window->windowStates() & Qt::WindowMinimized)
+        m_window->showNormal();
+    else
+        m_window->show();
+    m_window->raise();
+    m_window->requestActivate();
+}
+
+bool DiskDoctorController::makeWindow()
+{
+    if (!m_component) {
+        m_component = std::make_unique<QQmlComponent>(&m_services.engine);
+        m_component->setData("import Quorvelle\nDiskDoctorView {}\n", QUrl(QStringLiteral("qrc:/diskdoctor/Window")));
+    }
+    QObject* made = m_component->createWithInitialProperties(
+        QVariantMap { { QStringLiteral("doctor"), QVariant::fromValue(&m_doctor) } });
+    auto* view = qobject_cast<QQuickItem*>(made);
+    if (!view) {
+        delete made;
+        m_services.log.write(QStringLiteral("cannot make the Disk Doctor view"), m_component->errorString());
+        return false;
+    }
+
+    m_window = std::make_unique<QQuickWindow>();
+    m_window->setTitle(QStringLiteral("Disk Doctor"));
+    // Dark whatever the desktop's scheme: the view paints the same grey over all of it.
+    m_window->setColor(QColor::fromRgbF(0.06f, 0.06f, 0.06f));
+    const QSize size = m_doctor.showsDetails() ? detailsSize : simpleSize;
+    m_window->setMinimumSize(m_doctor.showsDetails() ? detailsMinimumSize : simpleMinimumSize);
+    QRect frame(QPoint(), size);
+    if (const QScreen* screen = m_window->screen())
+        frame.moveCenter(screen->availableGeometry().center());
+    m_window->setGeometry(frame);
+
+    m_view = view;
+    view->setParent(m_window.get());
+    view->setParentItem(m_window->contentItem());
+    connect(view, SIGNAL(folderChosen(QUrl)), this, SLOT(scanFolder(QUrl)));
+    // Closing hides the window; a scan nobody watches any more is stopped.
+    connect(m_window.get(), &QWindow::visibleChanged, this, [this](bool visible) {
+        if (!visible)
+            m_doctor.cancelScan();
+    });
+    return true;
+}
+
+void DiskDoctorController::resizeForDetails(bool details)
+{
+    if (!m_window)
+        return;
+    const QSize size = details ? detailsSize : simpleSize;
+    // The minimum first, so a smaller size is not held up by the larger minimum.
+    m_window->setMinimumSize(details ? detailsMinimumSize : simpleMinimumSize);
+    const QRectF frame = pellandrine::ScreenGeometry::resizedKeepingTopCentre(QRectF(m_window->geometry()), QSizeF(size));
+    m_window->setGeometry(frame.toRect());
+}
+
+void DiskDoctorController::scanFolder(const QUrl& folder)
+{
+    if (!folder.isLocalFile())
+        return;
+    const QString path = QDir::cleanPath(folder.toLocalFile());
+    if (path.isEmpty())
+        return;
+    // Titled as the sources menu titles a volume there ("/" has no name of its own).
+    pellandrine::VolumeSource::Mount folderMount;
+    folderMount.rootPath = path;
+    m_doctor.start(DiskDoctor::Source { path, pellandrine::VolumeSource::titleOf(folderMount) });
+}
+
+} // namespace quorvelle

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QSize>
+#include <QtCore/QUrl>
+
+#include <memory>
+
+class QQmlComponent;
+class QQmlEngine;
+class QQuickItem;
+class QQuickWindow;
+
+namespace quorvelle {
+
+class DiskDoctor;
+class SystemLog;
+
+// Owns the one Disk Doctor window: made the first time it is asked for and kept for the life of
+// the process, so closing only hides it and reopening shows the model as it is. Closing cancels a
+// running scan. The window is sized for the simple screen and widened for the details screen,
+// keeping its top edge and its horizontal centre. Main thread only.
+class DiskDoctorController : public QObject {
+    Q_OBJECT
+public:
+    static constexpr QSize simpleSize { 620, 680 };
+    static constexpr QSize simpleMinimumSize { 560, 560 };
+    static constexpr QSize detailsSize { 1180, 740 };
+    static constexpr QSize detailsMinimumSize { 980, 620 };
+
+    struct Services {
+        QQmlEngine& engine;
+        SystemLog& log;
+    };
+
+    DiskDoctorController(const Services& services, DiskDoctor& doctor, QObject* parent = nullptr);
+    ~DiskDoctorController() override;
+
+    // Makes the window when needed (centred on its screen), shows it, raises it and gives it the
+    // keyboard. A window whose view cannot be made is logged and stays closed.
+    void open();
+    // Null until the first open.
+    [[nodiscard]] QQuickWindow* window() const { return m_window.get(); }
+    [[nodiscard]] QQuickItem* view() const { return m_view; }
+    // The size and minimum size of the details screen (true) or the simple one; nothing before
+    // the window exists.
+    void resizeForDetails(bool details);
+
+public slots:
+    // The folder chooser's answer: scans that folder, titled by its name. Anything but a local
+    // folder path changes nothing; a folder gone by now ends as a failed scan with its message.
+    void scanFolder(const QUrl& folder);
+
+private:
+    bool makeWindow();
+
+    Services m_services;
+    DiskDoctor& m_doctor;
+    std::unique_ptr<QQmlComponent> m_component;
+    std::unique_ptr<QQuickWindow> m_window;
+    QPointer<QQuickItem> m_view;
+};
+
+} // namespace quorvelle

@@ -1,0 +1,83 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Quorvelle
+
+// The drill-down path as crumbs from the scanned root to the folder shown; a crumb goes back to
+// its level and clears the picked item. The last crumb sits in a light capsule.
+Item {
+    id: root
+
+    required property DiskExplorer explorer
+
+    implicitHeight: 24
+
+    Row {
+        id: crumbs
+
+        objectName: "crumbs"
+        spacing: 4
+        height: parent.height
+        width: Math.min(implicitWidth, root.width)
+        clip: true
+
+        Repeater {
+            model: root.explorer.crumbs
+
+            Row {
+                id: crumb
+
+                required property var modelData
+
+                spacing: 4
+                height: crumbs.height
+
+                Symbol {
+                    visible: crumb.modelData.offset > 0
+                    name: "chevron.right"
+                    size: 9
+                    font.bold: true
+                    color: SystemColors.tertiaryText
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+
+                PressStyle {
+                    id: press
+
+                    objectName: "crumb"
+                    property string crumbID: crumb.modelData.id
+                    pressScale: 0.9
+                    pressed: tap.pressed
+                    width: label.implicitWidth + 16
+                    height: 24
+                    cornerRadius: 12
+                    anchors.verticalCenter: parent.verticalCenter
+
+                    Rectangle {
+                        width: press.width
+                        height: press.height
+                        radius: 12
+                        color: crumb.modelData.isLast ? Qt.rgba(1, 1, 1, 0.1) : "transparent"
+
+                        Text {
+                            id: label
+
+                            anchors.centerIn: parent
+                            text: crumb.modelData.title
+                            textFormat: Text.PlainText
+                            font.pixelSize: 12
+                            font.weight: crumb.modelData.isLast ? Font.DemiBold : Font.Normal
+                            color: crumb.modelData.isLast ? "white" : SystemColors.secondaryText
+                        }
+                    }
+
+                    MouseArea {
+                        id: tap
+
+                        anchors.fill: parent
+                        onClicked: root.explorer.goBackTo(crumb.modelData.offset)
+                    }
+                }
+            }
+        }
+    }
+}

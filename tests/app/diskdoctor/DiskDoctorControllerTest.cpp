@@ -1,0 +1,171 @@
+#include "DiskDoctorFixture.h"
+
+#include "diskdoctor/DiskDoctorController.h"
+
+#include <QtCore/QDir>
+#include <QtGui/QColor>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+using pellandrine::DiskScanOutcome;
+using quorvelle::DiskDoctorController;
+
+namespace {
+
+// The window's owner over the model of the fixture, with a real engine for its view.
+class DiskDoctorControllerTest : public testing_support::DiskDoctorFixture {
+protected:
+    DiskDoctorControllerTest()
+    {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        controller = std::make_unique<DiskDoctorController>(DiskDoctorController::Services{engine, fakes.log()}, *doctor);
+    }
+    ~DiskDoctorControllerTest() override { controller.reset(); }
+
+    QQuickWindow& openWindow()
+    {
+        controller->open();
+        QQuickWindow* window = controller->window();
+        EXPECT_NE(window, nullptr) << fakes.log().lines.join('\n').toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([window] { return window && window->isVisible(); }, 20000));
+        return *window;
+    }
+
+    QQmlEngine engine;
+    std::unique_ptr<DiskDoctorController> controller;
+};
+
+TEST_F(DiskDoctorControllerTest, TheOneWindowIsMadeOnceAndClosingOnlyHidesIt)
+{
+    EXPECT_EQ(controller->window(), nullptr);
+    QQuickWindow& window = openWindow();
+    EXPECT_EQ(window.title(), "Disk Doctor");
+    EXPECT_EQ(window.size(), QSize(620, 680));
+    EXPECT_EQ(window.minimumSize(), QSize(560, 560));
+    EXPECT_EQ(window.color(), QColor::fromRgbF(0.06f, 0.06f, 0.06f));
+    ASSERT_NE(controller->view(), nullptr);
+    EXPECT_EQ(controller->view()->window(), &window);
+
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    openWindow();
+    EXPECT_EQ(controller->window(), &window);
+    EXPECT_TRUE(fakes.log().lines.isEmpty()) << fakes.log().lines.join('\n').toStdString();
+}
+
+TEST_F(DiskDoctorControllerTest, ClosingCancelsARunningScanAndLeavesResultsAsTheyAre)
+{
+    // With results shown, closing and reopening changes nothing.
+    completeHomeScan(standardFindings());
+    QQuickWindow& window = openWindow();
+    const QSet<QString> selection = doctor->selection();
+    window.close();
+    QTest::qWait(0);
+    EXPECT_EQ(doctor->phase(), Phase::done);
+    EXPECT_EQ(doctor->selection(), selection);
+
+    // During a scan, closing stops it: the model goes back to its start, without a message.
+    openWindow();
+    doctor->scanHome();
+    ASSERT_TRUE(scan.waitForWalks(2));
+    EXPECT_TRUE(doctor->hasScanTask());
+    window.close();
+    EXPECT_FALSE(doctor->hasScanTask());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return doctor->phase() == Phase::start; }, 20000));
+    EXPECT_FALSE(doctor->summary().has_value());
+    openWindow();
+    EXPECT_EQ(doctor->phase(), Phase::start);
+}
+
+TEST_F(DiskDoctorControllerTest, TheDetailsWidenTheWindowAboutItsTopAndCentreAndBack)
+{
+    QQuickWindow& window = openWindow();
+    window.setGeometry(QRect(100, 120, 620, 680));
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.geometry() == QRect(100, 120, 620, 680); }, 20000));
+
+    doctor->changeDetails(true);
+    EXPECT_TRUE(doctor->showsDetails());
+    EXPECT_EQ(window.minimumSize(), QSize(980, 620));
+    EXPECT_TRUE(QTest::qWaitFor([&window] { return window.geometry() == QRect(-180, 120, 1180, 740); }, 20000))
+        << window.geometry().x() << "," << window.geometry().y() << " " << window.width() << "x" << window.height();
+
+    doctor->changeDetails(false);
+    EXPECT_FALSE(doctor->showsDetails());
+    EXPECT_EQ(window.minimumSize(), QSize(560, 560));
+    EXPECT_TRUE(QTest::qWaitFor([&window] { return window.geometry() == QRect(100, 120, 620, 680); }, 20000));
+}
+
+TEST_F(DiskDoctorControllerTest, AChosenFolderIsScannedUnderItsName)
+{
+    struct Case {
+        QUrl chosen;
+        std::optional<quorvelle::DiskDoctor::Source> source;
+    };
+    const QString projects = home.path("Projects");
+    const QList<Case> cases{
+        {QUrl::fromLocalFile(projects), quorvelle::DiskDoctor::Source{projects, "Projects"}},
+        {QUrl::fromLocalFile(projects + "/"), quorvelle::DiskDoctor::Source{projects, "Projects"}},
+        // The root of the file system has no name of its own.
+        {QUrl::fromLocalFile("/"), quorvelle::DiskDoctor::Source{"/", "Computer"}},
+        // Not a folder on this computer: nothing happens.
+        {QUrl("https://example.org/Projects"), std::nullopt},
+        {QUrl(), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen.toString().toStdString());
+        const int generation = doctor->generation();
+        controller->scanFolder(c.chosen);
+        if (!c.source) {
+            EXPECT_EQ(doctor->generation(), generation);
+            continue;
+        }
+        EXPECT_EQ(doctor->source(), c.source);
+        EXPECT_EQ(doctor->phase(), Phase::scanning);
+        doctor->cancelScan();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return doctor->phase() == Phase::start; }, 20000));
+    }
+}
+
+TEST_F(DiskDoctorControllerTest, AChosenFolderThatVanishedEndsWithItsMessage)
+{
+    // The real walk, over a folder removed between the choice and the scan.
+    scan.setFindings({});
+    controller.reset();
+    doctor.reset();
+    quorvelle::DiskDoctor real(home.home(), cleaner.get(), buddy.get(),
+                               quorvelle::DiskDoctor::Services{.model = languageModel,
+                                                               .clock = fakes.clock(),
+                                                               .scheduler = fakes.scheduler(),
+                                                               .dataHome = home.dataHome(),
+                                                               .openURL = [](const QUrl&) { return true; },
+                                                               .formatDate = [](const QDateTime& d) { return d.toString(); }});
+    DiskDoctorController owner(DiskDoctorController::Services{engine, fakes.log()}, real);
+    const QString gone = home.path("Gone");
+    ASSERT_TRUE(QDir().mkpath(gone));
+    ASSERT_TRUE(QDir(gone).removeRecursively());
+    owner.scanFolder(QUrl::fromLocalFile(gone));
+    ASSERT_TRUE(QTest::qWaitFor([&real] { return real.phase() == Phase::start; }, 20000));
+    ASSERT_TRUE(real.summary().has_value());
+    EXPECT_TRUE(real.summary()->startsWith("Buddy could not read Gone")) << real.summary()->toStdString();
+}
+
+TEST_F(DiskDoctorControllerTest, ClosingTheWindowDuringAMoveLetsTheMoveFinish)
+{
+    completeHomeScan(standardFindings());
+    QQuickWindow& window = openWindow();
+    doctor->setReviewing(true);
+    trash.setHeld(true);
+    doctor->trashSelected();
+    ASSERT_TRUE(cleaner->isTrashing());
+    window.close();
+    trash.setHeld(false);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return doctor->hasReport() && !cleaner->isTrashing(); }, 20000));
+    EXPECT_EQ(doctor->report()->moved.size(), 2);
+    EXPECT_FALSE(doctor->isReviewing());
+    // Reopened, the window shows the report the move left.
+    openWindow();
+    EXPECT_TRUE(doctor->hasReport());
+}
+
+} // namespace

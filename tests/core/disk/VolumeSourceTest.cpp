@@ -1,0 +1,64 @@
+#include <PellandrineCore/disk/VolumeSource.h>
+
+#include <gtest/gtest.h>
+
+using pellandrine::VolumeSource;
+using Mount = VolumeSource::Mount;
+
+namespace {
+
+struct VolumeSourceCase {
+    const char* name;
+    Mount mount;
+    bool offered;
+    const char* title;
+};
+
+class VolumeSourceRule : public testing::TestWithParam<VolumeSourceCase> { };
+
+TEST_P(VolumeSourceRule, OffersOnlyVolumesThatHoldFiles)
+{
+    const VolumeSourceCase& c = GetParam();
+    EXPECT_EQ(VolumeSource::isOffered(c.mount), c.offered);
+    EXPECT_EQ(VolumeSource::titleOf(c.mount), QString::fromUtf8(c.title));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VolumeSourceRule,
+    testing::Values(
+        VolumeSourceCase { "root", { "/", "", "ext4", "/dev/sda2" }, true, "Computer" },
+        VolumeSourceCase { "labelWins", { "/run/media/ann/3A1F-22C0", "Backup", "exfat", "/dev/sdb1" }, true, "Backup" },
+        VolumeSourceCase { "blankLabelGivesMountName", { "/mnt/data/", "  ", "xfs", "/dev/sdc1" }, true, "data" },
+        VolumeSourceCase { "networkShare", { "/mnt/nas", "", "cifs", "//nas/share" }, true, "nas" },
+        VolumeSourceCase { "notReady", { "/mnt/usb", "Stick", "vfat", "/dev/sdd1", false }, false, "Stick" },
+        VolumeSourceCase { "fileBoundIntoContainer", { "/etc/hosts", "", "ext4", "/dev/sda2", true, false }, false, "hosts" },
+        VolumeSourceCase { "proc", { "/proc", "", "proc", "proc" }, false, "proc" },
+        VolumeSourceCase { "sysfs", { "/sys", "", "sysfs", "sysfs" }, false, "sys" },
+        VolumeSourceCase { "cgroup", { "/sys/fs/cgroup", "", "cgroup2", "cgroup2" }, false, "cgroup" },
+        VolumeSourceCase { "tmpfs", { "/tmp", "", "tmpfs", "tmpfs" }, false, "tmp" },
+        VolumeSourceCase { "devtmpfs", { "/dev", "", "devtmpfs", "udev" }, false, "dev" },
+        VolumeSourceCase { "containerLayer", { "/", "", "overlay", "overlay" }, false, "Computer" },
+        VolumeSourceCase { "snapImage", { "/snap/core22/1122", "", "squashfs", "/dev/loop3" }, false, "1122" },
+        VolumeSourceCase { "bootPartition", { "/boot/efi", "", "vfat", "/dev/sda1" }, false, "efi" },
+        VolumeSourceCase { "sessionRuntimeMount", { "/run/user/1000/doc", "", "fuse", "portal" }, false, "doc" },
+        VolumeSourceCase { "desktopHelperMount", { "/home/ann/.gvfs", "", "fuse.gvfsd-fuse", "gvfsd-fuse" }, false, ".gvfs" }),
+    [](const testing::TestParamInfo<VolumeSourceCase>& info) { return std::string(info.param.name); });
+
+TEST(VolumeSourceList, KeepsTheMountOrderAndEachDeviceOnce)
+{
+    const QList<Mount> mounts {
+        { "/", "", "ext4", "/dev/nvme0n1p2" },
+        { "/proc", "", "proc", "proc" },
+        { "/home", "", "ext4", "/dev/nvme0n1p2" },
+        { "/run/media/ann/Backup", "Backup", "ext4", "/dev/sdb1" },
+        { "/mnt/archive", "Archive", "btrfs", "/dev/sdc1" },
+    };
+    const QList<VolumeSource> expected {
+        { "/", "Computer" },
+        { "/run/media/ann/Backup", "Backup" },
+        { "/mnt/archive", "Archive" },
+    };
+    EXPECT_EQ(VolumeSource::offered(mounts), expected);
+    EXPECT_TRUE(VolumeSource::offered({}).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,294 @@
+#include "buddy/AnimationPlayer.h"
+#include "diskdoctor/DiskCleaner.h"
+#include "diskdoctor/DiskDoctor.h"
+#include "support/FakeDiskScan.h"
+#include "support/FakePlatform.h"
+#include "support/FakeTrash.h"
+#include "support/ItemTree.h"
+#include "support/TempHome.h"
+#include "support/ViewHarness.h"
+
+#include <PellandrineCore/disk/DiskFinding.h>
+#include <PellandrineCore/disk/DiskItem.h>
+#include <PellandrineCore/system/ByteCount.h>
+
+#include <QtCore/QMetaObject>
+#include <QtGui/QColor>
+#include <QtQuick/QQuickItem>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace testing_support;
+using namespace quorvelle;
+using pellandrine::DiskScanOutcome;
+using pellandrine::FindingRule;
+using Phase = DiskDoctor::Phase;
+
+namespace {
+
+// The Disk Doctor window's content over the model with a scripted walk and analysis, rendered at
+// the window's size on its own grey.
+class DiskDoctorViewTest : public testing::Test {
+protected:
+    DiskDoctorViewTest()
+    {
+        cleaner = std::make_unique<DiskCleaner>(DiskCleaner::Services{home.home(), trash.move()});
+        doctor = std::make_unique<DiskDoctor>(
+            home.home(), cleaner.get(), nullptr,
+            DiskDoctor::Services{.model = fakes.languageModel(),
+                                 .clock = fakes.clock(),
+                                 .scheduler = fakes.scheduler(),
+                                 .dataHome = home.dataHome(),
+                                 .openURL = [](const QUrl&) { return true; },
+                                 .walk = scan.walk(),
+                                 .analyze = scan.analyze(),
+                                 .formatDate = [](const QDateTime& d) { return d.toString(); }});
+    }
+    ~DiskDoctorViewTest() override
+    {
+        delete view;
+        if (!savedFolder.isEmpty())
+            AnimationPlayer::setResourceFolder(savedFolder);
+    }
+
+    QQuickItem* show(const QString& screenshot)
+    {
+        if (!view)
+            view = harness.load(QStringLiteral("DiskDoctorView"), {{"doctor", QVariant::fromValue(doctor.get())}});
+        EXPECT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+        if (view)
+            harness.render(view, screenshot, QSize(620, 680), QStringLiteral("#0f0f0f"), 900);
+        return view;
+    }
+    void withoutAnimationFiles()
+    {
+        savedFolder = AnimationPlayer::resourceFolder();
+        AnimationPlayer::setResourceFolder(home.path(QStringLiteral("no-animations")));
+    }
+    static pellandrine::DiskItemPtr node(const QString& path, qint64 size)
+    {
+        return std::make_shared<pellandrine::DiskItem>(path, pellandrine::DiskItem::Kind::folder, size, 1,
+                                                       QDateTime(QDate(2026, 1, 2), QTime(), Qt::UTC), std::nullopt,
+                                                       std::vector<pellandrine::DiskItemPtr>{});
+    }
+    pellandrine::CleanupItem item(const QString& relative, qint64 bytes)
+    {
+        return pellandrine::CleanupItem{home.path(relative), relative.section('/', -1), bytes, std::nullopt, false, {}, false};
+    }
+    void scanTo(const QList<pellandrine::DiskFinding>& findings)
+    {
+        scan.setFindings(findings);
+        doctor->scanHome();
+        ASSERT_TRUE(scan.waitForWalks(walks + 1));
+        scan.finish(walks++, DiskScanOutcome{pellandrine::DiskScanResult{node(home.home(), 1), {}}, false, {}});
+        ASSERT_TRUE(QTest::qWaitFor([this] { return doctor->phase() == Phase::done; }, 20000));
+    }
+    // The Buddy of the phase on screen (the others have faded out and gone).
+    QQuickItem* buddyShown() const
+    {
+        const QList<QQuickItem*> shown = itemsWhere(view, [](QQuickItem* item) {
+            if (item->objectName() != "doctorBuddy" || !item->isVisible())
+                return false;
+            double opacity = 1;
+            for (QQuickItem* up = item; up; up = up->parentItem())
+                opacity *= up->opacity();
+            return opacity > 0.99;
+        });
+        EXPECT_EQ(shown.size(), 1);
+        return shown.value(0);
+    }
+    static double statusSent(QQuickItem* buddy)
+    {
+        auto* player = buddy->property("player").value<AnimationPlayer*>();
+        return player ? player->number(QStringLiteral("status")).value_or(-1) : -1;
+    }
+    bool shows(const char* name) const
+    {
+        QQuickItem* item = itemNamed(view, QString::fromLatin1(name));
+        return item && item->isVisible();
+    }
+
+    TempHome home;
+    FakePlatform fakes{home};
+    FakeDiskScan scan;
+    FakeTrash trash;
+    std::unique_ptr<DiskCleaner> cleaner;
+    std::unique_ptr<DiskDoctor> doctor;
+    ViewHarness harness;
+    QQuickItem* view = nullptr;
+    QString savedFolder;
+    int walks = 0;
+};
+
+TEST_F(DiskDoctorViewTest, TheStartShowsTheFailureOfTheLastScanInOrange)
+{
+    show("disk_doctor_start");
+    EXPECT_FALSE(shows("failure"));
+    EXPECT_TRUE(itemWithText(view, "Buddy finds what you can safely clean."));
+    QQuickItem* buddy = buddyShown();
+    ASSERT_NE(buddy, nullptr);
+    EXPECT_EQ(buddy->width(), 120);
+    EXPECT_EQ(statusSent(buddy), 0);
+
+    doctor->start(home.path("Projects"), "Projects");
+    ASSERT_TRUE(scan.waitForWalks(1));
+    scan.finish(0, DiskScanOutcome{std::nullopt, false, "Cannot read Projects: No such file or directory"});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return doctor->phase() == Phase::start; }, 20000));
+    show("disk_doctor_start_failure");
+    ASSERT_TRUE(shows("failure"));
+    QQuickItem* failure = itemNamed(view, "failure");
+    EXPECT_EQ(failure->property("text").toString(), doctor->summary().value());
+    EXPECT_EQ(failure->property("color").value<QColor>(), QColor("#ff9f0a"));
+}
+
+TEST_F(DiskDoctorViewTest, TheScanRingCountsTheBytesFoundThenSaysChecking)
+{
+    QQuickItem* root = show("disk_doctor_start");
+    ASSERT_NE(root, nullptr);
+    QMetaObject::invokeMethod(itemNamed(view, "scan"), "clicked");
+    ASSERT_TRUE(scan.waitForWalks(1));
+    EXPECT_EQ(doctor->phase(), Phase::scanning);
+    show("disk_doctor_scanning");
+    EXPECT_EQ(textOfChild(view, "label"), "found");
+    QQuickItem* bytes = itemNamed(view, "bytes");
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(bytes->property("text").toString(), pellandrine::ByteCount::format(0));
+    QQuickItem* buddy = buddyShown();
+    ASSERT_NE(buddy, nullptr);
+    EXPECT_EQ(buddy->width(), 96);
+    EXPECT_EQ(statusSent(buddy), 1);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return itemNamed(view, "spinner")->rotation() > 0; }, 20000));
+
+    scan.report(0, {1200, 734'000'000});
+    scan.setHoldAnalyses(true);
+    scan.finish(0, DiskScanOutcome{pellandrine::DiskScanResult{node(home.home(), 734'000'000), {}}, false, {}});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return doctor->isAnalyzing(); }, 20000));
+    show("disk_doctor_checking");
+    EXPECT_EQ(textOfChild(view, "label"), "checking");
+    EXPECT_EQ(bytes->property("text").toString(), pellandrine::ByteCount::format(doctor->progressBytes()));
+    scan.releaseAnalyses();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return doctor->phase() == Phase::done; }, 20000));
+}
+
+TEST_F(DiskDoctorViewTest, ResultsWithThreeGroupsOneHalfSelected)
+{
+    // Developer junk holds the selected caches and an unselected app cache: half selected.
+    scanTo({
+        {FindingRule::developerCaches, {item(".cache/pip/wheels", 420'000'000)}, "Caches."},
+        {FindingRule::appCaches, {item(".cache/thumbnails", 180'000'000)}, "App caches."},
+        {FindingRule::oldInstallers, {item("Downloads/tool.deb", 96'000'000)}, "Installers."},
+        {FindingRule::duplicates, {item("Documents/copy.pdf", 5'000'000)}, "Copies."},
+    });
+    show("disk_doctor_results");
+    EXPECT_EQ(doctor->groups().size(), 3);
+    EXPECT_EQ(textOfChild(view, "freeable"), pellandrine::ByteCount::format(701'000'000) + " you can free");
+    QQuickItem* move = itemNamed(view, "move");
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(move->property("title").toString(), "Move " + pellandrine::ByteCount::format(420'000'000) + " to Trash");
+    EXPECT_TRUE(move->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([move] { return move->opacity() == 1; }, 20000));
+    QQuickItem* buddy = buddyShown();
+    ASSERT_NE(buddy, nullptr);
+    EXPECT_EQ(buddy->width(), 72);
+    EXPECT_EQ(statusSent(buddy), 3);
+
+    // The move button only asks for the review sheet; nothing moves without it.
+    QMetaObject::invokeMethod(move, "clicked");
+    EXPECT_TRUE(doctor->isReviewing());
+    EXPECT_EQ(trash.attempts(), 0);
+    doctor->setReviewing(false);
+
+    // "Show details" asks for the details screen and tells the window's owner.
+    QList<bool> told;
+    doctor->onDetailsChange = [&told](bool shows) { told << shows; };
+    QMetaObject::invokeMethod(itemNamed(view, "showDetails"), "clicked");
+    EXPECT_TRUE(doctor->showsDetails());
+    EXPECT_EQ(told, QList<bool>{true});
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !shows("simpleScreen"); }, 20000));
+    doctor->changeDetails(false);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return shows("simpleScreen"); }, 20000));
+}
+
+TEST_F(DiskDoctorViewTest, NothingFoundLeavesOutTheGroupsAndFadesTheMoveButton)
+{
+    withoutAnimationFiles();
+    scanTo({});
+    show("disk_doctor_nothing_found");
+    EXPECT_EQ(textOfChild(view, "freeable"), pellandrine::ByteCount::format(0) + " you can free");
+    QQuickItem* move = itemNamed(view, "move");
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(move->property("title").toString(), "Move to Trash");
+    EXPECT_FALSE(move->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([move] { return qAbs(move->opacity() - 0.4) < 0.01; }, 20000));
+    // Without the animation file each place shows the smiling badge at its own size.
+    QQuickItem* buddy = buddyShown();
+    ASSERT_NE(buddy, nullptr);
+    QQuickItem* badge = itemNamed(buddy, "buddyBadge");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_TRUE(badge->isVisible());
+    EXPECT_EQ(badge->property("size").toReal(), 72);
+    EXPECT_EQ(badge->property("symbol").toString(), "face.smiling");
+}
+
+TEST_F(DiskDoctorViewTest, TheDetailsAreShownOnlyWithResults)
+{
+    show("disk_doctor_start");
+    doctor->setShowsDetails(true);
+    QTest::qWait(0);
+    EXPECT_TRUE(shows("simpleScreen"));
+    EXPECT_TRUE(shows("scan"));
+}
+
+// The menu item showing `text` in the view's window (menus lie on the window's overlay).
+QObject* diskDoctorViewMenuItem(QQuickItem* view, const QString& text)
+{
+    QQuickItem* label = itemWithText(view->window()->contentItem(), text);
+    return label ? label->parentItem() : nullptr;
+}
+
+TEST_F(DiskDoctorViewTest, TheSourcesMenuOffersHomeAFolderAndTheVolumes)
+{
+    show("disk_doctor_start");
+    QObject* menu = view->findChild<QObject*>("sourceMenu");
+    ASSERT_NE(menu, nullptr);
+    QMetaObject::invokeMethod(itemNamed(view, "sourceMenuButton"), "clicked");
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->property("visible").toBool(); }, 20000));
+    harness.grab("disk_doctor_sources");
+    for (const DiskDoctor::Source& volume : doctor->volumeSources())
+        EXPECT_NE(diskDoctorViewMenuItem(view, volume.title), nullptr) << volume.title.toStdString();
+
+    // "Home" scans the home folder.
+    QObject* homeItem = diskDoctorViewMenuItem(view, "Home");
+    ASSERT_NE(homeItem, nullptr);
+    QMetaObject::invokeMethod(homeItem, "triggered");
+    ASSERT_TRUE(scan.waitForWalks(1));
+    EXPECT_EQ(doctor->sourceTitle(), "Home");
+}
+
+TEST_F(DiskDoctorViewTest, TheFolderChooserAsksToScanAndItsCancelChangesNothing)
+{
+    show("disk_doctor_start");
+    QSignalSpy chosen(view, SIGNAL(folderChosen(QUrl)));
+    QObject* menu = view->findChild<QObject*>("sourceMenu");
+    ASSERT_NE(menu, nullptr);
+    QMetaObject::invokeMethod(itemNamed(view, "sourceMenuButton"), "clicked");
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->property("visible").toBool(); }, 20000));
+    QObject* folderItem = diskDoctorViewMenuItem(view, "Choose Folder…");
+    ASSERT_NE(folderItem, nullptr);
+    QMetaObject::invokeMethod(folderItem, "triggered");
+    QObject* dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = view->findChild<QObject*>("folderDialog")) != nullptr; }, 20000));
+    EXPECT_EQ(dialog->property("title").toString(), "Choose a folder for Disk Doctor to scan.");
+    EXPECT_EQ(dialog->property("acceptLabel").toString(), "Scan");
+    QMetaObject::invokeMethod(dialog, "reject");
+    QTest::qWait(0);
+    EXPECT_TRUE(chosen.isEmpty());
+    EXPECT_EQ(doctor->phase(), Phase::start);
+    EXPECT_EQ(doctor->generation(), 0);
+}
+
+} // namespace
