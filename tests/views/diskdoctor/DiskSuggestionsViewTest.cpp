@@ -371,3 +371,26 @@ TEST_F(DiskAskCardViewTest, WithoutTheModelTheRulesAnswerAtOnce)
     EXPECT_FALSE(shown(itemNamed(item.get(), "show")));
     EXPECT_EQ(textOfChild(item.get(), "itemName"), "Smaller items");
 }
+
+// The details screen holds the column on its left and the ask card under the largest items.
+TEST_F(DiskSuggestionsViewTest, TheDetailsScreenHoldsTheColumnAndTheAskCard)
+{
+    fakes.languageModel().availability = Availability{Availability::State::unreachable, "127.0.0.1:8080"};
+    scanWith(threeFindings(), {home.path("locked")});
+    item.reset(harness.load(QStringLiteral("DiskDetailsScreen"), {{"doctor", QVariant::fromValue(doctor.get())}}));
+    ASSERT_NE(item, nullptr) << harness.messages().join('\n').toStdString();
+    item->setSize(QSizeF(1180, 740));
+    ASSERT_FALSE(harness.render(item.get(), "disk-details-with-suggestions", QSize(1180, 740), "#0f0f0f").isEmpty());
+    QQuickItem* suggestions = itemNamed(item.get(), "suggestionsColumn");
+    ASSERT_TRUE(shown(suggestions));
+    EXPECT_DOUBLE_EQ(suggestions->width(), 360);
+    EXPECT_EQ(cards().size(), 3);
+    EXPECT_FALSE(shown(itemNamed(item.get(), "askCard")));
+
+    doctor->pick(root);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(itemNamed(item.get(), "itemName")); }, 20000));
+    EXPECT_EQ(textOfChild(item.get(), "itemName"), QFileInfo(home.home()).fileName());
+    click(itemNamed(item.get(), "send"));
+    EXPECT_EQ(itemNamed(item.get(), "answerBadge")->property("symbol"), "face.smiling");
+    EXPECT_FALSE(shot("disk-details-with-suggestions-and-answer").isEmpty());
+}
