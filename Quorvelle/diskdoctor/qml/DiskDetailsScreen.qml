@@ -112,6 +112,12 @@ Item {
                 objectName: "suggestionsSlot"
                 Layout.preferredWidth: 360
                 Layout.fillHeight: true
+
+                DiskSuggestionsColumn {
+                    objectName: "suggestionsColumn"
+                    anchors.fill: parent
+                    doctor: root.doctor
+                }
             }
 
             DetailsDivider {

@@ -57,5 +57,13 @@ Item {
                 }
             }
         }
+
+        // Questions about the picked item, below the list while an item is picked.
+        AskCard {
+            objectName: "askCard"
+            Layout.fillWidth: true
+            visible: root.doctor.picked !== undefined && root.doctor.picked !== null
+            doctor: root.doctor
+        }
     }
 }
