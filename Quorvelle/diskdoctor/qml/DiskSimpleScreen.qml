@@ -123,6 +123,14 @@ Item {
         isCurrent: root.doctor.phase === root.phaseDone && root.doctor.hasReport
         sourceComponent: DiskResultCard {
             doctor: root.doctor
+            // The card sets the mood: 3 when something moved, 6 when nothing did.
+            buddy: Component {
+                DoctorBuddy {
+                    doctor: root.doctor
+                    status: 3
+                    size: 96
+                }
+            }
         }
     }
 

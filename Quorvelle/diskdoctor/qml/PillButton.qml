@@ -47,11 +47,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.title
                     textFormat: Text.PlainText
-<<<<<<< HEAD
                     font.pixelSize: 13 // 12.5, to the whole pixel
-=======
-                    font.pixelSize: 13
->>>>>>> diskwin
                     font.weight: Font.DemiBold
                     color: root.isPrimary ? "white" : PanelStyle.text
                 }

@@ -22,11 +22,7 @@ Rectangle {
         anchors.centerIn: parent
         text: root.risk === "careful" ? "Careful" : root.risk === "review" ? "Review" : "Safe"
         textFormat: Text.PlainText
-<<<<<<< HEAD
         font.pixelSize: 10 // 9.5, to the whole pixel
-=======
-        font.pixelSize: 10
->>>>>>> diskwin
         font.weight: Font.Bold
         color: root.tint
     }
