@@ -111,13 +111,15 @@ xdotool mousemove "$bx_" "$by_" click 1
 
 trash=$XDG_DATA_HOME/Trash
 for _ in $(seq 200); do
-  [ -e "$trash/files/node_modules" ] && [ -e "$trash/files/pip" ] && break
+  [ -e "$trash/files/node_modules" ] && [ -e "$trash/files/http" ] && break
   sleep 0.1
 done
 [ -e "$trash/files/node_modules/left-pad/index.js" ] || fail "node_modules is not in the Trash: $(ls -R "$trash" 2>&1)"
-[ -e "$trash/files/pip/http/a/blob" ] || fail "pip's cache is not in the Trash: $(ls -R "$trash" 2>&1)"
+# A cache is emptied, not removed: what pip keeps in it goes, its folder stays.
+[ -e "$trash/files/http/a/blob" ] || fail "pip's cache is not in the Trash: $(ls -R "$trash" 2>&1)"
+[ -d "$XDG_CACHE_HOME/pip" ] && [ ! -e "$XDG_CACHE_HOME/pip/http" ] || fail "pip's cache folder was not emptied"
 grep -qx "Path=$project/node_modules" "$trash/info/node_modules.trashinfo" || fail "no .trashinfo for node_modules"
-grep -qx "Path=$XDG_CACHE_HOME/pip" "$trash/info/pip.trashinfo" || fail "no .trashinfo for pip's cache"
+grep -qx "Path=$XDG_CACHE_HOME/pip/http" "$trash/info/http.trashinfo" || fail "no .trashinfo for pip's cache"
 [ -e "$project/package.json" ] || fail "package.json went too"
 [ ! -e "$project/node_modules" ] || fail "node_modules is still in the project"
 [ -e "$HOME/Downloads/setup-old.zip" ] || fail "the unselected archive went too"
