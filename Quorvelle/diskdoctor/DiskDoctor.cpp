@@ -904,7 +904,11 @@ QVariant DiskDoctor::pickedCard() const
         // A path whose name had to be mended may name another file.
         {QStringLiteral("canShow"), m_picked->kind != DiskItem::Kind::smallItems && m_picked->exactPath},
         {QStringLiteral("size"), m_picked->size},
-        {QStringLiteral("changed"), pellandrine::ClipPreview::relativeAge(m_picked->modified, m_services.clock.now())},
+        // A fold node, or an item whose date could not be read, has no date to tell.
+        {QStringLiteral("changed"), m_picked->modified.isValid()
+                                            && m_picked->modified != pellandrine::DiskItem::distantPast()
+                                        ? pellandrine::ClipPreview::relativeAge(m_picked->modified, m_services.clock.now())
+                                        : QString()},
     };
 }
 

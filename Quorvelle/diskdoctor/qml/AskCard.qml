@@ -63,7 +63,8 @@ Rectangle {
         Text {
             objectName: "facts"
             width: parent.width
-            text: qsTr("%1 · changed %2").arg(TileFigures.byteCount(root.item.size ?? 0)).arg(root.item.changed ?? "")
+            text: root.item.changed ? qsTr("%1 · changed %2").arg(TileFigures.byteCount(root.item.size ?? 0)).arg(root.item.changed)
+                                     : TileFigures.byteCount(root.item.size ?? 0)
             textFormat: Text.PlainText
             elide: Text.ElideRight
             font.pixelSize: 11 // 10.5, to the nearest whole pixel

@@ -30,6 +30,37 @@ Item {
 
                 spacing: 4
                 height: crumbs.height
+                transform: Translate { id: slide }
+
+                // The crumbs are made anew for each path; only the one that just became the end of
+                // the path comes in, sliding from the side it was reached from.
+                Component.onCompleted: {
+                    if (crumb.modelData.isLast && crumb.modelData.offset > 0)
+                        entrance.start();
+                }
+
+                ParallelAnimation {
+                    id: entrance
+
+                    SpringAnimation {
+                        target: crumb
+                        property: "opacity"
+                        from: 0
+                        to: 1
+                        spring: Motion.snappy.spring
+                        damping: Motion.snappy.damping
+                        epsilon: Motion.snappy.epsilon
+                    }
+                    SpringAnimation {
+                        target: slide
+                        property: "x"
+                        from: -8
+                        to: 0
+                        spring: Motion.snappy.spring
+                        damping: Motion.snappy.damping
+                        epsilon: Motion.snappy.epsilon
+                    }
+                }
 
                 Symbol {
                     visible: crumb.modelData.offset > 0

@@ -157,7 +157,13 @@ TEST_F(DiskDetailsScreenTest, ColumnsHeaderAndBreadcrumbThreeDeep)
     doctor->open(projects->children[0]);
     ASSERT_EQ(doctor->pathDepth(), 3);
     ASSERT_TRUE(QTest::qWaitFor([&] { return itemsNamed(item, "crumb").size() == 3; }, 20000));
+    // The new last crumb springs in; the picture is taken once it has arrived.
+    QQuickItem* last = itemsNamed(item, "crumb").last()->parentItem();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(last->opacity(), 1.0); }, 20000));
     EXPECT_EQ(textOfChild(item, "largestTitle"), "Largest in Code");
+    // The fixture's folders carry the unknown date: the ask card tells the size alone, not an age
+    // counted from year one.
+    EXPECT_EQ(textOfChild(item, "facts"), "900 MB");
     ASSERT_TRUE(settle(chart(item)));
     EXPECT_FALSE(harness.grab("disk-details-breadcrumb-three-deep").isEmpty());
 
