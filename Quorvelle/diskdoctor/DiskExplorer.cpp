@@ -2,6 +2,7 @@
 
 #include "DiskDoctor.h"
 
+#include <PellandrineCore/disk/DiskDoctorFacts.h>
 #include <PellandrineCore/disk/SunburstLayout.h>
 
 #include <QtCore/QVariantMap>
@@ -76,17 +77,7 @@ QString DiskExplorer::tintName(qsizetype position, DiskItem::Kind kind)
 
 QString DiskExplorer::kindName(DiskItem::Kind kind)
 {
-    switch (kind) {
-    case DiskItem::Kind::file:
-        return QStringLiteral("file");
-    case DiskItem::Kind::folder:
-        return QStringLiteral("folder");
-    case DiskItem::Kind::package:
-        return QStringLiteral("package");
-    case DiskItem::Kind::smallItems:
-        return QStringLiteral("smallItems");
-    }
-    return QStringLiteral("file");
+    return pellandrine::DiskDoctorFacts::kindName(kind);
 }
 
 QVariantList DiskExplorer::rows() const
