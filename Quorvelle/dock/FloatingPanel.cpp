@@ -7,6 +7,8 @@
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
+#include <chrono>
+
 namespace quorvelle {
 
 namespace {
@@ -14,6 +16,8 @@ namespace {
 constexpr char kFloatingPanelRole[] = "quorvelleFloatingRole";
 constexpr char kFloatingPanelHeld[] = "quorvelleHeld";
 constexpr char kFloatingPanelWanted[] = "quorvelleWantsOnScreen";
+// How long a loss of the keyboard waits for a gain that takes it back.
+constexpr std::chrono::milliseconds kFloatingPanelResignGrace{150};
 
 } // namespace
 
@@ -66,11 +70,24 @@ FloatingPanel::FloatingPanel(FloatingWindows& platform, const Options& options, 
     // Menus and pickers open in the window's overlay, which Qt makes on the first one: the panel
     // takes clicks over every open one, also where it reaches past the input item.
     connect(m_window->contentItem(), &QQuickItem::childrenChanged, this, &FloatingPanel::watchOverlay);
+    // A loss is acted on only when no gain follows within a moment. On X11 the loss of a panel
+    // closed while it had the keyboard is reported late: after a quick reopen it came just before
+    // the reopened panel's own gain, and closed the panel the user had just opened.
+    m_resignCheck.setSingleShot(true);
+    m_resignCheck.setInterval(kFloatingPanelResignGrace);
+    connect(&m_resignCheck, &QTimer::timeout, this, [this] {
+        if (m_window->isActive())
+            return;
+        m_wasActive = false;
+        emit resignedKey();
+    });
     connect(m_window.get(), &QWindow::activeChanged, this, [this] {
-        const bool active = m_window->isActive();
-        if (m_wasActive && !active)
-            emit resignedKey();
-        m_wasActive = active;
+        if (m_window->isActive()) {
+            m_wasActive = true;
+            m_resignCheck.stop();
+        } else if (m_wasActive) {
+            m_resignCheck.start();
+        }
     });
     PanelStack::shared().add(*this);
 }

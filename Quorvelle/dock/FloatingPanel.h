@@ -7,6 +7,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QRect>
+#include <QtCore/QTimer>
 #include <QtQuick/QQuickItem>
 
 #include <memory>
@@ -65,7 +66,8 @@ public:
     void raise() override;
 
 signals:
-    // The panel had keyboard focus and lost it to another window, of ours or of another application.
+    // The panel had keyboard focus and lost it to another window, of ours or of another application,
+    // and did not get it back within a moment.
     void resignedKey();
 
 private:
@@ -82,6 +84,7 @@ private:
     QList<QMetaObject::Connection> m_inputItemConnections;
     QList<QMetaObject::Connection> m_overlayConnections;
     bool m_wasActive = false;
+    QTimer m_resignCheck;
 };
 
 } // namespace quorvelle

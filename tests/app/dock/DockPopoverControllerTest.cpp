@@ -8,6 +8,7 @@
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -165,8 +166,29 @@ TEST_F(DockPopoverControllerTest, ClosesWhenAnotherWindowTakesTheFocus)
     other.show();
     other.requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    EXPECT_FALSE(popover->presentation().isShown());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !popover->presentation().isShown(); }, 5000));
     EXPECT_EQ(reports, (QList<bool> { true, false }));
+}
+
+TEST_F(DockPopoverControllerTest, StaysOpenWhenTheFocusComesBackAtOnce)
+{
+    popover->show(bar, DockEdge::bottom, true);
+    settle();
+    QWindow& panel = popover->panel().window();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+
+    // How X11 reports a panel closed while it had the keyboard and reopened at once: the late loss
+    // of the earlier showing, then the gain of the new one.
+    QSignalSpy changes(&panel, &QWindow::activeChanged);
+    QWindow other;
+    other.resize(100, 100);
+    other.show();
+    other.requestActivate();
+    panel.requestActivate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return changes.size() >= 2 && panel.isActive(); }, 5000));
+    QTest::qWait(500);
+    EXPECT_TRUE(popover->presentation().isShown());
+    EXPECT_EQ(reports, QList<bool> { true });
 }
 
 } // namespace

@@ -204,11 +204,15 @@ TEST_F(BuddyInboxLayoutTest, TheDigestCardShowsTheLastThreeLinesAndItsStartOnlyW
         QQuickItem* claudeIcon = itemNamed(groups.at(0), "digestIcon");
         QQuickItem* cursorIcon = itemNamed(groups.at(1), "digestIcon");
         EXPECT_EQ(cursorIcon->size(), QSizeF(18, 18));
-        const QImage image = view->window()->grabWindow();
         const auto centreOf = [](QQuickItem* item) {
             return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
         };
-        EXPECT_EQ(image.pixelColor(centreOf(cursorIcon)).name(), QStringLiteral("#3a7bd5"));
+        // Grabbed once the entrance's fade has ended: a frame mid-fade is a shade off.
+        QImage image;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            image = view->window()->grabWindow();
+            return image.pixelColor(centreOf(cursorIcon)).name() == QStringLiteral("#3a7bd5");
+        }, 5000)) << qPrintable(image.pixelColor(centreOf(cursorIcon)).name());
         // The generic icon is drawn: light strokes on the card's dark ground.
         const QRect claudeArea = claudeIcon->mapRectToScene(claudeIcon->boundingRect()).toRect();
         int lit = 0;
