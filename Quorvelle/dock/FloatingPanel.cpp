@@ -70,22 +70,28 @@ FloatingPanel::FloatingPanel(FloatingWindows& platform, const Options& options, 
     // Menus and pickers open in the window's overlay, which Qt makes on the first one: the panel
     // takes clicks over every open one, also where it reaches past the input item.
     connect(m_window->contentItem(), &QQuickItem::childrenChanged, this, &FloatingPanel::watchOverlay);
-    // A loss is acted on only when no gain follows within a moment. On X11 the loss of a panel
-    // closed while it had the keyboard is reported late: after a quick reopen it came just before
-    // the reopened panel's own gain, and closed the panel the user had just opened.
+    // What Qt reports of the keyboard belongs to the showing it happened in. On X11 the loss of a
+    // panel closed while it had the keyboard is reported late, and after a quick reopen it came
+    // just before (or just after) the reopened panel's own gain and closed the panel the user had
+    // just opened. So a hidden panel forgets its loss, a shown one starts from what Qt reports
+    // then, and a loss counts only when no gain follows within a moment.
     m_resignCheck.setSingleShot(true);
     m_resignCheck.setInterval(kFloatingPanelResignGrace);
     connect(&m_resignCheck, &QTimer::timeout, this, [this] {
-        if (m_window->isActive())
+        if (!m_window->isVisible() || m_window->isActive())
             return;
         m_wasActive = false;
         emit resignedKey();
+    });
+    connect(m_window.get(), &QWindow::visibleChanged, this, [this](bool visible) {
+        m_resignCheck.stop();
+        m_wasActive = visible && m_window->isActive();
     });
     connect(m_window.get(), &QWindow::activeChanged, this, [this] {
         if (m_window->isActive()) {
             m_wasActive = true;
             m_resignCheck.stop();
-        } else if (m_wasActive) {
+        } else if (m_wasActive && m_window->isVisible()) {
             m_resignCheck.start();
         }
     });
