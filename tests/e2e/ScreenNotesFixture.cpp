@@ -54,10 +54,15 @@ int closeWindow(const char* id)
     event.type = screenNotesFixtureAtom(c, "WM_PROTOCOLS");
     event.data.data32[0] = screenNotesFixtureAtom(c, "WM_DELETE_WINDOW");
     event.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(c, 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-    xcb_flush(c);
+    const xcb_void_cookie_t sent = xcb_send_event_checked(c, 0, event.window, XCB_EVENT_MASK_NO_EVENT,
+                                                          reinterpret_cast<const char*>(&event));
+    // Waits until the server has carried the request out before hanging up. On a busy machine a
+    // message written just before the connection closed was at times never delivered: the server
+    // saw the hang-up first and dropped the client with the request unread. (A window manager
+    // stays connected, so this is the test's own sending, not something a user meets.)
+    std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error(xcb_request_check(c, sent), &std::free);
     xcb_disconnect(c);
-    return 0;
+    return error ? 1 : 0;
 }
 
 } // namespace

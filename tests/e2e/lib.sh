@@ -147,3 +147,37 @@ e2e_await_window() {
   done
   read -r px py pw ph <<<"$settled"
 }
+
+# The start of the Screen Notes scripts: the fixture's window painting its pattern over the whole
+# screen (e2e_notes_start <app> <fixture>; the halves swap once $work/swap exists), the application,
+# and its bar brought out over the pattern by its hot key (Ctrl+Alt+Super+D), which also shows the
+# hot keys live. Sets bar; calls the script's fail when a step does not come.
+e2e_notes_start() {
+  "$2" pattern "$work/swap" >"$work/fixture.log" 2>&1 &
+  e2e_pids+=($!)
+  for _ in $(seq 200); do grep -q shown "$work/fixture.log" 2>/dev/null && break; sleep 0.1; done
+  grep -q shown "$work/fixture.log" || fail "the pattern window did not show"
+  xdotool mousemove 960 400
+  e2e_start_app "$1" || fail "no instance socket"
+  bar=""
+  for _ in $(seq 200); do
+    bar=$(xdotool search --all --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
+    [ -n "$bar" ] && break
+    sleep 0.1
+  done
+  [ -n "$bar" ] || fail "no bar window"
+  # The hot keys are taken late in start-up, after the bar's window exists; a press before that
+  # reaches nobody (on a loaded machine it did). The key toggles the bar, so it is pressed again
+  # only when the first press had 20 s to show it.
+  local press
+  for press in 1 2; do
+    xdotool key --clearmodifiers ctrl+alt+super+d
+    for _ in $(seq 200); do e2e_mapped "$bar" && return 0; sleep 0.1; done
+  done
+  fail "the bar did not come out"
+}
+
+# True while the window is on the screen.
+e2e_mapped() {
+  xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"
+}

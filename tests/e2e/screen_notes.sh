@@ -5,6 +5,7 @@
 # the whole screen, the bar is brought out over it, and Ctrl+Alt+Super+N opens the "Screen Notes"
 # window showing the pattern without the bar; the bar is back after the capture. A second press
 # (with the pattern's halves swapped) shows the new capture in the same window, at the same place.
+# Once that capture is over, closing the window (it has no notes) closes it at once.
 set -euo pipefail
 app=$1
 fixture=$2
@@ -22,30 +23,12 @@ e2e_begin
 e2e_display compositor
 mkdir -p "$shots"
 
-"$fixture" pattern "$work/swap" >"$work/fixture.log" 2>&1 &
-e2e_pids+=($!)
-for _ in $(seq 200); do grep -q shown "$work/fixture.log" 2>/dev/null && break; sleep 0.1; done
-grep -q shown "$work/fixture.log" || fail "the pattern window did not show"
-
-xdotool mousemove 960 400
-e2e_start_app "$app" || fail "no instance socket"
+e2e_notes_start "$app" "$fixture"
 
 # How many pixels of a rectangle are the pattern's green or magenta.
 green() { "$grab" --count-like "$1" "$2" "$3" "$4" 0 200 80 24; }
 magenta() { "$grab" --count-like "$1" "$2" "$3" "$4" 200 0 160 24; }
-
-# The bar, brought out over the pattern by its hot key and kept there.
-bar=""
-for _ in $(seq 200); do
-  bar=$(xdotool search --all --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
-  [ -n "$bar" ] && break
-  sleep 0.1
-done
-[ -n "$bar" ] || fail "no bar window"
-bar_mapped() { xwininfo -id "$bar" | grep -q "Map State: IsViewable"; }
-xdotool key --clearmodifiers ctrl+alt+super+d
-for _ in $(seq 200); do bar_mapped && break; sleep 0.1; done
-bar_mapped || fail "the bar did not come out"
+bar_mapped() { e2e_mapped "$bar"; }
 eval "$(xdotool getwindowgeometry --shell "$bar")"
 bar_x=$X bar_y=$Y bar_w=$WIDTH bar_h=$HEIGHT
 # The bar itself (its panel less the margins of 48 across, 96 above and 16 below) hides the pattern.
@@ -121,12 +104,14 @@ eval "$(xdotool getwindowgeometry --shell "$notes")"
 grep -q "screen capture failed" "$work/app.log" && fail "a capture failed"
 "$grab" "$shots/screen-notes-e2e-second.png"
 
-# Closing is checked by the controller's tests. Here a close request (WM_DELETE_WINDOW) sent after
-# the second capture, with the capture shown to be over (check_halves saw the window, then the new
-# halves in it, then the window again) and the bar back, is at times not acted on: an open fault.
-# Traced so far: the message then never reaches Qt's X11 event handling at all (its event log shows
-# no client message after it, while later events arrive), and the same message sent again closes
-# the window at once; a pointer move after it does not bring it in.
+# The second capture is over: check_halves saw the window on screen, then the swapped halves inside
+# it, then the window on screen again. Held off the screen for a capture the window shows again
+# only when the capture has ended, so the close below cannot reach it while the capture is running.
+bar_mapped || fail "the bar is still held after the second capture"
+# Closing without notes: at once.
+"$fixture" close "$notes"
+for _ in $(seq 200); do [ -z "$(notes_window)" ] && break; sleep 0.1; done
+[ -z "$(notes_window)" ] || fail "the window did not close: $(xwininfo -id "$notes" | grep -E "Map State")"
 
 kill -0 "$app_pid" 2>/dev/null || fail "the application ended early"
 e2e_stop_app

@@ -23,21 +23,11 @@ e2e_begin
 e2e_display compositor
 mkdir -p "$shots"
 
-"$fixture" pattern "$work/swap" >"$work/fixture.log" 2>&1 &
-e2e_pids+=($!)
-for _ in $(seq 200); do grep -q shown "$work/fixture.log" 2>/dev/null && break; sleep 0.1; done
-grep -q shown "$work/fixture.log" || fail "the pattern window did not show"
-xdotool mousemove 960 400
-e2e_start_app "$app" || fail "no instance socket"
+e2e_notes_start "$app" "$fixture"
 
 green() { "$grab" --count-like "$1" "$2" "$3" "$4" 0 200 80 24; }
 magenta() { "$grab" --count-like "$1" "$2" "$3" "$4" 200 0 160 24; }
 notes_window() { xdotool search --all --onlyvisible --pid "$app_pid" --name '^Screen Notes$' 2>/dev/null | head -n1 || true; }
-# The window manager's close (WM_DELETE_WINDOW). After a second capture such a message is at times
-# not acted on, an open fault traced in screen_notes.sh.
-close_notes() {
-  "$fixture" close "$1"
-}
 wait_focus() {
   for _ in $(seq 200); do [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$1" ] && return 0; sleep 0.1; done
   return 1
@@ -59,18 +49,6 @@ await_capture() {
   done
   fail "the capture does not show $colour ($got of 400)"
 }
-
-# The hot keys are live once the bar's own one brings the bar out.
-bar=""
-for _ in $(seq 200); do
-  bar=$(xdotool search --all --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
-  [ -n "$bar" ] && break
-  sleep 0.1
-done
-[ -n "$bar" ] || fail "no bar window"
-xdotool key --clearmodifiers ctrl+alt+super+d
-for _ in $(seq 200); do xwininfo -id "$bar" | grep -q "Map State: IsViewable" && break; sleep 0.1; done
-xwininfo -id "$bar" | grep -q "Map State: IsViewable" || fail "the bar did not come out"
 
 xdotool key --clearmodifiers ctrl+alt+super+n
 e2e_await_window '^Screen Notes$' || fail "no Screen Notes window after the hot key"
@@ -156,7 +134,8 @@ for _ in $(seq 200); do
   sleep 0.1
 done
 [ -n "$dialog" ] || fail "no save dialog after PDF…"
-wait_focus "$dialog" || xdotool windowfocus "$dialog" 2>/dev/null || true
+# Without a window manager nothing gives a new dialog the keyboard; it is handed over directly.
+xdotool windowfocus "$dialog" 2>/dev/null || true
 wait_focus "$dialog" || fail "the save dialog never took the keyboard"
 "$grab" "$shots/screen-notes-editor-e2e-dialog.png"
 xdotool key ctrl+a
@@ -191,7 +170,7 @@ head -n1 <<<"$copied" | grep -q '^# Screen review · ' || fail "the Markdown's t
 
 # Closing asks first because of the pin: the question darkens the window, which stays on screen.
 box_x=$(( win_x + 16 + (win_w - 290 - 32) / 4 )) box_y=$(( win_y + win_h / 2 + 40 ))
-close_notes "$notes"
+"$fixture" close "$notes"
 asked=0
 for _ in $(seq 200); do
   if [ -n "$(notes_window)" ] && [ "$(magenta $box_x $box_y 20 20)" -lt 20 ]; then asked=1; break; fi
@@ -212,7 +191,7 @@ done
 
 # Asked again, "Close Review" closes the window. The question's card is centred in the window; its
 # destructive button is the one line of red text in the card's middle column.
-close_notes "$notes"
+"$fixture" close "$notes"
 asked=0
 for _ in $(seq 200); do
   if [ -n "$(notes_window)" ] && [ "$(magenta $box_x $box_y 20 20)" -lt 20 ]; then asked=1; break; fi
@@ -220,14 +199,9 @@ for _ in $(seq 200); do
 done
 [ "$asked" = 1 ] || fail "closing again did not ask"
 mid_x=$(( win_x + win_w / 2 )) mid_y=$(( win_y + win_h / 2 ))
-confirm_y=""
-for dy in $(seq -80 4 120); do
-  if [ "$("$grab" --count-like $(( mid_x - 50 )) $(( mid_y + dy )) 100 4 255 105 97 40)" -ge 8 ]; then
-    confirm_y=$(( mid_y + dy + 2 )); break
-  fi
-done
-[ -n "$confirm_y" ] || fail "no Close Review button in the question"
-xdotool mousemove $mid_x $confirm_y click 1
+confirm=$("$grab" --find-band $(( mid_x - 50 )) $(( mid_y - 80 )) 100 200 255 105 97 40 2)
+[ -n "$confirm" ] || fail "no Close Review button in the question"
+xdotool mousemove $mid_x "${confirm#* }" click 1
 for _ in $(seq 200); do [ -z "$(notes_window)" ] && break; sleep 0.1; done
 [ -z "$(notes_window)" ] || fail "Close Review did not close the window"
 
