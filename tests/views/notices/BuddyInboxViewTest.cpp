@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace quorvelle;
 using namespace testing_support;
 using namespace std::chrono_literals;
@@ -207,11 +209,17 @@ TEST_F(BuddyInboxLayoutTest, TheDigestCardShowsTheLastThreeLinesAndItsStartOnlyW
         const auto centreOf = [](QQuickItem* item) {
             return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
         };
-        // Grabbed once the entrance's fade has ended: a frame mid-fade is a shade off.
+        // Cursor's own colour, give or take the renderer's rounding of a scaled picture; grabbed
+        // once the entrance's fade has ended.
+        const QColor cursorBlue("#3a7bd5");
+        const auto near = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2
+                && std::abs(a.blue() - b.blue()) <= 2;
+        };
         QImage image;
         EXPECT_TRUE(QTest::qWaitFor([&] {
             image = view->window()->grabWindow();
-            return image.pixelColor(centreOf(cursorIcon)).name() == QStringLiteral("#3a7bd5");
+            return near(image.pixelColor(centreOf(cursorIcon)), cursorBlue);
         }, 5000)) << qPrintable(image.pixelColor(centreOf(cursorIcon)).name());
         // The generic icon is drawn: light strokes on the card's dark ground.
         const QRect claudeArea = claudeIcon->mapRectToScene(claudeIcon->boundingRect()).toRect();
