@@ -123,13 +123,7 @@ xwininfo -id "$popover" | grep -q "IsViewable" && fail "the agents popover did n
 # and the summary (64 each), 8 apart with 8 of padding: a bar of 372 x 72, centred, in a panel with
 # margins of 48 across and 96 + 16 up and down.
 xdotool mousemove 960 1079
-bar=""
-for _ in $(seq 50); do
-  bar=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
-  [ -n "$bar" ] && break
-  sleep 0.1
-done
-[ -n "$bar" ] || fail "the bar did not show at the bottom edge"
+e2e_bar_window shown || fail "the bar did not show at the bottom edge"
 xdotool mousemove 960 1040
 sleep 1
 read -r bx by bw bh < <(xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}')

@@ -39,13 +39,7 @@ e2e_start_app "$app" || fail "no instance socket"
 
 # The bar comes out at the bottom edge; the pointer stays on the edge, below the tiles.
 xdotool mousemove 960 1079
-bar=""
-for _ in $(seq 100); do
-  bar=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
-  [ -n "$bar" ] && break
-  sleep 0.1
-done
-[ -n "$bar" ] || fail "the bar did not show at the bottom edge"
+e2e_bar_window shown || fail "the bar did not show at the bottom edge"
 sleep 1
 read -r bx by < <(xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
 # The tiles: 8 inside a panel with margins of 48 across and 96 above; Claude 150 wide, then 8, then

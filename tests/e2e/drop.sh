@@ -36,13 +36,7 @@ e2e_display
 xdotool mousemove 960 300
 e2e_start_app "$app" || fail "no instance socket"
 
-bar=""
-for _ in $(seq 100); do
-  bar=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
-  [ -n "$bar" ] && break
-  sleep 0.1
-done
-[ -n "$bar" ] || fail "the bar is not on screen"
+e2e_bar_window shown || fail "the bar is not on screen"
 sleep 1
 read -r bx by bw bh < <(xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}')
 # The middle of the bar itself (the panel has 96 points of room above it, and the bar is 72 high).

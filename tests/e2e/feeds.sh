@@ -57,13 +57,7 @@ xdotool mousemove 960 500
 PATH="$work/bin:$PATH" e2e_start_app "$app" || fail "no instance socket"
 
 xdotool mousemove 960 1079
-bar=""
-for _ in $(seq 200); do
-  bar=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
-  [ -n "$bar" ] && break
-  sleep 0.1
-done
-[ -n "$bar" ] || fail "the bar did not show at the bottom edge"
+e2e_bar_window shown || fail "the bar did not show at the bottom edge"
 geometry() { xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'; }
 settled=""
 for _ in $(seq 40); do

@@ -49,13 +49,7 @@ sleep 2
 # The bar: the timer (122) and the water tile (140), 8 apart with 8 of padding, in a panel with
 # margins of 48 across and 96 above.
 xdotool mousemove 960 1079
-bar=""
-for _ in $(seq 50); do
-  bar=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
-  [ -n "$bar" ] && break
-  sleep 0.1
-done
-[ -n "$bar" ] || fail "the bar did not show at the bottom edge"
+e2e_bar_window shown || fail "the bar did not show at the bottom edge"
 xdotool mousemove 960 1040
 sleep 1
 read -r bx by bw bh < <(xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}')

@@ -36,13 +36,7 @@ wait_captured() {
 }
 
 e2e_start_app "$app" || fail "no instance socket"
-bar=""
-for _ in $(seq 100); do
-  bar=$(xdotool search --all --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
-  [ -n "$bar" ] && break
-  sleep 0.1
-done
-[ -n "$bar" ] || fail "no bar window"
+e2e_bar_window || fail "no bar window"
 sleep 1
 mapped() { xwininfo -id "$bar" 2>/dev/null | grep -q "Map State: IsViewable"; }
 # Shows and hides the bar with its hot key `presses` times, as a person would, and checks the times

@@ -23,7 +23,10 @@ mkdir -p "$(dirname "$library")"
 rm -f "$defaults"
 for file in "$defaults" "$profiles" "$library"; do mkfifo "$file"; done
 
-e2e_start_app "$app" || fail "no instance socket: start-up hung on a FIFO"
+# In a session of its own: stopped below, it would otherwise share the script's process group, and
+# the kernel hangs up a stopped process whose group is left without a parent outside it (it did,
+# once, as another process of the run ended).
+e2e_start_app setsid "$app" || fail "no instance socket: start-up hung on a FIFO"
 for file in "$defaults" "$profiles" "$library"; do
   for _ in $(seq 50); do [ -p "$file" ] || break; sleep 0.1; done
   [ -p "$file" ] && fail "$file is still the FIFO"

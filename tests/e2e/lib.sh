@@ -99,6 +99,20 @@ e2e_geometry() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
 }
 
+# Sets bar to the application's bar window once it exists, or with "shown" once it is on the
+# screen; false when it did not come within 20 s.
+e2e_bar_window() {
+  local visible=()
+  [ "${1:-}" = shown ] && visible=(--onlyvisible)
+  bar=""
+  for _ in $(seq 200); do
+    bar=$(xdotool search --all "${visible[@]}" --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
+    [ -n "$bar" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # Reveals the application's bar from the bottom edge (the pointer then rests on it) and waits, 20 s
 # at most, until its window has the given size ("588x184"), or with no size until it stops gliding.
 # Sets bar, bx, by, bw and bh; false when the bar never showed so.
@@ -159,13 +173,7 @@ e2e_notes_start() {
   grep -q shown "$work/fixture.log" || fail "the pattern window did not show"
   xdotool mousemove 960 400
   e2e_start_app "$1" || fail "no instance socket"
-  bar=""
-  for _ in $(seq 200); do
-    bar=$(xdotool search --all --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
-    [ -n "$bar" ] && break
-    sleep 0.1
-  done
-  [ -n "$bar" ] || fail "no bar window"
+  e2e_bar_window || fail "no bar window"
   # The hot keys are taken late in start-up, after the bar's window exists; a press before that
   # reaches nobody (on a loaded machine it did). The key toggles the bar, so it is pressed again
   # only when the first press had 20 s to show it.

@@ -33,13 +33,7 @@ e2e_display compositor
 xdotool mousemove 960 500
 e2e_start_app "$app" || fail "no instance socket"
 
-bar=""
-for _ in $(seq 100); do
-  bar=$(xdotool search --all --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
-  [ -n "$bar" ] && break
-  sleep 0.1
-done
-[ -n "$bar" ] || fail "no bar window"
+e2e_bar_window || fail "no bar window"
 geometry() {
   xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
 }

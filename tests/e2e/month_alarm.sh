@@ -65,13 +65,7 @@ xdotool mousemove 960 400
 # Weeks from Sunday, whatever this machine's locale is.
 LANG=en_US.UTF-8 e2e_start_app "$app" 2>/dev/null || fail "no instance socket"
 
-bar=""
-for _ in $(seq 200); do
-  bar=$(xdotool search --all --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
-  [ -n "$bar" ] && break
-  sleep 0.1
-done
-[ -n "$bar" ] || fail "no bar window"
+e2e_bar_window || fail "no bar window"
 mapped() { xwininfo -id "$bar" | grep -q "Map State: IsViewable"; }
 xdotool mousemove 960 1079
 for _ in $(seq 200); do mapped && break; sleep 0.1; done

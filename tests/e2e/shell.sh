@@ -76,13 +76,7 @@ $expected"
 grep 'cannot register the hot key' "$work/app.log" | grep -v 'Alt+Super+V' && fail "another hot key was refused"
 
 # Ctrl+Alt+Super+D brings the bar out and keeps it there with the pointer far away; again hides it.
-bar=""
-for _ in $(seq 100); do
-  bar=$(xdotool search --all --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
-  [ -n "$bar" ] && break
-  sleep 0.1
-done
-[ -n "$bar" ] || fail "no bar window"
+e2e_bar_window || fail "no bar window"
 mapped() { xwininfo -id "$bar" | grep -q "Map State: IsViewable"; }
 await_mapped() {
   local want=$1

@@ -36,13 +36,7 @@ done
 [[ "$menu_head" == "~Active: "* ]] || fail "the status menu starts with '$menu_head'"
 
 # The bar's window exists from the start, unmapped; the bottom edge brings it on screen.
-bar=""
-for _ in $(seq 100); do
-  bar=$(xdotool search --all --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
-  [ -n "$bar" ] && break
-  sleep 0.1
-done
-[ -n "$bar" ] || fail "no bar window"
+e2e_bar_window || fail "no bar window"
 viewable() { xwininfo -id "$bar" | grep -q "Map State: IsViewable"; }
 viewable && fail "the bar is on screen before the pointer reached the edge"
 xdotool mousemove 960 1079

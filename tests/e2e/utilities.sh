@@ -54,13 +54,7 @@ e2e_start_app "$app" || fail "no instance socket"
 # The bar at the bottom edge: keep-awake (64) and volume (196), 8 apart with 8 of padding, in a
 # panel with margins of 48 across and 96 above.
 xdotool mousemove 960 1079
-bar=""
-for _ in $(seq 100); do
-  bar=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
-  [ -n "$bar" ] && break
-  sleep 0.1
-done
-[ -n "$bar" ] || fail "the bar did not show at the bottom edge"
+e2e_bar_window shown || fail "the bar did not show at the bottom edge"
 geometry() { xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'; }
 settled=""
 for _ in $(seq 40); do

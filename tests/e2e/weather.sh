@@ -104,13 +104,7 @@ grep -q '^/v1/forecast?latitude=51.5074&.*temperature_unit=celsius' "$work/servi
 grep -q '^/v1/forecast?latitude=40.7128&' "$work/service/requests.log" || fail "no forecast asked for the second city"
 
 xdotool mousemove 960 1079
-bar=""
-for _ in $(seq 100); do
-  bar=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
-  [ -n "$bar" ] && break
-  sleep 0.1
-done
-[ -n "$bar" ] || fail "the bar did not show at the bottom edge"
+e2e_bar_window shown || fail "the bar did not show at the bottom edge"
 # Its place once it has stopped moving in.
 geometry() { xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'; }
 settled=""

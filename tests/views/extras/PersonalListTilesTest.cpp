@@ -388,6 +388,9 @@ TEST_F(PersonalListTilesTest, RemindersByAccess)
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const auto restoreLocale = qScopeGuard([&] { QLocale::setDefault(previous); });
+    // Today's noon, so "later today" is an hour on whenever the test runs (after 23:00 an hour on
+    // was tomorrow).
+    fakes.clock().current = QDateTime(QDate::currentDate(), QTime(12, 0));
 
     // Not yet looked for calendars.
     calendars.hasLooked = false;
