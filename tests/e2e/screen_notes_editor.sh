@@ -80,15 +80,17 @@ await_capture magenta
 # The Export button ends the toolbar of the main column (16 from its right edge, 10 below the top);
 # its menu opens under it, one item 24 high after 5 of padding.
 highlight="10 100 214"
-open_export_item() {
-  local item=$1
-  local x=$(( win_x + main_w - 16 - 30 )) y=$(( win_y + 10 + 26 + 2 + 5 + 24 * item + 12 ))
+# Opens the menu and waits for its dark plate under item $1; sets x and y to the item's centre.
+open_export_menu() {
+  x=$(( win_x + main_w - 16 - 30 )) y=$(( win_y + 10 + 26 + 2 + 5 + 24 * $1 + 12 ))
   xdotool mousemove $x $(( win_y + 10 + 13 )) click 1
-  # The menu's dark plate under the item.
   for _ in $(seq 200); do
     [ "$("$grab" --count-like $(( x + 60 )) $(( y - 4 )) 8 8 38 38 41 12)" -ge 40 ] && break
     sleep 0.1
   done
+}
+open_export_item() {
+  open_export_menu "$1"
   # Over the item until it shows highlighted, then the click: a press during the menu's opening
   # is not taken as a choice.
   xdotool mousemove $x $y
@@ -103,12 +105,7 @@ open_export_item() {
 # Return.
 choose_export_item_by_keys() {
   local item=$1
-  local x=$(( win_x + main_w - 16 - 30 )) y=$(( win_y + 10 + 26 + 2 + 5 + 24 * item + 12 ))
-  xdotool mousemove $x $(( win_y + 10 + 13 )) click 1
-  for _ in $(seq 200); do
-    [ "$("$grab" --count-like $(( x + 60 )) $(( y - 4 )) 8 8 38 38 41 12)" -ge 40 ] && break
-    sleep 0.1
-  done
+  open_export_menu "$item"
   # The pointer off the menu, so only the keys move its highlight.
   xdotool mousemove $(( win_x + 40 )) $(( win_y + win_h - 40 ))
   local presses=0
