@@ -4,6 +4,21 @@
 app_pid=""
 e2e_pids=()
 
+# Runs a command until it succeeds, for up to the given number of seconds: e2e_until <seconds>
+# <command...>. The limits are generous on purpose: on a loaded two-core machine the sanitized
+# build takes many times a quiet machine's time, and a passing run waits only as long as it must.
+# False when the time ran out, or at once when the application ended.
+e2e_until() {
+  local end=$((SECONDS + $1))
+  shift
+  while :; do
+    "$@" && return 0
+    if [ -n "$app_pid" ] && ! kill -0 "$app_pid" 2>/dev/null; then return 1; fi
+    [ "$SECONDS" -ge "$end" ] && return 1
+    sleep 0.1
+  done
+}
+
 # Makes $work and a home inside it (HOME, the XDG folders, a private runtime folder) and arranges
 # that everything started through this file is stopped and $work removed on exit.
 e2e_begin() {
@@ -45,7 +60,7 @@ e2e_display() {
   exec 3>"$work/display"
   Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
   e2e_pids+=($!)
-  for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+  for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
   export DISPLAY=:$(head -n1 "$work/display")
   if [ "${1:-}" = compositor ] && command -v xcompmgr >/dev/null; then
@@ -59,7 +74,7 @@ e2e_display() {
 e2e_session_bus() {
   dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/bus" >"$work/dbus.log" 2>&1 &
   e2e_pids+=($!)
-  for _ in $(seq 50); do [ -S "$work/bus" ] && break; sleep 0.1; done
+  for _ in $(seq 300); do [ -S "$work/bus" ] && break; sleep 0.1; done
   [ -S "$work/bus" ] || return 1
   export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
 }
@@ -69,15 +84,14 @@ e2e_session_bus() {
 e2e_start_app() {
   "$@" >"$work/app.log" 2>&1 &
   app_pid=$!
-  for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/quorvelle.socket" ] && return 0; sleep 0.1; done
-  return 1
+  e2e_until 60 test -S "$XDG_RUNTIME_DIR/quorvelle.socket"
 }
 
-# Sends SIGTERM and waits up to 10 s; sets app_status to the exit status, or to "timeout" when the
+# Sends SIGTERM and waits up to 30 s; sets app_status to the exit status, or to "timeout" when the
 # application did not end (not a subshell: only this shell can wait for its child).
 e2e_stop_app() {
   kill -TERM "$app_pid"
-  for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 300); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$app_pid" 2>/dev/null; then app_status=timeout; return; fi
   app_status=0
   wait "$app_pid" || app_status=$?
@@ -100,34 +114,27 @@ e2e_geometry() {
 }
 
 # Sets bar to the application's bar window once it exists, or with "shown" once it is on the
-# screen; false when it did not come within 20 s.
+# screen; false when it did not come within 60 s.
 e2e_bar_window() {
   local visible=()
   [ "${1:-}" = shown ] && visible=(--onlyvisible)
   bar=""
-  for _ in $(seq 200); do
-    bar=$(xdotool search --all "${visible[@]}" --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
-    [ -n "$bar" ] && return 0
-    sleep 0.1
-  done
-  return 1
+  e2e_until 60 _e2e_find_bar "${visible[@]}"
+}
+_e2e_find_bar() {
+  bar=$(xdotool search --all "$@" --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
+  [ -n "$bar" ]
 }
 
-# Reveals the application's bar from the bottom edge (the pointer then rests on it) and waits, 20 s
+# Reveals the application's bar from the bottom edge (the pointer then rests on it) and waits, 60 s
 # at most, until its window has the given size ("588x184"), or with no size until it stops gliding.
 # Sets bar, bx, by, bw and bh; false when the bar never showed so.
 e2e_reveal_bar() {
   local size=${1:-} settled="" now_at
   bar=""
-  for _ in $(seq 200); do
-    xdotool mousemove 960 1079
-    bar=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
-    [ -n "$bar" ] && break
-    sleep 0.1
-  done
-  [ -n "$bar" ] || return 1
+  e2e_until 60 _e2e_edge_reveals || return 1
   xdotool mousemove 960 1040
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     now_at=$(e2e_geometry "$bar")
     read -r bx by bw bh <<<"$now_at"
     if [ -n "$size" ]; then
@@ -142,17 +149,17 @@ e2e_reveal_bar() {
   return 1
 }
 
-# Waits, 20 s at most, for a visible window of the application whose name matches the pattern and
+_e2e_edge_reveals() {
+  xdotool mousemove 960 1079
+  _e2e_find_bar --onlyvisible
+}
+
+# Waits, 60 s at most, for a visible window of the application whose name matches the pattern and
 # until it stops gliding; sets win, px, py, pw and ph. False when none showed.
 e2e_await_window() {
   local settled="" now_at
   win=""
-  for _ in $(seq 200); do
-    win=$(xdotool search --all --onlyvisible --pid "$app_pid" --name "$1" 2>/dev/null | head -n1 || true)
-    [ -n "$win" ] && break
-    sleep 0.1
-  done
-  [ -n "$win" ] || return 1
+  e2e_until 60 _e2e_find_window "$1" || return 1
   for _ in $(seq 60); do
     now_at=$(e2e_geometry "$win")
     [ "$now_at" = "$settled" ] && break
@@ -162,6 +169,11 @@ e2e_await_window() {
   read -r px py pw ph <<<"$settled"
 }
 
+_e2e_find_window() {
+  win=$(xdotool search --all --onlyvisible --pid "$app_pid" --name "$1" 2>/dev/null | head -n1 || true)
+  [ -n "$win" ]
+}
+
 # The start of the Screen Notes scripts: the fixture's window painting its pattern over the whole
 # screen (e2e_notes_start <app> <fixture>; the halves swap once $work/swap exists), the application,
 # and its bar brought out over the pattern by its hot key (Ctrl+Alt+Super+D), which also shows the
@@ -169,7 +181,7 @@ e2e_await_window() {
 e2e_notes_start() {
   "$2" pattern "$work/swap" >"$work/fixture.log" 2>&1 &
   e2e_pids+=($!)
-  for _ in $(seq 200); do grep -q shown "$work/fixture.log" 2>/dev/null && break; sleep 0.1; done
+  e2e_until 60 grep -q shown "$work/fixture.log" 2>/dev/null || true
   grep -q shown "$work/fixture.log" || fail "the pattern window did not show"
   xdotool mousemove 960 400
   e2e_start_app "$1" || fail "no instance socket"

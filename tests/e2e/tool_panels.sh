@@ -45,13 +45,7 @@ mkdir -p "$shots"
 
 # Waits for the settings popover and prints its window.
 settings_window() {
-  local found=""
-  for _ in $(seq 80); do
-    found=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Widget Settings$' 2>/dev/null | head -n1 || true)
-    [ -n "$found" ] && break
-    sleep 0.25
-  done
-  echo "$found"
+  e2e_until 60 _e2e_find_window '^Quorvelle Widget Settings$' && echo "$win"
 }
 
 # Keys go where the focus is: on a loaded machine the popover shows well before it has it.
