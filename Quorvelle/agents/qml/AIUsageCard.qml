@@ -50,6 +50,7 @@ Item {
 
                 Text {
                     id: figure
+                    textFormat: Text.PlainText
 
                     objectName: "figure"
                     // An absurd share from another tool's file is cut, not drawn past the tile.
@@ -64,6 +65,7 @@ Item {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "figureNote"
                     anchors.baseline: figure.baseline
                     text: root.content.figureNote
@@ -84,6 +86,7 @@ Item {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "message"
                 visible: root.content.kind === "empty"
                 // "No use this week" is wider than the Codex tile in some fonts: it shrinks to fit.

@@ -49,6 +49,7 @@ Item {
         spacing: 2
 
         Text {
+            textFormat: Text.PlainText
             objectName: "title"
             width: parent.width
             text: root.title
@@ -59,6 +60,7 @@ Item {
             maximumLineCount: 1
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: root.subtitle
             color: AgentColors.secondary
@@ -81,6 +83,7 @@ Item {
             status: root.status
         }
         Text {
+            textFormat: Text.PlainText
             anchors.right: parent.right
             text: root.age
             color: AgentColors.secondary

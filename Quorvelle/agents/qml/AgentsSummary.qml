@@ -23,6 +23,7 @@ Row {
             color: parent.tint
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: parent.label
             color: parent.tint

@@ -49,6 +49,7 @@ Item {
 
         Text {
             id: current
+            textFormat: Text.PlainText
 
             anchors.horizontalCenter: parent.horizontalCenter
             text: count.text
@@ -58,6 +59,7 @@ Item {
         }
         Text {
             id: leaving
+            textFormat: Text.PlainText
 
             anchors.horizontalCenter: parent.horizontalCenter
             visible: roll.running

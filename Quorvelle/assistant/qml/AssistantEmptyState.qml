@@ -72,6 +72,7 @@ Item {
                         }
 
                         Text {
+                            textFormat: Text.PlainText
                             text: row.modelData.text
                             color: "white"
                             font.pixelSize: 13

@@ -149,6 +149,7 @@ Item {
                     }
 
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "eventTime"
                         text: CalendarTileText.eventTime(row.modelData.start, row.modelData.isAllDay)
                         color: Qt.rgba(1, 1, 1, 0.55)

@@ -146,6 +146,7 @@ Item {
                 spacing: 1
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "timeText"
                     width: parent.width
                     text: NextEventTime.text(root.next.start, root.next.end, root.now)

@@ -30,6 +30,7 @@ Item {
             spacing: 3
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "month"
                 text: CalendarTileText.monthName(root.now)
                 color: Qt.rgba(1, 1, 1, 0.55)
@@ -60,6 +61,7 @@ Item {
                             spacing: 1
 
                             Text {
+                                textFormat: Text.PlainText
                                 objectName: "weekday"
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 text: cell.modelData.weekday
@@ -69,6 +71,7 @@ Item {
                             }
 
                             Text {
+                                textFormat: Text.PlainText
                                 objectName: "dayNumber"
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 text: cell.modelData.day

@@ -54,6 +54,7 @@ Item {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "chipTitle"
             anchors.verticalCenter: parent.verticalCenter
             visible: root.title.length > 0
@@ -64,6 +65,7 @@ Item {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "chipCount"
             anchors.verticalCenter: parent.verticalCenter
             visible: root.hasCount

@@ -346,6 +346,7 @@ Item {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "age"
             anchors.verticalCenter: parent.verticalCenter
             text: ClipText.relativeAge(root.item.createdAt, root.now)

@@ -294,6 +294,7 @@ Item {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "dayLabel"
                 height: 14
                 // A single space keeps the line's height where there is no label.
@@ -381,6 +382,7 @@ Item {
             color: root.secondary
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "emptyTitle"
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.clipboard.clipCount === 0 ? qsTr("Copy something") : qsTr("No matches")
@@ -389,6 +391,7 @@ Item {
             font.weight: Font.Bold
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "emptyDescription"
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.clipboard.clipCount === 0 ? qsTr("Your copies appear here.") : qsTr("Try another filter or search.")
@@ -443,6 +446,7 @@ Item {
                 color: root.secondary
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "undoText"
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.clipboard.undoableCount === 1 ? qsTr("Deleted 1 clip")

@@ -25,6 +25,7 @@ Item {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "peekCount"
             text: qsTr("%1 clips").arg(root.clipboard.clipCount)
             color: "white"

@@ -71,6 +71,7 @@ Item {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "time"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: root.clock.text

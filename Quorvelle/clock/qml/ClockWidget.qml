@@ -25,6 +25,7 @@ Item {
             spacing: 0
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "weekday"
                 width: parent.width
                 text: DateText.upper(DateText.format(timeline.date, "EEEE"))
@@ -47,6 +48,7 @@ Item {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "monthDay"
                 width: parent.width
                 text: DateText.format(timeline.date, "MMMMd")

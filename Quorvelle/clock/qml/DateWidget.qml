@@ -23,6 +23,7 @@ Item {
             spacing: 0
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "weekday"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: DateText.upper(DateText.format(timeline.date, "EEE"))
@@ -32,6 +33,7 @@ Item {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "day"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: DateText.format(timeline.date, "d")

@@ -88,6 +88,7 @@ Item {
         }
 
         Text {
+            textFormat: Text.PlainText
             width: 23
             height: 38
             y: half.isTop ? 0 : -19

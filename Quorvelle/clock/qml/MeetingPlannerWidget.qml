@@ -39,6 +39,7 @@ Item {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "headline"
                 text: root.figures.headline
                 color: "white"
@@ -60,7 +61,8 @@ Item {
         id: hover
     }
 
-    ToolTip.visible: hover.hovered
-    ToolTip.delay: 600
-    ToolTip.text: figures.help
+    PanelToolTip {
+        visible: hover.hovered
+        text: figures.help
+    }
 }

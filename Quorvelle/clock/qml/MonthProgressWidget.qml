@@ -43,6 +43,7 @@ Item {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "percent"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter

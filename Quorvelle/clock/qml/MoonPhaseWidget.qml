@@ -41,6 +41,7 @@ Item {
                 width: 81
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "name"
                     width: parent.width
                     text: root.figures.name
@@ -56,6 +57,7 @@ Item {
 
                     Text {
                         id: percent
+                        textFormat: Text.PlainText
 
                         objectName: "percent"
                         text: root.figures.percent + "%"
@@ -74,6 +76,7 @@ Item {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "nextFull"
                     width: parent.width
                     text: root.figures.nextFull
@@ -91,7 +94,8 @@ Item {
         id: hover
     }
 
-    ToolTip.visible: hover.hovered
-    ToolTip.delay: 600
-    ToolTip.text: figures.help
+    PanelToolTip {
+        visible: hover.hovered
+        text: figures.help
+    }
 }

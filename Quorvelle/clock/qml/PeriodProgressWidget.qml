@@ -55,6 +55,7 @@ Item {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "percent"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "Day " + root.figures.percent + "%"
@@ -84,6 +85,7 @@ Item {
 
                 Text {
                     id: percent
+                    textFormat: Text.PlainText
 
                     objectName: "percent"
                     text: root.figures.percent + "%"

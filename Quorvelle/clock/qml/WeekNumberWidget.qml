@@ -35,6 +35,7 @@ Item {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "week"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: root.figures.week
@@ -49,7 +50,8 @@ Item {
         id: hover
     }
 
-    ToolTip.visible: hover.hovered
-    ToolTip.delay: 600
-    ToolTip.text: figures.help
+    PanelToolTip {
+        visible: hover.hovered
+        text: figures.help
+    }
 }

@@ -59,6 +59,7 @@ Item {
 
                 Text {
                     id: left
+                    textFormat: Text.PlainText
 
                     objectName: "left"
                     text: root.figures.left

@@ -203,6 +203,7 @@ Rectangle {
             spacing: 12
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "groupSize"
                 anchors.verticalCenter: parent.verticalCenter
                 text: TileFigures.byteCount(row.group.bytes)

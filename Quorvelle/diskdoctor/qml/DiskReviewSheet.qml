@@ -123,6 +123,7 @@ Controls.Popup {
                         }
 
                         Text {
+                            textFormat: Text.PlainText
                             anchors.right: parent.right
                             anchors.rightMargin: 14
                             anchors.verticalCenter: parent.verticalCenter

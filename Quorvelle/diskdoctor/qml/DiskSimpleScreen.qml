@@ -156,6 +156,7 @@ Item {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "freeable"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: TileFigures.byteCount(root.doctor.freeableBytes) + qsTr(" you can free")

@@ -67,6 +67,7 @@ Item {
             }
 
             Text {
+                textFormat: Text.PlainText
                 Layout.leftMargin: 4
                 text: TileFigures.byteCount(root.row.size)
                 font.pixelSize: 11

@@ -52,6 +52,7 @@ Item {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "label"
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.isAnalyzing ? qsTr("checking") : qsTr("found")

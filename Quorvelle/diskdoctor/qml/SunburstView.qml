@@ -52,6 +52,7 @@ Item {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "labelFiles"
             width: parent.width
             text: chart.labelFileCount === 1 ? qsTr("1 file")

@@ -40,6 +40,7 @@ Item {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "title"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: root.title

@@ -210,6 +210,7 @@ Item {
                             }
 
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: section.modelData.name
                                 color: Qt.rgba(1, 1, 1, 0.55)
@@ -239,6 +240,7 @@ Item {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "noMatch"
                     y: 4
                     visible: root.sections.length === 0

@@ -126,6 +126,7 @@ Item {
 
     Text {
         id: title
+        textFormat: Text.PlainText
 
         objectName: "title"
         anchors.top: tileBox.bottom

@@ -60,6 +60,7 @@ Row {
 
             Text {
                 id: current
+                textFormat: Text.PlainText
 
                 y: (root.downward ? -1 : 1) * (1 - cell.progress) * cell.height
                 text: cell.shown
@@ -68,6 +69,7 @@ Row {
             }
 
             Text {
+                textFormat: Text.PlainText
                 y: (root.downward ? 1 : -1) * cell.progress * cell.height
                 visible: cell.progress < 1
                 text: cell.previous

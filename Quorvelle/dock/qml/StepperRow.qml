@@ -44,6 +44,7 @@ Item {
     }
 
     Text {
+        textFormat: Text.PlainText
         anchors.left: parent.left
         anchors.leftMargin: 12
         anchors.verticalCenter: parent.verticalCenter
@@ -75,6 +76,7 @@ Item {
 
             Text {
                 id: number
+                textFormat: Text.PlainText
 
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
@@ -94,6 +96,7 @@ Item {
             }
 
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: root.unit

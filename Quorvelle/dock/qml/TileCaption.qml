@@ -3,6 +3,7 @@ import Quorvelle
 
 // A tile's secondary line: 9 points, medium, dim white, one line cut at the end.
 Text {
+    textFormat: Text.PlainText
     color: SystemColors.secondaryText
     font.pixelSize: 9
     font.weight: Font.Medium

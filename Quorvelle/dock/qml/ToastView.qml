@@ -62,6 +62,7 @@ Item {
                 spacing: 1
 
                 Text {
+                    textFormat: Text.PlainText
                     width: Math.min(implicitWidth, parent.textWidth)
                     text: root.toast.title
                     color: "white"
@@ -71,6 +72,7 @@ Item {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     // At least 1 wide: a column skips an item of no width, and an empty detail
                     // still takes its line.
                     width: Math.max(1, Math.min(implicitWidth, parent.textWidth))

@@ -157,6 +157,7 @@ Item {
                     }
 
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "title"
                         anchors.verticalCenter: parent.verticalCenter
                         text: DockWidgetCatalogue.title(root.settingsState.widget)

@@ -34,6 +34,7 @@ Column {
                 spacing: 2
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "alarmTime"
                     text: ExtraPanelFigures.shortTime(root.alarm.time)
                     color: root.alarm.isOn ? "white" : SystemColors.secondaryText
@@ -42,6 +43,7 @@ Column {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "status"
                     text: root.status
                     color: SystemColors.secondaryText

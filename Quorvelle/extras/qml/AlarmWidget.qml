@@ -105,6 +105,7 @@ Item {
                     tint: root.alarm.isOn ? root.tint : SystemColors.gray
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "time"
                     width: parent.width
                     text: ExtraTimeFigures.shortTime(root.alarm.time)
@@ -158,6 +159,7 @@ Item {
                     tint: root.tint
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "ringingTime"
                     width: parent.width
                     maximumLineCount: 1

@@ -191,6 +191,7 @@ Item {
                         }
 
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "phase"
                             fontSizeMode: Text.HorizontalFit
                             minimumPixelSize: 10

@@ -101,6 +101,7 @@ Item {
                     spacing: 1
 
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "remaining"
                         width: parent.width
                         text: root.reminder.isOn ? ExtraTileFigures.minutesSeconds(root.remaining) : "Paused"

@@ -44,6 +44,7 @@ Item {
                     tint: root.tint
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "total"
                     // A hand-edited history can hold counts far wider than the column.
                     width: parent.width
@@ -95,6 +96,7 @@ Item {
                                      : Qt.rgba(root.tint.r, root.tint.g, root.tint.b, 0.5)
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 objectName: "label"
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 text: day.modelData.label

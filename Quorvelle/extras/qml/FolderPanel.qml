@@ -114,6 +114,7 @@ FocusScope {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "itemCount"
             visible: root.probe.phase === "ready"
             text: visible ? ExtraPanelFigures.itemCount(root.probe.value.count) : ""

@@ -64,6 +64,7 @@ Item {
 
                     Text {
                         id: count
+                        textFormat: Text.PlainText
 
                         objectName: "count"
                         // The system font's digits are all of one width.
@@ -73,6 +74,7 @@ Item {
                         font.weight: Font.DemiBold
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "unit"
                         anchors.baseline: count.baseline
                         text: root.isReady && root.value.count === 1 ? "item" : "items"

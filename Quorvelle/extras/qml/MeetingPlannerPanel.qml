@@ -35,6 +35,7 @@ Column {
             width: root.width
 
             Text {
+                textFormat: Text.PlainText
                 text: "City " + (cityRow.index + 1)
                 color: "white"
                 font.pixelSize: 12

@@ -92,6 +92,7 @@ Column {
             model: [0, 6, 12, 18]
 
             Text {
+                textFormat: Text.PlainText
                 required property int modelData
 
                 width: root.cellsWidth / 4

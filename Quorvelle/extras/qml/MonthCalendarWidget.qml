@@ -60,6 +60,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "month"
                     text: root.figures.month ?? ""
                     color: SystemColors.red
@@ -67,6 +68,7 @@ Item {
                     font.weight: Font.Bold
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "day"
                     text: root.figures.day ?? ""
                     color: "white"
@@ -74,6 +76,7 @@ Item {
                     font.weight: Font.DemiBold
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "weekday"
                     text: root.figures.weekday ?? ""
                     color: SystemColors.secondaryText
@@ -122,6 +125,7 @@ Item {
                                         color: SystemColors.red
                                     }
                                     Text {
+                                        textFormat: Text.PlainText
                                         objectName: "number"
                                         anchors.centerIn: parent
                                         text: String(cell.modelData.day)

@@ -141,6 +141,7 @@ Item {
                                 height: 18
 
                                 Text {
+                                    textFormat: Text.PlainText
                                     anchors.centerIn: parent
                                     visible: cell.modelData.face !== ""
                                     text: cell.modelData.face
@@ -157,6 +158,7 @@ Item {
                                 }
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 objectName: "letter"
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 text: cell.modelData.letter

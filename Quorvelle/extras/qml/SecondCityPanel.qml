@@ -47,6 +47,7 @@ Item {
                 spacing: 2
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "temperature"
                     text: WeatherText.degrees(root.weather.temperature)
                     color: "white"
@@ -65,6 +66,7 @@ Item {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "localTime"
                     // Read again when the place's zone changes, as well as at each tick.
                     text: root.weather.timeZoneId !== undefined ? "Local time " + root.weather.localTime(tick.date) : ""

@@ -30,6 +30,7 @@ Column {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "nextReminder"
                 text: ExtraPanelFigures.standUpLine(root.reminder.isOn, root.reminder.nextDue)
                 color: SystemColors.secondaryText

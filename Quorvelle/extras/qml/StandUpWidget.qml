@@ -48,6 +48,7 @@ Item {
                     tint: root.tint
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "status"
                     width: parent.width
                     text: ExtraTileFigures.standUpStatus(root.reminder.isOn, root.reminder.isDue, root.remaining)

@@ -97,6 +97,7 @@ Item {
                                         spacing: -1
 
                                         Text {
+                                            textFormat: Text.PlainText
                                             anchors.horizontalCenter: parent.horizontalCenter
                                             text: String(preset.modelData)
                                             color: "white"

@@ -78,6 +78,7 @@ FocusScope {
         height: 22
 
         Text {
+            textFormat: Text.PlainText
             objectName: "openCount"
             anchors.verticalCenter: parent.verticalCenter
             text: root.todos.pending.length + " open"

@@ -39,6 +39,7 @@ Item {
                 spacing: 2
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "phase"
                     text: root.timer.phaseName
                     color: root.tint
@@ -47,6 +48,7 @@ Item {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "remaining"
                     text: FocusText.minutesSeconds(root.remaining)
                     color: "white"
@@ -55,6 +57,7 @@ Item {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "sessions"
                     text: root.doneToday + " sessions done today"
                     color: SystemColors.secondaryText

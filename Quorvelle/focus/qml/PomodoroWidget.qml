@@ -44,6 +44,7 @@ Item {
                 spacing: 1
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "phase"
                     text: root.timer.phaseName
                     color: root.tint

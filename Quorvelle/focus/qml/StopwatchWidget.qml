@@ -48,6 +48,7 @@ Item {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "elapsed"
                     text: FocusText.elapsedText(root.elapsed)
                     color: "white"

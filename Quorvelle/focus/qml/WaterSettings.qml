@@ -51,6 +51,7 @@ Item {
                     }
 
                     Text {
+                        textFormat: Text.PlainText
                         text: " of " + root.water.goal + " glasses"
                         color: "white"
                         font.pixelSize: 20
@@ -59,6 +60,7 @@ Item {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "nextReminder"
                     text: "Next reminder " + TimeOfDay.inZone(root.water.dueDate, "")
                     color: SystemColors.secondaryText

@@ -69,6 +69,7 @@ Item {
 
                     // "Drink now" at full size is wider than the column: it shrinks to fit.
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "time"
                         width: 80
                         fontSizeMode: Text.HorizontalFit
@@ -89,6 +90,7 @@ Item {
                         }
 
                         Text {
+                            textFormat: Text.PlainText
                             text: " of " + root.water.goal + " glasses"
                             color: Qt.rgba(1, 1, 1, 0.8)
                             font.pixelSize: 9

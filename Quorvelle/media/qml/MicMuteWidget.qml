@@ -70,6 +70,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
 
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "headline"
                         width: parent.width
                         text: !root.hasDevice ? "No microphone" : root.isMuted ? "Muted" : "Live"

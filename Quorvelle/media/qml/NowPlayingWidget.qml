@@ -67,6 +67,7 @@ Item {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "headline"
                     width: parent.width
                     text: root.state === "notConnected" ? "Music & Spotify" : "Nothing playing"

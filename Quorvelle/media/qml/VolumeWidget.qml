@@ -111,6 +111,7 @@ Item {
 
                     Text {
                         id: level
+                        textFormat: Text.PlainText
 
                         objectName: "level"
                         anchors.right: parent.right

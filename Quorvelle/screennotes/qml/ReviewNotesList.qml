@@ -46,6 +46,7 @@ Rectangle {
 
         Text {
             id: count
+            textFormat: Text.PlainText
 
             objectName: "noteCount"
             anchors.right: parent.right
@@ -109,6 +110,7 @@ Rectangle {
                 id: headerPart
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "captureHeader"
                     text: qsTr("Capture %1").arg(row.pageNumber).toUpperCase()
                     color: row.isCurrent ? SystemColors.screenNotesAccent : SystemColors.secondaryText

@@ -109,6 +109,7 @@ Item {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "counter"
                 text: qsTr("Capture %1 of %2").arg(Math.max(root.model.pageIndex, 0) + 1).arg(root.model.pageCount)
                 color: PanelStyle.text

@@ -4,6 +4,7 @@ import Quorvelle
 // A named symbol drawn from the icon font: Symbol { name: "cloud.sun"; size: 24 }
 Text {
     id: root
+    textFormat: Text.PlainText
 
     property string name
     property real size: 16

@@ -40,6 +40,7 @@ Item {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "value"
                 text: root.face.value
                 color: "white"

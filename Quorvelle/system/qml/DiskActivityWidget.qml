@@ -36,6 +36,7 @@ Item {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "rate"
             anchors.verticalCenter: parent.verticalCenter
             text: item.rate

@@ -39,6 +39,7 @@ Item {
 
                 Text {
                     id: number
+                    textFormat: Text.PlainText
 
                     objectName: "freeNumber"
                     text: TileFigures.byteCountNumber(root.system.diskFreeBytes)
@@ -48,6 +49,7 @@ Item {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "freeUnit"
                     anchors.baseline: number.baseline
                     text: TileFigures.byteCountUnit(root.system.diskFreeBytes) + " free"

@@ -38,6 +38,7 @@ Item {
 
                 Text {
                     id: size
+                    textFormat: Text.PlainText
 
                     objectName: "size"
                     text: root.hasInfo ? root.info.pointSize : "—"
@@ -48,6 +49,7 @@ Item {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "scale"
                     anchors.baseline: size.baseline
                     text: root.hasInfo ? root.info.scaleText : ""

@@ -63,6 +63,7 @@ Item {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "state"
                     anchors.verticalCenter: parent.verticalCenter
                     visible: !root.isPreview && root.downloads.files.length === 0

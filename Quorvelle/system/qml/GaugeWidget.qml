@@ -34,6 +34,7 @@ Item {
                 lineWidth: 5
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "percent"
                     text: TileFigures.percent(root.value)
                     color: "white"
@@ -43,6 +44,7 @@ Item {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "title"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: root.title

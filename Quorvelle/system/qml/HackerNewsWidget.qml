@@ -59,6 +59,7 @@ Item {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "headline"
                     visible: !root.hasStory
                     text: root.isOffline ? "Offline" : "Loading…"

@@ -53,6 +53,7 @@ Item {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "address"
                     width: parent.width
                     height: 17
@@ -70,6 +71,7 @@ Item {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "hint"
                     text: root.hasAddress ? "Click to copy" : "No Wi-Fi or Ethernet"
                     color: SystemColors.secondaryText

@@ -39,7 +39,8 @@ Item {
         id: hover
     }
 
-    ToolTip.visible: hover.hovered
-    ToolTip.delay: 600
-    ToolTip.text: root.figures.help
+    PanelToolTip {
+        visible: hover.hovered
+        text: root.figures.help
+    }
 }

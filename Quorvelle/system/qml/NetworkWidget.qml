@@ -28,6 +28,7 @@ Item {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "rate"
             anchors.verticalCenter: parent.verticalCenter
             text: TileFigures.rate(row.rate)

@@ -50,6 +50,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "load"
                 text: DeviceFigures.coresPercent(root.process.cores)
                 color: "white"

@@ -69,6 +69,7 @@ Item {
 
                 Text {
                     id: valueText
+                    textFormat: Text.PlainText
 
                     objectName: "value"
                     anchors.right: parent.right

@@ -50,6 +50,7 @@ Item {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "label"
                     text: root.figures.label
                     color: "white"

@@ -76,6 +76,7 @@ Item {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "headline"
                     visible: !root.hasProcesses
                     text: root.processes === undefined ? "Measuring…" : "All quiet"

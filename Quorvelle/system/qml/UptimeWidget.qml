@@ -34,6 +34,7 @@ Item {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "duration"
                 width: parent.width
                 text: SystemFacts.compactDuration((root.now.getTime() - root.bootTime.getTime()) / 1000)
@@ -46,6 +47,7 @@ Item {
 
             // On one line at its own width: the weekday and time may reach into the tile's margin.
             Text {
+                textFormat: Text.PlainText
                 objectName: "since"
                 text: SystemFacts.sinceText(root.bootTime)
                 color: SystemColors.secondaryText

@@ -63,6 +63,7 @@ FocusScope {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "result"
                     width: parent.width
                     height: 36

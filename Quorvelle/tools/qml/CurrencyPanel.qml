@@ -134,6 +134,7 @@ FocusScope {
 
                 Text {
                     id: status
+                    textFormat: Text.PlainText
 
                     objectName: "status"
                     anchors.verticalCenter: parent.verticalCenter

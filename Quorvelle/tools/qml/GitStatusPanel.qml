@@ -121,6 +121,7 @@ FocusScope {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "summary"
                     text: root.status ? root.status.summary : ""
                     color: SystemColors.secondaryText
@@ -150,6 +151,7 @@ FocusScope {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "more"
                     visible: text !== ""
                     text: root.status ? root.status.more : ""

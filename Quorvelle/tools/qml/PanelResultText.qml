@@ -21,6 +21,7 @@ TextEdit {
     // The text at its full size, to know how far it must shrink.
     Text {
         id: measure
+        textFormat: Text.PlainText
 
         visible: false
         text: root.text

@@ -53,6 +53,7 @@ FocusScope {
         }
 
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: "Letters, digits and symbols, without look-alikes such as l, I, O, 0 and 1. "
                   + "Quorvelle keeps copied passwords out of its clipboard history."

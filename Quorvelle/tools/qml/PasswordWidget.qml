@@ -50,6 +50,7 @@ Item {
 
                     Text {
                         id: lengthText
+                        textFormat: Text.PlainText
 
                         objectName: "length"
                         text: root.length

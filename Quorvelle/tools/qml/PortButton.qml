@@ -32,6 +32,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "port"
                     width: parent.width
                     text: root.figures.label

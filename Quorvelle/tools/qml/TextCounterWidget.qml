@@ -67,6 +67,7 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
 
                             Text {
+                                textFormat: Text.PlainText
                                 objectName: modelData.key
                                 width: parent.width
                                 height: 19
@@ -83,6 +84,7 @@ Item {
                             }
 
                             Text {
+                                textFormat: Text.PlainText
                                 text: modelData.label
                                 color: Qt.rgba(1, 1, 1, 0.55)
                                 font.pixelSize: 8

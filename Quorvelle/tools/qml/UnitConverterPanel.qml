@@ -59,6 +59,7 @@ FocusScope {
                         color: selected ? Qt.rgba(1, 1, 1, 0.24) : "transparent"
 
                         Text {
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: segment.modelData.title
                             color: "white"

@@ -42,6 +42,7 @@ Item {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "seconds"
                     width: parent.width
                     text: root.seconds

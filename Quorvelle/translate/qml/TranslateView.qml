@@ -260,6 +260,7 @@ Item {
                         spacing: 10
 
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "count"
                             text: root.panel.characterCount + " characters"
                             color: root.tertiary

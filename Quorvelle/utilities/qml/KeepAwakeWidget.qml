@@ -56,6 +56,7 @@ Item {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "title"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: root.isOn ? "Awake" : "Can sleep"

@@ -53,6 +53,7 @@ Item {
 
                 Text {
                     id: value
+                    textFormat: Text.PlainText
 
                     objectName: "value"
                     text: root.figures.value
@@ -62,6 +63,7 @@ Item {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "label"
                     anchors.baseline: value.baseline
                     text: root.figures.label

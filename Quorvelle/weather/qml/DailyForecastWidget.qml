@@ -42,6 +42,7 @@ Item {
                     spacing: 3
 
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "dayLabel"
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: parent.modelData.label
@@ -66,6 +67,7 @@ Item {
 
                         Text {
                             id: high
+                            textFormat: Text.PlainText
 
                             objectName: "high"
                             text: parent.parent.modelData.high
@@ -75,6 +77,7 @@ Item {
                         }
 
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "low"
                             anchors.baseline: high.baseline
                             text: parent.parent.modelData.low

@@ -38,6 +38,7 @@ Item {
 
                 Text {
                     id: apparentText
+                    textFormat: Text.PlainText
 
                     objectName: "apparent"
                     text: root.figures.apparent
@@ -47,6 +48,7 @@ Item {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "actual"
                     visible: text !== ""
                     anchors.baseline: apparentText.baseline

@@ -42,6 +42,7 @@ Item {
                     spacing: 3
 
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "hourLabel"
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: parent.modelData.label
@@ -56,6 +57,7 @@ Item {
                     }
 
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "hourTemperature"
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: parent.modelData.temperature

@@ -42,6 +42,7 @@ Item {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "title"
                     width: parent.width
                     text: root.figures.title

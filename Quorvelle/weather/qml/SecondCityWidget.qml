@@ -68,6 +68,7 @@ Item {
 
                 Text {
                     id: temperature
+                    textFormat: Text.PlainText
 
                     objectName: "temperature"
                     text: WeatherText.degrees(root.temperature)
@@ -94,6 +95,7 @@ Item {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "highLow"
                     visible: root.highLow !== ""
                     width: parent.width

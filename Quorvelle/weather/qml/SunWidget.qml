@@ -50,6 +50,7 @@ Item {
 
                     Symbol { name: "sunrise.fill"; size: 9; color: SystemColors.orange }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "sunrise"
                         text: root.timeOf(root.weather.sunrise)
                         color: Qt.rgba(1, 1, 1, 0.7)
@@ -64,6 +65,7 @@ Item {
 
                     Symbol { name: "sunset.fill"; size: 9; color: SystemColors.orange }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "sunset"
                         text: root.timeOf(root.weather.sunset)
                         color: Qt.rgba(1, 1, 1, 0.7)

@@ -42,6 +42,7 @@ Item {
                 spacing: 2
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "temperature"
                     text: WeatherText.degrees(root.weather.temperature)
                     color: "white"
@@ -58,6 +59,7 @@ Item {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "highLow"
                     visible: root.highLow !== ""
                     text: root.highLow

@@ -49,6 +49,7 @@ Item {
 
                 Text {
                     id: temperature
+                    textFormat: Text.PlainText
 
                     objectName: "temperature"
                     width: parent.width
@@ -75,6 +76,7 @@ Item {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "highLow"
                     visible: root.highLow !== ""
                     width: parent.width

@@ -39,6 +39,7 @@ Item {
                     model: ["N", "E", "S", "W"]
 
                     Text {
+                        textFormat: Text.PlainText
                         required property string modelData
                         required property int index
 
@@ -68,6 +69,7 @@ Item {
                 spacing: 1
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "speed"
                     text: root.figures.speed
                     color: "white"
@@ -76,6 +78,7 @@ Item {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "direction"
                     text: root.figures.direction
                     color: Qt.rgba(1, 1, 1, 0.55)

@@ -41,6 +41,7 @@ Item {
                     anchors.bottomMargin: 8
 
                     Text {
+                        textFormat: Text.PlainText
                         text: "City " + (slotRow.index + 1)
                         color: "white"
                         font.pixelSize: 12

@@ -39,6 +39,7 @@ Item {
                     spacing: 6
 
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         width: 28
                         text: row.modelData.label
@@ -48,6 +49,7 @@ Item {
                     }
 
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "time-" + row.modelData.label
                         anchors.verticalCenter: parent.verticalCenter
                         text: TimeOfDay.inZone(root.now, row.modelData.identifier)

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# usage: hostile_text.sh <path to Quorvelle> <path to feed_server> <path to e2e_screen_grab> <screenshot folder>
+# Names written by other programs, shown by the real application: a copied text and a Cursor
+# conversation's title hold markup with an image at a local listener of the test's own (the stand-in
+# feed service, which logs every request). The clip goes into the history as typed; the bar shows
+# the clipboard tile with the clip and the agents' tile, Buddy's bubble tells of the conversation,
+# the agents popover lists it and the clipboard shelf shows the clip's card: and no request for the
+# image ever reaches the listener. Screenshots of the bar, the popover and the shelf for a person.
+set -euo pipefail
+app=$1
+server=$2
+grab=$3
+shots=$4
+
+source "$(dirname "$0")/lib.sh"
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
+  echo "--- requests" >&2; cat "$work/service/requests.log" >&2 || true
+  exit 1
+}
+e2e_begin
+
+mkdir -p "$work/service"
+"$server" "$work/service" >"$work/server.log" 2>&1 &
+e2e_pids+=($!)
+for _ in $(seq 50); do grep -q ready "$work/server.log" 2>/dev/null && break; sleep 0.1; done
+address=$(sed -n 's/^ready //p' "$work/server.log")
+[ -n "$address" ] || fail "the stand-in listener did not start: $(cat "$work/server.log")"
+address=${address%/}
+hostile="<b>x</b><img src=\"$address/x.png\">&amp;"
+# The listener answers: a fetch would be logged as the path it asked for.
+port=${address##*:}
+exec 5<>"/dev/tcp/127.0.0.1/$port"
+printf 'GET /probe HTTP/1.0\r\n\r\n' >&5
+read -r -t 5 _ <&5 || true
+exec 5<&-
+for _ in $(seq 50); do grep -q probe "$work/service/requests.log" 2>/dev/null && break; sleep 0.1; done
+grep -q probe "$work/service/requests.log" || fail "the listener logged no request of the test's own"
+: >"$work/service/requests.log"
+
+db=$XDG_CONFIG_HOME/Cursor/User/globalStorage/state.vscdb
+mkdir -p "$(dirname "$db")"
+updated=$(( ($(date +%s) - 60) * 1000 ))
+json_title=${hostile//\"/\\\"}
+sqlite3 "$db" <<SQL
+CREATE TABLE composerHeaders (composerId TEXT, value TEXT, isArchived INTEGER, isSubagent INTEGER, lastUpdatedAt INTEGER);
+INSERT INTO composerHeaders VALUES ('c-1',
+  '{"lastUpdatedAt":$updated,"name":"$json_title","hasBlockingPendingActions":true}', 0, 0, $updated);
+SQL
+
+cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
+[{"id": "11111111-1111-4111-8111-111111111111", "name": "Travel", "trigger": "external", "items": [
+  {"id": "a0000000-0000-4000-8000-000000000001", "widget": "clipboard"},
+  {"id": "a0000000-0000-4000-8000-000000000002", "widget": "agents"},
+  {"id": "a0000000-0000-4000-8000-000000000003", "widget": "buddy"}]}]
+JSON
+e2e_set_default clipboardPreviewInBar bool true
+
+e2e_display compositor
+xdotool mousemove 960 400
+e2e_start_app "$app" || fail "no instance socket"
+e2e_bar_window || fail "no bar window"
+
+printf '%s' "$hostile" >"$work/clip"
+xclip -quiet -selection clipboard -i "$work/clip" >/dev/null 2>&1 &
+e2e_pids+=($!)
+library=$XDG_DATA_HOME/Pellandrine/Clipboard/library.json
+# The store writes "/" as "\/".
+stored=$(printf '%s' "$hostile" | sed 's/"/\\"/g; s#/#\\/#g')
+for _ in $(seq 100); do [ -f "$library" ] && grep -qF "\"text\": \"$stored\"" "$library" && break; sleep 0.1; done
+grep -qF "\"text\": \"$stored\"" "$library" || fail "the clip was not recorded as typed"
+
+# Buddy's first check comes 10 s after start and tells of the conversation that waits.
+bubble=""
+for _ in $(seq 250); do
+  bubble=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Buddy$' 2>/dev/null | head -n1 || true)
+  [ -n "$bubble" ] && break
+  sleep 0.1
+done
+[ -n "$bubble" ] || fail "no speech bubble for the conversation that waits"
+xdotool key Escape
+
+e2e_reveal_bar || fail "the bar did not show"
+mkdir -p "$shots"
+"$grab" "$shots/hostile-text-e2e-bar.png" "$bx" "$by" "$bw" "$bh" || fail "screenshot of the bar"
+xdotool mousemove 960 400
+
+timeout 20 "$app" "pellandrine://agents" >"$work/second.log" 2>&1 || fail "the second start failed"
+popover=""
+for _ in $(seq 50); do
+  popover=$(xwininfo -root -tree | awk '/ 620x320\+/{print $1}' | head -n1)
+  [ -n "$popover" ] && xwininfo -id "$popover" | grep -q "IsViewable" && break
+  sleep 0.1
+done
+[ -n "$popover" ] || fail "no agents popover on screen"
+sleep 1
+read -r px py _ _ < <(e2e_geometry "$popover")
+"$grab" "$shots/hostile-text-e2e-agents.png" "$px" "$py" 620 320 || fail "screenshot of the agents popover"
+xdotool key Escape
+
+xdotool key --clearmodifiers alt+super+v
+shelf=""
+for _ in $(seq 200); do
+  shelf=$(xdotool search --onlyvisible --name '^Quorvelle Clipboard$' 2>/dev/null | head -1 || true)
+  [ -n "$shelf" ] && break
+  sleep 0.1
+done
+[ -n "$shelf" ] || fail "the shelf did not open"
+sleep 1
+"$grab" "$shots/hostile-text-e2e-shelf.png" || fail "screenshot of the shelf"
+
+# Every view that showed the names has drawn them: a fetch would have come by now.
+sleep 1
+[ -s "$work/service/requests.log" ] && fail "the image in a name was fetched: $(cat "$work/service/requests.log")"
+
+e2e_stop_app
+[ "$app_status" = 0 ] || fail "exit status $app_status"
+grep -q "runtime error\|ERROR: AddressSanitizer" "$work/app.log" && fail "sanitizer report"
+echo "PASS (screenshots: $shots/hostile-text-e2e-*.png)"
