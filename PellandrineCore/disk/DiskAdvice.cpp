@@ -28,6 +28,15 @@ namespace pellandrine {
 
 namespace disk_advice_detail {
 
+// Whether `p` lies inside a volume that udisks mounted for a user (/run/media/<user>/<volume>/...):
+// the runtime folder is the system's, the files on the user's drives are the user's. The mount
+// point itself and the folders above it are not.
+bool isInRemovableVolume(const QString& p)
+{
+    static const QString media = QStringLiteral("/run/media/");
+    return p.startsWith(media) && p.mid(media.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts).size() >= 3;
+}
+
 // The refusals for one written form of a path against every form of the home folder.
 bool isRefused(const QString& p, const QStringList& homes)
 {
@@ -50,7 +59,7 @@ bool isRefused(const QString& p, const QStringList& homes)
         insideHome = insideHome || DiskLayout::isAtOrBelow(p, h);
     }
     for (const QString& system : DiskScanner::systemPaths()) {
-        if (DiskLayout::isAtOrBelow(p, system))
+        if (DiskLayout::isAtOrBelow(p, system) && !isInRemovableVolume(p))
             return true;
     }
     // The system's own folders and what is in them; a home folder that lives below one of them
@@ -195,6 +204,14 @@ QString DiskAdvice::summary(const DiskItem& root, const QList<DiskFinding>& find
         }
     }
     return text;
+}
+
+QString DiskAdvice::summaryAfterMove(const DiskItem& root, const QList<DiskFinding>& findings, qint64 movedBytes)
+{
+    if (movedBytes < 1)
+        return summary(root, findings);
+    return QStringLiteral("Moved ") + ByteCount::format(movedBytes) + QStringLiteral(" to the Trash. ")
+        + summary(root, findings);
 }
 
 QString DiskAdvice::explanation(const DiskFinding& finding)

@@ -32,6 +32,9 @@ using Move = std::function<bool(const QString& path)>;
 // "Mostly developer junk and duplicates.", or "Your computer looks tidy.".
 [[nodiscard]] QString headline(const QList<DiskFinding>& findings);
 [[nodiscard]] QString summary(const DiskItem& root, const QList<DiskFinding>& findings);
+// After moves since the scan: what went to the Trash, then the summary of the findings that
+// remain, so no figure of the scan before the move stands beside the figures after it.
+[[nodiscard]] QString summaryAfterMove(const DiskItem& root, const QList<DiskFinding>& findings, qint64 movedBytes);
 [[nodiscard]] QString explanation(const DiskFinding& finding);
 // Whether the item the user picked is safe to delete, and why.
 [[nodiscard]] QString answer(const DiskItem& item, const QList<DiskFinding>& findings, const QString& home,

@@ -79,20 +79,36 @@ public:
         for (const QString& path : DiskLayout::protectedHomePaths(m_home))
             m_protected.insert(path);
         m_protected.insert(DiskLayout::trashPath(m_home));
-        // Protection is a match on folder nodes, which a tree rooted inside a protected folder
-        // never meets: such a tree is protected whole, by its written and by its real path.
-        const QString rootPath = QDir::cleanPath(root->url);
-        const QString realRoot = QFileInfo(rootPath).canonicalFilePath();
-        for (const QString& path : std::as_const(m_protected)) {
-            const QString realPath = QFileInfo(path).canonicalFilePath();
-            if (DiskLayout::isAtOrBelow(rootPath, path)
-                || (!realRoot.isEmpty() && DiskLayout::isAtOrBelow(realRoot, path))
-                || (!realRoot.isEmpty() && !realPath.isEmpty() && DiskLayout::isAtOrBelow(realRoot, realPath)))
-                m_rootProtected = true;
-        }
+        m_rootProtected = isProtectedRoot(QDir::cleanPath(root->url));
     }
 
     QList<DiskFinding> findings;
+
+    // Protection is a match on folder nodes, which a tree rooted inside a protected folder never
+    // meets: such a tree is protected whole, by its written and by its real path. A system folder
+    // does not protect the home folder that lives in it (/home linking to /var/home), as the
+    // Trash's safety check also judges.
+    bool isProtectedRoot(const QString& rootPath) const
+    {
+        const QString realRoot = QFileInfo(rootPath).canonicalFilePath();
+        const QString realHome = QFileInfo(m_home).canonicalFilePath();
+        const auto insideHome = [&](const QString& path) {
+            return DiskLayout::isAtOrBelow(path, m_home) || (!realHome.isEmpty() && DiskLayout::isAtOrBelow(path, realHome));
+        };
+        const QStringList& system = DiskLayout::protectedSystemPaths();
+        for (const QString& path : std::as_const(m_protected)) {
+            const bool isSystem = system.contains(path);
+            const QString realPath = QFileInfo(path).canonicalFilePath();
+            for (const QString& candidate : {rootPath, realRoot}) {
+                if (candidate.isEmpty() || (isSystem && insideHome(candidate)))
+                    continue;
+                if (DiskLayout::isAtOrBelow(candidate, path)
+                    || (!realPath.isEmpty() && DiskLayout::isAtOrBelow(candidate, realPath)))
+                    return true;
+            }
+        }
+        return false;
+    }
 
     QDateTime cutoff(double days) const { return m_now.addMSecs(-qint64(days * 86400000.0)); }
     static QString dayText(double days) { return QString::number(qint64(days)); }

@@ -88,9 +88,18 @@ const QStringList& DiskLayout::screenshotPrefixes()
 const QSet<QString>& DiskLayout::installerExtensions()
 {
     static const QSet<QString> extensions{
-        QStringLiteral("dmg"), QStringLiteral("pkg"), QStringLiteral("mpkg"), QStringLiteral("zip"),
-        QStringLiteral("xip"), QStringLiteral("deb"), QStringLiteral("rpm"), QStringLiteral("appimage"),
-        QStringLiteral("flatpakref"), QStringLiteral("run"),
+        // Disk images: installer ISOs, images written to sticks, virtual machines' disks.
+        QStringLiteral("iso"), QStringLiteral("img"), QStringLiteral("qcow2"), QStringLiteral("vmdk"),
+        QStringLiteral("vdi"), QStringLiteral("vhd"), QStringLiteral("vhdx"), QStringLiteral("ova"),
+        QStringLiteral("dmg"),
+        // Installers and packages, also the other desktops' ones kept for Wine or a second machine.
+        QStringLiteral("deb"), QStringLiteral("rpm"), QStringLiteral("appimage"), QStringLiteral("flatpak"),
+        QStringLiteral("flatpakref"), QStringLiteral("snap"), QStringLiteral("run"), QStringLiteral("exe"),
+        QStringLiteral("msi"), QStringLiteral("pkg"), QStringLiteral("mpkg"), QStringLiteral("xip"),
+        // Archives, also the last part of "name.tar.gz".
+        QStringLiteral("zip"), QStringLiteral("tar"), QStringLiteral("gz"), QStringLiteral("tgz"),
+        QStringLiteral("xz"), QStringLiteral("txz"), QStringLiteral("bz2"), QStringLiteral("tbz2"),
+        QStringLiteral("zst"), QStringLiteral("7z"), QStringLiteral("rar"),
     };
     return extensions;
 }

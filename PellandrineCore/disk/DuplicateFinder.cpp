@@ -15,6 +15,7 @@
 #include <openssl/evp.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace pellandrine {
@@ -24,13 +25,22 @@ namespace duplicate_finder_detail {
 constexpr qint64 kFullHashChunk = 4194304;
 
 // A regular file opened for reading, or nothing. Opening never blocks on a FIFO and never
-// follows a link in the last component.
+// follows a link in the last component. Reading leaves the file's access time as it was: the
+// large-file rule reads it as the last time the user opened the file, and a scan that bumped it
+// would hide every large old file that also had a same-sized twin from the next scan.
 class OpenedFile {
 public:
     explicit OpenedFile(const QString& path)
     {
         const QByteArray name = QFile::encodeName(path);
-        m_fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        constexpr int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+        m_fd = ::open(name.constData(), flags | O_NOATIME);
+        // Only the owner (or a process allowed to act as one) may read without touching the
+        // access time; anyone else reads normally and puts the time back afterwards if allowed.
+        if (m_fd < 0 && errno == EPERM) {
+            m_fd = ::open(name.constData(), flags);
+            m_restoreAccessTime = true;
+        }
         if (m_fd < 0)
             return;
         if (::fstat(m_fd, &m_info) != 0 || !S_ISREG(m_info.st_mode)) {
@@ -40,8 +50,13 @@ public:
     }
     ~OpenedFile()
     {
-        if (m_fd >= 0)
-            ::close(m_fd);
+        if (m_fd < 0)
+            return;
+        if (m_restoreAccessTime) {
+            const struct timespec times[2] = {m_info.st_atim, {0, UTIME_OMIT}};
+            (void)::futimens(m_fd, times);
+        }
+        ::close(m_fd);
     }
     OpenedFile(const OpenedFile&) = delete;
     OpenedFile& operator=(const OpenedFile&) = delete;
@@ -70,6 +85,7 @@ public:
 
 private:
     int m_fd = -1;
+    bool m_restoreAccessTime = false;
     struct stat m_info {};
 };
 

@@ -1,5 +1,6 @@
 #include "VolumeSource.h"
 
+#include <QtCore/QPair>
 #include <QtCore/QSet>
 #include <QtCore/QStringList>
 
@@ -29,7 +30,7 @@ bool volumeSourceIsUnder(const QString& path, const QString& folder)
 
 bool VolumeSource::isOffered(const Mount& mount)
 {
-    if (!mount.isReady || !mount.isFolder || mount.rootPath.isEmpty())
+    if (!mount.isReady || !mount.isFolder || !mount.isReadable || mount.rootPath.isEmpty())
         return false;
     if (volumeSourceVirtualTypes().contains(mount.fileSystemType))
         return false;
@@ -58,15 +59,15 @@ QString VolumeSource::titleOf(const Mount& mount)
 QList<VolumeSource> VolumeSource::offered(const QList<Mount>& mounts)
 {
     QList<VolumeSource> sources;
-    QSet<QByteArray> devices;
+    QSet<QPair<QByteArray, QByteArray>> fileSystems;
     for (const Mount& mount : mounts) {
         if (!isOffered(mount))
             continue;
-        // A device mounted twice (a bind mount, a second subvolume) is one volume.
         if (!mount.device.isEmpty()) {
-            if (devices.contains(mount.device))
+            const QPair<QByteArray, QByteArray> key{mount.device, mount.subvolume};
+            if (fileSystems.contains(key))
                 continue;
-            devices.insert(mount.device);
+            fileSystems.insert(key);
         }
         sources.append({ mount.rootPath, titleOf(mount) });
     }

@@ -11,16 +11,20 @@
 
 #include <PellandrineCore/clipboard/ClipPreview.h>
 #include <PellandrineCore/disk/CleanupRisk.h>
+#include <PellandrineCore/disk/CleanupTarget.h>
 #include <PellandrineCore/disk/DiskAnalyzer.h>
 #include <PellandrineCore/disk/DiskTrashText.h>
 #include <PellandrineCore/disk/FindingRule.h>
 #include <PellandrineCore/disk/VolumeSource.h>
 
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
 #include <QtCore/QStorageInfo>
 
 #include <algorithm>
+
+#include <unistd.h>
 
 namespace quorvelle {
 
@@ -343,6 +347,7 @@ void DiskDoctor::start(const Source& source)
     setHeadline(QString());
     setExplanations({});
     setReport(std::nullopt);
+    m_movedBytes = 0;
     // A new scan is not a user's choice of screen: the window is not told.
     setShowsDetails(false);
     if (m_buddy) {
@@ -487,13 +492,14 @@ void DiskDoctor::summarizeScan(int generation)
         return;
     const QString facts = pellandrine::DiskDoctorFacts::scanFacts(*m_root, m_findings);
     m_modelQueue.ask(pellandrine::DiskDoctorFacts::headlinePrompt(facts),
-                     [this, generation](const std::optional<QString>& text) {
+                     [this, generation, moved = m_movedBytes](const std::optional<QString>& text) {
                          if (!text) {
                              refreshAvailability();
                              return;
                          }
-                         // A sentence about an earlier scan, even of the same folder, is dropped.
-                         if (generation != m_generation || !m_root)
+                         // A sentence about an earlier scan, even of the same folder, or about the
+                         // findings before a move, is dropped.
+                         if (generation != m_generation || !m_root || moved != m_movedBytes)
                              return;
                          setHeadline(*text);
                          setSummaryIsAI(true);
@@ -732,6 +738,51 @@ void DiskDoctor::applyTrashReport(const pellandrine::DiskAdvice::TrashReport& re
     setReport(report);
     setSelection(QSet<QString>(m_selection).subtract(movedPaths));
     setFindings(pellandrine::DiskSelection::withoutMoved(m_findings, movedPaths));
+    if (report.moved.isEmpty())
+        return;
+    m_movedBytes += pellandrine::DiskAdvice::totalBytes(report.moved);
+    updateTextsAfterMove();
+    measureTrash(m_generation);
+}
+
+void DiskDoctor::updateTextsAfterMove()
+{
+    if (!m_root)
+        return;
+    // The scan's summary and the model's sentence speak of what was there before the move; next to
+    // the lowered figure they would contradict it.
+    setSummary(pellandrine::DiskAdvice::summaryAfterMove(*m_root, m_findings, m_movedBytes));
+    setHeadline(pellandrine::DiskAdvice::headline(m_findings));
+    setSummaryIsAI(false);
+}
+
+void DiskDoctor::measureTrash(int generation)
+{
+    const auto trash = std::find_if(m_findings.cbegin(), m_findings.cend(), [](const DiskFinding& finding) {
+        return finding.rule == pellandrine::FindingRule::trash && !finding.items.isEmpty();
+    });
+    if (trash == m_findings.cend())
+        return;
+    const QString path = trash->items.first().url;
+    BackgroundWork::run(
+        this, m_pool.get(), [path] { return pellandrine::CleanupTarget::allocatedSize(path); },
+        [this, generation, path](qint64 bytes) {
+            if (generation != m_generation || bytes < 1)
+                return;
+            QList<DiskFinding> findings = m_findings;
+            bool changed = false;
+            for (DiskFinding& finding : findings) {
+                if (finding.rule != pellandrine::FindingRule::trash || finding.items.isEmpty()
+                    || finding.items.first().url != path || finding.items.first().bytes == bytes)
+                    continue;
+                finding.items.first().bytes = bytes;
+                changed = true;
+            }
+            if (!changed)
+                return;
+            setFindings(findings);
+            updateTextsAfterMove();
+        });
 }
 
 void DiskDoctor::dismissReport()
@@ -826,7 +877,9 @@ QList<DiskDoctor::Source> DiskDoctor::volumeSources() const
                        .fileSystemType = volume.fileSystemType(),
                        .device = volume.device(),
                        .isReady = volume.isValid() && volume.isReady(),
-                       .isFolder = QFileInfo(volume.rootPath()).isDir()});
+                       .isFolder = QFileInfo(volume.rootPath()).isDir(),
+                       .isReadable = ::access(QFile::encodeName(volume.rootPath()).constData(), R_OK | X_OK) == 0,
+                       .subvolume = volume.subvolume()});
     }
     QList<Source> sources;
     for (const pellandrine::VolumeSource& volume : pellandrine::VolumeSource::offered(mounts))

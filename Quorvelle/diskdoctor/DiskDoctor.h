@@ -360,6 +360,9 @@ private:
     void updateTexts();
     void summarizeScan(int generation);
     void applyTrashReport(const pellandrine::DiskAdvice::TrashReport& report, const QSet<QString>& movedPaths);
+    // After a move: the Trash's row measured again, and the texts written for what remains.
+    void measureTrash(int generation);
+    void updateTextsAfterMove();
 
     [[nodiscard]] bool isModelAvailable() const;
     void refreshAvailability();
@@ -395,6 +398,8 @@ private:
     QHash<QString, QString> m_explanations;
     bool m_isReviewing = false;
     std::optional<pellandrine::DiskAdvice::TrashReport> m_report;
+    // Bytes moved to the Trash since the scan.
+    qint64 m_movedBytes = 0;
 
     int m_generation = 0;
     std::optional<Scan> m_scan;

@@ -1,6 +1,7 @@
 #include "DiskDoctorController.h"
 
 #include "DiskDoctor.h"
+#include "dock/FloatingPanel.h"
 #include "platform/SystemLog.h"
 
 #include <PellandrineCore/disk/VolumeSource.h>
@@ -77,9 +78,10 @@ bool DiskDoctorController::makeWindow()
     view->setParent(m_window.get());
     view->setParentItem(m_window->contentItem());
     connect(view, SIGNAL(folderChosen(QUrl)), this, SLOT(scanFolder(QUrl)));
-    // Closing hides the window; a scan nobody watches any more is stopped.
-    connect(m_window.get(), &QWindow::visibleChanged, this, [this](bool visible) {
-        if (!visible)
+    // Closing hides the window; a scan nobody watches any more is stopped. A screen capture also
+    // hides it for a moment and shows it again: that is no close, and the scan goes on.
+    connect(m_window.get(), &QWindow::visibleChanged, this, [this, window = m_window.get()](bool visible) {
+        if (!visible && !FloatingPanel::isHeld(*window))
             m_doctor.cancelScan();
     });
     return true;

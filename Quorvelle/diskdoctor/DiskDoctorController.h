@@ -19,7 +19,7 @@ class SystemLog;
 
 // Owns the one Disk Doctor window: made the first time it is asked for and kept for the life of
 // the process, so closing only hides it and reopening shows the model as it is. Closing cancels a
-// running scan. The window is sized for the simple screen and widened for the details screen,
+// running scan; a screen capture taking the window off the screen for a moment does not. The window is sized for the simple screen and widened for the details screen,
 // keeping its top edge and its horizontal centre. Main thread only.
 class DiskDoctorController : public QObject {
     Q_OBJECT

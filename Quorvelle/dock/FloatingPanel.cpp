@@ -34,6 +34,11 @@ void FloatingPanel::setHeld(QWindow& window, bool held)
     window.setProperty(kFloatingPanelHeld, held ? QVariant(true) : QVariant());
 }
 
+bool FloatingPanel::isHeld(const QWindow& window)
+{
+    return window.property(kFloatingPanelHeld).toBool();
+}
+
 bool FloatingPanel::wantsOnScreen(const QWindow& window)
 {
     return window.property(kFloatingPanelWanted).toBool() || !roleOf(window);

@@ -60,6 +60,7 @@ public:
     // the panel still counts it as shown, and what the panel orders meanwhile takes effect when
     // the window is let go.
     static void setHeld(QWindow& window, bool held);
+    [[nodiscard]] static bool isHeld(const QWindow& window);
     // Whether the panel owning `window` last ordered it in; true for a window that is no panel's.
     [[nodiscard]] static bool wantsOnScreen(const QWindow& window);
     [[nodiscard]] bool isOrderedIn() const override { return isVisible(); }

@@ -72,10 +72,12 @@ Item {
                             color: PanelStyle.text
                         }
 
+                        // The badge above says who wrote this: the model's sentence once it has
+                        // come, the rules' summary until then.
                         Text {
                             objectName: "summary"
                             width: parent.width
-                            text: root.doctor.summary ?? ""
+                            text: root.doctor.summaryIsAI ? root.doctor.headline : (root.doctor.summary ?? "")
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             lineHeightMode: Text.FixedHeight

@@ -16,6 +16,9 @@ Rectangle {
     readonly property bool allowsTrash: finding.allowsTrash
     // Undefined: not asked for; empty: being written; else the explanation.
     readonly property var explanation: doctor.explanations[finding.id]
+    readonly property bool canExplain: explanation === undefined
+    readonly property bool isWriting: explanation === ""
+    readonly property bool opensTrash: finding.id === "trash"
     readonly property color riskColor: badge.tint
     // The whole finding's state; the binding reads `selection` so that it follows every change.
     readonly property int checkState: {
@@ -160,15 +163,18 @@ Rectangle {
             color: SystemColors.secondaryText
         }
 
+        // Bound to the card's own state, never to the children's visibility: a card made while its
+        // window is hidden (the details screen comes from a Loader) would read every child as
+        // hidden, hide the row, and keep them hidden for good.
         Row {
             spacing: 6
-            visible: explain.visible || writing.visible || openTrash.visible
+            visible: root.canExplain || root.isWriting || root.opensTrash
 
             SmallButton {
                 id: explain
 
                 objectName: "explain"
-                visible: root.explanation === undefined
+                visible: root.canExplain
                 title: "Explain"
                 systemImage: "sparkles"
                 onClicked: root.doctor.explain(root.finding.id)
@@ -178,7 +184,7 @@ Rectangle {
                 id: writing
 
                 objectName: "writing"
-                visible: root.explanation === ""
+                visible: root.isWriting
                 running: visible
                 width: 16
                 height: 16
@@ -189,7 +195,7 @@ Rectangle {
                 id: openTrash
 
                 objectName: "openTrash"
-                visible: root.finding.id === "trash"
+                visible: root.opensTrash
                 title: "Open Trash"
                 systemImage: "trash"
                 onClicked: root.doctor.openTrash()

@@ -1,6 +1,8 @@
 #include "DiskDoctorFixture.h"
 
 #include "diskdoctor/DiskDoctorController.h"
+#include "screennotes/OwnWindowsHold.h"
+#include "support/FakeFloatingWindows.h"
 
 #include <QtCore/QDir>
 #include <QtGui/QColor>
@@ -76,6 +78,37 @@ TEST_F(DiskDoctorControllerTest, ClosingCancelsARunningScanAndLeavesResultsAsThe
     EXPECT_FALSE(doctor->summary().has_value());
     openWindow();
     EXPECT_EQ(doctor->phase(), Phase::start);
+}
+
+TEST_F(DiskDoctorControllerTest, AScreenCaptureHidesTheWindowWithoutStoppingTheScan)
+{
+    QQuickWindow& window = openWindow();
+    scan.setFindings(standardFindings());
+    doctor->scanHome();
+    ASSERT_TRUE(scan.waitForWalks(1));
+
+    // A screen note takes every window of ours off the screen while it captures, then puts them back.
+    testing_support::FakeFloatingWindows floating;
+    quorvelle::OwnWindowsHold hold(floating);
+    hold.hide();
+    ASSERT_TRUE(hold.holds(window));
+    EXPECT_FALSE(window.isVisible());
+    QTest::qWait(0);
+    EXPECT_TRUE(doctor->hasScanTask());
+    EXPECT_EQ(doctor->phase(), Phase::scanning);
+    hold.restore();
+    EXPECT_TRUE(QTest::qWaitFor([&window] { return window.isVisible(); }, 20000));
+
+    // The walk that went on ends in results as usual.
+    scan.finish(0, outcomeFor(home.home()));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return doctor->phase() == Phase::done; }, 20000));
+    EXPECT_EQ(doctor->findings().size(), standardFindings().size());
+
+    // A real close afterwards still stops a scan.
+    doctor->scanHome();
+    ASSERT_TRUE(scan.waitForWalks(2));
+    window.close();
+    EXPECT_FALSE(doctor->hasScanTask());
 }
 
 TEST_F(DiskDoctorControllerTest, TheDetailsWidenTheWindowAboutItsTopAndCentreAndBack)

@@ -2,6 +2,7 @@
 
 #include "support/FakeLanguageModel.h"
 
+#include <PellandrineCore/disk/CleanupTarget.h>
 #include <PellandrineCore/disk/DiskAdvice.h>
 #include <PellandrineCore/system/ByteCount.h>
 
@@ -110,6 +111,47 @@ TEST_F(DiskDoctorResultsTest, TheMoveReportsAndLowersOnlyWhatTheFigureCounted)
 
     doctor->dismissReport();
     EXPECT_FALSE(doctor->hasReport());
+}
+
+TEST_F(DiskDoctorResultsTest, AfterAMoveTheTextsSayWhatMovedAndWhatRemains)
+{
+    makeModelAvailable();
+    completeHomeScan(standardFindings());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return languageModel.held.size() == 1; }, 20000));
+    languageModel.answer(0, FakeLanguageModel::text("You can free 45 MB of caches."));
+    ASSERT_TRUE(doctor->summaryIsAI());
+    ASSERT_TRUE(doctor->summary()->contains("Buddy found " + pellandrine::ByteCount::format(45'000'000)));
+    // What lands in the Trash makes its folder grow.
+    const QString trashFolder = home.dataHome() + "/Trash";
+    home.write(".local/share/Trash/files/blob", QByteArray(300'000, 'b'));
+    const qint64 trashNow = pellandrine::CleanupTarget::allocatedSize(trashFolder);
+    ASSERT_GT(trashNow, 0);
+
+    doctor->trashSelected();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return doctor->hasReport(); }, 20000));
+    // The caches went; the duplicate of 5 MB is what remains to free.
+    EXPECT_EQ(doctor->freeableBytes(), 5'000'000);
+    const QString summary = doctor->summary().value_or("");
+    EXPECT_TRUE(summary.startsWith("Moved " + pellandrine::ByteCount::format(40'000'000) + " to the Trash. "))
+        << summary.toStdString();
+    EXPECT_TRUE(summary.contains("Buddy found " + pellandrine::ByteCount::format(5'000'000) + " you can free"))
+        << summary.toStdString();
+    EXPECT_FALSE(summary.contains(pellandrine::ByteCount::format(45'000'000)));
+    // The model's sentence spoke of the findings before the move.
+    EXPECT_FALSE(doctor->summaryIsAI());
+    EXPECT_EQ(doctor->headline(), pellandrine::DiskAdvice::headline(doctor->findings()));
+
+    // The Trash's row is measured again, and the summary follows it.
+    const auto trashBytes = [this] {
+        for (const auto& finding : doctor->findings()) {
+            if (finding.rule == FindingRule::trash)
+                return finding.bytes();
+        }
+        return qint64(-1);
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return trashBytes() == trashNow; }, 20000)) << trashBytes();
+    EXPECT_TRUE(doctor->summary()->endsWith(" The Trash holds " + pellandrine::ByteCount::format(trashNow) + "."))
+        << doctor->summary()->toStdString();
 }
 
 TEST_F(DiskDoctorResultsTest, ASecondMoveWhileOneRunsMovesNothingTwice)

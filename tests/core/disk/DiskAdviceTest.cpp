@@ -108,6 +108,9 @@ TEST(DiskAdviceTest, AnswersForItemsOfTheTree)
               "No. Downloads is a main folder of your computer. Clean what is inside it instead. It takes 2 KB and "
               "changed yesterday.");
     EXPECT_TRUE(DiskAdvice::answer(node("/"), findings, home, testNow()).startsWith("No. "));
+    // A folder on a drive mounted under /run/media is the user's, not a main folder.
+    EXPECT_TRUE(DiskAdvice::answer(node("/run/media/alex/Backup/photos"), findings, home, testNow())
+                    .startsWith("Buddy does not know this item. "));
     EXPECT_TRUE(DiskAdvice::answer(node(home + "/.config/app"), findings, home, testNow())
                     .startsWith("Be careful. This is app data in ~/.config."));
     EXPECT_EQ(DiskAdvice::answer(node(home + "/Documents/report"), findings, home, testNow()),
@@ -140,6 +143,15 @@ TEST(DiskAdviceTest, SafetyCheckRefusesMainAndSystemFolders)
         {"/proc/1", false},
         {"/usr/local/lib", false},
         {"/var/lib/x", false},
+        // Drives that udisks mounts for the user: their contents are the user's, the mount points
+        // and the runtime folder are not.
+        {"/run/media/alex/Backup/photos", true},
+        {"/run/media/alex/Backup/photos/2019/a.jpg", true},
+        {"/run/media/alex/Backup", false},
+        {"/run/media/alex", false},
+        {"/run/media", false},
+        {"/run/user/1000/doc/x", false},
+        {"/run/mediax/alex/Backup/photos", false},
         // The same folders by their real path.
         {real, false},
         {real + "/Downloads", false},
@@ -234,8 +246,14 @@ TEST(DiskAdviceTest, RealMoveGoesToTheDesktopTrash)
 
 TEST(DiskAdviceTest, ChildThatCannotMoveFailsItsFolder)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root moves files out of any folder whatever its mode";
+    // Root moves files out of any folder whatever its mode: the check runs as an ordinary user.
+    if (const disk_test::OtherUserRun run = disk_test::runAsAnotherUser();
+        run.where != disk_test::OtherUserRun::Where::here) {
+        if (run.where == disk_test::OtherUserRun::Where::impossible)
+            GTEST_SKIP() << run.output.toStdString();
+        EXPECT_EQ(run.status, 0) << run.output.toStdString();
+        return;
+    }
     QTemporaryDir dir;
     const QString home = dir.path() + "/home";
     disk_test::writeFile(home + "/.cache/locked/file", 10);

@@ -4,6 +4,7 @@
 #include "DiskTreeBuilder.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -142,6 +143,24 @@ TEST(DiskAnalyzerTest, ThresholdsAreStrict)
     EXPECT_TRUE(tinyAnalyzer().analyze(buildTree("/h", {{"a/b.txt", 10, daysAgo(1)}}), "/h", {}, testNow()).isEmpty());
 }
 
+TEST(DiskAnalyzerTest, OldInstallersAreTheImagesPackagesAndArchivesLinuxUsersDownload)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"debian-12.5.0-amd64-netinst.iso", true}, {"raspios.IMG", true}, {"win11.qcow2", true},
+        {"appliance.ova", true}, {"Obsidian-1.5.AppImage", true}, {"tool.rpm", true},
+        {"org.example.App.flatpak", true}, {"setup.exe", true}, {"linux-6.8.tar.xz", true},
+        {"node-v20.tar.gz", true}, {"backup.7z", true}, {"package.pkg.tar.zst", true},
+        {"holiday.jpg", false}, {"notes.txt", false}, {"iso", false}, {"report.pdf", false},
+    };
+    for (const auto& [name, proposed] : cases) {
+        SCOPED_TRACE(name);
+        const QList<DiskFinding> findings = tinyAnalyzer().analyze(
+            buildTree("/h", {{QStringLiteral("Downloads/") + name, 900, daysAgo(200)}}), "/h", {}, testNow());
+        EXPECT_EQ(titlesOf(findings, FindingRule::oldInstallers),
+                  proposed ? QStringList{QString::fromUtf8(name)} : QStringList{});
+    }
+}
+
 TEST(DiskAnalyzerTest, NothingIsCountedTwice)
 {
     QTemporaryDir dir;
@@ -171,6 +190,44 @@ TEST(DiskAnalyzerTest, TreeRootedInAProtectedFolderIsProtectedWhole)
     }
     // The same tree elsewhere is judged.
     EXPECT_FALSE(tinyAnalyzer().analyze(buildTree("/h/work", files), "/h", {}, testNow()).isEmpty());
+}
+
+TEST(DiskAnalyzerTest, AHomeWhoseRealPathLiesUnderVarKeepsEveryRule)
+{
+    // Image-based systems keep homes in /var/home and link /home to it; /var/tmp stands in for it.
+    QTemporaryDir underVar(QStringLiteral("/var/tmp/analyzer-home-XXXXXX"));
+    QTemporaryDir elsewhere;
+    if (!underVar.isValid())
+        GTEST_SKIP() << "/var/tmp is not writable here";
+    const QString link = elsewhere.path() + "/home";
+    ASSERT_TRUE(QFile::link(underVar.path(), link));
+    const QList<TreeFile> files{
+        {"code/shop/node_modules/x.js", 4000, daysAgo(300)},
+        {"code/shop/src/app.js", 10, daysAgo(300)},
+        {"Music/a.flac", 2000, daysAgo(10)},
+        {"Backup/a.flac", 2000, daysAgo(5)},
+        {"Videos/film.mkv", 60000, daysAgo(200)},
+    };
+    struct Case {
+        const char* name;
+        QString home;
+    };
+    const Case cases[] = {
+        {"a plain home", elsewhere.path() + "/plain"},
+        {"through a link into /var", link},
+        {"at its real path under /var", underVar.path()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        disk_test::writeFile(c.home + "/code/shop/package.json", 10);
+        for (const char* copy : {"/Music/a.flac", "/Backup/a.flac"})
+            disk_test::writeBytes(c.home + copy, QByteArray(2000, 'd'));
+        const QList<DiskFinding> findings = tinyAnalyzer().analyze(buildTree(c.home, files), c.home, {}, testNow());
+        EXPECT_EQ(rules(findings), (QStringList{"staleBuildFolders", "duplicates", "largeOldFiles"}));
+    }
+    // A folder under /var that is not the home folder stays the system's.
+    EXPECT_TRUE(tinyAnalyzer().analyze(buildTree(underVar.path() + "/code", files), elsewhere.path() + "/plain", {},
+                                       testNow()).isEmpty());
 }
 
 TEST(DiskAnalyzerTest, DuplicatesKeepTheOldestAndSkipClaimedCopies)

@@ -273,8 +273,14 @@ TEST(DiskScannerTest, RootThatCannotBeReadFailsBeforeAnyProgress)
 
 TEST(DiskScannerTest, UnreadableSubfolderIsSkippedAsAnEmptyNode)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every folder whatever its mode";
+    // Root reads every folder whatever its mode: the check runs as an ordinary user.
+    if (const disk_test::OtherUserRun run = disk_test::runAsAnotherUser();
+        run.where != disk_test::OtherUserRun::Where::here) {
+        if (run.where == disk_test::OtherUserRun::Where::impossible)
+            GTEST_SKIP() << run.output.toStdString();
+        EXPECT_EQ(run.status, 0) << run.output.toStdString();
+        return;
+    }
     QTemporaryDir dir;
     writeFile(dir.path() + "/locked/secret.bin", 8192);
     writeFile(dir.path() + "/open/a.bin", 8192);

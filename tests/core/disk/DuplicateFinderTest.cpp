@@ -166,3 +166,49 @@ TEST(DuplicateFinderTest, PathsThatChangedSinceTheScanAreDroppedNotWaitedOn)
     writeBytes(b, QByteArray(40, 'r'));
     EXPECT_TRUE(DuplicateFinder::findDuplicates(buckets, kWindow, neverShared).isEmpty());
 }
+
+TEST(DuplicateFinderTest, ReadingCopiesLeavesTheirAccessTimes)
+{
+    // The large-file rule reads the access time as the last time the user opened a file: comparing
+    // copies must not make a file untouched for 400 days look opened today.
+    QTemporaryDir dir;
+    QByteArray twin(64, 't');
+    QByteArray middle = twin;
+    middle[32] = 'x';
+    const QString paths[] = {writeBytes(dir.path() + "/a.iso", twin), writeBytes(dir.path() + "/b.iso", twin),
+                             writeBytes(dir.path() + "/c.iso", middle)};
+    const auto setOld = [](const QString& path) {
+        const struct timespec old = {::time(nullptr) - 400 * 86400, 0};
+        const struct timespec times[2] = {old, old};
+        return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+    };
+    const auto accessed = [](const QString& path) {
+        struct stat info {};
+        ::stat(QFile::encodeName(path).constData(), &info);
+        return info.st_atim.tv_sec;
+    };
+    // Only meaningful where a plain read moves the access time (not on a noatime mount).
+    const QString probe = writeBytes(dir.path() + "/probe", twin);
+    ASSERT_TRUE(setOld(probe));
+    const time_t before = accessed(probe);
+    {
+        QFile file(probe);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        (void)file.readAll();
+    }
+    if (accessed(probe) == before)
+        GTEST_SKIP() << "this file system does not record reads";
+
+    DuplicateFinder::Buckets buckets;
+    for (const QString& path : paths) {
+        ASSERT_TRUE(setOld(path));
+        buckets[64].push_back(fileItem(path, 64, daysAgo(400)));
+    }
+    std::vector<time_t> times;
+    for (const QString& path : paths)
+        times.push_back(accessed(path));
+    // The head and tail agree for all three, so every file is read whole as well.
+    EXPECT_EQ(DuplicateFinder::findDuplicates(buckets, kWindow, neverShared).size(), 1);
+    for (size_t i = 0; i < std::size(paths); ++i)
+        EXPECT_EQ(accessed(paths[i]), times[i]) << paths[i].toStdString();
+}

@@ -30,6 +30,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, VolumeSourceRule,
         VolumeSourceCase { "blankLabelGivesMountName", { "/mnt/data/", "  ", "xfs", "/dev/sdc1" }, true, "data" },
         VolumeSourceCase { "networkShare", { "/mnt/nas", "", "cifs", "//nas/share" }, true, "nas" },
         VolumeSourceCase { "notReady", { "/mnt/usb", "Stick", "vfat", "/dev/sdd1", false }, false, "Stick" },
+        VolumeSourceCase { "notReadableByTheUser", { "/mnt/other", "", "ext4", "/dev/sde1", true, true, false }, false, "other" },
         VolumeSourceCase { "fileBoundIntoContainer", { "/etc/hosts", "", "ext4", "/dev/sda2", true, false }, false, "hosts" },
         VolumeSourceCase { "proc", { "/proc", "", "proc", "proc" }, false, "proc" },
         VolumeSourceCase { "sysfs", { "/sys", "", "sysfs", "sysfs" }, false, "sys" },
@@ -43,17 +44,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, VolumeSourceRule,
         VolumeSourceCase { "desktopHelperMount", { "/home/ann/.gvfs", "", "fuse.gvfsd-fuse", "gvfsd-fuse" }, false, ".gvfs" }),
     [](const testing::TestParamInfo<VolumeSourceCase>& info) { return std::string(info.param.name); });
 
-TEST(VolumeSourceList, KeepsTheMountOrderAndEachDeviceOnce)
+TEST(VolumeSourceList, KeepsTheMountOrderAndEachFileSystemOnce)
 {
     const QList<Mount> mounts {
-        { "/", "", "ext4", "/dev/nvme0n1p2" },
+        { "/", "", "btrfs", "/dev/nvme0n1p2", true, true, true, "/@" },
         { "/proc", "", "proc", "proc" },
-        { "/home", "", "ext4", "/dev/nvme0n1p2" },
+        // A second subvolume of the same device: a file system of its own, which a scan of the
+        // computer passes over as a mount.
+        { "/data", "", "btrfs", "/dev/nvme0n1p2", true, true, true, "/@data" },
+        // The first subvolume bound elsewhere again.
+        { "/srv/root-again", "", "btrfs", "/dev/nvme0n1p2", true, true, true, "/@" },
+        { "/home", "", "ext4", "/dev/sda1" },
+        { "/var/home", "", "ext4", "/dev/sda1" },
         { "/run/media/ann/Backup", "Backup", "ext4", "/dev/sdb1" },
         { "/mnt/archive", "Archive", "btrfs", "/dev/sdc1" },
     };
     const QList<VolumeSource> expected {
         { "/", "Computer" },
+        { "/data", "data" },
+        { "/home", "home" },
         { "/run/media/ann/Backup", "Backup" },
         { "/mnt/archive", "Archive" },
     };

@@ -2,6 +2,7 @@
 #include "diskdoctor/DiskCleaner.h"
 #include "diskdoctor/DiskDoctor.h"
 #include "support/FakeDiskScan.h"
+#include "support/FakeLanguageModel.h"
 #include "support/FakePlatform.h"
 #include "support/FakeTrash.h"
 #include "support/ItemTree.h"
@@ -248,6 +249,44 @@ TEST_F(DiskDoctorViewTest, TheDetailsAreShownOnlyWithResults)
     QTest::qWait(0);
     EXPECT_TRUE(shows("simpleScreen"));
     EXPECT_TRUE(shows("scan"));
+}
+
+TEST_F(DiskDoctorViewTest, TheDetailsScreenMadeByItsLoaderShowsExplainAndOpenTrash)
+{
+    // The details screen is made by the window's Loader while it is still hidden; the cards' action
+    // rows must not take that first look for good.
+    fakes.languageModel().availability =
+        LanguageModel::Availability{LanguageModel::Availability::State::available, "127.0.0.1:8080"};
+    scanTo({
+        {FindingRule::oldInstallers, {item("Downloads/tool.iso", 96'000'000)}, "Installers."},
+        {FindingRule::trash, {item(".local/share/Trash", 20'000'000)}, "The Trash."},
+    });
+    ASSERT_TRUE(QTest::qWaitFor([this] { return fakes.languageModel().held.size() == 1; }, 20000));
+    fakes.languageModel().answer(0, FakeLanguageModel::text("Mostly old disk images."));
+    show("disk_doctor_results");
+    doctor->changeDetails(true);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return itemsWhere(view, [](QQuickItem* i) {
+                                              return i->objectName() == "findingCard"; }).size() == 2; }, 20000));
+    show("disk_doctor_details_loaded");
+    QQuickItem* installers = nullptr;
+    QQuickItem* trashCard = nullptr;
+    for (QQuickItem* card : itemsWhere(view, [](QQuickItem* i) { return i->objectName() == "findingCard"; }))
+        (textOfChild(card, "ruleTitle") == "The Trash" ? trashCard : installers) = card;
+    ASSERT_NE(installers, nullptr);
+    ASSERT_NE(trashCard, nullptr);
+    EXPECT_TRUE(itemNamed(installers, "explain")->isVisible());
+    EXPECT_FALSE(itemNamed(installers, "openTrash")->isVisible());
+    EXPECT_TRUE(itemNamed(trashCard, "explain")->isVisible());
+    EXPECT_TRUE(itemNamed(trashCard, "openTrash")->isVisible());
+
+    // Explain: the spinner while the model writes, then the text in place of the reason.
+    QMetaObject::invokeMethod(itemNamed(installers, "explain"), "clicked");
+    EXPECT_FALSE(itemNamed(installers, "explain")->isVisible());
+    EXPECT_TRUE(itemNamed(installers, "writing")->isVisible());
+    ASSERT_EQ(fakes.languageModel().held.size(), 1);
+    fakes.languageModel().answer(0, FakeLanguageModel::text("Disk images you already used."));
+    EXPECT_EQ(textOfChild(installers, "explanation"), "Disk images you already used.");
+    EXPECT_FALSE(itemNamed(installers, "writing")->isVisible());
 }
 
 // The menu item showing `text` in the view's window (menus lie on the window's overlay).

@@ -183,6 +183,8 @@ TEST_F(DiskSuggestionsViewTest, SkippedFoldersAndAModelSummary)
     EXPECT_TRUE(shown(itemNamed(item.get(), "skippedNote")));
     EXPECT_EQ(textOfChild(item.get(), "skippedText"), "3 folders could not be read.");
     EXPECT_EQ(itemNamed(item.get(), "summaryBadge")->property("symbol"), "apple.intelligence");
+    // The badge stands over the model's own sentence, never over the rules' summary.
+    EXPECT_EQ(textOfChild(item.get(), "summary"), "Mostly old installers you can let go.");
     // The Trash is listed but not counted.
     EXPECT_EQ(textOfChild(item.get(), "freeable"), "1.41 GB you can free");
     EXPECT_FALSE(shown(itemNamed(item.get(), "nothingFound")));
