@@ -532,7 +532,13 @@ void AppDelegate::applicationDidFinishLaunching()
     m_clipboard->start();
     context->system()->start();
     context->extras()->start();
-    // 22. Buddy joins the bar once;
+    // 22. Buddy joins the bar once: in front of every profile's first widget, and never again after
+    //     that, so a user who removed Buddy keeps it removed. Without its animation there is no
+    //     Buddy to show, and the flag stays unset so a later launch tries again;
+    if (Buddy::hasAnimationFile() && !m_platform.defaults->boolValue(QStringLiteral("buddyAdded"))) {
+        m_model->addWidgetToEveryProfile(QStringLiteral("buddy"));
+        m_platform.defaults->setBool(QStringLiteral("buddyAdded"), true);
+    }
     // 23. the widget context is kept;
     m_context = std::move(context);
     // 24. the agents refresh begins, with the notification request and the AI usage model;
