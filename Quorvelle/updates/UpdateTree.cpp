@@ -156,7 +156,8 @@ std::optional<QString> UpdateTree::unpack(const QByteArray& bytes, const QString
     archive_read_support_filter_all(reader.get());
     archive_read_support_format_tar(reader.get());
     if (archive_read_open_memory(reader.get(), bytes.constData(), std::size_t(bytes.size())) != ARCHIVE_OK)
-        return QStringLiteral("The update is not an archive: ") + QString::fromUtf8(archive_error_string(reader.get()));
+        return QStringLiteral("The update is not an archive, or it is damaged: ")
+            + QString::fromUtf8(archive_error_string(reader.get()));
     const uid_t self = ::geteuid();
     archive_entry* entry = nullptr;
     int entries = 0;

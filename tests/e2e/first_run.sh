@@ -27,13 +27,15 @@ values.pop("buddyAdded", None)
 json.dump(values, open(sys.argv[1], "w"))
 PY
 }
+# The key is absent until the start-up stores it (a cheap look, for the wait).
+stored() { grep -q '"buddyAdded"' "$defaults"; }
 flag() { python3 -c 'import json,sys; print(json.load(open(sys.argv[1])).get("buddyAdded", {}).get("value"))' "$defaults"; }
 # Runs one launch to its end. The bar's window is made by the start-up, in the same turn of the
 # event loop as Buddy's step, and SIGTERM is handled on a later one.
 launch() {
   e2e_start_app "$app" || fail "no instance socket"
   e2e_bar_window || fail "no bar window"
-  for _ in $(seq 100); do [ "$(flag)" = True ] && break; kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 100); do stored && break; kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
   e2e_stop_app
   [ "$app_status" = 0 ] || fail "exit status $app_status"
 }
@@ -64,7 +66,9 @@ PY
 
 # 1. No profile file: the default profiles are made, each with Buddy in front.
 fresh_defaults
+started=$(date +%s)
 launch
+one_profile_file=$(($(date +%s) - started))
 [ "$(flag)" = True ] || fail "buddyAdded was not stored"
 python3 - "$profiles" <<'PY' || fail "Buddy is not in front of every default profile"
 import json, sys
@@ -108,7 +112,10 @@ json.dump(profiles, open(sys.argv[1], "w"))
 PY
 started=$(date +%s)
 launch
-[ $(($(date +%s) - started)) -le 30 ] || fail "a thousand profiles took $(($(date +%s) - started)) s"
+# Written once, not once per profile: about as quick as the launch with the default profiles.
+took=$(($(date +%s) - started))
+[ "$took" -le $((3 * one_profile_file + 10)) ] \
+  || fail "the launch with a thousand profiles took $took s, with the default ones $one_profile_file s"
 [ "$(flag)" = True ] || fail "buddyAdded was not stored for the user's profiles"
 [ "$(python3 -c 'import json,sys; print(len(json.load(open(sys.argv[1]))))' "$profiles")" = 1000 ] \
   || fail "the number of profiles changed"

@@ -46,18 +46,19 @@ e2e_display compositor
 xdotool mousemove 960 400
 e2e_start_app "$app" || fail "no instance socket"
 
-# Waits until the clip is the newest of the history (read from its file).
-await_clip() { # <length of the clip's text> <its first characters>
+# Waits until the history's file holds the clip (a cheap look, for the wait), then checks that
+# it is the newest clip.
+await_clip() { # <length of the clip's text> <its first characters> <bytes the file must exceed>
   for _ in $(seq 300); do
-    [ -f "$library" ] && python3 - "$library" "$1" "$2" <<'PY' && return 0
+    [ -f "$library" ] && [ "$(stat -c %s "$library")" -gt "$3" ] && grep -qF "$2" "$library" && break
+    sleep 0.1
+  done
+  python3 - "$library" "$1" "$2" <<'PY' || fail "the clip of $1 characters is not the newest of the clipboard history"
 import json, sys
 items = json.load(open(sys.argv[1])).get("items", [])
 text = items[0].get("text", "") if items else ""
 sys.exit(0 if len(text) == int(sys.argv[2]) and text.startswith(sys.argv[3]) else 1)
 PY
-    sleep 0.1
-  done
-  fail "the clip of $1 characters never reached the clipboard history"
 }
 panel_window() {
   xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Translate$' 2>/dev/null | head -n1 || true
@@ -86,7 +87,7 @@ await_request() { # <text the service must be asked to translate>
 
 german="Ich habe heute Morgen einen langen Spaziergang durch den Park gemacht."
 printf '%s' "$german" | xclip -selection clipboard
-await_clip ${#german} "$german"
+await_clip ${#german} "$german" 0
 click_tile
 await_panel
 await_request "$german"
@@ -115,7 +116,7 @@ text = (sentence * (10 * 1024 * 1024 // len(sentence) + 1))[: 10 * 1024 * 1024]
 open(sys.argv[1], "w").write(text)
 PY
 xclip -selection clipboard <"$work/big"
-await_clip $((10 * 1024 * 1024)) "$german"
+await_clip $((10 * 1024 * 1024)) "$german" $((10 * 1024 * 1024))
 prefix=$(head -c 10000 "$work/big" | sed 's/ *$//')
 click_tile
 started=$(date +%s%N)

@@ -109,11 +109,11 @@ TEST(AppDelegateTest, StartUpMakesTheBarAndWiresItToTheWidgetContext)
     settle();
 
     // Fitted and placed: 8 points above the panel that reserves the bottom 40 points. The built-in
-    // display picks the Laptop profile, whose clipboard (140), weather (128), disk (124), processor
-    // (64) and clock (104) tiles are drawn 8 apart: a bar of 592 + 16 by 56 + 16, in margins of 96
-    // across and 112 up and down.
+    // display picks the Laptop profile, whose Buddy (64, put first by this first launch),
+    // clipboard (140), weather (128), disk (124), processor (64) and clock (104) tiles are drawn 8
+    // apart: a bar of 664 + 16 by 56 + 16, in margins of 96 across and 112 up and down.
     const QRect panel = delegate.dock()->panel().frame();
-    EXPECT_EQ(panel.size(), QSize(608 + 96, 72 + 112));
+    EXPECT_EQ(panel.size(), QSize(680 + 96, 72 + 112));
     EXPECT_EQ(panel.bottom() + 1 - 16, 1040 - 8);
     // The bar's length limit reaches the context.
     EXPECT_EQ(delegate.context()->barLimits().maxLength(), 1880);
@@ -124,8 +124,8 @@ TEST(AppDelegateTest, StartUpMakesTheBarAndWiresItToTheWidgetContext)
     // Another edge re-fits the bar to its new shape.
     delegate.settings().setDockEdge(pellandrine::DockEdge::right);
     settle();
-    // Standing: the widest tile (140) and the five heights (5 x 56 + 4 x 8) with their padding.
-    EXPECT_EQ(delegate.dock()->panel().frame().size(), QSize(156 + 112, 328 + 96));
+    // Standing: the widest tile (140) and the six heights (6 x 56 + 5 x 8) with their padding.
+    EXPECT_EQ(delegate.dock()->panel().frame().size(), QSize(156 + 112, 392 + 96));
     EXPECT_EQ(delegate.dock()->barFrame().right(), 1920 - 8);
 }
 
