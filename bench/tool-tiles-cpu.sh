@@ -28,7 +28,7 @@ cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
 JSON
 closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
 cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
-{"weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,
+{"buddyAdded": {"kind": "bool", "value": true}, "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,
  "gitStatusFolder": {"kind": "string", "value": "$repo"}}
 JSON
 

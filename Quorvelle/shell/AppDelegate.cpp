@@ -368,13 +368,8 @@ void AppDelegate::applicationDidFinishLaunching()
         self->m_popovers.closeForWidgetSettings();
         state.setWidget(widget);
         const QRectF bar = self->m_dock->barFrame();
-        std::optional<double> centreX;
-        if (self->m_context) {
-            const auto frame = self->m_context->tileFrames().constFind(itemID);
-            if (frame != self->m_context->tileFrames().cend())
-                centreX = bar.left() + 8 + frame->center().x();
-        }
-        popover.show(bar, self->m_settings->dockEdge(), true, centreX, WidgetSettingsState::size(widget));
+        popover.show(bar, self->m_settings->dockEdge(), true, self->tileCentre(bar, itemID),
+                     WidgetSettingsState::size(widget));
     });
     // 10. the translate popover and the context's translate action;
     m_translateState = std::make_unique<TranslateState>();
@@ -394,13 +389,21 @@ void AppDelegate::applicationDidFinishLaunching()
         QVariantMap{{QStringLiteral("panel"), QVariant::fromValue(m_translateModel.get())}}, QSize(480, 452),
         QStringLiteral("Quorvelle Translate"));
     m_popovers.set(Panel::translate, &m_translatePanel->controller());
+    // The tile hands over its own bar entry; the text is the clip on the clipboard now.
     context->setOpenTranslate([self](const QUuid& itemID) {
         if (!self || !self->m_dock || !self->m_translatePanel)
             return;
+        DockPopoverController& popover = self->m_translatePanel->controller();
+        if (popover.presentation().isShown()) {
+            popover.hide();
+            return;
+        }
+        self->m_popovers.closeForTranslate();
         std::optional<QString> text;
         if (self->m_clipboard) {
+            const QUuid current = self->m_clipboard->currentItemID();
             for (const pellandrine::ClipItem& clip : self->m_clipboard->library().items) {
-                if (clip.id == itemID) {
+                if (clip.id == current) {
                     text = clip.text;
                     break;
                 }
@@ -408,9 +411,8 @@ void AppDelegate::applicationDidFinishLaunching()
         }
         // Set before the popover shows: the panel takes it over when it appears.
         self->m_translateState->setText(text);
-        self->m_popovers.closeForTranslate();
-        self->m_translatePanel->controller().show(self->m_dock->barFrame(), self->m_settings->dockEdge(), true,
-                                                  std::nullopt, QSize(480, 452));
+        const QRectF bar = self->m_dock->barFrame();
+        popover.show(bar, self->m_settings->dockEdge(), true, self->tileCentre(bar, itemID), QSize(480, 452));
     });
     // 11. Screen Notes and the context's capture action;
     m_screenNotes = std::make_unique<ScreenNotesController>(
@@ -532,7 +534,13 @@ void AppDelegate::applicationDidFinishLaunching()
     m_clipboard->start();
     context->system()->start();
     context->extras()->start();
-    // 22. Buddy joins the bar once;
+    // 22. Buddy joins the bar once: in front of every profile's first widget, and never again after
+    //     that, so a user who removed Buddy keeps it removed. Without its animation there is no
+    //     Buddy to show, and the flag stays unset so a later launch tries again;
+    if (Buddy::hasAnimationFile() && !m_platform.defaults->boolValue(QStringLiteral("buddyAdded"))) {
+        m_model->addWidgetToEveryProfile(QStringLiteral("buddy"));
+        m_platform.defaults->setBool(QStringLiteral("buddyAdded"), true);
+    }
     // 23. the widget context is kept;
     m_context = std::move(context);
     // 24. the agents refresh begins, with the notification request and the AI usage model;
@@ -567,6 +575,18 @@ void AppDelegate::applicationDidFinishLaunching()
         if (window)
             window->open();
     };
+}
+
+std::optional<double> AppDelegate::tileCentre(const QRectF& bar, const QUuid& itemID) const
+{
+    // Without a recorded frame the popover centres on the bar. The tiles sit 8 points in from the
+    // bar's edge.
+    if (!m_context)
+        return std::nullopt;
+    const auto frame = m_context->tileFrames().constFind(itemID);
+    if (frame == m_context->tileFrames().cend())
+        return std::nullopt;
+    return bar.left() + 8 + frame->center().x();
 }
 
 void AppDelegate::openDiskDoctor()

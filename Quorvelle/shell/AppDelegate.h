@@ -4,9 +4,12 @@
 #include "BarPopovers.h"
 
 #include <QtCore/QObject>
+#include <QtCore/QRectF>
+#include <QtCore/QUuid>
 #include <QtCore/QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QQmlComponent;
@@ -111,6 +114,8 @@ private:
     void registerHotKeys(WidgetContext& context);
     // Puts pinned clip n on the clipboard and says so; nothing when there is no such clip.
     void copyPinnedClip(int n);
+    // Where a popover asked for by the bar entry `itemID` centres along the bar: over its tile.
+    [[nodiscard]] std::optional<double> tileCentre(const QRectF& bar, const QUuid& itemID) const;
 
     Platform& m_platform;
     AppIcons m_appIcons;

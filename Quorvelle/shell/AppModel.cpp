@@ -74,12 +74,12 @@ void AppModel::mergeLegacyWidgets()
 
 void AppModel::dropApplicationEntries()
 {
-    for (auto& profile : m_profiles) {
-        const auto removed
-            = profile.items.removeIf([](const DockItem& item) { return item.bundleID.has_value(); });
-        if (removed > 0)
-            save();
-    }
+    // One save for the whole file, however many profiles held such entries.
+    bool removed = false;
+    for (auto& profile : m_profiles)
+        removed = profile.items.removeIf([](const DockItem& item) { return item.bundleID.has_value(); }) > 0 || removed;
+    if (removed)
+        save();
 }
 
 void AppModel::setProfiles(const QList<Profile>& profiles)
@@ -133,6 +133,22 @@ void AppModel::addWidget(const QString& widget, const QUuid& profileID, const QU
             return;
         profile.insert(DockItem::makeWidget(widget), before.isNull() ? std::nullopt : std::optional<QUuid>(before));
     });
+}
+
+void AppModel::addWidgetToEveryProfile(const QString& widget)
+{
+    Q_ASSERT(thread() == QThread::currentThread());
+    QList<Profile> profiles = m_profiles;
+    for (Profile& profile : profiles) {
+        if (profile.containsWidget(widget))
+            continue;
+        const auto firstWidget = std::find_if(profile.items.cbegin(), profile.items.cend(),
+                                              [](const DockItem& item) { return item.widget.has_value(); });
+        profile.insert(DockItem::makeWidget(widget), firstWidget == profile.items.cend()
+                                                         ? std::nullopt
+                                                         : std::optional<QUuid>(firstWidget->id));
+    }
+    setProfiles(profiles);
 }
 
 void AppModel::removeWidget(const QString& widget, const QUuid& profileID)

@@ -67,6 +67,10 @@ public:
     // Adds `widget` before entry `before` (at the end when null or not found), unless the
     // profile already holds that widget.
     void addWidget(const QString& widget, const QUuid& profileID, const QUuid& before = {});
+    // Puts `widget` in front of the first widget entry of every profile that does not hold it yet
+    // (at the end of one with no widget entry), then saves once: a file of many profiles is
+    // written a single time, not once per profile.
+    void addWidgetToEveryProfile(const QString& widget);
     // Removes every entry of the profile showing `widget`.
     void removeWidget(const QString& widget, const QUuid& profileID);
     void moveItem(const QUuid& moved, const QUuid& target, const QUuid& profileID);

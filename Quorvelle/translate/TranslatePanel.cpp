@@ -190,10 +190,24 @@ void TranslatePanel::setAvailable(bool available)
     emit isAvailableChanged();
 }
 
+QString TranslatePanel::boundedInput(const QString& text)
+{
+    if (text.size() <= maxInputLength)
+        return text;
+    qsizetype length = maxInputLength;
+    if (text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length);
+}
+
 void TranslatePanel::takeOver()
 {
     if (const auto& text = m_state.text()) {
-        const QString trimmed = text->trimmed();
+        // Leading space does not count against the bound.
+        qsizetype start = 0;
+        while (start < text->size() && text->at(start).isSpace())
+            ++start;
+        const QString trimmed = boundedInput(QStringView(*text).mid(start).left(maxInputLength + 1).toString()).trimmed();
         if (!trimmed.isEmpty() && trimmed != m_state.input())
             m_state.setInput(trimmed);
     }
@@ -251,7 +265,7 @@ void TranslatePanel::paste()
         this, QThreadPool::globalInstance(), [content]() { return content->plainText(); },
         [this](const QString& text) {
             if (!text.isEmpty())
-                m_state.setInput(text);
+                m_state.setInput(boundedInput(text));
         });
 }
 

@@ -88,7 +88,14 @@ public:
 
     Q_INVOKABLE [[nodiscard]] QString displayName(const QString& identifier) const;
 
-    // When the panel is shown: takes over the handed-in text and asks the engine whether it is there.
+    // The most of a handed-in or pasted text the panel takes: a clip of megabytes would stall the
+    // editor, the recognition and the translation on every change.
+    static constexpr qsizetype maxInputLength = 10'000;
+    // `text` cut to maxInputLength, never in the middle of a surrogate pair.
+    [[nodiscard]] static QString boundedInput(const QString& text);
+
+    // When the panel is shown: takes over the handed-in text (at most maxInputLength of it) and
+    // asks the engine whether it is there.
     Q_INVOKABLE void takeOver();
     // Asks the engine for its languages again (each time a menu opens).
     Q_INVOKABLE void loadLanguages();

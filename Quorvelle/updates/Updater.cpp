@@ -1,6 +1,7 @@
 #include "Updater.h"
 
 #include "UpdateTransfer.h"
+#include "UpdateTree.h"
 #include "platform/Clock.h"
 #include "platform/Scheduler.h"
 #include "platform/SystemLog.h"
@@ -47,7 +48,7 @@ Updater::Updater(Services services, QObject* parent)
     , m_services(std::move(services))
 {
     if (!m_services.canReplace)
-        m_services.canReplace = &UpdateInstaller::canReplace;
+        m_services.canReplace = &UpdateTree::canReplace;
     if (!m_services.quit)
         m_services.quit = [] { QCoreApplication::quit(); };
     connect(&m_services.defaults, &UserDefaults::changed, this, [this](const QString& key) {
@@ -291,7 +292,7 @@ bool Updater::install()
 {
     const QByteArray key = m_services.publicKey ? m_services.publicKey() : QByteArray();
     const std::optional<QString> error = m_offer
-        ? UpdateInstaller::install(m_stagedPath, m_offer->length, m_offer->signature, key, m_services.executable)
+        ? UpdateTree::install(m_stagedPath, m_offer->length, m_offer->signature, key, m_services.executable)
         : std::optional<QString>(updaterNotVerified);
     discardDownload();
     if (error) {

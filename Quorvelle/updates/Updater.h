@@ -27,8 +27,8 @@ class UserDefaults;
 
 // Looks for updates in the feed named by the setting "updateFeed", downloads the newest release
 // above ours into a private folder, checks its Ed25519 signature against the key that ships with
-// the application, and puts it in place of our executable when the application quits (or at once,
-// with a relaunch). Automatic checks run once a day while they are on; what the user should see
+// the application, and puts it in place of our whole installed tree (the program and its library,
+// UpdateTree) when the application quits (or at once, with a relaunch). Automatic checks run once a day while they are on; what the user should see
 // is asked for through presentRequested, and the "Software Update" window shows it.
 class Updater : public QObject {
     Q_OBJECT
@@ -59,7 +59,7 @@ public:
         upToDate,
         failed,
         notSetUp,
-        // Newer, but our folder belongs to a package manager.
+        // Newer, but our folder belongs to a package manager (or is no installed tree).
         packageManaged,
     };
     Q_ENUM(Status)
@@ -78,13 +78,13 @@ public:
         SystemLog& log;
         // Ours: the build's version, empty when it has none.
         QString version;
-        // The file an update replaces.
+        // Our program; an update replaces the installed tree around it.
         QString executable;
         // Private folder (0700) where downloads wait to be installed.
         QString downloadFolder;
         // The public key that ships with the application (base64), read afresh at every use.
         std::function<QByteArray()> publicKey;
-        // Whether the executable's folder is ours to replace files in.
+        // Whether the executable's installed tree is ours to replace.
         std::function<bool(const QString& executable)> canReplace;
         // Ends the application for a relaunch.
         std::function<void()> quit;

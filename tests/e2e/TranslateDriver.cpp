@@ -1,6 +1,7 @@
-// Runs the application's own start-up on the real Linux platform layer and stands in for the
-// translate tile, which the bar does not draw yet: "open" hands the newest clip of the history to
-// the widget context's translate action, as a press on the tile does. Commands come on standard
+// Runs the application's own start-up on the real Linux platform layer and calls the widget
+// context's translate action as a tile without a place on the bar would: "open" names the newest
+// clip of the history, which the panel takes as the clip on the clipboard (translate_tile.sh
+// presses the real tile in the real bar). Commands come on standard
 // input, reports go to standard output, so translate.sh can drive and check it from the outside.
 // A test program only: the application has no such entry.
 #include "clipboard/ClipboardModel.h"
@@ -15,6 +16,7 @@
 #include "translate/TranslateState.h"
 
 #include <QtCore/QSocketNotifier>
+#include <QtCore/QUuid>
 #include <QtGui/QGuiApplication>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuick/QQuickItem>
@@ -89,7 +91,7 @@ int main(int argc, char* argv[])
             }
             const pellandrine::ClipItem& newest = clipboard->library().items.first();
             translateDriverSay(QStringLiteral("opening %1").arg(translateDriverOneLine(newest.text.value_or(QString()))));
-            delegate.context()->openTranslate(newest.id);
+            delegate.context()->openTranslate(QUuid::createUuid());
         } else if (command == "clip") {
             const bool none = !clipboard || clipboard->library().items.isEmpty();
             translateDriverSay(QStringLiteral("clip %1").arg(

@@ -29,7 +29,7 @@ for _ in $(seq 200); do grep -q '^url ' "$work/server" 2>/dev/null && break; sle
 url=$(awk '/^url /{print $2}' "$work/server")
 [ -n "$url" ] || fail "the stand-in chat server did not start"
 closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
-printf '{"welcomeDone": {"kind": "bool", "value": true}, "weatherForecastService": %s, "weatherGeocodingService": %s, "weatherAirQualityService": %s, "assistantEndpoint": {"kind": "string", "value": "%s/v1"}}\n' \
+printf '{"welcomeDone": {"kind": "bool", "value": true}, "buddyAdded": {"kind": "bool", "value": true}, "weatherForecastService": %s, "weatherGeocodingService": %s, "weatherAirQualityService": %s, "assistantEndpoint": {"kind": "string", "value": "%s/v1"}}\n' \
   "$closed" "$closed" "$closed" "$url" >"$XDG_CONFIG_HOME/Pellandrine/defaults.json"
 
 # The virtual screen is no built-in display, so "Travel" is the active profile: the clock alone.

@@ -23,7 +23,7 @@ e2e_begin
 # outlive the start and the saves of the run.
 closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
 future='"future": {"kind": "quaternion", "value": [0, 0, 0, 1]}, "clipboardLimit": {"kind": "integer", "value": 1e19}'
-printf '{"barAlwaysVisible": {"kind": "bool", "value": true}, %s, "welcomeDone": {"kind": "bool", "value": true}, "weatherForecastService": %s, "weatherGeocodingService": %s, "weatherAirQualityService": %s}\n' \
+printf '{"barAlwaysVisible": {"kind": "bool", "value": true}, %s, "welcomeDone": {"kind": "bool", "value": true}, "buddyAdded": {"kind": "bool", "value": true}, "weatherForecastService": %s, "weatherGeocodingService": %s, "weatherAirQualityService": %s}\n' \
   "$future" "$closed" "$closed" "$closed" >"$XDG_CONFIG_HOME/Pellandrine/defaults.json"
 profiles=$XDG_DATA_HOME/Pellandrine/profiles.json
 cat >"$profiles" <<'JSON'

@@ -32,7 +32,7 @@ hour=$(date -d "@$alarm" +%-H)
 minute=$(date -d "@$alarm" +%-M)
 closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
 cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
-{"welcomeDone": {"kind": "bool", "value": true}, "buddyLevel": {"kind": "string", "value": "off"}, "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,
+{"welcomeDone": {"kind": "bool", "value": true}, "buddyAdded": {"kind": "bool", "value": true}, "buddyLevel": {"kind": "string", "value": "off"}, "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,
  "alarmOn": {"kind": "bool", "value": true},
  "alarmHour": {"kind": "integer", "value": $hour},
  "alarmMinute": {"kind": "integer", "value": $minute}}

@@ -40,7 +40,7 @@ address=$(sed -n 's/^ready //p' "$work/server.log")
 service="{\"kind\": \"string\", \"value\": \"$address\"}"
 closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
 cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
-{"welcomeDone": {"kind": "bool", "value": true},
+{"welcomeDone": {"kind": "bool", "value": true}, "buddyAdded": {"kind": "bool", "value": true},
  "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,
  "hackerNewsService": $service, "hackerNewsWebsite": $service}
 JSON

@@ -29,7 +29,7 @@ cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
 JSON
 closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
 cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
-{"welcomeDone": {"kind": "bool", "value": true}, "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,
+{"welcomeDone": {"kind": "bool", "value": true}, "buddyAdded": {"kind": "bool", "value": true}, "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,
  "pomodoroFocus": {"kind": "integer", "value": 1},
  "waterInterval": {"kind": "integer", "value": 1}}
 JSON

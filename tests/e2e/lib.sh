@@ -33,9 +33,10 @@ e2e_begin() {
   # looks at.
   mkdir -p -m 700 "$XDG_CONFIG_HOME/Pellandrine"
   local closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
+  # Buddy marked as on the bar already, so each bar holds exactly the entries its script lays out.
   # Buddy's day summary counted as given today: from the evening on it would peek the bar and queue
   # its bubble in every script.
-  printf '{"welcomeDone": {"kind": "bool", "value": true}, "buddySummaryDay": {"kind": "string", "value": "%s"}, "weatherForecastService": %s, "weatherGeocodingService": %s, "weatherAirQualityService": %s, "hackerNewsService": %s}\n' \
+  printf '{"welcomeDone": {"kind": "bool", "value": true}, "buddyAdded": {"kind": "bool", "value": true}, "buddySummaryDay": {"kind": "string", "value": "%s"}, "weatherForecastService": %s, "weatherGeocodingService": %s, "weatherAirQualityService": %s, "hackerNewsService": %s}\n' \
     "$(date +%F)" "$closed" "$closed" "$closed" "$closed" >"$XDG_CONFIG_HOME/Pellandrine/defaults.json"
   unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS XDG_CURRENT_DESKTOP
   export QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software

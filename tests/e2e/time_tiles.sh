@@ -30,7 +30,7 @@ echo "[{\"id\": \"11111111-1111-4111-8111-111111111111\", \"name\": \"Time\", \"
   >"$XDG_DATA_HOME/Pellandrine/profiles.json"
 closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
 cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
-{"welcomeDone": {"kind": "bool", "value": true}, "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,
+{"welcomeDone": {"kind": "bool", "value": true}, "buddyAdded": {"kind": "bool", "value": true}, "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,
  "countdownTitle": {"kind": "string", "value": "Launch"},
  "meetingZones": {"kind": "string", "value": "Europe/Berlin,America/New_York"}}
 JSON

@@ -40,7 +40,7 @@ cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
 JSON
 closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
 cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
-{"welcomeDone": {"kind": "bool", "value": true},
+{"welcomeDone": {"kind": "bool", "value": true}, "buddyAdded": {"kind": "bool", "value": true},
  "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,
  "currencyService": $closed,
  "gitStatusFolder": {"kind": "string", "value": "$repo"},

@@ -75,7 +75,7 @@ address=$(sed -n 's/^ready //p' "$work/server.log")
 service="{\"kind\": \"string\", \"value\": \"$address\"}"
 closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
 cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
-{"welcomeDone": {"kind": "bool", "value": true}, "weatherForecastService": $service, "weatherGeocodingService": $closed, "weatherAirQualityService": $service}
+{"welcomeDone": {"kind": "bool", "value": true}, "buddyAdded": {"kind": "bool", "value": true}, "weatherForecastService": $service, "weatherGeocodingService": $closed, "weatherAirQualityService": $service}
 JSON
 
 # The tiles of a fixed width first, so each one's place on the bar is known.

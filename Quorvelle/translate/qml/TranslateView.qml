@@ -473,6 +473,13 @@ Item {
                     }
                 }
             }
+
+            // Without the service only the header and its note show; they stay at the top of the
+            // card instead of being spread down it.
+            Item {
+                visible: !root.panel.isAvailable
+                Layout.fillHeight: true
+            }
         }
     }
 }

@@ -109,11 +109,11 @@ TEST(AppDelegateTest, StartUpMakesTheBarAndWiresItToTheWidgetContext)
     settle();
 
     // Fitted and placed: 8 points above the panel that reserves the bottom 40 points. The built-in
-    // display picks the Laptop profile, whose clipboard (140), weather (128), disk (124), processor
-    // (64) and clock (104) tiles are drawn 8 apart: a bar of 592 + 16 by 56 + 16, in margins of 96
-    // across and 112 up and down.
+    // display picks the Laptop profile, whose Buddy (64, put first by this first launch),
+    // clipboard (140), weather (128), disk (124), processor (64) and clock (104) tiles are drawn 8
+    // apart: a bar of 664 + 16 by 56 + 16, in margins of 96 across and 112 up and down.
     const QRect panel = delegate.dock()->panel().frame();
-    EXPECT_EQ(panel.size(), QSize(608 + 96, 72 + 112));
+    EXPECT_EQ(panel.size(), QSize(680 + 96, 72 + 112));
     EXPECT_EQ(panel.bottom() + 1 - 16, 1040 - 8);
     // The bar's length limit reaches the context.
     EXPECT_EQ(delegate.context()->barLimits().maxLength(), 1880);
@@ -124,8 +124,8 @@ TEST(AppDelegateTest, StartUpMakesTheBarAndWiresItToTheWidgetContext)
     // Another edge re-fits the bar to its new shape.
     delegate.settings().setDockEdge(pellandrine::DockEdge::right);
     settle();
-    // Standing: the widest tile (140) and the five heights (5 x 56 + 4 x 8) with their padding.
-    EXPECT_EQ(delegate.dock()->panel().frame().size(), QSize(156 + 112, 328 + 96));
+    // Standing: the widest tile (140) and the six heights (6 x 56 + 5 x 8) with their padding.
+    EXPECT_EQ(delegate.dock()->panel().frame().size(), QSize(156 + 112, 392 + 96));
     EXPECT_EQ(delegate.dock()->barFrame().right(), 1920 - 8);
 }
 
@@ -470,10 +470,11 @@ TEST_F(LaunchedAppTest, TheMenuTheDiskTileAndBuddysCleanUpOpenTheOneDiskDoctorWi
     EXPECT_FALSE(settings->presentation().isShown());
 }
 
-// The translate tile's action as the start-up wires it: the clip's text reaches the one translate
-// state, the popover opens beside the bar (closing any other), its view takes the text over and
-// translates it after the quiet period, and Ctrl+Return's copy puts the translation on the
-// clipboard with its toast and closes the popover.
+// The translate tile's action as the start-up wires it: the tile names its own bar entry, the
+// text of the clip on the clipboard reaches the one translate state, the popover opens over the
+// tile (closing any other), its view takes the text over and translates it after the quiet
+// period, and Ctrl+Return's copy puts the translation on the clipboard with its toast and closes
+// the popover.
 TEST_F(LaunchedAppTest, TheTranslateActionOpensThePanelWithTheClipAndCopiesItsTranslation)
 {
     const QString german = QStringLiteral("Guten Morgen, wie geht es dir?");
@@ -490,7 +491,10 @@ TEST_F(LaunchedAppTest, TheTranslateActionOpensThePanelWithTheClipAndCopiesItsTr
     settle();
     ASSERT_TRUE(agents.presentation().isShown());
 
-    delegate->context()->openTranslate(clip->id);
+    // The tile's entry sits left of the bar's centre; its frame is in the bar's coordinates.
+    const QUuid entry = QUuid::createUuid();
+    delegate->context()->setTileFrames({{entry, QRectF(100, 8, 64, 56)}});
+    delegate->context()->openTranslate(entry);
     settle();
     EXPECT_FALSE(agents.presentation().isShown());
     ASSERT_TRUE(translate->presentation().isShown());
@@ -498,6 +502,7 @@ TEST_F(LaunchedAppTest, TheTranslateActionOpensThePanelWithTheClipAndCopiesItsTr
     EXPECT_TRUE(fakes.floatingWindows().preparations.last().activate);
     const QRectF bar = delegate->dock()->barFrame();
     EXPECT_LT(translate->panel().frame().bottom(), bar.top());
+    EXPECT_NEAR(translate->panel().frame().center().x(), bar.left() + 8 + 132, 1);
 
     const QList<QQuickItem*> views = itemsWhere(translate->panel().window().contentItem(), [](QQuickItem* item) {
         return item->property("panel").value<TranslatePanel*>() != nullptr;
@@ -531,12 +536,28 @@ TEST_F(LaunchedAppTest, TheTranslateActionOpensThePanelWithTheClipAndCopiesItsTr
     EXPECT_EQ(delegate->toast().state().systemImage(), "translate");
     EXPECT_FALSE(translate->presentation().isShown());
 
-    // A clip the history no longer holds hands in no text: the panel opens on what the editor held.
+    // The clip on the clipboard is now the translation; a tile with no frame recorded opens the
+    // popover centred on the bar.
     delegate->context()->openTranslate(QUuid::createUuid());
     settle();
-    EXPECT_TRUE(translate->presentation().isShown());
-    EXPECT_EQ(state.text(), std::nullopt);
-    EXPECT_EQ(state.input(), german);
+    ASSERT_TRUE(translate->presentation().isShown());
+    EXPECT_EQ(state.text(), std::optional<QString>("Good morning, how are you?"));
+    EXPECT_NEAR(translate->panel().frame().center().x(), bar.center().x(), 1);
+    // A second press closes it and hands in nothing.
+    delegate->context()->openTranslate(entry);
+    settle();
+    EXPECT_FALSE(translate->presentation().isShown());
+    EXPECT_EQ(state.text(), std::optional<QString>("Good morning, how are you?"));
+
+    // Megabytes on the clipboard: the editor takes a bounded prefix.
+    const QString huge = german + QString(3 * 1024 * 1024, u'x');
+    ASSERT_TRUE(delegate->clipboard()->copyText(huge).has_value());
+    delegate->context()->openTranslate(entry);
+    settle();
+    ASSERT_TRUE(translate->presentation().isShown());
+    EXPECT_EQ(state.input(), huge.left(TranslatePanel::maxInputLength));
+    delegate->context()->openTranslate(entry);
+    settle();
     EXPECT_TRUE(fakes.log().lines.isEmpty()) << fakes.log().lines.join('\n').toStdString();
 }
 

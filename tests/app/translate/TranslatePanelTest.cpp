@@ -150,6 +150,29 @@ TEST_F(TranslatePanelFixture, TakingOverTheHandedInText)
     panel->takeOver();
     EXPECT_EQ(state.input(), "Hallo Welt") << "each showing puts the clip back";
     EXPECT_EQ(engine.languageCalls, 4) << "each showing asks whether the service is there";
+
+    // A huge clip or paste is cut to a prefix, never between the halves of a character; leading
+    // space does not count against it.
+    const qsizetype limit = TranslatePanel::maxInputLength;
+    const QString emoji = QString::fromUtf8("👍");
+    const struct {
+        const char* name;
+        QString text;
+        QString input;
+    } bounded[] = {
+        {"10 MB", QString(10 * 1024 * 1024, u'a'), QString(limit, u'a')},
+        {"exactly the limit", QString(limit, u'b'), QString(limit, u'b')},
+        {"a pair across the limit", QString(limit - 1, u'c') + emoji, QString(limit - 1, u'c')},
+        {"leading space", QString(20, u' ') + QString(limit + 5, u'd'), QString(limit, u'd')},
+    };
+    for (const auto& c : bounded) {
+        state.setText(c.text);
+        panel->takeOver();
+        EXPECT_EQ(state.input(), c.input) << c.name;
+    }
+    pasteboard.copyText(QString(limit, u'e') + "more");
+    panel->paste();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state.input() == QString(limit, u'e'); }, 5000)) << state.input().size();
 }
 
 TEST_F(TranslatePanelFixture, CountsPasteAndClear)

@@ -1,4 +1,5 @@
 #include "support/FakeClock.h"
+#include "support/FakeReleaseArchive.h"
 #include "support/FakeScheduler.h"
 #include "support/FakeSystemLog.h"
 #include "support/FakeUpdateSite.h"
@@ -34,10 +35,16 @@ class UpdaterTest : public ::testing::Test {
 protected:
     UpdaterTest()
     {
-        QDir(folder.path()).mkpath("bin");
-        QFile file(executable());
-        if (file.open(QIODevice::WriteOnly))
-            file.write(oldBytes);
+        // An installed tree of an older release, with a file the newer one no longer has.
+        QDir(folder.path()).mkpath("app/bin");
+        QDir(folder.path()).mkpath("app/lib");
+        for (const auto& [path, bytes] : {std::pair{executable(), oldBytes},
+                                          std::pair{folder.filePath("app/lib/libOld.so"), QByteArray("old library")},
+                                          std::pair{folder.filePath("app/.quorvelle-install"), QByteArray("Quorvelle\n")}}) {
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly))
+                file.write(bytes);
+        }
         defaults.setString(Updater::feedKey, site.feedURL().toString());
     }
 
@@ -57,7 +64,7 @@ protected:
             return updater->status() != Updater::Status::checking && updater->status() != Updater::Status::idle;
         }, 20000);
     }
-    [[nodiscard]] QString executable() const { return folder.filePath("bin/quorvelle"); }
+    [[nodiscard]] QString executable() const { return folder.filePath("app/bin/quorvelle"); }
     [[nodiscard]] QString downloads() const { return folder.filePath("cache/updates"); }
     [[nodiscard]] QStringList downloaded() const
     {
@@ -75,7 +82,8 @@ protected:
     int quits = 0;
     std::chrono::milliseconds timeout = 20s;
     const QByteArray oldBytes = "old executable";
-    const QByteArray newBytes = "new executable, version 2.0";
+    const QByteArray newProgram = "new executable, version 2.0";
+    const QByteArray newBytes = fakeReleaseArchive(fakeReleaseTree(newProgram));
     std::unique_ptr<Updater> updater;
     std::unique_ptr<QSignalSpy> presented;
 };
@@ -100,8 +108,13 @@ TEST_F(UpdaterTest, OffersAVerifiedDownloadAndInstallsItAtQuit)
     EXPECT_EQ(updaterTestRead(executable()), oldBytes);
     u.later();
     u.installOnQuit();
-    EXPECT_EQ(updaterTestRead(executable()), newBytes);
+    EXPECT_EQ(updaterTestRead(executable()), newProgram);
     EXPECT_TRUE(QFileInfo(executable()).isExecutable());
+    // The whole tree is the new release's: its library came with it, the old one's file went.
+    EXPECT_EQ(updaterTestRead(folder.filePath("app/lib/libQuorvelleApp.so")), newProgram + " (library)");
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("app/lib/libOld.so")));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"app", "cache"}));
     EXPECT_TRUE(downloaded().isEmpty());
     EXPECT_EQ(quits, 0);
     EXPECT_FALSE(Updater::takeRelaunch());
@@ -116,13 +129,13 @@ TEST_F(UpdaterTest, InstallAndRelaunchReplacesAtOnceAndAsksForTheNewProgram)
     ASSERT_TRUE(settled());
     ASSERT_TRUE(u.canInstall()) << u.message().toStdString() << u.detail().toStdString();
     u.installAndRelaunch();
-    EXPECT_EQ(updaterTestRead(executable()), newBytes);
+    EXPECT_EQ(updaterTestRead(executable()), newProgram);
     EXPECT_EQ(quits, 1);
     EXPECT_EQ(Updater::takeRelaunch(), executable());
     EXPECT_FALSE(Updater::takeRelaunch());
     // Quitting afterwards installs nothing more.
     u.installOnQuit();
-    EXPECT_EQ(updaterTestRead(executable()), newBytes);
+    EXPECT_EQ(updaterTestRead(executable()), newProgram);
 }
 
 TEST_F(UpdaterTest, ATamperedDownloadBetweenCheckAndQuitIsNotInstalled)

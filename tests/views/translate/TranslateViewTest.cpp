@@ -110,6 +110,12 @@ TEST_F(TranslateViewTest, EmptyAndUnavailable)
     ASSERT_FALSE(render("unavailable").isEmpty());
     EXPECT_TRUE(shows("unavailable"));
     EXPECT_FALSE(shows("editor"));
+    // The header and the note stay at the top of the card, under its 16-point margin.
+    auto* close = view->findChild<QQuickItem*>("closeButton");
+    auto* note = view->findChild<QQuickItem*>("unavailable");
+    ASSERT_TRUE(close && note);
+    EXPECT_LE(close->mapToItem(view, QPointF(0, 0)).y(), 24);
+    EXPECT_LE(note->mapToItem(view, QPointF(0, 0)).y(), 16 + 28 + 12 + 2);
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 

@@ -1,0 +1,243 @@
+#include "UpdateTree.h"
+
+#include <PellandrineCore/updates/UpdateInstaller.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QStringList>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quorvelle {
+
+namespace {
+
+QString updateTreeError(const QString& what)
+{
+    return what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+}
+
+bool updateTreeWritable(const QString& folder)
+{
+    return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+}
+
+// The entry's path inside the tree, or nothing when it could point anywhere else. "./" in front
+// is what tar writes for `tar -C tree .`; the tree's own "." entry becomes the empty path.
+std::optional<QString> updateTreeRelativePath(const char* raw)
+{
+    if (!raw)
+        return std::nullopt;
+    QString path = QString::fromUtf8(raw);
+    if (path.startsWith(u'/') || path.contains(QChar(0)))
+        return std::nullopt;
+    QStringList parts;
+    for (const QString& part : path.split(u'/', Qt::SkipEmptyParts)) {
+        if (part == QLatin1String(".."))
+            return std::nullopt;
+        if (part != QLatin1String("."))
+            parts.append(part);
+    }
+    return parts.join(u'/');
+}
+
+bool updateTreeMakeFolders(const QString& into, const QString& relative)
+{
+    // No link is ever made inside `into`, so each step is a real folder of ours.
+    return relative.isEmpty() || QDir(into).mkpath(relative);
+}
+
+std::optional<QString> updateTreeWriteFile(archive* reader, const QString& path, mode_t mode)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return updateTreeError(QStringLiteral("unpacking ") + path);
+    const auto fail = [&](const QString& error) {
+        ::close(fd);
+        return std::optional<QString>(error);
+    };
+    char buffer[64 * 1024];
+    for (;;) {
+        const la_ssize_t read = archive_read_data(reader, buffer, sizeof buffer);
+        if (read < 0)
+            return fail(QStringLiteral("The update's archive is damaged: ") + QString::fromUtf8(archive_error_string(reader)));
+        if (read == 0)
+            break;
+        const char* at = buffer;
+        la_ssize_t left = read;
+        while (left > 0) {
+            const ssize_t written = ::write(fd, at, std::size_t(left));
+            if (written < 0) {
+                if (errno == EINTR)
+                    continue;
+                return fail(updateTreeError(QStringLiteral("unpacking ") + path));
+            }
+            at += written;
+            left -= written;
+        }
+    }
+    // Runnable when the archive says so; never set-id, never writable by others.
+    if (::fchmod(fd, (mode & 0111) != 0 ? 0755 : 0644) != 0 || ::fsync(fd) != 0)
+        return fail(updateTreeError(QStringLiteral("unpacking ") + path));
+    if (::close(fd) != 0)
+        return updateTreeError(QStringLiteral("unpacking ") + path);
+    return std::nullopt;
+}
+
+void updateTreeSyncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::syncfs(fd);
+        ::close(fd);
+    }
+}
+
+// Puts `fresh` where `root` is and `root` where `fresh` was, in one step where the file system can
+// (every local one Linux has); otherwise with two renames that are undone if the second fails.
+std::optional<QString> updateTreeExchange(const QString& fresh, const QString& root)
+{
+    const QByteArray from = QFile::encodeName(fresh);
+    const QByteArray to = QFile::encodeName(root);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0)
+        return std::nullopt;
+    if (errno != EINVAL && errno != ENOSYS)
+        return updateTreeError(QStringLiteral("putting the new program in place"));
+    const QByteArray aside = from + ".old";
+    if (::rename(to.constData(), aside.constData()) != 0)
+        return updateTreeError(QStringLiteral("putting the new program in place"));
+    if (::rename(from.constData(), to.constData()) != 0) {
+        const QString error = updateTreeError(QStringLiteral("putting the new program in place"));
+        ::rename(aside.constData(), to.constData());
+        return error;
+    }
+    // The old tree goes where the caller removes what it left.
+    ::rename(aside.constData(), from.constData());
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> UpdateTree::root(const QString& executable)
+{
+    const QFileInfo program(executable);
+    if (!program.isFile())
+        return std::nullopt;
+    const QDir bin = program.absoluteDir();
+    if (bin.dirName() != QLatin1String("bin"))
+        return std::nullopt;
+    const QString tree = QFileInfo(bin.absolutePath()).absolutePath();
+    const QFileInfo mark(QDir(tree).filePath(QString::fromLatin1(marker)));
+    if (!mark.isFile() || mark.isSymLink())
+        return std::nullopt;
+    return tree;
+}
+
+bool UpdateTree::canReplace(const QString& executable)
+{
+    const std::optional<QString> tree = root(executable);
+    return tree && updateTreeWritable(*tree) && updateTreeWritable(QFileInfo(*tree).absolutePath());
+}
+
+std::optional<QString> UpdateTree::unpack(const QByteArray& bytes, const QString& into)
+{
+    const std::unique_ptr<archive, decltype(&archive_read_free)> reader(archive_read_new(), &archive_read_free);
+    archive_read_support_filter_all(reader.get());
+    archive_read_support_format_tar(reader.get());
+    if (archive_read_open_memory(reader.get(), bytes.constData(), std::size_t(bytes.size())) != ARCHIVE_OK)
+        return QStringLiteral("The update is not an archive, or it is damaged: ")
+            + QString::fromUtf8(archive_error_string(reader.get()));
+    const uid_t self = ::geteuid();
+    archive_entry* entry = nullptr;
+    int entries = 0;
+    for (;;) {
+        const int status = archive_read_next_header(reader.get(), &entry);
+        if (status == ARCHIVE_EOF)
+            break;
+        if (status != ARCHIVE_OK && status != ARCHIVE_WARN)
+            return QStringLiteral("The update's archive is damaged: ") + QString::fromUtf8(archive_error_string(reader.get()));
+        ++entries;
+        const char* raw = archive_entry_pathname_utf8(entry);
+        if (!raw)
+            raw = archive_entry_pathname(entry);
+        const std::optional<QString> relative = updateTreeRelativePath(raw);
+        const QString shown = QString::fromUtf8(raw ? raw : "");
+        if (!relative)
+            return QStringLiteral("The update's archive names a place outside the program's folder: ") + shown;
+        if (archive_entry_hardlink(entry) || archive_entry_symlink(entry))
+            return QStringLiteral("The update's archive holds a link: ") + shown;
+        const la_int64_t owner = archive_entry_uid(entry);
+        if (owner != 0 && owner != la_int64_t(self))
+            return QStringLiteral("The update's archive holds a file of another owner: ") + shown;
+        const mode_t type = archive_entry_filetype(entry);
+        if (type == AE_IFDIR) {
+            if (!updateTreeMakeFolders(into, *relative))
+                return QStringLiteral("The update could not be unpacked: ") + shown;
+            continue;
+        }
+        if (type != AE_IFREG || relative->isEmpty())
+            return QStringLiteral("The update's archive holds a link or a special file: ") + shown;
+        if (!updateTreeMakeFolders(into, QFileInfo(*relative).path() == QLatin1String(".") ? QString() : QFileInfo(*relative).path()))
+            return QStringLiteral("The update could not be unpacked: ") + shown;
+        if (auto error = updateTreeWriteFile(reader.get(), QDir(into).filePath(*relative), archive_entry_perm(entry)))
+            return error;
+    }
+    if (entries == 0)
+        return QStringLiteral("The update's archive is empty.");
+    return std::nullopt;
+}
+
+std::optional<QString> UpdateTree::install(const QString& staged, qint64 length, const QByteArray& signature,
+                                           const QByteArray& publicKey, const QString& executable)
+{
+    const std::optional<QByteArray> bytes
+        = pellandrine::UpdateInstaller::verifiedBytes(staged, length, signature, publicKey);
+    if (!bytes)
+        return QStringLiteral("The update could not be verified.");
+    const std::optional<QString> tree = root(executable);
+    if (!tree)
+        return QStringLiteral("This copy of Quorvelle is not an installed tree the updater may replace.");
+    // Beside the tree, so the exchange stays on one file system.
+    const QFileInfo treeInfo(*tree);
+    QByteArray pattern = QFile::encodeName(QDir(treeInfo.absolutePath()).filePath(u'.' + treeInfo.fileName()))
+        + ".update-XXXXXX";
+    if (!::mkdtemp(pattern.data()))
+        return updateTreeError(QStringLiteral("making room for the new program"));
+    const QString fresh = QFile::decodeName(pattern);
+    const auto discard = [&](const QString& error) {
+        QDir(fresh).removeRecursively();
+        return std::optional<QString>(error);
+    };
+    if (auto error = unpack(*bytes, fresh))
+        return discard(*error);
+    const QFileInfo program(QDir(fresh).filePath(QStringLiteral("bin/") + QFileInfo(executable).fileName()));
+    if (!program.isFile() || !program.isExecutable())
+        return discard(QStringLiteral("The update does not hold the program bin/") + QFileInfo(executable).fileName());
+    if (!QFileInfo(QDir(fresh).filePath(QString::fromLatin1(marker))).isFile())
+        return discard(QStringLiteral("The update does not hold the file ") + QString::fromLatin1(marker));
+    // The tree's folder keeps the old one's permissions (mkdtemp made it private).
+    struct stat old{};
+    if (::stat(QFile::encodeName(*tree).constData(), &old) == 0)
+        ::chmod(pattern.constData(), old.st_mode & 07777);
+    updateTreeSyncFolder(fresh);
+    if (auto error = updateTreeExchange(fresh, *tree))
+        return discard(*error);
+    updateTreeSyncFolder(treeInfo.absolutePath());
+    // The old tree, now at the fresh folder's name. A program still running from it keeps its
+    // open files until it ends.
+    QDir(fresh).removeRecursively();
+    return std::nullopt;
+}
+
+} // namespace quorvelle
