@@ -81,7 +81,7 @@ done
 
 echo "fields pasted into: $fields, in: ${stops_with_fields[*]}"
 # Every panel known to hold a field was reached and had one on the screen.
-for expected in shelf assistant customize translate widget:calculator widget:unitConverter widget:currency \
+for expected in shelf assistant customize inbox widget:calculator widget:unitConverter widget:currency \
   widget:quickNote widget:snippets widget:countdown widget:alarm widget:secondCity widget:habits widget:todo \
   widget:bookmarks widget:shortcuts widget:weather; do
   printf '%s\n' "${stops_with_fields[@]}" | grep -qx "$expected" || fail "no field pasted into in $expected"
