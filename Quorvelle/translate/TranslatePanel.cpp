@@ -277,4 +277,9 @@ bool TranslatePanel::replaceClipboard()
     return true;
 }
 
+void TranslatePanel::panelClosed()
+{
+    m_translator->cancel();
+}
+
 } // namespace quorvelle
