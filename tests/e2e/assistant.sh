@@ -2,7 +2,8 @@
 # usage: assistant.sh <path to Quorvelle> <path to e2e_chat_server> <path to e2e_screen_grab> <screenshot folder>
 # Ask Buddy in the real application on a virtual display, with a stand-in OpenAI-compatible chat
 # server on the loopback: pellandrine://assistant opens the panel; a question the server trickles
-# back a byte at a time runs out of the deadline (3 s here) and the turn says so; the next question,
+# back a byte at a time runs out of the deadline (3 s here) and the turn says so (read through its
+# copy button); the next question,
 # a typed "Add the CPU widget" and Return, makes the server ask for the add-widget tool, and
 # profiles.json gains "cpu". With the server stopped, "Add Battery" is answered by the fallback
 # parser and profiles.json gains "battery".
@@ -91,6 +92,18 @@ waited=$(( $(date +%s) - asked ))
 [ "$waited" -le 12 ] || fail "the trickling server was waited on for $waited s"
 mkdir -p "$shots"
 "$grab" "$shots/assistant-e2e-too-slow.png" "$px" "$py" "$pw" "$ph" || fail "screenshot of the time-out"
+# What the turn says, read through its copy button (the top right corner of the first answer).
+if command -v xclip >/dev/null; then
+  expected="Sorry, I could not do that. The language model did not answer in time."
+  xdotool mousemove --window "$panel" 476 113 click 1
+  for _ in $(seq 50); do [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$expected" ] && break; sleep 0.1; done
+  [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$expected" ] \
+    || fail "the turn says \"$(xclip -o -selection clipboard 2>/dev/null)\", not that the server was too slow"
+  # Back into the field for the next question.
+  xdotool mousemove --window "$panel" 270 382 click 1
+else
+  echo "note: xclip missing; the time-out is checked through the log only"
+fi
 
 xdotool type --delay 20 "Add the CPU widget"
 xdotool key Return

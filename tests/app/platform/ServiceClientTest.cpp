@@ -103,11 +103,11 @@ TEST_F(ServiceClientTest, AnswersOfAnyStatusComeWholeAndNothingListeningIsNotLog
         {{200, "not json at all"}, 200},
         {{500, R"({"error":"boom"})"}, 500},
         {{200, QByteArray(64 * 1024, 'x')}, 200}, // exactly the bound
-        {{200, QByteArray(200, 'y'), {}, std::nullopt, false, 1ms}, 200}, // a quick trickle
+        {{200, QByteArray(100, 'y'), {}, std::nullopt, false, 1ms}, 200}, // a trickle within the deadline
     };
     for (const auto& c : cases) {
         server.setHandler([&](const QString&) { return c.reply; });
-        const ServiceClient::Result result = ask(server.url());
+        const ServiceClient::Result result = ask(server.url(), {5s, 64 * 1024});
         const auto* response = std::get_if<ServiceClient::Response>(&result);
         ASSERT_TRUE(response) << c.reply.body.left(40).constData();
         EXPECT_EQ(response->status, c.status);
