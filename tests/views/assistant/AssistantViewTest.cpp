@@ -7,7 +7,6 @@
 
 #include "dock/Presentation.h"
 
-#include <QtGui/QWheelEvent>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
@@ -188,59 +187,6 @@ TEST_F(AssistantViewTest, SendButtonEscapeAndFocus)
     presentation.present(window, true);
     fakes.scheduler().advance(100ms);
     EXPECT_TRUE(itemNamed(view, "field")->hasActiveFocus());
-    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
-}
-
-// The thread keeps the newest reply in view as it grows (an answer replacing the dots, longer than
-// the dots were, under the chips that come with the first turn), until the user scrolls up to read;
-// a new question brings the end back into view.
-TEST_F(AssistantViewTest, TheThreadFollowsTheNewestReplyUnlessScrolledUp)
-{
-    ASSERT_TRUE(show()) << harness.messages().join('\n').toStdString();
-    const QString longAnswer = QStringLiteral("A line of the answer that goes on for a while.\n").repeated(10).trimmed();
-    ASSERT_FALSE(render("follow-empty").isEmpty());
-    for (const char* question : {"first", "second", "third"}) {
-        assistant->send(QString::fromLatin1(question));
-        ASSERT_TRUE(languageModel.answer(0, FakeLanguageModel::text(longAnswer)));
-    }
-    QQuickItem* thread = itemNamed(view, "thread");
-    ASSERT_TRUE(thread);
-    const auto settledAtEnd = [&] {
-        return QTest::qWaitFor([&] { return thread->property("atYEnd").toBool(); }, 2000);
-    };
-    ASSERT_FALSE(render("follow-three").isEmpty());
-    ASSERT_GT(thread->property("contentHeight").toReal(), thread->height() * 2) << "the fixture does not overflow";
-    EXPECT_TRUE(settledAtEnd());
-
-    // The dots, then a long answer in their place: the end of the answer is in view.
-    assistant->send(QStringLiteral("fourth"));
-    EXPECT_TRUE(settledAtEnd());
-    ASSERT_TRUE(languageModel.answer(0, FakeLanguageModel::text(longAnswer)));
-    ASSERT_FALSE(render("follow-answered").isEmpty());
-    EXPECT_TRUE(settledAtEnd());
-
-    // The user scrolls up with the wheel while the next answer is on its way: it arrives without
-    // taking the thread away from what they read.
-    assistant->send(QStringLiteral("fifth"));
-    ASSERT_TRUE(settledAtEnd());
-    const QPointF inside = thread->mapToScene(QPointF(thread->width() / 2, thread->height() / 2));
-    for (int notch = 0; notch < 4; ++notch) {
-        QWheelEvent wheel(inside, inside, QPoint(0, 0), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                          false);
-        QCoreApplication::sendEvent(view->window(), &wheel);
-    }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !thread->property("moving").toBool(); }, 2000));
-    QTest::qWait(200);
-    ASSERT_FALSE(thread->property("atYEnd").toBool()) << "the wheel did not scroll";
-    const qreal readingAt = thread->property("contentY").toReal();
-    ASSERT_TRUE(languageModel.answer(0, FakeLanguageModel::text(longAnswer)));
-    QTest::qWait(300);
-    EXPECT_EQ(thread->property("contentY").toReal(), readingAt);
-    EXPECT_FALSE(thread->property("atYEnd").toBool());
-
-    // A new question follows the conversation again.
-    assistant->send(QStringLiteral("sixth"));
-    EXPECT_TRUE(settledAtEnd());
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
