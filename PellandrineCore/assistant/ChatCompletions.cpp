@@ -1,5 +1,7 @@
 #include "ChatCompletions.h"
 
+#include <PellandrineCore/web/ServiceEndpoint.h>
+
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonParseError>
@@ -11,22 +13,6 @@ namespace {
 // Texts from the server that reach the panel are cut to a readable length.
 constexpr qsizetype kChatCompletionsMaxReasonLength = 300;
 constexpr qsizetype kChatCompletionsMaxNameLength = 60;
-
-bool chatCompletionsIsLoopback(const QString& host)
-{
-    return host == QLatin1String("127.0.0.1") || host == QLatin1String("::1")
-        || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0;
-}
-
-QUrl chatCompletionsEndpointURL(const QUrl& endpoint, const QString& name)
-{
-    QUrl url = endpoint;
-    QString path = url.path();
-    if (!path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    url.setPath(path + name);
-    return url;
-}
 
 QString chatCompletionsRole(ChatMessage::Role role)
 {
@@ -70,33 +56,22 @@ Failure chatCompletionsUnreadable()
 
 std::optional<QUrl> endpoint(const QString& setting)
 {
-    const QUrl url(setting.trimmed(), QUrl::StrictMode);
-    const bool usable = url.isValid() && !url.host().isEmpty() && url.userInfo().isEmpty() && !url.hasQuery()
-        && !url.hasFragment()
-        && (url.scheme() == QLatin1String("https")
-            || (url.scheme() == QLatin1String("http") && chatCompletionsIsLoopback(url.host())));
-    if (!usable)
-        return std::nullopt;
-    return url;
+    return ServiceEndpoint::usable(setting);
 }
 
 QString hostAndPort(const QUrl& endpoint)
 {
-    const int fallbackPort = endpoint.scheme() == QLatin1String("https") ? 443 : 80;
-    QString host = endpoint.host();
-    if (host.contains(QLatin1Char(':')))
-        host = QLatin1Char('[') + host + QLatin1Char(']');
-    return host + QLatin1Char(':') + QString::number(endpoint.port(fallbackPort));
+    return ServiceEndpoint::hostAndPort(endpoint);
 }
 
 QUrl modelsURL(const QUrl& endpoint)
 {
-    return chatCompletionsEndpointURL(endpoint, QStringLiteral("models"));
+    return ServiceEndpoint::below(endpoint, QStringLiteral("models"));
 }
 
 QUrl completionsURL(const QUrl& endpoint)
 {
-    return chatCompletionsEndpointURL(endpoint, QStringLiteral("chat/completions"));
+    return ServiceEndpoint::below(endpoint, QStringLiteral("chat/completions"));
 }
 
 std::optional<QStringList> models(const QByteArray& body)

@@ -1,5 +1,7 @@
 #include "TranslationService.h"
 
+#include <PellandrineCore/web/ServiceEndpoint.h>
+
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -12,53 +14,26 @@ namespace {
 // A service's error text is shown in the panel; an endless one would only bury the panel.
 constexpr qsizetype kTranslationServiceMaxErrorLength = 300;
 
-bool translationServiceIsLoopback(const QString& host)
-{
-    return host == QLatin1String("127.0.0.1") || host == QLatin1String("::1")
-        || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0;
-}
-
-QUrl translationServiceEndpoint(const QUrl& address, const QString& name)
-{
-    QUrl url = address;
-    QString path = url.path();
-    if (!path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    url.setPath(path + name);
-    url.setQuery(QString());
-    url.setFragment(QString());
-    return url;
-}
-
 } // namespace
 
 QUrl address(const QString& setting)
 {
-    const QUrl url(setting.trimmed(), QUrl::StrictMode);
-    const bool usable = url.isValid() && !url.host().isEmpty() && url.userInfo().isEmpty()
-        && url.query().isEmpty() && url.fragment().isEmpty()
-        && (url.scheme() == QLatin1String("https")
-            || (url.scheme() == QLatin1String("http") && translationServiceIsLoopback(url.host())));
-    return usable ? url : QUrl(QLatin1String(defaultAddress));
+    return ServiceEndpoint::usable(setting).value_or(QUrl(QLatin1String(defaultAddress)));
 }
 
 QString hostAndPort(const QUrl& address)
 {
-    const int fallbackPort = address.scheme() == QLatin1String("https") ? 443 : 80;
-    QString host = address.host();
-    if (host.contains(QLatin1Char(':')))
-        host = QLatin1Char('[') + host + QLatin1Char(']');
-    return host + QLatin1Char(':') + QString::number(address.port(fallbackPort));
+    return ServiceEndpoint::hostAndPort(address);
 }
 
 QUrl languagesURL(const QUrl& address)
 {
-    return translationServiceEndpoint(address, QStringLiteral("languages"));
+    return ServiceEndpoint::below(address, QStringLiteral("languages"));
 }
 
 QUrl translateURL(const QUrl& address)
 {
-    return translationServiceEndpoint(address, QStringLiteral("translate"));
+    return ServiceEndpoint::below(address, QStringLiteral("translate"));
 }
 
 QByteArray translateBody(const QString& text, const std::optional<QString>& source, const QString& target)

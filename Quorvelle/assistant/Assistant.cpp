@@ -106,8 +106,29 @@ void Assistant::prepareForOpen()
 
 void Assistant::startOver()
 {
+    cancelQuestion();
     m_session.reset();
     m_turns.clear();
+}
+
+void Assistant::panelClosed()
+{
+    const int index = m_waiting ? m_waiting->first : m_questionIndex;
+    if (cancelQuestion())
+        m_turns.setAnswer(index, QLatin1String(stoppedAnswer));
+}
+
+bool Assistant::cancelQuestion()
+{
+    if (!m_isResponding)
+        return false;
+    m_waiting.reset();
+    // Its request ends with its context, and its session forgets it.
+    m_question.reset();
+    m_questionIndex = -1;
+    setResponding(false);
+    m_buddy.setThinking(false);
+    return true;
 }
 
 void Assistant::send(const std::optional<QString>& text)
@@ -180,7 +201,9 @@ void Assistant::askModel(int index, const QString& question)
     m_buddy.setThinking(true);
     if (!m_session)
         m_session = makeSession();
-    m_session->respond(question, this, [this, index](LanguageModelSession::Result result) {
+    m_question = std::make_unique<QObject>();
+    m_questionIndex = index;
+    m_session->respond(question, m_question.get(), [this, index](LanguageModelSession::Result result) {
         if (auto* failure = std::get_if<LanguageModelSession::Failure>(&result))
             finishModelAnswer(index, QStringLiteral("Sorry, I could not do that. ") + failure->description, true);
         else
@@ -190,6 +213,10 @@ void Assistant::askModel(int index, const QString& question)
 
 void Assistant::finishModelAnswer(int index, const QString& answer, bool failed)
 {
+    // Its context goes after this call, not inside the answer that it carries.
+    if (m_question)
+        m_question.release()->deleteLater();
+    m_questionIndex = -1;
     if (failed) {
         m_buddy.showError();
         // The server may have gone or be loading again; the notice follows what it says now.

@@ -40,6 +40,7 @@ class Assistant : public QObject {
 public:
     static constexpr qint64 resetAfterSeconds = 600;
     static constexpr double livelySeconds = 6;
+    static constexpr char stoppedAnswer[] = "Stopped: Ask Buddy was closed before the answer came.";
 
     struct Services {
         LanguageModel& model;
@@ -73,8 +74,11 @@ public:
     void send(const std::optional<QString>& text = std::nullopt);
     Q_INVOKABLE void sendPrompt() { send(); }
     Q_INVOKABLE void sendText(const QString& text) { send(text); }
-    // "New conversation": the session and the turns go; the prompt stays.
+    // "New conversation": the session and the turns go, and a question in flight is cancelled;
+    // the prompt stays.
     Q_INVOKABLE void startOver();
+    // The panel closed: a question in flight is cancelled and its turn says so.
+    void panelClosed();
     Q_INVOKABLE void openSettings() const { m_services.openSettings(); }
     Q_INVOKABLE void copyAnswer(const QString& text) const { m_services.copyText(text); }
 
@@ -89,6 +93,8 @@ private:
     void answerByFallback(int index, const QString& question);
     void askModel(int index, const QString& question);
     void finishModelAnswer(int index, const QString& answer, bool failed);
+    // Ends the question in flight, if any, without its answer; false when there was none.
+    bool cancelQuestion();
     [[nodiscard]] std::shared_ptr<LanguageModelSession> makeSession();
 
     Buddy& m_buddy;
@@ -103,6 +109,9 @@ private:
     bool m_checking = false;
     // A question sent before the first answer about the model: its turn and text.
     std::optional<std::pair<int, QString>> m_waiting;
+    // The context of the question in flight: deleting it ends its request. Its turn's index.
+    std::unique_ptr<QObject> m_question;
+    int m_questionIndex = -1;
 };
 
 } // namespace quorvelle

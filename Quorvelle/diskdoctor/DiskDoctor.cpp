@@ -68,7 +68,7 @@ DiskDoctor::DiskDoctor(QString home, DiskCleaner* disk, Buddy* buddy, Services s
     , m_disk(disk)
     , m_buddy(buddy)
     , m_services(std::move(services))
-    , m_modelQueue(m_services.model, m_services.scheduler, pellandrine::DiskDoctorFacts::instructions())
+    , m_modelQueue(m_services.model, pellandrine::DiskDoctorFacts::instructions())
     , m_pool(std::make_unique<QThreadPool>())
 {
     if (!m_services.formatDate) {

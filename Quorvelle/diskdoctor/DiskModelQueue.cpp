@@ -1,17 +1,15 @@
 #include "DiskModelQueue.h"
 
 #include "platform/LanguageModelSession.h"
-#include "platform/Scheduler.h"
 
 #include <memory>
 #include <variant>
 
 namespace quorvelle {
 
-DiskModelQueue::DiskModelQueue(LanguageModel& model, Scheduler& scheduler, QString instructions, QObject* parent)
+DiskModelQueue::DiskModelQueue(LanguageModel& model, QString instructions, QObject* parent)
     : QObject(parent)
     , m_model(model)
-    , m_scheduler(scheduler)
     , m_instructions(std::move(instructions))
 {
 }
@@ -34,13 +32,8 @@ void DiskModelQueue::pump()
 void DiskModelQueue::send(Request request)
 {
     ++m_running;
-    // Whichever comes first, the answer or the time-out, ends the request; the other is ignored.
-    auto ended = std::make_shared<bool>(false);
     auto answer = std::make_shared<Answer>(std::move(request.answer));
-    const auto end = [this, ended, answer](const std::optional<QString>& text) {
-        if (*ended)
-            return;
-        *ended = true;
+    const auto end = [this, answer](const std::optional<QString>& text) {
         --m_running;
         (*answer)(text);
         pump();
@@ -54,7 +47,6 @@ void DiskModelQueue::send(Request request)
         }
         end(text->trimmed().left(maxAnswerLength));
     });
-    m_scheduler.after(timeout, this, [end] { end(std::nullopt); });
 }
 
 } // namespace quorvelle

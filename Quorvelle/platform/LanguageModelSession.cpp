@@ -38,7 +38,24 @@ void LanguageModelSession::respond(const QString& prompt, QObject* context, Answ
     m_answer = std::move(answer);
     m_questionStart = m_messages.size();
     m_messages.append(ChatMessage{ChatMessage::Role::user, prompt, {}, {}});
+    const quint64 question = ++m_question;
+    if (context) {
+        QObject::connect(context, &QObject::destroyed,
+                         [session = weak_from_this(), question] {
+                             if (auto self = session.lock())
+                                 self->cancel(question);
+                         });
+    }
     ask(0);
+}
+
+void LanguageModelSession::cancel(quint64 question)
+{
+    if (question != m_question || !m_isResponding)
+        return;
+    m_messages.resize(m_questionStart);
+    m_isResponding = false;
+    m_answer = nullptr;
 }
 
 void LanguageModelSession::ask(int round)

@@ -44,7 +44,9 @@ public:
                                                                     QList<Tool> tools);
 
     // Asks one question; `answer` gets the text or the failure, only while `context` lives. Never
-    // asked while an earlier question is answered.
+    // asked while an earlier question is answered. Deleting `context` cancels the question: its
+    // request ends, no tool of it runs, nothing of it stays in the conversation and the session
+    // can be asked again at once.
     void respond(const QString& prompt, QObject* context, Answer answer);
 
     // The conversation so far, instructions first.
@@ -56,6 +58,7 @@ private:
 
     void ask(int round);
     void finish(Result result);
+    void cancel(quint64 question);
     [[nodiscard]] QList<pellandrine::ChatTool> definitions() const;
 
     LanguageModel& m_model;
@@ -66,6 +69,8 @@ private:
     QPointer<QObject> m_context;
     Answer m_answer;
     bool m_isResponding = false;
+    // Counts the questions, so a context that goes after its question ended cancels nothing.
+    quint64 m_question = 0;
 };
 
 } // namespace quorvelle

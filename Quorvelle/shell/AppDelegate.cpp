@@ -326,8 +326,12 @@ void AppDelegate::applicationDidFinishLaunching()
                                                          buddy = QPointer<Buddy>(context->buddy())](bool visible) {
         if (buddy)
             buddy->setListening(visible);
-        if (visible && assistant)
+        if (!assistant)
+            return;
+        if (visible)
             assistant->prepareForOpen();
+        else
+            assistant->panelClosed();
     };
     m_popovers.set(Panel::assistant, &m_assistantPanel->controller());
     context->setAskBuddy([self](const QString& question) {
@@ -394,6 +398,11 @@ void AppDelegate::applicationDidFinishLaunching()
         popoverServices, QStringLiteral("TranslateView"),
         QVariantMap{{QStringLiteral("panel"), QVariant::fromValue(m_translateModel.get())}}, QSize(480, 452),
         QStringLiteral("Quorvelle Translate"));
+    m_translatePanel->controller().onVisibilityChange = [panel = QPointer<TranslatePanel>(m_translateModel.get())](
+                                                            bool visible) {
+        if (!visible && panel)
+            panel->panelClosed();
+    };
     m_popovers.set(Panel::translate, &m_translatePanel->controller());
     // The tile hands over its own bar entry; the text is the clip on the clipboard now.
     context->setOpenTranslate([self](const QUuid& itemID) {

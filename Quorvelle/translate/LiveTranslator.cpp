@@ -13,6 +13,7 @@ LiveTranslator::LiveTranslator(TranslateState& state, TranslationEngine& engine,
     , m_state(state)
     , m_engine(engine)
     , m_scheduler(scheduler)
+    , m_requests(new QObject(this))
 {
 }
 
@@ -47,13 +48,26 @@ void LiveTranslator::send()
     m_state.setFailure(std::nullopt);
     const quint64 number = ++m_lastSent;
     m_inFlight.insert(number);
-    m_engine.translate(sent->text, sent->source, sent->target, this,
+    m_engine.translate(sent->text, sent->source, sent->target, m_requests,
                        [this, sent = *sent, number](const TranslationEngine::Result& result) {
                            if (const auto* text = std::get_if<QString>(&result))
                                receive(sent, number, *text, std::nullopt);
                            else
                                receive(sent, number, std::nullopt, std::get<TranslationEngine::Failure>(result).description);
                        });
+}
+
+void LiveTranslator::cancel()
+{
+    // A quiet period still running sends nothing, and the same text asked again later is sent anew.
+    ++m_generation;
+    m_request = Request{};
+    delete m_requests;
+    m_requests = new QObject(this);
+    if (m_inFlight.isEmpty())
+        return;
+    m_inFlight.clear();
+    m_state.setTranslating(false);
 }
 
 void LiveTranslator::receive(const Sent& sent, quint64 number, const std::optional<QString>& translation,

@@ -37,6 +37,8 @@ public:
     // Called whenever the input or a language changes; a changed request restarts the quiet period.
     void setRequest(const Request& request);
     [[nodiscard]] const Request& request() const { return m_request; }
+    // Ends every translation on its way without its answer, and the progress they stood for.
+    void cancel();
 
 private:
     struct Sent {
@@ -60,6 +62,8 @@ private:
     quint64 m_lastSent = 0;
     // Sent and not yet answered, by number.
     QSet<quint64> m_inFlight;
+    // The context of the translations on their way: deleting it ends their requests.
+    QObject* m_requests;
 };
 
 } // namespace quorvelle

@@ -291,4 +291,9 @@ bool TranslatePanel::replaceClipboard()
     return true;
 }
 
+void TranslatePanel::panelClosed()
+{
+    m_translator->cancel();
+}
+
 } // namespace quorvelle

@@ -107,6 +107,8 @@ public:
     Q_INVOKABLE void copy();
     // Copies the translation when there is one to copy; true when it did, so the view closes.
     Q_INVOKABLE bool replaceClipboard();
+    // The panel closed: a translation on its way is cancelled.
+    void panelClosed();
 
 signals:
     void resolutionChanged();

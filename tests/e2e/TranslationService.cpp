@@ -1,7 +1,9 @@
 // A stand-in LibreTranslate-compatible service on the loopback for translate.sh: GET /languages
 // lists English, German and French; POST /translate answers from a small phrase book (the text in
-// brackets with the target's code for any other text). Prints "url <address>" once it listens, then
-// one line per translation asked for: "translate <source> <target> <text>".
+// brackets with the target's code for any other text). A text that starts with one of these words
+// gets a broken service instead: "never", "trickle", "flood", "garbage", "cut", "redirect" (as the
+// stand-in chat server). Prints "url <address>" once it listens, then one line per translation
+// asked for: "translate <source> <target> <text>".
 #include "support/FakeWebServer.h"
 
 #include <QtCore/QCoreApplication>
@@ -13,6 +15,7 @@
 #include <cstdio>
 
 using testing_support::FakeWebServer;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -54,6 +57,20 @@ int main(int argc, char* argv[])
         const QString to = request.value(QLatin1String("target")).toString();
         translationServiceSay(QStringLiteral("translate %1 %2 %3")
                                   .arg(request.value(QLatin1String("source")).toString(), to, text));
+        const QString word = text.section(QLatin1Char(' '), 0, 0).toLower();
+        const QByteArray echo = translationServiceJson(QJsonObject{{QStringLiteral("translatedText"), text}});
+        if (word == QLatin1String("never"))
+            return std::nullopt;
+        if (word == QLatin1String("trickle"))
+            return FakeWebServer::Reply{200, echo, {}, std::nullopt, false, 200ms};
+        if (word == QLatin1String("flood"))
+            return FakeWebServer::Reply{200, "{", {}, std::nullopt, false, 0ms, 100 * 1024 * 1024};
+        if (word == QLatin1String("garbage"))
+            return FakeWebServer::Reply{200, "<html>Bad gateway</html>"};
+        if (word == QLatin1String("cut"))
+            return FakeWebServer::Reply{200, echo.left(echo.size() / 2), {}, echo.size(), true};
+        if (word == QLatin1String("redirect"))
+            return FakeWebServer::Reply{307, {}, "Location: http://127.0.0.1:1/translate\r\n"};
         const QString translated = to == QLatin1String("en") && phraseBook.contains(text)
             ? phraseBook.value(text)
             : QStringLiteral("[%1] %2").arg(to, text);

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # usage: assistant.sh <path to Quorvelle> <path to e2e_chat_server> <path to e2e_screen_grab> <screenshot folder>
 # Ask Buddy in the real application on a virtual display, with a stand-in OpenAI-compatible chat
-# server on the loopback: pellandrine://assistant opens the panel, a typed "Add the CPU widget" and
-# Return make the server ask for the add-widget tool, and profiles.json gains "cpu". With the server
-# stopped, "Add Battery" is answered by the fallback parser and profiles.json gains "battery".
+# server on the loopback: pellandrine://assistant opens the panel; a question the server trickles
+# back a byte at a time runs out of the deadline (3 s here) and the turn says so (read through its
+# copy button); the next question,
+# a typed "Add the CPU widget" and Return, makes the server ask for the add-widget tool, and
+# profiles.json gains "cpu". With the server stopped, "Add Battery" is answered by the fallback
+# parser and profiles.json gains "battery".
 set -euo pipefail
 app=$1
 server=$2
@@ -29,7 +32,7 @@ for _ in $(seq 200); do grep -q '^url ' "$work/server" 2>/dev/null && break; sle
 url=$(awk '/^url /{print $2}' "$work/server")
 [ -n "$url" ] || fail "the stand-in chat server did not start"
 closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
-printf '{"welcomeDone": {"kind": "bool", "value": true}, "buddyAdded": {"kind": "bool", "value": true}, "weatherForecastService": %s, "weatherGeocodingService": %s, "weatherAirQualityService": %s, "assistantEndpoint": {"kind": "string", "value": "%s/v1"}}\n' \
+printf '{"welcomeDone": {"kind": "bool", "value": true}, "buddyAdded": {"kind": "bool", "value": true}, "weatherForecastService": %s, "weatherGeocodingService": %s, "weatherAirQualityService": %s, "assistantEndpoint": {"kind": "string", "value": "%s/v1"}, "assistantTimeoutSeconds": {"kind": "integer", "value": 3}}\n' \
   "$closed" "$closed" "$closed" "$url" >"$XDG_CONFIG_HOME/Pellandrine/defaults.json"
 
 # The virtual screen is no built-in display, so "Travel" is the active profile: the clock alone.
@@ -76,6 +79,32 @@ read -r px py pw ph < <(geometry "$panel")
 [ "$pw" -ge 560 ] && [ "$ph" -ge 420 ] || fail "Ask Buddy window $pw x $ph"
 
 focus_panel "$panel"
+# The stand-in sends its answer one byte every 200 ms: only a deadline on the whole request ends it.
+xdotool type --delay 20 "trickle your answer"
+xdotool key Return
+for _ in $(seq 200); do grep -qx "chat user trickle your answer" "$work/server" && break; sleep 0.1; done
+grep -qx "chat user trickle your answer" "$work/server" || fail "the trickled question did not reach the server"
+asked=$(date +%s)
+too_slow="chat/completions: The language model did not answer in time."
+for _ in $(seq 300); do grep -qF "$too_slow" "$work/app.log" && break; sleep 0.1; done
+grep -qF "$too_slow" "$work/app.log" || fail "no time-out for the trickling server"
+waited=$(( $(date +%s) - asked ))
+[ "$waited" -le 12 ] || fail "the trickling server was waited on for $waited s"
+mkdir -p "$shots"
+"$grab" "$shots/assistant-e2e-too-slow.png" "$px" "$py" "$pw" "$ph" || fail "screenshot of the time-out"
+# What the turn says, read through its copy button (the top right corner of the first answer).
+if command -v xclip >/dev/null; then
+  expected="Sorry, I could not do that. The language model did not answer in time."
+  xdotool mousemove --window "$panel" 476 113 click 1
+  for _ in $(seq 50); do [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$expected" ] && break; sleep 0.1; done
+  [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$expected" ] \
+    || fail "the turn says \"$(xclip -o -selection clipboard 2>/dev/null)\", not that the server was too slow"
+  # Back into the field for the next question.
+  xdotool mousemove --window "$panel" 270 382 click 1
+else
+  echo "note: xclip missing; the time-out is checked through the log only"
+fi
+
 xdotool type --delay 20 "Add the CPU widget"
 xdotool key Return
 await_widget cpu || fail "profiles.json did not gain the CPU widget"

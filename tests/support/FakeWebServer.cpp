@@ -5,6 +5,8 @@
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 
+#include <memory>
+
 namespace testing_support {
 
 FakeWebServer::FakeWebServer(QObject* parent)
@@ -84,13 +86,70 @@ bool FakeWebServer::waitForRequests(qsizetype count, int timeoutMs)
 
 void FakeWebServer::send(QTcpSocket* socket, const Reply& reply) const
 {
+    if (reply.flood != 0) {
+        socket->write("HTTP/1.1 " + QByteArray::number(reply.status)
+                      + " Status\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n"
+                      + "Connection: close\r\n" + reply.headers + "\r\n");
+        if (!reply.body.isEmpty())
+            socket->write(QByteArray::number(reply.body.size(), 16) + "\r\n" + reply.body + "\r\n");
+        flood(socket, reply.flood);
+        return;
+    }
     const qint64 length = reply.announcedLength.value_or(reply.body.size());
-    QByteArray response = "HTTP/1.1 " + QByteArray::number(reply.status) + " Status\r\n"
+    const QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " Status\r\n"
         + "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(length)
-        + "\r\nConnection: close\r\n" + reply.headers + "\r\n" + reply.body;
-    socket->write(response);
-    if (length <= reply.body.size())
+        + "\r\nConnection: close\r\n" + reply.headers + "\r\n";
+    if (reply.trickle.count() > 0) {
+        socket->write(head);
+        trickle(socket, reply.body, reply.trickle);
+        return;
+    }
+    socket->write(head + reply.body);
+    if (length <= reply.body.size() || reply.closeEarly)
         socket->disconnectFromHost();
+}
+
+void FakeWebServer::trickle(QTcpSocket* socket, QByteArray rest, std::chrono::milliseconds interval)
+{
+    auto* timer = new QTimer(socket);
+    timer->setInterval(interval);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, rest]() mutable {
+        if (rest.isEmpty()) {
+            timer->stop();
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->write(rest.left(1));
+        rest.remove(0, 1);
+    });
+    timer->start();
+}
+
+void FakeWebServer::flood(QTcpSocket* socket, qint64 remaining)
+{
+    // Written as the client takes it, so the stand-in holds a few chunks, not the whole stream.
+    constexpr qint64 chunk = 64 * 1024;
+    constexpr qint64 queued = 4 * chunk;
+    const QByteArray filler = QByteArray::number(chunk, 16) + "\r\n" + QByteArray(chunk, ' ') + "\r\n";
+    auto left = std::make_shared<qint64>(remaining);
+    const auto pump = [socket, left, filler] {
+        while (socket->bytesToWrite() < queued && *left != 0) {
+            if (*left > 0 && *left < chunk) {
+                socket->write(QByteArray::number(*left, 16) + "\r\n" + QByteArray(*left, ' ') + "\r\n");
+                *left = 0;
+            } else {
+                socket->write(filler);
+                if (*left > 0)
+                    *left -= chunk;
+            }
+            if (*left == 0) {
+                socket->write("0\r\n\r\n");
+                socket->disconnectFromHost();
+            }
+        }
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, pump);
+    pump();
 }
 
 } // namespace testing_support

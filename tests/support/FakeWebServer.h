@@ -9,6 +9,7 @@
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -27,8 +28,14 @@ public:
         // More header lines, each ending in "\r\n" ("Location: https://example.org/\r\n").
         QByteArray headers {};
         // A length announced above the body's: the body stops short and the connection stays open,
-        // as a stalled transfer does.
+        // as a stalled transfer does (or closes, with `closeEarly`).
         std::optional<qint64> announcedLength = std::nullopt;
+        bool closeEarly = false;
+        // Above zero: the body goes out one byte at a time, one per interval.
+        std::chrono::milliseconds trickle{0};
+        // Not zero: the answer is streamed in chunks, the body then this many filler bytes after it
+        // as fast as the client takes them; below zero, without end.
+        qint64 flood = 0;
     };
     // Gets the path and query as sent ("/v1/search?name=Paris&count=6").
     using Handler = std::function<std::optional<Reply>(const QString& target)>;
@@ -62,6 +69,8 @@ private:
 
     void read(QTcpSocket* socket);
     void send(QTcpSocket* socket, const Reply& reply) const;
+    static void trickle(QTcpSocket* socket, QByteArray rest, std::chrono::milliseconds interval);
+    static void flood(QTcpSocket* socket, qint64 remaining);
 
     QTcpServer m_server;
     Handler m_handler;

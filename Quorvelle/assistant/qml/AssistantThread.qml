@@ -16,13 +16,38 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     reuseItems: false
 
+    // Whether the newest turn is kept in view as the conversation grows: true until the user
+    // scrolls up to read, and again once they are back at the end or ask something new.
+    property bool following: true
+    property bool positioning: false
+
     function scrollToLast() {
-        if (root.count > 0)
-            Qt.callLater(() => root.positionViewAtEnd());
+        if (root.count > 0 && root.following)
+            Qt.callLater(root.positionAtEnd);
+    }
+    function positionAtEnd() {
+        if (root.count === 0 || !root.following)
+            return;
+        root.positioning = true;
+        root.positionViewAtEnd();
+        root.positioning = false;
     }
 
     Component.onCompleted: scrollToLast()
-    onCountChanged: scrollToLast()
+    onCountChanged: {
+        root.following = true;
+        scrollToLast();
+    }
+    // An answer replacing the dots, a wrapped answer, the chips showing under a new conversation:
+    // the end moves after the turn count changed, so the view follows every later change of size.
+    onContentHeightChanged: scrollToLast()
+    onHeightChanged: scrollToLast()
+    // Only the user's own scrolling (a drag, a flick, the wheel) decides whether to follow.
+    onContentYChanged: {
+        if (!root.positioning && root.moving)
+            root.following = root.atYEnd;
+    }
+    onMovementEnded: root.following = root.atYEnd
 
     Connections {
         target: root.assistant.turns

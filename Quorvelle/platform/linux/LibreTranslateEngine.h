@@ -1,16 +1,16 @@
 #pragma once
 
+#include "ServiceClient.h"
+
 #include "platform/TranslationEngine.h"
 
 #include <QtCore/QUrl>
 
 #include <chrono>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-
 namespace quorvelle {
 
+class SystemLog;
 class UserDefaults;
 
 // A LibreTranslate-compatible service at the setting "translationService" (read afresh for every
@@ -19,9 +19,11 @@ class LibreTranslateEngine final : public QObject, public TranslationEngine {
     Q_OBJECT
 public:
     static constexpr char serviceKey[] = "translationService";
+    // How long a request may take, in seconds (1 to 3600); absent or out of range: the default.
+    static constexpr char timeoutKey[] = "translationTimeoutSeconds";
     static constexpr qint64 maxAnswerBytes = 1024 * 1024;
 
-    explicit LibreTranslateEngine(const UserDefaults& defaults, QObject* parent = nullptr);
+    explicit LibreTranslateEngine(const UserDefaults& defaults, SystemLog* log = nullptr, QObject* parent = nullptr);
     ~LibreTranslateEngine() override;
 
     void supportedLanguages(QObject* context, LanguagesAnswer answer) override;
@@ -29,17 +31,17 @@ public:
                    QObject* context, TranslationAnswer answer) override;
     [[nodiscard]] QString location() const override;
 
-    // Tests shorten it.
+    // The deadline from the request to the answer's last byte; tests shorten it.
     void setTransferTimeout(std::chrono::milliseconds timeout) { m_transferTimeout = timeout; }
+
+    [[nodiscard]] ServiceClient& client() { return m_client; }
 
 private:
     [[nodiscard]] QUrl address() const;
-    // Bounds the reply and calls `done` once with its body, or nothing when it failed (no
-    // answer, an error status, cut off for its size, or its context gone).
-    void watch(QNetworkReply* reply, QObject* context, std::function<void(std::optional<QByteArray>, QString)> done);
+    [[nodiscard]] ServiceClient::Limits limits() const;
 
     const UserDefaults& m_defaults;
-    QNetworkAccessManager* m_network;
+    ServiceClient m_client;
     std::chrono::milliseconds m_transferTimeout{30000};
 };
 

@@ -86,8 +86,8 @@ Platform Platform::createLinux()
     platform.idleInhibitor
         = std::make_unique<DesktopIdleInhibitor>(QDBusConnection::sessionBus(), QDBusConnection::systemBus());
     platform.mediaPlayers = std::make_unique<MprisMediaPlayers>(QDBusConnection::sessionBus());
-    platform.translationEngine = std::make_unique<LibreTranslateEngine>(*platform.defaults);
-    platform.languageModel = std::make_unique<OpenAICompatibleModel>(*platform.defaults);
+    platform.translationEngine = std::make_unique<LibreTranslateEngine>(*platform.defaults, platform.log.get());
+    platform.languageModel = std::make_unique<OpenAICompatibleModel>(*platform.defaults, platform.log.get());
     platform.languageRecognizer = std::make_unique<Cld2LanguageRecognizer>();
     // Under Wayland the X server sees only the X windows, so its active window would name the
     // last X client the user touched as in front long after they moved on: no front application.

@@ -265,25 +265,57 @@ TEST_F(AssistantTest, OpeningForgetsAConversationIdleForTenMinutes)
     EXPECT_FALSE(assistant->hasSession());
 }
 
-TEST_F(AssistantTest, StartingOverWhileAnsweringDropsTheLateAnswer)
+// "New conversation" and closing the panel end the question in flight at once: its request goes
+// with its context, Ask Buddy stops thinking, and the next question is taken straight away, in a
+// conversation that holds nothing of the cancelled one.
+TEST_F(AssistantTest, StartingOverOrClosingCancelsTheQuestionInFlight)
 {
-    open();
-    assistant->send(QStringLiteral("slow question"));
-    assistant->setPrompt("kept");
-    assistant->startOver();
-    EXPECT_EQ(assistant->turns().count(), 0);
-    EXPECT_EQ(assistant->prompt(), "kept");
-    EXPECT_TRUE(assistant->isResponding());
+    const struct {
+        const char* what;
+        bool startOver;
+        int turnsAfter;
+        const char* answerAfter;
+        qsizetype nextMessages; // instructions, then the conversation the next question sees
+    } cases[] = {
+        {"new conversation", true, 0, "<no turn>", 2},
+        {"panel closed", false, 1, Assistant::stoppedAnswer, 2},
+    };
+    for (const auto& c : cases) {
+        assistant->startOver();
+        open();
+        languageModel.completions.clear();
+        assistant->send(QStringLiteral("slow question"));
+        ASSERT_EQ(languageModel.held.size(), 1) << c.what;
+        assistant->setPrompt("kept");
+        if (c.startOver)
+            assistant->startOver();
+        else
+            assistant->panelClosed();
+        EXPECT_EQ(assistant->turns().count(), c.turnsAfter) << c.what;
+        EXPECT_EQ(answer(0), QString::fromUtf8(c.answerAfter)) << c.what;
+        EXPECT_EQ(assistant->prompt(), "kept") << c.what;
+        EXPECT_FALSE(assistant->isResponding()) << c.what;
+        EXPECT_FALSE(buddy->isThinking()) << c.what;
+        EXPECT_FALSE(languageModel.completions[0].context) << c.what << ": the request still has a caller";
 
-    ASSERT_TRUE(languageModel.answer(0, FakeLanguageModel::text("late")));
-    EXPECT_EQ(assistant->turns().count(), 0);
-    EXPECT_FALSE(assistant->isResponding());
-    EXPECT_FALSE(buddy->isThinking());
+        // A late answer finds nobody; the next question is taken at once.
+        languageModel.answer(0, FakeLanguageModel::text("late"));
+        EXPECT_EQ(answer(0), QString::fromUtf8(c.answerAfter)) << c.what;
+        languageModel.script = {FakeLanguageModel::text("fresh")};
+        assistant->send(QStringLiteral("again"));
+        ASSERT_EQ(languageModel.completions.size(), 2) << c.what;
+        EXPECT_EQ(languageModel.completions[1].messages.size(), c.nextMessages) << c.what;
+        EXPECT_EQ(languageModel.completions[1].messages.last().content, "again") << c.what;
+        waitUntilAnswered();
+        EXPECT_EQ(answer(c.turnsAfter), "fresh") << c.what;
+        languageModel.held.clear();
+    }
 
-    // The next question starts a new conversation.
-    assistant->send(QStringLiteral("again"));
-    ASSERT_EQ(languageModel.completions.size(), 2);
-    EXPECT_EQ(languageModel.completions[1].messages.size(), 2);
+    // Closing with nothing in flight leaves the conversation as it is.
+    const qsizetype turns = assistant->turns().count();
+    assistant->panelClosed();
+    EXPECT_EQ(assistant->turns().count(), turns);
+    EXPECT_EQ(answer(int(turns) - 1), "fresh");
 }
 
 } // namespace

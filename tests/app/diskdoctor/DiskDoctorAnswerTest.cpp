@@ -35,7 +35,7 @@ TEST_F(DiskDoctorAnswerTest, EveryAnswerCarriesItsOwnSource)
     const QString markup = "<b>Big</b> <a href='file:///etc'>image</a> " + QString(100 * 1024, QLatin1Char('#'));
     struct Case {
         const char* what;
-        std::optional<quorvelle::LanguageModel::Result> reply; // none: never answers
+        quorvelle::LanguageModel::Result reply;
         QString expected;                                       // empty: the rule-based answer
         bool isAI;
     };
@@ -47,7 +47,9 @@ TEST_F(DiskDoctorAnswerTest, EveryAnswerCarriesItsOwnSource)
         {"a tool call", FakeLanguageModel::call("removeWidget", "{}"), {}, false},
         {"a huge reply with markup", FakeLanguageModel::text(markup),
          markup.left(quorvelle::DiskModelQueue::maxAnswerLength), true},
-        {"no reply in time", std::nullopt, {}, false},
+        {"no reply in time",
+         quorvelle::LanguageModel::Result(quorvelle::LanguageModel::Failure{"The language model did not answer in time."}),
+         {}, false},
     };
     for (const Case& c : cases) {
         QSignalSpy changed(doctor.get(), &quorvelle::DiskDoctor::answerChanged);
@@ -55,10 +57,7 @@ TEST_F(DiskDoctorAnswerTest, EveryAnswerCarriesItsOwnSource)
         doctor->ask();
         ASSERT_EQ(languageModel.held.size(), 1) << c.what;
         EXPECT_TRUE(doctor->isAnswering()) << c.what;
-        if (c.reply)
-            languageModel.answer(0, *c.reply);
-        else
-            fakes.scheduler().advance(quorvelle::DiskModelQueue::timeout);
+        languageModel.answer(0, c.reply);
         EXPECT_FALSE(doctor->isAnswering()) << c.what;
         EXPECT_EQ(doctor->answer(), c.expected.isEmpty() ? ruleAnswer() : c.expected) << c.what;
         EXPECT_EQ(doctor->answerIsAI(), c.isAI) << c.what;

@@ -250,32 +250,25 @@ TEST_F(DiskDoctorResultsTest, ModelAnswersThatFailComeBackRuleBased)
     struct Case {
         const char* what;
         QString rule;
-        std::optional<quorvelle::LanguageModel::Result> reply; // none: never answers
+        quorvelle::LanguageModel::Result reply;
     };
     const QList<Case> cases{
         {"blank", "developerCaches", FakeLanguageModel::text(" \n ")},
         {"a failure", "duplicates", quorvelle::LanguageModel::Result(quorvelle::LanguageModel::Failure{"boom"})},
         {"a tool call", "largeOldFiles", FakeLanguageModel::call("removeWidget", "{}")},
-        {"never", "trash", std::nullopt},
+        {"no reply in time", "trash",
+         quorvelle::LanguageModel::Result(quorvelle::LanguageModel::Failure{"The language model did not answer in time."})},
     };
     for (const Case& c : cases) {
         doctor->explain(c.rule);
         ASSERT_EQ(languageModel.held.size(), 1) << c.what;
-        if (c.reply)
-            languageModel.answer(0, *c.reply);
-        else
-            fakes.scheduler().advance(quorvelle::DiskModelQueue::timeout);
+        languageModel.answer(0, c.reply);
         QString expected;
         for (const auto& finding : findings) {
             if (finding.id() == c.rule)
                 expected = pellandrine::DiskAdvice::explanation(finding);
         }
         EXPECT_EQ(doctor->explanations().value(c.rule), expected) << c.what;
-        if (!c.reply) {
-            // An answer after the time-out changes nothing.
-            languageModel.answer(0, FakeLanguageModel::text("Late."));
-            EXPECT_EQ(doctor->explanations().value(c.rule), expected) << c.what;
-        }
         languageModel.held.clear();
     }
 }

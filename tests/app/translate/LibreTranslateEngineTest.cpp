@@ -96,6 +96,12 @@ TEST_F(LibreTranslateEngineFixture, ASilentServiceTimesOutAndAnswersFindTheirReq
     server.setHandler([](const QString&) { return std::nullopt; });
     engine.setTransferTimeout(std::chrono::milliseconds(300));
     EXPECT_EQ(failureOf(translate("hello")), "The translation service did not answer in time.");
+
+    // A byte every 50 ms is never quiet for 300 ms: the deadline counts the whole request.
+    server.setHandler([](const QString&) {
+        return Reply{200, R"({"translatedText":"Hallo"})", {}, std::nullopt, false, std::chrono::milliseconds(50)};
+    });
+    EXPECT_EQ(failureOf(translate("hello")), "The translation service did not answer in time.");
 }
 
 TEST_F(LibreTranslateEngineFixture, AnswersFindTheirRequests)

@@ -126,4 +126,28 @@ TEST_F(LiveTranslatorFixture, ADroppedAnswerEndsTheProgressUnlessANewerOneIsOnIt
     EXPECT_EQ(state.translation(), std::nullopt);
 }
 
+// Closing the panel ends the translation on its way (its request goes with its context) and the
+// quiet period still running; the same text asked again afterwards is sent anew.
+TEST_F(LiveTranslatorFixture, CancellingEndsTheTranslationOnItsWayAndTheQuietPeriod)
+{
+    type("Hello");
+    scheduler.advance(450ms);
+    ASSERT_EQ(engine.translations.size(), 1);
+    type("Hello world");
+    EXPECT_TRUE(state.isTranslating());
+
+    translator.cancel();
+    EXPECT_FALSE(state.isTranslating());
+    EXPECT_FALSE(engine.translations.at(0).context) << "the request still has a caller";
+    scheduler.advance(1s);
+    EXPECT_EQ(engine.translateCalls, 1);
+
+    type("Hello world");
+    scheduler.advance(450ms);
+    ASSERT_EQ(engine.translateCalls, 2);
+    engine.answer(1, QString("Hallo Welt"));
+    EXPECT_EQ(state.translation(), QString("Hallo Welt"));
+    EXPECT_FALSE(state.isTranslating());
+}
+
 } // namespace
