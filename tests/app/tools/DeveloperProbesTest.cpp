@@ -268,7 +268,7 @@ TEST_F(DeveloperProbesTest, AFailedBrewRunChangesNothingStored)
     EXPECT_EQ(defaults.stringList("homebrewOutdated"), QStringList{"node"});
 }
 
-TEST_F(DeveloperProbesTest, PortsListOurOwnListenerAndSimulatorsNeedXcode)
+TEST_F(DeveloperProbesTest, PortsListOurOwnListenerAndSimulatorsAreNotOnLinux)
 {
     QTcpServer server;
     quint16 port = 0;
