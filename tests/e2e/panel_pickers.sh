@@ -141,7 +141,6 @@ close_settings
 
 open_settings "$currency_x" "currency"
 popover=$win
-"$grab" /tmp/e78-currency.png "$px" "$py" "$pw" "$ph"; exit 0
 # The currency pickers are 80 wide, their middles 82 and 180 down the card.
 check_picker currency-from $((px + pw - 16 - 12 - 40)) $((py + 82)) 80 4 1 currencyFrom '"GBP"'
 check_picker currency-to $((px + pw - 16 - 12 - 40)) $((py + 180)) 80 4 2 currencyTo '"JPY"'
