@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace quorvelle;
 using pellandrine::GpuLoad::EngineSample;
 
