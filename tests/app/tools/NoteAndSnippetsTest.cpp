@@ -46,7 +46,10 @@ protected:
     QString folder() const { return home.dataHome() + "/Pellandrine"; }
     QString notePath() const { return folder() + "/QuickNote.txt"; }
     QString snippetsPath() const { return folder() + "/snippets.json"; }
-    QStringList setAside(const QString& name) const { return QDir(folder()).entryList({name + ".unreadable-*"}); }
+    QStringList setAside(const QString& name) const
+    {
+        return QDir(folder()).entryList({name + ".unreadable-*"}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    }
 
     std::unique_ptr<QuickNote> note(bool waitForLoad = true)
     {
