@@ -1,7 +1,5 @@
 #include "ExtraTimeFigures.h"
 
-#include "clock/TimeOfDay.h"
-
 #include <PellandrineCore/time/DayKey.h>
 #include <PellandrineCore/time/FocusWeekChart.h>
 #include <PellandrineCore/time/MonthGrid.h>
@@ -147,7 +145,7 @@ QString ExtraTimeFigures::shortTime(const QDateTime& moment) const
 {
     if (!moment.isValid())
         return QString();
-    return TimeOfDay::shortTime(moment, QLocale(), QTimeZone::systemTimeZone());
+    return QLocale().toString(moment.toTimeZone(QTimeZone::systemTimeZone()).time(), QLocale::ShortFormat);
 }
 
 } // namespace quorvelle

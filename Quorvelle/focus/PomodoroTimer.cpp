@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <limits>
 
 namespace quorvelle {
 
@@ -191,10 +190,7 @@ void PomodoroTimer::advance(bool completed)
         }
         next = Phase::shortBreak;
         if (completed) {
-            // A hand-edited count at the top of the range stays there instead of wrapping.
-            setCompletedFocusSessions(m_completedFocusSessions < std::numeric_limits<qint64>::max()
-                                          ? m_completedFocusSessions + 1
-                                          : m_completedFocusSessions);
+            setCompletedFocusSessions(m_completedFocusSessions + 1);
             History history = m_history;
             history.insert(today, m_completedFocusSessions);
             setHistory(pellandrine::FocusStats::trimmed(history, kPomodoroHistoryDays, now, m_zone));

@@ -34,7 +34,7 @@ class NowPlayingModel : public QObject {
 public:
     enum class Kind { Stopped, Track, NotConnected, NotRunning };
 
-    // Spotify, or any other MPRIS player ("Music").
+    // The two players asked, in the order they are preferred.
     enum class PlayerRole { Spotify, Music };
     struct Player {
         PlayerRole role = PlayerRole::Spotify;
@@ -76,15 +76,8 @@ public:
 
     // The state one player's answer gives (nothing: it did not answer).
     [[nodiscard]] static State stateOf(const Player& player, const std::optional<MediaPlayerReading>& reading);
-    // The players asked, in the order they are preferred: Spotify, then the others by bus name,
-    // at most `maxPlayers` in all.
-    [[nodiscard]] static QList<Player> candidates(const QStringList& busNames);
-    // The first playing track, else the first track, else the first answer, else not running.
+    // A playing track, else a track, else the first answer, else not running.
     [[nodiscard]] static State choose(const QList<State>& results);
-
-    // A bus with more players than this (a stuck session full of stale browser tabs) has only the
-    // first ones asked.
-    static constexpr qsizetype maxPlayers = 16;
 
     static constexpr std::chrono::milliseconds refreshAfterCommand{300};
 
@@ -93,7 +86,7 @@ signals:
 
 private:
     void setState(const State& state);
-    void readAll(const QList<Player>& asked);
+    void readNext(QList<Player> candidates, QList<State> results);
 
     MediaPlayers& m_players;
     UserDefaults& m_defaults;

@@ -39,7 +39,7 @@ Item {
     DockTile {
         id: tile
 
-        fixedWidth: 170
+        fixedWidth: 170 + 24
 
         Row {
             spacing: 10
