@@ -85,9 +85,7 @@ void ClipTextOutcome::refresh()
     }
     const auto outcome = m_outcomes->outcome(*m_text, m_tool, m_mode);
     if (!outcome) {
-        // The last outcome belongs to another clip or mode: nothing shows and nothing is copied
-        // until the worker's is in.
-        show({}, std::nullopt);
+        // The last outcome stays until the worker's is in.
         setWorking(true);
         return;
     }
