@@ -49,9 +49,8 @@ bool isEncodable(const QJsonValue& value)
 
 } // namespace
 
-JSONFileStore::JSONFileStore(QString url, qint64 maxBytes)
+JSONFileStore::JSONFileStore(QString url)
     : m_url(std::move(url))
-    , m_maxBytes(maxBytes)
 {
 }
 
@@ -101,7 +100,7 @@ StoreResult<std::optional<QJsonValue>> JSONFileStore::read() const
     const QFileInfo info(m_url);
     if (!info.exists() && !info.isSymLink())
         return std::optional<QJsonValue>();
-    const StoreResult<QByteArray> bytes = readRegularFile(m_url, m_maxBytes);
+    const StoreResult<QByteArray> bytes = readRegularFile(m_url);
     if (!bytes)
         return bytes.error();
     auto decoded = decode(bytes.value());

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QtCore/QJsonObject>
 #include <QtCore/QJsonValue>
 #include <QtCore/QString>
 #include <QtCore/QUuid>
@@ -13,10 +12,8 @@ namespace pellandrine {
 struct Snippet {
     QUuid id;
     QString text;
-    // Keys a newer version (or the user) put in the record, written back as they were.
-    QJsonObject unknown = {};
 
-    [[nodiscard]] bool operator==(const Snippet& other) const { return id == other.id && text == other.text; }
+    friend bool operator==(const Snippet&, const Snippet&) = default;
 
     [[nodiscard]] QJsonValue toJson() const;
     // Both keys required: "id" a UUID in its hyphenated form, "text" a string.

@@ -1,7 +1,5 @@
 #include "TodoStore.h"
 
-#include <PellandrineCore/store/ShownText.h>
-
 namespace quorvelle {
 
 namespace {
@@ -12,7 +10,7 @@ QVariantList todoStoreRows(const QList<pellandrine::Todo>& todos)
     list.reserve(todos.size());
     for (const pellandrine::Todo& todo : todos)
         list.append(QVariantMap{{QStringLiteral("id"), todo.id.toString(QUuid::WithoutBraces)},
-                                {QStringLiteral("title"), pellandrine::ShownText::cut(todo.title)},
+                                {QStringLiteral("title"), todo.title},
                                 {QStringLiteral("isDone"), todo.isDone}});
     return list;
 }

@@ -98,7 +98,7 @@ Item {
                         PanelToolTip {
                             objectName: "help"
                             visible: parent.containsMouse
-                            text: site.modelData.shownURL
+                            text: site.modelData.url
                         }
                     }
                 }
