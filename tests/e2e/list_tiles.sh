@@ -37,7 +37,7 @@ JSON
 closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
 defaults=$XDG_CONFIG_HOME/Pellandrine/defaults.json
 cat >"$defaults" <<JSON
-{"welcomeDone": {"kind": "bool", "value": true},
+{"welcomeDone": {"kind": "bool", "value": true}, "buddyAdded": {"kind": "bool", "value": true},
  "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed}
 JSON
 

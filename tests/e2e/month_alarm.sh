@@ -26,7 +26,7 @@ JSON
 defaults="$XDG_CONFIG_HOME/Pellandrine/defaults.json"
 closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
 cat >"$defaults" <<JSON
-{"welcomeDone": {"kind": "bool", "value": true}, "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,
+{"welcomeDone": {"kind": "bool", "value": true}, "buddyAdded": {"kind": "bool", "value": true}, "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,
  "alarmOn": {"kind": "bool", "value": false}}
 JSON
 stored() { python3 -c 'import json,sys; print(json.load(open(sys.argv[1])).get(sys.argv[2], {}).get("value", ""))' "$defaults" "$1"; }
