@@ -209,6 +209,8 @@ Item {
                 id: nameField
 
                 objectName: "collectionNameField"
+                // Never asks the clipboard on the main thread (see PasteGuard).
+                PasteGuard.enabled: true
                 width: 180
                 placeholderText: qsTr("Collection name")
                 text: root.newCollectionName
