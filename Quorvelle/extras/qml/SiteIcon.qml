@@ -38,7 +38,8 @@ Item {
             textFormat: Text.PlainText
             text: ExtraTileFigures.siteLetter(root.host)
             color: "white"
-            font.pixelSize: Math.max(1, root.size * 0.45)
+            // Whole pixels, cut down: the compiled and the interpreted bindings round a fraction apart.
+            font.pixelSize: Math.max(1, Math.floor(root.size * 0.45))
             font.bold: true
         }
     }

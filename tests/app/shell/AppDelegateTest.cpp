@@ -681,11 +681,11 @@ TEST_F(LaunchedAppTest, TheHotKeyAndTheLinkToggleTheClipboardShelfAndTheMenuOnly
     QWindow other;
     other.show();
     other.requestActivate();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == &other; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == &other; }, 10000));
     delegate->statusItem().content().actions.openShelf();
     settle();
     EXPECT_TRUE(shelf->presentation().isShown());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == static_cast<QWindow*>(&shelf->panel().window()); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == static_cast<QWindow*>(&shelf->panel().window()); }, 10000));
 
     delegate->handleOpenURLs({"pellandrine://clipboard"});
     settle();

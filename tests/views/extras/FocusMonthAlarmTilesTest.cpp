@@ -197,7 +197,8 @@ TEST_F(FocusMonthAlarmTilesTest, FocusBarsFollowTheWeekTheScaleAndToday)
     };
     for (const Case& c : cases) {
         QLocale::setDefault(c.locale);
-        ASSERT_NE(still("FocusStatsWidget", wednesday, c.screenshot, QStringLiteral("history: ") + c.history), nullptr)
+        // In parentheses: after a colon QML reads a bare `{...}` as a block, whose value is undefined.
+        ASSERT_NE(still("FocusStatsWidget", wednesday, c.screenshot, QStringLiteral("history: (%1)").arg(QLatin1String(c.history))), nullptr)
             << c.screenshot << harness.messages().join('\n').toStdString();
         EXPECT_EQ(tile->implicitWidth(), 156);
         EXPECT_EQ(text("total"), c.total) << c.screenshot;
