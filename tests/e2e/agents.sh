@@ -57,11 +57,9 @@ e2e_display compositor
 e2e_session_bus || fail "no session bus"
 
 touch "$work/notices"
-"$host" "$work/notices" >"$work/host.log" 2>&1 &
-host_pid=$!
-e2e_pids+=($host_pid)
-for _ in $(seq 50); do grep -q ready "$work/host.log" 2>/dev/null && break; sleep 0.1; done
-grep -q ready "$work/host.log" || fail "the stand-in notification service did not start: $(cat "$work/host.log")"
+e2e_start_service "$work/host.log" ready "$host" "$work/notices" \
+  || fail "the stand-in notification service did not start: $(cat "$work/host.log")"
+host_pid=$service_pid
 
 e2e_start_app "$app" || fail "no instance socket"
 # Refreshes (every 3 s) begin once the start-up has made the bar: both sessions are known as

@@ -25,12 +25,9 @@ source "$(dirname "$0")/lib.sh"
 e2e_begin
 profiles=$XDG_DATA_HOME/Pellandrine/profiles.json
 
-"$server" >"$work/server" 2>&1 &
-server_pid=$!
-e2e_pids+=($server_pid)
-for _ in $(seq 200); do grep -q '^url ' "$work/server" 2>/dev/null && break; sleep 0.1; done
-url=$(awk '/^url /{print $2}' "$work/server")
-[ -n "$url" ] || fail "the stand-in chat server did not start"
+e2e_start_service "$work/server" url "$server" || fail "the stand-in chat server did not start"
+url=$service_said
+server_pid=$service_pid
 closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
 printf '{"welcomeDone": {"kind": "bool", "value": true}, "buddyAdded": {"kind": "bool", "value": true}, "weatherForecastService": %s, "weatherGeocodingService": %s, "weatherAirQualityService": %s, "assistantEndpoint": {"kind": "string", "value": "%s/v1"}, "assistantTimeoutSeconds": {"kind": "integer", "value": 3}}\n' \
   "$closed" "$closed" "$closed" "$url" >"$XDG_CONFIG_HOME/Pellandrine/defaults.json"

@@ -32,11 +32,9 @@ printf '%s\n' "\$1" >>"$work/opened.log"
 SH
 chmod +x "$work/bin/xdg-open"
 
-"$server" "$work/service" >"$work/server.log" 2>&1 &
-e2e_pids+=($!)
-for _ in $(seq 50); do grep -q ready "$work/server.log" 2>/dev/null && break; sleep 0.1; done
-address=$(sed -n 's/^ready //p' "$work/server.log")
-[ -n "$address" ] || fail "the stand-in feed service did not start: $(cat "$work/server.log")"
+e2e_start_service "$work/server.log" ready "$server" "$work/service" \
+  || fail "the stand-in feed service did not start: $(cat "$work/server.log")"
+address=$service_said
 service="{\"kind\": \"string\", \"value\": \"$address\"}"
 closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
 cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON

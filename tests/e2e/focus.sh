@@ -38,10 +38,8 @@ e2e_display compositor
 e2e_session_bus || fail "no session bus"
 
 touch "$work/notices"
-"$host" "$work/notices" "$work/sounds" >"$work/host.log" 2>&1 &
-e2e_pids+=($!)
-for _ in $(seq 50); do grep -q ready "$work/host.log" 2>/dev/null && break; sleep 0.1; done
-grep -q ready "$work/host.log" || fail "the stand-in notification service did not start: $(cat "$work/host.log")"
+e2e_start_service "$work/host.log" ready "$host" "$work/notices" "$work/sounds" \
+  || fail "the stand-in notification service did not start: $(cat "$work/host.log")"
 
 e2e_start_app "$app" || fail "no instance socket"
 sleep 2

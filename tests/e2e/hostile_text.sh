@@ -22,11 +22,9 @@ fail() {
 e2e_begin
 
 mkdir -p "$work/service"
-"$server" "$work/service" >"$work/server.log" 2>&1 &
-e2e_pids+=($!)
-for _ in $(seq 50); do grep -q ready "$work/server.log" 2>/dev/null && break; sleep 0.1; done
-address=$(sed -n 's/^ready //p' "$work/server.log")
-[ -n "$address" ] || fail "the stand-in listener did not start: $(cat "$work/server.log")"
+e2e_start_service "$work/server.log" ready "$server" "$work/service" \
+  || fail "the stand-in listener did not start: $(cat "$work/server.log")"
+address=$service_said
 address=${address%/}
 hostile="<b>x</b><img src=\"$address/x.png\">&amp;"
 # The listener answers: a fetch would be logged as the path it asked for.

@@ -80,6 +80,21 @@ e2e_session_bus() {
   export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
 }
 
+# Starts a stand-in service of the tests and waits, 60 s at most, until it says it listens with a
+# line that begins with the given word ("ready", "url"): e2e_start_service <output file> <word>
+# <command...>. Sets service_pid, and service_said to the rest of that line (an address, or empty);
+# false when the line never came.
+e2e_start_service() {
+  local out=$1 word=$2
+  shift 2
+  "$@" >"$out" 2>&1 &
+  service_pid=$!
+  e2e_pids+=("$service_pid")
+  service_said=""
+  e2e_until 60 grep -q "^$word\b" "$out" || return 1
+  service_said=$(sed -n "s/^$word *//p" "$out" | head -n1)
+}
+
 # Starts the application (output to $work/app.log) and waits for its instance socket, which exists
 # once its event loop is about to run. Sets app_pid; false when the socket never came.
 e2e_start_app() {
@@ -128,24 +143,22 @@ _e2e_find_bar() {
 }
 
 # Reveals the application's bar from the bottom edge (the pointer then rests on it) and waits, 60 s
-# at most, until its window has the given size ("588x184"), or with no size until it stops gliding.
-# Sets bar, bx, by, bw and bh; false when the bar never showed so.
+# at most, until its window has the given size ("588x184"), if one is given, and has stopped gliding:
+# a click computed from a place read mid-glide lands beside the tile. Sets bar, bx, by, bw and bh;
+# false when the bar never showed so.
 e2e_reveal_bar() {
   local size=${1:-} settled="" now_at
   bar=""
   e2e_until 60 _e2e_edge_reveals || return 1
   xdotool mousemove 960 1040
-  for _ in $(seq 600); do
+  for _ in $(seq 200); do
     now_at=$(e2e_geometry "$bar")
     read -r bx by bw bh <<<"$now_at"
-    if [ -n "$size" ]; then
-      [ "${bw}x${bh}" = "$size" ] && return 0
-    else
+    if [ -z "$size" ] || [ "${bw}x${bh}" = "$size" ]; then
       [ "$now_at" = "$settled" ] && return 0
       settled=$now_at
-      sleep 0.2
     fi
-    sleep 0.1
+    sleep 0.3
   done
   return 1
 }

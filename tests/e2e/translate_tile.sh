@@ -23,11 +23,8 @@ e2e_begin
 export LANG=C.UTF-8 LANGUAGE=en
 unset LC_ALL LC_MESSAGES
 
-"$service" >"$work/service" 2>&1 &
-e2e_pids+=($!)
-for _ in $(seq 200); do grep -q '^url ' "$work/service" 2>/dev/null && break; sleep 0.1; done
-url=$(awk '/^url /{print $2}' "$work/service")
-[ -n "$url" ] || fail "the stand-in service did not start"
+e2e_start_service "$work/service" url "$service" || fail "the stand-in service did not start"
+url=$service_said
 python3 - "$XDG_CONFIG_HOME/Pellandrine/defaults.json" "$url" <<'PY'
 import json, sys
 values = json.load(open(sys.argv[1]))

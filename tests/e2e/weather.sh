@@ -67,11 +67,9 @@ cat >"$work/service/second-city.json" <<JSON
            "sunrise": [null], "sunset": [null], "weather_code": [71]}}
 JSON
 
-"$server" "$work/service" 40.7128 >"$work/server.log" 2>&1 &
-e2e_pids+=($!)
-for _ in $(seq 50); do grep -q ready "$work/server.log" 2>/dev/null && break; sleep 0.1; done
-address=$(sed -n 's/^ready //p' "$work/server.log")
-[ -n "$address" ] || fail "the stand-in weather service did not start: $(cat "$work/server.log")"
+e2e_start_service "$work/server.log" ready "$server" "$work/service" 40.7128 \
+  || fail "the stand-in weather service did not start: $(cat "$work/server.log")"
+address=$service_said
 service="{\"kind\": \"string\", \"value\": \"$address\"}"
 closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
 cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
