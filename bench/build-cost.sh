@@ -5,6 +5,8 @@
 # usage: bench/build-cost.sh [commit, default HEAD] [cores, default 0,1]
 #   CACHE=on keeps ccache on (with a cache folder of its own under the clone's parent), to measure
 #   what a second clone in another folder gets from a first one.
+#   KEEP=<folder> keeps the build's .ninja_log and the test run's output there, for the cost of each
+#   step and of each test.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 commit=${1:-HEAD}
@@ -37,4 +39,9 @@ measure build scripts/build dev
 measure tests ctest --preset dev -j 2
 tail -3 "$work/tests.log"
 echo "build folder: $(du -sh build/dev | cut -f1)"
+if [ -n "${KEEP:-}" ]; then
+  mkdir -p "$KEEP"
+  cp build/dev/.ninja_log "$KEEP/ninja_log"
+  cp "$work/tests.log" "$KEEP/tests.log"
+fi
 if [ "${CACHE:-off}" = on ]; then ccache -s | grep -Ei 'hits|misses' ; fi
