@@ -45,7 +45,7 @@ mkdir -p "$shots"
 
 # Waits for the settings popover and prints its window.
 settings_window() {
-  e2e_until "${1:-60}" _e2e_find_window '^Quorvelle Widget Settings$' && echo "$win" || true
+  e2e_until 60 _e2e_find_window '^Quorvelle Widget Settings$' && echo "$win" || true
 }
 
 # Keys go where the focus is: on a loaded machine the popover shows well before it has it.
@@ -55,13 +55,7 @@ await_focus() {
 }
 
 xdotool mousemove $((left + 55)) $((top + 28)) click 1
-popover=$(settings_window 20)
-# A click that landed while the bar was still coming in is lost, as a person's would be; they click
-# again once it is there.
-if [ -z "$popover" ]; then
-  xdotool mousemove $((left + 55)) $((top + 28)) click 1
-  popover=$(settings_window)
-fi
+popover=$(settings_window)
 [ -n "$popover" ] || fail "the calculator tile opened no settings"
 for _ in $(seq 80); do
   read -r px py pw ph < <(e2e_geometry "$popover")
