@@ -34,8 +34,6 @@ Item {
         id: input
 
         objectName: "searchInput"
-        // Never asks the clipboard on the main thread (see PasteGuard).
-        PasteGuard.enabled: true
         // First in the panel's Tab order, before the chips.
         activeFocusOnTab: true
         anchors.left: glass.right

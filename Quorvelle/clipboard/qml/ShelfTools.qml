@@ -76,8 +76,6 @@ Row {
                             id: snippetText
 
                             objectName: "snippetText"
-                            // Never asks the clipboard on the main thread (see PasteGuard).
-                            PasteGuard.enabled: true
                             text: root.snippet
                             onTextChanged: if (text !== root.snippet) root.snippet = text
                             color: "white"

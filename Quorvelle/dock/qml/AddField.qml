@@ -37,8 +37,6 @@ Item {
             id: field
 
             objectName: "field"
-            // Never asks the clipboard on the main thread (see PasteGuard).
-            PasteGuard.enabled: true
             Layout.fillWidth: true
             color: "white"
             font.pixelSize: 12

@@ -128,8 +128,6 @@ Item {
                         id: search
 
                         objectName: "search"
-                        // Never asks the clipboard on the main thread (see PasteGuard).
-                        PasteGuard.enabled: true
                         anchors.left: magnifier.right
                         anchors.leftMargin: 6
                         anchors.right: parent.right

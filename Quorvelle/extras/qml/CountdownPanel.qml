@@ -65,8 +65,6 @@ Column {
             id: titleField
 
             objectName: "titleField"
-            // Never asks the clipboard on the main thread (see PasteGuard).
-            PasteGuard.enabled: true
             Layout.preferredWidth: 180
             Layout.preferredHeight: 22
             verticalAlignment: TextInput.AlignVCenter

@@ -99,8 +99,6 @@ Item {
                     id: field
 
                     objectName: "searchField"
-                    // Never asks the clipboard on the main thread (see PasteGuard).
-                    PasteGuard.enabled: true
                     Layout.fillWidth: true
                     color: "white"
                     font.pixelSize: 13

@@ -152,4 +152,76 @@ TEST(PasteGuardTest, AMiddleClickPastesTheSelectionThroughTheWorker)
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
+// Fields that never asked for a guard, ours and those inside Qt's own controls.
+constexpr const char* kUnaskedFields = R"(
+import QtQuick
+import QtQuick.Controls
+import Quorvelle
+Column {
+    width: 300
+    property alias laterActive: later.active
+    TextInput { objectName: "input"; width: 300; height: 20 }
+    TextEdit { objectName: "edit"; width: 300; height: 20 }
+    TextField { objectName: "field"; width: 300 }
+    TextArea { objectName: "area"; width: 300 }
+    ComboBox { objectName: "combo"; editable: true; model: ["a", "b"] }
+    SpinBox { objectName: "spin"; editable: true }
+    Loader { id: later; active: false; sourceComponent: TextField { objectName: "later"; width: 300 } }
+}
+)";
+
+QList<QQuickItem*> pasteGuardTextFields(QQuickItem* item)
+{
+    QList<QQuickItem*> fields;
+    if (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"))
+        fields.append(item);
+    const QList<QQuickItem*> children = item->childItems();
+    for (QQuickItem* child : children)
+        fields += pasteGuardTextFields(child);
+    return fields;
+}
+
+// Once the application guards every field, no field needs to ask: before any field hears of a
+// change of the clipboard, every field of every window is cut off from it; a field made later is
+// guarded on its first focus; the paste key of a field that never asked reads through the worker.
+TEST(PasteGuardTest, TheApplicationGuardsEveryFieldWithoutTheFieldAsking)
+{
+    FakePasteboard pasteboard;
+    PasteGuard::setPasteboard(&pasteboard);
+    PasteGuard::guardEveryField();
+    ViewHarness harness;
+    QQuickItem* view = harness.load(kUnaskedFields);
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    ASSERT_FALSE(harness.render(view, "paste-guard-unasked", QSize(300, 300)).isEmpty());
+    const QList<QQuickItem*> fields = pasteGuardTextFields(view);
+    // Ours, and one inside each of the editable combo box and spin box.
+    ASSERT_EQ(fields.size(), 6);
+
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("from elsewhere"));
+    for (QQuickItem* field : fields) {
+        SCOPED_TRACE(field->metaObject()->className());
+        EXPECT_NE(qmlAttachedPropertiesObject<PasteGuard>(field, false), nullptr);
+        EXPECT_FALSE(QObject::disconnect(clipboard, nullptr, field, nullptr));
+    }
+
+    view->setProperty("laterActive", true);
+    auto* later = view->findChild<QQuickItem*>("later");
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(qmlAttachedPropertiesObject<PasteGuard>(later, false), nullptr);
+    later->forceActiveFocus();
+    ASSERT_NE(qmlAttachedPropertiesObject<PasteGuard>(later, false), nullptr);
+    EXPECT_FALSE(QObject::disconnect(clipboard, nullptr, later, nullptr));
+
+    // The pasteboard's text, not the one Qt's own paste would have read.
+    pasteboard.copyText("XY");
+    auto* area = view->findChild<QQuickItem*>("area");
+    area->forceActiveFocus();
+    QTest::keySequence(area->window(), QKeySequence::Paste);
+    pasteGuardWaitFor([&] { return area->property("text").toString() == "XY"; });
+    EXPECT_EQ(area->property("text").toString(), "XY");
+    PasteGuard::setPasteboard(nullptr);
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
 } // namespace
