@@ -3,16 +3,11 @@
 #include "platform/BackgroundWork.h"
 #include "platform/Pasteboard.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QThreadPool>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
-#include <QtGui/QWindow>
-#include <QtQml/QQmlEngine>
-#include <QtQuick/QQuickItem>
-#include <QtQuick/QQuickWindow>
 
 #include <chrono>
 #include <memory>
@@ -23,44 +18,6 @@ namespace {
 
 Pasteboard* g_pasteGuardPasteboard = nullptr;
 constexpr std::chrono::milliseconds kPasteGuardBudget{1000};
-
-bool pasteGuardIsTextField(const QObject* object)
-{
-    return object && (object->inherits("QQuickTextInput") || object->inherits("QQuickTextEdit"));
-}
-
-void pasteGuardItems(QQuickItem* item)
-{
-    PasteGuard::guard(item);
-    const QList<QQuickItem*> children = item->childItems();
-    for (QQuickItem* child : children)
-        pasteGuardItems(child);
-}
-
-// Sees every event of the application first: a field's first key, click or focus guards it before
-// the field itself sees the event.
-class PasteGuardEveryField final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::ShortcutOverride:
-        case QEvent::KeyPress:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseButtonRelease:
-        case QEvent::FocusIn:
-            PasteGuard::guard(watched);
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-};
 
 } // namespace
 
@@ -83,38 +40,6 @@ PasteGuard* PasteGuard::qmlAttachedProperties(QObject* field)
 void PasteGuard::setPasteboard(Pasteboard* pasteboard)
 {
     g_pasteGuardPasteboard = pasteboard;
-}
-
-void PasteGuard::guardEveryField()
-{
-    static bool installed = false;
-    QCoreApplication* application = QCoreApplication::instance();
-    if (installed || !application)
-        return;
-    installed = true;
-    application->installEventFilter(new PasteGuardEveryField(application));
-    // Connected before any field exists, so this runs first on every change of the clipboard:
-    // each field of every window is cut off from the clipboard before it would ask it.
-    if (QClipboard* clipboard = QGuiApplication::clipboard())
-        QObject::connect(clipboard, &QClipboard::dataChanged, application, [] {
-            const QWindowList windows = QGuiApplication::allWindows();
-            for (QWindow* window : windows)
-                if (auto* quick = qobject_cast<QQuickWindow*>(window))
-                    pasteGuardItems(quick->contentItem());
-        });
-}
-
-void PasteGuard::guard(QObject* object)
-{
-    if (!pasteGuardIsTextField(object))
-        return;
-    // Looked up until the module's types are registered; a lookup cached before then would leave
-    // every field unguarded for good.
-    static QQmlAttachedPropertiesFunc attach = nullptr;
-    if (!attach)
-        attach = qmlAttachedPropertiesFunction(nullptr, &PasteGuard::staticMetaObject);
-    if (attach)
-        qmlAttachedPropertiesObject(object, attach, true);
 }
 
 void PasteGuard::setEnabled(bool enabled)

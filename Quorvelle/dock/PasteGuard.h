@@ -21,9 +21,11 @@ class PasteboardContent;
 // reads the clipboard's text, and a middle click the selection's, on a worker, within a second, and
 // inserts it at the cursor (placed where the middle click was) once read.
 //
-// The application guards every field itself (`guardEveryField`), ours and those inside Qt's own
-// controls, so no field needs to ask for it; `PasteGuard.enabled: false` lets one paste by itself
-// again.
+//     TextInput { PasteGuard.enabled: true }
+//
+// Attached where the field is declared, the guard cuts the field off from the clipboard as it is
+// made, before any change of the clipboard can reach it. Every editable field of ours carries it:
+// tests/scripts/paste-guard.py fails on one that does not.
 class PasteGuard : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -36,12 +38,6 @@ public:
     [[nodiscard]] static PasteGuard* qmlAttachedProperties(QObject* field);
     // Where pastes read from; the composition root sets it once (nothing: the paste key does nothing).
     static void setPasteboard(Pasteboard* pasteboard);
-    // Guards every text field of the application from now on, without the field asking: one is
-    // guarded on its first key, click or focus, and every field in a window before any of them
-    // hears of a change of the clipboard. Called once, before any field exists.
-    static void guardEveryField();
-    // Guards `object` when it is a text field (TextInput, TextEdit and what is built on them).
-    static void guard(QObject* object);
 
     [[nodiscard]] bool enabled() const { return m_enabled; }
     void setEnabled(bool enabled);

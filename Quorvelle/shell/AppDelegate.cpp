@@ -69,10 +69,8 @@ AppDelegate::AppDelegate(Platform& platform, QObject* parent)
     , m_appIcons(*platform.appIconSource)
     , m_engine(std::make_unique<QQmlEngine>())
 {
-    // Before any text field exists: every one of them, in every window, panel and popover, pastes
-    // through the pasteboard's worker and never asks the clipboard on this thread.
+    // Before any text field exists: the guarded fields paste through the pasteboard's worker.
     PasteGuard::setPasteboard(m_platform.pasteboard.get());
-    PasteGuard::guardEveryField();
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     // One provider per name: the engine keeps only the last one added under a name.
     m_engine->addImageProvider(

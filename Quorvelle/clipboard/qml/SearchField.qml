@@ -33,6 +33,9 @@ Item {
     TextInput {
         id: input
 
+        // Never asks the clipboard on the main thread (see PasteGuard).
+        PasteGuard.enabled: true
+
         objectName: "searchInput"
         // First in the panel's Tab order, before the chips.
         activeFocusOnTab: true

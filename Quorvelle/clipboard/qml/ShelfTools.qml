@@ -75,6 +75,9 @@ Row {
                         TextArea {
                             id: snippetText
 
+                            // Never asks the clipboard on the main thread (see PasteGuard).
+                            PasteGuard.enabled: true
+
                             objectName: "snippetText"
                             text: root.snippet
                             onTextChanged: if (text !== root.snippet) root.snippet = text

@@ -36,6 +36,9 @@ Item {
         TextInput {
             id: field
 
+            // Never asks the clipboard on the main thread (see PasteGuard).
+            PasteGuard.enabled: true
+
             objectName: "field"
             Layout.fillWidth: true
             color: "white"

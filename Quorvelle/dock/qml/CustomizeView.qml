@@ -127,6 +127,9 @@ Item {
                     TextInput {
                         id: search
 
+                        // Never asks the clipboard on the main thread (see PasteGuard).
+                        PasteGuard.enabled: true
+
                         objectName: "search"
                         anchors.left: magnifier.right
                         anchors.leftMargin: 6

@@ -64,6 +64,9 @@ Column {
         TextInput {
             id: titleField
 
+            // Never asks the clipboard on the main thread (see PasteGuard).
+            PasteGuard.enabled: true
+
             objectName: "titleField"
             Layout.preferredWidth: 180
             Layout.preferredHeight: 22

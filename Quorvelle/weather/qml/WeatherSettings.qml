@@ -105,6 +105,9 @@ Item {
                 TextInput {
                     id: field
 
+                    // Never asks the clipboard on the main thread (see PasteGuard).
+                    PasteGuard.enabled: true
+
                     objectName: "searchField"
                     Layout.fillWidth: true
                     color: "white"
