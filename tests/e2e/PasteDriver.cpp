@@ -12,7 +12,6 @@
 //              follows the field's paste with the longest wait since the focus
 //
 // A test program only: the application has no such entry.
-#include "clipboard/ClipboardModel.h"
 #include "dock/PasteGuard.h"
 #include "dock/WidgetContext.h"
 #include "platform/Platform.h"
@@ -119,11 +118,8 @@ int main(int argc, char* argv[])
     stops.emplace_back(QStringLiteral("assistant"), [&] { delegate.togglePanel(AppDelegate::Panel::assistant); });
     stops.emplace_back(QStringLiteral("customize"), [&] { delegate.togglePanel(AppDelegate::Panel::customize); });
     stops.emplace_back(QStringLiteral("inbox"), [&] { delegate.context()->openBuddyInbox(); });
-    stops.emplace_back(QStringLiteral("translate"), [&] {
-        ClipboardModel* clipboard = delegate.clipboard();
-        if (clipboard && !clipboard->library().items.isEmpty())
-            delegate.context()->openTranslate(clipboard->library().items.first().id);
-    });
+    // As a translate tile without a place on the bar would: the panel takes whatever clip is current.
+    stops.emplace_back(QStringLiteral("translate"), [&] { delegate.context()->openTranslate(QUuid::createUuid()); });
     for (const pellandrine::DockWidget& widget : pellandrine::DockWidget::allCases())
         stops.emplace_back(QStringLiteral("widget:") + widget.rawValue(),
                            [&delegate, widget] { delegate.context()->openSettings(widget, QUuid::createUuid()); });
@@ -139,7 +135,7 @@ int main(int argc, char* argv[])
     PasteDriverStallMeter stalls;
     QMetaObject::Connection pastedConnection;
 
-    const auto listNewFields = [&](const QString& stop) {
+    const auto newFields = [&] {
         QList<QQuickItem*> found;
         for (QWindow* window : QGuiApplication::topLevelWindows())
             if (auto* quick = qobject_cast<QQuickWindow*>(window); quick && quick->isVisible())
@@ -148,6 +144,10 @@ int main(int argc, char* argv[])
         for (QQuickItem* field : found)
             if (!fields.contains(field))
                 fresh.append(field);
+        return fresh;
+    };
+    const auto listNewFields = [&](const QString& stop) {
+        const QList<QQuickItem*> fresh = newFields();
         for (QQuickItem* field : fresh) {
             fields.append(field);
             const QString name = field->objectName().isEmpty() ? QString::fromLatin1(field->metaObject()->className())
@@ -206,8 +206,22 @@ int main(int argc, char* argv[])
             }
             const auto& [name, open] = stops.at(nextStop++);
             open();
-            // What a panel holds is made as it opens; a moment for what it loads after.
-            QTimer::singleShot(300, &app, [&, name = name] { listNewFields(name); });
+            // What a panel holds is made as it opens; a moment for what it loads after. The
+            // translate panel shows its field once the service has listed its languages: it gets
+            // up to 20 s for that.
+            auto* poll = new QTimer(&app);
+            auto* waited = new QElapsedTimer;
+            waited->start();
+            poll->setInterval(100);
+            QObject::connect(poll, &QTimer::timeout, [&, poll, waited, name = name] {
+                if (waited->elapsed() < 300
+                    || (name == QLatin1String("translate") && newFields().isEmpty() && waited->elapsed() < 20000))
+                    return;
+                poll->deleteLater();
+                delete waited;
+                listNewFields(name);
+            });
+            poll->start();
         } else if (command.startsWith("focus ")) {
             focus(command.mid(6).toInt());
         } else if (command == "quit") {

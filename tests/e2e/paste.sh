@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# usage: paste.sh <path to e2e_paste_driver> <path to e2e_clipboard_owner>
+# usage: paste.sh <path to e2e_paste_driver> <path to e2e_clipboard_owner> <path to e2e_translation_service>
 # The paste key in every text field of the application, with a clipboard owner on the desktop that
 # never answers: the application's own start-up opens each panel, popover and window that holds a
 # field, each field gets the keyboard, Ctrl+V is pressed as the keyboard would, and the field's
@@ -8,6 +8,7 @@
 set -euo pipefail
 driver=$1
 owner=$2
+service=$3
 limit=${QUORVELLE_PASTE_STALL_LIMIT_MS:-3000}
 
 fail() {
@@ -20,12 +21,13 @@ fail() {
 source "$(dirname "$0")/lib.sh"
 e2e_begin
 e2e_set_default buddyLevel string '"off"'
-# A clip to translate.
-mkdir -p "$XDG_DATA_HOME/Pellandrine/Clipboard"
-cat >"$XDG_DATA_HOME/Pellandrine/Clipboard/library.json" <<'JSON'
-{"collections": [], "items": [{"collectionIDs": [], "createdAt": "2026-01-01T09:00:00Z",
-  "id": "0A000000-0000-4000-8000-000000000001", "isPinned": false, "kind": "text", "text": "Guten Morgen"}]}
-JSON
+# The translate panel shows its field only with a translation service to reach: a stand-in.
+"$service" >"$work/service" 2>&1 &
+e2e_pids+=($!)
+for _ in $(seq 200); do grep -q '^url ' "$work/service" 2>/dev/null && break; sleep 0.1; done
+url=$(awk '/^url /{print $2}' "$work/service")
+[ -n "$url" ] || fail "the stand-in translation service did not start"
+e2e_set_default translationService string "\"${url//\//\\/}\""
 e2e_display
 
 "$owner" silent >"$work/owner" 2>&1 &
@@ -81,7 +83,7 @@ done
 
 echo "fields pasted into: $fields, in: ${stops_with_fields[*]}"
 # Every panel known to hold a field was reached and had one on the screen.
-for expected in shelf assistant customize inbox widget:calculator widget:unitConverter widget:currency \
+for expected in shelf assistant customize inbox translate widget:calculator widget:unitConverter widget:currency \
   widget:quickNote widget:snippets widget:countdown widget:alarm widget:secondCity widget:habits widget:todo \
   widget:bookmarks widget:shortcuts widget:weather; do
   printf '%s\n' "${stops_with_fields[@]}" | grep -qx "$expected" || fail "no field pasted into in $expected"
