@@ -112,6 +112,9 @@ for _ in $(seq 300); do [ -S "$ours/quorvelle.socket" ] && break; sleep 0.1; don
 [ -S "$ours/quorvelle.socket" ] || fail "no instance socket in a private folder of its own"
 [ "$(stat -c %a "$ours")" = 700 ] || fail "its own folder is $(stat -c %a "$ours")"
 [ -z "$(ls -A "$work/open-run")" ] || fail "something was put in the open runtime folder"
+# The socket is claimed before the termination handler is in place; stopped that early, the
+# application ends by the signal itself.
+e2e_bar_window || fail "start-up did not finish"
 e2e_stop_app
 [ "$app_status" = 0 ] || fail "exit status $app_status after SIGTERM"
 echo "PASS"
