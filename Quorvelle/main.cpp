@@ -1,9 +1,9 @@
-#include "dock/PasteGuard.h"
 #include "platform/Platform.h"
 #include "shell/AppDelegate.h"
 #include "shell/SingleInstance.h"
 #include "shell/SymbolTable.h"
 #include "shell/UnixSignals.h"
+#include "tools/CommandRunner.h"
 #include "updates/Updater.h"
 
 #include <QtCore/QProcess>
@@ -36,6 +36,11 @@ int main(int argc, char* argv[])
     // on (or be hurt by) our files, whatever is in their place.
     SingleInstance instance(Platform::linuxRuntimeDir());
     if (!instance.claim()) {
+        if (!instance.problem().isEmpty()) {
+            std::fprintf(stderr, "Quorvelle cannot start: %s. Set XDG_RUNTIME_DIR to a folder of yours that only you can enter.\n",
+                         qPrintable(instance.problem()));
+            return 1;
+        }
         QStringList arguments = app.arguments();
         arguments.removeFirst();
         const SingleInstance::HandOver handed = instance.handOver(arguments);
@@ -46,7 +51,6 @@ int main(int argc, char* argv[])
     }
 
     Platform platform = Platform::createLinux();
-    PasteGuard::setPasteboard(platform.pasteboard.get());
 
     UnixSignals unixSignals;
     QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &app, [] { QCoreApplication::quit(); });
@@ -68,6 +72,9 @@ int main(int argc, char* argv[])
     QObject::connect(&instance, &SingleInstance::argumentsReceived, &delegate, &AppDelegate::handleOpenURLs);
 
     const int status = app.exec();
+    // A tool still running (a probe that hangs, a shortcut that never ends) would outlive us with
+    // everything it started; the workers waiting on them are free to finish at once.
+    CommandRunner::endAll();
     // An update installed with "Install and Relaunch" starts once this instance has let go of its
     // claim, so the new process does not hand its start over to us and end.
     if (const std::optional<QString> program = Updater::takeRelaunch()) {

@@ -1,5 +1,6 @@
 #include "DiskAdvice.h"
 
+#include "DesktopTrash.h"
 #include "DiskLayout.h"
 #include "DiskScanner.h"
 #include "DiskSelection.h"
@@ -279,59 +280,49 @@ bool DiskAdvice::isSafeToTrash(const QString& path, const QString& home)
     return real.isEmpty() || real == written || !isRefused(real, homes);
 }
 
-std::optional<int> DiskAdvice::trashContents(const QString& folder, const QSet<QString>& keeping, const Move& move)
+std::optional<int> DiskAdvice::trashContents(HeldPath& folder, const QSet<QString>& keeping, const Move& move)
 {
     using namespace disk_advice_detail;
-    const QByteArray folderBytes = QFile::encodeName(folder);
     // The folder as itself: a link put in its place is refused, not followed.
-    const int fd = ::open(folderBytes.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
+    if (!folder.enter())
         return std::nullopt;
-    struct stat opened;
-    const auto names = ::fstat(fd, &opened) == 0 ? listNames(fd) : std::nullopt;
-    if (!names) {
-        ::close(fd);
+    const auto names = listNames(folder.folder());
+    if (!names)
         return std::nullopt;
-    }
     int failed = 0;
     for (const QByteArray& raw : *names) {
-        const QString name = QFile::decodeName(raw);
-        if (keeping.contains(name))
+        if (keeping.contains(QFile::decodeName(raw)))
             continue;
-        struct stat now;
+        folder.setName(raw);
         struct stat child;
-        // The move goes by path: just before it, the path must still lead to the folder that was
-        // opened (not a link swapped in), the child must still be there, and its name must say
-        // exactly which file it is.
-        const bool same = ::lstat(folderBytes.constData(), &now) == 0 && S_ISDIR(now.st_mode)
-            && now.st_dev == opened.st_dev && now.st_ino == opened.st_ino;
-        if (!same || QFile::encodeName(name) != raw || ::fstatat(fd, raw.constData(), &child, AT_SYMLINK_NOFOLLOW) != 0
-            || !move(DiskLayout::join(folder, name)))
+        // Moved from the folder held open: whatever is put in place of its path meanwhile, only
+        // its own children can go.
+        if (::fstatat(folder.folder(), raw.constData(), &child, AT_SYMLINK_NOFOLLOW) != 0 || !move(folder))
             ++failed;
     }
-    ::close(fd);
     return failed;
 }
 
-bool DiskAdvice::moveToTrash(const QString& path)
+bool DiskAdvice::moveToTrash(const HeldPath& item)
 {
-    // Qt puts the Trash's "files" and "info" folders in the working folder when the user's data
-    // folder does not exist yet; the home Trash is made first so everything lands in it.
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (!data.isEmpty() && !QFileInfo::exists(data + QStringLiteral("/Trash")))
-        QDir().mkpath(data + QStringLiteral("/Trash"));
-    return QFile::moveToTrash(path);
+    return DesktopTrash::move(item, QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                              QDateTime::currentDateTime());
 }
 
 DiskAdvice::TrashReport DiskAdvice::trash(const QList<CleanupItem>& items, const QString& home, const Move& move)
 {
     const Move mover = move ? move : Move(&DiskAdvice::moveToTrash);
+    const QString cleanHome = QDir::cleanPath(home);
     TrashReport report;
     for (const CleanupItem& item : items) {
         const QString path = QDir::cleanPath(item.url);
         bool moved = false;
+        // The home folder is the user's own and may be reached through a link; below it (or below
+        // "/" for anything else) no folder on the way may be one.
+        const QString anchor = DiskLayout::isAtOrBelow(path, cleanHome) ? cleanHome : QStringLiteral("/");
+        std::optional<HeldPath> held = isSafeToTrash(path, home) ? HeldPath::walk(path, anchor) : std::nullopt;
         struct stat info;
-        if (isSafeToTrash(path, home) && ::lstat(QFile::encodeName(path).constData(), &info) == 0) {
+        if (held && ::fstatat(held->folder(), held->name().constData(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
             const bool isFolder = S_ISDIR(info.st_mode);
             // Only what the scan saw: a file or a folder of the same type, never a link put in
             // its place (nor a FIFO or device).
@@ -339,10 +330,10 @@ DiskAdvice::TrashReport DiskAdvice::trash(const QList<CleanupItem>& items, const
                 && (!item.contentsOnly || isFolder);
             if (sameType) {
                 if (item.contentsOnly) {
-                    const std::optional<int> failures = trashContents(path, item.keeping, mover);
+                    const std::optional<int> failures = trashContents(*held, item.keeping, mover);
                     moved = failures && *failures == 0;
                 } else {
-                    moved = mover(path);
+                    moved = mover(*held);
                 }
             }
         }

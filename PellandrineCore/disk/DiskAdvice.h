@@ -3,6 +3,7 @@
 #include "CleanupItem.h"
 #include "DiskFinding.h"
 #include "DiskItem.h"
+#include "HeldPath.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -26,8 +27,9 @@ struct TrashReport {
     friend bool operator==(const TrashReport&, const TrashReport&) = default;
 };
 
-// Moves one path to the Trash; false when it could not.
-using Move = std::function<bool(const QString& path)>;
+// Moves one item, reached through the folders held on its way, to the Trash; false when it could
+// not.
+using Move = std::function<bool(const HeldPath& item)>;
 
 // "Mostly developer junk and duplicates.", or "Your computer looks tidy.".
 [[nodiscard]] QString headline(const QList<DiskFinding>& findings);
@@ -50,13 +52,18 @@ using Move = std::function<bool(const QString& path)>;
 
 // Moves each item (or, for a contentsOnly item, each of its children but the kept ones) with
 // `move`, one at a time; an item that is refused, gone, now a link or of another type than it
-// was, or that does not move whole, is reported as failed. Blocks on the file system.
+// was, or that does not move whole, is reported as failed. Each item is reached from the home
+// folder (or "/" for one outside it) one folder at a time, never through a link, and moved from
+// the folders so reached: a folder on its way swapped for a link fails the item, before or during
+// the move. Blocks on the file system.
 [[nodiscard]] TrashReport trash(const QList<CleanupItem>& items, const QString& home, const Move& move = {});
-// Moves every child of `folder` not named in `keeping`; the number of children that did not
-// move, or none when the folder could not be opened as itself (missing, or now a link).
-[[nodiscard]] std::optional<int> trashContents(const QString& folder, const QSet<QString>& keeping, const Move& move);
-// The desktop's Trash (freedesktop.org; a per-volume .Trash-$uid on other file systems).
-[[nodiscard]] bool moveToTrash(const QString& path);
+// Moves every child of the held folder `folder` names that is not named in `keeping`; the number
+// of children that did not move, or none when the folder could not be opened as itself (missing,
+// or now a link).
+[[nodiscard]] std::optional<int> trashContents(HeldPath& folder, const QSet<QString>& keeping, const Move& move);
+// The desktop's Trash (freedesktop.org; a per-volume .Trash-$uid on other file systems), renamed
+// into from the held folder.
+[[nodiscard]] bool moveToTrash(const HeldPath& item);
 
 } // namespace DiskAdvice
 

@@ -58,7 +58,8 @@ bool PasteGuard::eventFilter(QObject* watched, QEvent* event)
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (!key->matches(QKeySequence::Paste))
+        // A read-only field's own paste key reads nothing.
+        if (!key->matches(QKeySequence::Paste) || m_field->property("readOnly").toBool())
             return false;
         // The field's own paste would read the clipboard here and now.
         key->accept();

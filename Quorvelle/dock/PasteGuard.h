@@ -22,6 +22,10 @@ class PasteboardContent;
 // inserts it at the cursor (placed where the middle click was) once read.
 //
 //     TextInput { PasteGuard.enabled: true }
+//
+// Attached where the field is declared, the guard cuts the field off from the clipboard as it is
+// made, before any change of the clipboard can reach it. Every editable field of ours carries it:
+// tests/scripts/paste-guard.py fails on one that does not.
 class PasteGuard : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -15,6 +15,7 @@
 #include "agents/AgentsModel.h"
 #include "dock/DockPanelController.h"
 #include "dock/DockPopoverController.h"
+#include "dock/PasteGuard.h"
 #include "dock/ShelfPanelController.h"
 #include "dock/ObserveRepeatedly.h"
 #include "dock/ToastController.h"
@@ -68,6 +69,8 @@ AppDelegate::AppDelegate(Platform& platform, QObject* parent)
     , m_appIcons(*platform.appIconSource)
     , m_engine(std::make_unique<QQmlEngine>())
 {
+    // Before any text field exists: the guarded fields paste through the pasteboard's worker.
+    PasteGuard::setPasteboard(m_platform.pasteboard.get());
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     // One provider per name: the engine keeps only the last one added under a name.
     m_engine->addImageProvider(
@@ -127,6 +130,7 @@ AppDelegate::AppDelegate(Platform& platform, QObject* parent)
 
 AppDelegate::~AppDelegate()
 {
+    PasteGuard::setPasteboard(nullptr);
     // The windows go before the models and the engine their views read.
     m_peeker.reset();
     m_inboxPanel.reset();

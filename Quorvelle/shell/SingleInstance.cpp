@@ -1,6 +1,6 @@
 #include "SingleInstance.h"
 
-#include <PellandrineCore/store/JSONFileStore.h>
+#include <PellandrineCore/store/PrivateFolder.h>
 
 #include <QtCore/QDataStream>
 #include <QtCore/QElapsedTimer>
@@ -49,8 +49,12 @@ void SingleInstance::release()
 
 bool SingleInstance::claim()
 {
-    if (pellandrine::makeFolder(m_runtimeDir))
+    // Whoever else could write into the folder could take the lock or the socket and be handed a
+    // later start's links.
+    if (const std::optional<QString> problem = pellandrine::makePrivateFolder(m_runtimeDir)) {
+        m_problem = *problem;
         return false;
+    }
     // The lock decides who is first even when two starts race; the socket only carries messages.
     if (!m_lock.tryLock(0))
         return false;

@@ -34,8 +34,11 @@ public:
     explicit SingleInstance(const QString& runtimeDir, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // True when this process is now the one instance and listens for others.
+    // True when this process is now the one instance and listens for others. False when another
+    // one is, or when the folder is not this user's alone (see `problem`).
     [[nodiscard]] bool claim();
+    // Why the folder could not be used, for the user; empty when it could.
+    [[nodiscard]] QString problem() const { return m_problem; }
     // Gives the claim up: the socket closes and the lock goes, so a new process may claim it.
     void release();
     // From a second process: sends the arguments to the running instance and waits for its receipt.
@@ -66,6 +69,7 @@ private:
 
     QString m_runtimeDir;
     QString m_socketPath;
+    QString m_problem;
     QLockFile m_lock;
     QLocalServer* m_server = nullptr;
     // Connections that have not sent a whole message yet, oldest first.

@@ -6,11 +6,13 @@
 #include <QtCore/QMutexLocker>
 #include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
+#include <QtCore/QWaitCondition>
 
 #include <algorithm>
 #include <csignal>
 #include <limits>
 #include <memory>
+#include <set>
 #include <sys/types.h>
 #include <unistd.h>
 #include <vector>
@@ -37,6 +39,96 @@ void commandRunnerAbandon(std::unique_ptr<QProcess> process)
     const QMutexLocker lock(&mutex);
     abandoned->push_back(std::move(process));
 }
+
+// The process groups of the commands running now, so quitting can end them.
+struct CommandRunnerGroups {
+    QMutex mutex;
+    QWaitCondition changed;
+    std::set<pid_t> running;
+    bool ending = false;
+};
+
+CommandRunnerGroups& commandRunnerGroups()
+{
+    // Never destroyed: a worker may still leave its run while the process exits.
+    static auto* groups = new CommandRunnerGroups;
+    return *groups;
+}
+
+// Holds a command's group in the list for the duration of its run.
+class CommandRunnerRunning {
+public:
+    explicit CommandRunnerRunning(pid_t group)
+        : m_group(group)
+    {
+        CommandRunnerGroups& groups = commandRunnerGroups();
+        const QMutexLocker lock(&groups.mutex);
+        groups.running.insert(group);
+        // Started while quitting: it would outlive the application.
+        if (groups.ending)
+            ::kill(-group, SIGKILL);
+    }
+    CommandRunnerRunning(const CommandRunnerRunning&) = delete;
+    CommandRunnerRunning& operator=(const CommandRunnerRunning&) = delete;
+    ~CommandRunnerRunning()
+    {
+        CommandRunnerGroups& groups = commandRunnerGroups();
+        const QMutexLocker lock(&groups.mutex);
+        groups.running.erase(m_group);
+        groups.changed.wakeAll();
+    }
+
+private:
+    pid_t m_group;
+};
+
+// Reads a child's output as it comes while waiting for it to end, so a child that fills the pipe
+// never blocks on it, and keeps no more than the limit: once it is passed the rest is read and
+// dropped, and the child is to be ended.
+struct CommandRunnerOutput {
+    bool keep;
+    qint64 limit;
+    CommandRunner::Result* result;
+
+    void take(QProcess& process) const
+    {
+        const QByteArray chunk = process.readAllStandardOutput();
+        if (result->outputCut)
+            return;
+        const qint64 room = limit - result->output.size();
+        result->output += chunk.left(room);
+        if (chunk.size() > room)
+            result->outputCut = true;
+    }
+
+    // True once the child has ended, false when the deadline came first or (unless `toTheEnd`)
+    // the limit was passed.
+    bool waitForEnd(QProcess& process, const QDeadlineTimer& deadline, bool toTheEnd = false) const
+    {
+        while (process.state() != QProcess::NotRunning) {
+            if (!toTheEnd && result->outputCut)
+                return false;
+            const int left = commandRunnerMilliseconds(std::chrono::milliseconds(deadline.remainingTime()));
+            if (left <= 0)
+                return false;
+            if (keep && process.waitForReadyRead(left)) {
+                take(process);
+                continue;
+            }
+            if (process.state() == QProcess::NotRunning)
+                break;
+            // Nothing more to read (sent nowhere, or closed by the child while it goes on): only
+            // the end is left to wait for.
+            const int rest = commandRunnerMilliseconds(std::chrono::milliseconds(deadline.remainingTime()));
+            if (rest <= 0)
+                return false;
+            process.waitForFinished(rest);
+        }
+        if (keep)
+            take(process);
+        return true;
+    }
+};
 
 QProcessEnvironment commandRunnerEnvironment(const CommandRunner::Command& command)
 {
@@ -73,25 +165,20 @@ std::optional<CommandRunner::Result> CommandRunner::run(const Command& command)
     if (!process->waitForStarted(-1))
         return std::nullopt;
     const pid_t group = pid_t(process->processId());
+    const CommandRunnerRunning running(group);
 
-    // Waiting reads the output as it comes, so a child that fills the pipe never blocks on it.
-    QDeadlineTimer deadline(command.timeout);
-    bool ended = process->waitForFinished(commandRunnerMilliseconds(std::chrono::milliseconds(deadline.remainingTime())))
-        || process->state() == QProcess::NotRunning;
     Result result;
+    CommandRunnerOutput output{command.keepOutput, std::max<qint64>(command.outputLimit, 0), &result};
+    bool ended = output.waitForEnd(*process, QDeadlineTimer(command.timeout));
     if (!ended) {
-        result.timedOut = true;
+        result.timedOut = !result.outputCut;
         ::kill(-group, SIGTERM);
-        ended = process->waitForFinished(commandRunnerMilliseconds(kKillGrace))
-            || process->state() == QProcess::NotRunning;
+        ended = output.waitForEnd(*process, QDeadlineTimer(kKillGrace), true);
     }
     if (!ended) {
         ::kill(-group, SIGKILL);
-        ended = process->waitForFinished(commandRunnerMilliseconds(kCommandRunnerAfterKill))
-            || process->state() == QProcess::NotRunning;
+        ended = output.waitForEnd(*process, QDeadlineTimer(kCommandRunnerAfterKill), true);
     }
-    if (command.keepOutput)
-        result.output = process->readAllStandardOutput();
     if (!ended) {
         result.status = SIGKILL;
         commandRunnerAbandon(std::move(process));
@@ -101,6 +188,20 @@ std::optional<CommandRunner::Result> CommandRunner::run(const Command& command)
     ::kill(-group, SIGKILL);
     result.status = process->exitCode();
     return result;
+}
+
+void CommandRunner::endAll(std::chrono::milliseconds grace)
+{
+    CommandRunnerGroups& groups = commandRunnerGroups();
+    QMutexLocker lock(&groups.mutex);
+    groups.ending = true;
+    for (const pid_t group : groups.running)
+        ::kill(-group, SIGTERM);
+    QDeadlineTimer deadline(grace);
+    while (!groups.running.empty() && !deadline.hasExpired())
+        groups.changed.wait(&groups.mutex, deadline);
+    for (const pid_t group : groups.running)
+        ::kill(-group, SIGKILL);
 }
 
 std::optional<QString> CommandRunner::firstExecutable(const QStringList& candidates)

@@ -35,6 +35,9 @@ using namespace std::chrono_literals;
 constexpr auto kDeveloperProbesGitTimeout = 20s;
 constexpr auto kDeveloperProbesDockerTimeout = 10s;
 constexpr auto kDeveloperProbesBrewTimeout = 120s;
+// git status lists every changed file, which in a large working tree runs past the usual limit;
+// what fits is still shown.
+constexpr qint64 kDeveloperProbesGitOutputLimit = 8 * 1024 * 1024;
 
 // Docker names are letters, digits and "_.-"; a line with a control character is no name.
 bool developerProbesHasControl(const QString& line)
@@ -87,17 +90,22 @@ CommandProbe::Check DeveloperProbes::git(UserDefaults& defaults, QStringList can
             // The folder is the user's pick, and its repository's own config could make status
             // run a command (a file-system monitor hook); variables we inherited (GIT_DIR,
             // GIT_WORK_TREE) would point git at another repository.
-            const auto result = CommandRunner::run({*executable,
-                                                    {QStringLiteral("--no-optional-locks"), QStringLiteral("-c"),
-                                                     QStringLiteral("core.fsmonitor=false"), QStringLiteral("-C"),
-                                                     folder, QStringLiteral("status"),
-                                                     QStringLiteral("--porcelain=v2"), QStringLiteral("--branch")},
-                                                    {},
-                                                    {QStringLiteral("GIT_")},
-                                                    kDeveloperProbesGitTimeout});
+            auto result = CommandRunner::run({*executable,
+                                              {QStringLiteral("--no-optional-locks"), QStringLiteral("-c"),
+                                               QStringLiteral("core.fsmonitor=false"), QStringLiteral("-C"),
+                                               folder, QStringLiteral("status"),
+                                               QStringLiteral("--porcelain=v2"), QStringLiteral("--branch")},
+                                              {},
+                                              {QStringLiteral("GIT_")},
+                                              kDeveloperProbesGitTimeout,
+                                              true,
+                                              kDeveloperProbesGitOutputLimit});
             if (!result)
                 return Outcome{notFound, {}};
-            if (result->status != 0)
+            if (result->outputCut)
+                // Only whole lines: the last one was cut in the middle.
+                result->output.truncate(result->output.lastIndexOf('\n') + 1);
+            else if (result->status != 0)
                 return Outcome{ProbeState::message(QStringLiteral("Not a Git folder"),
                                                    QFileInfo(QDir::cleanPath(folder)).fileName()),
                                {}};
@@ -141,7 +149,7 @@ CommandProbe::Check DeveloperProbes::docker(QStringList candidates)
                                                     {},
                                                     {},
                                                     kDeveloperProbesDockerTimeout});
-            if (!result || result->status != 0)
+            if (!result || result->status != 0 || result->outputCut)
                 return Outcome{ProbeState::message(QStringLiteral("Not running"), QStringLiteral("Start Docker first")),
                                {}};
             QStringList names;
@@ -176,7 +184,7 @@ CommandProbe::Check DeveloperProbes::homebrew(UserDefaults& defaults, Clock& clo
                                                     {{QStringLiteral("HOMEBREW_NO_AUTO_UPDATE"), QStringLiteral("1")}},
                                                     {},
                                                     kDeveloperProbesBrewTimeout});
-            if (!result || result->status != 0)
+            if (!result || result->status != 0 || result->outputCut)
                 return Outcome{ProbeState::message(QStringLiteral("Check failed"),
                                                    QStringLiteral("Tries again in a minute")),
                                {}};

@@ -4,7 +4,9 @@
 # application: a FIFO at defaults.json, profiles.json and library.json is moved aside and start-up
 # finishes; a later start hands its link over without reading any file; a message with a lying
 # count and a hundred idle connections leave the running instance answering a real second start;
-# a second start that gets no answer exits non-zero and says so.
+# a second start that gets no answer exits non-zero and says so. Without a runtime folder of its
+# own, a start refuses a link or another user's folder in the place of its private one with a clear
+# message and puts nothing in it; a runtime folder others may write into is passed over.
 set -euo pipefail
 app=$1
 
@@ -78,4 +80,41 @@ grep -q 'did not answer' "$work/frozen.log" || fail "no clear message: $(cat "$w
 e2e_stop_app
 [ "$app_status" = timeout ] && fail "did not end within 10 s of SIGTERM"
 [ "$app_status" -eq 0 ] || fail "exit status $app_status after SIGTERM"
+
+# Without the session's runtime folder, the lock and the socket go to quorvelle-<uid> in the
+# temporary folder. Something another user put there first is refused, and nothing goes into it.
+export TMPDIR=$work/tmp
+mkdir -p -m 1777 "$TMPDIR"
+ours=$TMPDIR/quorvelle-$(id -u)
+mkdir -p "$work/elsewhere"
+refused() {
+  local status=0
+  env -u XDG_RUNTIME_DIR timeout 60 "$app" >"$work/refused.log" 2>&1 || status=$?
+  [ "$status" -eq 1 ] || fail "$1: the start exited $status ($(cat "$work/refused.log"))"
+  grep -q "Quorvelle cannot start: $ours $2" "$work/refused.log" || fail "$1: no clear message: $(cat "$work/refused.log")"
+}
+ln -s "$work/elsewhere" "$ours"
+refused "a link in its place" "is a link"
+[ -z "$(ls -A "$work/elsewhere")" ] || fail "something was put where the link leads"
+rm "$ours"
+if [ "$(id -u)" -eq 0 ]; then
+  mkdir -m 777 "$ours"
+  chown 65534:65534 "$ours"
+  refused "another user's folder open to all" "belongs to another user"
+  [ -z "$(ls -A "$ours")" ] || fail "something was put in another user's folder"
+  rm -rf "$ours"
+fi
+# A runtime folder others may write into is not used: a private folder of ours is made instead.
+mkdir -m 777 "$work/open-run"
+XDG_RUNTIME_DIR=$work/open-run "$app" >"$work/app.log" 2>&1 &
+app_pid=$!
+for _ in $(seq 300); do [ -S "$ours/quorvelle.socket" ] && break; sleep 0.1; done
+[ -S "$ours/quorvelle.socket" ] || fail "no instance socket in a private folder of its own"
+[ "$(stat -c %a "$ours")" = 700 ] || fail "its own folder is $(stat -c %a "$ours")"
+[ -z "$(ls -A "$work/open-run")" ] || fail "something was put in the open runtime folder"
+# The socket is claimed before the termination handler is in place; stopped that early, the
+# application ends by the signal itself.
+e2e_bar_window || fail "start-up did not finish"
+e2e_stop_app
+[ "$app_status" = 0 ] || fail "exit status $app_status after SIGTERM"
 echo "PASS"

@@ -15,7 +15,8 @@ FakeTrash::~FakeTrash()
 
 pellandrine::DiskAdvice::Move FakeTrash::move()
 {
-    return [this](const QString& path) {
+    return [this](const pellandrine::HeldPath& item) {
+        const QString path = item.path();
         std::unique_lock lock(m_lock);
         ++m_attempts;
         m_changed.wait(lock, [&] { return !m_held || m_closing; });

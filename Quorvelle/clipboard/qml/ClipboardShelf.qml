@@ -209,8 +209,6 @@ Item {
                 id: nameField
 
                 objectName: "collectionNameField"
-                // Never asks the clipboard on the main thread (see PasteGuard).
-                PasteGuard.enabled: true
                 width: 180
                 placeholderText: qsTr("Collection name")
                 text: root.newCollectionName

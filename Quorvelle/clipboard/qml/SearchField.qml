@@ -33,9 +33,10 @@ Item {
     TextInput {
         id: input
 
-        objectName: "searchInput"
         // Never asks the clipboard on the main thread (see PasteGuard).
         PasteGuard.enabled: true
+
+        objectName: "searchInput"
         // First in the panel's Tab order, before the chips.
         activeFocusOnTab: true
         anchors.left: glass.right

@@ -75,9 +75,10 @@ Row {
                         TextArea {
                             id: snippetText
 
-                            objectName: "snippetText"
                             // Never asks the clipboard on the main thread (see PasteGuard).
                             PasteGuard.enabled: true
+
+                            objectName: "snippetText"
                             text: root.snippet
                             onTextChanged: if (text !== root.snippet) root.snippet = text
                             color: "white"

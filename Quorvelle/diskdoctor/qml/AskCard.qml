@@ -80,6 +80,9 @@ Rectangle {
             Controls.TextField {
                 id: field
 
+                // Never asks the clipboard on the main thread (see PasteGuard).
+                PasteGuard.enabled: true
+
                 objectName: "question"
                 anchors.left: parent.left
                 anchors.leftMargin: 10

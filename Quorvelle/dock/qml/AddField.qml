@@ -36,9 +36,10 @@ Item {
         TextInput {
             id: field
 
-            objectName: "field"
             // Never asks the clipboard on the main thread (see PasteGuard).
             PasteGuard.enabled: true
+
+            objectName: "field"
             Layout.fillWidth: true
             color: "white"
             font.pixelSize: 12

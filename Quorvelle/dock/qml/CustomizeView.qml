@@ -127,9 +127,10 @@ Item {
                     TextInput {
                         id: search
 
-                        objectName: "search"
                         // Never asks the clipboard on the main thread (see PasteGuard).
                         PasteGuard.enabled: true
+
+                        objectName: "search"
                         anchors.left: magnifier.right
                         anchors.leftMargin: 6
                         anchors.right: parent.right

@@ -7,6 +7,9 @@ import Quorvelle
 TextField {
     id: root
 
+    // Never asks the clipboard on the main thread (see PasteGuard).
+    PasteGuard.enabled: true
+
     implicitHeight: 28
     leftPadding: 8
     rightPadding: 8

@@ -64,9 +64,10 @@ Column {
         TextInput {
             id: titleField
 
-            objectName: "titleField"
             // Never asks the clipboard on the main thread (see PasteGuard).
             PasteGuard.enabled: true
+
+            objectName: "titleField"
             Layout.preferredWidth: 180
             Layout.preferredHeight: 22
             verticalAlignment: TextInput.AlignVCenter

@@ -430,6 +430,9 @@ Item {
                         TextField {
                             id: field
 
+                            // Never asks the clipboard on the main thread (see PasteGuard).
+                            PasteGuard.enabled: true
+
                             objectName: "field"
                             Layout.fillWidth: true
                             placeholderText: "Ask Buddy…"

@@ -1,5 +1,7 @@
 #include "LinuxPaths.h"
 
+#include <PellandrineCore/store/PrivateFolder.h>
+
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
@@ -26,7 +28,10 @@ LinuxPaths::LinuxPaths()
     m_configHome = xdg("XDG_CONFIG_HOME", m_home + QStringLiteral("/.config"));
     m_cacheHome = xdg("XDG_CACHE_HOME", m_home + QStringLiteral("/.cache"));
     m_runtimeDir = xdg("XDG_RUNTIME_DIR", QString());
-    if (m_runtimeDir.isEmpty() || !QFileInfo(m_runtimeDir).isDir())
+    // Only a runtime folder that is ours alone: in one that others may enter or that belongs to
+    // another user, they could take our socket over. The folder in its place is made private
+    // (or refused) by whoever puts something in it.
+    if (!pellandrine::isPrivateFolder(m_runtimeDir))
         m_runtimeDir = QDir::tempPath() + QStringLiteral("/quorvelle-") + QString::number(::getuid());
 }
 

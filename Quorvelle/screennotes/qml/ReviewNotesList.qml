@@ -167,6 +167,9 @@ Rectangle {
                     TextEdit {
                         id: field
 
+                        // Never asks the clipboard on the main thread (see PasteGuard).
+                        PasteGuard.enabled: true
+
                         objectName: "noteField"
                         x: 8 + 22 + 8
                         y: 8 + 3

@@ -44,6 +44,9 @@ FocusScope {
                 TextField {
                     id: field
 
+                    // Never asks the clipboard on the main thread (see PasteGuard).
+                    PasteGuard.enabled: true
+
                     objectName: "expression"
                     focus: true
                     width: parent.width

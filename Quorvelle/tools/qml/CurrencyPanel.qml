@@ -42,6 +42,8 @@ FocusScope {
 
                 TextField {
                     objectName: "amount"
+                    // Never asks the clipboard on the main thread (see PasteGuard).
+                    PasteGuard.enabled: true
                     anchors.left: parent.left
                     anchors.right: fromPicker.left
                     anchors.rightMargin: 8

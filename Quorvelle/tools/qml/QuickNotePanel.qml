@@ -33,6 +33,9 @@ FocusScope {
                 TextArea {
                     id: editor
 
+                    // Never asks the clipboard on the main thread (see PasteGuard).
+                    PasteGuard.enabled: true
+
                     objectName: "editor"
                     focus: true
                     padding: 8

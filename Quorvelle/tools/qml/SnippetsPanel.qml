@@ -35,6 +35,9 @@ FocusScope {
         TextField {
             id: field
 
+            // Never asks the clipboard on the main thread (see PasteGuard).
+            PasteGuard.enabled: true
+
             objectName: "draft"
             anchors.left: parent.left
             anchors.leftMargin: 10

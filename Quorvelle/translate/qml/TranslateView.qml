@@ -228,6 +228,9 @@ Item {
                             TextArea.flickable: TextArea {
                                 id: editor
 
+                                // Never asks the clipboard on the main thread (see PasteGuard).
+                                PasteGuard.enabled: true
+
                                 objectName: "editor"
                                 text: root.state.input
                                 textFormat: TextEdit.PlainText

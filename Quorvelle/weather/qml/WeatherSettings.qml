@@ -105,9 +105,10 @@ Item {
                 TextInput {
                     id: field
 
-                    objectName: "searchField"
                     // Never asks the clipboard on the main thread (see PasteGuard).
                     PasteGuard.enabled: true
+
+                    objectName: "searchField"
                     Layout.fillWidth: true
                     color: "white"
                     font.pixelSize: 13

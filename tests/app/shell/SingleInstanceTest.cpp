@@ -1,3 +1,4 @@
+#include "platform/Platform.h"
 #include "shell/SingleInstance.h"
 
 #include "support/TempHome.h"
@@ -5,6 +6,10 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDataStream>
 #include <QtCore/QDeadlineTimer>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QtEndian>
 #include <QtNetwork/QLocalServer>
@@ -13,9 +18,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
 #include <memory>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using quorvelle::SingleInstance;
 using testing_support::TempHome;
@@ -146,6 +155,117 @@ TEST(SingleInstanceTest, AFailedHandOverSaysWhy)
     for (const auto failure : {SingleInstance::HandOver::noAnswer, SingleInstance::HandOver::refused,
                                SingleInstance::HandOver::tooLong})
         EXPECT_TRUE(SingleInstance::describe(failure).contains("nothing was handed over"));
+}
+
+} // namespace
+
+namespace {
+
+// The lock and the socket go only in a folder of this user's alone: another user's folder, one
+// others may write into, a link or a file is refused with the reason and nothing is put in it; a
+// missing folder is made private, and one of ours that others could only look into is closed.
+TEST(SingleInstanceTest, ClaimsOnlyAFolderOfThisUsersAlone)
+{
+    const auto makeFolder = [](mode_t mode, uid_t owner) {
+        return [mode, owner](const QString& folder, const QString&) {
+            const QByteArray path = QFile::encodeName(folder);
+            return ::mkdir(path.constData(), 0700) == 0 && ::chmod(path.constData(), mode) == 0
+                && (owner == ::geteuid() || ::chown(path.constData(), owner, owner) == 0);
+        };
+    };
+    const uid_t me = ::geteuid();
+    constexpr uid_t kSomeoneElse = 65534;
+    const struct {
+        const char* name;
+        std::function<bool(const QString& folder, const QString& ownPrivate)> make;
+        const char* refusal;
+        bool asAnotherUser;
+    } cases[] = {
+        {"missing", [](const QString&, const QString&) { return true; }, nullptr, false},
+        {"ours, readable by others", makeFolder(0755, me), nullptr, false},
+        {"ours, writable by others", makeFolder(0777, me), "is open to other users", false},
+        {"another user's, writable by all", makeFolder(0777, kSomeoneElse), "belongs to another user", true},
+        {"another user's, closed", makeFolder(0700, kSomeoneElse), "belongs to another user", true},
+        {"a link to a private folder of ours",
+         [](const QString& folder, const QString& ownPrivate) {
+             return ::symlink(QFile::encodeName(ownPrivate).constData(), QFile::encodeName(folder).constData()) == 0;
+         },
+         "is a link", false},
+        {"a file",
+         [](const QString& folder, const QString&) {
+             QFile file(folder);
+             return file.open(QIODevice::WriteOnly);
+         },
+         "is not a folder", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.asAnotherUser && me != 0)
+            continue; // only root can make a folder another user owns
+        QTemporaryDir base;
+        const QString ownPrivate = base.path() + "/private";
+        ASSERT_TRUE(QDir().mkdir(ownPrivate));
+        const QString folder = base.path() + "/quorvelle-run";
+        ASSERT_TRUE(c.make(folder, ownPrivate));
+
+        SingleInstance instance(folder);
+        const bool claimed = instance.claim();
+        struct stat info;
+        if (!c.refusal) {
+            EXPECT_TRUE(claimed);
+            EXPECT_TRUE(instance.problem().isEmpty());
+            ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, 0700u);
+            EXPECT_TRUE(QFileInfo::exists(instance.socketPath()));
+            instance.release();
+            continue;
+        }
+        EXPECT_FALSE(claimed);
+        EXPECT_TRUE(instance.problem().contains(c.refusal)) << instance.problem().toStdString();
+        EXPECT_TRUE(instance.problem().contains(folder));
+        // Nothing of ours went in, nor where the link leads.
+        EXPECT_FALSE(QFileInfo::exists(instance.socketPath()));
+        EXPECT_TRUE(QDir(ownPrivate).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+        if (QFileInfo(folder).isDir() && !QFileInfo(folder).isSymLink()) {
+            EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+        }
+    }
+}
+
+// The runtime folder the session names is used only when it is ours alone; otherwise the lock and
+// socket go to a folder of ours under the temporary folder.
+TEST(SingleInstanceTest, TheSessionsRuntimeFolderIsUsedOnlyWhenItIsOursAlone)
+{
+    TempHome home;
+    QTemporaryDir base;
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(base.path()));
+    const QString fallback = base.path() + "/quorvelle-" + QString::number(::getuid());
+    const QString open = base.path() + "/open";
+    const QString link = base.path() + "/link";
+    ASSERT_TRUE(QDir().mkdir(open));
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(home.runtimeDir()).constData(), QFile::encodeName(link).constData()), 0);
+    const struct {
+        QString runtime;
+        QString expected;
+    } cases[] = {
+        {home.runtimeDir(), home.runtimeDir()},
+        {open, fallback},
+        {link, fallback},
+        {base.path() + "/missing", fallback},
+        {QString(), fallback},
+        {"relative/run", fallback},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.runtime.toStdString());
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(c.runtime));
+        EXPECT_EQ(quorvelle::Platform::linuxRuntimeDir(), c.expected);
+    }
+    if (savedTemp.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", savedTemp);
 }
 
 } // namespace

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <thread>
 #include <unistd.h>
 
 using namespace quorvelle;
@@ -109,7 +112,8 @@ TEST_F(CommandRunnerTest, AToolThatCannotStartGivesNothing)
 
 TEST_F(CommandRunnerTest, OutputBeyondAPipeBufferIsReadWhileWaiting)
 {
-    const auto result = CommandRunner::run({script("big", "head -c 20000000 /dev/zero\n"), {}, {}, {}, 60s});
+    const auto result
+        = CommandRunner::run({script("big", "head -c 20000000 /dev/zero\n"), {}, {}, {}, 60s, true, 32 * 1024 * 1024});
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 0);
     EXPECT_EQ(result->output.size(), 20'000'000);
@@ -169,6 +173,67 @@ TEST_F(CommandRunnerTest, AGrandchildHoldingTheOutputDoesNotHoldTheCaller)
     const int group = result->output.trimmed().toInt();
     ASSERT_GT(group, 0);
     EXPECT_TRUE(commandRunnerGroupIsGone(group));
+}
+
+// A tool that floods its output keeps at most the limit and is ended as soon as it passes it,
+// with whatever it started, long before its time-out; also when it ignores the request to end.
+TEST_F(CommandRunnerTest, AToolThatFloodsItsOutputIsEndedAtTheLimit)
+{
+    const struct {
+        const char* name;
+        QByteArray body;
+    } cases[] = {
+        {"endless", "echo $$\nexec cat /dev/zero\n"},
+        {"burst", "echo $$\nhead -c 1000000000 /dev/zero\nsleep 1000\n"},
+        {"stubborn", "trap '' TERM\necho $$\nsh -c 'cat /dev/zero' &\nsleep 1000 &\ncat /dev/zero\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QElapsedTimer clock;
+        clock.start();
+        const auto result = CommandRunner::run({script(c.name, c.body), {}, {}, {}, 120s});
+        ASSERT_TRUE(result);
+        EXPECT_LT(clock.elapsed(), 10'000);
+        EXPECT_TRUE(result->outputCut);
+        EXPECT_FALSE(result->timedOut);
+        EXPECT_NE(result->status, 0);
+        EXPECT_EQ(result->output.size(), CommandRunner::kOutputLimit);
+        const int group = result->output.left(result->output.indexOf('\n')).toInt();
+        ASSERT_GT(group, 0);
+        EXPECT_TRUE(commandRunnerGroupIsGone(group)) << commandRunnerGroupMembers(group).size();
+    }
+}
+
+// Quitting ends every command still running with all it started, also one that ignores the
+// request to end, and kills one that starts afterwards at once. Run in a child process of the
+// test, as it leaves the runner refusing for good.
+TEST_F(CommandRunnerTest, QuittingEndsEveryRunningGroup)
+{
+    const QString groupFile = home.path("group");
+    const QString stubborn
+        = script("stubborn", "trap '' TERM\necho $$ > '" + QFile::encodeName(groupFile) + "'\nsleep 1000 &\nsleep 1000\n");
+    const QString late = script("late", "sleep 1000\n");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::optional<CommandRunner::Result> first;
+            std::thread running([&] { first = CommandRunner::run({stubborn, {}, {}, {}, 600s}); });
+            QFile file(groupFile);
+            if (!QTest::qWaitFor([&] { return file.size() > 0; }, 5000))
+                std::_Exit(2);
+            file.open(QIODevice::ReadOnly);
+            const int group = file.readAll().trimmed().toInt();
+            QElapsedTimer clock;
+            clock.start();
+            CommandRunner::endAll(300ms);
+            running.join();
+            if (!first || clock.elapsed() > 3000 || !commandRunnerGroupIsGone(group))
+                std::_Exit(3);
+            clock.restart();
+            const auto second = CommandRunner::run({late, {}, {}, {}, 600s});
+            std::_Exit(second && clock.elapsed() < 3000 ? 0 : 4);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(CommandRunnerTest, FirstExecutableTakesTheFirstExecutableFileInOrder)

@@ -32,8 +32,8 @@ struct RecordingMove {
     QStringList paths;
     DiskAdvice::Move move()
     {
-        return [this](const QString& path) {
-            paths << path;
+        return [this](const HeldPath& item) {
+            paths << item.path();
             return true;
         };
     }
@@ -205,7 +205,7 @@ TEST(DiskAdviceTest, MoveTakesOnlyWhatTheScanSaw)
 
     // A child that will not move fails its folder; the others still go.
     RecordingMove partial;
-    const auto refuseA = [&](const QString& path) { return path.endsWith("/a") ? false : partial.move()(path); };
+    const auto refuseA = [&](const HeldPath& item) { return item.path().endsWith("/a") ? false : partial.move()(item); };
     const DiskAdvice::TrashReport mixed = DiskAdvice::trash({itemAt(cache, true, {"pip"})}, home, refuseA);
     EXPECT_EQ(mixed.failed.size(), 1);
     EXPECT_EQ(partial.paths, QStringList{cache + "/.hidden"});
@@ -259,7 +259,7 @@ TEST(DiskAdviceTest, ChildThatCannotMoveFailsItsFolder)
     disk_test::writeFile(home + "/.cache/locked/file", 10);
     ::chmod(QFile::encodeName(home + "/.cache").constData(), 0500);
     const DiskAdvice::TrashReport report = DiskAdvice::trash({itemAt(home + "/.cache", true)}, home,
-                                                             [](const QString& path) { return QFile::moveToTrash(path); });
+                                                             &DiskAdvice::moveToTrash);
     ::chmod(QFile::encodeName(home + "/.cache").constData(), 0755);
     EXPECT_EQ(report.failed.size(), 1);
     EXPECT_TRUE(QFile::exists(home + "/.cache/locked/file"));

@@ -1,0 +1,260 @@
+// Runs the application's own start-up on the real Linux platform layer and walks every panel,
+// popover and window that holds a text field, so paste.sh can press the paste key in each field
+// with a clipboard owner that never answers and check that nothing waits on the main thread.
+// Commands come on standard input, reports go to standard output:
+//
+//   stop       opens the next panel and lists the editable fields now on the screen that were not
+//              listed before, "field <number> <name>" for each, then "stop <name> <count>"; "done"
+//              once every panel was opened
+//   focus <n>  gives field n the keyboard: "focused <n>" once its window is active and it has the
+//              focus ("unfocused <n>" after 10 s, "unguarded <n>" when it has no paste guard); from
+//              then on the longest wait of the main thread is measured, and "pasted <n> <ms>"
+//              follows the field's paste with the longest wait since the focus
+//
+// A test program only: the application has no such entry.
+#include "dock/PasteGuard.h"
+#include "dock/WidgetContext.h"
+#include "platform/Platform.h"
+#include "settings/SettingsState.h"
+#include "settings/SettingsWindowController.h"
+#include "shell/AppDelegate.h"
+#include "shell/SymbolTable.h"
+
+#include <PellandrineCore/dock/DockWidget.h>
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QPointer>
+#include <QtCore/QSocketNotifier>
+#include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
+#include <QtQml/QQmlEngine>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtWidgets/QApplication>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+Q_IMPORT_QML_PLUGIN(QuorvellePlugin)
+
+using namespace quorvelle;
+
+namespace {
+
+void pasteDriverSay(const QString& line)
+{
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+bool pasteDriverIsEditable(const QQuickItem* item)
+{
+    return (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit")) && item->isVisible()
+        && item->isEnabled() && !item->property("readOnly").toBool();
+}
+
+void pasteDriverCollect(QQuickItem* item, QList<QQuickItem*>& fields)
+{
+    if (!item->isVisible())
+        return;
+    if (pasteDriverIsEditable(item))
+        fields.append(item);
+    const QList<QQuickItem*> children = item->childItems();
+    for (QQuickItem* child : children)
+        pasteDriverCollect(child, fields);
+}
+
+// The longest time the main thread went without running its timers, since the last reset.
+class PasteDriverStallMeter {
+public:
+    PasteDriverStallMeter()
+    {
+        m_tick.setInterval(10);
+        QObject::connect(&m_tick, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, m_since.restart());
+        });
+        m_since.start();
+        m_tick.start();
+    }
+    void reset()
+    {
+        m_longest = 0;
+        m_since.restart();
+    }
+    [[nodiscard]] qint64 longest() const { return std::max(m_longest, m_since.elapsed()); }
+
+private:
+    QTimer m_tick;
+    QElapsedTimer m_since;
+    qint64 m_longest = 0;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication::setApplicationName(QStringLiteral("Quorvelle"));
+    QApplication::setOrganizationName(QStringLiteral("Pellandrine"));
+    QApplication::setDesktopFileName(QStringLiteral("quorvelle"));
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+
+    Platform platform = Platform::createLinux();
+    if (!platform.floatingWindows->isAvailable()) {
+        pasteDriverSay(QStringLiteral("no X11 display"));
+        return 1;
+    }
+    SymbolTable::setFailureLog(platform.log->failureLog());
+    AppDelegate delegate(platform);
+
+    // Each stop opens one panel the way the application does; what it shows is listed after it.
+    std::vector<std::pair<QString, std::function<void()>>> stops;
+    stops.emplace_back(QStringLiteral("shelf"), [&] { delegate.context()->openClipboard(); });
+    stops.emplace_back(QStringLiteral("assistant"), [&] { delegate.togglePanel(AppDelegate::Panel::assistant); });
+    stops.emplace_back(QStringLiteral("customize"), [&] { delegate.togglePanel(AppDelegate::Panel::customize); });
+    stops.emplace_back(QStringLiteral("inbox"), [&] { delegate.context()->openBuddyInbox(); });
+    // As a translate tile without a place on the bar would: the panel takes whatever clip is current.
+    stops.emplace_back(QStringLiteral("translate"), [&] { delegate.context()->openTranslate(QUuid::createUuid()); });
+    for (const pellandrine::DockWidget& widget : pellandrine::DockWidget::allCases())
+        stops.emplace_back(QStringLiteral("widget:") + widget.rawValue(),
+                           [&delegate, widget] { delegate.context()->openSettings(widget, QUuid::createUuid()); });
+    for (const QString& tab : SettingsState::tabIDs())
+        stops.emplace_back(QStringLiteral("settings:") + tab, [&delegate, tab] {
+            delegate.settingsWindow()->state().setTab(tab);
+            delegate.settingsWindow()->open();
+        });
+    stops.emplace_back(QStringLiteral("diskDoctor"), [&] { delegate.openDiskDoctor(); });
+
+    size_t nextStop = 0;
+    QList<QPointer<QQuickItem>> fields;
+    PasteDriverStallMeter stalls;
+    QMetaObject::Connection pastedConnection;
+
+    const auto newFields = [&] {
+        QList<QQuickItem*> found;
+        for (QWindow* window : QGuiApplication::topLevelWindows())
+            if (auto* quick = qobject_cast<QQuickWindow*>(window); quick && quick->isVisible())
+                pasteDriverCollect(quick->contentItem(), found);
+        QList<QQuickItem*> fresh;
+        for (QQuickItem* field : found)
+            if (!fields.contains(field))
+                fresh.append(field);
+        return fresh;
+    };
+    const auto listNewFields = [&](const QString& stop) {
+        const QList<QQuickItem*> fresh = newFields();
+        for (QQuickItem* field : fresh) {
+            fields.append(field);
+            const QString name = field->objectName().isEmpty() ? QString::fromLatin1(field->metaObject()->className())
+                                                               : field->objectName();
+            pasteDriverSay(QStringLiteral("field %1 %2/%3").arg(fields.size() - 1).arg(stop, name));
+        }
+        // Last, so the fields are all out once it is.
+        pasteDriverSay(QStringLiteral("stop %1 %2").arg(stop).arg(fresh.size()));
+    };
+
+    const auto focus = [&](int number) {
+        QQuickItem* field = number >= 0 && number < fields.size() ? fields.at(number).data() : nullptr;
+        if (!field || !field->window()) {
+            pasteDriverSay(QStringLiteral("unfocused %1").arg(number));
+            return;
+        }
+        field->window()->requestActivate();
+        field->forceActiveFocus();
+        auto* poll = new QTimer(&app);
+        auto* waited = new QElapsedTimer;
+        waited->start();
+        poll->setInterval(50);
+        QObject::connect(poll, &QTimer::timeout, [&, poll, waited, number, field = QPointer<QQuickItem>(field)] {
+            const bool ready = field && field->window() && field->window()->isActive() && field->hasActiveFocus();
+            if (!ready && waited->elapsed() < 10000) {
+                if (field && field->window() && !field->window()->isActive())
+                    field->window()->requestActivate();
+                return;
+            }
+            poll->deleteLater();
+            delete waited;
+            if (!ready) {
+                pasteDriverSay(QStringLiteral("unfocused %1").arg(number));
+                return;
+            }
+            auto* guard = qobject_cast<PasteGuard*>(qmlAttachedPropertiesObject<PasteGuard>(field, false));
+            if (!guard) {
+                pasteDriverSay(QStringLiteral("unguarded %1").arg(number));
+                return;
+            }
+            QObject::disconnect(pastedConnection);
+            pastedConnection = QObject::connect(guard, &PasteGuard::pasted, [&, number] {
+                pasteDriverSay(QStringLiteral("pasted %1 %2").arg(number).arg(stalls.longest()));
+            });
+            stalls.reset();
+            pasteDriverSay(QStringLiteral("focused %1").arg(number));
+        });
+        poll->start();
+    };
+
+    const auto run = [&](const QByteArray& command) {
+        if (command == "stop") {
+            if (nextStop >= stops.size()) {
+                pasteDriverSay(QStringLiteral("done"));
+                return;
+            }
+            const auto& [name, open] = stops.at(nextStop++);
+            open();
+            // What a panel holds is made as it opens; a moment for what it loads after. The
+            // translate panel shows its field once the service has listed its languages: it gets
+            // up to 20 s for that.
+            auto* poll = new QTimer(&app);
+            auto* waited = new QElapsedTimer;
+            waited->start();
+            poll->setInterval(100);
+            QObject::connect(poll, &QTimer::timeout, [&, poll, waited, name = name] {
+                if (waited->elapsed() < 300
+                    || (name == QLatin1String("translate") && newFields().isEmpty() && waited->elapsed() < 20000))
+                    return;
+                poll->deleteLater();
+                delete waited;
+                listNewFields(name);
+            });
+            poll->start();
+        } else if (command.startsWith("focus ")) {
+            focus(command.mid(6).toInt());
+        } else if (command == "quit") {
+            QCoreApplication::quit();
+        } else {
+            pasteDriverSay(QStringLiteral("unknown command %1").arg(QString::fromUtf8(command)));
+        }
+    };
+    // One command a line; several may arrive at once. The end of the input quits.
+    QByteArray pending;
+    QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&commands, &QSocketNotifier::activated, [&] {
+        char buffer[512];
+        const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (count <= 0) {
+            commands.setEnabled(false);
+            QCoreApplication::quit();
+            return;
+        }
+        pending.append(buffer, count);
+        for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
+            const QByteArray line = pending.left(end).trimmed();
+            pending.remove(0, end + 1);
+            if (!line.isEmpty())
+                run(line);
+        }
+    });
+    QMetaObject::invokeMethod(
+        &delegate,
+        [&delegate] {
+            delegate.applicationDidFinishLaunching();
+            pasteDriverSay(QStringLiteral("ready"));
+        },
+        Qt::QueuedConnection);
+    return app.exec();
+}

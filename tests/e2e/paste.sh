@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# usage: paste.sh <path to e2e_paste_driver> <path to e2e_clipboard_owner> <path to e2e_translation_service>
+# The paste key in every text field of the application, with a clipboard owner on the desktop that
+# never answers: the application's own start-up opens each panel, popover and window that holds a
+# field, each field gets the keyboard, Ctrl+V is pressed as the keyboard would, and the field's
+# paste must end (with nothing, as nothing could be read) while the main thread never waits long.
+# Prints the longest wait of each field ("paste: <field> <ms> ms").
+set -euo pipefail
+driver=$1
+owner=$2
+service=$3
+limit=${QUORVELLE_PASTE_STALL_LIMIT_MS:-3000}
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- driver output" >&2; cat "$work/out" >&2 || true
+  echo "--- driver errors" >&2; tail -n 50 "$work/err" >&2 || true
+  exit 1
+}
+
+source "$(dirname "$0")/lib.sh"
+e2e_begin
+e2e_set_default buddyLevel string '"off"'
+# The translate panel shows its field only with a translation service to reach: a stand-in.
+"$service" >"$work/service" 2>&1 &
+e2e_pids+=($!)
+for _ in $(seq 200); do grep -q '^url ' "$work/service" 2>/dev/null && break; sleep 0.1; done
+url=$(awk '/^url /{print $2}' "$work/service")
+[ -n "$url" ] || fail "the stand-in translation service did not start"
+e2e_set_default translationService string "\"${url//\//\\/}\""
+e2e_display
+
+"$owner" silent >"$work/owner" 2>&1 &
+e2e_pids+=($!)
+for _ in $(seq 50); do grep -q owner "$work/owner" 2>/dev/null && break; sleep 0.1; done
+grep -q owner "$work/owner" || fail "the silent clipboard owner did not start"
+
+mkfifo "$work/in"
+"$driver" <"$work/in" >"$work/out" 2>"$work/err" &
+driver_pid=$!
+e2e_pids+=($driver_pid)
+exec 4>"$work/in"
+send() { echo "$*" >&4; }
+await() {
+  for _ in $(seq 300); do
+    grep -qE "$1" "$work/out" && return 0
+    kill -0 "$driver_pid" 2>/dev/null || fail "driver ended while waiting for \"$1\""
+    sleep 0.1
+  done
+  fail "no \"$1\" from the driver"
+}
+await '^ready$'
+
+stops_with_fields=()
+fields=0
+stops=0
+while true; do
+  stops=$((stops + 1))
+  send stop
+  for _ in $(seq 300); do
+    [ "$(grep -c '^stop ' "$work/out" || true)" -ge "$stops" ] && break
+    grep -q '^done$' "$work/out" && break
+    kill -0 "$driver_pid" 2>/dev/null || fail "driver ended while waiting for stop $stops"
+    sleep 0.1
+  done
+  grep -q '^done$' "$work/out" && break
+  [ "$(grep -c '^stop ' "$work/out" || true)" -eq "$stops" ] || fail "no answer to stop $stops"
+  read -r _ name count < <(grep -E '^stop ' "$work/out" | tail -n1)
+  [ "$count" -gt 0 ] && stops_with_fields+=("$name")
+  for _ in $(seq "$count"); do
+    read -r _ number label < <(grep -E '^field ' "$work/out" | sed -n "$((fields + 1))p")
+    fields=$((fields + 1))
+    send "focus $number"
+    await "^(focused|unfocused|unguarded) $number\$"
+    grep -qE "^(unfocused|unguarded) $number\$" "$work/out" && fail "$label: $(grep -E "^(unfocused|unguarded) $number\$" "$work/out")"
+    xdotool key --clearmodifiers ctrl+v
+    await "^pasted $number [0-9]+\$"
+    waited=$(awk -v n="$number" '$1 == "pasted" && $2 == n {print $3}' "$work/out")
+    echo "paste: $label $waited ms"
+    [ "$waited" -lt "$limit" ] || fail "$label: the main thread waited $waited ms (limit $limit ms)"
+  done
+done
+
+echo "fields pasted into: $fields, in: ${stops_with_fields[*]}"
+# Every panel known to hold a field was reached and had one on the screen.
+for expected in shelf assistant customize inbox translate widget:calculator widget:unitConverter widget:currency \
+  widget:quickNote widget:snippets widget:countdown widget:alarm widget:secondCity widget:habits widget:todo \
+  widget:bookmarks widget:shortcuts widget:weather; do
+  printf '%s\n' "${stops_with_fields[@]}" | grep -qx "$expected" || fail "no field pasted into in $expected"
+done
+kill -0 "$driver_pid" 2>/dev/null || fail "the driver ended"
+send quit
+echo "PASS"
