@@ -30,28 +30,44 @@ ListView {
             return;
         root.positioning = true;
         root.positionViewAtEnd();
+        // positionViewAtEnd lines the last turn up with the bottom edge and leaves the bottom margin
+        // out of view, which is not the end the list's atYEnd (and so the following) reads.
+        root.contentY = Math.max(root.contentY, root.originY + root.contentHeight + root.bottomMargin - root.height);
         root.positioning = false;
     }
 
     Component.onCompleted: scrollToLast()
-    onCountChanged: {
-        root.following = true;
-        scrollToLast();
-    }
+    onCountChanged: scrollToLast()
     // An answer replacing the dots, a wrapped answer, the chips showing under a new conversation:
     // the end moves after the turn count changed, so the view follows every later change of size.
     onContentHeightChanged: scrollToLast()
     onHeightChanged: scrollToLast()
-    // Only the user's own scrolling (a drag, a flick, the wheel) decides whether to follow.
+    // Only the user's own scrolling (a drag, a flick, the wheel) decides whether to follow. It stops
+    // the following as it starts, before the content has moved: a follow still queued from the last
+    // change of size would otherwise take the thread back to the end and undo it.
+    onMovementStarted: {
+        if (!root.positioning)
+            root.following = false;
+    }
     onContentYChanged: {
         if (!root.positioning && root.moving)
             root.following = root.atYEnd;
     }
-    onMovementEnded: root.following = root.atYEnd
+    onMovementEnded: {
+        if (!root.positioning)
+            root.following = root.atYEnd;
+    }
 
     Connections {
         target: root.assistant.turns
 
+        // A new question follows the conversation again from the moment it is asked: the list's own
+        // count changes only when it lays the turn out, a frame later, after a scroll the user began
+        // in between, which must not be undone.
+        function onCountChanged() {
+            root.following = true;
+            root.scrollToLast();
+        }
         function onLastAnswerChanged() {
             root.scrollToLast();
         }

@@ -7,6 +7,7 @@
 
 #include "dock/Presentation.h"
 
+#include <QtGui/QWheelEvent>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
@@ -187,6 +188,91 @@ TEST_F(AssistantViewTest, SendButtonEscapeAndFocus)
     presentation.present(window, true);
     fakes.scheduler().advance(100ms);
     EXPECT_TRUE(itemNamed(view, "field")->hasActiveFocus());
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+// The thread keeps the newest reply in view as it grows (an answer replacing the dots, longer than
+// the dots were, under the chips that come with the first turn), until the user scrolls up to read;
+// a new question brings the end back into view.
+TEST_F(AssistantViewTest, TheThreadFollowsTheNewestReplyUnlessScrolledUp)
+{
+    ASSERT_TRUE(show()) << harness.messages().join('\n').toStdString();
+    const QString longAnswer = QStringLiteral("A line of the answer that goes on for a while.\n").repeated(10).trimmed();
+    ASSERT_FALSE(render("follow-empty").isEmpty());
+    for (const char* question : {"first", "second", "third"}) {
+        assistant->send(QString::fromLatin1(question));
+        ASSERT_TRUE(languageModel.answer(0, FakeLanguageModel::text(longAnswer)));
+    }
+    QQuickItem* thread = itemNamed(view, "thread");
+    QQuickItem* chips = itemNamed(view, "chips");
+    ASSERT_TRUE(thread && chips);
+    // Where the newest turn's bottom edge is, from the top of the thread; NaN while it is not laid out.
+    const auto newestBottom = [&] {
+        const int newest = assistant->turns().count() - 1;
+        const QList<QQuickItem*> turns = itemsNamed(thread, QStringLiteral("turn%1").arg(newest));
+        for (QQuickItem* turn : turns) {
+            if (turn->isVisible())
+                return turn->mapToItem(thread, QPointF(0, turn->height())).y();
+        }
+        return qQNaN();
+    };
+    // The thread rests at its end with the whole of the newest turn shown above the chips. The
+    // list lays the newest turn out on the next frame and follows it after: read once both happened.
+    const auto settledAtEnd = [&] {
+        const bool settled = QTest::qWaitFor(
+            [&] {
+                const qreal bottom = newestBottom();
+                return thread->property("atYEnd").toBool() && !thread->property("moving").toBool() &&
+                       bottom > 0 && bottom <= thread->height();
+            },
+            3000);
+        const qreal chipsTop = chips->mapToItem(thread, QPointF(0, 0)).y();
+        EXPECT_LE(newestBottom(), chipsTop) << "the newest turn is under the chips";
+        return settled;
+    };
+    ASSERT_FALSE(render("follow-three").isEmpty());
+    ASSERT_GT(thread->property("contentHeight").toReal(), thread->height() * 2) << "the fixture does not overflow";
+    EXPECT_TRUE(settledAtEnd());
+
+    // The dots, then a long answer in their place: the end of the answer is in view.
+    assistant->send(QStringLiteral("fourth"));
+    EXPECT_TRUE(settledAtEnd());
+    ASSERT_FALSE(render("follow-thinking").isEmpty());
+    const qreal thinkingHeight = thread->property("contentHeight").toReal();
+    ASSERT_TRUE(languageModel.answer(0, FakeLanguageModel::text(longAnswer)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return thread->property("contentHeight").toReal() > thinkingHeight; }, 3000));
+    EXPECT_TRUE(settledAtEnd());
+    ASSERT_FALSE(render("follow-answered").isEmpty());
+
+    // The user scrolls up with the wheel, just after asking, while the answer is on its way: it
+    // arrives without taking the thread away from what they read. The notches come apart in time,
+    // as a wheel's do: the list makes a flick of each and drops one that comes at the same moment.
+    assistant->send(QStringLiteral("fifth"));
+    const QPointF inside = thread->mapToScene(QPointF(thread->width() / 2, thread->height() / 2));
+    const qreal endY = thread->property("contentY").toReal();
+    for (int notch = 0; notch < 4; ++notch) {
+        QWheelEvent wheel(inside, inside, QPoint(0, 0), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        wheel.setTimestamp(1000 + 80 * notch);
+        QCoreApplication::sendEvent(view->window(), &wheel);
+        EXPECT_TRUE(wheel.isAccepted()) << "notch " << notch;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !thread->property("moving").toBool(); }, 3000));
+    ASSERT_FALSE(render("follow-scrolled-up").isEmpty());
+    const qreal readingAt = thread->property("contentY").toReal();
+    ASSERT_LT(readingAt, endY - thread->height() / 2) << "the scroll up did not hold";
+    ASSERT_FALSE(thread->property("atYEnd").toBool());
+    ASSERT_TRUE(languageModel.answer(0, FakeLanguageModel::text(longAnswer)));
+    // The answer's turn may lie past the laid-out part, so its size need not change: read after the
+    // frames the picture waits for, in which any follow it brought would have landed.
+    ASSERT_FALSE(render("follow-kept").isEmpty());
+    EXPECT_EQ(thread->property("contentY").toReal(), readingAt);
+    EXPECT_FALSE(thread->property("atYEnd").toBool());
+
+    // A new question follows the conversation again.
+    assistant->send(QStringLiteral("sixth"));
+    EXPECT_TRUE(settledAtEnd());
+    ASSERT_FALSE(render("follow-again").isEmpty());
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
