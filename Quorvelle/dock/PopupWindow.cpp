@@ -1,5 +1,7 @@
 #include "PopupWindow.h"
 
+#include "PanelStack.h"
+
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -19,10 +21,12 @@ PopupWindow::PopupWindow(QWindow* parent)
     surface.setAlphaBufferSize(8);
     setFormat(surface);
     setColor(Qt::transparent);
+    PanelStack::shared().add(*this);
 }
 
 PopupWindow::~PopupWindow()
 {
+    PanelStack::shared().remove(*this);
     disconnect(m_originConnection);
 }
 
@@ -84,6 +88,10 @@ void PopupWindow::setOpen(bool open)
 void PopupWindow::exposeEvent(QExposeEvent* event)
 {
     QQuickWindow::exposeEvent(event);
+    // Mapped after the panel it belongs to, yet a panel raised in between (or a window manager
+    // that restacks its own windows) would cover it: it goes on top each time it is shown.
+    if (m_open && isExposed())
+        raise();
     // The pointer can be taken only once the window is on screen, and only from an X server
     // (Wayland sessions run us through XWayland).
     if (m_open && !m_grabbed && isExposed() && QGuiApplication::platformName() == QLatin1String("xcb")) {

@@ -355,6 +355,39 @@ TEST_F(ToolPanelsViewTest, SnippetsEmptyFiveCopyAndDelete)
     expectQuiet();
 }
 
+// Right after a delete, the rows below slide up into the deleted row's place while it fades; a
+// click there copies the row the pointer is over, not the one on its way out.
+TEST_F(ToolPanelsViewTest, AClickOnARowSlidingIntoADeletedOnesPlaceCopiesThatRow)
+{
+    ASSERT_NE(open(DockWidget::snippets), nullptr) << harness.messages().join('\n').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tools().snippets()->hasLoaded(); }, 5000));
+    const auto row = [&](const QString& text) -> QQuickItem* {
+        for (QQuickItem* item : itemsNamed(view, "snippet"))
+            if (item->property("text").toString() == text)
+                return item;
+        return nullptr;
+    };
+    // Added one by one, as a user adds them: each new row is made after (and so above) the others.
+    for (const char* snippet : {"Oldest", "Middle", "Newest"}) {
+        tools().snippets()->add(snippet);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return row(snippet) && row(snippet)->opacity() == 1; }, 5000)) << snippet;
+    }
+    QQuickItem* oldest = row("Oldest");
+    QQuickItem* middle = row("Middle");
+    ASSERT_TRUE(oldest && middle);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return oldest->y() > middle->y() + middle->height(); }, 5000));
+
+    tools().snippets()->remove(tools().snippets()->items().at(1).id);
+    // Once the sliding row reaches into the fading row's place, the click lands where both are.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return oldest->y() < middle->y() + middle->height() - 6; }, 5000));
+    ASSERT_EQ(row("Middle"), middle) << "the deleted row had already gone";
+    toasts.clear();
+    clickAt(oldest, QPointF(oldest->width() - 40, 3));
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts[0][1], "Oldest");
+    expectQuiet();
+}
+
 // A repository of our own with `changed` new files, on branch "main" without an upstream.
 QString toolPanelsRepository(const QString& root, int changed)
 {
