@@ -11,6 +11,18 @@
 
 namespace quorvelle {
 
+namespace {
+
+// Only an X server lets a client restack its windows and take the pointer. Elsewhere raising is
+// refused with a warning (the offscreen platform) or left to the compositor, which keeps a popup
+// over the window it belongs to (Wayland).
+bool popupOnX11()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+} // namespace
+
 PopupWindow::PopupWindow(QWindow* parent)
     : QQuickWindow(parent)
 {
@@ -85,6 +97,12 @@ void PopupWindow::setOpen(bool open)
     emit isOpenChanged();
 }
 
+void PopupWindow::raise()
+{
+    if (popupOnX11())
+        QQuickWindow::raise();
+}
+
 void PopupWindow::exposeEvent(QExposeEvent* event)
 {
     QQuickWindow::exposeEvent(event);
@@ -94,7 +112,7 @@ void PopupWindow::exposeEvent(QExposeEvent* event)
         raise();
     // The pointer can be taken only once the window is on screen, and only from an X server
     // (Wayland sessions run us through XWayland).
-    if (m_open && !m_grabbed && isExposed() && QGuiApplication::platformName() == QLatin1String("xcb")) {
+    if (m_open && !m_grabbed && isExposed() && popupOnX11()) {
         m_grabbed = setMouseGrabEnabled(true);
         setKeyboardGrabEnabled(true);
     }

@@ -29,7 +29,8 @@ public:
 
     [[nodiscard]] int level() const override { return popupLevel; }
     [[nodiscard]] bool isOrderedIn() const override { return m_open && isVisible(); }
-    void raise() override { QQuickWindow::raise(); }
+    // Goes on top where the platform keeps a stacking order for us (X11).
+    void raise() override;
 
     // Opens at `offset` from `anchor`'s top-left corner, moved as little as needed to lie wholly
     // on the anchor's screen.
