@@ -43,6 +43,9 @@ JSON
 defaults=$XDG_CONFIG_HOME/Pellandrine/defaults.json
 
 e2e_display compositor
+# A session bus of our own, so the application's D-Bus services find one as on a desktop (and
+# nothing reaches the desktop's bus).
+e2e_session_bus || fail "no session bus"
 xdotool mousemove 960 400
 e2e_start_app "$app" || fail "no instance socket"
 mkdir -p "$shots"
