@@ -116,7 +116,7 @@ constexpr Entry kEntries[] = {
     KIND(homebrew, u"Homebrew", u"mug", false, u"ToolWidgetView",
         u"Outdated Homebrew packages, checked every 6 hours"),
     KIND(simulators, u"Simulators", u"iphone", false, u"ToolWidgetView",
-        u"Booted iOS simulators"),
+        u"Booted iOS simulators. Not available on Linux"),
     KIND(unixTime, u"Unix Time", u"clock.arrow.circlepath", false, u"ToolWidgetView",
         u"Epoch seconds now. Click to copy. Shows the date of an epoch you copied"),
     KIND(uuid, u"UUID", u"number", false, u"ToolWidgetView",

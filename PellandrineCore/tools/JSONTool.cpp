@@ -23,6 +23,79 @@ void jsonToolNewLine(QString& out, const QString& indent, int depth)
         out += indent;
 }
 
+bool jsonToolIsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The length of the JSON number at `at` (RFC 8259: -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?),
+// or 0 when none starts there.
+qsizetype jsonToolNumberLength(const char* at, const char* end)
+{
+    const char* p = at;
+    if (p < end && *p == '-')
+        ++p;
+    if (p < end && *p == '0') {
+        ++p;
+    } else if (p < end && jsonToolIsDigit(*p)) {
+        while (p < end && jsonToolIsDigit(*p))
+            ++p;
+    } else {
+        return 0;
+    }
+    if (p < end && *p == '.') {
+        const char* digits = ++p;
+        while (p < end && jsonToolIsDigit(*p))
+            ++p;
+        if (p == digits)
+            return 0;
+    }
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        if (p < end && (*p == '+' || *p == '-'))
+            ++p;
+        const char* digits = p;
+        while (p < end && jsonToolIsDigit(*p))
+            ++p;
+        if (p == digits)
+            return 0;
+    }
+    return p - at;
+}
+
+// simdjson turns down numbers it cannot hold (integers beyond 64 bits, 1e400), which are valid
+// JSON all the same. Every well-formed number outside strings becomes "0" and blanks of the same
+// length, so the grammar of the rest is checked as it stands; a malformed number is left for the
+// parser to turn down.
+void jsonToolNeutraliseNumbers(char* begin, char* end)
+{
+    bool inString = false;
+    for (char* p = begin; p < end; ++p) {
+        const char c = *p;
+        if (inString) {
+            if (c == '\\')
+                ++p;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '-' || jsonToolIsDigit(c)) {
+            const qsizetype length = jsonToolNumberLength(p, end);
+            if (length == 0)
+                continue;
+            *p = '0';
+            std::memset(p + 1, ' ', size_t(length - 1));
+            p += length - 1;
+        } else if (c >= 'a' && c <= 'z') {
+            // A literal (true, false, null) or a stray word: its letters are not a number's "e".
+            while (p + 1 < end && ((p[1] >= 'a' && p[1] <= 'z') || (p[1] >= 'A' && p[1] <= 'Z')))
+                ++p;
+        }
+    }
+}
+
 } // namespace
 
 bool isValid(const QString& text)
@@ -40,7 +113,12 @@ bool isValid(const QString& text)
     // is bounded), and takes lone scalars, where the toolkit's reader is lenient ("1.", "\x") and
     // takes only objects and arrays.
     simdjson::dom::parser parser;
-    return parser.parse(buffer.constData(), size_t(end - buffer.constData()), false).error() == simdjson::SUCCESS;
+    const size_t length = size_t(end - buffer.constData());
+    const simdjson::error_code error = parser.parse(buffer.constData(), length, false).error();
+    if (error != simdjson::NUMBER_ERROR && error != simdjson::NUMBER_OUT_OF_RANGE)
+        return error == simdjson::SUCCESS;
+    jsonToolNeutraliseNumbers(buffer.data(), end);
+    return parser.parse(buffer.constData(), length, false).error() == simdjson::SUCCESS;
 }
 
 std::optional<QString> format(const QString& text, bool pretty, const QString& indent)

@@ -10,8 +10,8 @@ namespace pellandrine {
 // keys, the text of numbers or the content of strings.
 namespace JSONTool {
 
-// Strict JSON (RFC 8259), a lone scalar allowed. Nesting deeper than 1024 levels, and numbers a
-// double cannot hold (1e400, integers beyond 64 bits), count as invalid.
+// Strict JSON (RFC 8259), a lone scalar allowed. Nesting deeper than 1024 levels counts as
+// invalid; numbers of any size are valid (1e400, integers beyond 64 bits) and kept as written.
 [[nodiscard]] bool isValid(const QString& text);
 
 // Pretty: one member or element per line, `indent` repeated once per level, ": " after keys,

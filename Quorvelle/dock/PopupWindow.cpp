@@ -1,5 +1,7 @@
 #include "PopupWindow.h"
 
+#include "PanelStack.h"
+
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -8,6 +10,18 @@
 #include <QtQuick/QQuickItem>
 
 namespace quorvelle {
+
+namespace {
+
+// Only an X server lets a client restack its windows and take the pointer. Elsewhere raising is
+// refused with a warning (the offscreen platform) or left to the compositor, which keeps a popup
+// over the window it belongs to (Wayland).
+bool popupOnX11()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+} // namespace
 
 PopupWindow::PopupWindow(QWindow* parent)
     : QQuickWindow(parent)
@@ -19,10 +33,12 @@ PopupWindow::PopupWindow(QWindow* parent)
     surface.setAlphaBufferSize(8);
     setFormat(surface);
     setColor(Qt::transparent);
+    PanelStack::shared().add(*this);
 }
 
 PopupWindow::~PopupWindow()
 {
+    PanelStack::shared().remove(*this);
     disconnect(m_originConnection);
 }
 
@@ -81,12 +97,22 @@ void PopupWindow::setOpen(bool open)
     emit isOpenChanged();
 }
 
+void PopupWindow::raise()
+{
+    if (popupOnX11())
+        QQuickWindow::raise();
+}
+
 void PopupWindow::exposeEvent(QExposeEvent* event)
 {
     QQuickWindow::exposeEvent(event);
+    // Mapped after the panel it belongs to, yet a panel raised in between (or a window manager
+    // that restacks its own windows) would cover it: it goes on top each time it is shown.
+    if (m_open && isExposed())
+        raise();
     // The pointer can be taken only once the window is on screen, and only from an X server
     // (Wayland sessions run us through XWayland).
-    if (m_open && !m_grabbed && isExposed() && QGuiApplication::platformName() == QLatin1String("xcb")) {
+    if (m_open && !m_grabbed && isExposed() && popupOnX11()) {
         m_grabbed = setMouseGrabEnabled(true);
         setKeyboardGrabEnabled(true);
     }

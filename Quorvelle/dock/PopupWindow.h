@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StackedWindow.h"
+
 #include <QtCore/QPointF>
 #include <QtQml/qqmlregistration.h>
 #include <QtQuick/QQuickWindow>
@@ -11,10 +13,11 @@ namespace quorvelle {
 // A window of its own for a drop-down list or picker, so that it is never cut by the small panel
 // it opens from and every click on it lands in it. It sits above everything, takes the pointer
 // while it is open, and closes on a press outside it (the press goes no further), on Escape, and
-// when the window it was opened from goes away.
+// when the window it was opened from goes away. While open it is the top of our windows' stack:
+// the panel it opens from (or any other window of ours) ordered front afterwards does not cover it.
 //     PopupWindow { id: list; width: 170; height: 250; ListView { ... } }
 //     list.popup(button, Qt.point(0, button.height + 4))
-class PopupWindow : public QQuickWindow {
+class PopupWindow : public QQuickWindow, public StackedWindow {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool isOpen READ isOpen NOTIFY isOpenChanged)
@@ -23,6 +26,11 @@ public:
     ~PopupWindow() override;
 
     [[nodiscard]] bool isOpen() const { return m_open; }
+
+    [[nodiscard]] int level() const override { return popupLevel; }
+    [[nodiscard]] bool isOrderedIn() const override { return m_open && isVisible(); }
+    // Goes on top where the platform keeps a stacking order for us (X11).
+    void raise() override;
 
     // Opens at `offset` from `anchor`'s top-left corner, moved as little as needed to lie wholly
     // on the anchor's screen.

@@ -153,13 +153,14 @@ QString ExtraModels::prepareShortcutsFolder()
     return folder;
 }
 
-void ExtraModels::runShortcut(const QString& name, QObject* context, std::function<void(bool)> done)
+void ExtraModels::runShortcut(const QString& name, QObject* context,
+                              std::function<void(const ShortcutsFolder::RunOutcome&)> done)
 {
     BackgroundWork::run(
         this, m_runPool.get(), [folder = shortcutsFolder(), name] { return ShortcutsFolder::run(folder, name); },
-        [context = QPointer<QObject>(context), done = std::move(done)](bool succeeded) {
+        [context = QPointer<QObject>(context), done = std::move(done)](const ShortcutsFolder::RunOutcome& outcome) {
             if (context)
-                done(succeeded);
+                done(outcome);
         });
 }
 
@@ -169,10 +170,11 @@ void ExtraModels::runShortcut(const QString& name, const ShowToast& showToast, Q
     // The toast follows the hub, which lives as long as the application: a tile closed during a
     // long run still tells the user how it ended.
     runShortcut(name, this,
-                [name, showToast, context = QPointer<QObject>(context), done = std::move(done)](bool succeeded) {
-                    reportShortcut(name, succeeded, showToast);
+                [name, showToast, context = QPointer<QObject>(context),
+                 done = std::move(done)](const ShortcutsFolder::RunOutcome& outcome) {
+                    reportShortcut(name, outcome, showToast);
                     if (context && done)
-                        done(succeeded);
+                        done(outcome.succeeded);
                 });
 }
 
@@ -183,15 +185,17 @@ int ExtraModels::runShortcut(const QString& name)
     return run;
 }
 
-void ExtraModels::reportShortcut(const QString& name, bool succeeded, const ShowToast& showToast)
+void ExtraModels::reportShortcut(const QString& name, const ShortcutsFolder::RunOutcome& outcome,
+                                 const ShowToast& showToast)
 {
     if (!showToast)
         return;
     const QString symbol = QStringLiteral("square.stack.3d.up.fill");
-    if (succeeded)
+    if (outcome.succeeded)
         showToast(QStringLiteral("Ran ") + name, QStringLiteral("Shortcuts"), symbol);
     else
-        showToast(name + QStringLiteral(" did not run"), QStringLiteral("Check it in the shortcuts folder"), symbol);
+        showToast(name + QStringLiteral(" did not run"),
+                  outcome.why.isEmpty() ? QStringLiteral("Check it in the shortcuts folder") : outcome.why, symbol);
 }
 
 ProbeState ExtraModels::listShortcuts(const QString& folder)

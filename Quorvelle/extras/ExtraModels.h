@@ -7,6 +7,7 @@
 #include "MonthEvents.h"
 #include "MoodLog.h"
 #include "QuickTimer.h"
+#include "ShortcutsFolder.h"
 #include "RemindersModel.h"
 #include "TallyCounter.h"
 #include "TodoStore.h"
@@ -142,11 +143,11 @@ public:
     // Makes the shortcuts folder (0700) when it is missing and returns its path; empty when it
     // cannot be made (logged).
     Q_INVOKABLE QString prepareShortcutsFolder();
-    // Runs one shortcut away from the main thread; `done` learns on the main thread whether it
-    // exited with status 0, unless `context` is gone by then. Runs may overlap.
-    void runShortcut(const QString& name, QObject* context, std::function<void(bool succeeded)> done);
-    // The same, then tells the user through `showToast` ("Ran <name>", or "<name> did not run") before
-    // `done` learns the outcome. The toast shows even when `context` is gone by then.
+    // Runs one shortcut away from the main thread; `done` learns on the main thread how it ended,
+    // unless `context` is gone by then. Runs may overlap.
+    void runShortcut(const QString& name, QObject* context, std::function<void(const ShortcutsFolder::RunOutcome&)> done);
+    // The same, then tells the user through `showToast` ("Ran <name>", or "<name> did not run" with
+    // the reason) before `done` learns whether it succeeded. The toast shows even when `context` is gone by then.
     void runShortcut(const QString& name, const ShowToast& showToast, QObject* context,
                      std::function<void(bool succeeded)> done);
     // The same for views, with the toast the application installed: returns the run's number, and
@@ -155,7 +156,8 @@ public:
     // The toast a run shows; does nothing until the widget context installs it.
     void setShowToast(ShowToast showToast) { m_showToast = std::move(showToast); }
     // The toast of a run's outcome.
-    static void reportShortcut(const QString& name, bool succeeded, const ShowToast& showToast);
+    static void reportShortcut(const QString& name, const ShortcutsFolder::RunOutcome& outcome,
+                               const ShowToast& showToast);
 
     // Reveals the bar for some seconds; `force` reveals it whatever the bar's peek setting says.
     // Does nothing until the application installs it.

@@ -1,10 +1,8 @@
 #include "ExtraTimeFigures.h"
 
-#include <PellandrineCore/time/Countdown.h>
 #include <PellandrineCore/time/DayKey.h>
 #include <PellandrineCore/time/FocusWeekChart.h>
 #include <PellandrineCore/time/MonthGrid.h>
-#include <PellandrineCore/time/NextWallTime.h>
 
 #include <QtCore/QSet>
 #include <QtCore/QStringList>
@@ -141,26 +139,6 @@ QVariantMap ExtraTimeFigures::month(const QDateTime& now, const QVariantList& ev
 QString ExtraTimeFigures::dayKey(const QDateTime& now) const
 {
     return now.isValid() ? pellandrine::dayKey(now, QTimeZone::systemTimeZone()) : QString();
-}
-
-QString ExtraTimeFigures::alarmStatus(bool isOn, const QDateTime& snoozedUntil, int hour, int minute,
-                                      const QDateTime& now) const
-{
-    return alarmStatus(isOn, snoozedUntil, hour, minute, now, QLocale(), QTimeZone::systemTimeZone());
-}
-
-QString ExtraTimeFigures::alarmStatus(bool isOn, const QDateTime& snoozedUntil, int hour, int minute,
-                                      const QDateTime& now, const QLocale& locale, const QTimeZone& zone)
-{
-    // The alarm clock's own order: off, then a snooze (also a past one), then the daily time.
-    if (!isOn || !now.isValid())
-        return QStringLiteral("Off");
-    if (snoozedUntil.isValid())
-        return QStringLiteral("Snoozed to ") + locale.toString(snoozedUntil.toTimeZone(zone).time(), QLocale::ShortFormat);
-    const std::optional<QDateTime> next = pellandrine::nextWallTime(now, hour, minute, zone);
-    if (!next)
-        return QStringLiteral("Off");
-    return QStringLiteral("In ") + pellandrine::Countdown::make(*next, now, zone).text();
 }
 
 QString ExtraTimeFigures::shortTime(const QDateTime& moment) const

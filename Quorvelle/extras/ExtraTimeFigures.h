@@ -31,9 +31,6 @@ public:
     Q_INVOKABLE [[nodiscard]] QVariantMap month(const QDateTime& now, const QVariantList& eventDays) const;
     // The key of the day that holds `now`; empty for no moment.
     Q_INVOKABLE [[nodiscard]] QString dayKey(const QDateTime& now) const;
-    // "Off", "Snoozed to 7:40 AM" or "In 8 h 30 min": the alarm's next ring after `now`.
-    Q_INVOKABLE [[nodiscard]] QString alarmStatus(bool isOn, const QDateTime& snoozedUntil, int hour, int minute,
-                                                  const QDateTime& now) const;
     // A moment's time of day in the locale's short style.
     Q_INVOKABLE [[nodiscard]] QString shortTime(const QDateTime& moment) const;
 
@@ -42,8 +39,6 @@ public:
                                                const QTimeZone& zone, Qt::DayOfWeek firstDay);
     [[nodiscard]] static QVariantMap month(const QDateTime& now, const QVariantList& eventDays, const QLocale& locale,
                                            const QTimeZone& zone, Qt::DayOfWeek firstDay);
-    [[nodiscard]] static QString alarmStatus(bool isOn, const QDateTime& snoozedUntil, int hour, int minute,
-                                             const QDateTime& now, const QLocale& locale, const QTimeZone& zone);
 };
 
 } // namespace quorvelle

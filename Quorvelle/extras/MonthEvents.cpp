@@ -7,6 +7,7 @@
 #include <PellandrineCore/time/DayKey.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace quorvelle {
 
@@ -22,12 +23,17 @@ MonthEvents::MonthEvents(CalendarStore& store, Clock& clock, QTimeZone zone, QOb
 
 void MonthEvents::load(const QDateTime& date)
 {
-    if (m_isLoading)
+    if (m_isLoading) {
+        m_waiting = date;
         return;
+    }
     const auto month = pellandrine::MonthDays::monthOf(date, m_zone);
     if (!month)
         return;
     const QString key = pellandrine::dayKey(month->start, m_zone);
+    // The previous month's marks never show on this one while it is read.
+    if (m_daysMonth != key)
+        setDays({});
     if (m_loadedMonth == key && m_loadedAt) {
         const qint64 since = m_loadedAt->secsTo(m_clock.now());
         // A clock set back does not keep the month for longer than the reuse time.
@@ -37,21 +43,33 @@ void MonthEvents::load(const QDateTime& date)
     m_isLoading = true;
     m_store.fetchEvents(month->start, month->end, this, [this, month = *month, key](CalendarStore::Events events) {
         m_isLoading = false;
+        m_daysMonth = key;
         if (events) {
             QList<pellandrine::MonthDays::Span> spans;
             spans.reserve(events->size());
             for (const auto& event : std::as_const(*events))
                 spans.append({event.start, event.end});
-            const QSet<int> days = pellandrine::MonthDays::mark(spans, month, m_zone);
             m_loadedMonth = key;
             m_loadedAt = m_clock.now();
-            if (days != m_days) {
-                m_days = days;
-                emit daysChanged();
-            }
+            setDays(pellandrine::MonthDays::mark(spans, month, m_zone));
+        } else {
+            // No calendar any more: no marks, and the month is read again next time.
+            m_loadedMonth.reset();
+            m_loadedAt.reset();
+            setDays({});
         }
         emit loadFinished();
+        if (auto waiting = std::exchange(m_waiting, std::nullopt))
+            load(*waiting);
     });
+}
+
+void MonthEvents::setDays(const QSet<int>& days)
+{
+    if (days == m_days)
+        return;
+    m_days = days;
+    emit daysChanged();
 }
 
 QList<int> MonthEvents::dayList() const

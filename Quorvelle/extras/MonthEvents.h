@@ -17,7 +17,8 @@ class Clock;
 
 // The days of a month that carry at least one calendar event, for the month calendar's marks.
 // One scan at a time; a month loaded less than five minutes ago is not read again unless a
-// calendar changed since.
+// calendar changed since. The days are only ever those of the month last asked for: another month's
+// marks go as soon as it is asked for, and none remain once no calendar is found.
 class MonthEvents : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -33,8 +34,9 @@ public:
     [[nodiscard]] bool isLoading() const { return m_isLoading; }
     [[nodiscard]] const std::optional<QString>& loadedMonth() const { return m_loadedMonth; }
 
-    // Loads the month that holds `date`; the answer arrives later in `days`. Dropped while a scan
-    // runs; without calendars `days` keeps what it holds.
+    // Loads the month that holds `date`; the answer arrives later in `days`. Asked while a scan
+    // runs, it waits for that scan and then runs (the latest such request only). Without
+    // calendars `days` is empty.
     Q_INVOKABLE void load(const QDateTime& date);
 
 signals:
@@ -44,11 +46,16 @@ signals:
 
 private:
     [[nodiscard]] QList<int> dayList() const;
+    void setDays(const QSet<int>& days);
 
     CalendarStore& m_store;
     Clock& m_clock;
     QTimeZone m_zone;
     QSet<int> m_days;
+    // The month `m_days` belongs to.
+    QString m_daysMonth;
+    // Asked for while a scan ran.
+    std::optional<QDateTime> m_waiting;
     std::optional<QString> m_loadedMonth;
     std::optional<QDateTime> m_loadedAt;
     bool m_isLoading = false;

@@ -9,6 +9,7 @@
 #include <QtCore/QLocale>
 
 #include <algorithm>
+#include <optional>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,14 +19,22 @@ namespace quorvelle {
 
 namespace {
 
-// The entry itself, never what a link points at.
-bool shortcutsFolderIsRunnable(int folder, const char* name)
+// Why the entry `name` of the folder is not a shortcut, or nothing when it is. The entry itself,
+// never what a link points at.
+std::optional<QString> shortcutsFolderRefusal(int folder, const char* name)
 {
     struct stat info {};
     if (::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
-        return false;
-    return S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & S_IXUSR) != 0
-        && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+        return QStringLiteral("It is not in the shortcuts folder");
+    if (!S_ISREG(info.st_mode))
+        return QStringLiteral("Only program files run, not links or folders");
+    if (info.st_uid != ::geteuid())
+        return QStringLiteral("It belongs to someone else");
+    if ((info.st_mode & S_IXUSR) == 0)
+        return QStringLiteral("It is not executable");
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return QStringLiteral("Others can change it");
+    return std::nullopt;
 }
 
 int shortcutsFolderOpen(const QString& folder)
@@ -34,9 +43,30 @@ int shortcutsFolderOpen(const QString& folder)
     return ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
 }
 
-ProbeState shortcutsFolderUnavailable()
+const QString& shortcutsFolderUnreadable()
 {
-    return ProbeState::message(QStringLiteral("Unavailable"), QStringLiteral("The shortcuts folder cannot be read"));
+    static const QString why = QStringLiteral("The shortcuts folder cannot be read");
+    return why;
+}
+
+// Why the open folder `fd` holds no shortcut that may run, or nothing when it may hold some: it
+// must be the user's and closed to others, or someone else could swap a file in between the look
+// and the start.
+std::optional<QString> shortcutsFolderIsPrivate(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return shortcutsFolderUnreadable();
+    if (info.st_uid != ::geteuid())
+        return QStringLiteral("The shortcuts folder belongs to someone else");
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return QStringLiteral("Others can change the shortcuts folder: make it yours alone (chmod 700)");
+    return std::nullopt;
+}
+
+ProbeState shortcutsFolderUnavailable(const QString& why)
+{
+    return ProbeState::message(QStringLiteral("Unavailable"), why);
 }
 
 } // namespace
@@ -51,15 +81,19 @@ ProbeState ShortcutsFolder::list(const QString& folder)
 {
     const int fd = shortcutsFolderOpen(folder);
     if (fd < 0)
-        return shortcutsFolderUnavailable();
+        return shortcutsFolderUnavailable(shortcutsFolderUnreadable());
+    if (const auto why = shortcutsFolderIsPrivate(fd)) {
+        ::close(fd);
+        return shortcutsFolderUnavailable(*why);
+    }
     DIR* dir = ::fdopendir(fd);
     if (!dir) {
         ::close(fd);
-        return shortcutsFolderUnavailable();
+        return shortcutsFolderUnavailable(shortcutsFolderUnreadable());
     }
     QStringList names;
     while (const dirent* entry = ::readdir(dir)) {
-        if (entry->d_name[0] == '.' || !shortcutsFolderIsRunnable(::dirfd(dir), entry->d_name))
+        if (entry->d_name[0] == '.' || shortcutsFolderRefusal(::dirfd(dir), entry->d_name))
             continue;
         const QString name = QFile::decodeName(entry->d_name);
         // A name that does not survive the round trip could not be run by its shown name.
@@ -80,28 +114,35 @@ ProbeState ShortcutsFolder::list(const QString& folder)
     return ProbeState::ready(names);
 }
 
-bool ShortcutsFolder::run(const QString& folder, const QString& name, std::chrono::milliseconds timeout)
+ShortcutsFolder::RunOutcome ShortcutsFolder::run(const QString& folder, const QString& name,
+                                                 std::chrono::milliseconds timeout)
 {
     if (!isPlainName(name))
-        return false;
+        return {false, QStringLiteral("It is not in the shortcuts folder")};
     const int fd = shortcutsFolderOpen(folder);
     if (fd < 0)
-        return false;
-    // The folder must be the user's and closed to others, or someone else could swap a file in
-    // between this look and the start.
-    struct stat info {};
-    const bool folderIsPrivate = ::fstat(fd, &info) == 0 && info.st_uid == ::geteuid()
-        && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-    const bool runnable = folderIsPrivate && shortcutsFolderIsRunnable(fd, QFile::encodeName(name).constData());
+        return {false, shortcutsFolderUnreadable()};
+    auto refusal = shortcutsFolderIsPrivate(fd);
+    if (!refusal)
+        refusal = shortcutsFolderRefusal(fd, QFile::encodeName(name).constData());
     ::close(fd);
-    if (!runnable)
-        return false;
+    if (refusal)
+        return {false, *refusal};
     CommandRunner::Command command;
     command.executable = folder + QLatin1Char('/') + name;
     command.timeout = timeout;
     command.keepOutput = false;
     const auto result = CommandRunner::run(command);
-    return result && !result->timedOut && result->status == 0;
+    if (!result)
+        return {false, QStringLiteral("It could not be started")};
+    if (result->timedOut) {
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout).count();
+        const QLatin1String unit(seconds == 1 ? "second" : "seconds");
+        return {false, QStringLiteral("It was ended after %1 %2").arg(seconds).arg(unit)};
+    }
+    if (result->status != 0)
+        return {false, QStringLiteral("It ended with status %1").arg(result->status)};
+    return {true, {}};
 }
 
 bool ShortcutsFolder::prepare(const QString& folder)

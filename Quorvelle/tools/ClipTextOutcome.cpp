@@ -85,7 +85,9 @@ void ClipTextOutcome::refresh()
     }
     const auto outcome = m_outcomes->outcome(*m_text, m_tool, m_mode);
     if (!outcome) {
-        // The last outcome stays until the worker's is in.
+        // The last outcome belongs to another clip or mode: nothing shows and nothing is copied
+        // until the worker's is in.
+        show({}, std::nullopt);
         setWorking(true);
         return;
     }

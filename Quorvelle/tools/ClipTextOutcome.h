@@ -15,7 +15,8 @@ namespace quorvelle {
 class ClipTextOutcomes;
 
 // What one clipboard tile shows of the clip text: the outcome of its tool and mode, through the
-// shared outcomes. While a worker has a long clip, the last outcome stays on show.
+// shared outcomes. While a worker has a long clip, the tile has no outcome (and a click copies
+// nothing): an outcome is only ever that of the text, tool and mode now set.
 //     ClipTextOutcome { id: work; outcomes: tools.outcomes; text: clipboardText; tool: "json"; mode: 0 }
 //     Text { text: work.figures.note ?? "" }
 class ClipTextOutcome : public QObject, public QQmlParserStatus {
@@ -27,7 +28,7 @@ class ClipTextOutcome : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QVariant text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(QString tool READ tool WRITE setTool NOTIFY toolChanged)
     Q_PROPERTY(int mode READ mode WRITE setMode NOTIFY modeChanged)
-    // The figures on show; empty without text (and before a long clip's first outcome).
+    // The figures on show; empty without text and while a worker has the outcome.
     Q_PROPERTY(QVariantMap figures READ figures NOTIFY outcomeChanged)
     Q_PROPERTY(bool hasText READ hasText NOTIFY textChanged)
     Q_PROPERTY(bool hasResult READ hasResult NOTIFY outcomeChanged)

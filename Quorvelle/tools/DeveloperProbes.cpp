@@ -200,10 +200,10 @@ CommandProbe::Check DeveloperProbes::homebrew(UserDefaults& defaults, Clock& clo
 
 CommandProbe::Check DeveloperProbes::simulators()
 {
-    // The simulators belong to the Apple developer tools, which Linux does not have: nothing to run.
+    // Nothing to run on Linux.
     return []() -> CommandProbe::Work {
         return [] {
-            return Outcome{ProbeState::message(QStringLiteral("Xcode not found"), QStringLiteral("Simulators need Xcode")),
+            return Outcome{ProbeState::message(QString::fromLatin1(kSimulatorsTitle), QString::fromLatin1(kSimulatorsDetail)),
                            {}};
         };
     };

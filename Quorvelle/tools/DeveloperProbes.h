@@ -27,6 +27,10 @@ public:
     static constexpr auto homebrewOutdatedKey = "homebrewOutdated";
     // Six hours.
     static constexpr qint64 kHomebrewCacheSeconds = 21'600;
+    // The simulators belong to the other desktop's developer tools, which Linux does not have: the
+    // simulators tile only ever says so, in the bar and in the gallery alike.
+    static constexpr auto kSimulatorsTitle = "Not on Linux";
+    static constexpr auto kSimulatorsDetail = "iOS simulators run only on macOS";
 
     // The usual places on Linux, with the user's home folder for the per-user installs.
     [[nodiscard]] static Tools standardTools(const QString& home);

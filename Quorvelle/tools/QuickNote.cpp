@@ -16,6 +16,8 @@
 #include <QtCore/QSaveFile>
 #include <QtCore/QThreadPool>
 
+#include <memory>
+
 #include <sys/stat.h>
 
 namespace quorvelle {
@@ -94,7 +96,15 @@ QuickNote::QuickNote(const Services& services, QObject* parent)
 
 QuickNote::~QuickNote()
 {
+    // Quitting within half a second of the last keystroke: what was typed is written before the
+    // writer is let go.
+    auto error = std::make_shared<std::optional<QString>>();
+    if (m_savePending && m_hasLoaded)
+        m_writer->start([path = m_path, text = m_text, error] { *error = quickNoteWrite(path, text); });
     BackgroundWork::finish(m_writer, kQuickNoteWriteGrace);
+    // Read only when the writer ended in time; else the write still owns it.
+    if (m_writer && *error)
+        m_log.write(QStringLiteral("cannot save the quick note"), **error);
 }
 
 void QuickNote::loaded(const std::optional<QString>& text)
@@ -132,14 +142,25 @@ void QuickNote::setText(const QString& text)
 void QuickNote::save()
 {
     const quint64 generation = ++m_saveGeneration;
+    m_savePending = true;
     m_scheduler.after(kSaveDelay, this, [this, generation] {
         if (generation == m_saveGeneration)
             write();
     });
 }
 
+void QuickNote::flush()
+{
+    if (!m_savePending)
+        return;
+    // The delayed save finds itself outdated and does nothing.
+    ++m_saveGeneration;
+    write();
+}
+
 void QuickNote::write()
 {
+    m_savePending = false;
     BackgroundWork::run(this, m_writer.get(), [path = m_path, text = m_text] { return quickNoteWrite(path, text); },
                         [this](const std::optional<QString>& error) {
                             if (error)

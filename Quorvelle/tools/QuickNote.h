@@ -23,7 +23,9 @@ class SystemLog;
 // change, the writes in the order of the changes, so the file always ends with the latest text.
 //
 // Nothing typed is lost: a file that cannot be read, or is not UTF-8, is moved aside before
-// anything replaces it, and text typed before the file has loaded is kept after the loaded note.
+// anything replaces it, text typed before the file has loaded is kept after the loaded note, and a
+// save still waiting out its half second is written at once when the panel closes or the note goes
+// (at quit).
 class QuickNote : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -55,6 +57,8 @@ public:
     void setText(const QString& text);
     // Writes the current text 0.5 s from now, unless a newer save comes first.
     void save();
+    // Writes a save that is still waiting, now; nothing when none is.
+    Q_INVOKABLE void flush();
 
     // For a destructor that must not leave a write half done, and for tests: waits for the writes
     // already handed to the writer.
@@ -83,6 +87,8 @@ private:
     bool m_typedBeforeLoad = false;
     // Moves with every save; a delayed save that is not the latest does nothing.
     quint64 m_saveGeneration = 0;
+    // A save is waiting out its delay.
+    bool m_savePending = false;
 };
 
 } // namespace quorvelle

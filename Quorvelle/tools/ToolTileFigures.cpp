@@ -1,5 +1,7 @@
 #include "ToolTileFigures.h"
 
+#include "DeveloperProbes.h"
+
 #include "SnippetStore.h"
 #include "clock/DateText.h"
 
@@ -67,6 +69,14 @@ QStringList toolTileNames(const QVariant& value)
 }
 
 } // namespace
+
+QVariantMap ToolTileFigures::unavailableHere(const QString& kind) const
+{
+    if (kind != QLatin1String("simulators"))
+        return {};
+    return {{QStringLiteral("title"), QString::fromLatin1(DeveloperProbes::kSimulatorsTitle)},
+            {QStringLiteral("detail"), QString::fromLatin1(DeveloperProbes::kSimulatorsDetail)}};
+}
 
 QVariantMap ToolTileFigures::probe(const QString& kind, const QString& phase, const QString& title,
                                    const QString& detail, const QVariant& value, const QVariant& folderName) const

@@ -10,6 +10,9 @@
 // or, to tell what a small area shows, prints how many of its pixels are within `tolerance` of a
 // colour on each channel:
 //     e2e_screen_grab --count-like x y width height red green blue tolerance
+// or, to tell whether a window's own content reaches the screen (not covered by another window),
+// prints how many of its pixels differ from the screen at its place, and how many it has:
+//     e2e_screen_grab --window-shows window-id x y
 // or, to find a button of a known colour, prints the screen centre "x y" of the lowest band of rows
 // that hold a run of at least `minimum` pixels of that colour (nothing when there is none):
 //     e2e_screen_grab --find-band x y width height red green blue tolerance minimum
@@ -63,6 +66,30 @@ int main(int argc, char* argv[])
         std::printf("%d\n", count);
         return 0;
     }
+    if (args.size() == 5 && args[1] == QLatin1String("--window-shows")) {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return 1;
+        // With a compositor a window's image is its own drawing, whatever covers it on the screen.
+        const QImage own = screen->grabWindow(WId(args[2].toULongLong(nullptr, 0))).toImage();
+        if (own.isNull())
+            return 1;
+        const QImage shown = screen->grabWindow(0, args[3].toInt(), args[4].toInt(), own.width(), own.height()).toImage();
+        int differing = 0;
+        for (int y = 0; y < own.height(); ++y) {
+            for (int x = 0; x < own.width(); ++x) {
+                const QColor a = own.pixelColor(x, y);
+                const QColor b = x < shown.width() && y < shown.height() ? shown.pixelColor(x, y) : QColor(Qt::transparent);
+                // Fully transparent corners show whatever is below.
+                if (a.alpha() < 200)
+                    continue;
+                if (std::abs(a.red() - b.red()) > 24 || std::abs(a.green() - b.green()) > 24 || std::abs(a.blue() - b.blue()) > 24)
+                    ++differing;
+            }
+        }
+        std::printf("%d %d\n", differing, own.width() * own.height());
+        return 0;
+    }
     if (args.size() == 11 && args[1] == QLatin1String("--find-band")) {
         QScreen* screen = QGuiApplication::primaryScreen();
         if (!screen)
@@ -105,7 +132,8 @@ int main(int argc, char* argv[])
                              "       e2e_screen_grab --colors x y width height\n"
                              "       e2e_screen_grab --last-lit y x0 x1\n"
                              "       e2e_screen_grab --count-like x y width height red green blue tolerance\n"
-                             "       e2e_screen_grab --find-band x y width height red green blue tolerance minimum\n");
+                             "       e2e_screen_grab --find-band x y width height red green blue tolerance minimum\n"
+                             "       e2e_screen_grab --window-shows window-id x y\n");
         return 2;
     }
     QScreen* screen = QGuiApplication::primaryScreen();

@@ -84,7 +84,7 @@ Item {
             // The chooser has no message line of its own; the request is its title.
             title: qsTr("Choose a folder for Disk Doctor to scan.")
             acceptLabel: qsTr("Scan")
-            folder: Platform.StandardPaths.writableLocation(Platform.StandardPaths.HomeLocation)
+            currentFolder: Platform.StandardPaths.writableLocation(Platform.StandardPaths.HomeLocation)
             onAccepted: root.folderChosen(folder)
         }
         onLoaded: item.open()

@@ -14,9 +14,10 @@ Item {
 
     readonly property color tint: SystemColors.orange
     readonly property bool isRinging: alarm.isRinging
-    // The model's values take part in the expression: a compiled binding drops a read whose value
-    // it does not use, and then does not follow that value.
-    readonly property string status: ExtraTimeFigures.alarmStatus(alarm.isOn, alarm.snoozedUntil, alarm.hour, alarm.minute, now)
+    // The panel's own status line. The model's values take part in the expression: a compiled
+    // binding drops a read whose value it does not use, and then does not follow that value.
+    readonly property string status: [alarm.isOn, alarm.snoozedUntil, alarm.time].length === 3
+        ? ExtraPanelFigures.alarmStatus(alarm, now) : ""
 
     implicitWidth: frame.implicitWidth
     implicitHeight: frame.implicitHeight

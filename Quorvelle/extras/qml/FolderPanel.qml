@@ -50,7 +50,7 @@ FocusScope {
             title: "Choose a folder for the Folder widget"
             acceptLabel: "Choose"
             modality: Qt.NonModal
-            folder: ToolPanelFigures.chooserFolder(root.folder)
+            currentFolder: ToolPanelFigures.chooserFolder(root.folder)
             onAccepted: root.choose(folder)
         }
         onLoaded: item.open()

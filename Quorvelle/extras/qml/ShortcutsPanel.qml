@@ -4,8 +4,8 @@ import Quorvelle
 
 // The shortcuts widget's settings: a search over the user's shortcuts as the shortcuts probe lists
 // them, a click choosing the one the tile runs, "Open Shortcuts" showing the shortcuts folder in
-// the file manager, and "Run Now", which runs the chosen one and answers Return. Each showing asks
-// the probe for a fresh list.
+// the file manager, and "Run Now", which runs the chosen one and answers Return. Each showing makes
+// the folder when it is missing and asks the probe for a fresh list.
 FocusScope {
     id: root
 
@@ -27,6 +27,9 @@ FocusScope {
     implicitWidth: 308
     implicitHeight: 306
     Component.onCompleted: {
+        // The first opening makes the folder (private to the user), so a new home lists none
+        // rather than a folder that cannot be read.
+        root.extras.prepareShortcutsFolder();
         root.probe.refresh(true);
         // The panel takes the keyboard, so Return presses "Run Now".
         Qt.callLater(() => root.forceActiveFocus());
@@ -187,6 +190,7 @@ FocusScope {
                 const folder = root.extras.prepareShortcutsFolder();
                 if (folder !== "")
                     root.extras.openFolder(folder);
+                root.probe.refresh(true);
             }
         }
 

@@ -37,7 +37,7 @@ FocusScope {
             title: "Choose a Git repository folder"
             acceptLabel: "Choose"
             modality: Qt.NonModal
-            folder: ToolPanelFigures.chooserFolder(root.settings.gitStatusFolder)
+            currentFolder: ToolPanelFigures.chooserFolder(root.settings.gitStatusFolder)
             onAccepted: root.choose(folder)
         }
         onLoaded: item.open()

@@ -13,6 +13,9 @@ FocusScope {
     implicitHeight: column.implicitHeight
     // The caret is in the editor as soon as the panel shows, through the scroll view around it.
     Component.onCompleted: editor.forceActiveFocus()
+    // What was typed in the last half second is not left waiting when the panel goes.
+    Component.onDestruction: root.note.flush()
+    Window.onVisibilityChanged: if (Window.visibility === Window.Hidden) root.note.flush()
 
     Column {
         id: column

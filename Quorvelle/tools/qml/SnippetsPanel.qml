@@ -106,7 +106,12 @@ FocusScope {
             SpringAnimation { property: "opacity"; from: 0; to: 1; spring: Motion.snappy.spring; damping: Motion.snappy.damping; epsilon: Motion.snappy.epsilon }
             SpringAnimation { property: "scale"; from: 0.9; to: 1; spring: Motion.snappy.spring; damping: Motion.snappy.damping; epsilon: Motion.snappy.epsilon }
         }
+        // A deleted row stays while it fades, where the rows below slide in; it takes no more
+        // clicks and goes under them, so a click copies the row under the pointer, never the
+        // deleted one (nor, once its data is gone, nothing).
         remove: Transition {
+            PropertyAction { property: "enabled"; value: false }
+            PropertyAction { property: "z"; value: -1 }
             SpringAnimation { property: "opacity"; to: 0; spring: Motion.snappy.spring; damping: Motion.snappy.damping; epsilon: Motion.snappy.epsilon }
         }
         // A row still sliding in when the next one arrives is moved on by this transition: it

@@ -26,7 +26,7 @@ Item {
     readonly property var shown: work.figures
     readonly property bool hasText: work.hasText
     readonly property bool hasResult: work.hasResult
-    // Waiting for a long clip's first outcome.
+    // A worker has the outcome of this clip and mode; until it is in there is nothing to copy.
     readonly property bool isWaiting: hasText && shown.note === undefined
     readonly property bool showsResultPreview: hasResult && (showsPreview || figures.tool === "hash")
     readonly property string toolTipText: hasResult ? "Copy the result" : figures.titleWord
@@ -108,7 +108,7 @@ Item {
                         width: parent.width
                         textFormat: Text.PlainText
                         text: !root.hasText ? "Then click to convert"
-                            : root.isWaiting ? ""
+                            : root.isWaiting ? "Working…"
                             : root.showsResultPreview ? root.shown.note ?? ""
                             : root.hasResult ? "Click to copy" : "Copy other text"
                     }

@@ -79,26 +79,50 @@ TEST(MonthEventsTest, MarksTheMonthAndReusesItForFiveMinutes)
     EXPECT_EQ(daysChanged.count(), 2);
 }
 
-TEST(MonthEventsTest, OneScanAtATimeAndNothingWithoutCalendars)
+TEST(MonthEventsTest, OneScanAtATimeOnlyTheMonthAskedForAndNoMarksWithoutCalendars)
 {
     CalendarExtrasFixture f;
     MonthEvents month(f.store, f.clock, f.berlin);
-    f.store.events = {f.event(f.local(5, 9), f.local(5, 10))};
+    const auto day = [&](int year, int monthNumber, int dayNumber) {
+        return QDateTime(QDate(year, monthNumber, dayNumber), QTime(9, 0), f.berlin);
+    };
+    f.store.events = {f.event(f.local(5, 9), f.local(5, 10)), f.event(day(2027, 2, 7), day(2027, 2, 7).addSecs(3600))};
     f.store.holdAnswers = true;
     month.load(f.local(5, 9));
     EXPECT_TRUE(month.isLoading());
-    month.load(QDateTime(QDate(2027, 2, 5), QTime(9, 0), f.berlin));
+    // Turned on to January, then February, while December is read: February comes next.
+    month.load(day(2027, 1, 5));
+    month.load(day(2027, 2, 5));
     EXPECT_EQ(f.store.windows.size(), 1);
     f.store.answerHeld();
-    EXPECT_FALSE(month.isLoading());
-    EXPECT_EQ(month.days(), QSet<int>{5});
+    ASSERT_EQ(f.store.windows.size(), 2);
+    EXPECT_EQ(f.store.windows.last().first, QDateTime(QDate(2027, 2, 1), QTime(0, 0), f.berlin));
+    // December's 5 is no mark on February while February is read.
+    EXPECT_TRUE(month.isLoading());
+    EXPECT_TRUE(month.days().isEmpty());
+    f.store.answerHeld();
+    EXPECT_EQ(month.days(), QSet<int>{7});
 
-    // Without calendars the marks stay as they were, and the month is read again next time.
+    // A month change takes the old marks away at once.
+    month.load(day(2027, 3, 1));
+    EXPECT_TRUE(month.days().isEmpty());
+    f.store.answerHeld();
+    EXPECT_TRUE(month.days().isEmpty());
     f.store.holdAnswers = false;
+    month.load(day(2027, 2, 5));
+    EXPECT_EQ(month.days(), QSet<int>{7});
+
+    // The calendars went away: no marks, and the month is read again next time.
     f.store.hasAccess = false;
-    month.load(QDateTime(QDate(2027, 2, 5), QTime(9, 0), f.berlin));
-    EXPECT_EQ(month.days(), QSet<int>{5});
-    EXPECT_EQ(month.loadedMonth(), std::optional<QString>("2026-12-01"));
+    f.store.notifyChanged();
+    month.load(day(2027, 2, 5));
+    EXPECT_TRUE(month.days().isEmpty());
+    EXPECT_EQ(month.loadedMonth(), std::nullopt);
+    const qsizetype reads = f.store.windows.size();
+    f.store.hasAccess = true;
+    month.load(day(2027, 2, 5));
+    EXPECT_EQ(f.store.windows.size(), reads + 1);
+    EXPECT_EQ(month.days(), QSet<int>{7});
 }
 
 TEST(RemindersModelTest, AccessFollowsWhatTheStoreFound)

@@ -121,6 +121,45 @@ TEST(Shortcuts, AFolderThatCannotBeReadIsUnavailable)
     }
 }
 
+// Listing and running follow one rule: every listed shortcut runs, and a refused run says why.
+TEST(Shortcuts, WhatIsListedRunsAndWhatIsRefusedSaysWhy)
+{
+    ShortcutsFixture f;
+    const auto rwx = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const struct {
+        const char* name;
+        mode_t folderMode;
+        QFile::Permissions fileMode;
+        const char* why; // empty: listed and runs
+    } cases[] = {
+        {"private", 0700, rwx, ""},
+        {"read by all", 0755, rwx | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther, ""},
+        {"in a group-writable folder", 0775, rwx,
+         "Others can change the shortcuts folder: make it yours alone (chmod 700)"},
+        {"in a folder all may write", 0777, rwx, "Others can change the shortcuts folder: make it yours alone (chmod 700)"},
+        {"group writable", 0700, rwx | QFile::WriteGroup, "Others can change it"},
+        {"not executable", 0700, QFile::ReadOwner | QFile::WriteOwner, "It is not executable"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(f.folder).removeRecursively();
+        QDir().mkpath(f.folder);
+        const QString name = QString::fromUtf8(c.name);
+        f.tracing(name, "exit 0", c.fileMode);
+        ASSERT_EQ(::chmod(QFile::encodeName(f.folder).constData(), c.folderMode), 0);
+        const ProbeState listing = ShortcutsFolder::list(f.folder);
+        const auto outcome = ShortcutsFolder::run(f.folder, name, 30s);
+        const bool listed = listing.readyValue<QStringList>().value_or(QStringList{}).contains(name);
+        EXPECT_EQ(listed, outcome.succeeded);
+        EXPECT_EQ(outcome.succeeded, QByteArray(c.why).isEmpty());
+        EXPECT_EQ(outcome.why.toStdString(), c.why);
+        if (c.folderMode & 022) {
+            EXPECT_EQ(listing, ProbeState::message("Unavailable", QString::fromUtf8(c.why)));
+        }
+        ::chmod(QFile::encodeName(f.folder).constData(), 0700);
+    }
+}
+
 TEST(Shortcuts, ARunIsTheFileItselfWithNoArguments)
 {
     ShortcutsFixture f;
@@ -144,7 +183,7 @@ TEST(Shortcuts, ARunIsTheFileItselfWithNoArguments)
         f.clearTrace();
         const QString name = QString::fromUtf8(c.name);
         f.tracing(name, c.body, c.mode);
-        EXPECT_EQ(ShortcutsFolder::run(f.folder, name, 30s), c.succeeds) << c.name;
+        EXPECT_EQ(ShortcutsFolder::run(f.folder, name, 30s).succeeded, c.succeeds) << c.name;
         EXPECT_EQ(f.ran(), c.runs) << c.name;
         if (c.runs) {
             QFile trace(f.traces + QStringLiteral("/ran"));
@@ -170,16 +209,16 @@ TEST(Shortcuts, NamesThatLeaveTheFolderRunNothing)
                                 QStringLiteral(".."), QString(), QStringLiteral(".hidden"),
                                 QStringLiteral("link out"), QStringLiteral("missing"),
                                 QStringLiteral("../Shortcuts/.hidden")}) {
-        EXPECT_FALSE(ShortcutsFolder::run(f.folder, name, 30s)) << name.toStdString();
+        EXPECT_FALSE(ShortcutsFolder::run(f.folder, name, 30s).succeeded) << name.toStdString();
         EXPECT_FALSE(f.ran()) << name.toStdString();
     }
     // Nor does a folder that others may write to.
     f.tracing(QStringLiteral("fine"));
     ::chmod(QFile::encodeName(f.folder).constData(), 0777);
-    EXPECT_FALSE(ShortcutsFolder::run(f.folder, QStringLiteral("fine"), 30s));
+    EXPECT_FALSE(ShortcutsFolder::run(f.folder, QStringLiteral("fine"), 30s).succeeded);
     EXPECT_FALSE(f.ran());
     ::chmod(QFile::encodeName(f.folder).constData(), 0700);
-    EXPECT_TRUE(ShortcutsFolder::run(f.folder, QStringLiteral("fine"), 30s));
+    EXPECT_TRUE(ShortcutsFolder::run(f.folder, QStringLiteral("fine"), 30s).succeeded);
 }
 
 TEST(Shortcuts, TheTimeOutEndsTheRunAndWhatItLeftBehind)
@@ -190,11 +229,11 @@ TEST(Shortcuts, TheTimeOutEndsTheRunAndWhatItLeftBehind)
     f.script(QStringLiteral("stubborn"), "sleep 600 &\necho $! >> '" + pids + "'\ntrap 'exit 0' TERM\nwhile :; do sleep 1; done");
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(ShortcutsFolder::run(f.folder, QStringLiteral("stubborn"), 1s));
+    EXPECT_EQ(ShortcutsFolder::run(f.folder, QStringLiteral("stubborn"), 1s).why, "It was ended after 1 second");
     EXPECT_LT(clock.elapsed(), 20'000);
     // A run that ends at once but leaves a child behind: the child goes with it.
     f.script(QStringLiteral("daemon"), "sleep 600 &\necho $! >> '" + pids + "'\nexit 0");
-    EXPECT_TRUE(ShortcutsFolder::run(f.folder, QStringLiteral("daemon"), 30s));
+    EXPECT_TRUE(ShortcutsFolder::run(f.folder, QStringLiteral("daemon"), 30s).succeeded);
     QFile file(QFile::decodeName(pids));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
@@ -260,10 +299,10 @@ TEST(Shortcuts, ARunEndsInOneToastOfItsOutcome)
         const char* detail;
     } cases[] = {
         {"Morning Routine", true, "Ran Morning Routine", "Shortcuts"},
-        {"Broken", false, "Broken did not run", "Check it in the shortcuts folder"},
+        {"Broken", false, "Broken did not run", "It ended with status 3"},
         // A chosen shortcut whose script was deleted since.
-        {"Deleted", false, "Deleted did not run", "Check it in the shortcuts folder"},
-        {"<b>Deleted</b>", false, "<b>Deleted</b> did not run", "Check it in the shortcuts folder"},
+        {"Deleted", false, "Deleted did not run", "It is not in the shortcuts folder"},
+        {"<b>Deleted</b>", false, "<b>Deleted</b> did not run", "It is not in the shortcuts folder"},
     };
     for (const auto& c : cases) {
         toasts.clear();

@@ -143,7 +143,7 @@ TEST(ClipTextOutcomesTest, LongClipsAreWorkedOutOnAWorkerOnce)
     EXPECT_EQ(finished.size(), 1);
 }
 
-TEST(ClipTextOutcomesTest, ATileKeepsItsLastOutcomeWhileAWorkerHasTheNext)
+TEST(ClipTextOutcomesTest, WhileAWorkerHasTheOutcomeTheTileCopiesNothingAndNeverAnotherClipsOrModes)
 {
     ClipTextOutcomes outcomes;
     ClipTextOutcome tile;
@@ -159,12 +159,21 @@ TEST(ClipTextOutcomesTest, ATileKeepsItsLastOutcomeWhileAWorkerHasTheNext)
     QSignalSpy changed(&tile, &ClipTextOutcome::outcomeChanged);
     const QString long1 = QStringLiteral("BIG ").repeated(ClipTextOutcomes::kWorkerThreshold / 4 + 1);
     tile.setText(long1);
+    // The short clip's result is not this clip's: a click now copies nothing.
     EXPECT_TRUE(tile.working());
-    EXPECT_EQ(tile.result().toString(), "short");
+    EXPECT_FALSE(tile.result().isValid());
+    EXPECT_TRUE(tile.figures().isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !tile.working(); }, 60'000));
     EXPECT_EQ(tile.result().toString(), long1.toLower());
     EXPECT_EQ(tile.figures().value("note").toString(), "lower");
-    EXPECT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.size(), 2);
+
+    // Another mode of the same long clip: the lower-case result is not the upper-case one.
+    tile.setMode(0);
+    EXPECT_TRUE(tile.working());
+    EXPECT_FALSE(tile.result().isValid());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tile.working(); }, 60'000));
+    EXPECT_EQ(tile.result().toString(), long1.toUpper());
 
     // No text: no outcome at all.
     tile.setText(QVariant());

@@ -129,7 +129,7 @@ TEST_F(ConcealedCopyTest, ToolModelsStartNoProbeUntilAsked)
     tools.simulators()->refresh();
     ASSERT_TRUE(finished.wait(5000));
     EXPECT_EQ(tools.simulators()->property("phase").toString(), "message");
-    EXPECT_EQ(tools.simulators()->property("title").toString(), "Xcode not found");
+    EXPECT_EQ(tools.simulators()->property("title").toString(), "Not on Linux");
     ASSERT_TRUE(QTest::qWaitFor([&] { return tools.note()->hasLoaded() && tools.snippets()->hasLoaded(); }, 5000));
 }
 

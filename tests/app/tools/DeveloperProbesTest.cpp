@@ -268,7 +268,7 @@ TEST_F(DeveloperProbesTest, AFailedBrewRunChangesNothingStored)
     EXPECT_EQ(defaults.stringList("homebrewOutdated"), QStringList{"node"});
 }
 
-TEST_F(DeveloperProbesTest, PortsListOurOwnListenerAndSimulatorsNeedXcode)
+TEST_F(DeveloperProbesTest, PortsListOurOwnListenerAndSimulatorsAreNotOnLinux)
 {
     QTcpServer server;
     quint16 port = 0;
@@ -283,7 +283,7 @@ TEST_F(DeveloperProbesTest, PortsListOurOwnListenerAndSimulatorsNeedXcode)
     const QVariantList view = DeveloperProbes::portsView(ports.value).toList();
     EXPECT_EQ(view.size(), list->size());
 
-    EXPECT_EQ(runOnce(DeveloperProbes::simulators()), ProbeState::message("Xcode not found", "Simulators need Xcode"));
+    EXPECT_EQ(runOnce(DeveloperProbes::simulators()), ProbeState::message("Not on Linux", "iOS simulators run only on macOS"));
 }
 
 } // namespace

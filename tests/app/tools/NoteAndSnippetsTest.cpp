@@ -152,6 +152,34 @@ TEST_F(NoteAndSnippetsTest, TextTypedBeforeTheNoteLoadedIsKeptAfterTheStoredNote
     EXPECT_EQ(noteAndSnippetsRead(notePath()), "stored line\ntyped early");
 }
 
+TEST_F(NoteAndSnippetsTest, WhatWasTypedInTheLastHalfSecondIsWrittenWhenThePanelClosesOrTheAppQuits)
+{
+    for (const bool quits : {false, true}) {
+        SCOPED_TRACE(quits ? "quit" : "panel closed");
+        auto n = note();
+        n->setText("first words");
+        settle(*n, scheduler);
+        n->setText("first words then more");
+        // Well inside the delay: the delayed save has not run.
+        scheduler.advance(100ms);
+        if (quits) {
+            n.reset();
+        } else {
+            QSignalSpy written(n.get(), &QuickNote::written);
+            n->flush();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return written.size() == 1; }, 5000));
+            // The delayed save finds nothing left to do, and a flush with nothing waiting writes nothing.
+            settle(*n, scheduler);
+            n->flush();
+            n->waitForWrites();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(written.size(), 1);
+        }
+        EXPECT_EQ(noteAndSnippetsRead(notePath()), "first words then more");
+        QFile::remove(notePath());
+    }
+}
+
 TEST_F(NoteAndSnippetsTest, FirstLineIsTheFirstLineThatIsNotBlank)
 {
     const struct {

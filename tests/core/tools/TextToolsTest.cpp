@@ -55,6 +55,13 @@ TEST(JSONToolTest, RelaysWhiteSpaceOnly)
         {"\n true", "true", "true"},
         {"null", "null", "null"},
         {R"({"é":"👋 \ud83d\udc4b"})", R"({"é":"👋 \ud83d\udc4b"})", "{\n\t\"é\": \"👋 \\ud83d\\udc4b\"\n}"},
+        // Numbers past what a 64-bit integer or a double holds are JSON too, kept digit for digit.
+        {"[12345678901234567890123]", "[12345678901234567890123]", "[\n\t12345678901234567890123\n]"},
+        {R"({"id": 18446744073709551616, "n": -99999999999999999999.5e-3})",
+         R"({"id":18446744073709551616,"n":-99999999999999999999.5e-3})",
+         "{\n\t\"id\": 18446744073709551616,\n\t\"n\": -99999999999999999999.5e-3\n}"},
+        {"[1e400, true, \"1e400 x\", 2E-999]", "[1e400,true,\"1e400 x\",2E-999]",
+         "[\n\t1e400,\n\ttrue,\n\t\"1e400 x\",\n\t2E-999\n]"},
     };
     for (const Case& c : cases) {
         const QString text = QString::fromUtf8(c.text);
@@ -68,8 +75,11 @@ TEST(JSONToolTest, RejectsWhatIsNotStrictJson)
 {
     const char* invalid[] = {
         "",        "  ",       "[1,]",   "{'a':1}",     "{\"a\":1,}", "[1] [2]", "01",       "1.",
-        ".5",      "+1",       "nul",    "\"\\x\"",     "\"a\tb\"",   "\"\\ud800\"", "\"\\udc00\"", "[1e400]",
+        ".5",      "+1",       "nul",    "\"\\x\"",     "\"a\tb\"",   "\"\\ud800\"", "\"\\udc00\"", "[1e400,]",
         "NaN",     "Infinity", "{\"a\"}", "[\"open",    "// c\n1",
+        // Beside a number too large to hold, the rest is checked all the same.
+        "[1e400", "[012345678901234567890123]", "[1e400.5]", "[-]", "[1e]", "[99999999999999999999 1]",
+        "{\"a\": 18446744073709551616,}", "[1e400e5]", "[\"x\" 1e400]", "[truee400]", "[1e400] x",
     };
     for (const char* text : invalid) {
         EXPECT_FALSE(JSONTool::isValid(QString::fromUtf8(text))) << text;

@@ -16,6 +16,7 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtGui/QDesktopServices>
 #include <QtGui/QImage>
 #include <QtQuick/QQuickItem>
@@ -768,20 +769,27 @@ TEST_F(ExtraPanelsTest, TheShortcutsPanelListsSearchesAndChooses)
 {
     ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
     CommandProbe& probe = *extras().shortcuts();
-    // No shortcuts folder yet: the probe's message instead of a list.
+    // A new home: the first opening makes the folder, which lists none, with the hint.
+    const QString folder = extras().shortcutsFolder();
+    ASSERT_FALSE(QFileInfo::exists(folder));
     ASSERT_NE(open(DockWidget::shortcuts, "extra-shortcuts-opening"), nullptr) << harness.messages().join('\n').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("emptyHint")->isVisible(); }, 20000));
+    EXPECT_EQ(text("emptyHint"), "No shortcuts yet. Make one in the shortcuts folder.");
+    EXPECT_FALSE(find("message")->isVisible());
+    EXPECT_FALSE(QFileInfo(folder).permissions().testAnyFlags(QFile::WriteGroup | QFile::WriteOther));
+    EXPECT_FALSE(find("runNow")->isEnabled());
+
+    // A folder others may change runs nothing, so it lists nothing, and says what to do.
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                  | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup));
+    probe.refresh(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return probe.state().kind == ProbeState::Kind::message; }, 20000));
     EXPECT_TRUE(find("message")->isVisible());
     EXPECT_EQ(text("messageTitle"), "Unavailable");
+    EXPECT_EQ(text("messageDetail"), "Others can change the shortcuts folder: make it yours alone (chmod 700)");
     EXPECT_FALSE(find("runNow")->isEnabled());
     snapshot("extra-shortcuts-unavailable");
-
-    // An empty folder: the hint, whatever the query.
-    const QString folder = extras().prepareShortcutsFolder();
-    ASSERT_FALSE(folder.isEmpty());
-    probe.refresh(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return find("emptyHint")->isVisible(); }, 20000));
-    EXPECT_EQ(text("emptyHint"), "No shortcuts yet. Make one in the shortcuts folder.");
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
     for (const char* name : {"Open Mail", "MAIL digest", "Backup 2", "Focus", "Two\nlines"}) {
         QFile file(folder + "/" + QString::fromUtf8(name));

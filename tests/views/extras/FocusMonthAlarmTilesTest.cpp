@@ -474,7 +474,8 @@ TEST_F(FocusMonthAlarmTilesTest, RingingSnoozeAndStop)
     EXPECT_TRUE(view->findChild<QObject*>("pulse")->property("running").toBool());
     snapshot("alarm-ringing");
 
-    // Snoozed at 07:30:05: quiet again until 07:40:05, and the status says so.
+    // Snoozed at 07:30:05: quiet again until 07:40:05, and the status says so as the panel does,
+    // in the clock tile's time of day (a narrow no-break space before the day period).
     click(itemNamed(view, "snooze"));
     EXPECT_FALSE(alarm().isRinging());
     EXPECT_TRUE(opened.isEmpty());
@@ -482,7 +483,7 @@ TEST_F(FocusMonthAlarmTilesTest, RingingSnoozeAndStop)
     tile->setProperty("now", fakes.clock().now());
     EXPECT_TRUE(itemNamed(view, "quiet")->isVisible());
     EXPECT_FALSE(view->findChild<QObject*>("pulse")->property("running").toBool());
-    EXPECT_EQ(text("status"), "Snoozed to 7:40 AM");
+    EXPECT_EQ(text("status"), QStringLiteral("Snoozed to 7:40\u202FAM"));
     snapshot("alarm-snoozed");
 
     // The snooze rings; stop leaves the next day's ring.

@@ -247,14 +247,14 @@ TEST_F(ProductivityTilesTest, ShortcutRunsOnceWhileRunningAndTellsTheOutcome)
     EXPECT_EQ(toasts[0].detail, "Shortcuts");
     EXPECT_EQ(toasts[0].symbol, "square.stack.3d.up.fill");
 
-    // The run reads the choice afresh: a shortcut deleted since is named in the failure.
+    // The run reads the choice afresh: a shortcut deleted since is named in the failure, with why.
     fakes.defaults().setString(QStringLiteral("shortcutWidgetName"), QStringLiteral("Deleted <b>since</b>"));
     EXPECT_EQ(text("nameLine"), "Deleted <b>since</b>");
     EXPECT_EQ(find("nameLine")->property("textFormat").toInt(), Qt::PlainText);
     click(button);
     ASSERT_TRUE(QTest::qWaitFor([&] { return toasts.size() == 2; }, 20'000));
     EXPECT_EQ(toasts[1].title, "Deleted <b>since</b> did not run");
-    EXPECT_EQ(toasts[1].detail, "Check it in the shortcuts folder");
+    EXPECT_EQ(toasts[1].detail, "It is not in the shortcuts folder");
     ASSERT_TRUE(QTest::qWaitFor([&] { return text("statusLine") == QString::fromUtf8("Click ▶ to run"); }, 20'000));
     EXPECT_EQ(lines(marker), 1);
 }

@@ -21,6 +21,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QPointer>
 #include <QtCore/QProcess>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
@@ -352,6 +353,45 @@ TEST_F(ToolPanelsViewTest, SnippetsEmptyFiveCopyAndDelete)
     ASSERT_EQ(toasts.size(), 1);
     EXPECT_EQ(toasts[0][1], "First line\nSecond line\nThird line");
     EXPECT_EQ(toasts[0][2], DockWidget(DockWidget::snippets).symbol());
+    expectQuiet();
+}
+
+// Right after a delete, the rows below slide up into the deleted row's place while it fades; a
+// click there copies the row the pointer is over, not the one on its way out.
+TEST_F(ToolPanelsViewTest, AClickOnARowSlidingIntoADeletedOnesPlaceCopiesThatRow)
+{
+    ASSERT_NE(open(DockWidget::snippets), nullptr) << harness.messages().join('\n').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tools().snippets()->hasLoaded(); }, 5000));
+    const auto row = [&](const QString& text) -> QQuickItem* {
+        for (QQuickItem* item : itemsNamed(view, "snippet"))
+            if (item->property("text").toString() == text)
+                return item;
+        return nullptr;
+    };
+    // Added one by one, as a user adds them: the newer row is made after (and so above) the older
+    // one, and goes on top of the list. Each settles before the next comes (the springs run on
+    // the clock, so a second is enough however busy the machine is): a row displaced while its own
+    // arrival still plays keeps its old place, a fault of its own that this does not test.
+    for (const char* snippet : {"Oldest", "Middle"}) {
+        tools().snippets()->add(snippet);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return row(snippet) && row(snippet)->opacity() == 1; }, 5000)) << snippet;
+        QTest::qWait(1000);
+    }
+    QPointer<QQuickItem> oldest = row("Oldest");
+    QPointer<QQuickItem> middle = row("Middle");
+    ASSERT_TRUE(oldest && middle);
+    ASSERT_NEAR(oldest->y(), middle->y() + middle->height() + 5, 0.5);
+
+    tools().snippets()->remove(tools().snippets()->items().at(0).id);
+    // Once the sliding row reaches into the fading row's place, the click lands where both are.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !middle || oldest->y() < middle->y() + middle->height() - 6; }, 5000));
+    ASSERT_FALSE(middle.isNull()) << "the deleted row had already gone";
+    ASSERT_LT(oldest->y(), middle->y() + middle->height() - 6);
+    ASSERT_GT(middle->opacity(), 0.2) << "the deleted row has all but faded";
+    toasts.clear();
+    clickAt(oldest, QPointF(oldest->width() - 40, 3));
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts[0][1], "Oldest");
     expectQuiet();
 }
 

@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# usage: panel_pickers.sh <path to Quorvelle> <path to e2e_screen_grab> <screenshot folder>
+# The drop-down lists of the tool panels in the real application: the unit converter's two unit
+# pickers and the currency panel's two currency pickers. Each list, opened by a click, must reach
+# the screen (what the screen shows at the list's place is the list's own drawing, with its chosen
+# row highlighted), and a click on one of its rows stores that entry. Then the quick note: text
+# typed in its panel just before the panel closes and the application ends (SIGTERM) is in the
+# note's file.
+set -euo pipefail
+app=$1
+grab=$2
+shots=$3
+
+source "$(dirname "$0")/lib.sh"
+fail() {
+  echo "FAIL: $*" >&2
+  [ -n "${DISPLAY:-}" ] && mkdir -p "$shots" && "$grab" "$shots/panel-pickers-e2e-failure.png" && echo "screen: $shots/panel-pickers-e2e-failure.png" >&2
+  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
+  echo "--- defaults" >&2; cat "$XDG_CONFIG_HOME/Pellandrine/defaults.json" >&2 || true
+  exit 1
+}
+e2e_begin
+e2e_set_default buddyLevel string '"off"'
+# No exchange-rate service answers (the address is written for sed).
+e2e_set_default currencyService string '"http:\/\/127.0.0.1:1"'
+e2e_set_default unitCategory string '"temperature"'
+e2e_set_default unitFrom string '"°C"'
+e2e_set_default unitTo string '"°F"'
+e2e_set_default currencyFrom string '"USD"'
+e2e_set_default currencyTo string '"EUR"'
+# Rates of yesterday, so the pickers list four currencies while the service cannot be reached.
+cat >"$XDG_DATA_HOME/Pellandrine/currency-rates.json" <<JSON
+{"fetchedAt": "$(date -u -d yesterday +%FT%TZ)",
+ "rates": {"base": "EUR", "date": "$(date -u -d yesterday +%F)", "rates": {"GBP": 0.85, "JPY": 160.5, "USD": 1.08}}}
+JSON
+
+cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
+[{"id": "11111111-1111-4111-8111-111111111111", "name": "Pickers", "trigger": "external", "items": [
+  {"id": "e0000000-0000-4000-8000-000000000001", "widget": "unitConverter"},
+  {"id": "e0000000-0000-4000-8000-000000000002", "widget": "currency"},
+  {"id": "e0000000-0000-4000-8000-000000000003", "widget": "quickNote"}]}]
+JSON
+defaults=$XDG_CONFIG_HOME/Pellandrine/defaults.json
+
+e2e_display compositor
+# A session bus of our own, so the application's D-Bus services find one as on a desktop (and
+# nothing reaches the desktop's bus).
+e2e_session_bus || fail "no session bus"
+xdotool mousemove 960 400
+e2e_start_app "$app" || fail "no instance socket"
+mkdir -p "$shots"
+
+# The stored value of a user default, as its JSON text ("K" with its quotes).
+stored() {
+  python3 - "$defaults" "$1" <<'PY'
+import json, sys
+entry = json.load(open(sys.argv[1])).get(sys.argv[2])
+print(json.dumps(entry["value"], ensure_ascii=False) if entry else "")
+PY
+}
+
+# Opens the settings of the tile whose middle is at x (the bar must be out) and sets px py pw ph.
+open_settings() {
+  xdotool mousemove 960 1079
+  e2e_reveal_bar || fail "the bar did not show at the bottom edge"
+  xdotool mousemove "$1" $((by + 96 + 8 + 28)) click 1
+  e2e_await_window '^Quorvelle Widget Settings$' || fail "$2: no settings after a click on its tile"
+}
+
+close_settings() {
+  xdotool key Escape
+  for _ in $(seq 80); do
+    [ -z "$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Widget Settings$' 2>/dev/null || true)" ] && return 0
+    sleep 0.25
+  done
+  fail "the settings did not close on Escape"
+}
+
+# Prints the visible window of ours, other than the popover and the bar, of the given width.
+list_window() {
+  local w
+  for w in $(xdotool search --all --onlyvisible --pid "$app_pid" --name '' 2>/dev/null); do
+    [ "$w" = "$popover" ] && continue
+    [ "$(e2e_geometry "$w" | cut -d' ' -f3)" = "$1" ] && { echo "$w"; return 0; }
+  done
+  return 0
+}
+
+# Clicks the picker at (x, y), of width w, whose list holds `rows` entries; checks that the list
+# reaches the screen with its chosen row highlighted; clicks row `pick` (from 0) and waits for the
+# user default `key` to hold `want`.
+check_picker() {
+  local name=$1 x=$2 y=$3 w=$4 rows=$5 pick=$6 key=$7 want=$8
+  xdotool mousemove "$x" "$y" click 1
+  local list=""
+  for _ in $(seq 100); do
+    list=$(list_window "$w")
+    [ -n "$list" ] && break
+    sleep 0.1
+  done
+  [ -n "$list" ] || fail "$name: no list window after a click on the picker"
+  local lx ly lw lh
+  for _ in $(seq 50); do
+    read -r lx ly lw lh < <(e2e_geometry "$list")
+    [ "$lh" = $((rows * 24 + 10)) ] && break
+    sleep 0.1
+  done
+  [ "$lh" = $((rows * 24 + 10)) ] || fail "$name: the list is ${lw}x${lh}, not as high as its $rows rows"
+  # Drawn and on top: the screen shows the list's own pixels, among them its highlighted row.
+  local differing total highlighted=0
+  for _ in $(seq 50); do
+    read -r differing total < <("$grab" --window-shows "$list" "$lx" "$ly")
+    highlighted=$("$grab" --count-like "$lx" "$ly" "$lw" "$lh" 10 100 214 12)
+    [ "$differing" -lt $((total / 20)) ] && [ "$highlighted" -ge $(((lw - 10) * 20)) ] && break
+    sleep 0.1
+  done
+  "$grab" "$shots/panel-pickers-e2e-$name.png" "$px" "$py" "$pw" $((ly + lh - py > ph ? ly + lh - py : ph)) || true
+  [ "$differing" -lt $((total / 20)) ] || fail "$name: the list is not on the screen ($differing of its $total pixels differ there)"
+  [ "$highlighted" -ge $(((lw - 10) * 20)) ] || fail "$name: no highlighted row on the screen ($highlighted pixels)"
+  xdotool mousemove $((lx + lw / 2)) $((ly + 5 + pick * 24 + 12)) click 1
+  for _ in $(seq 100); do
+    [ "$(stored "$key")" = "$want" ] && break
+    sleep 0.1
+  done
+  [ "$(stored "$key")" = "$want" ] || fail "$name: row $pick stored $key = $(stored "$key"), not $want"
+  for _ in $(seq 50); do [ -z "$(list_window "$w")" ] && break; sleep 0.1; done
+  [ -z "$(list_window "$w")" ] || fail "$name: the list stayed open after the choice"
+}
+
+# The tiles (unit converter 120, currency 128, quick note 150) 8 apart after 8 of padding, in a
+# panel with margins of 48 across.
+e2e_reveal_bar || fail "the bar did not show at the bottom edge"
+units_x=$((bx + 48 + 8 + 60))
+currency_x=$((bx + 48 + 8 + 120 + 8 + 64))
+note_x=$((bx + 48 + 8 + 120 + 8 + 128 + 8 + 75))
+
+open_settings "$units_x" "unit converter"
+popover=$win
+# The pickers are 76 wide at the right of the two wells, 12 in from the wells' edges, which are 16
+# in from the card's; their middles 119 and 216 down the card.
+check_picker units-from $((px + pw - 16 - 12 - 38)) $((py + 119)) 76 3 2 unitFrom '"K"'
+check_picker units-to $((px + pw - 16 - 12 - 38)) $((py + 216)) 76 3 0 unitTo '"°C"'
+close_settings
+
+open_settings "$currency_x" "currency"
+popover=$win
+# The currency pickers are 80 wide, their middles 82 and 180 down the card.
+check_picker currency-from $((px + pw - 16 - 12 - 40)) $((py + 82)) 80 4 1 currencyFrom '"GBP"'
+check_picker currency-to $((px + pw - 16 - 12 - 40)) $((py + 180)) 80 4 2 currencyTo '"JPY"'
+close_settings
+
+# The quick note: typed into its panel, then the application ended at once.
+open_settings "$note_x" "quick note"
+for _ in $(seq 200); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$win" ] && break; sleep 0.1; done
+xdotool type --delay 40 "first words"
+note=$XDG_DATA_HOME/Pellandrine/QuickNote.txt
+for _ in $(seq 100); do [ "$(cat "$note" 2>/dev/null)" = "first words" ] && break; sleep 0.1; done
+[ "$(cat "$note" 2>/dev/null)" = "first words" ] || fail "the quick note was not saved as typed: \"$(cat "$note" 2>/dev/null)\""
+# More typed, the panel closed (its Escape comes after the keys, so once the panel is gone the
+# note has them) and the application ended at once, well inside the half second a save waits.
+xdotool type --delay 20 " then more"
+xdotool key Escape
+for _ in $(seq 200); do
+  [ -z "$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Widget Settings$' 2>/dev/null || true)" ] && break
+  sleep 0.05
+done
+
+grep -E "qml:|\.qml:[0-9]+" "$work/app.log" && fail "QML warnings in the application's output"
+e2e_stop_app
+[ "$app_status" = 0 ] || fail "exit status $app_status after SIGTERM"
+[ "$(cat "$note")" = "first words then more" ] || fail "the quick note lost what was typed before the end: \"$(cat "$note")\""
+echo "PASS (screenshots: $shots/panel-pickers-e2e-*.png)"
