@@ -25,6 +25,11 @@ void onSignal(int number)
 
 void onGraceOver(int)
 {
+    // Said on the way out, so a forced end is told from an orderly one (both are asked by the same
+    // signal): nothing was saved on the way.
+    static constexpr char kSaid[] =
+        "Quorvelle: the main loop did not take the termination within the grace; ended without quitting\n";
+    [[maybe_unused]] const auto said = ::write(STDERR_FILENO, kSaid, sizeof kSaid - 1);
     ::_exit(128 + (g_lastSignal != 0 ? int(g_lastSignal) : SIGTERM));
 }
 

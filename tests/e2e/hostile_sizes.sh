@@ -55,8 +55,12 @@ hostile_start() {
   slowest=$(slowest_answer) || fail "$1: the instance did not answer"
   echo "slowest answer with $1: $slowest ms"
   [ "$slowest" -lt "$limit" ] || fail "$1: the instance took $slowest ms to answer"
+  # Taken by the main loop, the termination ends it in order with status 0; only a main loop
+  # that does not take it within the grace is ended by force, and says so.
   e2e_stop_app
-  [ "$app_status" = timeout ] && fail "$1: did not end within 10 s of SIGTERM"
+  [ "$app_status" = timeout ] && fail "$1: did not end within 30 s of SIGTERM"
+  grep -q 'did not take the termination' "$work/app.log" \
+    && fail "$1: the main loop did not take SIGTERM within the grace (exit status $app_status)"
   [ "$app_status" -eq 0 ] || fail "$1: exit status $app_status after SIGTERM"
 }
 

@@ -64,7 +64,7 @@ TEST(UnixSignalsTest, ATerminationTheMainLoopNeverTakesEndsTheProcessAfterTheGra
             for (;;)
                 ::pause();
         },
-        testing::ExitedWithCode(128 + SIGTERM), "");
+        testing::ExitedWithCode(128 + SIGTERM), "did not take the termination within the grace");
 }
 
 } // namespace
