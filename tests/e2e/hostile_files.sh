@@ -120,5 +120,7 @@ for _ in $(seq 300); do [ -S "$ours/quorvelle.socket" ] && break; sleep 0.1; don
 # application ends by the signal itself.
 e2e_bar_window || fail "start-up did not finish"
 e2e_stop_app
+grep -q 'did not take the termination' "$work/app.log" \
+  && fail "the main loop did not take SIGTERM within the grace (exit status $app_status)"
 [ "$app_status" = 0 ] || fail "exit status $app_status after SIGTERM"
 echo "PASS"
