@@ -17,7 +17,8 @@ struct ClaudeHookFiles {
     QString savedCommandFile;
     // ~/.claude/settings.json.
     QString settingsFile;
-    // settings.json.pellandrine-backup, made once before our first write.
+    // settings.json.pellandrine-backup: the file as it was before our first write, made again at
+    // each connect that finds the file changed since.
     QString backupFile;
 
     [[nodiscard]] static ClaudeHookFiles in(const QString& supportFolder, const QString& home);

@@ -1,5 +1,7 @@
 #include "ClaudeStatusLine.h"
 
+#include <PellandrineCore/store/JSONFileStore.h>
+
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonValue>
@@ -117,14 +119,11 @@ ClaudeStatusLine::SavedCommand ClaudeStatusLine::readSavedCommand(const QString&
     if (!info.exists() && !info.isSymLink())
         return {};
     const SavedCommand unreadable{SavedCommand::State::unreadable, {}};
-    QFile file(path);
-    if (!info.isFile() || info.size() > kMaxSavedCommandBytes || !file.open(QIODevice::ReadOnly))
-        return unreadable;
-    const QByteArray bytes = file.read(kMaxSavedCommandBytes + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxSavedCommandBytes)
+    const StoreResult<QByteArray> bytes = readRegularFile(path, kMaxSavedCommandBytes);
+    if (!bytes)
         return unreadable;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString command = decoder(bytes);
+    const QString command = decoder(bytes.value());
     if (decoder.hasError())
         return unreadable;
     return {SavedCommand::State::saved, command};

@@ -123,8 +123,11 @@ bool claudeHookIsEncodable(const QJsonValue& value)
 namespace {
 
 // Writes `bytes` as Claude Code's settings: in place of a symbolic link's target, with the file's
-// mode kept, the first write backing the old file up.
-std::optional<QString> claudeHookWriteSettingsBytes(const ClaudeHookFiles& files, const QByteArray& bytes)
+// mode kept, the first write backing the old file up. `refreshBackup` (a connect) backs the file up
+// again when it is no longer what the backup holds: the user edited it since, and disconnecting
+// must give them that file back, not the one of an earlier connect.
+std::optional<QString> claudeHookWriteSettingsBytes(const ClaudeHookFiles& files, const QByteArray& bytes,
+                                                    bool refreshBackup = false)
 {
     const QFileInfo info(files.settingsFile);
     if (std::optional<QString> error = claudeHookMakeFolder(info.absolutePath()))
@@ -140,12 +143,17 @@ std::optional<QString> claudeHookWriteSettingsBytes(const ClaudeHookFiles& files
     if (exists)
         mode = status.st_mode & 07777;
 
-    if (exists && !QFileInfo::exists(files.backupFile) && !QFileInfo(files.backupFile).isSymLink()) {
+    const bool noBackup = !QFileInfo::exists(files.backupFile) && !QFileInfo(files.backupFile).isSymLink();
+    if (exists && (noBackup || refreshBackup)) {
         const SmallFile current = SmallFile::read(target, ClaudeStatusLineHook::maxSettingsBytes);
         if (current.state != SmallFile::State::read)
             return QStringLiteral("cannot back up %1 (%2); nothing was changed").arg(files.settingsFile, current.error);
-        if (std::optional<QString> error = claudeHookWriteFile(files.backupFile, current.bytes, mode))
-            return error;
+        const bool same = !noBackup
+            && SmallFile::read(files.backupFile, ClaudeStatusLineHook::maxSettingsBytes).bytes == current.bytes;
+        if (!same) {
+            if (std::optional<QString> error = claudeHookWriteFile(files.backupFile, current.bytes, mode))
+                return error;
+        }
     }
     return claudeHookWriteFile(target, bytes, mode);
 }
@@ -166,13 +174,24 @@ std::optional<QByteArray> claudeHookBackupHolding(const ClaudeHookFiles& files, 
 
 } // namespace
 
-std::optional<QString> ClaudeStatusLineHook::saveSettings(const ClaudeHookFiles& files, const QJsonObject& settings)
+namespace {
+
+std::optional<QString> claudeHookSaveSettings(const ClaudeHookFiles& files, const QJsonObject& settings,
+                                              bool refreshBackup)
 {
     if (!claudeHookIsEncodable(settings))
         return QStringLiteral("the settings hold a number JSON cannot represent; nothing was changed");
     // QJsonDocument writes keys sorted, leaves "/" as it is, and keeps integers within 64 bits
     // exact.
-    return claudeHookWriteSettingsBytes(files, QJsonDocument(settings).toJson(QJsonDocument::Indented));
+    return claudeHookWriteSettingsBytes(files, QJsonDocument(settings).toJson(QJsonDocument::Indented),
+                                        refreshBackup);
+}
+
+} // namespace
+
+std::optional<QString> ClaudeStatusLineHook::saveSettings(const ClaudeHookFiles& files, const QJsonObject& settings)
+{
+    return claudeHookSaveSettings(files, settings, false);
 }
 
 std::optional<QString> ClaudeStatusLineHook::install(const ClaudeHookFiles& files)
@@ -201,7 +220,7 @@ std::optional<QString> ClaudeStatusLineHook::install(const ClaudeHookFiles& file
         // A command left from an earlier installation would be restored in place of none.
         QFile::remove(files.savedCommandFile);
     }
-    return saveSettings(files, installed.settings);
+    return claudeHookSaveSettings(files, installed.settings, true);
 }
 
 std::optional<QString> ClaudeStatusLineHook::remove(const ClaudeHookFiles& files)

@@ -11,8 +11,8 @@ namespace pellandrine {
 
 // Connects and disconnects the status-line hook in the user's Claude Code settings. The settings
 // are the user's: only "statusLine" is changed, every other value is written back as it was read,
-// the file is backed up once before our first write, and a file that cannot be read or parsed is
-// never replaced. Each operation gives nothing on success, else a sentence saying what failed.
+// the file is backed up before our first write and again at every connect that finds it changed
+// since, and a file that cannot be read or parsed is never replaced. Each operation gives nothing on success, else a sentence saying what failed.
 namespace ClaudeStatusLineHook {
 
 // Settings larger than this are not read: no settings file comes near it.

@@ -49,8 +49,9 @@ bool isEncodable(const QJsonValue& value)
 
 } // namespace
 
-JSONFileStore::JSONFileStore(QString url)
+JSONFileStore::JSONFileStore(QString url, qint64 maxBytes)
     : m_url(std::move(url))
+    , m_maxBytes(maxBytes)
 {
 }
 
@@ -100,7 +101,7 @@ StoreResult<std::optional<QJsonValue>> JSONFileStore::read() const
     const QFileInfo info(m_url);
     if (!info.exists() && !info.isSymLink())
         return std::optional<QJsonValue>();
-    const StoreResult<QByteArray> bytes = readRegularFile(m_url);
+    const StoreResult<QByteArray> bytes = readRegularFile(m_url, m_maxBytes);
     if (!bytes)
         return bytes.error();
     auto decoded = decode(bytes.value());

@@ -19,7 +19,12 @@ namespace pellandrine {
 // writes it whole and atomically; nothing is cached, locked or logged here. Errors go to the owner.
 class JSONFileStore {
 public:
-    explicit JSONFileStore(QString url);
+    // What the files of settings, profiles and personal lists may weigh: we never write one near
+    // it, and one far larger (a hand-made or hostile file) would stall whoever parses it.
+    static constexpr qint64 kMaxSmallFileBytes = 16 << 20;
+
+    // `maxBytes`: a larger file is an error (the owner sets it aside), never parsed.
+    explicit JSONFileStore(QString url, qint64 maxBytes = std::numeric_limits<qint64>::max());
 
     [[nodiscard]] const QString& url() const { return m_url; }
 
@@ -57,6 +62,7 @@ public:
 
 private:
     QString m_url;
+    qint64 m_maxBytes;
 };
 
 using FailureLog = std::function<void(const QString& what, const QString& error)>;

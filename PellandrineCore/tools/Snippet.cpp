@@ -8,7 +8,8 @@ namespace pellandrine {
 
 QJsonValue Snippet::toJson() const
 {
-    return QJsonObject{{QStringLiteral("id"), JsonFields::uuidText(id)}, {QStringLiteral("text"), text}};
+    return JsonFields::withUnknownKeys(
+        QJsonObject{{QStringLiteral("id"), JsonFields::uuidText(id)}, {QStringLiteral("text"), text}}, unknown);
 }
 
 std::optional<Snippet> Snippet::fromJson(const QJsonValue& json, QString* error)
@@ -23,7 +24,7 @@ std::optional<Snippet> Snippet::fromJson(const QJsonValue& json, QString* error)
     const auto text = id ? JsonFields::string(object, QStringLiteral("text"), error) : std::nullopt;
     if (!id || !text)
         return std::nullopt;
-    return Snippet{*id, *text};
+    return Snippet{*id, *text, JsonFields::unknownKeys(object, {QLatin1String("id"), QLatin1String("text")})};
 }
 
 } // namespace pellandrine

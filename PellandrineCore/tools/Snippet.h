@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QJsonObject>
 #include <QtCore/QJsonValue>
 #include <QtCore/QString>
 #include <QtCore/QUuid>
@@ -12,8 +13,10 @@ namespace pellandrine {
 struct Snippet {
     QUuid id;
     QString text;
+    // Keys a newer version (or the user) put in the record, written back as they were.
+    QJsonObject unknown = {};
 
-    friend bool operator==(const Snippet&, const Snippet&) = default;
+    [[nodiscard]] bool operator==(const Snippet& other) const { return id == other.id && text == other.text; }
 
     [[nodiscard]] QJsonValue toJson() const;
     // Both keys required: "id" a UUID in its hyphenated form, "text" a string.

@@ -212,8 +212,7 @@ ClipItem ClipboardModel::newClip(ClipKind kind, std::optional<QString> text, std
 int ClipboardModel::historyLimit() const
 {
     // A hand-edited setting may hold anything an integer can.
-    return int(std::clamp<qint64>(m_settings.clipboardLimit(), std::numeric_limits<int>::min(),
-                                  std::numeric_limits<int>::max()));
+    return int(std::clamp<qint64>(m_settings.clipboardLimit(), kSmallestLimit, std::numeric_limits<int>::max()));
 }
 
 void ClipboardModel::insert(ClipItem item)

@@ -67,6 +67,10 @@ public:
     static constexpr qint64 kRetentionInterval = 300;
     static constexpr qint64 kDay = 86'400;
     static constexpr qint64 kSensitiveAge = 3'600;
+    // The smallest history the settings offer. A hand-edited limit below it ("-1" written for "no
+    // limit", a 0) would otherwise delete every unpinned clip, the new copy included, at the next
+    // copy: it counts as this smallest one instead.
+    static constexpr int kSmallestLimit = 50;
 
     // Loads the library file. An unreadable one is logged and moved aside, and the model starts
     // empty. Whatever is on the clipboard now is taken as seen and never recorded.

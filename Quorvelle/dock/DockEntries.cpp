@@ -4,6 +4,8 @@
 
 #include <PellandrineCore/dock/DockWidget.h>
 
+#include <QtCore/QSet>
+
 namespace quorvelle {
 
 using pellandrine::DockItem;
@@ -15,9 +17,14 @@ QList<DockItem> drawnItems(const AppModel& model)
 {
     QList<DockItem> drawn;
     if (const auto profile = model.activeProfile()) {
+        // Each kind once: the bar never adds a kind twice, and a hand-made profile with thousands
+        // of entries would otherwise make thousands of tiles before the bar could show.
+        QSet<QString> kinds;
         for (const DockItem& item : profile->items)
-            if (item.widget && DockWidget::fromRawValue(*item.widget))
+            if (item.widget && !kinds.contains(*item.widget) && DockWidget::fromRawValue(*item.widget)) {
+                kinds.insert(*item.widget);
                 drawn.append(item);
+            }
     }
     return drawn;
 }

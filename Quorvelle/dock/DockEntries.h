@@ -11,8 +11,8 @@ namespace quorvelle {
 class AppModel;
 
 // The entries the bar draws: those of the active profile whose widget names a kind of the catalogue,
-// in order. An application entry, or a widget text that names no kind, is left out (it stays in the
-// profile). Follows the application model, announcing each change as the rows inserted, removed or
+// in order, each kind once (the first of its entries). An application entry, a widget text that
+// names no kind, or a kind's second entry is left out (it stays in the profile). Follows the application model, announcing each change as the rows inserted, removed or
 // moved, so a view keeps the tiles of the entries that stay.
 class DockEntries : public QAbstractListModel {
     Q_OBJECT

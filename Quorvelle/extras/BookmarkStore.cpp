@@ -1,6 +1,7 @@
 #include "BookmarkStore.h"
 
 #include <PellandrineCore/extras/SiteHost.h>
+#include <PellandrineCore/store/ShownText.h>
 
 namespace quorvelle {
 
@@ -28,11 +29,13 @@ QVariantList BookmarkStore::itemList() const
 {
     QVariantList list;
     list.reserve(m_items.size());
+    using pellandrine::ShownText::cut;
     for (const Bookmark& bookmark : m_items)
         list.append(QVariantMap{{QStringLiteral("id"), bookmark.id.toString(QUuid::WithoutBraces)},
                                 {QStringLiteral("url"), bookmark.url.toString()},
-                                {QStringLiteral("host"), bookmark.url.host()},
-                                {QStringLiteral("siteHost"), pellandrine::SiteHost::of(bookmark.url)}});
+                                {QStringLiteral("shownURL"), cut(bookmark.url.toString())},
+                                {QStringLiteral("host"), cut(bookmark.url.host())},
+                                {QStringLiteral("siteHost"), cut(pellandrine::SiteHost::of(bookmark.url))}});
     return list;
 }
 

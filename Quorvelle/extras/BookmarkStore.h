@@ -21,7 +21,8 @@ class BookmarkStore : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the extras")
-    // Each bookmark as {id, url, host, siteHost}: siteHost is the host its icon shows (no "www.").
+    // Each bookmark as {id, url, shownURL, host, siteHost}: siteHost is the host its icon shows (no
+    // "www."); url is the whole address, to open; the others are cut to what a row can show.
     Q_PROPERTY(QVariantList items READ itemList NOTIFY itemsChanged)
     Q_PROPERTY(quorvelle::FaviconCache* icons READ icons CONSTANT)
 public:

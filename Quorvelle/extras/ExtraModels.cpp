@@ -231,7 +231,7 @@ HabitStore* ExtraModels::habits()
 MoodLog* ExtraModels::mood()
 {
     if (!m_mood)
-        m_mood = std::make_unique<MoodLog>(m_defaults, m_zone);
+        m_mood = std::make_unique<MoodLog>(m_defaults, m_log, m_zone);
     return m_mood.get();
 }
 

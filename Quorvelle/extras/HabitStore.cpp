@@ -1,5 +1,6 @@
 #include "HabitStore.h"
 
+#include <PellandrineCore/store/ShownText.h>
 #include <PellandrineCore/time/DayKey.h>
 
 #include <QtCore/QStringList>
@@ -40,7 +41,7 @@ QVariantList HabitStore::itemList() const
         QStringList days(habit.days.begin(), habit.days.end());
         std::sort(days.begin(), days.end());
         list.append(QVariantMap{{QStringLiteral("id"), habit.id.toString(QUuid::WithoutBraces)},
-                                {QStringLiteral("name"), habit.name},
+                                {QStringLiteral("name"), pellandrine::ShownText::cut(habit.name)},
                                 {QStringLiteral("days"), days}});
     }
     return list;

@@ -49,7 +49,7 @@ public:
         , m_clock(services.clock)
         , m_log(services.log)
         , m_name(name)
-        , m_store(services.paths.applicationSupportFile(name))
+        , m_store(services.paths.applicationSupportFile(name), pellandrine::JSONFileStore::kMaxSmallFileBytes)
         , m_writer(std::make_unique<QThreadPool>())
     {
         // The read and the writes in the order they were asked for.

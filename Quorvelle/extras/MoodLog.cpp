@@ -1,5 +1,6 @@
 #include "MoodLog.h"
 
+#include "platform/SystemLog.h"
 #include "platform/UserDefaults.h"
 
 #include <PellandrineCore/time/DayKey.h>
@@ -33,22 +34,35 @@ std::optional<qint64> moodLogLevel(const QVariant& value)
 
 } // namespace
 
-MoodLog::MoodLog(UserDefaults& defaults, const QTimeZone& zone, QObject* parent)
+MoodLog::MoodLog(UserDefaults& defaults, SystemLog& log, const QTimeZone& zone, QObject* parent)
     : QObject(parent)
     , m_defaults(&defaults)
+    , m_log(&log)
     , m_zone(zone)
 {
-    if (defaults.kind(QString::fromLatin1(kKey)) != UserDefaults::Kind::Dictionary)
+    const QString key = QString::fromLatin1(kKey);
+    const auto kind = defaults.kind(key);
+    if (!kind)
         return;
-    const QVariantMap stored = defaults.dictionary(QString::fromLatin1(kKey));
-    QHash<QString, qint64> days;
-    for (auto it = stored.begin(); it != stored.end(); ++it) {
-        const auto level = moodLogLevel(it.value());
-        if (!level)
-            return;
-        days.insert(it.key(), *level);
+    if (*kind != UserDefaults::Kind::Dictionary) {
+        m_foreign = defaults.value(key);
+        log.write(QStringLiteral("cannot read the mood log"),
+                  QStringLiteral("\"moodLog\" is no dictionary; it is kept under its own key at the next mood"));
+        return;
     }
-    m_days = std::move(days);
+    const QVariantMap stored = defaults.dictionary(key);
+    QStringList kept;
+    for (auto it = stored.begin(); it != stored.end(); ++it) {
+        if (const auto level = moodLogLevel(it.value())) {
+            m_days.insert(it.key(), *level);
+        } else {
+            m_kept.insert(it.key(), it.value());
+            kept.append(it.key());
+        }
+    }
+    if (!kept.isEmpty())
+        log.write(QStringLiteral("cannot read %1 of the mood log, kept as they are").arg(kept.join(QStringLiteral(", "))),
+                  QStringLiteral("not a whole number"));
 }
 
 MoodLog::MoodLog(const QList<std::optional<qint64>>& levels, const QDateTime& now, const QTimeZone& zone,
@@ -77,6 +91,8 @@ void MoodLog::set(std::optional<qint64> level, const QDateTime& date)
 {
     QHash<QString, qint64> days = m_days;
     const QString key = pellandrine::dayKey(date, m_zone);
+    // The user's own choice for the day replaces what was kept there.
+    m_kept.remove(key);
     if (level)
         days.insert(key, *level);
     else
@@ -88,8 +104,19 @@ void MoodLog::set(std::optional<qint64> level, const QDateTime& date)
         m_days = std::move(days);
         emit daysChanged();
     }
-    if (m_defaults)
-        m_defaults->setDictionary(QString::fromLatin1(kKey), dayMap());
+    if (!m_defaults)
+        return;
+    if (m_foreign) {
+        const QString aside = QString::fromLatin1(kKey) + QStringLiteral(".unreadable-")
+                              + date.toUTC().toString(QStringLiteral("yyyyMMddTHHmmss")) + QLatin1Char('Z');
+        if (m_defaults->setValue(aside, *m_foreign) && m_log)
+            m_log->write(QStringLiteral("cannot read the mood log, kept it as \"%1\"").arg(aside),
+                         QStringLiteral("no dictionary"));
+        m_foreign.reset();
+    }
+    QVariantMap stored = m_kept;
+    stored.insert(dayMap());
+    m_defaults->setDictionary(QString::fromLatin1(kKey), stored);
 }
 
 std::optional<qint64> MoodLog::mood(const QDateTime& date) const

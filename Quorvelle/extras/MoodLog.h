@@ -12,10 +12,16 @@
 
 namespace quorvelle {
 
+class SystemLog;
 class UserDefaults;
 
 // One mood level per day for the last 60 days, under "moodLog" in the user defaults (day key to
 // integer). A preview log (the gallery's) keeps its days in memory only.
+//
+// What the user (or a newer version) stored that is no level is theirs all the same: an entry
+// that is not an integer stays in "moodLog" as it was, beside the levels, and a stored value that
+// is no dictionary at all is moved to its own key before the first set replaces it; both are
+// logged once, when the log is made.
 class MoodLog : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -25,9 +31,8 @@ public:
     static constexpr auto kKey = "moodLog";
     static constexpr qint64 kKeptDays = 60;
 
-    // The live log, read from the defaults: a stored value holding anything but integers starts
-    // it empty (and is left as it is until the next set).
-    MoodLog(UserDefaults& defaults, const QTimeZone& zone, QObject* parent = nullptr);
+    // The live log, read from the defaults: the entries that are integers are its days.
+    MoodLog(UserDefaults& defaults, SystemLog& log, const QTimeZone& zone, QObject* parent = nullptr);
     // A preview: levels oldest first, the last one today's; a missing level leaves its day empty.
     MoodLog(const QList<std::optional<qint64>>& levels, const QDateTime& now, const QTimeZone& zone,
             QObject* parent = nullptr);
@@ -48,8 +53,13 @@ signals:
 
 private:
     UserDefaults* m_defaults = nullptr;
+    SystemLog* m_log = nullptr;
     QTimeZone m_zone;
     QHash<QString, qint64> m_days;
+    // Entries of the stored dictionary that are no level, written back untouched at every set.
+    QVariantMap m_kept;
+    // A stored "moodLog" that is no dictionary, until it has been moved out of the way.
+    std::optional<QVariant> m_foreign;
 };
 
 } // namespace quorvelle

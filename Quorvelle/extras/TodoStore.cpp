@@ -1,5 +1,7 @@
 #include "TodoStore.h"
 
+#include <PellandrineCore/store/ShownText.h>
+
 namespace quorvelle {
 
 namespace {
@@ -10,7 +12,7 @@ QVariantList todoStoreRows(const QList<pellandrine::Todo>& todos)
     list.reserve(todos.size());
     for (const pellandrine::Todo& todo : todos)
         list.append(QVariantMap{{QStringLiteral("id"), todo.id.toString(QUuid::WithoutBraces)},
-                                {QStringLiteral("title"), todo.title},
+                                {QStringLiteral("title"), pellandrine::ShownText::cut(todo.title)},
                                 {QStringLiteral("isDone"), todo.isDone}});
     return list;
 }

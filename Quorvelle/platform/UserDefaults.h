@@ -46,6 +46,15 @@ public:
     void setDictionary(const QString& key, const QVariantMap& value) { store(key, value); }
     void setDate(const QString& key, const QDateTime& value) { store(key, value); }
     void setData(const QString& key, const QByteArray& value) { store(key, value); }
+    // A value as read from value(), under another key: false (nothing stored) for a type that
+    // defaults cannot hold.
+    bool setValue(const QString& key, const QVariant& value)
+    {
+        if (!kindOf(value))
+            return false;
+        store(key, value);
+        return true;
+    }
 
     void remove(const QString& key);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "clipboard/ClipboardModel.h"
+
 #include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QUuid>
@@ -40,7 +42,7 @@ class ClipboardSettingsState : public QObject {
     Q_PROPERTY(QString clipboardAccess READ clipboardAccess CONSTANT)
 
 public:
-    static constexpr int limitMinimum = 50;
+    static constexpr int limitMinimum = ClipboardModel::kSmallestLimit;
     static constexpr int limitMaximum = 2000;
     static constexpr int limitStep = 50;
     static constexpr std::chrono::milliseconds nameWriteDelay{300};

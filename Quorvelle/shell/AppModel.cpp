@@ -7,9 +7,14 @@
 #include "platform/SystemLog.h"
 #include "platform/UserDefaults.h"
 
+#include <PellandrineCore/store/JSONFileStore.h>
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
 #include <QtCore/QThread>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace quorvelle {
 
@@ -26,14 +31,19 @@ const QString kLegacyWidgetsKey = QStringLiteral("dockWidgets");
 AppModel::AppModel(const Services& services, QObject* parent)
     : QObject(parent)
     , m_services(services)
-    , m_store(services.paths.applicationSupportFile(QStringLiteral("profiles.json")))
+    , m_store(services.paths.applicationSupportFile(QStringLiteral("profiles.json")),
+              pellandrine::JSONFileStore::kMaxSmallFileBytes)
 {
     for (auto signal : {&AppModel::profilesChanged, &AppModel::pinnedProfileIDChanged, &AppModel::displaysChanged})
         connect(this, signal, this, &AppModel::activeProfileChanged);
 
     loadProfiles();
+    // Nothing the user had goes without a copy of the file it was in, taken before the merge saves
+    // over it.
+    const bool droppable = keepFileBeforeDroppingApplications();
     mergeLegacyWidgets();
-    dropApplicationEntries();
+    if (droppable)
+        dropApplicationEntries();
     refreshDisplays();
     // Connected to this model, so the connection ends with it.
     connect(&m_services.displays, &Displays::changed, this, &AppModel::refreshDisplays);
@@ -53,6 +63,14 @@ void AppModel::loadProfiles()
     m_profiles = Profile::defaults();
 }
 
+bool AppModel::holdsApplicationEntries() const
+{
+    return std::any_of(m_profiles.begin(), m_profiles.end(), [](const Profile& profile) {
+        return std::any_of(profile.items.begin(), profile.items.end(),
+                           [](const DockItem& item) { return item.bundleID.has_value(); });
+    });
+}
+
 void AppModel::mergeLegacyWidgets()
 {
     const bool anyWidget = std::any_of(m_profiles.begin(), m_profiles.end(), [](const Profile& profile) {
@@ -61,15 +79,57 @@ void AppModel::mergeLegacyWidgets()
     });
     if (anyWidget)
         return;
-    const QStringList widgets = m_services.defaults.kind(kLegacyWidgetsKey) == UserDefaults::Kind::StringList
-        ? m_services.defaults.stringList(kLegacyWidgetsKey)
-        : Profile::defaultWidgets();
-    for (auto& profile : m_profiles) {
-        for (const auto& widget : widgets)
-            profile.items.append(DockItem::makeWidget(widget));
-        save();
+    // Only a file from before profiles held widgets is brought over: one that still names
+    // applications, or one beside the old widget list. Profiles the user emptied are theirs.
+    const bool legacyList = m_services.defaults.kind(kLegacyWidgetsKey) == UserDefaults::Kind::StringList;
+    if (legacyList || holdsApplicationEntries()) {
+        const QStringList widgets
+            = legacyList ? m_services.defaults.stringList(kLegacyWidgetsKey) : Profile::defaultWidgets();
+        for (auto& profile : m_profiles) {
+            for (const auto& widget : widgets)
+                profile.items.append(DockItem::makeWidget(widget));
+            save();
+        }
     }
     m_services.defaults.remove(kLegacyWidgetsKey);
+}
+
+bool AppModel::keepFileBeforeDroppingApplications()
+{
+    if (!holdsApplicationEntries())
+        return false;
+    QStringList named;
+    for (const Profile& profile : std::as_const(m_profiles))
+        for (const DockItem& item : profile.items)
+            if (item.bundleID)
+                named.append(*item.bundleID);
+    const QString stamp
+        = m_services.clock.now().toUTC().toString(QStringLiteral("yyyyMMddTHHmmss")) + QLatin1Char('Z');
+    QString copy = m_store.url() + QStringLiteral(".applications-") + stamp;
+    for (int n = 2; QFileInfo::exists(copy) || QFileInfo(copy).isSymLink(); ++n)
+        copy = m_store.url() + QStringLiteral(".applications-") + stamp + QLatin1Char('-') + QString::number(n);
+    const auto bytes = pellandrine::readRegularFile(m_store.url());
+    QString why;
+    if (!bytes) {
+        why = bytes.error().describe();
+    } else {
+        QSaveFile file(copy);
+        if (file.open(QIODevice::WriteOnly)) {
+            ::fchmod(file.handle(), 0600);
+            if (file.write(bytes.value()) == bytes.value().size() && file.commit()) {
+                m_services.log.write(
+                    QStringLiteral("the bar holds widgets only, so its application entries were taken off; "
+                                   "profiles.json as it was is kept as %1")
+                        .arg(QFileInfo(copy).fileName()),
+                    named.join(QStringLiteral(", ")));
+                return true;
+            }
+        }
+        why = file.errorString();
+    }
+    m_services.log.write(QStringLiteral("cannot keep a copy of profiles.json, so its application entries stay"),
+                         why);
+    return false;
 }
 
 void AppModel::dropApplicationEntries()

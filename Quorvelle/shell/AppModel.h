@@ -101,6 +101,10 @@ signals:
 private:
     void loadProfiles();
     void mergeLegacyWidgets();
+    [[nodiscard]] bool holdsApplicationEntries() const;
+    // Copies the profile file aside and logs what will be dropped; false (and logged) when there
+    // is nothing to drop or no copy could be made.
+    [[nodiscard]] bool keepFileBeforeDroppingApplications();
     void dropApplicationEntries();
     void changeProfile(const QUuid& profileID, const std::function<void(pellandrine::Profile&)>& change);
 

@@ -11,12 +11,26 @@ namespace quorvelle {
 namespace {
 
 int g_signalPipe[2] = {-1, -1};
+volatile sig_atomic_t g_lastSignal = 0;
 
 void onSignal(int number)
 {
     const unsigned char byte = static_cast<unsigned char>(number);
-    // write() is async-signal-safe; nothing else happens in the handler.
+    // Only async-signal-safe calls here. The main loop is expected to take the request within the
+    // grace; should it be stuck, the alarm ends the process anyway.
+    g_lastSignal = number;
+    ::alarm(UnixSignals::kGraceSeconds);
     [[maybe_unused]] const auto written = ::write(g_signalPipe[0], &byte, 1);
+}
+
+void onGraceOver(int)
+{
+    // Said on the way out, so a forced end is told from an orderly one (both are asked by the same
+    // signal): nothing was saved on the way.
+    static constexpr char kSaid[] =
+        "Quorvelle: the main loop did not take the termination within the grace; ended without quitting\n";
+    [[maybe_unused]] const auto said = ::write(STDERR_FILENO, kSaid, sizeof kSaid - 1);
+    ::_exit(128 + (g_lastSignal != 0 ? int(g_lastSignal) : SIGTERM));
 }
 
 } // namespace
@@ -29,8 +43,11 @@ UnixSignals::UnixSignals(QObject* parent)
     m_notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {
         unsigned char byte = 0;
-        if (::read(g_signalPipe[1], &byte, 1) == 1)
+        if (::read(g_signalPipe[1], &byte, 1) == 1) {
+            // The main loop is alive: the orderly end takes over from the alarm.
+            ::alarm(0);
             emit terminationRequested(byte);
+        }
     });
     struct sigaction action = {};
     action.sa_handler = onSignal;
@@ -38,12 +55,18 @@ UnixSignals::UnixSignals(QObject* parent)
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
+    struct sigaction grace = {};
+    grace.sa_handler = onGraceOver;
+    sigemptyset(&grace.sa_mask);
+    ::sigaction(SIGALRM, &grace, nullptr);
 }
 
 UnixSignals::~UnixSignals()
 {
     ::signal(SIGTERM, SIG_DFL);
     ::signal(SIGINT, SIG_DFL);
+    ::alarm(0);
+    ::signal(SIGALRM, SIG_DFL);
 }
 
 } // namespace quorvelle

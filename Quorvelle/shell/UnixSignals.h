@@ -7,10 +7,14 @@ class QSocketNotifier;
 namespace quorvelle {
 
 // Turns SIGTERM and SIGINT into a Qt signal on the main loop, so the process ends through the
-// event loop (and its normal destructors) instead of inside a signal handler.
+// event loop (and its normal destructors) instead of inside a signal handler. A request the main
+// loop does not take within kGraceSeconds (the main thread is stuck) ends the process at once: a
+// termination is always honoured.
 class UnixSignals : public QObject {
     Q_OBJECT
 public:
+    static constexpr unsigned kGraceSeconds = 5;
+
     explicit UnixSignals(QObject* parent = nullptr);
     ~UnixSignals() override;
 

@@ -7,6 +7,7 @@
 #include "platform/SystemLog.h"
 
 #include <PellandrineCore/store/JSONFileStore.h>
+#include <PellandrineCore/store/ShownText.h>
 #include <PellandrineCore/tools/StrictUtf8.h>
 
 #include <QtCore/QFile>
@@ -16,6 +17,7 @@
 #include <QtCore/QSaveFile>
 #include <QtCore/QThreadPool>
 
+#include <algorithm>
 #include <memory>
 
 #include <sys/stat.h>
@@ -39,20 +41,18 @@ QuickNoteRead quickNoteRead(const QString& path, const QDateTime& now)
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return read;
-    QFile file(path);
+    // Bounded and regular only: a FIFO in the note's place would hold the writer (and with it every
+    // save) for ever, and a link to an endless device would fill the memory.
+    const pellandrine::StoreResult<QByteArray> bytes = pellandrine::readRegularFile(path, QuickNote::kMaxFileBytes);
     QString why;
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
-        if (file.error() == QFileDevice::NoError) {
-            if (auto text = pellandrine::StrictUtf8::decode(bytes)) {
-                read.text = std::move(*text);
-                return read;
-            }
-            why = QStringLiteral("not UTF-8 text");
-        }
+    if (!bytes) {
+        why = bytes.error().describe();
+    } else if (auto text = pellandrine::StrictUtf8::decode(bytes.value())) {
+        read.text = std::move(*text);
+        return read;
+    } else {
+        why = QStringLiteral("not UTF-8 text");
     }
-    if (why.isEmpty())
-        why = file.errorString();
     // The next keystroke would replace it: kept aside first.
     pellandrine::setAsideUnreadable(path, why, now, [&read](const QString& what, const QString& error) {
         read.log.append({what, error});
@@ -176,12 +176,21 @@ void QuickNote::waitForWrites()
 
 std::optional<QString> QuickNote::firstLine() const
 {
-    for (const QString& line : m_text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        qsizetype start = 0;
-        while (start < line.size() && (line[start] == QLatin1Char(' ') || line[start] == QLatin1Char('\t')))
-            ++start;
-        if (start < line.size())
-            return line;
+    const qsizetype size = m_text.size();
+    qsizetype start = 0;
+    while (start < size) {
+        qsizetype end = m_text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = size;
+        qsizetype visible = start;
+        while (visible < end && (m_text[visible] == QLatin1Char(' ') || m_text[visible] == QLatin1Char('\t')))
+            ++visible;
+        if (visible < end) {
+            // The tile shows one line: laying out megabytes of it would stall the bar for seconds.
+            return pellandrine::ShownText::cut(
+                m_text.mid(start, std::min(end - start, pellandrine::ShownText::kMaxLength + 1)));
+        }
+        start = end + 1;
     }
     return std::nullopt;
 }

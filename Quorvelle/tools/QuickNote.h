@@ -22,17 +22,18 @@ class SystemLog;
 // Loaded in the background when made; written in the background half a second after the last
 // change, the writes in the order of the changes, so the file always ends with the latest text.
 //
-// Nothing typed is lost: a file that cannot be read, or is not UTF-8, is moved aside before
-// anything replaces it, text typed before the file has loaded is kept after the loaded note, and a
-// save still waiting out its half second is written at once when the panel closes or the note goes
-// (at quit).
+// Nothing typed is lost: a file that cannot be read, is not a regular file, is larger than
+// kMaxFileBytes or is not UTF-8 is moved aside (and logged) before anything replaces it, text typed
+// before the file has loaded is kept after the loaded note, and a save still waiting out its half
+// second is written at once when the panel closes or the note goes (at quit).
 class QuickNote : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made with the tool models")
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(bool hasLoaded READ hasLoaded NOTIFY hasLoadedChanged)
-    // The first line that is not blank, untrimmed; undefined when there is none.
+    // The first line that is not blank, untrimmed, cut as ShownText cuts what a view is given;
+    // undefined when there is none.
     Q_PROPERTY(QVariant firstLine READ firstLineValue NOTIFY textChanged)
 public:
     struct Services {
@@ -43,6 +44,9 @@ public:
     };
 
     static constexpr std::chrono::milliseconds kSaveDelay{500};
+    // A note file larger than this is no quick note: it is set aside whole rather than loaded into
+    // an editor that would stall the application laying it out.
+    static constexpr qint64 kMaxFileBytes = 1 << 20;
 
     // Starts loading the note file.
     explicit QuickNote(const Services& services, QObject* parent = nullptr);

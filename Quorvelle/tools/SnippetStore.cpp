@@ -6,6 +6,8 @@
 #include "platform/Paths.h"
 #include "platform/SystemLog.h"
 
+#include <PellandrineCore/store/ShownText.h>
+
 #include <QtCore/QPair>
 #include <QtCore/QSet>
 #include <QtCore/QThreadPool>
@@ -24,7 +26,8 @@ SnippetStore::SnippetStore(const Services& services, QObject* parent)
     : QAbstractListModel(parent)
     , m_clock(services.clock)
     , m_log(services.log)
-    , m_store(services.paths.applicationSupportFile(QStringLiteral("snippets.json")))
+    , m_store(services.paths.applicationSupportFile(QStringLiteral("snippets.json")),
+              pellandrine::JSONFileStore::kMaxSmallFileBytes)
     , m_writer(std::make_unique<QThreadPool>())
 {
     m_writer->setMaxThreadCount(1);
@@ -123,8 +126,10 @@ QVariant SnippetStore::data(const QModelIndex& index, int role) const
     case IdRole:
         return snippet.id.toString(QUuid::WithoutBraces);
     case TextRole:
-    case Qt::DisplayRole:
         return snippet.text;
+    case ShownTextRole:
+    case Qt::DisplayRole:
+        return pellandrine::ShownText::cut(snippet.text);
     default:
         return {};
     }
@@ -132,7 +137,7 @@ QVariant SnippetStore::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> SnippetStore::roleNames() const
 {
-    return {{IdRole, "snippetID"}, {TextRole, "text"}};
+    return {{IdRole, "snippetID"}, {TextRole, "text"}, {ShownTextRole, "shownText"}};
 }
 
 } // namespace quorvelle

@@ -19,7 +19,8 @@ class Clock;
 class Paths;
 class SystemLog;
 
-// The saved text snippets, newest first, as a list model (roles "snippetID" and "text") and in
+// The saved text snippets, newest first, as a list model (roles "snippetID", "text" and "shownText",
+// the text cut to what a row can lay out) and in
 // snippets.json. Loaded in the background when made; every change is written in the background,
 // in the order of the changes. Snippets added before the file has loaded stay in front of the
 // loaded ones. A file that cannot be read or decoded is moved aside before anything replaces it.
@@ -30,7 +31,7 @@ class SnippetStore : public QAbstractListModel {
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     using Snippet = pellandrine::Snippet;
-    enum Role { IdRole = Qt::UserRole + 1, TextRole };
+    enum Role { IdRole = Qt::UserRole + 1, TextRole, ShownTextRole };
 
     struct Services {
         Paths& paths;

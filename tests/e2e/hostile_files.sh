@@ -77,8 +77,12 @@ kill -CONT "$app_pid"
 [ "$status" -ne 0 ] && [ "$status" -ne 124 ] || fail "a second start to a frozen instance exited $status"
 grep -q 'did not answer' "$work/frozen.log" || fail "no clear message: $(cat "$work/frozen.log")"
 
+# A termination the main loop takes ends the application in order, with status 0; only a main
+# loop that does not take it within the grace is ended by force, and says so.
 e2e_stop_app
-[ "$app_status" = timeout ] && fail "did not end within 10 s of SIGTERM"
+[ "$app_status" = timeout ] && fail "did not end within 30 s of SIGTERM"
+grep -q 'did not take the termination' "$work/app.log" \
+  && fail "the main loop did not take SIGTERM within the grace (exit status $app_status)"
 [ "$app_status" -eq 0 ] || fail "exit status $app_status after SIGTERM"
 
 # Without the session's runtime folder, the lock and the socket go to quorvelle-<uid> in the
@@ -116,5 +120,7 @@ for _ in $(seq 300); do [ -S "$ours/quorvelle.socket" ] && break; sleep 0.1; don
 # application ends by the signal itself.
 e2e_bar_window || fail "start-up did not finish"
 e2e_stop_app
+grep -q 'did not take the termination' "$work/app.log" \
+  && fail "the main loop did not take SIGTERM within the grace (exit status $app_status)"
 [ "$app_status" = 0 ] || fail "exit status $app_status after SIGTERM"
 echo "PASS"

@@ -74,7 +74,7 @@ FocusScope {
             width: ListView.view.width
             // The host without "www.", as the icon is looked up by.
             title: row.entry.siteHost
-            detail: row.entry.url
+            detail: row.entry.shownURL
             leading: Component {
                 SiteIcon {
                     host: row.entry.siteHost

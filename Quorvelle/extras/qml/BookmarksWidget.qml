@@ -98,7 +98,7 @@ Item {
                         PanelToolTip {
                             objectName: "help"
                             visible: parent.containsMouse
-                            text: site.modelData.url
+                            text: site.modelData.shownURL
                         }
                     }
                 }

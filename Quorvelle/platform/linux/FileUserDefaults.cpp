@@ -8,7 +8,7 @@ namespace quorvelle {
 
 FileUserDefaults::FileUserDefaults(const QString& path, SystemLog& log, QObject* parent)
     : UserDefaults(parent)
-    , m_store(path)
+    , m_store(path, pellandrine::JSONFileStore::kMaxSmallFileBytes)
     , m_log(log)
 {
     auto loaded = m_store.read();

@@ -7,6 +7,8 @@ Item {
     id: root
 
     required property string text
+    // The text cut to what the row can lay out; `text` is what a copy takes.
+    required property string shownText
     signal copyRequested()
     signal deleteRequested()
 
@@ -49,7 +51,7 @@ Item {
         x: 10
         anchors.verticalCenter: parent.verticalCenter
         width: root.width - 20 - 20 - 4
-        text: root.text
+        text: root.shownText
         color: "white"
         font.pixelSize: 12
         font.weight: Font.Medium

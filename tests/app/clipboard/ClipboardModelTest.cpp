@@ -22,6 +22,7 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include <sys/stat.h>
@@ -317,34 +318,45 @@ TEST_F(ClipboardModelTest, OwnWritesAreNotRecordedAgain)
     EXPECT_EQ(model().library().items.size(), 3);
 }
 
-TEST_F(ClipboardModelTest, CopyTextAndColourNeverWriteAnotherClipWhenTheLimitLeavesNoRoom)
+// A limit below the smallest the settings offer ("-1" typed for "no limit", 0, a huge negative
+// number) is that smallest: the copy is kept, and so is every clip the smallest history holds.
+TEST_F(ClipboardModelTest, ALimitBelowTheSmallestOfferedKeepsTheSmallestHistory)
 {
     copied("pinned");
     model().togglePin(item(0).id);
-    pasteboard().copyText("left alone");
-    settings.setClipboardLimit(0);
-    poll();
-    // Kept nowhere, but on the clipboard as asked; never the pinned clip, the newest one left.
-    const std::optional<ClipItem> text = model().copyText(" gone at once ");
-    ASSERT_TRUE(text.has_value());
-    EXPECT_EQ(text->text, "gone at once");
-    EXPECT_EQ(pasteboard().text(), "gone at once");
-    const std::optional<ClipItem> color = model().copyColor(QColor(255, 0, 0));
-    ASSERT_TRUE(color.has_value());
-    EXPECT_EQ(color->text, "#FF0000");
-    EXPECT_EQ(pasteboard().text(), "#FF0000");
-    EXPECT_EQ(texts(), QStringList({"pinned"}));
-    EXPECT_TRUE(model().currentItemID().isNull());
-    // Our own write, not a copy to record.
-    poll();
-    EXPECT_EQ(texts(), QStringList({"pinned"}));
+    for (const char* limit : {"0", "-1", "-1e19", "-9223372036854775808", "49"}) {
+        SCOPED_TRACE(limit);
+        model().clearHistory();
+        model().finishSaving();
+        const QString path = home.write(".config/Pellandrine/hand-edited.json",
+                                        QByteArray(R"({"clipboardLimit": {"kind": "integer", "value": )") + limit
+                                            + "}}");
+        FileUserDefaults defaults(path, fakes.log());
+        AppSettings handEdited(defaults);
+        ClipboardModel model({*fakes.platform.paths, fakes.log(), fakes.clock(), fakes.scheduler(), pasteboard(), {}},
+                             handEdited);
+        for (int i = 0; i < ClipboardModel::kSmallestLimit + 3; ++i) {
+            fakes.clock().current = fakes.clock().current.addSecs(1);
+            ASSERT_TRUE(model.copyText(QStringLiteral("copy %1").arg(i)).has_value());
+        }
+        model.finishSaving();
+        // The pinned clip and the smallest history of unpinned ones, the newest first and current.
+        ASSERT_EQ(model.library().items.size(), ClipboardModel::kSmallestLimit + 1);
+        EXPECT_EQ(model.library().items.first().text, QStringLiteral("copy %1").arg(ClipboardModel::kSmallestLimit + 2));
+        EXPECT_EQ(model.currentItemID(), model.library().items.first().id);
+        EXPECT_TRUE(std::any_of(model.library().items.begin(), model.library().items.end(),
+                                [](const ClipItem& clip) { return clip.text == QStringLiteral("pinned"); }));
+        EXPECT_EQ(stored().items.size(), ClipboardModel::kSmallestLimit + 1);
+    }
+}
 
-    settings.setClipboardLimit(300);
+TEST_F(ClipboardModelTest, CopyColourIsKeptAsAColourClip)
+{
     model().copyColor(QColor::fromRgbF(1, 0.5f, 0));
     EXPECT_EQ(item(0).kind, ClipKind::color);
     EXPECT_EQ(pasteboard().text(), "#FF8000");
     model().copyColor(QColor());
-    EXPECT_EQ(model().library().items.size(), 2);
+    EXPECT_EQ(model().library().items.size(), 1);
 }
 
 TEST_F(ClipboardModelTest, CopyWritesEachKind)

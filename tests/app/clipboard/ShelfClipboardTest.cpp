@@ -165,9 +165,9 @@ TEST_F(ShelfClipboardTest, APickedColourIsRecordedAndReportedAndACancelledPickDo
     EXPECT_EQ(available.count(), 1);
 }
 
-TEST_F(ShelfClipboardTest, AToolReportsTheClipItCopiedWhenTheHistoryKeepsNone)
+TEST_F(ShelfClipboardTest, AToolReportsTheClipItCopiedAlsoWithALimitOfNone)
 {
-    // The newest clip the library keeps is pinned; the history keeps nothing new.
+    // The newest clip the library keeps is pinned; a limit of 0 still keeps the smallest history.
     model->togglePin(add(ClipKind::text, "pinned long ago").id);
     settings->setClipboardLimit(0);
 
@@ -193,7 +193,7 @@ TEST_F(ShelfClipboardTest, AToolReportsTheClipItCopiedWhenTheHistoryKeepsNone)
         ASSERT_TRUE(clip.has_value());
         EXPECT_EQ(clip->text, tool.text);
     }
-    EXPECT_EQ(model->library().items.size(), 1);
+    EXPECT_EQ(model->library().items.size(), 3);
 }
 
 TEST_F(ShelfClipboardTest, AgesFollowTheClockOnlyWhileTheShelfIsShown)

@@ -68,6 +68,25 @@ TEST_F(DockEntriesTest, ShowsOnlyTheActiveProfilesCatalogueKinds)
     EXPECT_EQ(model->activeProfile()->items.size(), 4);
 }
 
+// A hand-made profile of thousands of entries draws each kind once, the first of its entries;
+// the others stay in the profile, and removing the drawn one brings the next of its kind.
+TEST_F(DockEntriesTest, EachKindIsDrawnOnceHoweverManyEntriesNameIt)
+{
+    QList<pellandrine::DockItem> items;
+    for (int i = 0; i < 2000; ++i)
+        items.append(pellandrine::DockItem::makeWidget(i % 2 ? QStringLiteral("cpu") : QStringLiteral("clock")));
+    QList<pellandrine::Profile> profiles = model->profiles();
+    profiles[0].items = items;
+    model->setProfiles(profiles);
+    EXPECT_EQ(widgets(), (QStringList { "clock", "cpu" }));
+    EXPECT_EQ(idAt(0), items[0].id.toString(QUuid::WithoutBraces));
+    EXPECT_EQ(model->activeProfile()->items.size(), 2000);
+
+    entries->remove(idAt(0));
+    EXPECT_EQ(widgets(), (QStringList { "cpu", "clock" }));
+    EXPECT_EQ(idAt(1), items[2].id.toString(QUuid::WithoutBraces));
+}
+
 TEST_F(DockEntriesTest, ChangesArriveAsRowsInsertedRemovedAndMoved)
 {
     QSignalSpy inserted(entries.get(), &QAbstractItemModel::rowsInserted);

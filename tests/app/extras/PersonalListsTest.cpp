@@ -175,11 +175,11 @@ TEST_F(PersonalListsTest, HabitsKeepFiveTrimmedNamesAndMarkTheDayOfTheGivenZone)
     EXPECT_EQ(preview.items().first().days, (QSet<QString>{"2026-12-13", "2026-12-12", "2026-12-10"}));
 }
 
-TEST_F(PersonalListsTest, TheMoodLogKeepsSixtyDaysInTheDefaultsAndRefusesForeignValues)
+TEST_F(PersonalListsTest, TheMoodLogKeepsSixtyDaysInTheDefaults)
 {
     const QDateTime today(QDate(2026, 12, 12), QTime(12, 0), QTimeZone::utc());
     defaults.setDictionary("moodLog", {{"2026-12-01", 2}, {"2026-10-13", 4}, {"2026-10-12", 1}, {"2027-01-01", 3}});
-    MoodLog mood(defaults, zone);
+    MoodLog mood(defaults, log, zone);
     EXPECT_EQ(mood.mood(today.addDays(-11)), 2);
     mood.set(5, today);
     // Kept: the 60 days ending today (2026-10-14 onwards); earlier and later days go.
@@ -189,19 +189,55 @@ TEST_F(PersonalListsTest, TheMoodLogKeepsSixtyDaysInTheDefaultsAndRefusesForeign
     EXPECT_EQ(mood.mood(today), std::nullopt);
     EXPECT_FALSE(defaults.dictionary("moodLog").contains("2026-12-12"));
 
-    for (const QVariant& stored : {QVariant(QVariantMap{{"2026-12-01", 2}, {"2026-12-02", "happy"}}),
-                                   QVariant(QVariantMap{{"2026-12-01", 2.5}}), QVariant(QString("happy"))}) {
-        if (stored.typeId() == QMetaType::QString)
-            defaults.setString("moodLog", stored.toString());
-        else
-            defaults.setDictionary("moodLog", stored.toMap());
-        EXPECT_TRUE(MoodLog(defaults, zone).days().isEmpty()) << stored.toString().toStdString();
-    }
-
     const MoodLog preview({1, std::nullopt, 3, 4, 5, 6, 7}, today, zone);
     EXPECT_EQ(preview.mood(today), 7);
     EXPECT_EQ(preview.mood(today.addDays(-6)), 1);
     EXPECT_EQ(preview.mood(today.addDays(-5)), std::nullopt);
+    EXPECT_TRUE(log.lines.isEmpty());
+}
+
+// What is stored under "moodLog" and is no level is the user's: a mood click keeps the levels
+// that read and writes the rest back as it was; a value that is no dictionary moves to a key of
+// its own. Each is logged.
+TEST_F(PersonalListsTest, TheMoodLogKeepsWhatItCannotRead)
+{
+    const QDateTime today(QDate(2026, 12, 12), QTime(12, 0), QTimeZone::utc());
+    const struct {
+        const char* label;
+        QVariant stored;
+        QHash<QString, qint64> days;
+        QVariantMap written;
+    } cases[] = {
+        {"a word beside two levels",
+         QVariantMap{{"2026-12-09", 3}, {"2026-12-10", "USER-happy"}, {"2026-12-11", 4}},
+         {{"2026-12-09", 3}, {"2026-12-11", 4}},
+         {{"2026-12-09", qint64(3)}, {"2026-12-10", "USER-happy"}, {"2026-12-11", qint64(4)}, {"2026-12-12", qint64(5)}}},
+        {"a fraction, kept even when its day is long past",
+         QVariantMap{{"2026-12-01", 2.5}, {"2020-01-01", "old"}},
+         {},
+         {{"2026-12-01", 2.5}, {"2020-01-01", "old"}, {"2026-12-12", qint64(5)}}},
+        {"a value of today's is replaced by today's level",
+         QVariantMap{{"2026-12-12", "meh"}},
+         {},
+         {{"2026-12-12", qint64(5)}}},
+        {"no dictionary", QString("happy"), {}, {{"2026-12-12", qint64(5)}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        log.lines.clear();
+        defaults.remove("moodLog");
+        defaults.remove("moodLog.unreadable-20261212T120000Z");
+        ASSERT_TRUE(defaults.setValue("moodLog", c.stored));
+        MoodLog mood(defaults, log, zone);
+        EXPECT_EQ(mood.days(), c.days);
+        EXPECT_EQ(log.lines.size(), 1) << log.lines.join('\n').toStdString();
+        mood.set(5, today);
+        EXPECT_EQ(defaults.dictionary("moodLog"), c.written);
+        if (c.stored.typeId() == QMetaType::QString) {
+            EXPECT_EQ(defaults.string("moodLog.unreadable-20261212T120000Z"), c.stored.toString());
+            EXPECT_TRUE(log.contains("kept it as \"moodLog.unreadable-20261212T120000Z\""));
+        }
+    }
 }
 
 TEST_F(PersonalListsTest, BookmarksKeepSixAddressesAndAPreviewWritesNothing)
@@ -349,4 +385,39 @@ TEST_F(FaviconCacheTest, WhatIsNoIconGivesNothingIsNotAskedAgainAndWritesNothing
     preview.load("good.example");
     QTest::qWait(50);
     EXPECT_EQ(server.requests().size(), 4);
+}
+
+// A megabyte in one value (a pasted address, a hand-edited title) reaches the tiles and rows cut
+// to what they can lay out; the whole value stays in the store, to open and to write back.
+TEST_F(PersonalListsTest, HugeValuesReachTheViewsCut)
+{
+    const QString huge = QString(1'000'000, QLatin1Char('x'));
+    const auto cutOf = [](const QVariant& row, const char* key) { return row.toMap().value(key).toString(); };
+    const QString shown = QString(511, QLatin1Char('x')) + QChar(0x2026);
+
+    home.write(".local/share/Pellandrine/todos.json",
+               R"([{"id": "00000000-0000-4000-8000-000000000001", "isDone": false, "title": ")" + huge.toUtf8() + "\"}]");
+    TodoStore todos(services());
+    loaded(todos);
+    ASSERT_EQ(todos.items().size(), 1);
+    EXPECT_EQ(todos.items().first().title, huge);
+    EXPECT_EQ(cutOf(todos.itemList().first(), "title"), shown);
+    EXPECT_EQ(cutOf(todos.pendingList().first(), "title"), shown);
+
+    home.write(".local/share/Pellandrine/habits.json",
+               R"([{"id": "00000000-0000-4000-8000-000000000001", "days": [], "name": ")" + huge.toUtf8() + "\"}]");
+    HabitStore habits({paths, clock, log}, zone);
+    loaded(habits);
+    ASSERT_EQ(habits.items().size(), 1);
+    EXPECT_EQ(cutOf(habits.itemList().first(), "name"), shown);
+
+    const QString address = "https://example.com/" + huge;
+    home.write(".local/share/Pellandrine/bookmarks.json",
+               R"([{"id": "00000000-0000-4000-8000-000000000001", "url": ")" + address.toUtf8() + "\"}]");
+    BookmarkStore bookmarks({paths, clock, log}, std::make_unique<FaviconCache>());
+    loaded(bookmarks);
+    ASSERT_EQ(bookmarks.itemList().size(), 1);
+    EXPECT_EQ(cutOf(bookmarks.itemList().first(), "url"), address);
+    EXPECT_EQ(cutOf(bookmarks.itemList().first(), "shownURL").size(), 512);
+    EXPECT_EQ(cutOf(bookmarks.itemList().first(), "siteHost"), "example.com");
 }

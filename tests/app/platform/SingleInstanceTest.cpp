@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <unistd.h>
 
 using namespace quorvelle;
 
@@ -49,6 +50,21 @@ TEST(UnixSignalsTest, TerminationArrivesOnTheEventLoop)
         ASSERT_TRUE(spy.wait(2000)) << number;
         EXPECT_EQ(spy.first().first().toInt(), number);
     }
+}
+
+// A main thread that never gets back to its loop (stuck in a huge file, say) must not make the
+// process deaf to a termination: after the grace it ends all the same.
+TEST(UnixSignalsTest, ATerminationTheMainLoopNeverTakesEndsTheProcessAfterTheGrace)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            UnixSignals handler;
+            ::raise(SIGTERM);
+            for (;;)
+                ::pause();
+        },
+        testing::ExitedWithCode(128 + SIGTERM), "did not take the termination within the grace");
 }
 
 } // namespace

@@ -114,10 +114,16 @@ TEST_F(AppModelTest, OlderFilesAreBroughtUpToDateAtLaunch)
          QStringList{"clock", "notAWidget"},
          {{"clock", "notAWidget"}, {"clock", "notAWidget"}},
          false},
-        {"empty profiles and no widget list",
-         R"([{"id": "11111111-1111-4111-8111-111111111111", "name": "A", "items": []}])",
+        {"application entries only and no widget list",
+         R"([{"id": "11111111-1111-4111-8111-111111111111", "name": "A", "items": [
+               {"id": "A1111111-1111-4111-8111-111111111111", "bundleID": "org.gnome.Nautilus"}]}])",
          std::nullopt,
          {{"clipboard", "weather", "disk", "cpu", "clock"}},
+         false},
+        {"empty profiles beside a widget list",
+         R"([{"id": "11111111-1111-4111-8111-111111111111", "name": "A", "items": []}])",
+         QStringList{"cpu"},
+         {{"cpu"}},
          false},
         {"one widget entry anywhere keeps the list",
          R"([{"id": "11111111-1111-4111-8111-111111111111", "name": "A", "items": []},
@@ -141,6 +147,46 @@ TEST_F(AppModelTest, OlderFilesAreBroughtUpToDateAtLaunch)
         EXPECT_EQ(widgetsOnDisk(), c.expected) << c.label;
         EXPECT_EQ(fakes.defaults().contains("dockWidgets"), c.keyRemains) << c.label;
     }
+}
+
+// A profile the user emptied is theirs: no start refills it, and nothing is written.
+TEST_F(AppModelTest, AnEmptiedProfileStaysEmpty)
+{
+    const QByteArray emptied = R"([{"id": "11111111-1111-4111-8111-111111111111", "name": "Quiet", "items": []}])";
+    writeProfiles(emptied);
+    for (int start = 0; start < 2; ++start) {
+        const auto model = makeModel();
+        ASSERT_EQ(model->profiles().size(), 1);
+        EXPECT_TRUE(model->profiles()[0].items.isEmpty());
+        EXPECT_EQ(readProfiles(), emptied);
+    }
+    EXPECT_TRUE(fakes.log().lines.isEmpty());
+}
+
+// The bar holds widgets only, so application entries go at the first start; the file as it was
+// is kept beside it first and the log says where. A second start finds nothing more to do.
+TEST_F(AppModelTest, DroppedApplicationEntriesAreKeptInACopyOfTheFile)
+{
+    const QByteArray mine = R"([{"id": "11111111-1111-4111-8111-111111111111", "name": "Mine", "items": [
+        {"id": "A1111111-1111-4111-8111-111111111111", "bundleID": "org.gnome.Nautilus"},
+        {"id": "A2222222-2222-4222-8222-222222222222", "widget": "clock"}]}])";
+    writeProfiles(mine);
+    const auto model = makeModel();
+    EXPECT_EQ(widgetsOnDisk(), QList<QStringList>{QStringList{"clock"}});
+    const QStringList copies = QDir(QFileInfo(profilesPath()).path()).entryList({"profiles.json.applications-*"});
+    ASSERT_EQ(copies.size(), 1);
+    QFile copy(QFileInfo(profilesPath()).path() + "/" + copies.first());
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), mine);
+    EXPECT_EQ(copy.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    ASSERT_EQ(fakes.log().lines.size(), 1);
+    EXPECT_TRUE(fakes.log().contains("kept as " + copies.first())) << fakes.log().lines.first().toStdString();
+    EXPECT_TRUE(fakes.log().contains("org.gnome.Nautilus"));
+
+    const QByteArray after = readProfiles();
+    const auto again = makeModel();
+    EXPECT_EQ(readProfiles(), after);
+    EXPECT_EQ(QDir(QFileInfo(profilesPath()).path()).entryList({"profiles.json.applications-*"}).size(), 1);
 }
 
 TEST_F(AppModelTest, AnEmptyFileListStaysEmpty)

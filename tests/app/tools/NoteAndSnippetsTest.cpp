@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sys/stat.h>
 
 using namespace quorvelle;
@@ -45,7 +46,10 @@ protected:
     QString folder() const { return home.dataHome() + "/Pellandrine"; }
     QString notePath() const { return folder() + "/QuickNote.txt"; }
     QString snippetsPath() const { return folder() + "/snippets.json"; }
-    QStringList setAside(const QString& name) const { return QDir(folder()).entryList({name + ".unreadable-*"}); }
+    QStringList setAside(const QString& name) const
+    {
+        return QDir(folder()).entryList({name + ".unreadable-*"}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    }
 
     std::unique_ptr<QuickNote> note(bool waitForLoad = true)
     {
@@ -125,19 +129,51 @@ TEST_F(NoteAndSnippetsTest, TypingWritesTheNoteOnceHalfASecondAfterTheLastKeyAsT
     EXPECT_EQ(again->text(), "second");
 }
 
-TEST_F(NoteAndSnippetsTest, ANoteThatIsNotUtf8IsSetAsideBeforeTheNextEditReplacesIt)
+// Whatever stands in the note's place that is no note it can show is set aside and logged before
+// the next edit writes a note file of its own, so neither it nor the typed text is lost; none of
+// it holds the load up (a FIFO would block it, a link to an endless device would fill the memory).
+TEST_F(NoteAndSnippetsTest, WhatIsNoReadableNoteIsSetAsideAndTheTypedTextIsWritten)
 {
     const QByteArray latin1 = "caf\xe9 notes";
-    home.write(".local/share/Pellandrine/QuickNote.txt", latin1);
-    auto n = note();
-    EXPECT_EQ(n->text(), "");
-    n->setText("new");
-    settle(*n, scheduler);
-    EXPECT_EQ(noteAndSnippetsRead(notePath()), "new");
-    const QStringList aside = setAside("QuickNote.txt");
-    ASSERT_EQ(aside.size(), 1);
-    EXPECT_EQ(noteAndSnippetsRead(folder() + "/" + aside.first()), latin1);
-    EXPECT_TRUE(log.contains("QuickNote.txt"));
+    const QByteArray tooLarge = QByteArray(QuickNote::kMaxFileBytes + 1, 'n');
+    const struct {
+        const char* label;
+        std::function<void(const QString&)> place;
+        mode_t type;
+        const QByteArray* bytes;
+    } cases[] = {
+        {"not UTF-8", [&](const QString&) { home.write(".local/share/Pellandrine/QuickNote.txt", latin1); }, S_IFREG,
+         &latin1},
+        {"larger than a note", [&](const QString&) { home.write(".local/share/Pellandrine/QuickNote.txt", tooLarge); },
+         S_IFREG, &tooLarge},
+        {"a FIFO", [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+         S_IFIFO, nullptr},
+        {"a link to /dev/zero", [](const QString& path) { ASSERT_TRUE(QFile::link("/dev/zero", path)); }, S_IFLNK,
+         nullptr},
+        {"a folder", [](const QString& path) { ASSERT_TRUE(QDir().mkpath(path)); }, S_IFDIR, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QDir(folder()).removeRecursively();
+        QDir().mkpath(folder());
+        log.lines.clear();
+        c.place(notePath());
+        auto n = note();
+        EXPECT_EQ(n->text(), "");
+        n->setText("typed");
+        settle(*n, scheduler);
+        EXPECT_EQ(noteAndSnippetsRead(notePath()), "typed");
+        const QStringList aside = setAside("QuickNote.txt");
+        ASSERT_EQ(aside.size(), 1);
+        struct stat status{};
+        ASSERT_EQ(::lstat(QFile::encodeName(folder() + "/" + aside.first()).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & S_IFMT, c.type);
+        if (c.bytes) {
+            EXPECT_TRUE(noteAndSnippetsRead(folder() + "/" + aside.first()) == *c.bytes);
+        }
+        EXPECT_TRUE(log.contains("cannot read QuickNote.txt, kept it as " + aside.first()))
+            << log.lines.join('\n').toStdString();
+    }
 }
 
 TEST_F(NoteAndSnippetsTest, TextTypedBeforeTheNoteLoadedIsKeptAfterTheStoredNote)
@@ -191,11 +227,14 @@ TEST_F(NoteAndSnippetsTest, FirstLineIsTheFirstLineThatIsNotBlank)
         {"\t \n\n", std::nullopt},
         {"", std::nullopt},
         {"one", QString("one")},
+        // A huge first line reaches the tile as the start of it.
+        {nullptr, QString(511, QLatin1Char('w')) + QChar(0x2026)},
     };
     auto n = note();
     for (const auto& c : cases) {
-        n->setText(c.text);
-        EXPECT_EQ(n->firstLine(), c.expected) << c.text;
+        const QString text = c.text ? QString::fromUtf8(c.text) : "\n" + QString(5'000'000, QLatin1Char('w')) + "\nnext";
+        n->setText(text);
+        EXPECT_EQ(n->firstLine(), c.expected) << text.left(40).toStdString();
     }
     n->waitForWrites();
 }

@@ -139,6 +139,27 @@ TEST_F(ClaudeStatusLineHookTest, RemoveGivesTheUsersOwnFileBackWhenNothingElseCh
     EXPECT_EQ(hookTestRead(files.backupFile), mine);
 }
 
+// Each connect and disconnect gives the file back as the user left it, also when they edited it
+// between two cycles: a connect backs up the file as it is then, not as it was the first time.
+TEST_F(ClaudeStatusLineHookTest, EveryCycleGivesTheUsersFileBackByteForByte)
+{
+    const QByteArray versions[] = {
+        "{\n  \"model\": \"opus\"\n}\n",
+        "{\n  \"model\":   \"sonnet\",\n  \"theme\": \"dark\"\n}",
+        "{\"z\": 1, \"statusLine\": {\"type\": \"command\", \"command\": \"mine.sh\"}, \"a\": [1,2]}\n",
+        "{\"z\": 1, \"statusLine\": {\"type\": \"command\", \"command\": \"mine.sh\"}, \"a\": [1,2]}\n",
+    };
+    for (const QByteArray& mine : versions) {
+        SCOPED_TRACE(mine.constData());
+        hookTestWrite(files.settingsFile, mine);
+        ASSERT_EQ(ClaudeStatusLineHook::install(files), std::nullopt);
+        ASSERT_TRUE(ClaudeStatusLineHook::isInstalled(files));
+        ASSERT_EQ(ClaudeStatusLineHook::remove(files), std::nullopt);
+        EXPECT_EQ(hookTestRead(files.settingsFile), mine);
+        EXPECT_EQ(hookTestRead(files.backupFile), mine);
+    }
+}
+
 TEST_F(ClaudeStatusLineHookTest, InstallWithoutAStatusLineForgetsAnOldSavedCommand)
 {
     hookTestWrite(files.settingsFile, R"({"theme":"light"})");

@@ -226,6 +226,17 @@ TEST(SnippetTest, RoundTripsAndRequiresAnIdAndAText)
     EXPECT_FALSE(Snippet::fromJson(QJsonObject{{"text", "no id"}}, nullptr));
     EXPECT_FALSE(Snippet::fromJson(QJsonObject{{"id", "not-a-uuid"}, {"text", "x"}}, nullptr));
     EXPECT_FALSE(Snippet::fromJson(QJsonObject{{"id", snippet.toJson()["id"]}, {"text", 3}}, nullptr));
+
+    // Keys it does not know go back into the file as they were, and never over its own.
+    const QJsonObject stored{{"id", snippet.toJson()["id"]}, {"text", "t"}, {"pinned", true}, {"title", "Reply"},
+                             {"future", QJsonObject{{"a", 1}}}};
+    const auto read = Snippet::fromJson(stored, nullptr);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->toJson(), stored);
+    Snippet changed = *read;
+    changed.text = "new";
+    EXPECT_EQ(changed.toJson()["text"], "new");
+    EXPECT_EQ(changed.toJson()["title"], "Reply");
 }
 
 } // namespace

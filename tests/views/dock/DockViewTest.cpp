@@ -356,8 +356,9 @@ TEST_F(DockViewTest, EditModeBrightensTheBorder)
 
 } // namespace
 
-// Two drawn tiles of 190 points with an entry naming no kind between them, as an older or
-// hand-edited file may hold.
+// A next-event tile of 190 points and a clock of 104 with an entry naming no kind between them, as
+// an older or hand-edited file may hold. Two kinds: the bar draws a kind once, however many entries
+// name it.
 class DockDragTest : public DockViewTest {
 protected:
     DockDragTest()
@@ -366,7 +367,7 @@ protected:
         context->adoptCalendar(std::make_unique<CalendarModel>(*p.calendars, *p.clock, *p.scheduler));
         pellandrine::Profile profile = *model->activeProfile();
         profile.items = { { first, std::nullopt, QString("nextEvent") }, { unknown, std::nullopt, QString("sundial") },
-            { second, std::nullopt, QString("nextEvent") } };
+            { second, std::nullopt, QString("clock") } };
         model->setProfiles({ profile });
     }
 

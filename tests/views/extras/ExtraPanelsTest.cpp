@@ -13,6 +13,8 @@
 #include "extras/ExtraPanelFigures.h"
 #include "shell/AppModel.h"
 
+#include <PellandrineCore/store/ShownText.h>
+
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -668,7 +670,10 @@ TEST_F(ExtraPanelsTest, TheHabitsPanelAddsMarksAndStopsAtFive)
               QString::fromUtf8("●●○●●●○   3 days in a row · best 3"));
     EXPECT_EQ(row("habitRow", hebrew)->property("detail").toString(),
               QString::fromUtf8("○○○○○○○   0 days in a row · best 10"));
-    EXPECT_TRUE(itemNamed(row("habitRow", longName), "title")->property("truncated").toBool());
+    // A row is given a bounded prefix of a very long name, and elides even that.
+    QQuickItem* const longRow = row("habitRow", pellandrine::ShownText::cut(longName));
+    ASSERT_NE(longRow, nullptr);
+    EXPECT_TRUE(itemNamed(longRow, "title")->property("truncated").toBool());
 
     // At five the field says so and its button stays off; Return still asks, the store refuses and
     // the field empties.

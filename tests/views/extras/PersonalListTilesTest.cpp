@@ -9,6 +9,7 @@
 #include "extras/ExtraModels.h"
 #include "shell/AppModel.h"
 
+#include <PellandrineCore/store/ShownText.h>
 #include <PellandrineCore/time/DayKey.h>
 
 #include <QtCore/QJsonArray>
@@ -367,15 +368,18 @@ TEST_F(PersonalListTilesTest, ToDoShowsTheOpenTasksAndChecksOffTheFirst)
 
 TEST_F(PersonalListTilesTest, ToDoKeepsLongListsAndTitlesToOneLine)
 {
+    const QString longTitle(5000, QLatin1Char('x'));
     QJsonArray list;
     for (int i = 0; i < 500; ++i)
         list.append(QJsonObject{{"id", QUuid::createUuid().toString(QUuid::WithoutBraces)}, {"isDone", false},
-                                {"title", i == 0 ? QString(5000, QLatin1Char('x')) : QStringLiteral("task %1").arg(i)}});
+                                {"title", i == 0 ? longTitle : QStringLiteral("task %1").arg(i)}});
     writeList("todos.json", list);
     ASSERT_NE(showTile("todo", "todo-many"), nullptr) << harness.messages().join('\n').toStdString();
     loaded(extras().todos());
     EXPECT_EQ(title(), "To-Do · 500 open");
-    EXPECT_EQ(text("first").size(), 5000);
+    // The tile is given the title's bounded prefix (the store keeps it whole) and elides even that.
+    EXPECT_EQ(text("first"), pellandrine::ShownText::cut(longTitle));
+    EXPECT_EQ(extras().todos()->items()[0].title, longTitle);
     EXPECT_EQ(find("first")->width(), 114);
     EXPECT_LE(find("first")->property("lineCount").toInt(), 1);
     EXPECT_EQ(view->width(), 180);
