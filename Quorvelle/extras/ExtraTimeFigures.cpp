@@ -1,5 +1,7 @@
 #include "ExtraTimeFigures.h"
 
+#include "clock/TimeOfDay.h"
+
 #include <PellandrineCore/time/Countdown.h>
 #include <PellandrineCore/time/DayKey.h>
 #include <PellandrineCore/time/FocusWeekChart.h>
@@ -156,7 +158,7 @@ QString ExtraTimeFigures::alarmStatus(bool isOn, const QDateTime& snoozedUntil, 
     if (!isOn || !now.isValid())
         return QStringLiteral("Off");
     if (snoozedUntil.isValid())
-        return QStringLiteral("Snoozed to ") + locale.toString(snoozedUntil.toTimeZone(zone).time(), QLocale::ShortFormat);
+        return QStringLiteral("Snoozed to ") + TimeOfDay::shortTime(snoozedUntil, locale, zone);
     const std::optional<QDateTime> next = pellandrine::nextWallTime(now, hour, minute, zone);
     if (!next)
         return QStringLiteral("Off");
@@ -167,7 +169,7 @@ QString ExtraTimeFigures::shortTime(const QDateTime& moment) const
 {
     if (!moment.isValid())
         return QString();
-    return QLocale().toString(moment.toTimeZone(QTimeZone::systemTimeZone()).time(), QLocale::ShortFormat);
+    return TimeOfDay::shortTime(moment, QLocale(), QTimeZone::systemTimeZone());
 }
 
 } // namespace quorvelle
