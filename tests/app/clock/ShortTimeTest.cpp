@@ -1,3 +1,5 @@
+#include "support/TestDates.h"
+
 #include "clock/TimeOfDay.h"
 #include "extras/ExtraPanelFigures.h"
 #include "extras/ExtraTimeFigures.h"
@@ -15,11 +17,7 @@ using namespace quorvelle;
 // Named after the file, so its helpers meet no others in a unity batch.
 namespace short_time_test {
 
-// Locale data of different ages put a plain, a no-break or a narrow no-break space before AM/PM.
-QString spaced(QString text)
-{
-    return text.replace(QChar(0x202F), QLatin1Char(' ')).replace(QChar(0x00A0), QLatin1Char(' '));
-}
+using testing_support::plainSpaces;
 
 // Every time of day the app writes, in the locales of a container (C, whose Qt short format has
 // seconds), the US, Germany and a 12-hour locale that puts the day period first.
@@ -48,19 +46,19 @@ TEST(ShortTime, EveryTimeOfDayIsHoursAndMinutesInEveryLocale)
         SCOPED_TRACE(row.locale);
         const QString time = QString::fromUtf8(row.time);
 
-        EXPECT_EQ(spaced(TimeOfDay::shortTime(moment, locale, berlin)), time);
+        EXPECT_EQ(plainSpaces(TimeOfDay::shortTime(moment, locale, berlin)), time);
         // The alarm tile and its settings.
-        EXPECT_EQ(spaced(ExtraPanelFigures::alarmStatus(moment, true, moment.addSecs(-60), locale, berlin)),
+        EXPECT_EQ(plainSpaces(ExtraPanelFigures::alarmStatus(moment, true, moment.addSecs(-60), locale, berlin)),
                   "Snoozed to " + time);
-        EXPECT_EQ(spaced(ExtraTimeFigures().shortTime(local)), time);
-        EXPECT_EQ(spaced(ExtraPanelFigures::shortTime(local)), time);
+        EXPECT_EQ(plainSpaces(ExtraTimeFigures().shortTime(local)), time);
+        EXPECT_EQ(plainSpaces(ExtraPanelFigures::shortTime(local)), time);
         // Buddy's notices: meetings and the five-hour window, and the weekly limits.
         const pellandrine::BuddyCalendar calendar = BuddyNoticeCenter::localCalendar(berlin);
-        EXPECT_EQ(spaced(calendar.shortTime(moment)), time);
-        EXPECT_EQ(spaced(calendar.weekdayTime(moment)), QString::fromUtf8(row.weekday) + ' ' + time);
+        EXPECT_EQ(plainSpaces(calendar.shortTime(moment)), time);
+        EXPECT_EQ(plainSpaces(calendar.weekdayTime(moment)), QString::fromUtf8(row.weekday) + ' ' + time);
         // The reminders tile.
         const pellandrine::DueReminder reminder{QStringLiteral("Call"), moment, false};
-        EXPECT_EQ(spaced(RemindersModel::itemView(reminder, berlin).value("dueText").toString()), "Due " + time);
+        EXPECT_EQ(plainSpaces(RemindersModel::itemView(reminder, berlin).value("dueText").toString()), "Due " + time);
     }
     QLocale::setDefault(before);
 }

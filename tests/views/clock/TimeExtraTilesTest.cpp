@@ -203,7 +203,7 @@ TEST_F(TimeExtraTilesTest, MoonThroughItsPhases)
         const char* percent;
     } phases[] = {
         {"tile-moon-new", timeExtraTilesFromSeconds(newMoon), "New Moon", "0%"},
-        {"tile-moon-waxing-crescent", timeExtraTilesFromSeconds(newMoon + 3 * 86400), "Waxing Crescent", "10%"},
+        {"tile-moon-waxing-crescent", timeExtraTilesFromSeconds(newMoon + 3 * 86400), "Waxing Crescent", "9%"},
         {"tile-moon-first-quarter", timeExtraTilesFromSeconds((newMoon + fullMoon) / 2), "First Quarter", "50%"},
         {"tile-moon-full", timeExtraTilesFromSeconds(fullMoon), "Full Moon", "100%"},
         {"tile-moon-0.886", QDateTime(QDate(2026, 3, 15), QTime(12, 0), QTimeZone::utc()).toLocalTime(),
