@@ -17,7 +17,7 @@ DueReminder DueReminder::make(const std::optional<QString>& title, const std::op
     return out;
 }
 
-QString DueReminder::dueText(const QTimeZone& zone, const QLocale& locale) const
+QString DueReminder::dueText(const QTimeZone& zone, const std::function<QString(const QDateTime&)>& shortTime) const
 {
     if (isOverdue)
         return QStringLiteral("Overdue");
@@ -26,7 +26,7 @@ QString DueReminder::dueText(const QTimeZone& zone, const QLocale& locale) const
     const QTime time = due->toTimeZone(zone).time();
     if (time.hour() == 0 && time.minute() == 0)
         return QStringLiteral("Due today");
-    return QStringLiteral("Due ") + locale.toString(time, QLocale::ShortFormat);
+    return QStringLiteral("Due ") + shortTime(due->toTimeZone(zone));
 }
 
 void DueReminder::sortByDue(QList<DueReminder>& reminders)

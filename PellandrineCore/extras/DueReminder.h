@@ -2,10 +2,10 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
-#include <QtCore/QLocale>
 #include <QtCore/QString>
 #include <QtCore/QTimeZone>
 
+#include <functional>
 #include <optional>
 
 namespace pellandrine {
@@ -23,8 +23,9 @@ struct DueReminder {
     [[nodiscard]] static DueReminder make(const std::optional<QString>& title, const std::optional<QDateTime>& due,
                                           bool dueHasTime, const QDateTime& now, const QTimeZone& zone);
     // When it is due, as the tile's second line: "Overdue"; "Due today" without a time or at
-    // midnight of `zone` (a day set without an hour); else "Due " and the time in `locale`'s short form.
-    [[nodiscard]] QString dueText(const QTimeZone& zone, const QLocale& locale) const;
+    // midnight of `zone` (a day set without an hour); else "Due " and the time as `shortTime`
+    // writes it (the app's one short time of day, hours and minutes).
+    [[nodiscard]] QString dueText(const QTimeZone& zone, const std::function<QString(const QDateTime&)>& shortTime) const;
     // Earliest due first, undated last; equal dates keep their order.
     static void sortByDue(QList<DueReminder>& reminders);
 };

@@ -2,7 +2,8 @@
 
 namespace pellandrine {
 
-QString QuietHours::hourLabel(qint64 hour, const QDate& day, const QTimeZone& zone, const QLocale& locale)
+QString QuietHours::hourLabel(qint64 hour, const QDate& day, const QTimeZone& zone,
+                              const std::function<QString(const QDateTime&)>& shortTime)
 {
     const QString plain = QString::number(hour) + QStringLiteral(":00");
     if (hour < 0 || hour > 23 || !day.isValid() || !zone.isValid())
@@ -12,7 +13,7 @@ QString QuietHours::hourLabel(qint64 hour, const QDate& day, const QTimeZone& zo
     for (int minute = 0; minute < 24 * 60; ++minute) {
         const QDateTime moment(day, time, zone);
         if (moment.isValid())
-            return locale.toString(moment.toTimeZone(zone).time(), QLocale::ShortFormat);
+            return shortTime(moment);
         time = time.addSecs(60);
         if (time == QTime(0, 0))
             break;

@@ -1,19 +1,44 @@
 #pragma once
 
 #include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
 #include <QtCore/QList>
 
 #include <optional>
 
 namespace pellandrine {
 
-// The graphics processor's load from the kernel's DRM drivers.
+// The graphics processor's load from the kernel's DRM drivers, NVIDIA's management library and
+// Intel's performance counters.
 namespace GpuLoad {
+
+// One engine's busy counter read at one moment: the nanoseconds it has been busy since some start,
+// and the monotonic clock at the read.
+struct EngineSample {
+    quint64 busyNanoseconds = 0;
+    quint64 atNanoseconds = 0;
+    friend bool operator==(const EngineSample&, const EngineSample&) = default;
+};
 
 // The busiest card's fraction 0…1 from the texts of /sys/class/drm/card*/device/gpu_busy_percent
 // (a whole percentage each; above 100 counts as 100). A text that is not a number adds nothing;
 // nothing when no text was a number (no driver that reports its load: the tile says so).
 [[nodiscard]] std::optional<double> busiest(const QList<QByteArray>& busyPercentTexts);
+
+// The busiest card's fraction from utilisation percentages (above 100 counts as 100); a card that
+// gave none adds nothing, and nothing when none did.
+[[nodiscard]] std::optional<double> busiestPercent(const QList<std::optional<quint32>>& percents);
+
+// The busiest engine's fraction between two readings of the same engines (paired by position):
+// the busy time it gained over the time that passed, capped at 1. An engine missing from either
+// reading, or whose clock did not move forward, adds nothing; a counter that went back (a reset)
+// counts as idle. Nothing when no engine could be measured.
+[[nodiscard]] std::optional<double> busiestEngine(const QList<std::optional<EngineSample>>& before,
+                                                  const QList<std::optional<EngineSample>>& after);
+
+// The configuration of a performance-monitoring event from the text of its sysfs events file, in
+// the form the i915 driver writes ("config=0x3000\n"); nothing for any other form.
+[[nodiscard]] std::optional<quint64> perfEventConfig(QByteArrayView text);
 
 } // namespace GpuLoad
 

@@ -3,9 +3,31 @@
 #include "ProcText.h"
 #include "ProcessRanking.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace pellandrine {
+
+bool ProcessSample::mayBeCut(const QString& name)
+{
+    return name.toUtf8().size() >= kernelNameBytes;
+}
+
+QString ProcessSample::fullName(const QString& name, QByteArrayView cmdline)
+{
+    if (!mayBeCut(name))
+        return name;
+    QByteArrayView program = cmdline.first(std::min<qsizetype>(cmdline.size(), 4096));
+    if (const qsizetype end = program.indexOf('\0'); end >= 0)
+        program = program.first(end);
+    // Programs that rewrite their title put their options into the first argument.
+    if (const qsizetype options = program.indexOf(" -"); options >= 0)
+        program = program.first(options);
+    if (const qsizetype slash = program.lastIndexOf('/'); slash >= 0)
+        program = program.sliced(slash + 1);
+    const QString whole = QString::fromUtf8(program.first(std::min<qsizetype>(program.size(), 255)));
+    return whole.size() > name.size() && whole.startsWith(name) ? whole : name;
+}
 
 std::optional<ProcessSample> ProcessSample::fromStat(QByteArrayView text, quint32 ticksPerSecond)
 {

@@ -54,8 +54,20 @@ std::optional<ProcessSnapshot> ProcessSnapshot::read(const QString& procRoot, qu
         ::close(fd);
         if (count <= 0)
             continue;
-        if (auto sample = ProcessSample::fromStat(QByteArrayView(buffer.data(), count), ticksPerSecond))
-            snapshot.samples.append(std::move(*sample));
+        auto sample = ProcessSample::fromStat(QByteArrayView(buffer.data(), count), ticksPerSecond);
+        if (!sample)
+            continue;
+        // Only a name the kernel may have cut costs a second read, and only its first argument.
+        if (ProcessSample::mayBeCut(sample->name)) {
+            path = root + '/' + entry->d_name + "/cmdline";
+            if (const int cmdline = ::open(path.constData(), O_RDONLY | O_CLOEXEC); cmdline >= 0) {
+                const ssize_t length = ::read(cmdline, buffer.data(), buffer.size());
+                ::close(cmdline);
+                if (length > 0)
+                    sample->name = ProcessSample::fullName(sample->name, QByteArrayView(buffer.data(), length));
+            }
+        }
+        snapshot.samples.append(std::move(*sample));
     }
     closedir(dir);
     return snapshot;

@@ -15,6 +15,10 @@ namespace TranslationTarget {
 // for an identifier with no piece at all.
 [[nodiscard]] QString base(const QString& identifier);
 
+// The preferred languages that name a language, in order: the system's list holds "C", "POSIX"
+// or "C.UTF-8" where no language is set, which no translation service knows.
+[[nodiscard]] QStringList languagesOnly(const QStringList& preferred);
+
 // The user's first preferred language (or "en" without one), except that text already in that
 // language goes to English. Only the first preferred language is ever considered.
 [[nodiscard]] QString choose(const std::optional<QString>& detected, const QStringList& preferred);

@@ -167,6 +167,13 @@ std::optional<ForecastReport> WeatherAnswers::forecast(const QByteArray& body)
 
     ForecastReport report;
     report.utcOffsetSeconds = *offset;
+    if (const QJsonValue units = root->value(QLatin1String("current_units")); units.isObject()) {
+        const QString unit = units.toObject().value(QLatin1String("temperature_2m")).toString().trimmed();
+        if (unit == QStringLiteral("°F"))
+            report.temperatureInFahrenheit = true;
+        else if (unit == QStringLiteral("°C"))
+            report.temperatureInFahrenheit = false;
+    }
     const auto temperature = r.number(*current, "temperature_2m", true);
     const auto code = r.integer(*current, "weather_code", true);
     report.windSpeed = r.number(*current, "wind_speed_10m", false);

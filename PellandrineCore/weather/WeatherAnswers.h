@@ -56,6 +56,9 @@ struct ForecastReport {
     // None when the answer had no quarter-hours: the model keeps the slots it has.
     std::optional<QList<RainSoon::Slot>> rainSlots;
     QList<RainSoon::Chance> rainChances;
+    // The unit the answer names for its temperatures ("current_units"): true for °F, false for
+    // °C, none when it names neither.
+    std::optional<bool> temperatureInFahrenheit;
 };
 
 // The weather service's answers, read strictly: a required key that is missing or null, or a value

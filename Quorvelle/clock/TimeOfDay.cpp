@@ -17,8 +17,13 @@ bool timeOfDayUsesDayPeriods(const QLocale& locale)
 QString TimeOfDay::shortTime(const QDateTime& moment, const QLocale& locale, const QTimeZone& zone)
 {
     // The clock tile's own request ("jm": hour in the locale's cycle, minute), so the clock, the
-    // world clock and the next event never write one time two ways.
-    return DateText::format(moment, QStringLiteral("jm"), locale, zone.id());
+    // world clock and the next event never write one time two ways. Qt's own short format is not
+    // used anywhere: it has seconds in the C and POSIX locales of containers and minimal installs.
+    const QString text = DateText::format(moment, QStringLiteral("jm"), locale, zone.id());
+    if (!text.isEmpty() || !moment.isValid())
+        return text;
+    // Locale data the formatter could not load: hours and minutes still.
+    return moment.toTimeZone(zone).time().toString(QStringLiteral("HH:mm"));
 }
 
 QString TimeOfDay::hour(const QDateTime& moment, const QLocale& locale, const QTimeZone& zone)

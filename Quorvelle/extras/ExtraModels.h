@@ -61,6 +61,9 @@ class ExtraModels : public QObject {
     Q_PROPERTY(quorvelle::BookmarkStore* bookmarks READ bookmarks CONSTANT)
     // Null without a calendar store.
     Q_PROPERTY(quorvelle::RemindersModel* reminders READ reminders CONSTANT)
+    // Whether there is a calendar store to make the reminders and the month's events from; asks
+    // for neither, so a view can choose its tile without making the models.
+    Q_PROPERTY(bool hasCalendars READ hasCalendars CONSTANT)
     Q_PROPERTY(quorvelle::MonthEvents* month READ month CONSTANT)
     // The user's shortcuts (a list of names) and the watched folder ("name" and "count").
     Q_PROPERTY(quorvelle::CommandProbe* shortcuts READ shortcuts CONSTANT)
@@ -119,6 +122,7 @@ public:
     // Over the calendar store, made at the first call; null without one.
     [[nodiscard]] RemindersModel* reminders();
     [[nodiscard]] MonthEvents* month();
+    [[nodiscard]] bool hasCalendars() const { return m_calendars != nullptr; }
     // The same without making them: null until their first call.
     [[nodiscard]] HabitStore* habitsIfMade() const { return m_habits.get(); }
     [[nodiscard]] MoodLog* moodIfMade() const { return m_mood.get(); }

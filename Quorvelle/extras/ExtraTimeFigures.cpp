@@ -1,5 +1,7 @@
 #include "ExtraTimeFigures.h"
 
+#include "clock/TimeOfDay.h"
+
 #include <PellandrineCore/time/DayKey.h>
 #include <PellandrineCore/time/FocusWeekChart.h>
 #include <PellandrineCore/time/MonthGrid.h>
@@ -145,7 +147,7 @@ QString ExtraTimeFigures::shortTime(const QDateTime& moment) const
 {
     if (!moment.isValid())
         return QString();
-    return QLocale().toString(moment.toTimeZone(QTimeZone::systemTimeZone()).time(), QLocale::ShortFormat);
+    return TimeOfDay::shortTime(moment, QLocale(), QTimeZone::systemTimeZone());
 }
 
 } // namespace quorvelle

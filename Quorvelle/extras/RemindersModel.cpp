@@ -1,5 +1,6 @@
 #include "RemindersModel.h"
 
+#include "clock/TimeOfDay.h"
 #include "platform/CalendarStore.h"
 #include "platform/Clock.h"
 
@@ -99,7 +100,9 @@ QVariantMap RemindersModel::itemView(const pellandrine::DueReminder& item, const
     return {{QStringLiteral("title"), item.title},
             {QStringLiteral("due"), item.due ? QVariant(*item.due) : QVariant()},
             {QStringLiteral("isOverdue"), item.isOverdue},
-            {QStringLiteral("dueText"), item.dueText(zone, QLocale())}};
+            {QStringLiteral("dueText"), item.dueText(zone, [&zone](const QDateTime& moment) {
+                 return TimeOfDay::shortTime(moment, QLocale(), zone);
+             })}};
 }
 
 } // namespace quorvelle

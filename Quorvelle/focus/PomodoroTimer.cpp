@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 namespace quorvelle {
 
@@ -190,7 +191,10 @@ void PomodoroTimer::advance(bool completed)
         }
         next = Phase::shortBreak;
         if (completed) {
-            setCompletedFocusSessions(m_completedFocusSessions + 1);
+            // A hand-edited count at the top of the range stays there instead of wrapping.
+            setCompletedFocusSessions(m_completedFocusSessions < std::numeric_limits<qint64>::max()
+                                          ? m_completedFocusSessions + 1
+                                          : m_completedFocusSessions);
             History history = m_history;
             history.insert(today, m_completedFocusSessions);
             setHistory(pellandrine::FocusStats::trimmed(history, kPomodoroHistoryDays, now, m_zone));

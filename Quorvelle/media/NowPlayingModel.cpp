@@ -8,6 +8,8 @@
 #include <QtCore/QPointer>
 #include <QtCore/QUrl>
 
+#include <memory>
+
 namespace quorvelle {
 
 namespace {
@@ -83,39 +85,61 @@ void NowPlayingModel::refresh()
     m_players.players([self = QPointer(this)](const QStringList& names) {
         if (!self)
             return;
-        QList<Player> candidates;
-        if (names.contains(nowPlayingModelSpotifyBus))
-            candidates.append(Player{PlayerRole::Spotify, nowPlayingModelSpotifyBus, QStringLiteral("Spotify"), {}});
-        for (const QString& name : names) {
-            if (name != nowPlayingModelSpotifyBus) {
-                candidates.append(Player{PlayerRole::Music, name, QStringLiteral("Music"), {}});
-                break;
-            }
-        }
-        if (candidates.isEmpty()) {
+        const QList<Player> asked = candidates(names);
+        if (asked.isEmpty()) {
             self->m_isReading = false;
             self->setState(State{Kind::NotRunning, {}, {}, {}, false});
             return;
         }
-        self->readNext(candidates, {});
+        self->readAll(asked);
     });
 }
 
-void NowPlayingModel::readNext(QList<Player> candidates, QList<State> results)
+QList<NowPlayingModel::Player> NowPlayingModel::candidates(const QStringList& busNames)
 {
-    if (results.size() == candidates.size()) {
-        m_isReading = false;
-        setState(choose(results));
-        return;
+    QList<Player> asked;
+    if (busNames.contains(nowPlayingModelSpotifyBus))
+        asked.append(Player{PlayerRole::Spotify, nowPlayingModelSpotifyBus, QStringLiteral("Spotify"), {}});
+    QStringList others;
+    for (const QString& name : busNames)
+        if (name != nowPlayingModelSpotifyBus && !others.contains(name))
+            others.append(name);
+    others.sort();
+    for (const QString& name : others) {
+        if (asked.size() >= maxPlayers)
+            break;
+        asked.append(Player{PlayerRole::Music, name, QStringLiteral("Music"), {}});
     }
-    const Player player = candidates.at(results.size());
-    m_players.read(player.busName, [self = QPointer(this), player, candidates, results](
-                                       const std::optional<MediaPlayerReading>& reading) mutable {
-        if (!self)
-            return;
-        results.append(stateOf(player, reading));
-        self->readNext(std::move(candidates), std::move(results));
-    });
+    return asked;
+}
+
+void NowPlayingModel::readAll(const QList<Player>& asked)
+{
+    // All players are asked at once: each answers or times out on its own, so one that hangs holds
+    // the reading up for one time-out, not one per player behind it.
+    struct Reading {
+        QList<std::optional<State>> results;
+        qsizetype waiting = 0;
+    };
+    auto reading = std::make_shared<Reading>();
+    reading->results.resize(asked.size());
+    reading->waiting = asked.size();
+    for (qsizetype index = 0; index < asked.size(); ++index) {
+        const Player player = asked.at(index);
+        m_players.read(player.busName, [self = QPointer(this), player, index, reading](
+                                           const std::optional<MediaPlayerReading>& answer) {
+            if (!self || reading->results.at(index))
+                return;
+            reading->results[index] = stateOf(player, answer);
+            if (--reading->waiting > 0)
+                return;
+            QList<State> results;
+            for (const auto& result : reading->results)
+                results.append(*result);
+            self->m_isReading = false;
+            self->setState(choose(results));
+        });
+    }
 }
 
 NowPlayingModel::State NowPlayingModel::stateOf(const Player& asked, const std::optional<MediaPlayerReading>& reading)

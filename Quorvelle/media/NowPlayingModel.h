@@ -34,7 +34,7 @@ class NowPlayingModel : public QObject {
 public:
     enum class Kind { Stopped, Track, NotConnected, NotRunning };
 
-    // The two players asked, in the order they are preferred.
+    // Spotify, or any other MPRIS player ("Music").
     enum class PlayerRole { Spotify, Music };
     struct Player {
         PlayerRole role = PlayerRole::Spotify;
@@ -76,8 +76,15 @@ public:
 
     // The state one player's answer gives (nothing: it did not answer).
     [[nodiscard]] static State stateOf(const Player& player, const std::optional<MediaPlayerReading>& reading);
-    // A playing track, else a track, else the first answer, else not running.
+    // The players asked, in the order they are preferred: Spotify, then the others by bus name,
+    // at most `maxPlayers` in all.
+    [[nodiscard]] static QList<Player> candidates(const QStringList& busNames);
+    // The first playing track, else the first track, else the first answer, else not running.
     [[nodiscard]] static State choose(const QList<State>& results);
+
+    // A bus with more players than this (a stuck session full of stale browser tabs) has only the
+    // first ones asked.
+    static constexpr qsizetype maxPlayers = 16;
 
     static constexpr std::chrono::milliseconds refreshAfterCommand{300};
 
@@ -86,7 +93,7 @@ signals:
 
 private:
     void setState(const State& state);
-    void readNext(QList<Player> candidates, QList<State> results);
+    void readAll(const QList<Player>& asked);
 
     MediaPlayers& m_players;
     UserDefaults& m_defaults;

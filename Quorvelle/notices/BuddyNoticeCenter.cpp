@@ -109,8 +109,8 @@ BuddyNoticeCenter::~BuddyNoticeCenter()
 
 QString BuddyNoticeCenter::shortTime(const QDateTime& moment, const QTimeZone& zone)
 {
-    // Hours and minutes as the clock tile writes them: the locale's short time format of Qt adds
-    // seconds in some locales.
+    // Hours and minutes as the clock tile writes them: Qt's short time format has seconds in the
+    // C and POSIX locales.
     return TimeOfDay::shortTime(moment, QLocale(), zone);
 }
 
@@ -122,7 +122,7 @@ pellandrine::BuddyCalendar BuddyNoticeCenter::localCalendar(const QTimeZone& zon
             const QDateTime local = moment.toTimeZone(zone);
             const QLocale locale;
             return locale.dayName(local.date().dayOfWeek(), QLocale::LongFormat) + QLatin1Char(' ')
-                + locale.toString(local.time(), QLocale::ShortFormat);
+                + TimeOfDay::shortTime(moment, locale, zone);
         },
         [](qint64 bytes) { return QLocale().formattedDataSize(bytes); });
 }
@@ -232,9 +232,11 @@ BuddySignals BuddyNoticeCenter::makeSignals(const QDateTime& now)
         if (profile)
             for (const pellandrine::DockItem& item : profile->items)
                 hasWaterTile = hasWaterTile || item.widget == QStringLiteral("water");
+        // The tracker's own due time, whose interval is held within range however large the
+        // stored minutes; and today's glasses by the tile's day rule, not yesterday's stored count.
         if (hasWaterTile && water->remindersOn() && water->lastDrinkAt().isValid())
-            snapshot.waterDueAt = water->lastDrinkAt().addSecs(water->intervalMinutes() * 60);
-        snapshot.waterGlassesToday = water->count();
+            snapshot.waterDueAt = water->dueDate();
+        snapshot.waterGlassesToday = water->countOn(now);
     }
 
     if (PomodoroTimer* pomodoro = m_context.pomodoro()) {

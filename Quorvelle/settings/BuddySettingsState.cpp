@@ -1,5 +1,6 @@
 #include "BuddySettingsState.h"
 
+#include "clock/TimeOfDay.h"
 #include "platform/Clock.h"
 #include "shell/AppSettings.h"
 
@@ -107,7 +108,10 @@ void BuddySettingsState::setCategory(const QString& id, bool on)
 
 QString BuddySettingsState::hourLabel(qint64 hour) const
 {
-    return pellandrine::QuietHours::hourLabel(hour, m_clock.now().toTimeZone(m_zone).date(), m_zone, m_locale);
+    return pellandrine::QuietHours::hourLabel(hour, m_clock.now().toTimeZone(m_zone).date(), m_zone,
+                                              [this](const QDateTime& moment) {
+                                                  return TimeOfDay::shortTime(moment, m_locale, m_zone);
+                                              });
 }
 
 QStringList BuddySettingsState::hourLabels() const

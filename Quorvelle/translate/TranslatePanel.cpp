@@ -115,7 +115,8 @@ QString TranslatePanel::target() const
     const QString stored = storedTarget();
     if (!stored.isEmpty())
         return stored;
-    const QString chosen = TranslationTarget::choose(detectedLanguage(), m_services.preferredLanguages());
+    const QString chosen = TranslationTarget::choose(
+        detectedLanguage(), TranslationTarget::languagesOnly(m_services.preferredLanguages()));
     return LanguageNames::minimalLanguage(chosen).value_or(chosen);
 }
 

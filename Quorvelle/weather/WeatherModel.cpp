@@ -77,6 +77,15 @@ WeatherModel::WeatherModel(UserDefaults& defaults, Clock& clock, Scheduler& sche
     connect(&m_defaults, &UserDefaults::changed, this, [this](const QString& key) {
         if (key == QLatin1String(airQualityScaleKey))
             emit airQualityScaleChanged();
+        // One unit for every place: the second city follows a change made in the Weather widget's
+        // settings, and fetches its forecast again in that unit.
+        if (key == QLatin1String(fahrenheitKey)) {
+            const bool usesFahrenheit = m_defaults.boolValue(QLatin1String(fahrenheitKey), false);
+            if (usesFahrenheit != m_usesFahrenheit) {
+                assign(m_usesFahrenheit, usesFahrenheit, this, &WeatherModel::usesFahrenheitChanged);
+                fetch();
+            }
+        }
     });
     fetch();
     scheduleRefresh();
@@ -149,8 +158,11 @@ void WeatherModel::fetch()
         // The forecast of a place or unit no longer chosen would show under the wrong name or unit.
         if (place != m_place || fahrenheit != m_usesFahrenheit)
             return;
-        if (const auto report = Answers::forecast(body))
-            apply(*report);
+        const auto report = Answers::forecast(body);
+        // An answer that names the other unit would put 68 (°F) beside a place in °C.
+        if (!report || (report->temperatureInFahrenheit && *report->temperatureInFahrenheit != fahrenheit))
+            return;
+        apply(*report);
     });
 }
 

@@ -1,8 +1,9 @@
 // A stand-in music player for the end-to-end tests: takes org.mpris.MediaPlayer2.<name> on the
 // session bus and answers the MPRIS properties of a player with a playlist of "title/artist" pairs.
 // PlayPause flips between Playing and Paused, Next moves to the following track (wrapping); each
-// call it receives is appended to the record file, one method name a line.
-//   mpris_player <name> <identity> <record file> <title/artist>...
+// call it receives is appended to the record file, one method name a line. It starts playing, or
+// paused with --paused.
+//   mpris_player [--paused] <name> <identity> <record file> <title/artist>...
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QStringList>
@@ -21,10 +22,11 @@ const QString mprisPlayerPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player"
 
 class MprisPlayer : public QDBusVirtualObject {
 public:
-    MprisPlayer(QString identity, QString record, QList<QPair<QString, QString>> tracks)
+    MprisPlayer(QString identity, QString record, QList<QPair<QString, QString>> tracks, bool playing)
         : m_identity(std::move(identity))
         , m_record(std::move(record))
         , m_tracks(std::move(tracks))
+        , m_playing(playing)
     {
     }
 
@@ -86,7 +88,7 @@ private:
     QString m_record;
     QList<QPair<QString, QString>> m_tracks;
     int m_current = 0;
-    bool m_playing = true;
+    bool m_playing;
 };
 
 } // namespace
@@ -94,15 +96,18 @@ private:
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    QStringList args = app.arguments().mid(1);
+    const bool paused = !args.isEmpty() && args.first() == QStringLiteral("--paused");
+    if (paused)
+        args.removeFirst();
     if (args.size() < 4) {
-        std::fprintf(stderr, "usage: mpris_player <name> <identity> <record file> <title/artist>...\n");
+        std::fprintf(stderr, "usage: mpris_player [--paused] <name> <identity> <record file> <title/artist>...\n");
         return 2;
     }
     QList<QPair<QString, QString>> tracks;
     for (const QString& pair : args.mid(3))
         tracks.append({pair.section(QLatin1Char('/'), 0, 0), pair.section(QLatin1Char('/'), 1)});
-    MprisPlayer player(args[1], args[2], tracks);
+    MprisPlayer player(args[1], args[2], tracks, !paused);
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.registerVirtualObject(QStringLiteral("/org/mpris/MediaPlayer2"), &player)
         || !bus.registerService(QStringLiteral("org.mpris.MediaPlayer2.") + args[0])) {

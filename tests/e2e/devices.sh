@@ -59,11 +59,11 @@ mkdir -p "$shots"
 read -r bx by bw bh <<<"$(geometry "$bar")"
 "$grab" "$shots/devices-e2e-bar.png" "$bx" "$by" "$bw" "$bh" || fail "screenshot of the bar"
 
-# The eject button: the last tile (194 wide, 8 in from the bar's right end of a 848-point bar)
-# centres its 144 points of content, so the button's centre is 48 in from the bar's end; the
+# The eject button: the last tile (170 wide, 8 in from the bar's right end of a 824-point bar)
+# centres its 144 points of content, so the button's centre is 36 in from the bar's end; the
 # tiles' middle is 53 above the panel's bottom.
 read -r px py pw ph <<<"$(geometry "$bar")"
-eject_x=$(( px + pw / 2 + 848 / 2 - 48 ))
+eject_x=$(( px + pw / 2 + 824 / 2 - 36 ))
 eject_y=$(( py + ph - 53 ))
 xdotool mousemove "$eject_x" "$eject_y" click 1
 for _ in $(seq 200); do grep -q " Eject$" "$work/calls.log" && break; sleep 0.1; done

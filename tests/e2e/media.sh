@@ -3,8 +3,9 @@
 # The microphone and now-playing tiles of the real application, with a private sound server (a null
 # source as the default input, its socket in the test's folder) and a stand-in music player on a
 # session bus of the test's own. Checks from the outside: a click on the microphone tile mutes the
-# server's source and a second one unmutes it (read back with pactl); Connect shows the player's
-# track; Next and play/pause reach the player, and the tile follows its new track and state.
+# server's source and a second one unmutes it (read back with pactl); Connect shows the playing
+# player's track, not that of a paused browser whose bus name sorts first; Next and play/pause reach
+# the playing player only, and the tile follows its new track and state.
 set -euo pipefail
 app=$1
 player=$2
@@ -17,6 +18,7 @@ fail() {
   echo "--- application output" >&2; cat "$work/app.log" >&2 || true
   echo "--- sound server" >&2; cat "$work/pulse.log" >&2 || true
   echo "--- player" >&2; cat "$work/player.log" "$work/calls" >&2 || true
+  echo "--- paused browser" >&2; cat "$work/browser.log" "$work/browser-calls" >&2 || true
   exit 1
 }
 e2e_begin
@@ -43,11 +45,15 @@ mute_state() { pactl get-source-mute mic; }
 
 e2e_display compositor
 e2e_session_bus || fail "no session bus"
-touch "$work/calls"
+touch "$work/calls" "$work/browser-calls"
 "$player" standin "Stand-in Player" "$work/calls" "First Light/Aurora Band" "Second Wind/Night Choir" >"$work/player.log" 2>&1 &
 e2e_pids+=($!)
-for _ in $(seq 50); do grep -q ready "$work/player.log" 2>/dev/null && break; sleep 0.1; done
+# A browser tab left paused: its bus name sorts before the music player's.
+"$player" --paused chromium.instance4021 "Chromium" "$work/browser-calls" "A video/" >"$work/browser.log" 2>&1 &
+e2e_pids+=($!)
+for _ in $(seq 50); do grep -q ready "$work/player.log" 2>/dev/null && grep -q ready "$work/browser.log" 2>/dev/null && break; sleep 0.1; done
 grep -q ready "$work/player.log" || fail "the stand-in player did not start"
+grep -q ready "$work/browser.log" || fail "the paused browser did not start"
 
 xdotool mousemove 960 500
 e2e_start_app "$app" || fail "no instance socket"
@@ -135,6 +141,7 @@ xdotool mousemove $((now_x + 7 + 216 - 14)) "$middle" click 1
 rest
 for _ in $(seq 80); do grep -qx Next "$work/calls" && break; sleep 0.25; done
 [ "$(cat "$work/calls")" = "Next" ] || fail "Next did not reach the player: $(cat "$work/calls")"
+[ ! -s "$work/browser-calls" ] || fail "Next went to the paused browser: $(cat "$work/browser-calls")"
 grab_changed "$work/now-1.png" "$work/now-2.png" "$now_x" 230 || fail "the tile did not follow the next track"
 cp "$work/now-2.png" "$shots/media-e2e-now-next.png"
 
@@ -143,6 +150,7 @@ xdotool mousemove $((now_x + 7 + 216 - 28 - 8 - 14)) "$middle" click 1
 rest
 for _ in $(seq 80); do grep -qx PlayPause "$work/calls" && break; sleep 0.25; done
 [ "$(tr '\n' ' ' <"$work/calls")" = "Next PlayPause " ] || fail "play/pause did not reach the player: $(cat "$work/calls")"
+[ ! -s "$work/browser-calls" ] || fail "play/pause went to the paused browser: $(cat "$work/browser-calls")"
 grab_changed "$work/now-2.png" "$work/now-3.png" "$now_x" 230 || fail "the tile did not show the pause"
 cp "$work/now-3.png" "$shots/media-e2e-now-paused.png"
 "$grab" "$shots/media-e2e-bar.png" "$bx" "$by" "$bw" "$bh" || fail "screenshot of the bar"

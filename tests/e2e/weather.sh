@@ -5,7 +5,8 @@
 # weather service on the loopback. The bar shows the served figures; after the service's answer
 # changed, switching the unit to °F in the weather tile's settings fetches again and the tiles show
 # the new answer (with a wind from -30°, ten days and a shower of 1e308 mm in it), while the air
-# quality, not fetched again, stays as it was.
+# quality, not fetched again, stays as it was. The second city follows the unit: New York is asked
+# for again in °F and its tile shows that answer beside the weather tile's.
 set -euo pipefail
 app=$1
 server=$2
@@ -91,7 +92,7 @@ cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
   {"id": "b0000000-0000-4000-8000-000000000010", "widget": "uvIndex"}]}]
 JSON
 # Left edges in the bar's row of tiles (8 apart).
-air_at=0 feels_at=148 wind_at=304 weather_at=1474
+air_at=0 feels_at=148 wind_at=304 second_at=1328 weather_at=1474
 
 e2e_display compositor
 xdotool mousemove 960 500
@@ -143,6 +144,10 @@ grab_bar served || fail "screenshot of the bar"
 "$grab" "$work/air-1.png" $((left + air_at)) "$top" 140 56
 "$grab" "$work/feels-1.png" $((left + feels_at)) "$top" 148 56
 "$grab" "$work/wind-1.png" $((left + wind_at)) "$top" 140 56
+# The second city's figures without its line of name and local time, which moves with the clock.
+second_figures() { "$grab" "$1" $((left + second_at + 57)) $((top + 16)) 80 36; }
+second_figures "$work/second-1.png"
+"$grab" "$work/weather-1.png" $((left + weather_at)) "$top" 128 56
 
 # The service answers otherwise from now on; °F in the weather tile's settings fetches again.
 forecast '"temperature_2m": 68, "weather_code": 0, "wind_speed_10m": 9.3, "wind_direction_10m": -30,
@@ -150,6 +155,14 @@ forecast '"temperature_2m": 68, "weather_code": 0, "wind_speed_10m": 9.3, "wind_
   '68, 70, 72, 73, 71, 66, 63' '0, 0, 1, 2, 3, 80, 81' '0, 0, 5, 10, 50, 90, 90' \
   '0, 1e308, 2.5, 0.1, 0, 0, 0.05, 0, 0' 10 '70, 72, 65, 60, 61, 68, 72, 74, 75, 71' \
   '50, 52, 47, 44, 46, 50, 54, 55, 57, 53' '0, 1, 61, 3, 71, 1, 95, 2, 2, 45' '8.2' >"$work/service/forecast.json"
+cat >"$work/service/second-city.json" <<JSON
+{"latitude": 40.71, "longitude": -74.0, "utc_offset_seconds": -18000, "timezone": "America/New_York",
+ "current_units": {"temperature_2m": "°F"},
+ "current": {"temperature_2m": 38.5, "weather_code": 71},
+ "hourly": {"time": [], "temperature_2m": [], "weather_code": []},
+ "daily": {"time": ["$(date -u +%Y-%m-%d)"], "temperature_2m_max": [41.4], "temperature_2m_min": [31.1],
+           "sunrise": [null], "sunset": [null], "weather_code": [71]}}
+JSON
 xdotool mousemove $((left + weather_at + 64)) $((top + 28)) click 1
 popover=""
 for _ in $(seq 80); do
@@ -169,6 +182,9 @@ xdotool mousemove "$fahrenheit_x" "$fahrenheit_y" click 1
 for _ in $(seq 80); do grep -q 'temperature_unit=fahrenheit' "$work/service/requests.log" && break; sleep 0.25; done
 grep -q '^/v1/forecast?latitude=51.5074&.*temperature_unit=fahrenheit&wind_speed_unit=mph' "$work/service/requests.log" \
   || fail "°F fetched nothing"
+for _ in $(seq 80); do grep -q '^/v1/forecast?latitude=40.7128&.*temperature_unit=fahrenheit' "$work/service/requests.log" && break; sleep 0.25; done
+grep -q '^/v1/forecast?latitude=40.7128&.*temperature_unit=fahrenheit&wind_speed_unit=mph' "$work/service/requests.log" \
+  || fail "the second city was not asked for in °F"
 xdotool key Escape
 rest
 for _ in $(seq 80); do [ "$(header_like $((left + feels_at)) 255 159 10)" -gt 10 ] && break; sleep 0.25; done
@@ -179,6 +195,16 @@ grab_bar changed || fail "screenshot of the bar"
 "$grab" "$work/wind-2.png" $((left + wind_at)) "$top" 140 56
 cmp -s "$work/air-1.png" "$work/air-2.png" || fail "the air quality changed without a fetch"
 cmp -s "$work/wind-1.png" "$work/wind-2.png" && fail "the wind tile did not follow the new answer"
+# Both places in the new unit: each tile shows its °F answer.
+changed=""
+for _ in $(seq 40); do
+  "$grab" "$work/weather-2.png" $((left + weather_at)) "$top" 128 56
+  second_figures "$work/second-2.png"
+  cmp -s "$work/weather-1.png" "$work/weather-2.png" || cmp -s "$work/second-1.png" "$work/second-2.png" || { changed=yes; break; }
+  sleep 0.25
+done
+[ -n "$changed" ] || fail "the weather and second-city tiles did not both show their °F answers"
+"$grab" "$shots/weather-e2e-second-city-fahrenheit.png" $((left + second_at)) "$top" 138 56
 [ "$(grep -c '^/v1/air-quality' "$work/service/requests.log")" = 1 ] || fail "air quality asked again within its interval"
 
 xdotool mousemove 960 300

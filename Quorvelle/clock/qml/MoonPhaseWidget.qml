@@ -40,6 +40,8 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 81
 
+                // "Waxing Crescent" is wider than the column at 9 points in the bundled font: it
+                // shrinks to fit rather than lose its last letters.
                 Text {
                     textFormat: Text.PlainText
                     objectName: "name"
@@ -48,6 +50,8 @@ Item {
                     color: SystemColors.secondaryText
                     font.pixelSize: 9
                     font.weight: Font.DemiBold
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 7
                     maximumLineCount: 1
                     elide: Text.ElideRight
                 }

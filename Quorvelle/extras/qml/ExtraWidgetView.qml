@@ -92,8 +92,9 @@ Item {
         property Component feelsLike: root.weather ? feelsLikeTile : null
         property Component secondCity: root.isPreview ? secondCitySample : root.extras ? secondCityTile : null
         property Component todo: root.isPreview || root.extras ? todoTile : null
-        // Without a calendar store there are no reminders to show.
-        property Component reminders: root.isPreview || (root.extras && root.extras.reminders) ? remindersTile : null
+        // Without a calendar store there are no reminders to show. Only the reminders tile makes
+        // the reminders model: every tile of this view reads these bindings.
+        property Component reminders: root.isPreview || (root.extras && root.extras.hasCalendars) ? remindersTile : null
         property Component tally: root.extras ? tallyTile : null
         property Component shortcuts: root.isPreview || root.extras ? shortcutsTile : null
         property Component folder: root.isPreview || root.extras ? folderTile : null

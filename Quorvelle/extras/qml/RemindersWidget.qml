@@ -2,8 +2,8 @@ import QtQuick
 import Quorvelle
 
 // The reminders tile: the open tasks due today or overdue, how many, the first and when it is due.
-// Without calendars it asks to look for them, and with none found it points to the calendar
-// application. The whole tile is one button, whose click the dispatch supplies by access.
+// Without calendars it asks to look for them, and with none found it says where calendars are
+// read from (its click opens the calendar application). The whole tile is one button, whose click the dispatch supplies by access.
 Item {
     id: root
 
@@ -59,7 +59,7 @@ Item {
                     // Titles are the user's own text, never markup.
                     textFormat: Text.PlainText
                     text: root.first ? root.first.title
-                        : root.isDenied ? "No access"
+                        : root.isDenied ? "No calendar found"
                         : !root.isAllowed ? "Show my reminders"
                         : root.hasLoaded ? "Nothing due today" : "Loading…"
                     color: "white"
@@ -74,7 +74,7 @@ Item {
                     width: parent.width
                     textFormat: Text.PlainText
                     text: root.first ? root.first.dueText
-                        : root.isDenied ? "Click to open your calendar"
+                        : root.isDenied ? "Reads Evolution's calendars and khal or vdirsyncer folders"
                         : !root.isAllowed ? "Click to allow access"
                         : "All clear"
                     color: root.first && root.first.isOverdue ? SystemColors.red : SystemColors.secondaryText

@@ -1,6 +1,8 @@
 #include "KernelSystemReaders.h"
 
 #include "BoundedBusCalls.h"
+#include "IntelGpuBusy.h"
+#include "NvmlGpuLoad.h"
 
 #include <PellandrineCore/system/GpuLoad.h>
 #include <PellandrineCore/system/LatencyProbe.h>
@@ -133,7 +135,24 @@ KernelSystemReaders::KernelSystemReaders(Places places)
     }
 }
 
+KernelSystemReaders::~KernelSystemReaders() = default;
+
 std::optional<double> KernelSystemReaders::gpu() const
+{
+    // AMD's driver writes its load to a file; NVIDIA's is asked through its library and Intel's
+    // measured from its counters. The busiest card of any of them is the reading.
+    std::call_once(m_gpuReadersMade, [this] {
+        m_nvidia = std::make_unique<NvmlGpuLoad>(m_places.nvidia ? NvmlGpuLoad::load() : std::nullopt);
+        m_intel = std::make_unique<IntelGpuBusy>(m_places.sys);
+    });
+    std::optional<double> busiest;
+    for (const auto& reading : {amdGpu(), m_nvidia->busiest(), m_intel->busiest()})
+        if (reading)
+            busiest = std::max(busiest.value_or(0.0), *reading);
+    return busiest;
+}
+
+std::optional<double> KernelSystemReaders::amdGpu() const
 {
     // card0, card1…; the connectors (card0-eDP-1) belong to a card already counted.
     const QDir drm(m_places.sys + QStringLiteral("/class/drm"));

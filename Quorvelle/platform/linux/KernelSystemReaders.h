@@ -7,7 +7,13 @@
 #include <QtCore/QString>
 #include <QtCore/QVariantMap>
 
+#include <memory>
+#include <mutex>
+
 namespace quorvelle {
+
+class IntelGpuBusy;
+class NvmlGpuLoad;
 
 // The live readings from the kernel's files (/proc and /sys), NetworkManager, UPower, UDisks2 and
 // BlueZ on the system bus (each call bounded in time) and a TCP connection for the latency. The roots and the probe's address are arguments so tests can
@@ -24,10 +30,13 @@ public:
         QString busAddress;
         // How long the latency check waits for the connection.
         int latencyTimeoutMs = 5000;
+        // Whether NVIDIA's management library is looked for (not in tests of a made-up tree).
+        bool nvidia = true;
     };
 
     KernelSystemReaders();
     explicit KernelSystemReaders(Places places);
+    ~KernelSystemReaders() override;
 
     [[nodiscard]] std::optional<double> gpu() const override;
     [[nodiscard]] std::optional<pellandrine::PressureReading> memoryPressure() const override;
@@ -43,11 +52,17 @@ public:
     [[nodiscard]] pellandrine::BluetoothReading bluetooth() const override;
 
 private:
+    // The busiest AMD card from gpu_busy_percent.
+    [[nodiscard]] std::optional<double> amdGpu() const;
     // UPower's devices, else the kernel's power supplies turned into the same properties.
     [[nodiscard]] QList<QVariantMap> powerSupplies() const;
     [[nodiscard]] QList<pellandrine::MountedDrive> mountedDrives() const;
 
     Places m_places;
+    // The GPU readers beyond amdgpu's file, made at the first GPU reading.
+    mutable std::once_flag m_gpuReadersMade;
+    mutable std::unique_ptr<NvmlGpuLoad> m_nvidia;
+    mutable std::unique_ptr<IntelGpuBusy> m_intel;
 };
 
 } // namespace quorvelle

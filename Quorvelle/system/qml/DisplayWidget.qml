@@ -20,7 +20,7 @@ Item {
     DockTile {
         id: tile
 
-        fixedWidth: 170 + 24
+        fixedWidth: 170
 
         Column {
             width: 146

@@ -39,7 +39,7 @@ Item {
     DockTile {
         id: tile
 
-        fixedWidth: 170 + 24
+        fixedWidth: 170
 
         Row {
             spacing: 10

@@ -218,6 +218,20 @@ TEST(PomodoroTimerTest, HugeAndNegativeLengthsNeitherOverflowNorHang)
     }
 }
 
+TEST(PomodoroTimerTest, AHandEditedCountAtTheTopOfTheRangeStaysThere)
+{
+    FocusFixture f;
+    f.defaults.setInteger("pomodoroDone", std::numeric_limits<qint64>::max());
+    f.defaults.setString("pomodoroDoneDay", "2026-12-12");
+    const auto timer = f.pomodoro();
+    ASSERT_EQ(timer->completedToday(), std::numeric_limits<qint64>::max());
+    timer->toggle();
+    f.advanceSeconds(25 * 60);
+    EXPECT_NE(timer->phase(), Phase::focus) << "the focus phase ended";
+    EXPECT_EQ(timer->completedToday(), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(f.defaults.integer("pomodoroDone"), std::numeric_limits<qint64>::max());
+}
+
 TEST(PomodoroTimerTest, ResetDuringALongBreakKeepsTheCount)
 {
     FocusFixture f;

@@ -90,6 +90,10 @@ TEST_F(NowPlayingModelTest, ChoosesAPlayingTrackThenATrackThenTheFirstAnswer)
         {"both playing", {{spotify, playing("S", "a")}, {rhythmbox, playing("R", "b")}}, {}, "track", "Spotify", "S"},
         {"both paused", {{spotify, playing("S", "a", "Paused")}, {rhythmbox, playing("R", "b", "Paused")}}, {}, "track",
          "Spotify", "S"},
+        {"two others paused: the first by bus name",
+         {{vlc, playing("V", "a", "Paused")}, {rhythmbox, playing("R", "b", "Paused")}}, {}, "track", "Music", "R"},
+        {"an other that sorts first never answers, the next one plays",
+         {{vlc, playing("V", "a")}}, {rhythmbox}, "track", "Music", "V"},
         {"Spotify stopped alone", {{spotify, stopped()}}, {}, "stopped", "Spotify", ""},
         {"Spotify never answers, the other plays", {{rhythmbox, playing("R", "b")}}, {spotify}, "track", "Music", "R"},
         {"the only player never answers", {}, {vlc}, "stopped", "Music", ""},
@@ -108,18 +112,49 @@ TEST_F(NowPlayingModelTest, ChoosesAPlayingTrackThenATrackThenTheFirstAnswer)
     }
 }
 
-TEST_F(NowPlayingModelTest, OnlyTheFirstOtherPlayerIsAskedAndShownByItsIdentity)
+TEST_F(NowPlayingModelTest, EveryPlayerIsAskedAndAPlayingOneWinsOverAPausedOneThatSortsFirst)
 {
     connectTile();
-    auto named = playing(QStringLiteral("Song"), QStringLiteral("Band"), QStringLiteral("Paused"));
-    named.identity = QStringLiteral("Rhythmbox");
-    players.running.insert(rhythmbox, named);
-    players.running.insert(vlc, playing(QStringLiteral("Other"), {}));
+    const QString chromium = QStringLiteral("org.mpris.MediaPlayer2.chromium.instance4021");
+    auto browser = playing(QStringLiteral("A video"), {}, QStringLiteral("Paused"));
+    browser.identity = QStringLiteral("Chromium");
+    auto music = playing(QStringLiteral("Song"), QStringLiteral("Band"));
+    music.identity = QStringLiteral("VLC media player");
+    players.running.insert(chromium, browser);
+    players.running.insert(rhythmbox, stopped());
+    players.running.insert(vlc, music);
     refreshed();
-    EXPECT_EQ(players.reads, QStringList{rhythmbox});
-    EXPECT_EQ(model->playerName(), QStringLiteral("Rhythmbox"));
-    EXPECT_FALSE(model->isPlaying());
-    EXPECT_EQ(model->artist(), QStringLiteral("Band"));
+    EXPECT_EQ(players.reads, (QStringList{chromium, rhythmbox, vlc}));
+    EXPECT_EQ(model->playerName(), QStringLiteral("VLC media player"));
+    EXPECT_EQ(model->title(), QStringLiteral("Song"));
+    EXPECT_TRUE(model->isPlaying());
+
+    // The commands follow the player shown.
+    model->send(QStringLiteral("next track"));
+    EXPECT_EQ(players.commands, (QList<QPair<QString, QString>>{{vlc, QStringLiteral("Next")}}));
+
+    // Among equals the order is stable: Spotify, then the others by bus name.
+    players.running[chromium].playbackStatus = QStringLiteral("Playing");
+    scheduler.advance(NowPlayingModel::refreshAfterCommand);
+    players.answer();
+    EXPECT_EQ(model->playerName(), QStringLiteral("Chromium"));
+    players.running.insert(spotify, playing(QStringLiteral("S"), {}));
+    refreshed();
+    EXPECT_EQ(model->playerName(), QStringLiteral("Spotify"));
+}
+
+TEST_F(NowPlayingModelTest, ABusFullOfPlayersHasOnlyTheFirstOnesAsked)
+{
+    connectTile();
+    for (int i = 0; i < 40; ++i)
+        players.running.insert(QStringLiteral("org.mpris.MediaPlayer2.tab%1").arg(i, 2, 10, QLatin1Char('0')), stopped());
+    players.running.insert(spotify, stopped());
+    refreshed();
+    ASSERT_EQ(players.reads.size(), NowPlayingModel::maxPlayers);
+    EXPECT_EQ(players.reads.first(), spotify);
+    EXPECT_EQ(players.reads.last(), QStringLiteral("org.mpris.MediaPlayer2.tab14"));
+    EXPECT_FALSE(model->isReading());
+    EXPECT_EQ(model->playerName(), QStringLiteral("Spotify"));
 }
 
 TEST_F(NowPlayingModelTest, ARefreshWhileReadingDoesNothing)

@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <optional>
 #include <utility>
 #include <tuple>
@@ -226,6 +228,33 @@ TEST(BuddyNoticeCenter, TwentyFiveNoticesInOneTickKeepTheFirstTwentyAndFiveWaiti
     EXPECT_EQ(f.center->queue().pending().size(), 5);
     EXPECT_EQ(f.center->bubbleMore(), 5);
     EXPECT_EQ(f.bubble->shows.size(), 1);
+}
+
+TEST(BuddyNoticeCenter, WaterSignalsCountTodaysGlassesAndKeepAHandEditedIntervalInRange)
+{
+    NoticeCenterFixture f;
+    pellandrine::Profile profile = f.model->profiles().first();
+    profile.items.append(DockItem::makeWidget(QStringLiteral("water")));
+    f.model->setProfiles({profile});
+    WaterTracker& water = *f.context->water();
+    water.setRemindersOn(true);
+    water.add(5);
+    EXPECT_EQ(f.center->makeSignals(f.now()).waterGlassesToday, 5);
+
+    // The next day the tile reads 0 of 8 until a glass is added; so does Buddy.
+    f.fakes.clock().advance(86400);
+    ASSERT_EQ(water.count(), 5) << "the stored count belongs to yesterday";
+    EXPECT_EQ(water.countOn(f.now()), 0);
+    EXPECT_EQ(f.center->makeSignals(f.now()).waterGlassesToday, 0);
+
+    // Minutes no picker offers, as a hand-edited settings file may hold: the due time is far off,
+    // never wrapped round into the past.
+    for (const qint64 minutes : {std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max() / 60 + 1}) {
+        water.setIntervalMinutes(minutes);
+        const auto due = f.center->makeSignals(f.now()).waterDueAt;
+        ASSERT_TRUE(due && due->isValid()) << minutes;
+        EXPECT_GT(*due, f.now().addYears(1000)) << minutes;
+    }
 }
 
 TEST(BuddyNoticeCenter, SignalsTakeOnlyWhatTheEngineShouldJudge)

@@ -46,6 +46,7 @@ protected:
     {
         places.proc = dir.filePath(QStringLiteral("proc"));
         places.sys = dir.filePath(QStringLiteral("sys"));
+        places.nvidia = false;
         return KernelSystemReaders(places);
     }
 
@@ -98,13 +99,16 @@ TEST_F(KernelSystemReadersTest, ProcessSnapshotSkipsWhatCannotBeRead)
     write("proc/78/stat", "78 (half");
     write("proc/self/stat", "1 (self) S 0 1 1 0 -1 0 0 0 0 0 1 1 0 0\n");
     write("proc/meminfo", "");
+    // A name the kernel cut to 15 bytes, whole in the program's arguments.
+    write("proc/90/stat", "90 (gnome-shell-cal) S 1 90 90 0 -1 0 0 0 0 0 1 1 0 0 20 0 1 0 1 0 0\n");
+    write("proc/90/cmdline", QByteArray("/usr/libexec/gnome-shell-calendar-server\0", 41));
     const auto snapshot = readers().processSnapshot();
     ASSERT_TRUE(snapshot);
     QStringList names;
     for (const auto& sample : snapshot->samples)
         names.append(sample.name);
     names.sort();
-    EXPECT_EQ(names, (QStringList{"(a) b)", "systemd"}));
+    EXPECT_EQ(names, (QStringList{"(a) b)", "gnome-shell-calendar-server", "systemd"}));
     EXPECT_GT(snapshot->uptimeNanoseconds, 0u);
     KernelSystemReaders::Places nowhere;
     nowhere.proc = dir.filePath("none");

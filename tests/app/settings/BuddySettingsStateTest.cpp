@@ -121,6 +121,13 @@ TEST_F(BuddySettingsStateTest, NoCategoriesSurviveARestart)
     EXPECT_TRUE(log.lines.isEmpty()) << log.lines.join('\n').toStdString();
 }
 
+TEST_F(BuddySettingsStateTest, TheQuietHoursOfTheCLocaleHaveNoSeconds)
+{
+    BuddySettingsState& s = state("C");
+    EXPECT_EQ(s.hourLabels().at(7), "07:00");
+    EXPECT_EQ(s.quietStartText(), "22:00");
+}
+
 TEST_F(BuddySettingsStateTest, QuietHoursKeepAStoredHourNoEntryOffers)
 {
     fakes.defaults().setInteger("quietStartHour", 25);

@@ -73,6 +73,10 @@ TEST_F(TranslatePanelFixture, LanguagesInForce)
         {"Hello", QString("en"), {"en-GB"}, "auto", "", "en", true, "Detect · English"},
         {"Hello", QString("en"), {"zh-TW"}, "auto", "", "zh-Hant", false, "Detect · English"},
         {"Hello", QString("en"), {"sr-Latn-RS"}, "auto", "", "sr-Latn", false, "Detect · English"},
+        // The C and POSIX locales name no language: English, as with no list at all.
+        {"Guten Tag", QString("de"), {"C"}, "auto", "", "en", false, "Detect · German"},
+        {"", none, {"C.UTF-8", "POSIX"}, "auto", "", "en", false, "Detect language"},
+        {"Hello", QString("en"), {"C", "fr-FR"}, "auto", "", "fr", false, "Detect · English"},
         // A stored target is used as it stands, never reduced.
         {"Hello", none, {"de"}, "en-GB", "en", "en", true, "English (United Kingdom)"},
         {"Bom dia", none, {"de"}, "auto", "pt-BR", "pt-BR", false, "Detect language"},

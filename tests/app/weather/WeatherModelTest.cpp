@@ -150,6 +150,45 @@ TEST_F(WeatherModelTest, ChoosingAPlaceOrUnitSavesItAndFetchesAgainAlsoWhenUncha
     EXPECT_EQ(queryItem(server.requests().at(5), "temperature_unit"), "fahrenheit");
 }
 
+TEST_F(WeatherModelTest, TheSecondCityFollowsTheUnitChosenForTheFirstAndDropsAnswersInTheOtherUnit)
+{
+    // The service names its unit as Open-Meteo does; a stale or misconfigured one answers in °C
+    // whatever was asked for New York.
+    bool answerInCelsius = false;
+    WeatherModel& first = make([&](const QString& target) {
+        const bool fahrenheit = queryItem(target, "temperature_unit") == "fahrenheit";
+        const bool celsius = !fahrenheit || (answerInCelsius && target.contains("latitude=40.7128"));
+        QByteArray body = forecast(celsius ? 10 : 50);
+        body.insert(1, celsius ? R"("current_units": {"temperature_2m": "°C"}, )" : R"("current_units": {"temperature_2m": "°F"}, )");
+        return Reply{200, body};
+    });
+    WeatherModel second(defaults, clock, scheduler, "secondCityPlace", WeatherModel::newYork());
+    QSignalSpy secondDone(second.findChild<QNetworkAccessManager*>(), &QNetworkAccessManager::finished);
+    ASSERT_TRUE(settle(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return secondDone.size() >= 1; }, 5000));
+    EXPECT_EQ(second.temperature(), 10);
+
+    QSignalSpy unitChanged(&second, &WeatherModel::usesFahrenheitChanged);
+    first.setUsesFahrenheit(true);
+    EXPECT_TRUE(second.usesFahrenheit());
+    EXPECT_EQ(unitChanged.size(), 1);
+    ASSERT_TRUE(settle(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return secondDone.size() >= 2; }, 5000));
+    EXPECT_EQ(first.temperature(), 50);
+    EXPECT_EQ(second.temperature(), 50);
+    QStringList newYork;
+    for (const QString& request : server.requests())
+        if (request.contains("latitude=40.7128"))
+            newYork.append(queryItem(request, "temperature_unit"));
+    EXPECT_EQ(newYork, (QStringList{"celsius", "fahrenheit"}));
+
+    // An answer in °C to a request for °F is not shown as °F.
+    answerInCelsius = true;
+    second.fetch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return secondDone.size() >= 3; }, 5000));
+    EXPECT_EQ(second.temperature(), 50);
+}
+
 TEST_F(WeatherModelTest, TheTimerFetchesEvery1800SecondsFromCreation)
 {
     make([](const QString&) { return Reply{200, forecast(12)}; });

@@ -62,9 +62,12 @@ TEST(DueReminder, DueText)
 {
     const QTimeZone zone("America/New_York");
     ASSERT_TRUE(zone.isValid());
-    const QLocale us(QLocale::English, QLocale::UnitedStates);
     const QDateTime today(QDate(2026, 12, 12), QTime(0, 0), zone);
     const auto at = [&](int h, int m) { return std::optional<QDateTime>(today.addSecs(h * 3600 + m * 60)); };
+    // The app's short time is handed in; this one shows which moment it was given, in which zone.
+    const auto shortTime = [](const QDateTime& moment) {
+        return moment.toString(QStringLiteral("HH:mm")) + QLatin1Char(' ') + QString::fromUtf8(moment.timeZone().id());
+    };
     const struct {
         const char* name;
         std::optional<QDateTime> due;
@@ -76,19 +79,16 @@ TEST(DueReminder, DueText)
         {"no date", std::nullopt, false, "Due today"},
         {"an invalid date", QDateTime(), false, "Due today"},
         {"midnight, a day without an hour", at(0, 0), false, "Due today"},
-        {"a minute past midnight", at(0, 1), false, "Due 12:01 AM"},
-        {"morning", at(9, 0), false, "Due 9:00 AM"},
-        {"afternoon", at(17, 30), false, "Due 5:30 PM"},
+        {"a minute past midnight", at(0, 1), false, "Due 00:01 America/New_York"},
+        {"afternoon", at(17, 30), false, "Due 17:30 America/New_York"},
         // Midnight is the zone's: 05:00 UTC is midnight in New York.
         {"midnight given in another zone", QDateTime(QDate(2026, 12, 12), QTime(5, 0), QTimeZone::utc()), false, "Due today"},
+        {"a time given in another zone", QDateTime(QDate(2026, 12, 12), QTime(14, 0), QTimeZone::utc()), false,
+         "Due 09:00 America/New_York"},
         {"seconds do not make a time", at(0, 0).value().addSecs(30), false, "Due today"},
     };
     for (const auto& c : cases) {
         const DueReminder item{QStringLiteral("x"), c.due, c.overdue};
-        // CLDR versions differ in the space before AM and PM; the words are what matters.
-        const auto plain = [](QString text) { return text.replace(QChar(0x202F), QLatin1Char(' ')); };
-        EXPECT_EQ(plain(item.dueText(zone, us)), plain(QString::fromUtf8(c.text))) << c.name;
+        EXPECT_EQ(item.dueText(zone, shortTime), QString::fromUtf8(c.text)) << c.name;
     }
-    EXPECT_EQ(DueReminder({QStringLiteral("x"), at(17, 30), false}).dueText(zone, QLocale(QLocale::German, QLocale::Germany)),
-              "Due 17:30");
 }

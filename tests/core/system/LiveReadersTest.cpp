@@ -202,6 +202,37 @@ TEST(ProcessSample, ReadsStatLinesWithAnyName)
     EXPECT_FALSE(ProcessSample::fromStat("9 (x) S 1 1 1 0 -1 0 0 0 0 0 1 1 0 0\n", 0));
 }
 
+TEST(ProcessSample, TheWholeProgramNameWhereTheKernelCutIt)
+{
+    using namespace Qt::StringLiterals;
+    const struct {
+        const char* name;
+        QByteArray cmdline;
+        const char* full;
+    } cases[] = {
+        {"gnome-shell-cal", "/usr/libexec/gnome-shell-calendar-server\0"_ba, "gnome-shell-calendar-server"},
+        {"evolution-alarm", "/usr/libexec/evolution-data-server/evolution-alarm-notify\0--x\0"_ba, "evolution-alarm-notify"},
+        // Not cut: asked nothing, even when the arguments say otherwise.
+        {"firefox-esr", "/usr/lib/firefox-esr/firefox-esr-bin\0"_ba, "firefox-esr"},
+        // A title the program rewrote, options and all, in its first argument.
+        {"code-insiders-b", "/opt/code/code-insiders-bin --type=renderer --lang=en"_ba, "code-insiders-bin"},
+        // Arguments that do not begin with the name: renamed, or a kernel thread with none.
+        {"kworker/u16:3-e", ""_ba, "kworker/u16:3-e"},
+        {"thunderbird-bin", "Mail Content\0"_ba, "thunderbird-bin"},
+        {"java-language-s", "/usr/bin/java\0-jar\0server.jar\0"_ba, "java-language-s"},
+        {"python3-twisted", "/usr/bin/python3-twisted\0"_ba, "python3-twisted"},
+        // A whole name of 300 bytes is kept to 255.
+        {"aaaaaaaaaaaaaaa", QByteArray(300, 'a'), nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString full = ProcessSample::fullName(QString::fromUtf8(c.name), c.cmdline);
+        if (c.full)
+            EXPECT_EQ(full, QString::fromUtf8(c.full)) << c.name;
+        else
+            EXPECT_EQ(full, QString(255, QLatin1Char('a'))) << c.name;
+    }
+}
+
 TEST(ProcessSnapshot, TopProcessesBetweenTwoSnapshots)
 {
     const ProcessSnapshot first{{{1, "a", 100}, {2, "b", 500}, {3, "c", 900}, {2, "b-again", 0}}, 1'000};

@@ -20,6 +20,13 @@ TEST(TranslationTargetTest, BaseLanguage)
             << test.identifier;
 }
 
+TEST(TranslationTargetTest, OnlyIdentifiersThatNameALanguageArePreferred)
+{
+    const QStringList system{"C", "C.UTF-8", "POSIX", "und", "", "de-DE", "en_US.UTF-8", "sr@latin", "fil", "x"};
+    EXPECT_EQ(TranslationTarget::languagesOnly(system), (QStringList{"de-DE", "en_US.UTF-8", "sr@latin", "fil"}));
+    EXPECT_EQ(TranslationTarget::choose(QStringLiteral("de"), TranslationTarget::languagesOnly({"C"})), "en");
+}
+
 TEST(TranslationTargetTest, ChoiceAndSameLanguage)
 {
     const std::optional<QString> none;

@@ -203,6 +203,7 @@ TEST_F(TimeExtraTilesTest, MoonThroughItsPhases)
         const char* percent;
     } phases[] = {
         {"tile-moon-new", timeExtraTilesFromSeconds(newMoon), "New Moon", "0%"},
+        {"tile-moon-waxing-crescent", timeExtraTilesFromSeconds(newMoon + 3 * 86400), "Waxing Crescent", "9%"},
         {"tile-moon-first-quarter", timeExtraTilesFromSeconds((newMoon + fullMoon) / 2), "First Quarter", "50%"},
         {"tile-moon-full", timeExtraTilesFromSeconds(fullMoon), "Full Moon", "100%"},
         {"tile-moon-0.886", QDateTime(QDate(2026, 3, 15), QTime(12, 0), QTimeZone::utc()).toLocalTime(),
@@ -213,6 +214,8 @@ TEST_F(TimeExtraTilesTest, MoonThroughItsPhases)
         ASSERT_NE(tile, nullptr) << harness.messages().join('\n').toStdString();
         EXPECT_EQ(tile->implicitWidth(), 150);
         EXPECT_EQ(text(tile, "name"), c.name) << c.screenshot;
+        // The longest names fit the column whole, in the bundled font.
+        EXPECT_FALSE(itemNamed(tile, "name")->property("truncated").toBool()) << c.screenshot;
         EXPECT_EQ(text(tile, "percent"), c.percent) << c.screenshot;
         EXPECT_TRUE(text(tile, "nextFull").startsWith("Full ")) << c.screenshot;
     }

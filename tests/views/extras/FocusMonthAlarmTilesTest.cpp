@@ -1,6 +1,7 @@
 #include "support/FakePlatform.h"
 #include "support/ItemTree.h"
 #include "support/TempHome.h"
+#include "support/TestDates.h"
 #include "support/ViewHarness.h"
 
 #include "calendar/CalendarModel.h"
@@ -428,7 +429,7 @@ TEST_F(FocusMonthAlarmTilesTest, TheBellSwitchesTheAlarmAndAClickBesideItOpensTh
     tile->setProperty("now", fakes.clock().now());
     QQuickItem* bell = itemNamed(view, "bell");
     EXPECT_EQ(text("status"), "Off");
-    EXPECT_EQ(text("time"), "7:30 AM");
+    EXPECT_EQ(plainSpaces(text("time")), "7:30 AM");
     EXPECT_NEAR(color(itemNamed(view, "time")).alphaF(), 0.45, 0.01);
     EXPECT_EQ(itemNamed(view, "header")->property("tint").value<QColor>(), QColor("#98989d"));
     EXPECT_EQ(bell->property("symbol").toString(), "bell.slash.fill");
@@ -483,7 +484,7 @@ TEST_F(FocusMonthAlarmTilesTest, RingingSnoozeAndStop)
     tile->setProperty("now", fakes.clock().now());
     EXPECT_TRUE(itemNamed(view, "quiet")->isVisible());
     EXPECT_FALSE(view->findChild<QObject*>("pulse")->property("running").toBool());
-    EXPECT_EQ(text("status"), QStringLiteral("Snoozed to 7:40\u202FAM"));
+    EXPECT_EQ(plainSpaces(text("status")), "Snoozed to 7:40 AM");
     snapshot("alarm-snoozed");
 
     // The snooze rings; stop leaves the next day's ring.
@@ -519,7 +520,7 @@ TEST_F(FocusMonthAlarmTilesTest, HandEditedAlarmSettingsGiveTheDefaultsAndAShort
     alarm().reschedule();
     ASSERT_NE(dispatched("alarm", "alarm-hand-edited"), nullptr) << harness.messages().join('\n').toStdString();
     tile->setProperty("now", fakes.clock().now());
-    EXPECT_EQ(text("time"), "7:30 AM");
+    EXPECT_EQ(plainSpaces(text("time")), "7:30 AM");
     EXPECT_EQ(text("status"), "In 30 min");
     ring();
     ASSERT_TRUE(alarm().isRinging());

@@ -410,8 +410,8 @@ TEST_F(PersonalListTilesTest, RemindersByAccess)
     calendars.hasLooked = true;
     calendars.hasAccess = false;
     model.refresh(true);
-    EXPECT_EQ(text("main"), "No access");
-    EXPECT_EQ(text("second"), "Click to open your calendar");
+    EXPECT_EQ(text("main"), "No calendar found");
+    EXPECT_EQ(text("second"), "Reads Evolution's calendars and khal or vdirsyncer folders");
     EXPECT_EQ(find("header")->findChild<QQuickItem*>()->property("color").value<QColor>(), QColor("#98989d"));
     snapshot("reminders-denied");
     click(view);
@@ -484,6 +484,7 @@ TEST_F(PersonalListTilesTest, RemindersAskForAccessOnAClickAndRefreshWhileLive)
 TEST_F(PersonalListTilesTest, TallyCountsSharesItsCountAndNeverGoesBelowZero)
 {
     ASSERT_NE(showTile("tally", "tally-0"), nullptr) << harness.messages().join('\n').toStdString();
+    EXPECT_EQ(extras().remindersIfMade(), nullptr) << "only the reminders tile makes the reminders model";
     EXPECT_EQ(view->width(), 140);
     EXPECT_EQ(text("count"), "0");
     EXPECT_DOUBLE_EQ(find("minus")->opacity(), 0.4);

@@ -199,6 +199,7 @@ TEST_F(DeviceTilesTest, VolumesNoneOneThreeAndEjecting)
     EXPECT_NE(itemWithText(one, QStringLiteral("Volumes")), nullptr);
     EXPECT_EQ(textOfChild(one, "caption"), "412.5 GB free of 1 TB");
     EXPECT_EQ(toolTipOf(one, "openToolTip"), "Open archive in Files");
+    EXPECT_EQ(one->implicitWidth(), 170);
 
     QQuickItem* many = show("VolumesWidget", {{"volumes", volumeList(three)}}, "volumes-three");
     ASSERT_NE(many, nullptr);
@@ -224,6 +225,7 @@ TEST_F(DeviceTilesTest, DisplayWithOneAndTwoScreens)
     EXPECT_EQ(textOfChild(single, "size"), "1512 × 982");
     EXPECT_EQ(textOfChild(single, "scale"), "@2x");
     EXPECT_EQ(textOfChild(single, "caption"), "120 Hz · 3024 × 1964 pixels");
+    EXPECT_EQ(single->implicitWidth(), 170);
     info.count = 2;
     QQuickItem* two = show("DisplayWidget", {{"sample", QVariant::fromValue(info)}}, "display-two");
     ASSERT_NE(two, nullptr);

@@ -1,0 +1,240 @@
+#include "platform/linux/IntelGpuBusy.h"
+#include "platform/linux/NvmlGpuLoad.h"
+
+#include <PellandrineCore/system/GpuLoad.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QMap>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+using namespace quorvelle;
+using pellandrine::GpuLoad::EngineSample;
+
+// Named after the file, so its helpers meet no others in a unity batch.
+namespace gpu_readers_test {
+
+// A stand-in for NVIDIA's library: what each call answers, and how often it was made.
+struct FakeNvml {
+    static inline int initAnswer = 0;
+    static inline int countAnswer = 0;
+    static inline unsigned int count = 0;
+    // Per card: its utilisation, or nothing for a card whose calls fail.
+    static inline QList<std::optional<unsigned int>> cards;
+    static inline int inits = 0;
+    static inline int shutdowns = 0;
+    static inline unsigned int asked = 0;
+
+    static void reset()
+    {
+        initAnswer = countAnswer = 0;
+        count = 0;
+        cards.clear();
+        inits = shutdowns = 0;
+        asked = 0;
+    }
+    static NvmlGpuLoad::Library library()
+    {
+        NvmlGpuLoad::Library functions;
+        functions.init = [] {
+            ++inits;
+            return initAnswer;
+        };
+        functions.shutdown = [] {
+            ++shutdowns;
+            return 0;
+        };
+        functions.deviceCount = [](unsigned int* out) {
+            *out = count;
+            return countAnswer;
+        };
+        functions.deviceAt = [](unsigned int index, NvmlGpuLoad::Device* device) {
+            ++asked;
+            *device = reinterpret_cast<NvmlGpuLoad::Device>(quintptr(index + 1));
+            return 0;
+        };
+        functions.utilization = [](NvmlGpuLoad::Device device, NvmlGpuLoad::Utilization* rates) {
+            const auto card = cards.value(qsizetype(reinterpret_cast<quintptr>(device)) - 1);
+            if (!card)
+                return 999; // NVML_ERROR_UNKNOWN
+            rates->gpu = *card;
+            rates->memory = 3;
+            return 0;
+        };
+        return functions;
+    }
+};
+
+TEST(NvmlGpuLoad, TheBusiestCardThatAnswers)
+{
+    FakeNvml::reset();
+    const struct {
+        const char* what;
+        QList<std::optional<unsigned int>> cards;
+        std::optional<double> busiest;
+    } cases[] = {
+        {"no card", {}, std::nullopt},
+        {"two cards", {20, 35}, 0.35},
+        {"over 100 % counts as 100 %", {150}, 1.0},
+        {"a card that fails is left out", {std::nullopt, 40}, 0.4},
+        {"none answers", {std::nullopt, std::nullopt}, std::nullopt},
+    };
+    NvmlGpuLoad nvidia(FakeNvml::library());
+    for (const auto& c : cases) {
+        FakeNvml::cards = c.cards;
+        FakeNvml::count = unsigned(c.cards.size());
+        EXPECT_EQ(nvidia.busiest(), c.busiest) << c.what;
+    }
+    EXPECT_EQ(FakeNvml::inits, 1) << "started once, at the first reading";
+}
+
+TEST(NvmlGpuLoad, ALibraryThatIsMissingRefusesOrFailsGivesNothing)
+{
+    FakeNvml::reset();
+    EXPECT_EQ(NvmlGpuLoad(std::nullopt).busiest(), std::nullopt);
+
+    // Installed, but the kernel driver is not loaded: asked once, never again.
+    FakeNvml::initAnswer = 9; // NVML_ERROR_DRIVER_NOT_LOADED
+    {
+        NvmlGpuLoad refused(FakeNvml::library());
+        EXPECT_EQ(refused.busiest(), std::nullopt);
+        EXPECT_EQ(refused.busiest(), std::nullopt);
+        EXPECT_EQ(FakeNvml::inits, 1);
+    }
+    EXPECT_EQ(FakeNvml::shutdowns, 0) << "nothing to shut down";
+
+    // Started, then the count fails; then a count no machine has is asked only so far.
+    FakeNvml::reset();
+    FakeNvml::countAnswer = 999;
+    {
+        NvmlGpuLoad failing(FakeNvml::library());
+        EXPECT_EQ(failing.busiest(), std::nullopt);
+        FakeNvml::countAnswer = 0;
+        FakeNvml::count = 4'000'000'000u;
+        FakeNvml::cards = {12};
+        EXPECT_EQ(failing.busiest(), 0.12);
+        EXPECT_EQ(FakeNvml::asked, NvmlGpuLoad::maxDevices);
+    }
+    EXPECT_EQ(FakeNvml::shutdowns, 1) << "shut down with the reader";
+}
+
+// Counters whose values the test sets, on a clock the test moves.
+struct FakeCounters {
+    QMap<quint64, std::optional<quint64>> busy;
+    QList<std::tuple<quint32, quint64, int>> opened;
+    QList<quint64> refused;
+    quint64 now = 1'000'000'000;
+
+    IntelGpuBusy reader(const QString& sys)
+    {
+        return IntelGpuBusy(
+            sys,
+            [this](quint32 type, quint64 config, int cpu) -> std::unique_ptr<IntelGpuBusy::Counter> {
+                if (refused.contains(config))
+                    return nullptr;
+                opened.append({type, config, cpu});
+                struct Counter final : IntelGpuBusy::Counter {
+                    FakeCounters* fake;
+                    quint64 config;
+                    std::optional<quint64> read() override { return fake->busy.value(config); }
+                };
+                auto counter = std::make_unique<Counter>();
+                counter->fake = this;
+                counter->config = config;
+                return counter;
+            },
+            [this] { return now; });
+    }
+};
+
+class IntelGpuBusyTest : public testing::Test {
+protected:
+    void write(const QString& relative, const QByteArray& text)
+    {
+        const QString path = dir.filePath(relative);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    // The i915 PMU as a laptop's kernel lists it (trimmed to four engines).
+    void laptopPmu()
+    {
+        write("bus/event_source/devices/i915/type", "14\n");
+        write("bus/event_source/devices/i915/cpumask", "0\n");
+        write("bus/event_source/devices/i915/events/rcs0-busy", "config=0x0000000000000000\n");
+        write("bus/event_source/devices/i915/events/rcs0-busy.unit", "ns\n");
+        write("bus/event_source/devices/i915/events/bcs0-busy", "config=0x0000000000001000\n");
+        write("bus/event_source/devices/i915/events/vcs0-busy", "config=0x0000000000002000\n");
+        write("bus/event_source/devices/i915/events/vecs0-busy", "config=0x0000000000003000\n");
+        write("bus/event_source/devices/i915/events/rcs0-wait", "config=0x0000000000000001\n");
+        write("bus/event_source/devices/i915/events/actual-frequency", "config=0x100000\n");
+        write("bus/event_source/devices/cpu/type", "4\n");
+    }
+
+    QTemporaryDir dir;
+    FakeCounters counters;
+};
+
+TEST_F(IntelGpuBusyTest, TheBusiestEngineBetweenTwoReadings)
+{
+    laptopPmu();
+    IntelGpuBusy intel = counters.reader(dir.path());
+    counters.busy = {{0x0, 5'000'000'000}, {0x1000, 0}, {0x2000, 100}, {0x3000, 7}};
+    EXPECT_EQ(intel.busiest(), std::nullopt) << "one reading measures nothing yet";
+    // Only the busy counters, on the driver's processor.
+    EXPECT_EQ(counters.opened, (QList<std::tuple<quint32, quint64, int>>{
+                                   {14, 0x1000, 0}, {14, 0x0, 0}, {14, 0x2000, 0}, {14, 0x3000, 0}}));
+
+    // Two seconds on: render busy 0.5 s, video 1.5 s.
+    counters.now += 2'000'000'000;
+    counters.busy = {{0x0, 5'500'000'000}, {0x1000, 0}, {0x2000, 1'500'000'100}, {0x3000, 7}};
+    EXPECT_DOUBLE_EQ(intel.busiest().value_or(-1), 0.75);
+    // An engine whose counter cannot be read, or went back, counts as nothing.
+    counters.now += 1'000'000'000;
+    counters.busy = {{0x0, 6'000'000'000}, {0x1000, std::nullopt}, {0x2000, 0}, {0x3000, 7}};
+    EXPECT_DOUBLE_EQ(intel.busiest().value_or(-1), 0.5);
+}
+
+TEST_F(IntelGpuBusyTest, NothingWithoutIntelGraphicsOrWhenTheKernelRefuses)
+{
+    EXPECT_EQ(counters.reader(dir.path()).busiest(), std::nullopt);
+    laptopPmu();
+    // perf_event_paranoid above 0: every open is refused, and asked again later.
+    counters.refused = {0x0, 0x1000, 0x2000, 0x3000};
+    IntelGpuBusy intel = counters.reader(dir.path());
+    EXPECT_EQ(intel.busiest(), std::nullopt);
+    counters.now += 2'000'000'000;
+    EXPECT_EQ(intel.busiest(), std::nullopt);
+    EXPECT_TRUE(counters.opened.isEmpty());
+    // A broken type or event text is skipped.
+    write("bus/event_source/devices/i915/type", "fourteen\n");
+    counters.refused.clear();
+    EXPECT_EQ(intel.busiest(), std::nullopt);
+    EXPECT_TRUE(counters.opened.isEmpty());
+}
+
+TEST(GpuLoad, PerfEventConfigTexts)
+{
+    const struct {
+        const char* text;
+        std::optional<quint64> config;
+    } cases[] = {
+        {"config=0x3000\n", 0x3000},
+        {"config=0x0000000000000000", 0},
+        {"config=0xF000000000000001", 0xF000000000000001},
+        {"config=0x10000000000000000", std::nullopt},
+        {"event=0x02,engine_class=0", std::nullopt},
+        {"config=0x", std::nullopt},
+        {"config=0x12g", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pellandrine::GpuLoad::perfEventConfig(c.text), c.config) << c.text;
+}
+
+} // namespace gpu_readers_test
