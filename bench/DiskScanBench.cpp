@@ -192,8 +192,8 @@ void collect(const DiskItemPtr& root, DuplicateFinder::Buckets& buckets, qint64 
     while (!pending.empty()) {
         const DiskItemPtr node = pending.back();
         pending.pop_back();
-        if (node->kind == DiskItem::Kind::file && node->size >= floor)
-            buckets[node->size].push_back(node);
+        if (node->kind == DiskItem::Kind::file && node->length >= floor)
+            buckets[node->length].push_back(node);
         for (auto it = node->children.rbegin(); it != node->children.rend(); ++it)
             pending.push_back(*it);
     }

@@ -36,7 +36,7 @@ constexpr int kParallelDepth = 2;
 // Folder descriptors one sequential walk keeps open; beyond it the shallowest is closed and
 // reopened by name when the walk returns to it.
 constexpr int kOpenFolderBudget = 64;
-constexpr unsigned kStatxMask = STATX_TYPE | STATX_MODE | STATX_NLINK | STATX_INO | STATX_BLOCKS | STATX_MTIME
+constexpr unsigned kStatxMask = STATX_TYPE | STATX_MODE | STATX_NLINK | STATX_INO | STATX_SIZE | STATX_BLOCKS | STATX_MTIME
     | STATX_ATIME;
 constexpr int kStatxFlags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT;
 constexpr int kOpenFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
@@ -309,7 +309,8 @@ private:
         if (info.stx_mask & STATX_ATIME)
             accessed = dateFromMs(msFromTimestamp(info.stx_atime));
         out.keptFiles.push_back(std::make_shared<DiskItem>(path, DiskItem::Kind::file, size, 1,
-            dateFromMs(mtime), std::move(accessed), std::vector<DiskItemPtr>{}, exact && folderExact));
+            dateFromMs(mtime), std::move(accessed), std::vector<DiskItemPtr>{}, exact && folderExact,
+            (info.stx_mask & STATX_SIZE) ? qint64(info.stx_size) : size));
     }
 
     bool isMountRoot(const struct statx& info, const QString& path)

@@ -15,7 +15,7 @@
 
 namespace pellandrine {
 
-// Finds files with exactly the same content among candidates of equal size, keeps the oldest
+// Finds files with exactly the same content among candidates of equal length, keeps the oldest
 // copy of each set and proposes the others. A cheap hash of each file's head and tail comes
 // first; only files whose cheap hashes agree are read whole. Nothing on disk changes.
 //
@@ -26,7 +26,8 @@ namespace pellandrine {
 // whose name did not survive the scan's decoding is never opened.
 class DuplicateFinder {
 public:
-    // Candidate files keyed by their size, each list in the order the walk met them.
+    // Candidate files keyed by their length in bytes (not their allocated size), each list in the
+    // order the walk met them. A proposed copy frees its allocated size.
     using Buckets = std::map<qint64, std::vector<DiskItemPtr>>;
     // Whether a file may share its storage with another file.
     using SharesStorage = std::function<bool(const QString& path)>;

@@ -1,3 +1,5 @@
+#include <PellandrineCore/disk/DiskAnalyzer.h>
+#include <PellandrineCore/disk/DiskScanner.h>
 #include <PellandrineCore/disk/DuplicateFinder.h>
 
 #include "DiskFixtures.h"
@@ -5,6 +7,7 @@
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -14,6 +17,7 @@
 #include <unistd.h>
 
 using namespace pellandrine;
+using disk_test::allocated;
 using disk_test::fileItem;
 using disk_test::testNow;
 using disk_test::writeBytes;
@@ -211,4 +215,65 @@ TEST(DuplicateFinderTest, ReadingCopiesLeavesTheirAccessTimes)
     EXPECT_EQ(DuplicateFinder::findDuplicates(buckets, kWindow, neverShared).size(), 1);
     for (size_t i = 0; i < std::size(paths); ++i)
         EXPECT_EQ(accessed(paths[i]), times[i]) << paths[i].toStdString();
+}
+
+TEST(DuplicateFinderTest, EqualBytesAreFoundWhateverBlocksTheyTake)
+{
+    // Equal contents often take different blocks: a downloader preallocates past the end, a copy
+    // laid out in more pieces needs an index block. Scanned for real, the copies make one set, and
+    // each proposed copy frees what it takes on disk.
+    const qint64 length = 3 * 65536 + 123;
+    QByteArray bytes(qsizetype(length), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char((i * 7919) >> 5);
+    struct Case {
+        const char* name;
+        QStringList files; // oldest first
+        QString preallocated;
+    };
+    const Case cases[] = {
+        {"a pair, the newer preallocated", {"a/one.bin", "b/one.bin"}, "b/one.bin"},
+        {"a pair, the kept one preallocated", {"a/one.bin", "b/one.bin"}, "a/one.bin"},
+        {"three copies, one preallocated", {"a/one.bin", "b/two.bin", "c/three.bin"}, "c/three.bin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        for (const QString& file : c.files)
+            writeBytes(dir.path() + "/" + file, bytes);
+        const QString grown = dir.path() + "/" + c.preallocated;
+        const int fd = ::open(QFile::encodeName(grown).constData(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        const int grew = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(length + 4 * 65536));
+        ::close(fd);
+        if (grew != 0)
+            GTEST_SKIP() << "this file system cannot preallocate";
+        // Preallocating counts as a change: the dates are set afterwards, oldest first.
+        for (qsizetype i = 0; i < c.files.size(); ++i) {
+            const struct timespec when = {::time(nullptr) - (100 - i) * 86400, 0};
+            const struct timespec times[2] = {when, when};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(dir.path() + "/" + c.files[i]).constData(), times, 0), 0);
+        }
+        const QString plain = dir.path() + "/" + (c.preallocated == c.files[0] ? c.files[1] : c.files[0]);
+        ASSERT_EQ(QFileInfo(grown).size(), length);
+        ASSERT_GT(allocated(grown), allocated(plain));
+
+        DiskScanner scanner;
+        const DiskScanOutcome outcome = scanner.scan(dir.path());
+        ASSERT_TRUE(outcome.result);
+        DiskAnalyzer analyzer;
+        analyzer.duplicateMinBytes = length;
+        analyzer.hashWindow = 4096;
+        const QList<DiskFinding> findings = analyzer.analyze(outcome.result->root, dir.path(), {}, QDateTime::currentDateTimeUtc());
+        ASSERT_EQ(findings.size(), 1);
+        ASSERT_EQ(findings[0].rule, FindingRule::duplicates);
+        QStringList proposed;
+        for (const CleanupItem& item : findings[0].items) {
+            proposed << item.url.mid(dir.path().size() + 1);
+            EXPECT_TRUE(item.title.endsWith(", a copy of a/one.bin")) << item.title.toStdString();
+            EXPECT_EQ(item.bytes, allocated(item.url));
+        }
+        proposed.sort();
+        EXPECT_EQ(proposed, c.files.mid(1));
+    }
 }
