@@ -1,6 +1,6 @@
 // Disk Doctor's scan and duplicate search on generated trees, beside du, find and jdupes.
 //
-//   bench_disk_scan generate <folder> million|source|skewed|dups   writes one tree
+//   bench_disk_scan generate <folder> million|source|skewed|mixed|dups   writes one tree
 //   bench_disk_scan scan <folder>          one scan as Disk Doctor runs it (1 MB folding), then
 //                                          the analysis of its tree; prints files, bytes, times,
 //                                          peak memory
@@ -137,8 +137,43 @@ void generateSkewed(const QByteArray& root, std::mt19937& random)
     }
 }
 
-// Ten files of 120 MB or more: a set of three, a set of two, a pair equal at head and tail only,
-// and lone files of shared sizes.
+// What a home holds beside plain files, each kind of entry that du counts its own way: 4,000
+// links whose targets need a block of their own and 4,000 that fit in their inode, hard links
+// within and across folders (to files and to links), sparse and preallocated files, and names in
+// other scripts and in no valid UTF-8.
+void generateMixed(const QByteArray& root, std::mt19937& random)
+{
+    const QByteArray longTarget = QByteArray("../") + QByteArray(120, 't') + "/target";
+    const QByteArray names[] = {"caf\xc3\xa9", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", "\xd0\xa4\xd0\xb0\xd0\xb9\xd0\xbb",
+                                "\xf0\x9f\x93\x81 emoji", "bad\xff\xfe"};
+    for (int a = 0; a < 40; ++a) {
+        const QByteArray folder = root + "/" + names[a % 5] + QByteArray::number(a);
+        makeFolder(folder);
+        for (int f = 0; f < 100; ++f) {
+            const QByteArray file = folder + "/" + names[(a + f) % 5] + QByteArray::number(f);
+            makeFile(file, fileBytes(random) + (f % 10 == 0 ? 200000 : 0));
+            if (::symlink(longTarget.constData(), (file + ".long").constData()) != 0
+                || ::symlink("short", (file + ".short").constData()) != 0)
+                std::exit(1);
+            // A second name beside, a third in the next folder up, and a second name of a link.
+            if (f % 7 == 0 && ::link(file.constData(), (file + ".again").constData()) != 0)
+                std::exit(1);
+            if (f % 13 == 0 && ::link(file.constData(), (root + "/" + QByteArray::number(a) + "-" + QByteArray::number(f)).constData()) != 0)
+                std::exit(1);
+            if (f % 17 == 0 && ::link((file + ".long").constData(), (file + ".long-again").constData()) != 0)
+                std::exit(1);
+        }
+        const int fd = ::open((folder + "/sparse.img").constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || ::pwrite(fd, "end", 3, 64 * 1024 * 1024) != 3)
+            std::exit(1);
+        // Where the file system cannot preallocate, the file stays merely sparse.
+        (void)::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, 3 * 1024 * 1024 + a * 4096);
+        ::close(fd);
+    }
+}
+
+// Eleven files of 120 MB or more: a set of four (one preallocated past its end), a set of two, a
+// pair equal at head and tail only, and lone files of shared sizes.
 void generateDuplicates(const QByteArray& root)
 {
     const int size = 120 * 1000 * 1000;
@@ -155,6 +190,13 @@ void generateDuplicates(const QByteArray& root)
     write("a/one.bin", size, 'a', 'a');
     write("b/one-copy.bin", size, 'a', 'a');
     write("b/one-copy2.bin", size, 'a', 'a');
+    // The same bytes in more blocks, as a downloader that preallocates leaves them.
+    write("b/one-copy3.bin", size, 'a', 'a');
+    const int grown = ::open((root + "/b/one-copy3.bin").constData(), O_WRONLY);
+    if (grown < 0)
+        std::exit(1);
+    (void)::fallocate(grown, FALLOC_FL_KEEP_SIZE, 0, size + 10 * 1000 * 1000);
+    ::close(grown);
     write("a/two.bin", size + 4096, 'b', 'b');
     write("b/two-copy.bin", size + 4096, 'b', 'b');
     write("a/middle.bin", size + 8192, 'c', '1');
@@ -192,8 +234,8 @@ void collect(const DiskItemPtr& root, DuplicateFinder::Buckets& buckets, qint64 
     while (!pending.empty()) {
         const DiskItemPtr node = pending.back();
         pending.pop_back();
-        if (node->kind == DiskItem::Kind::file && node->size >= floor)
-            buckets[node->size].push_back(node);
+        if (node->kind == DiskItem::Kind::file && node->length >= floor)
+            buckets[node->length].push_back(node);
         for (auto it = node->children.rbegin(); it != node->children.rend(); ++it)
             pending.push_back(*it);
     }
@@ -225,7 +267,7 @@ int duplicates(const QString& folder)
     const QList<CleanupItem> items = DuplicateFinder::findDuplicates(buckets, DuplicateFinder::defaultHashWindow);
     const double seconds = secondsSince(start);
     for (const CleanupItem& item : items)
-        std::printf("copy %s\n", qPrintable(item.title));
+        std::printf("copy %s\npath %s\n", qPrintable(item.title), QFile::encodeName(item.url).constData());
     std::printf("wall_seconds %.3f\nbytes_read %lld\n", seconds, ioLine("rchar").toLongLong() - before);
     return 0;
 }
@@ -246,6 +288,8 @@ int main(int argc, char** argv)
             generateSource(root, random);
         else if (args[3] == QLatin1String("skewed"))
             generateSkewed(root, random);
+        else if (args[3] == QLatin1String("mixed"))
+            generateMixed(root, random);
         else if (args[3] == QLatin1String("dups"))
             generateDuplicates(root);
         else
@@ -256,6 +300,6 @@ int main(int argc, char** argv)
         return scan(args[2]);
     if (args.size() >= 3 && args[1] == QLatin1String("dups"))
         return duplicates(args[2]);
-    std::fprintf(stderr, "usage: bench_disk_scan generate <folder> million|source|skewed|dups | scan <folder> | dups <folder>\n");
+    std::fprintf(stderr, "usage: bench_disk_scan generate <folder> million|source|skewed|mixed|dups | scan <folder> | dups <folder>\n");
     return 2;
 }

@@ -6,7 +6,10 @@
 #
 # usage: bench/disk-scan.sh [build folder, default build/release]
 #   DISK_BENCH_DIR    where the trees go (default $TMPDIR/quorvelle-disk-bench)
-#   DISK_BENCH_TREES  which trees (default "million source skewed")
+#   DISK_BENCH_TREES  which trees (default "million source skewed mixed"; "none" for none)
+#   DISK_BENCH_COLD   0 leaves out the cold runs
+#   DISK_BENCH_DUPS_DIR  an existing folder for the duplicate search instead of the generated one
+#   DISK_BENCH_RUNS   timed runs of each duplicate search (default 5)
 # Cold runs drop the page cache (root only); without the right to, they are left out.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,7 +17,8 @@ build=${1:-$root/build/release}
 tool=$build/bench/bench_disk_scan
 [ -x "$tool" ] || { echo "build bench_disk_scan first (release preset)" >&2; exit 1; }
 data=${DISK_BENCH_DIR:-${TMPDIR:-/tmp}/quorvelle-disk-bench}
-trees=${DISK_BENCH_TREES:-million source skewed}
+trees=${DISK_BENCH_TREES:-million source skewed mixed}
+[ "$trees" = none ] && trees=
 trap 'rm -rf "$data"' EXIT
 mkdir -p "$data"
 
@@ -26,11 +30,16 @@ for tree in $trees; do
   "$tool" generate "$dir" "$tree"
   files=$(find "$dir" -xdev -type f | wc -l)
   du_total=$(du -s -x -B1 "$dir" | cut -f1)
-  # du counts each folder's own blocks too; the scanner counts files only.
+  # du counts each folder's own blocks too; the scanner counts files and links only.
   folder_bytes=$(find "$dir" -xdev -type d -printf '%b\n' | awk '{s+=$1} END {print s*512}')
   echo "== $tree: find counts $files files; du less its folders: $((du_total - folder_bytes)) bytes"
   for cache in warm cold; do
-    if [ $cache = cold ]; then drop_caches || { echo "   (cold runs need root)"; continue; }; else du -s -x "$dir" >/dev/null; fi
+    if [ $cache = cold ]; then
+      [ "${DISK_BENCH_COLD:-1}" = 0 ] && continue
+      drop_caches || { echo "   (cold runs need root)"; continue; }
+    else
+      du -s -x "$dir" >/dev/null
+    fi
     du_time=$(seconds du -s -x -B1 "$dir")
     [ $cache = cold ] && drop_caches
     find_time=$(seconds sh -c "find '$dir' -xdev -type f | wc -l")
@@ -50,17 +59,42 @@ for tree in $trees; do
   rm -rf "$dir"
 done
 
-# Duplicates: jdupes with the same floor, both cold.
-dir=$data/dups
-"$tool" generate "$dir" dups
-drop_caches || true
-jd_start=$(date +%s.%N)
-jd=$(sh -c "jdupes -r -X size+:99999999 '$dir' > '$data/jdupes.txt'; cat /proc/\$\$/io")
-jd_time=$(echo "$(date +%s.%N) - $jd_start" | bc)
-drop_caches || true
-ours=$("$tool" dups "$dir")
-echo "== duplicates (100 MB floor)"
-echo "   jdupes: $(printf '%.3f' "$jd_time")s, read $(echo "$jd" | awk '/^rchar/{print $2}') bytes; sets:"
+# Duplicates beside jdupes with the same floor: the same sets, and whole processes timed in turns,
+# warm (each has run once before), best of DISK_BENCH_RUNS; then one cold pair.
+dir=${DISK_BENCH_DUPS_DIR:-$data/dups}
+[ -n "${DISK_BENCH_DUPS_DIR:-}" ] || "$tool" generate "$dir" dups
+runs=${DISK_BENCH_RUNS:-5}
+jdupes_run() { jdupes -r -X size+:99999999 "$dir"; }
+best() { printf '%s\n' "$@" | sort -g | head -1; }
+jdupes_run > "$data/jdupes.txt"
+"$tool" dups "$dir" > "$data/ours.txt"
+jd_times=(); our_times=()
+for _ in $(seq "$runs"); do
+  jd_times+=("$(seconds jdupes_run)")
+  our_times+=("$(seconds "$tool" dups "$dir")")
+done
+jd_time=$(best "${jd_times[@]}")
+our_time=$(best "${our_times[@]}")
+echo "== duplicates (100 MB floor), warm, best of $runs: ours $(printf '%.3f' "$our_time")s," \
+  "jdupes $(printf '%.3f' "$jd_time")s, ours/jdupes $(printf '%.2f' "$(echo "$our_time / $jd_time" | bc -l)")"
+echo "   jdupes' sets:"
 sed 's/^/     /' "$data/jdupes.txt"
-echo "   scanner: $(echo "$ours" | awk '/^wall_seconds/{print $2}')s, read $(echo "$ours" | awk '/^bytes_read/{print $2}') bytes; copies:"
-echo "$ours" | grep '^copy ' | sed 's/^/     /'
+echo "   ours (read $(awk '/^bytes_read/{print $2}' "$data/ours.txt") bytes); copies:"
+grep '^copy ' "$data/ours.txt" | sed 's/^/     /'
+# jdupes lists every member of a set, a blank line after each; ours lists the copies (all but the
+# one kept), each with its path.
+jd_copies=$(awk 'NF {n++} !NF && n {c += n - 1; n = 0} END {if (n) c += n - 1; print c + 0}' "$data/jdupes.txt")
+our_copies=$(grep -c '^path ' "$data/ours.txt" || true)
+missing=$(grep '^path ' "$data/ours.txt" | cut -c6- | while IFS= read -r path; do grep -qxF "$path" "$data/jdupes.txt" || echo "$path"; done)
+if [ "$jd_copies" = "$our_copies" ] && [ -z "$missing" ]; then
+  echo "   same sets: $our_copies copies"
+else
+  echo "   MISMATCH: jdupes $jd_copies copies, ours $our_copies${missing:+; not among the sets of jdupes: $missing}"
+fi
+if [ "${DISK_BENCH_COLD:-1}" != 0 ] && drop_caches; then
+  jd_cold=$(seconds jdupes_run)
+  drop_caches
+  our_cold=$(seconds "$tool" dups "$dir")
+  echo "   cold: ours $(printf '%.3f' "$our_cold")s, jdupes $(printf '%.3f' "$jd_cold")s," \
+    "ours/jdupes $(printf '%.2f' "$(echo "$our_cold / $jd_cold" | bc -l)")"
+fi

@@ -387,8 +387,10 @@ public:
     {
         DuplicateFinder::Buckets buckets;
         walkFiles([&](const DiskItemPtr& file) {
-            if (file->size >= m_settings.duplicateMinBytes)
-                buckets[file->size].push_back(file);
+            // By length, as every duplicate finder does: equal contents can take different
+            // blocks (a preallocated download, a copy in more pieces).
+            if (file->length >= m_settings.duplicateMinBytes)
+                buckets[file->length].push_back(file);
         });
         QList<CleanupItem> items = DuplicateFinder::findDuplicates(buckets, m_settings.hashWindow);
         for (CleanupItem& item : items)

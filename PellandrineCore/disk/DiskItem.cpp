@@ -18,12 +18,14 @@ QString diskItemLastComponent(const QString& path)
 } // namespace
 
 DiskItem::DiskItem(QString url_, Kind kind_, qint64 size_, qint64 fileCount_, QDateTime modified_,
-                   std::optional<QDateTime> accessed_, std::vector<DiskItemPtr> children_, bool exactPath_)
+                   std::optional<QDateTime> accessed_, std::vector<DiskItemPtr> children_, bool exactPath_,
+                   qint64 length_)
     : id(kind_ == Kind::smallItems ? url_ + QStringLiteral("/\u0001small") : url_)
     , url(std::move(url_))
     , name(kind_ == Kind::smallItems ? QStringLiteral("Smaller items") : diskItemLastComponent(url))
     , kind(kind_)
     , size(size_)
+    , length(length_ < 0 ? size_ : length_)
     , fileCount(fileCount_)
     , modified(std::move(modified_))
     , accessed(std::move(accessed_))

@@ -31,9 +31,11 @@ public:
 
     // `url` is the absolute path (for a smallItems node: its folder's path). `exactPath` is false
     // when a name on the way was not valid UTF-8: the path shows U+FFFD in its place and must not
-    // be used to open anything, since it may name another file.
+    // be used to open anything, since it may name another file. `length` is a file's length in
+    // bytes; negative (or left out) means the same as `size`.
     DiskItem(QString url, Kind kind, qint64 size, qint64 fileCount, QDateTime modified,
-             std::optional<QDateTime> accessed, std::vector<DiskItemPtr> children, bool exactPath = true);
+             std::optional<QDateTime> accessed, std::vector<DiskItemPtr> children, bool exactPath = true,
+             qint64 length = -1);
     // Releases the subtree without recursing, so a tree of any depth can be dropped.
     ~DiskItem();
     DiskItem(const DiskItem&) = delete;
@@ -46,8 +48,12 @@ public:
     // The last path component; "Smaller items" for a smallItems node.
     QString name;
     Kind kind;
-    // Allocated bytes: a file's blocks; a folder's sum over its children.
+    // Allocated bytes: a file's blocks; a folder's sum over its children. What moving it frees.
     qint64 size;
+    // A file's length in bytes, what its content reads to. It differs from `size` for a sparse
+    // file, a preallocated one, or a copy laid out in more pieces, so equal contents are found by
+    // it, never by `size`. For anything but a file it equals `size`.
+    qint64 length;
     // Regular files below (1 for a file).
     qint64 fileCount;
     // Content modification date; the distant past when unknown. A folder's is never earlier than

@@ -36,7 +36,7 @@ constexpr int kParallelDepth = 2;
 // Folder descriptors one sequential walk keeps open; beyond it the shallowest is closed and
 // reopened by name when the walk returns to it.
 constexpr int kOpenFolderBudget = 64;
-constexpr unsigned kStatxMask = STATX_TYPE | STATX_MODE | STATX_NLINK | STATX_INO | STATX_BLOCKS | STATX_MTIME
+constexpr unsigned kStatxMask = STATX_TYPE | STATX_MODE | STATX_NLINK | STATX_INO | STATX_SIZE | STATX_BLOCKS | STATX_MTIME
     | STATX_ATIME;
 constexpr int kStatxFlags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT;
 constexpr int kOpenFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
@@ -258,13 +258,12 @@ private:
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             return;
         switch (entry->d_type) {
-        case DT_LNK:
         case DT_SOCK:
         case DT_FIFO:
         case DT_CHR:
         case DT_BLK:
         case DT_WHT:
-            return; // links are not followed; the rest holds no file data
+            return; // no file data
         default:
             break;
         }
@@ -283,15 +282,22 @@ private:
                 InodeKey{makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino}});
             return;
         }
+        if (S_ISLNK(info.stx_mode)) {
+            // Never followed, but a link whose target does not fit in its inode takes a block of
+            // its own, and the disk is full of those bytes all the same: they join the folder's
+            // smaller items, as du counts them.
+            const qint64 size = ownBlocks(info);
+            if (size > 0) {
+                countBytes(size);
+                out.size += size;
+                out.hasSmall = true;
+                out.smallSize += size;
+            }
+            return;
+        }
         if (!S_ISREG(info.stx_mode))
             return;
-        qint64 size = (info.stx_mask & STATX_BLOCKS) ? qint64(info.stx_blocks) * 512 : 0;
-        // A file with several names takes its space once, under the first name met.
-        if (size > 0 && (info.stx_mask & STATX_NLINK) && info.stx_nlink > 1) {
-            std::lock_guard guard(m_lock);
-            if (!m_inodes.insert(InodeKey{makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino}).second)
-                size = 0;
-        }
+        const qint64 size = ownBlocks(info);
         countFile(size);
         out.size += size;
         out.count += 1;
@@ -309,7 +315,21 @@ private:
         if (info.stx_mask & STATX_ATIME)
             accessed = dateFromMs(msFromTimestamp(info.stx_atime));
         out.keptFiles.push_back(std::make_shared<DiskItem>(path, DiskItem::Kind::file, size, 1,
-            dateFromMs(mtime), std::move(accessed), std::vector<DiskItemPtr>{}, exact && folderExact));
+            dateFromMs(mtime), std::move(accessed), std::vector<DiskItemPtr>{}, exact && folderExact,
+            (info.stx_mask & STATX_SIZE) ? qint64(info.stx_size) : size));
+    }
+
+    // What an entry takes on disk; a file (or link) with several names takes its space once,
+    // under the first name met.
+    qint64 ownBlocks(const struct statx& info)
+    {
+        const qint64 size = (info.stx_mask & STATX_BLOCKS) ? qint64(info.stx_blocks) * 512 : 0;
+        if (size > 0 && (info.stx_mask & STATX_NLINK) && info.stx_nlink > 1) {
+            std::lock_guard guard(m_lock);
+            if (!m_inodes.insert(InodeKey{makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino}).second)
+                return 0;
+        }
+        return size;
     }
 
     bool isMountRoot(const struct statx& info, const QString& path)
@@ -322,6 +342,8 @@ private:
         }
         return m_mountPoints->contains(path);
     }
+
+    void countBytes(qint64 size) { m_bytes.fetch_add(size, std::memory_order_relaxed); }
 
     void countFile(qint64 size)
     {

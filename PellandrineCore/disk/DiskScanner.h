@@ -13,9 +13,10 @@ namespace pellandrine {
 
 // Walks one folder and returns its size tree: every regular file below it, summed into its
 // folders, with each folder's entries smaller than `minItemSize` folded into one "Smaller items"
-// node. Symbolic links are neither followed nor counted; sockets, FIFOs and devices are ignored;
-// other mounted file systems, the system list and `excluded` folders are left out; a file with
-// several hard links is counted once. Folders that cannot be listed are recorded and show as
+// node. Its totals are what `du -s -B1` gives less the folders' own blocks: symbolic links are
+// never followed, but the blocks a link itself takes join its folder's smaller items (they count
+// no file); sockets, FIFOs and devices are ignored; other mounted file systems, the system list and
+// `excluded` folders are left out; a file or link with several hard links is counted once. Folders that cannot be listed are recorded and show as
 // empty nodes. The top two levels are walked in parallel; results keep listing order.
 class DiskScanner {
 public:

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <utility>
@@ -12,17 +13,24 @@
 #include <fcntl.h>
 #include <linux/fiemap.h>
 #include <linux/fs.h>
-#include <openssl/evp.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
+#include <xxhash.h>
 
 namespace pellandrine {
 
 namespace duplicate_finder_detail {
 
 constexpr qint64 kFullHashChunk = 4194304;
+// Files compared side by side in one pass, and the memory their read pieces share: small enough
+// to stay in the processor's cache between the read and the comparison, which is what makes the
+// comparison cost little more than the read.
+constexpr qsizetype kSideBySideFiles = 32;
+constexpr qint64 kSideBySideBudget = 1024 * 1024;
+constexpr qint64 kSideBySideMinPiece = 65536;
+constexpr qint64 kSideBySideMaxPiece = 262144;
 
 // A regular file opened for reading, or nothing. Opening never blocks on a FIFO and never
 // follows a link in the last component. Reading leaves the file's access time as it was: the
@@ -46,7 +54,10 @@ public:
         if (::fstat(m_fd, &m_info) != 0 || !S_ISREG(m_info.st_mode)) {
             ::close(m_fd);
             m_fd = -1;
+            return;
         }
+        // Whole files are read front to back: a larger read-ahead when they are not cached.
+        (void)::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     }
     ~OpenedFile()
     {
@@ -89,33 +100,36 @@ private:
     struct stat m_info {};
 };
 
-class Sha256 {
+// XXH3 with 128 bits: many times the speed of a cryptographic digest, and no digest decides
+// anything on its own here: every set is compared byte for byte before a copy is proposed.
+class Xxh128 {
 public:
-    Sha256()
-        : m_context(EVP_MD_CTX_new())
+    Xxh128()
+        : m_state(XXH3_createState())
     {
-        m_ok = m_context && EVP_DigestInit_ex(m_context, EVP_sha256(), nullptr) == 1;
+        m_ok = m_state && XXH3_128bits_reset(m_state) == XXH_OK;
     }
-    ~Sha256() { EVP_MD_CTX_free(m_context); }
-    Sha256(const Sha256&) = delete;
-    Sha256& operator=(const Sha256&) = delete;
+    ~Xxh128() { XXH3_freeState(m_state); }
+    Xxh128(const Xxh128&) = delete;
+    Xxh128& operator=(const Xxh128&) = delete;
 
     void add(const char* bytes, qint64 length)
     {
         if (m_ok && length > 0)
-            m_ok = EVP_DigestUpdate(m_context, bytes, size_t(length)) == 1;
+            m_ok = XXH3_128bits_update(m_state, bytes, size_t(length)) == XXH_OK;
     }
     std::optional<QString> finish()
     {
-        unsigned char digest[EVP_MAX_MD_SIZE];
-        unsigned int length = 0;
-        if (!m_ok || EVP_DigestFinal_ex(m_context, digest, &length) != 1)
+        if (!m_ok)
             return std::nullopt;
-        return DuplicateFinder::hexString(QByteArray(reinterpret_cast<const char*>(digest), int(length)));
+        XXH128_canonical_t canonical;
+        XXH128_canonicalFromHash(&canonical, XXH3_128bits_digest(m_state));
+        return DuplicateFinder::hexString(
+            QByteArray(reinterpret_cast<const char*>(canonical.digest), int(sizeof canonical.digest)));
     }
 
 private:
-    EVP_MD_CTX* m_context;
+    XXH3_state_t* m_state;
     bool m_ok = false;
 };
 
@@ -126,14 +140,19 @@ struct FileIdentity {
     quint64 links = 1;
 };
 
+FileIdentity identityOf(const OpenedFile& file)
+{
+    return FileIdentity{quint64(file.info().st_dev), quint64(file.info().st_ino), quint64(file.info().st_nlink)};
+}
+
 std::optional<QString> quickHashOf(const QString& path, qint64 window, FileIdentity* identity)
 {
     OpenedFile file(path);
     if (!file.isOpen() || window <= 0)
         return std::nullopt;
     if (identity)
-        *identity = FileIdentity{quint64(file.info().st_dev), quint64(file.info().st_ino), quint64(file.info().st_nlink)};
-    Sha256 hasher;
+        *identity = identityOf(file);
+    Xxh128 hasher;
     QByteArray buffer(int(std::min<qint64>(window, 1 << 30)), Qt::Uninitialized);
     const qint64 head = file.readAt(buffer.data(), buffer.size(), 0);
     if (head <= 0)
@@ -162,8 +181,8 @@ std::optional<QString> fullHashOf(const QString& path, FileIdentity* identity)
     if (!file.isOpen())
         return std::nullopt;
     if (identity)
-        *identity = FileIdentity{quint64(file.info().st_dev), quint64(file.info().st_ino), quint64(file.info().st_nlink)};
-    Sha256 hasher;
+        *identity = identityOf(file);
+    Xxh128 hasher;
     static thread_local std::unique_ptr<char[]> buffer(new char[kFullHashChunk]);
     // Until the end as it is now: a file that grows while it is read is hashed with what it
     // has, and so differs from its former copies.
@@ -177,6 +196,108 @@ std::optional<QString> fullHashOf(const QString& path, FileIdentity* identity)
         offset += read;
     }
     return hasher.finish();
+}
+
+// Splits `paths` into the sets of files with the same bytes, reading all of them side by side,
+// piece by piece, each file once: a file leaves as soon as it differs from every other, so a
+// difference near the start costs little. Sets of one and unreadable files are dropped.
+QList<QStringList> sameBytesSideBySide(const QStringList& paths, QHash<QString, FileIdentity>& identities)
+{
+    std::vector<std::unique_ptr<OpenedFile>> files;
+    QStringList opened;
+    for (const QString& path : paths) {
+        auto file = std::make_unique<OpenedFile>(path);
+        if (!file->isOpen())
+            continue;
+        identities.insert(path, identityOf(*file));
+        files.push_back(std::move(file));
+        opened.append(path);
+    }
+    const qsizetype count = opened.size();
+    if (count < 2)
+        return {};
+    const qint64 piece = std::clamp<qint64>(kSideBySideBudget / count / kSideBySideMinPiece * kSideBySideMinPiece,
+                                            kSideBySideMinPiece, kSideBySideMaxPiece);
+    std::unique_ptr<char[]> buffer(new char[size_t(piece * count)]);
+    std::vector<qint64> got(size_t(count), 0);
+    auto bytesOf = [&](qsizetype i) { return buffer.get() + i * piece; };
+
+    QList<QStringList> sets;
+    std::vector<std::vector<qsizetype>> open{std::vector<qsizetype>(size_t(count))};
+    for (qsizetype i = 0; i < count; ++i)
+        open.front()[size_t(i)] = i;
+    for (qint64 offset = 0; !open.empty(); offset += piece) {
+        std::vector<std::vector<qsizetype>> next;
+        for (const std::vector<qsizetype>& group : open) {
+            std::vector<std::vector<qsizetype>> parts;
+            for (const qsizetype i : group) {
+                got[size_t(i)] = files[size_t(i)]->readAt(bytesOf(i), piece, offset);
+                if (got[size_t(i)] < 0)
+                    continue;
+                auto same = std::find_if(parts.begin(), parts.end(), [&](const std::vector<qsizetype>& part) {
+                    const qsizetype first = part.front();
+                    return got[size_t(first)] == got[size_t(i)]
+                        && std::memcmp(bytesOf(first), bytesOf(i), size_t(got[size_t(i)])) == 0;
+                });
+                if (same == parts.end())
+                    parts.push_back({i});
+                else
+                    same->push_back(i);
+            }
+            for (std::vector<qsizetype>& part : parts) {
+                if (part.size() < 2)
+                    continue;
+                // All at their end together, with every byte equal on the way.
+                if (got[size_t(part.front())] == 0) {
+                    QStringList set;
+                    for (const qsizetype i : part)
+                        set.append(opened[i]);
+                    sets.append(set);
+                } else {
+                    next.push_back(std::move(part));
+                }
+            }
+        }
+        open = std::move(next);
+    }
+    return sets;
+}
+
+// The sets of files in `paths` with the same bytes. Many files of one size that agree at head and
+// tail are first split by the hash of their whole contents, so no more than a few dozen are ever
+// open at once; the byte comparison decides every set.
+QList<QStringList> sameBytes(const QStringList& paths, QHash<QString, FileIdentity>& identities)
+{
+    if (paths.size() <= kSideBySideFiles)
+        return sameBytesSideBySide(paths, identities);
+    QList<QStringList> sets;
+    const QList<QStringList> hashed = DuplicateFinder::groupByHash(paths, [](const QString& path) {
+        return fullHashOf(path, nullptr);
+    });
+    for (const QStringList& group : hashed) {
+        if (group.size() <= kSideBySideFiles) {
+            sets += sameBytesSideBySide(group, identities);
+            continue;
+        }
+        // Every batch holds the first file, so the batches' sets that hold it are one set. A file
+        // that differs from it despite the equal hash stays in a smaller set of its batch.
+        QStringList anchored;
+        for (qsizetype start = 1; start < group.size(); start += kSideBySideFiles - 1) {
+            const QStringList batch = QStringList{group.front()} + group.mid(start, kSideBySideFiles - 1);
+            for (const QStringList& set : sameBytesSideBySide(batch, identities)) {
+                if (set.front() != group.front()) {
+                    sets.append(set);
+                    continue;
+                }
+                if (anchored.isEmpty())
+                    anchored.append(group.front());
+                anchored += set.mid(1);
+            }
+        }
+        if (anchored.size() >= 2)
+            sets.append(anchored);
+    }
+    return sets;
 }
 
 QString folderName(const QString& path)
@@ -210,14 +331,7 @@ QList<CleanupItem> DuplicateFinder::findDuplicates(const Buckets& buckets, qint6
             return quickHashOf(path, hashWindow, nullptr);
         });
         for (const QStringList& quickGroup : quickGroups) {
-            const QList<QStringList> confirmed = groupByHash(quickGroup, [&](const QString& path) {
-                FileIdentity identity;
-                auto hash = fullHashOf(path, &identity);
-                if (hash)
-                    identities.insert(path, identity);
-                return hash;
-            });
-            for (const QStringList& group : confirmed) {
+            for (const QStringList& group : sameBytes(quickGroup, identities)) {
                 std::vector<DiskItemPtr> members;
                 std::set<std::pair<quint64, quint64>> inodes;
                 for (const DiskItemPtr& file : files) {

@@ -15,9 +15,10 @@
 
 namespace pellandrine {
 
-// Finds files with exactly the same content among candidates of equal size, keeps the oldest
+// Finds files with exactly the same content among candidates of equal length, keeps the oldest
 // copy of each set and proposes the others. A cheap hash of each file's head and tail comes
-// first; only files whose cheap hashes agree are read whole. Nothing on disk changes.
+// first; only files whose cheap hashes agree are read whole, side by side and compared byte for
+// byte, so no set rests on a hash. Nothing on disk changes.
 //
 // A copy is proposed only when moving it frees its space: a file with more than one name
 // (hard links), a second name of a file already in the set, and a file whose storage is shared
@@ -26,7 +27,8 @@ namespace pellandrine {
 // whose name did not survive the scan's decoding is never opened.
 class DuplicateFinder {
 public:
-    // Candidate files keyed by their size, each list in the order the walk met them.
+    // Candidate files keyed by their length in bytes (not their allocated size), each list in the
+    // order the walk met them. A proposed copy frees its allocated size.
     using Buckets = std::map<qint64, std::vector<DiskItemPtr>>;
     // Whether a file may share its storage with another file.
     using SharesStorage = std::function<bool(const QString& path)>;
@@ -40,7 +42,8 @@ public:
     // The hash text of the first `window` bytes and, for a longer file, of the rest up to its
     // last `window` bytes; none when the file cannot be read or is empty.
     [[nodiscard]] static std::optional<QString> quickHash(const QString& path, qint64 window);
-    // The hash text of the whole file, read in 4 MiB pieces; none when it cannot be read.
+    // The hash text of the whole file, read in 4 MiB pieces; none when it cannot be read. Hash
+    // texts are XXH3's 128 bits in hexadecimal.
     [[nodiscard]] static std::optional<QString> fullHash(const QString& path);
     // The paths that share a hash text, each list in input order; lists of one are dropped.
     [[nodiscard]] static QList<QStringList> groupByHash(

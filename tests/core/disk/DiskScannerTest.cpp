@@ -5,6 +5,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -458,4 +459,63 @@ TEST(DiskScanProgressRelayTest, HandsOverTheFurthestFiguresAtMostOncePerInterval
     EXPECT_FALSE(relay.flush());
     relay.post({2500, 25});
     EXPECT_EQ(relay.flush(), (DiskScanProgress{2500, 25}));
+}
+
+TEST(DiskScannerTest, TotalsAreDusLessTheFoldersOwnBlocks)
+{
+    // Links whose targets need a block of their own, hard links within and across folders (to a
+    // file and to a link), sparse and preallocated files, names in other scripts and a name that
+    // is no UTF-8 at all: the scan's total is du's, less what the folders themselves take.
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    const QByteArray base = QFile::encodeName(root);
+    const QByteArray longTarget = QByteArray("../") + QByteArray(180, 'x') + "/nowhere";
+    writeFile(root + QStringLiteral("/Caf\u00e9/\u65e5\u672c\u8a9e.bin"), 70 * 1024);
+    writeFile(root + QStringLiteral("/Caf\u00e9/\u0424\u0430\u0439\u043b.txt"), 3000);
+    writeFile(root + "/deep/a/b/c/big.bin", 1536 * 1024);
+    QDir().mkpath(root + "/links");
+    for (int i = 0; i < 20; ++i) {
+        const QByteArray name = base + "/links/long" + QByteArray::number(i);
+        ASSERT_EQ(::symlink(longTarget.constData(), name.constData()), 0);
+        ASSERT_EQ(::symlink("short", (base + "/links/short" + QByteArray::number(i)).constData()), 0);
+    }
+    ASSERT_EQ(::link((base + "/links/long0").constData(), (base + "/deep/long0-again").constData()), 0);
+    ASSERT_EQ(::link(QFile::encodeName(root + "/deep/a/b/c/big.bin").constData(), (base + "/links/big-again.bin").constData()), 0);
+    ASSERT_EQ(::link(QFile::encodeName(root + "/deep/a/b/c/big.bin").constData(), (base + "/deep/a/big-third.bin").constData()), 0);
+    {
+        QFile sparse(root + "/deep/sparse.img");
+        ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+        sparse.seek(20 * 1024 * 1024);
+        sparse.write("end");
+    }
+    {
+        const int fd = ::open((base + "/odd\xff\xfe.bin").constData(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "12345", 5), 5);
+        (void)::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, 256 * 1024);
+        ::close(fd);
+    }
+    if (allocated(root + "/links/long1") == 0)
+        GTEST_SKIP() << "this file system keeps every link target inside its inode";
+
+    const auto run = [](const QString& program, const QStringList& arguments) {
+        QProcess process;
+        process.start(program, arguments);
+        EXPECT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        return QString::fromUtf8(process.readAllStandardOutput());
+    };
+    const qint64 du = run("du", {"-s", "-B1", root}).section(QLatin1Char('\t'), 0, 0).toLongLong();
+    qint64 folders = 0;
+    for (const QString& line : run("find", {root, "-type", "d", "-printf", "%b\\n"}).split('\n', Qt::SkipEmptyParts))
+        folders += line.toLongLong() * 512;
+    ASSERT_GT(du, folders);
+    for (const qint64 minItemSize : {qint64(0), qint64(1000000)}) {
+        SCOPED_TRACE(minItemSize);
+        const DiskItemPtr tree = scanTree(root, minItemSize);
+        ASSERT_TRUE(tree);
+        EXPECT_EQ(tree->size, du - folders);
+        EXPECT_EQ(tree->fileCount, 7);
+        expectConsistent(tree);
+    }
 }

@@ -1,10 +1,12 @@
+#include <PellandrineCore/disk/DiskAnalyzer.h>
+#include <PellandrineCore/disk/DiskScanner.h>
 #include <PellandrineCore/disk/DuplicateFinder.h>
 
 #include "DiskFixtures.h"
 
-#include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -12,8 +14,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <xxhash.h>
 
 using namespace pellandrine;
+using disk_test::allocated;
 using disk_test::fileItem;
 using disk_test::testNow;
 using disk_test::writeBytes;
@@ -23,9 +27,12 @@ namespace {
 // Tiny windows keep the fixtures small: 8 bytes at the head and at the tail.
 constexpr qint64 kWindow = 8;
 
-QString sha(const QByteArray& bytes)
+// The hash text: XXH3's 128 bits in their canonical (big-endian) order.
+QString xxh128(const QByteArray& bytes)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    XXH128_canonical_t canonical;
+    XXH128_canonicalFromHash(&canonical, XXH3_128bits(bytes.constData(), size_t(bytes.size())));
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(canonical.digest), 16).toHex());
 }
 
 QDateTime daysAgo(int days)
@@ -105,15 +112,15 @@ TEST(DuplicateFinderTest, QuickHashCoversHeadAndTailWithoutOverlap)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = writeBytes(dir.path() + "/f", c.contents);
-        EXPECT_EQ(DuplicateFinder::quickHash(path, kWindow), sha(c.hashed));
-        EXPECT_EQ(DuplicateFinder::fullHash(path), sha(c.contents));
+        EXPECT_EQ(DuplicateFinder::quickHash(path, kWindow), xxh128(c.hashed));
+        EXPECT_EQ(DuplicateFinder::fullHash(path), xxh128(c.contents));
     }
     EXPECT_FALSE(DuplicateFinder::quickHash(writeBytes(dir.path() + "/empty", {}), kWindow));
     EXPECT_FALSE(DuplicateFinder::fullHash(dir.path() + "/missing"));
     EXPECT_EQ(DuplicateFinder::hexString(QByteArray::fromHex("00ff10")), "00ff10");
     // A whole file larger than one read piece.
     const QByteArray large(5 * 1024 * 1024 + 3, 'z');
-    EXPECT_EQ(DuplicateFinder::fullHash(writeBytes(dir.path() + "/large", large)), sha(large));
+    EXPECT_EQ(DuplicateFinder::fullHash(writeBytes(dir.path() + "/large", large)), xxh128(large));
 }
 
 TEST(DuplicateFinderTest, NeverProposesACopyWhoseRemovalFreesNothing)
@@ -211,4 +218,112 @@ TEST(DuplicateFinderTest, ReadingCopiesLeavesTheirAccessTimes)
     EXPECT_EQ(DuplicateFinder::findDuplicates(buckets, kWindow, neverShared).size(), 1);
     for (size_t i = 0; i < std::size(paths); ++i)
         EXPECT_EQ(accessed(paths[i]), times[i]) << paths[i].toStdString();
+}
+
+TEST(DuplicateFinderTest, EqualBytesAreFoundWhateverBlocksTheyTake)
+{
+    // Equal contents often take different blocks: a downloader preallocates past the end, a copy
+    // laid out in more pieces needs an index block. Scanned for real, the copies make one set, and
+    // each proposed copy frees what it takes on disk.
+    const qint64 length = 3 * 65536 + 123;
+    QByteArray bytes(qsizetype(length), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char((i * 7919) >> 5);
+    struct Case {
+        const char* name;
+        QStringList files; // oldest first
+        QString preallocated;
+    };
+    const Case cases[] = {
+        {"a pair, the newer preallocated", {"a/one.bin", "b/one.bin"}, "b/one.bin"},
+        {"a pair, the kept one preallocated", {"a/one.bin", "b/one.bin"}, "a/one.bin"},
+        {"three copies, one preallocated", {"a/one.bin", "b/two.bin", "c/three.bin"}, "c/three.bin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        for (const QString& file : c.files)
+            writeBytes(dir.path() + "/" + file, bytes);
+        const QString grown = dir.path() + "/" + c.preallocated;
+        const int fd = ::open(QFile::encodeName(grown).constData(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        const int grew = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(length + 4 * 65536));
+        ::close(fd);
+        if (grew != 0)
+            GTEST_SKIP() << "this file system cannot preallocate";
+        // Preallocating counts as a change: the dates are set afterwards, oldest first.
+        for (qsizetype i = 0; i < c.files.size(); ++i) {
+            const struct timespec when = {::time(nullptr) - (100 - i) * 86400, 0};
+            const struct timespec times[2] = {when, when};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(dir.path() + "/" + c.files[i]).constData(), times, 0), 0);
+        }
+        const QString plain = dir.path() + "/" + (c.preallocated == c.files[0] ? c.files[1] : c.files[0]);
+        ASSERT_EQ(QFileInfo(grown).size(), length);
+        ASSERT_GT(allocated(grown), allocated(plain));
+
+        DiskScanner scanner;
+        const DiskScanOutcome outcome = scanner.scan(dir.path());
+        ASSERT_TRUE(outcome.result);
+        DiskAnalyzer analyzer;
+        analyzer.duplicateMinBytes = length;
+        analyzer.hashWindow = 4096;
+        const QList<DiskFinding> findings = analyzer.analyze(outcome.result->root, dir.path(), {}, QDateTime::currentDateTimeUtc());
+        ASSERT_EQ(findings.size(), 1);
+        ASSERT_EQ(findings[0].rule, FindingRule::duplicates);
+        QStringList proposed;
+        for (const CleanupItem& item : findings[0].items) {
+            proposed << item.url.mid(dir.path().size() + 1);
+            EXPECT_TRUE(item.title.endsWith(", a copy of a/one.bin")) << item.title.toStdString();
+            EXPECT_EQ(item.bytes, allocated(item.url));
+        }
+        proposed.sort();
+        EXPECT_EQ(proposed, c.files.mid(1));
+    }
+}
+
+TEST(DuplicateFinderTest, EveryByteDecidesTheSets)
+{
+    // Files of one length that agree at head and tail: the sets are decided by all their bytes,
+    // also past the first piece read, and however many files share a length.
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        qint64 length;
+        int copiesOfOne; // identical to each other
+        int copiesOfTwo; // identical to each other, one byte off the first kind
+        int loners;      // each one byte off everything else
+    };
+    const Case cases[] = {
+        {"a difference past the first piece", 5 * 1024 * 1024 + 17, 3, 2, 1},
+        {"more files than are read side by side", 64, 40, 3, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = dir.path() + "/" + c.name;
+        QByteArray base(qsizetype(c.length), 'b');
+        const qsizetype spot = qsizetype(c.length) - 9;
+        DuplicateFinder::Buckets buckets;
+        int made = 0;
+        auto add = [&](const QString& name, char mark) {
+            QByteArray bytes = base;
+            bytes[spot] = mark;
+            buckets[c.length].push_back(fileItem(writeBytes(folder + "/" + name, bytes), c.length, daysAgo(100 - made++)));
+        };
+        for (int i = 0; i < c.copiesOfOne; ++i)
+            add(QStringLiteral("one-%1").arg(i), '1');
+        for (int i = 0; i < c.copiesOfTwo; ++i)
+            add(QStringLiteral("two-%1").arg(i), '2');
+        for (int i = 0; i < c.loners; ++i)
+            add(QStringLiteral("lone-%1").arg(i), char('a' + i));
+        ASSERT_EQ(DuplicateFinder::quickHash(folder + "/one-0", kWindow), DuplicateFinder::quickHash(folder + "/two-0", kWindow));
+        QStringList expected;
+        for (int i = 1; i < c.copiesOfOne; ++i)
+            expected << QStringLiteral("one-%1, a copy of %2/one-0").arg(i).arg(c.name);
+        for (int i = 1; i < c.copiesOfTwo; ++i)
+            expected << QStringLiteral("two-%1, a copy of %2/two-0").arg(i).arg(c.name);
+        QStringList got = titles(DuplicateFinder::findDuplicates(buckets, kWindow, neverShared));
+        got.sort();
+        expected.sort();
+        EXPECT_EQ(got, expected);
+    }
 }
