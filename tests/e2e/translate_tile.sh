@@ -112,7 +112,18 @@ sentence = sys.argv[2] + " "
 text = (sentence * (10 * 1024 * 1024 // len(sentence) + 1))[: 10 * 1024 * 1024]
 open(sys.argv[1], "w").write(text)
 PY
-xclip -selection clipboard <"$work/big"
+# The history gives a copy one second to arrive and skips it, with a log line, when it does not: on
+# a loaded machine 10 MB through xclip may take longer. Then it is copied again, as a person would.
+copied_big() {
+  [ -f "$library" ] && [ "$(stat -c %s "$library")" -gt $((10 * 1024 * 1024)) ] && grep -qF "$german" "$library"
+}
+skipped() { grep -c "skipped a copy" "$work/app.log" || true; }
+for _ in 1 2 3; do
+  before=$(skipped)
+  xclip -selection clipboard <"$work/big"
+  e2e_until 30 eval 'copied_big || [ "$(skipped)" -gt "$before" ]' || true
+  copied_big && break
+done
 await_clip $((10 * 1024 * 1024)) "$german" $((10 * 1024 * 1024))
 prefix=$(head -c 10000 "$work/big" | sed 's/ *$//')
 click_tile
