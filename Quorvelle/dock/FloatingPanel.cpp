@@ -251,8 +251,12 @@ void FloatingPanel::orderFront(bool makeKey)
         m_window->show();
     }
     PanelStack::shared().orderFront(*this);
-    if (activate)
+    if (activate) {
+        // Asked to be key again: a resignation still in its grace is not the user's wish any more,
+        // however late the window manager's activation arrives.
+        m_resignCheck.stop();
         m_window->requestActivate();
+    }
 }
 
 void FloatingPanel::orderOut()
