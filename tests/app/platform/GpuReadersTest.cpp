@@ -1,5 +1,6 @@
 #include "platform/linux/IntelGpuBusy.h"
 #include "platform/linux/NvmlGpuLoad.h"
+#include "support/TreeFile.h"
 
 #include <PellandrineCore/system/GpuLoad.h>
 
@@ -153,14 +154,7 @@ struct FakeCounters {
 
 class IntelGpuBusyTest : public testing::Test {
 protected:
-    void write(const QString& relative, const QByteArray& text)
-    {
-        const QString path = dir.filePath(relative);
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
+    void write(const QString& relative, const QByteArray& text) { writeTreeFile(dir.path(), relative, text); }
     // The i915 PMU as a laptop's kernel lists it (trimmed to four engines).
     void laptopPmu()
     {

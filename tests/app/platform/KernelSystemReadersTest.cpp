@@ -1,4 +1,5 @@
 #include "platform/linux/KernelSystemReaders.h"
+#include "support/TreeFile.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -20,14 +21,7 @@ namespace kernel_system_readers_test {
 // A made-up /proc and /sys under a temporary folder.
 class KernelSystemReadersTest : public testing::Test {
 protected:
-    void write(const QString& relative, const QByteArray& text)
-    {
-        const QString path = dir.filePath(relative);
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
+    void write(const QString& relative, const QByteArray& text) { writeTreeFile(dir.path(), relative, text); }
     void link(const QString& target, const QString& relative)
     {
         ASSERT_TRUE(QDir().mkpath(QFileInfo(dir.filePath(relative)).path()));
