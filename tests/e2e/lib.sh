@@ -287,8 +287,8 @@ e2e_watch_texts() {
 }
 
 # Clicks with the pointer (xdotool) at the middle of the first item on the screen with that name,
-# as a person would: e2e_click_named <name> [window title]. Waits up to 60 s for the item; false
-# when it never showed.
+# as a person would: e2e_click_named <name> [window title] [n], the n-th so named when n is given.
+# Waits up to 60 s for the item; false when it never showed.
 e2e_click_named() {
   e2e_until 60 _e2e_find_named "$@" || return 1
   read -r nx ny nw nh <<<"$e2e_found"
