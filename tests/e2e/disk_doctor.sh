@@ -5,9 +5,11 @@
 # over 1 MB. "Disk Doctor…" in the status menu opens the window at 620 x 680; Scan finds them and
 # the results read their sizes; the details screen reads a card per finding, Explain on one gives
 # the rules' explanation, a pick in the items column opens the folder, its breadcrumb leads back
-# and Back returns to the results (everything read as a screen reader reads it); the move button opens the review sheet and its Move moves the selected items (the build folder and
-# the cache) into the Trash with their .trashinfo; package.json and the archive stay; the bar's disk
-# tile reads the lowered figure of what is left to free. Screenshots for a person.
+# and Back returns to the results. The move button opens the review sheet and its Move moves the
+# selected items (the build folder and the cache) into the Trash with their .trashinfo, and the
+# report says so and offers Open Trash; package.json and the archive stay; the bar's disk tile
+# reads the lowered figure of what is left to free. Everything is read as a screen reader reads
+# it; screenshots for a person.
 set -euo pipefail
 app=$1
 tray=$2
@@ -186,6 +188,13 @@ grep -qx "Path=$XDG_CACHE_HOME/pip/http" "$trash/info/http.trashinfo" || fail "n
 [ -e "$project/package.json" ] || fail "package.json went too"
 [ ! -e "$project/node_modules" ] || fail "node_modules is still in the project"
 [ -e "$HOME/Downloads/setup-old.zip" ] || fail "the unselected archive went too"
+# The report: what went to the Trash, how to finish or undo it, and the Trash's own button.
+e2e_wait_text "Ready to free 4 MB" 60 "Disk Doctor" || fail "the report does not read what moved: $e2e_texts"
+[ "$(grep -A3 -xF "label	Ready to free 4 MB" <<<"$e2e_texts" | cut -f2 | paste -sd'|')" \
+  = "Ready to free 4 MB|Empty the Trash to finish. Changed your mind? Use Restore.|Open Trash|Open Trash" ] \
+  || fail "the report reads: $e2e_texts"
+grep -qxF "push button	Open Trash" <<<"$e2e_texts" && grep -qxF "push button	Done" <<<"$e2e_texts" \
+  || fail "the report offers no Open Trash and Done buttons: $e2e_texts"
 sleep 0.6
 "$grab" "$shots/e2e-disk-doctor-report.png" "$px" "$py" "$pw" "$ph"
 
