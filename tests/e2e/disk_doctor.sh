@@ -4,7 +4,8 @@
 # for 90 days (node_modules beside package.json), pip's cache and an old archive in Downloads, each
 # over 1 MB. "Disk Doctor…" in the status menu opens the window at 620 x 680; Scan finds them and
 # the results read their sizes; the details screen reads a card per finding, Explain on one gives
-# the rules' explanation, a pick in the items column opens the folder, its breadcrumb leads back
+# the rules' explanation, a pick in the items column opens the folder and Show in Files hands it to
+# the file manager (a stand-in on the session bus), its breadcrumb leads back
 # and Back returns to the results. The move button opens the review sheet and its Move moves the
 # selected items (the build folder and the cache) into the Trash with their .trashinfo, and the
 # report says so and offers Open Trash; package.json and the archive stay; the bar's disk tile
@@ -48,6 +49,9 @@ e2e_set_default buddyLevel string '"off"'
 e2e_display compositor
 e2e_session_bus || fail "no session bus"
 e2e_accessibility || fail "no accessibility bus"
+# A stand-in file manager records what Show in Files asks it to show.
+e2e_start_service "$work/file-manager.out" ready /usr/bin/python3 "$(dirname "$0")/file_manager.py" "$work/shown" \
+  || fail "the stand-in file manager did not start: $(cat "$work/file-manager.out")"
 "$tray" serve "$work/items" >"$work/tray.log" 2>&1 &
 e2e_pids+=($!)
 for _ in $(seq 50); do grep -q ready "$work/tray.log" 2>/dev/null && break; sleep 0.1; done
@@ -136,6 +140,10 @@ for line in "2 files" "Show" "Ask about this item…"; do
   grep -qxF "$line" <<<"$picked" || fail "the picked folder does not read \"$line\": $e2e_texts"
 done
 grep -qE "^2 MB · changed .+ ago$" <<<"$picked" || fail "the pick's size and age are not read: $e2e_texts"
+# Show in Files hands the picked folder to the file manager.
+e2e_click_named "Show" "Disk Doctor" || fail "no Show in Files for the pick"
+e2e_until 30 grep -qxF "ShowItems file://$HOME/Projects" "$work/shown" \
+  || fail "the file manager was not asked to show Projects: $(cat "$work/shown" 2>&1)"
 # The breadcrumb back to Home (the first "Home" is the header's source): the home's chart again.
 e2e_click_named "Home" "Disk Doctor" 2 || fail "no Home in the breadcrumb"
 e2e_wait_text "Largest in Home" 60 "Disk Doctor" || fail "the breadcrumb did not return to Home: $e2e_texts"
