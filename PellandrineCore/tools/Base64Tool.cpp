@@ -194,8 +194,9 @@ std::optional<QString> decode(const QString& text)
     // slice at a time while the slice is in the cache; the slice's bytes are checked as UTF-8 and
     // decoded into the result there and then, so neither a cleaned copy of the text nor one of its
     // bytes is made. A UTF-8 sequence cut at the slice's end waits for the next slice.
-    QString out = LargeBuffer::string((text.size() + 3) / 4 * 3);
-    QChar* at = out.data();
+    // Made when the first slice has passed, so a large text that is no Base64 costs no room.
+    QString out;
+    QChar* at = nullptr;
     QStringDecoder utf8(QStringDecoder::Utf8);
     // A slice of letters, and room for the padding that may follow a full one.
     std::array<char, kBase64ToolSlice + 4> slice;
@@ -228,6 +229,10 @@ std::optional<QString> decode(const QString& text)
         const char* const begin = reinterpret_cast<const char*>(bytes.data());
         if (!simdjson::validate_utf8(begin, size_t(complete)))
             return false;
+        if (at == nullptr) {
+            out = LargeBuffer::string(std::max<qsizetype>(1, (text.size() + 3) / 4 * 3));
+            at = out.data();
+        }
         at = utf8.appendToBuffer(at, QByteArrayView(begin, complete));
         carried = total - complete;
         std::memmove(bytes.data(), bytes.data() + complete, size_t(carried));
@@ -271,7 +276,7 @@ std::optional<QString> decode(const QString& text)
     }
     if (padding > 2 || !flush(true) || carried > 0)
         return std::nullopt;
-    out.truncate(at - out.constData());
+    out.truncate(at == nullptr ? 0 : at - out.constData());
     if (out.isEmpty())
         return std::nullopt;
     // Text of many multi-byte characters would keep room it never uses.
