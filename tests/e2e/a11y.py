@@ -5,8 +5,9 @@
 #
 #   a11y.py <pid> texts [window name]   one "role<TAB>name" line per item on the screen that carries
 #                                       a name, in the tree's order (windows first, then their items)
-#   a11y.py <pid> find <name> [window]  "x y width height" of the first item on the screen named so
-#   a11y.py <pid> press <name> [window] its default action (a button's press); exit 3 if it has none
+#   a11y.py <pid> find <name> [window] [n]   "x y width height" of the first (or n-th) item on the
+#                                            screen named so
+#   a11y.py <pid> press <name> [window] [n]  its default action (a button's press); exit 3 if none
 #
 # Exit 1 when the application is not on the bus (yet), 2 when no item is named so.
 import sys
@@ -64,10 +65,12 @@ def items(app, title):
         yield from walk(win)
 
 
-def named(app, name, title):
+def named(app, name, title, nth):
     for node in items(app, title):
         if node.name == name:
-            return node
+            nth -= 1
+            if nth == 0:
+                return node
     return None
 
 
@@ -84,7 +87,8 @@ def main(argv):
             if name:
                 print(f"{node.getRoleName()}\t{' '.join(name.split())}")
         return 0
-    node = named(app, args[0], args[1] if len(args) > 1 else None)
+    title = args[1] if len(args) > 1 and args[1] else None
+    node = named(app, args[0], title, int(args[2]) if len(args) > 2 else 1)
     if node is None:
         return 2
     if command == "find":

@@ -5,7 +5,8 @@
 # one a screen reader reads (AT-SPI over D-Bus). e2e_accessibility, called before e2e_start_app,
 # starts the script's session bus if it has none and the accessibility bus beside it; the
 # application then starts with its accessibility on, and e2e_read_texts, e2e_wait_text,
-# e2e_click_named and e2e_press_named read and drive it by the texts and names on the screen
+# e2e_click_named, e2e_press_named and e2e_watch_texts read and drive it by the texts and names on
+# the screen
 # (tests/e2e/a11y.py walks the tree; tests/e2e/README says more). Our own texts, buttons and tiles
 # carry their role and name for this, as for any screen reader: a test that cannot find a control
 # by its name has found a control a blind user cannot find either.
@@ -273,9 +274,21 @@ _e2e_reads() {
   fi
 }
 
+# Reads the windows over and over in the background, each reading appended to the file, until the
+# script ends or kills $e2e_watch_pid: e2e_watch_texts <file> [window title]. For what shows
+# too briefly to be waited for after the fact (a toast stays 1.4 s): start it before the action,
+# then wait on the file.
+e2e_watch_texts() {
+  local file=$1
+  shift
+  ( while :; do e2e_read_texts "$@" >>"$file"; sleep 0.05; done ) &
+  e2e_watch_pid=$!
+  e2e_pids+=("$e2e_watch_pid")
+}
+
 # Clicks with the pointer (xdotool) at the middle of the first item on the screen with that name,
-# as a person would: e2e_click_named <name> [window title]. Waits up to 60 s for the item; false
-# when it never showed.
+# as a person would: e2e_click_named <name> [window title] [n], the n-th so named when n is given.
+# Waits up to 60 s for the item; false when it never showed.
 e2e_click_named() {
   e2e_until 60 _e2e_find_named "$@" || return 1
   read -r nx ny nw nh <<<"$e2e_found"
