@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # usage: panel_pickers.sh <path to Quorvelle> <path to e2e_screen_grab> <screenshot folder>
-# The drop-down lists of the tool panels in the real application: the unit converter's two unit
-# pickers and the currency panel's two currency pickers. Each list, opened by a click, must reach
-# the screen (what the screen shows at the list's place is the list's own drawing, with its chosen
-# row highlighted), and a click on one of its rows stores that entry. Then the quick note: text
+# The drop-down lists of the panels in the real application: the unit converter's two unit
+# pickers, the currency panel's two currency pickers, the world clock's two city pickers and the
+# meeting planner's three. Each list, opened by a click, must reach the screen (what the screen
+# shows at the list's place is the list's own drawing, with its chosen row highlighted), and a
+# click on one of its rows stores that entry. Then the quick note: text
 # typed in its panel just before the panel closes and the application ends (SIGTERM) is in the
 # note's file.
 set -euo pipefail
@@ -38,9 +39,14 @@ cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
 [{"id": "11111111-1111-4111-8111-111111111111", "name": "Pickers", "trigger": "external", "items": [
   {"id": "e0000000-0000-4000-8000-000000000001", "widget": "unitConverter"},
   {"id": "e0000000-0000-4000-8000-000000000002", "widget": "currency"},
-  {"id": "e0000000-0000-4000-8000-000000000003", "widget": "quickNote"}]}]
+  {"id": "e0000000-0000-4000-8000-000000000003", "widget": "quickNote"},
+  {"id": "e0000000-0000-4000-8000-000000000004", "widget": "worldClock"},
+  {"id": "e0000000-0000-4000-8000-000000000005", "widget": "meetingPlanner"}]}]
 JSON
 defaults=$XDG_CONFIG_HOME/Pellandrine/defaults.json
+
+# The meeting planner's first city is the system's own zone.
+export TZ=Europe/Paris
 
 e2e_display compositor
 # A session bus of our own, so the application's D-Bus services find one as on a desktop (and
@@ -127,12 +133,14 @@ check_picker() {
   [ -z "$(list_window "$w")" ] || fail "$name: the list stayed open after the choice"
 }
 
-# The tiles (unit converter 120, currency 128, quick note 150) 8 apart after 8 of padding, in a
-# panel with margins of 48 across.
+# The tiles (unit converter 120, currency 128, quick note 150, world clock 100, meeting planner
+# 170) 8 apart after 8 of padding, in a panel with margins of 48 across.
 e2e_reveal_bar || fail "the bar did not show at the bottom edge"
 units_x=$((bx + 48 + 8 + 60))
 currency_x=$((bx + 48 + 8 + 120 + 8 + 64))
 note_x=$((bx + 48 + 8 + 120 + 8 + 128 + 8 + 75))
+clock_x=$((bx + 48 + 8 + 120 + 8 + 128 + 8 + 150 + 8 + 50))
+meeting_x=$((bx + 48 + 8 + 120 + 8 + 128 + 8 + 150 + 8 + 100 + 8 + 85))
 
 open_settings "$units_x" "unit converter"
 popover=$win
@@ -147,6 +155,23 @@ popover=$win
 # The currency pickers are 80 wide, their middles 82 and 180 down the card.
 check_picker currency-from $((px + pw - 16 - 12 - 40)) $((py + 82)) 80 4 1 currencyFrom '"GBP"'
 check_picker currency-to $((px + pw - 16 - 12 - 40)) $((py + 180)) 80 4 2 currencyTo '"JPY"'
+close_settings
+
+# The world clock's city pickers are 170 wide at the right of their rows (46 high, 10 apart), 12 in
+# from the rows' edges; the panel's content starts 58 down the card. Its ten cities: Dubai is the
+# seventh, Tokyo the ninth.
+open_settings "$clock_x" "world clock"
+popover=$win
+check_picker clock-first $((px + pw - 16 - 12 - 85)) $((py + 58 + 23)) 170 10 6 worldClockZones '["Asia/Dubai", "Europe/London"]'
+check_picker clock-second $((px + pw - 16 - 12 - 85)) $((py + 58 + 46 + 10 + 23)) 170 10 8 worldClockZones '["Asia/Dubai", "Asia/Tokyo"]'
+close_settings
+
+# The meeting planner's city pickers are 180 wide in rows 38 high, 10 apart. Each lists the zone
+# here first, then the sixteen other cities (San Francisco first); the third also "None" on top.
+open_settings "$meeting_x" "meeting planner"
+popover=$win
+check_picker meeting-first $((px + pw - 16 - 12 - 90)) $((py + 58 + 19)) 180 17 1 meetingZones '"America/Los_Angeles,America/New_York"'
+check_picker meeting-third $((px + pw - 16 - 12 - 90)) $((py + 58 + 2 * 48 + 19)) 180 18 1 meetingZones '"America/Los_Angeles,America/New_York,Europe/Paris"'
 close_settings
 
 # The quick note: typed into its panel, then the application ended at once.
