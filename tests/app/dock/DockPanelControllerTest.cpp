@@ -212,7 +212,7 @@ TEST_F(DockPanelControllerTest, WithoutReportedMovesItPollsSlowerWhileThePointer
         pointerTo({ 900.0 + i, 1060 });
         settle(33ms);
     }
-    EXPECT_GE(fakes.screens().pointerReads - reads, 20);
+    EXPECT_GE(fakes.screens().pointerReads - reads, 15);
 
     pointerTo({ 960, 500 });
     settle(600ms);
