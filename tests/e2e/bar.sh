@@ -81,21 +81,18 @@ mkdir -p "$shots"
 shades=$("$grab" --colors 1075 1014 8 8) || fail "colours of the ring's edge"
 [ "$shades" -ge 4 ] || fail "the processor's ring has a jagged edge ($shades shades over its top-left arc)"
 
-# A right-click on a tile opens its menu ("Remove from Dock", "Customize Dock...") in the panels'
-# dark look, as no desktop theme draws menus here: its card's dark grey shows around the pointer,
-# and none of Qt's stock light grey.
+# A right-click on a tile opens its menu ("Remove from Dock", "Customize Dock...") at the pointer, in
+# the panels' dark look, as no desktop theme draws menus here: inside the menu the screen shows its
+# card's dark grey, where Qt's stock menu is light.
 xdotool mousemove 1090 1029 click 3
 dark=0
-light=0
 for _ in $(seq 50); do
-  dark=$("$grab" --count-like 930 880 420 200 38 38 41 4)
-  light=$("$grab" --count-like 930 880 420 200 239 239 239 16)
-  [ "$dark" -ge 1500 ] && break
+  dark=$("$grab" --count-like 1095 1034 140 32 38 38 41 4)
+  [ "$dark" -ge 2500 ] && break
   sleep 0.1
 done
 "$grab" "$shots/bar-e2e-tile-menu.png" 900 860 480 220 || true
-[ "$dark" -ge 1500 ] || fail "no dark menu at the tile after a right-click ($dark dark pixels)"
-[ "$light" -lt 300 ] || fail "the tile's menu is drawn light ($light light pixels)"
+[ "$dark" -ge 2500 ] || fail "no dark menu at the tile after a right-click ($dark of 4480 pixels dark)"
 xdotool key Escape
 sleep 0.5
 xdotool mousemove 960 990
