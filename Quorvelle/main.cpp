@@ -1,6 +1,7 @@
 #include "dock/AccessibleTexts.h"
 #include "platform/Platform.h"
 #include "shell/AppDelegate.h"
+#include "shell/NativeMenuLook.h"
 #include "shell/SingleInstance.h"
 #include "shell/StartupTrace.h"
 #include "shell/SymbolTable.h"
@@ -35,6 +36,7 @@ int main(int argc, char* argv[])
     StartupTrace::mark("application made");
     // The bar and its panels come and go; closing one of them must not end the process.
     app.setQuitOnLastWindowClosed(false);
+    NativeMenuLook::apply(app);
 
     // Before any file of ours is read: a second start that only hands a link over must not wait
     // on (or be hurt by) our files, whatever is in their place.

@@ -20,7 +20,7 @@ ToastController::ToastController(
     : QObject(parent)
     , m_presentation(scheduler)
     , m_panel(platform,
-          { FloatingWindows::Role::Toast, StackedWindow::statusLevel, ScreenGeometry::toastSize.toSize(), false, true })
+          { FloatingWindows::Role::Toast, StackedWindow::toastLevel, ScreenGeometry::toastSize.toSize(), false, true })
     , m_scheduler(scheduler)
     , m_screens(screens)
 {

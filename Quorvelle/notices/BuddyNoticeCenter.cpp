@@ -592,6 +592,7 @@ QVariantList BuddyNoticeCenter::digestValue() const
     for (const AgentWatch::DigestEntry& entry : m_digest)
         list.append(QVariantMap{{QStringLiteral("sessionID"), entry.sessionID},
                                 {QStringLiteral("desktopID"), entry.kind.bundleID()},
+                                {QStringLiteral("kind"), entry.kind.rawValue()},
                                 {QStringLiteral("heading"), entry.heading()},
                                 {QStringLiteral("lines"), pellandrine::BuddyInboxRules::shownLines(entry.lines)}});
     return list;

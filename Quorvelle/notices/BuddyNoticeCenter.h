@@ -60,7 +60,8 @@ class BuddyNoticeCenter : public QObject {
     // time of day of its date as `time`.
     Q_PROPERTY(QVariantList recent READ recentValue NOTIFY recentChanged)
     // The away digest as the view shows it: per session its `sessionID`, the `desktopID` of its
-    // agent's application, its `heading` and the `lines` it shows (its last three).
+    // agent's application, the agent's `kind` (its raw value), its `heading` and the `lines` it
+    // shows (its last three).
     Q_PROPERTY(QVariantList digest READ digestValue NOTIFY digestChanged)
     // The short time of day the digest starts at; empty without one.
     Q_PROPERTY(QString digestSince READ digestSinceValue NOTIFY digestSinceChanged)

@@ -40,6 +40,12 @@ bool IconImageProvider::hasApplicationIcon(const QString& name) const
 
 QIcon IconImageProvider::fileIcon(const QString& path)
 {
+    const QIcon icon = themeFileIcon(path);
+    return icon.isNull() ? AppIcons::fallbackIcon() : icon;
+}
+
+QIcon IconImageProvider::themeFileIcon(const QString& path)
+{
     static const QMimeDatabase database;
     const QMimeType type = path.endsWith(QLatin1Char('/'))
         ? database.mimeTypeForName(QStringLiteral("inode/directory"))
@@ -49,7 +55,7 @@ QIcon IconImageProvider::fileIcon(const QString& path)
         icon = QIcon::fromTheme(type.genericIconName());
     if (icon.isNull())
         icon = QIcon::fromTheme(QStringLiteral("text-x-generic"));
-    return icon.isNull() ? AppIcons::fallbackIcon() : icon;
+    return icon;
 }
 
 } // namespace quorvelle

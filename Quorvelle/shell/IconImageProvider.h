@@ -26,6 +26,8 @@ public:
 
     // The icon of a file's type as the desktop's icon theme draws it; never null.
     [[nodiscard]] static QIcon fileIcon(const QString& path);
+    // The same, or a null icon where the theme has none for the type (nor a generic one).
+    [[nodiscard]] static QIcon themeFileIcon(const QString& path);
 
 private:
     Kind m_kind;

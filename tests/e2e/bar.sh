@@ -81,6 +81,23 @@ mkdir -p "$shots"
 shades=$("$grab" --colors 1075 1014 8 8) || fail "colours of the ring's edge"
 [ "$shades" -ge 4 ] || fail "the processor's ring has a jagged edge ($shades shades over its top-left arc)"
 
+# A right-click on a tile opens its menu ("Remove from Dock", "Customize Dock...") at the pointer, in
+# the panels' dark look, as no desktop theme draws menus here: inside the menu the screen shows its
+# card's dark grey, where Qt's stock menu is light.
+xdotool mousemove 1090 1029 click 3
+dark=0
+for _ in $(seq 50); do
+  dark=$("$grab" --count-like 1095 1034 140 32 38 38 41 4)
+  [ "$dark" -ge 2500 ] && break
+  sleep 0.1
+done
+"$grab" "$shots/bar-e2e-tile-menu.png" 900 860 480 220 || true
+[ "$dark" -ge 2500 ] || fail "no dark menu at the tile after a right-click ($dark of 4480 pixels dark)"
+xdotool key Escape
+sleep 0.5
+xdotool mousemove 960 990
+sleep 0.5
+
 # Away: it stays for half a second, then goes (plus its exit of 0.36 s).
 xdotool mousemove 960 500
 sleep 0.3
@@ -96,4 +113,4 @@ await_mapped 0 20 || fail "the bar did not hide the second time"
 
 e2e_stop_app
 [ "$app_status" = 0 ] || fail "exit status $app_status after SIGTERM"
-echo "PASS (screenshots: $shots/bar-e2e-revealed.png, $shots/bar-e2e-cpu-ring.png, $shots/bar-e2e-hidden.png)"
+echo "PASS (screenshots: $shots/bar-e2e-revealed.png, $shots/bar-e2e-cpu-ring.png, $shots/bar-e2e-tile-menu.png, $shots/bar-e2e-hidden.png)"

@@ -60,6 +60,22 @@ for _ in $(seq 200); do
   sleep 0.1
 done
 [ "$picked" = 'the older clip' ] || fail "the clipboard holds '$picked'"
+# The pick is confirmed by the "Copied" toast just below the shelf's outline, which lies inside the
+# shelf's window: the toast is stacked above the shelf, or the shelf would hide it.
+toast=""
+for _ in $(seq 100); do
+  toast=$(xdotool search --onlyvisible --name '^Quorvelle Toast$' 2>/dev/null | head -1 || true)
+  [ -n "$toast" ] && break
+  sleep 0.05
+done
+[ -n "$toast" ] || fail "no toast confirmed the pick"
+"$grab" "$shots/e2e-shelf-toast.png" 500 0 920 500 >/dev/null 2>&1 || true
+# xwininfo lists the root's children from the top of the stack down.
+stack=$(xwininfo -root -children | awk '$1 ~ /^0x/ {print $1}')
+toast_at=$(printf '%s\n' "$stack" | grep -n -x "$(printf '0x%x' "$toast")" | cut -d: -f1 || true)
+shelf_at=$(printf '%s\n' "$stack" | grep -n -x "$(printf '0x%x' "$found")" | cut -d: -f1 || true)
+[ -n "$toast_at" ] && [ -n "$shelf_at" ] || fail "the toast ($toast) or the shelf ($found) is not among the screen's windows"
+[ "$toast_at" -lt "$shelf_at" ] || fail "the toast is stacked under the shelf"
 
 # The shelf as the virtual screen shows it now: open or not.
 shelf_open() { [ -n "$(xdotool search --onlyvisible --name '^Quorvelle Clipboard$' 2>/dev/null | head -1)" ]; }

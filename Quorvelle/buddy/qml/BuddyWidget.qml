@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quorvelle
 
 // Dock Buddy's tile: the character at 58 points in a 64-point tile, the smiling symbol without its
@@ -84,8 +83,10 @@ Item {
                 root.buddy.noteInteraction();
         }
         onClicked: root.action()
-        ToolTip.visible: containsMouse && !root.isPreview
-        ToolTip.text: "Dock Buddy. Click for Buddy's notes and Ask Buddy."
-        ToolTip.delay: 600
+        PanelToolTip {
+            objectName: "tileToolTip"
+            visible: area.containsMouse && !root.isPreview
+            text: "Dock Buddy. Click for Buddy's notes and Ask Buddy."
+        }
     }
 }

@@ -335,14 +335,13 @@ Item {
 
         spacing: 5
 
-        Image {
+        AppIconItem {
+            objectName: "sourceIcon"
             anchors.verticalCenter: parent.verticalCenter
             visible: parent.showIcon && !!root.item.sourceBundleID
             width: 14
             height: 14
-            sourceSize: Qt.size(28, 28)
-            cache: false
-            source: visible ? "image://appicon/" + encodeURIComponent(root.item.sourceBundleID) : ""
+            desktopID: visible ? root.item.sourceBundleID : ""
         }
 
         Text {
@@ -454,13 +453,12 @@ Item {
             topPadding: root.previewTop
             spacing: 6
 
-            Image {
+            AppIconItem {
+                objectName: "fileIcon"
                 visible: parent.paths.length > 0
                 width: 40
                 height: 40
-                sourceSize: Qt.size(80, 80)
-                cache: false
-                source: parent.paths.length > 0 ? "image://fileicon/" + encodeURIComponent(parent.paths[0]) : ""
+                filePath: parent.paths.length > 0 ? parent.paths[0] : ""
             }
             Text {
                 objectName: "fileNames"

@@ -25,6 +25,8 @@ Item {
     ]
     readonly property alias strip: strip
     readonly property color secondary: Qt.rgba(1, 1, 1, 0.55)
+    // One cell of the strip: the day label's line, the gap and the card.
+    readonly property real cellHeight: 14 + 6 + 178
 
     function addCollection() {
         root.clipboard.createCollection(root.newCollectionName);
@@ -216,8 +218,9 @@ Item {
                 onAccepted: root.addCollection()
                 focus: true
             }
-            Button {
+            ProminentButton {
                 objectName: "addCollectionButton"
+                anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("Add")
                 onClicked: root.addCollection()
             }
@@ -409,17 +412,22 @@ Item {
             SpringAnimation { spring: Motion.snappy.spring; damping: Motion.snappy.damping; epsilon: Motion.snappy.epsilon }
         }
 
+        // Where it rests: above the list's bottom edge, but never over the cards' footers; where
+        // the list leaves less room below its cards, it hangs into the margin the shelf keeps
+        // under the list.
+        readonly property real restY: Math.max(root.height - 4 - height, strip.y + root.cellHeight + 2)
+
         anchors.horizontalCenter: parent.horizontalCenter
         width: noticeRow.implicitWidth + 28
-        height: noticeRow.implicitHeight + 16
-        y: root.height - 4 - height + (height + 8) * (1 - presence)
+        height: noticeRow.implicitHeight + 10
+        y: restY + (root.height + 8 - restY) * (1 - presence)
         opacity: presence
         visible: presence > 0.01
 
         Rectangle {
             anchors.fill: parent
-            anchors.topMargin: 4
-            anchors.bottomMargin: -4
+            anchors.topMargin: 2
+            anchors.bottomMargin: -2
             radius: height / 2
             color: Qt.rgba(0, 0, 0, 0.25)
         }

@@ -96,7 +96,7 @@ Row {
                         }
                     }
                 }
-                Button {
+                ProminentButton {
                     objectName: "saveSnippetButton"
                     anchors.right: parent.right
                     text: qsTr("Save and Copy")

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quorvelle
 
 // The time as six columns of binary dots, one per digit (hours, minutes, seconds), with the time in
@@ -87,7 +86,9 @@ Item {
         id: hover
     }
 
-    ToolTip.visible: hover.hovered
-    ToolTip.delay: 600
-    ToolTip.text: "Each column is one digit of the time. Dots are worth 8, 4, 2 and 1 from the top."
+    PanelToolTip {
+        objectName: "tileToolTip"
+        visible: hover.hovered
+        text: "Each column is one digit of the time. Dots are worth 8, 4, 2 and 1 from the top."
+    }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quorvelle
 
 // How long until the weekend (Friday 17:00) with the working week's progress, or that it is the
@@ -91,7 +90,9 @@ Item {
         id: hover
     }
 
-    ToolTip.visible: hover.hovered
-    ToolTip.delay: 600
-    ToolTip.text: "The weekend starts on Friday at 17:00"
+    PanelToolTip {
+        objectName: "tileToolTip"
+        visible: hover.hovered
+        text: "The weekend starts on Friday at 17:00"
+    }
 }

@@ -97,12 +97,15 @@ Rectangle {
                 }
 
                 Column {
+                    id: titleColumn
+
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 1
 
                     Text {
                         objectName: "ruleTitle"
-                        width: Math.min(implicitWidth, column.width - 110)
+                        // All the room up to the chevron; cut only where the card has no more.
+                        width: Math.min(implicitWidth, Math.max(0, column.width - titleColumn.x - chevron.width - 8))
                         text: root.finding.title
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
@@ -134,6 +137,8 @@ Rectangle {
             }
 
             Symbol {
+                id: chevron
+
                 objectName: "chevron"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter

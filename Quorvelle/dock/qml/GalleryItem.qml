@@ -12,7 +12,7 @@ Item {
     required property WidgetGallery gallery
 
     readonly property bool isAdded: gallery.addedWidgets.includes(widget)
-    readonly property bool isHovered: hover.hovered
+    readonly property bool isHovered: pointer.containsMouse
     // The text the kind travels as while dragged.
     readonly property string dragPayload: gallery.dragPayload(widget)
 
@@ -140,13 +140,21 @@ Item {
         elide: Text.ElideRight
     }
 
-    HoverHandler {
-        id: hover
+    // The whole item is what the pointer meets: lying over the preview, it takes the hover from
+    // the tile's own controls (a disabled item still hears of the pointer), so no tooltip or hover
+    // look of the tile comes up over the gallery's own. Presses pass on to the handlers below.
+    MouseArea {
+        id: pointer
+
+        objectName: "galleryPointer"
+        anchors.fill: parent
+        hoverEnabled: true
+        acceptedButtons: Qt.NoButton
 
         // A fresh image of the tile alone (no ring, badge or title) for the drag, taken while the
         // pointer rests on the item.
-        onHoveredChanged: {
-            if (hovered)
+        onContainsMouseChanged: {
+            if (containsMouse)
                 (preview.isDrawn ? preview : placeholder).grabToImage(result => root.Drag.imageSource = result.url);
         }
     }

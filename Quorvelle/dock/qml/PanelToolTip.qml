@@ -1,22 +1,46 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Window
 import Quorvelle
 
-// A tooltip in the panels' dark look, kept inside its window. Declared in the item it explains:
+// A tooltip in the panels' dark look, kept inside the part of its window that is on screen (the
+// bar's window reaches past the screen edge it stands at). Declared in the item it explains:
 //     PanelToolTip { visible: area.containsMouse; text: "Close" }
 ToolTip {
     id: root
 
-    // Longer texts wrap rather than run past the window.
+    // Longer texts wrap rather than run past the window or the screen.
     property real maximumWidth: 320
+    // The width of the window's part on screen, less the margins; set as the tooltip opens.
+    property real roomWidth: maximumWidth
 
-    width: Math.min(implicitWidth, maximumWidth)
+    // The window's part on screen, in window coordinates, becomes the area it may take.
+    function keepOnScreen() {
+        const anchor = root.parent;
+        const host = anchor ? anchor.Window.window : null;
+        if (!host || anchor.Screen.width <= 0)
+            return;
+        const screen = anchor.Screen;
+        const left = Math.max(0, screen.virtualX - host.x);
+        const top = Math.max(0, screen.virtualY - host.y);
+        const right = Math.min(host.width, screen.virtualX + screen.width - host.x);
+        const bottom = Math.min(host.height, screen.virtualY + screen.height - host.y);
+        leftMargin = left + 4;
+        rightMargin = host.width - right + 4;
+        topMargin = top + 4;
+        bottomMargin = host.height - bottom + 4;
+        roomWidth = Math.max(0, right - left - 8);
+    }
+
+    width: Math.min(implicitWidth, maximumWidth, roomWidth)
     delay: 600
     margins: 4
     padding: 6
     leftPadding: 8
     rightPadding: 8
     font.pixelSize: PanelStyle.smallFontSize
+
+    onAboutToShow: keepOnScreen()
 
     contentItem: Text {
         text: root.text

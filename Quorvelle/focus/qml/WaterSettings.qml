@@ -163,7 +163,7 @@ Item {
                 font.weight: Font.Medium
             }
 
-            Switch {
+            PanelSwitch {
                 id: reminders
 
                 objectName: "reminders"

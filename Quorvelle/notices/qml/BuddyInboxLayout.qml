@@ -257,9 +257,10 @@ Item {
                                         width: digestColumn.width
                                         spacing: 8
 
-                                        AppIconItem {
+                                        AgentIcon {
                                             objectName: "digestIcon"
                                             desktopID: group.modelData.desktopID
+                                            kind: group.modelData.kind ?? ""
                                             Layout.preferredWidth: 18
                                             Layout.preferredHeight: 18
                                             Layout.alignment: Qt.AlignTop

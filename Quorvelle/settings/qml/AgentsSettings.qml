@@ -50,13 +50,15 @@ SettingsForm {
                 width: parent.width
                 height: 32
 
-                AppIconItem {
+                AgentIcon {
                     id: icon
 
+                    objectName: "icon-" + source.modelData.kind
                     width: 18
                     height: 18
                     anchors.verticalCenter: parent.verticalCenter
                     desktopID: source.modelData.desktopID
+                    kind: source.modelData.kind
                 }
                 Text {
                     anchors.left: icon.right

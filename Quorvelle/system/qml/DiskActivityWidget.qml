@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quorvelle
 
 // Read and write speed of all disks over the last 40 readings, both on one scale, with the current
@@ -80,7 +79,9 @@ Item {
         id: hover
     }
 
-    ToolTip.visible: hover.hovered
-    ToolTip.delay: 600
-    ToolTip.text: "Read (blue) and write (purple) speed of all disks"
+    PanelToolTip {
+        objectName: "tileToolTip"
+        visible: hover.hovered
+        text: "Read (blue) and write (purple) speed of all disks"
+    }
 }

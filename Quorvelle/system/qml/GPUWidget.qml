@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quorvelle
 
 // The graphics processor's load over its last 40 readings; the gray "Unavailable" tile when the
@@ -56,7 +55,9 @@ Item {
         id: hover
     }
 
-    ToolTip.visible: hover.hovered
-    ToolTip.delay: 600
-    ToolTip.text: "Graphics processor load over the last 80 seconds"
+    PanelToolTip {
+        objectName: "tileToolTip"
+        visible: hover.hovered
+        text: "Graphics processor load over the last 80 seconds"
+    }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quorvelle
 
 // Memory in use over its last 40 readings, tinted by the pressure level, with the level and the
@@ -39,7 +38,9 @@ Item {
         id: hover
     }
 
-    ToolTip.visible: hover.hovered
-    ToolTip.delay: 600
-    ToolTip.text: "Memory pressure, as System Monitor shows it. Swap is memory that Linux moved to the disk."
+    PanelToolTip {
+        objectName: "tileToolTip"
+        visible: hover.hovered
+        text: "Memory pressure, as System Monitor shows it. Swap is memory that Linux moved to the disk."
+    }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quorvelle
 
 // How warm the machine runs: the level's word, a four-step meter and a line on what it means;
@@ -106,7 +105,9 @@ Item {
         id: hover
     }
 
-    ToolTip.visible: hover.hovered
-    ToolTip.delay: 600
-    ToolTip.text: "The thermal state Linux reports. From Serious on, Linux slows the processor down to cool the computer."
+    PanelToolTip {
+        objectName: "tileToolTip"
+        visible: hover.hovered
+        text: "The thermal state Linux reports. From Serious on, Linux slows the processor down to cool the computer."
+    }
 }

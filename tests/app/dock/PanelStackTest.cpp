@@ -34,7 +34,7 @@ TEST(PanelStack, WindowsOfHigherLevelsStayAboveTheOneOrderedFront)
 {
     QStringList raises;
     FakeStacked shelf("shelf", StackedWindow::shelfLevel, true, raises);
-    FakeStacked toast("toast", StackedWindow::statusLevel, true, raises);
+    FakeStacked toast("toast", StackedWindow::toastLevel, true, raises);
     FakeStacked sensor("sensor", StackedWindow::statusLevel, true, raises);
     FakeStacked bar("bar", StackedWindow::floatingLevel, true, raises);
     FakeStacked gallery("gallery", StackedWindow::floatingLevel, true, raises);
@@ -44,18 +44,19 @@ TEST(PanelStack, WindowsOfHigherLevelsStayAboveTheOneOrderedFront)
         stack.add(*w);
 
     stack.orderFront(gallery);
-    EXPECT_EQ(raises, (QStringList { "gallery", "toast", "sensor", "shelf" }));
+    EXPECT_EQ(raises, (QStringList { "gallery", "sensor", "shelf", "toast" }));
     raises.clear();
     stack.orderFront(toast);
-    EXPECT_EQ(raises, (QStringList { "toast", "shelf" }));
+    EXPECT_EQ(raises, (QStringList { "toast" }));
     raises.clear();
+    // The shelf ordered front keeps the toast that confirms its pick above it.
     stack.orderFront(shelf);
-    EXPECT_EQ(raises, QStringList { "shelf" });
+    EXPECT_EQ(raises, (QStringList { "shelf", "toast" }));
 
     raises.clear();
     stack.remove(shelf);
     stack.orderFront(bar);
-    EXPECT_EQ(raises, (QStringList { "bar", "toast", "sensor" }));
+    EXPECT_EQ(raises, (QStringList { "bar", "sensor", "toast" }));
 }
 
 } // namespace

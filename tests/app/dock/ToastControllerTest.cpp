@@ -1,3 +1,4 @@
+#include "dock/StackedWindow.h"
 #include "dock/ToastController.h"
 
 #include "support/FakeFloatingWindows.h"
@@ -93,7 +94,8 @@ TEST_F(ToastControllerTest, NeverTakesFocusOrClicks)
     ASSERT_EQ(platform.preparations.size(), 1);
     EXPECT_EQ(platform.preparations[0].role, FloatingWindows::Role::Toast);
     EXPECT_FALSE(platform.preparations[0].activate);
-    EXPECT_EQ(toast->panel().level(), 25);
+    // Above the shelf, whose window holds the place just below its outline where it confirms a pick.
+    EXPECT_GT(toast->panel().level(), quorvelle::StackedWindow::shelfLevel);
 }
 
 TEST(ToastState, ADetailOfNothingDiffersFromAnEmptyOne)

@@ -735,6 +735,7 @@ TEST(BuddyNoticeCenter, TheInboxReadsTimesOfDayAndTheLastThreeLinesAndClearingKe
     const QVariantMap entry = digest.first().toMap();
     EXPECT_EQ(entry.value("lines").toStringList(), f.center->digest().first().lines.mid(2));
     EXPECT_EQ(entry.value("desktopID").toString(), AgentKind(AgentKind::codex).bundleID());
+    EXPECT_EQ(entry.value("kind").toString(), "codex");
     EXPECT_EQ(entry.value("heading").toString(), f.center->digest().first().heading());
     const QString since = f.center->property("digestSince").toString();
     EXPECT_EQ(since, TimeOfDay::shortTime(start, QLocale(), QTimeZone::utc()));

@@ -227,6 +227,27 @@ TEST_F(BuddyViewsTest, HoverWavesAClickAsksForTheInboxAndHidingPausesAtOnce)
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
+// Buddy's help text is the panels' dark tooltip, as on every other tile, not Qt's pale one.
+TEST_F(BuddyViewsTest, TheTilesTooltipIsThePanelsDarkOne)
+{
+    makeBuddy();
+    ASSERT_NE(showTile("buddy", QSize(340, 120), "buddy-tooltip-tile"), nullptr) << harness.messages().join('\n').toStdString();
+    view->setPosition(QPointF(130, 60));
+    QTest::mouseMove(view->window(), QPoint(130 + 32, 60 + 28));
+    QObject* tip = view->findChild<QObject*>(QStringLiteral("tileToolTip"));
+    ASSERT_NE(tip, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tip->property("opened").toBool(); }, 3000));
+    EXPECT_EQ(tip->property("text").toString(), "Dock Buddy. Click for Buddy's notes and Ask Buddy.");
+    const auto* background = tip->property("background").value<QQuickItem*>();
+    ASSERT_NE(background, nullptr);
+    EXPECT_LT(background->property("color").value<QColor>().lightnessF(), 0.2);
+    const auto* label = tip->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_GT(label->property("color").value<QColor>().lightnessF(), 0.8);
+    EXPECT_FALSE(harness.grab("buddy-tooltip").isEmpty());
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
 TEST_F(BuddyViewsTest, ThePreviewPlaysItsOwnCharacterAndLeavesBuddyAlone)
 {
     Buddy& buddy = makeBuddy();

@@ -16,7 +16,11 @@
 #include <QtCore/QScopeGuard>
 #include <PellandrineCore/clipboard/ClipPreview.h>
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QIcon>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtQml/QQmlComponent>
@@ -477,6 +481,182 @@ TEST_F(ShelfViewTest, ATextCardLaysOutOnlyThePrefixItShows)
     EXPECT_TRUE(preview->property("truncated").toBool());
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
     view = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+QPoint centreOf(QQuickItem* item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+// The snippet editor's and the new-collection popover's main buttons are the panels' own: the accent
+// blue under white text on their dark cards, never Qt's light stock button.
+TEST_F(ShelfViewTest, PopoverButtonsAreThePanelsOwn)
+{
+    view = harness.load("ShelfTools", { { "clipboard", QVariant::fromValue(clipboard) } });
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    view->setPosition(QPointF(170, 8));
+    ASSERT_FALSE(harness.render(view, "shelf-tools", QSize(480, 220), "#1c1c1e").isEmpty());
+    QQuickWindow* window = view->window();
+    QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(find("snippetButton")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window->activeFocusItem() && window->activeFocusItem()->objectName() == "snippetText"; }, 5000));
+    for (const char c : std::string_view("Thanks"))
+        QTest::keyClick(window, c);
+    QQuickItem* save = find("saveSnippetButton");
+    ASSERT_NE(save, nullptr);
+    QTest::qWait(300);
+    const QImage picture(harness.grab("shelf-snippet-editor"));
+    ASSERT_FALSE(picture.isNull());
+    // Left of its text the button is the accent blue (#0a84ff).
+    const QColor face = picture.pixelColor(save->mapToScene(QPointF(4, save->height() / 2)).toPoint());
+    EXPECT_LT(face.red(), 40) << qPrintable(face.name());
+    EXPECT_GT(face.blue(), 220) << qPrintable(face.name());
+    QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(save));
+    EXPECT_TRUE(calls().contains("copyText:Thanks"));
+    EXPECT_FALSE(view->property("isWriting").toBool());
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+    view = nullptr;
+
+    view = harness.load("ClipboardShelf", { { "clipboard", QVariant::fromValue(clipboard) }, { "isShown", true } });
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    view->setSize(QSizeF(752, 264));
+    ASSERT_FALSE(harness.render(view, "shelf-list-for-popover", QSize(752, 264), "#000000").isEmpty());
+    window = view->window();
+    QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(find("addCollectionChip")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window->activeFocusItem() && window->activeFocusItem()->objectName() == "collectionNameField"; }, 5000));
+    for (const char c : std::string_view("Trips"))
+        QTest::keyClick(window, c);
+    QQuickItem* add = find("addCollectionButton");
+    ASSERT_NE(add, nullptr);
+    QTest::qWait(300);
+    const QImage popover(harness.grab("shelf-new-collection"));
+    const QColor addFace = popover.pixelColor(add->mapToScene(QPointF(4, add->height() / 2)).toPoint());
+    EXPECT_LT(addFace.red(), 40) << qPrintable(addFace.name());
+    EXPECT_GT(addFace.blue(), 220) << qPrintable(addFace.name());
+    QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(add));
+    EXPECT_TRUE(calls().contains("createCollection:Trips"));
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+    view = nullptr;
+}
+
+// The undo notice rests below the cards, never over the footers that carry their source and age.
+TEST_F(ShelfViewTest, TheUndoNoticeLeavesTheCardsFootersFree)
+{
+    clipboard->setProperty("items", library());
+    // The list as the open shelf lays it out, and a taller one.
+    for (const double height : { 250.0, 300.0 }) {
+        SCOPED_TRACE(height);
+        view = harness.load("ClipboardShelf", { { "clipboard", QVariant::fromValue(clipboard) }, { "isShown", true } });
+        ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+        view->setSize(QSizeF(752, height));
+        clipboard->setProperty("undoableCount", 2);
+        ASSERT_FALSE(harness.render(view, QStringLiteral("shelf-undo-notice-%1").arg(height), QSize(752, int(height) + 20), "#000000", 900).isEmpty());
+        QQuickItem* notice = find("undoNotice");
+        ASSERT_NE(notice, nullptr);
+        ASSERT_TRUE(notice->isVisible());
+        const QRectF noticeFrame = notice->mapRectToScene(QRectF(0, 0, notice->width(), notice->height()));
+        double lowestFooter = 0;
+        for (QQuickItem* age : itemsNamed(view, "age"))
+            lowestFooter = std::max(lowestFooter, age->mapRectToScene(QRectF(0, 0, age->width(), age->height())).bottom());
+        ASSERT_GT(lowestFooter, 0);
+        EXPECT_GE(noticeFrame.top(), lowestFooter);
+        // It stays inside the margin the shelf keeps under the list (14 points).
+        EXPECT_LE(noticeFrame.bottom(), view->mapToScene(QPointF(0, height)).y() + 14);
+        EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+        clipboard->setProperty("undoableCount", 0);
+        view = nullptr;
+    }
+}
+
+// A card's icons: the application a clip came from, ours for the clips we made, the icon theme's
+// icon of a file's type, and a drawn stand-in where the theme has none; the dashed placeholder only
+// for an application the desktop does not know.
+TEST_F(ShelfViewTest, CardsShowRealIcons)
+{
+    const QString ownID = QGuiApplication::desktopFileName();
+    QGuiApplication::setDesktopFileName(QStringLiteral("quorvelle"));
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    const auto restore = qScopeGuard([&] {
+        QGuiApplication::setDesktopFileName(ownID);
+        QIcon::setThemeSearchPaths(searchPaths);
+        QIcon::setThemeName(themeName);
+    });
+    // A theme of one icon: a PDF's.
+    QTemporaryDir themes;
+    QDir(themes.path()).mkpath("Small/32x32/mimetypes");
+    QFile index(themes.filePath("Small/index.theme"));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=Small\nDirectories=32x32/mimetypes\n\n[32x32/mimetypes]\nSize=32\nContext=MimeTypes\nType=Fixed\n");
+    index.close();
+    QImage pdf(32, 32, QImage::Format_ARGB32);
+    pdf.fill(QColor("#e0443e"));
+    ASSERT_TRUE(pdf.save(themes.filePath("Small/32x32/mimetypes/application-pdf.png")));
+    QIcon::setThemeSearchPaths({ themes.path() });
+    QIcon::setThemeName(QStringLiteral("Small"));
+
+    const QDateTime now = QDateTime::currentDateTime();
+    struct Case {
+        const char* name;
+        QVariantMap clip;
+        const char* icon;
+        const char* shown;
+        bool drawn;
+    };
+    QVariantMap snippet = fakeClip("s1", "text", "Thanks, I will look at it today.", now);
+    snippet["sourceBundleID"] = "quorvelle";
+    QVariantMap copied = fakeClip("t1", "text", "Some text", now);
+    copied["sourceBundleID"] = "org.gnome.TextEditor";
+    QVariantMap gone = fakeClip("g1", "text", "From an app since removed", now);
+    gone["sourceBundleID"] = "org.example.Gone";
+    const Case cases[] = {
+        { "own", snippet, "sourceIcon", "own", false },
+        { "application", copied, "sourceIcon", "application", false },
+        { "unknown-application", gone, "sourceIcon", "placeholder", false },
+        { "file-with-theme-icon", fakeClip("f1", "file", "/home/me/Documents/report.pdf", now), "fileIcon", "file", false },
+        { "file-without-theme-icon", fakeClip("f2", "file", "/home/me/data.qrvl-unknown", now), "fileIcon", "file", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view = harness.load("ClipCard", { { "item", c.clip }, { "imageFolder", images.path() } });
+        ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+        const QImage picture(harness.render(view, QString("clip-card-icon-") + c.name, QSize(190, 198), "#000000", 300));
+        ASSERT_FALSE(picture.isNull());
+        QQuickItem* icon = find(c.icon);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_TRUE(icon->isVisible());
+        EXPECT_EQ(icon->property("shownIcon").toString(), c.shown);
+        EXPECT_EQ(icon->property("showsFallbackSymbol").toBool(), c.drawn);
+        // A whole icon is drawn where it stands, not the placeholder's few dashes.
+        const QRect area = icon->mapRectToScene(icon->boundingRect()).toRect();
+        int lit = 0;
+        qint64 red = 0;
+        qint64 blue = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor pixel = picture.pixelColor(x, y);
+                lit += qGray(pixel.rgb()) > 60 ? 1 : 0;
+                red += pixel.red();
+                blue += pixel.blue();
+            }
+        }
+        if (QByteArray(c.shown) != "placeholder") {
+            EXPECT_GT(lit, area.width() * area.height() / 8);
+        }
+        if (QByteArray(c.shown) == "own") {
+            EXPECT_GT(blue, 2 * red);
+        }
+        if (QByteArray(c.name) == "file-with-theme-icon") {
+            EXPECT_EQ(picture.pixelColor(centreOf(icon)), QColor("#e0443e"));
+        }
+        EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+        view = nullptr;
+    }
 }
 
 } // namespace

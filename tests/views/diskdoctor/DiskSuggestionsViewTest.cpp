@@ -248,6 +248,52 @@ TEST_F(DiskSuggestionsViewTest, FindingCardsOpenTickAndExplain)
     EXPECT_FALSE(shown(itemNamed(installers, "explain")));
 }
 
+// A card's title takes all the room up to its chevron: the rules' titles show whole where the card
+// has room, and where it has not they are cut short of the chevron.
+TEST_F(DiskSuggestionsViewTest, CardTitlesUseTheRoomTheCardHas)
+{
+    fakes.languageModel().availability = Availability{Availability::State::unreachable, "127.0.0.1:8080"};
+    scanWith({{FindingRule::largeOldFiles, {entry("Videos/trip.mov", 2'000'000'000, 400)}, "Large files."},
+              {FindingRule::oldScreenshots, {entry("Desktop/shot.png", 3'000'000, 200)}, "Screenshots."},
+              {FindingRule::oldInstallers, entries("Downloads", 2, 13'000'000), "Installers."}});
+    ASSERT_NE(column(700), nullptr) << harness.messages().join('\n').toStdString();
+    ASSERT_EQ(cards().size(), 3);
+    item->window()->resize(480, 700);
+    // Per width, the titles that must show whole ("Old installers in Downloads" was cut at 360).
+    struct Case {
+        double width;
+        QStringList whole;
+    };
+    const Case cases[] = {
+        {480, {"Large files you have not opened", "Old screenshots on the Desktop", "Old installers in Downloads"}},
+        {360, {"Old installers in Downloads"}},
+        {250, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        item->setWidth(c.width);
+        QTest::qWait(100);
+        for (QQuickItem* found : cards()) {
+            QQuickItem* title = itemNamed(found, "ruleTitle");
+            QQuickItem* chevron = itemNamed(found, "chevron");
+            ASSERT_NE(title, nullptr);
+            ASSERT_NE(chevron, nullptr);
+            const QString text = title->property("text").toString();
+            SCOPED_TRACE(text.toStdString());
+            const double right = title->mapToScene(QPointF(title->width(), 0)).x();
+            const double chevronLeft = chevron->mapToScene(QPointF()).x();
+            EXPECT_LE(right, chevronLeft);
+            // Cut only where the room up to the chevron is used up.
+            if (title->property("truncated").toBool()) {
+                EXPECT_FALSE(c.whole.contains(text));
+                EXPECT_GE(right, chevronLeft - 8 - 1);
+            }
+        }
+        EXPECT_FALSE(shot(QStringLiteral("disk-suggestions-card-titles-%1").arg(c.width)).isEmpty());
+    }
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
 TEST_F(DiskSuggestionsViewTest, FiveHundredItemsAndAVeryLongPathStayInTheirCard)
 {
     fakes.languageModel().availability = Availability{Availability::State::unreachable, "127.0.0.1:8080"};

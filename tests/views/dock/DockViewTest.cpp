@@ -19,6 +19,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QSet>
 #include <QtGui/QImage>
+#include <QtGui/QScreen>
 #include <QtCore/QPointer>
 #include <QtCore/QTime>
 #include <QtQuick/QQuickItem>
@@ -314,6 +315,69 @@ TEST_F(DockViewTest, ATilesTooltipIsDarkAndInsideTheBarsWindow)
     EXPECT_LT(background->property("color").value<QColor>().lightnessF(), 0.2);
     EXPECT_FALSE(harness.grab("tooltip-over-a-tile").isEmpty());
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+// The bar's window reaches past the screen edge it stands at: a tile's tooltip keeps to the part
+// of the window on screen, and a text wider than that part wraps rather than running off it.
+TEST_F(DockViewTest, ATooltipAtTheScreensRightEdgeStaysOnScreen)
+{
+    QList<pellandrine::Profile> profiles = model->profiles();
+    for (pellandrine::Profile& profile : profiles)
+        profile.items = { pellandrine::DockItem::makeWidget(QStringLiteral("downloads")) };
+    model->setProfiles(profiles);
+    struct Case {
+        const char* name;
+        QString file;
+    };
+    const Case cases[] = {
+        { "short", QStringLiteral("Quarterly report.pdf") },
+        { "long", QStringLiteral("Minutes of the quarterly planning meeting with every team, final version.pdf") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = fakes.platform.paths->downloads();
+        ASSERT_TRUE(QDir(folder).removeRecursively() || !QDir(folder).exists());
+        QFile download(QDir(folder).filePath(c.file));
+        ASSERT_TRUE(QDir().mkpath(folder) && download.open(QIODevice::WriteOnly));
+        download.close();
+        context->downloads()->load();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return context->downloads()->hasLoaded(); }, 5000));
+        ASSERT_NE(load("right"), nullptr) << harness.messages().join('\n').toStdString();
+        show();
+        ASSERT_FALSE(harness.render(view, QString("dock-right-edge-%1").arg(c.name), view->size().toSize(), "#6e7b8b", 100).isEmpty());
+        QQuickWindow* window = view->window();
+        // As the bar stands: 8 points in from the screen's right edge, its window's 16-point margin
+        // reaching 8 points past it.
+        const QRect screen = window->screen()->geometry();
+        window->setPosition(screen.right() + 1 - window->width() + 8, screen.top() + 40);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->x() == screen.right() + 1 - window->width() + 8; }, 2000));
+        QQuickItem* file = itemNamed(view, "file");
+        ASSERT_NE(file, nullptr);
+        QObject* tip = nullptr;
+        for (QObject* object : file->findChildren<QObject*>())
+            if (object->inherits("QQuickToolTip") && object->property("text").toString() == c.file)
+                tip = object;
+        ASSERT_NE(tip, nullptr);
+        auto* tile = qobject_cast<QQuickItem*>(tip->parent());
+        ASSERT_NE(tile, nullptr);
+        QTest::mouseMove(window, tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2)).toPoint());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tip->property("opened").toBool(); }, 3000));
+        QTest::qWait(100);
+        const QList<OpenPopup> popups = openPopups(*window);
+        ASSERT_EQ(popups.size(), 1);
+        const QRectF frame = popups.first().frame.translated(window->position());
+        EXPECT_LE(frame.right(), screen.right() + 1) << frame.right() << " past " << screen.right() + 1;
+        EXPECT_GE(frame.left(), screen.left());
+        EXPECT_TRUE(popupsThatDoNotFit(*window).isEmpty()) << popupsThatDoNotFit(*window).join('\n').toStdString();
+        // All of the text shows: wrapped, not cut.
+        const auto* label = tip->property("contentItem").value<QQuickItem*>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_FALSE(label->property("truncated").toBool());
+        EXPECT_LE(label->property("contentWidth").toDouble(), label->width() + 0.5);
+        EXPECT_FALSE(harness.grab(QString("tooltip-at-the-right-edge-%1").arg(c.name)).isEmpty());
+        EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+        QTest::mouseMove(window, QPoint(2, 2));
+    }
 }
 
 TEST_F(DockViewTest, ScaledAboutTheEdgeAnchorInEveryDirection)

@@ -188,6 +188,49 @@ TEST_F(WidgetGalleryViewTest, AClickAddsTheKindAndAnotherTakesItOff)
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
+// A preview only shows its tile: the pointer over the tile's own controls meets the gallery item,
+// whose hover and tooltip alone come up, never the tile's.
+TEST_F(WidgetGalleryViewTest, PreviewsTakeNoPartInHitTesting)
+{
+    ASSERT_NE(load(), nullptr) << harness.messages().join('\n').toStdString();
+    open();
+    ASSERT_FALSE(harness.render(view, "widget-gallery-habits", QSize(760, 480), "#3a3f4b").isEmpty());
+    QQuickItem* search = child("search");
+    ASSERT_NE(search, nullptr);
+    search->forceActiveFocus();
+    for (const char key : std::string("Habits"))
+        QTest::keyClick(view->window(), key);
+    QTest::qWait(400);
+    QQuickItem* item = child("item:habits");
+    ASSERT_NE(item, nullptr);
+    QList<QQuickItem*> pending { item };
+    QQuickItem* circle = nullptr;
+    while (!pending.isEmpty() && !circle) {
+        QQuickItem* next = pending.takeFirst();
+        if (next->objectName() == "habitCircle")
+            circle = next;
+        pending << next->childItems();
+    }
+    ASSERT_NE(circle, nullptr) << "the preview shows its sample habits";
+    QObject* tileTip = circle->findChild<QObject*>(QStringLiteral("help"));
+    ASSERT_NE(tileTip, nullptr);
+    QObject* galleryTip = nullptr;
+    for (QObject* object : item->findChildren<QObject*>())
+        if (object->inherits("QQuickToolTip") && object->parent() == item)
+            galleryTip = object;
+    ASSERT_NE(galleryTip, nullptr);
+
+    QTest::mouseMove(view->window(), circle->mapToScene(QPointF(circle->width() / 2, circle->height() / 2)).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return galleryTip->property("opened").toBool(); }, 3000));
+    EXPECT_TRUE(item->property("isHovered").toBool());
+    EXPECT_EQ(galleryTip->property("text").toString(), "Up to five daily habits with streaks. Click to edit them");
+    QTest::qWait(700);
+    EXPECT_FALSE(tileTip->property("opened").toBool());
+    EXPECT_FALSE(tileTip->property("visible").toBool());
+    EXPECT_FALSE(harness.grab("widget-gallery-preview-hover").isEmpty());
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
 TEST(FlowLayoutTest, WrapsLikeAFlowOfRows)
 {
     ViewHarness harness;

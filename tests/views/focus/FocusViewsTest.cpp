@@ -343,6 +343,13 @@ TEST_F(FocusPanesTest, WaterPaneChipsGoalAndSwitch)
     EXPECT_FALSE(fakes.notifications().pending("water"));
     click(find("reminders"));
     EXPECT_TRUE(water().remindersOn());
+    // The panels' own switch: the accent blue when on, a faint pill when off; never Qt's light one.
+    const auto pill = [&] { return find("reminders")->property("indicator").value<QQuickItem*>()->property("color").value<QColor>(); };
+    EXPECT_EQ(pill(), QColor("#0a64d6"));
+    water().setRemindersOn(false);
+    QTest::qWait(50);
+    EXPECT_LT(pill().alphaF(), 0.3);
+    water().setRemindersOn(true);
     QTest::mouseMove(view->window(), QPoint(2, 290));
     snapshot("water-settings", 800);
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();

@@ -45,10 +45,11 @@ QVariantMap inboxNotice(const QString& id, const QString& rule, const QString& t
 }
 
 QVariantMap digestEntry(const QString& sessionID, const QString& desktopID, const QString& heading,
-                        const QStringList& lines)
+                        const QStringList& lines, const QString& kind = QString())
 {
     return {{QStringLiteral("sessionID"), sessionID},
             {QStringLiteral("desktopID"), desktopID},
+            {QStringLiteral("kind"), kind},
             {QStringLiteral("heading"), heading},
             {QStringLiteral("lines"), lines}};
 }
@@ -77,8 +78,8 @@ QVariantList twelveNotices()
 
 QVariantList oneDigest(const QStringList& lines)
 {
-    return {digestEntry("claude:a", "claude-code.desktop", "Claude Code · pellandrine", lines),
-            digestEntry("cursor:b", "cursor", "Cursor · site", {"Waiting for you · Allow the network?"})};
+    return {digestEntry("claude:a", "claude-code.desktop", "Claude Code · pellandrine", lines, "claudeCode"),
+            digestEntry("cursor:b", "cursor", "Cursor · site", {"Waiting for you · Allow the network?"}, "cursor")};
 }
 
 // The layout alone, fed by the test.
@@ -202,9 +203,12 @@ TEST_F(BuddyInboxLayoutTest, TheDigestCardShowsTheLastThreeLinesAndItsStartOnlyW
                       itemNamed(view, "noticeRow0")->mapToItem(view, QPointF()).y());
         }
         // Cursor's group shows Cursor's icon; Claude Code's, of no installed application, the
-        // generic one.
+        // agent's own glyph, as the agents panel draws it.
         QQuickItem* claudeIcon = itemNamed(groups.at(0), "digestIcon");
         QQuickItem* cursorIcon = itemNamed(groups.at(1), "digestIcon");
+        EXPECT_EQ(cursorIcon->property("shownIcon").toString(), "application");
+        EXPECT_EQ(claudeIcon->property("shownIcon").toString(), "symbol");
+        EXPECT_EQ(claudeIcon->property("fallbackSymbol").toString(), "terminal");
         EXPECT_EQ(cursorIcon->size(), QSizeF(18, 18));
         const auto centreOf = [](QQuickItem* item) {
             return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
@@ -221,7 +225,7 @@ TEST_F(BuddyInboxLayoutTest, TheDigestCardShowsTheLastThreeLinesAndItsStartOnlyW
             image = view->window()->grabWindow();
             return near(image.pixelColor(centreOf(cursorIcon)), cursorBlue);
         }, 5000)) << qPrintable(image.pixelColor(centreOf(cursorIcon)).name());
-        // The generic icon is drawn: light strokes on the card's dark ground.
+        // The glyph is drawn: light strokes on the card's dark ground.
         const QRect claudeArea = claudeIcon->mapRectToScene(claudeIcon->boundingRect()).toRect();
         int lit = 0;
         for (int y = claudeArea.top(); y <= claudeArea.bottom(); ++y)

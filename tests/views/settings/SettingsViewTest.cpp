@@ -298,6 +298,16 @@ TEST_F(SettingsViewTest, AgentsPaneCountsSessionsAndToldOfAMissingService)
     EXPECT_EQ(textNamed("count-codex"), "1 sessions");
     EXPECT_EQ(textNamed("count-claudeCode"), "0 sessions");
     EXPECT_EQ(textNamed("count-antigravity"), "0 sessions");
+    // Each agent by its application's icon where the desktop has one, else by its own glyph.
+    for (const char* kind : {"claudeCode", "codex", "cursor", "antigravity"}) {
+        SCOPED_TRACE(kind);
+        QQuickItem* icon = itemNamed(view, QStringLiteral("icon-") + kind);
+        ASSERT_NE(icon, nullptr);
+        const bool installed = fakes.appIconSource().iconForApplication(
+            icon->property("desktopID").toString()).isNull() == false;
+        EXPECT_EQ(icon->property("shownIcon").toString(), installed ? "application" : "symbol");
+        EXPECT_FALSE(icon->property("fallbackSymbol").toString().isEmpty());
+    }
     EXPECT_FALSE(itemNamed(view, "noNotificationService")->isVisible());
 
     click(itemNamed(view, "agentNotificationsSwitch"));
