@@ -1,3 +1,4 @@
+#include "dock/AccessibleTexts.h"
 #include "platform/Platform.h"
 #include "shell/AppDelegate.h"
 #include "shell/SingleInstance.h"
@@ -57,6 +58,8 @@ int main(int argc, char* argv[])
 
     SymbolTable::setFailureLog(platform.log->failureLog());
 
+    // Before any window: a screen reader that is already listening reads the first one too.
+    AccessibleTexts accessibleTexts;
     AppDelegate delegate(platform);
     // Start-up runs once the event loop is running, as launching is then finished. Links given to
     // this start, or handed over by a later one, are URL-scheme commands.
