@@ -94,8 +94,15 @@ void CalendarModel::apply(const CalendarStore::Events& events, const QDateTime& 
 
 void CalendarModel::requestAccess()
 {
+    if (m_isRequestingAccess)
+        return;
+    m_isRequestingAccess = true;
+    emit isRequestingAccessChanged();
     m_store.requestAccess(this, [this](bool granted) {
         setHasAccess(granted);
+        m_isRequestingAccess = false;
+        emit isRequestingAccessChanged();
+        emit accessRequestAnswered(granted);
         reload();
     });
 }

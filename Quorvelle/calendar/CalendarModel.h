@@ -27,6 +27,8 @@ class CalendarModel : public QObject {
     Q_PROPERTY(bool hasAccess READ hasAccess NOTIFY hasAccessChanged)
     // The calendars have answered once: until then `hasAccess` is false only for want of an answer.
     Q_PROPERTY(bool isAccessKnown READ isAccessKnown NOTIFY isAccessKnownChanged)
+    // A look for calendars that requestAccess() started has not answered yet.
+    Q_PROPERTY(bool isRequestingAccess READ isRequestingAccess NOTIFY isRequestingAccessChanged)
     // A calendarEvent, or undefined when there is no next event.
     Q_PROPERTY(QVariant next READ nextValue NOTIFY nextChanged)
     // calendarEvents.
@@ -43,6 +45,7 @@ public:
 
     [[nodiscard]] bool hasAccess() const { return m_hasAccess; }
     [[nodiscard]] bool isAccessKnown() const { return m_isAccessKnown; }
+    [[nodiscard]] bool isRequestingAccess() const { return m_isRequestingAccess; }
     // The first timed (not all-day) event in start order that has not ended: possibly one in
     // progress, possibly one of tomorrow's.
     [[nodiscard]] const std::optional<Event>& next() const { return m_next; }
@@ -52,7 +55,9 @@ public:
     // Reads the events of today and tomorrow again; without access, `today` and `next` keep what
     // they hold.
     void reload();
-    // Asks the store for access (on this desktop: looks for calendars again), then reloads.
+    // Asks the store for access (on this desktop: looks for calendars again), then reloads. A request
+    // while one is under way joins it. `accessRequestAnswered` tells the outcome, also when it
+    // changes nothing.
     Q_INVOKABLE void requestAccess();
     // Brings the desktop's calendar application forward.
     Q_INVOKABLE void showCalendarApplication();
@@ -66,6 +71,8 @@ public:
 signals:
     void hasAccessChanged();
     void isAccessKnownChanged();
+    void isRequestingAccessChanged();
+    void accessRequestAnswered(bool granted);
     void nextChanged();
     void todayChanged();
 
@@ -82,6 +89,7 @@ private:
     QTimeZone m_zone;
     bool m_hasAccess = false;
     bool m_isAccessKnown = false;
+    bool m_isRequestingAccess = false;
     std::optional<Event> m_next;
     QList<Event> m_today;
 };

@@ -408,7 +408,8 @@ void ClipboardModel::deleteItems(QList<ClipItem> items, bool undoable)
     ClipboardLibrary library = m_library;
     library.items.removeIf([&ids](const ClipItem& item) { return ids.contains(item.id); });
     setLibrary(std::move(library));
-    if (ids.contains(m_currentItemID))
+    const QUuid wasCurrent = ids.contains(m_currentItemID) ? m_currentItemID : QUuid();
+    if (!wasCurrent.isNull())
         setCurrentItemID({});
     if (ids.contains(m_focusedItemID))
         setFocusedItemID({});
@@ -422,6 +423,8 @@ void ClipboardModel::deleteItems(QList<ClipItem> items, bool undoable)
     // name them.
     closeUndoWindow(items);
     m_removedForUndo = items;
+    m_undoCurrent = wasCurrent;
+    m_undoChangeCount = m_pasteboard.changeCount();
     setUndoableCount(int(items.size()));
     m_undoOpen = true;
     const quint64 generation = ++m_undoGeneration;
@@ -450,6 +453,7 @@ void ClipboardModel::closeUndoWindow(const QList<ClipItem>& stillNamed)
     m_undoOpen = false;
     ++m_undoGeneration;
     const QList<ClipItem> closing = std::exchange(m_removedForUndo, {});
+    m_undoCurrent = QUuid();
     pruneImages(closing, stillNamed);
     setUndoableCount(0);
 }
@@ -463,6 +467,10 @@ void ClipboardModel::undoDelete()
     std::stable_sort(library.items.begin(), library.items.end(),
                      [](const ClipItem& a, const ClipItem& b) { return a.createdAt > b.createdAt; });
     setLibrary(std::move(library));
+    // The mark says what the clipboard holds: it comes back only while nothing else was put there.
+    const QUuid current = std::exchange(m_undoCurrent, QUuid());
+    if (!current.isNull() && m_currentItemID.isNull() && m_pasteboard.changeCount() == m_undoChangeCount)
+        setCurrentItemID(current);
     commitDelete();
     save();
 }

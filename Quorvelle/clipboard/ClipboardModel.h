@@ -138,7 +138,9 @@ public:
     // `undoable`, they can be brought back for six seconds (only the last such deletion).
     void deleteItems(QList<pellandrine::ClipItem> items, bool undoable);
     void deleteItems(QList<QUuid> ids, bool undoable);
-    // Puts the clips of the open undo window back at their places by time, and saves.
+    // Puts the clips of the open undo window back at their places by time, and saves. The clip that
+    // was on the clipboard when it was deleted is marked current again while the clipboard still
+    // holds it.
     Q_INVOKABLE void undoDelete();
     // Closes the undo window for good.
     void commitDelete();
@@ -228,6 +230,9 @@ private:
     // Moves with every undo window, so the timer of a window already closed does nothing.
     quint64 m_undoGeneration = 0;
     bool m_undoOpen = false;
+    // The current clip the open undo window took away, and the clipboard's change count then.
+    QUuid m_undoCurrent;
+    qint64 m_undoChangeCount = 0;
     // Nothing until the rule first runs: the first poll runs it.
     std::optional<QDateTime> m_lastExpiryCheck;
 };

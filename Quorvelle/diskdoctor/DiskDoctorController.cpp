@@ -2,6 +2,7 @@
 
 #include "DiskDoctor.h"
 #include "dock/FloatingPanel.h"
+#include "dock/WindowCloseKeys.h"
 #include "platform/SystemLog.h"
 
 #include <PellandrineCore/disk/VolumeSource.h>
@@ -73,6 +74,7 @@ bool DiskDoctorController::makeWindow()
     if (const QScreen* screen = m_window->screen())
         frame.moveCenter(screen->availableGeometry().center());
     m_window->setGeometry(frame);
+    WindowCloseKeys::install(*m_window);
 
     m_view = view;
     view->setParent(m_window.get());

@@ -4,6 +4,7 @@
 #include "ReviewShareFolder.h"
 #include "ScreenNotesModel.h"
 #include "ScreenNotesWindow.h"
+#include "dock/WindowCloseKeys.h"
 #include "platform/BackgroundWork.h"
 #include "platform/Clock.h"
 #include "platform/FileReveal.h"
@@ -161,6 +162,7 @@ void ScreenNotesController::show(const pellandrine::ScreenArea& screen)
         m_window->setColor(QColor::fromRgbF(0.06f, 0.06f, 0.06f));
         m_window->setMinimumSize(QSize(int(minimumWidth), int(minimumHeight)));
         m_window->onCloseRequest = [this] { requestClose(); };
+        WindowCloseKeys::install(*m_window);
         m_view = std::make_unique<QQmlComponent>(&m_services.engine);
         m_view->setData("import Quorvelle\nScreenNotesView {}\n", QUrl(QStringLiteral("qrc:/screennotes/Window")));
     }

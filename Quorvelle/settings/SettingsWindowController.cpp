@@ -9,6 +9,7 @@
 #include "SettingsState.h"
 #include "agents/AgentsModel.h"
 #include "clipboard/ClipboardModel.h"
+#include "dock/WindowCloseKeys.h"
 #include "shell/AppModel.h"
 #include "shell/AppSettings.h"
 #include "updates/Updater.h"
@@ -84,6 +85,7 @@ void SettingsWindowController::open()
             return;
         }
         m_window.reset(window);
+        WindowCloseKeys::install(*window);
         connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
             if (!visible)
                 flush();

@@ -41,12 +41,26 @@ void FakeCalendarStore::answerTaskFetch(qsizetype index, const Tasks& answer)
         done(answer);
 }
 
-void FakeCalendarStore::requestAccess(QObject*, std::function<void(bool)> done)
+void FakeCalendarStore::requestAccess(QObject* context, std::function<void(bool)> done)
 {
     ++accessRequests;
+    if (holdAccessAnswers) {
+        m_heldAccess.append({ context, std::move(done) });
+        return;
+    }
     hasLooked = true;
     hasAccess = grantOnRequest;
     done(grantOnRequest);
+}
+
+void FakeCalendarStore::answerAccess()
+{
+    hasLooked = true;
+    hasAccess = grantOnRequest;
+    const auto held = std::exchange(m_heldAccess, {});
+    for (const auto& [context, done] : held)
+        if (context)
+            done(grantOnRequest);
 }
 
 void FakeCalendarStore::showCalendarApplication()

@@ -28,7 +28,10 @@ public:
         return hasLooked ? std::optional<bool>(hasAccess) : std::nullopt;
     }
 
-    void requestAccess(QObject*, std::function<void(bool)> done) override;
+    // Looks at once, or with `holdAccessAnswers` only when the test calls answerAccess().
+    void requestAccess(QObject* context, std::function<void(bool)> done) override;
+    // Answers the held access requests with `grantOnRequest` as it is now.
+    void answerAccess();
 
     void showCalendarApplication() override;
 
@@ -45,6 +48,7 @@ public:
     bool hasAccess = true;
     bool grantOnRequest = true;
     bool holdAnswers = false;
+    bool holdAccessAnswers = false;
     QList<quorvelle::CalendarStoreTask> tasks;
     bool holdTaskAnswers = false;
     bool undatedTasksAnswered = false;
@@ -58,6 +62,7 @@ public:
 private:
     QList<std::pair<QPointer<QObject>, std::function<void(Events)>>> m_held;
     QList<std::pair<QPointer<QObject>, std::function<void(Tasks)>>> m_heldTasks;
+    QList<std::pair<QPointer<QObject>, std::function<void(bool)>>> m_heldAccess;
 };
 
 } // namespace testing_support

@@ -20,6 +20,16 @@ Item {
 
     readonly property bool pinTool: canvas.model.toolName === "pin"
 
+    // Escape during a highlight drag: the rectangle being drawn goes, and the rest of that drag draws
+    // nothing. False when no highlight is being drawn, so the key keeps its other meanings.
+    function cancelDrawing(): bool {
+        if (!hitArea.dragging || hitArea.abandoned)
+            return false;
+        hitArea.abandoned = true;
+        canvas.draft = null;
+        return true;
+    }
+
     AnnotatedCaptureItem {
         id: picture
 
@@ -50,13 +60,16 @@ Item {
 
             property point start
             property bool dragging: false
+            // The drag was given up with Escape; it draws nothing until the button is let go.
+            property bool abandoned: false
 
             onPressed: mouse => {
                 start = Qt.point(mouse.x, mouse.y);
                 dragging = false;
+                abandoned = false;
             }
             onPositionChanged: mouse => {
-                if (canvas.pinTool)
+                if (canvas.pinTool || abandoned)
                     return;
                 if (!dragging && Math.hypot(mouse.x - start.x, mouse.y - start.y) < 3)
                     return;
@@ -66,7 +79,7 @@ Item {
             onReleased: {
                 // The last drawn rectangle counts, not where the pointer let go; the review drops
                 // one thinner than its minimum.
-                if (dragging && canvas.draft)
+                if (dragging && !abandoned && canvas.draft)
                     canvas.model.addHighlight(canvas.draft);
                 canvas.draft = null;
             }
@@ -75,7 +88,7 @@ Item {
                 dragging = false;
             }
             onClicked: mouse => {
-                if (!canvas.pinTool || dragging)
+                if (!canvas.pinTool || dragging || abandoned)
                     return;
                 canvas.focusPin(canvas.model.addPin(Qt.point(mouse.x, mouse.y), overlay.area));
             }

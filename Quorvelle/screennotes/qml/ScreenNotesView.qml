@@ -49,6 +49,10 @@ Item {
     }
 
     anchors.fill: parent
+    // Keys nobody inside took come here on their way to the window, which Escape closes; a
+    // highlight being drawn is given up first.
+    focus: true
+    Keys.onEscapePressed: event => event.accepted = canvas.cancelDrawing()
 
     // The page follows the note that takes the keyboard.
     onFocusedPinChanged: if (focusedPin !== "") root.model.showPageOfPin(focusedPin)

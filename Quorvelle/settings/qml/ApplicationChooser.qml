@@ -20,6 +20,8 @@ Item {
     }
     function close() {
         isOpen = false;
+        // A hidden field would keep the keyboard, and the next Escape would not reach the window.
+        search.focus = false;
     }
     function choose(id: string) {
         clipboardState.addIgnored(id);

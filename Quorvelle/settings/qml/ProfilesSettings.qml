@@ -28,7 +28,10 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             model: root.profiles.profileIDs
             topMargin: 6
-            ScrollBar.vertical: PanelScrollBar {}
+            // A list longer than the column keeps its scroll bar in view.
+            ScrollBar.vertical: PanelScrollBar {
+                policy: list.contentHeight + list.topMargin > list.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+            }
 
             delegate: Item {
                 id: row

@@ -9,13 +9,30 @@ Item {
     property string title
     property string message
     property string actionText
+    // What had the keyboard before the question came; it has it back when the question goes, so
+    // typing, and the next Escape, go where they went before (a hidden item keeps the keyboard
+    // otherwise, and would swallow them).
+    property Item keyboardBefore: null
 
     signal confirmed()
     signal cancelled()
 
     anchors.fill: parent
     z: 10
-    onVisibleChanged: if (visible) forceActiveFocus()
+    onVisibleChanged: {
+        if (visible) {
+            keyboardBefore = Window.activeFocusItem;
+            forceActiveFocus();
+            return;
+        }
+        const before = keyboardBefore;
+        keyboardBefore = null;
+        if (!activeFocus)
+            return;
+        focus = false;
+        if (before && before.visible)
+            before.forceActiveFocus();
+    }
     Keys.onEscapePressed: root.cancelled()
 
     Rectangle {

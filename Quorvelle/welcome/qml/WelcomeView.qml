@@ -44,7 +44,19 @@ Item {
         property string symbol
         property bool done: false
         property string buttonText
+        // The button's text while what it started runs; it takes no presses meanwhile.
+        property string busyText
+        property bool busy: false
+        // What came of the button, under the caption; empty for nothing to say.
+        property string note
         signal buttonClicked()
+
+        // Says what came of a press; fades in anew each time, so an answer that repeats the last
+        // one is still seen to come.
+        function showNote(text: string) {
+            row.note = text;
+            noteFade.restart();
+        }
 
         // 0 not done, 1 done; springs between the two.
         property real progress: done ? 1 : 0
@@ -121,15 +133,38 @@ Item {
                     color: SystemColors.secondaryText
                     font.pixelSize: 11
                 }
+                Text {
+                    id: noteText
+
+                    objectName: "rowNote"
+                    Layout.fillWidth: true
+                    Layout.topMargin: 2
+                    visible: row.note !== "" && !row.done
+                    text: row.note
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: SystemColors.orange
+                    font.pixelSize: 11
+
+                    NumberAnimation {
+                        id: noteFade
+
+                        target: noteText
+                        property: "opacity"
+                        from: 0
+                        to: 1
+                        duration: 250
+                    }
+                }
             }
 
             SettingsTextButton {
                 objectName: "rowButton"
                 Layout.alignment: Qt.AlignTop
                 visible: row.buttonText !== "" && row.progress < 0.99
-                opacity: 1 - row.progress
-                enabled: !row.done
-                text: row.buttonText
+                enabled: !row.done && !row.busy
+                opacity: (1 - row.progress) * (enabled || row.busy ? 1 : 0.4)
+                text: row.busy ? row.busyText : row.buttonText
                 onClicked: row.buttonClicked()
             }
         }
@@ -265,6 +300,8 @@ Item {
                         done: root.guide.notificationsAllowed
                     }
                     SetupRow {
+                        id: calendarRow
+
                         objectName: "calendarRow"
                         Layout.fillWidth: true
                         title: "Calendar"
@@ -272,7 +309,23 @@ Item {
                         symbol: "calendar"
                         done: root.calendar !== null && root.calendar.hasAccess
                         buttonText: "Allow…"
-                        onButtonClicked: root.calendar.requestAccess()
+                        busyText: "Looking…"
+                        busy: root.calendar !== null && root.calendar.isRequestingAccess
+                        // On this desktop allowing is finding calendars to read: a look that finds
+                        // none says so, or the press would seem to do nothing.
+                        onButtonClicked: {
+                            calendarRow.note = "";
+                            root.calendar.requestAccess();
+                        }
+
+                        Connections {
+                            target: root.calendar
+
+                            function onAccessRequestAnswered(granted: bool) {
+                                calendarRow.showNote(granted ? "" : "No calendar found on this computer. Add one in your "
+                                                                    + "calendar app, then press Allow… again.");
+                            }
+                        }
                     }
                 }
             }

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 #include <sys/stat.h>
@@ -453,6 +454,61 @@ TEST_F(ClipboardModelTest, UndoWindow)
     EXPECT_EQ(model().undoableCount(), 0);
     model().undoDelete();
     EXPECT_EQ(texts(), QStringList({"b", "a"}));
+}
+
+// The mark of the clip on the clipboard says what the clipboard holds: an undone deletion puts it
+// back on that clip only while nothing else was put on the clipboard meanwhile.
+TEST_F(ClipboardModelTest, UndoMarksTheClipOnTheClipboardAgainWhileItStillIsThere)
+{
+    struct Case {
+        const char* name;
+        // Deletes the newest clip only ("first") or every clip.
+        bool deleteAll;
+        // What happens while the deletion can be undone.
+        std::function<void()> meanwhile;
+        // The text of the clip marked current after the undo; empty for none.
+        QString current;
+    };
+    const QList<Case> cases{
+        {"Clear All, then Undo", true, nullptr, "first"},
+        {"the current clip alone, then Undo", false, nullptr, "first"},
+        {"another program copied meanwhile", true,
+         [this] { copied("newer"); }, "newer"},
+        {"a program we ignore copied meanwhile", true,
+         [this] {
+             settings.setIgnoredBundleIDs({"org.keepassxc.KeePassXC"});
+             copied("secret", QStringLiteral("org.keepassxc.KeePassXC"));
+         },
+         ""},
+        {"a clip kept by a tool, copied meanwhile", true,
+         [this] { model().copyText("from a tool"); }, "from a tool"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model().clearHistory();
+        model().commitDelete();
+        settings.setIgnoredBundleIDs({});
+        copied("second");
+        fakes.clock().advance(10);
+        copied("first");
+        ASSERT_EQ(model().currentItemID(), item(0).id);
+
+        if (c.deleteAll)
+            model().deleteItems(model().library().items, true);
+        else
+            model().deleteItems(QList<QUuid>{item(0).id}, true);
+        EXPECT_TRUE(model().currentItemID().isNull());
+        if (c.meanwhile)
+            c.meanwhile();
+        model().undoDelete();
+
+        QString current;
+        for (const ClipItem& clip : model().library().items)
+            if (clip.id == model().currentItemID())
+                current = clip.text.value_or(QString());
+        EXPECT_EQ(current, c.current);
+        EXPECT_EQ(model().currentItemID().isNull(), c.current.isEmpty());
+    }
 }
 
 TEST_F(ClipboardModelTest, APictureStaysWhileAClipInTheUndoWindowNamesIt)

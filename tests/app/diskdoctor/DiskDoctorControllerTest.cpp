@@ -4,6 +4,7 @@
 #include "screennotes/OwnWindowsHold.h"
 #include "support/FakeFloatingWindows.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtGui/QColor>
 #include <QtQml/QQmlEngine>
@@ -54,6 +55,45 @@ TEST_F(DiskDoctorControllerTest, TheOneWindowIsMadeOnceAndClosingOnlyHidesIt)
     openWindow();
     EXPECT_EQ(controller->window(), &window);
     EXPECT_TRUE(fakes.log().lines.isEmpty()) << fakes.log().lines.join('\n').toStdString();
+}
+
+// Escape and Ctrl+W close the window like its title bar's button, a scan with it; while the review
+// sheet is up, Escape leaves the sheet first.
+TEST_F(DiskDoctorControllerTest, EscapeAndCtrlWCloseTheWindowOnceTheSheetHadItsEscape)
+{
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const Case& c : { Case { "Escape", Qt::Key_Escape, {} }, Case { "Ctrl+W", Qt::Key_W, Qt::ControlModifier } }) {
+        SCOPED_TRACE(c.name);
+        QQuickWindow& window = openWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        doctor->scanHome();
+        ASSERT_TRUE(scan.waitForWalks(++walksStarted));
+        QTest::keyClick(&window, c.key, c.modifiers);
+        EXPECT_TRUE(QTest::qWaitFor([&window] { return !window.isVisible(); }, 5000));
+        EXPECT_FALSE(doctor->hasScanTask());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return doctor->phase() == Phase::start; }, 20000));
+    }
+
+    completeHomeScan(standardFindings());
+    QQuickWindow& window = openWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    doctor->setReviewing(true);
+    QObject* sheet = controller->view()->findChild<QObject*>(QStringLiteral("reviewSheet"));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([sheet] { return sheet->property("opened").toBool(); }, 5000));
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !doctor->isReviewing(); }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(doctor->phase(), Phase::done);
+
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&window] { return !window.isVisible(); }, 5000));
+    EXPECT_EQ(doctor->phase(), Phase::done) << "results stay for the next opening";
 }
 
 TEST_F(DiskDoctorControllerTest, ClosingCancelsARunningScanAndLeavesResultsAsTheyAre)

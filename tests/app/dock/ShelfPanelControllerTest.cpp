@@ -2,6 +2,7 @@
 #include "dock/ToastController.h"
 
 #include "support/FakePlatform.h"
+#include "support/ItemTree.h"
 #include "support/TempHome.h"
 
 #include "clipboard/ClipboardModel.h"
@@ -328,6 +329,44 @@ TEST_F(ShelfPanelControllerTest, KeysPickDeleteAndMoveTheFocus)
     EXPECT_TRUE(keyUsed(Qt::Key_Backspace));
     EXPECT_EQ(clipboard->library().items.size(), 2);
     EXPECT_EQ(clipboard->undoableCount(), 1);
+}
+
+// "Clear All" from the shelf's menu, then Undo: the clip still on the clipboard shows its mark again.
+TEST_F(ShelfPanelControllerTest, ClearAllAndUndoBringTheClipsBackWithTheMarkOfTheCurrentOne)
+{
+    copyTexts({ "third", "second", "first" });
+    openByCommand();
+    // The texts of the cards drawn as the clip on the clipboard, once their marks have come in.
+    const auto marked = [this] {
+        QStringList texts;
+        for (QQuickItem* card : itemsWhere(shelf->view(), [](QQuickItem* item) {
+                 return item->property("isCurrent").toBool() && item->property("item").isValid();
+             })) {
+            QQuickItem* badge = itemNamed(card, QStringLiteral("currentBadge"));
+            if (badge && badge->isVisible() && badge->opacity() == 1)
+                texts.append(card->property("item").toMap().value("text").toString());
+        }
+        return texts;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return marked() == QStringList { "first" }; }, 5000)) << marked().join(",").toStdString();
+
+    // "Clear All", the first entry of the trash button's menu.
+    QObject* menu = shelf->view()->findChild<QObject*>(QStringLiteral("clearMenu"));
+    ASSERT_NE(menu, nullptr);
+    QQuickItem* clearAll = nullptr;
+    QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, clearAll), Q_ARG(int, 0));
+    ASSERT_NE(clearAll, nullptr);
+    ASSERT_EQ(clearAll->property("text").toString(), "Clear All");
+    QMetaObject::invokeMethod(clearAll, "triggered");
+    settle();
+    ASSERT_TRUE(clipboard->library().items.isEmpty());
+    EXPECT_EQ(clipboard->undoableCount(), 3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return marked().isEmpty(); }, 5000));
+
+    // Undo, as the notice's button and Ctrl+Z do.
+    type(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->library().items.size(), 3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return marked() == QStringList { "first" }; }, 5000)) << marked().join(",").toStdString();
 }
 
 TEST_F(ShelfPanelControllerTest, WhileSearchingTheEditingKeysBelongToTheSearchField)

@@ -11,6 +11,7 @@
 #include "support/FakeScreenCapture.h"
 #include "support/FakeScreenLayout.h"
 #include "support/FakeSystemLog.h"
+#include "support/ItemTree.h"
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
@@ -91,6 +92,11 @@ protected:
     QQuickItem* contentNamed(const char* name) const
     {
         return notes->window()->findChild<QQuickItem*>(QString::fromLatin1(name));
+    }
+    // In the view on screen now, not in one a capture replaced that is still on its way out.
+    QQuickItem* shownNamed(const char* name) const
+    {
+        return testing_support::itemNamed(notes->window()->contentItem(), QString::fromLatin1(name));
     }
 
     testing_support::TempHome home;
@@ -433,6 +439,76 @@ TEST_F(ScreenNotesControllerTest, ClosingWithPinsAsksAndCancelKeepsEverything)
     EXPECT_FALSE(notes->window()->isVisible());
     EXPECT_EQ(notes->model()->pinCount(), 0);
     EXPECT_EQ(notes->model()->pageCount(), 0);
+}
+
+// Escape and Ctrl+W ask to close like the title bar's button: at once without pins, with the
+// question with one, whose Cancel Escape is. A highlight being drawn takes Escape first.
+TEST_F(ScreenNotesControllerTest, EscapeAndCtrlWCloseLikeTheCloseButtonOnceWhatIsInsideHadTheKey)
+{
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const Case& c : { Case { "Escape", Qt::Key_Escape, {} }, Case { "Ctrl+W", Qt::Key_W, Qt::ControlModifier } }) {
+        SCOPED_TRACE(c.name);
+        captureOnce();
+        QQuickWindow* window = notes->window();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, c.key, c.modifiers);
+        EXPECT_TRUE(QTest::qWaitFor([window] { return !window->isVisible(); }, 5000));
+        EXPECT_EQ(notes->model()->pageCount(), 0);
+
+        captureOnce();
+        addPin();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, c.key, c.modifiers);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return notes->isConfirmingClose(); }, 5000));
+        QQuickItem* question = shownNamed("closeConfirmation");
+        ASSERT_NE(question, nullptr);
+        EXPECT_TRUE(question->isVisible());
+        // Escape is the question's Cancel: the review stays.
+        QTest::keyClick(window, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(notes->isConfirmingClose());
+        EXPECT_FALSE(question->isVisible());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(notes->model()->pinCount(), 1);
+        // The keys reach the window again: asked anew, "Close Review" closes it.
+        QTest::keyClick(window, c.key, c.modifiers);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return notes->isConfirmingClose(); }, 5000));
+        notes->answerClose(true);
+        ASSERT_FALSE(window->isVisible());
+    }
+
+    // A highlight being drawn: Escape drops it, the rest of that drag draws nothing, and the window
+    // stays; the next Escape closes it.
+    captureOnce();
+    QQuickWindow* window = notes->window();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    notes->model()->setToolName(QStringLiteral("highlight"));
+    QQuickItem* hitArea = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        hitArea = shownNamed("hitArea");
+        return hitArea && hitArea->width() > 100 && hitArea->height() > 100;
+    }, 5000));
+    const QPoint from = hitArea->mapToScene(QPointF(20, 20)).toPoint();
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    QTest::mouseMove(window, from + QPoint(30, 30));
+    QTest::mouseMove(window, from + QPoint(60, 50));
+    QQuickItem* draft = shownNamed("draft");
+    ASSERT_NE(draft, nullptr);
+    ASSERT_TRUE(draft->isVisible());
+    QTest::keyClick(window, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(draft->isVisible());
+    EXPECT_TRUE(window->isVisible());
+    QTest::mouseMove(window, from + QPoint(90, 70));
+    EXPECT_FALSE(draft->isVisible());
+    QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(90, 70));
+    EXPECT_TRUE(notes->model()->review().pages.first().highlights.isEmpty());
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([window] { return !window->isVisible(); }, 5000));
 }
 
 TEST_F(ScreenNotesControllerTest, AFailureIsLoggedAndToastedAndLeavesTheOpenReviewAlone)

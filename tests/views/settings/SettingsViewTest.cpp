@@ -207,6 +207,49 @@ TEST_F(SettingsViewTest, TabsSwitchPanesAndAreStored)
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
+// A tab taller than the window says that it scrolls before anyone tries: its scroll bar stays in
+// view and its bottom edge fades; scrolled to the end, the top edge fades instead. A tab that fits
+// shows neither.
+TEST_F(SettingsViewTest, LongTabsShowThatTheyScroll)
+{
+    ASSERT_NE(load(), nullptr) << harness.messages().join('\n').toStdString();
+    show("settings-scroll-hint");
+    const auto fade = [this](const char* name) {
+        QQuickItem* item = itemNamed(view, QString::fromLatin1(name));
+        return item ? item->opacity() : -1;
+    };
+    for (const QString& tab : SettingsState::tabIDs()) {
+        SCOPED_TRACE(tab.toStdString());
+        click(itemNamed(view, "tab-" + tab));
+        QQuickItem* bar = itemNamed(view, QStringLiteral("formScrollBar"));
+        ASSERT_NE(bar, nullptr);
+        auto* form = bar->parentItem();
+        ASSERT_TRUE(form && form->inherits("QQuickFlickable"));
+        form->setProperty("contentY", 0);
+        const bool scrolls = form->property("contentHeight").toReal() > form->height();
+        // These are taller than the window whatever they hold; the others as their lists are long.
+        if (tab == "general" || tab == "clipboard" || tab == "buddy") {
+            EXPECT_TRUE(scrolls) << "a long tab";
+        }
+        QQuickItem* thumb = bar->property("contentItem").value<QQuickItem*>();
+        ASSERT_NE(thumb, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return thumb->opacity() == (scrolls ? 1 : 0); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return fade("bottomFade") == (scrolls ? 1 : 0) && fade("topFade") == 0; }, 5000));
+        if (!scrolls)
+            continue;
+        EXPECT_GT(thumb->height(), 20);
+        EXPECT_LT(thumb->height(), form->height() - 20);
+        harness.grab("settings-" + tab + "-scrolls");
+
+        form->setProperty("contentY", form->property("contentHeight").toReal() - form->height());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return fade("bottomFade") == 0 && fade("topFade") == 1; }, 5000));
+        EXPECT_EQ(thumb->opacity(), 1);
+        harness.grab("settings-" + tab + "-scrolled-to-end");
+        form->setProperty("contentY", 0);
+    }
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
 TEST_F(SettingsViewTest, ProfilesListAndDetail)
 {
     state->setTab("profiles");

@@ -154,6 +154,61 @@ TEST_F(WelcomeViewTest, FirstLaunchWithNothingAllowedAndTheCalendarAllowedFromIt
     expectQuiet();
 }
 
+// "Allow…" on the calendar row says that it looks, and what it found: no calendar is said in the
+// row, which keeps its button; pressed again, the answer comes in anew; a calendar found turns the
+// row done.
+TEST_F(WelcomeViewTest, TheCalendarsAllowSaysItLooksAndWhatItFound)
+{
+    ASSERT_TRUE(load()) << harness.messages().join('\n').toStdString();
+    present();
+    fakes.notifications().answerAuthorization(false);
+    ASSERT_FALSE(renderSettled("welcome-calendar-before").isEmpty());
+    QQuickItem* allow = inRow("calendarRow", "rowButton");
+    QQuickItem* note = inRow("calendarRow", "rowNote");
+    ASSERT_TRUE(allow && note);
+    EXPECT_FALSE(note->isVisible());
+    const auto press = [&] {
+        const QPointF centre = allow->mapToScene(QPointF(allow->width() / 2, allow->height() / 2));
+        QTest::mouseClick(view->window(), Qt::LeftButton, {}, centre.toPoint());
+    };
+
+    fakes.calendars().holdAccessAnswers = true;
+    fakes.calendars().grantOnRequest = false;
+    press();
+    EXPECT_EQ(fakes.calendars().accessRequests, 1);
+    EXPECT_EQ(allow->property("text").toString(), "Looking…");
+    EXPECT_FALSE(allow->isEnabled());
+    harness.grab("welcome-calendar-looking");
+    press();
+    EXPECT_EQ(fakes.calendars().accessRequests, 1) << "a press while looking starts no second look";
+
+    fakes.calendars().answerAccess();
+    EXPECT_EQ(allow->property("text").toString(), "Allow…");
+    EXPECT_TRUE(allow->isEnabled());
+    EXPECT_TRUE(allow->isVisible());
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->property("text").toString(),
+              "No calendar found on this computer. Add one in your calendar app, then press Allow… again.");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return note->opacity() == 1; }, 5000));
+    EXPECT_TRUE(showsNotDone("calendarRow"));
+    harness.grab("welcome-calendar-none-found");
+
+    // Asked again with the same outcome: the line goes while looking and comes in again.
+    press();
+    EXPECT_FALSE(note->isVisible());
+    fakes.calendars().answerAccess();
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_LT(note->opacity(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return note->opacity() == 1; }, 5000));
+
+    fakes.calendars().grantOnRequest = true;
+    press();
+    fakes.calendars().answerAccess();
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return showsDone("calendarRow"); }, 10000));
+    expectQuiet();
+}
+
 // Everything allowed, and no panel at the bottom: every row done, and the footer holds only
 // "Get Started" at its trailing end.
 TEST_F(WelcomeViewTest, EverythingAllowedWithoutAPanelAtTheBottom)

@@ -1,0 +1,142 @@
+#include "support/FakeAgentReader.h"
+#include "support/FakePlatform.h"
+#include "support/ItemTree.h"
+#include "support/TempHome.h"
+
+#include "agents/AgentsModel.h"
+#include "clipboard/ClipboardModel.h"
+#include "settings/SettingsState.h"
+#include "settings/SettingsWindowController.h"
+#include "shell/AppModel.h"
+#include "shell/AppSettings.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+using namespace quorvelle;
+using namespace testing_support;
+
+namespace {
+
+// The real settings window over fakes of the platform.
+class SettingsWindowControllerTest : public testing::Test {
+protected:
+    SettingsWindowControllerTest()
+    {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        const Platform& p = fakes.platform;
+        fakes.installedApplications().installed = {{"org.gnome.Calculator", "Calculator"}};
+        model = std::make_unique<AppModel>(
+            AppModel::Services{*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem});
+        settings = std::make_unique<AppSettings>(fakes.defaults());
+        clipboard = std::make_unique<ClipboardModel>(
+            ClipboardModel::Services{*p.paths, fakes.log(), fakes.clock(), fakes.scheduler(), fakes.pasteboard(),
+                                     "quorvelle"},
+            *settings);
+        agents = std::make_unique<AgentsModel>(
+            *settings, AgentsModel::Services{*p.paths, fakes.clock(), fakes.notifications(), fakes.workspace()},
+            pellandrine::AgentReaderList{std::make_shared<FakeAgentReader>()});
+        controller = std::make_unique<SettingsWindowController>(
+            SettingsWindowController::Services{engine, fakes.defaults(), fakes.scheduler(),
+                                               fakes.installedApplications(), fakes.log(), fakes.clock(),
+                                               fakes.notifications(), fakes.languageModel(),
+                                               QStringLiteral("Allowed"), nullptr,
+                                               pellandrine::ClaudeHookFiles::in(home.path(".local/share/Pellandrine"),
+                                                                                home.home()),
+                                               QLocale(QStringLiteral("en_US")), QTimeZone::utc()},
+            *model, *settings, *clipboard, *agents);
+    }
+    ~SettingsWindowControllerTest() override { controller.reset(); }
+
+    // Opens the window on the tab and waits until it has the keyboard; null when it did not.
+    QQuickWindow* open(const char* tab)
+    {
+        controller->state().setTab(QString::fromLatin1(tab));
+        controller->open();
+        QQuickWindow* window = controller->window();
+        if (!window || !QTest::qWaitForWindowActive(window))
+            return nullptr;
+        return window;
+    }
+    QQuickItem* named(const char* name) const
+    {
+        return itemNamed(controller->window()->contentItem(), QString::fromLatin1(name));
+    }
+    // Scrolled into view first, as a person would before clicking.
+    void press(QQuickItem* item)
+    {
+        ASSERT_NE(item, nullptr);
+        for (QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
+            if (!up->inherits("QQuickFlickable"))
+                continue;
+            auto* content = up->property("contentItem").value<QQuickItem*>();
+            const qreal most = std::max<qreal>(0, up->property("contentHeight").toReal() - up->height());
+            up->setProperty("contentY", std::clamp<qreal>(item->mapToItem(content, QPointF()).y() - up->height() / 2, 0, most));
+            break;
+        }
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(controller->window(), Qt::LeftButton, {}, centre.toPoint());
+    }
+    [[nodiscard]] bool closed() const
+    {
+        return QTest::qWaitFor([this] { return !controller->window()->isVisible(); }, 5000);
+    }
+
+    TempHome home;
+    FakePlatform fakes{home};
+    QQmlEngine engine;
+    std::unique_ptr<AppModel> model;
+    std::unique_ptr<AppSettings> settings;
+    std::unique_ptr<ClipboardModel> clipboard;
+    std::unique_ptr<AgentsModel> agents;
+    std::unique_ptr<SettingsWindowController> controller;
+};
+
+// Escape and Ctrl+W close the window, which opens again as it was; what is open inside (the
+// clear-history question, the applications chooser) takes the first Escape, the window the next.
+TEST_F(SettingsWindowControllerTest, TheWindowClosesFromTheKeyboardOnceWhatIsOpenInsideHadEscape)
+{
+    struct Key {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const Key& k : {Key{"Escape", Qt::Key_Escape, {}}, Key{"Ctrl+W", Qt::Key_W, Qt::ControlModifier}}) {
+        SCOPED_TRACE(k.name);
+        QQuickWindow* window = open("general");
+        ASSERT_NE(window, nullptr);
+        QTest::keyClick(window, k.key, k.modifiers);
+        EXPECT_TRUE(closed());
+    }
+
+    struct Inner {
+        const char* name;
+        const char* opener;
+        const char* shown;
+    };
+    for (const Inner& inner : {Inner{"the clear-history question", "clearHistory", "confirmClear"},
+                               Inner{"the applications chooser", "addApp", "chooser"}}) {
+        SCOPED_TRACE(inner.name);
+        QQuickWindow* window = open("clipboard");
+        ASSERT_NE(window, nullptr);
+        press(named(inner.opener));
+        ASSERT_TRUE(named(inner.shown)->isVisible());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(named(inner.shown)->isVisible());
+        EXPECT_TRUE(window->isVisible());
+        QTest::keyClick(window, Qt::Key_Escape);
+        EXPECT_TRUE(closed());
+    }
+    EXPECT_FALSE(settings->ignoredBundleIDs().contains("org.gnome.Calculator")) << "Escape chose nothing";
+}
+
+} // namespace
