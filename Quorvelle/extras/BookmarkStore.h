@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FaviconCache.h"
-#include "ListFile.h"
+#include "storage/ListFile.h"
 
 #include <PellandrineCore/extras/Bookmark.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ListFile.h"
+#include "storage/ListFile.h"
 
 #include <PellandrineCore/extras/Habit.h>
 
