@@ -9,7 +9,7 @@
 #include "platform/FileReveal.h"
 #include "platform/Scheduler.h"
 
-#include <PellandrineCore/clipboard/ClipPreview.h>
+#include <PellandrineCore/time/RelativeAge.h>
 #include <PellandrineCore/disk/CleanupRisk.h>
 #include <PellandrineCore/disk/CleanupTarget.h>
 #include <PellandrineCore/disk/DiskAnalyzer.h>
@@ -920,7 +920,7 @@ QVariantList DiskDoctor::findingCards() const
                 {QStringLiteral("path"), item.url},
                 {QStringLiteral("title"), item.title},
                 {QStringLiteral("bytes"), item.bytes},
-                {QStringLiteral("age"), item.modified ? pellandrine::ClipPreview::relativeAge(*item.modified, now)
+                {QStringLiteral("age"), item.modified ? pellandrine::relativeAge(*item.modified, now)
                                                       : QString()},
             });
         }
@@ -960,7 +960,7 @@ QVariant DiskDoctor::pickedCard() const
         // A fold node, or an item whose date could not be read, has no date to tell.
         {QStringLiteral("changed"), m_picked->modified.isValid()
                                             && m_picked->modified != pellandrine::DiskItem::distantPast()
-                                        ? pellandrine::ClipPreview::relativeAge(m_picked->modified, m_services.clock.now())
+                                        ? pellandrine::relativeAge(m_picked->modified, m_services.clock.now())
                                         : QString()},
     };
 }
