@@ -37,9 +37,7 @@ else
   xdotool mousemove 960 500; sleep 2
 fi
 
-ticks=$(getconf CLK_TCK)
-cpu() { awk '{print $14 + $15}' "/proc/$app_pid/stat"; }
-wakeups() { awk '/^voluntary_ctxt_switches/{v=$2} /^nonvoluntary_ctxt_switches/{n=$2} END{print v + n}' "/proc/$app_pid/status"; }
+source "$(dirname "$0")/lib/cpu.sh"
 frames() { grep -c "Frame rendered" "$work/app.log" || true; }
 before=$(cpu); switches_before=$(wakeups); frames_before=$(frames)
 sleep "$seconds"
