@@ -18,9 +18,7 @@
 
 namespace quorvelle {
 
-using pellandrine::CleanupItem;
 using pellandrine::DiskFinding;
-using pellandrine::DiskItem;
 using pellandrine::DiskItemPtr;
 
 // The scan.
