@@ -1,6 +1,8 @@
+#include "dock/AccessibleTexts.h"
 #include "platform/Platform.h"
 #include "shell/AppDelegate.h"
 #include "shell/SingleInstance.h"
+#include "shell/StartupTrace.h"
 #include "shell/SymbolTable.h"
 #include "shell/UnixSignals.h"
 #include "tools/CommandRunner.h"
@@ -20,6 +22,7 @@ using namespace quorvelle;
 
 int main(int argc, char* argv[])
 {
+    StartupTrace::mark("main entered");
     QApplication::setApplicationName(QStringLiteral("Quorvelle"));
     QApplication::setOrganizationName(QStringLiteral("Pellandrine"));
     QApplication::setDesktopFileName(QStringLiteral("quorvelle"));
@@ -29,6 +32,7 @@ int main(int argc, char* argv[])
     surface.setSamples(4);
     QSurfaceFormat::setDefaultFormat(surface);
     QApplication app(argc, argv);
+    StartupTrace::mark("application made");
     // The bar and its panels come and go; closing one of them must not end the process.
     app.setQuitOnLastWindowClosed(false);
 
@@ -51,13 +55,17 @@ int main(int argc, char* argv[])
     }
 
     Platform platform = Platform::createLinux();
+    StartupTrace::mark("platform services made");
 
     UnixSignals unixSignals;
     QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &app, [] { QCoreApplication::quit(); });
 
     SymbolTable::setFailureLog(platform.log->failureLog());
 
+    // Before any window: a screen reader that is already listening reads the first one too.
+    AccessibleTexts accessibleTexts;
     AppDelegate delegate(platform);
+    StartupTrace::mark("delegate made");
     // Start-up runs once the event loop is running, as launching is then finished. Links given to
     // this start, or handed over by a later one, are URL-scheme commands.
     QStringList arguments = app.arguments();

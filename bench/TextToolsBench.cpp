@@ -1,35 +1,45 @@
-// The text tools on a 10 MB text, against the command-line tools that do the same job.
+// The text tools on a 10 MB text, each against the command-line tool that does the same job, as
+// processes.
 //
 //   bench_text_tools generate <folder> [megabytes]   writes text.txt, data.json and text.b64
-//   bench_text_tools <tool> <file>                    runs one tool on the file, the result on
-//                                                     standard output, the tool's own time on
-//                                                     standard error
-//   bench_text_tools compare <folder> [runs]          each tool beside its peer, as processes
+//   bench_text_tools <tool> <file>                    one process as the tile works: reads the file,
+//                                                     decodes its UTF-8 as the clip's text, runs the
+//                                                     tool once (a first call), writes the result as
+//                                                     UTF-8 to standard output and the tool's own CPU
+//                                                     milliseconds to standard error
+//   bench_text_tools compare <folder> [runs]          each tool beside its peer, in pairs of processes
 //
-// Tools: json-pretty, json-compact, base64-encode, base64-decode, sha256, md5, counts. Each run
-// reads the file and decodes it as UTF-8 first, as the tile gets its text, and writes its result
-// as UTF-8, like its peer. bench/text-tools.sh drives this and times both sides as processes.
+// Tools: json-pretty, json-compact, base64-encode, base64-decode, sha256, md5, counts, upper.
+// bench/text-tools.sh drives this on pinned cores, on the generator's texts and on texts made of
+// files the system already has.
 #include <PellandrineCore/tools/Base64Tool.h>
 #include <PellandrineCore/tools/HashTool.h>
 #include <PellandrineCore/tools/JSONTool.h>
+#include <PellandrineCore/tools/LargeBuffer.h>
+#include <PellandrineCore/tools/StrictUtf8.h>
+#include <PellandrineCore/tools/TextCase.h>
 #include <PellandrineCore/tools/TextStats.h>
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QString>
+#include <QtCore/QStringEncoder>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <random>
-#include <time.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -116,10 +126,42 @@ int textToolsGenerate(const QString& folder, qint64 megabytes)
     return 0;
 }
 
+// The whole file, or nothing.
+std::optional<QByteArray> textToolsRead(const char* path)
+{
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat info {};
+    std::optional<QByteArray> bytes;
+    if (::fstat(fd, &info) == 0) {
+        QByteArray all = LargeBuffer::bytes(qsizetype(info.st_size));
+        qsizetype filled = 0;
+        for (ssize_t got = 0; filled < all.size(); filled += got) {
+            got = ::read(fd, all.data() + filled, size_t(all.size() - filled));
+            if (got <= 0)
+                break;
+        }
+        if (filled == all.size())
+            bytes = std::move(all);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+// The result as UTF-8, a slice at a time, and a line feed: what the peers write.
 void textToolsOutput(const QString& result)
 {
-    const QByteArray bytes = result.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    constexpr qsizetype kSlice = 64 * 1024;
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    QByteArray buffer(encoder.requiredSpace(kSlice), Qt::Uninitialized);
+    const QStringView all(result);
+    for (qsizetype start = 0; start < all.size();) {
+        const qsizetype length = std::min(kSlice, all.size() - start);
+        char* end = encoder.appendToBuffer(buffer.data(), all.sliced(start, length));
+        std::fwrite(buffer.constData(), 1, size_t(end - buffer.constData()), stdout);
+        start += length;
+    }
     std::fputc('\n', stdout);
 }
 
@@ -140,6 +182,8 @@ std::optional<QString> textToolsRun(const QByteArray& tool, const QString& text)
         const TextStats stats(text);
         return QStringLiteral("%1 lines %2 words %3 characters").arg(stats.lines).arg(stats.words).arg(stats.characters);
     }
+    if (tool == "upper")
+        return TextCases::apply(TextCase::upper, text);
     return std::nullopt;
 }
 
@@ -150,28 +194,34 @@ double textToolsThreadSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-// The median CPU time of the tool alone, on text already decoded, as the tile holds it.
-double textToolsInProcess(const QByteArray& tool, const QString& path, int runs)
+// One process as the tile works, first call included.
+int textToolsOnce(const QByteArray& tool, const char* path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QString text = QString::fromUtf8(file.readAll());
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const double start = textToolsThreadSeconds();
-        const auto result = textToolsRun(tool, text);
-        times.push_back(textToolsThreadSeconds() - start);
-        if (!result)
-            return -1;
+    const std::optional<QByteArray> bytes = textToolsRead(path);
+    if (!bytes) {
+        std::fprintf(stderr, "cannot read %s\n", path);
+        return 1;
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    // The clip's text, as the clipboard gives it to the tile.
+    std::optional<QString> decoded = StrictUtf8::decode(*bytes);
+    const QString text = decoded ? *std::move(decoded) : QString::fromUtf8(*bytes);
+    const double start = textToolsThreadSeconds();
+    const std::optional<QString> result = textToolsRun(tool, text);
+    const double seconds = textToolsThreadSeconds() - start;
+    if (!result) {
+        std::fprintf(stderr, "%s: no result\n", tool.constData());
+        return 1;
+    }
+    textToolsOutput(*result);
+    std::fflush(stdout);
+    std::fprintf(stderr, "%.2f\n", seconds * 1e3);
+    return 0;
 }
 
 struct TextToolsRun {
     double wall = 0; // seconds
     double cpu = 0;  // user and system seconds
+    double tool = -1; // the tool's own CPU seconds, as the process reported them
     int status = -1;
 };
 
@@ -184,10 +234,13 @@ double textToolsSeconds(const timeval& t)
 TextToolsRun textToolsSpawn(const std::vector<QByteArray>& arguments)
 {
     TextToolsRun run;
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
+        return run;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, report[1], STDERR_FILENO);
     std::vector<char*> argv;
     for (const QByteArray& argument : arguments)
         argv.push_back(const_cast<char*>(argument.constData()));
@@ -196,6 +249,14 @@ TextToolsRun textToolsSpawn(const std::vector<QByteArray>& arguments)
     pid_t pid = 0;
     const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    ::close(report[1]);
+    QByteArray said;
+    if (spawned == 0) {
+        char buffer[4096];
+        for (ssize_t got; (got = ::read(report[0], buffer, sizeof buffer)) > 0;)
+            said.append(buffer, got);
+    }
+    ::close(report[0]);
     if (spawned != 0)
         return run;
     int status = 0;
@@ -204,30 +265,27 @@ TextToolsRun textToolsSpawn(const std::vector<QByteArray>& arguments)
     run.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     run.cpu = textToolsSeconds(usage.ru_utime) + textToolsSeconds(usage.ru_stime);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    bool number = false;
+    const double milliseconds = said.trimmed().toDouble(&number);
+    if (number)
+        run.tool = milliseconds / 1e3;
     return run;
 }
 
-// Medians of wall and CPU time, each taken on its own.
-TextToolsRun textToolsMedian(const std::vector<QByteArray>& arguments, int runs)
+double textToolsMedian(std::vector<double> values)
 {
-    std::vector<double> walls;
-    std::vector<double> cpus;
-    TextToolsRun last;
-    for (int i = 0; i < runs; ++i) {
-        last = textToolsSpawn(arguments);
-        walls.push_back(last.wall);
-        cpus.push_back(last.cpu);
-    }
-    std::sort(walls.begin(), walls.end());
-    std::sort(cpus.begin(), cpus.end());
-    return {walls[walls.size() / 2], cpus[cpus.size() / 2], last.status};
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
-// Each tool beside its peer. "tool" is our function alone on text already decoded (the tile holds
-// the clipboard's text); "ours" is a whole process that also reads the file and decodes its UTF-8
-// into the toolkit's UTF-16 and back, which its byte-oriented peer never does. The verdict is on
-// the tool's CPU time against the peer process's, CPU time because a busy machine stretches wall
-// time unevenly; all are shown.
+// Each tool beside its peer: `runs` pairs of processes, each pair the two sides one after the
+// other on the same bytes (which goes first alternates), so both meet the same load. Each of our
+// processes reads the file, decodes it into the clip's text as the tile receives it, runs the tool
+// once and writes the result's UTF-8; it reports the CPU time of the tool itself, from the clip's
+// text to the result, its first call. The budget is on that against the peer's whole process (its
+// reading and writing included), medians of CPU time, user and system: CPU rather than wall time
+// because a busy machine stretches wall time unevenly. Our whole process, and both wall times, are
+// shown beside it.
 int textToolsCompare(const QByteArray& self, const QString& folder, int runs)
 {
     const QByteArray text = QDir(folder).filePath(QStringLiteral("text.txt")).toLocal8Bit();
@@ -246,25 +304,43 @@ int textToolsCompare(const QByteArray& self, const QString& folder, int runs)
         {"sha256", text, {"sha256sum", text}},
         {"md5", text, {"md5sum", text}},
         {"counts", text, {"wc", "-l", "-w", "-m", text}},
+        {"upper", text, {"sed", "s/.*/\\U&/", text}},
     };
     std::printf("%-14s %9s %9s %6s | %9s %6s | %9s %9s  %s\n", "tool", "tool cpu", "peer cpu", "ratio", "ours cpu",
                 "ratio", "ours wall", "peer wall", "peer");
     int failed = 0;
     for (const Pair& pair : pairs) {
-        const TextToolsRun ours = textToolsMedian({self, pair.tool, pair.file}, runs);
-        const TextToolsRun peer = textToolsMedian(pair.peer, runs);
+        std::vector<double> ourCpu, peerCpu, ourWall, peerWall, tool;
+        bool broken = false;
+        for (int i = 0; i < runs; ++i) {
+            TextToolsRun ours, peer;
+            if (i % 2 == 0) {
+                ours = textToolsSpawn({self, pair.tool, pair.file});
+                peer = textToolsSpawn(pair.peer);
+            } else {
+                peer = textToolsSpawn(pair.peer);
+                ours = textToolsSpawn({self, pair.tool, pair.file});
+            }
+            broken |= ours.status != 0 || peer.status != 0 || ours.tool < 0;
+            ourCpu.push_back(ours.cpu);
+            peerCpu.push_back(peer.cpu);
+            ourWall.push_back(ours.wall);
+            peerWall.push_back(peer.wall);
+            tool.push_back(ours.tool);
+        }
         QByteArray peerLine;
         for (const QByteArray& argument : pair.peer)
-            peerLine += (peerLine.isEmpty() ? "" : " ") + argument.mid(argument.lastIndexOf('/') + 1);
-        const double alone = textToolsInProcess(pair.tool, QString::fromLocal8Bit(pair.file), runs);
-        const double ratio = alone / std::max(peer.cpu, 1e-3);
-        const double processRatio = ours.cpu / std::max(peer.cpu, 1e-3);
-        const bool broken = alone < 0 || ours.status != 0 || peer.status != 0;
-        const bool over = ratio > 2.0;
+            peerLine += (peerLine.isEmpty() ? "" : " ")
+                + (argument.startsWith('/') ? argument.mid(argument.lastIndexOf('/') + 1) : argument);
+        const double alone = textToolsMedian(tool);
+        const double ours = textToolsMedian(ourCpu);
+        const double peer = std::max(textToolsMedian(peerCpu), 1e-3);
+        const bool over = alone / peer > 2.0;
         failed |= broken || over ? 1 : 0;
-        std::printf("%-14s %7.0fms %7.0fms %6.2f | %7.0fms %6.2f | %7.0fms %7.0fms  %s%s\n", pair.tool, alone * 1e3,
-                    peer.cpu * 1e3, ratio, ours.cpu * 1e3, processRatio, ours.wall * 1e3, peer.wall * 1e3,
-                    peerLine.constData(), broken ? "  FAILED" : over ? "  OVER BUDGET" : "");
+        std::printf("%-14s %7.1fms %7.1fms %6.2f | %7.1fms %6.2f | %7.1fms %7.1fms  %s%s\n", pair.tool, alone * 1e3,
+                    peer * 1e3, alone / peer, ours * 1e3, ours / peer, textToolsMedian(ourWall) * 1e3,
+                    textToolsMedian(peerWall) * 1e3, peerLine.constData(),
+                    broken ? "  FAILED" : over ? "  OVER BUDGET" : "");
     }
     return failed;
 }
@@ -274,30 +350,12 @@ int textToolsCompare(const QByteArray& self, const QString& folder, int runs)
 int main(int argc, char** argv)
 {
     if (argc >= 3 && std::strcmp(argv[1], "compare") == 0)
-        return textToolsCompare(argv[0], QString::fromLocal8Bit(argv[2]), argc >= 4 ? std::atoi(argv[3]) : 5);
+        return textToolsCompare(argv[0], QString::fromLocal8Bit(argv[2]), argc >= 4 ? std::max(1, std::atoi(argv[3])) : 7);
     if (argc >= 3 && std::strcmp(argv[1], "generate") == 0)
         return textToolsGenerate(QString::fromLocal8Bit(argv[2]), argc >= 4 ? std::atoll(argv[3]) : 10);
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s generate <folder> [megabytes] | compare <folder> [runs] | <tool> <file>\n", argv[0]);
         return 2;
     }
-    const QByteArray tool = argv[1];
-    QFile file(QString::fromLocal8Bit(argv[2]));
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "cannot read %s\n", argv[2]);
-        return 1;
-    }
-    const QString text = QString::fromUtf8(file.readAll());
-
-    const auto start = std::chrono::steady_clock::now();
-    const auto result = textToolsRun(tool, text);
-    const double milliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (!result) {
-        std::fprintf(stderr, "%s: no result\n", tool.constData());
-        return 1;
-    }
-    textToolsOutput(*result);
-    std::fprintf(stderr, "%.1f\n", milliseconds);
-    return 0;
+    return textToolsOnce(argv[1], argv[2]);
 }

@@ -6,6 +6,60 @@
 
 namespace pellandrine::GpuLoad {
 
+namespace {
+
+// Up to 16 hexadecimal digits, without their 0x.
+std::optional<quint64> hexadecimal(QByteArrayView digits)
+{
+    if (digits.isEmpty() || digits.size() > 16)
+        return std::nullopt;
+    quint64 value = 0;
+    for (const char c : digits) {
+        int digit = 0;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return std::nullopt;
+        value = value << 4 | quint64(digit);
+    }
+    return value;
+}
+
+// The value of an event's term: hexadecimal with 0x, or decimal.
+std::optional<quint64> termValue(QByteArrayView text)
+{
+    if (text.startsWith("0x") || text.startsWith("0X"))
+        return hexadecimal(text.sliced(2));
+    return ProcText::number(text);
+}
+
+// Where a format file puts its field in the configuration: "config:20-27" or "config:5".
+struct FormatField {
+    int low = 0;
+    int width = 0;
+};
+
+std::optional<FormatField> formatField(QByteArrayView text)
+{
+    const QByteArrayView trimmed = ProcText::trimmed(text);
+    constexpr QByteArrayView prefix("config:");
+    if (!trimmed.startsWith(prefix))
+        return std::nullopt;
+    const QByteArrayView bits = trimmed.sliced(prefix.size());
+    const qsizetype dash = bits.indexOf('-');
+    const auto low = ProcText::number(dash < 0 ? bits : bits.first(dash));
+    const auto high = dash < 0 ? low : ProcText::number(bits.sliced(dash + 1));
+    if (!low || !high || *high > 63 || *low > *high)
+        return std::nullopt;
+    return FormatField{int(*low), int(*high - *low + 1)};
+}
+
+} // namespace
+
 std::optional<double> busiest(const QList<QByteArray>& busyPercentTexts)
 {
     std::optional<double> highest;
@@ -36,12 +90,10 @@ std::optional<double> busiestEngine(const QList<std::optional<EngineSample>>& be
     for (qsizetype i = 0; i < count; ++i) {
         const auto& first = before.at(i);
         const auto& second = after.at(i);
-        if (!first || !second || second->atNanoseconds <= first->atNanoseconds)
+        if (!first || !second || second->clock <= first->clock)
             continue;
-        const double elapsed = double(second->atNanoseconds - first->atNanoseconds);
-        const double busy = second->busyNanoseconds >= first->busyNanoseconds
-            ? double(second->busyNanoseconds - first->busyNanoseconds)
-            : 0.0;
+        const double elapsed = double(second->clock - first->clock);
+        const double busy = second->busy >= first->busy ? double(second->busy - first->busy) : 0.0;
         highest = std::max(highest.value_or(0.0), std::min(busy / elapsed, 1.0));
     }
     return highest;
@@ -53,23 +105,44 @@ std::optional<quint64> perfEventConfig(QByteArrayView text)
     constexpr QByteArrayView prefix("config=0x");
     if (!trimmed.startsWith(prefix))
         return std::nullopt;
-    const QByteArrayView digits = trimmed.sliced(prefix.size());
-    if (digits.isEmpty() || digits.size() > 16)
+    return hexadecimal(trimmed.sliced(prefix.size()));
+}
+
+std::optional<quint64> perfEventConfig(QByteArrayView text, const QMap<QByteArray, QByteArray>& formats,
+                                       const QList<std::pair<QByteArray, quint64>>& parameters)
+{
+    quint64 config = 0;
+    // Sets a named field (or the whole configuration) to a value; false where it cannot.
+    const auto set = [&](QByteArrayView name, quint64 value) {
+        if (name == "config") {
+            config |= value;
+            return true;
+        }
+        const auto format = formats.constFind(name.toByteArray());
+        if (format == formats.cend())
+            return false;
+        const auto field = formatField(*format);
+        if (!field || (field->width < 64 && (value >> field->width) != 0))
+            return false;
+        config |= value << field->low;
+        return true;
+    };
+    const QByteArrayView terms = ProcText::trimmed(text);
+    if (terms.isEmpty())
         return std::nullopt;
-    quint64 value = 0;
-    for (const char c : digits) {
-        int digit = 0;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else
+    for (const QByteArray& part : terms.toByteArray().split(',')) {
+        const QByteArrayView term(part);
+        const qsizetype equals = term.indexOf('=');
+        if (equals <= 0)
             return std::nullopt;
-        value = value << 4 | quint64(digit);
+        const auto value = termValue(ProcText::trimmed(term.sliced(equals + 1)));
+        if (!value || !set(ProcText::trimmed(term.first(equals)), *value))
+            return std::nullopt;
     }
-    return value;
+    for (const auto& [name, value] : parameters)
+        if (!set(name, value))
+            return std::nullopt;
+    return config;
 }
 
 } // namespace pellandrine::GpuLoad

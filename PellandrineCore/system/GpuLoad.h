@@ -3,8 +3,10 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QByteArrayView>
 #include <QtCore/QList>
+#include <QtCore/QMap>
 
 #include <optional>
+#include <utility>
 
 namespace pellandrine {
 
@@ -12,11 +14,12 @@ namespace pellandrine {
 // Intel's performance counters.
 namespace GpuLoad {
 
-// One engine's busy counter read at one moment: the nanoseconds it has been busy since some start,
-// and the monotonic clock at the read.
+// One engine's busy counter read at one moment, with the clock it is measured against: the
+// nanoseconds it has been busy and the monotonic clock (i915), or the GPU ticks it was active and
+// the ticks that passed (xe), each since some start.
 struct EngineSample {
-    quint64 busyNanoseconds = 0;
-    quint64 atNanoseconds = 0;
+    quint64 busy = 0;
+    quint64 clock = 0;
     friend bool operator==(const EngineSample&, const EngineSample&) = default;
 };
 
@@ -39,6 +42,14 @@ struct EngineSample {
 // The configuration of a performance-monitoring event from the text of its sysfs events file, in
 // the form the i915 driver writes ("config=0x3000\n"); nothing for any other form.
 [[nodiscard]] std::optional<quint64> perfEventConfig(QByteArrayView text);
+
+// The configuration of an event whose events file names fields of the PMU's format folder (the xe
+// driver's "event=0x02"), with `parameters` set too (its gt, engine_class and engine_instance):
+// each field is placed where its format file says ("config:20-27", or "config:5" for one bit);
+// "config" itself is the whole value. Values are hexadecimal with 0x, or decimal. Nothing for a
+// field without a format, a value wider than its field, or any other form.
+[[nodiscard]] std::optional<quint64> perfEventConfig(QByteArrayView text, const QMap<QByteArray, QByteArray>& formats,
+                                                     const QList<std::pair<QByteArray, quint64>>& parameters);
 
 } // namespace GpuLoad
 

@@ -1,4 +1,5 @@
 #include "AppDelegate.h"
+#include "StartupTrace.h"
 
 #include "AppModel.h"
 #include "AppSettings.h"
@@ -168,6 +169,7 @@ void AppDelegate::applicationDidFinishLaunching()
     // Everything that needs the models is made here, once, in this order. A step whose feature is
     // not built yet is named in its place; that feature adds it there.
     //
+    StartupTrace::mark("launch begins");
     //  1. the clipboard shelf (with the clipboard model);
     m_clipboard = std::make_unique<ClipboardModel>(
         ClipboardModel::Services{*m_platform.paths, *m_platform.log, *m_platform.clock, *m_platform.scheduler,
@@ -179,6 +181,7 @@ void AppDelegate::applicationDidFinishLaunching()
                                        *m_platform.screens, *m_platform.displays, *m_platform.clock,
                                        *m_platform.screenTools},
         *m_clipboard, *m_settings, *m_toast);
+    StartupTrace::mark("clipboard shelf made");
     //  2. the widget context, with the widget models, and the disk cleaner's report;
     auto context = std::make_unique<WidgetContext>(*m_model);
     context->setClipboard(*m_clipboard);
@@ -232,6 +235,7 @@ void AppDelegate::applicationDidFinishLaunching()
         if (toast)
             toast->show(title, message, QStringLiteral("trash.fill"));
     };
+    StartupTrace::mark("widget models made");
     //  3. Disk Doctor, whose finished scans become Buddy's "disk.found" notice once the notice
     //     center exists;
     m_diskDoctor = std::make_unique<DiskDoctor>(
@@ -299,6 +303,7 @@ void AppDelegate::applicationDidFinishLaunching()
         if (updater)
             updater->checkForUpdates();
     };
+    StartupTrace::mark("Disk Doctor and the updater made");
     //  6. the assistant, its popover and the context's ask-Buddy action;
     const BarPopover::Services popoverServices{*m_engine, *m_platform.floatingWindows, *m_platform.scheduler,
                                                *m_platform.screens};
@@ -465,11 +470,14 @@ void AppDelegate::applicationDidFinishLaunching()
             self->revealBar();
     };
     m_popovers.set(Panel::customize, &m_customizePanel->controller());
+    StartupTrace::mark("popovers made");
     // 14. the bar, whose "Customize Dock…" toggles the gallery;
     auto dock = std::make_unique<DockPanelController>(
         DockPanelController::Services{*m_engine, *m_platform.floatingWindows, *m_platform.scheduler,
                                       *m_platform.screens, *m_platform.displays, *m_platform.clock},
         *m_settings, *context);
+    StartupTrace::markFirstFrame(dock->panel().window(), "bar's first frame");
+    StartupTrace::mark("bar made");
     dock->toggleCustomize = [self] {
         if (self)
             self->togglePanel(Panel::customize);
@@ -541,6 +549,7 @@ void AppDelegate::applicationDidFinishLaunching()
     dock->isHoldingOpen = [self] { return self && self->m_popovers.isHoldingOpen(); };
     // 19. the bar is kept;
     m_dock = std::move(dock);
+    StartupTrace::mark("notices and peeker made");
     // 20. the hot keys;
     registerHotKeys(*context);
     // 21. the clipboard watcher, the system monitor and the extras start;
@@ -568,6 +577,7 @@ void AppDelegate::applicationDidFinishLaunching()
             self->togglePanel(Panel::welcome);
         });
     }
+    StartupTrace::mark("models started");
     // The settings window, made on the first "Settings…" and kept from then on.
     m_settingsWindow = std::make_unique<SettingsWindowController>(
         SettingsWindowController::Services{.engine = *m_engine,
@@ -588,6 +598,7 @@ void AppDelegate::applicationDidFinishLaunching()
         if (window)
             window->open();
     };
+    StartupTrace::mark("launch done");
 }
 
 std::optional<double> AppDelegate::tileCentre(const QRectF& bar, const QUuid& itemID) const

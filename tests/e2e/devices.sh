@@ -2,8 +2,8 @@
 # usage: devices.sh <path to Quorvelle> <path to e2e_device_services> <path to e2e_screen_grab> <screenshot folder>
 # The battery-health, power, Bluetooth, Wi-Fi and volumes tiles on the real application, with
 # stand-in UPower, BlueZ, NetworkManager and UDisks2 on a system bus of the test's own: the bar
-# shows their values, and ejecting the first drive goes through UDisks2, shows the toast and the
-# next drive.
+# reads their values, and ejecting the first drive goes through UDisks2, shows the toast's words and
+# then the next drive alone.
 set -euo pipefail
 app=$1
 services=$2
@@ -42,6 +42,7 @@ cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
 JSON
 
 e2e_display compositor
+e2e_accessibility || fail "no accessibility bus"
 xdotool mousemove 960 500
 e2e_start_app "$app" || fail "no instance socket"
 e2e_bar_window || fail "no bar window"
@@ -53,8 +54,21 @@ xdotool mousemove 960 1079
 for _ in $(seq 200); do xwininfo -id "$bar" | grep -q "Map State: IsViewable" && break; sleep 0.1; done
 xwininfo -id "$bar" | grep -q "Map State: IsViewable" || fail "the bar did not show at the edge"
 xdotool mousemove 960 1064
-# The tiles read the stand-ins as soon as they are out; the drives' list comes within 20 s.
-sleep 3
+# The tiles read the stand-ins as soon as they are out; the drives' list comes within 20 s. What
+# the bar then reads, tile by tile: the battery's health and cycles, its charge and the time left,
+# the two connected Bluetooth devices, the Wi-Fi network and its signal, the two drives.
+e2e_wait_text "Volumes · 2" 60 "Quorvelle Bar" || fail "the volumes tile does not list two drives: $e2e_texts"
+e2e_wait_text "1:05 left" 30 "Quorvelle Bar" || fail "the power tile does not read the time left: $e2e_texts"
+bar_texts=$(cut -f2 <<<"$e2e_texts")
+for line in "Battery · Normal" "91%" "246 cycles" "On battery" "Headphones, Keyboard" "Wi-Fi · Excellent" \
+            "-52 dBm · SNR 0 dB" "Backup" "Eject Backup"; do
+  grep -qxF -- "$line" <<<"$bar_texts" || fail "the bar does not read \"$line\": $e2e_texts"
+done
+[ "$(grep -A1 -xF "On battery" <<<"$bar_texts" | tail -n1)" = 20 ] || fail "the charge is not 20 %: $e2e_texts"
+[ "$(grep -A1 -xF "Bluetooth" <<<"$bar_texts" | tail -n1)" = 2 ] || fail "not two Bluetooth devices: $e2e_texts"
+[ "$(grep -A1 -xF "Wi-Fi · Excellent" <<<"$bar_texts" | tail -n1)" = Home ] || fail "not the Home network: $e2e_texts"
+grep -A1 -xF "Backup" <<<"$bar_texts" | tail -n1 | grep -qE '^[0-9.]+ [KMGT]?B free of [0-9.]+ [KMGT]?B$' \
+  || fail "no free space under the first drive: $e2e_texts"
 mkdir -p "$shots"
 read -r bx by bw bh <<<"$(geometry "$bar")"
 "$grab" "$shots/devices-e2e-bar.png" "$bx" "$by" "$bw" "$bh" || fail "screenshot of the bar"
@@ -65,6 +79,8 @@ read -r bx by bw bh <<<"$(geometry "$bar")"
 read -r px py pw ph <<<"$(geometry "$bar")"
 eject_x=$(( px + pw / 2 + 824 / 2 - 36 ))
 eject_y=$(( py + ph - 53 ))
+# The toast stays 1.4 s: its words are read from the moment of the click.
+e2e_watch_texts "$work/toast-readings" "Quorvelle Toast"
 xdotool mousemove "$eject_x" "$eject_y" click 1
 for _ in $(seq 200); do grep -q " Eject$" "$work/calls.log" && break; sleep 0.1; done
 grep -q "sdb Unmount" "$work/calls.log" || fail "no Unmount of the first drive (clicked at $eject_x,$eject_y)"
@@ -77,8 +93,17 @@ for _ in $(seq 200); do
   sleep 0.1
 done
 [ -n "$toast" ] || fail "no toast after the eject"
+e2e_until 30 grep -qxF "label	Ejected Backup" "$work/toast-readings" \
+  || fail "the toast did not read Ejected Backup: $(sort -u "$work/toast-readings")"
+kill "$e2e_watch_pid"
+grep -A1 -xF "label	Ejected Backup" "$work/toast-readings" | grep -qxF "label	You can unplug it now" \
+  || fail "the toast did not say it can be unplugged: $(sort -u "$work/toast-readings")"
 "$grab" "$shots/devices-e2e-toast.png" 750 0 420 110 || fail "screenshot of the toast"
-sleep 2
+# The list after the eject: the second drive alone.
+e2e_wait_text "Eject Samsung T7" 60 "Quorvelle Bar" || fail "the next drive did not take the first one's place: $e2e_texts"
+bar_texts=$(cut -f2 <<<"$e2e_texts")
+grep -qxF "Volumes" <<<"$bar_texts" && grep -qxF "Samsung T7" <<<"$bar_texts" || fail "the volumes tile reads: $e2e_texts"
+! grep -qE "^(Backup|Eject Backup)$" <<<"$bar_texts" || fail "the ejected drive is still listed: $e2e_texts"
 "$grab" "$shots/devices-e2e-after-eject.png" "$bx" "$by" "$bw" "$bh" || fail "screenshot of the bar after the eject"
 
 xdotool mousemove 960 300

@@ -3,10 +3,10 @@
 # Starts the application with the focus timer and the water tile in the bar, a focus phase of one
 # minute and a water interval of one minute, on a virtual display and a session bus of its own where
 # a stand-in notification service records what it receives. Checks from the outside: a click on the
-# timer's control starts the phase (and opens no settings), which ends a minute later with "Focus
-# session finished" and no sound of its own; a click on the drop adds a glass, whose reminder
-# replaces the one scheduled at launch and arrives after the interval, with the new count and the
-# desktop's sound.
+# timer's control starts the phase (and opens no settings) and the timer reads it running; the
+# phase ends a minute later with "Focus session finished" and no sound of its own; a click on the
+# drop adds a glass (the tile reads "1 of 8 glasses"), whose reminder replaces the one scheduled at
+# launch and arrives after the interval, with the new count and the desktop's sound.
 set -euo pipefail
 app=$1
 host=$2
@@ -36,6 +36,7 @@ JSON
 
 e2e_display compositor
 e2e_session_bus || fail "no session bus"
+e2e_accessibility || fail "no accessibility bus"
 
 touch "$work/notices"
 e2e_start_service "$work/host.log" ready "$host" "$work/notices" "$work/sounds" \
@@ -65,6 +66,11 @@ xwininfo -root -tree | grep -q ' 340x372+' && xwininfo -id "$(xwininfo -root -tr
 xdotool mousemove $((left + 122 + 8 + 115)) "$middle" click 1
 glass=$(date +%s)
 sleep 1.5
+# What the tiles read now: the focus phase running below its minute, one glass of eight.
+e2e_wait_text "of 8 glasses" 30 "Quorvelle Bar" || fail "the water tile does not count glasses: $e2e_texts"
+tiles=$(cut -f2 <<<"$e2e_texts")
+[ "$(grep -B1 -xF "of 8 glasses" <<<"$tiles" | head -n1)" = 1 ] || fail "the water tile does not read 1 of 8: $e2e_texts"
+grep -A1 -xF Focus <<<"$tiles" | tail -n1 | grep -qE '^0:[0-5][0-9]$' || fail "the timer does not read a running focus phase: $e2e_texts"
 mkdir -p "$shots"
 "$grab" "$shots/bar-focus-e2e.png" $((bx + 48)) $((by + 96)) 286 72 || fail "screenshot of the bar"
 xdotool mousemove 960 400

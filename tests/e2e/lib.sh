@@ -1,8 +1,20 @@
 # Shared set-up of the end-to-end scripts (and the idle benchmark): a temporary home, a virtual
 # display of our own, and the clean-up of every process they start. Source it, then call e2e_begin.
+#
+# Reading the window: a script reads what the user reads through the accessibility tree, the same
+# one a screen reader reads (AT-SPI over D-Bus). e2e_accessibility, called before e2e_start_app,
+# starts the script's session bus if it has none and the accessibility bus beside it; the
+# application then starts with its accessibility on, and e2e_read_texts, e2e_wait_text,
+# e2e_click_named, e2e_press_named and e2e_watch_texts read and drive it by the texts and names on
+# the screen
+# (tests/e2e/a11y.py walks the tree; tests/e2e/README says more). Our own texts, buttons and tiles
+# carry their role and name for this, as for any screen reader: a test that cannot find a control
+# by its name has found a control a blind user cannot find either.
 
 app_pid=""
 e2e_pids=()
+e2e_a11y=""
+e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # Runs a command until it succeeds, for up to the given number of seconds: e2e_until <seconds>
 # <command...>. The limits are generous on purpose: on a loaded two-core machine the sanitized
@@ -98,7 +110,11 @@ e2e_start_service() {
 # Starts the application (output to $work/app.log) and waits for its instance socket, which exists
 # once its event loop is about to run. Sets app_pid; false when the socket never came.
 e2e_start_app() {
-  "$@" >"$work/app.log" 2>&1 &
+  if [ -n "$e2e_a11y" ]; then
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$@" >"$work/app.log" 2>&1 &
+  else
+    "$@" >"$work/app.log" 2>&1 &
+  fi
   app_pid=$!
   e2e_until 60 test -S "$XDG_RUNTIME_DIR/quorvelle.socket"
 }
@@ -214,4 +230,78 @@ e2e_notes_start() {
 # True while the window is on the screen.
 e2e_mapped() {
   xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"
+}
+
+# Starts the accessibility bus (at-spi2-core's launcher) for the script's session bus, starting that
+# bus first when the script has none, so the application started next exposes its windows to
+# e2e_read_texts and the other readers below. False when the bus did not come up.
+e2e_accessibility() {
+  [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || e2e_session_bus || return 1
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/a11y.log" 2>&1 &
+  e2e_pids+=($!)
+  e2e_until 30 _e2e_a11y_bus_answers || return 1
+  e2e_a11y=1
+}
+_e2e_a11y_bus_answers() {
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+    >/dev/null 2>&1
+}
+
+# Prints one "role<TAB>name" line for every item on the screen that carries a name (a text's
+# name is its text), over all the application's windows or over the one with the given title:
+# e2e_read_texts ["Quorvelle Bar"]. Prints nothing while the application is not on the bus yet.
+e2e_read_texts() {
+  /usr/bin/python3 "$e2e_dir/a11y.py" "$app_pid" texts "$@" 2>>"$work/a11y.log" || true
+}
+
+# Waits, 60 s at most (or the given seconds), until an item on the screen reads exactly the text
+# (the whole name; with "~" in front, a line of e2e_read_texts matching the extended regular
+# expression after it): e2e_wait_text <text> [seconds] [window title]. Sets e2e_texts to the last
+# reading, for the script's failure message; false when the text never showed.
+e2e_wait_text() {
+  local want=$1 seconds=${2:-60}
+  shift 2 2>/dev/null || shift $#
+  e2e_until "$seconds" _e2e_reads "$want" "$@"
+}
+_e2e_reads() {
+  local want=$1
+  shift
+  e2e_texts=$(e2e_read_texts "$@")
+  if [ "${want:0:1}" = "~" ]; then
+    grep -qE -- "${want:1}" <<<"$e2e_texts"
+  else
+    cut -f2- <<<"$e2e_texts" | grep -qxF -- "$want"
+  fi
+}
+
+# Reads the windows over and over in the background, each reading appended to the file, until the
+# script ends or kills $e2e_watch_pid: e2e_watch_texts <file> [window title]. For what shows
+# too briefly to be waited for after the fact (a toast stays 1.4 s): start it before the action,
+# then wait on the file.
+e2e_watch_texts() {
+  local file=$1
+  shift
+  ( while :; do e2e_read_texts "$@" >>"$file"; sleep 0.05; done ) &
+  e2e_watch_pid=$!
+  e2e_pids+=("$e2e_watch_pid")
+}
+
+# Clicks with the pointer (xdotool) at the middle of the first item on the screen with that name,
+# as a person would: e2e_click_named <name> [window title] [n], the n-th so named when n is given.
+# Waits up to 60 s for the item; false when it never showed.
+e2e_click_named() {
+  e2e_until 60 _e2e_find_named "$@" || return 1
+  read -r nx ny nw nh <<<"$e2e_found"
+  xdotool mousemove $((nx + nw / 2)) $((ny + nh / 2)) click 1
+}
+_e2e_find_named() {
+  e2e_found=$(/usr/bin/python3 "$e2e_dir/a11y.py" "$app_pid" find "$@" 2>>"$work/a11y.log") \
+    && [ -n "$e2e_found" ]
+}
+
+# Runs the default action of the first item on the screen with that name (a button's press), as a
+# screen reader or a keyboard user does: e2e_press_named <name> [window title]. Waits up to 60 s;
+# false when the item never showed or has no action.
+e2e_press_named() {
+  e2e_until 60 /usr/bin/python3 "$e2e_dir/a11y.py" "$app_pid" press "$@" 2>>"$work/a11y.log"
 }

@@ -2,7 +2,8 @@
 # usage: live.sh <path to Quorvelle> <path to e2e_screen_grab> <screenshot folder>
 # A profile of the five load tiles (thermal, GPU, memory pressure, disk activity, latency) on the
 # real application: the bar comes out at the edge with all five drawn at their widths, the tiles
-# read the machine while it is out, and the application warns of nothing and ends cleanly.
+# read the machine while it is out (each shows its title and a value of the machine's, read from the
+# window as a screen reader reads it), and the application warns of nothing and ends cleanly.
 set -euo pipefail
 app=$1
 grab=$2
@@ -30,6 +31,7 @@ JSON
 expected_geometry="526 904 868 184"
 
 e2e_display compositor
+e2e_accessibility || fail "no accessibility bus"
 xdotool mousemove 960 500
 e2e_start_app "$app" || fail "no instance socket"
 
@@ -37,20 +39,38 @@ e2e_bar_window || fail "no bar window"
 geometry() {
   xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
 }
-sleep 1
+e2e_until 30 test "$(geometry)" = "$expected_geometry" || true
 [ "$(geometry)" = "$expected_geometry" ] || fail "bar geometry $(geometry), expected $expected_geometry"
 
 xdotool mousemove 960 1079
 for _ in $(seq 20); do xwininfo -id "$bar" | grep -q "Map State: IsViewable" && break; sleep 0.1; done
 xwininfo -id "$bar" | grep -q "Map State: IsViewable" || fail "the bar did not show at the edge"
 xdotool mousemove 960 1064
-# A few 2-second samples, and the disk's second reading a second after its first.
-sleep 5
+# The text that follows a title on the bar: the tile's value.
+value_after() { awk -F'\t' -v title="$1" 'found { print $2; exit } $2 == title { found = 1 }' <<<"$e2e_texts"; }
+# The tiles' values once each has its first sample: the thermal state (none in most containers),
+# the GPU's load or its absence, memory pressure in per cent over its level and swap, the disks'
+# speed (its second reading a second after its first) and the connection time or "Offline".
+e2e_wait_text "~^label	(Nominal|Fair|Serious|Critical|Unavailable)\$" 60 "Quorvelle Bar" \
+  || fail "no thermal state on the bar: $e2e_texts"
+e2e_wait_text "~^label	[0-9]+%\$" 60 "Quorvelle Bar" || fail "no memory pressure figure: $e2e_texts"
+e2e_wait_text "~^label	(Normal|Warning|Critical) · (no swap|swap [0-9.]+ [KMGT]?B)\$" 60 "Quorvelle Bar" \
+  || fail "no pressure level and swap under the figure: $e2e_texts"
+e2e_wait_text "~^label	([0-9.]+ [KMGT]?B|Zero KB)/s\$" 60 "Quorvelle Bar" || fail "no disk speed: $e2e_texts"
+e2e_wait_text "~^label	([0-9]+ ms|Offline)\$" 60 "Quorvelle Bar" || fail "no connection time: $e2e_texts"
+for title in Thermal GPU Pressure "Disk Activity" Latency; do
+  [ -n "$(value_after "$title")" ] || fail "the $title tile shows its title alone: $e2e_texts"
+done
+[[ "$(value_after Pressure)" =~ ^[0-9]+%$ ]] || fail "the pressure tile reads $(value_after Pressure)"
+[[ "$(value_after Latency)" =~ ^([0-9]+\ ms|Offline)$ ]] || fail "the latency tile reads $(value_after Latency)"
+gpu=$(value_after GPU)
+[[ "$gpu" =~ ^([0-9]+%|—|Unavailable)$ ]] || fail "the GPU tile reads $gpu"
 mkdir -p "$shots"
 "$grab" "$shots/live-e2e-bar.png" 520 860 880 220 || fail "screenshot of the bar"
 
 xdotool mousemove 960 300
-sleep 1.5
+# Stopped once the bar has gone again (the timing of that is bar.sh's to check).
+e2e_until 30 bash -c '! xwininfo -id "$0" | grep -q "Map State: IsViewable"' "$bar" || true
 e2e_stop_app
 [ "$app_status" = 0 ] || fail "exit status $app_status after SIGTERM"
 if grep -E "qrc:/|TypeError|ReferenceError|Binding loop" "$work/app.log" >&2; then

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # usage: panel_pickers.sh <path to Quorvelle> <path to e2e_screen_grab> <screenshot folder>
-# The drop-down lists of the tool panels in the real application: the unit converter's two unit
-# pickers and the currency panel's two currency pickers. Each list, opened by a click, must reach
-# the screen (what the screen shows at the list's place is the list's own drawing, with its chosen
-# row highlighted), and a click on one of its rows stores that entry. Then the quick note: text
+# The drop-down lists of the panels in the real application: the unit converter's two unit
+# pickers, the currency panel's two currency pickers, the world clock's two city pickers and the
+# meeting planner's three. Each list, opened by a click, must reach the screen (what the screen
+# shows at the list's place is the list's own drawing, with its chosen row highlighted), and a
+# click on one of its rows stores that entry. Then the quick note: text
 # typed in its panel just before the panel closes and the application ends (SIGTERM) is in the
 # note's file.
 set -euo pipefail
@@ -38,14 +39,20 @@ cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
 [{"id": "11111111-1111-4111-8111-111111111111", "name": "Pickers", "trigger": "external", "items": [
   {"id": "e0000000-0000-4000-8000-000000000001", "widget": "unitConverter"},
   {"id": "e0000000-0000-4000-8000-000000000002", "widget": "currency"},
-  {"id": "e0000000-0000-4000-8000-000000000003", "widget": "quickNote"}]}]
+  {"id": "e0000000-0000-4000-8000-000000000003", "widget": "quickNote"},
+  {"id": "e0000000-0000-4000-8000-000000000004", "widget": "worldClock"},
+  {"id": "e0000000-0000-4000-8000-000000000005", "widget": "meetingPlanner"}]}]
 JSON
 defaults=$XDG_CONFIG_HOME/Pellandrine/defaults.json
+
+# The meeting planner's first city is the system's own zone.
+export TZ=Europe/Paris
 
 e2e_display compositor
 # A session bus of our own, so the application's D-Bus services find one as on a desktop (and
 # nothing reaches the desktop's bus).
 e2e_session_bus || fail "no session bus"
+e2e_accessibility || fail "no accessibility bus"
 xdotool mousemove 960 400
 e2e_start_app "$app" || fail "no instance socket"
 mkdir -p "$shots"
@@ -87,10 +94,10 @@ list_window() {
 }
 
 # Clicks the picker at (x, y), of width w, whose list holds `rows` entries; checks that the list
-# reaches the screen with its chosen row highlighted; clicks row `pick` (from 0) and waits for the
-# user default `key` to hold `want`.
+# reaches the screen with its chosen row highlighted; clicks row `pick` (from 0), which reads
+# `text`, waits for the user default `key` to hold `want`, and reads `text` on the picker.
 check_picker() {
-  local name=$1 x=$2 y=$3 w=$4 rows=$5 pick=$6 key=$7 want=$8
+  local name=$1 x=$2 y=$3 w=$4 rows=$5 pick=$6 text=$7 key=$8 want=$9
   xdotool mousemove "$x" "$y" click 1
   local list=""
   for _ in $(seq 100); do
@@ -125,28 +132,48 @@ check_picker() {
   [ "$(stored "$key")" = "$want" ] || fail "$name: row $pick stored $key = $(stored "$key"), not $want"
   for _ in $(seq 50); do [ -z "$(list_window "$w")" ] && break; sleep 0.1; done
   [ -z "$(list_window "$w")" ] || fail "$name: the list stayed open after the choice"
+  e2e_wait_text "$text" 30 || fail "$name: the picker does not show the chosen \"$text\": $e2e_texts"
 }
 
-# The tiles (unit converter 120, currency 128, quick note 150) 8 apart after 8 of padding, in a
-# panel with margins of 48 across.
+# The tiles (unit converter 120, currency 128, quick note 150, world clock 100, meeting planner
+# 170) 8 apart after 8 of padding, in a panel with margins of 48 across.
 e2e_reveal_bar || fail "the bar did not show at the bottom edge"
 units_x=$((bx + 48 + 8 + 60))
 currency_x=$((bx + 48 + 8 + 120 + 8 + 64))
 note_x=$((bx + 48 + 8 + 120 + 8 + 128 + 8 + 75))
+clock_x=$((bx + 48 + 8 + 120 + 8 + 128 + 8 + 150 + 8 + 50))
+meeting_x=$((bx + 48 + 8 + 120 + 8 + 128 + 8 + 150 + 8 + 100 + 8 + 85))
 
 open_settings "$units_x" "unit converter"
 popover=$win
 # The pickers are 76 wide at the right of the two wells, 12 in from the wells' edges, which are 16
 # in from the card's; their middles 119 and 216 down the card.
-check_picker units-from $((px + pw - 16 - 12 - 38)) $((py + 119)) 76 3 2 unitFrom '"K"'
-check_picker units-to $((px + pw - 16 - 12 - 38)) $((py + 216)) 76 3 0 unitTo '"°C"'
+check_picker units-from $((px + pw - 16 - 12 - 38)) $((py + 119)) 76 3 2 K unitFrom '"K"'
+check_picker units-to $((px + pw - 16 - 12 - 38)) $((py + 216)) 76 3 0 °C unitTo '"°C"'
 close_settings
 
 open_settings "$currency_x" "currency"
 popover=$win
 # The currency pickers are 80 wide, their middles 82 and 180 down the card.
-check_picker currency-from $((px + pw - 16 - 12 - 40)) $((py + 82)) 80 4 1 currencyFrom '"GBP"'
-check_picker currency-to $((px + pw - 16 - 12 - 40)) $((py + 180)) 80 4 2 currencyTo '"JPY"'
+check_picker currency-from $((px + pw - 16 - 12 - 40)) $((py + 82)) 80 4 1 GBP currencyFrom '"GBP"'
+check_picker currency-to $((px + pw - 16 - 12 - 40)) $((py + 180)) 80 4 2 JPY currencyTo '"JPY"'
+close_settings
+
+# The world clock's city pickers are 170 wide at the right of their rows (46 high, 10 apart), 12 in
+# from the rows' edges; the panel's content starts 58 down the card. Its ten cities: Dubai is the
+# seventh, Tokyo the ninth.
+open_settings "$clock_x" "world clock"
+popover=$win
+check_picker clock-first $((px + pw - 16 - 12 - 85)) $((py + 58 + 23)) 170 10 6 Dubai worldClockZones '["Asia/Dubai", "Europe/London"]'
+check_picker clock-second $((px + pw - 16 - 12 - 85)) $((py + 58 + 46 + 10 + 23)) 170 10 8 Tokyo worldClockZones '["Asia/Dubai", "Asia/Tokyo"]'
+close_settings
+
+# The meeting planner's city pickers are 180 wide in rows 38 high, 10 apart. Each lists the zone
+# here first, then the sixteen other cities (San Francisco first); the third also "None" on top.
+open_settings "$meeting_x" "meeting planner"
+popover=$win
+check_picker meeting-first $((px + pw - 16 - 12 - 90)) $((py + 58 + 19)) 180 17 1 'San Francisco' meetingZones '"America/Los_Angeles,America/New_York"'
+check_picker meeting-third $((px + pw - 16 - 12 - 90)) $((py + 58 + 2 * 48 + 19)) 180 18 1 'Here (Paris)' meetingZones '"America/Los_Angeles,America/New_York,Europe/Paris"'
 close_settings
 
 # The quick note: typed into its panel, then the application ended at once.

@@ -3,8 +3,9 @@
 # Starts the application with a profile of the time tiles (progress, screenshot, week, countdown,
 # weekend, moon, flip and binary clocks, meeting planner) and a countdown title and planner cities in
 # the defaults, reveals the bar from the bottom edge and grabs it. Checks from the outside that the
-# bar comes up wide enough for all of them, that the application wrote no QML warning, and that
-# it quits cleanly.
+# bar comes up wide enough for all of them, that they read today's month, year, week and time, the
+# countdown, the weekend, the moon and the planner's hours, that the application wrote no QML
+# warning, and that it quits cleanly.
 set -euo pipefail
 app=$1
 grab=$2
@@ -36,6 +37,7 @@ cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
 JSON
 
 e2e_display compositor
+e2e_accessibility || fail "no accessibility bus"
 xdotool mousemove 960 400
 e2e_start_app "$app" || fail "no instance socket"
 
@@ -46,7 +48,30 @@ xdotool mousemove 960 1079
 for _ in $(seq 200); do mapped && break; sleep 0.1; done
 mapped || fail "the bar did not show when the pointer reached the bottom edge"
 xdotool mousemove 960 1040
-sleep 1.5
+# What the tiles read: this month, this year, this ISO week, the countdown's title and days, the
+# weekend's time, the moon, the time of day and the planner's cities and common hours.
+before=$(LC_ALL=C date +%H:%M)
+e2e_wait_text "Launch" 60 "Quorvelle Bar" || fail "the countdown's title is not on the bar: $e2e_texts"
+after=$(LC_ALL=C date +%H:%M)
+tiles=$(cut -f2 <<<"$e2e_texts")
+follows() { grep -A"${3:-1}" -xF -- "$1" <<<"$tiles" | tail -n+2 | paste -sd'|' | grep -qE -- "^$2\$"; }
+follows "$(LC_ALL=C date +%B)" '[0-9]{1,3}%' || fail "the month's progress is not read: $e2e_texts"
+grep -qE '^Day [0-9]{1,3}%$' <<<"$tiles" || fail "the day's progress is not read: $e2e_texts"
+follows "$(date +%Y)" '[0-9]{1,3}%\|done' 2 || fail "the year's progress is not read: $e2e_texts"
+follows Week "$(date +%-V)" || fail "the week is not $(date +%-V): $e2e_texts"
+follows Launch '[0-9]+\|days?' 2 || fail "the countdown's days are not read: $e2e_texts"
+# Before the weekend the time to it, during it whatever it says of the weekend.
+if grep -qxF "Weekend in" <<<"$tiles"; then
+  follows "Weekend in" '(([0-9]+d )?[0-9]+h|[0-9]+m)\|to go' 2 || fail "the time to the weekend is not read: $e2e_texts"
+else
+  grep -qi weekend <<<"$tiles" || fail "the weekend tile is not read: $e2e_texts"
+fi
+grep -qE '^(New Moon|Waxing Crescent|First Quarter|Waxing Gibbous|Full Moon|Waning Gibbous|Last Quarter|Third Quarter|Waning Crescent)$' <<<"$tiles" \
+  || fail "no moon phase: $e2e_texts"
+clock=$(grep -E '^[0-9]{1,2}:[0-9]{2}:[0-9]{2}$' <<<"$tiles" | head -n1)
+[ "${clock%:*}" = "$before" ] || [ "${clock%:*}" = "$after" ] || [ "0${clock%:*}" = "$before" ] \
+  || fail "the clock reads $clock between $before and $after: $e2e_texts"
+follows "BER · NYC" '[0-9]{2}:[0-9]{2}–[0-9]{2}:[0-9]{2}' || fail "the planner's common hours are not read: $e2e_texts"
 read -r bx by bw bh < <(xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}')
 # The tiles alone are 128 + 64 + 112 + 64 + 56 + 128 + 132 + 150 + 132 + 112 + 170 = 1248 wide.
 [ "$bw" -ge 1248 ] || fail "the bar is $bw wide, too narrow for the eleven time tiles"

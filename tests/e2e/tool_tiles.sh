@@ -3,7 +3,7 @@
 # Starts the application with Git Status (a temporary repository with one changed file), Ports (a
 # listener of the script's own on loopback), the calculator and UUID tiles in the bar, and grabs the
 # bar once the probes have answered. Checks from the outside: the bar comes up with the four tiles,
-# a click on UUID adds an upper-case UUID to the clipboard history, no QML warning, a clean quit.
+# which read the repository's branch and change, the listener, and the calculator's 42; a click on UUID adds an upper-case UUID to the clipboard history, no QML warning, a clean quit.
 set -euo pipefail
 app=$1
 grab=$2
@@ -49,6 +49,7 @@ JSON
 library=$XDG_DATA_HOME/Pellandrine/Clipboard/library.json
 
 e2e_display compositor
+e2e_accessibility || fail "no accessibility bus"
 xdotool mousemove 960 400
 e2e_start_app "$app" || fail "no instance socket"
 
@@ -72,8 +73,18 @@ done
 [ "$bw $bh" = "670 184" ] || fail "bar panel ${bw}x${bh}, expected 670x184"
 left=$((bx + 48 + 8))
 top=$((by + 96 + 8))
-# The probes answer in the background; the picture is taken once they have had time to.
-sleep 3
+# What the tiles read once the probes have answered: the repository, its branch and its one changed
+# file; our listener and the program behind it; the calculator's result over its expression.
+e2e_wait_text ":43917" 60 "Quorvelle Bar" || fail "the ports tile does not list the listener: $e2e_texts"
+e2e_wait_text "1 changed · no upstream" 60 "Quorvelle Bar" || fail "the Git tile does not read the change: $e2e_texts"
+tiles=$(cut -f2 <<<"$e2e_texts")
+[ "$(grep -A2 -xF repo <<<"$tiles" | paste -sd'|')" = "repo|main|1 changed · no upstream" ] \
+  || fail "the Git tile reads: $e2e_texts"
+grep -A1 -xF ":43917" <<<"$tiles" | tail -n1 | grep -q '^python3' || fail "the listener's program is not named: $e2e_texts"
+grep -qE '^Localhost · [0-9]+$' <<<"$tiles" || fail "the ports tile has no count: $e2e_texts"
+[ "$(grep -A2 -xF Calculator <<<"$tiles" | paste -sd'|')" = "Calculator|42|6*7" ] \
+  || fail "the calculator reads: $e2e_texts"
+grep -qxF UUID <<<"$tiles" || fail "no UUID tile: $e2e_texts"
 mkdir -p "$shots"
 "$grab" "$shots/tool-tiles-e2e.png" $((bx + 48)) $((by + 96)) 574 72 || fail "screenshot of the bar"
 

@@ -2,6 +2,7 @@
 
 #include "platform/EdgeStrip.h"
 #include "platform/FloatingWindows.h"
+#include "platform/PointerMotion.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -31,7 +32,23 @@ public:
     int raises = 0;
 };
 
-// Records what the floating windows ask of the desktop.
+// Moves the test reports, while anyone watches.
+class FakePointerMotion final : public quorvelle::PointerMotion {
+public:
+    void setWatching(bool value) override { watching = value; }
+    [[nodiscard]] bool isWatching() const override { return watching; }
+
+    void move()
+    {
+        if (watching)
+            emit moved();
+    }
+
+    bool watching = false;
+};
+
+// Records what the floating windows ask of the desktop. Reports the pointer's moves unless
+// `reportsMotion` is off, as on a display server that cannot.
 class FakeFloatingWindows final : public quorvelle::FloatingWindows {
 public:
     struct Preparation {
@@ -44,10 +61,13 @@ public:
     void prepareToShow(QWindow& window, Role role, bool activate) override;
     void setInputRegion(QWindow& window, const QRegion& region) override;
     [[nodiscard]] std::unique_ptr<quorvelle::EdgeStrip> createEdgeStrip() override;
+    [[nodiscard]] std::unique_ptr<quorvelle::PointerMotion> createPointerMotion() override;
 
     QList<Preparation> preparations;
     QHash<QWindow*, QRegion> inputRegions;
     QList<QPointer<FakeEdgeStrip>> strips;
+    bool reportsMotion = true;
+    QList<QPointer<FakePointerMotion>> motions;
 };
 
 } // namespace testing_support

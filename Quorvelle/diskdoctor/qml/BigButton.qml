@@ -9,6 +9,10 @@ Item {
     property string title
     signal clicked()
 
+    Accessible.role: Accessible.Button
+    Accessible.name: root.title
+    Accessible.onPressAction: root.clicked()
+
     implicitWidth: Math.max(220, label.implicitWidth) + 48
     implicitHeight: 46
 

@@ -40,6 +40,16 @@ Item {
                 pressed: backTap.pressed
                 implicitWidth: backLabel.implicitWidth
                 implicitHeight: 24
+                Accessible.role: Accessible.Button
+                Accessible.name: qsTr("Back")
+                Accessible.onPressAction: back.goBack()
+
+                function goBack() {
+                    if (typeof root.doctor.changeDetails === "function")
+                        root.doctor.changeDetails(false);
+                    else
+                        root.doctor.showsDetails = false;
+                }
 
                 Row {
                     id: backLabel
@@ -66,12 +76,7 @@ Item {
                     id: backTap
 
                     anchors.fill: parent
-                    onClicked: {
-                        if (typeof root.doctor.changeDetails === "function")
-                            root.doctor.changeDetails(false);
-                        else
-                            root.doctor.showsDetails = false;
-                    }
+                    onClicked: back.goBack()
                 }
             }
 

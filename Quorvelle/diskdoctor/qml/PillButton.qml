@@ -12,6 +12,10 @@ Item {
     property bool isPrimary: false
     signal clicked()
 
+    Accessible.role: Accessible.Button
+    Accessible.name: root.title
+    Accessible.onPressAction: root.clicked()
+
     implicitWidth: row.implicitWidth + 28
     implicitHeight: 32
 

@@ -11,6 +11,10 @@ Item {
     property color color: PanelStyle.text
     signal clicked()
 
+    Accessible.role: Accessible.Button
+    Accessible.name: root.title
+    Accessible.onPressAction: root.clicked()
+
     implicitWidth: row.implicitWidth + 16
     implicitHeight: 20
 

@@ -28,6 +28,8 @@ Item {
         id: button
 
         objectName: "sourceMenuButton"
+        // Its name for a screen reader; the label below draws it.
+        text: root.title
         padding: 0
         leftPadding: 10
         rightPadding: 10

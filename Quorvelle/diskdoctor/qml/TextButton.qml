@@ -8,6 +8,10 @@ Item {
     property string title
     signal clicked()
 
+    Accessible.role: Accessible.Button
+    Accessible.name: root.title
+    Accessible.onPressAction: root.clicked()
+
     implicitWidth: label.implicitWidth
     implicitHeight: label.implicitHeight
 

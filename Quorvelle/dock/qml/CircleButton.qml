@@ -12,6 +12,10 @@ Item {
 
     signal clicked()
 
+    Accessible.role: Accessible.Button
+    Accessible.name: root.help
+    Accessible.onPressAction: root.clicked()
+
     implicitWidth: 28
     implicitHeight: 28
 

@@ -10,6 +10,10 @@ Item {
     property string help
     signal clicked()
 
+    Accessible.role: Accessible.Button
+    Accessible.name: action.text
+    Accessible.onPressAction: action.clicked()
+
     implicitWidth: label.implicitWidth + 24
     implicitHeight: 28
     opacity: enabled ? 1 : 0.4

@@ -8,6 +8,10 @@ Item {
 
     signal clicked()
 
+    Accessible.role: Accessible.Button
+    Accessible.name: "Remove"
+    Accessible.onPressAction: root.clicked()
+
     width: 18
     height: 18
 

@@ -14,6 +14,10 @@ Row {
     // Rolls the other way, as a countdown does: the new character comes in from above.
     property bool downward: false
 
+    // Read as the one text it shows; its cells, a character each, say nothing on their own.
+    Accessible.role: Accessible.StaticText
+    Accessible.name: root.text
+
     Repeater {
         // One cell per character; a change of length rebuilds the cells without rolling.
         model: root.text.length
@@ -61,6 +65,7 @@ Row {
             Text {
                 id: current
                 textFormat: Text.PlainText
+                Accessible.ignored: true
 
                 y: (root.downward ? -1 : 1) * (1 - cell.progress) * cell.height
                 text: cell.shown
@@ -70,6 +75,7 @@ Row {
 
             Text {
                 textFormat: Text.PlainText
+                Accessible.ignored: true
                 y: (root.downward ? 1 : -1) * cell.progress * cell.height
                 visible: cell.progress < 1
                 text: cell.previous

@@ -12,6 +12,10 @@ Item {
 
     signal clicked()
 
+    Accessible.role: Accessible.Button
+    Accessible.name: root.help
+    Accessible.onPressAction: root.clicked()
+
     implicitWidth: 26
     implicitHeight: 26
     opacity: enabled ? 1 : 0.35

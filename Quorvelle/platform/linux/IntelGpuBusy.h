@@ -13,10 +13,11 @@
 
 namespace quorvelle {
 
-// The busiest engine of Intel graphics (the i915 driver) from the driver's performance counters:
-// each engine's busy nanoseconds, read twice, over the time between. The kernel lets a user open
-// those counters only where kernel.perf_event_paranoid is 0 or below (or with CAP_PERFMON);
-// otherwise, and without Intel graphics, there is no reading.
+// The busiest engine of Intel graphics from the drivers' performance counters, read twice: with
+// the i915 driver each engine's busy nanoseconds over the time between, with the xe driver each
+// engine's active GPU ticks over the ticks that passed. The kernel lets a user open those counters
+// only where kernel.perf_event_paranoid is 0 or below (or with CAP_PERFMON); otherwise, and without
+// Intel graphics, there is no reading.
 class IntelGpuBusy {
 public:
     // One opened counter.
@@ -43,19 +44,27 @@ public:
     [[nodiscard]] static std::unique_ptr<Counter> perfCounter(quint32 type, quint64 config, int cpu);
     [[nodiscard]] static quint64 monotonicNanoseconds();
 
-    // Engines per card counted at most, whatever the events folder holds.
+    // Engines per card counted at most, whatever the driver lists.
     static constexpr int maxEngines = 32;
 
 private:
-    // Opens every engine's busy counter of every i915 PMU under sysfs; false when none opened.
+    // An engine's busy counter and, with xe, the counter of ticks it is measured against (with
+    // i915 the clock is).
+    struct Engine {
+        std::unique_ptr<Counter> busy;
+        std::unique_ptr<Counter> total;
+    };
+    // Opens every engine's counters of every i915 and xe PMU under sysfs; false when none opened.
     bool openCounters();
+    void openI915(const QString& pmu, quint32 type, int cpu);
+    void openXe(const QString& pmu, quint32 type, int cpu);
     [[nodiscard]] QList<std::optional<pellandrine::GpuLoad::EngineSample>> sample();
 
     std::mutex m_mutex;
     QString m_sys;
     Open m_open;
     Clock m_clock;
-    std::vector<std::unique_ptr<Counter>> m_counters;
+    std::vector<Engine> m_engines;
     QList<std::optional<pellandrine::GpuLoad::EngineSample>> m_last;
 };
 

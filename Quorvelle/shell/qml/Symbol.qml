@@ -18,4 +18,6 @@ Text {
     horizontalAlignment: Text.AlignHCenter
     verticalAlignment: Text.AlignVCenter
     renderType: Text.QtRendering
+    // A glyph of the icon font means nothing read aloud: the control holding it carries the name.
+    Accessible.ignored: true
 }

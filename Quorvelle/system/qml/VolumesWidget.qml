@@ -113,6 +113,18 @@ Item {
                 cornerRadius: 15
                 pressed: ejectArea.pressed
                 enabled: !isEjecting
+                Accessible.role: Accessible.Button
+                Accessible.name: root.first ? "Eject " + root.first.name : ""
+                Accessible.onPressAction: ejectButton.eject()
+
+                function eject() {
+                    const volume = root.first;
+                    if (!volume)
+                        return;
+                    root.ejecting = volume.url;
+                    if (typeof root.eject === "function")
+                        root.eject(volume);
+                }
 
                 Rectangle {
                     objectName: "ejectCircle"
@@ -136,14 +148,7 @@ Item {
 
                     anchors.fill: parent
                     hoverEnabled: true
-                    onClicked: {
-                        const volume = root.first;
-                        if (!volume)
-                            return;
-                        root.ejecting = volume.url;
-                        if (typeof root.eject === "function")
-                            root.eject(volume);
-                    }
+                    onClicked: ejectButton.eject()
                 }
 
                 PanelToolTip {

@@ -3,7 +3,7 @@ import QtQuick.Controls.Basic
 import Quorvelle
 
 // The snippets panel: a field that adds a snippet and the saved snippets, newest first, each
-// copied by a click. Rows slide in and out with the panels' spring.
+// copied by a click. Rows slide in and out as in the other panels' lists.
 FocusScope {
     id: root
 
@@ -79,17 +79,14 @@ FocusScope {
         wrapMode: Text.Wrap
     }
 
-    ListView {
+    PanelList {
         id: list
 
         objectName: "snippetList"
         y: draftRow.height + 10
         width: parent.width
         height: parent.height - y
-        clip: true
-        spacing: 5
         model: root.snippets
-        boundsBehavior: Flickable.StopAtBounds
 
         delegate: SnippetRow {
             id: row
@@ -100,26 +97,6 @@ FocusScope {
             width: ListView.view.width
             onCopyRequested: root.copy(row.text)
             onDeleteRequested: root.snippets.remove(row.snippetID)
-        }
-
-        add: Transition {
-            SpringAnimation { property: "opacity"; from: 0; to: 1; spring: Motion.snappy.spring; damping: Motion.snappy.damping; epsilon: Motion.snappy.epsilon }
-            SpringAnimation { property: "scale"; from: 0.9; to: 1; spring: Motion.snappy.spring; damping: Motion.snappy.damping; epsilon: Motion.snappy.epsilon }
-        }
-        // A deleted row stays while it fades, where the rows below slide in; it takes no more
-        // clicks and goes under them, so a click copies the row under the pointer, never the
-        // deleted one (nor, once its data is gone, nothing).
-        remove: Transition {
-            PropertyAction { property: "enabled"; value: false }
-            PropertyAction { property: "z"; value: -1 }
-            SpringAnimation { property: "opacity"; to: 0; spring: Motion.snappy.spring; damping: Motion.snappy.damping; epsilon: Motion.snappy.epsilon }
-        }
-        // A row still sliding in when the next one arrives is moved on by this transition: it
-        // finishes the fade and growth too, or the row would stay half drawn.
-        displaced: Transition {
-            SpringAnimation { property: "y"; spring: Motion.snappy.spring; damping: Motion.snappy.damping; epsilon: Motion.snappy.epsilon }
-            SpringAnimation { property: "opacity"; to: 1; spring: Motion.snappy.spring; damping: Motion.snappy.damping; epsilon: Motion.snappy.epsilon }
-            SpringAnimation { property: "scale"; to: 1; spring: Motion.snappy.spring; damping: Motion.snappy.damping; epsilon: Motion.snappy.epsilon }
         }
     }
 }

@@ -2,8 +2,9 @@ import QtQuick
 import Quorvelle
 
 // The weather icon of a weather code (undefined: no weather yet): the animated weather scene at
-// 15 frames a second, running only while the tiles are live, with the code's kind as its "kind";
-// without the weather animation, the code's symbol at 24 points in its own colours.
+// 15 frames a second, running only while the tiles are live and there is weather to show (before
+// the first forecast it stands still), with the code's kind as its "kind"; without the weather
+// animation, the code's symbol at 24 points in its own colours.
 Item {
     id: root
 
@@ -13,6 +14,7 @@ Item {
 
     readonly property int kind: WeatherText.animationKind(code)
     readonly property bool isActive: WidgetEnvironment.widgetsActive
+    readonly property bool hasWeather: code !== undefined && code !== null
     readonly property string symbol: WeatherText.symbol(code)
     // The colours a multicolour weather symbol is drawn in: sun yellow, rain and drizzle cyan-blue,
     // thunder yellow-orange, clouds, fog and snow white.
@@ -37,7 +39,7 @@ Item {
     implicitHeight: 36
 
     function follow() {
-        if (isActive)
+        if (isActive && hasWeather)
             weatherPlayer.play();
         else
             weatherPlayer.pause();
@@ -45,6 +47,7 @@ Item {
 
     onKindChanged: weatherPlayer.setNumber("kind", kind)
     onIsActiveChanged: follow()
+    onHasWeatherChanged: follow()
     Component.onCompleted: {
         weatherPlayer.setPreferredFramesPerSecond(15);
         weatherPlayer.setNumber("kind", kind);

@@ -128,6 +128,9 @@ struct FakeCounters {
     QMap<quint64, std::optional<quint64>> busy;
     QList<std::tuple<quint32, quint64, int>> opened;
     QList<quint64> refused;
+    // When set, the only configurations the driver knows (the engines the card has).
+    std::optional<QList<quint64>> known;
+    int attempts = 0;
     quint64 now = 1'000'000'000;
 
     IntelGpuBusy reader(const QString& sys)
@@ -135,7 +138,8 @@ struct FakeCounters {
         return IntelGpuBusy(
             sys,
             [this](quint32 type, quint64 config, int cpu) -> std::unique_ptr<IntelGpuBusy::Counter> {
-                if (refused.contains(config))
+                ++attempts;
+                if (refused.contains(config) || (known && !known->contains(config)))
                     return nullptr;
                 opened.append({type, config, cpu});
                 struct Counter final : IntelGpuBusy::Counter {
@@ -210,6 +214,150 @@ TEST_F(IntelGpuBusyTest, NothingWithoutIntelGraphicsOrWhenTheKernelRefuses)
     counters.refused.clear();
     EXPECT_EQ(intel.busiest(), std::nullopt);
     EXPECT_TRUE(counters.opened.isEmpty());
+}
+
+// The xe PMU of a card at 0000:00:02.0 as its kernel lists it: the events name fields of the
+// format folder, and the card's folders say which engine classes each GT has (GT 0: render, copy,
+// compute; GT 1, the media GT: video and video enhance).
+void xePmu(const QString& root, bool withCardFolders)
+{
+    const QString pmu = "bus/event_source/devices/xe_0000_00_02.0/";
+    writeTreeFile(root, pmu + "type", "19\n");
+    writeTreeFile(root, pmu + "format/gt", "config:60-63\n");
+    writeTreeFile(root, pmu + "format/function", "config:44-59\n");
+    writeTreeFile(root, pmu + "format/engine_class", "config:20-27\n");
+    writeTreeFile(root, pmu + "format/engine_instance", "config:12-19\n");
+    writeTreeFile(root, pmu + "format/event", "config:0-11\n");
+    writeTreeFile(root, pmu + "events/gt-c6-residency", "event=0x01\n");
+    writeTreeFile(root, pmu + "events/gt-c6-residency.unit", "ms\n");
+    writeTreeFile(root, pmu + "events/engine-active-ticks", "event=0x02\n");
+    writeTreeFile(root, pmu + "events/engine-total-ticks", "event=0x03\n");
+    if (!withCardFolders)
+        return;
+    const QString card = "bus/pci/devices/0000:00:02.0/";
+    for (const char* engines : {"tile0/gt0/engines/rcs", "tile0/gt0/engines/bcs", "tile0/gt0/engines/ccs",
+                                "tile0/gt1/engines/vcs", "tile0/gt1/engines/vecs"})
+        writeTreeFile(root, card + engines + "/job_timeout_ms", "5000\n");
+    writeTreeFile(root, card + "tile0/gt0/freq0/act_freq", "0\n");
+}
+
+// An xe event's configuration for one engine, where the format folder above places its fields.
+constexpr quint64 xe(quint64 event, quint64 gt, quint64 engineClass, quint64 instance)
+{
+    return gt << 60 | engineClass << 20 | instance << 12 | event;
+}
+constexpr quint64 active = 0x02;
+constexpr quint64 total = 0x03;
+enum : quint64 { render = 0, copy = 1, video = 2, enhance = 3, compute = 4 };
+
+TEST_F(IntelGpuBusyTest, XeEnginesActiveTicksOverTotalTicks)
+{
+    xePmu(dir.path(), true);
+    // The card's engines: one of each class but two video engines.
+    counters.known = QList<quint64>{};
+    for (const auto& [gt, engineClass, instance] : {std::tuple{0, render, 0}, {0, copy, 0}, {0, compute, 0},
+                                                    {1, video, 0}, {1, video, 1}, {1, enhance, 0}})
+        counters.known->append(QList<quint64>{xe(active, gt, engineClass, instance), xe(total, gt, engineClass, instance)});
+    for (const quint64 config : *counters.known)
+        counters.busy[config] = 1'000;
+    IntelGpuBusy intel = counters.reader(dir.path());
+    EXPECT_EQ(intel.busiest(), std::nullopt) << "one reading measures nothing yet";
+    // Each engine's pair of counters, GT by GT and class by class, instances from 0 until the
+    // driver has no more; nothing of GT 1 is asked for the classes only GT 0 has.
+    QList<std::tuple<quint32, quint64, int>> expected;
+    for (const auto& [gt, engineClass, instance] : {std::tuple{0, render, 0}, {0, copy, 0}, {0, compute, 0},
+                                                    {1, video, 0}, {1, video, 1}, {1, enhance, 0}})
+        expected += QList<std::tuple<quint32, quint64, int>>{{19, xe(active, gt, engineClass, instance), 0},
+                                                            {19, xe(total, gt, engineClass, instance), 0}};
+    EXPECT_EQ(counters.opened, expected);
+    EXPECT_EQ(counters.attempts, expected.size() + 5) << "one refused instance ends each class";
+
+    // 10 000 ticks on: render active 2 500, the second video engine 6 000, copy's counter reset.
+    for (const quint64 config : *counters.known)
+        counters.busy[config] = *counters.busy[config] + ((config & 0xfff) == total ? 10'000 : 0);
+    counters.busy[xe(active, 0, render, 0)] = 3'500;
+    counters.busy[xe(active, 1, video, 1)] = 7'000;
+    counters.busy[xe(active, 0, copy, 0)] = 10;
+    EXPECT_DOUBLE_EQ(intel.busiest().value_or(-1), 0.6);
+    // Ticks that did not move, or a total that cannot be read, measure nothing for that engine.
+    counters.busy[xe(total, 1, video, 1)] = std::nullopt;
+    counters.busy[xe(active, 1, video, 1)] = 99'000;
+    counters.busy[xe(active, 0, render, 0)] = 4'500;
+    counters.busy[xe(total, 0, render, 0)] = *counters.busy[xe(total, 0, render, 0)] + 4'000;
+    EXPECT_DOUBLE_EQ(intel.busiest().value_or(-1), 0.25);
+    // More active ticks than ticks passed count as wholly busy.
+    counters.busy[xe(active, 0, compute, 0)] = *counters.busy[xe(active, 0, compute, 0)] + 50'000;
+    counters.busy[xe(total, 0, compute, 0)] = *counters.busy[xe(total, 0, compute, 0)] + 1'000;
+    EXPECT_DOUBLE_EQ(intel.busiest().value_or(-1), 1.0);
+}
+
+TEST_F(IntelGpuBusyTest, XeWithoutTheCardsFoldersOrWhenTheKernelRefuses)
+{
+    // No card folders to read: GT 0's classes are tried, each until its first missing instance.
+    xePmu(dir.path(), false);
+    counters.known = QList<quint64>{xe(active, 0, render, 0), xe(total, 0, render, 0)};
+    {
+        IntelGpuBusy intel = counters.reader(dir.path());
+        EXPECT_EQ(intel.busiest(), std::nullopt);
+        EXPECT_EQ(counters.opened, (QList<std::tuple<quint32, quint64, int>>{{19, xe(active, 0, render, 0), 0},
+                                                                             {19, xe(total, 0, render, 0), 0}}));
+        EXPECT_EQ(counters.attempts, 2 + 5);
+    }
+    // perf_event_paranoid above 0: every engine's first counter is refused, so a reading asks
+    // each class once, and asks again at the next reading.
+    xePmu(dir.path(), true);
+    counters.opened.clear();
+    counters.attempts = 0;
+    counters.known = QList<quint64>{};
+    IntelGpuBusy intel = counters.reader(dir.path());
+    EXPECT_EQ(intel.busiest(), std::nullopt);
+    EXPECT_EQ(counters.attempts, 5);
+    EXPECT_EQ(intel.busiest(), std::nullopt);
+    EXPECT_EQ(counters.attempts, 10);
+    EXPECT_TRUE(counters.opened.isEmpty());
+    // An events file in a form the reader does not know opens nothing.
+    counters.known.reset();
+    writeTreeFile(dir.path(), "bus/event_source/devices/xe_0000_00_02.0/events/engine-active-ticks", "event=0x02,umask=1\n");
+    EXPECT_EQ(intel.busiest(), std::nullopt);
+    EXPECT_TRUE(counters.opened.isEmpty());
+}
+
+TEST(GpuLoad, PerfEventConfigFromFormatFields)
+{
+    const QMap<QByteArray, QByteArray> formats{{"gt", "config:60-63\n"},
+                                               {"engine_class", "config:20-27"},
+                                               {"engine_instance", "config:12-19"},
+                                               {"event", "config:0-11"},
+                                               {"flag", "config:7"},
+                                               {"other", "config1:0-7"},
+                                               {"backwards", "config:9-3"}};
+    using Parameters = QList<std::pair<QByteArray, quint64>>;
+    const Parameters engine{{"gt", 1}, {"engine_class", 2}, {"engine_instance", 1}};
+    const struct {
+        const char* text;
+        Parameters parameters;
+        std::optional<quint64> config;
+    } cases[] = {
+        {"event=0x02\n", engine, 0x1000000000201002},
+        {"event=0x03", {}, 0x3},
+        {"event=3, flag=1", {}, 0x83},
+        {"config=0x3000", {{"engine_instance", 4}}, 0x7000},
+        {"event=0xfff", {{"gt", 15}}, 0xF000000000000FFF},
+        // Too wide for the field, fields without a format or of another word, broken texts.
+        {"event=0x1000", {}, std::nullopt},
+        {"event=0x02", {{"engine_instance", 256}}, std::nullopt},
+        {"event=0x02", {{"function", 0}}, std::nullopt},
+        {"event=0x02,umask=1", {}, std::nullopt},
+        {"other=1", {}, std::nullopt},
+        {"backwards=1", {}, std::nullopt},
+        {"event", {}, std::nullopt},
+        {"event=", {}, std::nullopt},
+        {"event=0x", {}, std::nullopt},
+        {"event=two", {}, std::nullopt},
+        {"", engine, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pellandrine::GpuLoad::perfEventConfig(c.text, formats, c.parameters), c.config) << c.text;
 }
 
 TEST(GpuLoad, PerfEventConfigTexts)

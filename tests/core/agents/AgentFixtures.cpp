@@ -57,6 +57,19 @@ void makeDatabase(const QString& path, const QStringList& statements)
     sqlite3_close(db);
 }
 
+QDateTime epoch(qint64 msecs)
+{
+    return QDateTime::fromMSecsSinceEpoch(msecs, QTimeZone::utc());
+}
+
+QStringList ids(const QList<pellandrine::AgentSession>& sessions)
+{
+    QStringList result;
+    for (const pellandrine::AgentSession& session : sessions)
+        result.append(session.id);
+    return result;
+}
+
 QString sqlText(const QString& text)
 {
     QString quoted = text;

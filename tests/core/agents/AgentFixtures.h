@@ -6,6 +6,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <PellandrineCore/agents/AgentSession.h>
+
 namespace agents_test {
 
 // The moment every agents test collects at.
@@ -19,6 +21,12 @@ void setModified(const QString& path, const QDateTime& modified);
 
 // Creates an SQLite database at `path` and runs `statements` in it; fails the test on an error.
 void makeDatabase(const QString& path, const QStringList& statements);
+
+// A moment given in milliseconds since the epoch, in UTC.
+QDateTime epoch(qint64 msecs);
+
+// The sessions' ids, in their order.
+QStringList ids(const QList<pellandrine::AgentSession>& sessions);
 
 // SQL text literal: the fixtures' own texts, quoted for the statements above.
 QString sqlText(const QString& text);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace pellandrine;
+using agents_test::ids;
 using agents_test::makeDatabase;
 using agents_test::sqlText;
 using agents_test::testNow;
@@ -39,13 +40,6 @@ AntigravityReader::Row row(qint64 secondsAgo)
     return values;
 }
 
-QStringList ids(const QList<AgentSession>& sessions)
-{
-    QStringList result;
-    for (const AgentSession& session : sessions)
-        result.append(session.id);
-    return result;
-}
 
 } // namespace
 

@@ -10,16 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace pellandrine;
-
-namespace {
-
-
-QDateTime epoch(qint64 msecs)
-{
-    return QDateTime::fromMSecsSinceEpoch(msecs, QTimeZone::utc());
-}
-
-} // namespace
+using agents_test::epoch;
 
 TEST(ClaudeLimitsTest, WindowsFromTheStatusLineInput)
 {

@@ -24,7 +24,7 @@ QByteArray call(const char* name, const char* kind = "function_call")
         + R"(","arguments":"{}"}})";
 }
 
-struct Case {
+struct CodexCase {
     const char* name;
     QList<QByteArray> lines; // oldest first
     AgentStatus status;
@@ -35,7 +35,7 @@ struct Case {
 
 TEST(CodexReaderTest, StatusAndDetailFromTheTail)
 {
-    const Case cases[] = {
+    const CodexCase cases[] = {
         {"completed turn before a newer call", {kMeta, kComplete, call("shell")}, AgentStatus::finished, "Done"},
         {"started task with a newer call", {kMeta, kStarted, call("shell")}, AgentStatus::working, "shell"},
         {"tool of an earlier task", {kMeta, call("apply_patch"), kComplete, kStarted}, AgentStatus::working,
@@ -59,7 +59,7 @@ TEST(CodexReaderTest, StatusAndDetailFromTheTail)
          AgentStatus::finished, "Done"},
         {"garbage lines", {"[", "{}", "null", R"({"type":7,"payload":[]})"}, AgentStatus::working, "Working"},
     };
-    for (const Case& c : cases) {
+    for (const CodexCase& c : cases) {
         for (const LineScan scan : {LineScan::byteFilter, LineScan::parseEvery}) {
             const AgentSession session =
                 CodexReader::sessionFromLines(headObject(jsonl({kMeta})), c.lines, "rollout-1", testNow(), scan);

@@ -10,16 +10,12 @@
 #include <gtest/gtest.h>
 
 using namespace pellandrine;
+using agents_test::epoch;
 using agents_test::jsonl;
 using agents_test::testNow;
 using agents_test::writeFile;
 
 namespace {
-
-QDateTime epoch(qint64 msecs)
-{
-    return QDateTime::fromMSecsSinceEpoch(msecs, QTimeZone::utc());
-}
 
 QByteArray tokenCount(const QByteArray& timestamp, const QByteArray& rateLimits)
 {

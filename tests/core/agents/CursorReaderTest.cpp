@@ -11,13 +11,14 @@
 #include <sqlite3.h>
 
 using namespace pellandrine;
+using agents_test::ids;
 using agents_test::makeDatabase;
 using agents_test::sqlText;
 using agents_test::testNow;
 
 namespace {
 
-const QString kSchema = QStringLiteral(
+const QString kCursorSchema = QStringLiteral(
     "CREATE TABLE composerHeaders (composerId TEXT, value TEXT, isArchived INTEGER, isSubagent INTEGER, "
     "lastUpdatedAt INTEGER)");
 
@@ -41,13 +42,6 @@ QString header(qint64 lastUpdatedAt, const QString& extra = {})
     return QStringLiteral(R"({"lastUpdatedAt":%1%2})").arg(lastUpdatedAt).arg(extra);
 }
 
-QStringList ids(const QList<AgentSession>& sessions)
-{
-    QStringList result;
-    for (const AgentSession& session : sessions)
-        result.append(session.id);
-    return result;
-}
 
 } // namespace
 
@@ -124,7 +118,7 @@ TEST(CursorReaderTest, QueriesRecentLiveComposersNewestFirst)
     const AgentHome agentHome(home.home());
     const QString db = agentHome.cursorStateDatabase();
     ASSERT_TRUE(db.startsWith(home.configHome()));
-    QStringList statements{kSchema};
+    QStringList statements{kCursorSchema};
     statements << insert("older", header(msAgo(100)), msAgo(100)) << insert("newer", header(msAgo(50)), msAgo(50))
                << insert("archived", header(msAgo(10)), msAgo(10), 1)
                << insert("subagent", header(msAgo(10)), msAgo(10), 0, 1)
@@ -171,7 +165,7 @@ TEST(CursorReaderTest, LockedDatabaseEndsWithinTheBusyTimeout)
     testing_support::TempHome home;
     const AgentHome agentHome(home.home());
     const QString db = agentHome.cursorStateDatabase();
-    makeDatabase(db, {kSchema, insert("c", header(msAgo(10)), msAgo(10))});
+    makeDatabase(db, {kCursorSchema, insert("c", header(msAgo(10)), msAgo(10))});
     ASSERT_EQ(CursorReader().sessions(agentHome, testNow()).size(), 1);
 
     sqlite3* writer = nullptr;
@@ -192,6 +186,6 @@ TEST(CursorReaderTest, PathCharactersCannotBecomeURIParameters)
     // A home whose name carries URI syntax must still open exactly that file, read-only.
     const QString odd = home.root() + QStringLiteral("/we?ird#home %41&mode=rwc");
     const AgentHome agentHome(odd);
-    makeDatabase(agentHome.cursorStateDatabase(), {kSchema, insert("c", header(msAgo(10)), msAgo(10))});
+    makeDatabase(agentHome.cursorStateDatabase(), {kCursorSchema, insert("c", header(msAgo(10)), msAgo(10))});
     EXPECT_EQ(CursorReader().sessions(agentHome, testNow()).size(), 1);
 }

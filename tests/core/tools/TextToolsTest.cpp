@@ -187,6 +187,48 @@ TEST(Base64ToolTest, AgreesWithQtsStrictDecoder)
     }
 }
 
+// Large texts are encoded and decoded a slice at a time into room made in one go: a character or
+// a UTF-8 sequence cut by a slice's end, and a text past the size whose room is made at once, must
+// give what the whole text gives.
+TEST(Base64ToolTest, LargeTextsGiveWhatTheWholeTextGives)
+{
+    const QString wave = QString::fromUtf8("\xF0\x9F\x91\x8B");
+    QString mixed;
+    while (mixed.size() < 3'000'000)
+        mixed += QString::fromUtf8("\xE6\x9D\xB1\xE4\xBA\xAC caf\xC3\xA9 ") + wave + QStringLiteral(" line\n");
+    const struct {
+        const char* name;
+        QString text;
+        bool roundTrip;
+    } cases[] = {
+        {"ASCII, one slice and one character", QString(16 * 1024 + 1, QLatin1Char('a')), true},
+        {"ASCII, three slices less one", QString(3 * 16 * 1024 - 1, QLatin1Char('b')), true},
+        {"a pair across the first slice's end", QString(16 * 1024 - 1, QLatin1Char('c')) + wave + QStringLiteral("d"), true},
+        {"multi-byte text of several megabytes", mixed, true},
+        {"a lone surrogate inside and at the end",
+         QString(20000, QLatin1Char('e')) + QChar(0xd800) + QStringLiteral("f") + QChar(0xdbff), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString encoded = Base64Tool::encode(c.text);
+        ASSERT_EQ(encoded, QString::fromLatin1(c.text.toUtf8().toBase64()));
+        if (c.roundTrip) {
+            EXPECT_EQ(Base64Tool::decode(encoded), c.text);
+        }
+    }
+
+    // Bytes that are not UTF-8, where a slice's bytes end and at the very end, refuse the text; a
+    // leading byte-order mark is dropped as Qt's decoder drops it.
+    const QByteArray ascii(12 * 1024 - 1, 'g');
+    const QByteArray refused[] = {ascii + "\xE6" + "a" + ascii, ascii + "\xE6\x9D\xB1" + ascii + "\xE6\x9D", mixed.toUtf8() + "\xC3"};
+    for (const QByteArray& bytes : refused)
+        EXPECT_EQ(Base64Tool::decode(QString::fromLatin1(bytes.toBase64())), std::nullopt) << bytes.size();
+    const QByteArray marked = "\xEF\xBB\xBF" + mixed.toUtf8();
+    EXPECT_EQ(Base64Tool::decode(QString::fromLatin1(marked.toBase64())), QString::fromUtf8(marked));
+    EXPECT_EQ(StrictUtf8::decode(marked), QString::fromUtf8(marked));
+    EXPECT_EQ(StrictUtf8::decode(marked + "\xF8"), std::nullopt);
+}
+
 // Fast validation then conversion must refuse exactly what Qt's strict decoder refuses.
 TEST(StrictUtf8Test, RefusesWhatQtsStrictDecoderRefuses)
 {

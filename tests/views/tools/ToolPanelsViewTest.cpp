@@ -369,9 +369,8 @@ TEST_F(ToolPanelsViewTest, AClickOnARowSlidingIntoADeletedOnesPlaceCopiesThatRow
         return nullptr;
     };
     // Added one by one, as a user adds them: the newer row is made after (and so above) the older
-    // one, and goes on top of the list. Each settles before the next comes (the springs run on
-    // the clock, so a second is enough however busy the machine is): a row displaced while its own
-    // arrival still plays keeps its old place, a fault of its own that this does not test.
+    // one, and goes on top of the list. Each settles before the next comes (the animations run on
+    // the clock, so a second is enough however busy the machine is).
     for (const char* snippet : {"Oldest", "Middle"}) {
         tools().snippets()->add(snippet);
         ASSERT_TRUE(QTest::qWaitFor([&] { return row(snippet) && row(snippet)->opacity() == 1; }, 5000)) << snippet;
@@ -392,6 +391,54 @@ TEST_F(ToolPanelsViewTest, AClickOnARowSlidingIntoADeletedOnesPlaceCopiesThatRow
     clickAt(oldest, QPointF(oldest->width() - 40, 3));
     ASSERT_EQ(toasts.size(), 1);
     EXPECT_EQ(toasts[0][1], "Oldest");
+    expectQuiet();
+}
+
+// Snippets added in quick succession, each while the one before is still coming in: once the
+// list is still, every row sits in its own place, newest first, and a click on each copies it.
+TEST_F(ToolPanelsViewTest, RowsAddedInQuickSuccessionEndInTheirOwnPlaces)
+{
+    ASSERT_NE(open(DockWidget::snippets), nullptr) << harness.messages().join('\n').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tools().snippets()->hasLoaded(); }, 5000));
+    const QStringList added{"First", "Second", "Third"};
+    for (const QString& snippet : added) {
+        tools().snippets()->add(snippet);
+        QTest::qWait(60);
+    }
+    // Newest first, 5 apart, each whole: the rows' places once nothing moves any more.
+    const auto rows = [&] {
+        QList<QQuickItem*> ordered;
+        for (const QString& snippet : QStringList{"Third", "Second", "First"})
+            for (QQuickItem* item : itemsNamed(view, "snippet"))
+                if (item->property("text").toString() == snippet)
+                    ordered.append(item);
+        return ordered;
+    };
+    const auto inPlace = [&] {
+        const QList<QQuickItem*> ordered = rows();
+        if (ordered.size() != 3)
+            return false;
+        qreal y = 0;
+        for (QQuickItem* row : ordered) {
+            if (std::abs(row->y() - y) > 0.5 || row->opacity() != 1 || row->scale() != 1)
+                return false;
+            y += row->height() + 5;
+        }
+        return true;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(inPlace, 5000)) << [&] {
+        std::string places;
+        for (QQuickItem* row : rows())
+            places += row->property("text").toString().toStdString() + " at " + std::to_string(row->y()) + "; ";
+        return places;
+    }();
+    shoot("tool-panel-snippets-quick");
+    for (QQuickItem* row : rows()) {
+        toasts.clear();
+        clickAt(row, QPointF(row->width() - 40, row->height() / 2));
+        ASSERT_EQ(toasts.size(), 1);
+        EXPECT_EQ(toasts[0][1], row->property("text").toString());
+    }
     expectQuiet();
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+
+#include <cstddef>
+
+namespace pellandrine {
+
+// Large results made in one go. A buffer of tens of megabytes, written a 4 KiB page at a time,
+// costs thousands of page faults, and on a virtual machine each costs more than the work done in
+// its page: a Base64 of a 10 MB clip spent most of its time there. So the kernel is asked for a
+// fresh large buffer's pages in a single call, in 2 MiB pages where the system allows.
+namespace LargeBuffer {
+
+// Buffers smaller than this are left to the usual faults.
+inline constexpr size_t threshold = size_t(4) << 20;
+
+// Makes the pages of [data, data + bytes) present and writable before they are written. Never
+// changes their content; does nothing for a small buffer or where the kernel cannot.
+void prefault(void* data, size_t bytes);
+
+// A string of `size` characters, not initialised, its memory made present.
+[[nodiscard]] QString string(qsizetype size);
+// A byte array of `size` bytes, not initialised, its memory made present.
+[[nodiscard]] QByteArray bytes(qsizetype size);
+
+} // namespace LargeBuffer
+
+} // namespace pellandrine

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The start-up: from the process's start to the bar's first frame, with the bar set to be always
+# shown so it is drawn as soon as it is made, on a virtual display through Mesa's software
+# rasteriser. Starts the application several times, each with a new temporary home (the default
+# profiles), and prints for each step of the start-up (the "quorvelle.startup" lines) the median
+# time after the process started at which it was reached, then the median and the worst time to
+# the bar's first frame. Budget: under 1 s.
+# usage: bench/startup.sh <path to Quorvelle> [runs, default 7]
+set -euo pipefail
+app=$1
+runs=${2:-7}
+here=$(cd "$(dirname "$0")" && pwd)
+results=$(mktemp)
+trap 'rm -f "$results"' EXIT
+
+for run in $(seq "$runs"); do
+  (
+    source "$here/../tests/e2e/lib.sh"
+    e2e_begin
+    unset QT_QUICK_BACKEND
+    export LIBGL_ALWAYS_SOFTWARE=1
+    e2e_set_default barAlwaysVisible bool true
+    e2e_display
+    xdotool mousemove 960 500
+    export QT_LOGGING_RULES="quorvelle.startup=true"
+    export QT_MESSAGE_PATTERN="%{message}"
+    "$app" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    e2e_until 60 grep -q "bar's first frame" "$work/app.log" || { echo "run $run: no first frame" >&2; exit 1; }
+    # "  412.3 ms step name" -> "run<TAB>step<TAB>ms"
+    sed -n 's/^ *\([0-9.]*\) ms \(.*\)$/\2\t\1/p' "$work/app.log" | sed "s/^/$run\t/" >>"$results"
+  )
+done
+
+awk -F'\t' '
+  { key = $2; if (!(key in seen)) { seen[key] = 1; order[++steps] = key }
+    values[key] = values[key] " " $3 }
+  function median(list,    n, a, i, j, t) {
+    n = split(list, a, " ")
+    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] + 0 < a[i] + 0) { t = a[i]; a[i] = a[j]; a[j] = t }
+    return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+  }
+  function worst(list,    n, a, i, w) { n = split(list, a, " "); w = a[1]; for (i = 2; i <= n; i++) if (a[i] + 0 > w + 0) w = a[i]; return w }
+  END {
+    for (i = 1; i <= steps; i++) printf "%8.1f ms  %s\n", median(values[order[i]]), order[i]
+    k = "bar'"'"'s first frame"
+    printf "start-up to the bar'"'"'s first frame over %d runs: median %.0f ms, worst %.0f ms\n",
+      split(values[k], tmp, " "), median(values[k]), worst(values[k])
+  }' "$results"

@@ -1,0 +1,112 @@
+#!/usr/bin/python3
+# Reads the application's windows the way a screen reader does, over the accessibility bus.
+# Called through lib.sh (e2e_read_texts, e2e_wait_text, e2e_click_named, e2e_press_named); run by
+# Debian's python, which carries pyatspi.
+#
+#   a11y.py <pid> texts [window name]   one "role<TAB>name" line per item on the screen that carries
+#                                       a name, in the tree's order (windows first, then their items)
+#   a11y.py <pid> find <name> [window] [n]   "x y width height" of the first (or n-th) item on the
+#                                            screen named so
+#   a11y.py <pid> press <name> [window] [n]  its default action (a button's press); exit 3 if none
+#
+# Exit 1 when the application is not on the bus (yet), 2 when no item is named so.
+import sys
+
+import pyatspi
+
+
+def application(pid):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        try:
+            if app is not None and app.get_process_id() == pid:
+                return app
+        except Exception:  # an application that left the bus while we asked
+            continue
+    return None
+
+
+def showing(node):
+    try:
+        return node.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return False
+
+
+def walk(node, depth=0):
+    # Only what is on the screen, and nothing below a hidden item: a screen reader reads the same.
+    # The depth bound keeps a cycle a toolkit might report from hanging the test.
+    if depth > 80 or not showing(node):
+        return
+    yield node
+    try:
+        count = node.childCount
+    except Exception:
+        return
+    for i in range(count):
+        try:
+            child = node.getChildAtIndex(i)
+        except Exception:
+            continue
+        if child is not None:
+            yield from walk(child, depth + 1)
+
+
+def windows(app, title):
+    for i in range(app.childCount):
+        win = app.getChildAtIndex(i)
+        if win is not None and (title is None or win.name == title):
+            yield win
+
+
+def items(app, title):
+    for win in windows(app, title):
+        yield from walk(win)
+
+
+def named(app, name, title, nth):
+    for node in items(app, title):
+        if node.name == name:
+            nth -= 1
+            if nth == 0:
+                return node
+    return None
+
+
+def main(argv):
+    pid, command = int(argv[1]), argv[2]
+    args = argv[3:]
+    app = application(pid)
+    if app is None:
+        return 1
+    if command == "texts":
+        title = args[0] if args else None
+        for node in items(app, title):
+            name = node.name
+            if name:
+                print(f"{node.getRoleName()}\t{' '.join(name.split())}")
+        return 0
+    title = args[1] if len(args) > 1 and args[1] else None
+    node = named(app, args[0], title, int(args[2]) if len(args) > 2 else 1)
+    if node is None:
+        return 2
+    if command == "find":
+        box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        print(box.x, box.y, box.width, box.height)
+        return 0
+    if command == "press":
+        try:
+            action = node.queryAction()
+        except NotImplementedError:
+            return 3
+        if action.nActions == 0:
+            return 3
+        action.doAction(0)
+        return 0
+    print(f"unknown command {command}", file=sys.stderr)
+    return 64
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
