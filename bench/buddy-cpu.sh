@@ -24,19 +24,8 @@ sleep 2
 xdotool mousemove 960 1079
 sleep 8
 
-ticks=$(getconf CLK_TCK)
-cpu() { awk '{print $14 + $15}' "/proc/$app_pid/stat"; }
-wakeups() { awk '/^voluntary_ctxt_switches/{v=$2} /^nonvoluntary_ctxt_switches/{n=$2} END{print v + n}' "/proc/$app_pid/status"; }
-measure() {
-  local before after switches_before switches_after
-  before=$(cpu); switches_before=$(wakeups)
-  "${@:2}"
-  after=$(cpu); switches_after=$(wakeups)
-  awk -v mode="$1" -v used="$((after - before))" -v ticks="$ticks" -v s="$seconds" \
-      -v sw="$((switches_after - switches_before))" 'BEGIN {
-    printf "Buddy %s for %d s: %.2f s of CPU (%.2f %% of one core), %.1f context switches a second\n",
-      mode, s, used / ticks, 100 * used / ticks / s, sw / s }'
-}
+source "$(dirname "$0")/lib/cpu.sh"
+measure() { bench_measure "Buddy $1" "$seconds" "${@:2}"; }
 # Every quarter second the pointer moves 40 points along the edge: a look change inside the box
 # around Buddy, which keeps it lively.
 to_and_fro() {

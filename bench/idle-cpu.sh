@@ -53,9 +53,7 @@ fi
 # Past the entrance, the first samples and their animations.
 sleep 4
 
-ticks=$(getconf CLK_TCK)
-cpu() { awk '{print $14 + $15}' "/proc/$app_pid/stat"; }
-wakeups() { awk '/^voluntary_ctxt_switches/{v=$2} /^nonvoluntary_ctxt_switches/{n=$2} END{print v + n}' "/proc/$app_pid/status"; }
+source "$(dirname "$0")/lib/cpu.sh"
 # The threaded render loop writes "frame rendered", the basic one "Frame rendered".
 frames() { grep -ci "frame rendered" "$work/app.log" || true; }
 before=$(cpu); switches_before=$(wakeups); frames_before=$(frames)

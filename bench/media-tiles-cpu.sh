@@ -54,9 +54,7 @@ xdotool mousemove 960 1040
 # The sound server's clients but pactl itself, by index: the same index after a window means the
 # same connection.
 clients() { pactl list short clients | awk '$3 !~ /pactl/ {print $1, $3}' | tr '\n' ' '; }
-ticks=$(getconf CLK_TCK)
-cpu() { awk '{print $14 + $15}' "/proc/$app_pid/stat"; }
-wakeups() { awk '/^voluntary_ctxt_switches/{v=$2} /^nonvoluntary_ctxt_switches/{n=$2} END{print v + n}' "/proc/$app_pid/status"; }
+source "$(dirname "$0")/lib/cpu.sh"
 measure() {
   local before after switches_before switches_after reads_before reads_after
   before=$(cpu); switches_before=$(wakeups); reads_before=$(reads)

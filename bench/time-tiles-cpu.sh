@@ -23,19 +23,8 @@ sleep 2
 xdotool mousemove 960 1079; sleep 1.5
 xdotool mousemove 960 1040; sleep 1.5
 
-ticks=$(getconf CLK_TCK)
-cpu() { awk '{print $14 + $15}' "/proc/$app_pid/stat"; }
-wakeups() { awk '/^voluntary_ctxt_switches/{v=$2} /^nonvoluntary_ctxt_switches/{n=$2} END{print v + n}' "/proc/$app_pid/status"; }
-measure() {
-  local before after switches_before switches_after
-  before=$(cpu); switches_before=$(wakeups)
-  sleep "$seconds"
-  after=$(cpu); switches_after=$(wakeups)
-  awk -v mode="$1" -v used="$((after - before))" -v ticks="$ticks" -v s="$seconds" \
-      -v sw="$((switches_after - switches_before))" 'BEGIN {
-    printf "flip and binary clocks, bar %s for %d s: %.2f s of CPU (%.2f %% of one core), %.1f context switches a second\n",
-      mode, s, used / ticks, 100 * used / ticks / s, sw / s }'
-}
+source "$(dirname "$0")/lib/cpu.sh"
+measure() { bench_measure "flip and binary clocks, bar $1" "$seconds"; }
 measure shown
 xdotool mousemove 960 500; sleep 2
 measure hidden

@@ -36,19 +36,8 @@ xdotool mousemove $((left + 164 + 8 + 140 + 8 + 150 + 8 + 80)) "$middle" click 1
 xdotool mousemove $((left + 164 + 8 + 30)) "$middle"
 sleep 1
 
-ticks=$(getconf CLK_TCK)
-cpu() { awk '{print $14 + $15}' "/proc/$app_pid/stat"; }
-wakeups() { awk '/^voluntary_ctxt_switches/{v=$2} /^nonvoluntary_ctxt_switches/{n=$2} END{print v + n}' "/proc/$app_pid/status"; }
-measure() {
-  local before after switches_before switches_after
-  before=$(cpu); switches_before=$(wakeups)
-  sleep "$seconds"
-  after=$(cpu); switches_after=$(wakeups)
-  awk -v mode="$1" -v used="$((after - before))" -v ticks="$ticks" -v s="$seconds" \
-      -v sw="$((switches_after - switches_before))" 'BEGIN {
-    printf "timer, stand-up, eye-break and breathing tiles, bar %s for %d s: %.2f s of CPU (%.2f %% of one core), %.1f context switches a second\n",
-      mode, s, used / ticks, 100 * used / ticks / s, sw / s }'
-}
+source "$(dirname "$0")/lib/cpu.sh"
+measure() { bench_measure "timer, stand-up, eye-break and breathing tiles, bar $1" "$seconds"; }
 measure shown
 xdotool mousemove 960 500; sleep 2
 measure hidden

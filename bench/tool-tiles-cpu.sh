@@ -36,8 +36,7 @@ xdotool mousemove 960 500
 e2e_start_app "$app" || { echo "the application did not start" >&2; exit 1; }
 sleep 2
 
-ticks=$(getconf CLK_TCK)
-cpu() { awk '{print $14 + $15}' "/proc/$app_pid/stat"; }
+source "$(dirname "$0")/lib/cpu.sh"
 measure() {
   local label=$1 before after traced
   traced=$work/trace-$label

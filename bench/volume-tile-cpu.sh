@@ -34,8 +34,7 @@ xdotool mousemove 960 1079; sleep 1.5
 xdotool mousemove 960 1040
 
 clients() { pactl list short clients | awk '$3 !~ /pactl/ {print $1, $3}' | tr '\n' ' '; }
-ticks=$(getconf CLK_TCK)
-cpu() { awk '{print $14 + $15}' "/proc/$app_pid/stat"; }
+source "$(dirname "$0")/lib/cpu.sh"
 measure() {
   local before after
   before=$(cpu)

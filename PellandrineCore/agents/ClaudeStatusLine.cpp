@@ -1,11 +1,11 @@
 #include "ClaudeStatusLine.h"
 
 #include <PellandrineCore/store/JSONFileStore.h>
+#include <PellandrineCore/tools/StrictUtf8.h>
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonValue>
-#include <QtCore/QStringConverter>
 
 namespace pellandrine {
 
@@ -122,11 +122,10 @@ ClaudeStatusLine::SavedCommand ClaudeStatusLine::readSavedCommand(const QString&
     const StoreResult<QByteArray> bytes = readRegularFile(path, kMaxSavedCommandBytes);
     if (!bytes)
         return unreadable;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString command = decoder(bytes.value());
-    if (decoder.hasError())
+    const std::optional<QString> command = StrictUtf8::decode(bytes.value());
+    if (!command)
         return unreadable;
-    return {SavedCommand::State::saved, command};
+    return {SavedCommand::State::saved, *command};
 }
 
 } // namespace pellandrine

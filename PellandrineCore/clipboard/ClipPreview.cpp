@@ -39,13 +39,6 @@ QString lastPathComponent(QString path)
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-QString unitPhrase(qint64 count, const char* unit, const char* single, const char* last)
-{
-    if (count == 1)
-        return QString::fromLatin1(last ? last : single);
-    return QStringLiteral("%1 %2s ago").arg(count).arg(QString::fromLatin1(unit));
-}
-
 } // namespace
 
 QString ClipPreview::pickSummary(const ClipItem& clip)
@@ -135,27 +128,6 @@ std::optional<QString> ClipPreview::dayHeader(const QDateTime& createdAt, const 
     const QString shortFormat = locale.dateFormat(QLocale::ShortFormat);
     const bool monthFirst = shortFormat.indexOf(QLatin1Char('M')) < shortFormat.indexOf(QLatin1Char('d'));
     return locale.toString(day, monthFirst ? QStringLiteral("ddd, MMM d") : QStringLiteral("ddd d MMM"));
-}
-
-QString ClipPreview::relativeAge(const QDateTime& createdAt, const QDateTime& now)
-{
-    const qint64 seconds = createdAt.secsTo(now);
-    if (seconds < 1)
-        return QStringLiteral("now");
-    if (seconds < 60)
-        return unitPhrase(seconds, "second", "1 second ago", nullptr);
-    if (seconds < 3600)
-        return unitPhrase(seconds / 60, "minute", "1 minute ago", nullptr);
-    if (seconds < 86400)
-        return unitPhrase(seconds / 3600, "hour", "1 hour ago", nullptr);
-    const qint64 days = seconds / 86400;
-    if (days < 7)
-        return unitPhrase(days, "day", nullptr, "yesterday");
-    if (days < 30)
-        return unitPhrase(days / 7, "week", nullptr, "last week");
-    if (days < 365)
-        return unitPhrase(days / 30, "month", nullptr, "last month");
-    return unitPhrase(days / 365, "year", nullptr, "last year");
 }
 
 QStringList ClipPreview::peekSources(const QList<ClipItem>& clips)

@@ -49,8 +49,6 @@ public:
     [[nodiscard]] static std::optional<QString> dayHeader(const QDateTime& createdAt,
         const std::optional<QDateTime>& previous, const QDateTime& now, const QLocale& locale = QLocale(),
         const QTimeZone& zone = QTimeZone::systemTimeZone());
-    // How long ago, in words: "now", "5 minutes ago", "yesterday", "last week", "3 months ago".
-    [[nodiscard]] static QString relativeAge(const QDateTime& createdAt, const QDateTime& now);
 
     // The applications the newest clips came from: of the first 12 clips, the first three distinct
     // source applications, newest first. Clips without one are skipped.

@@ -6,7 +6,7 @@
 #include "DiskSelection.h"
 #include "FindingGroup.h"
 
-#include <PellandrineCore/clipboard/ClipPreview.h>
+#include <PellandrineCore/time/RelativeAge.h>
 #include <PellandrineCore/system/ByteCount.h>
 
 #include <QtCore/QDir>
@@ -246,7 +246,7 @@ QString DiskAdvice::answer(const DiskItem& item, const QList<DiskFinding>& findi
         }
     }
     const QString facts = QStringLiteral("It takes ") + ByteCount::format(item.size) + QStringLiteral(" and changed ")
-        + ClipPreview::relativeAge(item.modified, now) + QLatin1Char('.');
+        + relativeAge(item.modified, now) + QLatin1Char('.');
     if (!isSafeToTrash(path, home))
         return QStringLiteral("No. ") + item.name
             + QStringLiteral(" is a main folder of your computer. Clean what is inside it instead. ") + facts;

@@ -1,5 +1,6 @@
 #include "AgentWatch.h"
 
+#include <PellandrineCore/agents/RunStarts.h>
 #include <PellandrineCore/store/Saturating.h>
 #include <PellandrineCore/time/SecondsBetween.h>
 
@@ -37,11 +38,7 @@ QString AgentWatch::DigestEntry::heading() const
 void AgentWatch::observe(const QList<AgentSession>& sessions, const QDateTime& now)
 {
     for (const AgentSession& session : sessions) {
-        const bool running = session.status == AgentStatus::needsInput || session.status == AgentStatus::working;
         const bool ended = session.status == AgentStatus::finished || session.status == AgentStatus::idle;
-        if (running && !runStart.contains(session.id))
-            runStart.insert(session.id, now);
-
         const auto previous = last.constFind(session.id);
         if (previous != last.cend() && previous->status != session.status) {
             Change change;
@@ -58,11 +55,13 @@ void AgentWatch::observe(const QList<AgentSession>& sessions, const QDateTime& n
             }
             change.at = now;
             log.append(change);
-            if (ended)
-                runStart.remove(session.id);
         }
+        RunStarts::follow(runStart, session.id, session.status, now);
+        // Unlike the run, the last state outlives a session's absence: a session that comes back
+        // changed still tells the digest what it did meanwhile.
         last.insert(session.id, session);
     }
+    RunStarts::forgetGone(runStart, sessions);
     log.removeIf([&](const Change& change) { return secondsBetween(change.at, now) > logSpan; });
 }
 

@@ -83,7 +83,7 @@ struct AgentWatch {
     QHash<AgentKind, QDateTime> lastFront;
     // The last seen state of every session seen in this run of the application.
     QHash<QString, AgentSession> last;
-    // When each session's current run began.
+    // When each session's current run began (RunStarts: gone with a session that left the list).
     QHash<QString, QDateTime> runStart;
 };
 

@@ -1,6 +1,7 @@
 // The rules behind BuddyNoticeEngine::candidates: agents, meetings, limits, system and health.
 #include "BuddyNoticeEngine.h"
 
+#include <PellandrineCore/agents/RunStarts.h>
 #include <PellandrineCore/store/Saturating.h>
 #include <PellandrineCore/time/DayKey.h>
 #include <PellandrineCore/time/EpochSecondsText.h>
@@ -76,14 +77,9 @@ QList<BuddyNotice> BuddyNoticeEngine::candidates(
         m_finishedToday.clear();
     }
 
-    QSet<QString> present;
-    for (const AgentSession& session : snapshot.agents) {
-        present.insert(session.id);
+    for (const AgentSession& session : snapshot.agents)
         agentCandidates(session, snapshot, onlyUnfocusedAgents, now, today, calendar, out);
-    }
-    // A session that left the snapshot starts a new run when it comes back.
-    m_workingSince.removeIf(
-        [&](const QHash<QString, QDateTime>::iterator& entry) { return !present.contains(entry.key()); });
+    RunStarts::forgetGone(m_workingSince, snapshot.agents);
 
     for (const BuddySignals::Meeting& meeting : snapshot.meetings) {
         const double delta = secondsBetween(now, meeting.start);
@@ -165,18 +161,7 @@ void BuddyNoticeEngine::agentCandidates(const AgentSession& session, const Buddy
         }
     }
 
-    switch (session.status) {
-    case AgentStatus::needsInput:
-    case AgentStatus::working:
-        // Needing input does not end a run; only finishing or going idle does.
-        if (!start)
-            m_workingSince.insert(session.id, now);
-        break;
-    case AgentStatus::finished:
-    case AgentStatus::idle:
-        m_workingSince.remove(session.id);
-        break;
-    }
+    RunStarts::follow(m_workingSince, session.id, session.status, now);
 }
 
 void BuddyNoticeEngine::limitCandidates(

@@ -2,25 +2,16 @@
 
 #include "HackerNewsStory.h"
 
-#include <QtCore/QDateTime>
-#include <QtCore/QJsonValue>
-#include <QtCore/QString>
-
-#include <optional>
+#include <PellandrineCore/web/FeedCache.h>
 
 namespace pellandrine {
 
-// The Hacker News cache file's record: the story shown and when it came from the network, as
-// {"fetchedAt": "YYYY-MM-DDTHH:MM:SSZ", "story": {...}}.
-struct HackerNewsCache {
-    HackerNewsStory story;
-    QDateTime fetchedAt;
-
-    friend bool operator==(const HackerNewsCache&, const HackerNewsCache&) = default;
-
-    [[nodiscard]] QJsonValue toJson() const;
-    // Both keys required and of their kinds; the story as strict as a web answer.
-    [[nodiscard]] static std::optional<HackerNewsCache> fromJson(const QJsonValue& json, QString* error);
+struct HackerNewsCacheFile {
+    static constexpr const char* payloadKey = "story";
+    static constexpr const char* notAnObject = "expected a Hacker News cache object";
 };
+
+// The Hacker News cache file's record: the story shown and when it came from the network.
+using HackerNewsCache = FeedCache<HackerNewsStory, HackerNewsCacheFile>;
 
 } // namespace pellandrine

@@ -3,6 +3,7 @@
 #include <QtCore/QByteArrayView>
 
 #include <optional>
+#include <utility>
 
 namespace pellandrine {
 
@@ -15,6 +16,11 @@ struct MemoryInfo {
 
     // Nothing unless both "MemTotal" and "MemAvailable" are there in kB.
     [[nodiscard]] static std::optional<MemoryInfo> parse(QByteArrayView procMeminfo);
+    // Two of /proc/meminfo's "<key>:  <n> kB" lines, in bytes ("SwapTotal:", "SwapFree:"); nothing
+    // unless both are there in kB, or when a number there is malformed or too large.
+    [[nodiscard]] static std::optional<std::pair<quint64, quint64>> bytes(QByteArrayView procMeminfo,
+                                                                          QByteArrayView firstKey,
+                                                                          QByteArrayView secondKey);
 
     [[nodiscard]] quint64 usedBytes() const { return availableBytes < totalBytes ? totalBytes - availableBytes : 0; }
 

@@ -1,37 +1,20 @@
 #include "PressureReading.h"
 
 #include "MemoryInfo.h"
-#include "ProcText.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace pellandrine {
 
 namespace {
 
-// "SwapTotal:  8388604 kB" and "SwapFree: …" in bytes; nothing unless both are well formed.
+// SwapTotal − SwapFree in bytes; nothing unless both are well formed and free is within total.
 std::optional<quint64> pressureReadingSwapUsed(QByteArrayView procMeminfo)
 {
-    std::optional<quint64> total;
-    std::optional<quint64> free;
-    for (const QByteArrayView line : ProcText::lines(procMeminfo)) {
-        const QList<QByteArrayView> fields = ProcText::fields(line);
-        if (fields.size() != 3 || fields[2] != "kB")
-            continue;
-        std::optional<quint64>* target = fields[0] == "SwapTotal:" ? &total
-            : fields[0] == "SwapFree:"                             ? &free
-                                                                   : nullptr;
-        if (!target)
-            continue;
-        const auto kilobytes = ProcText::number(fields[1]);
-        if (!kilobytes || *kilobytes > std::numeric_limits<quint64>::max() / 1024)
-            return std::nullopt;
-        *target = *kilobytes * 1024;
-    }
-    if (!total || !free || *free > *total)
+    const auto swap = MemoryInfo::bytes(procMeminfo, "SwapTotal:", "SwapFree:");
+    if (!swap || swap->second > swap->first)
         return std::nullopt;
-    return *total - *free;
+    return swap->first - swap->second;
 }
 
 } // namespace

@@ -2,25 +2,17 @@
 
 #include "CurrencyRates.h"
 
-#include <QtCore/QDateTime>
-#include <QtCore/QJsonValue>
-#include <QtCore/QString>
-
-#include <optional>
+#include <PellandrineCore/web/FeedCache.h>
 
 namespace pellandrine {
 
-// The exchange-rate cache file's record: the rates as the service gave them and when they were
-// fetched, as {"fetchedAt": "YYYY-MM-DDTHH:MM:SSZ", "rates": {...}}.
-struct CurrencyCache {
-    CurrencyRates rates;
-    QDateTime fetchedAt;
-
-    friend bool operator==(const CurrencyCache&, const CurrencyCache&) = default;
-
-    [[nodiscard]] QJsonValue toJson() const;
-    // Both keys required and of their kinds; the rates as strict as CurrencyRates::fromJson.
-    [[nodiscard]] static std::optional<CurrencyCache> fromJson(const QJsonValue& json, QString* error);
+struct CurrencyCacheFile {
+    static constexpr const char* payloadKey = "rates";
+    static constexpr const char* notAnObject = "expected an exchange-rate cache object";
 };
+
+// The exchange-rate cache file's record: the rates as the service gave them and when they were
+// fetched.
+using CurrencyCache = FeedCache<CurrencyRates, CurrencyCacheFile>;
 
 } // namespace pellandrine

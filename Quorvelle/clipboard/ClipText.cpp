@@ -1,6 +1,7 @@
 #include "ClipText.h"
 
 #include <PellandrineCore/clipboard/ClipPreview.h>
+#include <PellandrineCore/time/RelativeAge.h>
 #include <PellandrineCore/profiles/HexColor.h>
 
 namespace quorvelle {
@@ -24,7 +25,7 @@ QStringList ClipText::fileNames(const QString& text)
 
 QString ClipText::relativeAge(const QDateTime& createdAt, const QDateTime& now)
 {
-    return ClipPreview::relativeAge(createdAt, now);
+    return pellandrine::relativeAge(createdAt, now);
 }
 
 QString ClipText::dayHeader(const QDateTime& createdAt, const QVariant& previous, const QDateTime& now)

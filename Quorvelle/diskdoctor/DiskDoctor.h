@@ -51,6 +51,10 @@ class Scheduler;
 // A scan carries a generation number; a newer scan supersedes it, and nothing of an older scan
 // (progress, results, errors, texts, the end of Buddy's thinking) reaches the model. The walk and
 // the analysis run on a worker with plain values in and out.
+//
+// Each job has its file: the fields in DiskDoctor.cpp, the scan and its sources in
+// DiskDoctorScan.cpp, navigation, selection and the move in DiskDoctorSelection.cpp, the
+// explanations, answers and cards in DiskDoctorTexts.cpp.
 class DiskDoctor : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -1,6 +1,5 @@
 #include "LiveTimeline.h"
 
-#include "WidgetEnvironment.h"
 #include "platform/Clock.h"
 #include "platform/Scheduler.h"
 
@@ -60,22 +59,7 @@ void LiveTimeline::setInterval(double seconds)
 void LiveTimeline::componentComplete()
 {
     m_completed = true;
-    const std::optional<bool> active
-        = WidgetEnvironmentAttached::followNearestItem(parent(), this, [this](bool value) { setActive(value); });
-    if (active && *active != m_isActive) {
-        m_isActive = *active;
-        emit isActiveChanged();
-    }
-    restart();
-}
-
-void LiveTimeline::setActive(bool active)
-{
-    if (m_isActive == active)
-        return;
-    m_isActive = active;
-    emit isActiveChanged();
-    restart();
+    m_liveness.follow(this, [this] { emit isActiveChanged(); }, [this] { restart(); });
 }
 
 void LiveTimeline::restart()
@@ -84,13 +68,13 @@ void LiveTimeline::restart()
     m_start = m_clock->now();
     m_index = 0;
     tick(m_start);
-    if (m_isActive)
+    if (m_liveness.isActive())
         scheduleNext();
 }
 
 void LiveTimeline::scheduleNext()
 {
-    const pellandrine::LiveSchedule schedule(m_interval, !m_isActive);
+    const pellandrine::LiveSchedule schedule(m_interval, !m_liveness.isActive());
     const QDateTime now = m_clock->now();
     qint64 index = m_index + 1;
     auto next = schedule.entry(m_start, index);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QtCore/QDateTime>
+#include "WidgetLiveness.h"
+
 #include <QtCore/QObject>
 #include <QtQml/QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
@@ -17,6 +19,8 @@ class Scheduler;
 // interval counted from 2001-01-01 UTC (a 1-second timeline on whole seconds). While the widgets
 // under its item are not live (WidgetEnvironment.widgetsActive is false) it ticks once more and then
 // stays still; when they come alive it ticks at once and goes on.
+// Its schedule is its own, not ProbeRefresh's shared ticker: a clock face must change on the
+// second it shows, so each timeline waits on a precise timer for its own next moment.
 //     LiveTimeline { id: timeline; interval: 60 }
 //     Text { text: Qt.formatTime(timeline.date, "hh:mm") }
 class LiveTimeline : public QObject, public QQmlParserStatus {
@@ -37,7 +41,7 @@ public:
     [[nodiscard]] double interval() const { return m_interval; }
     void setInterval(double seconds);
     [[nodiscard]] QDateTime date() const { return m_date; }
-    [[nodiscard]] bool isActive() const { return m_isActive; }
+    [[nodiscard]] bool isActive() const { return m_liveness.isActive(); }
 
     void classBegin() override { }
     // Starts following the environment of the item it is declared in, and ticks for the first time.
@@ -49,7 +53,6 @@ signals:
     void isActiveChanged();
 
 private:
-    void setActive(bool active);
     // A new schedule from now: one tick at once, then the aligned ones unless paused.
     void restart();
     void scheduleNext();
@@ -58,7 +61,7 @@ private:
     const Clock* m_clock = nullptr;
     Scheduler* m_scheduler = nullptr;
     double m_interval = 1;
-    bool m_isActive = true;
+    WidgetLiveness m_liveness;
     bool m_completed = false;
     QDateTime m_start;
     qint64 m_index = 0;

@@ -1,7 +1,6 @@
 #include "ProbeRefresh.h"
 
 #include "RefreshTicker.h"
-#include "WidgetEnvironment.h"
 #include "platform/Scheduler.h"
 
 #include <QtCore/QTimer>
@@ -69,22 +68,7 @@ void ProbeRefresh::setAction(const QJSValue& action)
 void ProbeRefresh::componentComplete()
 {
     m_completed = true;
-    const std::optional<bool> active
-        = WidgetEnvironmentAttached::followNearestItem(parent(), this, [this](bool value) { setActive(value); });
-    if (active && *active != m_isActive) {
-        m_isActive = *active;
-        emit isActiveChanged();
-    }
-    restart();
-}
-
-void ProbeRefresh::setActive(bool active)
-{
-    if (m_isActive == active)
-        return;
-    m_isActive = active;
-    emit isActiveChanged();
-    restart();
+    m_liveness.follow(this, [this] { emit isActiveChanged(); }, [this] { restart(); });
 }
 
 void ProbeRefresh::stop()
@@ -98,7 +82,7 @@ void ProbeRefresh::stop()
 void ProbeRefresh::restart()
 {
     stop();
-    if (!m_isActive)
+    if (!m_liveness.isActive())
         return;
     const double ms = m_interval * 1000;
     if (std::isfinite(ms) && ms >= 1)
@@ -113,7 +97,7 @@ void ProbeRefresh::restart()
 
 void ProbeRefresh::call()
 {
-    if (!m_isActive || !m_action.isCallable())
+    if (!m_liveness.isActive() || !m_action.isCallable())
         return;
     const QJSValue result = m_action.call();
     if (result.isError())

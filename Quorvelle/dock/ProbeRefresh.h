@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WidgetLiveness.h"
+
 #include <QtCore/QObject>
 #include <QtQml/QJSValue>
 #include <QtQml/QQmlParserStatus>
@@ -11,13 +13,14 @@ namespace quorvelle {
 
 class RefreshTicker;
 class Scheduler;
-class WidgetEnvironmentAttached;
 
 // Keeps a tile's data fresh: calls `action` when the tile is shown and then at every whole
 // multiple of `interval` seconds counted from 2001-01-01 UTC, on the timer all tiles of that
 // interval share. Only while the widgets under its item are live (WidgetEnvironment.widgetsActive):
 // with the bar hidden it asks for nothing at all, and it asks at once when the bar shows again.
 // It decides nothing else; whether a refresh is really due is the refreshed model's business.
+// Probes of one interval share one coarse timer (a probe may run a little late, never twice),
+// where a LiveTimeline keeps a precise one of its own for what a clock shows.
 //     ProbeRefresh { interval: 5; action: root.refresh }
 class ProbeRefresh : public QObject, public QQmlParserStatus {
     Q_OBJECT
@@ -39,7 +42,7 @@ public:
     void setInterval(double seconds);
     [[nodiscard]] QJSValue action() const { return m_action; }
     void setAction(const QJSValue& action);
-    [[nodiscard]] bool isActive() const { return m_isActive; }
+    [[nodiscard]] bool isActive() const { return m_liveness.isActive(); }
 
     void classBegin() override { }
     // Follows the environment of the item it is declared in, and asks for the first refresh.
@@ -53,7 +56,6 @@ signals:
     void refreshed();
 
 private:
-    void setActive(bool active);
     // Stops following, and while live follows the interval's timer and asks at once.
     void restart();
     void stop();
@@ -63,7 +65,7 @@ private:
     Scheduler& m_scheduler;
     double m_interval = 1;
     QJSValue m_action;
-    bool m_isActive = true;
+    WidgetLiveness m_liveness;
     bool m_completed = false;
     quint64 m_key = 0;
     // The call on showing is dropped with this object when a restart supersedes it.

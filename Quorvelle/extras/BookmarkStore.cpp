@@ -9,9 +9,8 @@ BookmarkStore::BookmarkStore(const ListFile<Bookmark>::Services& services, std::
                              QObject* parent)
     : QObject(parent)
     , m_icons(std::move(icons))
-    , m_file(std::make_unique<ListFile<Bookmark>>(this, services, QStringLiteral("bookmarks.json")))
 {
-    m_file->load([this] { return m_items; }, [this](QList<Bookmark> items) { setItems(std::move(items)); });
+    openFile(this, services, QStringLiteral("bookmarks.json"));
 }
 
 BookmarkStore::BookmarkStore(const QStringList& samples, QObject* parent)
@@ -59,20 +58,6 @@ void BookmarkStore::remove(const QUuid& id)
     items.removeIf([&id](const Bookmark& bookmark) { return bookmark.id == id; });
     setItems(std::move(items));
     save();
-}
-
-void BookmarkStore::setItems(QList<Bookmark> items)
-{
-    if (items == m_items)
-        return;
-    m_items = std::move(items);
-    emit itemsChanged();
-}
-
-void BookmarkStore::save()
-{
-    if (m_file)
-        m_file->save(m_items);
 }
 
 } // namespace quorvelle

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FaviconCache.h"
-#include "ListFile.h"
+#include "storage/ListItems.h"
 
 #include <PellandrineCore/extras/Bookmark.h>
 
@@ -17,7 +17,7 @@ namespace quorvelle {
 
 // Up to six web addresses for one-click opening, kept in bookmarks.json, with the sites' icons.
 // A preview store (the gallery's) has no file and never touches the disk or the network.
-class BookmarkStore : public QObject {
+class BookmarkStore : public QObject, public ListItems<BookmarkStore, pellandrine::Bookmark> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the extras")
@@ -36,10 +36,8 @@ public:
     explicit BookmarkStore(const QStringList& samples, QObject* parent = nullptr);
     ~BookmarkStore() override;
 
-    [[nodiscard]] const QList<Bookmark>& items() const { return m_items; }
     [[nodiscard]] QVariantList itemList() const;
     [[nodiscard]] FaviconCache* icons() const { return m_icons.get(); }
-    [[nodiscard]] ListFile<Bookmark>* file() const { return m_file.get(); }
 
     [[nodiscard]] static std::optional<QUrl> normalize(const QString& text) { return Bookmark::normalize(text); }
 
@@ -52,12 +50,7 @@ signals:
     void itemsChanged();
 
 private:
-    void setItems(QList<Bookmark> items);
-    void save();
-
-    QList<Bookmark> m_items;
     std::unique_ptr<FaviconCache> m_icons;
-    std::unique_ptr<ListFile<Bookmark>> m_file;
 };
 
 } // namespace quorvelle

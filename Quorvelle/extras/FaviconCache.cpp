@@ -1,7 +1,7 @@
 #include "FaviconCache.h"
 
 #include "platform/BackgroundWork.h"
-#include "platform/WebAnswer.h"
+#include "web/WebAnswer.h"
 
 #include <PellandrineCore/store/JSONFileStore.h>
 
@@ -126,12 +126,9 @@ void FaviconCache::fetch(const QString& host)
         return;
     QNetworkRequest request(address);
     request.setTransferTimeout(kRequestTimeoutMs);
-    QNetworkReply* reply = m_network->get(request);
     // Given up as soon as the body outgrows an icon's size, whatever the server announced.
-    WebAnswer::limit(reply, kMaxIconBytes);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, host] {
-        reply->deleteLater();
-        const std::optional<QByteArray> answer = WebAnswer::take(reply, kMaxIconBytes).okBody();
+    WebAnswer::get(*m_network, request, kMaxIconBytes, this, [this, host](const WebAnswer& taken) {
+        const std::optional<QByteArray> answer = taken.okBody();
         if (!answer)
             return;
         const QByteArray body = *answer;

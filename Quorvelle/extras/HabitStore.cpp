@@ -12,9 +12,8 @@ namespace quorvelle {
 HabitStore::HabitStore(const ListFile<Habit>::Services& services, const QTimeZone& zone, QObject* parent)
     : QObject(parent)
     , m_zone(zone)
-    , m_file(std::make_unique<ListFile<Habit>>(this, services, QStringLiteral("habits.json")))
 {
-    m_file->load([this] { return m_items; }, [this](QList<Habit> items) { setItems(std::move(items)); });
+    openFile(this, services, QStringLiteral("habits.json"));
 }
 
 HabitStore::HabitStore(const QList<PreviewSample>& samples, const QDateTime& now, const QTimeZone& zone,
@@ -80,20 +79,6 @@ void HabitStore::toggle(const QUuid& id, const QDateTime& date)
         save();
         return;
     }
-}
-
-void HabitStore::setItems(QList<Habit> items)
-{
-    if (items == m_items)
-        return;
-    m_items = std::move(items);
-    emit itemsChanged();
-}
-
-void HabitStore::save()
-{
-    if (m_file)
-        m_file->save(m_items);
 }
 
 } // namespace quorvelle

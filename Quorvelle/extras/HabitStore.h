@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ListFile.h"
+#include "storage/ListItems.h"
 
 #include <PellandrineCore/extras/Habit.h>
 
@@ -17,7 +17,7 @@ namespace quorvelle {
 
 // Up to five habits and the days each was done, kept in habits.json. Days are day keys of the
 // given zone. A preview store (the gallery's) has no file and never touches the disk.
-class HabitStore : public QObject {
+class HabitStore : public QObject, public ListItems<HabitStore, pellandrine::Habit> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the extras")
@@ -40,9 +40,7 @@ public:
                QObject* parent = nullptr);
     ~HabitStore() override;
 
-    [[nodiscard]] const QList<Habit>& items() const { return m_items; }
     [[nodiscard]] QVariantList itemList() const;
-    [[nodiscard]] ListFile<Habit>* file() const { return m_file.get(); }
 
     // A new habit of this name, trimmed; nothing when blank or when five are kept already.
     Q_INVOKABLE void add(const QString& name);
@@ -56,12 +54,7 @@ signals:
     void itemsChanged();
 
 private:
-    void setItems(QList<Habit> items);
-    void save();
-
     QTimeZone m_zone;
-    QList<Habit> m_items;
-    std::unique_ptr<ListFile<Habit>> m_file;
 };
 
 } // namespace quorvelle

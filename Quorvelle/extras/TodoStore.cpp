@@ -21,9 +21,8 @@ QVariantList todoStoreRows(const QList<pellandrine::Todo>& todos)
 
 TodoStore::TodoStore(const ListFile<Todo>::Services& services, QObject* parent)
     : QObject(parent)
-    , m_file(std::make_unique<ListFile<Todo>>(this, services, QStringLiteral("todos.json")))
 {
-    m_file->load([this] { return m_items; }, [this](QList<Todo> items) { setItems(std::move(items)); });
+    openFile(this, services, QStringLiteral("todos.json"));
 }
 
 TodoStore::TodoStore(const QList<PreviewSample>& samples, QObject* parent)
@@ -92,20 +91,6 @@ void TodoStore::clearDone()
     items.removeIf([](const Todo& todo) { return todo.isDone; });
     setItems(std::move(items));
     save();
-}
-
-void TodoStore::setItems(QList<Todo> items)
-{
-    if (items == m_items)
-        return;
-    m_items = std::move(items);
-    emit itemsChanged();
-}
-
-void TodoStore::save()
-{
-    if (m_file)
-        m_file->save(m_items);
 }
 
 } // namespace quorvelle

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ListFile.h"
+#include "storage/ListItems.h"
 
 #include <PellandrineCore/extras/Todo.h>
 
@@ -15,7 +15,7 @@ namespace quorvelle {
 
 // The day's tasks, open or done, kept in todos.json; no limit on their number. A preview store
 // (the gallery's) has no file and never touches the disk.
-class TodoStore : public QObject {
+class TodoStore : public QObject, public ListItems<TodoStore, pellandrine::Todo> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the extras")
@@ -35,12 +35,10 @@ public:
     explicit TodoStore(const QList<PreviewSample>& samples, QObject* parent = nullptr);
     ~TodoStore() override;
 
-    [[nodiscard]] const QList<Todo>& items() const { return m_items; }
     // The open tasks, in list order.
     [[nodiscard]] QList<Todo> pending() const;
     [[nodiscard]] QVariantList itemList() const;
     [[nodiscard]] QVariantList pendingList() const;
-    [[nodiscard]] ListFile<Todo>* file() const { return m_file.get(); }
 
     // A new open task with this title, trimmed; nothing when blank.
     Q_INVOKABLE void add(const QString& title);
@@ -53,13 +51,6 @@ public:
 
 signals:
     void itemsChanged();
-
-private:
-    void setItems(QList<Todo> items);
-    void save();
-
-    QList<Todo> m_items;
-    std::unique_ptr<ListFile<Todo>> m_file;
 };
 
 } // namespace quorvelle

@@ -43,6 +43,10 @@ class Workspace;
 // inbox, animates Buddy and queues the notices for the speech bubble, which it shows one at a time
 // next to Buddy's tile. When the user comes back to an agent's application it sums up what the
 // other agents did meanwhile. Made once at launch; lives on the main thread.
+//
+// Each job has its file: the tick and the away digest in BuddyNoticeCenter.cpp, the snapshot of
+// the models in BuddyNoticeCenterSignals.cpp, the bubble in BuddyNoticeCenterBubble.cpp, the inbox,
+// the actions and the values the views read in BuddyNoticeCenterInbox.cpp.
 class BuddyNoticeCenter : public QObject {
     Q_OBJECT
     QML_ELEMENT

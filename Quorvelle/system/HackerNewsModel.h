@@ -1,6 +1,8 @@
 #pragma once
 
-#include <PellandrineCore/store/JSONFileStore.h>
+#include "web/WebFeed.h"
+
+#include <PellandrineCore/system/HackerNewsCache.h>
 #include <PellandrineCore/system/HackerNewsStory.h>
 
 #include <QtCore/QDateTime>
@@ -14,9 +16,6 @@
 #include <functional>
 #include <optional>
 
-class QNetworkAccessManager;
-class QThreadPool;
-
 namespace quorvelle {
 
 class Clock;
@@ -24,16 +23,14 @@ class Paths;
 class SystemLog;
 class UserDefaults;
 
-// The current top story of Hacker News for its tile, kept in a small cache file so the tile has a
-// story at once after a restart. Nothing is loaded at creation: the tile's refresh starts a load,
-// which reads the cache while there is no story yet, asks the network only when the story is
-// 900 s old or older, and spaces its attempts more than 120 s apart. An attempt that brings no
-// story keeps the old one and raises `isOffline`.
+// The current top story of Hacker News for its tile, a web feed kept in a small cache file.
+// Nothing is loaded at creation: the tile's refresh starts a load, which asks the network only when
+// the story is 900 s old or older, and spaces its attempts more than 120 s apart. An attempt that
+// brings no story keeps the old one and raises `isOffline`.
 //
-// Requests never block and run one load at a time; each answer is handled by the step that asked
-// for it. Only a status of 200 counts, bodies stop at 1 MB, and a redirect is followed only to the
-// same scheme, host and port.
-class HackerNewsModel : public QObject {
+// Each answer is handled by the step that asked for it. Only a status of 200 counts, bodies stop at
+// 1 MB, and a redirect is followed only to the same scheme, host and port.
+class HackerNewsModel : public QObject, public WebFeed<HackerNewsModel, pellandrine::HackerNewsCache> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made with the live models")
@@ -66,21 +63,13 @@ public:
     ~HackerNewsModel() override;
 
     [[nodiscard]] const std::optional<pellandrine::HackerNewsStory>& story() const { return m_story; }
-    [[nodiscard]] const std::optional<QDateTime>& fetchedAt() const { return m_fetchedAt; }
-    [[nodiscard]] bool isOffline() const { return m_isOffline; }
-    [[nodiscard]] bool isLoading() const { return m_isLoading; }
-    [[nodiscard]] const std::optional<QDateTime>& lastAttempt() const { return m_lastAttempt; }
-    [[nodiscard]] QString cachePath() const { return m_store.url(); }
     [[nodiscard]] const QUrl& api() const { return m_api; }
     [[nodiscard]] const QUrl& website() const { return m_website; }
 
     // Starts a load unless one runs or the last network attempt is 120 s old or less; returns at once.
-    Q_INVOKABLE void refresh();
+    Q_INVOKABLE void refresh() { refreshFeed(); }
     // The map `story` publishes for a story, its addresses on `website`.
     [[nodiscard]] static QVariantMap storyMap(const pellandrine::HackerNewsStory& story, const QUrl& website);
-
-    // Tests wait less than a real transfer may take.
-    void setTransferTimeout(std::chrono::milliseconds timeout) { m_transferTimeout = timeout; }
 
 signals:
     void storyChanged();
@@ -90,35 +79,19 @@ signals:
     void refreshFinished();
 
 private:
-    using Answer = std::function<void(std::optional<QByteArray> body)>;
+    friend class WebFeed<HackerNewsModel, pellandrine::HackerNewsCache>;
 
-    void load();
-    void fetchTopStory();
+    [[nodiscard]] bool hasPayload() const { return m_story.has_value(); }
+    void showCached(const pellandrine::HackerNewsStory& story) { setStory(story); }
+    void show(const pellandrine::HackerNewsStory& story) { setStory(story); }
+    void fetchFeed();
     void tryItem(QList<qint64> ids, qsizetype index);
-    void fetchData(const QUrl& url, Answer answer);
-    void finishWith(const std::optional<pellandrine::HackerNewsStory>& story);
-    void finish();
     void setStory(const std::optional<pellandrine::HackerNewsStory>& story);
-    void setFetchedAt(const std::optional<QDateTime>& date);
-    void setOffline(bool offline);
-    [[nodiscard]] bool isFresh() const;
     [[nodiscard]] QVariant storyValue() const;
-    [[nodiscard]] QVariant fetchedAtValue() const;
 
-    const Clock& m_clock;
-    SystemLog& m_log;
-    QThreadPool& m_pool;
-    pellandrine::JSONFileStore m_store;
     QUrl m_api;
     QUrl m_website;
-    QNetworkAccessManager* m_network;
-    std::chrono::milliseconds m_transferTimeout = kTransferTimeout;
-
     std::optional<pellandrine::HackerNewsStory> m_story;
-    std::optional<QDateTime> m_fetchedAt;
-    bool m_isOffline = false;
-    bool m_isLoading = false;
-    std::optional<QDateTime> m_lastAttempt;
 };
 
 } // namespace quorvelle

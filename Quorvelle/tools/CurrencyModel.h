@@ -1,6 +1,7 @@
 #pragma once
 
-#include <PellandrineCore/store/JSONFileStore.h>
+#include "web/WebFeed.h"
+
 #include <PellandrineCore/tools/CurrencyCache.h>
 #include <PellandrineCore/tools/CurrencyRates.h>
 
@@ -15,9 +16,6 @@
 #include <chrono>
 #include <optional>
 
-class QNetworkAccessManager;
-class QThreadPool;
-
 namespace quorvelle {
 
 class Clock;
@@ -25,11 +23,11 @@ class Paths;
 class SystemLog;
 class UserDefaults;
 
-// The currency converter's state: the two currencies and the latest known exchange rates. Rates
-// come from the cache file or the exchange-rate service; fresh ones (under twelve hours old) are
-// not asked for again, and the service is asked at most every ten minutes. A failed or malformed
-// answer leaves the last rates in place and marks the model offline.
-class CurrencyModel : public QObject {
+// The currency converter's state: the two currencies and the latest known exchange rates, a web
+// feed with its cache file. Fresh rates (under twelve hours old) are not asked for again, and the
+// service is asked at most every ten minutes. A failed or malformed answer leaves the last rates in
+// place and marks the model offline.
+class CurrencyModel : public QObject, public WebFeed<CurrencyModel, pellandrine::CurrencyCache> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made with the tool models")
@@ -67,13 +65,8 @@ public:
     ~CurrencyModel() override;
 
     [[nodiscard]] const std::optional<pellandrine::CurrencyRates>& rates() const { return m_rates; }
-    [[nodiscard]] const std::optional<QDateTime>& fetchedAt() const { return m_fetchedAt; }
-    [[nodiscard]] bool isOffline() const { return m_isOffline; }
     [[nodiscard]] const QString& from() const { return m_from; }
     [[nodiscard]] const QString& to() const { return m_to; }
-    [[nodiscard]] bool isLoading() const { return m_isLoading; }
-    [[nodiscard]] const std::optional<QDateTime>& lastAttempt() const { return m_lastAttempt; }
-    [[nodiscard]] QString cachePath() const { return m_store.url(); }
     [[nodiscard]] QUrl serviceURL() const { return m_latest; }
 
     // Each stores the code and writes it to the defaults, also when unchanged.
@@ -82,7 +75,7 @@ public:
 
     // Asks for fresh rates unless a refresh runs or the last request is under ten minutes old;
     // returns at once.
-    Q_INVOKABLE void refresh();
+    Q_INVOKABLE void refresh() { refreshFeed(); }
     Q_INVOKABLE void swap();
     // `amount` of `from` in `to` with the current rates; undefined when either has no rate.
     Q_INVOKABLE QVariant convert(double amount) const;
@@ -93,9 +86,6 @@ public:
     // shown as it stands.
     [[nodiscard]] static QString statusLine(const std::optional<pellandrine::CurrencyRates>& rates, bool isOffline,
                                             const QLocale& locale);
-
-    // Tests wait less than a real transfer may take.
-    void setTransferTimeout(std::chrono::milliseconds timeout) { m_transferTimeout = timeout; }
 
 signals:
     void ratesChanged();
@@ -108,33 +98,23 @@ signals:
     void refreshFinished();
 
 private:
-    void fetch();
-    void request();
-    void finish();
+    friend class WebFeed<CurrencyModel, pellandrine::CurrencyCache>;
+
+    [[nodiscard]] bool hasPayload() const { return m_rates.has_value(); }
+    // Rates from a cache file someone else wrote may hold rates no answer of ours kept.
+    void showCached(const pellandrine::CurrencyRates& rates) { setRates(rates.positiveOnly()); }
+    void show(const pellandrine::CurrencyRates& rates) { setRates(rates); }
+    void fetchFeed();
     void setRates(const std::optional<pellandrine::CurrencyRates>& rates);
-    void setFetchedAt(const std::optional<QDateTime>& date);
-    void setOffline(bool offline);
-    [[nodiscard]] bool isFresh() const;
     [[nodiscard]] QVariant ratesValue() const;
     [[nodiscard]] QStringList currencies() const;
-    [[nodiscard]] QVariant fetchedAtValue() const;
 
     UserDefaults& m_defaults;
-    Clock& m_clock;
-    SystemLog& m_log;
-    QThreadPool& m_pool;
-    pellandrine::JSONFileStore m_store;
     QUrl m_latest;
-    QNetworkAccessManager* m_network;
-    std::chrono::milliseconds m_transferTimeout = kTransferTimeout;
 
     std::optional<pellandrine::CurrencyRates> m_rates;
-    std::optional<QDateTime> m_fetchedAt;
-    bool m_isOffline = false;
     QString m_from;
     QString m_to;
-    bool m_isLoading = false;
-    std::optional<QDateTime> m_lastAttempt;
 };
 
 } // namespace quorvelle

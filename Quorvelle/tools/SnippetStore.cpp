@@ -1,6 +1,6 @@
 #include "SnippetStore.h"
 
-#include "extras/ListFile.h"
+#include "storage/ListFile.h"
 #include "platform/BackgroundWork.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"

@@ -1,7 +1,7 @@
 #include "WeatherModel.h"
 
-#include "platform/ServiceAddress.h"
-#include "platform/WebAnswer.h"
+#include "web/ServiceAddress.h"
+#include "web/WebAnswer.h"
 
 #include "platform/Clock.h"
 #include "platform/Scheduler.h"
@@ -138,11 +138,9 @@ void WeatherModel::get(const QUrl& url, Answer answer)
 {
     QNetworkRequest request(url);
     request.setTransferTimeout(static_cast<int>(m_transferTimeout.count()));
-    QNetworkReply* reply = m_network->get(request);
-    WebAnswer::limit(reply, kMaxAnswerBytes);
-    connect(reply, &QNetworkReply::finished, this, [reply, answer = std::move(answer)] {
-        reply->deleteLater();
-        const WebAnswer taken = WebAnswer::take(reply, kMaxAnswerBytes);
+    WebAnswer::get(*m_network, request, kMaxAnswerBytes, this, [answer = std::move(answer)](const WebAnswer& taken) {
+        // Any complete answer is read, not only a 200: the decoders refuse what is not a forecast,
+        // and an answer that is not one keeps what is shown, as a missing one does.
         if (taken.error != QNetworkReply::NoError || taken.tooLarge)
             return;
         answer(taken.body);

@@ -4,7 +4,7 @@
 
 #include "diskdoctor/DiskModelQueue.h"
 
-#include <PellandrineCore/clipboard/ClipPreview.h>
+#include <PellandrineCore/time/RelativeAge.h>
 #include <PellandrineCore/disk/DiskAdvice.h>
 
 using namespace testing_support;
@@ -152,7 +152,7 @@ TEST_F(DiskDoctorAnswerTest, ThePickedItemAndShowInFiles)
     EXPECT_EQ(picked["path"], home.path("big.iso"));
     EXPECT_EQ(picked["isFold"], false);
     EXPECT_EQ(picked["size"].toLongLong(), 3'000'000'000);
-    EXPECT_EQ(picked["changed"], pellandrine::ClipPreview::relativeAge(download->modified, fakes.clock().now()));
+    EXPECT_EQ(picked["changed"], pellandrine::relativeAge(download->modified, fakes.clock().now()));
 
     EXPECT_EQ(picked["canShow"], true);
 

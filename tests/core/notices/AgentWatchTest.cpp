@@ -74,6 +74,14 @@ TEST(AgentWatchTest, ChangeRecordsTheSessionAsSeen)
     watch.observe({}, t(410));
     EXPECT_EQ(watch.log.size(), 1);
     EXPECT_TRUE(watch.last.contains("s"));
+
+    // Its run does not outlast the absence, as for the notices: back finished, no run length.
+    watch.observe({ session("r", S::working, QString("site"), QString("Editing")) }, t(420));
+    watch.observe({}, t(430));
+    EXPECT_FALSE(watch.runStart.contains("r"));
+    watch.observe({ session("r", S::finished, QString("site"), QString("Editing")) }, t(900));
+    ASSERT_EQ(watch.log.size(), 2);
+    EXPECT_EQ(watch.log.last().ranFor, std::nullopt);
 }
 
 TEST(AgentWatchTest, DigestGroupsBySessionAfterSince)

@@ -4,7 +4,12 @@
 #include <QtCore/QString>
 #include <QtNetwork/QNetworkReply>
 
+#include <functional>
 #include <optional>
+
+class QNetworkAccessManager;
+class QNetworkRequest;
+class QObject;
 
 namespace quorvelle {
 
@@ -17,6 +22,12 @@ struct WebAnswer {
     QString errorString;
     // Cut off by the bound; `body` is then empty.
     bool tooLarge = false;
+
+    // Sends `request` on `network` with the bound and calls `done` once with the answer, on
+    // `context`'s thread, or never once `context` is gone. The request carries its own transfer
+    // timeout and redirect policy.
+    static void get(QNetworkAccessManager& network, const QNetworkRequest& request, qint64 maxBytes,
+                    const QObject* context, std::function<void(const WebAnswer& answer)> done);
 
     // Aborts `reply` as soon as its body is known to exceed `maxBytes`; call right after the request.
     static void limit(QNetworkReply* reply, qint64 maxBytes);

@@ -1,12 +1,24 @@
 #include "WebAnswer.h"
 
 #include <QtCore/QVariant>
+#include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkRequest>
 
 namespace quorvelle {
 
 namespace {
 constexpr auto kWebAnswerTooLarge = "quorvelleTooLarge";
+}
+
+void WebAnswer::get(QNetworkAccessManager& network, const QNetworkRequest& request, qint64 maxBytes,
+                    const QObject* context, std::function<void(const WebAnswer& answer)> done)
+{
+    QNetworkReply* reply = network.get(request);
+    limit(reply, maxBytes);
+    QObject::connect(reply, &QNetworkReply::finished, context, [reply, maxBytes, done = std::move(done)] {
+        reply->deleteLater();
+        done(take(reply, maxBytes));
+    });
 }
 
 void WebAnswer::limit(QNetworkReply* reply, qint64 maxBytes)

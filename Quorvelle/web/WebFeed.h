@@ -1,0 +1,233 @@
+#pragma once
+
+#include "web/WebAnswer.h"
+
+#include "platform/BackgroundWork.h"
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+#include "platform/SystemLog.h"
+
+#include <PellandrineCore/store/JSONFileStore.h>
+
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QPair>
+#include <QtCore/QString>
+#include <QtCore/QThreadPool>
+#include <QtCore/QVariant>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkRequest>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <type_traits>
+
+namespace quorvelle {
+
+// The fetch, cache and refresh of a tile's web feed (the top story, the exchange rates): what the
+// service last gave is kept in a cache file of its own, so the tile has it at once after a restart.
+// A refresh reads the cache while nothing is shown yet, asks the service only when what it shows
+// is `freshSeconds` old or older, and spaces its attempts more than `retrySeconds` apart. An
+// attempt that brings nothing keeps what is shown and marks the feed offline.
+//
+// `Model` (the feed's QObject) derives from this and provides, for it alone to call:
+//   bool hasPayload() const;                     // something is shown
+//   void showCached(const Payload&);             // what the cache file held
+//   void show(const Payload&);                   // what the service just gave
+//   void fetchFeed();                            // asks the service, ends with fetched(...)
+//   signals fetchedAtChanged(), isOfflineChanged(), refreshFinished()
+// Requests never block, one refresh runs at a time, and every refresh that ran ends with
+// refreshFinished(), whatever it did.
+template <typename Model, typename Cache>
+class WebFeed {
+public:
+    using Payload = std::remove_cvref_t<decltype(Cache::payload)>;
+
+    struct Services {
+        const Paths& paths;
+        const Clock& clock;
+        SystemLog& log;
+        QThreadPool& pool;
+    };
+    struct Rules {
+        QString cacheFile;
+        qint64 freshSeconds;
+        qint64 retrySeconds;
+        // The log line of a cache that could not be written.
+        QString saveFailure;
+        std::chrono::milliseconds transferTimeout;
+        qint64 maxAnswerBytes;
+        QNetworkRequest::RedirectPolicy redirects;
+    };
+
+    [[nodiscard]] const std::optional<QDateTime>& fetchedAt() const { return m_fetchedAt; }
+    [[nodiscard]] bool isOffline() const { return m_isOffline; }
+    [[nodiscard]] bool isLoading() const { return m_isLoading; }
+    [[nodiscard]] const std::optional<QDateTime>& lastAttempt() const { return m_lastAttempt; }
+    [[nodiscard]] QString cachePath() const { return m_store.url(); }
+
+    // Tests wait less than a real transfer may take.
+    void setTransferTimeout(std::chrono::milliseconds timeout) { m_rules.transferTimeout = timeout; }
+
+protected:
+    WebFeed(Model* model, const Services& services, Rules rules)
+        : m_model(model)
+        , m_clock(services.clock)
+        , m_log(services.log)
+        , m_pool(services.pool)
+        , m_store(services.paths.applicationSupportFile(rules.cacheFile))
+        , m_rules(std::move(rules))
+        , m_network(new QNetworkAccessManager(model))
+    {
+    }
+
+    // Starts a refresh unless one runs or the last attempt is `retrySeconds` old or less.
+    void refreshFeed()
+    {
+        if (m_isLoading)
+            return;
+        if (m_lastAttempt) {
+            const qint64 since = m_lastAttempt->secsTo(m_clock.now());
+            // An attempt in the future (the clock was set back) does not hold requests off until then.
+            if (since >= 0 && since <= m_rules.retrySeconds)
+                return;
+        }
+        m_isLoading = true;
+        if (m_model->hasPayload()) {
+            fetchUnlessFresh();
+            return;
+        }
+        readCache();
+    }
+
+    // The body of a 200 answer from `url`, or nothing; on the model's thread.
+    void get(const QUrl& url, std::function<void(std::optional<QByteArray> body)> answer)
+    {
+        QNetworkRequest request(url);
+        request.setTransferTimeout(int(m_rules.transferTimeout.count()));
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, m_rules.redirects);
+        WebAnswer::get(*m_network, request, m_rules.maxAnswerBytes, m_model,
+                       [answer = std::move(answer)](const WebAnswer& taken) { answer(taken.okBody()); });
+    }
+
+    // Ends the model's fetchFeed(): shows and caches what came, or keeps what is shown and goes offline.
+    void fetched(const std::optional<Payload>& payload)
+    {
+        if (!payload) {
+            // What is shown stays, so the tile goes on showing it.
+            setOffline(true);
+            finish();
+            return;
+        }
+        const Cache cache{*payload, m_clock.now()};
+        m_model->show(cache.payload);
+        setFetchedAt(cache.fetchedAt);
+        setOffline(false);
+        finish();
+        const pellandrine::JSONFileStore store = m_store;
+        BackgroundWork::run(
+            m_model, &m_pool, [store, cache] { return store.save(std::optional<Cache>(cache)); },
+            [this](const std::optional<pellandrine::StoreError>& error) {
+                if (error)
+                    m_log.write(m_rules.saveFailure, error->describe());
+            });
+    }
+
+    [[nodiscard]] QVariant fetchedAtValue() const { return m_fetchedAt ? QVariant(*m_fetchedAt) : QVariant(); }
+
+private:
+    // What a worker found to log; written on the main thread, where the log lives.
+    struct CacheRead {
+        std::optional<Cache> cache;
+        QList<QPair<QString, QString>> log;
+    };
+
+    void readCache()
+    {
+        const pellandrine::JSONFileStore store = m_store;
+        const QDateTime now = m_clock.now();
+        BackgroundWork::run(
+            m_model, &m_pool,
+            [store, now] {
+                CacheRead read;
+                auto loaded = store.load<std::optional<Cache>>([] { return std::optional<Cache>(); });
+                if (loaded) {
+                    read.cache = loaded.value();
+                    return read;
+                }
+                // Kept aside rather than overwritten by the next successful fetch.
+                pellandrine::setAsideUnreadable(store.url(), loaded.error().describe(), now,
+                                                [&read](const QString& what, const QString& error) {
+                                                    read.log.append({what, error});
+                                                });
+                return read;
+            },
+            [this](const CacheRead& read) {
+                for (const auto& [what, error] : read.log)
+                    m_log.write(what, error);
+                // What came from the network meanwhile is newer than any cache.
+                if (read.cache && !m_model->hasPayload()) {
+                    m_model->showCached(read.cache->payload);
+                    setFetchedAt(read.cache->fetchedAt);
+                }
+                fetchUnlessFresh();
+            });
+    }
+
+    [[nodiscard]] bool isFresh() const
+    {
+        if (!m_fetchedAt)
+            return false;
+        const qint64 age = m_fetchedAt->secsTo(m_clock.now());
+        // What is stamped in the future (the clock was set back) is of unknown age: fetch again.
+        return age >= 0 && age < m_rules.freshSeconds;
+    }
+
+    void fetchUnlessFresh()
+    {
+        if (isFresh()) {
+            finish();
+            return;
+        }
+        m_lastAttempt = m_clock.now();
+        m_model->fetchFeed();
+    }
+
+    void finish()
+    {
+        m_isLoading = false;
+        emit m_model->refreshFinished();
+    }
+
+    void setFetchedAt(const std::optional<QDateTime>& date)
+    {
+        if (m_fetchedAt == date)
+            return;
+        m_fetchedAt = date;
+        emit m_model->fetchedAtChanged();
+    }
+
+    void setOffline(bool offline)
+    {
+        if (m_isOffline == offline)
+            return;
+        m_isOffline = offline;
+        emit m_model->isOfflineChanged();
+    }
+
+    Model* m_model;
+    const Clock& m_clock;
+    SystemLog& m_log;
+    QThreadPool& m_pool;
+    pellandrine::JSONFileStore m_store;
+    Rules m_rules;
+    QNetworkAccessManager* m_network;
+
+    std::optional<QDateTime> m_fetchedAt;
+    bool m_isOffline = false;
+    bool m_isLoading = false;
+    std::optional<QDateTime> m_lastAttempt;
+};
+
+} // namespace quorvelle

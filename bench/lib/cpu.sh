@@ -1,0 +1,23 @@
+# The measuring functions of the CPU benchmarks that run the application (sourced after
+# tests/e2e/lib.sh has started it as $app_pid): its CPU time and its wake-ups, read from /proc.
+
+ticks=$(getconf CLK_TCK)
+# The process's CPU time (user + system), in clock ticks.
+cpu() { awk '{print $14 + $15}' "/proc/$app_pid/stat"; }
+# How often the process has been switched out, willingly or not: its wake-ups.
+wakeups() { awk '/^voluntary_ctxt_switches/{v=$2} /^nonvoluntary_ctxt_switches/{n=$2} END{print v + n}' "/proc/$app_pid/status"; }
+
+# bench_measure <what> <seconds> [command ...]: runs the command (a sleep of <seconds> without one)
+# and prints "<what> for <seconds> s: <CPU> s of CPU (<share> % of one core), <n> context switches
+# a second".
+bench_measure() {
+  local what=$1 span=$2 before after switches_before switches_after
+  shift 2
+  before=$(cpu); switches_before=$(wakeups)
+  if [ $# -gt 0 ]; then "$@"; else sleep "$span"; fi
+  after=$(cpu); switches_after=$(wakeups)
+  awk -v what="$what" -v used="$((after - before))" -v ticks="$ticks" -v s="$span" \
+      -v sw="$((switches_after - switches_before))" 'BEGIN {
+    printf "%s for %d s: %.2f s of CPU (%.2f %% of one core), %.1f context switches a second\n",
+      what, s, used / ticks, 100 * used / ticks / s, sw / s }'
+}
