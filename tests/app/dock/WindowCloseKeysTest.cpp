@@ -18,7 +18,7 @@ namespace {
 
 // A window with what gives Escape a meaning of its own: a field that has none, an edit that
 // Escape cancels, and a sheet that Escape closes.
-constexpr const char* kContent = R"(
+constexpr const char* kWindowContent = R"(
 import QtQuick
 import QtQuick.Controls.Basic
 
@@ -53,7 +53,7 @@ class WindowCloseKeysTest : public testing::Test {
 protected:
     WindowCloseKeysTest()
     {
-        component.setData(kContent, QUrl(QStringLiteral("qrc:/tests/WindowCloseKeys")));
+        component.setData(kWindowContent, QUrl(QStringLiteral("qrc:/tests/WindowCloseKeys")));
         content.reset(qobject_cast<QQuickItem*>(component.create()));
         EXPECT_TRUE(content) << component.errorString().toStdString();
         if (content)
