@@ -32,7 +32,15 @@ ToolTip {
         roomWidth = Math.max(0, right - left - 8);
     }
 
-    width: Math.min(implicitWidth, maximumWidth, roomWidth)
+    // Measured apart from the shown text: a wrapping text's own implicit width follows the width
+    // it is given, which would loop back here.
+    TextMetrics {
+        id: natural
+        font: root.font
+        text: root.text
+    }
+
+    width: Math.min(Math.ceil(natural.advanceWidth) + leftPadding + rightPadding + 1, maximumWidth, roomWidth)
     delay: 600
     margins: 4
     padding: 6
