@@ -18,8 +18,6 @@
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
-#include <algorithm>
-
 namespace quorvelle {
 
 using pellandrine::DockEdge;
@@ -35,7 +33,6 @@ DockPanelController::DockPanelController(
     , m_entries(context.model())
     , m_panel(services.floatingWindows, { FloatingWindows::Role::Bar, StackedWindow::floatingLevel, QSize(), false, false })
     , m_sensor(services.floatingWindows)
-    , m_motion(services.floatingWindows.createPointerMotion())
 {
     // What window lists and the desktop's tools call it.
     m_panel.window().setTitle(QStringLiteral("Quorvelle Bar"));
@@ -56,8 +53,8 @@ DockPanelController::DockPanelController(
             updateVisibility();
         });
 
-    if (m_motion)
-        connect(m_motion.get(), &PointerMotion::moved, this, &DockPanelController::pointerMoved);
+    m_edgeTimer.setInterval(edgeTickInterval);
+    connect(&m_edgeTimer, &QTimer::timeout, this, &DockPanelController::edgeTick);
     m_sensor.onEnter = [this] { revealFromEdge(); };
 
     m_lift.setDuration(int(liftDuration.count()));
@@ -134,27 +131,16 @@ void DockPanelController::updateVisibility()
     else
         m_presentation.present(m_panel, false);
     syncWatching();
-    // A peek, a toggle or a popover may have changed when the next check falls due.
-    scheduleFollowUp();
 }
 
 void DockPanelController::syncWatching()
 {
     const bool alwaysVisible = m_settings.barAlwaysVisible();
-    const bool follow = !alwaysVisible && m_isRevealed;
-    if (follow != m_following) {
-        m_following = follow;
-        ++m_checkGeneration;
-        m_nextCheck.reset();
-        if (m_motion)
-            m_motion->setWatching(follow);
-        if (follow) {
-            // A bar revealed with the pointer already away (a peek, the edge touched far from the
-            // bar) hides without waiting for a move.
-            m_lastMoveAt = m_services.clock.now();
-            scheduleCheck(edgeTickInterval);
-        }
-    }
+    const bool poll = !alwaysVisible && m_isRevealed;
+    if (poll && !m_edgeTimer.isActive())
+        m_edgeTimer.start();
+    else if (!poll && m_edgeTimer.isActive())
+        m_edgeTimer.stop();
 
     const bool watch = !alwaysVisible && !m_isRevealed;
     if (watch == m_sensor.isActive())
@@ -186,55 +172,6 @@ void DockPanelController::revealFromEdge()
     updateVisibility();
 }
 
-void DockPanelController::pointerMoved()
-{
-    if (!m_following)
-        return;
-    // A move after a rest is checked at once; moves that follow are checked at most every tick.
-    const qint64 since = m_lastCheck.isValid() ? m_lastCheck.msecsTo(m_services.clock.now()) : edgeTickInterval.count();
-    scheduleCheck(milliseconds(std::clamp<qint64>(edgeTickInterval.count() - since, 0, edgeTickInterval.count())));
-}
-
-void DockPanelController::scheduleCheck(milliseconds delay)
-{
-    const QDateTime due = m_services.clock.now().addMSecs(delay.count());
-    if (m_nextCheck && *m_nextCheck <= due)
-        return;
-    m_nextCheck = due;
-    const int generation = ++m_checkGeneration;
-    m_services.scheduler.after(delay, this, [this, generation] {
-        if (generation != m_checkGeneration)
-            return;
-        m_nextCheck.reset();
-        edgeTick();
-    });
-}
-
-void DockPanelController::scheduleFollowUp()
-{
-    if (!m_following)
-        return;
-    const QDateTime now = m_services.clock.now();
-    std::optional<qint64> next;
-    const auto atMost = [&next](qint64 ms) { next = std::min(next.value_or(ms), std::max<qint64>(0, ms)); };
-    if (!m_motion) {
-        const bool still = !m_lastMoveAt.isValid() || m_lastMoveAt.msecsTo(now) >= stillAfter.count();
-        atMost((still ? stillPollInterval : edgeTickInterval).count());
-    }
-    // Toggled open, only the hot key hides the bar.
-    if (!m_isToggledOpen) {
-        if (m_peekUntil)
-            atMost(now.msecsTo(*m_peekUntil));
-        else if (m_outsideSince)
-            atMost(hideDelay.count() + 1 - m_outsideSince->msecsTo(now));
-        // An open popover holds the bar; it may close without the pointer moving.
-        if (isHoldingOpen())
-            atMost(stillPollInterval.count());
-    }
-    if (next)
-        scheduleCheck(milliseconds(*next));
-}
-
 void DockPanelController::edgeTick()
 {
     if (m_settings.barAlwaysVisible())
@@ -242,21 +179,10 @@ void DockPanelController::edgeTick()
     const auto screens = m_services.screens.screens();
     if (screens.isEmpty())
         return;
-    m_lastCheck = m_services.clock.now();
     const QPointF p = m_services.screens.pointer();
-    if (p != m_lastPointer) {
-        m_lastPointer = p;
-        m_lastMoveAt = m_lastCheck;
-    }
-    checkPointer(screens.first(), p);
-    scheduleFollowUp();
-}
-
-void DockPanelController::checkPointer(const pellandrine::ScreenArea& first, QPointF p)
-{
-    const QRectF screen = first.frame;
+    const QRectF screen = screens.first().frame;
     const DockEdge edge = m_settings.dockEdge();
-    if (ScreenGeometry::firstContaining({ first }, p)
+    if (ScreenGeometry::firstContaining({ screens.first() }, p)
         && ScreenGeometry::edgeDistance(p, screen, edge) <= ScreenGeometry::barRevealDistance && !m_isRevealed) {
         revealFromEdge();
         return;

@@ -5,20 +5,17 @@
 #include "FloatingPanel.h"
 #include "Presentation.h"
 #include "SystemDockWatcher.h"
-#include "platform/PointerMotion.h"
-
-#include <PellandrineCore/dock/ScreenArea.h>
 
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QRectF>
+#include <QtCore/QTimer>
 #include <QtCore/QVariantAnimation>
 #include <QtQuick/QQuickItem>
 
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <optional>
 
 class QQmlEngine;
@@ -39,19 +36,11 @@ class WidgetContext;
 // placed 8 points from the visible edge of the screen.
 //
 // While the bar is hidden nothing polls: an invisible strip along the screen edge reports the
-// pointer's arrival by an event. A revealed bar checks the pointer when the display server reports a
-// move (at most 30 times a second) and when a hide or the end of a peek falls due; at rest it does
-// nothing. Where the server cannot report moves it asks for the pointer 30 times a second while it
-// moves and 4 times a second while it stands still.
+// pointer's arrival by an event. Only a revealed bar checks the pointer, 30 times a second.
 class DockPanelController : public QObject {
     Q_OBJECT
 public:
-    // The shortest time between two checks of the pointer.
     static constexpr std::chrono::milliseconds edgeTickInterval { 33 };
-    // Without reports of moves: how often a pointer that stands still is asked for, and after how
-    // long standing still counts.
-    static constexpr std::chrono::milliseconds stillPollInterval { 250 };
-    static constexpr std::chrono::milliseconds stillAfter { 1000 };
     static constexpr std::chrono::milliseconds hideDelay { 500 };
     // The second fit catches the bar's layout after its own animations have settled.
     static constexpr std::chrono::milliseconds refitDelay { 120 };
@@ -110,12 +99,10 @@ public:
     // The first screen has a panel at the bottom that reserves space.
     [[nodiscard]] static bool systemDockTakesSpace(const ScreenLayout& screens);
 
-    // One check of the pointer by a revealed bar, which also sets up the next one that falls due.
+    // One check of the pointer by a revealed bar; runs on the timer.
     void edgeTick();
-    // A revealed bar follows the pointer (never a hidden one, nor one that is always shown).
-    [[nodiscard]] bool isFollowingPointer() const { return m_following; }
-    // The display server reports the pointer's moves; otherwise the pointer is asked for.
-    [[nodiscard]] bool hearsPointerMoves() const { return m_motion != nullptr; }
+    // The pointer is being checked on the timer (only while the bar is revealed).
+    [[nodiscard]] bool isPolling() const { return m_edgeTimer.isActive(); }
     // The edge strip waits for the pointer (only while the bar is hidden).
     [[nodiscard]] bool isWatchingEdge() const { return m_sensor.isActive(); }
     [[nodiscard]] QRect edgeStripFrame() const { return m_edgeStripFrame; }
@@ -130,16 +117,8 @@ private slots:
 private:
     void makeView(QQmlEngine& engine, WidgetContext& context);
     void revealFromEdge();
-    // Follows the pointer only while revealed, orders the strip in only while hidden.
+    // Runs the timer only while revealed, orders the strip in only while hidden.
     void syncWatching();
-    void pointerMoved();
-    // The edge check itself, with the pointer at `p`.
-    void checkPointer(const pellandrine::ScreenArea& first, QPointF p);
-    // A check of the pointer `delay` from now, unless one is due sooner.
-    void scheduleCheck(std::chrono::milliseconds delay);
-    // After a check: the next one the state asks for (a hide or a peek's end falling due, a popover
-    // that may close, or the poll where no moves are reported), or none.
-    void scheduleFollowUp();
     void placeEdgeStrip();
     void pushEdgeToView();
     // One fit on the next turn of the loop, however many size changes come before it.
@@ -153,18 +132,8 @@ private:
     FloatingPanel m_panel;
     SystemDockWatcher m_systemDock;
     EdgeSensor m_sensor;
-    // Null where the display server does not report moves.
-    std::unique_ptr<PointerMotion> m_motion;
     QPointer<QQuickItem> m_view;
-    bool m_following = false;
-    // The check that is due next; a newer schedule moves the generation on, and the older one,
-    // when it comes, does nothing.
-    std::optional<QDateTime> m_nextCheck;
-    int m_checkGeneration = 0;
-    QDateTime m_lastCheck;
-    // Where the pointer was last asked for, and when it was last seen moving (the poll only).
-    QPointF m_lastPointer;
-    QDateTime m_lastMoveAt;
+    QTimer m_edgeTimer;
     QVariantAnimation m_lift;
     QRect m_edgeStripFrame;
     bool m_fitPending = false;

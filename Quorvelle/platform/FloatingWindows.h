@@ -1,7 +1,6 @@
 #pragma once
 
 #include "EdgeStrip.h"
-#include "PointerMotion.h"
 
 #include <QtGui/QRegion>
 
@@ -30,9 +29,6 @@ public:
     virtual void setInputRegion(QWindow& window, const QRegion& region) = 0;
     // A new strip, not ordered in. Never null: without a display server it never reports an entry.
     [[nodiscard]] virtual std::unique_ptr<EdgeStrip> createEdgeStrip() = 0;
-    // A watcher of the pointer's moves, not yet watching; null where the display server cannot
-    // report every move, and whoever follows the pointer asks where it is from time to time.
-    [[nodiscard]] virtual std::unique_ptr<PointerMotion> createPointerMotion() { return nullptr; }
 };
 
 } // namespace quorvelle

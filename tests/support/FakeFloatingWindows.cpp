@@ -49,13 +49,4 @@ std::unique_ptr<quorvelle::EdgeStrip> FakeFloatingWindows::createEdgeStrip()
     return strip;
 }
 
-std::unique_ptr<quorvelle::PointerMotion> FakeFloatingWindows::createPointerMotion()
-{
-    if (!reportsMotion)
-        return nullptr;
-    auto motion = std::make_unique<FakePointerMotion>();
-    motions.append(motion.get());
-    return motion;
-}
-
 } // namespace testing_support

@@ -2,7 +2,6 @@
 
 #include "platform/EdgeStrip.h"
 #include "platform/FloatingWindows.h"
-#include "platform/PointerMotion.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -32,23 +31,7 @@ public:
     int raises = 0;
 };
 
-// Moves the test reports, while anyone watches.
-class FakePointerMotion final : public quorvelle::PointerMotion {
-public:
-    void setWatching(bool value) override { watching = value; }
-    [[nodiscard]] bool isWatching() const override { return watching; }
-
-    void move()
-    {
-        if (watching)
-            emit moved();
-    }
-
-    bool watching = false;
-};
-
-// Records what the floating windows ask of the desktop. Reports the pointer's moves unless
-// `reportsMotion` is off, as on a display server that cannot.
+// Records what the floating windows ask of the desktop.
 class FakeFloatingWindows final : public quorvelle::FloatingWindows {
 public:
     struct Preparation {
@@ -61,13 +44,10 @@ public:
     void prepareToShow(QWindow& window, Role role, bool activate) override;
     void setInputRegion(QWindow& window, const QRegion& region) override;
     [[nodiscard]] std::unique_ptr<quorvelle::EdgeStrip> createEdgeStrip() override;
-    [[nodiscard]] std::unique_ptr<quorvelle::PointerMotion> createPointerMotion() override;
 
     QList<Preparation> preparations;
     QHash<QWindow*, QRegion> inputRegions;
     QList<QPointer<FakeEdgeStrip>> strips;
-    bool reportsMotion = true;
-    QList<QPointer<FakePointerMotion>> motions;
 };
 
 } // namespace testing_support

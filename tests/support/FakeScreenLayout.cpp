@@ -9,7 +9,6 @@ QList<pellandrine::ScreenArea> FakeScreenLayout::screens() const
 
 QPointF FakeScreenLayout::pointer() const
 {
-    ++pointerReads;
     return pointerAt;
 }
 

@@ -2,7 +2,6 @@
 
 #include "X11Display.h"
 #include "X11EdgeStrip.h"
-#include "X11PointerMotion.h"
 #include "XcbReply.h"
 #include "platform/InertEdgeStrip.h"
 
@@ -115,13 +114,6 @@ std::unique_ptr<EdgeStrip> X11FloatingWindows::createEdgeStrip()
     if (!isAvailable())
         return std::make_unique<InertEdgeStrip>();
     return std::make_unique<X11EdgeStrip>();
-}
-
-std::unique_ptr<PointerMotion> X11FloatingWindows::createPointerMotion()
-{
-    if (!isAvailable())
-        return nullptr;
-    return X11PointerMotion::create();
 }
 
 } // namespace quorvelle

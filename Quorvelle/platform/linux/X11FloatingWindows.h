@@ -12,7 +12,6 @@ public:
     void prepareToShow(QWindow& window, Role role, bool activate) override;
     void setInputRegion(QWindow& window, const QRegion& region) override;
     [[nodiscard]] std::unique_ptr<EdgeStrip> createEdgeStrip() override;
-    [[nodiscard]] std::unique_ptr<PointerMotion> createPointerMotion() override;
 };
 
 } // namespace quorvelle

@@ -38,13 +38,6 @@ protected:
             profile.items = { pellandrine::DockItem::makeWidget(QStringLiteral("weather")) };
         model->setProfiles(bare);
         engine.addImportPath(QStringLiteral("qrc:/"));
-        makeDock();
-    }
-    ~DockPanelControllerTest() override { dock.reset(); }
-
-    void makeDock()
-    {
-        dock.reset();
         dock = std::make_unique<DockPanelController>(
             DockPanelController::Services {
                 engine, fakes.floatingWindows(), fakes.scheduler(), fakes.screens(), fakes.displays(), fakes.clock() },
@@ -54,6 +47,7 @@ protected:
         dock->scheduleRefit();
         settle();
     }
+    ~DockPanelControllerTest() override { dock.reset(); }
 
     // Runs queued re-runs and the steps due within `time`.
     void settle(std::chrono::milliseconds time = 0ms)
@@ -63,8 +57,7 @@ protected:
         QCoreApplication::processEvents();
         fakes.scheduler().runPending();
     }
-    FakeEdgeStrip& strip() { return *fakes.floatingWindows().strips.last(); }
-    FakePointerMotion& motion() { return *fakes.floatingWindows().motions.last(); }
+    FakeEdgeStrip& strip() { return *fakes.floatingWindows().strips.first(); }
     void pointerTo(QPointF p) { fakes.screens().pointerAt = p; }
     // One edge check after `time` has passed.
     void tickAfter(std::chrono::milliseconds time)
@@ -88,7 +81,7 @@ TEST_F(DockPanelControllerTest, HiddenItWaitsAtTheEdgeWithoutPolling)
 {
     ASSERT_NE(dock->view(), nullptr);
     EXPECT_FALSE(dock->panel().isVisible());
-    EXPECT_FALSE(dock->isFollowingPointer());
+    EXPECT_FALSE(dock->isPolling());
     EXPECT_TRUE(dock->isWatchingEdge());
     EXPECT_TRUE(strip().orderedIn);
     EXPECT_EQ(strip().frame, QRect(0, 1077, 1920, 3));
@@ -99,13 +92,12 @@ TEST_F(DockPanelControllerTest, HiddenItWaitsAtTheEdgeWithoutPolling)
 
 TEST_F(DockPanelControllerTest, RevealedAtTheEdgeAndHiddenMoreThanHalfASecondAfterLeaving)
 {
-    // At the edge under the bar, in its hot zone.
-    pointerTo({ 960, 1079 });
+    pointerTo({ 300, 1079 });
     strip().enter();
     settle(100ms);
     EXPECT_TRUE(shown());
     EXPECT_TRUE(dock->panel().isVisible());
-    EXPECT_TRUE(dock->isFollowingPointer());
+    EXPECT_TRUE(dock->isPolling());
     EXPECT_FALSE(strip().orderedIn);
 
     // 10 points above the bar is still the hot zone.
@@ -127,97 +119,10 @@ TEST_F(DockPanelControllerTest, RevealedAtTheEdgeAndHiddenMoreThanHalfASecondAft
     EXPECT_TRUE(shown());
     tickAfter(34ms);
     EXPECT_FALSE(shown());
-    EXPECT_FALSE(dock->isFollowingPointer());
+    EXPECT_FALSE(dock->isPolling());
     EXPECT_TRUE(strip().orderedIn);
     settle(1s);
     EXPECT_FALSE(dock->panel().isVisible());
-}
-
-// The display server reports the pointer's moves: a revealed bar at rest asks for nothing and has
-// nothing due, a burst of moves is one check, and the hide falls due with no move after leaving.
-TEST_F(DockPanelControllerTest, RevealedItChecksOnReportedMovesAndRestsBetweenThem)
-{
-    ASSERT_TRUE(dock->hearsPointerMoves());
-    EXPECT_FALSE(motion().watching);
-    pointerTo({ 960, 1079 });
-    strip().enter();
-    settle(100ms);
-    ASSERT_TRUE(shown());
-    EXPECT_TRUE(motion().watching);
-
-    pointerTo({ 960, 1040 });
-    motion().move();
-    settle(100ms);
-    int reads = fakes.screens().pointerReads;
-    settle(10s);
-    EXPECT_EQ(fakes.screens().pointerReads, reads);
-    EXPECT_EQ(fakes.scheduler().pendingCount(), 0U);
-    EXPECT_TRUE(shown());
-
-    for (int i = 0; i < 10; ++i)
-        motion().move();
-    settle(33ms);
-    EXPECT_EQ(fakes.screens().pointerReads, reads + 1);
-
-    pointerTo({ 960, 500 });
-    motion().move();
-    settle(33ms);
-    EXPECT_TRUE(dock->outsideSince());
-    settle(450ms);
-    EXPECT_TRUE(shown());
-    settle(100ms);
-    EXPECT_FALSE(shown());
-    EXPECT_FALSE(motion().watching);
-    EXPECT_TRUE(strip().orderedIn);
-}
-
-// A bar revealed by the edge far from it, or by a peek, hides on its own though the pointer never
-// moves.
-TEST_F(DockPanelControllerTest, RevealedWithThePointerAwayItHidesWithoutAMove)
-{
-    pointerTo({ 300, 1079 });
-    strip().enter();
-    settle(100ms);
-    ASSERT_TRUE(shown());
-    settle(500ms);
-    EXPECT_FALSE(shown());
-
-    pointerTo({ 960, 500 });
-    dock->peek(3);
-    settle(3s);
-    EXPECT_TRUE(shown());
-    settle(600ms);
-    EXPECT_FALSE(shown());
-}
-
-// Where no moves are reported, the pointer is asked for every tick while it moves and four times a
-// second once it has stood still for a second.
-TEST_F(DockPanelControllerTest, WithoutReportedMovesItPollsSlowerWhileThePointerStandsStill)
-{
-    fakes.floatingWindows().reportsMotion = false;
-    makeDock();
-    ASSERT_FALSE(dock->hearsPointerMoves());
-    pointerTo({ 960, 1079 });
-    strip().enter();
-    settle(100ms);
-    ASSERT_TRUE(shown());
-
-    settle(2s);
-    int reads = fakes.screens().pointerReads;
-    settle(1s);
-    EXPECT_LE(fakes.screens().pointerReads - reads, 5);
-
-    reads = fakes.screens().pointerReads;
-    for (int i = 0; i < 30; ++i) {
-        pointerTo({ 900.0 + i, 1060 });
-        settle(33ms);
-    }
-    EXPECT_GE(fakes.screens().pointerReads - reads, 15);
-
-    pointerTo({ 960, 500 });
-    settle(600ms);
-    EXPECT_FALSE(shown());
-    EXPECT_FALSE(dock->isFollowingPointer());
 }
 
 TEST_F(DockPanelControllerTest, PeeksTogglesAndOpenPopoversHoldIt)
@@ -256,7 +161,7 @@ TEST_F(DockPanelControllerTest, AlwaysVisibleShowsItAndStopsWatching)
     settings->setBarAlwaysVisible(true);
     settle(100ms);
     EXPECT_TRUE(shown());
-    EXPECT_FALSE(dock->isFollowingPointer());
+    EXPECT_FALSE(dock->isPolling());
     EXPECT_FALSE(dock->isWatchingEdge());
     EXPECT_FALSE(strip().orderedIn);
 
