@@ -18,9 +18,7 @@ e2e_begin
 e2e_display
 e2e_session_bus || fail "no session bus"
 
-"$tray" serve "$work/items" >"$work/tray.log" 2>&1 &
-e2e_pids+=($!)
-e2e_until 10 grep -q ready "$work/tray.log" || fail "the stand-in tray did not start: $(cat "$work/tray.log")"
+e2e_start_tray "$tray" || fail "the stand-in tray did not start: $(cat "$work/tray.log")"
 
 xdotool mousemove 960 400
 e2e_start_app "$app" || fail "no instance socket"

@@ -52,10 +52,7 @@ e2e_accessibility || fail "no accessibility bus"
 # A stand-in file manager records what Show in Files asks it to show.
 e2e_start_service "$work/file-manager.out" ready /usr/bin/python3 "$(dirname "$0")/file_manager.py" "$work/shown" \
   || fail "the stand-in file manager did not start: $(cat "$work/file-manager.out")"
-"$tray" serve "$work/items" >"$work/tray.log" 2>&1 &
-e2e_pids+=($!)
-for _ in $(seq 50); do grep -q ready "$work/tray.log" 2>/dev/null && break; sleep 0.1; done
-grep -q ready "$work/tray.log" || fail "the stand-in tray did not start: $(cat "$work/tray.log")"
+e2e_start_tray "$tray" || fail "the stand-in tray did not start: $(cat "$work/tray.log")"
 
 xdotool mousemove 960 400
 e2e_start_app "$app" || fail "no instance socket"

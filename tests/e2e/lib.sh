@@ -82,6 +82,15 @@ e2e_display() {
   fi
 }
 
+# Starts the stand-in tray (tests/e2e/TrayHost.cpp) on the script's session bus, its menus written
+# under $work/items, and waits for it to say it is ready: e2e_start_tray <tray_host>. False when
+# it never did; its output is in $work/tray.log.
+e2e_start_tray() {
+  "$1" serve "$work/items" >"$work/tray.log" 2>&1 &
+  e2e_pids+=($!)
+  e2e_until 10 grep -q ready "$work/tray.log"
+}
+
 # Starts a session bus of our own (dbus-daemon) and exports its address, so stand-in services and
 # the application meet there and nothing reaches the desktop's bus. False when it did not come up.
 e2e_session_bus() {

@@ -18,10 +18,7 @@ e2e_begin
 e2e_display
 e2e_session_bus || fail "no session bus"
 
-"$tray" serve "$work/items" >"$work/tray.log" 2>&1 &
-e2e_pids+=($!)
-for _ in $(seq 50); do grep -q ready "$work/tray.log" 2>/dev/null && break; sleep 0.1; done
-grep -q ready "$work/tray.log" || fail "the stand-in tray did not start: $(cat "$work/tray.log")"
+e2e_start_tray "$tray" || fail "the stand-in tray did not start: $(cat "$work/tray.log")"
 
 defaults=$XDG_CONFIG_HOME/Pellandrine/defaults.json
 profiles=$XDG_DATA_HOME/Pellandrine/profiles.json

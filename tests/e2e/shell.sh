@@ -32,10 +32,7 @@ e2e_display
 
 e2e_session_bus || fail "no session bus"
 
-"$tray" serve "$work/items" >"$work/tray.log" 2>&1 &
-e2e_pids+=($!)
-for _ in $(seq 50); do grep -q ready "$work/tray.log" 2>/dev/null && break; sleep 0.1; done
-grep -q ready "$work/tray.log" || fail "the stand-in tray did not start: $(cat "$work/tray.log")"
+e2e_start_tray "$tray" || fail "the stand-in tray did not start: $(cat "$work/tray.log")"
 
 # Another program holds Alt+Super+V (V is key code 55; Alt is Mod1 = 8, Super is Mod4 = 64).
 "$holder" 55 72 >"$work/holder.log" 2>&1 &

@@ -29,10 +29,7 @@ e2e_display
 e2e_session_bus || fail "no session bus"
 mkdir -p "$shots"
 
-"$tray" serve "$work/items" >"$work/tray.log" 2>&1 &
-e2e_pids+=($!)
-for _ in $(seq 50); do grep -q ready "$work/tray.log" 2>/dev/null && break; sleep 0.1; done
-grep -q ready "$work/tray.log" || fail "the stand-in tray did not start: $(cat "$work/tray.log")"
+e2e_start_tray "$tray" || fail "the stand-in tray did not start: $(cat "$work/tray.log")"
 
 # The installed tree, and the key pair of this run: the private key stays in $work, which goes at
 # the end. The tree holds a file that the new release no longer has.
