@@ -54,10 +54,59 @@ e2e_begin() {
   export QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software
 }
 
-# Adds one user default to the defaults.json e2e_begin wrote: e2e_set_default <key> <kind> <JSON value>,
-# e.g. e2e_set_default buddyLevel string '"off"'. Before the application starts.
+# Sets one user default in the defaults.json e2e_begin wrote, replacing one of the same key:
+# e2e_set_default <key> <kind> <JSON value>, e.g. e2e_set_default buddyLevel string '"off"'. Before
+# the application starts.
 e2e_set_default() {
-  sed -i "s/}\$/, \"$1\": {\"kind\": \"$2\", \"value\": $3}}/" "$XDG_CONFIG_HOME/Pellandrine/defaults.json"
+  /usr/bin/python3 - "$XDG_CONFIG_HOME/Pellandrine/defaults.json" "$@" <<'PY'
+import json, sys
+path, key, kind, value = sys.argv[1:5]
+with open(path) as f:
+    defaults = json.load(f)
+defaults[key] = {"kind": kind, "value": json.loads(value)}
+with open(path, "w") as f:
+    json.dump(defaults, f, ensure_ascii=False)
+    f.write("\n")
+PY
+}
+
+# Writes profiles.json with one profile of the given widgets in that order, their ids numbered
+# after the letter (c -> c0000000-...-000000000001, ...), and marks it as the profile for an
+# external display (the virtual screen is no built-in one), unless --no-trigger:
+# e2e_profile [--no-trigger] <name> <id letter> <widget>...
+e2e_profile() {
+  local trigger=' "trigger": "external",'
+  [ "$1" = --no-trigger ] && { trigger=""; shift; }
+  local name=$1 letter=$2 n=0 widget sep
+  shift 2
+  {
+    printf '[{"id": "11111111-1111-4111-8111-111111111111", "name": "%s",%s "items": [\n' "$name" "$trigger"
+    for widget in "$@"; do
+      n=$((n + 1))
+      sep=","; [ "$n" -eq $# ] && sep="]}]"
+      printf '  {"id": "%s0000000-0000-4000-8000-%012d", "widget": "%s"}%s\n' "$letter" "$n" "$widget" "$sep"
+    done
+  } >"$XDG_DATA_HOME/Pellandrine/profiles.json"
+}
+
+# The scripts' failure: says what failed, keeps a picture of the screen in $e2e_fail_shot when the
+# script names one (taken with its $grab), shows the application's output and then each file of
+# $e2e_fail_logs, given as pairs of a heading and a path, and ends the script. A script whose
+# failure shows something else defines its own fail after sourcing this file.
+e2e_fail_shot=""
+e2e_fail_logs=()
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -n "$e2e_fail_shot" ] && [ -n "${DISPLAY:-}" ] && mkdir -p "$(dirname "$e2e_fail_shot")" \
+     && "$grab" "$e2e_fail_shot" 2>/dev/null; then
+    echo "screen: $e2e_fail_shot" >&2
+  fi
+  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
+  local i
+  for ((i = 0; i + 1 < ${#e2e_fail_logs[@]}; i += 2)); do
+    echo "--- ${e2e_fail_logs[i]}" >&2; cat "${e2e_fail_logs[i + 1]}" >&2 || true
+  done
+  exit 1
 }
 
 e2e_cleanup() {
@@ -89,6 +138,20 @@ e2e_start_tray() {
   "$1" serve "$work/items" >"$work/tray.log" 2>&1 &
   e2e_pids+=($!)
   e2e_until 10 grep -q ready "$work/tray.log"
+}
+
+# Starts a private sound server (PulseAudio, no sound card: give it null sinks and sources) with
+# the given modules besides its socket at $work/pulse-native, its output in $work/pulse.log, and
+# points the application and pactl at it: e2e_sound_server <module with arguments>... False when
+# it did not come up within 30 s.
+e2e_sound_server() {
+  local socket=$work/pulse-native module modules=()
+  for module in "$@"; do modules+=(-L "$module"); done
+  pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=false \
+    -L "module-native-protocol-unix auth-anonymous=1 socket=$socket" "${modules[@]}" >"$work/pulse.log" 2>&1 &
+  e2e_pids+=($!)
+  e2e_until 30 test -S "$socket" || return 1
+  export PULSE_SERVER=unix:$socket
 }
 
 # Starts a session bus of our own (dbus-daemon) and exports its address, so stand-in services and
