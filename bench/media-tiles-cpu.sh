@@ -13,11 +13,7 @@ seconds=${3:-60}
 
 source "$(dirname "$0")/../tests/e2e/lib.sh"
 e2e_begin
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Media", "items": [
-  {"id": "c0000000-0000-4000-8000-000000000001", "widget": "micMute"},
-  {"id": "c0000000-0000-4000-8000-000000000002", "widget": "nowPlaying"}]}]
-JSON
+e2e_profile --no-trigger Media c micMute nowPlaying
 closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
 cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
 {"buddyAdded": {"kind": "bool", "value": true}, "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,

@@ -11,11 +11,7 @@ seconds=${2:-60}
 source "$(dirname "$0")/../tests/e2e/lib.sh"
 e2e_begin
 e2e_display
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Travel", "trigger": "external", "items": [
-  {"id": "c0000000-0000-4000-8000-000000000001", "widget": "flipClock"},
-  {"id": "c0000000-0000-4000-8000-000000000002", "widget": "binaryClock"}]}]
-JSON
+e2e_profile Travel c flipClock binaryClock
 
 xdotool mousemove 960 500
 e2e_start_app "$app" || { echo "the application did not start" >&2; exit 1; }

@@ -12,13 +12,7 @@ seconds=${2:-60}
 source "$(dirname "$0")/../tests/e2e/lib.sh"
 e2e_begin
 e2e_display
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Travel", "trigger": "external", "items": [
-  {"id": "d0000000-0000-4000-8000-000000000001", "widget": "timer"},
-  {"id": "d0000000-0000-4000-8000-000000000002", "widget": "standUp"},
-  {"id": "d0000000-0000-4000-8000-000000000003", "widget": "eyeBreak"},
-  {"id": "d0000000-0000-4000-8000-000000000004", "widget": "breathing"}]}]
-JSON
+e2e_profile Travel d timer standUp eyeBreak breathing
 
 xdotool mousemove 960 500
 e2e_start_app "$app" || { echo "the application did not start" >&2; exit 1; }

@@ -17,15 +17,7 @@ repo=$work/repo
 mkdir -p "$repo"
 git -C "$repo" init -q -b main
 echo "changed" >"$repo/notes.txt"
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Dev", "trigger": "external", "items": [
-  {"id": "e0000000-0000-4000-8000-000000000001", "widget": "gitStatus"},
-  {"id": "e0000000-0000-4000-8000-000000000002", "widget": "ports"},
-  {"id": "e0000000-0000-4000-8000-000000000003", "widget": "docker"},
-  {"id": "e0000000-0000-4000-8000-000000000004", "widget": "homebrew"},
-  {"id": "e0000000-0000-4000-8000-000000000005", "widget": "simulators"},
-  {"id": "e0000000-0000-4000-8000-000000000006", "widget": "unixTime"}]}]
-JSON
+e2e_profile Dev e gitStatus ports docker homebrew simulators unixTime
 closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
 cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
 {"buddyAdded": {"kind": "bool", "value": true}, "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,

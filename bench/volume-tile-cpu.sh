@@ -11,10 +11,7 @@ seconds=${2:-60}
 
 source "$(dirname "$0")/../tests/e2e/lib.sh"
 e2e_begin
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Volume", "items": [
-  {"id": "c0000000-0000-4000-8000-000000000001", "widget": "volume"}]}]
-JSON
+e2e_profile --no-trigger Volume c volume
 
 socket=$work/pulse-native
 pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=false \

@@ -15,13 +15,8 @@ grab=$3
 shots=$4
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  echo "--- notices" >&2; cat "$work/notices" >&2 || true
-  exit 1
-}
 e2e_begin
+e2e_fail_logs=(notices "$work/notices")
 
 claude=$HOME/.claude/projects/-home-me-shop/5b0e6c1e-8d9a-4f57-9a51-2f4c0c1d2e3f.jsonl
 codex=$HOME/.codex/sessions/2026/12/12/rollout-2026-12-12T09-00-00-7a41c7d2-93b0-4a58-a0f4-1f1a5d0f0e11.jsonl
@@ -47,11 +42,7 @@ claude_working
 
 # The virtual screen is no built-in display, so "Travel" is the active profile: the clipboard tile
 # and the agents.
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Travel", "trigger": "external", "items": [
-  {"id": "a0000000-0000-4000-8000-000000000001", "widget": "clipboard"},
-  {"id": "a0000000-0000-4000-8000-000000000002", "widget": "agents"}]}]
-JSON
+e2e_profile Travel a clipboard agents
 
 e2e_display compositor
 e2e_session_bus || fail "no session bus"

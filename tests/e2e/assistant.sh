@@ -13,17 +13,10 @@ server=$2
 grab=$3
 shots=$4
 
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  echo "--- server output" >&2; cat "$work/server" >&2 || true
-  echo "--- profiles" >&2; cat "$profiles" >&2 || true
-  exit 1
-}
-
 source "$(dirname "$0")/lib.sh"
 e2e_begin
 profiles=$XDG_DATA_HOME/Pellandrine/profiles.json
+e2e_fail_logs=("server output" "$work/server" profiles "$profiles")
 
 e2e_start_service "$work/server" url "$server" || fail "the stand-in chat server did not start"
 url=$service_said

@@ -10,11 +10,6 @@ grab=$2
 shots=$3
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 # The bar as a desktop draws it: through OpenGL (Mesa's software rasteriser here), where an edge
 # is smooth only if something multisamples it.

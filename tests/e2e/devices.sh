@@ -11,13 +11,8 @@ grab=$3
 shots=$4
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  echo "--- services" >&2; cat "$work/services.log" "$work/calls.log" >&2 || true
-  exit 1
-}
 e2e_begin
+e2e_fail_logs=(services "$work/services.log" calls "$work/calls.log")
 mkdir -p "$work/media/Backup" "$work/media/Samsung T7"
 
 dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/system-bus" >"$work/system-dbus.log" 2>&1 &
@@ -32,14 +27,7 @@ e2e_pids+=($!)
 for _ in $(seq 100); do grep -q ready "$work/services.log" && break; sleep 0.1; done
 grep -q ready "$work/services.log" || fail "the stand-in services did not start"
 
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Devices", "items": [
-  {"id": "c0000000-0000-4000-8000-000000000001", "widget": "batteryHealth"},
-  {"id": "c0000000-0000-4000-8000-000000000002", "widget": "power"},
-  {"id": "c0000000-0000-4000-8000-000000000003", "widget": "bluetooth"},
-  {"id": "c0000000-0000-4000-8000-000000000004", "widget": "wifi"},
-  {"id": "c0000000-0000-4000-8000-000000000005", "widget": "volumes"}]}]
-JSON
+e2e_profile --no-trigger Devices c batteryHealth power bluetooth wifi volumes
 
 e2e_display compositor
 e2e_accessibility || fail "no accessibility bus"

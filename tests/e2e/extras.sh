@@ -10,18 +10,9 @@ grab=$2
 shots=$3
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Travel", "trigger": "external", "items": [
-  {"id": "c0000000-0000-4000-8000-000000000001", "widget": "clock"},
-  {"id": "c0000000-0000-4000-8000-000000000002", "widget": "alarm"}]}]
-JSON
+e2e_profile Travel c clock alarm
 # Buddy's notices are off: from the evening on, its day summary would bring the bar up before the
 # alarm does.
 # The next minute, or the one after when this one is nearly over, so the launch comes first.

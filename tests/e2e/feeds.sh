@@ -11,14 +11,9 @@ grab=$3
 shots=$4
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  [ -n "${DISPLAY:-}" ] && mkdir -p "$shots" && "$grab" "$shots/feeds-e2e-failure.png" && echo "screen: $shots/feeds-e2e-failure.png" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  echo "--- requests" >&2; cat "$work/service/requests.log" >&2 || true
-  exit 1
-}
 e2e_begin
+e2e_fail_shot=$shots/feeds-e2e-failure.png
+e2e_fail_logs=(requests "$work/service/requests.log")
 
 mkdir -p "$work/service/v0/item" "$work/bin"
 echo '[8863, 8864, 8865]' >"$work/service/v0/topstories.json"
@@ -42,11 +37,7 @@ cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
  "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,
  "hackerNewsService": $service, "hackerNewsWebsite": $service}
 JSON
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Feeds", "trigger": "external", "items": [
-  {"id": "d0000000-0000-4000-8000-000000000001", "widget": "hackerNews"},
-  {"id": "d0000000-0000-4000-8000-000000000002", "widget": "quote"}]}]
-JSON
+e2e_profile Feeds d hackerNews quote
 # Left edges in the bar's row of tiles (8 apart).
 news_at=0 quote_at=248
 

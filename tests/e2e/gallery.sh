@@ -9,11 +9,6 @@ grab=$2
 shots=$3
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 
 # An entry naming no kind and a catalogue kind whose tile is not built (both draw nothing), then the

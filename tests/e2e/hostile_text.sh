@@ -13,13 +13,8 @@ grab=$3
 shots=$4
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  echo "--- requests" >&2; cat "$work/service/requests.log" >&2 || true
-  exit 1
-}
 e2e_begin
+e2e_fail_logs=(requests "$work/service/requests.log")
 
 mkdir -p "$work/service"
 e2e_start_service "$work/server.log" ready "$server" "$work/service" \
@@ -47,12 +42,7 @@ INSERT INTO composerHeaders VALUES ('c-1',
   '{"lastUpdatedAt":$updated,"name":"$json_title","hasBlockingPendingActions":true}', 0, 0, $updated);
 SQL
 
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Travel", "trigger": "external", "items": [
-  {"id": "a0000000-0000-4000-8000-000000000001", "widget": "clipboard"},
-  {"id": "a0000000-0000-4000-8000-000000000002", "widget": "agents"},
-  {"id": "a0000000-0000-4000-8000-000000000003", "widget": "buddy"}]}]
-JSON
+e2e_profile Travel a clipboard agents buddy
 e2e_set_default clipboardPreviewInBar bool true
 
 e2e_display compositor

@@ -11,11 +11,6 @@ grab=$2
 shots=$3
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 
 db=$XDG_CONFIG_HOME/Cursor/User/globalStorage/state.vscdb
@@ -28,10 +23,7 @@ INSERT INTO composerHeaders VALUES ('c-1',
 SQL
 
 # The virtual screen is no built-in display, so "Travel" is the active profile: Buddy alone.
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Travel", "trigger": "external", "items": [
-  {"id": "b0000000-0000-4000-8000-000000000001", "widget": "buddy"}]}]
-JSON
+e2e_profile Travel b buddy
 # No language model answers: Ask Buddy takes the question with its simple commands. (The slashes
 # are escaped for the sed that writes the default.)
 e2e_set_default assistantEndpoint string '"http:\/\/127.0.0.1:1\/v1"'

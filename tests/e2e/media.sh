@@ -13,21 +13,11 @@ grab=$3
 shots=$4
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  echo "--- sound server" >&2; cat "$work/pulse.log" >&2 || true
-  echo "--- player" >&2; cat "$work/player.log" "$work/calls" >&2 || true
-  echo "--- paused browser" >&2; cat "$work/browser.log" "$work/browser-calls" >&2 || true
-  exit 1
-}
 e2e_begin
+e2e_fail_logs=("sound server" "$work/pulse.log" player "$work/player.log" "player calls" "$work/calls"
+  "paused browser" "$work/browser.log" "paused browser calls" "$work/browser-calls")
 
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Media", "items": [
-  {"id": "b0000000-0000-4000-8000-000000000001", "widget": "micMute"},
-  {"id": "b0000000-0000-4000-8000-000000000002", "widget": "nowPlaying"}]}]
-JSON
+e2e_profile --no-trigger Media b micMute nowPlaying
 
 # The sound server: anonymous clients on a socket of our own, a null output and a null input.
 socket=$work/pulse-native

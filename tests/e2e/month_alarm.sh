@@ -11,18 +11,9 @@ grab=$2
 shots=$3
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Time", "trigger": "external", "items": [
-  {"id": "d0000000-0000-4000-8000-000000000001", "widget": "alarm"},
-  {"id": "d0000000-0000-4000-8000-000000000002", "widget": "monthCalendar"}]}]
-JSON
+e2e_profile Time d alarm monthCalendar
 defaults="$XDG_CONFIG_HOME/Pellandrine/defaults.json"
 closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
 cat >"$defaults" <<JSON

@@ -6,14 +6,13 @@ set -euo pipefail
 driver=$1
 shots=$2
 
+source "$(dirname "$0")/lib.sh"
 fail() {
   echo "FAIL: $*" >&2
   echo "--- driver output" >&2; cat "$work/out" >&2 || true
   echo "--- driver errors" >&2; cat "$work/err" >&2 || true
   exit 1
 }
-
-source "$(dirname "$0")/lib.sh"
 e2e_begin
 
 e2e_display compositor

@@ -11,14 +11,13 @@ owner=$2
 service=$3
 limit=${QUORVELLE_PASTE_STALL_LIMIT_MS:-3000}
 
+source "$(dirname "$0")/lib.sh"
 fail() {
   echo "FAIL: $*" >&2
   echo "--- driver output" >&2; cat "$work/out" >&2 || true
   echo "--- driver errors" >&2; tail -n 50 "$work/err" >&2 || true
   exit 1
 }
-
-source "$(dirname "$0")/lib.sh"
 e2e_begin
 e2e_set_default buddyLevel string '"off"'
 # The translate panel shows its field only with a translation service to reach: a stand-in.

@@ -10,11 +10,6 @@ grab=$2
 shots=$3
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 
 db=$XDG_CONFIG_HOME/Cursor/User/globalStorage/state.vscdb

@@ -9,11 +9,6 @@ app=$1
 tray=$2
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 e2e_display
 e2e_session_bus || fail "no session bus"

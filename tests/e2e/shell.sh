@@ -12,11 +12,6 @@ holder=$3
 shots=$4
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 
 # The virtual screen is no built-in display, so the automatic choice is "Travel"; "Desk" is only

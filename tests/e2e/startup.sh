@@ -7,8 +7,6 @@ set -euo pipefail
 app=$1
 tray=$2
 
-fail() { echo "FAIL: $*" >&2; echo "--- application output" >&2; cat "$work/app.log" >&2 || true; exit 1; }
-
 source "$(dirname "$0")/lib.sh"
 e2e_begin
 e2e_display

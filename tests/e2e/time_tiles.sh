@@ -12,11 +12,6 @@ grab=$2
 shots=$3
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 
 kinds="monthProgress dayProgress yearProgress screenshot weekNumber countdown weekend moonPhase flipClock binaryClock meetingPlanner"

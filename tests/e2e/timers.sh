@@ -10,20 +10,9 @@ grab=$2
 shots=$3
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Travel", "trigger": "external", "items": [
-  {"id": "d0000000-0000-4000-8000-000000000001", "widget": "timer"},
-  {"id": "d0000000-0000-4000-8000-000000000002", "widget": "standUp"},
-  {"id": "d0000000-0000-4000-8000-000000000003", "widget": "eyeBreak"},
-  {"id": "d0000000-0000-4000-8000-000000000004", "widget": "breathing"}]}]
-JSON
+e2e_profile Travel d timer standUp eyeBreak breathing
 defaults="$XDG_CONFIG_HOME/Pellandrine/defaults.json"
 
 e2e_display compositor

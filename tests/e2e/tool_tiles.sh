@@ -10,11 +10,6 @@ grab=$2
 shots=$3
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 
 repo=$work/repo
@@ -31,13 +26,7 @@ s = socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
 s.bind(('127.0.0.1', $port)); s.listen(1); time.sleep(600)" &
 e2e_pids+=($!)
 
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Dev", "trigger": "external", "items": [
-  {"id": "e0000000-0000-4000-8000-000000000001", "widget": "gitStatus"},
-  {"id": "e0000000-0000-4000-8000-000000000002", "widget": "ports"},
-  {"id": "e0000000-0000-4000-8000-000000000003", "widget": "calculator"},
-  {"id": "e0000000-0000-4000-8000-000000000004", "widget": "uuid"}]}]
-JSON
+e2e_profile Dev e gitStatus ports calculator uuid
 closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
 cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
 {"welcomeDone": {"kind": "bool", "value": true}, "buddyAdded": {"kind": "bool", "value": true},

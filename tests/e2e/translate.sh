@@ -10,6 +10,7 @@ service=$2
 grab=$3
 shots=$4
 
+source "$(dirname "$0")/lib.sh"
 fail() {
   echo "FAIL: $*" >&2
   echo "--- driver output" >&2; cat "$work/out" >&2 || true
@@ -17,8 +18,6 @@ fail() {
   echo "--- service output" >&2; cat "$work/service" >&2 || true
   exit 1
 }
-
-source "$(dirname "$0")/lib.sh"
 e2e_begin
 # The target language is chosen from the user's languages: English here.
 export LANG=C.UTF-8 LANGUAGE=en

@@ -19,11 +19,6 @@ probe=$6
 probe_library=$7
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 e2e_display
 e2e_session_bus || fail "no session bus"

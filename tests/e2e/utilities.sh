@@ -12,20 +12,10 @@ grab=$3
 shots=$4
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  echo "--- sound server" >&2; cat "$work/pulse.log" >&2 || true
-  echo "--- screen saver" >&2; cat "$work/host.log" "$work/inhibits" >&2 || true
-  exit 1
-}
 e2e_begin
+e2e_fail_logs=("sound server" "$work/pulse.log" "screen saver" "$work/host.log" inhibits "$work/inhibits")
 
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Utilities", "items": [
-  {"id": "d0000000-0000-4000-8000-000000000001", "widget": "keepAwake"},
-  {"id": "d0000000-0000-4000-8000-000000000002", "widget": "volume"}]}]
-JSON
+e2e_profile --no-trigger Utilities d keepAwake volume
 
 socket=$work/pulse-native
 pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=false \

@@ -14,14 +14,9 @@ grab=$3
 shots=$4
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  [ -n "${DISPLAY:-}" ] && mkdir -p "$shots" && "$grab" "$shots/weather-e2e-failure.png" && echo "screen: $shots/weather-e2e-failure.png" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  echo "--- requests" >&2; cat "$work/service/requests.log" >&2 || true
-  exit 1
-}
 e2e_begin
+e2e_fail_shot=$shots/weather-e2e-failure.png
+e2e_fail_logs=(requests "$work/service/requests.log")
 
 # The answers, in the service's format, around the present moment (London is on UTC in its
 # forecast's time zone: an offset of 0).
@@ -78,19 +73,7 @@ cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
 JSON
 
 # The tiles of a fixed width first, so each one's place on the bar is known.
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Weather", "items": [
-  {"id": "b0000000-0000-4000-8000-000000000001", "widget": "airQuality"},
-  {"id": "b0000000-0000-4000-8000-000000000002", "widget": "feelsLike"},
-  {"id": "b0000000-0000-4000-8000-000000000003", "widget": "wind"},
-  {"id": "b0000000-0000-4000-8000-000000000004", "widget": "dailyForecast"},
-  {"id": "b0000000-0000-4000-8000-000000000005", "widget": "hourly"},
-  {"id": "b0000000-0000-4000-8000-000000000006", "widget": "rainSoon"},
-  {"id": "b0000000-0000-4000-8000-000000000007", "widget": "sun"},
-  {"id": "b0000000-0000-4000-8000-000000000008", "widget": "secondCity"},
-  {"id": "b0000000-0000-4000-8000-000000000009", "widget": "weather"},
-  {"id": "b0000000-0000-4000-8000-000000000010", "widget": "uvIndex"}]}]
-JSON
+e2e_profile --no-trigger Weather b airQuality feelsLike wind dailyForecast hourly rainSoon sun secondCity weather uvIndex
 # Left edges in the bar's row of tiles (8 apart).
 air_at=0 feels_at=148 wind_at=304 second_at=1328 weather_at=1474
 

@@ -11,11 +11,6 @@ grab=$3
 shots=$4
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 # A first launch: nothing says the guide was seen.
 closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
