@@ -14,11 +14,7 @@ seconds=${3:-60}
 source "$(dirname "$0")/../tests/e2e/lib.sh"
 e2e_begin
 e2e_profile --no-trigger Media c micMute nowPlaying
-closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
-cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
-{"buddyAdded": {"kind": "bool", "value": true}, "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,
- "nowPlayingConnected": {"kind": "bool", "value": true}}
-JSON
+e2e_set_default nowPlayingConnected bool true
 
 socket=$work/pulse-native
 pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=false \

@@ -18,11 +18,7 @@ mkdir -p "$repo"
 git -C "$repo" init -q -b main
 echo "changed" >"$repo/notes.txt"
 e2e_profile Dev e gitStatus ports docker homebrew simulators unixTime
-closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
-cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
-{"buddyAdded": {"kind": "bool", "value": true}, "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,
- "gitStatusFolder": {"kind": "string", "value": "$repo"}}
-JSON
+e2e_set_default gitStatusFolder string "\"$repo\""
 
 xdotool mousemove 960 500
 e2e_start_app "$app" || { echo "the application did not start" >&2; exit 1; }

@@ -21,9 +21,8 @@ e2e_fail_logs=("server output" "$work/server" profiles "$profiles")
 e2e_start_service "$work/server" url "$server" || fail "the stand-in chat server did not start"
 url=$service_said
 server_pid=$service_pid
-closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
-printf '{"welcomeDone": {"kind": "bool", "value": true}, "buddyAdded": {"kind": "bool", "value": true}, "weatherForecastService": %s, "weatherGeocodingService": %s, "weatherAirQualityService": %s, "assistantEndpoint": {"kind": "string", "value": "%s/v1"}, "assistantTimeoutSeconds": {"kind": "integer", "value": 3}}\n' \
-  "$closed" "$closed" "$closed" "$url" >"$XDG_CONFIG_HOME/Pellandrine/defaults.json"
+e2e_set_default assistantEndpoint string "\"$url/v1\""
+e2e_set_default assistantTimeoutSeconds integer 3
 
 # The virtual screen is no built-in display, so "Travel" is the active profile: the clock alone.
 cat >"$profiles" <<'JSON'

@@ -15,10 +15,6 @@ e2e_fail_shot=$shots/extra-panels-e2e-failure.png
 e2e_fail_logs=(defaults "$XDG_CONFIG_HOME/Pellandrine/defaults.json")
 
 e2e_profile --no-trigger Extras d countdown
-closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
-cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
-{"welcomeDone": {"kind": "bool", "value": true}, "buddyAdded": {"kind": "bool", "value": true}, "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed}
-JSON
 
 e2e_display compositor
 xdotool mousemove 960 500

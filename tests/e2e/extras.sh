@@ -21,13 +21,10 @@ alarm=$(( (now / 60 + 1) * 60 ))
 [ $((alarm - now)) -lt 15 ] && alarm=$((alarm + 60))
 hour=$(date -d "@$alarm" +%-H)
 minute=$(date -d "@$alarm" +%-M)
-closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
-cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
-{"welcomeDone": {"kind": "bool", "value": true}, "buddyAdded": {"kind": "bool", "value": true}, "buddyLevel": {"kind": "string", "value": "off"}, "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,
- "alarmOn": {"kind": "bool", "value": true},
- "alarmHour": {"kind": "integer", "value": $hour},
- "alarmMinute": {"kind": "integer", "value": $minute}}
-JSON
+e2e_set_default buddyLevel string '"off"'
+e2e_set_default alarmOn bool true
+e2e_set_default alarmHour integer "$hour"
+e2e_set_default alarmMinute integer "$minute"
 
 e2e_display compositor
 xdotool mousemove 960 400

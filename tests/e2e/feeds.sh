@@ -30,13 +30,8 @@ chmod +x "$work/bin/xdg-open"
 e2e_start_service "$work/server.log" ready "$server" "$work/service" \
   || fail "the stand-in feed service did not start: $(cat "$work/server.log")"
 address=$service_said
-service="{\"kind\": \"string\", \"value\": \"$address\"}"
-closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
-cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
-{"welcomeDone": {"kind": "bool", "value": true}, "buddyAdded": {"kind": "bool", "value": true},
- "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,
- "hackerNewsService": $service, "hackerNewsWebsite": $service}
-JSON
+e2e_set_default hackerNewsService string "\"$address\""
+e2e_set_default hackerNewsWebsite string "\"$address\""
 e2e_profile Feeds d hackerNews quote
 # Left edges in the bar's row of tiles (8 apart).
 news_at=0 quote_at=248

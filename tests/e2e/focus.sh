@@ -18,12 +18,8 @@ e2e_begin
 e2e_fail_logs=(notices "$work/notices")
 
 e2e_profile Travel b pomodoro water
-closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
-cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
-{"welcomeDone": {"kind": "bool", "value": true}, "buddyAdded": {"kind": "bool", "value": true}, "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,
- "pomodoroFocus": {"kind": "integer", "value": 1},
- "waterInterval": {"kind": "integer", "value": 1}}
-JSON
+e2e_set_default pomodoroFocus integer 1
+e2e_set_default waterInterval integer 1
 
 e2e_display compositor
 e2e_session_bus || fail "no session bus"

@@ -24,12 +24,7 @@ cat >"$todos" <<'JSON'
  {"id": "b0000000-0000-4000-8000-000000000002", "isDone": false, "title": "Send the invoice"},
  {"id": "b0000000-0000-4000-8000-000000000003", "isDone": false, "title": "Book the dentist"}]
 JSON
-closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
 defaults=$XDG_CONFIG_HOME/Pellandrine/defaults.json
-cat >"$defaults" <<JSON
-{"welcomeDone": {"kind": "bool", "value": true}, "buddyAdded": {"kind": "bool", "value": true},
- "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed}
-JSON
 
 e2e_display compositor
 xdotool mousemove 960 400

@@ -15,11 +15,7 @@ e2e_begin
 
 e2e_profile Time d alarm monthCalendar
 defaults="$XDG_CONFIG_HOME/Pellandrine/defaults.json"
-closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
-cat >"$defaults" <<JSON
-{"welcomeDone": {"kind": "bool", "value": true}, "buddyAdded": {"kind": "bool", "value": true}, "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,
- "alarmOn": {"kind": "bool", "value": false}}
-JSON
+e2e_set_default alarmOn bool false
 stored() { python3 -c 'import json,sys; print(json.load(open(sys.argv[1])).get(sys.argv[2], {}).get("value", ""))' "$defaults" "$1"; }
 
 # Two event days and a day without events, none of them today.

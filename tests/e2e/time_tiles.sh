@@ -24,12 +24,8 @@ for kind in $kinds; do
 done
 echo "[{\"id\": \"11111111-1111-4111-8111-111111111111\", \"name\": \"Time\", \"trigger\": \"external\", \"items\": [$items]}]" \
   >"$XDG_DATA_HOME/Pellandrine/profiles.json"
-closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
-cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
-{"welcomeDone": {"kind": "bool", "value": true}, "buddyAdded": {"kind": "bool", "value": true}, "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,
- "countdownTitle": {"kind": "string", "value": "Launch"},
- "meetingZones": {"kind": "string", "value": "Europe/Berlin,America/New_York"}}
-JSON
+e2e_set_default countdownTitle string '"Launch"'
+e2e_set_default meetingZones string '"Europe/Berlin,America/New_York"'
 
 e2e_display compositor
 e2e_accessibility || fail "no accessibility bus"

@@ -15,12 +15,7 @@ e2e_begin
 e2e_set_default buddyLevel string '"off"'
 
 e2e_profile Tools e calculator password
-closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
-cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
-{"welcomeDone": {"kind": "bool", "value": true}, "buddyAdded": {"kind": "bool", "value": true},
- "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,
- "currencyService": $closed}
-JSON
+e2e_set_default currencyService string '"http://127.0.0.1:1"'
 library=$XDG_DATA_HOME/Pellandrine/Clipboard/library.json
 
 e2e_display compositor

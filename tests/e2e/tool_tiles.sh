@@ -27,14 +27,9 @@ s.bind(('127.0.0.1', $port)); s.listen(1); time.sleep(600)" &
 e2e_pids+=($!)
 
 e2e_profile Dev e gitStatus ports calculator uuid
-closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
-cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
-{"welcomeDone": {"kind": "bool", "value": true}, "buddyAdded": {"kind": "bool", "value": true},
- "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,
- "currencyService": $closed,
- "gitStatusFolder": {"kind": "string", "value": "$repo"},
- "calculatorExpression": {"kind": "string", "value": "6*7"}}
-JSON
+e2e_set_default currencyService string '"http://127.0.0.1:1"'
+e2e_set_default gitStatusFolder string "\"$repo\""
+e2e_set_default calculatorExpression string '"6*7"'
 library=$XDG_DATA_HOME/Pellandrine/Clipboard/library.json
 
 e2e_display compositor

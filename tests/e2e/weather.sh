@@ -66,11 +66,8 @@ JSON
 e2e_start_service "$work/server.log" ready "$server" "$work/service" 40.7128 \
   || fail "the stand-in weather service did not start: $(cat "$work/server.log")"
 address=$service_said
-service="{\"kind\": \"string\", \"value\": \"$address\"}"
-closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
-cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
-{"welcomeDone": {"kind": "bool", "value": true}, "buddyAdded": {"kind": "bool", "value": true}, "weatherForecastService": $service, "weatherGeocodingService": $closed, "weatherAirQualityService": $service}
-JSON
+e2e_set_default weatherForecastService string "\"$address\""
+e2e_set_default weatherAirQualityService string "\"$address\""
 
 # The tiles of a fixed width first, so each one's place on the bar is known.
 e2e_profile --no-trigger Weather b airQuality feelsLike wind dailyForecast hourly rainSoon sun secondCity weather uvIndex
