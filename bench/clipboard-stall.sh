@@ -20,7 +20,7 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$bar" ] || { echo "no bar window" >&2; exit 1; }
-mapped() { xwininfo -id "$bar" 2>/dev/null | grep -q "Map State: IsViewable"; }
+mapped() { e2e_mapped "$bar"; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 copy() {
   xclip -quiet -selection clipboard "$@" >/dev/null 2>&1 &

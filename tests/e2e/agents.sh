@@ -94,7 +94,7 @@ timeout 20 "$app" "pellandrine://agents" >"$work/second.log" 2>&1 || fail "the s
 popover=""
 for _ in $(seq 50); do
   popover=$(xwininfo -root -tree | awk '/ 620x320\+/{print $1}' | head -n1)
-  [ -n "$popover" ] && xwininfo -id "$popover" | grep -q "IsViewable" && break
+  [ -n "$popover" ] && e2e_mapped "$popover" && break
   sleep 0.1
 done
 [ -n "$popover" ] || fail "no agents popover on screen"
@@ -105,8 +105,8 @@ mkdir -p "$shots"
 
 # The same link closes it again.
 timeout 20 "$app" "pellandrine://agents" >>"$work/second.log" 2>&1 || fail "the third start failed"
-for _ in $(seq 30); do xwininfo -id "$popover" | grep -q "IsViewable" || break; sleep 0.1; done
-xwininfo -id "$popover" | grep -q "IsViewable" && fail "the agents popover did not close"
+for _ in $(seq 30); do e2e_mapped "$popover" || break; sleep 0.1; done
+e2e_mapped "$popover" && fail "the agents popover did not close"
 
 # The bar at the bottom edge: the clipboard tile (140), a tile for each of the two finished sessions
 # and the summary (64 each), 8 apart with 8 of padding: a bar of 372 x 72, centred, in a panel with
@@ -123,14 +123,14 @@ xdotool mousemove $((bx + 48 + 372 - 8 - 32)) $((by + 96 + 36)) click 1
 popover=""
 for _ in $(seq 50); do
   popover=$(xwininfo -root -tree | awk '/ 620x320\+/{print $1}' | head -n1)
-  [ -n "$popover" ] && xwininfo -id "$popover" | grep -q "IsViewable" && break
+  [ -n "$popover" ] && e2e_mapped "$popover" && break
   sleep 0.1
 done
-[ -n "$popover" ] && xwininfo -id "$popover" | grep -q "IsViewable" || fail "the summary tile did not open the popover"
-xwininfo -id "$bar" | grep -q "IsViewable" || fail "the bar hid under its popover"
+[ -n "$popover" ] && e2e_mapped "$popover" || fail "the summary tile did not open the popover"
+e2e_mapped "$bar" || fail "the bar hid under its popover"
 xdotool key Escape
-for _ in $(seq 30); do xwininfo -id "$popover" | grep -q "IsViewable" || break; sleep 0.1; done
-xwininfo -id "$popover" | grep -q "IsViewable" && fail "Escape did not close the popover"
+for _ in $(seq 30); do e2e_mapped "$popover" || break; sleep 0.1; done
+e2e_mapped "$popover" && fail "Escape did not close the popover"
 xdotool mousemove 960 400
 
 # No notification service any more: the next finish is dropped and nothing else changes.

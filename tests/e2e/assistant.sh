@@ -34,9 +34,6 @@ e2e_display compositor
 e2e_start_app "$app" || fail "no instance socket"
 
 panel_window() { xdotool search --all --onlyvisible --name '^Quorvelle Ask Buddy$' 2>/dev/null | head -n1 || true; }
-geometry() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
-}
 # Opens the panel through the URL scheme (retrying while the start-up is still building the bar).
 open_panel() {
   local panel=""
@@ -63,7 +60,7 @@ await_widget() {
 }
 
 panel=$(open_panel)
-read -r px py pw ph < <(geometry "$panel")
+read -r px py pw ph < <(e2e_geometry "$panel")
 # The popover's window holds the 560 x 420 card in its margins.
 [ "$pw" -ge 560 ] && [ "$ph" -ge 420 ] || fail "Ask Buddy window $pw x $ph"
 
@@ -112,7 +109,7 @@ xdotool key Escape
 for _ in $(seq 200); do [ -z "$(panel_window)" ] && break; sleep 0.1; done
 [ -z "$(panel_window)" ] || fail "Escape did not close the panel"
 panel=$(open_panel)
-read -r px py pw ph < <(geometry "$panel")
+read -r px py pw ph < <(e2e_geometry "$panel")
 focus_panel "$panel"
 xdotool type --delay 20 "Add Battery"
 xdotool key Return

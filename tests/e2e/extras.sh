@@ -31,7 +31,7 @@ xdotool mousemove 960 400
 e2e_start_app "$app" || fail "no instance socket"
 
 e2e_bar_window || fail "no bar window"
-mapped() { xwininfo -id "$bar" | grep -q "Map State: IsViewable"; }
+mapped() { e2e_mapped "$bar"; }
 
 # Hidden until the alarm's minute.
 while [ "$(date +%s)" -lt $((alarm - 2)) ]; do

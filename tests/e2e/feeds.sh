@@ -40,17 +40,7 @@ e2e_display compositor
 xdotool mousemove 960 500
 PATH="$work/bin:$PATH" e2e_start_app "$app" || fail "no instance socket"
 
-xdotool mousemove 960 1079
-e2e_bar_window shown || fail "the bar did not show at the bottom edge"
-geometry() { xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'; }
-settled=""
-for _ in $(seq 40); do
-  now_at=$(geometry)
-  [ "$now_at" = "$settled" ] && break
-  settled=$now_at
-  sleep 0.3
-done
-read -r bx by bw bh <<<"$settled"
+e2e_reveal_bar || fail "the bar did not show at the bottom edge"
 left=$((bx + 48 + 8))
 top=$((by + 96 + 8))
 xdotool mousemove $((bx + 48 + 4)) $((top + 60))

@@ -78,7 +78,7 @@ timeout 20 "$app" "pellandrine://agents" >"$work/second.log" 2>&1 || fail "the s
 popover=""
 for _ in $(seq 50); do
   popover=$(xwininfo -root -tree | awk '/ 620x320\+/{print $1}' | head -n1)
-  [ -n "$popover" ] && xwininfo -id "$popover" | grep -q "IsViewable" && break
+  [ -n "$popover" ] && e2e_mapped "$popover" && break
   sleep 0.1
 done
 [ -n "$popover" ] || fail "no agents popover on screen"

@@ -33,9 +33,8 @@ xdotool mousemove 960 400
 e2e_start_app "$app" || fail "no instance socket"
 
 window_named() { xdotool search --all --onlyvisible --pid "$app_pid" --name "^$1\$" 2>/dev/null | head -n1 || true; }
-viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
 # Waits, 20 s at most, until the window is gone from the screen.
-await_gone() { for _ in $(seq 200); do viewable "$1" || return 0; sleep 0.1; done; return 1; }
+await_gone() { for _ in $(seq 200); do e2e_mapped "$1" || return 0; sleep 0.1; done; return 1; }
 # Typed keys go where the X focus is: on a loaded machine the inbox maps well before it has it.
 await_focus() { for _ in $(seq 200); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0; sleep 0.1; done; return 1; }
 # Pixels of a note's card (white at 5 % over the inbox's near-black) where the first note lies: the

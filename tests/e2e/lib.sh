@@ -304,6 +304,15 @@ e2e_mapped() {
   xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"
 }
 
+# Waits until the window is on the screen (1) or off it, unmapped or gone (0), for up to the given
+# seconds: e2e_await_mapped <window> <1|0> <seconds>. False when it did not come to that.
+e2e_await_mapped() {
+  e2e_until "$3" _e2e_map_state_is "$1" "$2"
+}
+_e2e_map_state_is() {
+  if e2e_mapped "$1"; then [ "$2" = 1 ]; else [ "$2" = 0 ]; fi
+}
+
 # Starts the accessibility bus (at-spi2-core's launcher) for the script's session bus, starting that
 # bus first when the script has none, so the application started next exposes its windows to
 # e2e_read_texts and the other readers below. False when the bus did not come up.

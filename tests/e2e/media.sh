@@ -50,19 +50,7 @@ e2e_start_app "$app" || fail "no instance socket"
 
 # The bar at the bottom edge: the microphone tile (196) and the now-playing tile (230), 8 apart with
 # 8 of padding, in a panel with margins of 48 across and 96 above.
-xdotool mousemove 960 1079
-e2e_bar_window shown || fail "the bar did not show at the bottom edge"
-# Its place once it has stopped moving in.
-geometry() { xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'; }
-settled=""
-for _ in $(seq 40); do
-  now_at=$(geometry)
-  [ "$now_at" = "$settled" ] && break
-  settled=$now_at
-  sleep 0.3
-done
-read -r bx by bw bh <<<"$settled"
-[ "$bw $bh" = "546 184" ] || fail "bar panel ${bw}x${bh}, expected 546x184"
+e2e_reveal_bar 546x184 || fail "bar panel ${bw:-none}x${bh:-none}, expected 546x184"
 mic_x=$((bx + 48 + 8))
 now_x=$((mic_x + 196 + 8))
 top=$((by + 96 + 8))

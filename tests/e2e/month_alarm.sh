@@ -53,10 +53,9 @@ xdotool mousemove 960 400
 LANG=en_US.UTF-8 e2e_start_app "$app" 2>/dev/null || fail "no instance socket"
 
 e2e_bar_window || fail "no bar window"
-mapped() { xwininfo -id "$bar" | grep -q "Map State: IsViewable"; }
+mapped() { e2e_mapped "$bar"; }
 xdotool mousemove 960 1079
-for _ in $(seq 200); do mapped && break; sleep 0.1; done
-mapped || fail "the bar did not show when the pointer reached the bottom edge"
+e2e_await_mapped "$bar" 1 21 || fail "the bar did not show when the pointer reached the bottom edge"
 xdotool mousemove 960 1040
 sleep 1
 read -r bx by bw bh < <(xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}')

@@ -30,8 +30,6 @@ xdotool mousemove 960 400
 e2e_start_app "$app" || fail "no instance socket"
 
 window_named() { xdotool search --all --onlyvisible --pid "$app_pid" --name "^$1\$" 2>/dev/null | head -n1 || true; }
-viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
-geometry() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'; }
 
 # The first check comes 10 s after start: the bubble, with the bar peeking under it.
 bubble=""
@@ -47,8 +45,8 @@ bar=$(window_named "Quorvelle Bar")
 
 # Above the Buddy tile: the bar is drawn 48 inside its panel across and 96 down, the tile 8 inside
 # the bar and 64 wide; the bubble (340 x 170) is centred on the tile, 8 above the bar.
-read -r bx by _ _ < <(geometry "$bar")
-read -r px py pw ph < <(geometry "$bubble")
+read -r bx by _ _ < <(e2e_geometry "$bar")
+read -r px py pw ph < <(e2e_geometry "$bubble")
 [ "$pw $ph" = "340 170" ] || fail "bubble ${pw}x${ph}, expected 340x170"
 tile_centre=$((bx + 48 + 8 + 32))
 [ $((px + 170)) -eq "$tile_centre" ] || fail "bubble centred at $((px + 170)), the Buddy tile at $tile_centre"
@@ -63,18 +61,18 @@ mkdir -p "$shots"
 
 # Urgent: still there after the 8 s an ordinary bubble stays.
 while [ $(($(date +%s) - shown_at)) -lt 11 ]; do
-  viewable "$bubble" || fail "the bubble of a session that needs input went by itself"
+  e2e_mapped "$bubble" || fail "the bubble of a session that needs input went by itself"
   sleep 0.5
 done
-viewable "$bar" || fail "the bar hid under the bubble"
+e2e_mapped "$bar" || fail "the bar hid under the bubble"
 
 # A click on the card (its bottom margin, clear of the buttons) gives it the keyboard; Escape
 # closes it.
 xdotool mousemove $((px + 60)) $((py + 170 - 8 - 5)) click 1
 sleep 0.5
 xdotool key --clearmodifiers Escape
-for _ in $(seq 200); do viewable "$bubble" || break; sleep 0.1; done
-viewable "$bubble" && fail "Escape did not close the bubble"
+for _ in $(seq 200); do e2e_mapped "$bubble" || break; sleep 0.1; done
+e2e_mapped "$bubble" && fail "Escape did not close the bubble"
 xdotool mousemove 960 400
 
 e2e_stop_app

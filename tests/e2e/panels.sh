@@ -35,10 +35,6 @@ await() {
   done
   fail "no \"$pattern\" (x$times) from the driver"
 }
-viewable() { xwininfo -id "$1" | grep -q "Map State: IsViewable"; }
-geometry() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
-}
 click() {
   xdotool mousemove "$1" "$2" click 1
   sleep 0.3
@@ -52,8 +48,8 @@ toast=$(awk '/^toast-window/{print $2}' "$work/out")
 send popover
 await '^popover-visibility true$'
 sleep 0.8
-viewable "$popover" || fail "the popover is not on screen"
-[ "$(geometry "$popover")" = "720 692 480 300" ] || fail "popover geometry $(geometry "$popover")"
+e2e_mapped "$popover" || fail "the popover is not on screen"
+[ "$(e2e_geometry "$popover")" = "720 692 480 300" ] || fail "popover geometry $(e2e_geometry "$popover")"
 states=$(xprop -id "$popover" _NET_WM_STATE)
 for state in _NET_WM_STATE_STICKY _NET_WM_STATE_SKIP_TASKBAR _NET_WM_STATE_SKIP_PAGER _NET_WM_STATE_ABOVE; do
   echo "$states" | grep -q "$state" || fail "popover lacks $state: $states"
@@ -68,11 +64,11 @@ motif=$(xprop -id "$popover" _MOTIF_WM_HINTS | sed 's/.*= //')
 send toast
 await '^toast-shown$'
 sleep 0.5
-viewable "$toast" || fail "the toast is not on screen"
-[ "$(geometry "$toast")" = "750 6 420 90" ] || fail "toast geometry $(geometry "$toast")"
+e2e_mapped "$toast" || fail "the toast is not on screen"
+[ "$(e2e_geometry "$toast")" = "750 6 420 90" ] || fail "toast geometry $(e2e_geometry "$toast")"
 xprop -id "$toast" _NET_WM_WINDOW_TYPE | grep -q "_NET_WM_WINDOW_TYPE_NOTIFICATION" || fail "toast type"
 xprop -id "$toast" _NET_WM_STATE | grep -q "_NET_WM_STATE_STICKY" || fail "toast is not sticky"
-viewable "$popover" || fail "the toast took the focus from the popover"
+e2e_mapped "$popover" || fail "the toast took the focus from the popover"
 
 mkdir -p "$shots"
 send "grab $shots/panels-e2e.png"
@@ -83,20 +79,20 @@ grep -q '^grabbed ok$' "$work/out" || fail "screenshot not saved"
 click 960 842
 [ "$(count '^popover-click$')" -eq 1 ] || fail "a click on the popover's card did not reach it"
 [ "$(count '^below-click 960 842$')" -eq 0 ] || fail "a click on the popover's card went through it"
-viewable "$popover" || fail "the popover closed on a click of its own"
+e2e_mapped "$popover" || fail "the popover closed on a click of its own"
 
 # The toast is wholly click-through: the click lands on the window below, which takes the focus, and
 # the key popover, having lost it, closes.
 send toast
 await '^toast-shown$' 2
 sleep 0.3
-viewable "$toast" || fail "the toast is not on screen for the click"
+e2e_mapped "$toast" || fail "the toast is not on screen for the click"
 click 960 30
-viewable "$toast" || fail "the toast left before the click could be checked"
+e2e_mapped "$toast" || fail "the toast left before the click could be checked"
 [ "$(count '^below-click 960 30$')" -eq 1 ] || fail "a click on the toast did not reach the window below"
 await '^popover-visibility false$'
 sleep 0.6
-viewable "$popover" && fail "the popover is still on screen after losing the focus"
+e2e_mapped "$popover" && fail "the popover is still on screen after losing the focus"
 
 # The popover's transparent margin passes clicks to the window below too.
 send popover
@@ -108,7 +104,7 @@ await '^popover-visibility false$' 2
 
 # The toast leaves 1.4 s after the last one (plus its exit), by itself.
 sleep 1.5
-viewable "$toast" && fail "the toast is still on screen"
+e2e_mapped "$toast" && fail "the toast is still on screen"
 
 # The edge sensor reports each entry, by event, wherever it is placed; moving within it does not count.
 send "sensor 860 0 200 3"

@@ -67,9 +67,7 @@ geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
 # bar's window moves to the left edge and stands upright there, centred on the screen's height.
 bar=$(xdotool search --all --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
 [ -n "$bar" ] || fail "no bar window"
-bar_geometry() {
-  xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
-}
+bar_geometry() { e2e_geometry "$bar"; }
 read -r bx by bw bh < <(bar_geometry)
 [ "$by" -gt 540 ] && [ "$bw" -gt "$bh" ] || fail "the bar is not lying along the bottom edge at first: $bx $by $bw $bh"
 click_at 514 121
@@ -83,8 +81,7 @@ for _ in $(seq 200); do at_left && break; sleep 0.1; done
 at_left || fail "the bar did not move to the left edge: $(bar_geometry)"
 # Brought out there by its hot key, it shows at the left edge.
 xdotool key --clearmodifiers ctrl+alt+super+d
-for _ in $(seq 200); do xwininfo -id "$bar" | grep -q "Map State: IsViewable" && break; sleep 0.1; done
-xwininfo -id "$bar" | grep -q "Map State: IsViewable" || fail "the bar did not come out at the left edge"
+e2e_await_mapped "$bar" 1 21 || fail "the bar did not come out at the left edge"
 at_left || fail "the bar came out away from the left edge: $(bar_geometry)"
 xdotool key --clearmodifiers ctrl+alt+super+d
 

@@ -32,11 +32,10 @@ done
 
 # The bar's window exists from the start, unmapped; the bottom edge brings it on screen.
 e2e_bar_window || fail "no bar window"
-viewable() { xwininfo -id "$bar" | grep -q "Map State: IsViewable"; }
+viewable() { e2e_mapped "$bar"; }
 viewable && fail "the bar is on screen before the pointer reached the edge"
 xdotool mousemove 960 1079
-for _ in $(seq 30); do viewable && break; sleep 0.1; done
-viewable || fail "the bar did not come on screen at the bottom edge"
+e2e_await_mapped "$bar" 1 4 || fail "the bar did not come on screen at the bottom edge"
 xdotool mousemove 960 500
 echo "windows of the application: $(xdotool search --pid "$app_pid" 2>/dev/null | wc -l)"
 

@@ -33,11 +33,10 @@ xdotool mousemove 960 400
 e2e_start_app "$app" || fail "no instance socket"
 
 e2e_bar_window || fail "no bar window"
-mapped() { xwininfo -id "$bar" | grep -q "Map State: IsViewable"; }
+mapped() { e2e_mapped "$bar"; }
 
 xdotool mousemove 960 1079
-for _ in $(seq 200); do mapped && break; sleep 0.1; done
-mapped || fail "the bar did not show when the pointer reached the bottom edge"
+e2e_await_mapped "$bar" 1 21 || fail "the bar did not show when the pointer reached the bottom edge"
 xdotool mousemove 960 1040
 # What the tiles read: this month, this year, this ISO week, the countdown's title and days, the
 # weekend's time, the moon, the time of day and the planner's cities and common hours.

@@ -37,24 +37,9 @@ e2e_accessibility || fail "no accessibility bus"
 xdotool mousemove 960 400
 e2e_start_app "$app" || fail "no instance socket"
 
-bar=""
-for _ in $(seq 200); do
-  xdotool mousemove 960 1079
-  bar=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
-  [ -n "$bar" ] && break
-  sleep 0.1
-done
-[ -n "$bar" ] || fail "the bar did not show at the bottom edge"
-xdotool mousemove 960 1040
-geometry() { xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'; }
 # The four tiles (150, 210, 110, 64) 8 apart with 8 of padding, in a panel with margins of 48
 # across and 96 above.
-for _ in $(seq 200); do
-  read -r bx by bw bh < <(geometry)
-  [ "$bw $bh" = "670 184" ] && break
-  sleep 0.1
-done
-[ "$bw $bh" = "670 184" ] || fail "bar panel ${bw}x${bh}, expected 670x184"
+e2e_reveal_bar 670x184 || fail "bar panel ${bw:-none}x${bh:-none}, expected 670x184"
 left=$((bx + 48 + 8))
 top=$((by + 96 + 8))
 # What the tiles read once the probes have answered: the repository, its branch and its one changed

@@ -61,10 +61,6 @@ await_answer() {
   done
   fail "no \"$line\" from the driver"
 }
-viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
-geometry() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
-}
 
 await '^ready$'
 
@@ -84,7 +80,7 @@ for _ in $(seq 200); do
   sleep 0.1
 done
 [ -n "$panel" ] || fail "no translate panel on screen"
-read -r px py pw ph < <(geometry "$panel")
+read -r px py pw ph < <(e2e_geometry "$panel")
 # The popover's window holds the 480 x 452 card in its margins.
 [ "$pw" -ge 480 ] && [ "$ph" -ge 452 ] || fail "translate panel window $pw x $ph"
 for _ in $(seq 200); do grep -qF "translate auto en $german" "$work/service" && break; sleep 0.1; done
@@ -112,8 +108,8 @@ for _ in $(seq 200); do [ "$(xclip -selection clipboard -o 2>/dev/null || true)"
 [ "$(xclip -selection clipboard -o)" = "$typed_english" ] || fail "the clipboard holds '$(xclip -selection clipboard -o)'"
 "$grab" "$shots/translate-e2e-copied.png" 660 0 600 140 || true
 await_answer toast "toast Copied the translation | $typed_english | translate"
-for _ in $(seq 200); do viewable "$panel" || break; sleep 0.1; done
-viewable "$panel" && fail "the translate panel stayed open after Ctrl+Return"
+for _ in $(seq 200); do e2e_mapped "$panel" || break; sleep 0.1; done
+e2e_mapped "$panel" && fail "the translate panel stayed open after Ctrl+Return"
 # The copy went through the clipboard history.
 await_answer clip "clip $typed_english"
 

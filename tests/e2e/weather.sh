@@ -82,18 +82,7 @@ for _ in $(seq 80); do [ "$(cat "$work/service/requests.log" 2>/dev/null | grep 
 grep -q '^/v1/forecast?latitude=51.5074&.*temperature_unit=celsius' "$work/service/requests.log" || fail "no forecast asked for the place"
 grep -q '^/v1/forecast?latitude=40.7128&' "$work/service/requests.log" || fail "no forecast asked for the second city"
 
-xdotool mousemove 960 1079
-e2e_bar_window shown || fail "the bar did not show at the bottom edge"
-# Its place once it has stopped moving in.
-geometry() { xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'; }
-settled=""
-for _ in $(seq 40); do
-  now_at=$(geometry)
-  [ "$now_at" = "$settled" ] && break
-  settled=$now_at
-  sleep 0.3
-done
-read -r bx by bw bh <<<"$settled"
+e2e_reveal_bar || fail "the bar did not show at the bottom edge"
 left=$((bx + 48 + 8))
 top=$((by + 96 + 8))
 rest() { xdotool mousemove $((bx + 48 + 4)) $((top + 60)); }
