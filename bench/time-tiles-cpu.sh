@@ -9,18 +9,15 @@ app=$1
 seconds=${2:-60}
 
 source "$(dirname "$0")/../tests/e2e/lib.sh"
+source "$(dirname "$0")/lib/cpu.sh"
 e2e_begin
 e2e_display
 e2e_profile Travel c flipClock binaryClock
 
-xdotool mousemove 960 500
-e2e_start_app "$app" || { echo "the application did not start" >&2; exit 1; }
-sleep 2
-xdotool mousemove 960 1079; sleep 1.5
-xdotool mousemove 960 1040; sleep 1.5
+bench_start_app "$app"
+bench_show_bar
 
-source "$(dirname "$0")/lib/cpu.sh"
 measure() { bench_measure "flip and binary clocks, bar $1" "$seconds"; }
 measure shown
-xdotool mousemove 960 500; sleep 2
+bench_hide_bar
 measure hidden

@@ -11,6 +11,7 @@ app=$1
 seconds=${2:-60}
 
 source "$(dirname "$0")/../tests/e2e/lib.sh"
+source "$(dirname "$0")/lib/cpu.sh"
 e2e_begin
 e2e_display
 repo=$work/repo
@@ -20,11 +21,8 @@ echo "changed" >"$repo/notes.txt"
 e2e_profile Dev e gitStatus ports docker homebrew simulators unixTime
 e2e_set_default gitStatusFolder string "\"$repo\""
 
-xdotool mousemove 960 500
-e2e_start_app "$app" || { echo "the application did not start" >&2; exit 1; }
-sleep 2
+bench_start_app "$app"
 
-source "$(dirname "$0")/lib/cpu.sh"
 measure() {
   local label=$1 before after traced
   traced=$work/trace-$label
@@ -45,9 +43,8 @@ measure() {
       l, s, used / ticks, 100 * used / ticks / s, runs, reads }'
 }
 
-xdotool mousemove 960 1079; sleep 1.5
-xdotool mousemove 960 1040; sleep 1.5
+bench_show_bar
 measure shown
-xdotool mousemove 960 500; sleep 2
+bench_hide_bar
 measure hidden
 e2e_stop_app

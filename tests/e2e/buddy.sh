@@ -48,12 +48,7 @@ keys=$(count $((cx + 14)) $((cy + 46)) 30 6 58 58 74 10)
 "$grab" "$shots/buddy-e2e-working.png" "$tx" $((ty - 8)) 64 64 || fail "screenshot of the tile"
 
 # A Cursor conversation that waits for the user's go-ahead.
-cursor_db=$XDG_CONFIG_HOME/Cursor/User/globalStorage/state.vscdb
-mkdir -p "$(dirname "$cursor_db")"
-now_ms=$(($(date +%s) * 1000))
-sqlite3 "$cursor_db" \
-  "CREATE TABLE composerHeaders (composerId TEXT, value TEXT, isArchived INTEGER, isSubagent INTEGER, lastUpdatedAt INTEGER);
-   INSERT INTO composerHeaders VALUES ('c-1', '{\"lastUpdatedAt\":$now_ms,\"name\":\"Fix the build\",\"hasBlockingPendingActions\":true}', 0, 0, $now_ms);"
+e2e_cursor_waiting "Fix the build" 0
 orange=0
 for _ in $(seq 40); do
   orange=$(count "$tx" "$ty" 64 56 255 159 10 30)

@@ -17,15 +17,11 @@ mkdir -p "$work/media/Backup" "$work/media/Samsung T7"
 
 dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/system-bus" >"$work/system-dbus.log" 2>&1 &
 e2e_pids+=($!)
-for _ in $(seq 50); do [ -S "$work/system-bus" ] && break; sleep 0.1; done
-[ -S "$work/system-bus" ] || fail "no system bus"
+e2e_until 30 test -S "$work/system-bus" || fail "no system bus"
 export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/system-bus"
 : >"$work/calls.log"
-"$services" "$DBUS_SYSTEM_BUS_ADDRESS" "$work/calls.log" "$work/media/Backup" "$work/media/Samsung T7" \
-  >"$work/services.log" 2>&1 &
-e2e_pids+=($!)
-for _ in $(seq 100); do grep -q ready "$work/services.log" && break; sleep 0.1; done
-grep -q ready "$work/services.log" || fail "the stand-in services did not start"
+e2e_start_service "$work/services.log" ready "$services" "$DBUS_SYSTEM_BUS_ADDRESS" "$work/calls.log" \
+  "$work/media/Backup" "$work/media/Samsung T7" || fail "the stand-in services did not start"
 
 e2e_profile --no-trigger Devices c batteryHealth power bluetooth wifi volumes
 

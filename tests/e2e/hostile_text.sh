@@ -32,15 +32,7 @@ for _ in $(seq 50); do grep -q probe "$work/service/requests.log" 2>/dev/null &&
 grep -q probe "$work/service/requests.log" || fail "the listener logged no request of the test's own"
 : >"$work/service/requests.log"
 
-db=$XDG_CONFIG_HOME/Cursor/User/globalStorage/state.vscdb
-mkdir -p "$(dirname "$db")"
-updated=$(( ($(date +%s) - 60) * 1000 ))
-json_title=${hostile//\"/\\\"}
-sqlite3 "$db" <<SQL
-CREATE TABLE composerHeaders (composerId TEXT, value TEXT, isArchived INTEGER, isSubagent INTEGER, lastUpdatedAt INTEGER);
-INSERT INTO composerHeaders VALUES ('c-1',
-  '{"lastUpdatedAt":$updated,"name":"$json_title","hasBlockingPendingActions":true}', 0, 0, $updated);
-SQL
+e2e_cursor_waiting "$hostile" 60
 
 e2e_profile Travel a clipboard agents buddy
 e2e_set_default clipboardPreviewInBar bool true

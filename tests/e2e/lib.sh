@@ -154,6 +154,19 @@ e2e_sound_server() {
   export PULSE_SERVER=unix:$socket
 }
 
+# Writes the Cursor editor's state with one conversation that waits for the user's go-ahead, last
+# changed the given seconds ago: e2e_cursor_waiting <title> <seconds ago>. Sets cursor_db.
+e2e_cursor_waiting() {
+  local title=${1//\"/\\\"} updated=$(( ($(date +%s) - $2) * 1000 ))
+  cursor_db=$XDG_CONFIG_HOME/Cursor/User/globalStorage/state.vscdb
+  mkdir -p "$(dirname "$cursor_db")"
+  sqlite3 "$cursor_db" <<SQL
+CREATE TABLE composerHeaders (composerId TEXT, value TEXT, isArchived INTEGER, isSubagent INTEGER, lastUpdatedAt INTEGER);
+INSERT INTO composerHeaders VALUES ('c-1',
+  '{"lastUpdatedAt":$updated,"name":"$title","hasBlockingPendingActions":true}', 0, 0, $updated);
+SQL
+}
+
 # Starts a session bus of our own (dbus-daemon) and exports its address, so stand-in services and
 # the application meet there and nothing reaches the desktop's bus. False when it did not come up.
 e2e_session_bus() {

@@ -20,15 +20,8 @@ e2e_fail_logs=("sound server" "$work/pulse.log" player "$work/player.log" "playe
 e2e_profile --no-trigger Media b micMute nowPlaying
 
 # The sound server: anonymous clients on a socket of our own, a null output and a null input.
-socket=$work/pulse-native
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=false \
-  -L "module-native-protocol-unix auth-anonymous=1 socket=$socket" \
-  -L "module-null-sink sink_name=out" \
-  -L "module-null-source source_name=mic description=Test_Mic" >"$work/pulse.log" 2>&1 &
-e2e_pids+=($!)
-for _ in $(seq 100); do [ -S "$socket" ] && break; sleep 0.1; done
-[ -S "$socket" ] || fail "the sound server did not start"
-export PULSE_SERVER=unix:$socket
+e2e_sound_server "module-null-sink sink_name=out" "module-null-source source_name=mic description=Test_Mic" \
+  || fail "the sound server did not start"
 pactl set-default-source mic || fail "pactl could not reach the sound server"
 mute_state() { pactl get-source-mute mic; }
 [ "$(mute_state)" = "Mute: no" ] || fail "the source started muted"
@@ -36,14 +29,11 @@ mute_state() { pactl get-source-mute mic; }
 e2e_display compositor
 e2e_session_bus || fail "no session bus"
 touch "$work/calls" "$work/browser-calls"
-"$player" standin "Stand-in Player" "$work/calls" "First Light/Aurora Band" "Second Wind/Night Choir" >"$work/player.log" 2>&1 &
-e2e_pids+=($!)
+e2e_start_service "$work/player.log" ready "$player" standin "Stand-in Player" "$work/calls" \
+  "First Light/Aurora Band" "Second Wind/Night Choir" || fail "the stand-in player did not start"
 # A browser tab left paused: its bus name sorts before the music player's.
-"$player" --paused chromium.instance4021 "Chromium" "$work/browser-calls" "A video/" >"$work/browser.log" 2>&1 &
-e2e_pids+=($!)
-for _ in $(seq 50); do grep -q ready "$work/player.log" 2>/dev/null && grep -q ready "$work/browser.log" 2>/dev/null && break; sleep 0.1; done
-grep -q ready "$work/player.log" || fail "the stand-in player did not start"
-grep -q ready "$work/browser.log" || fail "the paused browser did not start"
+e2e_start_service "$work/browser.log" ready "$player" --paused chromium.instance4021 "Chromium" "$work/browser-calls" \
+  "A video/" || fail "the paused browser did not start"
 
 xdotool mousemove 960 500
 e2e_start_app "$app" || fail "no instance socket"

@@ -13,14 +13,7 @@ shots=$3
 source "$(dirname "$0")/lib.sh"
 e2e_begin
 
-db=$XDG_CONFIG_HOME/Cursor/User/globalStorage/state.vscdb
-mkdir -p "$(dirname "$db")"
-updated=$(( ($(date +%s) - 60) * 1000 ))
-sqlite3 "$db" <<SQL
-CREATE TABLE composerHeaders (composerId TEXT, value TEXT, isArchived INTEGER, isSubagent INTEGER, lastUpdatedAt INTEGER);
-INSERT INTO composerHeaders VALUES ('c-1',
-  '{"lastUpdatedAt":$updated,"name":"Fix the login","hasBlockingPendingActions":true}', 0, 0, $updated);
-SQL
+e2e_cursor_waiting "Fix the login" 60
 
 # The virtual screen is no built-in display, so "Travel" is the active profile: Buddy alone.
 e2e_profile Travel b buddy

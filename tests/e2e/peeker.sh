@@ -12,14 +12,7 @@ shots=$3
 source "$(dirname "$0")/lib.sh"
 e2e_begin
 
-db=$XDG_CONFIG_HOME/Cursor/User/globalStorage/state.vscdb
-mkdir -p "$(dirname "$db")"
-updated=$(( ($(date +%s) - 600) * 1000 ))
-sqlite3 "$db" <<SQL
-CREATE TABLE composerHeaders (composerId TEXT, value TEXT, isArchived INTEGER, isSubagent INTEGER, lastUpdatedAt INTEGER);
-INSERT INTO composerHeaders VALUES ('c-1',
-  '{"lastUpdatedAt":$updated,"name":"Fix the login","hasBlockingPendingActions":true}', 0, 0, $updated);
-SQL
+e2e_cursor_waiting "Fix the login" 600
 
 # Buddy keeps quiet: its speech bubble would hold the bar out and make it wave on its own.
 e2e_set_default buddyLevel string '"off"'

@@ -60,10 +60,8 @@ feed() { # <file served> <signature> [<length announced>]
 XML
 }
 
-"$site_program" "$work/site" >"$work/site.log" 2>&1 &
-e2e_pids+=($!)
-for _ in $(seq 50); do grep -q ready "$work/site.log" 2>/dev/null && break; sleep 0.1; done
-address=$(sed -n 's/^ready //p' "$work/site.log")
+e2e_start_service "$work/site.log" ready "$site_program" "$work/site" || fail "the update site did not start"
+address=$service_said
 [ -n "$address" ] || fail "the update site did not start"
 # The feed's address, and no automatic check to race the menu's.
 python3 - "$XDG_CONFIG_HOME/Pellandrine/defaults.json" "$address/feed.xml" <<'PY'

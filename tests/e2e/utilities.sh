@@ -17,15 +17,10 @@ e2e_fail_logs=("sound server" "$work/pulse.log" "screen saver" "$work/host.log" 
 
 e2e_profile --no-trigger Utilities d keepAwake volume
 
-socket=$work/pulse-native
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=false \
-  -L "module-native-protocol-unix auth-anonymous=1 socket=$socket" \
-  -L "module-null-sink sink_name=out sink_properties=device.description=Test_Out" >"$work/pulse.log" 2>&1 &
-e2e_pids+=($!)
-for _ in $(seq 100); do [ -S "$socket" ] && break; sleep 0.1; done
-[ -S "$socket" ] || fail "the sound server did not start"
+e2e_sound_server "module-null-sink sink_name=out sink_properties=device.description=Test_Out" \
+  || fail "the sound server did not start"
 # Nothing reaches the machine's own system bus (logind is not there: keep-awake does without it).
-export PULSE_SERVER=unix:$socket DBUS_SYSTEM_BUS_ADDRESS=unix:path=$work/no-system-bus
+export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$work/no-system-bus
 pactl set-default-sink out || fail "pactl could not reach the sound server"
 pactl set-sink-volume out 20%
 sink_volume() { pactl get-sink-volume out | head -n1; }
@@ -33,10 +28,7 @@ sink_volume() { pactl get-sink-volume out | head -n1; }
 e2e_display compositor
 e2e_session_bus || fail "no session bus"
 touch "$work/inhibits"
-"$host" "$work/inhibits" >"$work/host.log" 2>&1 &
-e2e_pids+=($!)
-for _ in $(seq 50); do grep -q ready "$work/host.log" 2>/dev/null && break; sleep 0.1; done
-grep -q ready "$work/host.log" || fail "the stand-in screen saver did not start"
+e2e_start_service "$work/host.log" ready "$host" "$work/inhibits" || fail "the stand-in screen saver did not start"
 
 xdotool mousemove 960 500
 e2e_start_app "$app" || fail "no instance socket"
