@@ -47,17 +47,9 @@ e2e_start_service "$work/file-manager.out" ready /usr/bin/python3 "$(dirname "$0
 e2e_start_tray "$tray" || fail "the stand-in tray did not start: $(cat "$work/tray.log")"
 
 xdotool mousemove 960 400
-e2e_start_app "$app" || fail "no instance socket"
-for _ in $(seq 200); do grep -q . "$work/items" 2>/dev/null && break; sleep 0.1; done
-item=$(grep . "$work/items" | tail -n1)
-[ -n "$item" ] || fail "the status item did not register with the tray"
+e2e_start_app_in_tray "$app"
 
-clicked=""
-for _ in $(seq 100); do
-  "$tray" click "$item" "Disk Doctor…" 2>>"$work/tray-clicks.log" && { clicked=1; break; }
-  sleep 0.2
-done
-[ -n "$clicked" ] || fail "cannot click Disk Doctor…: $(tail -n1 "$work/tray-clicks.log")"
+e2e_tray_click "Disk Doctor…"
 e2e_await_window '^Disk Doctor$' || fail "no Disk Doctor window"
 [ "${pw}x${ph}" = "620x680" ] || fail "the window is ${pw}x${ph}"
 

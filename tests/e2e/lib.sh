@@ -135,9 +135,37 @@ e2e_display() {
 # under $work/items, and waits for it to say it is ready: e2e_start_tray <tray_host>. False when
 # it never did; its output is in $work/tray.log.
 e2e_start_tray() {
+  e2e_tray=$1
   "$1" serve "$work/items" >"$work/tray.log" 2>&1 &
   e2e_pids+=($!)
   e2e_until 10 grep -q ready "$work/tray.log"
+}
+
+# Starts the application as e2e_start_app does and waits until its status item has registered
+# with the stand-in tray (one more item than before: a restart registers anew); sets item. Calls
+# the script's fail when either did not come.
+e2e_start_app_in_tray() {
+  local before
+  before=$(_e2e_tray_items)
+  e2e_start_app "$@" || fail "no instance socket"
+  e2e_until 60 _e2e_tray_items_past "$before" || fail "the status item did not register with the tray"
+  item=$(grep . "$work/items" | tail -n1)
+}
+_e2e_tray_items() {
+  local n
+  n=$(grep -c . "$work/items" 2>/dev/null || true)
+  echo "${n:-0}"
+}
+_e2e_tray_items_past() {
+  [ "$(_e2e_tray_items)" -gt "$1" ]
+}
+
+# Clicks an entry of the status item's menu as the panel would, trying again for 20 s while the
+# menu is not published yet (it comes a moment after the item registers): e2e_tray_click <entry>.
+# Calls the script's fail when it could not.
+e2e_tray_click() {
+  e2e_until 20 "$e2e_tray" click "$item" "$1" 2>>"$work/tray-clicks.log" \
+    || fail "cannot click $1: $(tail -n1 "$work/tray-clicks.log")"
 }
 
 # Starts a private sound server (PulseAudio, no sound card: give it null sinks and sources) with
@@ -190,6 +218,36 @@ e2e_start_service() {
   service_said=""
   e2e_until 60 grep -q "^$word\b" "$out" || return 1
   service_said=$(sed -n "s/^$word *//p" "$out" | head -n1)
+}
+
+# Starts a driver of the tests (a program of tests/e2e that hosts pieces of the application itself
+# and takes orders on its standard input, one a line), its output in $work/out and its errors in
+# $work/err; sets driver_pid: e2e_start_driver <driver> [arguments...]. e2e_driver_send <order>
+# gives it one order, e2e_driver_lines <pattern> counts the lines of its output that match.
+e2e_start_driver() {
+  mkfifo "$work/in"
+  "$@" <"$work/in" >"$work/out" 2>"$work/err" &
+  driver_pid=$!
+  e2e_pids+=("$driver_pid")
+  exec 4>"$work/in"
+}
+e2e_driver_send() {
+  echo "$*" >&4
+}
+e2e_driver_lines() {
+  grep -cE -- "$1" "$work/out" || true
+}
+
+# Waits, 30 s at most, until the driver has printed a line matching the extended regular
+# expression, at least the given number of them: e2e_driver_await <pattern> [times]. Calls the
+# script's fail when the driver ended first or the time ran out.
+e2e_driver_await() {
+  local pattern=$1 times=${2:-1} end=$((SECONDS + 30))
+  until [ "$(e2e_driver_lines "$pattern")" -ge "$times" ]; do
+    kill -0 "$driver_pid" 2>/dev/null || fail "driver ended while waiting for \"$pattern\""
+    [ "$SECONDS" -ge "$end" ] && fail "no \"$pattern\" (x$times) from the driver"
+    sleep 0.1
+  done
 }
 
 # Starts the application (output to $work/app.log) and waits for its instance socket, which exists

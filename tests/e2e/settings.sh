@@ -23,36 +23,11 @@ await_stored() {
   return 1
 }
 
-# Items the tray has seen registered so far (none before its file exists).
-registered() {
-  local n
-  n=$(grep -c . "$work/items" 2>/dev/null || true)
-  echo "${n:-0}"
-}
-
-start() {
-  local before
-  before=$(registered)
-  e2e_start_app "$app" || fail "no instance socket"
-  for _ in $(seq 200); do [ "$(registered)" -gt "$before" ] && break; sleep 0.1; done
-  [ "$(registered)" -gt "$before" ] || fail "the status item did not register with the tray"
-  item=$(grep . "$work/items" | tail -n1)
-}
+start() { e2e_start_app_in_tray "$app"; }
 open_settings() {
-  # The menu is published a moment after the item registers; a loaded machine may take a while.
-  local clicked=""
-  for _ in $(seq 100); do
-    "$tray" click "$item" "Settings…" 2>>"$work/tray-clicks.log" && { clicked=1; break; }
-    sleep 0.2
-  done
-  [ -n "$clicked" ] || fail "cannot click Settings…: $(tail -n1 "$work/tray-clicks.log")"
-  window=""
-  for _ in $(seq 200); do
-    window=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Settings$' 2>/dev/null | head -n1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || fail "no settings window"
+  e2e_tray_click "Settings…"
+  e2e_await_window '^Quorvelle Settings$' || fail "no settings window"
+  window=$win
   sleep 0.5
 }
 click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.4; }
