@@ -8,10 +8,8 @@ set -euo pipefail
 app=$1
 with_picture=${2:-}
 
-source "$(dirname "$0")/../tests/e2e/lib.sh"
 source "$(dirname "$0")/lib/cpu.sh"
-e2e_begin
-e2e_display
+bench_begin
 bench_start_app "$app"
 library=$XDG_DATA_HOME/Pellandrine/Clipboard/library.json
 e2e_bar_window || { echo "no bar window" >&2; exit 1; }

@@ -28,7 +28,6 @@ case "$mode" in
   *) echo "unknown mode $mode" >&2; exit 2 ;;
 esac
 
-source "$here/../tests/e2e/lib.sh"
 source "$here/lib/cpu.sh"
 e2e_begin
 unset QT_QUICK_BACKEND

@@ -11,7 +11,6 @@ app=$1
 player=$2
 seconds=${3:-60}
 
-source "$(dirname "$0")/../tests/e2e/lib.sh"
 source "$(dirname "$0")/lib/cpu.sh"
 e2e_begin
 e2e_profile --no-trigger Media c micMute nowPlaying

@@ -9,10 +9,8 @@ set -euo pipefail
 app=$1
 seconds=${2:-60}
 
-source "$(dirname "$0")/../tests/e2e/lib.sh"
 source "$(dirname "$0")/lib/cpu.sh"
-e2e_begin
-e2e_display
+bench_begin
 e2e_profile Travel d timer standUp eyeBreak breathing
 
 bench_start_app "$app"

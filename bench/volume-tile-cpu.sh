@@ -9,7 +9,6 @@ set -euo pipefail
 app=$1
 seconds=${2:-60}
 
-source "$(dirname "$0")/../tests/e2e/lib.sh"
 source "$(dirname "$0")/lib/cpu.sh"
 e2e_begin
 e2e_profile --no-trigger Volume c volume

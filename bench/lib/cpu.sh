@@ -1,6 +1,13 @@
-# The shared steps of the CPU benchmarks that run the application (sourced after tests/e2e/lib.sh,
-# whose e2e_begin and e2e_display they call first): starting it as $app_pid, bringing its bar out
-# and back, and measuring its CPU time and its wake-ups, read from /proc.
+# The shared steps of the CPU benchmarks that run the application: the end-to-end set-up
+# (tests/e2e/lib.sh, sourced here), starting the application as $app_pid, bringing its bar out and
+# back, and measuring its CPU time and its wake-ups, read from /proc.
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/lib.sh"
+
+# A temporary home and a virtual display of the benchmark's own.
+bench_begin() {
+  e2e_begin
+  e2e_display
+}
 
 # Starts the application with the pointer away from the bar's edge, or ends the benchmark.
 bench_start_app() {

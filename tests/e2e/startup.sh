@@ -19,16 +19,15 @@ kill -0 "$app_pid" 2>/dev/null || fail "application exited at start"
 
 # The status item registers with the tray, and its menu names the active profile (an inert line,
 # which the tray marks with "~").
-for _ in $(seq 100); do [ -s "$work/items" ] && break; sleep 0.1; done
-[ -s "$work/items" ] || fail "the status item did not register with the tray"
+e2e_until 20 test -s "$work/items" || fail "the status item did not register with the tray"
 item=$(head -n1 "$work/items")
+# The menu is published a moment after the item registers: until then the tray finds none.
+menu_reads_active() {
+  menu_head=$("$tray" menu "$item" 2>/dev/null | head -n1) || true
+  [[ "$menu_head" == "~Active: "* ]]
+}
 menu_head=""
-for _ in $(seq 30); do
-  menu_head=$("$tray" menu "$item" | head -n1)
-  [[ "$menu_head" == "~Active: "* ]] && break
-  sleep 0.1
-done
-[[ "$menu_head" == "~Active: "* ]] || fail "the status menu starts with '$menu_head'"
+e2e_until 20 menu_reads_active || fail "the status menu starts with '$menu_head'"
 
 # The bar's window exists from the start, unmapped; the bottom edge brings it on screen.
 e2e_bar_window || fail "no bar window"
