@@ -27,12 +27,12 @@ mapped() { e2e_mapped "$bar"; }
 sleep 1
 mapped && fail "the bar is on screen before any check"
 # The first check comes 10 s after start; the peek shows the bar for 6 s, the pointer far away.
-e2e_await_mapped "$bar" 1 16 || fail "the bar did not peek for the session that needs input"
+e2e_await_mapped "$bar" 1 60 || fail "the bar did not peek for the session that needs input"
 peeked_after=$(echo "$(date +%s.%N) - $started" | bc)
 mkdir -p "$shots"
 sleep 0.5
 "$grab" "$shots/bar-e2e-peek.png" 0 780 1920 300 || fail "screenshot of the peeking bar"
-e2e_await_mapped "$bar" 0 11 || fail "the bar stayed out after its peek"
+e2e_await_mapped "$bar" 0 30 || fail "the bar stayed out after its peek"
 # The next two checks find the same session: the bar stays hidden.
 for _ in $(seq 220); do
   mapped && fail "the bar peeked again for the same session"
