@@ -94,6 +94,7 @@ entry = json.load(open(sys.argv[1])).get(sys.argv[2])
 print(json.dumps(entry["value"], ensure_ascii=False) if entry else "")
 PY
 }
+stored_is() { [ "$(stored "$1")" = "$2" ]; }
 # A point where the pointer holds the bar out and shows no tooltip: the bar's top margin.
 rest() { xdotool mousemove $((bx + bw / 2)) $((by + 90)); }
 mkdir -p "$shots"
@@ -112,13 +113,13 @@ grep -qx $'push button\tStart' <<<"$e2e_texts" || fail "the stopwatch still runs
 # The water tile: a glass by the drop, taken back by the menu.
 e2e_click_named "Drink a glass" "Quorvelle Bar" || fail "the water tile has no drop to click: $e2e_texts"
 rest
-e2e_until 30 test "$(stored waterCount)" = 1 || fail "the glass was not counted: $(stored waterCount)"
+e2e_until 30 stored_is waterCount 1 || fail "the glass was not counted: $(stored waterCount)"
 [ "$(bar_texts | grep -B1 -xF "of 8 glasses" | head -n1)" = 1 ] || fail "the water tile does not read 1 of 8: $e2e_texts"
 e2e_menu_named "Drink a glass" "Quorvelle Bar" || fail "no water tile to right-click"
 e2e_menu_choose "Remove One Glass" || fail "no \"Remove One Glass\" in the water tile's menu: $e2e_menu"
 [ "$e2e_menu" = $'menu item\tAdd a Glass\nmenu item\tRemove One Glass' ] || fail "the water tile's menu reads: $e2e_menu"
 rest
-e2e_until 30 test "$(stored waterCount)" = 0 || fail "\"Remove One Glass\" left the count at $(stored waterCount)"
+e2e_until 30 stored_is waterCount 0 || fail "\"Remove One Glass\" left the count at $(stored waterCount)"
 [ "$(bar_texts | grep -B1 -xF "of 8 glasses" | head -n1)" = 0 ] || fail "the water tile does not read 0 of 8: $e2e_texts"
 
 # Breathing: a click starts the first round, a second click stops it.
