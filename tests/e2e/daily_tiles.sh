@@ -61,16 +61,13 @@ END:VTODO
 END:VCALENDAR
 ICS
 # The desktop's opener and its calendar application: stand-ins that write down what they were given.
-mkdir -p "$work/bin" "$XDG_DATA_HOME/applications"
-cat >"$work/bin/xdg-open" <<SH
-#!/bin/sh
-printf '%s\n' "\$1" >>"$work/opened.log"
-SH
+mkdir -p "$XDG_DATA_HOME/applications"
+e2e_stand_in_opener
 cat >"$work/bin/calendar-app" <<SH
 #!/bin/sh
 echo started >>"$work/calendar.log"
 SH
-chmod +x "$work/bin/xdg-open" "$work/bin/calendar-app"
+chmod +x "$work/bin/calendar-app"
 cat >"$XDG_DATA_HOME/applications/e2e-calendar.desktop" <<DESKTOP
 [Desktop Entry]
 Type=Application
@@ -83,7 +80,7 @@ printf '[Default Applications]\ntext/calendar=e2e-calendar.desktop\n' >"$XDG_CON
 e2e_display compositor
 e2e_accessibility || fail "no accessibility bus"
 xdotool mousemove 960 400
-PATH="$work/bin:$PATH" e2e_start_app "$app" || fail "no instance socket"
+e2e_start_app "$app" || fail "no instance socket"
 e2e_reveal_bar || fail "the bar did not show at the bottom edge"
 bar_texts() { e2e_texts=$(e2e_read_texts "Quorvelle Bar"); cut -f2 <<<"$e2e_texts"; }
 # The value of a user default as JSON, or nothing.

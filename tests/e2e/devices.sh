@@ -19,12 +19,8 @@ fail() {
   exit 1
 }
 e2e_begin
-mkdir -p "$work/media/Backup" "$work/media/Samsung T7" "$work/bin"
-cat >"$work/bin/xdg-open" <<SH
-#!/bin/sh
-printf '%s\n' "\$1" >>"$work/opened.log"
-SH
-chmod +x "$work/bin/xdg-open"
+mkdir -p "$work/media/Backup" "$work/media/Samsung T7"
+e2e_stand_in_opener
 
 dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/system-bus" >"$work/system-dbus.log" 2>&1 &
 e2e_pids+=($!)
@@ -50,7 +46,7 @@ JSON
 e2e_display compositor
 e2e_accessibility || fail "no accessibility bus"
 xdotool mousemove 960 500
-PATH="$work/bin:$PATH" e2e_start_app "$app" || fail "no instance socket"
+e2e_start_app "$app" || fail "no instance socket"
 e2e_bar_window || fail "no bar window"
 geometry() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'

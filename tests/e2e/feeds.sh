@@ -21,17 +21,13 @@ fail() {
 }
 e2e_begin
 
-mkdir -p "$work/service/v0/item" "$work/bin"
+mkdir -p "$work/service/v0/item"
 echo '[8863, 8864, 8865]' >"$work/service/v0/topstories.json"
 cat >"$work/service/v0/item/8863.json" <<'JSON'
 {"id": 8863, "title": "A <b>stand-in</b> story for the bar", "score": 104, "by": "tester", "descendants": 7,
  "type": "story", "url": "https://www.example.org/e2e-story"}
 JSON
-cat >"$work/bin/xdg-open" <<SH
-#!/bin/sh
-printf '%s\n' "\$1" >>"$work/opened.log"
-SH
-chmod +x "$work/bin/xdg-open"
+e2e_stand_in_opener
 
 e2e_start_service "$work/server.log" ready "$server" "$work/service" \
   || fail "the stand-in feed service did not start: $(cat "$work/server.log")"
@@ -54,7 +50,7 @@ news_at=0 quote_at=248
 e2e_display compositor
 e2e_accessibility || fail "no accessibility bus"
 xdotool mousemove 960 500
-PATH="$work/bin:$PATH" e2e_start_app "$app" || fail "no instance socket"
+e2e_start_app "$app" || fail "no instance socket"
 
 xdotool mousemove 960 1079
 e2e_bar_window shown || fail "the bar did not show at the bottom edge"

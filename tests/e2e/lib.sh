@@ -331,3 +331,16 @@ e2e_menu_named() {
 e2e_menu_choose() {
   e2e_menu=$(/usr/bin/python3 "$e2e_dir/a11y.py" "$app_pid" choose "$1" 30 2>>"$work/a11y.log")
 }
+
+# Puts a stand-in of the desktop's opener first on PATH: an xdg-open that writes each address or
+# file it is given as a line of $work/opened.log, so a script reads what the application asked the
+# desktop to open (a web page, a folder). Before the application starts.
+e2e_stand_in_opener() {
+  mkdir -p "$work/bin"
+  cat >"$work/bin/xdg-open" <<SH
+#!/bin/sh
+printf '%s\n' "\$1" >>"$work/opened.log"
+SH
+  chmod +x "$work/bin/xdg-open"
+  export PATH="$work/bin:$PATH"
+}
