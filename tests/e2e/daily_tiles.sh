@@ -16,28 +16,12 @@ grab=$2
 shots=$3
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  [ -n "${DISPLAY:-}" ] && mkdir -p "$shots" && "$grab" "$shots/daily-tiles-e2e-failure.png" && echo "screen: $shots/daily-tiles-e2e-failure.png" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  echo "--- opened" >&2; cat "$work/opened.log" >&2 || true
-  exit 1
-}
 e2e_begin
+e2e_fail_shot=$shots/daily-tiles-e2e-failure.png
+e2e_fail_logs=(opened "$work/opened.log")
 data=$XDG_DATA_HOME/Pellandrine
 defaults=$XDG_CONFIG_HOME/Pellandrine/defaults.json
-
-cat >"$data/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Daily", "trigger": "external", "items": [
-  {"id": "a1000000-0000-4000-8000-000000000001", "widget": "stopwatch"},
-  {"id": "a1000000-0000-4000-8000-000000000002", "widget": "water"},
-  {"id": "a1000000-0000-4000-8000-000000000003", "widget": "breathing"},
-  {"id": "a1000000-0000-4000-8000-000000000004", "widget": "eyeBreak"},
-  {"id": "a1000000-0000-4000-8000-000000000005", "widget": "mood"},
-  {"id": "a1000000-0000-4000-8000-000000000006", "widget": "habits"},
-  {"id": "a1000000-0000-4000-8000-000000000007", "widget": "bookmarks"},
-  {"id": "a1000000-0000-4000-8000-000000000008", "widget": "reminders"}]}]
-JSON
+e2e_profile Daily a stopwatch water breathing eyeBreak mood habits bookmarks reminders
 today=$(date +%F)
 cat >"$data/habits.json" <<JSON
 [{"id": "a0000000-0000-4000-8000-000000000001", "name": "Stretch", "days": ["$(date -d yesterday +%F)"]}]

@@ -11,23 +11,9 @@ grab=$2
 shots=$3
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
-
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "System", "trigger": "external", "items": [
-  {"id": "f0000000-0000-4000-8000-000000000001", "widget": "topApps"},
-  {"id": "f0000000-0000-4000-8000-000000000002", "widget": "display"},
-  {"id": "f0000000-0000-4000-8000-000000000003", "widget": "worldClock"},
-  {"id": "f0000000-0000-4000-8000-000000000004", "widget": "cpu"},
-  {"id": "f0000000-0000-4000-8000-000000000005", "widget": "memory"},
-  {"id": "f0000000-0000-4000-8000-000000000006", "widget": "cpuChart"},
-  {"id": "f0000000-0000-4000-8000-000000000007", "widget": "networkChart"}]}]
-JSON
+e2e_fail_shot=$shots/system-tiles-e2e-failure.png
+e2e_profile System f topApps display worldClock cpu memory cpuChart networkChart
 
 # A process that keeps one core busy while the script runs: the top apps have something to show
 # whatever else the machine does.

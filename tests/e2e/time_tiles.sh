@@ -15,17 +15,10 @@ shots=$3
 
 source "$(dirname "$0")/lib.sh"
 e2e_begin
+e2e_fail_logs=(portal "$work/portal-calls.log")
 
-kinds="monthProgress dayProgress yearProgress screenshot weekNumber countdown weekend moonPhase flipClock binaryClock meetingPlanner"
-items=""
-n=1
-for kind in $kinds; do
-  [ -n "$items" ] && items="$items,"
-  items="$items {\"id\": \"c0000000-0000-4000-8000-0000000000$(printf %02d $n)\", \"widget\": \"$kind\"}"
-  n=$((n + 1))
-done
-echo "[{\"id\": \"11111111-1111-4111-8111-111111111111\", \"name\": \"Time\", \"trigger\": \"external\", \"items\": [$items]}]" \
-  >"$XDG_DATA_HOME/Pellandrine/profiles.json"
+e2e_profile Time c monthProgress dayProgress yearProgress screenshot weekNumber countdown weekend moonPhase \
+  flipClock binaryClock meetingPlanner
 e2e_set_default countdownTitle string '"Launch"'
 e2e_set_default meetingZones string '"Europe/Berlin,America/New_York"'
 
