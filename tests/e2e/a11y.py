@@ -8,11 +8,17 @@
 #   a11y.py <pid> find <name> [window] [n]   "x y width height" of the first (or n-th) item on the
 #                                            screen named so
 #   a11y.py <pid> press <name> [window] [n]  its default action (a button's press); exit 3 if none
+#   a11y.py <pid> choose <entry> [seconds]   in the open pop-up menu, walks down the entries with
+#                                            the arrow key as a keyboard user does, each read as it
+#                                            takes the focus, and chooses the one named so with
+#                                            Return; prints the entries met ("menu item<TAB>name")
 #
 # Exit 1 when the application is not on the bus (yet), 2 when no item is named so.
+import subprocess
 import sys
 
 import pyatspi
+from gi.repository import GLib
 
 
 def application(pid):
@@ -74,9 +80,57 @@ def named(app, name, title, nth):
     return None
 
 
+def choose(pid, entry, seconds):
+    # A pop-up menu is no child of the application in the tree (Qt lists no pop-up window there):
+    # a screen reader meets its entries as they take the focus, and so does this.
+    state = {"result": 2, "presses": 0, "answered": True}
+
+    def press_down():
+        if state["presses"] >= 20:
+            pyatspi.Registry.stop()
+            return
+        state["presses"] += 1
+        state["answered"] = False
+        subprocess.run(["xdotool", "key", "Down"], check=False)
+
+    def unanswered():
+        # The menu took no key yet (it was still opening): press again.
+        if not state["answered"]:
+            press_down()
+        return True
+
+    def focused(event):
+        if not event.detail1:
+            return
+        node = event.source
+        try:
+            if node.get_process_id() != pid or node.getRoleName() != "menu item":
+                return
+            name = node.name
+        except Exception:
+            return
+        print(f"menu item\t{name}", flush=True)
+        state["answered"] = True
+        if name != entry:
+            GLib.idle_add(lambda: press_down() and False)
+            return
+        subprocess.run(["xdotool", "key", "Return"], check=False)
+        state["result"] = 0
+        pyatspi.Registry.stop()
+
+    pyatspi.Registry.registerEventListener(focused, "object:state-changed:focused")
+    GLib.timeout_add(300, lambda: press_down() and False)
+    GLib.timeout_add(1500, unanswered)
+    GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop() or False)
+    pyatspi.Registry.start()
+    return state["result"]
+
+
 def main(argv):
     pid, command = int(argv[1]), argv[2]
     args = argv[3:]
+    if command == "choose":
+        return choose(pid, args[0], float(args[1]) if len(args) > 1 else 30)
     app = application(pid)
     if app is None:
         return 1

@@ -2,8 +2,9 @@
 # usage: devices.sh <path to Quorvelle> <path to e2e_device_services> <path to e2e_screen_grab> <screenshot folder>
 # The battery-health, power, Bluetooth, Wi-Fi and volumes tiles on the real application, with
 # stand-in UPower, BlueZ, NetworkManager and UDisks2 on a system bus of the test's own: the bar
-# reads their values, and ejecting the first drive goes through UDisks2, shows the toast's words and
-# then the next drive alone.
+# reads their values; the first drive's name opens it in Files (through the desktop's opener, a
+# stand-in xdg-open on PATH that writes down what it was given); ejecting the first drive goes
+# through UDisks2, shows the toast's words and then the next drive alone.
 set -euo pipefail
 app=$1
 services=$2
@@ -14,6 +15,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_begin
 e2e_fail_logs=(services "$work/services.log" calls "$work/calls.log")
 mkdir -p "$work/media/Backup" "$work/media/Samsung T7"
+e2e_stand_in_opener
 
 dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/system-bus" >"$work/system-dbus.log" 2>&1 &
 e2e_pids+=($!)
@@ -52,6 +54,13 @@ grep -A1 -xF "Backup" <<<"$bar_texts" | tail -n1 | grep -qE '^[0-9.]+ [KMGT]?B f
 mkdir -p "$shots"
 read -r bx by bw bh <<<"$(e2e_geometry "$bar")"
 "$grab" "$shots/devices-e2e-bar.png" "$bx" "$by" "$bw" "$bh" || fail "screenshot of the bar"
+
+# The first drive's name: its tooltip says where a click takes it, and the click opens its folder.
+e2e_click_named "Backup" "Quorvelle Bar" || fail "the first drive's name is not on the bar"
+e2e_wait_text "Open Backup in Files" 30 "Quorvelle Bar" || fail "no tooltip \"Open Backup in Files\": $e2e_texts"
+e2e_until 30 test -s "$work/opened.log" || fail "the click on the drive's name opened nothing"
+[ "$(cat "$work/opened.log")" = "file://$work/media/Backup" ] || fail "the opener got $(cat "$work/opened.log")"
+xdotool mousemove 960 1064
 
 # The eject button: the last tile (170 wide, 8 in from the bar's right end of a 824-point bar)
 # centres its 144 points of content, so the button's centre is 36 in from the bar's end; the

@@ -2,7 +2,8 @@
 # usage: feeds.sh <path to Quorvelle> <path to feed_server> <path to e2e_screen_grab> <screenshot folder>
 # The Hacker News and quote tiles of the real application, with a stand-in feed service on the
 # loopback as the Hacker News API and web site. The bar's tile shows the served story; a click hands
-# its link to the desktop's opener (a stand-in xdg-open on PATH that records what it was given);
+# its link to the desktop's opener (a stand-in xdg-open on PATH that records what it was given),
+# and "Open the Comments" in its menu the story's discussion on the service's web site;
 # the quote tile's click lands the quotation in the clipboard history's file.
 set -euo pipefail
 app=$1
@@ -15,17 +16,13 @@ e2e_begin
 e2e_fail_shot=$shots/feeds-e2e-failure.png
 e2e_fail_logs=(requests "$work/service/requests.log")
 
-mkdir -p "$work/service/v0/item" "$work/bin"
+mkdir -p "$work/service/v0/item"
 echo '[8863, 8864, 8865]' >"$work/service/v0/topstories.json"
 cat >"$work/service/v0/item/8863.json" <<'JSON'
 {"id": 8863, "title": "A <b>stand-in</b> story for the bar", "score": 104, "by": "tester", "descendants": 7,
  "type": "story", "url": "https://www.example.org/e2e-story"}
 JSON
-cat >"$work/bin/xdg-open" <<SH
-#!/bin/sh
-printf '%s\n' "\$1" >>"$work/opened.log"
-SH
-chmod +x "$work/bin/xdg-open"
+e2e_stand_in_opener
 
 e2e_start_service "$work/server.log" ready "$server" "$work/service" \
   || fail "the stand-in feed service did not start: $(cat "$work/server.log")"
@@ -37,8 +34,9 @@ e2e_profile Feeds d hackerNews quote
 news_at=0 quote_at=248
 
 e2e_display compositor
+e2e_accessibility || fail "no accessibility bus"
 xdotool mousemove 960 500
-PATH="$work/bin:$PATH" e2e_start_app "$app" || fail "no instance socket"
+e2e_start_app "$app" || fail "no instance socket"
 
 e2e_reveal_bar || fail "the bar did not show at the bottom edge"
 left=$((bx + 48 + 8))
@@ -63,6 +61,16 @@ xdotool mousemove $((left + news_at + 120)) $((top + 28)) click 1
 for _ in $(seq 80); do [ -s "$work/opened.log" ] && break; sleep 0.25; done
 [ "$(cat "$work/opened.log" 2>/dev/null)" = "https://www.example.org/e2e-story" ] \
   || fail "the opener got '$(cat "$work/opened.log" 2>/dev/null)'"
+
+# The tile's menu: "Open the Comments" opens the story's discussion on the web site.
+e2e_wait_text "A <b>stand-in</b> story for the bar" 60 "Quorvelle Bar" || fail "the story's title is not read: $e2e_texts"
+e2e_menu_named "A <b>stand-in</b> story for the bar" "Quorvelle Bar" || fail "no story to right-click"
+e2e_menu_choose "Open the Comments" || fail "no \"Open the Comments\" in the tile's menu: $e2e_menu"
+[ "$e2e_menu" = $'menu item\tOpen the Comments' ] || fail "the tile's menu reads: $e2e_menu"
+opened_twice() { [ "$(wc -l <"$work/opened.log")" -ge 2 ]; }
+e2e_until 20 opened_twice || fail "the comments were not opened: $(cat "$work/opened.log")"
+[ "$(sed -n 2p "$work/opened.log")" = "$address/item?id=8863" ] || fail "the comments opened as '$(sed -n 2p "$work/opened.log")'"
+xdotool mousemove $((bx + 48 + 4)) $((top + 60))
 
 # A click on the quote records “text” — author in the clipboard history.
 library="$XDG_DATA_HOME/Pellandrine/Clipboard/library.json"

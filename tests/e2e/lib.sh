@@ -457,3 +457,33 @@ _e2e_find_named() {
 e2e_press_named() {
   e2e_until 60 /usr/bin/python3 "$e2e_dir/a11y.py" "$app_pid" press "$@" 2>>"$work/a11y.log"
 }
+
+# Opens the context menu of the first item on the screen with that name by a right click at its
+# middle, as a person would: e2e_menu_named <name> [window title] [n]. Waits up to 60 s; false
+# when the item never showed.
+e2e_menu_named() {
+  e2e_until 60 _e2e_find_named "$@" || return 1
+  read -r nx ny nw nh <<<"$e2e_found"
+  xdotool mousemove $((nx + nw / 2)) $((ny + nh / 2)) click 3
+}
+
+# Chooses an entry of the open pop-up menu by its name: e2e_menu_choose <entry>. Qt lists no pop-up
+# in the tree, so the entries are read as a screen reader meets them, each as the arrow key gives it
+# the focus, and the named one is chosen with Return. Sets e2e_menu to the entries met, for the
+# failure message; false when the entry did not come within 30 s.
+e2e_menu_choose() {
+  e2e_menu=$(/usr/bin/python3 "$e2e_dir/a11y.py" "$app_pid" choose "$1" 30 2>>"$work/a11y.log")
+}
+
+# Puts a stand-in of the desktop's opener first on PATH: an xdg-open that writes each address or
+# file it is given as a line of $work/opened.log, so a script reads what the application asked the
+# desktop to open (a web page, a folder). Before the application starts.
+e2e_stand_in_opener() {
+  mkdir -p "$work/bin"
+  cat >"$work/bin/xdg-open" <<SH
+#!/bin/sh
+printf '%s\n' "\$1" >>"$work/opened.log"
+SH
+  chmod +x "$work/bin/xdg-open"
+  export PATH="$work/bin:$PATH"
+}

@@ -30,12 +30,7 @@ fixture="$work/Fixture Folder"
 mkdir -p "$fixture/inner"
 touch "$fixture/one" "$fixture/two" "$fixture/.hidden"
 
-mkdir -p "$work/bin"
-cat >"$work/bin/xdg-open" <<SH
-#!/bin/sh
-printf '%s\n' "\$1" >>"$work/opened.log"
-SH
-chmod +x "$work/bin/xdg-open"
+e2e_stand_in_opener
 
 e2e_set_default shortcutWidgetName string '"Write Marker"'
 # A path holds "/", which e2e_set_default's edit cannot take: this one goes in through JSON.
@@ -49,7 +44,7 @@ PY
 
 e2e_display compositor
 xdotool mousemove 960 400
-PATH="$work/bin:$PATH" e2e_start_app "$app" || fail "no instance socket"
+e2e_start_app "$app" || fail "no instance socket"
 
 # The two tiles (180 and 150) 8 apart with 8 of padding, in a panel with margins of 48 across and
 # 96 above.

@@ -5,7 +5,9 @@
 # the defaults, reveals the bar from the bottom edge and grabs it. Checks from the outside that the
 # bar comes up wide enough for all of them, that they read today's month, year, week and time, the
 # countdown, the weekend, the moon and the planner's hours, that the application wrote no QML
-# warning, and that it quits cleanly.
+# warning, and that it quits cleanly. A click on the screenshot tile asks the desktop's portal (a
+# stand-in on the script's session bus) for an interactive screenshot, and the picture it hands back
+# lands on the clipboard and in the clipboard history.
 set -euo pipefail
 app=$1
 grab=$2
@@ -13,22 +15,19 @@ shots=$3
 
 source "$(dirname "$0")/lib.sh"
 e2e_begin
+e2e_fail_logs=(portal "$work/portal-calls.log")
 
-kinds="monthProgress dayProgress yearProgress screenshot weekNumber countdown weekend moonPhase flipClock binaryClock meetingPlanner"
-items=""
-n=1
-for kind in $kinds; do
-  [ -n "$items" ] && items="$items,"
-  items="$items {\"id\": \"c0000000-0000-4000-8000-0000000000$(printf %02d $n)\", \"widget\": \"$kind\"}"
-  n=$((n + 1))
-done
-echo "[{\"id\": \"11111111-1111-4111-8111-111111111111\", \"name\": \"Time\", \"trigger\": \"external\", \"items\": [$items]}]" \
-  >"$XDG_DATA_HOME/Pellandrine/profiles.json"
+e2e_profile Time c monthProgress dayProgress yearProgress screenshot weekNumber countdown weekend moonPhase \
+  flipClock binaryClock meetingPlanner
 e2e_set_default countdownTitle string '"Launch"'
 e2e_set_default meetingZones string '"Europe/Berlin,America/New_York"'
 
 e2e_display compositor
 e2e_accessibility || fail "no accessibility bus"
+# The portal's picture: a part of the screen as it is now, 320 x 200.
+"$grab" "$work/portal-shot.png" 0 0 320 200 || fail "no picture for the portal"
+e2e_start_service "$work/portal.log" ready /usr/bin/python3 "$e2e_dir/screenshot_portal.py" "$work/portal-calls.log" \
+  "$work/portal-shot.png" || fail "the stand-in portal did not start: $(cat "$work/portal.log")"
 xdotool mousemove 960 400
 e2e_start_app "$app" || fail "no instance socket"
 
@@ -67,6 +66,17 @@ read -r bx by bw bh < <(xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF
 [ "$bw" -ge 1248 ] || fail "the bar is $bw wide, too narrow for the eleven time tiles"
 mkdir -p "$shots"
 "$grab" "$shots/time-tiles-e2e.png" "$bx" "$by" "$bw" "$bh" || fail "screenshot of the bar"
+
+# The screenshot tile: one interactive request to the portal; its picture becomes the newest clip.
+e2e_click_named "Shot" "Quorvelle Bar" || fail "no screenshot tile: $e2e_texts"
+e2e_until 30 test -s "$work/portal-calls.log" || fail "the click asked the portal for nothing"
+[ "$(cat "$work/portal-calls.log")" = "Screenshot interactive=true" ] || fail "the portal was asked: $(cat "$work/portal-calls.log")"
+library=$XDG_DATA_HOME/Pellandrine/Clipboard/library.json
+e2e_until 30 grep -q '"kind": "image"' "$library" || fail "the screenshot is not in the clipboard history: $(cat "$library" 2>/dev/null)"
+png_size() { python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print(*struct.unpack(">II", d[16:24]))' "$1"; }
+pictures=("$XDG_DATA_HOME"/Pellandrine/Clipboard/Images/*.png)
+[ "$(png_size "${pictures[0]}")" = "320 200" ] || fail "the clip's picture is $(png_size "${pictures[0]}"), not the portal's 320 x 200"
+grep -qx image/png < <(xclip -selection clipboard -t TARGETS -o 2>/dev/null) || fail "the clipboard holds no picture"
 
 grep -E "qml:|\.qml:[0-9]+" "$work/app.log" && fail "QML warnings in the application's output"
 e2e_stop_app

@@ -83,6 +83,12 @@ Item {
                     required property var modelData
 
                     objectName: "site"
+                    Accessible.role: Accessible.Link
+                    Accessible.name: modelData.shownURL
+                    Accessible.onPressAction: {
+                        if (typeof root.open === "function")
+                            root.open(site.modelData.url);
+                    }
                     host: modelData.siteHost
                     icons: root.bookmarks.icons
                     size: 30

@@ -13,6 +13,14 @@ Item {
     property var toggle: null
 
     objectName: "habitCircle"
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: habit.name
+    Accessible.checkable: true
+    Accessible.checked: isDone
+    Accessible.onPressAction: {
+        if (typeof root.toggle === "function")
+            root.toggle();
+    }
     width: 26
     height: 26
 

@@ -71,6 +71,9 @@ Item {
                         required property var modelData
 
                         objectName: "face" + modelData.level
+                        Accessible.role: Accessible.Button
+                        Accessible.name: modelData.name
+                        Accessible.onPressAction: root.record(face.modelData.level)
                         width: 28
                         height: 28
 

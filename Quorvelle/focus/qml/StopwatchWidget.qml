@@ -61,6 +61,9 @@ Item {
                 id: button
 
                 objectName: "toggle"
+                Accessible.role: Accessible.Button
+                Accessible.name: root.stopwatch.isRunning ? "Stop" : "Start"
+                Accessible.onPressAction: root.stopwatch.toggle()
                 width: 26
                 height: 26
                 anchors.verticalCenter: parent.verticalCenter

@@ -103,6 +103,9 @@ Item {
                     id: drop
 
                     objectName: "drop"
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "Drink a glass"
+                    Accessible.onPressAction: root.addGlass()
                     width: 30
                     height: 30
                     anchors.verticalCenter: parent.verticalCenter
