@@ -6,11 +6,11 @@
 #include "shell/StartupTrace.h"
 #include "shell/SymbolTable.h"
 #include "shell/UnixSignals.h"
+#include "shell/WindowSamples.h"
 #include "tools/CommandRunner.h"
 #include "updates/Updater.h"
 
 #include <QtCore/QProcess>
-#include <QtGui/QSurfaceFormat>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtWidgets/QApplication>
 
@@ -27,13 +27,11 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Quorvelle"));
     QApplication::setOrganizationName(QStringLiteral("Pellandrine"));
     QApplication::setDesktopFileName(QStringLiteral("quorvelle"));
-    // Rings, arcs and rounded outlines are drawn as geometry: every window of ours renders with
-    // multisampling so their edges are smooth on the GPU too. Set before any window exists.
-    QSurfaceFormat surface = QSurfaceFormat::defaultFormat();
-    surface.setSamples(4);
-    QSurfaceFormat::setDefaultFormat(surface);
     QApplication app(argc, argv);
     StartupTrace::mark("application made");
+    // Multisampling on a GPU, none on a software rasteriser; before any window exists.
+    WindowSamples::apply(WindowSamples::forThisMachine());
+    StartupTrace::mark("window samples chosen");
     // The bar and its panels come and go; closing one of them must not end the process.
     app.setQuitOnLastWindowClosed(false);
     NativeMenuLook::apply(app);

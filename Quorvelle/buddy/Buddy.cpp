@@ -2,6 +2,7 @@
 
 #include "agents/AgentsModel.h"
 #include "platform/Clock.h"
+#include "platform/PointerMotion.h"
 #include "platform/Scheduler.h"
 #include "platform/ScreenLayout.h"
 
@@ -10,6 +11,7 @@
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quorvelle {
@@ -24,6 +26,7 @@ Buddy::Buddy(AgentsModel& agents, Services services, QObject* parent)
     , m_clock(services.clock)
     , m_scheduler(services.scheduler)
     , m_pointer(services.pointer)
+    , m_motion(services.motion)
 {
     const QDateTime now = m_clock.now();
     m_lastInteractionAt = now;
@@ -54,10 +57,10 @@ Buddy::Buddy(AgentsModel& agents, Services services, QObject* parent)
         m_player->setNumber(QStringLiteral("status"), double(int(m_mood)));
 
     m_lookTimer.setInterval(lookInterval);
-    connect(&m_lookTimer, &QTimer::timeout, this, [this] {
-        updateLook();
-        updatePace();
-    });
+    m_lookTimer.setSingleShot(m_motion != nullptr);
+    connect(&m_lookTimer, &QTimer::timeout, this, &Buddy::updateLook);
+    if (m_motion)
+        connect(m_motion, &PointerMotion::moved, this, &Buddy::pointerMoved);
     // Not shown yet: the first pace is paused, so nothing plays before the tile is on screen.
     updatePace();
 }
@@ -65,6 +68,8 @@ Buddy::Buddy(AgentsModel& agents, Services services, QObject* parent)
 Buddy::~Buddy()
 {
     m_agents.onSessionFinished = [] {};
+    if (m_motion && m_isFollowing)
+        m_motion->unwatch();
 }
 
 bool Buddy::hasAnimationFile()
@@ -197,6 +202,7 @@ void Buddy::updatePace()
     const QDateTime now = m_clock.now();
     boundWindows(now);
     const BuddyPace wanted = pellandrine::wantedBuddyPace(m_isShown, now, m_livelyUntil, m_mood);
+    schedulePaceEnd(now, wanted);
     if (m_pace == wanted)
         return;
     m_pace = wanted;
@@ -206,6 +212,33 @@ void Buddy::updatePace()
     }
     m_player->setPreferredFramesPerSecond(pellandrine::framesPerSecond(wanted));
     m_player->play();
+}
+
+void Buddy::schedulePaceEnd(const QDateTime& now, BuddyPace wanted)
+{
+    if (wanted != BuddyPace::full) {
+        ++m_paceGeneration;
+        m_paceDue.reset();
+        return;
+    }
+    if (m_paceDue == m_livelyUntil)
+        return;
+    m_paceDue = m_livelyUntil;
+    const int generation = ++m_paceGeneration;
+    m_scheduler.after(std::chrono::milliseconds(std::max<qint64>(0, now.msecsTo(m_livelyUntil))), this,
+                      [this, generation] {
+                          if (generation != m_paceGeneration)
+                              return;
+                          m_paceDue.reset();
+                          updatePace();
+                      });
+}
+
+void Buddy::pointerMoved()
+{
+    // One step for a burst of moves, at most one a tick.
+    if (m_isFollowing && !m_lookTimer.isActive())
+        m_lookTimer.start();
 }
 
 std::optional<QRectF> Buddy::anchorRect() const
@@ -259,11 +292,23 @@ void Buddy::setShown(bool shown)
     if (m_isShown == shown)
         return;
     m_isShown = shown;
-    // The look-and-pace step serves the shown tile only.
-    if (shown && m_player)
-        m_lookTimer.start();
-    else
+    // The look-follow serves the shown tile only.
+    const bool follow = shown && m_player;
+    if (follow != m_isFollowing) {
+        m_isFollowing = follow;
         m_lookTimer.stop();
+        if (m_motion) {
+            if (follow) {
+                m_motion->watch();
+                // Where the pointer is as the tile comes out; after that, only moves change it.
+                m_lookTimer.start();
+            } else {
+                m_motion->unwatch();
+            }
+        } else if (follow) {
+            m_lookTimer.start();
+        }
+    }
     updatePace();
 }
 

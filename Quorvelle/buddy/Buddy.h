@@ -21,6 +21,7 @@ namespace quorvelle {
 
 class AgentsModel;
 class Clock;
+class PointerMotion;
 class Scheduler;
 class ScreenLayout;
 
@@ -30,7 +31,10 @@ class ScreenLayout;
 // hovered, "shake" on an error, "celebrate" when an agent finishes. Made once at launch with the
 // agents model; lives on the main thread for the life of the process.
 //
-// Its look-and-pace step runs 30 times a second only while its tile is shown; hidden, the
+// Only while its tile is shown does anything run: the animation at its pace, and the look-follow,
+// which steps on the display server's reports of the pointer's moves (at most 30 times a second,
+// and not at all while the pointer stands still) or, where there are no such reports, 30 times a
+// second. The pace drops from full to rest when the lively window ends, at that moment. Hidden, the
 // animation is paused and nothing ticks.
 class Buddy : public QObject {
     Q_OBJECT
@@ -57,6 +61,8 @@ public:
         // Where the pointer is; where it is not known outside our own windows (a Wayland session)
         // Buddy does not follow it.
         const ScreenLayout& pointer;
+        // The reports of the pointer's moves; null where there are none.
+        PointerMotion* motion = nullptr;
     };
 
     Buddy(AgentsModel& agents, Services services, QObject* parent = nullptr);
@@ -84,7 +90,8 @@ public:
     [[nodiscard]] std::optional<pellandrine::BuddyPace> pace() const { return m_pace; }
     [[nodiscard]] pellandrine::BuddyLook look() const { return m_look; }
     [[nodiscard]] bool isShown() const { return m_isShown; }
-    [[nodiscard]] bool isLookTimerRunning() const { return m_lookTimer.isActive(); }
+    // The look follows the pointer (only while the tile is shown).
+    [[nodiscard]] bool isFollowingPointer() const { return m_isFollowing; }
 
     // Runs the mood rule now; a new mood renews the lively window and is sent as "status".
     Q_INVOKABLE void updateMood();
@@ -123,6 +130,9 @@ private:
     // length from now.
     void boundWindows(const QDateTime& now);
     [[nodiscard]] std::optional<QRectF> anchorRect() const;
+    // While the pace is full, a step of the pace rule when the lively window ends.
+    void schedulePaceEnd(const QDateTime& now, pellandrine::BuddyPace wanted);
+    void pointerMoved();
 
     AgentsModel& m_agents;
     const Clock& m_clock;
@@ -143,7 +153,12 @@ private:
     std::optional<pellandrine::BuddyPace> m_pace;
     bool m_isShown = false;
     bool m_moodRunPending = false;
+    PointerMotion* m_motion;
+    bool m_isFollowing = false;
+    // Repeating where no moves are reported; otherwise one step a report asks for.
     QTimer m_lookTimer;
+    std::optional<QDateTime> m_paceDue;
+    int m_paceGeneration = 0;
 };
 
 } // namespace quorvelle

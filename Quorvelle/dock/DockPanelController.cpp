@@ -18,6 +18,8 @@
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
+#include <algorithm>
+
 namespace quorvelle {
 
 using pellandrine::DockEdge;
@@ -33,6 +35,7 @@ DockPanelController::DockPanelController(
     , m_entries(context.model())
     , m_panel(services.floatingWindows, { FloatingWindows::Role::Bar, StackedWindow::floatingLevel, QSize(), false, false })
     , m_sensor(services.floatingWindows)
+    , m_motion(services.motion)
 {
     // What window lists and the desktop's tools call it.
     m_panel.window().setTitle(QStringLiteral("Quorvelle Bar"));
@@ -53,8 +56,10 @@ DockPanelController::DockPanelController(
             updateVisibility();
         });
 
-    m_edgeTimer.setInterval(edgeTickInterval);
-    connect(&m_edgeTimer, &QTimer::timeout, this, &DockPanelController::edgeTick);
+    m_checkTimer.setSingleShot(true);
+    connect(&m_checkTimer, &QTimer::timeout, this, &DockPanelController::edgeTick);
+    if (m_motion)
+        connect(m_motion, &PointerMotion::moved, this, &DockPanelController::pointerMoved);
     m_sensor.onEnter = [this] { revealFromEdge(); };
 
     m_lift.setDuration(int(liftDuration.count()));
@@ -68,6 +73,8 @@ DockPanelController::DockPanelController(
 DockPanelController::~DockPanelController()
 {
     m_sensor.onEnter = [] {};
+    if (m_motion && m_following)
+        m_motion->unwatch();
 }
 
 void DockPanelController::makeView(QQmlEngine& engine, WidgetContext& context)
@@ -131,16 +138,28 @@ void DockPanelController::updateVisibility()
     else
         m_presentation.present(m_panel, false);
     syncWatching();
+    // A peek, the toggle or a popover may have changed when the next check falls due.
+    scheduleFollowUp();
 }
 
 void DockPanelController::syncWatching()
 {
     const bool alwaysVisible = m_settings.barAlwaysVisible();
-    const bool poll = !alwaysVisible && m_isRevealed;
-    if (poll && !m_edgeTimer.isActive())
-        m_edgeTimer.start();
-    else if (!poll && m_edgeTimer.isActive())
-        m_edgeTimer.stop();
+    const bool follow = !alwaysVisible && m_isRevealed;
+    if (follow != m_following) {
+        m_following = follow;
+        m_checkTimer.stop();
+        m_nextCheckDue.reset();
+        if (m_motion)
+            follow ? m_motion->watch() : m_motion->unwatch();
+        if (follow) {
+            // A bar revealed with the pointer already away (a peek, the hot key, the edge touched
+            // far from a short bar) hides without waiting for a move.
+            m_lastMoveAt = QDateTime();
+            m_lastPointer.reset();
+            scheduleCheck(edgeTickInterval);
+        }
+    }
 
     const bool watch = !alwaysVisible && !m_isRevealed;
     if (watch == m_sensor.isActive())
@@ -172,6 +191,52 @@ void DockPanelController::revealFromEdge()
     updateVisibility();
 }
 
+void DockPanelController::pointerMoved()
+{
+    if (!m_following || m_isToggledOpen)
+        return;
+    m_lastMoveAt = m_services.clock.now();
+    // A move after a rest is checked at once; the moves that follow at most once a tick.
+    const qint64 since = m_lastCheck.isValid() ? m_lastCheck.msecsTo(m_services.clock.now()) : edgeTickInterval.count();
+    scheduleCheck(milliseconds(std::clamp<qint64>(edgeTickInterval.count() - since, 0, edgeTickInterval.count())));
+}
+
+void DockPanelController::scheduleCheck(milliseconds delay)
+{
+    const QDateTime due = m_services.clock.now().addMSecs(delay.count());
+    if (m_nextCheckDue && *m_nextCheckDue <= due)
+        return;
+    m_nextCheckDue = due;
+    m_checkTimer.start(delay);
+}
+
+void DockPanelController::scheduleFollowUp()
+{
+    if (!m_following || m_isToggledOpen)
+        return;
+    const QDateTime now = m_services.clock.now();
+    // During a peek nothing hides the bar: only its end matters.
+    if (m_peekUntil && now < *m_peekUntil) {
+        scheduleCheck(milliseconds(now.msecsTo(*m_peekUntil)));
+        return;
+    }
+    std::optional<qint64> next;
+    const auto atMost = [&next](qint64 ms) { next = std::min(next.value_or(ms), std::max<qint64>(0, ms)); };
+    if (isHoldingOpen()) {
+        // Held by a popover, which may close without the pointer moving.
+        atMost(stillPollInterval.count());
+    } else {
+        if (m_outsideSince)
+            atMost(hideDelay.count() + 1 - m_outsideSince->msecsTo(now));
+        if (!m_motion || !m_motion->isOverOwnWindow()) {
+            const bool still = !m_lastMoveAt.isValid() || m_lastMoveAt.msecsTo(now) >= stillAfter.count();
+            atMost((still ? stillPollInterval : edgeTickInterval).count());
+        }
+    }
+    if (next)
+        scheduleCheck(milliseconds(*next));
+}
+
 void DockPanelController::edgeTick()
 {
     if (m_settings.barAlwaysVisible())
@@ -179,10 +244,23 @@ void DockPanelController::edgeTick()
     const auto screens = m_services.screens.screens();
     if (screens.isEmpty())
         return;
+    // This check stands for any that was pending.
+    m_checkTimer.stop();
+    m_nextCheckDue.reset();
+    m_lastCheck = m_services.clock.now();
     const QPointF p = m_services.screens.pointer();
-    const QRectF screen = screens.first().frame;
+    if (m_lastPointer && p != *m_lastPointer)
+        m_lastMoveAt = m_lastCheck;
+    m_lastPointer = p;
+    checkPointer(screens.first(), p);
+    scheduleFollowUp();
+}
+
+void DockPanelController::checkPointer(const pellandrine::ScreenArea& first, QPointF p)
+{
+    const QRectF screen = first.frame;
     const DockEdge edge = m_settings.dockEdge();
-    if (ScreenGeometry::firstContaining({ screens.first() }, p)
+    if (ScreenGeometry::firstContaining({ first }, p)
         && ScreenGeometry::edgeDistance(p, screen, edge) <= ScreenGeometry::barRevealDistance && !m_isRevealed) {
         revealFromEdge();
         return;

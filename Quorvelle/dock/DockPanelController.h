@@ -5,6 +5,9 @@
 #include "FloatingPanel.h"
 #include "Presentation.h"
 #include "SystemDockWatcher.h"
+#include "platform/PointerMotion.h"
+
+#include <PellandrineCore/dock/ScreenArea.h>
 
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>
@@ -36,11 +39,20 @@ class WidgetContext;
 // placed 8 points from the visible edge of the screen.
 //
 // While the bar is hidden nothing polls: an invisible strip along the screen edge reports the
-// pointer's arrival by an event. Only a revealed bar checks the pointer, 30 times a second.
+// pointer's arrival by an event. A revealed bar checks the pointer when the display server reports
+// a move (at most 30 times a second), and when a hide or the end of a peek falls due. Over our own
+// windows every move is reported, so a bar at rest under the pointer does nothing at all; elsewhere
+// a move may go unreported (a warp, a synthetic event), so there the pointer is also asked for 30
+// times a second while it moves and 4 times a second while it stands still.
 class DockPanelController : public QObject {
     Q_OBJECT
 public:
+    // The shortest time between two checks of the pointer.
     static constexpr std::chrono::milliseconds edgeTickInterval { 33 };
+    // Off our windows: how often a pointer that stands still is asked for, and after how long
+    // standing still counts.
+    static constexpr std::chrono::milliseconds stillPollInterval { 250 };
+    static constexpr std::chrono::milliseconds stillAfter { 1000 };
     static constexpr std::chrono::milliseconds hideDelay { 500 };
     // The second fit catches the bar's layout after its own animations have settled.
     static constexpr std::chrono::milliseconds refitDelay { 120 };
@@ -53,6 +65,8 @@ public:
         const ScreenLayout& screens;
         Displays& displays;
         const Clock& clock;
+        // Null where the display server reports no moves.
+        PointerMotion* motion = nullptr;
     };
 
     DockPanelController(const Services& services, AppSettings& settings, WidgetContext& context,
@@ -99,10 +113,12 @@ public:
     // The first screen has a panel at the bottom that reserves space.
     [[nodiscard]] static bool systemDockTakesSpace(const ScreenLayout& screens);
 
-    // One check of the pointer by a revealed bar; runs on the timer.
+    // One check of the pointer, which also sets up the next one the state asks for.
     void edgeTick();
-    // The pointer is being checked on the timer (only while the bar is revealed).
-    [[nodiscard]] bool isPolling() const { return m_edgeTimer.isActive(); }
+    // A revealed bar follows the pointer (never a hidden one, nor one that is always shown).
+    [[nodiscard]] bool isFollowingPointer() const { return m_following; }
+    // When the next check of the pointer is due; none while nothing can change without a report.
+    [[nodiscard]] std::optional<QDateTime> nextCheckDue() const { return m_nextCheckDue; }
     // The edge strip waits for the pointer (only while the bar is hidden).
     [[nodiscard]] bool isWatchingEdge() const { return m_sensor.isActive(); }
     [[nodiscard]] QRect edgeStripFrame() const { return m_edgeStripFrame; }
@@ -117,8 +133,16 @@ private slots:
 private:
     void makeView(QQmlEngine& engine, WidgetContext& context);
     void revealFromEdge();
-    // Runs the timer only while revealed, orders the strip in only while hidden.
+    // Follows the pointer only while revealed, orders the strip in only while hidden.
     void syncWatching();
+    void pointerMoved();
+    // A check of the pointer `delay` from now, unless one is due sooner.
+    void scheduleCheck(std::chrono::milliseconds delay);
+    // After a check: the next one the state asks for (a hide or a peek's end falling due, a
+    // popover that may close, the pointer off our windows), or none.
+    void scheduleFollowUp();
+    // The edge check itself.
+    void checkPointer(const pellandrine::ScreenArea& first, QPointF p);
     void placeEdgeStrip();
     void pushEdgeToView();
     // One fit on the next turn of the loop, however many size changes come before it.
@@ -133,7 +157,14 @@ private:
     SystemDockWatcher m_systemDock;
     EdgeSensor m_sensor;
     QPointer<QQuickItem> m_view;
-    QTimer m_edgeTimer;
+    PointerMotion* m_motion;
+    QTimer m_checkTimer;
+    bool m_following = false;
+    std::optional<QDateTime> m_nextCheckDue;
+    QDateTime m_lastCheck;
+    // Where the pointer was last seen, and when it was last seen moving.
+    std::optional<QPointF> m_lastPointer;
+    QDateTime m_lastMoveAt;
     QVariantAnimation m_lift;
     QRect m_edgeStripFrame;
     bool m_fitPending = false;

@@ -18,6 +18,7 @@
 #include "MediaPlayers.h"
 #include "Pasteboard.h"
 #include "Paths.h"
+#include "PointerMotion.h"
 #include "ProcessApplications.h"
 #include "Scheduler.h"
 #include "ScreenCapture.h"
@@ -56,6 +57,8 @@ struct Platform {
     std::unique_ptr<SystemSound> sounds;
     std::unique_ptr<ScreenLayout> screens;
     std::unique_ptr<FloatingWindows> floatingWindows;
+    // Optional: without it, whoever follows the pointer asks where it is from time to time.
+    std::unique_ptr<PointerMotion> pointerMotion;
     std::unique_ptr<GlobalHotKeys> hotKeys;
     std::unique_ptr<CalendarStore> calendars;
     std::unique_ptr<ScreenTools> screenTools;

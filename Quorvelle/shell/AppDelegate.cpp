@@ -214,7 +214,8 @@ void AppDelegate::applicationDidFinishLaunching()
                              *m_platform.log, *m_platform.pasteboard}));
     AnimationPlayer::setLog(m_platform.log.get());
     context->adoptBuddy(std::make_unique<Buddy>(
-        *m_agents, Buddy::Services{*m_platform.clock, *m_platform.scheduler, *m_platform.screens}));
+        *m_agents, Buddy::Services{*m_platform.clock, *m_platform.scheduler, *m_platform.screens,
+                                         m_platform.pointerMotion.get()}));
     ExtraModels::Services extraServices{*m_platform.defaults, *m_platform.clock,  *m_platform.scheduler,
                                         *m_platform.wakeTimers, *m_platform.sounds, *m_platform.paths,
                                         *m_platform.log};
@@ -474,7 +475,8 @@ void AppDelegate::applicationDidFinishLaunching()
     // 14. the bar, whose "Customize Dock…" toggles the gallery;
     auto dock = std::make_unique<DockPanelController>(
         DockPanelController::Services{*m_engine, *m_platform.floatingWindows, *m_platform.scheduler,
-                                      *m_platform.screens, *m_platform.displays, *m_platform.clock},
+                                      *m_platform.screens, *m_platform.displays, *m_platform.clock,
+                                      m_platform.pointerMotion.get()},
         *m_settings, *context);
     StartupTrace::markFirstFrame(dock->panel().window(), "bar's first frame");
     StartupTrace::mark("bar made");

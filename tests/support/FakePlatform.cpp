@@ -22,6 +22,7 @@ FakePlatform::FakePlatform(const TempHome& home)
     platform.sounds = std::make_unique<FakeSystemSound>();
     platform.screens = std::make_unique<FakeScreenLayout>();
     platform.floatingWindows = std::make_unique<FakeFloatingWindows>();
+    platform.pointerMotion = std::make_unique<FakePointerMotion>();
     platform.hotKeys = std::make_unique<FakeGlobalHotKeys>();
     platform.calendars = std::make_unique<FakeCalendarStore>();
     platform.screenTools = std::make_unique<FakeScreenTools>();

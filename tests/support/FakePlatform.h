@@ -16,6 +16,7 @@
 #include "FakeMediaPlayers.h"
 #include "FakePasteboard.h"
 #include "FakePaths.h"
+#include "FakePointerMotion.h"
 #include "FakeScheduler.h"
 #include "FakeScreenCapture.h"
 #include "FakeScreenLayout.h"
@@ -56,6 +57,7 @@ struct FakePlatform {
     FakeSystemSound& sounds() { return static_cast<FakeSystemSound&>(*platform.sounds); }
     FakeScreenLayout& screens() { return static_cast<FakeScreenLayout&>(*platform.screens); }
     FakeFloatingWindows& floatingWindows() { return static_cast<FakeFloatingWindows&>(*platform.floatingWindows); }
+    FakePointerMotion& pointerMotion() { return static_cast<FakePointerMotion&>(*platform.pointerMotion); }
     FakeGlobalHotKeys& hotKeys() { return static_cast<FakeGlobalHotKeys&>(*platform.hotKeys); }
     FakeCalendarStore& calendars() { return static_cast<FakeCalendarStore&>(*platform.calendars); }
     FakeScreenTools& screenTools() { return static_cast<FakeScreenTools&>(*platform.screenTools); }

@@ -9,6 +9,7 @@ QList<pellandrine::ScreenArea> FakeScreenLayout::screens() const
 
 QPointF FakeScreenLayout::pointer() const
 {
+    ++pointerReads;
     return pointerAt;
 }
 

@@ -18,6 +18,8 @@ public:
 
     QList<pellandrine::ScreenArea> areas;
     QPointF pointerAt;
+    // How often the pointer was asked for.
+    mutable int pointerReads = 0;
     bool pointerKnownEverywhere = true;
 };
 

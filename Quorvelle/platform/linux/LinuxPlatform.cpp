@@ -30,6 +30,7 @@
 #include "SyslogSystemLog.h"
 #include "SystemClock.h"
 #include "X11FloatingWindows.h"
+#include "X11PointerMotion.h"
 #include "X11GlobalHotKeys.h"
 #include "X11Workspace.h"
 #include "XdgAutostart.h"
@@ -60,6 +61,7 @@ Platform Platform::createLinux()
     platform.scheduler = std::make_unique<MainLoopScheduler>();
     platform.screens = std::make_unique<QtScreenLayout>();
     platform.floatingWindows = std::make_unique<X11FloatingWindows>();
+    platform.pointerMotion = X11PointerMotion::create();
     platform.hotKeys = std::make_unique<X11GlobalHotKeys>();
     platform.calendars = std::make_unique<LinuxCalendarStore>(*platform.paths, *platform.defaults, *platform.log);
     auto portal = std::make_unique<PortalScreenTools>(*platform.log);

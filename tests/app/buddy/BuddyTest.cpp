@@ -237,13 +237,13 @@ TEST_F(BuddyTest, ThePaceFollowsTheTileTheLivelyWindowAndSleep)
     AnimationPlayer& player = *b.player();
     ASSERT_EQ(b.pace(), BuddyPace::paused) << "the first pace is applied at once, paused while hidden";
     EXPECT_FALSE(player.isPlaying());
-    EXPECT_FALSE(b.isLookTimerRunning());
+    EXPECT_FALSE(b.isFollowingPointer());
 
     b.setShown(true);
     EXPECT_EQ(b.pace(), BuddyPace::full);
     EXPECT_TRUE(player.isPlaying());
     EXPECT_EQ(player.framesPerSecond(), 30);
-    EXPECT_TRUE(b.isLookTimerRunning());
+    EXPECT_TRUE(b.isFollowingPointer());
 
     wait(7s);
     b.updatePace();
@@ -254,7 +254,7 @@ TEST_F(BuddyTest, ThePaceFollowsTheTileTheLivelyWindowAndSleep)
     b.setShown(false);
     EXPECT_EQ(b.pace(), BuddyPace::paused);
     EXPECT_FALSE(player.isPlaying());
-    EXPECT_FALSE(b.isLookTimerRunning());
+    EXPECT_FALSE(b.isFollowingPointer());
     b.keepLively(6);
     EXPECT_EQ(b.livelyUntil(), now().addSecs(6));
     EXPECT_EQ(b.pace(), BuddyPace::paused);
@@ -377,6 +377,49 @@ TEST_F(BuddyLookTest, ThePointerAroundTheTileMovesTheEyes)
     EXPECT_FALSE(b.isShown());
     b.updateLook();
     EXPECT_FLOAT_EQ(number("lookX"), -1);
+}
+
+// Where the display server reports the pointer's moves, nothing ticks while it stands still: the
+// eyes step once for a burst of moves, and the pace drops to rest when the lively window ends.
+TEST_F(BuddyLookTest, WithReportsOfMovesTheEyesStepOnlyWhenThePointerMoves)
+{
+    FakePointerMotion& motion = fakes.pointerMotion();
+    buddy = std::make_unique<Buddy>(*agents, Buddy::Services{fakes.clock(), fakes.scheduler(), fakes.screens(), &motion});
+    Buddy& b = *buddy;
+    b.setAnchor(tile);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_FALSE(motion.isWatched());
+
+    pointAt(210, 0);
+    b.setShown(true);
+    EXPECT_TRUE(motion.isWatched());
+    EXPECT_TRUE(b.isFollowingPointer());
+    // Where the pointer is as the tile comes out.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return number("lookX") > 0.4; }, 2000));
+    const int reads = fakes.screens().pointerReads;
+    QTest::qWait(200);
+    EXPECT_EQ(fakes.screens().pointerReads, reads) << "a pointer at rest is not asked for";
+
+    pointAt(-210, 0);
+    for (int i = 0; i < 10; ++i)
+        motion.move();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return number("lookX") < -0.4; }, 2000));
+    QTest::qWait(100);
+    EXPECT_EQ(fakes.screens().pointerReads, reads + 1) << "one step for a burst of moves";
+
+    EXPECT_EQ(b.pace(), BuddyPace::full);
+    wait(7s);
+    EXPECT_EQ(b.pace(), BuddyPace::rest);
+    EXPECT_EQ(b.player()->framesPerSecond(), 12);
+
+    // Hidden: not watching, not playing, and moves step nothing.
+    b.setShown(false);
+    EXPECT_FALSE(motion.isWatched());
+    EXPECT_FALSE(b.player()->isPlaying());
+    motion.move();
+    QTest::qWait(100);
+    EXPECT_EQ(fakes.screens().pointerReads, reads + 1);
 }
 
 TEST_F(BuddyLookTest, WhereThePointerIsUnknownBuddyDoesNotFollowIt)

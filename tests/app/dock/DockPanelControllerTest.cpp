@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 using namespace std::chrono_literals;
 using namespace quorvelle;
 using namespace testing_support;
@@ -40,7 +43,8 @@ protected:
         engine.addImportPath(QStringLiteral("qrc:/"));
         dock = std::make_unique<DockPanelController>(
             DockPanelController::Services {
-                engine, fakes.floatingWindows(), fakes.scheduler(), fakes.screens(), fakes.displays(), fakes.clock() },
+                engine, fakes.floatingWindows(), fakes.scheduler(), fakes.screens(), fakes.displays(), fakes.clock(),
+                &fakes.pointerMotion() },
             *settings, *context);
         dock->onMaxLength = [this](double length) { maxLengths.append(length); };
         // As the application's content tracking does first of all.
@@ -66,6 +70,34 @@ protected:
         dock->edgeTick();
     }
     [[nodiscard]] bool shown() { return dock->presentation().isShown(); }
+    // Milliseconds until the check the bar asked for; none when it asked for none.
+    [[nodiscard]] std::optional<qint64> nextCheckIn()
+    {
+        const auto due = dock->nextCheckDue();
+        return due ? std::optional(fakes.clock().now().msecsTo(*due)) : std::nullopt;
+    }
+    // Moves time on to the check the bar asked for and runs it, as its timer would; false when
+    // none was asked for. The event loop is left alone, so the bar's own timer, which runs on
+    // the machine's time, never adds a check of its own.
+    bool runNextCheck()
+    {
+        const auto in = nextCheckIn();
+        if (!in)
+            return false;
+        fakes.scheduler().advance(std::chrono::milliseconds(std::max<qint64>(0, *in)));
+        dock->edgeTick();
+        return true;
+    }
+    // Reveals the bar from the edge with the pointer on it, over the bar's own window.
+    void revealUnderThePointer()
+    {
+        pointerTo({ 960, 1060 });
+        fakes.pointerMotion().overOwnWindow = true;
+        strip().enter();
+        fakes.scheduler().advance(100ms);
+        ASSERT_TRUE(shown());
+        ASSERT_TRUE(runNextCheck()) << "a check right after the reveal";
+    }
 
     TempHome home;
     FakePlatform fakes { home };
@@ -81,7 +113,7 @@ TEST_F(DockPanelControllerTest, HiddenItWaitsAtTheEdgeWithoutPolling)
 {
     ASSERT_NE(dock->view(), nullptr);
     EXPECT_FALSE(dock->panel().isVisible());
-    EXPECT_FALSE(dock->isPolling());
+    EXPECT_FALSE(dock->isFollowingPointer());
     EXPECT_TRUE(dock->isWatchingEdge());
     EXPECT_TRUE(strip().orderedIn);
     EXPECT_EQ(strip().frame, QRect(0, 1077, 1920, 3));
@@ -97,7 +129,7 @@ TEST_F(DockPanelControllerTest, RevealedAtTheEdgeAndHiddenMoreThanHalfASecondAft
     settle(100ms);
     EXPECT_TRUE(shown());
     EXPECT_TRUE(dock->panel().isVisible());
-    EXPECT_TRUE(dock->isPolling());
+    EXPECT_TRUE(dock->isFollowingPointer());
     EXPECT_FALSE(strip().orderedIn);
 
     // 10 points above the bar is still the hot zone.
@@ -119,7 +151,7 @@ TEST_F(DockPanelControllerTest, RevealedAtTheEdgeAndHiddenMoreThanHalfASecondAft
     EXPECT_TRUE(shown());
     tickAfter(34ms);
     EXPECT_FALSE(shown());
-    EXPECT_FALSE(dock->isPolling());
+    EXPECT_FALSE(dock->isFollowingPointer());
     EXPECT_TRUE(strip().orderedIn);
     settle(1s);
     EXPECT_FALSE(dock->panel().isVisible());
@@ -156,12 +188,122 @@ TEST_F(DockPanelControllerTest, PeeksTogglesAndOpenPopoversHoldIt)
     EXPECT_TRUE(shown());
 }
 
+TEST_F(DockPanelControllerTest, AtRestUnderThePointerNothingIsCheckedUntilTheServerReportsAMove)
+{
+    revealUnderThePointer();
+    EXPECT_TRUE(fakes.pointerMotion().isWatched());
+    EXPECT_EQ(nextCheckIn(), std::nullopt);
+    const int reads = fakes.screens().pointerReads;
+    fakes.scheduler().advance(10s);
+    EXPECT_EQ(nextCheckIn(), std::nullopt);
+    EXPECT_EQ(fakes.screens().pointerReads, reads);
+
+    // A burst of moves is one check, within a tick.
+    for (int i = 0; i < 20; ++i)
+        fakes.pointerMotion().move();
+    EXPECT_EQ(nextCheckIn(), 0) << "a move after a rest is checked at once";
+    ASSERT_TRUE(runNextCheck());
+    EXPECT_EQ(fakes.screens().pointerReads, reads + 1);
+    fakes.pointerMotion().move();
+    EXPECT_EQ(nextCheckIn(), 33) << "the moves that follow, at most once a tick";
+
+    // The pointer leaves the window (a crossing is a report) and then the hot zone, and stands
+    // still: the hide falls due half a second after leaving, with no further report.
+    fakes.pointerMotion().overOwnWindow = false;
+    pointerTo({ 960, 500 });
+    fakes.pointerMotion().move();
+    int checks = 0;
+    while (shown() && checks < 100 && runNextCheck())
+        ++checks;
+    EXPECT_FALSE(shown());
+    EXPECT_FALSE(dock->isFollowingPointer());
+    EXPECT_FALSE(fakes.pointerMotion().isWatched());
+    EXPECT_EQ(nextCheckIn(), std::nullopt);
+    EXPECT_TRUE(strip().orderedIn);
+}
+
+// What a revealed bar asks for after a check, by where the pointer is and what holds the bar.
+TEST_F(DockPanelControllerTest, OffItsWindowsTheBarAsksForThePointerSlowerWhileItStandsStill)
+{
+    const std::optional<qint64> none;
+    const struct {
+        const char* what;
+        QPointF pointer;
+        bool overOwnWindow;
+        bool stillForASecond;
+        bool popoverOpen;
+        bool toggledOpen;
+        std::optional<qint64> next;
+    } cases[] = {
+        { "on the bar's window", { 960, 1060 }, true, true, false, false, none },
+        { "in the hot zone above the bar, moving", { 960, 1046 }, false, false, false, false, 33 },
+        { "in the hot zone above the bar, still", { 960, 1046 }, false, true, false, false, 250 },
+        { "over a popover that holds the bar", { 960, 500 }, true, true, true, false, 250 },
+        { "toggled open by the hot key", { 960, 500 }, false, true, false, true, none },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        revealUnderThePointer();
+        bool popoverOpen = c.popoverOpen;
+        dock->isHoldingOpen = [&popoverOpen] { return popoverOpen; };
+        if (c.toggledOpen) {
+            dock->setToggledOpen(true);
+            dock->updateVisibility();
+        }
+        pointerTo(c.pointer);
+        fakes.pointerMotion().overOwnWindow = c.overOwnWindow;
+        fakes.pointerMotion().move();
+        dock->edgeTick();
+        if (c.stillForASecond) {
+            fakes.scheduler().advance(1s);
+            dock->edgeTick();
+        }
+        EXPECT_EQ(nextCheckIn(), c.next);
+        EXPECT_TRUE(shown());
+
+        // Back to a hidden bar for the next case.
+        popoverOpen = false;
+        dock->isHoldingOpen = [] { return false; };
+        dock->setToggledOpen(false);
+        dock->setRevealed(false);
+        dock->clearOutsideSince();
+        dock->updateVisibility();
+        fakes.scheduler().advance(1s);
+        ASSERT_FALSE(shown());
+    }
+}
+
+TEST_F(DockPanelControllerTest, RevealedWithThePointerAwayItHidesWithoutAMoveAndAPeekLastsItsTime)
+{
+    // The hot key's reveal (not toggled) and a peek, both with the pointer far away and still.
+    pointerTo({ 960, 500 });
+    dock->setRevealed(true);
+    dock->updateVisibility();
+    fakes.scheduler().advance(100ms);
+    ASSERT_TRUE(shown());
+    int checks = 0;
+    while (shown() && checks < 20 && runNextCheck())
+        ++checks;
+    EXPECT_FALSE(shown());
+    EXPECT_LE(checks, 8) << "a still pointer is asked for 4 times a second after the first second";
+
+    dock->peek(6);
+    fakes.scheduler().advance(100ms);
+    ASSERT_TRUE(shown());
+    ASSERT_TRUE(runNextCheck());
+    EXPECT_EQ(nextCheckIn(), 5900) << "during a peek only its end is checked";
+    ASSERT_TRUE(runNextCheck());
+    EXPECT_TRUE(shown());
+    while (shown() && runNextCheck()) { }
+    EXPECT_FALSE(shown());
+}
+
 TEST_F(DockPanelControllerTest, AlwaysVisibleShowsItAndStopsWatching)
 {
     settings->setBarAlwaysVisible(true);
     settle(100ms);
     EXPECT_TRUE(shown());
-    EXPECT_FALSE(dock->isPolling());
+    EXPECT_FALSE(dock->isFollowingPointer());
     EXPECT_FALSE(dock->isWatchingEdge());
     EXPECT_FALSE(strip().orderedIn);
 

@@ -147,7 +147,7 @@ TEST_F(BuddyViewsTest, TheTileShowsEveryMoodAndTellsBuddyItIsShown)
     ASSERT_NE(character, nullptr);
     EXPECT_EQ(character->width(), 58);
     EXPECT_TRUE(buddy.isShown());
-    EXPECT_TRUE(buddy.isLookTimerRunning());
+    EXPECT_TRUE(buddy.isFollowingPointer());
     AnimationPlayer& player = *buddy.player();
     EXPECT_TRUE(player.isPlaying());
 
@@ -213,7 +213,7 @@ TEST_F(BuddyViewsTest, HoverWavesAClickAsksForTheInboxAndHidingPausesAtOnce)
     qobject_cast<WidgetEnvironmentAttached*>(qmlAttachedPropertiesObject<WidgetEnvironment>(view))->setWidgetsActive(false);
     EXPECT_FALSE(buddy.isShown());
     EXPECT_FALSE(buddy.player()->isPlaying());
-    EXPECT_FALSE(buddy.isLookTimerRunning());
+    EXPECT_FALSE(buddy.isFollowingPointer());
     // Back inside the lively window of the wave: full rate again.
     qobject_cast<WidgetEnvironmentAttached*>(qmlAttachedPropertiesObject<WidgetEnvironment>(view))->setWidgetsActive(true);
     EXPECT_TRUE(buddy.player()->isPlaying());
