@@ -299,9 +299,16 @@ e2e_watch_texts() {
 # as a person would: e2e_click_named <name> [window title] [n], the n-th so named when n is given.
 # Waits up to 60 s for the item; false when it never showed.
 e2e_click_named() {
+  e2e_locate_named "$@" || return 1
+  xdotool mousemove $((nx + nw / 2)) $((ny + nh / 2)) click 1
+}
+
+# Waits up to 60 s for the first item on the screen with that name and sets nx, ny, nw and nh to
+# its place and size on the screen: e2e_locate_named <name> [window title] [n]. False when it never
+# showed.
+e2e_locate_named() {
   e2e_until 60 _e2e_find_named "$@" || return 1
   read -r nx ny nw nh <<<"$e2e_found"
-  xdotool mousemove $((nx + nw / 2)) $((ny + nh / 2)) click 1
 }
 _e2e_find_named() {
   e2e_found=$(/usr/bin/python3 "$e2e_dir/a11y.py" "$app_pid" find "$@" 2>>"$work/a11y.log") \
