@@ -66,6 +66,7 @@ protected:
     QQuickItem* show(const QString& screenshot)
     {
         model = std::make_unique<CalendarModel>(store, clock, scheduler);
+        // Built apart: each case makes a new calendar model, which a context holds for its whole life.
         view = harness.load(QStringLiteral("NextEventWidget"), { { "calendar", QVariant::fromValue(model.get()) } });
         if (!view)
             return nullptr;
