@@ -220,6 +220,14 @@ e2e_start_service() {
   service_said=$(sed -n "s/^$word *//p" "$out" | head -n1)
 }
 
+# Starts the stand-in file manager (tests/e2e/file_manager.py) on the script's session bus: what
+# "Show in Files" and the like ask it to show goes to $work/shown, one call a line ("ShowItems
+# <uri>"). Calls fail when it did not start.
+e2e_start_file_manager() {
+  e2e_start_service "$work/file-manager.out" ready /usr/bin/python3 "$e2e_dir/file_manager.py" "$work/shown" \
+    || fail "the stand-in file manager did not start: $(cat "$work/file-manager.out")"
+}
+
 # Starts a driver of the tests (a program of tests/e2e that hosts pieces of the application itself
 # and takes orders on its standard input, one a line), its output in $work/out and its errors in
 # $work/err; sets driver_pid: e2e_start_driver <driver> [arguments...]. e2e_driver_send <order>

@@ -22,8 +22,7 @@ e2e_display compositor
 mkdir -p "$shots"
 e2e_accessibility || fail "no accessibility bus"
 # A stand-in file manager records what Share hands over.
-e2e_start_service "$work/file-manager.out" ready /usr/bin/python3 "$(dirname "$0")/file_manager.py" "$work/shown" \
-  || fail "the stand-in file manager did not start: $(cat "$work/file-manager.out")"
+e2e_start_file_manager
 
 e2e_notes_start "$app" "$fixture"
 
