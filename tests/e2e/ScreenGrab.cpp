@@ -16,6 +16,10 @@
 // or, to find a button of a known colour, prints the screen centre "x y" of the lowest band of rows
 // that hold a run of at least `minimum` pixels of that colour (nothing when there is none):
 //     e2e_screen_grab --find-band x y width height red green blue tolerance minimum
+// --count-like reads a PNG file instead of the screen when `--in file.png` comes first, and
+//     e2e_screen_grab --size file.png
+// prints the file's "width height" (nothing for a file that is not a picture), so a script checks
+// an exported picture the way it checks the screen.
 #include <QtCore/QSet>
 #include <QtGui/QColor>
 #include <QtGui/QGuiApplication>
@@ -31,7 +35,28 @@ int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    if (args.size() == 3 && args[1] == QLatin1String("--size")) {
+        const QImage file(args[2]);
+        if (file.isNull())
+            return 1;
+        std::printf("%d %d\n", file.width(), file.height());
+        return 0;
+    }
+    // A rectangle of the file (clipped to it), or of the screen.
+    QImage file;
+    if (args.size() > 3 && args[1] == QLatin1String("--in")) {
+        file = QImage(args[2]);
+        if (file.isNull())
+            return 1;
+        args.remove(1, 2);
+    }
+    const auto rectangle = [&file](int x, int y, int w, int h) {
+        if (!file.isNull())
+            return file.copy(QRect(x, y, w, h).intersected(file.rect()));
+        QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->grabWindow(0, x, y, w, h).toImage() : QImage();
+    };
     if (args.size() == 5 && args[1] == QLatin1String("--last-lit")) {
         QScreen* screen = QGuiApplication::primaryScreen();
         if (!screen)
@@ -47,17 +72,15 @@ int main(int argc, char* argv[])
         return 0;
     }
     if (args.size() == 10 && args[1] == QLatin1String("--count-like")) {
-        QScreen* screen = QGuiApplication::primaryScreen();
-        if (!screen)
+        const QImage pixels = rectangle(args[2].toInt(), args[3].toInt(), args[4].toInt(), args[5].toInt());
+        if (pixels.isNull())
             return 1;
-        const QImage area = screen->grabWindow(0, args[2].toInt(), args[3].toInt(), args[4].toInt(), args[5].toInt())
-                                .toImage();
         const QColor want(args[6].toInt(), args[7].toInt(), args[8].toInt());
         const int tolerance = args[9].toInt();
         int count = 0;
-        for (int y = 0; y < area.height(); ++y) {
-            for (int x = 0; x < area.width(); ++x) {
-                const QColor pixel = area.pixelColor(x, y);
+        for (int y = 0; y < pixels.height(); ++y) {
+            for (int x = 0; x < pixels.width(); ++x) {
+                const QColor pixel = pixels.pixelColor(x, y);
                 if (std::abs(pixel.red() - want.red()) <= tolerance && std::abs(pixel.green() - want.green()) <= tolerance
                     && std::abs(pixel.blue() - want.blue()) <= tolerance)
                     ++count;
@@ -131,7 +154,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: e2e_screen_grab <file.png> [x y width height [zoom]]\n"
                              "       e2e_screen_grab --colors x y width height\n"
                              "       e2e_screen_grab --last-lit y x0 x1\n"
-                             "       e2e_screen_grab --count-like x y width height red green blue tolerance\n"
+                             "       e2e_screen_grab [--in file.png] --count-like x y width height red green blue tolerance\n"
+                             "       e2e_screen_grab --size file.png\n"
                              "       e2e_screen_grab --find-band x y width height red green blue tolerance minimum\n"
                              "       e2e_screen_grab --window-shows window-id x y\n");
         return 2;

@@ -42,8 +42,7 @@ e2e_display compositor
 e2e_session_bus || fail "no session bus"
 e2e_accessibility || fail "no accessibility bus"
 # A stand-in file manager records what Show in Files asks it to show.
-e2e_start_service "$work/file-manager.out" ready /usr/bin/python3 "$(dirname "$0")/file_manager.py" "$work/shown" \
-  || fail "the stand-in file manager did not start: $(cat "$work/file-manager.out")"
+e2e_start_file_manager
 e2e_start_tray "$tray" || fail "the stand-in tray did not start: $(cat "$work/tray.log")"
 
 xdotool mousemove 960 400

@@ -220,6 +220,14 @@ e2e_start_service() {
   service_said=$(sed -n "s/^$word *//p" "$out" | head -n1)
 }
 
+# Starts the stand-in file manager (tests/e2e/file_manager.py) on the script's session bus: what
+# "Show in Files" and the like ask it to show goes to $work/shown, one call a line ("ShowItems
+# <uri>"). Calls fail when it did not start.
+e2e_start_file_manager() {
+  e2e_start_service "$work/file-manager.out" ready /usr/bin/python3 "$e2e_dir/file_manager.py" "$work/shown" \
+    || fail "the stand-in file manager did not start: $(cat "$work/file-manager.out")"
+}
+
 # Starts a driver of the tests (a program of tests/e2e that hosts pieces of the application itself
 # and takes orders on its standard input, one a line), its output in $work/out and its errors in
 # $work/err; sets driver_pid: e2e_start_driver <driver> [arguments...]. e2e_driver_send <order>
@@ -442,9 +450,16 @@ e2e_watch_texts() {
 # as a person would: e2e_click_named <name> [window title] [n], the n-th so named when n is given.
 # Waits up to 60 s for the item; false when it never showed.
 e2e_click_named() {
+  e2e_locate_named "$@" || return 1
+  xdotool mousemove $((nx + nw / 2)) $((ny + nh / 2)) click 1
+}
+
+# Waits up to 60 s for the first item on the screen with that name and sets nx, ny, nw and nh to
+# its place and size on the screen: e2e_locate_named <name> [window title] [n]. False when it never
+# showed.
+e2e_locate_named() {
   e2e_until 60 _e2e_find_named "$@" || return 1
   read -r nx ny nw nh <<<"$e2e_found"
-  xdotool mousemove $((nx + nw / 2)) $((ny + nh / 2)) click 1
 }
 _e2e_find_named() {
   e2e_found=$(/usr/bin/python3 "$e2e_dir/a11y.py" "$app_pid" find "$@" 2>>"$work/a11y.log") \

@@ -17,6 +17,7 @@ e2e_begin
 # A compositor, as on a desktop: the capture waits until it has drawn the screen without our windows.
 e2e_display compositor
 mkdir -p "$shots"
+e2e_accessibility || fail "no accessibility bus"
 
 e2e_notes_start "$app" "$fixture"
 
@@ -78,6 +79,8 @@ check_halves() {
   fail "the capture does not show the pattern ($left: $got_left, $right: $got_right of $area)"
 }
 check_halves green magenta
+e2e_wait_text "Capture 1 of 1" 60 "Screen Notes" || fail "the counter does not read Capture 1 of 1: $e2e_texts"
+e2e_wait_text "Click the capture to add a note." 60 "Screen Notes" || fail "no hint in the empty notes: $e2e_texts"
 
 # Where the bar was, the capture shows the pattern (kept 6 pixels inside: the bar's panel reaches the
 # screen's edge, where the editor draws the capture's outline).
@@ -96,6 +99,9 @@ check_halves magenta green
 [ "$(notes_window)" = "$notes" ] || fail "the second capture opened another window"
 eval "$(xdotool getwindowgeometry --shell "$notes")"
 [ "$X,$Y,$WIDTH,$HEIGHT" = "$win_x,$win_y,$win_w,$win_h" ] || fail "the window moved to $X,$Y ${WIDTH}x$HEIGHT"
+e2e_wait_text "Capture 2 of 2" 60 "Screen Notes" || fail "the counter does not read Capture 2 of 2: $e2e_texts"
+grep -qx "label	CAPTURE 1" <<<"$e2e_texts" && grep -qx "label	CAPTURE 2" <<<"$e2e_texts" \
+  || fail "the notes do not list both captures: $e2e_texts"
 grep -q "screen capture failed" "$work/app.log" && fail "a capture failed"
 "$grab" "$shots/screen-notes-e2e-second.png"
 

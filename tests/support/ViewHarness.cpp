@@ -2,6 +2,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QMutex>
+#include <QtCore/QUuid>
 #include <QtGui/QImage>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
@@ -110,6 +111,16 @@ QQuickItem* ViewHarness::load(const QString& typeName, const QVariantMap& proper
     }
     QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
     return item;
+}
+
+QQuickItem* ViewHarness::loadTile(const QString& widget, QObject* context, const QVariantMap& properties)
+{
+    QVariantMap all = properties;
+    all.insert(QStringLiteral("widget"), widget);
+    all.insert(QStringLiteral("context"), QVariant::fromValue(context));
+    if (!all.contains(QStringLiteral("itemID")) && !all.value(QStringLiteral("isPreview")).toBool())
+        all.insert(QStringLiteral("itemID"), QUuid::createUuid().toString(QUuid::WithoutBraces));
+    return load(QStringLiteral("WidgetView"), all);
 }
 
 QString ViewHarness::render(

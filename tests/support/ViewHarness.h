@@ -14,6 +14,14 @@ namespace testing_support {
 
 // Loads one QML view of the Quorvelle module offscreen with given properties, fails the test on any
 // QML warning or error, and renders the view to build/screenshots/<name>.png for a person to look at.
+//
+// A view is built the way the application builds it, so a binding that depends on the order things
+// are made in shows here too:
+// - a window's or a panel's content (load, then render) as the controllers make it: created with its
+//   properties, then put into the window;
+// - a tile through the bar's own WidgetView and its Loader (loadTile), never the tile's type alone;
+// - a tile's settings panel through WidgetSettingsView, as the popover shows it.
+// A test that builds a piece apart from its real parent says why where it loads it.
 class ViewHarness {
 public:
     ViewHarness();
@@ -24,6 +32,10 @@ public:
     // Creates `typeName` from the Quorvelle module (or from inline QML when `typeName` contains
     // a "{") with the given initial properties. Nothing on failure; see messages().
     QQuickItem* load(const QString& typeName, const QVariantMap& properties = {});
+    // The tile of the widget kind `widget` as the bar makes it: a WidgetView of that kind over
+    // `context` (a WidgetContext), standing for a bar entry of its own, with `properties` added
+    // (isPreview, isHorizontal, ...). The tile itself is the view's Loader's item.
+    QQuickItem* loadTile(const QString& widget, QObject* context, const QVariantMap& properties = {});
     // Lays the item out in a window of `size` on `background`, lets it settle for `settleMs`, and
     // saves a PNG. Returns the saved path, or an empty string when nothing could be rendered.
     QString render(QQuickItem* item, const QString& screenshotName, QSize size,

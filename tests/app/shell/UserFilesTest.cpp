@@ -1,4 +1,5 @@
 #include "support/FakePlatform.h"
+#include "support/OtherUser.h"
 #include "support/TempHome.h"
 
 #include "clipboard/ClipboardModel.h"
@@ -421,55 +422,83 @@ mode_t userFileType(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
 }
 
+// Places the case in the store's file, uses the store once and checks that the user's bytes are
+// still there, in place or set aside under the name the log gives.
+void userFilesCheck(UserFilesTest& t, const UserFileStore& store, UserFileCase c)
+{
+    const bool fileCase = c == UserFileCase::fifo || c == UserFileCase::linkToZero
+                          || c == UserFileCase::directory || c == UserFileCase::noAccess;
+    t.reset();
+    const QString target = t.path(store);
+    const UserFilePlaced placed = userFilePlace(store, c, target);
+    const mode_t placedType = userFileType(target);
+
+    store.useOnce(t);
+
+    const QStringList setAside = t.aside(store);
+    ASSERT_LE(setAside.size(), 1);
+    // A file of mode 000 is read back once the test has let itself read it again.
+    const auto bytesOf = [c](const QString& file) {
+        if (c == UserFileCase::noAccess)
+            ::chmod(QFile::encodeName(file).constData(), 0600);
+        return userFileBytes(file);
+    };
+    if (store.byteForByte) {
+        // Connect and disconnect give the user's file back exactly, or leave it alone.
+        EXPECT_TRUE(setAside.isEmpty());
+        EXPECT_EQ(userFileType(target), placedType);
+        if (placed.isFile) {
+            EXPECT_TRUE(bytesOf(target) == placed.bytes);
+        }
+        return;
+    }
+    if (!setAside.isEmpty()) {
+        const QString kept = QFileInfo(target).path() + QLatin1Char('/') + setAside.first();
+        EXPECT_EQ(userFileType(kept), placedType);
+        if (placed.isFile) {
+            EXPECT_TRUE(bytesOf(kept) == placed.bytes) << "the set-aside file is not the user's";
+        }
+        EXPECT_TRUE(t.fakes.log().contains(QStringLiteral("kept it as ") + setAside.first()))
+            << t.fakes.log().lines.join(QLatin1Char('\n')).left(2000).toStdString();
+        return;
+    }
+    // Kept in place: every marker is still in the file the store wrote.
+    EXPECT_FALSE(fileCase && c != UserFileCase::noAccess) << "what stood in the file's place was not set aside";
+    const QByteArray now = bytesOf(target);
+    for (const QByteArray& marker : placed.markers)
+        EXPECT_TRUE(now.contains(marker)) << "lost: " << marker.left(40).constData();
+}
+
 TEST_F(UserFilesTest, BadContentsInEveryStoreLoseNothing)
 {
     const UserFileCase cases[] = {
         UserFileCase::empty,       UserFileCase::truncated,      UserFileCase::wrongTypes,
         UserFileCase::oneBadEntry, UserFileCase::unknownKeys,    UserFileCase::oneMegabyte,
         UserFileCase::fiftyMegabytes, UserFileCase::manyEntries, UserFileCase::fifo,
-        UserFileCase::linkToZero,  UserFileCase::directory,      UserFileCase::noAccess,
+        UserFileCase::linkToZero,  UserFileCase::directory,
     };
     for (const UserFileStore& store : userFileStores()) {
         for (const UserFileCase c : cases) {
             const bool fileCase = c == UserFileCase::fifo || c == UserFileCase::linkToZero
-                                  || c == UserFileCase::directory || c == UserFileCase::noAccess;
+                                  || c == UserFileCase::directory;
             if (fileCase && !store.fileCases)
                 continue;
             SCOPED_TRACE(std::string(store.name) + ", " + userFileCaseName(c));
-            reset();
-            const QString target = path(store);
-            const UserFilePlaced placed = userFilePlace(store, c, target);
-            const mode_t placedType = userFileType(target);
-
-            store.useOnce(*this);
-
-            const QStringList setAside = aside(store);
-            ASSERT_LE(setAside.size(), 1);
-            if (store.byteForByte) {
-                // Connect and disconnect give the user's file back exactly, or leave it alone.
-                EXPECT_TRUE(setAside.isEmpty());
-                EXPECT_EQ(userFileType(target), placedType);
-                if (placed.isFile) {
-                    EXPECT_TRUE(userFileBytes(target) == placed.bytes);
-                }
-                continue;
-            }
-            if (!setAside.isEmpty()) {
-                const QString kept = QFileInfo(target).path() + QLatin1Char('/') + setAside.first();
-                EXPECT_EQ(userFileType(kept), placedType);
-                if (placed.isFile) {
-                    EXPECT_TRUE(userFileBytes(kept) == placed.bytes) << "the set-aside file is not the user's";
-                }
-                EXPECT_TRUE(fakes.log().contains(QStringLiteral("kept it as ") + setAside.first()))
-                    << fakes.log().lines.join(QLatin1Char('\n')).left(2000).toStdString();
-                continue;
-            }
-            // Kept in place: every marker is still in the file the store wrote.
-            EXPECT_FALSE(fileCase && c != UserFileCase::noAccess) << "what stood in the file's place was not set aside";
-            const QByteArray now = userFileBytes(target);
-            for (const QByteArray& marker : placed.markers)
-                EXPECT_TRUE(now.contains(marker)) << "lost: " << marker.left(40).constData();
+            userFilesCheck(*this, store, c);
         }
+    }
+}
+
+// A file of mode 000 in the store's place: root reads it whatever its mode, so the case runs as an
+// ordinary user, for whom it cannot be read.
+TEST_F(UserFilesTest, AFileThatCannotBeReadLosesNothing)
+{
+    QUORVELLE_AS_UNPRIVILEGED_USER();
+    for (const UserFileStore& store : userFileStores()) {
+        if (!store.fileCases)
+            continue;
+        SCOPED_TRACE(store.name);
+        userFilesCheck(*this, store, UserFileCase::noAccess);
     }
 }
 

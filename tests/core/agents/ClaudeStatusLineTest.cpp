@@ -1,6 +1,7 @@
 #include <PellandrineCore/agents/ClaudeStatusLine.h>
 
 #include "support/JsonText.h"
+#include "support/OtherUser.h"
 #include "support/TempHome.h"
 
 #include <QtCore/QDir>
@@ -191,6 +192,8 @@ TEST(ClaudeStatusLineTest, IsInstalledOnlyForTheScript)
 
 TEST(ClaudeStatusLineTest, ReadsTheSavedCommand)
 {
+    // Root reads a file whatever its mode: the check runs as an ordinary user.
+    QUORVELLE_AS_UNPRIVILEGED_USER();
     testing_support::TempHome temp;
     EXPECT_EQ(ClaudeStatusLine::readSavedCommand(temp.path("missing")), SavedCommand{});
     EXPECT_EQ(ClaudeStatusLine::readSavedCommand(temp.write("mine", "~/bin/line.sh --x")), saved("~/bin/line.sh --x"));
@@ -200,9 +203,7 @@ TEST(ClaudeStatusLineTest, ReadsTheSavedCommand)
     EXPECT_EQ(ClaudeStatusLine::readSavedCommand(temp.home()), unreadable);
     ASSERT_TRUE(QFile::link(temp.path("gone"), temp.path("dangling")));
     EXPECT_EQ(ClaudeStatusLine::readSavedCommand(temp.path("dangling")), unreadable);
-    if (::geteuid() != 0) {
-        const QString locked = temp.write("locked", "x");
-        ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0), 0);
-        EXPECT_EQ(ClaudeStatusLine::readSavedCommand(locked), unreadable);
-    }
+    const QString locked = temp.write("locked", "x");
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0), 0);
+    EXPECT_EQ(ClaudeStatusLine::readSavedCommand(locked), unreadable);
 }

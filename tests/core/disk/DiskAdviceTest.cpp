@@ -1,6 +1,7 @@
 #include <PellandrineCore/disk/DiskAdvice.h>
 
 #include "DiskFixtures.h"
+#include "support/OtherUser.h"
 #include "DiskTreeBuilder.h"
 
 #include <QtCore/QDir>
@@ -246,13 +247,7 @@ TEST(DiskAdviceTest, RealMoveGoesToTheDesktopTrash)
 TEST(DiskAdviceTest, ChildThatCannotMoveFailsItsFolder)
 {
     // Root moves files out of any folder whatever its mode: the check runs as an ordinary user.
-    if (const disk_test::OtherUserRun run = disk_test::runAsAnotherUser();
-        run.where != disk_test::OtherUserRun::Where::here) {
-        if (run.where == disk_test::OtherUserRun::Where::impossible)
-            GTEST_SKIP() << run.output.toStdString();
-        EXPECT_EQ(run.status, 0) << run.output.toStdString();
-        return;
-    }
+    QUORVELLE_AS_UNPRIVILEGED_USER();
     QTemporaryDir dir;
     const QString home = dir.path() + "/home";
     disk_test::writeFile(home + "/.cache/locked/file", 10);

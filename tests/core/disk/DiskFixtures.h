@@ -21,15 +21,4 @@ pellandrine::DiskItemPtr fileItem(const QString& path, qint64 size, const QDateT
 // A fixed moment for ages.
 QDateTime testNow();
 
-// For tests of what an ordinary user may not do, which root always may (CI runs as root).
-struct OtherUserRun {
-    enum class Where { here, done, impossible } where = Where::here;
-    int status = 0;
-    QString output;
-};
-// Run as anyone but root: `here`, the test goes on in this process. Run as root: the current test
-// runs again in a child process of this program as the unprivileged user nobody, through setpriv,
-// and the result is `done` with its exit status and output; `impossible` when that cannot start.
-OtherUserRun runAsAnotherUser();
-
 } // namespace disk_test

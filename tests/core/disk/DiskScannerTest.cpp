@@ -2,6 +2,7 @@
 #include <PellandrineCore/disk/DiskScanner.h>
 
 #include "DiskFixtures.h"
+#include "support/OtherUser.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -275,13 +276,7 @@ TEST(DiskScannerTest, RootThatCannotBeReadFailsBeforeAnyProgress)
 TEST(DiskScannerTest, UnreadableSubfolderIsSkippedAsAnEmptyNode)
 {
     // Root reads every folder whatever its mode: the check runs as an ordinary user.
-    if (const disk_test::OtherUserRun run = disk_test::runAsAnotherUser();
-        run.where != disk_test::OtherUserRun::Where::here) {
-        if (run.where == disk_test::OtherUserRun::Where::impossible)
-            GTEST_SKIP() << run.output.toStdString();
-        EXPECT_EQ(run.status, 0) << run.output.toStdString();
-        return;
-    }
+    QUORVELLE_AS_UNPRIVILEGED_USER();
     QTemporaryDir dir;
     writeFile(dir.path() + "/locked/secret.bin", 8192);
     writeFile(dir.path() + "/open/a.bin", 8192);

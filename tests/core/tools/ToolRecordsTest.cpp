@@ -4,6 +4,8 @@
 #include <PellandrineCore/tools/ProcListeningPorts.h>
 #include <PellandrineCore/tools/Snippet.h>
 
+#include "support/OtherUser.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
@@ -47,6 +49,9 @@ TEST(ProcListeningPortsTest, ReadsTheListenersOfAKernelTable)
 
 TEST(ProcListeningPortsTest, FindsOurOwnListenerWithOurProcessName)
 {
+    // An ordinary user reads only its own processes' descriptors and asks for its own sockets; root
+    // reads everyone's: the check runs as an ordinary user.
+    QUORVELLE_AS_UNPRIVILEGED_USER();
     // A listener of this process on a free port below the ephemeral range, which the rule keeps.
     const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_GE(listener, 0);
@@ -73,10 +78,8 @@ TEST(ProcListeningPortsTest, FindsOurOwnListenerWithOurProcessName)
     const QList<ListeningPort> found = ProcListeningPorts::read(QStringLiteral("/proc"), ::geteuid());
     EXPECT_TRUE(found.contains(ListeningPort{port, ours})) << port;
     // Sockets of another user are not looked for.
-    if (::geteuid() != 0) {
-        const QList<ListeningPort> others = ProcListeningPorts::read(QStringLiteral("/proc"), ::geteuid() + 1);
-        EXPECT_FALSE(others.contains(ListeningPort{port, ours}));
-    }
+    const QList<ListeningPort> others = ProcListeningPorts::read(QStringLiteral("/proc"), ::geteuid() + 1);
+    EXPECT_FALSE(others.contains(ListeningPort{port, ours}));
     EXPECT_TRUE(std::is_sorted(found.cbegin(), found.cend(),
                                [](const ListeningPort& a, const ListeningPort& b) { return a.port < b.port; }));
 }

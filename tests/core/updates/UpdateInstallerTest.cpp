@@ -1,3 +1,4 @@
+#include "support/OtherUser.h"
 #include "support/TestSigningKey.h"
 
 #include <PellandrineCore/updates/UpdateInstaller.h>
@@ -131,15 +132,15 @@ TEST_F(UpdateInstallerTest, LeavesTheExecutableAsItWasOnAnyFailure)
 
 TEST_F(UpdateInstallerTest, CannotReplaceWhatIsNotThereOrNotOurs)
 {
+    // Root may write any folder, so a read-only one tells only for another user: the check runs as
+    // an ordinary user.
+    QUORVELLE_AS_UNPRIVILEGED_USER();
     ASSERT_TRUE(made);
     EXPECT_FALSE(UpdateInstaller::canReplace(folder.filePath("bin/other")));
     EXPECT_FALSE(UpdateInstaller::canReplace(folder.filePath("bin")));
-    // The superuser may write any folder, so a read-only one tells only for another user.
-    if (::geteuid() != 0) {
-        ASSERT_TRUE(QFile::setPermissions(folder.filePath("bin"), QFile::ReadOwner | QFile::ExeOwner));
-        EXPECT_FALSE(UpdateInstaller::canReplace(executable()));
-        QFile::setPermissions(folder.filePath("bin"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
+    ASSERT_TRUE(QFile::setPermissions(folder.filePath("bin"), QFile::ReadOwner | QFile::ExeOwner));
+    EXPECT_FALSE(UpdateInstaller::canReplace(executable()));
+    QFile::setPermissions(folder.filePath("bin"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include <PellandrineCore/utilities/RecentFiles.h>
 
+#include "support/OtherUser.h"
+
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
@@ -62,8 +64,8 @@ TEST(RecentFiles, UndatedEntriesLastAndTiesInListingOrder)
 
 TEST(RecentFiles, AFolderThatCannotBeReadGivesNone)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
+    // Root reads a folder whatever its mode: the check runs as an ordinary user.
+    QUORVELLE_AS_UNPRIVILEGED_USER();
     QTemporaryDir temp;
     const QDir dir(temp.path());
     touch(dir, "a.txt", QDateTime::fromSecsSinceEpoch(1'700'000'000));

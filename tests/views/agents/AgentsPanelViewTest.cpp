@@ -245,6 +245,7 @@ TEST_F(AgentsPanelViewTest, EachAgentKindHasAnIconOfItsOwnAndLongTitlesTheRowsWi
     view = nullptr;
 
     // The bar's tiles take the same icons.
+    // Built apart: the bar's agent tiles over the panel's model, without the rest of a bar.
     QQuickItem* bar = harness.load(QStringLiteral("AgentsGroup"), {{"agents", QVariant::fromValue(&model)}});
     ASSERT_NE(bar, nullptr) << harness.messages().join('\n').toStdString();
     view = bar;
@@ -293,6 +294,7 @@ TEST_F(AgentsPanelViewTest, AClaudeCodeTurnClosedByTheStopHookShowsDoneInGreen)
     delete view;
     view = nullptr;
 
+    // Built apart: the bar's agent tiles over the panel's model, without the rest of a bar.
     QQuickItem* bar = harness.load(QStringLiteral("AgentsGroup"), {{"agents", QVariant::fromValue(&fromLogs)}});
     ASSERT_NE(bar, nullptr) << harness.messages().join('\n').toStdString();
     view = bar;

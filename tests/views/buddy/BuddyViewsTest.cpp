@@ -300,6 +300,7 @@ const char* const weatherIconsRow = R"(Row {
 
 TEST_F(BuddyViewsTest, TheWeatherIconAnimatesEachKindWhileLive)
 {
+    // Built apart: one icon of each kind side by side, which no tile shows at once.
     view = harness.load(QString::fromLatin1(weatherIconsRow));
     ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
     harness.render(view, "weather-icons", QSize(7 * 36 + 6 * 6, 36));

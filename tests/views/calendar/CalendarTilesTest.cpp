@@ -78,6 +78,7 @@ protected:
     QQuickItem* agenda(const QString& screenshot)
     {
         model = std::make_unique<CalendarModel>(store, clock, scheduler);
+        // Built apart: each case makes a new calendar model, which a context holds for its whole life.
         view = harness.load(QStringLiteral("AgendaWidget"), {{"calendar", QVariant::fromValue(model.get())}});
         if (!view)
             return nullptr;
@@ -86,6 +87,7 @@ protected:
     }
     QQuickItem* week(const QDateTime& now, int firstDay, const QString& screenshot)
     {
+        // Built apart: the first weekday is set here; the bar's tile takes the locale's.
         view = harness.load(QStringLiteral("WeekWidget"), {{"firstDayOfWeek", firstDay}});
         if (!view)
             return nullptr;

@@ -1,10 +1,14 @@
 #include "support/FakeCalendarStore.h"
 #include "support/FakeClock.h"
+#include "support/FakePlatform.h"
 #include "support/FakeScheduler.h"
+#include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
 #include "calendar/CalendarModel.h"
 #include "calendar/NextEventTime.h"
+#include "dock/WidgetContext.h"
+#include "shell/AppModel.h"
 
 #include <QtGui/QDesktopServices>
 #include <QtQuick/QQuickItem>
@@ -45,6 +49,10 @@ protected:
     {
         // The tile draws for the real time; the model reads the same moment.
         clock.current = QDateTime::currentDateTime();
+        const Platform& p = fakes.platform;
+        appModel = std::make_unique<AppModel>(
+            AppModel::Services{*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem});
+        context = std::make_unique<WidgetContext>(*appModel);
     }
     ~NextEventWidgetTest() override
     {
@@ -62,11 +70,12 @@ protected:
         return stored;
     }
 
-    // Loads the tile over a model made now and renders it.
+    // Loads the tile as the bar does, over a calendar model made now, and renders it.
     QQuickItem* show(const QString& screenshot)
     {
-        model = std::make_unique<CalendarModel>(store, clock, scheduler);
-        view = harness.load(QStringLiteral("NextEventWidget"), { { "calendar", QVariant::fromValue(model.get()) } });
+        context->adoptCalendar(std::make_unique<CalendarModel>(store, clock, scheduler));
+        model = context->calendar();
+        view = harness.loadTile(QStringLiteral("nextEvent"), context.get());
         if (!view)
             return nullptr;
         rendered = harness.render(view, screenshot, QSize(190, 56));
@@ -88,7 +97,12 @@ protected:
     FakeCalendarStore store;
     FakeClock clock;
     FakeScheduler scheduler;
-    std::unique_ptr<CalendarModel> model;
+    TempHome home;
+    FakePlatform fakes{home};
+    std::unique_ptr<AppModel> appModel;
+    // Holds the calendar model the tile reads.
+    std::unique_ptr<WidgetContext> context;
+    CalendarModel* model = nullptr;
     // Made last and so destroyed first: the view goes before the model it reads.
     ViewHarness harness;
     QQuickItem* view = nullptr;

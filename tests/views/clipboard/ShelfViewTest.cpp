@@ -231,6 +231,7 @@ TEST_F(ShelfViewTest, ContentShowsOnlyInsideTheOutline)
 
 TEST_F(ShelfViewTest, ListShowsEmptyStatesTheUndoNoticeAndPicksAClickedCard)
 {
+    // Built apart: the shelf's list without the panel's presentation around it.
     view = harness.load("ClipboardShelf", { { "clipboard", QVariant::fromValue(clipboard) }, { "isShown", true } });
     ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
     view->setSize(QSizeF(752, 264));

@@ -59,6 +59,7 @@ protected:
         QLocale::setDefault(m_locale);
     }
 
+    // Built apart: the moment drawn is set on the tile itself, which the bar's dispatch does not reach.
     // A tile held still at `now`: its timeline is paused (as in a hidden bar), so only the moment
     // the test sets is drawn.
     QQuickItem* still(const QString& type, const QDateTime& now, const QString& screenshot,
@@ -258,7 +259,7 @@ TEST_F(TimeExtraTilesTest, FlipCardsTurnOnlyWhenTheirDigitChanges)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     // The first show, at the time of the first tick, stands still.
     delete view;
-    view = harness.load("FlipClockWidget");
+    view = harness.loadTile("flipClock", &context);
     ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
     QQuickItem* flip = view;
     const auto card = [&](const char* name) { return itemNamed(flip, name); };

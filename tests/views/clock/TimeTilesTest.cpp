@@ -1,7 +1,12 @@
+#include "support/FakePlatform.h"
 #include "support/ItemTree.h"
+#include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
 #include "clock/DateText.h"
+#include "dock/WidgetContext.h"
+#include "dock/WidgetEnvironment.h"
+#include "shell/AppModel.h"
 
 #include <QtQuick/QQuickItem>
 #include <QtTest/QTest>
@@ -23,10 +28,30 @@ double angle(QQuickItem* view, const char* hand)
     return item ? item->property("angle").toDouble() : std::nan("");
 }
 
+// The time tiles as the bar makes them, through its widget view, over a context of fakes.
 class TimeTilesTest : public testing::Test {
 protected:
-    TimeTilesTest() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    TimeTilesTest()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        const Platform& p = fakes.platform;
+        model = std::make_unique<AppModel>(
+            AppModel::Services{*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem});
+        context = std::make_unique<WidgetContext>(*model);
+    }
     ~TimeTilesTest() override { QLocale::setDefault(m_locale); }
+
+    QQuickItem* tile(const char* widget) { return harness.loadTile(QString::fromLatin1(widget), context.get()); }
+    static void pause(QQuickItem* view)
+    {
+        qobject_cast<WidgetEnvironmentAttached*>(qmlAttachedPropertiesObject<WidgetEnvironment>(view))
+            ->setWidgetsActive(false);
+    }
+
+    TempHome home;
+    FakePlatform fakes{home};
+    std::unique_ptr<AppModel> model;
+    std::unique_ptr<WidgetContext> context;
 
     ViewHarness harness;
 
@@ -36,7 +61,7 @@ private:
 
 TEST_F(TimeTilesTest, TheClockTileShowsWeekdayTimeAndDate)
 {
-    QQuickItem* view = harness.load("ClockWidget");
+    QQuickItem* view = tile("clock");
     ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
     EXPECT_FALSE(harness.render(view, "tile-clock", QSize(104, 56)).isEmpty());
     EXPECT_EQ(view->implicitWidth(), 104);
@@ -47,7 +72,7 @@ TEST_F(TimeTilesTest, TheClockTileShowsWeekdayTimeAndDate)
     // US English writes the day period; the hour cycle is the locale's.
     EXPECT_TRUE(textOfChild(view, "time").endsWith("AM") || textOfChild(view, "time").endsWith("PM")) << textOfChild(view, "time").toStdString();
 
-    QQuickItem* date = harness.load("DateWidget");
+    QQuickItem* date = tile("date");
     ASSERT_NE(date, nullptr);
     EXPECT_FALSE(harness.render(date, "tile-date", QSize(56, 56)).isEmpty());
     EXPECT_EQ(textOfChild(date, "weekday"), dates.format(now, "EEE").toUpper());
@@ -57,7 +82,7 @@ TEST_F(TimeTilesTest, TheClockTileShowsWeekdayTimeAndDate)
 
 TEST_F(TimeTilesTest, TheAnalogHandsOfOneTickAgree)
 {
-    QQuickItem* view = harness.load("AnalogClockWidget");
+    QQuickItem* view = tile("analogClock");
     ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
     EXPECT_FALSE(harness.render(view, "tile-analog-clock", QSize(56, 56)).isEmpty());
     const double second = angle(view, "secondHand");
@@ -72,6 +97,7 @@ TEST_F(TimeTilesTest, TheAnalogHandsOfOneTickAgree)
 
 TEST_F(TimeTilesTest, OnlyTheChangedDigitsRollAndOnlyWhileLive)
 {
+    // Built apart: the rolling digits are the toolkit's, shared by several tiles and panels.
     QQuickItem* live = harness.load("RollingText { text: \"7:04 PM\" }");
     ASSERT_NE(live, nullptr) << harness.messages().join('\n').toStdString();
     EXPECT_FALSE(harness.render(live, "rolling-text", QSize(80, 30)).isEmpty());
@@ -107,10 +133,11 @@ TEST_F(TimeTilesTest, OnlyTheChangedDigitsRollAndOnlyWhileLive)
 
 TEST_F(TimeTilesTest, NothingMovesWhileTheTilesAreNotLive)
 {
-    QQuickItem* live = harness.load("AnalogClockWidget");
-    QQuickItem* paused = harness.load("Item { WidgetEnvironment.widgetsActive: false; AnalogClockWidget { } }");
+    QQuickItem* live = tile("analogClock");
+    QQuickItem* paused = tile("analogClock");
     ASSERT_NE(live, nullptr) << harness.messages().join('\n').toStdString();
     ASSERT_NE(paused, nullptr) << harness.messages().join('\n').toStdString();
+    pause(paused);
     const double liveBefore = angle(live, "secondHand");
     const double pausedBefore = angle(paused, "secondHand");
     QTest::qWait(2100);

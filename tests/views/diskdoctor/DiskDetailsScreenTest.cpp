@@ -100,6 +100,7 @@ protected:
 
     QQuickItem* screen(QSize size = QSize(1180, 740))
     {
+        // Built apart: the screen at sizes of its own; the window's Loader makes it in DiskDoctorViewTest.
         QQuickItem* item = harness.load(QStringLiteral("DiskDetailsScreen"), {{"doctor", QVariant::fromValue(doctor.get())}});
         if (item) {
             item->setSize(size);

@@ -78,6 +78,7 @@ protected:
     }
 
     // The done screen's card and the sheet over it, in a window of the window's size.
+    // Built apart: the review's cards at a width of their own, without the window around them.
     QQuickItem* host()
     {
         return harness.load(QStringLiteral("import QtQuick\nimport Quorvelle\nRectangle {\n"

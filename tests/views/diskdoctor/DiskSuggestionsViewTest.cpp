@@ -100,6 +100,7 @@ protected:
 
     QQuickItem* column(int height = 680)
     {
+        // Built apart: the column at sizes of its own; the window's Loader makes it in DiskDoctorViewTest.
         item.reset(harness.load(QStringLiteral("DiskSuggestionsColumn"), {{"doctor", QVariant::fromValue(doctor.get())}}));
         if (item) {
             item->setSize(QSizeF(360, height));
@@ -323,6 +324,7 @@ class DiskAskCardViewTest : public DiskSuggestionsViewTest {
 protected:
     QQuickItem* card()
     {
+        // Built apart: the card at a size of its own; the window's Loader makes it in DiskDoctorViewTest.
         item.reset(harness.load(QStringLiteral("AskCard"), {{"doctor", QVariant::fromValue(doctor.get())}}));
         if (item) {
             item->setWidth(300);
@@ -425,6 +427,7 @@ TEST_F(DiskSuggestionsViewTest, TheDetailsScreenHoldsTheColumnAndTheAskCard)
 {
     fakes.languageModel().availability = Availability{Availability::State::unreachable, "127.0.0.1:8080"};
     scanWith(threeFindings(), {home.path("locked")});
+    // Built apart: the screen at a size of its own; the window's Loader makes it in DiskDoctorViewTest.
     item.reset(harness.load(QStringLiteral("DiskDetailsScreen"), {{"doctor", QVariant::fromValue(doctor.get())}}));
     ASSERT_NE(item, nullptr) << harness.messages().join('\n').toStdString();
     item->setSize(QSizeF(1180, 740));

@@ -454,6 +454,7 @@ TEST_F(ExtraPanelsTest, StoredAlarmValuesOutOfRangeShowTheDefaults)
     edited.adoptExtras(std::make_unique<ExtraModels>(
         ExtraModels::Services{*p.defaults, *p.clock, *p.scheduler, *p.wakeTimers, *p.sounds, *p.paths, *p.log}));
     std::unique_ptr<QQuickItem> dispatcher(
+        // Built apart: the alarm panel over a context of its own, which the popover's settings view does not take.
         harness.load("ExtraSettingsView", {{"widget", "alarm"}, {"context", QVariant::fromValue(&edited)}}));
     ASSERT_NE(dispatcher, nullptr) << harness.messages().join('\n').toStdString();
     EXPECT_EQ(itemNamed(dispatcher.get(), "timeField")->property("text").toString(), "07:30");

@@ -30,6 +30,7 @@ QColor fillOf(QQuickItem* view, const char* name)
 
 class MediaTilesTest : public testing::Test {
 protected:
+    // Built apart: the tiles' looks for player states handed to them; the bar's WidgetView is host() below.
     QQuickItem* show(const QString& type, const QVariantMap& properties, const QString& screenshot)
     {
         QQuickItem* view = harness.load(type, properties);

@@ -49,6 +49,7 @@ protected:
     }
 
     // The layout for `notice`, shown and settled.
+    // Built apart: the bubble's layout for notices handed to it; the popover's view is BuddyBubbleOnCenterTest below.
     QQuickItem* openLayout(const QVariantMap& notice, int more, const QVariant& tailX)
     {
         view = harness.load(QStringLiteral("BuddyBubbleLayout"),

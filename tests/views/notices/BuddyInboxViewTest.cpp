@@ -102,6 +102,7 @@ protected:
     {
         if (view && !view->parent())
             delete view;
+        // Built apart: the inbox's layout for notices handed to it; the popover's view is checked below.
         view = harness.load(QStringLiteral("BuddyInboxLayout"),
                             {{"notices", notices},
                              {"digest", digest},

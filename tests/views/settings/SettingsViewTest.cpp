@@ -79,6 +79,7 @@ protected:
             delete view;
     }
 
+    // Built apart: the window's tabbed content; its Window is no Item, which the harness's own window cannot hold.
     QQuickItem* load()
     {
         view = harness.load("SettingsView",

@@ -59,6 +59,7 @@ QColor tintOf(QQuickItem* view)
 
 class DeviceTilesTest : public testing::Test {
 protected:
+    // Built apart: the tiles' looks for device states handed to them; the bar's WidgetView is host() below.
     QQuickItem* show(const QString& type, const QVariantMap& properties, const QString& screenshot)
     {
         // Rendered, the view belongs to the harness's window, and goes with the next render.

@@ -57,6 +57,7 @@ TEST_F(DownloadsWidgetTest, WaitingThenEmptyThenTheNewestFiles)
 {
     // Not live: nothing is listed yet.
     harness.engine().rootContext()->setContextProperty(QStringLiteral("testDownloads"), &downloads);
+    // Built apart: the folder the tile lists is a test's, which the bar's context does not hold.
     QQuickItem* waiting = harness.load("Item { width: 150; height: 56; WidgetEnvironment.widgetsActive: false; "
                                        "DownloadsWidget { downloads: testDownloads } }");
     ASSERT_NE(waiting, nullptr) << harness.messages().join('\n').toStdString();

@@ -80,6 +80,7 @@ protected:
         return samplers.back().get();
     }
 
+    // Built apart: the tile's look for fixed samples handed to it; the bar's WidgetView over live models is host() below.
     QQuickItem* show(const QString& type, const QVariantMap& properties, const QString& screenshot)
     {
         QQuickItem* view = harness.load(type, properties);
@@ -108,6 +109,7 @@ TEST_F(LoadTilesTest, GpuShowsItsLoadOrTheUnavailableTile)
     EXPECT_TRUE(child(view, "area")->property("hasOutline").toBool());
 
     for (const auto& [fraction, text] : {std::pair{0.999, "99%"}, std::pair{1.0, "100%"}}) {
+        // Built apart: the chart's edge values come from a sampler the bar's models never hold.
         QQuickItem* edge = harness.load("GPUWidget", {{"gpu", QVariant::fromValue(keep(Sampler::preview(fraction, {})))}});
         ASSERT_NE(edge, nullptr);
         EXPECT_EQ(textOfChild(edge, "value"), text);

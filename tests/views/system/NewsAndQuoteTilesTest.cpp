@@ -80,6 +80,7 @@ protected:
                                 p.workspace.get(), nullptr, p.paths.get(), p.log.get()}));
         context.live()->hackerNews()->setTransferTimeout(std::chrono::milliseconds(3000));
     }
+    // Built apart: the tiles' looks for stories and quotes handed to them; the bar's WidgetView is checked below.
     QQuickItem* show(const QString& type, const QVariantMap& properties, const QString& screenshot)
     {
         QQuickItem* view = harness.load(type, properties);

@@ -49,6 +49,7 @@ protected:
     QQuickItem* uptime(qint64 secondsUp, const QString& screenshot)
     {
         boot = QDateTime::currentDateTime().addSecs(-secondsUp);
+        // Built apart: the boot time is set here; the bar's tile reads the system's.
         view = harness.load(QStringLiteral("UptimeWidget"), {{"bootTime", boot}});
         if (!view)
             return nullptr;

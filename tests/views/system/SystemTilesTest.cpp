@@ -49,6 +49,7 @@ protected:
         scheduler.advance(2s);
     }
 
+    // Built apart: the tiles' looks for readings handed to them (a gauge's value, a monitor of the test's).
     QQuickItem* show(const QString& type, const QVariantMap& properties, const QString& screenshot)
     {
         QQuickItem* view = harness.load(type, properties);
@@ -105,6 +106,7 @@ TEST_F(SystemTilesTest, GaugesShowTheTruncatedPercentAndTurnRedAbove85)
 
 TEST_F(SystemTilesTest, TheRingClampsItsFraction)
 {
+    // Built apart: the ring is the toolkit's, drawn inside several tiles.
     for (const auto& [fraction, shown] : {std::pair{-0.3, 0.0}, std::pair{1.7, 1.0}, std::pair{0.25, 0.25}}) {
         std::unique_ptr<QQuickItem> ring(harness.load("Ring", {{"fraction", fraction}, {"width", 40}, {"height", 30}}));
         ASSERT_NE(ring, nullptr) << harness.messages().join('\n').toStdString();
@@ -118,6 +120,7 @@ TEST_F(SystemTilesTest, TheRingClampsItsFraction)
 
 TEST_F(SystemTilesTest, TheRingSweepsOnlyForAChangeThatShows)
 {
+    // Built apart: the ring is the toolkit's, drawn inside several tiles.
     // Radius 15: the arc's end moves about 0.94 points per 1 % of the circle.
     std::unique_ptr<QQuickItem> ring(harness.load("Ring", {{"fraction", 0.25}, {"width", 30}, {"height", 30}}));
     ASSERT_NE(ring, nullptr) << harness.messages().join('\n').toStdString();

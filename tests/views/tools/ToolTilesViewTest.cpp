@@ -74,6 +74,7 @@ protected:
     QQuickItem* loose(const QString& type, const QString& properties, const QString& screenshot)
     {
         delete view;
+        // Built apart: the tile's look for the text handed to it; the bar's WidgetView is tile() above.
         view = harness.load(QStringLiteral("%1 { %2 }").arg(type, properties));
         return shown(screenshot);
     }
@@ -314,6 +315,7 @@ TEST_F(ToolTilesViewTest, CurrencyTileLoadingReadyAndOffline)
     };
     const auto show = [&](CurrencyModel& currency, const char* screenshot) {
         delete view;
+        // Built apart: the rates are a model of the test's that never refreshes.
         view = harness.load("CurrencyWidget", {{"currency", QVariant::fromValue(&currency)}, {"refreshes", false}});
         return shown(screenshot);
     };
@@ -445,6 +447,7 @@ TEST_F(ToolTilesViewTest, TextToolTilesInEachModeWithValidInvalidAndNoText)
                     if (clip)
                         properties.insert("text", QString::fromUtf8(clip));
                     delete view;
+                    // Built apart: the clip's text is handed to the tile, not copied.
                     view = harness.load("TextToolWidget", properties);
                     const QString name = QStringLiteral("text-tool-%1-%2-%3-%4")
                                              .arg(t.tool, modes[mode].toLower().replace('-', ""),
@@ -474,6 +477,7 @@ TEST_F(ToolTilesViewTest, TextToolTilesInEachModeWithValidInvalidAndNoText)
     }
     // A few outcomes as a person reads them.
     delete view;
+    // Built apart: the clip's text is handed to the tile, not copied.
     view = harness.load("TextToolWidget", {{"tool", "json"}, {"showsPreview", false}, {"text", "[1, {}]"},
                                            {"outcomes", QVariant::fromValue(outcomes)}});
     ASSERT_NE(shown("text-tool-json-hint"), nullptr);
@@ -569,6 +573,7 @@ TEST_F(ToolTilesViewTest, CounterTileOnEmojiAndCrlfText)
         if (c.text.isValid())
             properties.insert("text", c.text);
         delete view;
+        // Built apart: the clip's text is handed to the tile, not copied.
         view = harness.load("TextCounterWidget", properties);
         ASSERT_NE(shown(c.screenshot), nullptr) << harness.messages().join('\n').toStdString();
         EXPECT_EQ(view->implicitWidth(), 160);
@@ -607,6 +612,7 @@ TEST_F(ToolTilesViewTest, ColourTileInThreeModesAndWithoutAColour)
     };
     for (const auto& c : cases) {
         delete view;
+        // Built apart: the colour is handed to the tile, not copied.
         view = harness.load("ColorConverterWidget", {{"outcomes", QVariant::fromValue(context.tools()->outcomes())},
                                                      {"text", c.text}, {"mode", c.mode}});
         ASSERT_NE(shown(c.screenshot), nullptr) << harness.messages().join('\n').toStdString();
@@ -648,6 +654,7 @@ TEST_F(ToolTilesViewTest, QrTileForALinkAndForATextTooLong)
         if (c.text.isValid())
             properties.insert("text", c.text);
         delete view;
+        // Built apart: the clip's text is handed to the tile, not copied.
         view = harness.load("QRCodeWidget", properties);
         ASSERT_NE(shown(c.screenshot), nullptr) << harness.messages().join('\n').toStdString();
         EXPECT_EQ(view->implicitWidth(), 64);
@@ -671,6 +678,7 @@ TEST_F(ToolTilesViewTest, TilesKeepDrawingOverAHugeClip)
     const QString huge = QStringLiteral("word ").repeated(4 * 1024 * 1024);
     ClipTextOutcomes* outcomes = context.tools()->outcomes();
     delete view;
+    // Built apart: a text far larger than a test's clipboard would hold is handed to the tile.
     view = harness.load("TextToolWidget", {{"tool", "json"}, {"text", huge}, {"outcomes", QVariant::fromValue(outcomes)}});
     ASSERT_NE(shown("huge-clip-json-working"), nullptr) << harness.messages().join('\n').toStdString();
     EXPECT_EQ(text("headline"), "…");

@@ -51,6 +51,7 @@ public:
         updater->checkForUpdates();
         ASSERT_TRUE(QTest::qWaitFor([this] { return updater->status() != Updater::Status::checking; }, 20000));
     }
+    // Built apart: the window's content; its Window is no Item, which the harness's own window cannot hold.
     QQuickItem* loadWindowView(const QString& screenshot)
     {
         QQuickItem* view = harness.load("SoftwareUpdateView", {{"updater", QVariant::fromValue(updater.get())}});

@@ -35,6 +35,7 @@ QColor colorOf(QQuickItem* view, const char* name)
 
 class UtilityTilesTest : public testing::Test {
 protected:
+    // Built apart: the tiles' looks for states handed to them; the bar's WidgetView is host() below.
     QQuickItem* show(const QString& type, const QVariantMap& properties, const QString& screenshot)
     {
         QQuickItem* view = harness.load(type, properties);

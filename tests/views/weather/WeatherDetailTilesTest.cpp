@@ -128,6 +128,7 @@ protected:
         context.adoptWeather(std::move(model));
     }
 
+    // Built apart: the tiles' looks for forecasts handed to them; the bar's WidgetView is checked below.
     // Shows `type` with `properties` in a window of its own size.
     QQuickItem* show(const QString& type, const QVariantMap& properties, const QString& screenshot)
     {

@@ -79,6 +79,7 @@ protected:
         return *weather;
     }
 
+    // Built apart: each case shows a model of its own (loading, failed, several places), where a bar's context holds one.
     QQuickItem* show(const QString& type, const QVariantMap& properties, const QString& screenshot, QSize size)
     {
         view = harness.load(type, properties);
