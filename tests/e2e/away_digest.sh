@@ -4,9 +4,9 @@
 # stand for the Claude desktop application (known by its desktop file's StartupWMClass) and for a
 # program of no agent; the script plays the window manager, naming the active window on the root
 # (tests/e2e/active_window.py), and the application's clock is moved by libfaketime. With Claude in
-# front, then the other program for three minutes while a Cursor conversation starts working, the
-# return to Claude brings the bubble "While you were away" with Cursor's line; its "Show" opens
-# Buddy's notes with the digest under the agent's name.
+# front, then the other program for three minutes while a Cursor conversation comes to wait for the
+# user, the return to Claude brings the bubble "While you were away" with Cursor's line; its "Show"
+# opens Buddy's notes with the digest under the agent's name.
 set -euo pipefail
 app=$1
 grab=$2
@@ -27,22 +27,26 @@ cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
 [{"id": "11111111-1111-4111-8111-111111111111", "name": "Travel", "trigger": "external", "items": [
   {"id": "b0000000-0000-4000-8000-000000000001", "widget": "buddy"}]}]
 JSON
+# The system's notices (a busy processor on this loaded machine) stay out of the bubbles read here.
+e2e_set_default buddyCategories stringList '["agents", "meetings", "limits", "health"]'
 # The desktop file by which the watcher knows Claude's windows.
 mkdir -p "$XDG_DATA_HOME/applications"
 printf '[Desktop Entry]\nType=Application\nName=Claude\nExec=claude-desktop %%u\nStartupWMClass=ClaudeE2E\n' \
   >"$XDG_DATA_HOME/applications/claude-desktop.desktop"
 
-# A Cursor conversation that finished a minute before the start (the application's clock).
+# Two Cursor conversations: one waiting for the user from the start, whose bubble shows that Buddy
+# has seen both; one that finished a minute before the start (on the application's clock).
 db=$XDG_CONFIG_HOME/Cursor/User/globalStorage/state.vscdb
 mkdir -p "$(dirname "$db")"
-# cursor_at <seconds> [true]: the conversation as last updated then, waiting for the user or not.
-cursor_at() {
-  local ms=$(($1 * 1000))
-  sqlite3 "$db" "DELETE FROM composerHeaders; INSERT INTO composerHeaders VALUES ('c-1',
-    '{\"lastUpdatedAt\":$ms,\"name\":\"Fix the login\",\"hasBlockingPendingActions\":${2:-false}}', 0, 0, $ms);"
+# conversation <id> <name> <seconds> <waiting: true or false>
+conversation() {
+  local ms=$(($3 * 1000))
+  sqlite3 "$db" "DELETE FROM composerHeaders WHERE composerId = '$1'; INSERT INTO composerHeaders VALUES ('$1',
+    '{\"lastUpdatedAt\":$ms,\"name\":\"$2\",\"hasBlockingPendingActions\":$4}', 0, 0, $ms);"
 }
 sqlite3 "$db" 'CREATE TABLE composerHeaders (composerId TEXT, value TEXT, isArchived INTEGER, isSubagent INTEGER, lastUpdatedAt INTEGER);'
-cursor_at $((start - 60))
+conversation c-1 "Fix the login" $((start - 60)) true
+conversation c-2 "Write the docs" $((start - 60)) false
 
 e2e_display compositor
 e2e_accessibility || fail "no accessibility bus"
@@ -62,11 +66,16 @@ front "$claude"
 e2e_clock_set "$start"
 e2e_start_app "${e2e_clock[@]}" "$app" || fail "no instance socket"
 e2e_bar_window || fail "no bar window"
-# The user moves to the other program; meanwhile the Cursor conversation stops to wait for the
-# user, which Buddy's next check tells at once (its bubble is put away).
+e2e_bubble_says "Cursor needs you" || fail "no bubble for the waiting conversation: $e2e_texts"
+grep -qx $'label\tWaiting for your answer.' <<<"$e2e_texts" || fail "the bubble does not say what Cursor waits for: $e2e_texts"
+e2e_press_named "Dismiss" "Quorvelle Buddy" || fail "the bubble has no Dismiss"
+e2e_bubble_gone || fail "the bubble stayed after Dismiss"
+
+# The user moves to the other program; meanwhile the other conversation stops to wait for the user,
+# which Buddy's next check tells at once.
 front "$notes"
-cursor_at $((start + 60)) true
-e2e_bubble_says "Cursor needs you" || fail "no bubble for Cursor's question: $e2e_texts"
+conversation c-2 "Write the docs" "$(e2e_clock_now)" true
+e2e_bubble_says "Cursor needs you" || fail "no bubble for the second conversation's question: $e2e_texts"
 e2e_press_named "Dismiss" "Quorvelle Buddy" || fail "the bubble has no Dismiss"
 e2e_bubble_gone || fail "the bubble stayed after Dismiss"
 # Three minutes later (as the application's clock reads) the user is back in Claude.

@@ -39,6 +39,8 @@ cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
   {"id": "b0000000-0000-4000-8000-000000000002", "widget": "water"},
   {"id": "b0000000-0000-4000-8000-000000000003", "widget": "buddy"}]}]
 JSON
+# The system's notices (a busy processor on this loaded machine) stay out of the bubbles read here.
+e2e_set_default buddyCategories stringList '["agents", "meetings", "limits", "health"]'
 e2e_set_default pomodoroFocus integer 1
 e2e_set_default waterInterval integer 30
 e2e_set_default quietHoursOn bool true

@@ -325,17 +325,17 @@ e2e_press_named() {
 # elapsed time are left alone. With a rate ("10"), every clock and timer of the application runs
 # that many times faster from the start, for spans of many minutes. False without libfaketime.
 e2e_fake_clock() {
-  local faked=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 preload
+  local faked=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
   [ -f "$faked" ] || return 1
-  # A sanitized build's runtime must come first among the preloaded libraries.
-  preload=$(ldd "${app:-/bin/true}" 2>/dev/null | awk '/libasan/{print $3}')
-  preload="${preload:+$preload }$faked"
   printf '+0\n' >"$work/clock"
+  # Only the faking library is preloaded: a sanitized build's runtime preloaded too would reach
+  # the programs the application starts (the desktop's opener), which then hang in it. The
+  # sanitizer is told not to insist on coming first.
+  e2e_clock=(env TZ=UTC LD_PRELOAD="$faked" ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0")
   if [ -n "${1:-}" ]; then
-    e2e_clock=(env TZ=UTC LD_PRELOAD="$preload" FAKETIME="+0 x$1")
+    e2e_clock+=(FAKETIME="+0 x$1")
   else
-    e2e_clock=(env TZ=UTC LD_PRELOAD="$preload" FAKETIME_TIMESTAMP_FILE="$work/clock"
-               FAKETIME_CACHE_DURATION=1 FAKETIME_DONT_FAKE_MONOTONIC=1)
+    e2e_clock+=(FAKETIME_TIMESTAMP_FILE="$work/clock" FAKETIME_CACHE_DURATION=1 FAKETIME_DONT_FAKE_MONOTONIC=1)
   fi
 }
 
