@@ -96,7 +96,8 @@ e2e_clock_set "$(at 17:31:00)"
 # (Had the reminder not waited, its bubble would be the one held here.)
 e2e_bubble_says "Focus session done" 120 || fail "no bubble at the focus phase's end: $e2e_texts"
 grep -q $'label\t1 today. Take a break.$' <<<"$e2e_texts" || fail "the phase's bubble does not count it: $e2e_texts"
-dismiss
+# Dismissed, the reminder follows in the bubble still under the pointer.
+e2e_press_named "Dismiss" "Quorvelle Buddy" || fail "the bubble has no Dismiss"
 e2e_bubble_says "Time for some water" || fail "the water reminder did not follow the phase's end: $e2e_texts"
 grep -q $'label\t0 glasses today.$' <<<"$e2e_texts" || fail "the reminder does not count the glasses: $e2e_texts"
 

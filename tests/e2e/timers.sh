@@ -44,11 +44,13 @@ leave() {
 _hidden() { ! e2e_mapped "$bar"; }
 # Waits, up to the given seconds, for the bar to come out by itself (the pointer stays away).
 comes_out() { e2e_until "$1" e2e_mapped "$bar"; }
+# The pointer rests on the bar, which then stays out.
+hold() { xdotool mousemove $((bx + bw / 2)) $((by + 96 + 36)); }
 
 e2e_reveal_bar "750x184" || fail "the bar did not show at the bottom edge"
 e2e_wait_text "Stand Up" 60 "Quorvelle Bar" || fail "the tiles do not read: $e2e_texts"
-grep -qx $'label\t3 min' <<<"$e2e_texts" || fail "the stand-up is not 3 minutes away: $e2e_texts"
-grep -qx $'label\t0 today' <<<"$e2e_texts" || fail "stand-ups counted before any: $e2e_texts"
+grep -A1 -x $'label\t3 min' <<<"$e2e_texts" | tail -n1 | grep -qx $'label\t0' \
+  || fail "the stand-up is not 3 minutes away with none counted: $e2e_texts"
 
 # The 1-minute preset: a countdown below the minute.
 e2e_press_named "Start a 1-minute timer" "Quorvelle Bar" || fail "the timer has no 1-minute preset"
@@ -58,19 +60,24 @@ mkdir -p "$shots"
 "$grab" "$shots/extras-timers-e2e-bar.png" $((bx + 48)) $((by + 96)) 654 72 || fail "screenshot of the bar"
 leave
 
-# Its end brings the bar out by itself, reading "Time's up" over the presets.
+# Its end brings the bar out by itself, reading "Time's up" over the presets for 8 s: what the bar
+# shows is read all along, and the pointer holds the bar once it is out, as a user's would.
+: >"$work/seen"
+e2e_watch_texts "$work/seen" "Quorvelle Bar"
 comes_out 120 || fail "the bar did not come out at the timer's end"
-e2e_wait_text "Time's up" 8 "Quorvelle Bar" || fail "the timer does not read \"Time's up\" at its end: $e2e_texts"
-grep -q "Start a 1-minute timer" <<<"$e2e_texts" || fail "no presets after the timer's end: $e2e_texts"
+hold
+e2e_until 60 grep -qx $'label\tTime\'s up' "$work/seen" || fail "the timer did not read \"Time's up\" at its end: $(cat "$work/seen")"
+kill "$e2e_watch_pid" 2>/dev/null || true
+e2e_wait_text "Start a 1-minute timer" 30 "Quorvelle Bar" || fail "no presets after the timer's end: $e2e_texts"
 leave
 
 # Three minutes after the launch, the stand-up brings it out, due now.
 comes_out 200 || fail "the bar did not come out for the stand-up"
-e2e_wait_text "Now" 30 "Quorvelle Bar" || fail "the stand-up does not read \"Now\": $e2e_texts"
-xdotool mousemove $((bx + bw / 2)) $((by + 96 + 36))
+hold
+e2e_wait_text "Now" 60 "Quorvelle Bar" || fail "the stand-up does not read \"Now\": $e2e_texts"
 e2e_press_named "I stood up" "Quorvelle Bar" || fail "the stand-up has no \"I stood up\""
-e2e_wait_text "1 today" 30 "Quorvelle Bar" || fail "the stand-up was not counted on the tile: $e2e_texts"
-grep -qx $'label\t3 min' <<<"$e2e_texts" || fail "the next stand-up is not 3 minutes away: $e2e_texts"
+e2e_wait_text "~label	3 min$" 30 "Quorvelle Bar" || fail "the next stand-up is not 3 minutes away: $e2e_texts"
+grep -A1 -x $'label\t3 min' <<<"$e2e_texts" | tail -n1 | grep -qx $'label\t1' || fail "the stand-up was not counted on the tile: $e2e_texts"
 e2e_until 20 test "$(stored standUpCount)" = 1 || fail "\"I stood up\" did not count in defaults.json: $(cat "$defaults")"
 
 # A countdown's ring cancels it: the presets are back, no countdown left.
