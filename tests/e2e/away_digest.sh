@@ -13,20 +13,12 @@ grab=$2
 shots=$3
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  [ -n "${DISPLAY:-}" ] && mkdir -p "$shots" && "$grab" "$shots/away-digest-e2e-failure.png" || true
-  echo "--- application output" >&2; grep -v '^ALSA' "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
+e2e_fail_shot=$shots/away-digest-e2e-failure.png
 e2e_fake_clock || fail "libfaketime is not installed"
 start=$(($(date +%s) + 600))
 
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Travel", "trigger": "external", "items": [
-  {"id": "b0000000-0000-4000-8000-000000000001", "widget": "buddy"}]}]
-JSON
+e2e_profile Travel b buddy
 # The system's notices (a busy processor on this loaded machine) stay out of the bubbles read here.
 e2e_set_default buddyCategories stringList '["agents", "meetings", "limits", "health"]'
 # The desktop file by which the watcher knows Claude's windows.

@@ -18,14 +18,9 @@ grab=$2
 shots=$3
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  [ -n "${DISPLAY:-}" ] && mkdir -p "$shots" && "$grab" "$shots/buddy-day-e2e-failure.png" || true
-  echo "--- application output" >&2; grep -v '^ALSA' "$work/app.log" >&2 || true
-  echo "--- opened" >&2; cat "$work/opened.log" >&2 || true
-  exit 1
-}
 e2e_begin
+e2e_fail_shot=$shots/buddy-day-e2e-failure.png
+e2e_fail_logs=(opened "$work/opened.log")
 e2e_fake_clock || fail "libfaketime is not installed"
 
 # Tomorrow, so the summary stored as given today does not count; in UTC, the application's zone.
@@ -33,12 +28,7 @@ day=$(date -u -d tomorrow +%F)
 at() { date -u -d "$day $1" +%s; }
 stamp() { date -u -d "$day $1" +%Y%m%dT%H%M%S; }
 
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Travel", "trigger": "external", "items": [
-  {"id": "b0000000-0000-4000-8000-000000000001", "widget": "pomodoro"},
-  {"id": "b0000000-0000-4000-8000-000000000002", "widget": "water"},
-  {"id": "b0000000-0000-4000-8000-000000000003", "widget": "buddy"}]}]
-JSON
+e2e_profile Travel b pomodoro water buddy
 # The system's notices (a busy processor on this loaded machine) stay out of the bubbles read here.
 e2e_set_default buddyCategories stringList '["agents", "meetings", "limits", "health"]'
 e2e_set_default pomodoroFocus integer 1

@@ -12,19 +12,11 @@ grab=$2
 shots=$3
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  [ -n "${DISPLAY:-}" ] && mkdir -p "$shots" && "$grab" "$shots/eye-break-e2e-failure.png" || true
-  echo "--- application output" >&2; grep -v '^ALSA' "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
+e2e_fail_shot=$shots/eye-break-e2e-failure.png
 e2e_fake_clock 10 || fail "libfaketime is not installed"
 
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Travel", "trigger": "external", "items": [
-  {"id": "d0000000-0000-4000-8000-000000000003", "widget": "eyeBreak"}]}]
-JSON
+e2e_profile Travel d eyeBreak
 defaults="$XDG_CONFIG_HOME/Pellandrine/defaults.json"
 stored() { python3 -c 'import json,sys; print(json.load(open(sys.argv[1])).get(sys.argv[2], {}).get("value", ""))' "$defaults" "$1"; }
 
@@ -39,11 +31,10 @@ e2e_wait_text "until an eye break" 60 "Quorvelle Bar" || fail "the eye-break til
 grep -qE $'label\t1?[0-9]:[0-5][0-9]$' <<<"$e2e_texts" || fail "no time to the break: $e2e_texts"
 grep -qx $'label\t0 today' <<<"$e2e_texts" || fail "a break counted before any: $e2e_texts"
 xdotool mousemove 960 400
-_hidden() { ! e2e_mapped "$bar"; }
-e2e_until 60 _hidden || fail "the bar stayed out with the pointer away"
+e2e_await_mapped "$bar" 0 60 || fail "the bar stayed out with the pointer away"
 
 # Not before the twenty minutes (the launch took some of them): the pointer stays away.
-e2e_until 300 e2e_mapped "$bar" || fail "the bar did not come out at the eye break"
+e2e_await_mapped "$bar" 1 300 || fail "the bar did not come out at the eye break"
 came=$SECONDS
 [ $((came - launched)) -ge 90 ] || fail "the bar came out $((came - launched)) s after the launch, before the break"
 e2e_until 60 test "$(stored eyeBreakCount)" = 1 || fail "the break was not counted in defaults.json: $(cat "$defaults")"

@@ -12,21 +12,10 @@ grab=$2
 shots=$3
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  [ -n "${DISPLAY:-}" ] && mkdir -p "$shots" && "$grab" "$shots/timers-e2e-failure.png" || true
-  echo "--- application output" >&2; grep -v '^ALSA' "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
+e2e_fail_shot=$shots/timers-e2e-failure.png
 
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Travel", "trigger": "external", "items": [
-  {"id": "d0000000-0000-4000-8000-000000000001", "widget": "timer"},
-  {"id": "d0000000-0000-4000-8000-000000000002", "widget": "standUp"},
-  {"id": "d0000000-0000-4000-8000-000000000003", "widget": "eyeBreak"},
-  {"id": "d0000000-0000-4000-8000-000000000004", "widget": "breathing"}]}]
-JSON
+e2e_profile Travel d timer standUp eyeBreak breathing
 e2e_set_default standUpInterval integer 3
 defaults="$XDG_CONFIG_HOME/Pellandrine/defaults.json"
 stored() { python3 -c 'import json,sys; print(json.load(open(sys.argv[1])).get(sys.argv[2], {}).get("value", ""))' "$defaults" "$1"; }
@@ -39,11 +28,10 @@ e2e_start_app "$app" || fail "no instance socket"
 # The pointer leaves the bar, and the bar goes.
 leave() {
   xdotool mousemove 960 400
-  e2e_until 60 _hidden || fail "the bar stayed out with the pointer away"
+  e2e_await_mapped "$bar" 0 60 || fail "the bar stayed out with the pointer away"
 }
-_hidden() { ! e2e_mapped "$bar"; }
 # Waits, up to the given seconds, for the bar to come out by itself (the pointer stays away).
-comes_out() { e2e_until "$1" e2e_mapped "$bar"; }
+comes_out() { e2e_await_mapped "$bar" 1 "$1"; }
 # The pointer rests on the bar, which then stays out.
 hold() { xdotool mousemove $((bx + bw / 2)) $((by + 96 + 36)); }
 
