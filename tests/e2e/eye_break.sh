@@ -17,6 +17,8 @@ e2e_fail_shot=$shots/eye-break-e2e-failure.png
 e2e_fake_clock 10 || fail "libfaketime is not installed"
 
 e2e_profile Travel d eyeBreak
+# Buddy keeps quiet: its notices (a busy processor on a loaded machine) would bring the bar out too.
+e2e_set_default buddyLevel string '"off"'
 defaults="$XDG_CONFIG_HOME/Pellandrine/defaults.json"
 stored() { python3 -c 'import json,sys; print(json.load(open(sys.argv[1])).get(sys.argv[2], {}).get("value", ""))' "$defaults" "$1"; }
 
