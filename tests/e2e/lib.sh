@@ -502,3 +502,61 @@ SH
   chmod +x "$work/bin/xdg-open"
   export PATH="$work/bin:$PATH"
 }
+
+# The application's own clock, set apart from the machine's by libfaketime (Debian's faketime), so
+# a script can walk what happens at an hour of the day or after minutes pass without waiting for
+# them. e2e_fake_clock [rate] sets e2e_clock to the command prefix for e2e_start_app:
+#   e2e_fake_clock;  e2e_clock_set "$(date -u -d 'tomorrow 17:00' +%s)";  e2e_start_app "${e2e_clock[@]}" "$app"
+# Without a rate, the wall clock reads what e2e_clock_set last wrote and moves on at its normal
+# pace from there; e2e_clock_set moves it again while the application runs (it reads the setting
+# at most a second late), as a clock set by hand or a wake from sleep does. Timers that count
+# elapsed time are left alone. With a rate ("10"), every clock and timer of the application runs
+# that many times faster from the start, for spans of many minutes. False without libfaketime.
+e2e_fake_clock() {
+  local faked=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
+  [ -f "$faked" ] || return 1
+  printf '+0\n' >"$work/clock"
+  # Only the faking library is preloaded: a sanitized build's runtime preloaded too would reach
+  # the programs the application starts (the desktop's opener), which then hang in it. The
+  # sanitizer is told not to insist on coming first.
+  e2e_clock=(env TZ=UTC LD_PRELOAD="$faked" ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0")
+  if [ -n "${1:-}" ]; then
+    e2e_clock+=(FAKETIME="+0 x$1")
+  else
+    e2e_clock+=(FAKETIME_TIMESTAMP_FILE="$work/clock" FAKETIME_CACHE_DURATION=1 FAKETIME_DONT_FAKE_MONOTONIC=1)
+  fi
+}
+
+# Sets the application's wall clock (see e2e_fake_clock) to the given moment in seconds since the
+# epoch, from now on: e2e_clock_set <seconds>. Returns once the application reads it (libfaketime
+# reads its setting again when a second has passed since it last did).
+e2e_clock_set() {
+  printf '%+d\n' $(($1 - $(date +%s))) >"$work/clock.new"
+  mv "$work/clock.new" "$work/clock"
+  sleep 1.2
+}
+
+# Prints the application's wall clock now, in seconds since the epoch.
+e2e_clock_now() {
+  echo $(($(date +%s) + $(cat "$work/clock")))
+}
+
+# Waits, 60 s at most (or the given seconds), for Buddy's speech bubble, rests the pointer on it
+# (which keeps it up, as for a user reading it: it otherwise goes after 8 s) and reads it until a
+# line of it matches the extended regular expression: e2e_bubble_says <pattern> [seconds]. Sets
+# e2e_texts as e2e_wait_text does; false when no such bubble came.
+e2e_bubble_says() {
+  e2e_texts=""
+  e2e_until "${2:-60}" _e2e_find_window "^Quorvelle Buddy\$" || return 1
+  # At once: the bubble's 8 s are soon over on a loaded machine.
+  read -r px py pw ph <<<"$(e2e_geometry "$win")"
+  xdotool mousemove $((px + pw / 2)) $((py + ph / 2))
+  e2e_wait_text "~label	$1\$" "${2:-60}" "Quorvelle Buddy"
+}
+
+# Moves the pointer off the speech bubble and waits, 30 s at most, until no bubble shows.
+e2e_bubble_gone() {
+  xdotool mousemove 960 400
+  e2e_until 30 _e2e_no_bubble
+}
+_e2e_no_bubble() { [ -z "$(e2e_read_texts "Quorvelle Buddy")" ]; }

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # usage: timers.sh <path to Quorvelle> <path to e2e_screen_grab> <screenshot folder>
 # Starts the application with the quick timer, the stand-up, the eye-break and the breathing tiles in
-# the bar. Checks from the outside: a click on the 1-minute preset starts a countdown that moves
-# (two pictures of the timer's tile a few seconds apart differ), a click on its ring cancels it (the
-# tile then stands still), and a click on "I stood up" counts a stand-up in defaults.json.
+# the bar, stand-ups every 3 minutes. Checks what the tiles read: the 1-minute preset starts a
+# countdown below a minute; at its end the hidden bar comes out by itself with "Time's up"; three
+# minutes after the launch it comes out again with the stand-up "Now", and "I stood up" counts one
+# (on the tile and in defaults.json) and sets the next one 3 minutes away; a countdown's ring
+# cancels it, leaving the presets.
 set -euo pipefail
 app=$1
 grab=$2
@@ -11,71 +13,68 @@ shots=$3
 
 source "$(dirname "$0")/lib.sh"
 e2e_begin
+e2e_fail_shot=$shots/timers-e2e-failure.png
 
 e2e_profile Travel d timer standUp eyeBreak breathing
+e2e_set_default standUpInterval integer 3
 defaults="$XDG_CONFIG_HOME/Pellandrine/defaults.json"
+stored() { python3 -c 'import json,sys; print(json.load(open(sys.argv[1])).get(sys.argv[2], {}).get("value", ""))' "$defaults" "$1"; }
 
 e2e_display compositor
+e2e_accessibility || fail "no accessibility bus"
 xdotool mousemove 960 400
 e2e_start_app "$app" || fail "no instance socket"
 
-# Revealed at the bottom edge, then held by the pointer resting on it.
-# The four tiles (164, 140, 150, 160) 8 apart with 8 of padding, in a panel with margins of 48
-# across and 96 above; polled while the bar springs into place.
-e2e_reveal_bar 750x184 || fail "bar panel ${bw:-none}x${bh:-none}, expected 750x184"
-left=$((bx + 48 + 8))
-top=$((by + 96 + 8))
-standUp=$((left + 164 + 8))
-# Rests over the stand-up tile's text, where nothing shows a tooltip.
-rest() { xdotool mousemove $((standUp + 30)) $((top + 28)); }
-timerShot() { "$grab" "$1" "$left" "$top" 164 56 || fail "screenshot of the timer's tile"; }
+# The pointer leaves the bar, and the bar goes.
+leave() {
+  xdotool mousemove 960 400
+  e2e_await_mapped "$bar" 0 60 || fail "the bar stayed out with the pointer away"
+}
+# Waits, up to the given seconds, for the bar to come out by itself (the pointer stays away).
+comes_out() { e2e_await_mapped "$bar" 1 "$1"; }
+# The pointer rests on the bar, which then stays out.
+hold() { xdotool mousemove $((bx + bw / 2)) $((by + 96 + 36)); }
+
+e2e_reveal_bar "750x184" || fail "the bar did not show at the bottom edge"
+e2e_wait_text "Stand Up" 60 "Quorvelle Bar" || fail "the tiles do not read: $e2e_texts"
+grep -A1 -x $'label\t3 min' <<<"$e2e_texts" | tail -n1 | grep -qx $'label\t0' \
+  || fail "the stand-up is not 3 minutes away with none counted: $e2e_texts"
+
+# The 1-minute preset: a countdown below the minute.
+e2e_press_named "Start a 1-minute timer" "Quorvelle Bar" || fail "the timer has no 1-minute preset"
+e2e_wait_text "~label	0:[0-5][0-9]$" 30 "Quorvelle Bar" || fail "no countdown after the 1-minute preset: $e2e_texts"
+grep -q "Start a 5-minute timer" <<<"$e2e_texts" && fail "the presets still show while the timer runs: $e2e_texts"
 mkdir -p "$shots"
-rest
-sleep 1
-
-# The 1-minute preset: 32 wide at 12 in the tile, in the row under the header.
-xdotool mousemove $((left + 12 + 16)) $((top + 36)) click 1
-rest
-moved=""
-for _ in $(seq 10); do
-  sleep 1.5
-  timerShot "$work/timer-a.png"
-  sleep 2.5
-  timerShot "$work/timer-b.png"
-  if ! cmp -s "$work/timer-a.png" "$work/timer-b.png"; then moved=yes; break; fi
-done
-[ -n "$moved" ] || fail "the countdown did not move after the 1-minute preset"
-cp "$work/timer-a.png" "$shots/extras-timer-e2e-a.png"
-cp "$work/timer-b.png" "$shots/extras-timer-e2e-b.png"
 "$grab" "$shots/extras-timers-e2e-bar.png" $((bx + 48)) $((by + 96)) 654 72 || fail "screenshot of the bar"
+leave
 
-# The cancel ring: 32 wide, at 12 + 84 + 10 in the tile, vertically centred.
-xdotool mousemove $((left + 12 + 84 + 10 + 16)) $((top + 28)) click 1
-rest
-still=""
-for _ in $(seq 10); do
-  sleep 1.5
-  timerShot "$work/timer-c.png"
-  sleep 2.5
-  timerShot "$work/timer-d.png"
-  if cmp -s "$work/timer-c.png" "$work/timer-d.png"; then still=yes; break; fi
-done
-[ -n "$still" ] || fail "the countdown went on after the cancel ring"
-cp "$work/timer-d.png" "$shots/extras-timer-e2e-cancelled.png"
+# Its end brings the bar out by itself, reading "Time's up" over the presets for 8 s: what the bar
+# shows is read all along, and the pointer holds the bar once it is out, as a user's would.
+: >"$work/seen"
+e2e_watch_texts "$work/seen" "Quorvelle Bar"
+comes_out 120 || fail "the bar did not come out at the timer's end"
+hold
+e2e_until 60 grep -qx $'label\tTime\'s up' "$work/seen" || fail "the timer did not read \"Time's up\" at its end: $(cat "$work/seen")"
+kill "$e2e_watch_pid" 2>/dev/null || true
+e2e_wait_text "Start a 1-minute timer" 30 "Quorvelle Bar" || fail "no presets after the timer's end: $e2e_texts"
+leave
 
-# "I stood up": 30 wide, at 16 + 68 + 10 in the stand-up tile.
-grep -q '"standUpCount"' "$defaults" && fail "a stand-up counted before the click"
-xdotool mousemove $((standUp + 16 + 68 + 10 + 15)) $((top + 28)) click 1
-rest
-counted=""
-for _ in $(seq 200); do
-  if python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); sys.exit(0 if d.get("standUpCount",{}).get("value")==1 else 1)' "$defaults" 2>/dev/null; then
-    counted=yes; break
-  fi
-  sleep 0.1
-done
-[ -n "$counted" ] || fail "\"I stood up\" did not count in defaults.json: $(cat "$defaults")"
+# Three minutes after the launch, the stand-up brings it out, due now.
+comes_out 200 || fail "the bar did not come out for the stand-up"
+hold
+e2e_wait_text "Now" 60 "Quorvelle Bar" || fail "the stand-up does not read \"Now\": $e2e_texts"
+e2e_press_named "I stood up" "Quorvelle Bar" || fail "the stand-up has no \"I stood up\""
+e2e_wait_text "~label	3 min$" 30 "Quorvelle Bar" || fail "the next stand-up is not 3 minutes away: $e2e_texts"
+grep -A1 -x $'label\t3 min' <<<"$e2e_texts" | tail -n1 | grep -qx $'label\t1' || fail "the stand-up was not counted on the tile: $e2e_texts"
+e2e_until 20 test "$(stored standUpCount)" = 1 || fail "\"I stood up\" did not count in defaults.json: $(cat "$defaults")"
+
+# A countdown's ring cancels it: the presets are back, no countdown left.
+e2e_press_named "Start a 5-minute timer" "Quorvelle Bar" || fail "the timer has no 5-minute preset"
+e2e_wait_text "~label	[45]:[0-5][0-9]$" 30 "Quorvelle Bar" || fail "no countdown after the 5-minute preset: $e2e_texts"
+e2e_press_named "Cancel the timer" "Quorvelle Bar" || fail "the countdown has no cancel ring"
+e2e_wait_text "Start a 5-minute timer" 30 "Quorvelle Bar" || fail "the presets did not come back after the cancel: $e2e_texts"
+grep -qE $'label\t[45]:[0-5][0-9]$' <<<"$e2e_texts" && fail "the countdown still shows after the cancel: $e2e_texts"
 
 e2e_stop_app
 [ "$app_status" = 0 ] || fail "exit status $app_status after SIGTERM"
-echo "PASS (screenshots: $shots/extras-timer-e2e-*.png)"
+echo "PASS (screenshot: $shots/extras-timers-e2e-bar.png)"

@@ -44,6 +44,9 @@ Item {
         width: 30
         height: 30
         anchors.verticalCenter: parent.verticalCenter
+        Accessible.role: Accessible.Button
+        Accessible.name: button.help
+        Accessible.onPressAction: button.clicked()
 
         Rectangle {
             anchors.fill: parent

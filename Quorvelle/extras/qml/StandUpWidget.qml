@@ -78,6 +78,9 @@ Item {
                 width: 30
                 height: 30
                 anchors.verticalCenter: parent.verticalCenter
+                Accessible.role: Accessible.Button
+                Accessible.name: "I stood up"
+                Accessible.onPressAction: root.reminder.takeBreak()
 
                 Rectangle {
                     anchors.fill: parent

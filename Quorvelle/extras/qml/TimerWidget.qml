@@ -79,6 +79,9 @@ Item {
                             objectName: "preset" + modelData
                             width: 32
                             height: 28
+                            Accessible.role: Accessible.Button
+                            Accessible.name: "Start a " + preset.modelData + "-minute timer"
+                            Accessible.onPressAction: if (!root.isRunning) root.timer.start(preset.modelData)
 
                             PressStyle {
                                 anchors.fill: parent
@@ -174,6 +177,9 @@ Item {
                     width: 32
                     height: 32
                     anchors.verticalCenter: parent.verticalCenter
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "Cancel the timer"
+                    Accessible.onPressAction: if (root.isRunning) root.timer.cancel()
 
                     PressStyle {
                         anchors.fill: parent

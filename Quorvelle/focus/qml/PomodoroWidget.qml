@@ -69,6 +69,9 @@ Item {
                 width: 30
                 height: 30
                 anchors.verticalCenter: parent.verticalCenter
+                Accessible.role: Accessible.Button
+                Accessible.name: root.timer.isRunning ? "Pause" : "Start"
+                Accessible.onPressAction: root.timer.toggle()
 
                 Rectangle {
                     anchors.fill: parent

@@ -175,6 +175,9 @@ Item {
                     objectName: "close"
                     width: 20
                     height: 20
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "Dismiss"
+                    Accessible.onPressAction: root.close()
 
                     PressStyle {
                         anchors.fill: parent

@@ -27,6 +27,9 @@ Row {
             implicitWidth: label.implicitWidth + 22
             implicitHeight: 24
             objectName: "noticeAction" + index
+            Accessible.role: Accessible.Button
+            Accessible.name: button.modelData.title
+            Accessible.onPressAction: root.perform(button.index)
 
             PressStyle {
                 anchors.fill: parent
