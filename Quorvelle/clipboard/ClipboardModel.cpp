@@ -8,7 +8,7 @@
 #include "platform/Paths.h"
 #include "platform/Scheduler.h"
 #include "platform/SystemLog.h"
-#include "shell/AppSettings.h"
+#include "dock/AppSettings.h"
 
 #include <PellandrineCore/clipboard/ClipCleanup.h>
 #include <PellandrineCore/clipboard/ClipKind.h>

@@ -1,8 +1,8 @@
 #include "AppDelegate.h"
 #include "StartupTrace.h"
 
-#include "AppModel.h"
-#include "AppSettings.h"
+#include "dock/AppModel.h"
+#include "dock/AppSettings.h"
 #include "HotKey.h"
 #include "IconImageProvider.h"
 #include "LegacyMigration.h"
