@@ -3,6 +3,7 @@
 #include "DockEntries.h"
 #include "EdgeSensor.h"
 #include "FloatingPanel.h"
+#include "PanelServices.h"
 #include "Presentation.h"
 #include "SystemDockWatcher.h"
 
@@ -46,14 +47,7 @@ public:
     static constexpr std::chrono::milliseconds refitDelay { 120 };
     static constexpr std::chrono::milliseconds liftDuration { 280 };
 
-    struct Services {
-        QQmlEngine& engine;
-        FloatingWindows& floatingWindows;
-        Scheduler& scheduler;
-        const ScreenLayout& screens;
-        Displays& displays;
-        const Clock& clock;
-    };
+    using Services = PanelServices;
 
     DockPanelController(const Services& services, AppSettings& settings, WidgetContext& context,
         QObject* parent = nullptr);
