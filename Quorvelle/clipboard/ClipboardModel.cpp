@@ -11,10 +11,8 @@
 #include <PellandrineCore/clipboard/SensitiveText.h>
 #include <PellandrineCore/store/JSONFileStore.h>
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
 
 #include <algorithm>
@@ -207,14 +205,7 @@ void ClipboardModel::finishSaving()
     // thread's queue; deliver it, until no save is left.
     while (m_saving) {
         m_savePool->waitForDone();
-        QCoreApplication::sendPostedEvents(this);
-        // A save's outcome can start the next save (a new child) and let its own watcher go: walk
-        // a copy of the children, skipping any gone meanwhile.
-        const QObjectList current = children();
-        const QList<QPointer<QObject>> watchers(current.cbegin(), current.cend());
-        for (const QPointer<QObject>& child : watchers)
-            if (child)
-                QCoreApplication::sendPostedEvents(child);
+        BackgroundWork::deliver(this);
     }
 }
 
