@@ -9,6 +9,7 @@ app=$1
 seconds=${2:-60}
 
 source "$(dirname "$0")/../tests/e2e/lib.sh"
+source "$(dirname "$0")/lib/cpu.sh"
 e2e_begin
 e2e_display
 
@@ -37,16 +38,15 @@ e2e_start_app "$app" || { echo "the application did not start" >&2; exit 1; }
 # The first refreshes parse every log; the window measures the ones after.
 sleep 8
 
-ticks=$(getconf CLK_TCK)
+# The refresh thread's CPU time: the pooled threads' together.
 pooled() {
   local task sum=0
   for task in /proc/"$app_pid"/task/*; do
     grep -q "Thread (pooled)" "$task/comm" 2>/dev/null || continue
-    sum=$((sum + $(awk '{print $14 + $15}' "$task/stat")))
+    sum=$((sum + $(stat_cpu "$task/stat")))
   done
   echo "$sum"
 }
-cpu() { awk '{print $14 + $15}' "/proc/$app_pid/stat"; }
 pool_before=$(pooled); before=$(cpu)
 sleep "$seconds"
 pool_after=$(pooled); after=$(cpu)
