@@ -8,10 +8,8 @@ set -euo pipefail
 app=$1
 seconds=${2:-60}
 
-source "$(dirname "$0")/../tests/e2e/lib.sh"
 source "$(dirname "$0")/lib/cpu.sh"
-e2e_begin
-e2e_display
+bench_begin
 
 stamp=$(date -d '-1 hour' +%Y%m%d%H%M.%S)
 for i in $(seq 500); do
@@ -34,7 +32,7 @@ for i in $(seq 500); do
 done
 find "$HOME/.claude" "$HOME/.codex" -name '*.jsonl' -exec touch -t "$stamp" {} +
 
-e2e_start_app "$app" || { echo "the application did not start" >&2; exit 1; }
+bench_start_app "$app"
 # The first refreshes parse every log; the window measures the ones after.
 sleep 8
 
