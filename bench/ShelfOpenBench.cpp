@@ -15,7 +15,7 @@
 #include "platform/linux/SyslogSystemLog.h"
 #include "platform/linux/SystemClock.h"
 #include "platform/linux/X11Pasteboard.h"
-#include "shell/AppSettings.h"
+#include "dock/AppSettings.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QElapsedTimer>

@@ -36,11 +36,12 @@ bench_start_app "$app"
 # The first refreshes parse every log; the window measures the ones after.
 sleep 8
 
+# The refresh thread's CPU time: the pooled threads' together.
 pooled() {
   local task sum=0
   for task in /proc/"$app_pid"/task/*; do
     grep -q "Thread (pooled)" "$task/comm" 2>/dev/null || continue
-    sum=$((sum + $(awk '{print $14 + $15}' "$task/stat")))
+    sum=$((sum + $(stat_cpu "$task/stat")))
   done
   echo "$sum"
 }

@@ -1,21 +1,19 @@
 #include "ProjectName.h"
 
+#include <PellandrineCore/store/PathName.h>
+
 #include <QtCore/QUrl>
 
 namespace pellandrine {
 
 namespace {
 
-// The last component of a path, a trailing slash only marking a folder; the root is "/".
-std::optional<QString> lastComponent(QString path)
+// An empty path names no project.
+std::optional<QString> lastComponent(const QString& path)
 {
     if (path.isEmpty())
         return std::nullopt;
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    if (path == QLatin1String("/"))
-        return path;
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    return lastPathComponent(path);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ClipPreview.h"
 
+#include <PellandrineCore/store/PathName.h>
+
 #include <QtCore/QSet>
 #include <QtCore/QTextBoundaryFinder>
 #include <QtCore/QUrl>
@@ -28,15 +30,6 @@ QString firstCharacters(const QString& text, int count, bool* cut)
     }
     *cut = position < text.size();
     return text.left(position);
-}
-
-QString lastPathComponent(QString path)
-{
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    if (path == QLatin1String("/"))
-        return path;
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 } // namespace

@@ -8,6 +8,8 @@ namespace pellandrine {
 
 namespace {
 
+// Not lastPathComponent, on purpose: this runs for every file of a scan, whose paths the scanner
+// joins without trailing slashes, so it takes what follows the last slash and nothing more.
 QString diskItemLastComponent(const QString& path)
 {
     if (path == QLatin1String("/"))

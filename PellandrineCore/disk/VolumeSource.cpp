@@ -1,5 +1,7 @@
 #include "VolumeSource.h"
 
+#include <PellandrineCore/store/PathName.h>
+
 #include <QtCore/QPair>
 #include <QtCore/QSet>
 #include <QtCore/QStringList>
@@ -49,11 +51,9 @@ QString VolumeSource::titleOf(const Mount& mount)
 {
     if (!mount.label.trimmed().isEmpty())
         return mount.label;
-    QString path = mount.rootPath;
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    const QString last = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-    return last.isEmpty() ? QString::fromLatin1(rootTitle) : last;
+    // The root is named by its title, not "/".
+    const QString last = lastPathComponent(mount.rootPath);
+    return last.isEmpty() || last == QLatin1String("/") ? QString::fromLatin1(rootTitle) : last;
 }
 
 QList<VolumeSource> VolumeSource::offered(const QList<Mount>& mounts)

@@ -5,7 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/UserNotifications.h"
 #include "platform/Workspace.h"
-#include "shell/AppSettings.h"
+#include "dock/AppSettings.h"
 
 #include <PellandrineCore/agents/AgentChanges.h>
 #include <PellandrineCore/agents/AgentNotification.h>

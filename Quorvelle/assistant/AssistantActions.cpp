@@ -2,7 +2,7 @@
 
 #include "dock/WidgetContext.h"
 #include "platform/Clock.h"
-#include "shell/AppModel.h"
+#include "dock/AppModel.h"
 
 #include <PellandrineCore/assistant/AgentsStatusText.h>
 #include <PellandrineCore/assistant/FallbackCommand.h>

@@ -193,6 +193,8 @@ private:
     // Clips that must not reach the disk: text that looks like a secret, pinned or not, while the
     // setting to forget such text is on.
     [[nodiscard]] static bool staysInMemory(const pellandrine::ClipItem& item, bool forgetSensitive);
+    // Names from another program become paths under our image folder only when they are our own form.
+    [[nodiscard]] static bool isImageFileName(const QString& name);
     // The work of one save of the library as it is now.
     [[nodiscard]] std::function<std::optional<QString>()> saveWork() const;
     [[nodiscard]] pellandrine::ClipItem newClip(pellandrine::ClipKind kind, std::optional<QString> text,

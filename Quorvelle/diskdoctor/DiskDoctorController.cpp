@@ -3,6 +3,7 @@
 #include "DiskDoctor.h"
 #include "dock/FloatingPanel.h"
 #include "dock/WindowCloseKeys.h"
+#include "dock/WindowToFront.h"
 #include "platform/SystemLog.h"
 
 #include <PellandrineCore/disk/VolumeSource.h>
@@ -41,12 +42,7 @@ void DiskDoctorController::open()
 {
     if (!m_window && !makeWindow())
         return;
-    if (m_window->windowStates() & Qt::WindowMinimized)
-        m_window->showNormal();
-    else
-        m_window->show();
-    m_window->raise();
-    m_window->requestActivate();
+    bringWindowToFront(*m_window);
 }
 
 bool DiskDoctorController::makeWindow()

@@ -1,6 +1,6 @@
 #include "DockEntries.h"
 
-#include "shell/AppModel.h"
+#include "AppModel.h"
 
 #include <PellandrineCore/dock/DockWidget.h>
 

@@ -7,7 +7,7 @@
 #include "platform/Displays.h"
 #include "platform/Scheduler.h"
 #include "platform/ScreenLayout.h"
-#include "shell/AppSettings.h"
+#include "AppSettings.h"
 
 #include <PellandrineCore/dock/ScreenGeometry.h>
 

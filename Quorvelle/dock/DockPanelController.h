@@ -3,6 +3,7 @@
 #include "DockEntries.h"
 #include "EdgeSensor.h"
 #include "FloatingPanel.h"
+#include "PanelServices.h"
 #include "Presentation.h"
 #include "SystemDockWatcher.h"
 #include "platform/PointerMotion.h"
@@ -58,14 +59,9 @@ public:
     static constexpr std::chrono::milliseconds refitDelay { 120 };
     static constexpr std::chrono::milliseconds liftDuration { 280 };
 
-    struct Services {
-        QQmlEngine& engine;
-        FloatingWindows& floatingWindows;
-        Scheduler& scheduler;
-        const ScreenLayout& screens;
-        Displays& displays;
-        const Clock& clock;
-        // Null where the display server reports no moves.
+    // The panel's services, and the display server's reports of the pointer's moves: null where it
+    // reports none.
+    struct Services : PanelServices {
         PointerMotion* motion = nullptr;
     };
 

@@ -1,7 +1,7 @@
 #include "DockViewState.h"
 
+#include "AppModel.h"
 #include "DockEntries.h"
-#include "shell/AppModel.h"
 
 #include <PellandrineCore/dock/DockWidget.h>
 

@@ -8,7 +8,7 @@
 #include "platform/Displays.h"
 #include "platform/Scheduler.h"
 #include "platform/ScreenLayout.h"
-#include "shell/AppSettings.h"
+#include "AppSettings.h"
 
 #include <PellandrineCore/clipboard/ClipPreview.h>
 #include <PellandrineCore/dock/ShelfGeometry.h>

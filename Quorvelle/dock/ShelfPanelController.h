@@ -2,6 +2,7 @@
 
 #include "EdgeSensor.h"
 #include "KeyPanel.h"
+#include "PanelServices.h"
 #include "Presentation.h"
 #include "ShelfMetrics.h"
 #include "clipboard/ShelfClipboard.h"
@@ -18,16 +19,10 @@
 #include <functional>
 #include <optional>
 
-class QQmlEngine;
-
 namespace quorvelle {
 
 class AppSettings;
 class ClipboardModel;
-class Clock;
-class Displays;
-class Scheduler;
-class ScreenLayout;
 class ScreenTools;
 class ToastController;
 
@@ -53,13 +48,8 @@ public:
     // Away longer than this, a shelf opened by hover closes.
     static constexpr std::chrono::milliseconds leaveAfter { 700 };
 
-    struct Services {
-        QQmlEngine& engine;
-        FloatingWindows& floatingWindows;
-        Scheduler& scheduler;
-        const ScreenLayout& screens;
-        Displays& displays;
-        const Clock& clock;
+    // The bar's services, and the desktop's tools for the shelf's colour sampler and screenshot.
+    struct Services : PanelServices {
         ScreenTools& screenTools;
     };
 

@@ -1,6 +1,6 @@
 #include "WidgetContext.h"
 
-#include "shell/AppModel.h"
+#include "AppModel.h"
 
 #include <PellandrineCore/dock/BarFit.h>
 #include <PellandrineCore/profiles/Profile.h>

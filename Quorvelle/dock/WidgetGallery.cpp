@@ -1,6 +1,6 @@
 #include "WidgetGallery.h"
 
-#include "shell/AppModel.h"
+#include "AppModel.h"
 
 #include <PellandrineCore/clipboard/SearchFold.h>
 #include <PellandrineCore/dock/DockWidget.h>

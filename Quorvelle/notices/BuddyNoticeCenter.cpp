@@ -10,8 +10,8 @@
 #include "platform/FrontApplication.h"
 #include "platform/Scheduler.h"
 #include "platform/UserDefaults.h"
-#include "shell/AppModel.h"
-#include "shell/AppSettings.h"
+#include "dock/AppModel.h"
+#include "dock/AppSettings.h"
 
 #include <PellandrineCore/notices/BuddyPolicy.h>
 #include <PellandrineCore/notices/BuddyRule.h>

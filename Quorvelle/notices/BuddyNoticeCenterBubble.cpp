@@ -4,8 +4,8 @@
 #include "dock/WidgetContext.h"
 #include "platform/Clock.h"
 #include "platform/Scheduler.h"
-#include "shell/AppModel.h"
-#include "shell/AppSettings.h"
+#include "dock/AppModel.h"
+#include "dock/AppSettings.h"
 
 #include <PellandrineCore/notices/BuddyPriority.h>
 

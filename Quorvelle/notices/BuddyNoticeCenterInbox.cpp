@@ -5,7 +5,7 @@
 #include "dock/WidgetContext.h"
 #include "platform/Clock.h"
 #include "platform/Workspace.h"
-#include "shell/AppSettings.h"
+#include "dock/AppSettings.h"
 
 #include <PellandrineCore/notices/BuddyInboxRules.h>
 

@@ -6,8 +6,8 @@
 #include "dock/WidgetContext.h"
 #include "focus/PomodoroTimer.h"
 #include "focus/WaterTracker.h"
-#include "shell/AppModel.h"
-#include "shell/AppSettings.h"
+#include "dock/AppModel.h"
+#include "dock/AppSettings.h"
 #include "system/BatteryReader.h"
 #include "system/SystemMonitor.h"
 

@@ -4,7 +4,7 @@
 #include "calendar/CalendarModel.h"
 #include "focus/WaterTracker.h"
 #include "platform/Clock.h"
-#include "shell/AppSettings.h"
+#include "dock/AppSettings.h"
 
 #include <PellandrineCore/notices/ContextKeys.h>
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QtConcurrent/QtConcurrentRun>
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFutureWatcher>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QThreadPool>
 
 #include <chrono>
@@ -35,6 +37,19 @@ public:
                                  done(watcher->result());
                          });
         watcher->setFuture(QtConcurrent::run(pool, std::forward<Work>(work)));
+    }
+
+    // Delivers the answers already handed back to `receiver` (for waits in tests and before
+    // quitting). An answer may start more work and let its own watcher go, so a copy of the
+    // watchers is walked, passing over any gone meanwhile.
+    static void deliver(QObject* receiver)
+    {
+        QCoreApplication::sendPostedEvents(receiver);
+        const QObjectList current = receiver->children();
+        const QList<QPointer<QObject>> watchers(current.cbegin(), current.cend());
+        for (const QPointer<QObject>& child : watchers)
+            if (child)
+                QCoreApplication::sendPostedEvents(child);
     }
 
     // For a destructor whose object lends the work something it must not outlive: waits for the

@@ -5,6 +5,7 @@
 #include "ScreenNotesModel.h"
 #include "ScreenNotesWindow.h"
 #include "dock/WindowCloseKeys.h"
+#include "dock/WindowToFront.h"
 #include "platform/BackgroundWork.h"
 #include "platform/Clock.h"
 #include "platform/FileReveal.h"
@@ -182,12 +183,7 @@ void ScreenNotesController::show(const pellandrine::ScreenArea& screen)
 
     if (!m_window->isVisible())
         m_window->setGeometry(placement(screen).toAlignedRect());
-    if (m_window->windowStates() & Qt::WindowMinimized)
-        m_window->showNormal();
-    else
-        m_window->show();
-    m_window->raise();
-    m_window->requestActivate();
+    bringWindowToFront(*m_window);
 }
 
 void ScreenNotesController::requestClose()

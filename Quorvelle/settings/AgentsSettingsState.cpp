@@ -2,7 +2,7 @@
 
 #include "agents/AgentsModel.h"
 #include "platform/UserNotifications.h"
-#include "shell/AppSettings.h"
+#include "dock/AppSettings.h"
 
 #include <PellandrineCore/agents/AgentKind.h>
 #include <PellandrineCore/agents/AgentSession.h>

@@ -2,7 +2,7 @@
 
 #include "clock/TimeOfDay.h"
 #include "platform/Clock.h"
-#include "shell/AppSettings.h"
+#include "dock/AppSettings.h"
 
 #include <PellandrineCore/notices/BuddyCategory.h>
 #include <PellandrineCore/notices/BuddyLevel.h>

@@ -3,7 +3,7 @@
 #include "clipboard/ClipboardModel.h"
 #include "platform/InstalledApplications.h"
 #include "platform/Scheduler.h"
-#include "shell/AppSettings.h"
+#include "dock/AppSettings.h"
 
 #include <QtCore/QVariantMap>
 

@@ -1,7 +1,7 @@
 #include "ProfilesEditor.h"
 
 #include "platform/Scheduler.h"
-#include "shell/AppModel.h"
+#include "dock/AppModel.h"
 
 #include <PellandrineCore/profiles/Profile.h>
 

@@ -1,7 +1,7 @@
 #include "SettingsState.h"
 
 #include "platform/UserDefaults.h"
-#include "shell/AppSettings.h"
+#include "dock/AppSettings.h"
 
 #include <PellandrineCore/profiles/DockEdge.h>
 

@@ -10,8 +10,8 @@
 #include "agents/AgentsModel.h"
 #include "clipboard/ClipboardModel.h"
 #include "dock/WindowCloseKeys.h"
-#include "shell/AppModel.h"
-#include "shell/AppSettings.h"
+#include "dock/AppModel.h"
+#include "dock/AppSettings.h"
 #include "updates/Updater.h"
 
 #include <QtCore/QCoreApplication>

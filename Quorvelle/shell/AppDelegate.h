@@ -109,6 +109,20 @@ public:
     void handleOpenURLs(const QStringList& urls);
 
 private:
+    // The start-up's steps, in the order applicationDidFinishLaunching takes them. The widget
+    // context and the bar are handed from step to step and kept only once every step has made
+    // what reads them.
+    void makeShelf();
+    [[nodiscard]] std::unique_ptr<WidgetContext> makeWidgetContext();
+    void makeDiskDoctor(WidgetContext& context);
+    void setContextActions(WidgetContext& context);
+    void makeUpdater();
+    void makePopovers(WidgetContext& context);
+    [[nodiscard]] std::unique_ptr<DockPanelController> makeBar(WidgetContext& context);
+    void makeNotices(WidgetContext& context, DockPanelController& dock);
+    void followBar(WidgetContext& context, DockPanelController& dock);
+    void makeSettingsWindow();
+
     // Out from the edge now, left to the bar's own rules to hide again later.
     void revealBar();
     void registerHotKeys(WidgetContext& context);

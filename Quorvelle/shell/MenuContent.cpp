@@ -1,6 +1,6 @@
 #include "MenuContent.h"
 
-#include "AppModel.h"
+#include "dock/AppModel.h"
 
 #include <PellandrineCore/profiles/DisplayContext.h>
 

@@ -7,7 +7,6 @@
 
 #include <PellandrineCore/store/JSONFileStore.h>
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QObject>
@@ -24,8 +23,8 @@
 
 namespace quorvelle {
 
-// The JSON file behind one personal list ("habits.json", "todos.json", "bookmarks.json" in the
-// application's data folder): read once on a worker, then the whole list written after every
+// The JSON file behind one personal list ("habits.json", "todos.json", "bookmarks.json",
+// "snippets.json" in the application's data folder): read once on a worker, then the whole list written after every
 // change, one write after the other in the order of the changes. `Element` is a record with an
 // `id` (QUuid) that the store can encode and decode.
 //
@@ -42,13 +41,15 @@ public:
     };
     using InMemory = std::function<QList<Element>()>;
     using Assign = std::function<void(QList<Element>)>;
+    using Loaded = std::function<void(QList<Element>)>;
 
     // Reads nothing: load() does. `owner` receives the answers and must outlive this list file.
-    ListFile(QObject* owner, const Services& services, const QString& name)
+    // `what` names the list in a failed save's log line (the file's name when empty).
+    ListFile(QObject* owner, const Services& services, const QString& name, const QString& what = {})
         : m_owner(owner)
         , m_clock(services.clock)
         , m_log(services.log)
-        , m_name(name)
+        , m_name(what.isEmpty() ? name : what)
         , m_store(services.paths.applicationSupportFile(name), pellandrine::JSONFileStore::kMaxSmallFileBytes)
         , m_writer(std::make_unique<QThreadPool>())
     {
@@ -68,16 +69,26 @@ public:
     // nothing. No file is an empty list; a file that cannot be read is moved aside first.
     void load(InMemory inMemory, Assign assign)
     {
+        load([this, inMemory = std::move(inMemory), assign = std::move(assign)](const QList<Element>& stored) {
+            const QList<Element> added = inMemory();
+            assign(stored + added);
+            if (!added.isEmpty())
+                save(stored + added);
+        });
+    }
+
+    // The same read for an owner that merges the file's records with its list itself (a list model
+    // that announces each row): `loaded` gets them on the owner's thread, when saves are let
+    // through, and saves the merge when it holds something the file does not.
+    void load(Loaded loaded)
+    {
         BackgroundWork::run(
             m_owner, m_writer.get(), [store = m_store, now = m_clock.now()] { return read(store, now); },
-            [this, inMemory = std::move(inMemory), assign = std::move(assign)](const Read& read) {
+            [this, loaded = std::move(loaded)](const Read& read) {
                 for (const auto& [what, error] : read.log)
                     m_log.write(what, error);
-                const QList<Element> added = inMemory();
                 m_hasLoaded = true;
-                assign(read.items + added);
-                if (!added.isEmpty())
-                    save(read.items + added);
+                loaded(read.items);
             });
     }
 
@@ -92,8 +103,13 @@ public:
             [this](const std::optional<pellandrine::StoreError>& error) {
                 if (error)
                     m_log.write(QStringLiteral("cannot save %1").arg(m_name), error->describe());
+                if (onWritten)
+                    onWritten();
             });
     }
+
+    // Told after each write has ended, its failure logged.
+    std::function<void()> onWritten;
 
     // What one read of a list file gave, and the log lines it asks for (written on the owner's
     // thread).
@@ -131,9 +147,7 @@ public:
     void waitForWrites()
     {
         m_writer->waitForDone();
-        QCoreApplication::sendPostedEvents(m_owner);
-        for (QObject* child : m_owner->children())
-            QCoreApplication::sendPostedEvents(child);
+        BackgroundWork::deliver(m_owner);
     }
 
 private:

@@ -1,49 +1,20 @@
 #include "SnippetStore.h"
 
-#include "storage/ListFile.h"
-#include "platform/BackgroundWork.h"
-#include "platform/Clock.h"
-#include "platform/Paths.h"
-#include "platform/SystemLog.h"
-
 #include <PellandrineCore/store/ShownText.h>
-
-#include <QtCore/QPair>
-#include <QtCore/QSet>
-#include <QtCore/QThreadPool>
 
 namespace quorvelle {
 
 using pellandrine::Snippet;
 
-namespace {
-
-constexpr std::chrono::milliseconds kSnippetStoreWriteGrace{2000};
-
-} // namespace
-
 SnippetStore::SnippetStore(const Services& services, QObject* parent)
     : QAbstractListModel(parent)
-    , m_clock(services.clock)
-    , m_log(services.log)
-    , m_store(services.paths.applicationSupportFile(QStringLiteral("snippets.json")),
-              pellandrine::JSONFileStore::kMaxSmallFileBytes)
-    , m_writer(std::make_unique<QThreadPool>())
+    , m_file(this, services, QStringLiteral("snippets.json"), QStringLiteral("snippets"))
 {
-    m_writer->setMaxThreadCount(1);
-    BackgroundWork::run(this, m_writer.get(),
-                        [store = m_store, now = m_clock.now()] { return ListFile<Snippet>::read(store, now); },
-                        [this](const ListFile<Snippet>::Read& read) {
-                            for (const auto& [what, error] : read.log)
-                                m_log.write(what, error);
-                            loaded(read.items);
-                        });
+    m_file.onWritten = [this] { emit written(); };
+    m_file.load([this](const QList<Snippet>& stored) { loaded(stored); });
 }
 
-SnippetStore::~SnippetStore()
-{
-    BackgroundWork::finish(m_writer, kSnippetStoreWriteGrace);
-}
+SnippetStore::~SnippetStore() = default;
 
 void SnippetStore::loaded(QList<Snippet> stored)
 {
@@ -55,7 +26,6 @@ void SnippetStore::loaded(QList<Snippet> stored)
         endInsertRows();
         emit countChanged();
     }
-    m_hasLoaded = true;
     emit hasLoadedChanged();
     if (addedBefore)
         save();
@@ -96,20 +66,12 @@ void SnippetStore::remove(const QString& id)
 
 void SnippetStore::save()
 {
-    if (!m_hasLoaded)
-        return;
-    BackgroundWork::run(
-        this, m_writer.get(), [store = m_store, items = m_items] { return store.save(items); },
-        [this](const std::optional<pellandrine::StoreError>& error) {
-            if (error)
-                m_log.write(QStringLiteral("cannot save snippets"), error->describe());
-            emit written();
-        });
+    m_file.save(m_items);
 }
 
 void SnippetStore::waitForWrites()
 {
-    m_writer->waitForDone();
+    m_file.waitForWrites();
 }
 
 int SnippetStore::rowCount(const QModelIndex& parent) const

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <PellandrineCore/store/JSONFileStore.h>
+#include "storage/ListFile.h"
+
 #include <PellandrineCore/tools/Snippet.h>
 
 #include <QtCore/QAbstractListModel>
@@ -8,22 +9,15 @@
 #include <QtCore/QUuid>
 #include <QtQml/qqmlregistration.h>
 
-#include <chrono>
-#include <memory>
-
-class QThreadPool;
-
 namespace quorvelle {
-
-class Clock;
-class Paths;
-class SystemLog;
 
 // The saved text snippets, newest first, as a list model (roles "snippetID", "text" and "shownText",
 // the text cut to what a row can lay out) and in
 // snippets.json. Loaded in the background when made; every change is written in the background,
 // in the order of the changes. Snippets added before the file has loaded stay in front of the
 // loaded ones. A file that cannot be read or decoded is moved aside before anything replaces it.
+// The file is a ListFile like the other personal lists'; the list is its own rather than
+// ListItems', which replaces the whole list where a list model announces each row.
 class SnippetStore : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -33,11 +27,7 @@ public:
     using Snippet = pellandrine::Snippet;
     enum Role { IdRole = Qt::UserRole + 1, TextRole, ShownTextRole };
 
-    struct Services {
-        Paths& paths;
-        Clock& clock;
-        SystemLog& log;
-    };
+    using Services = ListFile<Snippet>::Services;
 
     // Starts loading the snippets file.
     explicit SnippetStore(const Services& services, QObject* parent = nullptr);
@@ -45,8 +35,8 @@ public:
 
     [[nodiscard]] const QList<Snippet>& items() const { return m_items; }
     [[nodiscard]] int count() const { return int(m_items.size()); }
-    [[nodiscard]] bool hasLoaded() const { return m_hasLoaded; }
-    [[nodiscard]] QString path() const { return m_store.url(); }
+    [[nodiscard]] bool hasLoaded() const { return m_file.hasLoaded(); }
+    [[nodiscard]] QString path() const { return m_file.path(); }
 
     // Adds the text, trimmed of white space at both ends, as the newest snippet; nothing when blank.
     Q_INVOKABLE void add(const QString& text);
@@ -57,7 +47,7 @@ public:
     // Hands a copy of the list to the writer, once loaded.
     void save();
 
-    // Waits for the writes already handed to the writer (tests, and the destructor).
+    // Waits for the writes already handed to the writer, and delivers their answers (tests).
     void waitForWrites();
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
@@ -73,13 +63,8 @@ signals:
 private:
     void loaded(QList<Snippet> stored);
 
-    Clock& m_clock;
-    SystemLog& m_log;
-    pellandrine::JSONFileStore m_store;
-    // One writer thread: the load and the writes run in the order they were handed over.
-    std::unique_ptr<QThreadPool> m_writer;
     QList<Snippet> m_items;
-    bool m_hasLoaded = false;
+    ListFile<Snippet> m_file;
 };
 
 } // namespace quorvelle

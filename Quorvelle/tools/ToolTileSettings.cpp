@@ -3,6 +3,7 @@
 #include "DeveloperProbes.h"
 #include "platform/UserDefaults.h"
 
+#include <PellandrineCore/store/PathName.h>
 #include <PellandrineCore/tools/LoremIpsum.h>
 #include <PellandrineCore/tools/PasswordGenerator.h>
 #include <PellandrineCore/tools/TextTool.h>
@@ -123,13 +124,7 @@ std::optional<QString> ToolTileSettings::lastPathComponent(const QString& path)
 {
     if (path.isEmpty())
         return std::nullopt;
-    qsizetype end = path.size();
-    while (end > 1 && path.at(end - 1) == QLatin1Char('/'))
-        --end;
-    const QString trimmed = path.left(end);
-    if (trimmed == QLatin1String("/"))
-        return trimmed;
-    return trimmed.mid(trimmed.lastIndexOf(QLatin1Char('/')) + 1);
+    return pellandrine::lastPathComponent(path);
 }
 
 } // namespace quorvelle

@@ -28,8 +28,10 @@ bench_hide_bar() {
 }
 
 ticks=$(getconf CLK_TCK)
-# The process's CPU time (user + system), in clock ticks.
-cpu() { awk '{print $14 + $15}' "/proc/$app_pid/stat"; }
+# The CPU time (user + system), in clock ticks, of the process or thread whose stat file is named.
+stat_cpu() { awk '{print $14 + $15}' "$1"; }
+# The process's CPU time.
+cpu() { stat_cpu "/proc/$app_pid/stat"; }
 # How often the process has been switched out, willingly or not: its wake-ups.
 wakeups() { awk '/^voluntary_ctxt_switches/{v=$2} /^nonvoluntary_ctxt_switches/{n=$2} END{print v + n}' "/proc/$app_pid/status"; }
 

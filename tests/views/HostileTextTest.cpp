@@ -14,8 +14,8 @@
 #include "dock/ToastState.h"
 #include "dock/WidgetContext.h"
 #include "shell/AppIcons.h"
-#include "shell/AppModel.h"
-#include "shell/AppSettings.h"
+#include "dock/AppModel.h"
+#include "dock/AppSettings.h"
 #include "shell/IconImageProvider.h"
 #include "system/LiveModels.h"
 

@@ -15,6 +15,30 @@
 
 namespace quorvelle {
 
+namespace {
+
+// Hands `visit` every calendar file of the sources that was read, with its source, for the events'
+// and the tasks' answers alike. True when anything was read: a collection that could be listed
+// counts, even while it holds nothing.
+template <typename Files, typename Visit>
+bool forEachReadCalendar(const QList<CalendarSources::Source>& sources, const Files& files, Visit visit)
+{
+    bool anyRead = false;
+    for (const auto& source : sources) {
+        anyRead = anyRead || source.isFolder;
+        for (const auto& path : source.files) {
+            const auto state = files.constFind(path);
+            if (state == files.cend() || !state->isCalendar)
+                continue;
+            anyRead = true;
+            visit(source, *state);
+        }
+    }
+    return anyRead;
+}
+
+} // namespace
+
 LinuxCalendarStore::LinuxCalendarStore(
     Paths& paths, UserDefaults& defaults, SystemLog& log, QTimeZone local, QObject* parent)
     : CalendarStore(parent)
@@ -213,30 +237,21 @@ void LinuxCalendarStore::finishReading(const Pass& done, const Request& request)
 void LinuxCalendarStore::answer(const Request& request)
 {
     m_reading = false;
-    bool anyRead = false;
     QList<CalendarStoreEvent> events;
-    for (const auto& source : std::as_const(m_sources)) {
-        // A collection that could be listed has been read, even while it holds no events.
-        anyRead = anyRead || source.isFolder;
-        for (const auto& path : source.files) {
-            const auto state = m_files.constFind(path);
-            if (state == m_files.cend() || !state->isCalendar)
-                continue;
-            anyRead = true;
-            const std::optional<QColor> color = source.color ? source.color : state->color;
-            for (CalendarStoreEvent event : state->events) {
-                if (events.size() >= kMaxEvents) {
-                    if (!m_overflowLogged)
-                        m_log.write(QStringLiteral("Reading the calendars"),
-                            QStringLiteral("more than %1 events in two days; the rest are left out").arg(kMaxEvents));
-                    m_overflowLogged = true;
-                    break;
-                }
-                event.color = color;
-                events.append(std::move(event));
+    const bool anyRead = forEachReadCalendar(m_sources, m_files, [&](const auto& source, const auto& state) {
+        const std::optional<QColor> color = source.color ? source.color : state.color;
+        for (CalendarStoreEvent event : state.events) {
+            if (events.size() >= kMaxEvents) {
+                if (!m_overflowLogged)
+                    m_log.write(QStringLiteral("Reading the calendars"),
+                        QStringLiteral("more than %1 events in two days; the rest are left out").arg(kMaxEvents));
+                m_overflowLogged = true;
+                return;
             }
+            event.color = color;
+            events.append(std::move(event));
         }
-    }
+    });
     m_lastAnswer = anyRead ? Events(events) : Events(std::nullopt);
     m_found = anyRead;
     if (request.context)
@@ -246,29 +261,21 @@ void LinuxCalendarStore::answer(const Request& request)
 void LinuxCalendarStore::answerTasks(const Request& request)
 {
     m_reading = false;
-    bool anyRead = false;
     QList<CalendarStoreTask> tasks;
-    for (const auto& source : std::as_const(m_sources)) {
-        anyRead = anyRead || source.isFolder;
-        for (const auto& path : source.files) {
-            const auto state = m_files.constFind(path);
-            if (state == m_files.cend() || !state->isCalendar)
+    const bool anyRead = forEachReadCalendar(m_sources, m_files, [&](const auto&, const auto& state) {
+        for (const CalendarStoreTask& task : state.tasks) {
+            if (!task.due || *task.due >= request.tasksBefore)
                 continue;
-            anyRead = true;
-            for (const CalendarStoreTask& task : state->tasks) {
-                if (!task.due || *task.due >= request.tasksBefore)
-                    continue;
-                if (tasks.size() >= kMaxEvents) {
-                    if (!m_overflowLogged)
-                        m_log.write(QStringLiteral("Reading the calendars"),
-                            QStringLiteral("more than %1 tasks due; the rest are left out").arg(kMaxEvents));
-                    m_overflowLogged = true;
-                    break;
-                }
-                tasks.append(task);
+            if (tasks.size() >= kMaxEvents) {
+                if (!m_overflowLogged)
+                    m_log.write(QStringLiteral("Reading the calendars"),
+                        QStringLiteral("more than %1 tasks due; the rest are left out").arg(kMaxEvents));
+                m_overflowLogged = true;
+                return;
             }
+            tasks.append(task);
         }
-    }
+    });
     m_found = anyRead;
     if (request.context)
         request.tasksDone(anyRead ? Tasks(tasks) : Tasks(std::nullopt));

@@ -3,7 +3,7 @@
 #include "support/TempHome.h"
 
 #include "agents/AgentsModel.h"
-#include "shell/AppSettings.h"
+#include "dock/AppSettings.h"
 
 #include <PellandrineCore/agents/ClaudeCodeReader.h>
 

@@ -8,8 +8,8 @@
 #include "assistant/Assistant.h"
 #include "buddy/Buddy.h"
 #include "dock/WidgetContext.h"
-#include "shell/AppModel.h"
-#include "shell/AppSettings.h"
+#include "dock/AppModel.h"
+#include "dock/AppSettings.h"
 
 #include <PellandrineCore/profiles/Profile.h>
 

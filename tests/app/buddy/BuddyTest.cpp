@@ -5,7 +5,7 @@
 #include "agents/AgentsModel.h"
 #include "buddy/AnimationPlayer.h"
 #include "buddy/Buddy.h"
-#include "shell/AppSettings.h"
+#include "dock/AppSettings.h"
 
 #include <PellandrineCore/notices/BuddyTrigger.h>
 

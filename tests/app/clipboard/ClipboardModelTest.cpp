@@ -4,7 +4,7 @@
 #include "clipboard/ClipboardModel.h"
 #include "clipboard/ClipThumbnailProvider.h"
 #include "platform/linux/FileUserDefaults.h"
-#include "shell/AppSettings.h"
+#include "dock/AppSettings.h"
 
 #include <PellandrineCore/clipboard/ClipboardLibrary.h>
 #include <PellandrineCore/store/JSONFileStore.h>

@@ -5,7 +5,7 @@
 #include "clipboard/ClipboardModel.h"
 #include "platform/linux/PortalScreenTools.h"
 #include "platform/linux/X11Pasteboard.h"
-#include "shell/AppSettings.h"
+#include "dock/AppSettings.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>

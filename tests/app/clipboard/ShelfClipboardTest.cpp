@@ -3,7 +3,7 @@
 
 #include "clipboard/ClipboardModel.h"
 #include "clipboard/ShelfClipboard.h"
-#include "shell/AppSettings.h"
+#include "dock/AppSettings.h"
 
 #include <PellandrineCore/clipboard/ClipPreview.h>
 

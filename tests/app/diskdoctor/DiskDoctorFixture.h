@@ -12,7 +12,7 @@
 #include "buddy/Buddy.h"
 #include "diskdoctor/DiskCleaner.h"
 #include "diskdoctor/DiskDoctor.h"
-#include "shell/AppSettings.h"
+#include "dock/AppSettings.h"
 
 #include <PellandrineCore/disk/DiskFinding.h>
 #include <PellandrineCore/disk/DiskItem.h>

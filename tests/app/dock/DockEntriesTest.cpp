@@ -3,7 +3,7 @@
 #include "support/FakePlatform.h"
 #include "support/TempHome.h"
 
-#include "shell/AppModel.h"
+#include "dock/AppModel.h"
 
 #include <QtTest/QSignalSpy>
 

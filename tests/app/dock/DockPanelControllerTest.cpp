@@ -4,8 +4,8 @@
 #include "support/FakePlatform.h"
 #include "support/TempHome.h"
 
-#include "shell/AppModel.h"
-#include "shell/AppSettings.h"
+#include "dock/AppModel.h"
+#include "dock/AppSettings.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtQml/QQmlEngine>

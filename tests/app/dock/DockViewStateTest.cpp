@@ -4,7 +4,7 @@
 #include "support/FakePlatform.h"
 #include "support/TempHome.h"
 
-#include "shell/AppModel.h"
+#include "dock/AppModel.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>

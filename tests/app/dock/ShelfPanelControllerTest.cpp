@@ -6,7 +6,7 @@
 #include "support/TempHome.h"
 
 #include "clipboard/ClipboardModel.h"
-#include "shell/AppSettings.h"
+#include "dock/AppSettings.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>

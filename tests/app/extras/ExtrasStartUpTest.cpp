@@ -5,8 +5,8 @@
 #include "dock/WidgetContext.h"
 #include "extras/ExtraModels.h"
 #include "shell/AppDelegate.h"
-#include "shell/AppModel.h"
-#include "shell/AppSettings.h"
+#include "dock/AppModel.h"
+#include "dock/AppSettings.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTime>

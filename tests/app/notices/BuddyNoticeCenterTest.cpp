@@ -15,8 +15,8 @@
 #include "focus/PomodoroTimer.h"
 #include "focus/WaterTracker.h"
 #include "notices/BuddyNoticeCenter.h"
-#include "shell/AppModel.h"
-#include "shell/AppSettings.h"
+#include "dock/AppModel.h"
+#include "dock/AppSettings.h"
 
 #include <PellandrineCore/disk/DiskFoundNotice.h>
 #include <PellandrineCore/system/ByteCount.h>

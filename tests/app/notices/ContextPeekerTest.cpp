@@ -6,7 +6,7 @@
 #include "calendar/CalendarModel.h"
 #include "focus/WaterTracker.h"
 #include "notices/ContextPeeker.h"
-#include "shell/AppSettings.h"
+#include "dock/AppSettings.h"
 
 #include <QtCore/QTimer>
 #include <QtTest/QTest>

@@ -5,7 +5,7 @@
 
 #include "agents/AgentsModel.h"
 #include "platform/linux/FreedesktopNotifications.h"
-#include "shell/AppSettings.h"
+#include "dock/AppSettings.h"
 
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusMessage>

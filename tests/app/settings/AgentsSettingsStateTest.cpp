@@ -4,7 +4,7 @@
 
 #include "agents/AgentsModel.h"
 #include "settings/AgentsSettingsState.h"
-#include "shell/AppSettings.h"
+#include "dock/AppSettings.h"
 
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>

@@ -4,7 +4,7 @@
 
 #include "platform/linux/FileUserDefaults.h"
 #include "settings/BuddySettingsState.h"
-#include "shell/AppSettings.h"
+#include "dock/AppSettings.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QLocale>

@@ -3,7 +3,7 @@
 
 #include "clipboard/ClipboardModel.h"
 #include "settings/ClipboardSettingsState.h"
-#include "shell/AppSettings.h"
+#include "dock/AppSettings.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>

@@ -2,7 +2,7 @@
 #include "support/TempHome.h"
 
 #include "settings/ProfilesEditor.h"
-#include "shell/AppModel.h"
+#include "dock/AppModel.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>

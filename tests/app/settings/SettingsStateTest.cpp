@@ -2,8 +2,8 @@
 #include "support/TempHome.h"
 
 #include "settings/SettingsState.h"
-#include "shell/AppModel.h"
-#include "shell/AppSettings.h"
+#include "dock/AppModel.h"
+#include "dock/AppSettings.h"
 
 #include <QtTest/QSignalSpy>
 

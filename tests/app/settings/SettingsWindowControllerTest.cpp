@@ -7,8 +7,8 @@
 #include "clipboard/ClipboardModel.h"
 #include "settings/SettingsState.h"
 #include "settings/SettingsWindowController.h"
-#include "shell/AppModel.h"
-#include "shell/AppSettings.h"
+#include "dock/AppModel.h"
+#include "dock/AppSettings.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtQml/QQmlEngine>

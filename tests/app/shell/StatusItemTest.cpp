@@ -1,7 +1,7 @@
 #include "support/FakePlatform.h"
 #include "support/TempHome.h"
 
-#include "shell/AppModel.h"
+#include "dock/AppModel.h"
 #include "shell/MenuBarIcon.h"
 #include "shell/StatusItem.h"
 

@@ -8,8 +8,8 @@
 #include "extras/MoodLog.h"
 #include "extras/TodoStore.h"
 #include "platform/linux/FileUserDefaults.h"
-#include "shell/AppModel.h"
-#include "shell/AppSettings.h"
+#include "dock/AppModel.h"
+#include "dock/AppSettings.h"
 #include "tools/QuickNote.h"
 #include "tools/SnippetStore.h"
 

@@ -3,8 +3,8 @@
 
 #include "clipboard/ClipboardModel.h"
 #include "dock/WidgetContext.h"
-#include "shell/AppModel.h"
-#include "shell/AppSettings.h"
+#include "dock/AppModel.h"
+#include "dock/AppSettings.h"
 #include "tools/CurrencyModel.h"
 #include "tools/ToolActions.h"
 #include "tools/ToolModels.h"

@@ -2,7 +2,7 @@
 #include "support/TempHome.h"
 
 #include "clipboard/ClipboardModel.h"
-#include "shell/AppSettings.h"
+#include "dock/AppSettings.h"
 #include "utilities/ColorPicker.h"
 #include "utilities/EmojiPalette.h"
 

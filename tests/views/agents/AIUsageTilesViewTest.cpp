@@ -4,7 +4,7 @@
 
 #include "agents/AIUsageModel.h"
 #include "dock/WidgetContext.h"
-#include "shell/AppModel.h"
+#include "dock/AppModel.h"
 
 #include <PellandrineCore/agents/ClaudeStatusLineHook.h>
 

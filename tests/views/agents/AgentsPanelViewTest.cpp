@@ -10,7 +10,7 @@
 #include "dock/Presentation.h"
 #include "shell/IconImageProvider.h"
 #include "shell/AppIcons.h"
-#include "shell/AppSettings.h"
+#include "dock/AppSettings.h"
 
 #include <QtCore/QSet>
 #include <QtQml/QQmlEngine>

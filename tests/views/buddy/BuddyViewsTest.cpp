@@ -10,8 +10,8 @@
 #include "dock/WidgetContext.h"
 #include "dock/WidgetEnvironment.h"
 #include "focus/WaterTracker.h"
-#include "shell/AppModel.h"
-#include "shell/AppSettings.h"
+#include "dock/AppModel.h"
+#include "dock/AppSettings.h"
 
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>

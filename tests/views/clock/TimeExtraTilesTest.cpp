@@ -6,7 +6,7 @@
 #include "clock/DateText.h"
 #include "dock/WidgetContext.h"
 #include "extras/ExtraModels.h"
-#include "shell/AppModel.h"
+#include "dock/AppModel.h"
 
 #include <PellandrineCore/time/MoonPhase.h>
 

@@ -1,7 +1,7 @@
 #include "diskdoctor/DiskCleaner.h"
 #include "diskdoctor/DiskDoctor.h"
 #include "dock/WidgetContext.h"
-#include "shell/AppModel.h"
+#include "dock/AppModel.h"
 #include "support/FakeDiskScan.h"
 #include "support/FakePlatform.h"
 #include "support/FakeTrash.h"

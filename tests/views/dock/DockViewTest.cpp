@@ -10,7 +10,7 @@
 #include "dock/Presentation.h"
 #include "dock/WidgetContext.h"
 #include "calendar/CalendarModel.h"
-#include "shell/AppModel.h"
+#include "dock/AppModel.h"
 #include "system/BatteryReader.h"
 #include "system/SystemMonitor.h"
 #include "system/RecentDownloads.h"

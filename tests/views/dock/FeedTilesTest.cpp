@@ -9,8 +9,8 @@
 #include "dock/WidgetContext.h"
 #include "shell/IconImageProvider.h"
 #include "shell/AppIcons.h"
-#include "shell/AppModel.h"
-#include "shell/AppSettings.h"
+#include "dock/AppModel.h"
+#include "dock/AppSettings.h"
 
 #include <QtCore/QPointer>
 #include <QtQml/QQmlEngine>

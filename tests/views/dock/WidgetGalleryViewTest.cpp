@@ -9,7 +9,7 @@
 #include "calendar/CalendarModel.h"
 #include "weather/WeatherModel.h"
 #include "weather/WorldClockZones.h"
-#include "shell/AppModel.h"
+#include "dock/AppModel.h"
 
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>

@@ -11,7 +11,7 @@
 #include "dock/WidgetSettingsState.h"
 #include "weather/WeatherModel.h"
 #include "weather/WorldClockZones.h"
-#include "shell/AppModel.h"
+#include "dock/AppModel.h"
 
 #include <QtGui/QPainter>
 #include <QtQuick/QQuickItem>

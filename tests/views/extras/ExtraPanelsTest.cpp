@@ -11,7 +11,7 @@
 #include "dock/WidgetSettingsState.h"
 #include "extras/ExtraModels.h"
 #include "extras/ExtraPanelFigures.h"
-#include "shell/AppModel.h"
+#include "dock/AppModel.h"
 
 #include <PellandrineCore/store/ShownText.h>
 

@@ -9,7 +9,7 @@
 #include "dock/WidgetEnvironment.h"
 #include "extras/ExtraModels.h"
 #include "focus/PomodoroTimer.h"
-#include "shell/AppModel.h"
+#include "dock/AppModel.h"
 
 #include <PellandrineCore/time/DayKey.h>
 

@@ -8,7 +8,7 @@
 #include "dock/WidgetEnvironment.h"
 #include "extras/ExtraModels.h"
 #include "focus/PomodoroTimer.h"
-#include "shell/AppModel.h"
+#include "dock/AppModel.h"
 #include "weather/WeatherModel.h"
 
 #include <QtCore/QDir>

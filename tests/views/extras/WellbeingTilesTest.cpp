@@ -7,7 +7,7 @@
 #include "dock/WidgetContext.h"
 #include "dock/WidgetEnvironment.h"
 #include "extras/ExtraModels.h"
-#include "shell/AppModel.h"
+#include "dock/AppModel.h"
 
 #include <QtGui/QImage>
 #include <QtQuick/QQuickItem>

@@ -12,7 +12,7 @@
 #include "focus/PomodoroTimer.h"
 #include "focus/Stopwatch.h"
 #include "focus/WaterTracker.h"
-#include "shell/AppModel.h"
+#include "dock/AppModel.h"
 
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>

@@ -6,7 +6,7 @@
 #include "dock/WidgetContext.h"
 #include "media/MicrophoneModel.h"
 #include "media/NowPlayingModel.h"
-#include "shell/AppModel.h"
+#include "dock/AppModel.h"
 #include "system/LiveModels.h"
 
 #include <QtGui/QColor>

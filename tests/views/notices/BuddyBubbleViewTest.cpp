@@ -10,8 +10,8 @@
 #include "dock/Presentation.h"
 #include "dock/WidgetContext.h"
 #include "notices/BuddyNoticeCenter.h"
-#include "shell/AppModel.h"
-#include "shell/AppSettings.h"
+#include "dock/AppModel.h"
+#include "dock/AppSettings.h"
 
 #include <QtGui/QColor>
 #include <QtGui/QImage>

@@ -13,8 +13,8 @@
 #include "dock/WidgetContext.h"
 #include "notices/BuddyNoticeCenter.h"
 #include "shell/AppIcons.h"
-#include "shell/AppModel.h"
-#include "shell/AppSettings.h"
+#include "dock/AppModel.h"
+#include "dock/AppSettings.h"
 #include "shell/IconImageProvider.h"
 
 #include <QtGui/QColor>

@@ -13,9 +13,9 @@
 #include "settings/LanguageModelSettings.h"
 #include "settings/ProfilesEditor.h"
 #include "settings/SettingsState.h"
-#include "shell/AppModel.h"
+#include "dock/AppModel.h"
 #include "shell/AppIcons.h"
-#include "shell/AppSettings.h"
+#include "dock/AppSettings.h"
 #include "shell/IconImageProvider.h"
 
 #include <PellandrineCore/agents/ClaudeStatusLine.h>

@@ -2,7 +2,7 @@
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
-#include "shell/AppModel.h"
+#include "dock/AppModel.h"
 #include "shell/MenuBarIcon.h"
 #include "shell/MenuContent.h"
 #include "shell/SuperKeyName.h"

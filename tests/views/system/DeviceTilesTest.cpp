@@ -6,7 +6,7 @@
 
 #include "dock/WidgetContext.h"
 #include "shell/AppIcons.h"
-#include "shell/AppModel.h"
+#include "dock/AppModel.h"
 #include "shell/IconImageProvider.h"
 #include "system/BluetoothModel.h"
 #include "system/LiveModels.h"

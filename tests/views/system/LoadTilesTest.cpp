@@ -4,7 +4,7 @@
 #include "support/ViewHarness.h"
 
 #include "dock/WidgetContext.h"
-#include "shell/AppModel.h"
+#include "dock/AppModel.h"
 #include "system/LiveModels.h"
 #include "system/Sampler.h"
 

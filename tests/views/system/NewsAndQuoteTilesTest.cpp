@@ -6,8 +6,8 @@
 
 #include "clipboard/ClipboardModel.h"
 #include "dock/WidgetContext.h"
-#include "shell/AppModel.h"
-#include "shell/AppSettings.h"
+#include "dock/AppModel.h"
+#include "dock/AppSettings.h"
 #include "system/HackerNewsModel.h"
 #include "system/LiveModels.h"
 

@@ -3,7 +3,7 @@
 #include "support/ViewHarness.h"
 
 #include "dock/WidgetContext.h"
-#include "shell/AppModel.h"
+#include "dock/AppModel.h"
 #include "system/SystemFacts.h"
 
 #include <QtGui/QClipboard>

@@ -7,7 +7,7 @@
 
 #include "dock/WidgetContext.h"
 #include "extras/ExtraModels.h"
-#include "shell/AppModel.h"
+#include "dock/AppModel.h"
 #include "weather/WeatherModel.h"
 
 #include <QtCore/QJsonArray>

@@ -10,8 +10,8 @@
 #include "calendar/CalendarModel.h"
 #include "dock/Presentation.h"
 #include "dock/WidgetContext.h"
-#include "shell/AppModel.h"
-#include "shell/AppSettings.h"
+#include "dock/AppModel.h"
+#include "dock/AppSettings.h"
 #include "welcome/WelcomeGuide.h"
 
 #include <QtQuick/QQuickItem>

@@ -1,6 +1,6 @@
 #include "support/FakeUserDefaults.h"
 
-#include "shell/AppSettings.h"
+#include "dock/AppSettings.h"
 
 #include <QtCore/QMetaProperty>
 #include <QtTest/QSignalSpy>

@@ -1,0 +1,71 @@
+#include "ClipboardModel.h"
+
+#include "ClipCapture.h"
+#include "dock/AppSettings.h"
+#include "platform/BackgroundWork.h"
+#include "platform/Pasteboard.h"
+#include "platform/SystemLog.h"
+
+namespace quorvelle {
+
+// The watcher: every new copy on the clipboard read on a worker and recorded.
+
+void ClipboardModel::start()
+{
+    m_timer.start();
+}
+
+void ClipboardModel::pollPasteboard()
+{
+    // Before anything else, so that forgetting works while recording is off.
+    applyRetentionIfDue();
+
+    // One copy is read at a time; a change meanwhile is looked at once that reading is done.
+    if (m_capturing)
+        return;
+    const qint64 count = m_pasteboard.changeCount();
+    if (count == m_lastChangeCount)
+        return;
+    // Seen from here on, whatever follows: a skipped or unreadable change is never looked at again.
+    m_lastChangeCount = count;
+    setCurrentItemID({});
+
+    if (!m_settings.clipboardEnabled())
+        return;
+    const std::optional<QString> source = m_pasteboard.frontmostApplication();
+    if (source && m_settings.ignoredBundleIDs().contains(*source))
+        return;
+
+    // Another program's content is read on the worker: an owner that answers slowly, or never,
+    // holds up that copy only, never the main thread.
+    m_capturing = true;
+    std::shared_ptr<PasteboardContent> content = m_pasteboard.content(kCaptureBudget);
+    BackgroundWork::run(
+        this, m_capturePool.get(),
+        [content, folder = imageFolder()] { return ClipCapture::read(*content, folder); },
+        [this, source](const ClipCapture::Result& result) {
+            m_capturing = false;
+            if (!result.imageFailure.isEmpty())
+                m_log.write(QStringLiteral("cannot save clipboard image"), result.imageFailure);
+            if (result.unanswered) {
+                // Once per owner: a program that never answers would otherwise fill the log.
+                if (!m_silentOwners.contains(result.owner)) {
+                    m_silentOwners.insert(result.owner);
+                    m_log.write(QStringLiteral("cannot read the clipboard, skipped a copy"),
+                                QStringLiteral("%1 did not answer within %2 ms")
+                                    .arg(result.owner.isEmpty() ? QStringLiteral("the owner") : result.owner)
+                                    .arg(kCaptureBudget.count()));
+                }
+                return;
+            }
+            if (result.kind)
+                insert(newClip(*result.kind, result.text, result.imageFileName, source));
+        });
+}
+
+bool ClipboardModel::isCapturing() const
+{
+    return m_capturing;
+}
+
+} // namespace quorvelle

@@ -1,0 +1,155 @@
+#include "ClipboardModel.h"
+
+#include <algorithm>
+
+namespace quorvelle {
+
+using pellandrine::ClipboardLibrary;
+using pellandrine::ClipCollection;
+using pellandrine::ClipFilter;
+using pellandrine::ClipItem;
+
+// What the shelf sorts and picks by: pins, collections, the filter, the search text and the focus.
+
+QList<ClipItem> ClipboardModel::pinnedItems() const
+{
+    QList<ClipItem> pinned;
+    for (const ClipItem& item : m_library.items)
+        if (item.isPinned)
+            pinned.append(item);
+    return pinned;
+}
+
+std::optional<int> ClipboardModel::pinNumber(const ClipItem& item) const
+{
+    if (!item.isPinned)
+        return std::nullopt;
+    int position = 0;
+    for (const ClipItem& clip : m_library.items) {
+        if (!clip.isPinned)
+            continue;
+        if (++position > 9)
+            return std::nullopt;
+        if (clip.id == item.id)
+            return position;
+    }
+    return std::nullopt;
+}
+
+void ClipboardModel::togglePin(QUuid itemID)
+{
+    ClipboardLibrary library = m_library;
+    for (ClipItem& item : library.items)
+        if (item.id == itemID) {
+            item.isPinned = !item.isPinned;
+            setLibrary(std::move(library));
+            save();
+            return;
+        }
+}
+
+void ClipboardModel::toggleCollection(QUuid itemID, QUuid collectionID)
+{
+    ClipboardLibrary library = m_library;
+    for (ClipItem& item : library.items)
+        if (item.id == itemID) {
+            if (!item.collectionIDs.remove(collectionID))
+                item.collectionIDs.insert(collectionID);
+            setLibrary(std::move(library));
+            save();
+            return;
+        }
+}
+
+void ClipboardModel::createCollection(const QString& name)
+{
+    const QString clean = pellandrine::trimSpacesAndTabs(name).toString();
+    if (clean.isEmpty())
+        return;
+    ClipboardLibrary library = m_library;
+    library.collections.append(ClipCollection{QUuid::createUuid(), clean});
+    setLibrary(std::move(library));
+    save();
+}
+
+void ClipboardModel::renameCollection(QUuid collectionID, const QString& name)
+{
+    ClipboardLibrary library = m_library;
+    for (ClipCollection& collection : library.collections)
+        if (collection.id == collectionID) {
+            collection.name = name;
+            setLibrary(std::move(library));
+            save();
+            return;
+        }
+}
+
+void ClipboardModel::deleteCollection(QUuid collectionID)
+{
+    ClipboardLibrary library = m_library;
+    library.collections.removeIf([&](const ClipCollection& collection) { return collection.id == collectionID; });
+    for (ClipItem& item : library.items)
+        item.collectionIDs.remove(collectionID);
+    setLibrary(std::move(library));
+    if (m_filter == ClipFilter::collection(collectionID))
+        setFilter(ClipFilter::all());
+    save();
+}
+
+// --- Filter, search and focus -------------------------------------------------------------------
+
+void ClipboardModel::setFilter(const ClipFilter& filter)
+{
+    if (m_filter == filter)
+        return;
+    m_filter = filter;
+    emit filterChanged();
+}
+
+void ClipboardModel::setQuery(const QString& query)
+{
+    if (m_query == query)
+        return;
+    m_query = query;
+    emit queryChanged();
+}
+
+QList<ClipItem> ClipboardModel::filteredItems() const
+{
+    return m_filter.apply(m_library.items, m_query);
+}
+
+void ClipboardModel::setFocusedItemID(const QUuid& id)
+{
+    if (m_focusedItemID == id)
+        return;
+    m_focusedItemID = id;
+    emit focusedItemIDChanged();
+}
+
+void ClipboardModel::moveFocus(int step)
+{
+    const QList<ClipItem> items = filteredItems();
+    if (items.isEmpty())
+        return;
+    qsizetype position = -1;
+    for (qsizetype i = 0; i < items.size() && position < 0; ++i)
+        if (!m_focusedItemID.isNull() && items.at(i).id == m_focusedItemID)
+            position = i;
+    // Without a focus (or with the focused clip filtered out) a step forward starts before the
+    // first clip and a step back after the last.
+    const qsizetype target = position >= 0 ? position + step : step >= 1 ? step - 1 : items.size() + step;
+    setFocusedItemID(items.at(std::clamp<qsizetype>(target, 0, items.size() - 1)).id);
+}
+
+std::optional<ClipItem> ClipboardModel::focusedItem() const
+{
+    if (m_focusedItemID.isNull())
+        return std::nullopt;
+    for (const ClipItem& item : filteredItems())
+        if (item.id == m_focusedItemID)
+            return item;
+    return std::nullopt;
+}
+
+} // namespace quorvelle

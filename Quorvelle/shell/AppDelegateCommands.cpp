@@ -1,0 +1,102 @@
+#include "AppDelegate.h"
+
+#include "HotKey.h"
+#include "clipboard/ClipboardModel.h"
+#include "diskdoctor/DiskDoctorController.h"
+#include "dock/AppModel.h"
+#include "dock/ToastController.h"
+#include "dock/WidgetContext.h"
+#include "platform/Platform.h"
+
+#include <PellandrineCore/shell/SchemeCommand.h>
+
+#include <QtCore/QPointer>
+#include <QtCore/QThread>
+
+namespace quorvelle {
+
+using pellandrine::SchemeCommand;
+
+// What the user asks for from outside the bar: the hot keys and the links of the "pellandrine" scheme.
+
+void AppDelegate::openDiskDoctor()
+{
+    if (m_diskDoctorWindow)
+        m_diskDoctorWindow->open();
+}
+
+void AppDelegate::registerHotKeys(WidgetContext& context)
+{
+    constexpr quint8 ctrlAltSuper = KeyCombination::control | KeyCombination::alt | KeyCombination::super;
+    const auto add = [this](KeyCombination combination, std::function<void()> action) {
+        m_hotKeys.push_back(
+            std::make_unique<HotKey>(*m_platform.hotKeys, *m_platform.log, combination, std::move(action)));
+    };
+    const QPointer<WidgetContext> weakContext(&context);
+    const QPointer<AppDelegate> self(this);
+    // Alt+Super+V toggles the clipboard shelf, as the context's clipboard action does.
+    add({'V', KeyCombination::alt | KeyCombination::super}, [weakContext] {
+        if (weakContext)
+            weakContext->openClipboard();
+    });
+    add({'D', ctrlAltSuper}, [self] {
+        if (self)
+            self->toggleBarOpen();
+    });
+    add({'N', ctrlAltSuper}, [weakContext] {
+        if (weakContext)
+            weakContext->captureScreenNotes();
+    });
+    for (int n = 1; n <= 9; ++n)
+        add({char('0' + n), ctrlAltSuper}, [self, n] {
+            if (self)
+                self->copyPinnedClip(n);
+        });
+}
+
+void AppDelegate::copyPinnedClip(int n)
+{
+    if (!m_clipboard)
+        return;
+    const std::optional<pellandrine::ClipItem> clip = m_clipboard->copyPinned(n);
+    if (!clip)
+        return;
+    m_toast->show(QStringLiteral("Copied pinned ") + QString::number(n), clip->text.value_or(QStringLiteral("Image")),
+                  QStringLiteral("star.fill"));
+}
+
+void AppDelegate::handleOpenURLs(const QStringList& urls)
+{
+    Q_ASSERT(QThread::currentThread() == thread());
+    for (const QString& url : urls) {
+        const std::optional<SchemeCommand> command = SchemeCommand::parse(url);
+        if (!command)
+            continue;
+        switch (command->kind) {
+        case SchemeCommand::Kind::clipboard:
+            // The same toggle as the clipboard tile's, which the shelf installs.
+            if (m_context)
+                m_context->openClipboard();
+            break;
+        case SchemeCommand::Kind::agents:
+            togglePanel(Panel::agents);
+            break;
+        case SchemeCommand::Kind::customize:
+            togglePanel(Panel::customize);
+            break;
+        case SchemeCommand::Kind::welcome:
+            togglePanel(Panel::welcome);
+            break;
+        case SchemeCommand::Kind::assistant:
+            revealBar();
+            togglePanel(Panel::assistant);
+            break;
+        case SchemeCommand::Kind::pin:
+            // No match returns to the automatic choice by display.
+            m_model->setPinnedProfileID(SchemeCommand::pinTarget(m_model->profiles(), command->name).value_or(QUuid()));
+            break;
+        }
+    }
+}
+
+} // namespace quorvelle

@@ -1,0 +1,216 @@
+#include "AppDelegate.h"
+
+#include "StartupTrace.h"
+#include "StatusItem.h"
+#include "buddy/AnimationPlayer.h"
+#include "clipboard/ClipThumbnailProvider.h"
+#include "clock/DateText.h"
+#include "diskdoctor/DiskDoctor.h"
+#include "diskdoctor/DiskDoctorController.h"
+#include "dock/AppModel.h"
+#include "dock/AppSettings.h"
+#include "dock/ShelfPanelController.h"
+#include "dock/ToastController.h"
+#include "dock/WidgetContext.h"
+#include "notices/BuddyNoticeCenter.h"
+#include "platform/ClipboardAccess.h"
+#include "platform/Platform.h"
+#include "settings/SettingsWindowController.h"
+#include "updates/UpdateBuild.h"
+#include "updates/UpdateWindowController.h"
+#include "updates/Updater.h"
+
+#include <PellandrineCore/disk/DiskFoundNotice.h>
+
+#include <QtCore/QLocale>
+#include <QtCore/QPointer>
+#include <QtCore/QTimeZone>
+#include <QtGui/QDesktopServices>
+#include <QtGui/QGuiApplication>
+
+namespace quorvelle {
+
+// The start-up's steps that make the features' models and their windows: the clipboard shelf, the
+// widget context with the widget models, Disk Doctor, the context's actions, the updater and the
+// settings window.
+
+void AppDelegate::makeShelf()
+{
+    //  1. the clipboard shelf (with the clipboard model);
+    m_clipboard = std::make_unique<ClipboardModel>(
+        ClipboardModel::Services{*m_platform.paths, *m_platform.log, *m_platform.clock, *m_platform.scheduler,
+                                 *m_platform.pasteboard, QGuiApplication::desktopFileName()},
+        *m_settings);
+    m_engine->addImageProvider(ClipThumbnailProvider::providerId, new ClipThumbnailProvider);
+    m_shelf = std::make_unique<ShelfPanelController>(
+        ShelfPanelController::Services{*m_engine, *m_platform.floatingWindows, *m_platform.scheduler,
+                                       *m_platform.screens, *m_platform.displays, *m_platform.clock,
+                                       *m_platform.screenTools},
+        *m_clipboard, *m_settings, *m_toast);
+}
+
+std::unique_ptr<WidgetContext> AppDelegate::makeWidgetContext()
+{
+    //  2. the widget context, with the widget models, and the disk cleaner's report;
+    auto context = std::make_unique<WidgetContext>(*m_model);
+    context->setClipboard(*m_clipboard);
+    context->setAgents(m_agents.get());
+    context->adoptCalendar(
+        std::make_unique<CalendarModel>(*m_platform.calendars, *m_platform.clock, *m_platform.scheduler));
+    context->adoptWeather(std::make_unique<WeatherModel>(*m_platform.defaults, *m_platform.clock, *m_platform.scheduler,
+                                                         QString::fromLatin1(WeatherModel::mainPlaceKey),
+                                                         WeatherModel::london()));
+    context->adoptWorldClock(std::make_unique<WorldClockZones>(*m_platform.defaults));
+    context->adoptSystem(
+        std::make_unique<SystemMonitor>(*m_platform.systemCounters, *m_platform.clock, *m_platform.scheduler));
+    context->adoptBattery(std::make_unique<BatteryReader>(*m_platform.systemCounters));
+    context->adoptDownloads(std::make_unique<RecentDownloads>(m_platform.paths->downloads()));
+    context->adoptAIUsage(std::make_unique<AIUsageModel>(*m_platform.paths, *m_platform.clock,
+                                                         m_platform.usageFolderWatch.get()));
+    context->adoptPomodoro(std::make_unique<PomodoroTimer>(
+        PomodoroTimer::Services{*m_platform.defaults, *m_platform.clock, *m_platform.wakeTimers,
+                                *m_platform.notifications, *m_platform.sounds}));
+    context->adoptWater(std::make_unique<WaterTracker>(
+        WaterTracker::Services{*m_platform.defaults, *m_platform.clock, *m_platform.notifications}));
+    context->adoptStopwatch(std::make_unique<Stopwatch>(*m_platform.clock));
+    context->adoptLive(std::make_unique<LiveModels>(
+        m_platform.systemReaders, *m_platform.clock, *m_platform.scheduler,
+        LiveModels::Devices{m_platform.audio.get(), m_platform.mediaPlayers.get(), m_platform.defaults.get(),
+                            m_platform.appIconSource.get(), m_platform.workspace.get(),
+                            m_platform.processApplications.get(), m_platform.paths.get(), m_platform.log.get()}));
+    context->adoptTools(std::make_unique<ToolModels>(
+        ToolModels::Services{*m_platform.paths, *m_platform.defaults, *m_platform.clock, *m_platform.scheduler,
+                             *m_platform.log, *m_platform.pasteboard}));
+    AnimationPlayer::setLog(m_platform.log.get());
+    context->adoptBuddy(std::make_unique<Buddy>(
+        *m_agents, Buddy::Services{*m_platform.clock, *m_platform.scheduler, *m_platform.screens,
+                                         m_platform.pointerMotion.get()}));
+    ExtraModels::Services extraServices{*m_platform.defaults, *m_platform.clock,  *m_platform.scheduler,
+                                        *m_platform.wakeTimers, *m_platform.sounds, *m_platform.paths,
+                                        *m_platform.log};
+    extraServices.calendars = m_platform.calendars.get();
+    context->adoptExtras(std::make_unique<ExtraModels>(extraServices));
+    // The utility tiles' toasts go through the context's action, installed below.
+    const auto contextToast = [shown = context.get()](const QString& title, const QString& detail,
+                                                      const QString& symbol) { shown->showToast(title, detail, symbol); };
+    context->adoptUtilities(std::make_unique<UtilityModels>(
+        std::make_unique<KeepAwake>(*m_platform.idleInhibitor), std::make_unique<SoundOutput>(*m_platform.audio),
+        std::make_unique<ColorPicker>(*m_platform.screenTools, *m_clipboard, contextToast),
+        std::make_unique<EmojiPalette>(EmojiPalette::Services{*m_platform.pasteboard, *m_platform.installedApplications,
+                                                              *m_platform.workspace},
+                                       contextToast)));
+    context->adoptDisk(std::make_unique<DiskCleaner>(DiskCleaner::Services{m_platform.paths->home(), {}}));
+    context->disk()->onFinish = [toast = QPointer<ToastController>(m_toast.get())](const QString& title,
+                                                                                  const QString& message) {
+        if (toast)
+            toast->show(title, message, QStringLiteral("trash.fill"));
+    };
+    return context;
+}
+
+void AppDelegate::makeDiskDoctor(WidgetContext& context)
+{
+    const QPointer<AppDelegate> self(this);
+    //  3. Disk Doctor, whose finished scans become Buddy's "disk.found" notice once the notice
+    //     center exists;
+    m_diskDoctor = std::make_unique<DiskDoctor>(
+        m_platform.paths->home(), context.disk(), context.buddy(),
+        DiskDoctor::Services{.model = *m_platform.languageModel,
+                             .clock = *m_platform.clock,
+                             .scheduler = *m_platform.scheduler,
+                             .dataHome = m_platform.paths->dataHome(),
+                             .openURL = [](const QUrl& url) { return QDesktopServices::openUrl(url); },
+                             .formatDate = [](const QDateTime& date) {
+                                 return DateText().format(date, QStringLiteral("yMMMd"));
+                             },
+                             .reveal = m_platform.fileReveal.get()});
+    m_diskDoctorWindow = std::make_unique<DiskDoctorController>(
+        DiskDoctorController::Services{*m_engine, *m_platform.log}, *m_diskDoctor);
+    m_statusItem->content().actions.openDiskDoctor = [self] {
+        if (self)
+            self->openDiskDoctor();
+    };
+    m_diskDoctor->onScanFinished = [self](qint64 freeableBytes) {
+        if (!self || !self->m_noticeCenter)
+            return;
+        if (const auto notice = pellandrine::diskFoundNotice(freeableBytes, self->m_platform.clock->now()))
+            self->m_noticeCenter->post(*notice);
+    };
+}
+
+void AppDelegate::setContextActions(WidgetContext& context)
+{
+    const QPointer<AppDelegate> self(this);
+    //  4. the context's toast, clipboard, agents and assistant actions (the clipboard's with the shelf);
+    context.setShowToast([toast = QPointer<ToastController>(m_toast.get())](
+                             const QString& title, const QString& detail, const QString& symbol) {
+        if (toast)
+            toast->show(title, detail, symbol);
+    });
+    // The hot key, the clipboard tile and the URL scheme all toggle the shelf this way.
+    context.setOpenClipboard([shelf = QPointer<ShelfPanelController>(m_shelf.get())] {
+        if (shelf)
+            shelf->toggleByCommand();
+    });
+    // The screenshot tile starts the desktop's screenshot tool the way the shelf's button does; the
+    // platform lives as long as the process.
+    context.setTakeScreenshot([tools = m_platform.screenTools.get()] {
+        if (tools)
+            tools->takeScreenshot();
+    });
+    // The menu's entry only opens: choosing it on an open shelf gives the shelf the keyboard again.
+    m_statusItem->content().actions.openShelf = [shelf = QPointer<ShelfPanelController>(m_shelf.get())] {
+        if (shelf)
+            shelf->openByCommand();
+    };
+    context.setToggleAgents([self] {
+        if (self)
+            self->togglePanel(Panel::agents);
+    });
+    context.setOpenAssistant([self] {
+        if (self)
+            self->togglePanel(Panel::assistant);
+    });
+}
+
+void AppDelegate::makeUpdater()
+{
+    //  5. the updater;
+    const QString executable = QCoreApplication::applicationFilePath();
+    m_updater = std::make_unique<Updater>(Updater::Services{
+        *m_platform.defaults, *m_platform.clock, *m_platform.scheduler, *m_platform.log, UpdateBuild::version(),
+        executable, m_platform.paths->cacheHome() + QStringLiteral("/Pellandrine/updates"),
+        [executable] { return UpdateBuild::publicKey(executable); }, {}, {}});
+    m_updateWindow = std::make_unique<UpdateWindowController>(*m_engine, *m_updater);
+    m_updater->start();
+    m_statusItem->content().actions.checkForUpdates = [updater = QPointer<Updater>(m_updater.get())] {
+        if (updater)
+            updater->checkForUpdates();
+    };
+}
+
+void AppDelegate::makeSettingsWindow()
+{
+    // The settings window, made on the first "Settings…" and kept from then on.
+    m_settingsWindow = std::make_unique<SettingsWindowController>(
+        SettingsWindowController::Services{.engine = *m_engine,
+                                           .defaults = *m_platform.defaults,
+                                           .scheduler = *m_platform.scheduler,
+                                           .applications = *m_platform.installedApplications,
+                                           .log = *m_platform.log,
+                                           .clock = *m_platform.clock,
+                                           .notifications = *m_platform.notifications,
+                                           .languageModel = *m_platform.languageModel,
+                                           .clipboardAccess = ClipboardAccess::describe(),
+                                           .updater = m_updater.get(),
+                                           .hookFiles = m_context->aiUsage()->hookFiles(),
+                                           .locale = QLocale(),
+                                           .zone = QTimeZone::systemTimeZone()},
+        *m_model, *m_settings, *m_clipboard, *m_agents);
+    m_statusItem->content().actions.openSettings = [window = QPointer<SettingsWindowController>(m_settingsWindow.get())] {
+        if (window)
+            window->open();
+    };
+}
+
+} // namespace quorvelle
