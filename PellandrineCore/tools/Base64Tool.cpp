@@ -13,6 +13,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace pellandrine::Base64Tool {
 
 namespace {
@@ -75,30 +79,75 @@ struct Base64ToolUtf8Size {
     bool lone = false;
 };
 
+// What the length is made of: a byte more for each unit from U+0080 on and one more from U+0800
+// on, surrogates (so counted as three bytes each), and pairs: a high surrogate right before a low
+// one. The pairs found so are those toUtf8 writes as one 4-byte sequence; any other surrogate is
+// lone.
+struct Base64ToolUnitCounts {
+    qsizetype extra = 0;
+    qsizetype surrogates = 0;
+    qsizetype pairs = 0;
+};
+
+// Counts [begin, end); `next` is the unit after `end`, or 0 at the text's end.
+void base64ToolCount(const char16_t* begin, const char16_t* end, char16_t next, Base64ToolUnitCounts& counts)
+{
+    for (const char16_t* unit = begin; unit < end; ++unit) {
+        const char16_t following = unit + 1 < end ? unit[1] : next;
+        counts.extra += qsizetype(*unit >= 0x80) + qsizetype(*unit >= 0x800);
+        counts.surrogates += qsizetype(QChar::isSurrogate(*unit));
+        counts.pairs += qsizetype(QChar::isHighSurrogate(*unit) && QChar::isLowSurrogate(following));
+    }
+}
+
 Base64ToolUtf8Size base64ToolUtf8Size(QStringView text)
 {
-    const char16_t* units = text.utf16();
+    const char16_t* const units = text.utf16();
     const qsizetype size = text.size();
-    Base64ToolUtf8Size result{size};
-    qsizetype surrogates = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t unit = units[i];
-        result.bytes += qsizetype(unit >= 0x80) + qsizetype(unit >= 0x800);
-        surrogates += qsizetype((unit & 0xf800) == 0xd800);
-    }
-    // Counted as 3 bytes each above: a pair is 4 bytes in all, a lone one 1.
-    for (qsizetype i = 0; surrogates > 0 && i < size; ++i) {
-        if (!QChar::isSurrogate(units[i]))
-            continue;
-        if (QChar::isHighSurrogate(units[i]) && i + 1 < size && QChar::isLowSurrogate(units[i + 1])) {
-            result.bytes -= 2;
-            ++i;
-        } else {
-            result.bytes -= 2;
-            result.lone = true;
+    Base64ToolUnitCounts counts;
+    qsizetype done = 0;
+#if defined(__SSE2__)
+    // Eight units at a time: the clip's text is read once more for this, which must cost little
+    // beside the encoding. Each comparison gives -1 in the lanes where it holds; a lane sums at
+    // most 2 x 1,024 of them in its 16 bits before they are added up. The unit after each is read
+    // for the pairs, so the last unit is always left to the plain loop.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ascii = _mm_set1_epi16(0x7f);
+    const __m128i twoBytes = _mm_set1_epi16(0x7ff);
+    const __m128i surrogateMask = _mm_set1_epi16(short(0xf800));
+    const __m128i halfMask = _mm_set1_epi16(short(0xfc00));
+    const __m128i high = _mm_set1_epi16(short(0xd800));
+    const __m128i low = _mm_set1_epi16(short(0xdc00));
+    const __m128i ones = _mm_set1_epi16(1);
+    const auto sum = [&](__m128i lanes) {
+        __m128i total = _mm_madd_epi16(lanes, ones);
+        total = _mm_add_epi32(total, _mm_shuffle_epi32(total, 0x4e));
+        total = _mm_add_epi32(total, _mm_shuffle_epi32(total, 0xb1));
+        return qsizetype(_mm_cvtsi128_si32(total));
+    };
+    while (size - 1 - done >= 8) {
+        const qsizetype start = done;
+        const qsizetype stop = done + std::min<qsizetype>((size - 1 - done) / 8, 1024) * 8;
+        __m128i fewer = zero; // units up to U+007F, and again those up to U+07FF
+        __m128i surrogates = zero;
+        __m128i pairs = zero;
+        for (; done < stop; done += 8) {
+            const __m128i unit = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + done));
+            const __m128i following = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + done + 1));
+            fewer = _mm_add_epi16(fewer, _mm_cmpeq_epi16(_mm_subs_epu16(unit, ascii), zero));
+            fewer = _mm_add_epi16(fewer, _mm_cmpeq_epi16(_mm_subs_epu16(unit, twoBytes), zero));
+            surrogates = _mm_add_epi16(surrogates, _mm_cmpeq_epi16(_mm_and_si128(unit, surrogateMask), high));
+            pairs = _mm_add_epi16(pairs, _mm_and_si128(_mm_cmpeq_epi16(_mm_and_si128(unit, halfMask), high),
+                                                       _mm_cmpeq_epi16(_mm_and_si128(following, halfMask), low)));
         }
+        counts.extra += 2 * (stop - start) + sum(fewer);
+        counts.surrogates -= sum(surrogates);
+        counts.pairs -= sum(pairs);
     }
-    return result;
+#endif
+    base64ToolCount(units + done, units + size, 0, counts);
+    // A surrogate was counted as three bytes: a pair is four in all, a lone one a "?".
+    return {size + counts.extra - 2 * counts.surrogates + 2 * counts.pairs, counts.surrogates > 2 * counts.pairs};
 }
 
 // The UTF-8 of [units, units + size) as QString::toUtf8 writes it, for texts with a lone surrogate.
@@ -140,6 +189,26 @@ char16_t* base64ToolEncodeTriples(const unsigned char* bytes, qsizetype length, 
     return out;
 }
 constexpr std::array<Base64ToolClass, 128> kBase64ToolClasses = base64ToolClasses();
+
+#if defined(__SSE2__)
+// Whether all sixteen units are letters of the standard alphabet ("A" to "Z", "a" to "z", "0" to
+// "9", "+" and "/"). Compared as signed 16-bit lanes, so nothing from U+8000 on is in a range.
+bool base64ToolStandardLetters(__m128i first, __m128i second)
+{
+    const auto letters = [](__m128i units) {
+        const auto within = [](__m128i lanes, short from, short to) {
+            return _mm_and_si128(_mm_cmpgt_epi16(lanes, _mm_set1_epi16(short(from - 1))),
+                                 _mm_cmplt_epi16(lanes, _mm_set1_epi16(short(to + 1))));
+        };
+        // Setting the 0x20 bit makes "A" to "Z" "a" to "z", and nothing else lands there.
+        const __m128i latin = within(_mm_or_si128(units, _mm_set1_epi16(0x20)), 'a', 'z');
+        const __m128i digits = within(units, '0', '9');
+        const __m128i signs = _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('+')), _mm_cmpeq_epi16(units, _mm_set1_epi16('/')));
+        return _mm_or_si128(_mm_or_si128(latin, digits), signs);
+    };
+    return _mm_movemask_epi8(_mm_and_si128(letters(first), letters(second))) == 0xffff;
+}
+#endif
 
 // Letters decoded at a time: a multiple of 4, small enough to stay in the first-level cache.
 constexpr qsizetype kBase64ToolSlice = 16 * 1024;
@@ -238,11 +307,37 @@ std::optional<QString> decode(const QString& text)
         std::memmove(bytes.data(), bytes.data() + complete, size_t(carried));
         return true;
     };
-    for (const QChar c : text) {
-        const char16_t unit = c.unicode();
+    const char16_t* const units = QStringView(text).utf16();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+#if defined(__SSE2__)
+        // Most of a Base64 text is runs of letters of the standard alphabet: they are checked and
+        // copied sixteen at a time, anything else goes through the rules below a unit at a time.
+        if (padding == 0) {
+            const qsizetype blocks = std::min(size - i, kBase64ToolSlice - filled) / 16;
+            qsizetype copied = 0;
+            for (; copied < blocks; ++copied) {
+                const auto* block = reinterpret_cast<const __m128i*>(units + i + copied * 16);
+                const __m128i first = _mm_loadu_si128(block);
+                const __m128i second = _mm_loadu_si128(block + 1);
+                if (!base64ToolStandardLetters(first, second))
+                    break;
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(slice.data() + filled + copied * 16), _mm_packus_epi16(first, second));
+            }
+            if (copied > 0) {
+                any = true;
+                filled += copied * 16;
+                i += copied * 16 - 1;
+                if (filled == kBase64ToolSlice && !flush(false))
+                    return std::nullopt;
+                continue;
+            }
+        }
+#endif
+        const char16_t unit = units[i];
         if (unit >= 0x80) {
             // Anything outside ASCII is outside the alphabet, but other spaces are dropped.
-            if (c.isSpace())
+            if (QChar::isSpace(unit))
                 continue;
             return std::nullopt;
         }

@@ -7,22 +7,35 @@
 
 namespace pellandrine::LargeBuffer {
 
+namespace {
+
+// Left below a whole number of 2 MiB pages for the allocator's and Qt's headers: the allocation
+// then rounds up to exactly that number of pages.
+constexpr size_t kLargeBufferHeaders = 1024;
+
+// Elements of `size` bytes that fill the 2 MiB pages `count` of them need, less the headers.
+qsizetype largeBufferRoom(qsizetype count, size_t size)
+{
+    const size_t pages = (size_t(count) * size + kLargeBufferHeaders + hugePage - 1) / hugePage;
+    return qsizetype((pages * hugePage - kLargeBufferHeaders) / size);
+}
+
+} // namespace
+
 void prefault(void* data, size_t bytes)
 {
     if (data == nullptr || bytes < threshold)
         return;
     const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
-    constexpr uintptr_t huge = uintptr_t(2) << 20;
     const auto begin = uintptr_t(data);
-    const uintptr_t end = begin + bytes;
-    // Only whole pages of the buffer itself: the pages at its edges may hold other allocations.
-    const uintptr_t first = (begin + page - 1) & ~(page - 1);
-    const uintptr_t last = end & ~(page - 1);
-    if (last <= first)
-        return;
+    // The pages the buffer lies on, its first and last too: these calls only make pages present,
+    // so whatever shares those two with the buffer keeps its content, and they are written with
+    // the buffer anyway. Leaving them out would leave the 2 MiB pages at both ends to 4 KiB pages.
+    const uintptr_t first = begin & ~(page - 1);
+    const uintptr_t last = (begin + bytes + page - 1) & ~(page - 1);
 #ifdef MADV_HUGEPAGE
-    const uintptr_t hugeFirst = (begin + huge - 1) & ~(huge - 1);
-    const uintptr_t hugeLast = end & ~(huge - 1);
+    const uintptr_t hugeFirst = (first + hugePage - 1) & ~(hugePage - 1);
+    const uintptr_t hugeLast = last & ~(hugePage - 1);
     if (hugeLast > hugeFirst)
         ::madvise(reinterpret_cast<void*>(hugeFirst), hugeLast - hugeFirst, MADV_HUGEPAGE);
 #endif
@@ -34,15 +47,21 @@ void prefault(void* data, size_t bytes)
 
 QString string(qsizetype size)
 {
-    QString text(size, Qt::Uninitialized);
-    prefault(text.data(), size_t(size) * sizeof(QChar));
+    if (size_t(size) * sizeof(QChar) < threshold)
+        return QString(size, Qt::Uninitialized);
+    QString text(largeBufferRoom(size, sizeof(QChar)), Qt::Uninitialized);
+    prefault(text.data(), size_t(text.size()) * sizeof(QChar));
+    text.resize(size);
     return text;
 }
 
 QByteArray bytes(qsizetype size)
 {
-    QByteArray array(size, Qt::Uninitialized);
-    prefault(array.data(), size_t(size));
+    if (size_t(size) < threshold)
+        return QByteArray(size, Qt::Uninitialized);
+    QByteArray array(largeBufferRoom(size, 1), Qt::Uninitialized);
+    prefault(array.data(), size_t(array.size()));
+    array.resize(size);
     return array;
 }
 

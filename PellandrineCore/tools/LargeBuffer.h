@@ -16,13 +16,19 @@ namespace LargeBuffer {
 // Buffers smaller than this are left to the usual faults.
 inline constexpr size_t threshold = size_t(4) << 20;
 
-// Makes the pages of [data, data + bytes) present and writable before they are written. Never
-// changes their content; does nothing for a small buffer or where the kernel cannot.
+// The 2 MiB pages a large buffer is laid on where the system allows.
+inline constexpr size_t hugePage = size_t(2) << 20;
+
+// Makes the pages [data, data + bytes) lies on present and writable before they are written, on
+// 2 MiB pages where they are whole. Never changes any content, the buffer's or what shares its
+// first and last pages; does nothing for a small buffer or where the kernel cannot.
 void prefault(void* data, size_t bytes);
 
-// A string of `size` characters, not initialised, its memory made present.
+// A string of `size` characters, not initialised, its memory made present. A large one keeps room
+// up to the end of its last 2 MiB page (at most 2 MiB more), so that every page it lies on can be
+// one of 2 MiB: its allocation is a whole number of them, which Linux places on a 2 MiB boundary.
 [[nodiscard]] QString string(qsizetype size);
-// A byte array of `size` bytes, not initialised, its memory made present.
+// A byte array of `size` bytes, not initialised, its memory made present, laid out as `string`'s.
 [[nodiscard]] QByteArray bytes(qsizetype size);
 
 } // namespace LargeBuffer

@@ -15,6 +15,7 @@
 
 #include <optional>
 #include <random>
+#include <vector>
 
 using namespace pellandrine;
 
@@ -227,6 +228,79 @@ TEST(Base64ToolTest, LargeTextsGiveWhatTheWholeTextGives)
     EXPECT_EQ(Base64Tool::decode(QString::fromLatin1(marked.toBase64())), QString::fromUtf8(marked));
     EXPECT_EQ(StrictUtf8::decode(marked), QString::fromUtf8(marked));
     EXPECT_EQ(StrictUtf8::decode(marked + "\xF8"), std::nullopt);
+}
+
+// Both directions look at eight units at a time where they can: the UTF-8 length of the text to
+// encode, and the letters of a text to decode. Every kind of unit that changes the outcome, at
+// every place in such a block and across the blocks' ends, must give what the unit-at-a-time
+// rules give.
+TEST(Base64ToolTest, EveryUnitCountsWhereverItFalls)
+{
+    const auto units = [](std::initializer_list<char16_t> list) {
+        QString text;
+        for (const char16_t unit : list)
+            text += QChar(unit);
+        return text;
+    };
+    // The UTF-8 length: bytes per unit at each limit, pairs, and surrogates without their pair,
+    // which toUtf8 writes as "?".
+    const QString encoded[] = {
+        units({0x7f}),         units({0x80}),         units({0x7ff}),          units({0x800}),
+        units({0xffff}),       units({0xd83d, 0xdc4b}), units({0xd800}),       units({0xdfff}),
+        units({0xdbff, 0xdbff, 0xdc00}), units({0xdc00, 0xd800}), units({0xe000, 0xd7ff}),
+    };
+    for (const QString& piece : encoded) {
+        for (const qsizetype before : {0, 1, 6, 7, 8, 9, 15, 16, 8 * 1024 - 1, 8 * 1024, 8 * 1024 + 1}) {
+            for (const qsizetype after : {0, 1, 7, 8, 9, 20}) {
+                const QString text = QString(before, QLatin1Char('a')) + piece + QString(after, QLatin1Char('b'));
+                ASSERT_EQ(Base64Tool::encode(text), QString::fromLatin1(text.toUtf8().toBase64()))
+                    << std::hex << int(piece.front().unicode()) << std::dec << " after " << before << " before " << after;
+            }
+        }
+    }
+
+    // A decoded text with one unit put into its Base64, or a letter replaced.
+    QByteArray bytes;
+    while (bytes.size() < 40000)
+        bytes += "caf\xC3\xA9 \xE6\x9D\xB1 \xF0\x9F\x91\x8B ~~~ ??? >>> " + QByteArray::number(bytes.size()) + '\n';
+    const QString base64 = QString::fromLatin1(bytes.toBase64());
+    const QString text = QString::fromUtf8(bytes);
+    // Spaces, and the URL-safe letters in place of "+" and "/", change nothing; anything else
+    // refuses the text: the ASCII next to the alphabet's ranges, and units whose low byte is a
+    // letter or a digit.
+    struct Change {
+        QChar unit;
+        bool replaces; // replaces a "+" or "/" (the nearest), else it is put in
+        bool keeps;
+    };
+    std::vector<Change> changes = {{QLatin1Char('-'), true, true}, {QLatin1Char('_'), true, true}};
+    for (const QChar space : QStringLiteral(" \n\u00a0\u3000"))
+        changes.push_back({space, false, true});
+    for (const QChar stray : QStringLiteral("*=@[`{:.,\u0141\uff41\u0130\u012b\u8030\u00e9"))
+        changes.push_back({stray, false, false});
+    std::vector<qsizetype> places;
+    for (qsizetype at = 0; at < 18; ++at)
+        places.insert(places.end(), {at, 16 * 1024 - 9 + at, base64.size() - 18 + at});
+    for (const auto& change : changes) {
+        for (qsizetype at : places) {
+            QString changed = base64;
+            if (change.replaces) {
+                // The standard letter it stands for, the nearest one from here on (or before).
+                const QLatin1Char letter(change.unit == QLatin1Char('-') ? '+' : '/');
+                at = changed.indexOf(letter, at) >= 0 ? changed.indexOf(letter, at) : changed.lastIndexOf(letter, at);
+                ASSERT_GE(at, 0);
+                changed[at] = change.unit;
+            } else {
+                changed.insert(at, change.unit);
+            }
+            const std::optional<QString> decoded = Base64Tool::decode(changed);
+            if (change.keeps) {
+                ASSERT_EQ(decoded, text) << int(change.unit.unicode()) << " at " << at;
+            } else {
+                ASSERT_EQ(decoded, std::nullopt) << int(change.unit.unicode()) << " at " << at;
+            }
+        }
+    }
 }
 
 // Fast validation then conversion must refuse exactly what Qt's strict decoder refuses.
