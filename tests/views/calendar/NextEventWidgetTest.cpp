@@ -8,7 +8,7 @@
 #include "calendar/CalendarModel.h"
 #include "calendar/NextEventTime.h"
 #include "dock/WidgetContext.h"
-#include "shell/AppModel.h"
+#include "dock/AppModel.h"
 
 #include <QtGui/QDesktopServices>
 #include <QtQuick/QQuickItem>

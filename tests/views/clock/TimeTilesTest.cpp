@@ -6,7 +6,7 @@
 #include "clock/DateText.h"
 #include "dock/WidgetContext.h"
 #include "dock/WidgetEnvironment.h"
-#include "shell/AppModel.h"
+#include "dock/AppModel.h"
 
 #include <QtQuick/QQuickItem>
 #include <QtTest/QTest>
