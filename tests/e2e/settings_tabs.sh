@@ -30,14 +30,15 @@ profiles=$XDG_DATA_HOME/Pellandrine/profiles.json
 library=$XDG_DATA_HOME/Pellandrine/Clipboard/library.json
 e2e_set_default buddyLevel string '"off"'
 
-# The virtual screen is no built-in display, so "Travel" is the active profile.
+# The virtual screen is no built-in display, so "Travel" is the active profile; as the first, it
+# stays so once it has no trigger either.
 cat >"$profiles" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Desk", "trigger": "builtinOnly", "items": [
-  {"id": "a0000000-0000-4000-8000-000000000001", "widget": "clock"}]},
- {"id": "22222222-2222-4222-8222-222222222222", "name": "Travel", "trigger": "external", "items": [
+[{"id": "22222222-2222-4222-8222-222222222222", "name": "Travel", "trigger": "external", "items": [
   {"id": "b0000000-0000-4000-8000-000000000001", "widget": "clipboard"},
   {"id": "b0000000-0000-4000-8000-000000000002", "widget": "disk"},
-  {"id": "b0000000-0000-4000-8000-000000000003", "widget": "agents"}]}]
+  {"id": "b0000000-0000-4000-8000-000000000003", "widget": "agents"}]},
+ {"id": "11111111-1111-4111-8111-111111111111", "name": "Desk", "trigger": "builtinOnly", "items": [
+  {"id": "a0000000-0000-4000-8000-000000000001", "widget": "clock"}]}]
 JSON
 
 # An installed application to ignore.
@@ -72,7 +73,7 @@ for p in json.load(open(sys.argv[1])):
     print(p["name"], p.get("trigger") or "-", " ".join(i["widget"] for i in p["items"]))' "$profiles" 2>/dev/null || true
 }
 await_profiles() { e2e_until 30 test "$(profile_lines)" = "$1"; }
-clips() { python3 -c 'import json,sys; print(len(json.load(open(sys.argv[1]))["clips"]))' "$library" 2>/dev/null || echo 0; }
+clips() { python3 -c 'import json,sys; print(len(json.load(open(sys.argv[1]))["items"]))' "$library" 2>/dev/null || echo 0; }
 copy() {
   printf '%s' "$1" >"$work/copied"
   xclip -quiet -selection clipboard -i "$work/copied" >/dev/null 2>&1 &
@@ -82,9 +83,20 @@ copy() {
 absent() {
   ! _e2e_reads "$@" && [ -n "$e2e_texts" ]
 }
-# The vertical middle of the item so named in the settings window.
+# Scrolls the settings form down, a notch at a time, until an item so named is on the screen.
+scroll_to() {
+  xdotool mousemove $((px + pw / 2 + 80)) $((py + ph / 2))
+  e2e_until 60 _scrolled_to "$1" || fail "no \"$1\" on the screen after scrolling: $(e2e_read_texts "Quorvelle Settings")"
+}
+_scrolled_to() {
+  _e2e_find_named "$1" "Quorvelle Settings" && return 0
+  xdotool click 5
+  return 1
+}
+# The vertical middle of the n-th item so named in the settings window: middle_y <name> <n> (the
+# Clipboard tab, read first, has the name of the Clipboard widget's row).
 middle_y() {
-  e2e_until 30 _e2e_find_named "$1" "Quorvelle Settings" || return 1
+  e2e_until 30 _e2e_find_named "$1" "Quorvelle Settings" "$2" || return 1
   read -r nx ny nw nh <<<"$e2e_found"
   echo $((ny + nh / 2))
 }
@@ -98,15 +110,14 @@ e2e_start_app "$app" || fail "no instance socket"
 e2e_until 60 grep -q . "$work/items" || fail "the status item did not register with the tray"
 item=$(grep . "$work/items" | tail -n1)
 
-# Two clips in the history before anything else.
+# The bar, with the session's tile, once the start-up is done; then two clips copied, which its
+# clipboard tile counts.
+e2e_reveal_bar || fail "the bar did not show at the bottom edge"
+e2e_wait_text "shop" 60 "Quorvelle Bar" || fail "the bar shows no tile for the session: $e2e_texts"
 copy "the older clip"
 e2e_until 60 test "$(clips)" -ge 1 || fail "the first copy was not recorded"
 copy "the newest clip"
 e2e_until 60 test "$(clips)" -ge 2 || fail "the second copy was not recorded"
-
-# The bar, with the session's tile; the clipboard tile counts the two clips.
-e2e_reveal_bar || fail "the bar did not show at the bottom edge"
-e2e_wait_text "shop" 60 "Quorvelle Bar" || fail "the bar shows no tile for the session: $e2e_texts"
 e2e_wait_text "2 clips" 30 "Quorvelle Bar" || fail "the clipboard tile does not count two clips: $e2e_texts"
 xdotool mousemove 960 400
 
@@ -124,42 +135,45 @@ e2e_click_named "Name" "Quorvelle Settings" || fail "no Name row"
 xdotool mousemove $((px + pw - 130)) $((ny + nh / 2)) click 1
 xdotool key ctrl+a
 xdotool type --delay 40 "Road"
-await_profiles $'Desk builtinOnly clock\nRoad external clipboard disk agents' \
+await_profiles $'Road external clipboard disk agents\nDesk builtinOnly clock' \
   || fail "the rename was not stored: $(profile_lines)"
 e2e_wait_text "Road" 30 "Quorvelle Settings" || fail "the list does not read the new name: $e2e_texts"
 
 # The trigger's picker by the keyboard: opened by a click, two rows down, Return.
 e2e_open_list "External display connected" "Quorvelle Settings" || fail "no trigger picker, or it opened no list"
 xdotool key Down Down Return
-await_profiles $'Desk builtinOnly clock\nRoad - clipboard disk agents' \
+await_profiles $'Road - clipboard disk agents\nDesk builtinOnly clock' \
   || fail "\"Never\" did not take the trigger away: $(profile_lines)"
 e2e_wait_text "Never (pin from the menu bar)" 30 "Quorvelle Settings" || fail "the picker does not read Never: $e2e_texts"
 
 # The first widget dragged below the third.
-first=$(middle_y "Clipboard") || fail "no Clipboard row"
-third=$(middle_y "Agents") || fail "no Agents row"
+first=$(middle_y "Clipboard" 2) || fail "no Clipboard row"
+third=$(middle_y "AI Agents" 1) || fail "no AI Agents row"
 xdotool mousemove $((nx + 20)) "$first" mousedown 1
 for y in $(seq "$first" 6 $((third + 16))); do xdotool mousemove $((nx + 20)) "$y"; done
 xdotool mouseup 1
-await_profiles $'Desk builtinOnly clock\nRoad - disk agents clipboard' \
+await_profiles $'Road - disk agents clipboard\nDesk builtinOnly clock' \
   || fail "the drag did not reorder the widgets: $(profile_lines)"
-[ "$(middle_y "Clipboard")" -gt "$(middle_y "Agents")" ] || fail "the pane does not show Clipboard last"
+[ "$(middle_y "Clipboard" 2)" -gt "$(middle_y "AI Agents" 1)" ] || fail "the pane does not show Clipboard last"
 
 # --- Clipboard
 e2e_click_named "Clipboard" "Quorvelle Settings" || fail "no Clipboard tab"
 e2e_wait_text "Ignore copies from these apps" 30 "Quorvelle Settings" || fail "no ignored apps: $e2e_texts"
-before=$(stored ignoredBundleIDs)
+scroll_to "Add App…"
 e2e_press_named "Add App…" "Quorvelle Settings" || fail "no Add App…"
 xdotool type --delay 40 "Vault"
 e2e_click_named "Vault Keeper" "Quorvelle Settings" || fail "the chooser does not list Vault Keeper: $(e2e_read_texts "Quorvelle Settings")"
-await_stored ignoredBundleIDs "${before%]}, \"org.example.VaultKeeper\"]" \
-  || fail "Vault Keeper was not stored: $(stored ignoredBundleIDs)"
+vault_last() { [[ "$(stored ignoredBundleIDs)" == *', "org.example.VaultKeeper"]' ]]; }
+e2e_until 30 vault_last || fail "Vault Keeper was not stored last: $(stored ignoredBundleIDs)"
+with_vault=$(stored ignoredBundleIDs)
 e2e_wait_text "Remove Vault Keeper" 30 "Quorvelle Settings" || fail "no row for Vault Keeper: $e2e_texts"
 e2e_click_named "Remove Vault Keeper" "Quorvelle Settings" || fail "no minus for Vault Keeper"
-await_stored ignoredBundleIDs "$before" || fail "the minus did not remove Vault Keeper: $(stored ignoredBundleIDs)"
+await_stored ignoredBundleIDs "${with_vault%, \"org.example.VaultKeeper\"]}]" \
+  || fail "the minus did not remove Vault Keeper alone: $(stored ignoredBundleIDs)"
 e2e_until 30 absent "Vault Keeper" "Quorvelle Settings" || fail "Vault Keeper's row stayed: $e2e_texts"
 
 # "Clear History…", then its question's "Clear History".
+scroll_to "Clear History…"
 e2e_click_named "Clear History…" "Quorvelle Settings" || fail "no Clear History…"
 e2e_wait_text "Clear clipboard history?" 30 "Quorvelle Settings" || fail "no question before clearing: $e2e_texts"
 e2e_wait_text "Pinned items and items in collections stay." 30 "Quorvelle Settings" || fail "the question's message: $e2e_texts"
@@ -179,8 +193,8 @@ await_stored agentNotifications false || fail "notifications off stored $(stored
 
 xdotool key Escape
 e2e_reveal_bar || fail "the bar did not show again"
+e2e_wait_text "0 clips" 60 "Quorvelle Bar" || fail "the clipboard tile does not count the cleared history: $e2e_texts"
 e2e_until 60 absent "shop" "Quorvelle Bar" || fail "the session's tile stayed on the bar with tracking off: $e2e_texts"
-e2e_wait_text "0 clips" 30 "Quorvelle Bar" || fail "the clipboard tile does not count the cleared history: $e2e_texts"
 xdotool mousemove 960 400
 # The shelf, opened by its hot key, has nothing to show.
 xdotool key --clearmodifiers alt+super+v
