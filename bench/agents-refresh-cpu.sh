@@ -8,9 +8,8 @@ set -euo pipefail
 app=$1
 seconds=${2:-60}
 
-source "$(dirname "$0")/../tests/e2e/lib.sh"
-e2e_begin
-e2e_display
+source "$(dirname "$0")/lib/cpu.sh"
+bench_begin
 
 stamp=$(date -d '-1 hour' +%Y%m%d%H%M.%S)
 for i in $(seq 500); do
@@ -33,11 +32,10 @@ for i in $(seq 500); do
 done
 find "$HOME/.claude" "$HOME/.codex" -name '*.jsonl' -exec touch -t "$stamp" {} +
 
-e2e_start_app "$app" || { echo "the application did not start" >&2; exit 1; }
+bench_start_app "$app"
 # The first refreshes parse every log; the window measures the ones after.
 sleep 8
 
-ticks=$(getconf CLK_TCK)
 pooled() {
   local task sum=0
   for task in /proc/"$app_pid"/task/*; do
@@ -46,7 +44,6 @@ pooled() {
   done
   echo "$sum"
 }
-cpu() { awk '{print $14 + $15}' "/proc/$app_pid/stat"; }
 pool_before=$(pooled); before=$(cpu)
 sleep "$seconds"
 pool_after=$(pooled); after=$(cpu)

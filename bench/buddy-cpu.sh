@@ -9,22 +9,16 @@ set -euo pipefail
 app=$1
 seconds=${2:-60}
 
-source "$(dirname "$0")/../tests/e2e/lib.sh"
-e2e_begin
-e2e_display
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Travel", "trigger": "external", "items": [
-  {"id": "b0000000-0000-4000-8000-000000000001", "widget": "buddy"}]}]
-JSON
+source "$(dirname "$0")/lib/cpu.sh"
+bench_begin
+e2e_profile Travel b buddy
 
-xdotool mousemove 960 500
-e2e_start_app "$app" || { echo "the application did not start" >&2; exit 1; }
-sleep 2
+bench_start_app "$app"
+e2e_bar_window || { echo "the bar was not made" >&2; exit 1; }
 # On the edge below the tile: the bar stays out; after the first lively seconds Buddy is calm.
 xdotool mousemove 960 1079
 sleep 8
 
-source "$(dirname "$0")/lib/cpu.sh"
 measure() { bench_measure "Buddy $1" "$seconds" "${@:2}"; }
 # Every quarter second the pointer moves 40 points along the edge: a look change inside the box
 # around Buddy, which keeps it lively.
@@ -39,6 +33,5 @@ to_and_fro() {
 
 measure calm sleep "$seconds"
 measure lively to_and_fro
-xdotool mousemove 960 500
-sleep 3
+bench_hide_bar
 measure hidden sleep "$seconds"

@@ -8,19 +8,12 @@ set -euo pipefail
 app=$1
 with_picture=${2:-}
 
-source "$(dirname "$0")/../tests/e2e/lib.sh"
-e2e_begin
-e2e_display
-e2e_start_app "$app" || { echo "the application did not start" >&2; exit 1; }
+source "$(dirname "$0")/lib/cpu.sh"
+bench_begin
+bench_start_app "$app"
 library=$XDG_DATA_HOME/Pellandrine/Clipboard/library.json
-bar=""
-for _ in $(seq 100); do
-  bar=$(xdotool search --all --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
-  [ -n "$bar" ] && break
-  sleep 0.1
-done
-[ -n "$bar" ] || { echo "no bar window" >&2; exit 1; }
-mapped() { xwininfo -id "$bar" 2>/dev/null | grep -q "Map State: IsViewable"; }
+e2e_bar_window || { echo "no bar window" >&2; exit 1; }
+mapped() { e2e_mapped "$bar"; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 copy() {
   xclip -quiet -selection clipboard "$@" >/dev/null 2>&1 &

@@ -9,28 +9,17 @@ set -euo pipefail
 app=$1
 seconds=${2:-60}
 
-source "$(dirname "$0")/../tests/e2e/lib.sh"
-e2e_begin
-e2e_display
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Travel", "trigger": "external", "items": [
-  {"id": "c0000000-0000-4000-8000-000000000001", "widget": "water"},
-  {"id": "c0000000-0000-4000-8000-000000000002", "widget": "stopwatch"}]}]
-JSON
+source "$(dirname "$0")/lib/cpu.sh"
+bench_begin
+e2e_profile Travel c water stopwatch
 
-xdotool mousemove 960 500
-e2e_start_app "$app" || { echo "the application did not start" >&2; exit 1; }
-sleep 2
-xdotool mousemove 960 1079; sleep 1.5
-xdotool mousemove 960 1040; sleep 1.5
-bar=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Bar$' | head -n1)
-read -r bx by < <(xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
+bench_start_app "$app"
+bench_show_bar
 # The stopwatch's button: 26 wide, at 82 in its tile, which follows the water tile (140) and a gap of 8.
 xdotool mousemove $((bx + 48 + 8 + 140 + 8 + 95)) $((by + 96 + 8 + 28)) click 1
 sleep 1
 
-source "$(dirname "$0")/lib/cpu.sh"
 measure() { bench_measure "water and running stopwatch, bar $1" "$seconds"; }
 measure shown
-xdotool mousemove 960 500; sleep 2
+bench_hide_bar
 measure hidden

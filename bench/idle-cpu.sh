@@ -28,7 +28,7 @@ case "$mode" in
   *) echo "unknown mode $mode" >&2; exit 2 ;;
 esac
 
-source "$here/../tests/e2e/lib.sh"
+source "$here/lib/cpu.sh"
 e2e_begin
 unset QT_QUICK_BACKEND
 export LIBGL_ALWAYS_SOFTWARE=1
@@ -37,23 +37,16 @@ if [ -n "$profiles" ]; then
 fi
 e2e_display
 
-xdotool mousemove 960 500
 export QT_LOGGING_RULES="qt.scenegraph.time.renderloop=true"
-e2e_start_app "$app" || { echo "the application did not start" >&2; exit 1; }
+bench_start_app "$app"
 e2e_bar_window || { echo "the bar was not made" >&2; exit 1; }
-sleep 2
-# Once out and back, so the measured time follows a real hide.
-xdotool mousemove 960 1079; sleep 1.5
-if [ "$mode" = hidden ]; then
-  xdotool mousemove 960 500
-else
-  # On the bar: it stays shown as long as the pointer is there.
-  xdotool mousemove 960 1040
-fi
+# Out once, so the measured time follows a real hide; otherwise left on the bar with the pointer
+# resting on it, which keeps it shown.
+bench_show_bar
+[ "$mode" = hidden ] && bench_hide_bar
 # Past the entrance, the first samples and their animations.
 sleep 4
 
-source "$(dirname "$0")/lib/cpu.sh"
 # The threaded render loop writes "frame rendered", the basic one "Frame rendered".
 frames() { grep -ci "frame rendered" "$work/app.log" || true; }
 before=$(cpu); switches_before=$(wakeups); frames_before=$(frames)

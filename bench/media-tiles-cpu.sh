@@ -11,50 +11,31 @@ app=$1
 player=$2
 seconds=${3:-60}
 
-source "$(dirname "$0")/../tests/e2e/lib.sh"
+source "$(dirname "$0")/lib/cpu.sh"
 e2e_begin
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Media", "items": [
-  {"id": "c0000000-0000-4000-8000-000000000001", "widget": "micMute"},
-  {"id": "c0000000-0000-4000-8000-000000000002", "widget": "nowPlaying"}]}]
-JSON
-closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
-cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
-{"buddyAdded": {"kind": "bool", "value": true}, "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,
- "nowPlayingConnected": {"kind": "bool", "value": true}}
-JSON
+e2e_profile --no-trigger Media c micMute nowPlaying
+e2e_set_default nowPlayingConnected bool true
 
-socket=$work/pulse-native
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=false \
-  -L "module-native-protocol-unix auth-anonymous=1 socket=$socket" \
-  -L "module-null-sink sink_name=out" \
-  -L "module-null-source source_name=mic description=Test_Mic" >"$work/pulse.log" 2>&1 &
-e2e_pids+=($!)
-for _ in $(seq 100); do [ -S "$socket" ] && break; sleep 0.1; done
-export PULSE_SERVER=unix:$socket
+e2e_sound_server "module-null-sink sink_name=out" "module-null-source source_name=mic description=Test_Mic" \
+  || { echo "the sound server did not start" >&2; exit 1; }
 pactl set-default-source mic
 
 e2e_display
 e2e_session_bus
-"$player" standin "Stand-in Player" "$work/calls" "First Light/Aurora Band" >"$work/player.log" 2>&1 &
-e2e_pids+=($!)
-for _ in $(seq 50); do grep -q ready "$work/player.log" 2>/dev/null && break; sleep 0.1; done
+e2e_start_service "$work/player.log" ready "$player" standin "Stand-in Player" "$work/calls" "First Light/Aurora Band" \
+  || { echo "the stand-in player did not start" >&2; exit 1; }
 
 # Every read of a player, seen on the bus.
 dbus-monitor --address "$DBUS_SESSION_BUS_ADDRESS" "type='method_call',member='GetAll'" >"$work/reads" 2>&1 &
 e2e_pids+=($!)
 reads() { grep -c 'member=GetAll' "$work/reads" || true; }
 
-xdotool mousemove 960 500
-e2e_start_app "$app" || { echo "the application did not start" >&2; exit 1; }
-sleep 2
-xdotool mousemove 960 1079; sleep 1.5
-xdotool mousemove 960 1040
+bench_start_app "$app"
+bench_show_bar
 
 # The sound server's clients but pactl itself, by index: the same index after a window means the
 # same connection.
 clients() { pactl list short clients | awk '$3 !~ /pactl/ {print $1, $3}' | tr '\n' ' '; }
-source "$(dirname "$0")/lib/cpu.sh"
 measure() {
   local before after switches_before switches_after reads_before reads_after
   before=$(cpu); switches_before=$(wakeups); reads_before=$(reads)
@@ -72,5 +53,5 @@ sleep 2
 echo "sound server clients before: $(clients)"
 measure shown
 echo "sound server clients after the shown window: $(clients)"
-xdotool mousemove 960 500; sleep 2
+bench_hide_bar
 measure hidden

@@ -8,23 +8,14 @@ set -euo pipefail
 app=$1
 seconds=${2:-60}
 
-source "$(dirname "$0")/../tests/e2e/lib.sh"
-e2e_begin
-e2e_display
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Travel", "trigger": "external", "items": [
-  {"id": "c0000000-0000-4000-8000-000000000001", "widget": "flipClock"},
-  {"id": "c0000000-0000-4000-8000-000000000002", "widget": "binaryClock"}]}]
-JSON
-
-xdotool mousemove 960 500
-e2e_start_app "$app" || { echo "the application did not start" >&2; exit 1; }
-sleep 2
-xdotool mousemove 960 1079; sleep 1.5
-xdotool mousemove 960 1040; sleep 1.5
-
 source "$(dirname "$0")/lib/cpu.sh"
+bench_begin
+e2e_profile Travel c flipClock binaryClock
+
+bench_start_app "$app"
+bench_show_bar
+
 measure() { bench_measure "flip and binary clocks, bar $1" "$seconds"; }
 measure shown
-xdotool mousemove 960 500; sleep 2
+bench_hide_bar
 measure hidden

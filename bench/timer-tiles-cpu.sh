@@ -9,24 +9,12 @@ set -euo pipefail
 app=$1
 seconds=${2:-60}
 
-source "$(dirname "$0")/../tests/e2e/lib.sh"
-e2e_begin
-e2e_display
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Travel", "trigger": "external", "items": [
-  {"id": "d0000000-0000-4000-8000-000000000001", "widget": "timer"},
-  {"id": "d0000000-0000-4000-8000-000000000002", "widget": "standUp"},
-  {"id": "d0000000-0000-4000-8000-000000000003", "widget": "eyeBreak"},
-  {"id": "d0000000-0000-4000-8000-000000000004", "widget": "breathing"}]}]
-JSON
+source "$(dirname "$0")/lib/cpu.sh"
+bench_begin
+e2e_profile Travel d timer standUp eyeBreak breathing
 
-xdotool mousemove 960 500
-e2e_start_app "$app" || { echo "the application did not start" >&2; exit 1; }
-sleep 2
-xdotool mousemove 960 1079; sleep 1.5
-xdotool mousemove 960 1040; sleep 1.5
-bar=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Bar$' | head -n1)
-read -r bx by < <(xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
+bench_start_app "$app"
+bench_show_bar
 left=$((bx + 48 + 8)); middle=$((by + 96 + 8 + 28))
 # The 15-minute preset, the eye-break tile, the breathing tile; then the pointer rests on the
 # stand-up tile's text.
@@ -36,8 +24,7 @@ xdotool mousemove $((left + 164 + 8 + 140 + 8 + 150 + 8 + 80)) "$middle" click 1
 xdotool mousemove $((left + 164 + 8 + 30)) "$middle"
 sleep 1
 
-source "$(dirname "$0")/lib/cpu.sh"
 measure() { bench_measure "timer, stand-up, eye-break and breathing tiles, bar $1" "$seconds"; }
 measure shown
-xdotool mousemove 960 500; sleep 2
+bench_hide_bar
 measure hidden

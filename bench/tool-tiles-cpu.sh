@@ -10,33 +10,17 @@ set -euo pipefail
 app=$1
 seconds=${2:-60}
 
-source "$(dirname "$0")/../tests/e2e/lib.sh"
-e2e_begin
-e2e_display
+source "$(dirname "$0")/lib/cpu.sh"
+bench_begin
 repo=$work/repo
 mkdir -p "$repo"
 git -C "$repo" init -q -b main
 echo "changed" >"$repo/notes.txt"
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Dev", "trigger": "external", "items": [
-  {"id": "e0000000-0000-4000-8000-000000000001", "widget": "gitStatus"},
-  {"id": "e0000000-0000-4000-8000-000000000002", "widget": "ports"},
-  {"id": "e0000000-0000-4000-8000-000000000003", "widget": "docker"},
-  {"id": "e0000000-0000-4000-8000-000000000004", "widget": "homebrew"},
-  {"id": "e0000000-0000-4000-8000-000000000005", "widget": "simulators"},
-  {"id": "e0000000-0000-4000-8000-000000000006", "widget": "unixTime"}]}]
-JSON
-closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
-cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
-{"buddyAdded": {"kind": "bool", "value": true}, "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,
- "gitStatusFolder": {"kind": "string", "value": "$repo"}}
-JSON
+e2e_profile Dev e gitStatus ports docker homebrew simulators unixTime
+e2e_set_default gitStatusFolder string "\"$repo\""
 
-xdotool mousemove 960 500
-e2e_start_app "$app" || { echo "the application did not start" >&2; exit 1; }
-sleep 2
+bench_start_app "$app"
 
-source "$(dirname "$0")/lib/cpu.sh"
 measure() {
   local label=$1 before after traced
   traced=$work/trace-$label
@@ -57,9 +41,8 @@ measure() {
       l, s, used / ticks, 100 * used / ticks / s, runs, reads }'
 }
 
-xdotool mousemove 960 1079; sleep 1.5
-xdotool mousemove 960 1040; sleep 1.5
+bench_show_bar
 measure shown
-xdotool mousemove 960 500; sleep 2
+bench_hide_bar
 measure hidden
 e2e_stop_app

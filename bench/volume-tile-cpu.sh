@@ -9,32 +9,20 @@ set -euo pipefail
 app=$1
 seconds=${2:-60}
 
-source "$(dirname "$0")/../tests/e2e/lib.sh"
+source "$(dirname "$0")/lib/cpu.sh"
 e2e_begin
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Volume", "items": [
-  {"id": "c0000000-0000-4000-8000-000000000001", "widget": "volume"}]}]
-JSON
+e2e_profile --no-trigger Volume c volume
 
-socket=$work/pulse-native
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=false \
-  -L "module-native-protocol-unix auth-anonymous=1 socket=$socket" \
-  -L "module-null-sink sink_name=out" >"$work/pulse.log" 2>&1 &
-e2e_pids+=($!)
-for _ in $(seq 100); do [ -S "$socket" ] && break; sleep 0.1; done
-export PULSE_SERVER=unix:$socket DBUS_SYSTEM_BUS_ADDRESS=unix:path=$work/no-system-bus
+e2e_sound_server "module-null-sink sink_name=out" || { echo "the sound server did not start" >&2; exit 1; }
+export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$work/no-system-bus
 pactl set-default-sink out
 
 e2e_display
 e2e_session_bus
-xdotool mousemove 960 500
-e2e_start_app "$app" || { echo "the application did not start" >&2; exit 1; }
-sleep 2
-xdotool mousemove 960 1079; sleep 1.5
-xdotool mousemove 960 1040
+bench_start_app "$app"
+bench_show_bar
 
 clients() { pactl list short clients | awk '$3 !~ /pactl/ {print $1, $3}' | tr '\n' ' '; }
-source "$(dirname "$0")/lib/cpu.sh"
 measure() {
   local before after
   before=$(cpu)
@@ -49,5 +37,5 @@ sleep 2
 echo "sound server clients before: $(clients)"
 measure shown
 echo "sound server clients after the shown window: $(clients)"
-xdotool mousemove 960 500; sleep 2
+bench_hide_bar
 measure hidden

@@ -73,7 +73,7 @@ endfunction()
 # large headers: compiled one by one, nearly all of each file's time goes to parsing the same
 # headers again. Each file keeps its names in a namespace of its own, so they compile in batches of
 # QUORVELLE_QML_BATCH files like our own sources.
-set(QUORVELLE_QML_BATCH 8 CACHE STRING "QML files' generated C++ per unity batch")
+set(QUORVELLE_QML_BATCH 64 CACHE STRING "QML files' generated C++ per unity batch")
 function(quorvelle_unity_qml target)
   if(NOT QUORVELLE_UNITY)
     return()

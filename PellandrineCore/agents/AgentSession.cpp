@@ -1,18 +1,10 @@
 #include "AgentSession.h"
 
+#include <PellandrineCore/store/OptionalHash.h>
+
 #include <QtCore/QHashFunctions>
 
 namespace pellandrine {
-
-namespace {
-
-size_t hashOptional(const std::optional<QString>& text, size_t seed)
-{
-    // An absent text must hash apart from an empty one.
-    return text ? qHashMulti(seed, true, *text) : qHashMulti(seed, false);
-}
-
-} // namespace
 
 bool operator==(const AgentSession& a, const AgentSession& b)
 {

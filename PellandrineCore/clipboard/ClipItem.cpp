@@ -3,21 +3,14 @@
 #include <PellandrineCore/store/JsonDate.h>
 #include <PellandrineCore/store/JsonFields.h>
 
+#include <PellandrineCore/store/OptionalHash.h>
+
 #include <QtCore/QHashFunctions>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 #include <QtCore/QStringList>
 
 namespace pellandrine {
-
-namespace {
-
-size_t hashOptional(const std::optional<QString>& value, size_t seed)
-{
-    return value ? qHashMulti(seed, true, *value) : qHashMulti(seed, false);
-}
-
-} // namespace
 
 QString ClipItem::contentKey() const
 {

@@ -1,5 +1,31 @@
-# The measuring functions of the CPU benchmarks that run the application (sourced after
-# tests/e2e/lib.sh has started it as $app_pid): its CPU time and its wake-ups, read from /proc.
+# The shared steps of the CPU benchmarks that run the application: the end-to-end set-up
+# (tests/e2e/lib.sh, sourced here), starting the application as $app_pid, bringing its bar out and
+# back, and measuring its CPU time and its wake-ups, read from /proc.
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/lib.sh"
+
+# A temporary home and a virtual display of the benchmark's own.
+bench_begin() {
+  e2e_begin
+  e2e_display
+}
+
+# Starts the application with the pointer away from the bar's edge, or ends the benchmark.
+bench_start_app() {
+  xdotool mousemove 960 500
+  e2e_start_app "$@" || { echo "the application did not start" >&2; exit 1; }
+}
+
+# Brings the bar out at the bottom edge and leaves the pointer resting on it, once it stands still;
+# sets bar, bx, by, bw and bh. Ends the benchmark when the bar never showed.
+bench_show_bar() {
+  e2e_reveal_bar || { echo "the bar did not show" >&2; exit 1; }
+}
+
+# Takes the pointer away from the bar and waits until it has hidden.
+bench_hide_bar() {
+  xdotool mousemove 960 500
+  e2e_await_mapped "$bar" 0 30 || { echo "the bar did not hide" >&2; exit 1; }
+}
 
 ticks=$(getconf CLK_TCK)
 # The process's CPU time (user + system), in clock ticks.

@@ -15,13 +15,8 @@ grab=$3
 shots=$4
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  echo "--- notices" >&2; cat "$work/notices" >&2 || true
-  exit 1
-}
 e2e_begin
+e2e_fail_logs=(notices "$work/notices")
 
 claude=$HOME/.claude/projects/-home-me-shop/5b0e6c1e-8d9a-4f57-9a51-2f4c0c1d2e3f.jsonl
 codex=$HOME/.codex/sessions/2026/12/12/rollout-2026-12-12T09-00-00-7a41c7d2-93b0-4a58-a0f4-1f1a5d0f0e11.jsonl
@@ -47,11 +42,7 @@ claude_working
 
 # The virtual screen is no built-in display, so "Travel" is the active profile: the clipboard tile
 # and the agents.
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Travel", "trigger": "external", "items": [
-  {"id": "a0000000-0000-4000-8000-000000000001", "widget": "clipboard"},
-  {"id": "a0000000-0000-4000-8000-000000000002", "widget": "agents"}]}]
-JSON
+e2e_profile Travel a clipboard agents
 
 e2e_display compositor
 e2e_session_bus || fail "no session bus"
@@ -103,7 +94,7 @@ timeout 20 "$app" "pellandrine://agents" >"$work/second.log" 2>&1 || fail "the s
 popover=""
 for _ in $(seq 50); do
   popover=$(xwininfo -root -tree | awk '/ 620x320\+/{print $1}' | head -n1)
-  [ -n "$popover" ] && xwininfo -id "$popover" | grep -q "IsViewable" && break
+  [ -n "$popover" ] && e2e_mapped "$popover" && break
   sleep 0.1
 done
 [ -n "$popover" ] || fail "no agents popover on screen"
@@ -114,8 +105,8 @@ mkdir -p "$shots"
 
 # The same link closes it again.
 timeout 20 "$app" "pellandrine://agents" >>"$work/second.log" 2>&1 || fail "the third start failed"
-for _ in $(seq 30); do xwininfo -id "$popover" | grep -q "IsViewable" || break; sleep 0.1; done
-xwininfo -id "$popover" | grep -q "IsViewable" && fail "the agents popover did not close"
+for _ in $(seq 30); do e2e_mapped "$popover" || break; sleep 0.1; done
+e2e_mapped "$popover" && fail "the agents popover did not close"
 
 # The bar at the bottom edge: the clipboard tile (140), a tile for each of the two finished sessions
 # and the summary (64 each), 8 apart with 8 of padding: a bar of 372 x 72, centred, in a panel with
@@ -132,14 +123,14 @@ xdotool mousemove $((bx + 48 + 372 - 8 - 32)) $((by + 96 + 36)) click 1
 popover=""
 for _ in $(seq 50); do
   popover=$(xwininfo -root -tree | awk '/ 620x320\+/{print $1}' | head -n1)
-  [ -n "$popover" ] && xwininfo -id "$popover" | grep -q "IsViewable" && break
+  [ -n "$popover" ] && e2e_mapped "$popover" && break
   sleep 0.1
 done
-[ -n "$popover" ] && xwininfo -id "$popover" | grep -q "IsViewable" || fail "the summary tile did not open the popover"
-xwininfo -id "$bar" | grep -q "IsViewable" || fail "the bar hid under its popover"
+[ -n "$popover" ] && e2e_mapped "$popover" || fail "the summary tile did not open the popover"
+e2e_mapped "$bar" || fail "the bar hid under its popover"
 xdotool key Escape
-for _ in $(seq 30); do xwininfo -id "$popover" | grep -q "IsViewable" || break; sleep 0.1; done
-xwininfo -id "$popover" | grep -q "IsViewable" && fail "Escape did not close the popover"
+for _ in $(seq 30); do e2e_mapped "$popover" || break; sleep 0.1; done
+e2e_mapped "$popover" && fail "Escape did not close the popover"
 xdotool mousemove 960 400
 
 # No notification service any more: the next finish is dropped and nothing else changes.

@@ -12,11 +12,6 @@ grab=$2
 shots=$3
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 
 stamp() { date -u -d "$1" +%Y-%m-%dT%H:%M:%S.000Z; }
@@ -27,11 +22,7 @@ printf '%s\n' '{"type":"assistant","cwd":"/home/me/shop","message":{"id":"msg_1"
 resets=$(($(date +%s) + 7200))
 printf '%s\n' '{"timestamp":"'"$(stamp '-1 minute')"'","type":"event_msg","payload":{"type":"token_count","rate_limits":{"primary":{"used_percent":90.4,"window_minutes":300,"resets_at":'"$resets"'},"secondary":{"used_percent":20,"window_minutes":10080,"resets_at":'"$((resets + 86400))"'}}}}' >"$codex"
 
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "AI", "items": [
-  {"id": "c0000000-0000-4000-8000-000000000001", "widget": "claudeUsage"},
-  {"id": "c0000000-0000-4000-8000-000000000002", "widget": "codexLimits"}]}]
-JSON
+e2e_profile --no-trigger AI c claudeUsage codexLimits
 
 e2e_display
 xdotool mousemove 960 500

@@ -13,24 +13,16 @@ server=$2
 grab=$3
 shots=$4
 
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  echo "--- server output" >&2; cat "$work/server" >&2 || true
-  echo "--- profiles" >&2; cat "$profiles" >&2 || true
-  exit 1
-}
-
 source "$(dirname "$0")/lib.sh"
 e2e_begin
 profiles=$XDG_DATA_HOME/Pellandrine/profiles.json
+e2e_fail_logs=("server output" "$work/server" profiles "$profiles")
 
 e2e_start_service "$work/server" url "$server" || fail "the stand-in chat server did not start"
 url=$service_said
 server_pid=$service_pid
-closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
-printf '{"welcomeDone": {"kind": "bool", "value": true}, "buddyAdded": {"kind": "bool", "value": true}, "weatherForecastService": %s, "weatherGeocodingService": %s, "weatherAirQualityService": %s, "assistantEndpoint": {"kind": "string", "value": "%s/v1"}, "assistantTimeoutSeconds": {"kind": "integer", "value": 3}}\n' \
-  "$closed" "$closed" "$closed" "$url" >"$XDG_CONFIG_HOME/Pellandrine/defaults.json"
+e2e_set_default assistantEndpoint string "\"$url/v1\""
+e2e_set_default assistantTimeoutSeconds integer 3
 
 # The virtual screen is no built-in display, so "Travel" is the active profile: the clock alone.
 cat >"$profiles" <<'JSON'
@@ -42,9 +34,6 @@ e2e_display compositor
 e2e_start_app "$app" || fail "no instance socket"
 
 panel_window() { xdotool search --all --onlyvisible --name '^Quorvelle Ask Buddy$' 2>/dev/null | head -n1 || true; }
-geometry() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
-}
 # Opens the panel through the URL scheme (retrying while the start-up is still building the bar).
 open_panel() {
   local panel=""
@@ -71,7 +60,7 @@ await_widget() {
 }
 
 panel=$(open_panel)
-read -r px py pw ph < <(geometry "$panel")
+read -r px py pw ph < <(e2e_geometry "$panel")
 # The popover's window holds the 560 x 420 card in its margins.
 [ "$pw" -ge 560 ] && [ "$ph" -ge 420 ] || fail "Ask Buddy window $pw x $ph"
 
@@ -120,7 +109,7 @@ xdotool key Escape
 for _ in $(seq 200); do [ -z "$(panel_window)" ] && break; sleep 0.1; done
 [ -z "$(panel_window)" ] || fail "Escape did not close the panel"
 panel=$(open_panel)
-read -r px py pw ph < <(geometry "$panel")
+read -r px py pw ph < <(e2e_geometry "$panel")
 focus_panel "$panel"
 xdotool type --delay 20 "Add Battery"
 xdotool key Return

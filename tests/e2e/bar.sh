@@ -10,11 +10,6 @@ grab=$2
 shots=$3
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 # The bar as a desktop draws it: through OpenGL (Mesa's software rasteriser here), where an edge
 # is smooth only if something multisamples it.
@@ -34,31 +29,19 @@ e2e_start_app "$app" || fail "no instance socket"
 
 e2e_bar_window || fail "no bar window"
 
-mapped() { xwininfo -id "$bar" | grep -q "Map State: IsViewable"; }
-geometry() {
-  xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
-}
-# Waits up to `tenths` tenths of a second for the bar to be mapped (1) or not (0).
-await_mapped() {
-  local want=$1 tenths=$2
-  for _ in $(seq "$tenths"); do
-    if mapped; then [ "$want" = 1 ] && return 0; else [ "$want" = 0 ] && return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
+mapped() { e2e_mapped "$bar"; }
 
 sleep 1
 mapped && fail "the bar is on screen before the pointer reached the edge"
 # Centred, its bottom 8 points above the screen's bottom (the panel's bottom margin is 16).
-[ "$(geometry)" = "$expected_geometry" ] || fail "bar geometry $(geometry), expected $expected_geometry"
+[ "$(e2e_geometry "$bar")" = "$expected_geometry" ] || fail "bar geometry $(e2e_geometry "$bar"), expected $expected_geometry"
 # Nothing reaches into the window from the outside: no title bar, no taskbar entry, every desktop.
 xprop -id "$bar" _NET_WM_WINDOW_TYPE | grep -q "_NET_WM_WINDOW_TYPE_UTILITY" || fail "bar window type"
 
 # The bottom edge reveals it.
 xdotool mousemove 600 1079
-await_mapped 1 20 || fail "the bar did not show when the pointer reached the bottom edge"
-[ "$(geometry)" = "$expected_geometry" ] || fail "revealed bar geometry $(geometry)"
+e2e_await_mapped "$bar" 1 3 || fail "the bar did not show when the pointer reached the bottom edge"
+[ "$(e2e_geometry "$bar")" = "$expected_geometry" ] || fail "revealed bar geometry $(e2e_geometry "$bar")"
 states=$(xprop -id "$bar" _NET_WM_STATE)
 for state in _NET_WM_STATE_STICKY _NET_WM_STATE_SKIP_TASKBAR _NET_WM_STATE_ABOVE; do
   echo "$states" | grep -q "$state" || fail "bar lacks $state: $states"
@@ -102,14 +85,14 @@ sleep 0.5
 xdotool mousemove 960 500
 sleep 0.3
 mapped || fail "the bar hid at once instead of half a second after the pointer left"
-await_mapped 0 20 || fail "the bar did not hide after the pointer left"
+e2e_await_mapped "$bar" 0 3 || fail "the bar did not hide after the pointer left"
 "$grab" "$shots/bar-e2e-hidden.png" 540 860 840 220 || fail "screenshot of the hidden bar"
 
 # And back again: each arrival at the edge reveals it.
 xdotool mousemove 1500 1079
-await_mapped 1 20 || fail "the bar did not show the second time"
+e2e_await_mapped "$bar" 1 3 || fail "the bar did not show the second time"
 xdotool mousemove 1500 300
-await_mapped 0 20 || fail "the bar did not hide the second time"
+e2e_await_mapped "$bar" 0 3 || fail "the bar did not hide the second time"
 
 e2e_stop_app
 [ "$app_status" = 0 ] || fail "exit status $app_status after SIGTERM"

@@ -10,11 +10,6 @@ grab=$2
 shots=$3
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 
 claude=$HOME/.claude/projects/-home-me-shop/5b0e6c1e-8d9a-4f57-9a51-2f4c0c1d2e3f.jsonl
@@ -23,10 +18,7 @@ printf '%s\n' '{"type":"user","cwd":"/home/me/shop","message":{"role":"user","co
   '{"type":"assistant","cwd":"/home/me/shop","message":{"stop_reason":null,"content":[{"type":"tool_use","name":"Bash","input":{}}]}}' >"$claude"
 
 # The virtual screen is no built-in display, so "Travel" is the active profile: Buddy alone.
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Travel", "trigger": "external", "items": [
-  {"id": "b0000000-0000-4000-8000-000000000001", "widget": "buddy"}]}]
-JSON
+e2e_profile Travel b buddy
 
 # Buddy keeps quiet: its speech bubble would hold the bar out and make it wave on its own.
 e2e_set_default buddyLevel string '"off"'
@@ -56,12 +48,7 @@ keys=$(count $((cx + 14)) $((cy + 46)) 30 6 58 58 74 10)
 "$grab" "$shots/buddy-e2e-working.png" "$tx" $((ty - 8)) 64 64 || fail "screenshot of the tile"
 
 # A Cursor conversation that waits for the user's go-ahead.
-cursor_db=$XDG_CONFIG_HOME/Cursor/User/globalStorage/state.vscdb
-mkdir -p "$(dirname "$cursor_db")"
-now_ms=$(($(date +%s) * 1000))
-sqlite3 "$cursor_db" \
-  "CREATE TABLE composerHeaders (composerId TEXT, value TEXT, isArchived INTEGER, isSubagent INTEGER, lastUpdatedAt INTEGER);
-   INSERT INTO composerHeaders VALUES ('c-1', '{\"lastUpdatedAt\":$now_ms,\"name\":\"Fix the build\",\"hasBlockingPendingActions\":true}', 0, 0, $now_ms);"
+e2e_cursor_waiting "Fix the build" 0
 orange=0
 for _ in $(seq 40); do
   orange=$(count "$tx" "$ty" 64 56 255 159 10 30)

@@ -8,16 +8,11 @@ app=$1
 owner=$2
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- library" >&2; cat "$library" >&2 2>/dev/null || true
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 e2e_display
 folder=$XDG_DATA_HOME/Pellandrine/Clipboard
 library=$folder/library.json
+e2e_fail_logs=(library "$library")
 
 clips() { if [ -f "$library" ]; then grep -c '"kind": ' "$library" || true; else echo 0; fi; }
 wait_clips() {

@@ -9,11 +9,6 @@ app=$1
 tray=$2
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 e2e_display
 e2e_session_bus || fail "no session bus"
@@ -21,16 +16,13 @@ e2e_session_bus || fail "no session bus"
 e2e_start_tray "$tray" || fail "the stand-in tray did not start: $(cat "$work/tray.log")"
 
 xdotool mousemove 960 400
-e2e_start_app "$app" || fail "no instance socket"
-e2e_until 60 grep -q . "$work/items" || fail "the status item did not register with the tray"
-item=$(grep . "$work/items" | tail -n1)
+e2e_start_app_in_tray "$app"
 
 # Opens a window from the status menu (the menu is published a moment after the item registers)
 # and waits until it is on screen and has the keyboard. Sets win.
 open_from_menu() {
   local entry=$1 title=$2
-  e2e_until 20 "$tray" click "$item" "$entry" 2>>"$work/tray-clicks.log" \
-    || fail "cannot click $entry: $(tail -n1 "$work/tray-clicks.log")"
+  e2e_tray_click "$entry"
   e2e_await_window "$title" || fail "no window $title after $entry"
   e2e_until 20 _has_keyboard "$win" || fail "the window $title did not take the keyboard"
 }

@@ -11,48 +11,28 @@ grab=$3
 shots=$4
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  echo "--- services" >&2; cat "$work/services.log" "$work/calls.log" >&2 || true
-  exit 1
-}
 e2e_begin
+e2e_fail_logs=(services "$work/services.log" calls "$work/calls.log")
 mkdir -p "$work/media/Backup" "$work/media/Samsung T7"
 
 dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/system-bus" >"$work/system-dbus.log" 2>&1 &
 e2e_pids+=($!)
-for _ in $(seq 50); do [ -S "$work/system-bus" ] && break; sleep 0.1; done
-[ -S "$work/system-bus" ] || fail "no system bus"
+e2e_until 30 test -S "$work/system-bus" || fail "no system bus"
 export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/system-bus"
 : >"$work/calls.log"
-"$services" "$DBUS_SYSTEM_BUS_ADDRESS" "$work/calls.log" "$work/media/Backup" "$work/media/Samsung T7" \
-  >"$work/services.log" 2>&1 &
-e2e_pids+=($!)
-for _ in $(seq 100); do grep -q ready "$work/services.log" && break; sleep 0.1; done
-grep -q ready "$work/services.log" || fail "the stand-in services did not start"
+e2e_start_service "$work/services.log" ready "$services" "$DBUS_SYSTEM_BUS_ADDRESS" "$work/calls.log" \
+  "$work/media/Backup" "$work/media/Samsung T7" || fail "the stand-in services did not start"
 
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Devices", "items": [
-  {"id": "c0000000-0000-4000-8000-000000000001", "widget": "batteryHealth"},
-  {"id": "c0000000-0000-4000-8000-000000000002", "widget": "power"},
-  {"id": "c0000000-0000-4000-8000-000000000003", "widget": "bluetooth"},
-  {"id": "c0000000-0000-4000-8000-000000000004", "widget": "wifi"},
-  {"id": "c0000000-0000-4000-8000-000000000005", "widget": "volumes"}]}]
-JSON
+e2e_profile --no-trigger Devices c batteryHealth power bluetooth wifi volumes
 
 e2e_display compositor
 e2e_accessibility || fail "no accessibility bus"
 xdotool mousemove 960 500
 e2e_start_app "$app" || fail "no instance socket"
 e2e_bar_window || fail "no bar window"
-geometry() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
-}
 
 xdotool mousemove 960 1079
-for _ in $(seq 200); do xwininfo -id "$bar" | grep -q "Map State: IsViewable" && break; sleep 0.1; done
-xwininfo -id "$bar" | grep -q "Map State: IsViewable" || fail "the bar did not show at the edge"
+e2e_await_mapped "$bar" 1 21 || fail "the bar did not show at the edge"
 xdotool mousemove 960 1064
 # The tiles read the stand-ins as soon as they are out; the drives' list comes within 20 s. What
 # the bar then reads, tile by tile: the battery's health and cycles, its charge and the time left,
@@ -70,13 +50,13 @@ done
 grep -A1 -xF "Backup" <<<"$bar_texts" | tail -n1 | grep -qE '^[0-9.]+ [KMGT]?B free of [0-9.]+ [KMGT]?B$' \
   || fail "no free space under the first drive: $e2e_texts"
 mkdir -p "$shots"
-read -r bx by bw bh <<<"$(geometry "$bar")"
+read -r bx by bw bh <<<"$(e2e_geometry "$bar")"
 "$grab" "$shots/devices-e2e-bar.png" "$bx" "$by" "$bw" "$bh" || fail "screenshot of the bar"
 
 # The eject button: the last tile (170 wide, 8 in from the bar's right end of a 824-point bar)
 # centres its 144 points of content, so the button's centre is 36 in from the bar's end; the
 # tiles' middle is 53 above the panel's bottom.
-read -r px py pw ph <<<"$(geometry "$bar")"
+read -r px py pw ph <<<"$(e2e_geometry "$bar")"
 eject_x=$(( px + pw / 2 + 824 / 2 - 36 ))
 eject_y=$(( py + ph - 53 ))
 # The toast stays 1.4 s: its words are read from the moment of the click.
@@ -88,7 +68,7 @@ grep -q "drive0 Eject" "$work/calls.log" || fail "no Eject of the first drive"
 toast=""
 for _ in $(seq 200); do
   toast=$(for w in $(xdotool search --all --pid "$app_pid" --onlyvisible --name '' 2>/dev/null); do
-            [ "$(geometry "$w" | cut -d' ' -f3-4)" = "420 90" ] && echo "$w"; done | head -n1 || true)
+            [ "$(e2e_geometry "$w" | cut -d' ' -f3-4)" = "420 90" ] && echo "$w"; done | head -n1 || true)
   [ -n "$toast" ] && break
   sleep 0.1
 done

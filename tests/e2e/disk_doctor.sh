@@ -18,11 +18,6 @@ grab=$3
 shots=$4
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 
 # 2 MB of data that cannot be stored sparsely, dated `age` ago.
@@ -39,10 +34,7 @@ make_file "$XDG_CACHE_HOME/pip/http/a/blob" "2 days ago"
 make_file "$HOME/Downloads/setup-old.zip" "90 days ago"
 
 # The virtual screen is no built-in display, so "Travel" is the active profile: the disk tile alone.
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Travel", "trigger": "external", "items": [
-  {"id": "d0000000-0000-4000-8000-000000000001", "widget": "disk"}]}]
-JSON
+e2e_profile Travel d disk
 # Buddy stays quiet, so no bubble lies over the bar when the scan is done.
 e2e_set_default buddyLevel string '"off"'
 
@@ -55,17 +47,9 @@ e2e_start_service "$work/file-manager.out" ready /usr/bin/python3 "$(dirname "$0
 e2e_start_tray "$tray" || fail "the stand-in tray did not start: $(cat "$work/tray.log")"
 
 xdotool mousemove 960 400
-e2e_start_app "$app" || fail "no instance socket"
-for _ in $(seq 200); do grep -q . "$work/items" 2>/dev/null && break; sleep 0.1; done
-item=$(grep . "$work/items" | tail -n1)
-[ -n "$item" ] || fail "the status item did not register with the tray"
+e2e_start_app_in_tray "$app"
 
-clicked=""
-for _ in $(seq 100); do
-  "$tray" click "$item" "Disk Doctor…" 2>>"$work/tray-clicks.log" && { clicked=1; break; }
-  sleep 0.2
-done
-[ -n "$clicked" ] || fail "cannot click Disk Doctor…: $(tail -n1 "$work/tray-clicks.log")"
+e2e_tray_click "Disk Doctor…"
 e2e_await_window '^Disk Doctor$' || fail "no Disk Doctor window"
 [ "${pw}x${ph}" = "620x680" ] || fail "the window is ${pw}x${ph}"
 

@@ -10,11 +10,6 @@ app=$1
 source_program=$2
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 
 # The bar stays out, so the drag needs no edge reveal; the weather services stay unreachable. The

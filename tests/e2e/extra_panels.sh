@@ -10,23 +10,11 @@ grab=$2
 shots=$3
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  [ -n "${DISPLAY:-}" ] && mkdir -p "$shots" && "$grab" "$shots/extra-panels-e2e-failure.png" && echo "screen: $shots/extra-panels-e2e-failure.png" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  echo "--- defaults" >&2; cat "$XDG_CONFIG_HOME/Pellandrine/defaults.json" >&2 || true
-  exit 1
-}
 e2e_begin
+e2e_fail_shot=$shots/extra-panels-e2e-failure.png
+e2e_fail_logs=(defaults "$XDG_CONFIG_HOME/Pellandrine/defaults.json")
 
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Extras", "items": [
-  {"id": "d0000000-0000-4000-8000-000000000001", "widget": "countdown"}]}]
-JSON
-closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
-cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
-{"welcomeDone": {"kind": "bool", "value": true}, "buddyAdded": {"kind": "bool", "value": true}, "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed}
-JSON
+e2e_profile --no-trigger Extras d countdown
 
 e2e_display compositor
 xdotool mousemove 960 500

@@ -10,18 +10,9 @@ grab=$2
 shots=$3
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Travel", "trigger": "external", "items": [
-  {"id": "c0000000-0000-4000-8000-000000000001", "widget": "clock"},
-  {"id": "c0000000-0000-4000-8000-000000000002", "widget": "alarm"}]}]
-JSON
+e2e_profile Travel c clock alarm
 # Buddy's notices are off: from the evening on, its day summary would bring the bar up before the
 # alarm does.
 # The next minute, or the one after when this one is nearly over, so the launch comes first.
@@ -30,20 +21,17 @@ alarm=$(( (now / 60 + 1) * 60 ))
 [ $((alarm - now)) -lt 15 ] && alarm=$((alarm + 60))
 hour=$(date -d "@$alarm" +%-H)
 minute=$(date -d "@$alarm" +%-M)
-closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
-cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
-{"welcomeDone": {"kind": "bool", "value": true}, "buddyAdded": {"kind": "bool", "value": true}, "buddyLevel": {"kind": "string", "value": "off"}, "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,
- "alarmOn": {"kind": "bool", "value": true},
- "alarmHour": {"kind": "integer", "value": $hour},
- "alarmMinute": {"kind": "integer", "value": $minute}}
-JSON
+e2e_set_default buddyLevel string '"off"'
+e2e_set_default alarmOn bool true
+e2e_set_default alarmHour integer "$hour"
+e2e_set_default alarmMinute integer "$minute"
 
 e2e_display compositor
 xdotool mousemove 960 400
 e2e_start_app "$app" || fail "no instance socket"
 
 e2e_bar_window || fail "no bar window"
-mapped() { xwininfo -id "$bar" | grep -q "Map State: IsViewable"; }
+mapped() { e2e_mapped "$bar"; }
 
 # Hidden until the alarm's minute.
 while [ "$(date +%s)" -lt $((alarm - 2)) ]; do

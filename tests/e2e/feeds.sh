@@ -11,14 +11,9 @@ grab=$3
 shots=$4
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  [ -n "${DISPLAY:-}" ] && mkdir -p "$shots" && "$grab" "$shots/feeds-e2e-failure.png" && echo "screen: $shots/feeds-e2e-failure.png" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  echo "--- requests" >&2; cat "$work/service/requests.log" >&2 || true
-  exit 1
-}
 e2e_begin
+e2e_fail_shot=$shots/feeds-e2e-failure.png
+e2e_fail_logs=(requests "$work/service/requests.log")
 
 mkdir -p "$work/service/v0/item" "$work/bin"
 echo '[8863, 8864, 8865]' >"$work/service/v0/topstories.json"
@@ -35,18 +30,9 @@ chmod +x "$work/bin/xdg-open"
 e2e_start_service "$work/server.log" ready "$server" "$work/service" \
   || fail "the stand-in feed service did not start: $(cat "$work/server.log")"
 address=$service_said
-service="{\"kind\": \"string\", \"value\": \"$address\"}"
-closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
-cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
-{"welcomeDone": {"kind": "bool", "value": true}, "buddyAdded": {"kind": "bool", "value": true},
- "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,
- "hackerNewsService": $service, "hackerNewsWebsite": $service}
-JSON
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Feeds", "trigger": "external", "items": [
-  {"id": "d0000000-0000-4000-8000-000000000001", "widget": "hackerNews"},
-  {"id": "d0000000-0000-4000-8000-000000000002", "widget": "quote"}]}]
-JSON
+e2e_set_default hackerNewsService string "\"$address\""
+e2e_set_default hackerNewsWebsite string "\"$address\""
+e2e_profile Feeds d hackerNews quote
 # Left edges in the bar's row of tiles (8 apart).
 news_at=0 quote_at=248
 
@@ -54,17 +40,7 @@ e2e_display compositor
 xdotool mousemove 960 500
 PATH="$work/bin:$PATH" e2e_start_app "$app" || fail "no instance socket"
 
-xdotool mousemove 960 1079
-e2e_bar_window shown || fail "the bar did not show at the bottom edge"
-geometry() { xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'; }
-settled=""
-for _ in $(seq 40); do
-  now_at=$(geometry)
-  [ "$now_at" = "$settled" ] && break
-  settled=$now_at
-  sleep 0.3
-done
-read -r bx by bw bh <<<"$settled"
+e2e_reveal_bar || fail "the bar did not show at the bottom edge"
 left=$((bx + 48 + 8))
 top=$((by + 96 + 8))
 xdotool mousemove $((bx + 48 + 4)) $((top + 60))

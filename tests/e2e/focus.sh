@@ -14,25 +14,12 @@ grab=$3
 shots=$4
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  echo "--- notices" >&2; cat "$work/notices" >&2 || true
-  exit 1
-}
 e2e_begin
+e2e_fail_logs=(notices "$work/notices")
 
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Travel", "trigger": "external", "items": [
-  {"id": "b0000000-0000-4000-8000-000000000001", "widget": "pomodoro"},
-  {"id": "b0000000-0000-4000-8000-000000000002", "widget": "water"}]}]
-JSON
-closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
-cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
-{"welcomeDone": {"kind": "bool", "value": true}, "buddyAdded": {"kind": "bool", "value": true}, "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,
- "pomodoroFocus": {"kind": "integer", "value": 1},
- "waterInterval": {"kind": "integer", "value": 1}}
-JSON
+e2e_profile Travel b pomodoro water
+e2e_set_default pomodoroFocus integer 1
+e2e_set_default waterInterval integer 1
 
 e2e_display compositor
 e2e_session_bus || fail "no session bus"

@@ -9,11 +9,6 @@ grab=$2
 shots=$3
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 
 # An entry naming no kind and a catalogue kind whose tile is not built (both draw nothing), then the
@@ -41,17 +36,14 @@ find_window() {
   done
   return 1
 }
-geometry() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
-}
 
 # The status menu's "Customize Dock…" and the link do the same: the link is easier to send.
 timeout 20 "$app" "pellandrine://customize" >"$work/second.log" 2>&1 || fail "the second start failed"
 gallery=$(find_window "Quorvelle Widgets") || fail "the gallery did not open"
 bar=$(find_window "Quorvelle Bar") || fail "the bar did not come out with the gallery"
 sleep 1
-read -r gx gy gw gh < <(geometry "$gallery")
-read -r bx by bw bh < <(geometry "$bar")
+read -r gx gy gw gh < <(e2e_geometry "$gallery")
+read -r bx by bw bh < <(e2e_geometry "$bar")
 [ "$gw $gh" = "760 480" ] || fail "gallery size $gw x $gh"
 # The gallery sits above the bar.
 [ $((gy + gh)) -le $((by + 96)) ] || fail "gallery at $gx $gy $gw $gh over the bar at $bx $by $bw $bh"
@@ -86,10 +78,10 @@ sleep 0.8
 # Escape closes the gallery.
 xdotool key Escape
 for _ in $(seq 30); do
-  xwininfo -id "$gallery" | grep -q "Map State: IsViewable" || break
+  e2e_mapped "$gallery" || break
   sleep 0.1
 done
-xwininfo -id "$gallery" | grep -q "Map State: IsViewable" && fail "Escape did not close the gallery"
+e2e_mapped "$gallery" && fail "Escape did not close the gallery"
 
 e2e_stop_app
 [ "$app_status" = 0 ] || fail "exit status $app_status after SIGTERM"

@@ -16,11 +16,6 @@ limit=${QUORVELLE_HOT_KEY_LIMIT_MS:-100}
 presses=5
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 e2e_display
 library=$XDG_DATA_HOME/Pellandrine/Clipboard/library.json
@@ -38,7 +33,7 @@ wait_captured() {
 e2e_start_app "$app" || fail "no instance socket"
 e2e_bar_window || fail "no bar window"
 sleep 1
-mapped() { xwininfo -id "$bar" 2>/dev/null | grep -q "Map State: IsViewable"; }
+mapped() { e2e_mapped "$bar"; }
 # Shows and hides the bar with its hot key `presses` times, as a person would, and checks the times
 # from each press to the bar's window mapped and its first frame drawn: the time a person waits.
 # One slow press on a busy machine is no fault, a slow median is.

@@ -11,11 +11,6 @@ set -euo pipefail
 app=$1
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 e2e_display
 defaults=$XDG_CONFIG_HOME/Pellandrine/defaults.json

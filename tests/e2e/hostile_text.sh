@@ -13,13 +13,8 @@ grab=$3
 shots=$4
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  echo "--- requests" >&2; cat "$work/service/requests.log" >&2 || true
-  exit 1
-}
 e2e_begin
+e2e_fail_logs=(requests "$work/service/requests.log")
 
 mkdir -p "$work/service"
 e2e_start_service "$work/server.log" ready "$server" "$work/service" \
@@ -37,22 +32,9 @@ for _ in $(seq 50); do grep -q probe "$work/service/requests.log" 2>/dev/null &&
 grep -q probe "$work/service/requests.log" || fail "the listener logged no request of the test's own"
 : >"$work/service/requests.log"
 
-db=$XDG_CONFIG_HOME/Cursor/User/globalStorage/state.vscdb
-mkdir -p "$(dirname "$db")"
-updated=$(( ($(date +%s) - 60) * 1000 ))
-json_title=${hostile//\"/\\\"}
-sqlite3 "$db" <<SQL
-CREATE TABLE composerHeaders (composerId TEXT, value TEXT, isArchived INTEGER, isSubagent INTEGER, lastUpdatedAt INTEGER);
-INSERT INTO composerHeaders VALUES ('c-1',
-  '{"lastUpdatedAt":$updated,"name":"$json_title","hasBlockingPendingActions":true}', 0, 0, $updated);
-SQL
+e2e_cursor_waiting "$hostile" 60
 
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Travel", "trigger": "external", "items": [
-  {"id": "a0000000-0000-4000-8000-000000000001", "widget": "clipboard"},
-  {"id": "a0000000-0000-4000-8000-000000000002", "widget": "agents"},
-  {"id": "a0000000-0000-4000-8000-000000000003", "widget": "buddy"}]}]
-JSON
+e2e_profile Travel a clipboard agents buddy
 e2e_set_default clipboardPreviewInBar bool true
 
 e2e_display compositor
@@ -88,7 +70,7 @@ timeout 20 "$app" "pellandrine://agents" >"$work/second.log" 2>&1 || fail "the s
 popover=""
 for _ in $(seq 50); do
   popover=$(xwininfo -root -tree | awk '/ 620x320\+/{print $1}' | head -n1)
-  [ -n "$popover" ] && xwininfo -id "$popover" | grep -q "IsViewable" && break
+  [ -n "$popover" ] && e2e_mapped "$popover" && break
   sleep 0.1
 done
 [ -n "$popover" ] || fail "no agents popover on screen"

@@ -11,27 +11,12 @@ grab=$2
 shots=$3
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 
-db=$XDG_CONFIG_HOME/Cursor/User/globalStorage/state.vscdb
-mkdir -p "$(dirname "$db")"
-updated=$(( ($(date +%s) - 60) * 1000 ))
-sqlite3 "$db" <<SQL
-CREATE TABLE composerHeaders (composerId TEXT, value TEXT, isArchived INTEGER, isSubagent INTEGER, lastUpdatedAt INTEGER);
-INSERT INTO composerHeaders VALUES ('c-1',
-  '{"lastUpdatedAt":$updated,"name":"Fix the login","hasBlockingPendingActions":true}', 0, 0, $updated);
-SQL
+e2e_cursor_waiting "Fix the login" 60
 
 # The virtual screen is no built-in display, so "Travel" is the active profile: Buddy alone.
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Travel", "trigger": "external", "items": [
-  {"id": "b0000000-0000-4000-8000-000000000001", "widget": "buddy"}]}]
-JSON
+e2e_profile Travel b buddy
 # No language model answers: Ask Buddy takes the question with its simple commands. (The slashes
 # are escaped for the sed that writes the default.)
 e2e_set_default assistantEndpoint string '"http:\/\/127.0.0.1:1\/v1"'
@@ -41,9 +26,8 @@ xdotool mousemove 960 400
 e2e_start_app "$app" || fail "no instance socket"
 
 window_named() { xdotool search --all --onlyvisible --pid "$app_pid" --name "^$1\$" 2>/dev/null | head -n1 || true; }
-viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
 # Waits, 20 s at most, until the window is gone from the screen.
-await_gone() { for _ in $(seq 200); do viewable "$1" || return 0; sleep 0.1; done; return 1; }
+await_gone() { for _ in $(seq 200); do e2e_mapped "$1" || return 0; sleep 0.1; done; return 1; }
 # Typed keys go where the X focus is: on a loaded machine the inbox maps well before it has it.
 await_focus() { for _ in $(seq 200); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0; sleep 0.1; done; return 1; }
 # Pixels of a note's card (white at 5 % over the inbox's near-black) where the first note lies: the

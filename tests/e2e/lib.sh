@@ -54,10 +54,59 @@ e2e_begin() {
   export QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software
 }
 
-# Adds one user default to the defaults.json e2e_begin wrote: e2e_set_default <key> <kind> <JSON value>,
-# e.g. e2e_set_default buddyLevel string '"off"'. Before the application starts.
+# Sets one user default in the defaults.json e2e_begin wrote, replacing one of the same key:
+# e2e_set_default <key> <kind> <JSON value>, e.g. e2e_set_default buddyLevel string '"off"'. Before
+# the application starts.
 e2e_set_default() {
-  sed -i "s/}\$/, \"$1\": {\"kind\": \"$2\", \"value\": $3}}/" "$XDG_CONFIG_HOME/Pellandrine/defaults.json"
+  /usr/bin/python3 - "$XDG_CONFIG_HOME/Pellandrine/defaults.json" "$@" <<'PY'
+import json, sys
+path, key, kind, value = sys.argv[1:5]
+with open(path) as f:
+    defaults = json.load(f)
+defaults[key] = {"kind": kind, "value": json.loads(value)}
+with open(path, "w") as f:
+    json.dump(defaults, f, ensure_ascii=False)
+    f.write("\n")
+PY
+}
+
+# Writes profiles.json with one profile of the given widgets in that order, their ids numbered
+# after the letter (c -> c0000000-...-000000000001, ...), and marks it as the profile for an
+# external display (the virtual screen is no built-in one), unless --no-trigger:
+# e2e_profile [--no-trigger] <name> <id letter> <widget>...
+e2e_profile() {
+  local trigger=' "trigger": "external",'
+  [ "$1" = --no-trigger ] && { trigger=""; shift; }
+  local name=$1 letter=$2 n=0 widget sep
+  shift 2
+  {
+    printf '[{"id": "11111111-1111-4111-8111-111111111111", "name": "%s",%s "items": [\n' "$name" "$trigger"
+    for widget in "$@"; do
+      n=$((n + 1))
+      sep=","; [ "$n" -eq $# ] && sep="]}]"
+      printf '  {"id": "%s0000000-0000-4000-8000-%012d", "widget": "%s"}%s\n' "$letter" "$n" "$widget" "$sep"
+    done
+  } >"$XDG_DATA_HOME/Pellandrine/profiles.json"
+}
+
+# The scripts' failure: says what failed, keeps a picture of the screen in $e2e_fail_shot when the
+# script names one (taken with its $grab), shows the application's output and then each file of
+# $e2e_fail_logs, given as pairs of a heading and a path, and ends the script. A script whose
+# failure shows something else defines its own fail after sourcing this file.
+e2e_fail_shot=""
+e2e_fail_logs=()
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -n "$e2e_fail_shot" ] && [ -n "${DISPLAY:-}" ] && mkdir -p "$(dirname "$e2e_fail_shot")" \
+     && "$grab" "$e2e_fail_shot" 2>/dev/null; then
+    echo "screen: $e2e_fail_shot" >&2
+  fi
+  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
+  local i
+  for ((i = 0; i + 1 < ${#e2e_fail_logs[@]}; i += 2)); do
+    echo "--- ${e2e_fail_logs[i]}" >&2; cat "${e2e_fail_logs[i + 1]}" >&2 || true
+  done
+  exit 1
 }
 
 e2e_cleanup() {
@@ -86,9 +135,64 @@ e2e_display() {
 # under $work/items, and waits for it to say it is ready: e2e_start_tray <tray_host>. False when
 # it never did; its output is in $work/tray.log.
 e2e_start_tray() {
+  e2e_tray=$1
   "$1" serve "$work/items" >"$work/tray.log" 2>&1 &
   e2e_pids+=($!)
   e2e_until 10 grep -q ready "$work/tray.log"
+}
+
+# Starts the application as e2e_start_app does and waits until its status item has registered
+# with the stand-in tray (one more item than before: a restart registers anew); sets item. Calls
+# the script's fail when either did not come.
+e2e_start_app_in_tray() {
+  local before
+  before=$(_e2e_tray_items)
+  e2e_start_app "$@" || fail "no instance socket"
+  e2e_until 60 _e2e_tray_items_past "$before" || fail "the status item did not register with the tray"
+  item=$(grep . "$work/items" | tail -n1)
+}
+_e2e_tray_items() {
+  local n
+  n=$(grep -c . "$work/items" 2>/dev/null || true)
+  echo "${n:-0}"
+}
+_e2e_tray_items_past() {
+  [ "$(_e2e_tray_items)" -gt "$1" ]
+}
+
+# Clicks an entry of the status item's menu as the panel would, trying again for 20 s while the
+# menu is not published yet (it comes a moment after the item registers): e2e_tray_click <entry>.
+# Calls the script's fail when it could not.
+e2e_tray_click() {
+  e2e_until 20 "$e2e_tray" click "$item" "$1" 2>>"$work/tray-clicks.log" \
+    || fail "cannot click $1: $(tail -n1 "$work/tray-clicks.log")"
+}
+
+# Starts a private sound server (PulseAudio, no sound card: give it null sinks and sources) with
+# the given modules besides its socket at $work/pulse-native, its output in $work/pulse.log, and
+# points the application and pactl at it: e2e_sound_server <module with arguments>... False when
+# it did not come up within 30 s.
+e2e_sound_server() {
+  local socket=$work/pulse-native module modules=()
+  for module in "$@"; do modules+=(-L "$module"); done
+  pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=false \
+    -L "module-native-protocol-unix auth-anonymous=1 socket=$socket" "${modules[@]}" >"$work/pulse.log" 2>&1 &
+  e2e_pids+=($!)
+  e2e_until 30 test -S "$socket" || return 1
+  export PULSE_SERVER=unix:$socket
+}
+
+# Writes the Cursor editor's state with one conversation that waits for the user's go-ahead, last
+# changed the given seconds ago: e2e_cursor_waiting <title> <seconds ago>. Sets cursor_db.
+e2e_cursor_waiting() {
+  local title=${1//\"/\\\"} updated=$(( ($(date +%s) - $2) * 1000 ))
+  cursor_db=$XDG_CONFIG_HOME/Cursor/User/globalStorage/state.vscdb
+  mkdir -p "$(dirname "$cursor_db")"
+  sqlite3 "$cursor_db" <<SQL
+CREATE TABLE composerHeaders (composerId TEXT, value TEXT, isArchived INTEGER, isSubagent INTEGER, lastUpdatedAt INTEGER);
+INSERT INTO composerHeaders VALUES ('c-1',
+  '{"lastUpdatedAt":$updated,"name":"$title","hasBlockingPendingActions":true}', 0, 0, $updated);
+SQL
 }
 
 # Starts a session bus of our own (dbus-daemon) and exports its address, so stand-in services and
@@ -114,6 +218,36 @@ e2e_start_service() {
   service_said=""
   e2e_until 60 grep -q "^$word\b" "$out" || return 1
   service_said=$(sed -n "s/^$word *//p" "$out" | head -n1)
+}
+
+# Starts a driver of the tests (a program of tests/e2e that hosts pieces of the application itself
+# and takes orders on its standard input, one a line), its output in $work/out and its errors in
+# $work/err; sets driver_pid: e2e_start_driver <driver> [arguments...]. e2e_driver_send <order>
+# gives it one order, e2e_driver_lines <pattern> counts the lines of its output that match.
+e2e_start_driver() {
+  mkfifo "$work/in"
+  "$@" <"$work/in" >"$work/out" 2>"$work/err" &
+  driver_pid=$!
+  e2e_pids+=("$driver_pid")
+  exec 4>"$work/in"
+}
+e2e_driver_send() {
+  echo "$*" >&4
+}
+e2e_driver_lines() {
+  grep -cE -- "$1" "$work/out" || true
+}
+
+# Waits, 30 s at most, until the driver has printed a line matching the extended regular
+# expression, at least the given number of them: e2e_driver_await <pattern> [times]. Calls the
+# script's fail when the driver ended first or the time ran out.
+e2e_driver_await() {
+  local pattern=$1 times=${2:-1} end=$((SECONDS + 30))
+  until [ "$(e2e_driver_lines "$pattern")" -ge "$times" ]; do
+    kill -0 "$driver_pid" 2>/dev/null || fail "driver ended while waiting for \"$pattern\""
+    [ "$SECONDS" -ge "$end" ] && fail "no \"$pattern\" (x$times) from the driver"
+    sleep 0.1
+  done
 }
 
 # Starts the application (output to $work/app.log) and waits for its instance socket, which exists
@@ -239,6 +373,15 @@ e2e_notes_start() {
 # True while the window is on the screen.
 e2e_mapped() {
   xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"
+}
+
+# Waits until the window is on the screen (1) or off it, unmapped or gone (0), for up to the given
+# seconds: e2e_await_mapped <window> <1|0> <seconds>. False when it did not come to that.
+e2e_await_mapped() {
+  e2e_until "$3" _e2e_map_state_is "$1" "$2"
+}
+_e2e_map_state_is() {
+  if e2e_mapped "$1"; then [ "$2" = 1 ]; else [ "$2" = 0 ]; fi
 }
 
 # Starts the accessibility bus (at-spi2-core's launcher) for the script's session bus, starting that

@@ -10,19 +10,9 @@ grab=$2
 shots=$3
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Lists", "trigger": "external", "items": [
-  {"id": "f0000000-0000-4000-8000-000000000001", "widget": "habits"},
-  {"id": "f0000000-0000-4000-8000-000000000002", "widget": "todo"},
-  {"id": "f0000000-0000-4000-8000-000000000003", "widget": "tally"}]}]
-JSON
+e2e_profile Lists f habits todo tally
 today=$(date +%F)
 cat >"$XDG_DATA_HOME/Pellandrine/habits.json" <<JSON
 [{"id": "a0000000-0000-4000-8000-000000000001", "name": "read", "days": ["$today"]},
@@ -34,12 +24,7 @@ cat >"$todos" <<'JSON'
  {"id": "b0000000-0000-4000-8000-000000000002", "isDone": false, "title": "Send the invoice"},
  {"id": "b0000000-0000-4000-8000-000000000003", "isDone": false, "title": "Book the dentist"}]
 JSON
-closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
 defaults=$XDG_CONFIG_HOME/Pellandrine/defaults.json
-cat >"$defaults" <<JSON
-{"welcomeDone": {"kind": "bool", "value": true}, "buddyAdded": {"kind": "bool", "value": true},
- "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed}
-JSON
 
 e2e_display compositor
 xdotool mousemove 960 400

@@ -10,11 +10,6 @@ grab=$2
 shots=$3
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 
 profiles=$XDG_DATA_HOME/Pellandrine/profiles.json
@@ -36,15 +31,11 @@ xdotool mousemove 960 500
 e2e_start_app "$app" || fail "no instance socket"
 
 e2e_bar_window || fail "no bar window"
-geometry() {
-  xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
-}
-e2e_until 30 test "$(geometry)" = "$expected_geometry" || true
-[ "$(geometry)" = "$expected_geometry" ] || fail "bar geometry $(geometry), expected $expected_geometry"
+e2e_until 30 test "$(e2e_geometry "$bar")" = "$expected_geometry" || true
+[ "$(e2e_geometry "$bar")" = "$expected_geometry" ] || fail "bar geometry $(e2e_geometry "$bar"), expected $expected_geometry"
 
 xdotool mousemove 960 1079
-for _ in $(seq 20); do xwininfo -id "$bar" | grep -q "Map State: IsViewable" && break; sleep 0.1; done
-xwininfo -id "$bar" | grep -q "Map State: IsViewable" || fail "the bar did not show at the edge"
+e2e_await_mapped "$bar" 1 3 || fail "the bar did not show at the edge"
 xdotool mousemove 960 1064
 # The text that follows a title on the bar: the tile's value.
 value_after() { awk -F'\t' -v title="$1" 'found { print $2; exit } $2 == title { found = 1 }' <<<"$e2e_texts"; }

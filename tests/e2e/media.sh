@@ -13,32 +13,15 @@ grab=$3
 shots=$4
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  echo "--- sound server" >&2; cat "$work/pulse.log" >&2 || true
-  echo "--- player" >&2; cat "$work/player.log" "$work/calls" >&2 || true
-  echo "--- paused browser" >&2; cat "$work/browser.log" "$work/browser-calls" >&2 || true
-  exit 1
-}
 e2e_begin
+e2e_fail_logs=("sound server" "$work/pulse.log" player "$work/player.log" "player calls" "$work/calls"
+  "paused browser" "$work/browser.log" "paused browser calls" "$work/browser-calls")
 
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Media", "items": [
-  {"id": "b0000000-0000-4000-8000-000000000001", "widget": "micMute"},
-  {"id": "b0000000-0000-4000-8000-000000000002", "widget": "nowPlaying"}]}]
-JSON
+e2e_profile --no-trigger Media b micMute nowPlaying
 
 # The sound server: anonymous clients on a socket of our own, a null output and a null input.
-socket=$work/pulse-native
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=false \
-  -L "module-native-protocol-unix auth-anonymous=1 socket=$socket" \
-  -L "module-null-sink sink_name=out" \
-  -L "module-null-source source_name=mic description=Test_Mic" >"$work/pulse.log" 2>&1 &
-e2e_pids+=($!)
-for _ in $(seq 100); do [ -S "$socket" ] && break; sleep 0.1; done
-[ -S "$socket" ] || fail "the sound server did not start"
-export PULSE_SERVER=unix:$socket
+e2e_sound_server "module-null-sink sink_name=out" "module-null-source source_name=mic description=Test_Mic" \
+  || fail "the sound server did not start"
 pactl set-default-source mic || fail "pactl could not reach the sound server"
 mute_state() { pactl get-source-mute mic; }
 [ "$(mute_state)" = "Mute: no" ] || fail "the source started muted"
@@ -46,33 +29,18 @@ mute_state() { pactl get-source-mute mic; }
 e2e_display compositor
 e2e_session_bus || fail "no session bus"
 touch "$work/calls" "$work/browser-calls"
-"$player" standin "Stand-in Player" "$work/calls" "First Light/Aurora Band" "Second Wind/Night Choir" >"$work/player.log" 2>&1 &
-e2e_pids+=($!)
+e2e_start_service "$work/player.log" ready "$player" standin "Stand-in Player" "$work/calls" \
+  "First Light/Aurora Band" "Second Wind/Night Choir" || fail "the stand-in player did not start"
 # A browser tab left paused: its bus name sorts before the music player's.
-"$player" --paused chromium.instance4021 "Chromium" "$work/browser-calls" "A video/" >"$work/browser.log" 2>&1 &
-e2e_pids+=($!)
-for _ in $(seq 50); do grep -q ready "$work/player.log" 2>/dev/null && grep -q ready "$work/browser.log" 2>/dev/null && break; sleep 0.1; done
-grep -q ready "$work/player.log" || fail "the stand-in player did not start"
-grep -q ready "$work/browser.log" || fail "the paused browser did not start"
+e2e_start_service "$work/browser.log" ready "$player" --paused chromium.instance4021 "Chromium" "$work/browser-calls" \
+  "A video/" || fail "the paused browser did not start"
 
 xdotool mousemove 960 500
 e2e_start_app "$app" || fail "no instance socket"
 
 # The bar at the bottom edge: the microphone tile (196) and the now-playing tile (230), 8 apart with
 # 8 of padding, in a panel with margins of 48 across and 96 above.
-xdotool mousemove 960 1079
-e2e_bar_window shown || fail "the bar did not show at the bottom edge"
-# Its place once it has stopped moving in.
-geometry() { xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'; }
-settled=""
-for _ in $(seq 40); do
-  now_at=$(geometry)
-  [ "$now_at" = "$settled" ] && break
-  settled=$now_at
-  sleep 0.3
-done
-read -r bx by bw bh <<<"$settled"
-[ "$bw $bh" = "546 184" ] || fail "bar panel ${bw}x${bh}, expected 546x184"
+e2e_reveal_bar 546x184 || fail "bar panel ${bw:-none}x${bh:-none}, expected 546x184"
 mic_x=$((bx + 48 + 8))
 now_x=$((mic_x + 196 + 8))
 top=$((by + 96 + 8))

@@ -11,24 +11,11 @@ grab=$2
 shots=$3
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Time", "trigger": "external", "items": [
-  {"id": "d0000000-0000-4000-8000-000000000001", "widget": "alarm"},
-  {"id": "d0000000-0000-4000-8000-000000000002", "widget": "monthCalendar"}]}]
-JSON
+e2e_profile Time d alarm monthCalendar
 defaults="$XDG_CONFIG_HOME/Pellandrine/defaults.json"
-closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
-cat >"$defaults" <<JSON
-{"welcomeDone": {"kind": "bool", "value": true}, "buddyAdded": {"kind": "bool", "value": true}, "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,
- "alarmOn": {"kind": "bool", "value": false}}
-JSON
+e2e_set_default alarmOn bool false
 stored() { python3 -c 'import json,sys; print(json.load(open(sys.argv[1])).get(sys.argv[2], {}).get("value", ""))' "$defaults" "$1"; }
 
 # Two event days and a day without events, none of them today.
@@ -66,10 +53,9 @@ xdotool mousemove 960 400
 LANG=en_US.UTF-8 e2e_start_app "$app" 2>/dev/null || fail "no instance socket"
 
 e2e_bar_window || fail "no bar window"
-mapped() { xwininfo -id "$bar" | grep -q "Map State: IsViewable"; }
+mapped() { e2e_mapped "$bar"; }
 xdotool mousemove 960 1079
-for _ in $(seq 200); do mapped && break; sleep 0.1; done
-mapped || fail "the bar did not show when the pointer reached the bottom edge"
+e2e_await_mapped "$bar" 1 21 || fail "the bar did not show when the pointer reached the bottom edge"
 xdotool mousemove 960 1040
 sleep 1
 read -r bx by bw bh < <(xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}')

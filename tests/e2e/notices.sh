@@ -11,35 +11,18 @@ grab=$2
 shots=$3
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 
-db=$XDG_CONFIG_HOME/Cursor/User/globalStorage/state.vscdb
-mkdir -p "$(dirname "$db")"
-updated=$(( ($(date +%s) - 60) * 1000 ))
-sqlite3 "$db" <<SQL
-CREATE TABLE composerHeaders (composerId TEXT, value TEXT, isArchived INTEGER, isSubagent INTEGER, lastUpdatedAt INTEGER);
-INSERT INTO composerHeaders VALUES ('c-1',
-  '{"lastUpdatedAt":$updated,"name":"Fix the login","hasBlockingPendingActions":true}', 0, 0, $updated);
-SQL
+e2e_cursor_waiting "Fix the login" 60
 
 # The virtual screen is no built-in display, so "Travel" is the active profile: Buddy alone.
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Travel", "trigger": "external", "items": [
-  {"id": "b0000000-0000-4000-8000-000000000001", "widget": "buddy"}]}]
-JSON
+e2e_profile Travel b buddy
 
 e2e_display compositor
 xdotool mousemove 960 400
 e2e_start_app "$app" || fail "no instance socket"
 
 window_named() { xdotool search --all --onlyvisible --pid "$app_pid" --name "^$1\$" 2>/dev/null | head -n1 || true; }
-viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
-geometry() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'; }
 
 # The first check comes 10 s after start: the bubble, with the bar peeking under it.
 bubble=""
@@ -55,8 +38,8 @@ bar=$(window_named "Quorvelle Bar")
 
 # Above the Buddy tile: the bar is drawn 48 inside its panel across and 96 down, the tile 8 inside
 # the bar and 64 wide; the bubble (340 x 170) is centred on the tile, 8 above the bar.
-read -r bx by _ _ < <(geometry "$bar")
-read -r px py pw ph < <(geometry "$bubble")
+read -r bx by _ _ < <(e2e_geometry "$bar")
+read -r px py pw ph < <(e2e_geometry "$bubble")
 [ "$pw $ph" = "340 170" ] || fail "bubble ${pw}x${ph}, expected 340x170"
 tile_centre=$((bx + 48 + 8 + 32))
 [ $((px + 170)) -eq "$tile_centre" ] || fail "bubble centred at $((px + 170)), the Buddy tile at $tile_centre"
@@ -71,18 +54,18 @@ mkdir -p "$shots"
 
 # Urgent: still there after the 8 s an ordinary bubble stays.
 while [ $(($(date +%s) - shown_at)) -lt 11 ]; do
-  viewable "$bubble" || fail "the bubble of a session that needs input went by itself"
+  e2e_mapped "$bubble" || fail "the bubble of a session that needs input went by itself"
   sleep 0.5
 done
-viewable "$bar" || fail "the bar hid under the bubble"
+e2e_mapped "$bar" || fail "the bar hid under the bubble"
 
 # A click on the card (its bottom margin, clear of the buttons) gives it the keyboard; Escape
 # closes it.
 xdotool mousemove $((px + 60)) $((py + 170 - 8 - 5)) click 1
 sleep 0.5
 xdotool key --clearmodifiers Escape
-for _ in $(seq 200); do viewable "$bubble" || break; sleep 0.1; done
-viewable "$bubble" && fail "Escape did not close the bubble"
+for _ in $(seq 200); do e2e_mapped "$bubble" || break; sleep 0.1; done
+e2e_mapped "$bubble" && fail "Escape did not close the bubble"
 xdotool mousemove 960 400
 
 e2e_stop_app

@@ -13,14 +13,9 @@ grab=$2
 shots=$3
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  [ -n "${DISPLAY:-}" ] && mkdir -p "$shots" && "$grab" "$shots/panel-pickers-e2e-failure.png" && echo "screen: $shots/panel-pickers-e2e-failure.png" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  echo "--- defaults" >&2; cat "$XDG_CONFIG_HOME/Pellandrine/defaults.json" >&2 || true
-  exit 1
-}
 e2e_begin
+e2e_fail_shot=$shots/panel-pickers-e2e-failure.png
+e2e_fail_logs=(defaults "$XDG_CONFIG_HOME/Pellandrine/defaults.json")
 e2e_set_default buddyLevel string '"off"'
 # No exchange-rate service answers (the address is written for sed).
 e2e_set_default currencyService string '"http:\/\/127.0.0.1:1"'
@@ -35,14 +30,7 @@ cat >"$XDG_DATA_HOME/Pellandrine/currency-rates.json" <<JSON
  "rates": {"base": "EUR", "date": "$(date -u -d yesterday +%F)", "rates": {"GBP": 0.85, "JPY": 160.5, "USD": 1.08}}}
 JSON
 
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Pickers", "trigger": "external", "items": [
-  {"id": "e0000000-0000-4000-8000-000000000001", "widget": "unitConverter"},
-  {"id": "e0000000-0000-4000-8000-000000000002", "widget": "currency"},
-  {"id": "e0000000-0000-4000-8000-000000000003", "widget": "quickNote"},
-  {"id": "e0000000-0000-4000-8000-000000000004", "widget": "worldClock"},
-  {"id": "e0000000-0000-4000-8000-000000000005", "widget": "meetingPlanner"}]}]
-JSON
+e2e_profile Pickers e unitConverter currency quickNote worldClock meetingPlanner
 defaults=$XDG_CONFIG_HOME/Pellandrine/defaults.json
 
 # The meeting planner's first city is the system's own zone.

@@ -6,55 +6,34 @@ set -euo pipefail
 driver=$1
 shots=$2
 
+source "$(dirname "$0")/lib.sh"
 fail() {
   echo "FAIL: $*" >&2
   echo "--- driver output" >&2; cat "$work/out" >&2 || true
   echo "--- driver errors" >&2; cat "$work/err" >&2 || true
   exit 1
 }
-
-source "$(dirname "$0")/lib.sh"
 e2e_begin
 
 e2e_display compositor
 
-mkfifo "$work/in"
-"$driver" <"$work/in" >"$work/out" 2>"$work/err" &
-driver_pid=$!
-e2e_pids+=($driver_pid)
-exec 4>"$work/in"
+e2e_start_driver "$driver"
 
-send() { echo "$*" >&4; }
-count() { grep -cE "$1" "$work/out" || true; }
-# Waits until the driver has printed a line matching the pattern (at least `times` of them).
-await() {
-  local pattern=$1 times=${2:-1}
-  for _ in $(seq 100); do
-    [ "$(count "$pattern")" -ge "$times" ] && return 0
-    kill -0 "$driver_pid" 2>/dev/null || fail "driver ended while waiting for \"$pattern\""
-    sleep 0.1
-  done
-  fail "no \"$pattern\" (x$times) from the driver"
-}
-viewable() { xwininfo -id "$1" | grep -q "Map State: IsViewable"; }
-geometry() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
-}
 click() {
   xdotool mousemove "$1" "$2" click 1
   sleep 0.3
 }
 
-await '^ready$'
+e2e_driver_await '^ready$'
 popover=$(awk '/^popover-window/{print $2}' "$work/out")
 toast=$(awk '/^toast-window/{print $2}' "$work/out")
 
 # The popover: centred on the bar, 8 points above it; it takes the focus.
-send popover
-await '^popover-visibility true$'
+e2e_driver_send popover
+e2e_driver_await '^popover-visibility true$'
 sleep 0.8
-viewable "$popover" || fail "the popover is not on screen"
-[ "$(geometry "$popover")" = "720 692 480 300" ] || fail "popover geometry $(geometry "$popover")"
+e2e_mapped "$popover" || fail "the popover is not on screen"
+[ "$(e2e_geometry "$popover")" = "720 692 480 300" ] || fail "popover geometry $(e2e_geometry "$popover")"
 states=$(xprop -id "$popover" _NET_WM_STATE)
 for state in _NET_WM_STATE_STICKY _NET_WM_STATE_SKIP_TASKBAR _NET_WM_STATE_SKIP_PAGER _NET_WM_STATE_ABOVE; do
   echo "$states" | grep -q "$state" || fail "popover lacks $state: $states"
@@ -66,68 +45,68 @@ motif=$(xprop -id "$popover" _MOTIF_WM_HINTS | sed 's/.*= //')
 [ "$(echo "$motif" | awk -F', ' '{print $3}')" = "0x0" ] || fail "popover has decorations: $motif"
 
 # The toast: top centre, 6 points below the top; it must not take the focus from the popover.
-send toast
-await '^toast-shown$'
+e2e_driver_send toast
+e2e_driver_await '^toast-shown$'
 sleep 0.5
-viewable "$toast" || fail "the toast is not on screen"
-[ "$(geometry "$toast")" = "750 6 420 90" ] || fail "toast geometry $(geometry "$toast")"
+e2e_mapped "$toast" || fail "the toast is not on screen"
+[ "$(e2e_geometry "$toast")" = "750 6 420 90" ] || fail "toast geometry $(e2e_geometry "$toast")"
 xprop -id "$toast" _NET_WM_WINDOW_TYPE | grep -q "_NET_WM_WINDOW_TYPE_NOTIFICATION" || fail "toast type"
 xprop -id "$toast" _NET_WM_STATE | grep -q "_NET_WM_STATE_STICKY" || fail "toast is not sticky"
-viewable "$popover" || fail "the toast took the focus from the popover"
+e2e_mapped "$popover" || fail "the toast took the focus from the popover"
 
 mkdir -p "$shots"
-send "grab $shots/panels-e2e.png"
-await '^grabbed '
+e2e_driver_send "grab $shots/panels-e2e.png"
+e2e_driver_await '^grabbed '
 grep -q '^grabbed ok$' "$work/out" || fail "screenshot not saved"
 
 # Clicks. The popover's card takes them, and the popover stays open.
 click 960 842
-[ "$(count '^popover-click$')" -eq 1 ] || fail "a click on the popover's card did not reach it"
-[ "$(count '^below-click 960 842$')" -eq 0 ] || fail "a click on the popover's card went through it"
-viewable "$popover" || fail "the popover closed on a click of its own"
+[ "$(e2e_driver_lines '^popover-click$')" -eq 1 ] || fail "a click on the popover's card did not reach it"
+[ "$(e2e_driver_lines '^below-click 960 842$')" -eq 0 ] || fail "a click on the popover's card went through it"
+e2e_mapped "$popover" || fail "the popover closed on a click of its own"
 
 # The toast is wholly click-through: the click lands on the window below, which takes the focus, and
 # the key popover, having lost it, closes.
-send toast
-await '^toast-shown$' 2
+e2e_driver_send toast
+e2e_driver_await '^toast-shown$' 2
 sleep 0.3
-viewable "$toast" || fail "the toast is not on screen for the click"
+e2e_mapped "$toast" || fail "the toast is not on screen for the click"
 click 960 30
-viewable "$toast" || fail "the toast left before the click could be checked"
-[ "$(count '^below-click 960 30$')" -eq 1 ] || fail "a click on the toast did not reach the window below"
-await '^popover-visibility false$'
+e2e_mapped "$toast" || fail "the toast left before the click could be checked"
+[ "$(e2e_driver_lines '^below-click 960 30$')" -eq 1 ] || fail "a click on the toast did not reach the window below"
+e2e_driver_await '^popover-visibility false$'
 sleep 0.6
-viewable "$popover" && fail "the popover is still on screen after losing the focus"
+e2e_mapped "$popover" && fail "the popover is still on screen after losing the focus"
 
 # The popover's transparent margin passes clicks to the window below too.
-send popover
-await '^popover-visibility true$' 2
+e2e_driver_send popover
+e2e_driver_await '^popover-visibility true$' 2
 sleep 0.8
 click 730 700
-[ "$(count '^below-click 730 700$')" -eq 1 ] || fail "a click on the popover's margin did not reach the window below"
-await '^popover-visibility false$' 2
+[ "$(e2e_driver_lines '^below-click 730 700$')" -eq 1 ] || fail "a click on the popover's margin did not reach the window below"
+e2e_driver_await '^popover-visibility false$' 2
 
 # The toast leaves 1.4 s after the last one (plus its exit), by itself.
 sleep 1.5
-viewable "$toast" && fail "the toast is still on screen"
+e2e_mapped "$toast" && fail "the toast is still on screen"
 
 # The edge sensor reports each entry, by event, wherever it is placed; moving within it does not count.
-send "sensor 860 0 200 3"
-await '^sensor-placed$'
+e2e_driver_send "sensor 860 0 200 3"
+e2e_driver_await '^sensor-placed$'
 xdotool mousemove 500 500 && sleep 0.2
 xdotool mousemove 900 1 && sleep 0.3
-await '^sensor-enter 1$'
+e2e_driver_await '^sensor-enter 1$'
 xdotool mousemove 950 1 && sleep 0.3
 xdotool mousemove 900 300 && sleep 0.2
 xdotool mousemove 1000 0 && sleep 0.3
-await '^sensor-enter 2$'
-send "sensor 100 500 40 40"
-await '^sensor-placed$' 2
+e2e_driver_await '^sensor-enter 2$'
+e2e_driver_send "sensor 100 500 40 40"
+e2e_driver_await '^sensor-placed$' 2
 xdotool mousemove 120 520 && sleep 0.3
-await '^sensor-enter 3$'
-[ "$(count '^sensor-enter')" -eq 3 ] || fail "sensor entries: $(count '^sensor-enter')"
+e2e_driver_await '^sensor-enter 3$'
+[ "$(e2e_driver_lines '^sensor-enter')" -eq 3 ] || fail "sensor entries: $(e2e_driver_lines '^sensor-enter')"
 
-send quit
+e2e_driver_send quit
 status=0
 for _ in $(seq 100); do kill -0 "$driver_pid" 2>/dev/null || break; sleep 0.1; done
 wait "$driver_pid" || status=$?

@@ -11,14 +11,13 @@ owner=$2
 service=$3
 limit=${QUORVELLE_PASTE_STALL_LIMIT_MS:-3000}
 
+source "$(dirname "$0")/lib.sh"
 fail() {
   echo "FAIL: $*" >&2
   echo "--- driver output" >&2; cat "$work/out" >&2 || true
   echo "--- driver errors" >&2; tail -n 50 "$work/err" >&2 || true
   exit 1
 }
-
-source "$(dirname "$0")/lib.sh"
 e2e_begin
 e2e_set_default buddyLevel string '"off"'
 # The translate panel shows its field only with a translation service to reach: a stand-in.
@@ -35,28 +34,15 @@ e2e_pids+=($!)
 for _ in $(seq 50); do grep -q owner "$work/owner" 2>/dev/null && break; sleep 0.1; done
 grep -q owner "$work/owner" || fail "the silent clipboard owner did not start"
 
-mkfifo "$work/in"
-"$driver" <"$work/in" >"$work/out" 2>"$work/err" &
-driver_pid=$!
-e2e_pids+=($driver_pid)
-exec 4>"$work/in"
-send() { echo "$*" >&4; }
-await() {
-  for _ in $(seq 300); do
-    grep -qE "$1" "$work/out" && return 0
-    kill -0 "$driver_pid" 2>/dev/null || fail "driver ended while waiting for \"$1\""
-    sleep 0.1
-  done
-  fail "no \"$1\" from the driver"
-}
-await '^ready$'
+e2e_start_driver "$driver"
+e2e_driver_await '^ready$'
 
 stops_with_fields=()
 fields=0
 stops=0
 while true; do
   stops=$((stops + 1))
-  send stop
+  e2e_driver_send stop
   for _ in $(seq 300); do
     [ "$(grep -c '^stop ' "$work/out" || true)" -ge "$stops" ] && break
     grep -q '^done$' "$work/out" && break
@@ -70,11 +56,11 @@ while true; do
   for _ in $(seq "$count"); do
     read -r _ number label < <(grep -E '^field ' "$work/out" | sed -n "$((fields + 1))p")
     fields=$((fields + 1))
-    send "focus $number"
-    await "^(focused|unfocused|unguarded) $number\$"
+    e2e_driver_send "focus $number"
+    e2e_driver_await "^(focused|unfocused|unguarded) $number\$"
     grep -qE "^(unfocused|unguarded) $number\$" "$work/out" && fail "$label: $(grep -E "^(unfocused|unguarded) $number\$" "$work/out")"
     xdotool key --clearmodifiers ctrl+v
-    await "^pasted $number [0-9]+\$"
+    e2e_driver_await "^pasted $number [0-9]+\$"
     waited=$(awk -v n="$number" '$1 == "pasted" && $2 == n {print $3}' "$work/out")
     echo "paste: $label $waited ms"
     [ "$waited" -lt "$limit" ] || fail "$label: the main thread waited $waited ms (limit $limit ms)"
@@ -89,5 +75,5 @@ for expected in shelf assistant customize inbox translate widget:calculator widg
   printf '%s\n' "${stops_with_fields[@]}" | grep -qx "$expected" || fail "no field pasted into in $expected"
 done
 kill -0 "$driver_pid" 2>/dev/null || fail "the driver ended"
-send quit
+e2e_driver_send quit
 echo "PASS"

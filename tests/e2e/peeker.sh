@@ -10,21 +10,9 @@ grab=$2
 shots=$3
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 
-db=$XDG_CONFIG_HOME/Cursor/User/globalStorage/state.vscdb
-mkdir -p "$(dirname "$db")"
-updated=$(( ($(date +%s) - 600) * 1000 ))
-sqlite3 "$db" <<SQL
-CREATE TABLE composerHeaders (composerId TEXT, value TEXT, isArchived INTEGER, isSubagent INTEGER, lastUpdatedAt INTEGER);
-INSERT INTO composerHeaders VALUES ('c-1',
-  '{"lastUpdatedAt":$updated,"name":"Fix the login","hasBlockingPendingActions":true}', 0, 0, $updated);
-SQL
+e2e_cursor_waiting "Fix the login" 600
 
 # Buddy keeps quiet: its speech bubble would hold the bar out and make it wave on its own.
 e2e_set_default buddyLevel string '"off"'
@@ -34,19 +22,17 @@ e2e_start_app "$app" || fail "no instance socket"
 started=$(date +%s.%N)
 
 e2e_bar_window || fail "no bar window"
-mapped() { xwininfo -id "$bar" | grep -q "Map State: IsViewable"; }
+mapped() { e2e_mapped "$bar"; }
 
 sleep 1
 mapped && fail "the bar is on screen before any check"
 # The first check comes 10 s after start; the peek shows the bar for 6 s, the pointer far away.
-for _ in $(seq 150); do mapped && break; sleep 0.1; done
-mapped || fail "the bar did not peek for the session that needs input"
+e2e_await_mapped "$bar" 1 60 || fail "the bar did not peek for the session that needs input"
 peeked_after=$(echo "$(date +%s.%N) - $started" | bc)
 mkdir -p "$shots"
 sleep 0.5
 "$grab" "$shots/bar-e2e-peek.png" 0 780 1920 300 || fail "screenshot of the peeking bar"
-for _ in $(seq 100); do mapped || break; sleep 0.1; done
-mapped && fail "the bar stayed out after its peek"
+e2e_await_mapped "$bar" 0 30 || fail "the bar stayed out after its peek"
 # The next two checks find the same session: the bar stays hidden.
 for _ in $(seq 220); do
   mapped && fail "the bar peeked again for the same session"

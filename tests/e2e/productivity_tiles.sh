@@ -12,20 +12,10 @@ grab=$2
 shots=$3
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  [ -n "${DISPLAY:-}" ] && mkdir -p "$shots" && "$grab" "$shots/productivity-tiles-e2e-failure.png" \
-    && echo "screen: $shots/productivity-tiles-e2e-failure.png" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
+e2e_fail_shot=$shots/productivity-tiles-e2e-failure.png
 
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Desk", "trigger": "external", "items": [
-  {"id": "e0000000-0000-4000-8000-000000000001", "widget": "shortcuts"},
-  {"id": "e0000000-0000-4000-8000-000000000002", "widget": "folder"}]}]
-JSON
+e2e_profile Desk e shortcuts folder
 
 # The user's shortcut: leaves the marker, with the number of arguments it was given.
 marker=$work/marker

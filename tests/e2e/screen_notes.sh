@@ -13,11 +13,6 @@ grab=$3
 shots=$4
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 # A compositor, as on a desktop: the capture waits until it has drawn the screen without our windows.
 e2e_display compositor

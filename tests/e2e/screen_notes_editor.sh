@@ -13,13 +13,8 @@ grab=$3
 shots=$4
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  "$grab" "$shots/screen-notes-editor-e2e-failed.png" 2>/dev/null || true
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
+e2e_fail_shot=$shots/screen-notes-editor-e2e-failed.png
 e2e_display compositor
 mkdir -p "$shots"
 

@@ -9,11 +9,6 @@ app=$1
 tray=$2
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 e2e_display
 e2e_session_bus || fail "no session bus"
@@ -28,36 +23,11 @@ await_stored() {
   return 1
 }
 
-# Items the tray has seen registered so far (none before its file exists).
-registered() {
-  local n
-  n=$(grep -c . "$work/items" 2>/dev/null || true)
-  echo "${n:-0}"
-}
-
-start() {
-  local before
-  before=$(registered)
-  e2e_start_app "$app" || fail "no instance socket"
-  for _ in $(seq 200); do [ "$(registered)" -gt "$before" ] && break; sleep 0.1; done
-  [ "$(registered)" -gt "$before" ] || fail "the status item did not register with the tray"
-  item=$(grep . "$work/items" | tail -n1)
-}
+start() { e2e_start_app_in_tray "$app"; }
 open_settings() {
-  # The menu is published a moment after the item registers; a loaded machine may take a while.
-  local clicked=""
-  for _ in $(seq 100); do
-    "$tray" click "$item" "Settings…" 2>>"$work/tray-clicks.log" && { clicked=1; break; }
-    sleep 0.2
-  done
-  [ -n "$clicked" ] || fail "cannot click Settings…: $(tail -n1 "$work/tray-clicks.log")"
-  window=""
-  for _ in $(seq 200); do
-    window=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Settings$' 2>/dev/null | head -n1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || fail "no settings window"
+  e2e_tray_click "Settings…"
+  e2e_await_window '^Quorvelle Settings$' || fail "no settings window"
+  window=$win
   sleep 0.5
 }
 click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.4; }
@@ -72,9 +42,7 @@ geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
 # bar's window moves to the left edge and stands upright there, centred on the screen's height.
 bar=$(xdotool search --all --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
 [ -n "$bar" ] || fail "no bar window"
-bar_geometry() {
-  xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
-}
+bar_geometry() { e2e_geometry "$bar"; }
 read -r bx by bw bh < <(bar_geometry)
 [ "$by" -gt 540 ] && [ "$bw" -gt "$bh" ] || fail "the bar is not lying along the bottom edge at first: $bx $by $bw $bh"
 click_at 514 121
@@ -88,8 +56,7 @@ for _ in $(seq 200); do at_left && break; sleep 0.1; done
 at_left || fail "the bar did not move to the left edge: $(bar_geometry)"
 # Brought out there by its hot key, it shows at the left edge.
 xdotool key --clearmodifiers ctrl+alt+super+d
-for _ in $(seq 200); do xwininfo -id "$bar" | grep -q "Map State: IsViewable" && break; sleep 0.1; done
-xwininfo -id "$bar" | grep -q "Map State: IsViewable" || fail "the bar did not come out at the left edge"
+e2e_await_mapped "$bar" 1 21 || fail "the bar did not come out at the left edge"
 at_left || fail "the bar came out away from the left edge: $(bar_geometry)"
 xdotool key --clearmodifiers ctrl+alt+super+d
 

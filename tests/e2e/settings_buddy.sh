@@ -9,11 +9,6 @@ app=$1
 tray=$2
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 e2e_display
 e2e_session_bus || fail "no session bus"
@@ -49,23 +44,10 @@ cp "$claude" "$work/original.json"
 script=$XDG_DATA_HOME/Pellandrine/claude-statusline.sh
 command_in() { python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["statusLine"]["command"])' "$claude"; }
 
-e2e_start_app "$app" || fail "no instance socket"
-for _ in $(seq 200); do [ -s "$work/items" ] && break; sleep 0.1; done
-item=$(grep . "$work/items" | tail -n1)
-[ -n "$item" ] || fail "the status item did not register with the tray"
-clicked=""
-for _ in $(seq 100); do
-  "$tray" click "$item" "Settings…" 2>>"$work/tray-clicks.log" && { clicked=1; break; }
-  sleep 0.2
-done
-[ -n "$clicked" ] || fail "cannot click Settings…: $(tail -n1 "$work/tray-clicks.log")"
-window=""
-for _ in $(seq 200); do
-  window=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Settings$' 2>/dev/null | head -n1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no settings window"
+e2e_start_app_in_tray "$app"
+e2e_tray_click "Settings…"
+e2e_await_window '^Quorvelle Settings$' || fail "no settings window"
+window=$win
 
 # Clicks at ($1, $2) until `$3` holds (20 s each time); a window still coming up on a loaded
 # machine may miss the first click.

@@ -13,11 +13,6 @@ shots=$3
 mkdir -p "$shots"
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 e2e_display
 library=$XDG_DATA_HOME/Pellandrine/Clipboard/library.json

@@ -12,11 +12,6 @@ holder=$3
 shots=$4
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 
 # The virtual screen is no built-in display, so the automatic choice is "Travel"; "Desk" is only
@@ -74,30 +69,22 @@ grep 'cannot register the hot key' "$work/app.log" | grep -v 'Alt+Super+V' && fa
 
 # Ctrl+Alt+Super+D brings the bar out and keeps it there with the pointer far away; again hides it.
 e2e_bar_window || fail "no bar window"
-mapped() { xwininfo -id "$bar" | grep -q "Map State: IsViewable"; }
-await_mapped() {
-  local want=$1
-  for _ in $(seq 30); do
-    if mapped; then [ "$want" = 1 ] && return 0; else [ "$want" = 0 ] && return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
+mapped() { e2e_mapped "$bar"; }
 mapped && fail "the bar is out before the hot key"
 press_bar_key() { xdotool key --clearmodifiers ctrl+alt+super+d; }
 press_bar_key
-await_mapped 1 || fail "the hot key did not bring the bar out"
+e2e_await_mapped "$bar" 1 4 || fail "the hot key did not bring the bar out"
 sleep 1.5
 mapped || fail "the bar hid while toggled open"
 press_bar_key
-await_mapped 0 || fail "the hot key did not hide the bar again"
+e2e_await_mapped "$bar" 0 4 || fail "the hot key did not hide the bar again"
 # With Num Lock on, then Caps Lock as well, the same key still works.
 xdotool key Num_Lock
 press_bar_key
-await_mapped 1 || fail "the hot key did nothing with Num Lock on"
+e2e_await_mapped "$bar" 1 4 || fail "the hot key did nothing with Num Lock on"
 xdotool key Caps_Lock
 press_bar_key
-await_mapped 0 || fail "the hot key did nothing with Num Lock and Caps Lock on"
+e2e_await_mapped "$bar" 0 4 || fail "the hot key did nothing with Num Lock and Caps Lock on"
 xdotool key Caps_Lock Num_Lock
 
 # A second start hands its link over and ends; the running instance pins Desk.

@@ -7,8 +7,6 @@ set -euo pipefail
 app=$1
 tray=$2
 
-fail() { echo "FAIL: $*" >&2; echo "--- application output" >&2; cat "$work/app.log" >&2 || true; exit 1; }
-
 source "$(dirname "$0")/lib.sh"
 e2e_begin
 e2e_display
@@ -21,24 +19,22 @@ kill -0 "$app_pid" 2>/dev/null || fail "application exited at start"
 
 # The status item registers with the tray, and its menu names the active profile (an inert line,
 # which the tray marks with "~").
-for _ in $(seq 100); do [ -s "$work/items" ] && break; sleep 0.1; done
-[ -s "$work/items" ] || fail "the status item did not register with the tray"
+e2e_until 20 test -s "$work/items" || fail "the status item did not register with the tray"
 item=$(head -n1 "$work/items")
+# The menu is published a moment after the item registers: until then the tray finds none.
+menu_reads_active() {
+  menu_head=$("$tray" menu "$item" 2>/dev/null | head -n1) || true
+  [[ "$menu_head" == "~Active: "* ]]
+}
 menu_head=""
-for _ in $(seq 30); do
-  menu_head=$("$tray" menu "$item" | head -n1)
-  [[ "$menu_head" == "~Active: "* ]] && break
-  sleep 0.1
-done
-[[ "$menu_head" == "~Active: "* ]] || fail "the status menu starts with '$menu_head'"
+e2e_until 20 menu_reads_active || fail "the status menu starts with '$menu_head'"
 
 # The bar's window exists from the start, unmapped; the bottom edge brings it on screen.
 e2e_bar_window || fail "no bar window"
-viewable() { xwininfo -id "$bar" | grep -q "Map State: IsViewable"; }
+viewable() { e2e_mapped "$bar"; }
 viewable && fail "the bar is on screen before the pointer reached the edge"
 xdotool mousemove 960 1079
-for _ in $(seq 30); do viewable && break; sleep 0.1; done
-viewable || fail "the bar did not come on screen at the bottom edge"
+e2e_await_mapped "$bar" 1 4 || fail "the bar did not come on screen at the bottom edge"
 xdotool mousemove 960 500
 echo "windows of the application: $(xdotool search --pid "$app_pid" 2>/dev/null | wc -l)"
 

@@ -12,11 +12,6 @@ grab=$2
 shots=$3
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 
 kinds="monthProgress dayProgress yearProgress screenshot weekNumber countdown weekend moonPhase flipClock binaryClock meetingPlanner"
@@ -29,12 +24,8 @@ for kind in $kinds; do
 done
 echo "[{\"id\": \"11111111-1111-4111-8111-111111111111\", \"name\": \"Time\", \"trigger\": \"external\", \"items\": [$items]}]" \
   >"$XDG_DATA_HOME/Pellandrine/profiles.json"
-closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
-cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
-{"welcomeDone": {"kind": "bool", "value": true}, "buddyAdded": {"kind": "bool", "value": true}, "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,
- "countdownTitle": {"kind": "string", "value": "Launch"},
- "meetingZones": {"kind": "string", "value": "Europe/Berlin,America/New_York"}}
-JSON
+e2e_set_default countdownTitle string '"Launch"'
+e2e_set_default meetingZones string '"Europe/Berlin,America/New_York"'
 
 e2e_display compositor
 e2e_accessibility || fail "no accessibility bus"
@@ -42,11 +33,10 @@ xdotool mousemove 960 400
 e2e_start_app "$app" || fail "no instance socket"
 
 e2e_bar_window || fail "no bar window"
-mapped() { xwininfo -id "$bar" | grep -q "Map State: IsViewable"; }
+mapped() { e2e_mapped "$bar"; }
 
 xdotool mousemove 960 1079
-for _ in $(seq 200); do mapped && break; sleep 0.1; done
-mapped || fail "the bar did not show when the pointer reached the bottom edge"
+e2e_await_mapped "$bar" 1 21 || fail "the bar did not show when the pointer reached the bottom edge"
 xdotool mousemove 960 1040
 # What the tiles read: this month, this year, this ISO week, the countdown's title and days, the
 # weekend's time, the moon, the time of day and the planner's cities and common hours.

@@ -10,20 +10,9 @@ grab=$2
 shots=$3
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Travel", "trigger": "external", "items": [
-  {"id": "d0000000-0000-4000-8000-000000000001", "widget": "timer"},
-  {"id": "d0000000-0000-4000-8000-000000000002", "widget": "standUp"},
-  {"id": "d0000000-0000-4000-8000-000000000003", "widget": "eyeBreak"},
-  {"id": "d0000000-0000-4000-8000-000000000004", "widget": "breathing"}]}]
-JSON
+e2e_profile Travel d timer standUp eyeBreak breathing
 defaults="$XDG_CONFIG_HOME/Pellandrine/defaults.json"
 
 e2e_display compositor
@@ -31,24 +20,9 @@ xdotool mousemove 960 400
 e2e_start_app "$app" || fail "no instance socket"
 
 # Revealed at the bottom edge, then held by the pointer resting on it.
-bar=""
-for _ in $(seq 200); do
-  xdotool mousemove 960 1079
-  bar=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
-  [ -n "$bar" ] && break
-  sleep 0.1
-done
-[ -n "$bar" ] || fail "the bar did not show at the bottom edge"
-xdotool mousemove 960 1040
-geometry() { xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'; }
 # The four tiles (164, 140, 150, 160) 8 apart with 8 of padding, in a panel with margins of 48
 # across and 96 above; polled while the bar springs into place.
-for _ in $(seq 200); do
-  read -r bx by bw bh < <(geometry)
-  [ "$bw $bh" = "750 184" ] && break
-  sleep 0.1
-done
-[ "$bw $bh" = "750 184" ] || fail "bar panel ${bw}x${bh}, expected 750x184"
+e2e_reveal_bar 750x184 || fail "bar panel ${bw:-none}x${bh:-none}, expected 750x184"
 left=$((bx + 48 + 8))
 top=$((by + 96 + 8))
 standUp=$((left + 164 + 8))

@@ -9,20 +9,12 @@ grab=$2
 shots=$3
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  [ -n "${DISPLAY:-}" ] && mkdir -p "$shots" && "$grab" "$shots/todo-panel-e2e-failure.png" && echo "screen: $shots/todo-panel-e2e-failure.png" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  echo "--- todos.json" >&2; cat "$todos" >&2 || true
-  exit 1
-}
 e2e_begin
 todos=$XDG_DATA_HOME/Pellandrine/todos.json
+e2e_fail_shot=$shots/todo-panel-e2e-failure.png
+e2e_fail_logs=(todos.json "$todos")
 
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Lists", "items": [
-  {"id": "f0000000-0000-4000-8000-000000000001", "widget": "todo"}]}]
-JSON
+e2e_profile --no-trigger Lists f todo
 
 # The titles in todos.json, one a line, or nothing while there is no file.
 titles() {

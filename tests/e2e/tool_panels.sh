@@ -10,26 +10,12 @@ grab=$2
 shots=$3
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 # Buddy's notices are off: its evening summary would peek the bar and lay a bubble near the tiles.
 e2e_set_default buddyLevel string '"off"'
 
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Tools", "trigger": "external", "items": [
-  {"id": "e0000000-0000-4000-8000-000000000001", "widget": "calculator"},
-  {"id": "e0000000-0000-4000-8000-000000000002", "widget": "password"}]}]
-JSON
-closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
-cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
-{"welcomeDone": {"kind": "bool", "value": true}, "buddyAdded": {"kind": "bool", "value": true},
- "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,
- "currencyService": $closed}
-JSON
+e2e_profile Tools e calculator password
+e2e_set_default currencyService string '"http://127.0.0.1:1"'
 library=$XDG_DATA_HOME/Pellandrine/Clipboard/library.json
 
 e2e_display compositor

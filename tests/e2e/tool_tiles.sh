@@ -10,11 +10,6 @@ grab=$2
 shots=$3
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 
 repo=$work/repo
@@ -31,21 +26,10 @@ s = socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
 s.bind(('127.0.0.1', $port)); s.listen(1); time.sleep(600)" &
 e2e_pids+=($!)
 
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Dev", "trigger": "external", "items": [
-  {"id": "e0000000-0000-4000-8000-000000000001", "widget": "gitStatus"},
-  {"id": "e0000000-0000-4000-8000-000000000002", "widget": "ports"},
-  {"id": "e0000000-0000-4000-8000-000000000003", "widget": "calculator"},
-  {"id": "e0000000-0000-4000-8000-000000000004", "widget": "uuid"}]}]
-JSON
-closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
-cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
-{"welcomeDone": {"kind": "bool", "value": true}, "buddyAdded": {"kind": "bool", "value": true},
- "weatherForecastService": $closed, "weatherGeocodingService": $closed, "weatherAirQualityService": $closed,
- "currencyService": $closed,
- "gitStatusFolder": {"kind": "string", "value": "$repo"},
- "calculatorExpression": {"kind": "string", "value": "6*7"}}
-JSON
+e2e_profile Dev e gitStatus ports calculator uuid
+e2e_set_default currencyService string '"http://127.0.0.1:1"'
+e2e_set_default gitStatusFolder string "\"$repo\""
+e2e_set_default calculatorExpression string '"6*7"'
 library=$XDG_DATA_HOME/Pellandrine/Clipboard/library.json
 
 e2e_display compositor
@@ -53,24 +37,9 @@ e2e_accessibility || fail "no accessibility bus"
 xdotool mousemove 960 400
 e2e_start_app "$app" || fail "no instance socket"
 
-bar=""
-for _ in $(seq 200); do
-  xdotool mousemove 960 1079
-  bar=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1 || true)
-  [ -n "$bar" ] && break
-  sleep 0.1
-done
-[ -n "$bar" ] || fail "the bar did not show at the bottom edge"
-xdotool mousemove 960 1040
-geometry() { xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'; }
 # The four tiles (150, 210, 110, 64) 8 apart with 8 of padding, in a panel with margins of 48
 # across and 96 above.
-for _ in $(seq 200); do
-  read -r bx by bw bh < <(geometry)
-  [ "$bw $bh" = "670 184" ] && break
-  sleep 0.1
-done
-[ "$bw $bh" = "670 184" ] || fail "bar panel ${bw}x${bh}, expected 670x184"
+e2e_reveal_bar 670x184 || fail "bar panel ${bw:-none}x${bh:-none}, expected 670x184"
 left=$((bx + 48 + 8))
 top=$((by + 96 + 8))
 # What the tiles read once the probes have answered: the repository, its branch and its one changed

@@ -10,6 +10,7 @@ service=$2
 grab=$3
 shots=$4
 
+source "$(dirname "$0")/lib.sh"
 fail() {
   echo "FAIL: $*" >&2
   echo "--- driver output" >&2; cat "$work/out" >&2 || true
@@ -17,8 +18,6 @@ fail() {
   echo "--- service output" >&2; cat "$work/service" >&2 || true
   exit 1
 }
-
-source "$(dirname "$0")/lib.sh"
 e2e_begin
 # The target language is chosen from the user's languages: English here.
 export LANG=C.UTF-8 LANGUAGE=en
@@ -33,41 +32,21 @@ printf '{"welcomeDone": {"kind": "bool", "value": true}, "weatherForecastService
 e2e_display compositor
 xdotool mousemove 960 300
 
-mkfifo "$work/in"
-"$driver" <"$work/in" >"$work/out" 2>"$work/err" &
-driver_pid=$!
-e2e_pids+=($driver_pid)
-exec 4>"$work/in"
+e2e_start_driver "$driver"
 
-send() { echo "$*" >&4; }
-count() { grep -cE "$1" "$work/out" || true; }
-# Waits until the driver has printed a line matching the pattern (at least `times` of them).
-await() {
-  local pattern=$1 times=${2:-1}
-  for _ in $(seq 200); do
-    [ "$(count "$pattern")" -ge "$times" ] && return 0
-    kill -0 "$driver_pid" 2>/dev/null || fail "driver ended while waiting for \"$pattern\""
-    sleep 0.1
-  done
-  fail "no \"$pattern\" (x$times) from the driver"
-}
 # Asks the driver the same question until it answers with the line given (20 s).
 await_answer() {
   local question=$1 line=$2
   for _ in $(seq 100); do
-    send "$question"
+    e2e_driver_send "$question"
     sleep 0.2
     grep -qxF "$line" "$work/out" && return 0
-    kill -0 "$driver_pid" 2>/dev/null || fail "driver ended while waiting for \"$pattern\""
+    kill -0 "$driver_pid" 2>/dev/null || fail "driver ended while waiting for \"$line\""
   done
   fail "no \"$line\" from the driver"
 }
-viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
-geometry() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
-}
 
-await '^ready$'
+e2e_driver_await '^ready$'
 
 german="Ich habe heute Morgen einen langen Spaziergang durch den Park gemacht."
 english="I took a long walk through the park this morning."
@@ -76,8 +55,8 @@ await_answer clip "clip $german"
 
 # The translate tile's press: the panel opens with the clip's text, recognised as German, and the
 # service translates it into English (told to recognise the source itself, as "auto").
-send open
-await "^opening $german\$"
+e2e_driver_send open
+e2e_driver_await "^opening $german\$"
 panel=""
 for _ in $(seq 200); do
   panel=$(xdotool search --all --onlyvisible --name '^Quorvelle Translate$' 2>/dev/null | head -n1 || true)
@@ -85,7 +64,7 @@ for _ in $(seq 200); do
   sleep 0.1
 done
 [ -n "$panel" ] || fail "no translate panel on screen"
-read -r px py pw ph < <(geometry "$panel")
+read -r px py pw ph < <(e2e_geometry "$panel")
 # The popover's window holds the 480 x 452 card in its margins.
 [ "$pw" -ge 480 ] && [ "$ph" -ge 452 ] || fail "translate panel window $pw x $ph"
 for _ in $(seq 200); do grep -qF "translate auto en $german" "$work/service" && break; sleep 0.1; done
@@ -113,12 +92,12 @@ for _ in $(seq 200); do [ "$(xclip -selection clipboard -o 2>/dev/null || true)"
 [ "$(xclip -selection clipboard -o)" = "$typed_english" ] || fail "the clipboard holds '$(xclip -selection clipboard -o)'"
 "$grab" "$shots/translate-e2e-copied.png" 660 0 600 140 || true
 await_answer toast "toast Copied the translation | $typed_english | translate"
-for _ in $(seq 200); do viewable "$panel" || break; sleep 0.1; done
-viewable "$panel" && fail "the translate panel stayed open after Ctrl+Return"
+for _ in $(seq 200); do e2e_mapped "$panel" || break; sleep 0.1; done
+e2e_mapped "$panel" && fail "the translate panel stayed open after Ctrl+Return"
 # The copy went through the clipboard history.
 await_answer clip "clip $typed_english"
 
-send quit
+e2e_driver_send quit
 status=0
 for _ in $(seq 200); do kill -0 "$driver_pid" 2>/dev/null || break; sleep 0.1; done
 wait "$driver_pid" || status=$?

@@ -32,11 +32,7 @@ values["translationService"] = {"kind": "string", "value": sys.argv[2]}
 json.dump(values, open(sys.argv[1], "w"))
 PY
 # The translate tile second, so the panel over it is not the panel at the bar's centre.
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Translate", "items": [
-  {"id": "e0000000-0000-4000-8000-000000000001", "widget": "keepAwake"},
-  {"id": "e0000000-0000-4000-8000-000000000002", "widget": "translate"}]}]
-JSON
+e2e_profile --no-trigger Translate e keepAwake translate
 library=$XDG_DATA_HOME/Pellandrine/Clipboard/library.json
 
 e2e_display compositor

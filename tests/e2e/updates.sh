@@ -19,11 +19,6 @@ probe=$6
 probe_library=$7
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 e2e_display
 e2e_session_bus || fail "no session bus"
@@ -65,10 +60,8 @@ feed() { # <file served> <signature> [<length announced>]
 XML
 }
 
-"$site_program" "$work/site" >"$work/site.log" 2>&1 &
-e2e_pids+=($!)
-for _ in $(seq 50); do grep -q ready "$work/site.log" 2>/dev/null && break; sleep 0.1; done
-address=$(sed -n 's/^ready //p' "$work/site.log")
+e2e_start_service "$work/site.log" ready "$site_program" "$work/site" || fail "the update site did not start"
+address=$service_said
 [ -n "$address" ] || fail "the update site did not start"
 # The feed's address, and no automatic check to race the menu's.
 python3 - "$XDG_CONFIG_HOME/Pellandrine/defaults.json" "$address/feed.xml" <<'PY'
@@ -80,33 +73,11 @@ values["updatesCheckAutomatically"] = {"kind": "bool", "value": False}
 json.dump(values, open(path, "w"))
 PY
 
-registered() {
-  local n
-  n=$(grep -c . "$work/items" 2>/dev/null || true)
-  echo "${n:-0}"
-}
-start() {
-  local before
-  before=$(registered)
-  e2e_start_app "$copy" || fail "no instance socket"
-  for _ in $(seq 200); do [ "$(registered)" -gt "$before" ] && break; sleep 0.1; done
-  [ "$(registered)" -gt "$before" ] || fail "the status item did not register with the tray"
-  item=$(grep . "$work/items" | tail -n1)
-}
+start() { e2e_start_app_in_tray "$copy"; }
 check_for_updates() {
-  local clicked=""
-  for _ in $(seq 100); do
-    "$tray" click "$item" "Check for Updates…" 2>>"$work/tray-clicks.log" && { clicked=1; break; }
-    sleep 0.2
-  done
-  [ -n "$clicked" ] || fail "cannot click Check for Updates…: $(tail -n1 "$work/tray-clicks.log")"
-  window=""
-  for _ in $(seq 200); do
-    window=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Software Update$' 2>/dev/null | head -n1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || fail "no Software Update window"
+  e2e_tray_click "Check for Updates…"
+  e2e_await_window '^Software Update$' || fail "no Software Update window"
+  window=$win
 }
 
 # Waits until the application's log holds more lines matching the pattern than it did.

@@ -12,30 +12,15 @@ grab=$3
 shots=$4
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  echo "--- sound server" >&2; cat "$work/pulse.log" >&2 || true
-  echo "--- screen saver" >&2; cat "$work/host.log" "$work/inhibits" >&2 || true
-  exit 1
-}
 e2e_begin
+e2e_fail_logs=("sound server" "$work/pulse.log" "screen saver" "$work/host.log" inhibits "$work/inhibits")
 
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Utilities", "items": [
-  {"id": "d0000000-0000-4000-8000-000000000001", "widget": "keepAwake"},
-  {"id": "d0000000-0000-4000-8000-000000000002", "widget": "volume"}]}]
-JSON
+e2e_profile --no-trigger Utilities d keepAwake volume
 
-socket=$work/pulse-native
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=false \
-  -L "module-native-protocol-unix auth-anonymous=1 socket=$socket" \
-  -L "module-null-sink sink_name=out sink_properties=device.description=Test_Out" >"$work/pulse.log" 2>&1 &
-e2e_pids+=($!)
-for _ in $(seq 100); do [ -S "$socket" ] && break; sleep 0.1; done
-[ -S "$socket" ] || fail "the sound server did not start"
+e2e_sound_server "module-null-sink sink_name=out sink_properties=device.description=Test_Out" \
+  || fail "the sound server did not start"
 # Nothing reaches the machine's own system bus (logind is not there: keep-awake does without it).
-export PULSE_SERVER=unix:$socket DBUS_SYSTEM_BUS_ADDRESS=unix:path=$work/no-system-bus
+export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$work/no-system-bus
 pactl set-default-sink out || fail "pactl could not reach the sound server"
 pactl set-sink-volume out 20%
 sink_volume() { pactl get-sink-volume out | head -n1; }
@@ -43,28 +28,14 @@ sink_volume() { pactl get-sink-volume out | head -n1; }
 e2e_display compositor
 e2e_session_bus || fail "no session bus"
 touch "$work/inhibits"
-"$host" "$work/inhibits" >"$work/host.log" 2>&1 &
-e2e_pids+=($!)
-for _ in $(seq 50); do grep -q ready "$work/host.log" 2>/dev/null && break; sleep 0.1; done
-grep -q ready "$work/host.log" || fail "the stand-in screen saver did not start"
+e2e_start_service "$work/host.log" ready "$host" "$work/inhibits" || fail "the stand-in screen saver did not start"
 
 xdotool mousemove 960 500
 e2e_start_app "$app" || fail "no instance socket"
 
 # The bar at the bottom edge: keep-awake (64) and volume (196), 8 apart with 8 of padding, in a
 # panel with margins of 48 across and 96 above.
-xdotool mousemove 960 1079
-e2e_bar_window shown || fail "the bar did not show at the bottom edge"
-geometry() { xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'; }
-settled=""
-for _ in $(seq 40); do
-  now_at=$(geometry)
-  [ "$now_at" = "$settled" ] && break
-  settled=$now_at
-  sleep 0.3
-done
-read -r bx by bw bh <<<"$settled"
-[ "$bw $bh" = "380 184" ] || fail "bar panel ${bw}x${bh}, expected 380x184"
+e2e_reveal_bar 380x184 || fail "bar panel ${bw:-none}x${bh:-none}, expected 380x184"
 awake_x=$((bx + 48 + 8))
 volume_x=$((awake_x + 64 + 8))
 top=$((by + 96 + 8))

@@ -14,14 +14,9 @@ grab=$3
 shots=$4
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  [ -n "${DISPLAY:-}" ] && mkdir -p "$shots" && "$grab" "$shots/weather-e2e-failure.png" && echo "screen: $shots/weather-e2e-failure.png" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  echo "--- requests" >&2; cat "$work/service/requests.log" >&2 || true
-  exit 1
-}
 e2e_begin
+e2e_fail_shot=$shots/weather-e2e-failure.png
+e2e_fail_logs=(requests "$work/service/requests.log")
 
 # The answers, in the service's format, around the present moment (London is on UTC in its
 # forecast's time zone: an offset of 0).
@@ -71,26 +66,11 @@ JSON
 e2e_start_service "$work/server.log" ready "$server" "$work/service" 40.7128 \
   || fail "the stand-in weather service did not start: $(cat "$work/server.log")"
 address=$service_said
-service="{\"kind\": \"string\", \"value\": \"$address\"}"
-closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
-cat >"$XDG_CONFIG_HOME/Pellandrine/defaults.json" <<JSON
-{"welcomeDone": {"kind": "bool", "value": true}, "buddyAdded": {"kind": "bool", "value": true}, "weatherForecastService": $service, "weatherGeocodingService": $closed, "weatherAirQualityService": $service}
-JSON
+e2e_set_default weatherForecastService string "\"$address\""
+e2e_set_default weatherAirQualityService string "\"$address\""
 
 # The tiles of a fixed width first, so each one's place on the bar is known.
-cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Weather", "items": [
-  {"id": "b0000000-0000-4000-8000-000000000001", "widget": "airQuality"},
-  {"id": "b0000000-0000-4000-8000-000000000002", "widget": "feelsLike"},
-  {"id": "b0000000-0000-4000-8000-000000000003", "widget": "wind"},
-  {"id": "b0000000-0000-4000-8000-000000000004", "widget": "dailyForecast"},
-  {"id": "b0000000-0000-4000-8000-000000000005", "widget": "hourly"},
-  {"id": "b0000000-0000-4000-8000-000000000006", "widget": "rainSoon"},
-  {"id": "b0000000-0000-4000-8000-000000000007", "widget": "sun"},
-  {"id": "b0000000-0000-4000-8000-000000000008", "widget": "secondCity"},
-  {"id": "b0000000-0000-4000-8000-000000000009", "widget": "weather"},
-  {"id": "b0000000-0000-4000-8000-000000000010", "widget": "uvIndex"}]}]
-JSON
+e2e_profile --no-trigger Weather b airQuality feelsLike wind dailyForecast hourly rainSoon sun secondCity weather uvIndex
 # Left edges in the bar's row of tiles (8 apart).
 air_at=0 feels_at=148 wind_at=304 second_at=1328 weather_at=1474
 
@@ -102,18 +82,7 @@ for _ in $(seq 80); do [ "$(cat "$work/service/requests.log" 2>/dev/null | grep 
 grep -q '^/v1/forecast?latitude=51.5074&.*temperature_unit=celsius' "$work/service/requests.log" || fail "no forecast asked for the place"
 grep -q '^/v1/forecast?latitude=40.7128&' "$work/service/requests.log" || fail "no forecast asked for the second city"
 
-xdotool mousemove 960 1079
-e2e_bar_window shown || fail "the bar did not show at the bottom edge"
-# Its place once it has stopped moving in.
-geometry() { xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'; }
-settled=""
-for _ in $(seq 40); do
-  now_at=$(geometry)
-  [ "$now_at" = "$settled" ] && break
-  settled=$now_at
-  sleep 0.3
-done
-read -r bx by bw bh <<<"$settled"
+e2e_reveal_bar || fail "the bar did not show at the bottom edge"
 left=$((bx + 48 + 8))
 top=$((by + 96 + 8))
 rest() { xdotool mousemove $((bx + 48 + 4)) $((top + 60)); }

@@ -11,11 +11,6 @@ grab=$3
 shots=$4
 
 source "$(dirname "$0")/lib.sh"
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- application output" >&2; cat "$work/app.log" >&2 || true
-  exit 1
-}
 e2e_begin
 # A first launch: nothing says the guide was seen.
 closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
@@ -25,11 +20,8 @@ e2e_display compositor
 e2e_session_bus || fail "no session bus"
 
 touch "$work/notices"
-"$host" "$work/notices" >"$work/host.log" 2>&1 &
-host_pid=$!
-e2e_pids+=($host_pid)
-for _ in $(seq 50); do grep -q ready "$work/host.log" 2>/dev/null && break; sleep 0.1; done
-grep -q ready "$work/host.log" || fail "the stand-in notification service did not start: $(cat "$work/host.log")"
+e2e_start_service "$work/host.log" ready "$host" "$work/notices" || fail "the stand-in notification service did not start: $(cat "$work/host.log")"
+host_pid=$service_pid
 
 defaults=$XDG_CONFIG_HOME/Pellandrine/defaults.json
 stored() { python3 -c 'import json,sys; e=json.load(open(sys.argv[1])).get(sys.argv[2], {}); print(e.get("kind", ""), e.get("value", ""))' "$defaults" "$1"; }

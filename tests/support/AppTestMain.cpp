@@ -1,4 +1,5 @@
 #include "TempHome.h"
+#include "TestArea.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtWidgets/QApplication>
@@ -16,5 +17,6 @@ int main(int argc, char** argv)
         qputenv("QT_QUICK_BACKEND", "software");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    testing_support::restrictToTestArea();
     return RUN_ALL_TESTS();
 }

@@ -13,9 +13,9 @@ using testing_support::utc;
 
 namespace {
 
-using State = MeetingTimeline::CellState;
+using CellState = MeetingTimeline::CellState;
 
-QList<int> meetingTimelineHoursIn(const MeetingTimeline::Row& row, State state)
+QList<int> meetingTimelineHoursIn(const MeetingTimeline::Row& row, CellState state)
 {
     QList<int> hours;
     for (int hour = 0; hour < row.cells.size(); ++hour) {
@@ -66,9 +66,9 @@ TEST(MeetingTimelineTest, SharedHoursCellsAndTheSummary)
         ASSERT_EQ(timeline.rows.size(), c.ids.size()) << c.name;
         for (const MeetingTimeline::Row& row : timeline.rows) {
             ASSERT_EQ(row.cells.size(), 24) << c.name;
-            EXPECT_EQ(meetingTimelineHoursIn(row, State::shared), c.shared) << c.name;
+            EXPECT_EQ(meetingTimelineHoursIn(row, CellState::shared), c.shared) << c.name;
         }
-        EXPECT_EQ(meetingTimelineHoursIn(timeline.rows[1], State::working), c.secondWorking) << c.name;
+        EXPECT_EQ(meetingTimelineHoursIn(timeline.rows[1], CellState::working), c.secondWorking) << c.name;
         EXPECT_EQ(timeline.currentHour, c.currentHour) << c.name;
         EXPECT_EQ(timeline.headline, c.headline) << c.name;
         EXPECT_EQ(timeline.detail, c.detail) << c.name;
@@ -83,7 +83,7 @@ TEST(MeetingTimelineTest, RepeatedThreeAndNoZones)
     // The same city twice: two rows, all of its working hours shared.
     const MeetingTimeline twice = MeetingTimeline::make({"Asia/Tokyo", "Asia/Tokyo"}, now);
     ASSERT_EQ(twice.rows.size(), 2);
-    EXPECT_EQ(meetingTimelineHoursIn(twice.rows[0], State::shared), QList<int>({9, 10, 11, 12, 13, 14, 15, 16}));
+    EXPECT_EQ(meetingTimelineHoursIn(twice.rows[0], CellState::shared), QList<int>({9, 10, 11, 12, 13, 14, 15, 16}));
     EXPECT_EQ(twice.detail, "09:00\u201317:00 in Tokyo");
 
     // Three cities: the others' ranges joined in order.

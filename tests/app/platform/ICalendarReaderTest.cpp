@@ -14,7 +14,7 @@ using testing_support::vevent;
 
 namespace {
 
-const QTimeZone kBerlin("Europe/Berlin");
+const QTimeZone kReaderBerlin("Europe/Berlin");
 
 // The processor time this thread spent since start(), in milliseconds: a loaded machine running
 // every test at once stretches the wall clock of a reading, not the work the reading does.
@@ -41,7 +41,7 @@ QDateTime utc(const char* text)
 // Today and tomorrow in Berlin: 12 and 13 December 2026.
 ICalendarReader::Result readWindow(const QByteArray& bytes, const ICalendarReader::Limits& limits = {})
 {
-    return ICalendarReader::read(bytes, utc("2026-12-11T23:00:00Z"), utc("2026-12-13T23:00:00Z"), kBerlin, limits);
+    return ICalendarReader::read(bytes, utc("2026-12-11T23:00:00Z"), utc("2026-12-13T23:00:00Z"), kReaderBerlin, limits);
 }
 
 QStringList startsOf(const ICalendarReader::Result& result)
@@ -148,10 +148,10 @@ TEST(ICalendarReaderTest, AllDayEventsAndMissingEnds)
         events.insert(event.identifier, event);
     ASSERT_EQ(events.size(), 6);
     EXPECT_TRUE(events["holiday"].isAllDay);
-    EXPECT_EQ(events["holiday"].start, QDate(2026, 12, 12).startOfDay(kBerlin));
-    EXPECT_EQ(events["holiday"].end, QDate(2026, 12, 13).startOfDay(kBerlin));
-    EXPECT_EQ(events["trip"].end, QDate(2026, 12, 14).startOfDay(kBerlin));
-    EXPECT_EQ(events["day-no-end"].end, QDate(2026, 12, 14).startOfDay(kBerlin));
+    EXPECT_EQ(events["holiday"].start, QDate(2026, 12, 12).startOfDay(kReaderBerlin));
+    EXPECT_EQ(events["holiday"].end, QDate(2026, 12, 13).startOfDay(kReaderBerlin));
+    EXPECT_EQ(events["trip"].end, QDate(2026, 12, 14).startOfDay(kReaderBerlin));
+    EXPECT_EQ(events["day-no-end"].end, QDate(2026, 12, 14).startOfDay(kReaderBerlin));
     EXPECT_FALSE(events["timed-no-end"].isAllDay);
     EXPECT_EQ(events["timed-no-end"].end, events["timed-no-end"].start);
     EXPECT_EQ(events["duration"].end, utc("2026-12-12T14:30:00Z"));

@@ -10,7 +10,7 @@
 
 using namespace quorvelle;
 using namespace testing_support;
-using State = LanguageModel::Availability::State;
+using AvailabilityState = LanguageModel::Availability::State;
 
 namespace {
 
@@ -79,10 +79,10 @@ TEST_F(LanguageModelSettingsTest, AvailabilityIsToldInAskBuddysWords)
         const char* text;
         bool available;
     } table[] = {
-        {{State::available, "127.0.0.1:8080"}, "A language model answers at 127.0.0.1:8080.", true},
-        {{State::unreachable, "127.0.0.1:8080"}, "No language model answers at 127.0.0.1:8080.", false},
-        {{State::loading, "127.0.0.1:8080"}, "The language model is still loading.", false},
-        {{State::notConfigured, ""}, "Set up a language model for Ask Buddy in Settings.", false},
+        {{AvailabilityState::available, "127.0.0.1:8080"}, "A language model answers at 127.0.0.1:8080.", true},
+        {{AvailabilityState::unreachable, "127.0.0.1:8080"}, "No language model answers at 127.0.0.1:8080.", false},
+        {{AvailabilityState::loading, "127.0.0.1:8080"}, "The language model is still loading.", false},
+        {{AvailabilityState::notConfigured, ""}, "Set up a language model for Ask Buddy in Settings.", false},
     };
     for (const auto& row : table) {
         settings.refresh();
@@ -102,7 +102,7 @@ TEST_F(LanguageModelSettingsTest, OnlyTheLatestCheckCounts)
     settings.refresh();
     // The two held checks are answered in order; the first answer is stale by then.
     QSignalSpy changes(&settings, &LanguageModelSettings::availabilityChanged);
-    fakes.languageModel().answerChecks({State::available, "127.0.0.1:9999"});
+    fakes.languageModel().answerChecks({AvailabilityState::available, "127.0.0.1:9999"});
     EXPECT_EQ(changes.size(), 1);
     EXPECT_EQ(settings.availability(), "A language model answers at 127.0.0.1:9999.");
     EXPECT_EQ(fakes.languageModel().checks, 2);

@@ -73,10 +73,10 @@ const QByteArray kTwoProfiles = R"([
   {"id": "22222222-2222-4222-8222-222222222222", "name": "Desk", "trigger": "external",
    "items": [{"id": "B1111111-1111-4111-8111-111111111111", "widget": "weather"}]}
 ])";
-const QUuid kLaptop("{11111111-1111-4111-8111-111111111111}");
-const QUuid kDesk("{22222222-2222-4222-8222-222222222222}");
-const QUuid kClock("{a1111111-1111-4111-8111-111111111111}");
-const QUuid kCpu("{a2222222-2222-4222-8222-222222222222}");
+const QUuid kModelLaptop("{11111111-1111-4111-8111-111111111111}");
+const QUuid kModelDesk("{22222222-2222-4222-8222-222222222222}");
+const QUuid kModelClock("{a1111111-1111-4111-8111-111111111111}");
+const QUuid kModelCpu("{a2222222-2222-4222-8222-222222222222}");
 const QUuid kDisk("{a3333333-3333-4333-8333-333333333333}");
 
 TEST_F(AppModelTest, NoFileGivesTheDefaultProfilesAndWritesNothing)
@@ -230,7 +230,7 @@ TEST_F(AppModelTest, KeysOfANewerVersionSurviveAStartAndASave)
         "items": [{"id": "A1111111-1111-4111-8111-111111111111", "widget": "clock", "size": "large"}]}])");
     const auto model = makeModel();
     EXPECT_TRUE(fakes.log().lines.isEmpty());
-    model->addWidget("battery", kLaptop);
+    model->addWidget("battery", kModelLaptop);
 
     // The new entry has a fresh identifier; everything else is as the newer version wrote it.
     const QJsonArray items
@@ -268,17 +268,17 @@ TEST_F(AppModelTest, OperationsOnOneProfile)
     const auto model = makeModel();
     const auto laptop = [&] { return widgetsOf(model->profiles()[0]); };
 
-    model->addWidget("battery", kLaptop, kCpu);
+    model->addWidget("battery", kModelLaptop, kModelCpu);
     EXPECT_EQ(laptop(), QStringList({"clock", "battery", "cpu", "disk"}));
-    model->addWidget("date", kLaptop, QUuid::createUuid()); // no such entry: appended
+    model->addWidget("date", kModelLaptop, QUuid::createUuid()); // no such entry: appended
     EXPECT_EQ(laptop(), QStringList({"clock", "battery", "cpu", "disk", "date"}));
-    model->addWidget("clock", kLaptop); // already there
+    model->addWidget("clock", kModelLaptop); // already there
     EXPECT_EQ(laptop(), QStringList({"clock", "battery", "cpu", "disk", "date"}));
-    model->moveItem(kClock, kDisk, kLaptop);
+    model->moveItem(kModelClock, kDisk, kModelLaptop);
     EXPECT_EQ(laptop(), QStringList({"battery", "cpu", "disk", "clock", "date"}));
-    model->removeItem(kCpu, kLaptop);
+    model->removeItem(kModelCpu, kModelLaptop);
     EXPECT_EQ(laptop(), QStringList({"battery", "disk", "clock", "date"}));
-    model->removeWidget("date", kLaptop);
+    model->removeWidget("date", kModelLaptop);
     EXPECT_EQ(laptop(), QStringList({"battery", "disk", "clock"}));
     EXPECT_EQ(widgetsOnDisk().first(), laptop());
     EXPECT_EQ(widgetsOf(model->profiles()[1]), QStringList({"weather"}));
@@ -292,10 +292,10 @@ TEST_F(AppModelTest, InPlaceChangesAlwaysSaveAndTellUnlessTheProfileIsMissing)
     QSignalSpy active(model.get(), &AppModel::activeProfileChanged);
 
     const std::function<void()> noOps[] = {
-        [&] { model->addWidget("clock", kLaptop); },
-        [&] { model->moveItem(QUuid::createUuid(), kCpu, kLaptop); },
-        [&] { model->removeItem(QUuid::createUuid(), kLaptop); },
-        [&] { model->removeWidget("nothing", kLaptop); },
+        [&] { model->addWidget("clock", kModelLaptop); },
+        [&] { model->moveItem(QUuid::createUuid(), kModelCpu, kModelLaptop); },
+        [&] { model->removeItem(QUuid::createUuid(), kModelLaptop); },
+        [&] { model->removeWidget("nothing", kModelLaptop); },
     };
     for (const auto& op : noOps) {
         QFile::remove(profilesPath());
@@ -307,8 +307,8 @@ TEST_F(AppModelTest, InPlaceChangesAlwaysSaveAndTellUnlessTheProfileIsMissing)
 
     const std::function<void()> missingProfile[] = {
         [&] { model->addWidget("date", QUuid::createUuid()); },
-        [&] { model->moveItem(kClock, kCpu, QUuid::createUuid()); },
-        [&] { model->removeItem(kClock, QUuid::createUuid()); },
+        [&] { model->moveItem(kModelClock, kModelCpu, QUuid::createUuid()); },
+        [&] { model->removeItem(kModelClock, QUuid::createUuid()); },
         [&] { model->removeWidget("clock", QUuid::createUuid()); },
     };
     QFile::remove(profilesPath());
@@ -351,10 +351,10 @@ TEST_F(AppModelTest, ProfilesAreAddedAndDeletedButNeverTheLastOne)
 
     model->deleteProfile(model->profiles()[3].id);
     model->deleteProfile(model->profiles()[2].id);
-    model->deleteProfile(kDesk);
+    model->deleteProfile(kModelDesk);
     ASSERT_EQ(model->profiles().size(), 1);
     QSignalSpy spy(model.get(), &AppModel::profilesChanged);
-    model->deleteProfile(kLaptop);
+    model->deleteProfile(kModelLaptop);
     EXPECT_EQ(model->profiles().size(), 1);
     EXPECT_EQ(spy.count(), 0);
     EXPECT_EQ(widgetsOnDisk().size(), 1);
@@ -376,8 +376,8 @@ TEST_F(AppModelTest, PinAndDisplaysPickTheActiveProfile)
     EXPECT_EQ(displays.count(), 1);
     EXPECT_EQ(model->activeProfile()->name, "Desk");
 
-    model->setPinnedProfileID(kLaptop);
-    model->setPinnedProfileID(kLaptop);
+    model->setPinnedProfileID(kModelLaptop);
+    model->setPinnedProfileID(kModelLaptop);
     EXPECT_EQ(model->activeProfile()->name, "Laptop");
     EXPECT_EQ(active.count(), 2);
 

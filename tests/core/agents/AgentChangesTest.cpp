@@ -11,7 +11,7 @@ using agents_test::testNow;
 
 namespace {
 
-AgentSession session(const QString& id, AgentStatus status, AgentKind kind = AgentKind::cursor,
+AgentSession changedSession(const QString& id, AgentStatus status, AgentKind kind = AgentKind::cursor,
                      std::optional<QString> project = std::nullopt, std::optional<QString> detail = std::nullopt)
 {
     return AgentSession{id, kind, QStringLiteral("Title"), std::move(project), std::move(detail), status, testNow()};
@@ -37,21 +37,21 @@ TEST(AgentChangesTest, OnlyWorkingToNeedsInputOrFinishedCounts)
         const char* expected;
     };
     const Case cases[] = {
-        {"to needs input", {session("a", S::working)}, {session("a", S::needsInput)}, "a:needs"},
-        {"to finished", {session("a", S::working)}, {session("a", S::finished)}, "a:finished"},
-        {"ages to idle", {session("a", S::working)}, {session("a", S::idle)}, ""},
-        {"stays working", {session("a", S::working)}, {session("a", S::working)}, ""},
-        {"new session", {}, {session("a", S::needsInput)}, ""},
-        {"vanished", {session("a", S::working)}, {}, ""},
-        {"out of needs input", {session("a", S::needsInput)}, {session("a", S::finished)}, ""},
-        {"out of idle", {session("a", S::idle)}, {session("a", S::finished)}, ""},
-        {"out of finished", {session("a", S::finished)}, {session("a", S::needsInput)}, ""},
+        {"to needs input", {changedSession("a", S::working)}, {changedSession("a", S::needsInput)}, "a:needs"},
+        {"to finished", {changedSession("a", S::working)}, {changedSession("a", S::finished)}, "a:finished"},
+        {"ages to idle", {changedSession("a", S::working)}, {changedSession("a", S::idle)}, ""},
+        {"stays working", {changedSession("a", S::working)}, {changedSession("a", S::working)}, ""},
+        {"new session", {}, {changedSession("a", S::needsInput)}, ""},
+        {"vanished", {changedSession("a", S::working)}, {}, ""},
+        {"out of needs input", {changedSession("a", S::needsInput)}, {changedSession("a", S::finished)}, ""},
+        {"out of idle", {changedSession("a", S::idle)}, {changedSession("a", S::finished)}, ""},
+        {"out of finished", {changedSession("a", S::finished)}, {changedSession("a", S::needsInput)}, ""},
         {"in the new list's order",
-         {session("a", S::working), session("b", S::working)},
-         {session("b", S::needsInput), session("a", S::finished)},
+         {changedSession("a", S::working), changedSession("b", S::working)},
+         {changedSession("b", S::needsInput), changedSession("a", S::finished)},
          "b:needs a:finished"},
         // Two stores can repeat an id; the first status stands and nothing fails.
-        {"repeated id", {session("a", S::working), session("a", S::idle)}, {session("a", S::finished)}, "a:finished"},
+        {"repeated id", {changedSession("a", S::working), changedSession("a", S::idle)}, {changedSession("a", S::finished)}, "a:finished"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(describe(AgentChange::between(c.previous, c.current)), QString::fromLatin1(c.expected)) << c.name;
@@ -59,28 +59,28 @@ TEST(AgentChangesTest, OnlyWorkingToNeedsInputOrFinishedCounts)
 
 TEST(AgentNotificationTest, TitleBodyAndIdentifier)
 {
-    const auto needs = AgentNotification::forSession(session("cursor:1", AgentStatus::needsInput, AgentKind::cursor,
+    const auto needs = AgentNotification::forSession(changedSession("cursor:1", AgentStatus::needsInput, AgentKind::cursor,
                                                              QStringLiteral("pellandrine")));
     EXPECT_EQ(needs.identifier, "cursor:1");
     EXPECT_EQ(needs.title, "Cursor needs you");
     EXPECT_EQ(needs.body, "pellandrine");
-    const auto done = AgentNotification::forSession(session("claude:x", AgentStatus::finished, AgentKind::claudeCode));
+    const auto done = AgentNotification::forSession(changedSession("claude:x", AgentStatus::finished, AgentKind::claudeCode));
     EXPECT_EQ(done.title, "Claude Code finished");
     EXPECT_EQ(done.body, "Claude Code");
     // An empty project is still the project.
-    EXPECT_EQ(AgentNotification::forSession(session("c", AgentStatus::finished, AgentKind::codex, QString())).body, "");
+    EXPECT_EQ(AgentNotification::forSession(changedSession("c", AgentStatus::finished, AgentKind::codex, QString())).body, "");
 }
 
 TEST(AgentRowTextTest, SubtitleLeavesOutWhatIsAbsent)
 {
-    EXPECT_EQ(AgentRowText::subtitle(session("a", AgentStatus::idle, AgentKind::codex)), "Codex");
-    EXPECT_EQ(AgentRowText::subtitle(session("a", AgentStatus::idle, AgentKind::codex, QStringLiteral("web"),
+    EXPECT_EQ(AgentRowText::subtitle(changedSession("a", AgentStatus::idle, AgentKind::codex)), "Codex");
+    EXPECT_EQ(AgentRowText::subtitle(changedSession("a", AgentStatus::idle, AgentKind::codex, QStringLiteral("web"),
                                              QStringLiteral("Done"))),
               "Codex · web · Done");
-    EXPECT_EQ(AgentRowText::subtitle(session("a", AgentStatus::idle, AgentKind::antigravity, QString(),
+    EXPECT_EQ(AgentRowText::subtitle(changedSession("a", AgentStatus::idle, AgentKind::antigravity, QString(),
                                              QStringLiteral("Running tests"))),
               "Antigravity ·  · Running tests");
-    EXPECT_EQ(AgentRowText::subtitle(session("a", AgentStatus::idle, AgentKind::cursor, std::nullopt,
+    EXPECT_EQ(AgentRowText::subtitle(changedSession("a", AgentStatus::idle, AgentKind::cursor, std::nullopt,
                                              QStringLiteral("2 files"))),
               "Cursor · 2 files");
 }

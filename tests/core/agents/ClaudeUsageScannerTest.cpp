@@ -18,7 +18,7 @@ using agents_test::writeFile;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 3, 1), QTime(12, 0), QTimeZone::utc());
+const QDateTime kScanNow(QDate(2026, 3, 1), QTime(12, 0), QTimeZone::utc());
 
 QByteArray stampOf(const QDateTime& date)
 {
@@ -63,18 +63,18 @@ struct Fixture {
     AgentHome home{temp.home()};
 
     QString log(const QString& name) const { return temp.path(".claude/projects/-home-me-app/" + name); }
-    void write(const QString& name, const QByteArray& bytes) const { writeFile(log(name), bytes, kNow.addSecs(-60)); }
+    void write(const QString& name, const QByteArray& bytes) const { writeFile(log(name), bytes, kScanNow.addSecs(-60)); }
     void append(const QString& name, const QByteArray& bytes) const
     {
         QFile file(log(name));
         ASSERT_TRUE(file.open(QIODevice::Append));
         ASSERT_EQ(file.write(bytes), bytes.size());
         file.close();
-        agents_test::setModified(log(name), kNow.addSecs(-30));
+        agents_test::setModified(log(name), kScanNow.addSecs(-30));
     }
 };
 
-UsageTotal today(ClaudeUsageScanner& scanner, const AgentHome& home, const QDateTime& now = kNow,
+UsageTotal today(ClaudeUsageScanner& scanner, const AgentHome& home, const QDateTime& now = kScanNow,
                  const QTimeZone& zone = QTimeZone::utc())
 {
     return scanner.snapshot(home, now, zone).today;
@@ -84,7 +84,7 @@ UsageTotal today(ClaudeUsageScanner& scanner, const AgentHome& home, const QDate
 // lines without a message id, and a user line that mentions the marker.
 QByteArray repliesFixture()
 {
-    const QDateTime t = kNow.addSecs(-3600);
+    const QDateTime t = kScanNow.addSecs(-3600);
     return jsonl({
         userLine(t),
         // Streaming: the early line carries a partial output count.
@@ -128,7 +128,7 @@ TEST(ClaudeUsageScannerTest, CountsEachReplyOnceWhateverTheReadSize)
 TEST(ClaudeUsageScannerTest, ReadingOnThreadsCountsTheSame)
 {
     Fixture fixture;
-    const QDateTime t = kNow.addSecs(-3000);
+    const QDateTime t = kScanNow.addSecs(-3000);
     for (int i = 0; i < 12; ++i) {
         QList<QByteArray> lines;
         for (int r = 0; r < 30; ++r) {
@@ -141,8 +141,8 @@ TEST(ClaudeUsageScannerTest, ReadingOnThreadsCountsTheSame)
     }
     ClaudeUsageScanner sequential;
     ClaudeUsageScanner threaded(ClaudeUsageScanner::defaultMaxLineBytes, 500, 0);
-    EXPECT_EQ(threaded.snapshot(fixture.home, kNow, QTimeZone::utc()),
-              sequential.snapshot(fixture.home, kNow, QTimeZone::utc()));
+    EXPECT_EQ(threaded.snapshot(fixture.home, kScanNow, QTimeZone::utc()),
+              sequential.snapshot(fixture.home, kScanNow, QTimeZone::utc()));
     EXPECT_EQ(threaded.uses(), sequential.uses());
     EXPECT_EQ(sequential.uses().size(), 50 + 12 * 30);
 }
@@ -150,7 +150,7 @@ TEST(ClaudeUsageScannerTest, ReadingOnThreadsCountsTheSame)
 TEST(ClaudeUsageScannerTest, AReplyOverTwoScansAndTwoFilesCountsOnce)
 {
     Fixture fixture;
-    const QDateTime t = kNow.addSecs(-600);
+    const QDateTime t = kScanNow.addSecs(-600);
     ClaudeUsageScanner scanner;
     fixture.write("s1.jsonl", jsonl({replyLine("m", "r", t, 10, 1, 0)}));
     EXPECT_EQ(today(scanner, fixture.home), (UsageTotal{11, 1}));
@@ -176,7 +176,7 @@ TEST(ClaudeUsageScannerTest, AReplyOverTwoScansAndTwoFilesCountsOnce)
 TEST(ClaudeUsageScannerTest, SubagentRepliesInProgressLinesCountOnce)
 {
     Fixture fixture;
-    const QDateTime t = kNow.addSecs(-900);
+    const QDateTime t = kScanNow.addSecs(-900);
     fixture.write("parent.jsonl", jsonl({
                                       replyLine("msg_P", "req_P", t, 10, 20, 30),
                                       // In the subagent's log too; its streaming line first.
@@ -210,7 +210,7 @@ TEST(ClaudeUsageScannerTest, SubagentRepliesInProgressLinesCountOnce)
 TEST(ClaudeUsageScannerTest, IdPairsThatSpellAlikeAreDifferentReplies)
 {
     Fixture fixture;
-    const QDateTime t = kNow.addSecs(-600);
+    const QDateTime t = kScanNow.addSecs(-600);
     const auto line = [&](const QByteArray& id, const QByteArray& request, bool hasRequest) {
         QByteArray text = R"({"type":"assistant","timestamp":")" + stampOf(t) + R"(","message":{"id":")" + id
             + R"(","usage":{"output_tokens":1}})";
@@ -227,7 +227,7 @@ TEST(ClaudeUsageScannerTest, IdPairsThatSpellAlikeAreDifferentReplies)
 TEST(ClaudeUsageScannerTest, ReadsOnlyWholeLinesAndEachOnce)
 {
     Fixture fixture;
-    const QDateTime t = kNow.addSecs(-600);
+    const QDateTime t = kScanNow.addSecs(-600);
     const QByteArray first = replyLine("m1", "r1", t, 1, 1, 0) + '\n';
     const QByteArray second = replyLine("m2", "r2", t, 2, 2, 0);
     ClaudeUsageScanner scanner;
@@ -252,7 +252,7 @@ TEST(ClaudeUsageScannerTest, ReadsOnlyWholeLinesAndEachOnce)
 TEST(ClaudeUsageScannerTest, AShrunkOrReplacedLogIsReadAgainWithoutCountingTwice)
 {
     Fixture fixture;
-    const QDateTime t = kNow.addSecs(-600);
+    const QDateTime t = kScanNow.addSecs(-600);
     const QByteArray a = replyLine("a", "r", t, 1, 0, 0);
     const QByteArray b = replyLine("b", "r", t, 2, 0, 0);
     const QByteArray c = replyLine("", "", t, 4, 0, 0);
@@ -266,14 +266,14 @@ TEST(ClaudeUsageScannerTest, AShrunkOrReplacedLogIsReadAgainWithoutCountingTwice
 
     // Replaced by another file under the same name, larger than the old offset.
     const QString replacement = fixture.log("s.jsonl.new");
-    writeFile(replacement, jsonl({c, c, replyLine("d", "r", t, 8, 0, 0)}), kNow.addSecs(-20));
+    writeFile(replacement, jsonl({c, c, replyLine("d", "r", t, 8, 0, 0)}), kScanNow.addSecs(-20));
     ASSERT_TRUE(QFile::remove(fixture.log("s.jsonl")));
     ASSERT_TRUE(QFile::rename(replacement, fixture.log("s.jsonl")));
     EXPECT_EQ(today(scanner, fixture.home), (UsageTotal{16, 3}));
 
     // Replaced again by a file of the same size and time: another file all the same.
-    writeFile(replacement, jsonl({replyLine("e", "r", t, 9, 0, 0)}), kNow.addSecs(-20));
-    writeFile(fixture.log("s.jsonl"), jsonl({replyLine("f", "r", t, 5, 0, 0)}), kNow.addSecs(-20));
+    writeFile(replacement, jsonl({replyLine("e", "r", t, 9, 0, 0)}), kScanNow.addSecs(-20));
+    writeFile(fixture.log("s.jsonl"), jsonl({replyLine("f", "r", t, 5, 0, 0)}), kScanNow.addSecs(-20));
     EXPECT_EQ(today(scanner, fixture.home), (UsageTotal{5, 1}));
     ASSERT_TRUE(QFile::remove(fixture.log("s.jsonl")));
     ASSERT_TRUE(QFile::rename(replacement, fixture.log("s.jsonl")));
@@ -283,12 +283,12 @@ TEST(ClaudeUsageScannerTest, AShrunkOrReplacedLogIsReadAgainWithoutCountingTwice
 TEST(ClaudeUsageScannerTest, WithChangesOnlyReportedFoldersAreListedAgain)
 {
     Fixture fixture;
-    const QDateTime t = kNow.addSecs(-600);
+    const QDateTime t = kScanNow.addSecs(-600);
     const QString projects = fixture.temp.path(".claude/projects");
     const QString project = projects + "/-home-me-app";
     ClaudeUsageScanner scanner;
     const auto total = [&](const FolderChanges& changes) {
-        return scanner.snapshot(fixture.home, kNow, QTimeZone::utc(), changes).today;
+        return scanner.snapshot(fixture.home, kScanNow, QTimeZone::utc(), changes).today;
     };
     fixture.write("s.jsonl", jsonl({replyLine("a", "r", t, 1, 0, 0)}));
     EXPECT_EQ(total(FolderChanges::all()), (UsageTotal{1, 1}));
@@ -298,7 +298,7 @@ TEST(ClaudeUsageScannerTest, WithChangesOnlyReportedFoldersAreListedAgain)
     EXPECT_EQ(total(FolderChanges::only({project})), (UsageTotal{3, 2}));
 
     // A new project appears in the reported root.
-    writeFile(projects + "/-home-me-web/w.jsonl", jsonl({replyLine("c", "r", t, 4, 0, 0)}), kNow.addSecs(-60));
+    writeFile(projects + "/-home-me-web/w.jsonl", jsonl({replyLine("c", "r", t, 4, 0, 0)}), kScanNow.addSecs(-60));
     EXPECT_EQ(total(FolderChanges::only({projects})), (UsageTotal{7, 3}));
     QStringList folders = scanner.folders();
     folders.sort();
@@ -308,28 +308,28 @@ TEST(ClaudeUsageScannerTest, WithChangesOnlyReportedFoldersAreListedAgain)
 TEST(ClaudeUsageScannerTest, KeepsTheLastDayAndSumsTodayFromLocalMidnight)
 {
     Fixture fixture;
-    const QDateTime cutoff = kNow.addSecs(-86400);
+    const QDateTime cutoff = kScanNow.addSecs(-86400);
     fixture.write("old.jsonl", jsonl({replyLine("x", "r", cutoff.addSecs(-1), 1000, 0, 0)}));
     agents_test::setModified(fixture.log("old.jsonl"), cutoff);
     fixture.write("s.jsonl", jsonl({
                                  replyLine("a", "r", cutoff.addMSecs(-1), 1, 0, 0),
                                  replyLine("b", "r", cutoff, 2, 0, 0),
-                                 replyLine("c", "r", kNow.addSecs(-3600), 4, 0, 0),
+                                 replyLine("c", "r", kScanNow.addSecs(-3600), 4, 0, 0),
                                  // Later than now: today has no upper bound.
-                                 replyLine("d", "r", kNow.addSecs(60), 8, 0, 0),
+                                 replyLine("d", "r", kScanNow.addSecs(60), 8, 0, 0),
                              }));
     ClaudeUsageScanner scanner;
-    const ClaudeUsageSnapshot snapshot = scanner.snapshot(fixture.home, kNow, QTimeZone::utc());
+    const ClaudeUsageSnapshot snapshot = scanner.snapshot(fixture.home, kScanNow, QTimeZone::utc());
     // The log last changed on the cut-off is not read; the use on the cut-off stays, but it fell
     // yesterday.
     EXPECT_EQ(snapshot.today, (UsageTotal{12, 2}));
     EXPECT_EQ(scanner.uses().size(), 3);
     ASSERT_TRUE(snapshot.block);
-    EXPECT_EQ(snapshot.block->start, kNow.addSecs(-3600));
+    EXPECT_EQ(snapshot.block->start, kScanNow.addSecs(-3600));
     EXPECT_EQ(snapshot.block->tokens, 4);
 
     // A day later every use has aged out; the log is still known and not read again.
-    const ClaudeUsageSnapshot later = scanner.snapshot(fixture.home, kNow.addDays(1).addSecs(61), QTimeZone::utc());
+    const ClaudeUsageSnapshot later = scanner.snapshot(fixture.home, kScanNow.addDays(1).addSecs(61), QTimeZone::utc());
     EXPECT_EQ(later, ClaudeUsageSnapshot{});
     EXPECT_TRUE(scanner.uses().isEmpty());
 }
@@ -358,12 +358,12 @@ TEST(ClaudeUsageScannerTest, TodayOnTheLongDayWhenClocksGoBack)
 TEST(ClaudeUsageScannerTest, ReadsEveryClaudeLocationAndSubfoldersOnce)
 {
     Fixture fixture;
-    const QDateTime t = kNow.addSecs(-600);
+    const QDateTime t = kScanNow.addSecs(-600);
     fixture.write("s.jsonl", jsonl({replyLine("a", "r", t, 1, 0, 0)}));
     // Sub-agents log below the session's folder.
     fixture.write("s/subagents/agent-1.jsonl", jsonl({replyLine("", "", t, 2, 0, 0)}));
     writeFile(fixture.temp.path(".config/claude/projects/p/s.jsonl"), jsonl({replyLine("", "", t, 4, 0, 0)}),
-              kNow.addSecs(-60));
+              kScanNow.addSecs(-60));
     // The same folder reached through a link is read once.
     ASSERT_TRUE(QFile::link(fixture.temp.path(".claude"), fixture.temp.path("linked")));
     AgentHome home = fixture.home;
@@ -375,7 +375,7 @@ TEST(ClaudeUsageScannerTest, ReadsEveryClaudeLocationAndSubfoldersOnce)
 TEST(ClaudeUsageScannerTest, OverlongLinesAreSkippedAndTheRestCounts)
 {
     Fixture fixture;
-    const QDateTime t = kNow.addSecs(-600);
+    const QDateTime t = kScanNow.addSecs(-600);
     const QByteArray small = replyLine("", "", t, 1, 0, 0);
     const QByteArray big = replyLine("", "", t, 1000, 0, 0, QByteArray(400, 'x'));
     const qint64 maxLine = small.size() + 10;
@@ -394,7 +394,7 @@ TEST(ClaudeUsageScannerTest, OverlongLinesAreSkippedAndTheRestCounts)
 TEST(ClaudeUsageScannerTest, BadLinesCountNothingAndNeverNegative)
 {
     Fixture fixture;
-    const QByteArray t = stampOf(kNow.addSecs(-600));
+    const QByteArray t = stampOf(kScanNow.addSecs(-600));
     fixture.write("s.jsonl",
                   jsonl({
                       R"({"type":"assistant","timestamp":")" + t + R"(","message":{"usage":{"input_tokens":-50}}})",
@@ -416,7 +416,7 @@ TEST(ClaudeUsageScannerTest, BadLinesCountNothingAndNeverNegative)
                "\n";
     fixture.write("huge.jsonl", many);
     ClaudeUsageScanner scanner;
-    const ClaudeUsageSnapshot snapshot = scanner.snapshot(fixture.home, kNow, QTimeZone::utc());
+    const ClaudeUsageSnapshot snapshot = scanner.snapshot(fixture.home, kScanNow, QTimeZone::utc());
     EXPECT_EQ(snapshot.today.replies, 4 + 1 + 600);
     EXPECT_EQ(snapshot.today.tokens, std::numeric_limits<qint64>::max());
     ASSERT_TRUE(snapshot.block);
@@ -434,8 +434,8 @@ TEST(ClaudeUsageScannerTest, ALogThatGrowsWhileScansRun)
     QByteArray all;
     for (int i = 0; i < kReplies; ++i) {
         const QByteArray id = "m" + QByteArray::number(i);
-        all += replyLine(id, "r", kNow.addSecs(-600), 1, 0, 0) + '\n';
-        all += replyLine(id, "r", kNow.addSecs(-599), 1, 2, 0) + '\n';
+        all += replyLine(id, "r", kScanNow.addSecs(-600), 1, 0, 0) + '\n';
+        all += replyLine(id, "r", kScanNow.addSecs(-599), 1, 2, 0) + '\n';
     }
     std::atomic<bool> done = false;
     std::thread writer([&] {
@@ -450,7 +450,7 @@ TEST(ClaudeUsageScannerTest, ALogThatGrowsWhileScansRun)
     });
     ClaudeUsageScanner scanner(ClaudeUsageScanner::defaultMaxLineBytes, 1000);
     while (!done)
-        (void)scanner.snapshot(fixture.home, kNow, QTimeZone::utc());
+        (void)scanner.snapshot(fixture.home, kScanNow, QTimeZone::utc());
     writer.join();
     EXPECT_EQ(today(scanner, fixture.home), (UsageTotal{3 * kReplies, kReplies}));
 }

@@ -23,7 +23,7 @@ private:
     QList<AgentSession> m_sessions;
 };
 
-AgentSession session(const char* id, AgentStatus status, qint64 secondsAgo, const char* title = "")
+AgentSession collectedSession(const char* id, AgentStatus status, qint64 secondsAgo, const char* title = "")
 {
     return AgentSession{id, AgentKind::codex, title, std::nullopt, std::nullopt, status, testNow().addSecs(-secondsAgo)};
 }
@@ -33,13 +33,13 @@ AgentSession session(const char* id, AgentStatus status, qint64 secondsAgo, cons
 TEST(SessionCollectionTest, OrdersByStatusThenNewestThenReaderOrder)
 {
     const AgentReaderList readers{
-        std::make_shared<FixedReader>(QList<AgentSession>{session("idle", AgentStatus::idle, 1),
-                                                          session("work-old", AgentStatus::working, 300),
-                                                          session("tie-a", AgentStatus::finished, 100)}),
-        std::make_shared<FixedReader>(QList<AgentSession>{session("tie-b", AgentStatus::finished, 100),
-                                                          session("work-new", AgentStatus::working, 10),
-                                                          session("needs", AgentStatus::needsInput, 9000),
-                                                          session("done-new", AgentStatus::finished, 50)}),
+        std::make_shared<FixedReader>(QList<AgentSession>{collectedSession("idle", AgentStatus::idle, 1),
+                                                          collectedSession("work-old", AgentStatus::working, 300),
+                                                          collectedSession("tie-a", AgentStatus::finished, 100)}),
+        std::make_shared<FixedReader>(QList<AgentSession>{collectedSession("tie-b", AgentStatus::finished, 100),
+                                                          collectedSession("work-new", AgentStatus::working, 10),
+                                                          collectedSession("needs", AgentStatus::needsInput, 9000),
+                                                          collectedSession("done-new", AgentStatus::finished, 50)}),
         nullptr,
     };
     QStringList ids;
@@ -52,10 +52,10 @@ TEST(SessionCollectionTest, KeepsTheFirstOfRepeatedIDs)
 {
     // Two stores can hold the same conversation; consumers key by id.
     const AgentReaderList readers{
-        std::make_shared<FixedReader>(QList<AgentSession>{session("antigravity:c", AgentStatus::finished, 100, "app")}),
-        std::make_shared<FixedReader>(QList<AgentSession>{session("antigravity:c", AgentStatus::finished, 100, "cli"),
-                                                          session("antigravity:c", AgentStatus::working, 500, "run"),
-                                                          session("other", AgentStatus::idle, 1)}),
+        std::make_shared<FixedReader>(QList<AgentSession>{collectedSession("antigravity:c", AgentStatus::finished, 100, "app")}),
+        std::make_shared<FixedReader>(QList<AgentSession>{collectedSession("antigravity:c", AgentStatus::finished, 100, "cli"),
+                                                          collectedSession("antigravity:c", AgentStatus::working, 500, "run"),
+                                                          collectedSession("other", AgentStatus::idle, 1)}),
     };
     const auto sessions = collectSessions(readers, AgentHome(QStringLiteral("/nowhere")), testNow());
     ASSERT_EQ(sessions.size(), 2);

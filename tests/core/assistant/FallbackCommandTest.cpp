@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 using namespace pellandrine;
-using Kind = FallbackCommand::Kind;
+using FallbackKind = FallbackCommand::Kind;
 
 namespace {
 
@@ -11,39 +11,39 @@ TEST(FallbackCommandTest, ReadsVerbsAndNames)
 {
     const struct {
         const char* question;
-        Kind kind;
+        FallbackKind kind;
         QStringList names;
         const char* profileName;
     } cases[] = {
-        {"What are my agents doing?", Kind::agents, {}, ""},
+        {"What are my agents doing?", FallbackKind::agents, {}, ""},
         // An agent word anywhere wins, also over a verb.
-        {"add the AI Agents widget", Kind::agents, {}, ""},
-        {"Show my sessions", Kind::agents, {}, ""},
-        {"Add CPU and Battery", Kind::add, {"CPU", "Battery"}, ""},
-        {"ADD Weather", Kind::add, {"Weather"}, ""},
-        {"add weather, wind & clock", Kind::add, {"weather", "wind", "clock"}, ""},
-        {"Add the CPU and Battery widgets", Kind::add, {"CPU", "Battery"}, ""},
-        {"show the clock widget", Kind::add, {"clock"}, ""},
+        {"add the AI Agents widget", FallbackKind::agents, {}, ""},
+        {"Show my sessions", FallbackKind::agents, {}, ""},
+        {"Add CPU and Battery", FallbackKind::add, {"CPU", "Battery"}, ""},
+        {"ADD Weather", FallbackKind::add, {"Weather"}, ""},
+        {"add weather, wind & clock", FallbackKind::add, {"weather", "wind", "clock"}, ""},
+        {"Add the CPU and Battery widgets", FallbackKind::add, {"CPU", "Battery"}, ""},
+        {"show the clock widget", FallbackKind::add, {"clock"}, ""},
         // " and " only in lower case splits.
-        {"add CPU AND Battery", Kind::add, {"CPU AND Battery"}, ""},
-        {"Remove Clock", Kind::remove, {"Clock"}, ""},
-        {"hide Clock", Kind::remove, {"Clock"}, ""},
-        {"delete Clock", Kind::remove, {"Clock"}, ""},
+        {"add CPU AND Battery", FallbackKind::add, {"CPU AND Battery"}, ""},
+        {"Remove Clock", FallbackKind::remove, {"Clock"}, ""},
+        {"hide Clock", FallbackKind::remove, {"Clock"}, ""},
+        {"delete Clock", FallbackKind::remove, {"Clock"}, ""},
         // "the " goes inside words too: "breathe " loses its last letters.
-        {"remove breathe app", Kind::remove, {"breaapp"}, ""},
-        {"add ,", Kind::add, {}, ""},
-        {"Switch to Laptop", Kind::switchProfile, {}, "Laptop"},
-        {"use the desk profile", Kind::switchProfile, {}, "desk"},
-        {"pin Desk, Laptop", Kind::switchProfile, {}, "Desk"},
-        {"pin automatic", Kind::switchProfile, {}, "automatic"},
+        {"remove breathe app", FallbackKind::remove, {"breaapp"}, ""},
+        {"add ,", FallbackKind::add, {}, ""},
+        {"Switch to Laptop", FallbackKind::switchProfile, {}, "Laptop"},
+        {"use the desk profile", FallbackKind::switchProfile, {}, "desk"},
+        {"pin Desk, Laptop", FallbackKind::switchProfile, {}, "Desk"},
+        {"pin automatic", FallbackKind::switchProfile, {}, "automatic"},
         // No name: the rest as it stood after the noise words went.
-        {"use  , ", Kind::switchProfile, {}, " , "},
+        {"use  , ", FallbackKind::switchProfile, {}, " , "},
         // A verb needs its space.
-        {"Add", Kind::help, {}, ""},
-        {"Remove", Kind::help, {}, ""},
-        {"add: clock", Kind::help, {}, ""},
-        {"switch Laptop", Kind::help, {}, ""},
-        {"Hello there", Kind::help, {}, ""},
+        {"Add", FallbackKind::help, {}, ""},
+        {"Remove", FallbackKind::help, {}, ""},
+        {"add: clock", FallbackKind::help, {}, ""},
+        {"switch Laptop", FallbackKind::help, {}, ""},
+        {"Hello there", FallbackKind::help, {}, ""},
     };
     for (const auto& c : cases) {
         const FallbackCommand command = FallbackCommand::parse(QString::fromUtf8(c.question));
@@ -64,7 +64,7 @@ TEST(FallbackCommandTest, AHugeCommandIsReadWhole)
 {
     const QString name = QString(100000, QLatin1Char('x'));
     const FallbackCommand command = FallbackCommand::parse(QStringLiteral("add ") + name);
-    EXPECT_EQ(command.kind, Kind::add);
+    EXPECT_EQ(command.kind, FallbackKind::add);
     EXPECT_EQ(command.names, QStringList{name});
 }
 

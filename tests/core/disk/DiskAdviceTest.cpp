@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 using namespace pellandrine;
-using disk_test::testNow;
 
 namespace {
 
@@ -69,7 +68,7 @@ TEST(DiskAdviceTest, HeadlineNamesTheTwoLargestGroups)
 TEST(DiskAdviceTest, SummaryAndExplanationsUseTheFileSizeFormat)
 {
     const DiskItemPtr root = disk_test::buildTree(
-        "/h/alex", {{"Videos/a", 3000000000, testNow()}, {"Music/b", 1000000000, testNow()}, {"c", 5, testNow()}});
+        "/h/alex", {{"Videos/a", 3000000000, disk_test::testNow()}, {"Music/b", 1000000000, disk_test::testNow()}, {"c", 5, disk_test::testNow()}});
     using R = FindingRule;
     const QList<DiskFinding> findings{finding(R::largeOldFiles, {2000000000}), finding(R::developerCaches, {1000000000}),
                                       finding(R::trash, {500000000})};
@@ -98,22 +97,22 @@ TEST(DiskAdviceTest, AnswersForItemsOfTheTree)
     QTemporaryDir dir;
     const QString home = dir.path();
     const auto node = [&](const QString& path) {
-        return DiskItem(path, DiskItem::Kind::folder, 2000, 1, testNow().addDays(-1), std::nullopt, {});
+        return DiskItem(path, DiskItem::Kind::folder, 2000, 1, disk_test::testNow().addDays(-1), std::nullopt, {});
     };
     DiskFinding caches{FindingRule::appCaches, {itemAt(home + "/.cache", true)}, "Files apps keep."};
     const QList<DiskFinding> findings{caches};
-    EXPECT_EQ(DiskAdvice::answer(node(home + "/.cache/thumbnails"), findings, home, testNow()),
+    EXPECT_EQ(DiskAdvice::answer(node(home + "/.cache/thumbnails"), findings, home, disk_test::testNow()),
               "Probably, but look first. It is in app caches. Files apps keep.");
-    EXPECT_EQ(DiskAdvice::answer(node(home + "/Downloads"), findings, home, testNow()),
+    EXPECT_EQ(DiskAdvice::answer(node(home + "/Downloads"), findings, home, disk_test::testNow()),
               "No. Downloads is a main folder of your computer. Clean what is inside it instead. It takes 2 KB and "
               "changed yesterday.");
-    EXPECT_TRUE(DiskAdvice::answer(node("/"), findings, home, testNow()).startsWith("No. "));
+    EXPECT_TRUE(DiskAdvice::answer(node("/"), findings, home, disk_test::testNow()).startsWith("No. "));
     // A folder on a drive mounted under /run/media is the user's, not a main folder.
-    EXPECT_TRUE(DiskAdvice::answer(node("/run/media/alex/Backup/photos"), findings, home, testNow())
+    EXPECT_TRUE(DiskAdvice::answer(node("/run/media/alex/Backup/photos"), findings, home, disk_test::testNow())
                     .startsWith("Buddy does not know this item. "));
-    EXPECT_TRUE(DiskAdvice::answer(node(home + "/.config/app"), findings, home, testNow())
+    EXPECT_TRUE(DiskAdvice::answer(node(home + "/.config/app"), findings, home, disk_test::testNow())
                     .startsWith("Be careful. This is app data in ~/.config."));
-    EXPECT_EQ(DiskAdvice::answer(node(home + "/Documents/report"), findings, home, testNow()),
+    EXPECT_EQ(DiskAdvice::answer(node(home + "/Documents/report"), findings, home, disk_test::testNow()),
               "Buddy does not know this item. It takes 2 KB and changed yesterday. Open it in Files to check before "
               "you move it to the Trash.");
 }

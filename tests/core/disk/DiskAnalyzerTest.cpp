@@ -11,14 +11,13 @@
 
 using namespace pellandrine;
 using disk_test::buildTree;
-using disk_test::testNow;
 using disk_test::TreeFile;
 
 namespace {
 
 QDateTime daysAgo(double days)
 {
-    return testNow().addMSecs(-qint64(days * 86400000.0));
+    return disk_test::testNow().addMSecs(-qint64(days * 86400000.0));
 }
 
 QStringList rules(const QList<DiskFinding>& findings)
@@ -89,7 +88,7 @@ TEST(DiskAnalyzerTest, RunsTheRulesInOrderOnALinuxHome)
         {"Videos/watched.mkv", 70000, daysAgo(200), daysAgo(10)},
     };
     const DiskItemPtr root = buildTree(home, files);
-    const QList<DiskFinding> findings = tinyAnalyzer().analyze(root, home, {}, testNow());
+    const QList<DiskFinding> findings = tinyAnalyzer().analyze(root, home, {}, disk_test::testNow());
 
     EXPECT_EQ(rules(findings), (QStringList{"developerCaches", "appCaches", "trash", "staleBuildFolders",
                                             "oldInstallers", "oldScreenshots", "largeOldFiles"}));
@@ -137,10 +136,10 @@ TEST(DiskAnalyzerTest, ThresholdsAreStrict)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QList<DiskFinding> findings = tinyAnalyzer().analyze(buildTree("/h", {c.file}), "/h", {}, testNow());
+        const QList<DiskFinding> findings = tinyAnalyzer().analyze(buildTree("/h", {c.file}), "/h", {}, disk_test::testNow());
         EXPECT_EQ(!findings.isEmpty(), c.proposed);
     }
-    EXPECT_TRUE(tinyAnalyzer().analyze(buildTree("/h", {{"a/b.txt", 10, daysAgo(1)}}), "/h", {}, testNow()).isEmpty());
+    EXPECT_TRUE(tinyAnalyzer().analyze(buildTree("/h", {{"a/b.txt", 10, daysAgo(1)}}), "/h", {}, disk_test::testNow()).isEmpty());
 }
 
 TEST(DiskAnalyzerTest, OldInstallersAreTheImagesPackagesAndArchivesLinuxUsersDownload)
@@ -155,7 +154,7 @@ TEST(DiskAnalyzerTest, OldInstallersAreTheImagesPackagesAndArchivesLinuxUsersDow
     for (const auto& [name, proposed] : cases) {
         SCOPED_TRACE(name);
         const QList<DiskFinding> findings = tinyAnalyzer().analyze(
-            buildTree("/h", {{QStringLiteral("Downloads/") + name, 900, daysAgo(200)}}), "/h", {}, testNow());
+            buildTree("/h", {{QStringLiteral("Downloads/") + name, 900, daysAgo(200)}}), "/h", {}, disk_test::testNow());
         EXPECT_EQ(titlesOf(findings, FindingRule::oldInstallers),
                   proposed ? QStringList{QString::fromUtf8(name)} : QStringList{});
     }
@@ -172,7 +171,7 @@ TEST(DiskAnalyzerTest, NothingIsCountedTwice)
         {"Downloads/proj/node_modules/huge.bin", 9000, daysAgo(400)},
         {"Downloads/proj/index.js", 10, daysAgo(400)},
     };
-    const QList<DiskFinding> findings = tinyAnalyzer().analyze(buildTree(home, files), home, {}, testNow());
+    const QList<DiskFinding> findings = tinyAnalyzer().analyze(buildTree(home, files), home, {}, disk_test::testNow());
     EXPECT_EQ(rules(findings), QStringList{"staleBuildFolders"});
     qint64 total = 0;
     for (const DiskFinding& finding : findings)
@@ -186,10 +185,10 @@ TEST(DiskAnalyzerTest, TreeRootedInAProtectedFolderIsProtectedWhole)
     for (const QString& root : {QStringLiteral("/h/.local/share"), QStringLiteral("/h/.local/share/app-data"),
                                 QStringLiteral("/usr/local"), QStringLiteral("/h/.config")}) {
         SCOPED_TRACE(root.toStdString());
-        EXPECT_TRUE(tinyAnalyzer().analyze(buildTree(root, files), "/h", {}, testNow()).isEmpty());
+        EXPECT_TRUE(tinyAnalyzer().analyze(buildTree(root, files), "/h", {}, disk_test::testNow()).isEmpty());
     }
     // The same tree elsewhere is judged.
-    EXPECT_FALSE(tinyAnalyzer().analyze(buildTree("/h/work", files), "/h", {}, testNow()).isEmpty());
+    EXPECT_FALSE(tinyAnalyzer().analyze(buildTree("/h/work", files), "/h", {}, disk_test::testNow()).isEmpty());
 }
 
 TEST(DiskAnalyzerTest, AHomeWhoseRealPathLiesUnderVarKeepsEveryRule)
@@ -222,12 +221,12 @@ TEST(DiskAnalyzerTest, AHomeWhoseRealPathLiesUnderVarKeepsEveryRule)
         disk_test::writeFile(c.home + "/code/shop/package.json", 10);
         for (const char* copy : {"/Music/a.flac", "/Backup/a.flac"})
             disk_test::writeBytes(c.home + copy, QByteArray(2000, 'd'));
-        const QList<DiskFinding> findings = tinyAnalyzer().analyze(buildTree(c.home, files), c.home, {}, testNow());
+        const QList<DiskFinding> findings = tinyAnalyzer().analyze(buildTree(c.home, files), c.home, {}, disk_test::testNow());
         EXPECT_EQ(rules(findings), (QStringList{"staleBuildFolders", "duplicates", "largeOldFiles"}));
     }
     // A folder under /var that is not the home folder stays the system's.
     EXPECT_TRUE(tinyAnalyzer().analyze(buildTree(underVar.path() + "/code", files), elsewhere.path() + "/plain", {},
-                                       testNow()).isEmpty());
+                                       disk_test::testNow()).isEmpty());
 }
 
 TEST(DiskAnalyzerTest, DuplicatesKeepTheOldestAndSkipClaimedCopies)
@@ -242,7 +241,7 @@ TEST(DiskAnalyzerTest, DuplicatesKeepTheOldestAndSkipClaimedCopies)
         {"Backup/a.flac", 2000, daysAgo(5)},
         {".npm/_cacache/a.flac", 2000, daysAgo(1)},
     };
-    const QList<DiskFinding> findings = tinyAnalyzer().analyze(buildTree(home, files), home, {}, testNow());
+    const QList<DiskFinding> findings = tinyAnalyzer().analyze(buildTree(home, files), home, {}, disk_test::testNow());
     EXPECT_EQ(rules(findings), (QStringList{"developerCaches", "duplicates"}));
     EXPECT_EQ(titlesOf(findings, FindingRule::duplicates), QStringList{"a.flac, a copy of Music/a.flac"});
 }
@@ -260,6 +259,6 @@ TEST(DiskAnalyzerTest, RuntimesKeepTheNewestOfEachPlatform)
         runtime("c", "com.apple.platform.iphonesimulator", "16.0", false, std::nullopt),
         runtime("d", "com.apple.platform.iphonesimulator", "17.2", true, daysAgo(10)),
     };
-    const QList<DiskFinding> findings = DiskAnalyzer().analyze(buildTree("/h", {}), "/h", runtimes, testNow());
+    const QList<DiskFinding> findings = DiskAnalyzer().analyze(buildTree("/h", {}), "/h", runtimes, disk_test::testNow());
     EXPECT_EQ(titlesOf(findings, FindingRule::oldSimulatorRuntimes), QStringList{"iOS 17.9"});
 }

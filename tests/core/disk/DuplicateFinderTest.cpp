@@ -19,7 +19,6 @@
 using namespace pellandrine;
 using disk_test::allocated;
 using disk_test::fileItem;
-using disk_test::testNow;
 using disk_test::writeBytes;
 
 namespace {
@@ -37,7 +36,7 @@ QString xxh128(const QByteArray& bytes)
 
 QDateTime daysAgo(int days)
 {
-    return testNow().addDays(-days);
+    return disk_test::testNow().addDays(-days);
 }
 
 QStringList titles(const QList<CleanupItem>& items)

@@ -30,7 +30,7 @@ QList<QDateTime> firstEntries(const LiveSchedule& schedule, const QDateTime& sta
     return entries;
 }
 
-struct Case {
+struct ScheduleCase {
     const char* name;
     double interval;
     const char* start;
@@ -38,7 +38,7 @@ struct Case {
 };
 
 // Entries after the first fall on multiples of the interval counted from 2001-01-01T00:00:00Z.
-const Case kCases[] = {
+const ScheduleCase kCases[] = {
     { "minute from mid-minute", 60, "2024-05-06T10:15:30",
         { "2024-05-06T10:15:30", "2024-05-06T10:16:00", "2024-05-06T10:17:00", "2024-05-06T10:18:00" } },
     { "start on a multiple repeats it", 60, "2024-05-06T10:15:00",
@@ -60,7 +60,7 @@ const Case kCases[] = {
 
 TEST(LiveScheduleTest, EntriesStartThenFollowAlignedMultiples)
 {
-    for (const Case& c : kCases) {
+    for (const ScheduleCase& c : kCases) {
         SCOPED_TRACE(c.name);
         QList<QDateTime> expected;
         for (const char* text : c.expected)

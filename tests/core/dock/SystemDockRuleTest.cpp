@@ -10,7 +10,7 @@ namespace {
 
 const QDateTime kStart(QDate(2026, 3, 2), QTime(10, 0), QTimeZone::utc());
 
-QDateTime at(double seconds)
+QDateTime atSecond(double seconds)
 {
     return kStart.addMSecs(qint64(seconds * 1000 + 0.5));
 }
@@ -26,7 +26,7 @@ struct Sampler {
     {
         for (int frame = 0; from + frame / 30.0 < to - 1e-9; ++frame) {
             const double t = from + frame / 30.0;
-            if (rule.update(height, at(t))) {
+            if (rule.update(height, atSecond(t))) {
                 (rule.isShowing ? shows : hides)++;
                 if (!rule.isShowing)
                     hiddenAt = t;
@@ -83,11 +83,11 @@ TEST(SystemDockRule, ASampleInsideTheBandRestartsTheWait)
 TEST(SystemDockRule, TheDelayIsStrictlyExceeded)
 {
     SystemDockRule rule;
-    rule.update(0, at(0));
-    EXPECT_FALSE(rule.update(300, at(1)));
-    EXPECT_FALSE(rule.update(300, at(1.45)));
+    rule.update(0, atSecond(0));
+    EXPECT_FALSE(rule.update(300, atSecond(1)));
+    EXPECT_FALSE(rule.update(300, atSecond(1.45)));
     EXPECT_TRUE(rule.isShowing);
-    EXPECT_TRUE(rule.update(300, at(1.451)));
+    EXPECT_TRUE(rule.update(300, atSecond(1.451)));
     EXPECT_FALSE(rule.isShowing);
     EXPECT_FALSE(rule.leftAt.has_value());
 }
@@ -95,13 +95,13 @@ TEST(SystemDockRule, TheDelayIsStrictlyExceeded)
 TEST(SystemDockRule, TouchingTheBottomAgainWhileShowingChangesNothing)
 {
     SystemDockRule rule;
-    EXPECT_TRUE(rule.update(0, at(0)));
-    EXPECT_FALSE(rule.update(300, at(0.1)));
-    EXPECT_FALSE(rule.update(1, at(0.3)));
+    EXPECT_TRUE(rule.update(0, atSecond(0)));
+    EXPECT_FALSE(rule.update(300, atSecond(0.1)));
+    EXPECT_FALSE(rule.update(1, atSecond(0.3)));
     EXPECT_FALSE(rule.leftAt.has_value());
-    EXPECT_FALSE(rule.update(300, at(0.6)));
-    EXPECT_FALSE(rule.update(300, at(1.0)));
-    EXPECT_TRUE(rule.update(300, at(1.1)));
+    EXPECT_FALSE(rule.update(300, atSecond(0.6)));
+    EXPECT_FALSE(rule.update(300, atSecond(1.0)));
+    EXPECT_TRUE(rule.update(300, atSecond(1.1)));
 }
 
 } // namespace

@@ -16,7 +16,7 @@ using testing_support::TempHome;
 
 namespace {
 
-QByteArray readAll(const QString& path)
+QByteArray readOrMissing(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
@@ -73,15 +73,15 @@ TEST_F(CopyFolderTest, CopiesTheWholeTreeIntoMissingParents)
     ASSERT_TRUE(LegacyMigrationPlan::shouldCopyData(locations()));
     EXPECT_FALSE(LegacyMigrationPlan::copyFolder(former(), current()));
 
-    EXPECT_EQ(readAll(current() + "/profiles.json"), "[]");
-    EXPECT_EQ(readAll(current() + "/Clipboard/library.json"), "{}");
-    EXPECT_EQ(readAll(current() + "/Clipboard/images/ab12.png"), "png bytes");
-    EXPECT_EQ(readAll(current() + "/.hidden"), "h");
+    EXPECT_EQ(readOrMissing(current() + "/profiles.json"), "[]");
+    EXPECT_EQ(readOrMissing(current() + "/Clipboard/library.json"), "{}");
+    EXPECT_EQ(readOrMissing(current() + "/Clipboard/images/ab12.png"), "png bytes");
+    EXPECT_EQ(readOrMissing(current() + "/.hidden"), "h");
     EXPECT_TRUE(QFileInfo(current() + "/Empty").isDir());
     EXPECT_EQ(QFileInfo(current() + "/link").symLinkTarget(), QFileInfo(current() + "/profiles.json").absoluteFilePath());
     EXPECT_FALSE(QFileInfo::exists(current() + ".migrating"));
     // The former folder is only read.
-    EXPECT_EQ(readAll(former() + "/profiles.json"), "[]");
+    EXPECT_EQ(readOrMissing(former() + "/profiles.json"), "[]");
     EXPECT_FALSE(LegacyMigrationPlan::shouldCopyData(locations()));
 }
 
@@ -118,7 +118,7 @@ TEST_F(CopyFolderTest, ALeftoverPartialCopyIsReplaced)
     home.write("former/Pellandrine/a.json", "fresh");
     home.write("new/deeper/Pellandrine.migrating/a.json", "stale");
     EXPECT_FALSE(LegacyMigrationPlan::copyFolder(former(), current()));
-    EXPECT_EQ(readAll(current() + "/a.json"), "fresh");
+    EXPECT_EQ(readOrMissing(current() + "/a.json"), "fresh");
 }
 
 } // namespace

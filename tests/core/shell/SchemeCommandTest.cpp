@@ -4,7 +4,7 @@
 
 using pellandrine::Profile;
 using pellandrine::SchemeCommand;
-using Kind = pellandrine::SchemeCommand::Kind;
+using SchemeKind = pellandrine::SchemeCommand::Kind;
 
 namespace {
 
@@ -12,25 +12,25 @@ TEST(SchemeCommandTest, ReadsEveryCommandAndOnlyTheFirstSegmentOfAPin)
 {
     const struct {
         const char* url;
-        Kind kind;
+        SchemeKind kind;
         const char* name;
     } cases[] = {
-        {"pellandrine://clipboard", Kind::clipboard, ""},
-        {"pellandrine://agents", Kind::agents, ""},
-        {"pellandrine://customize/", Kind::customize, ""},
-        {"pellandrine://welcome?from=mail", Kind::welcome, ""},
-        {"pellandrine://assistant#top", Kind::assistant, ""},
-        {"pellandrine://pin/Desk", Kind::pin, "Desk"},
-        {"pellandrine://pin/Desk/Extra", Kind::pin, "Desk"},
-        {"pellandrine://pin/My%20Desk", Kind::pin, "My Desk"},
-        {"pellandrine://pin/Desk?x=1#y", Kind::pin, "Desk"},
-        {"pellandrine://pin", Kind::pin, ""},
-        {"pellandrine://pin/", Kind::pin, ""},
-        {"pellandrine://pin//Desk", Kind::pin, "Desk"},
+        {"pellandrine://clipboard", SchemeKind::clipboard, ""},
+        {"pellandrine://agents", SchemeKind::agents, ""},
+        {"pellandrine://customize/", SchemeKind::customize, ""},
+        {"pellandrine://welcome?from=mail", SchemeKind::welcome, ""},
+        {"pellandrine://assistant#top", SchemeKind::assistant, ""},
+        {"pellandrine://pin/Desk", SchemeKind::pin, "Desk"},
+        {"pellandrine://pin/Desk/Extra", SchemeKind::pin, "Desk"},
+        {"pellandrine://pin/My%20Desk", SchemeKind::pin, "My Desk"},
+        {"pellandrine://pin/Desk?x=1#y", SchemeKind::pin, "Desk"},
+        {"pellandrine://pin", SchemeKind::pin, ""},
+        {"pellandrine://pin/", SchemeKind::pin, ""},
+        {"pellandrine://pin//Desk", SchemeKind::pin, "Desk"},
         // Decoded once: an encoded "%" stays a "%".
-        {"pellandrine://pin/100%2541", Kind::pin, "100%41"},
-        {"pellandrine://pin/Caf%C3%A9", Kind::pin, "Café"},
-        {"pellandrine://pin/a+b", Kind::pin, "a+b"},
+        {"pellandrine://pin/100%2541", SchemeKind::pin, "100%41"},
+        {"pellandrine://pin/Caf%C3%A9", SchemeKind::pin, "Café"},
+        {"pellandrine://pin/a+b", SchemeKind::pin, "a+b"},
     };
     for (const auto& c : cases) {
         const auto command = SchemeCommand::parse(QString::fromUtf8(c.url));

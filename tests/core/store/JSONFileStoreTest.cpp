@@ -53,7 +53,7 @@ struct Note {
     }
 };
 
-QByteArray readAll(const QString& path)
+QByteArray readStored(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -106,9 +106,9 @@ TEST_F(JSONFileStoreTest, BytesAreSortedEscapedPrettyAndStable)
     JSONFileStore store(path("notes.json"));
     const Note note{"a/b", "/tmp", kWhen, {"t"}};
     ASSERT_FALSE(store.save(note).has_value());
-    const QByteArray first = readAll(store.url());
+    const QByteArray first = readStored(store.url());
     ASSERT_FALSE(store.save(note).has_value());
-    EXPECT_EQ(readAll(store.url()), first);
+    EXPECT_EQ(readStored(store.url()), first);
 
     const QByteArray golden = "{\n"
                               "    \"createdAt\": \"2026-03-04T05:06:07Z\",\n"
@@ -128,7 +128,7 @@ TEST_F(JSONFileStoreTest, OptionalValueStoresNull)
 {
     JSONFileStore store(path("cache.json"));
     ASSERT_FALSE(store.save(std::optional<Note>()).has_value());
-    EXPECT_EQ(readAll(store.url()), "null\n");
+    EXPECT_EQ(readStored(store.url()), "null\n");
     auto loaded = store.load<std::optional<Note>>([] { return std::optional<Note>(Note{"x", "", kWhen, {}}); });
     ASSERT_TRUE(loaded.ok());
     EXPECT_FALSE(loaded.value().has_value());
@@ -154,7 +154,7 @@ TEST_P(JSONFileStoreBadInput, FailsWithoutCallingDefaultOrTouchingFile)
     ASSERT_FALSE(loaded.ok());
     EXPECT_EQ(loaded.error().kind, GetParam().kind);
     EXPECT_FALSE(defaultCalled);
-    EXPECT_EQ(readAll(file), GetParam().bytes);
+    EXPECT_EQ(readStored(file), GetParam().bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -255,18 +255,18 @@ TEST_F(JSONFileStoreTest, FolderThatCannotBeCreatedFailsAndLeavesPreviousFile)
     auto error = store.save(Note{"t", "p", kWhen, {}});
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->kind, StoreError::Kind::CreateFolder);
-    EXPECT_EQ(readAll(blocker), "keep me");
+    EXPECT_EQ(readStored(blocker), "keep me");
 }
 
 TEST_F(JSONFileStoreTest, UnencodableValueLeavesPreviousFile)
 {
     JSONFileStore store(path("numbers.json"));
     ASSERT_FALSE(store.save(QJsonValue(QJsonArray{1, 2})).has_value());
-    const QByteArray before = readAll(store.url());
+    const QByteArray before = readStored(store.url());
     auto error = store.save(QJsonValue(QJsonArray{std::numeric_limits<double>::quiet_NaN()}));
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->kind, StoreError::Kind::Encode);
-    EXPECT_EQ(readAll(store.url()), before);
+    EXPECT_EQ(readStored(store.url()), before);
 }
 
 TEST_F(JSONFileStoreTest, SetAsideMovesUnreadableFileAndLogs)
@@ -279,7 +279,7 @@ TEST_F(JSONFileStoreTest, SetAsideMovesUnreadableFileAndLogs)
     ASSERT_TRUE(moved.has_value());
     EXPECT_EQ(*moved, file + ".unreadable-20261212T163005Z");
     EXPECT_FALSE(QFileInfo::exists(file));
-    EXPECT_EQ(readAll(*moved), "{ broken");
+    EXPECT_EQ(readStored(*moved), "{ broken");
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines.first().contains("profiles.json.unreadable-20261212T163005Z"));
     EXPECT_TRUE(lines.first().endsWith("not valid JSON"));
@@ -289,7 +289,7 @@ TEST_F(JSONFileStoreTest, SetAsideMovesUnreadableFileAndLogs)
     auto second = setAsideUnreadable(file, "again", now, {});
     ASSERT_TRUE(second.has_value());
     EXPECT_NE(*second, *moved);
-    EXPECT_EQ(readAll(*moved), "{ broken");
+    EXPECT_EQ(readStored(*moved), "{ broken");
 }
 
 TEST(JsonDateTest, StrictFormat)

@@ -8,7 +8,7 @@ using namespace pellandrine;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 3, 10), QTime(12, 0), QTimeZone::utc());
+const QDateTime kAgeNow(QDate(2026, 3, 10), QTime(12, 0), QTimeZone::utc());
 
 TEST(RelativeAge, InWords)
 {
@@ -23,7 +23,7 @@ TEST(RelativeAge, InWords)
         { -30, "now" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(relativeAge(kNow.addSecs(-c.seconds), kNow), c.expected) << c.seconds;
+        EXPECT_EQ(relativeAge(kAgeNow.addSecs(-c.seconds), kAgeNow), c.expected) << c.seconds;
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 using pellandrine::SparklineOutline;
-using Step = SparklineOutline::Step;
+using OutlineStep = SparklineOutline::Step;
 
 namespace {
 
@@ -11,14 +11,14 @@ const QRectF chart(0, 0, 126, 26);
 
 TEST(SparklineOutline, SmoothedThroughTheMidpoints)
 {
-    const QList<Step> expected{{Step::move, {0, 26}, {}},
-                               {Step::quad, {31.5, 13}, {0, 26}},
-                               {Step::quad, {94.5, 13}, {63, 0}},
-                               {Step::line, {126, 26}, {}}};
+    const QList<OutlineStep> expected{{OutlineStep::move, {0, 26}, {}},
+                               {OutlineStep::quad, {31.5, 13}, {0, 26}},
+                               {OutlineStep::quad, {94.5, 13}, {63, 0}},
+                               {OutlineStep::line, {126, 26}, {}}};
     EXPECT_EQ(SparklineOutline::of({0, 1, 0}, 1, false, chart), expected);
     // The area closes along the bottom edge.
-    QList<Step> area = expected;
-    area.append({{Step::line, {126, 26}, {}}, {Step::line, {0, 26}, {}}, {Step::close, {}, {}}});
+    QList<OutlineStep> area = expected;
+    area.append({{OutlineStep::line, {126, 26}, {}}, {OutlineStep::line, {0, 26}, {}}, {OutlineStep::close, {}, {}}});
     EXPECT_EQ(SparklineOutline::of({0, 1, 0}, 1, true, chart), area);
 }
 
@@ -29,7 +29,7 @@ TEST(SparklineOutline, TooFewPointsOrNoScaleDrawNothing)
     EXPECT_TRUE(SparklineOutline::of({0.2, 0.9}, 0, false, chart).isEmpty());
     EXPECT_TRUE(SparklineOutline::of({0.2, 0.9}, -1, false, chart).isEmpty());
     // Two points: a straight segment; the processor history from 20 % to 90 % of the height.
-    const QList<Step> two = SparklineOutline::of({0.2, 0.9}, 1, false, chart);
+    const QList<OutlineStep> two = SparklineOutline::of({0.2, 0.9}, 1, false, chart);
     ASSERT_EQ(two.size(), 3);
     EXPECT_EQ(two.first().to, QPointF(0, 26 - 0.2 * 26));
     EXPECT_EQ(two.last().to, QPointF(126, 26 - 0.9 * 26));
@@ -38,7 +38,7 @@ TEST(SparklineOutline, TooFewPointsOrNoScaleDrawNothing)
 
 TEST(SparklineOutline, ValuesAboveTheMaximumTouchTheTop)
 {
-    const QList<Step> steps = SparklineOutline::of({0, 2}, 1, false, QRectF(10, 5, 100, 20));
+    const QList<OutlineStep> steps = SparklineOutline::of({0, 2}, 1, false, QRectF(10, 5, 100, 20));
     EXPECT_EQ(steps.last().to, QPointF(110, 5));
     EXPECT_EQ(steps.first().to, QPointF(10, 25));
 }

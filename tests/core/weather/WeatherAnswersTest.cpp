@@ -9,14 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TestDates.h"
+
 using namespace pellandrine;
+using testing_support::utc;
 
 namespace {
-
-QDateTime utc(int year, int month, int day, int hour, int minute = 0)
-{
-    return QDateTime(QDate(year, month, day), QTime(hour, minute), QTimeZone::utc());
-}
 
 // A full answer for a place five hours behind UTC, as the service writes one.
 QJsonObject answer()
