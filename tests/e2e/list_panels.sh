@@ -39,14 +39,7 @@ popover="Quorvelle Widget Settings"
 e2e_set_default buddyLevel string '"off"'
 export TZ=Europe/Paris
 
-cat >"$data/profiles.json" <<'JSON'
-[{"id": "11111111-1111-4111-8111-111111111111", "name": "Lists", "trigger": "external", "items": [
-  {"id": "c0000000-0000-4000-8000-000000000001", "widget": "habits"},
-  {"id": "c0000000-0000-4000-8000-000000000002", "widget": "meetingPlanner"},
-  {"id": "c0000000-0000-4000-8000-000000000003", "widget": "secondCity"},
-  {"id": "c0000000-0000-4000-8000-000000000004", "widget": "folder"},
-  {"id": "c0000000-0000-4000-8000-000000000005", "widget": "bookmarks"}]}]
-JSON
+e2e_profile Lists c habits meetingPlanner secondCity folder bookmarks
 
 # A folder of three items to choose.
 garden=$HOME/Projects/garden
@@ -98,9 +91,8 @@ else
     || fail "the stand-in sites did not start: $(cat "$work/sites.log")"
 fi
 sites_pid=$service_pid
-sed -i "s|\"weatherForecastService\": {\"kind\": \"string\", \"value\": \"[^\"]*\"}|\"weatherForecastService\": {\"kind\": \"string\", \"value\": \"$service_said\"}|;
-        s|\"weatherGeocodingService\": {\"kind\": \"string\", \"value\": \"[^\"]*\"}|\"weatherGeocodingService\": {\"kind\": \"string\", \"value\": \"$service_said\"}|" "$defaults"
-grep -q "\"weatherGeocodingService\": {\"kind\": \"string\", \"value\": \"$service_said\"}" "$defaults" || fail "the geocoder's address was not set"
+e2e_set_default weatherForecastService string "\"$service_said\""
+e2e_set_default weatherGeocodingService string "\"$service_said\""
 
 # The application; with the icons, in its own mount namespace trusting only the stand-in site.
 start() {

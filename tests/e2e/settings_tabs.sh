@@ -106,9 +106,7 @@ e2e_session_bus || fail "no session bus"
 e2e_accessibility || fail "no accessibility bus"
 e2e_start_tray "$tray" || fail "the stand-in tray did not start: $(cat "$work/tray.log")"
 xdotool mousemove 960 400
-e2e_start_app "$app" || fail "no instance socket"
-e2e_until 60 grep -q . "$work/items" || fail "the status item did not register with the tray"
-item=$(grep . "$work/items" | tail -n1)
+e2e_start_app_in_tray "$app"
 
 # The bar, with the session's tile, once the start-up is done; then two clips copied, which its
 # clipboard tile counts.
@@ -121,8 +119,7 @@ e2e_until 60 test "$(clips)" -ge 2 || fail "the second copy was not recorded"
 e2e_wait_text "2 clips" 30 "Quorvelle Bar" || fail "the clipboard tile does not count two clips: $e2e_texts"
 xdotool mousemove 960 400
 
-e2e_until 60 "$tray" click "$item" "Settings…" 2>>"$work/tray-clicks.log" \
-  || fail "cannot click Settings…: $(tail -n1 "$work/tray-clicks.log")"
+e2e_tray_click "Settings…"
 e2e_await_window '^Quorvelle Settings$' || fail "no settings window"
 
 # --- Profiles
