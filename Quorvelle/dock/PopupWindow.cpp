@@ -2,6 +2,7 @@
 
 #include "PanelStack.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -61,6 +62,7 @@ void PopupWindow::popup(QQuickItem* anchor, QPointF offset)
     setScreen(screen);
     setPosition(placed(wanted, size(), screen ? screen->availableGeometry() : QRect()));
     setTransientParent(origin);
+    m_anchor = anchor;
 
     disconnect(m_originConnection);
     m_originConnection = connect(origin, &QWindow::visibleChanged, this, [this](bool visible) {
@@ -131,8 +133,16 @@ bool PopupWindow::event(QEvent* event)
         break;
     }
     case QEvent::KeyPress:
+    case QEvent::KeyRelease:
         if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            dismiss();
+            if (event->type() == QEvent::KeyPress)
+                dismiss();
+            return true;
+        }
+        // While the list holds the keyboard, its keys would reach nothing in it: the item it opened
+        // from moves through the list and chooses, as it does where no keyboard is taken.
+        if (m_anchor) {
+            QCoreApplication::sendEvent(m_anchor, event);
             return true;
         }
         break;

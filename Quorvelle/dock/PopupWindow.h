@@ -3,6 +3,7 @@
 #include "StackedWindow.h"
 
 #include <QtCore/QPointF>
+#include <QtCore/QPointer>
 #include <QtQml/qqmlregistration.h>
 #include <QtQuick/QQuickWindow>
 
@@ -15,6 +16,8 @@ namespace quorvelle {
 // while it is open, and closes on a press outside it (the press goes no further), on Escape, and
 // when the window it was opened from goes away. While open it is the top of our windows' stack:
 // the panel it opens from (or any other window of ours) ordered front afterwards does not cover it.
+// Keys that reach it (on X11 it holds the keyboard while open) go on to the item it opened from,
+// which moves through the list and chooses.
 //     PopupWindow { id: list; width: 170; height: 250; ListView { ... } }
 //     list.popup(button, Qt.point(0, button.height + 4))
 class PopupWindow : public QQuickWindow, public StackedWindow {
@@ -53,6 +56,8 @@ private:
     void setOpen(bool open);
 
     QMetaObject::Connection m_originConnection;
+    // The item it was opened from, which takes the keys.
+    QPointer<QQuickItem> m_anchor;
     bool m_open = false;
     bool m_grabbed = false;
 };

@@ -6,14 +6,17 @@
 #   a11y.py <pid> texts [window name]   one "role<TAB>name" line per item on the screen that carries
 #                                       a name, in the tree's order (windows first, then their items)
 #   a11y.py <pid> find <name> [window] [n]   "x y width height" of the first (or n-th) item on the
-#                                            screen named so
+#                                            screen named so (with "~" in front, whose name matches
+#                                            the regular expression after it)
 #   a11y.py <pid> press <name> [window] [n]  its default action (a button's press); exit 3 if none
 #   a11y.py <pid> choose <entry> [seconds]   in the open pop-up menu, walks down the entries with
 #                                            the arrow key as a keyboard user does, each read as it
 #                                            takes the focus, and chooses the one named so with
 #                                            Return; prints the entries met ("menu item<TAB>name")
+#   a11y.py <pid> checked <name> [window] [n]  "true" or "false": whether that switch or check is on
 #
 # Exit 1 when the application is not on the bus (yet), 2 when no item is named so.
+import re
 import subprocess
 import sys
 
@@ -72,8 +75,10 @@ def items(app, title):
 
 
 def named(app, name, title, nth):
+    # "~" in front: a name matching the regular expression after it.
+    pattern = re.compile(name[1:]) if name.startswith("~") else None
     for node in items(app, title):
-        if node.name == name:
+        if (pattern.search(node.name or "") if pattern else node.name == name):
             nth -= 1
             if nth == 0:
                 return node
@@ -148,6 +153,9 @@ def main(argv):
     if command == "find":
         box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         print(box.x, box.y, box.width, box.height)
+        return 0
+    if command == "checked":
+        print("true" if node.getState().contains(pyatspi.STATE_CHECKED) else "false")
         return 0
     if command == "press":
         try:

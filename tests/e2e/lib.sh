@@ -447,7 +447,8 @@ e2e_watch_texts() {
 }
 
 # Clicks with the pointer (xdotool) at the middle of the first item on the screen with that name,
-# as a person would: e2e_click_named <name> [window title] [n], the n-th so named when n is given.
+# as a person would: e2e_click_named <name> [window title] [n], the n-th so named when n is given
+# (with "~" in front of the name, the first whose name matches the regular expression after it).
 # Waits up to 60 s for the item; false when it never showed.
 e2e_click_named() {
   e2e_locate_named "$@" || return 1
@@ -560,3 +561,29 @@ e2e_bubble_gone() {
   e2e_until 30 _e2e_no_bubble
 }
 _e2e_no_bubble() { [ -z "$(e2e_read_texts "Quorvelle Buddy")" ]; }
+
+# Prints "true" or "false": whether the first switch or check on the screen with that name is on,
+# as a screen reader announces it: e2e_checked <name> [window title]. Prints nothing while there
+# is no such item.
+e2e_checked() {
+  /usr/bin/python3 "$e2e_dir/a11y.py" "$app_pid" checked "$@" 2>>"$work/a11y.log" || true
+}
+
+# Opens a drop-down list by a click on the item so named (as e2e_click_named), waits, 30 s at most,
+# until its list window is on the screen, and moves the pointer off it, so the keys that follow
+# (Down, Up, Return) start from the chosen row rather than from the row under the pointer:
+# e2e_open_list <name> [window title]. The list window itself is not in the accessibility tree;
+# read what a choice stored, or the picker's text after it. False when no list came.
+e2e_open_list() {
+  local before
+  before=$(_e2e_visible_windows)
+  e2e_click_named "$@" || return 1
+  e2e_until 30 _e2e_more_windows "$before" || return 1
+  xdotool mousemove 5 5
+}
+_e2e_visible_windows() {
+  xdotool search --all --onlyvisible --pid "$app_pid" --name '' 2>/dev/null | wc -l
+}
+_e2e_more_windows() {
+  [ "$(_e2e_visible_windows)" -gt "$1" ]
+}

@@ -96,6 +96,9 @@ Item {
                 id: deleteButton
 
                 objectName: "deleteButton"
+                Accessible.role: Accessible.Button
+                Accessible.name: "Delete " + root.title
+                Accessible.onPressAction: root.deleteRequested()
                 anchors.fill: parent
                 radius: 10
                 color: Qt.rgba(1, 1, 1, 0.1)

@@ -12,6 +12,13 @@ Item {
 
     signal clicked()
 
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: root.help
+    Accessible.checkable: true
+    Accessible.checked: root.isDone
+    Accessible.onPressAction: root.clicked()
+    Accessible.onToggleAction: root.clicked()
+
     objectName: "checkButton"
     implicitWidth: 22
     implicitHeight: 22

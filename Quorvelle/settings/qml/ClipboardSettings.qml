@@ -130,6 +130,7 @@ Item {
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         systemImage: "minus.circle"
+                        accessibleName: "Remove " + app.modelData.name
                         onClicked: root.clipboardState.removeIgnored(app.modelData.id)
                     }
                 }
@@ -188,6 +189,7 @@ Item {
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         systemImage: "trash"
+                        accessibleName: "Delete Collection " + (root.clipboardState.collectionNames[collection.modelData] ?? "")
                         onClicked: root.clipboardState.deleteCollection(collection.modelData)
                     }
                 }

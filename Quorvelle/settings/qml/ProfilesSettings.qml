@@ -85,11 +85,13 @@ Item {
             SettingsIconButton {
                 objectName: "addProfile"
                 systemImage: "plus"
+                accessibleName: "Add Profile"
                 onClicked: root.profiles.add()
             }
             SettingsIconButton {
                 objectName: "removeProfile"
                 systemImage: "minus"
+                accessibleName: "Remove Profile"
                 enabled: root.profiles.canRemove
                 onClicked: root.profiles.remove()
             }

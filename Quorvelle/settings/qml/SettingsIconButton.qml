@@ -10,8 +10,14 @@ Item {
     property real symbolSize: 14
     // The tooltip; none when empty.
     property string help
+    // What a screen reader calls it: the tooltip, or, for a button with none, a name of its own.
+    property string accessibleName: help
 
     signal clicked()
+
+    Accessible.role: Accessible.Button
+    Accessible.name: root.accessibleName
+    Accessible.onPressAction: if (root.enabled) root.clicked()
 
     implicitWidth: 22
     implicitHeight: 22

@@ -10,6 +10,10 @@ Item {
 
     signal clicked()
 
+    Accessible.role: Accessible.Button
+    Accessible.name: root.text
+    Accessible.onPressAction: if (root.enabled) root.clicked()
+
     implicitWidth: label.implicitWidth + 20
     implicitHeight: 26
     opacity: enabled ? 1 : 0.4
@@ -22,6 +26,9 @@ Item {
     }
     Text {
         id: label
+
+        // The button itself carries the text for a screen reader.
+        Accessible.ignored: true
 
         anchors.centerIn: parent
         text: root.text

@@ -286,12 +286,23 @@ TEST_F(WidgetSettingsViewTest, TheCityPickerOpensWholeInAWindowOfItsOwn)
     EXPECT_FALSE(list->isVisible());
     EXPECT_EQ(picker->property("displayText").toString(), "Tokyo");
 
+    // Keys that reach the list's own window (on X11 it holds the keyboard while open) move
+    // through the list and choose: Up and Return choose the line above Tokyo.
+    QTest::mouseClick(panel, Qt::LeftButton, {}, button);
+    ASSERT_TRUE(list->isVisible());
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(picker->property("currentIndex").toInt(), 7);
+    EXPECT_NE(context->worldClock()->identifiers().value(1).toStdString(), "Asia/Tokyo");
+
     // A press outside closes it without choosing; so does the popover closing.
+    const QStringList chosen = context->worldClock()->identifiers();
     QTest::mouseClick(panel, Qt::LeftButton, {}, button);
     ASSERT_TRUE(list->isVisible());
     QTest::mousePress(list, Qt::LeftButton, {}, QPoint(-20, -20));
     EXPECT_FALSE(list->isVisible());
-    EXPECT_EQ(context->worldClock()->identifiers(), QStringList({ "America/New_York", "Asia/Tokyo" }));
+    EXPECT_EQ(context->worldClock()->identifiers(), chosen);
     QTest::mouseClick(panel, Qt::LeftButton, {}, button);
     ASSERT_TRUE(list->isVisible());
     panel->hide();
