@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quorvelle
@@ -120,7 +121,9 @@ Item {
                 }
 
                 PanelToolTip {
-                    visible: deleteArea.containsMouse
+                    // A row deleted under the pointer leaves its window before it goes: the
+                    // tooltip then has nowhere to open.
+                    visible: deleteArea.containsMouse && deleteArea.Window.window !== null
                     text: "Delete"
                 }
             }
