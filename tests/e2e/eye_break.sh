@@ -39,7 +39,7 @@ e2e_await_mapped "$bar" 0 60 || fail "the bar stayed out with the pointer away"
 e2e_await_mapped "$bar" 1 300 || fail "the bar did not come out at the eye break"
 came=$SECONDS
 [ $((came - launched)) -ge 90 ] || fail "the bar came out $((came - launched)) s after the launch, before the break"
-e2e_until 60 test "$(stored eyeBreakCount)" = 1 || fail "the break was not counted in defaults.json: $(cat "$defaults")"
+e2e_until 60 e2e_output_is 1 stored eyeBreakCount || fail "the break was not counted in defaults.json: $(cat "$defaults")"
 [ "$(stored eyeBreakDay)" = "$(date -u +%F)" ] || fail "the break was counted for another day: $(cat "$defaults")"
 
 e2e_reveal_bar || fail "the bar did not show at the bottom edge after the break"

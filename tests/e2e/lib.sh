@@ -31,6 +31,22 @@ e2e_until() {
   done
 }
 
+# The conditions for e2e_until that read a value again at each try ("test "$(value)" = x" reads it
+# once, before the first): true when the command prints exactly the wanted text
+# (e2e_output_is <want> <command>...), or a number at least the given one
+# (e2e_output_at_least <n> <command>...).
+e2e_output_is() {
+  local want=$1
+  shift
+  [ "$("$@" 2>/dev/null)" = "$want" ]
+}
+e2e_output_at_least() {
+  local least=$1 got
+  shift
+  got=$("$@" 2>/dev/null)
+  [ -n "$got" ] && [ "$got" -ge "$least" ] 2>/dev/null
+}
+
 # Makes $work and a home inside it (HOME, the XDG folders, a private runtime folder) and arranges
 # that everything started through this file is stopped and $work removed on exit.
 e2e_begin() {

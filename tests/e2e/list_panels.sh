@@ -113,12 +113,12 @@ entry = json.load(open(sys.argv[1])).get(sys.argv[2])
 print(json.dumps(entry["value"], ensure_ascii=False) if entry else "")
 PY
 }
-await_stored() { e2e_until 30 test "$(stored "$1")" = "$2"; }
+await_stored() { e2e_until 30 e2e_output_is "$2" stored "$1"; }
 # The lines of a list file, through a Python expression over each entry `e`.
 entries() {
   python3 -c 'import json,sys; [print(eval(sys.argv[2])) for e in json.load(open(sys.argv[1]))]' "$1" "$2" 2>/dev/null || true
 }
-await_entries() { e2e_until 30 test "$(entries "$1" "$2")" = "$3"; }
+await_entries() { e2e_until 30 e2e_output_is "$3" entries "$1" "$2"; }
 # True when the window is read and no item in it reads the text: absent <text> <window title>.
 absent() {
   ! _e2e_reads "$@" && [ -n "$e2e_texts" ]
@@ -128,7 +128,7 @@ open_panel() {
   e2e_reveal_bar || fail "the bar did not show at the bottom edge"
   e2e_click_named "$1" "Quorvelle Bar" || fail "no \"$1\" on the bar: $(e2e_read_texts "Quorvelle Bar")"
   e2e_await_window "^$popover\$" || fail "a click on \"$1\" opened no settings"
-  e2e_until 30 test "$(xdotool getwindowfocus 2>/dev/null)" = "$win" || fail "the settings did not take the keyboard"
+  e2e_until 30 e2e_output_is "$win" xdotool getwindowfocus || fail "the settings did not take the keyboard"
 }
 close_panel() {
   xdotool key Escape
@@ -180,7 +180,7 @@ e2e_wait_text "No working hours in common" 30 "$popover" || fail "the shared hou
 # Back up to "None": the third city goes.
 e2e_open_list "San Francisco" "$popover" || fail "no list for the third city"
 xdotool key Up Up Up Return
-e2e_until 30 test "$(stored meetingZones)" = "${zones%,America/Los_Angeles\"}\"" || fail "the third city stayed: $(stored meetingZones)"
+e2e_until 30 e2e_output_is "${zones%,America/Los_Angeles\"}\"" stored meetingZones || fail "the third city stayed: $(stored meetingZones)"
 e2e_wait_text "None" 30 "$popover" || fail "the third picker does not read None again: $e2e_texts"
 e2e_wait_text "Best time: 15:00–17:00 in Here (Paris)" 30 "$popover" || fail "the shared hours of two cities: $e2e_texts"
 absent "SF" "$popover" || fail "San Francisco's row stayed in the hours"
@@ -197,7 +197,7 @@ second_city() {
   python3 -c 'import base64,json,sys; p=json.loads(base64.b64decode(json.loads(sys.argv[1]))); print(p["name"], p["country"], p["latitude"])' \
     "$(stored secondCityPlace)" 2>/dev/null || true
 }
-e2e_until 30 test "$(second_city)" = "Tokyo Japan 35.6895" || fail "secondCityPlace holds $(second_city)"
+e2e_until 30 e2e_output_is "Tokyo Japan 35.6895" second_city || fail "secondCityPlace holds $(second_city)"
 e2e_wait_text "~Tokyo, Japan" 60 "$popover" || fail "the panel does not read Tokyo: $e2e_texts"
 e2e_wait_text "~21°" 60 "$popover" || fail "the panel does not read the served temperature: $e2e_texts"
 grep -q '^http /v1/forecast?latitude=35.6895&' "$sites/requests.log" || fail "no forecast asked for Tokyo"
@@ -216,7 +216,7 @@ find_chooser() {
 e2e_until 60 find_chooser || fail "no folder chooser"
 e2e_wait_text "~Directory:" 30 "Choose a folder for the Folder widget" || fail "the chooser reads: $e2e_texts"
 xdotool windowfocus "$chooser" 2>/dev/null || true
-e2e_until 30 test "$(xdotool getwindowfocus 2>/dev/null)" = "$chooser" || fail "the chooser did not take the keyboard"
+e2e_until 30 e2e_output_is "$chooser" xdotool getwindowfocus || fail "the chooser did not take the keyboard"
 # The folder's path with a "/" at its end: the chooser goes into it, and Return takes it.
 xdotool key ctrl+a
 xdotool type --delay 30 "$garden/"

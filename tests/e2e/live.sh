@@ -31,7 +31,7 @@ xdotool mousemove 960 500
 e2e_start_app "$app" || fail "no instance socket"
 
 e2e_bar_window || fail "no bar window"
-e2e_until 30 test "$(e2e_geometry "$bar")" = "$expected_geometry" || true
+e2e_until 30 e2e_output_is "$expected_geometry" e2e_geometry "$bar" || true
 [ "$(e2e_geometry "$bar")" = "$expected_geometry" ] || fail "bar geometry $(e2e_geometry "$bar"), expected $expected_geometry"
 
 xdotool mousemove 960 1079

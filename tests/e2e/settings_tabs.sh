@@ -64,7 +64,7 @@ entry = json.load(open(sys.argv[1])).get(sys.argv[2])
 print(json.dumps(entry["value"], ensure_ascii=False) if entry else "")
 PY
 }
-await_stored() { e2e_until 30 test "$(stored "$1")" = "$2"; }
+await_stored() { e2e_until 30 e2e_output_is "$2" stored "$1"; }
 # One line per profile: its name, its trigger ("-" for none) and its widgets.
 profile_lines() {
   python3 -c '
@@ -72,7 +72,7 @@ import json, sys
 for p in json.load(open(sys.argv[1])):
     print(p["name"], p.get("trigger") or "-", " ".join(i["widget"] for i in p["items"]))' "$profiles" 2>/dev/null || true
 }
-await_profiles() { e2e_until 30 test "$(profile_lines)" = "$1"; }
+await_profiles() { e2e_until 30 e2e_output_is "$1" profile_lines; }
 clips() { python3 -c 'import json,sys; print(len(json.load(open(sys.argv[1]))["items"]))' "$library" 2>/dev/null || echo 0; }
 copy() {
   printf '%s' "$1" >"$work/copied"
@@ -113,9 +113,9 @@ e2e_start_app_in_tray "$app"
 e2e_reveal_bar || fail "the bar did not show at the bottom edge"
 e2e_wait_text "shop" 60 "Quorvelle Bar" || fail "the bar shows no tile for the session: $e2e_texts"
 copy "the older clip"
-e2e_until 60 test "$(clips)" -ge 1 || fail "the first copy was not recorded"
+e2e_until 60 e2e_output_at_least 1 clips || fail "the first copy was not recorded"
 copy "the newest clip"
-e2e_until 60 test "$(clips)" -ge 2 || fail "the second copy was not recorded"
+e2e_until 60 e2e_output_at_least 2 clips || fail "the second copy was not recorded"
 e2e_wait_text "2 clips" 30 "Quorvelle Bar" || fail "the clipboard tile does not count two clips: $e2e_texts"
 xdotool mousemove 960 400
 
@@ -175,7 +175,7 @@ e2e_click_named "Clear History…" "Quorvelle Settings" || fail "no Clear Histor
 e2e_wait_text "Clear clipboard history?" 30 "Quorvelle Settings" || fail "no question before clearing: $e2e_texts"
 e2e_wait_text "Pinned items and items in collections stay." 30 "Quorvelle Settings" || fail "the question's message: $e2e_texts"
 e2e_click_named "Clear History" "Quorvelle Settings" || fail "no Clear History in the question"
-e2e_until 30 test "$(clips)" = 0 || fail "the library still holds $(clips) clips"
+e2e_until 30 e2e_output_is 0 clips || fail "the library still holds $(clips) clips"
 e2e_until 30 absent "Clear clipboard history?" "Quorvelle Settings" || fail "the question stayed: $e2e_texts"
 
 # --- Agents
@@ -183,7 +183,7 @@ e2e_click_named "Agents" "Quorvelle Settings" || fail "no Agents tab"
 [ "$(e2e_checked "Track AI agent sessions" "Quorvelle Settings")" = true ] || fail "tracking is not on at first"
 e2e_click_named "Track AI agent sessions" "Quorvelle Settings" || fail "no tracking switch"
 await_stored agentsEnabled false || fail "tracking off stored $(stored agentsEnabled)"
-e2e_until 30 test "$(e2e_checked "Track AI agent sessions" "Quorvelle Settings")" = false \
+e2e_until 30 e2e_output_is false e2e_checked "Track AI agent sessions" "Quorvelle Settings" \
   || fail "the switch still reads on"
 e2e_click_named "Notify when a session finishes or needs me" "Quorvelle Settings" || fail "no notifications switch"
 await_stored agentNotifications false || fail "notifications off stored $(stored agentNotifications)"

@@ -66,7 +66,7 @@ e2e_wait_text "Now" 60 "Quorvelle Bar" || fail "the stand-up does not read \"Now
 e2e_press_named "I stood up" "Quorvelle Bar" || fail "the stand-up has no \"I stood up\""
 e2e_wait_text "~label	3 min$" 30 "Quorvelle Bar" || fail "the next stand-up is not 3 minutes away: $e2e_texts"
 grep -A1 -x $'label\t3 min' <<<"$e2e_texts" | tail -n1 | grep -qx $'label\t1' || fail "the stand-up was not counted on the tile: $e2e_texts"
-e2e_until 20 test "$(stored standUpCount)" = 1 || fail "\"I stood up\" did not count in defaults.json: $(cat "$defaults")"
+e2e_until 20 e2e_output_is 1 stored standUpCount || fail "\"I stood up\" did not count in defaults.json: $(cat "$defaults")"
 
 # A countdown's ring cancels it: the presets are back, no countdown left.
 e2e_press_named "Start a 5-minute timer" "Quorvelle Bar" || fail "the timer has no 5-minute preset"
