@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
@@ -31,6 +32,15 @@ inline OtherUserRun runAsAnotherUser()
     if (!test || !QFileInfo(setpriv).isExecutable())
         return {OtherUserRun::Where::impossible, -1, QStringLiteral("no setpriv")};
     const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    // A build inside a folder closed to others (a clone in a private temporary folder) cannot be
+    // run by another user at all: the case is skipped there, as it was before it could run.
+    for (QDir folder = QFileInfo(self).dir();; ) {
+        if (!QFileInfo(folder.path()).permission(QFileDevice::ExeOther))
+            return {OtherUserRun::Where::impossible, -1,
+                    QStringLiteral("the test program's folder %1 is closed to other users").arg(folder.path())};
+        if (folder.isRoot() || !folder.cdUp())
+            break;
+    }
     const QString filter = QString::fromUtf8(test->test_suite_name()) + QLatin1Char('.') + QString::fromUtf8(test->name());
     QProcess child;
     child.setProcessChannelMode(QProcess::MergedChannels);
