@@ -101,11 +101,9 @@ mkdir -p "$shots"
 [ "$(red_in "$empty")" = 0 ] || fail "a dot on day $empty, which has no event"
 
 # The bell: 30 wide, 91 into the alarm tile (the quiet face, 106 wide, centred in 136). Switched on
-# with the clock at 7:57:00 today, the alarm is 3 minutes away: time for the bar to go first even
-# when the steps before take long on a loaded machine (a ring while the bar is still out would keep
-# it out through the ringing minute).
+# with the clock at 7:58:30 today, the alarm is 90 s away: time for the bar to go first.
 [ "$(stored alarmOn)" = "False" ] || fail "the alarm was on before the click"
-e2e_clock_set "$(date -u -d 'today 07:57:00' +%s)"
+e2e_clock_set "$(date -u -d 'today 07:58:30' +%s)"
 xdotool mousemove $((left + 106)) $((top + 28)) click 1
 for _ in $(seq 200); do [ "$(stored alarmOn)" = "True" ] && break; sleep 0.1; done
 [ "$(stored alarmOn)" = "True" ] || fail "the bell did not switch the alarm on"
@@ -117,7 +115,7 @@ xwininfo -root -tree | grep -q ' 340x372+' && xwininfo -id "$(xwininfo -root -tr
 # 8:00: the bar comes out by itself, the alarm ringing.
 xdotool mousemove 960 400
 e2e_await_mapped "$bar" 0 60 || fail "the bar stayed out with the pointer away"
-e2e_await_mapped "$bar" 1 240 || fail "the bar did not come out at the alarm's time"
+e2e_await_mapped "$bar" 1 150 || fail "the bar did not come out at the alarm's time"
 e2e_wait_text "Snooze 1 minutes" 60 "Quorvelle Bar" || fail "the ringing alarm offers no snooze: $e2e_texts"
 grep -qx $'push button\tStop' <<<"$e2e_texts" || fail "the ringing alarm offers no stop: $e2e_texts"
 grep -qE $'label\t08:00$' <<<"$e2e_texts" || fail "the ringing alarm does not show its time: $e2e_texts"
