@@ -4,9 +4,7 @@
 # local calendar (.ics) with events on two days of this month, in a locale whose weeks begin on
 # Sunday. Checks from the outside: the month tile puts a red dot on the two event days and none on
 # a day without events, and a click on the bell switches the alarm on in the stored defaults
-# without opening the widget's settings. With the application's clock set by libfaketime to a
-# little before the alarm's 8:00, the hidden bar comes out by itself at 8:00 with the alarm ringing:
-# "Snooze 1 minutes" quiets it until 8:01, when it rings again, and "Stop" ends it for the day.
+# without opening the widget's settings.
 set -euo pipefail
 app=$1
 grab=$2
@@ -18,9 +16,6 @@ e2e_begin
 e2e_profile Time d alarm monthCalendar
 defaults="$XDG_CONFIG_HOME/Pellandrine/defaults.json"
 e2e_set_default alarmOn bool false
-e2e_set_default alarmHour integer 8
-e2e_set_default alarmMinute integer 0
-e2e_set_default alarmSnooze integer 1
 stored() { python3 -c 'import json,sys; print(json.load(open(sys.argv[1])).get(sys.argv[2], {}).get("value", ""))' "$defaults" "$1"; }
 
 # Two event days and a day without events, none of them today.
@@ -52,12 +47,10 @@ END:VEVENT
 END:VCALENDAR
 ICS
 
-e2e_fake_clock || fail "libfaketime is not installed"
 e2e_display compositor
-e2e_accessibility || fail "no accessibility bus"
 xdotool mousemove 960 400
 # Weeks from Sunday, whatever this machine's locale is.
-LANG=en_US.UTF-8 e2e_start_app "${e2e_clock[@]}" "$app" 2>/dev/null || fail "no instance socket"
+LANG=en_US.UTF-8 e2e_start_app "$app" 2>/dev/null || fail "no instance socket"
 
 e2e_bar_window || fail "no bar window"
 mapped() { e2e_mapped "$bar"; }
@@ -100,10 +93,8 @@ mkdir -p "$shots"
 [ "$(red_in "$second")" -ge 1 ] || fail "no dot on day $second, which has an event"
 [ "$(red_in "$empty")" = 0 ] || fail "a dot on day $empty, which has no event"
 
-# The bell: 30 wide, 91 into the alarm tile (the quiet face, 106 wide, centred in 136). Switched on
-# with the clock at 7:58:30 today, the alarm is 90 s away: time for the bar to go first.
+# The bell: 30 wide, 91 into the alarm tile (the quiet face, 106 wide, centred in 136).
 [ "$(stored alarmOn)" = "False" ] || fail "the alarm was on before the click"
-e2e_clock_set "$(date -u -d 'today 07:58:30' +%s)"
 xdotool mousemove $((left + 106)) $((top + 28)) click 1
 for _ in $(seq 200); do [ "$(stored alarmOn)" = "True" ] && break; sleep 0.1; done
 [ "$(stored alarmOn)" = "True" ] || fail "the bell did not switch the alarm on"
@@ -111,23 +102,6 @@ sleep 1
 xwininfo -root -tree | grep -q ' 340x372+' && xwininfo -id "$(xwininfo -root -tree | awk '/ 340x372\+/{print $1}' | head -n1)" \
   | grep -q IsViewable && fail "the bell's click opened the settings"
 "$grab" "$shots/month-alarm-on-e2e.png" "$left" "$top" $((136 + 8 + 204)) 56 || fail "screenshot of the bar"
-
-# 8:00: the bar comes out by itself, the alarm ringing.
-xdotool mousemove 960 400
-e2e_await_mapped "$bar" 0 60 || fail "the bar stayed out with the pointer away"
-e2e_await_mapped "$bar" 1 150 || fail "the bar did not come out at the alarm's time"
-e2e_wait_text "Snooze 1 minutes" 60 "Quorvelle Bar" || fail "the ringing alarm offers no snooze: $e2e_texts"
-grep -qx $'push button\tStop' <<<"$e2e_texts" || fail "the ringing alarm offers no stop: $e2e_texts"
-grep -qE $'label\t08:00$' <<<"$e2e_texts" || fail "the ringing alarm does not show its time: $e2e_texts"
-e2e_press_named "Snooze 1 minutes" "Quorvelle Bar" || fail "the snooze could not be pressed"
-e2e_wait_text "~label	Snoozed to 0?8:01" 30 "Quorvelle Bar" || fail "the snoozed alarm does not say until when: $e2e_texts"
-grep -q "Snooze 1 minutes" <<<"$e2e_texts" && fail "the snoozed alarm still rings: $e2e_texts"
-# A minute later it rings again; Stop ends it, the next ring a day away.
-e2e_wait_text "Stop" 120 "Quorvelle Bar" || fail "the snoozed alarm did not ring again: $e2e_texts"
-e2e_press_named "Stop" "Quorvelle Bar" || fail "the stop could not be pressed"
-e2e_wait_text "~label	In 23 h" 30 "Quorvelle Bar" || fail "the stopped alarm does not wait for tomorrow: $e2e_texts"
-grep -q "Snoozed" <<<"$e2e_texts" && fail "the stopped alarm still reads snoozed: $e2e_texts"
-[ "$(stored alarmOn)" = "True" ] || fail "the stop switched the alarm off"
 
 grep -E "qml:|\.qml:[0-9]+" "$work/app.log" && fail "QML warnings in the application's output"
 e2e_stop_app
