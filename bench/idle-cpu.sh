@@ -3,7 +3,8 @@
 # drawing through OpenGL on Mesa's software rasteriser (llvmpipe, as on a machine without a GPU
 # driver), reveals and hides the bar once, then reads over a window of time: the process's CPU time
 # (user + system) as a share of one core, the frames the bar drew a second (from the scene graph's
-# render-loop timing lines) and the wake-ups a second of the GUI thread (its context switches).
+# render-loop timing lines) and the wake-ups a second (context switches) of the GUI thread and of
+# all the process's threads. BENCH_CPUS="6,7" runs the application on those cores only.
 #
 # Modes, each in a fresh start:
 #   hidden    the default profiles, the bar hidden: nothing draws, nothing polls;
@@ -49,13 +50,14 @@ sleep 4
 
 # The threaded render loop writes "frame rendered", the basic one "Frame rendered".
 frames() { grep -ci "frame rendered" "$work/app.log" || true; }
-before=$(cpu); switches_before=$(wakeups); frames_before=$(frames)
+before=$(cpu); switches_before=$(wakeups); all_before=$(all_wakeups); frames_before=$(frames)
 sleep "$seconds"
-after=$(cpu); switches_after=$(wakeups); frames_after=$(frames)
+after=$(cpu); switches_after=$(wakeups); all_after=$(all_wakeups); frames_after=$(frames)
 used=$((after - before))
 label=$mode
 [ -n "$profiles" ] && label="$mode ($(basename "$profiles"))"
 awk -v mode="$label" -v used="$used" -v ticks="$ticks" -v s="$seconds" -v sw="$((switches_after - switches_before))" \
-  -v fr="$((frames_after - frames_before))" 'BEGIN {
-  printf "bar %s for %d s: %.2f s of CPU (%.3f %% of one core), %.1f frames a second, %.1f wake-ups a second of the GUI thread\n",
-    mode, s, used / ticks, 100 * used / ticks / s, fr / s, sw / s }'
+  -v all="$((all_after - all_before))" -v fr="$((frames_after - frames_before))" -v load="$(cut -d' ' -f1-3 /proc/loadavg)" \
+  -v cpus="${BENCH_CPUS:-any}" 'BEGIN {
+  printf "bar %s for %d s: %.2f s of CPU (%.3f %% of one core), %.1f frames a second, %.1f wake-ups a second of the GUI thread, %.1f of all threads [cores %s, load %s]\n",
+    mode, s, used / ticks, 100 * used / ticks / s, fr / s, sw / s, all / s, cpus, load }'

@@ -4,7 +4,7 @@
 # rasteriser. Starts the application several times, each with a new temporary home (the default
 # profiles), and prints for each step of the start-up (the "quorvelle.startup" lines) the median
 # time after the process started at which it was reached, then the median and the worst time to
-# the bar's first frame. Budget: under 1 s.
+# the bar's first frame. Budget: under 1 s. BENCH_CPUS="6,7" runs the application on those cores only.
 # usage: bench/startup.sh <path to Quorvelle> [runs, default 7]
 set -euo pipefail
 app=$1
@@ -24,7 +24,9 @@ for run in $(seq "$runs"); do
     xdotool mousemove 960 500
     export QT_LOGGING_RULES="quorvelle.startup=true"
     export QT_MESSAGE_PATTERN="%{message}"
-    "$app" >"$work/app.log" 2>&1 &
+    pin=()
+    [ -n "${BENCH_CPUS:-}" ] && pin=(taskset -c "$BENCH_CPUS")
+    "${pin[@]}" "$app" >"$work/app.log" 2>&1 &
     app_pid=$!
     e2e_until 60 grep -q "bar's first frame" "$work/app.log" || { echo "run $run: no first frame" >&2; exit 1; }
     # "  412.3 ms step name" -> "run<TAB>step<TAB>ms"
@@ -42,7 +44,8 @@ awk -F'\t' '
   }
   function worst(list,    n, a, i, w) { n = split(list, a, " "); w = a[1]; for (i = 2; i <= n; i++) if (a[i] + 0 > w + 0) w = a[i]; return w }
   END {
-    for (i = 1; i <= steps; i++) printf "%8.1f ms  %s\n", median(values[order[i]]), order[i]
+    printf "%8s    %8s  %s\n", "median", "worst", "step (time since the process started)"
+    for (i = 1; i <= steps; i++) printf "%8.1f ms %8.1f ms  %s\n", median(values[order[i]]), worst(values[order[i]]), order[i]
     k = "bar'"'"'s first frame"
     printf "start-up to the bar'"'"'s first frame over %d runs: median %.0f ms, worst %.0f ms\n",
       split(values[k], tmp, " "), median(values[k]), worst(values[k])

@@ -9,10 +9,14 @@ bench_begin() {
   e2e_display
 }
 
-# Starts the application with the pointer away from the bar's edge, or ends the benchmark.
+# Starts the application with the pointer away from the bar's edge, or ends the benchmark. With
+# BENCH_CPUS set (a taskset list, "6,7"), the application runs on those cores only, away from the
+# display server and the rest of a shared machine; its rasteriser's threads follow it there.
 bench_start_app() {
   xdotool mousemove 960 500
-  e2e_start_app "$@" || { echo "the application did not start" >&2; exit 1; }
+  local pin=()
+  [ -n "${BENCH_CPUS:-}" ] && pin=(taskset -c "$BENCH_CPUS")
+  e2e_start_app "${pin[@]}" "$@" || { echo "the application did not start" >&2; exit 1; }
 }
 
 # Brings the bar out at the bottom edge and leaves the pointer resting on it, once it stands still;
@@ -32,8 +36,14 @@ ticks=$(getconf CLK_TCK)
 stat_cpu() { awk '{print $14 + $15}' "$1"; }
 # The process's CPU time.
 cpu() { stat_cpu "/proc/$app_pid/stat"; }
-# How often the process has been switched out, willingly or not: its wake-ups.
+# How often the process's main (GUI) thread has been switched out, willingly or not: its wake-ups.
 wakeups() { awk '/^voluntary_ctxt_switches/{v=$2} /^nonvoluntary_ctxt_switches/{n=$2} END{print v + n}' "/proc/$app_pid/status"; }
+# The same summed over all of the process's threads (the render thread, the rasteriser's, the
+# workers'); a thread that ended within the window is not counted.
+all_wakeups() {
+  cat /proc/"$app_pid"/task/*/status 2>/dev/null \
+    | awk '/^voluntary_ctxt_switches/{t += $2} /^nonvoluntary_ctxt_switches/{t += $2} END{print t + 0}'
+}
 
 # bench_measure <what> <seconds> [command ...]: runs the command (a sleep of <seconds> without one)
 # and prints "<what> for <seconds> s: <CPU> s of CPU (<share> % of one core), <n> context switches
