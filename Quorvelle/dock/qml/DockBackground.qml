@@ -44,18 +44,37 @@ Item {
         // The shadow: the shape blurred by 14 points (a Gaussian of sigma 7), black at 30 %, moved
         // 5 points down. Drawn as thin rounded layers one point apart whose opacities add up to the
         // blurred edge's fall-off, so it fades smoothly and needs no image (nor GPU effect).
-        Repeater {
-            model: root.shadowLayers
+        // Through OpenGL the layers are drawn once into a texture, again only when the bar's size
+        // changes: drawn anew in every frame they cover the bar 36 times over, which a software
+        // rasteriser pays for in each frame of a ring's sweep. The software renderer redraws only
+        // what changed and needs no such cache.
+        Item {
+            id: shadow
 
-            Rectangle {
-                required property var modelData
+            objectName: "shadow"
+            // Wide enough for the outermost layer, 21 points around the shape and 5 down.
+            readonly property int reach: 21
 
-                x: -modelData.spread
-                y: 5 - modelData.spread
-                width: Math.max(0, shape.width + 2 * modelData.spread)
-                height: Math.max(0, shape.height + 2 * modelData.spread)
-                radius: Math.max(0, root.cornerRadius + modelData.spread)
-                color: Qt.rgba(0, 0, 0, modelData.alpha)
+            x: -reach
+            y: 5 - reach
+            width: shape.width + 2 * reach
+            height: shape.height + 2 * reach
+            layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
+            layer.smooth: true
+
+            Repeater {
+                model: root.shadowLayers
+
+                Rectangle {
+                    required property var modelData
+
+                    x: shadow.reach - modelData.spread
+                    y: shadow.reach - modelData.spread
+                    width: Math.max(0, shape.width + 2 * modelData.spread)
+                    height: Math.max(0, shape.height + 2 * modelData.spread)
+                    radius: Math.max(0, root.cornerRadius + modelData.spread)
+                    color: Qt.rgba(0, 0, 0, modelData.alpha)
+                }
             }
         }
 
