@@ -29,10 +29,13 @@ grep -m3 -iE "GL_RENDERER|samples|format" "$work/app.log" | sed 's/^/  /' || tru
 
 # One pointer sweep to and fro along the bar's middle, 4 px a step, a step every 10 ms; repeated
 # until the window is over.
+# The bar's window may reach past the screen's sides (its shadow, a long bar): the sweep stays on it.
 sweep=()
 y=$((by + bh / 2))
-for ((x = bx + 4; x < bx + bw - 4; x += 4)); do sweep+=(mousemove "$x" "$y" sleep 0.01); done
-for ((x = bx + bw - 4; x > bx + 4; x -= 4)); do sweep+=(mousemove "$x" "$y" sleep 0.01); done
+left=$((bx + 4 > 2 ? bx + 4 : 2))
+right=$((bx + bw - 4 < 1917 ? bx + bw - 4 : 1917))
+for ((x = left; x < right; x += 4)); do sweep+=(mousemove "$x" "$y" sleep 0.01); done
+for ((x = right; x > left; x -= 4)); do sweep+=(mousemove "$x" "$y" sleep 0.01); done
 
 lines_before=$(wc -l <"$work/app.log")
 before=$(cpu)
