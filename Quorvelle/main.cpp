@@ -29,8 +29,9 @@ int main(int argc, char* argv[])
     QApplication::setDesktopFileName(QStringLiteral("quorvelle"));
     QApplication app(argc, argv);
     StartupTrace::mark("application made");
-    // Multisampling on a GPU, none on a software rasteriser; before any window exists.
-    WindowSamples::apply(WindowSamples::forThisMachine());
+    // OpenGL with multisampling on a GPU; on a software rasteriser the software scene graph, its
+    // frames held to the display's rate; before any window exists.
+    WindowSamples::use(WindowSamples::forThisMachine());
     StartupTrace::mark("window samples chosen");
     // The bar and its panels come and go; closing one of them must not end the process.
     app.setQuitOnLastWindowClosed(false);

@@ -6,8 +6,8 @@ using quorvelle::WindowSamples;
 
 namespace {
 
-// Renderer names as OpenGL reports them: Mesa's software rasterisers go without multisampling,
-// every GPU driver (Mesa's own included) keeps it.
+// Renderer names as OpenGL reports them: Mesa's software rasterisers give way to the software scene
+// graph, every GPU driver (Mesa's own included) keeps OpenGL and its multisampling.
 TEST(WindowSamplesTest, OnlyMesasSoftwareRasterisersAreTakenForSoftware)
 {
     const struct {
@@ -26,6 +26,31 @@ TEST(WindowSamplesTest, OnlyMesasSoftwareRasterisersAreTakenForSoftware)
     };
     for (const auto& c : cases)
         EXPECT_EQ(WindowSamples::isSoftwareRenderer(c.renderer), c.software) << c.renderer;
+}
+
+// Drawn on the processor, a window waits one refresh before drawing a frame it asked for; on a
+// GPU the swap waits for the display and Qt's own wait stays.
+TEST(WindowSamplesTest, FramesDrawnOnTheProcessorWaitOneRefresh)
+{
+    const struct {
+        int samples;
+        double refreshRate;
+        int interval;
+    } cases[] = {
+        { 0, 60, 16 },
+        { 0, 59.95, 16 },
+        { 0, 144, 6 },
+        { 0, 30, 33 },
+        // Xvfb and some drivers report no rate: taken for 60 Hz.
+        { 0, 0, 16 },
+        { 0, -1, 16 },
+        { 0, 2000, 1 },
+        { WindowSamples::onGpu, 60, 0 },
+        { WindowSamples::onGpu, 0, 0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WindowSamples::updateInterval(c.samples, c.refreshRate), c.interval)
+            << c.samples << " samples at " << c.refreshRate << " Hz";
 }
 
 } // namespace
