@@ -184,6 +184,27 @@ e2e_tray_click() {
     || fail "cannot click $1: $(tail -n1 "$work/tray-clicks.log")"
 }
 
+# Starts a real X client (xmessage) standing for another program: its window, at the given X
+# geometry, has the name as its WM_CLASS instance, by which the application tells which installed
+# program it belongs to (a desktop file whose id or StartupWMClass is that name). Sets found to the
+# window: e2e_app_window <name> <geometry>. Calls the script's fail when no window came.
+e2e_app_window() {
+  xmessage -name "$1" -geometry "$2" "$1" >/dev/null 2>&1 &
+  e2e_pids+=($!)
+  e2e_until 30 _e2e_found_app_window "$1" || fail "no window of $1"
+}
+_e2e_found_app_window() {
+  found=$(xdotool search --classname "^$1\$" 2>/dev/null | head -n1)
+  [ -n "$found" ]
+}
+
+# Plays the window manager's part in a focus change: names the window as the active one on the
+# root (tests/e2e/active_window.py), as the application's watcher of the program in front reads it
+# on a desktop: e2e_front <window>. Calls the script's fail when it could not.
+e2e_front() {
+  /usr/bin/python3 "$e2e_dir/active_window.py" "$1" || fail "could not name the active window"
+}
+
 # Starts a private sound server (PulseAudio, no sound card: give it null sinks and sources) with
 # the given modules besides its socket at $work/pulse-native, its output in $work/pulse.log, and
 # points the application and pactl at it: e2e_sound_server <module with arguments>... False when
