@@ -16,11 +16,6 @@ e2e_pids=()
 e2e_a11y=""
 e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-# The scripts' python is Debian's, which carries pyatspi and starts in a twentieth of a second; a
-# python of the user's own first on the PATH (a version manager's shim) may lack the modules and
-# cost a second or two of CPU each start, in loops that start it every few tenths of a second.
-python3() { /usr/bin/python3 "$@"; }
-
 # Runs a command until it succeeds, for up to the given number of seconds: e2e_until <seconds>
 # <command...>. The limits are generous on purpose: on a loaded two-core machine the sanitized
 # build takes many times a quiet machine's time, and a passing run waits only as long as it must.
@@ -66,6 +61,12 @@ e2e_begin() {
   export XDG_CACHE_HOME=$work/home/.cache XDG_RUNTIME_DIR=$work/run
   mkdir -p "$HOME" "$XDG_DATA_HOME/Pellandrine" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
+  # The scripts' python is Debian's, which carries pyatspi and starts in a twentieth of a second; a
+  # python of the user's own first on the PATH (a version manager's shim) may lack the modules and
+  # cost a second or two of CPU each start, in loops that start it every few tenths of a second.
+  mkdir -p "$work/python"
+  ln -s /usr/bin/python3 "$work/python/python3"
+  export PATH="$work/python:$PATH"
   # The weather and feed services on a loopback port where nothing listens, so no run reaches the
   # network; the welcome guide marked as done, so a first launch's guide covers nothing a script
   # looks at.
