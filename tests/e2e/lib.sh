@@ -428,17 +428,44 @@ e2e_accessibility() {
   e2e_pids+=($!)
   e2e_until 30 _e2e_a11y_bus_answers || return 1
   e2e_a11y=1
+  # One reader serves the script's readings: a python started for each would spend a sixth of a
+  # second of CPU on its start and modules before walking anything, and waits read every few
+  # tenths of a second, some for minutes.
+  mkfifo "$work/a11y.requests"
+  /usr/bin/python3 "$e2e_dir/a11y.py" serve "$work/a11y.requests" 2>>"$work/a11y.log" &
+  e2e_a11y_reader=$!
+  e2e_pids+=("$e2e_a11y_reader")
 }
+e2e_a11y_reader=""
 _e2e_a11y_bus_answers() {
   dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
     >/dev/null 2>&1
+}
+
+# Runs a command of tests/e2e/a11y.py on the application ($app_pid) and passes on its output and
+# exit status: _e2e_a11y <command> [arguments...]. Asks the script's reader when it runs (each
+# asker gets its answer through a FIFO of its own, so the background watch and the script may ask
+# at once), else starts a11y.py for this one reading.
+_e2e_a11y() {
+  if [ -z "$e2e_a11y_reader" ] || ! kill -0 "$e2e_a11y_reader" 2>/dev/null; then
+    /usr/bin/python3 "$e2e_dir/a11y.py" "$app_pid" "$@" 2>>"$work/a11y.log"
+    return
+  fi
+  local answer_fifo="$work/a11y.answer.$BASHPID.$RANDOM" answer IFS=$'\x1f'
+  mkfifo "$answer_fifo" || return 1
+  printf '%s\n' "$answer_fifo$IFS$app_pid$IFS$*" >"$work/a11y.requests"
+  answer=$(timeout 120 cat "$answer_fifo")
+  rm -f "$answer_fifo"
+  [[ $answer == *$'\x1e'* ]] || return 1
+  printf '%s' "${answer%$'\x1e'*}"
+  return "${answer##*$'\x1e'}"
 }
 
 # Prints one "role<TAB>name" line for every item on the screen that carries a name (a text's
 # name is its text), over all the application's windows or over the one with the given title:
 # e2e_read_texts ["Quorvelle Bar"]. Prints nothing while the application is not on the bus yet.
 e2e_read_texts() {
-  /usr/bin/python3 "$e2e_dir/a11y.py" "$app_pid" texts "$@" 2>>"$work/a11y.log" || true
+  _e2e_a11y texts "$@" || true
 }
 
 # Waits, 60 s at most (or the given seconds), until an item on the screen reads exactly the text
@@ -490,7 +517,7 @@ e2e_locate_named() {
   read -r nx ny nw nh <<<"$e2e_found"
 }
 _e2e_find_named() {
-  e2e_found=$(/usr/bin/python3 "$e2e_dir/a11y.py" "$app_pid" find "$@" 2>>"$work/a11y.log") \
+  e2e_found=$(_e2e_a11y find "$@") \
     && [ -n "$e2e_found" ]
 }
 
@@ -498,7 +525,7 @@ _e2e_find_named() {
 # screen reader or a keyboard user does: e2e_press_named <name> [window title]. Waits up to 60 s;
 # false when the item never showed or has no action.
 e2e_press_named() {
-  e2e_until 60 /usr/bin/python3 "$e2e_dir/a11y.py" "$app_pid" press "$@" 2>>"$work/a11y.log"
+  e2e_until 60 _e2e_a11y press "$@"
 }
 
 # Opens the context menu of the first item on the screen with that name by a right click at its
@@ -593,7 +620,7 @@ _e2e_no_bubble() { [ -z "$(e2e_read_texts "Quorvelle Buddy")" ]; }
 # as a screen reader announces it: e2e_checked <name> [window title]. Prints nothing while there
 # is no such item.
 e2e_checked() {
-  /usr/bin/python3 "$e2e_dir/a11y.py" "$app_pid" checked "$@" 2>>"$work/a11y.log" || true
+  _e2e_a11y checked "$@" || true
 }
 
 # Opens a drop-down list by a click on the item so named (as e2e_click_named), waits, 30 s at most,
