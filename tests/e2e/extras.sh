@@ -17,9 +17,8 @@ e2e_begin
 e2e_profile Travel c clock alarm
 # Buddy's notices are off: from the evening on, its day summary would bring the bar up before the
 # alarm does.
-# The application's clock starts at its launch and runs four times faster: its time is
-# launched + 4 x (now - launched), at most a second or two behind (its clock starts when the
-# process does, a moment after the launch). The alarm falls on the first whole minute two minutes
+# The application's clock starts at its launch and runs four times faster (e2e_clock_now reads
+# it, a second or two ahead at most). The alarm falls on the first whole minute two minutes
 # or more after the launch on that clock, so the start comes first even on a loaded machine. (UTC:
 # the faked clock runs the application in it.)
 e2e_fake_clock 4 || fail "libfaketime is not installed"
@@ -33,22 +32,19 @@ e2e_set_default alarmMinute integer "$minute"
 
 e2e_display compositor
 xdotool mousemove 960 400
-launched=$(date +%s.%N)
 e2e_start_app "${e2e_clock[@]}" "$app" || fail "no instance socket"
-# The application's time now, in whole seconds since the epoch.
-app_now() { awk -v l="$launched" -v t="$(date +%s.%N)" 'BEGIN { printf "%d", l + 4 * (t - l) }'; }
 
 e2e_bar_window || fail "no bar window"
 mapped() { e2e_mapped "$bar"; }
 
 # Hidden until the alarm's minute (a little before it on this clock: see above).
-while [ "$(app_now)" -lt $((alarm - 4)) ]; do
-  mapped && fail "the bar came up $((alarm - $(app_now))) s before the alarm"
+while [ "$(e2e_clock_now)" -lt $((alarm - 4)) ]; do
+  mapped && fail "the bar came up $((alarm - $(e2e_clock_now))) s before the alarm"
   sleep 0.2
 done
 for _ in $(seq 80); do mapped && break; sleep 0.1; done
 mapped || fail "the bar did not come up at the alarm's minute"
-shown=$(app_now)
+shown=$(e2e_clock_now)
 [ "$shown" -ge $((alarm - 4)) ] || fail "the bar came up before the alarm's minute"
 sleep 0.4
 mkdir -p "$shots"
@@ -56,13 +52,13 @@ read -r bx by bw bh < <(e2e_geometry "$bar")
 "$grab" "$shots/extras-alarm-e2e.png" "$bx" "$by" "$bw" "$bh" || fail "screenshot of the bar"
 
 # Up for the minute with the pointer away, then gone.
-while [ "$(app_now)" -lt $((alarm + 54)) ]; do
-  mapped || fail "the bar went $(( $(app_now) - alarm )) s after the alarm, before its minute"
+while [ "$(e2e_clock_now)" -lt $((alarm + 54)) ]; do
+  mapped || fail "the bar went $(( $(e2e_clock_now) - alarm )) s after the alarm, before its minute"
   sleep 0.25
 done
 for _ in $(seq 150); do mapped || break; sleep 0.1; done
 mapped && fail "the bar stayed after the alarm's minute"
-gone=$(app_now)
+gone=$(e2e_clock_now)
 [ $((gone - alarm)) -le 80 ] || fail "the bar went $((gone - alarm)) s after the alarm"
 
 e2e_stop_app

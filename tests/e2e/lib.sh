@@ -288,6 +288,7 @@ e2e_driver_await() {
 # Starts the application (output to $work/app.log) and waits for its instance socket, which exists
 # once its event loop is about to run. Sets app_pid; false when the socket never came.
 e2e_start_app() {
+  e2e_launched=$(date +%s.%N)
   if [ -n "$e2e_a11y" ]; then
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$@" >"$work/app.log" 2>&1 &
   else
@@ -571,6 +572,7 @@ e2e_fake_clock() {
   local faked=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
   [ -f "$faked" ] || return 1
   printf '+0\n' >"$work/clock"
+  e2e_clock_rate=${1:-1}
   # Only the faking library is preloaded: a sanitized build's runtime preloaded too would reach
   # the programs the application starts (the desktop's opener), which then hang in it. The
   # sanitizer is told not to insist on coming first.
@@ -591,9 +593,15 @@ e2e_clock_set() {
   sleep 1.2
 }
 
-# Prints the application's wall clock now, in seconds since the epoch.
+# Prints the application's wall clock now, in seconds since the epoch. On a faster clock, that is
+# the launch (e2e_start_app) plus the rate times the time since: at most a second or two ahead of
+# the application's own, whose clock starts a moment after the launch.
 e2e_clock_now() {
-  echo $(($(date +%s) + $(cat "$work/clock")))
+  if [ "${e2e_clock_rate:-1}" != 1 ]; then
+    awk -v l="$e2e_launched" -v r="$e2e_clock_rate" -v t="$(date +%s.%N)" 'BEGIN { printf "%d\n", l + r * (t - l) }'
+  else
+    echo $(($(date +%s) + $(cat "$work/clock")))
+  fi
 }
 
 # Waits, 60 s at most (or the given seconds), for Buddy's speech bubble, rests the pointer on it
