@@ -83,7 +83,7 @@ TEST_F(WidgetSettingsViewTest, TheCardTakesEachKindsHeight)
     };
     const Case cases[] = { { DockWidget::weather, 330, "Weather" }, { DockWidget::worldClock, 170, "World Clock" },
         { DockWidget::pomodoro, 372, nullptr }, { DockWidget::calculator, 410, nullptr },
-        { DockWidget::countdown, 262, nullptr }, { DockWidget::folder, 196, nullptr },
+        { DockWidget::countdown, 276, nullptr }, { DockWidget::folder, 196, nullptr },
         { DockWidget::password, 200, nullptr }, { DockWidget::clock, 200, nullptr } };
     for (const Case& c : cases) {
         state.setWidget(c.widget);
