@@ -124,7 +124,7 @@ TEST_F(WidgetGalleryViewTest, ASearchNothingContainsSaysSoAndReopeningClearsIt)
 {
     ASSERT_NE(load(), nullptr);
     open();
-    ASSERT_FALSE(harness.render(view, "widget-gallery-search", QSize(760, 480)).isEmpty());
+    ASSERT_FALSE(harness.render(view, "widget-gallery-search", QSize(760, 480), "#1c1c1e", 600).isEmpty());
     QQuickItem* search = child("search");
     ASSERT_NE(search, nullptr);
     search->forceActiveFocus();
@@ -156,7 +156,7 @@ TEST_F(WidgetGalleryViewTest, AClickAddsTheKindAndAnotherTakesItOff)
 {
     ASSERT_NE(load(), nullptr);
     open();
-    ASSERT_FALSE(harness.render(view, "widget-gallery-click", QSize(760, 480)).isEmpty());
+    ASSERT_FALSE(harness.render(view, "widget-gallery-click", QSize(760, 480), "#1c1c1e", 600).isEmpty());
     QTest::qWait(300);
     ASSERT_FALSE(holds("agents"));
     QQuickItem* item = child("item:agents");
@@ -187,7 +187,7 @@ TEST_F(WidgetGalleryViewTest, PreviewsTakeNoPartInHitTesting)
 {
     ASSERT_NE(load(), nullptr) << harness.messages().join('\n').toStdString();
     open();
-    ASSERT_FALSE(harness.render(view, "widget-gallery-habits", QSize(760, 480), "#3a3f4b").isEmpty());
+    ASSERT_FALSE(harness.render(view, "widget-gallery-habits", QSize(760, 480), "#3a3f4b", 600).isEmpty());
     QQuickItem* search = child("search");
     ASSERT_NE(search, nullptr);
     search->forceActiveFocus();

@@ -251,7 +251,8 @@ protected:
             WidgetSettingsState::size(widget), popoverScheduler);
         ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
         popoverScheduler.advance(200ms);
-        harness.render(view, QStringLiteral("widget-settings-") + widget.rawValue(), WidgetSettingsState::size(widget), "#3a3f4b");
+        harness.render(view, QStringLiteral("widget-settings-") + widget.rawValue(), WidgetSettingsState::size(widget),
+                       "#3a3f4b", 600);
         ASSERT_NE(view->property("pane").value<QQuickItem*>(), nullptr);
     }
     QQuickItem* stepperButton(const char* stepper, const char* button) const

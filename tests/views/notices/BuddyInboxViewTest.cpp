@@ -389,7 +389,7 @@ protected:
                                    [this](bool shown) { dismissed += shown ? 0 : 1; });
         ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
         fakes.scheduler().advance(100ms);
-        ASSERT_FALSE(harness.render(view, QStringLiteral("inbox-view"), QSize(380, 430), QStringLiteral("#7a8a99"))
+        ASSERT_FALSE(harness.render(view, QStringLiteral("inbox-view"), QSize(380, 430), QStringLiteral("#7a8a99"), 600)
                          .isEmpty());
         view->window()->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(view->window()));
