@@ -20,14 +20,19 @@ e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # <command...>. The limits are generous on purpose: on a loaded two-core machine the sanitized
 # build takes many times a quiet machine's time, and a passing run waits only as long as it must.
 # False when the time ran out, or at once when the application ended.
+# A try costs a process or several (a reading of the accessibility tree is a python and a walk the
+# application answers over D-Bus), so after the first seconds the tries space out: a wait of
+# minutes would otherwise take a core of a two-core machine from the tests running beside it.
+# What shows only briefly is recorded as it shows (e2e_watch_texts) and waited for in its file.
 e2e_until() {
-  local end=$((SECONDS + $1))
+  local start=$SECONDS end=$((SECONDS + $1)) pause=0.1
   shift
   while :; do
     "$@" && return 0
     if [ -n "$app_pid" ] && ! kill -0 "$app_pid" 2>/dev/null; then return 1; fi
     [ "$SECONDS" -ge "$end" ] && return 1
-    sleep 0.1
+    [ $((SECONDS - start)) -ge 3 ] && pause=0.4
+    sleep "$pause"
   done
 }
 
@@ -56,6 +61,12 @@ e2e_begin() {
   export XDG_CACHE_HOME=$work/home/.cache XDG_RUNTIME_DIR=$work/run
   mkdir -p "$HOME" "$XDG_DATA_HOME/Pellandrine" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
+  # The scripts' python is Debian's, which carries pyatspi and starts in a twentieth of a second; a
+  # python of the user's own first on the PATH (a version manager's shim) may lack the modules and
+  # cost a second or two of CPU each start, in loops that start it every few tenths of a second.
+  mkdir -p "$work/python"
+  ln -s /usr/bin/python3 "$work/python/python3"
+  export PATH="$work/python:$PATH"
   # The weather and feed services on a loopback port where nothing listens, so no run reaches the
   # network; the welcome guide marked as done, so a first launch's guide covers nothing a script
   # looks at.
