@@ -277,6 +277,7 @@ e2e_driver_await() {
 # Starts the application (output to $work/app.log) and waits for its instance socket, which exists
 # once its event loop is about to run. Sets app_pid; false when the socket never came.
 e2e_start_app() {
+  e2e_started_at=$(date +%s.%N)
   if [ -n "$e2e_a11y" ]; then
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$@" >"$work/app.log" 2>&1 &
   else
@@ -525,37 +526,59 @@ SH
 # them. e2e_fake_clock [rate] sets e2e_clock to the command prefix for e2e_start_app:
 #   e2e_fake_clock;  e2e_clock_set "$(date -u -d 'tomorrow 17:00' +%s)";  e2e_start_app "${e2e_clock[@]}" "$app"
 # Without a rate, the wall clock reads what e2e_clock_set last wrote and moves on at its normal
-# pace from there; e2e_clock_set moves it again while the application runs (it reads the setting
-# at most a second late), as a clock set by hand or a wake from sleep does. Timers that count
-# elapsed time are left alone. With a rate ("10"), every clock and timer of the application runs
-# that many times faster from the start, for spans of many minutes. False without libfaketime.
+# pace from there; e2e_clock_set moves it again while the application runs, as a clock set by hand
+# does. Timers that count elapsed time are left alone. With a rate ("10"), every clock and timer of
+# the application runs that many times faster from its start, for spans of many minutes; there
+# e2e_clock_set moves every clock, elapsed time too, and only forward (a clock that counts elapsed
+# time never goes back). False without libfaketime.
 e2e_fake_clock() {
   local faked=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
   [ -f "$faked" ] || return 1
-  printf '+0\n' >"$work/clock"
+  e2e_clock_rate=${1:-}
+  e2e_clock_offset=0
+  _e2e_clock_write
   # Only the faking library is preloaded: a sanitized build's runtime preloaded too would reach
   # the programs the application starts (the desktop's opener), which then hang in it. The
   # sanitizer is told not to insist on coming first.
-  e2e_clock=(env TZ=UTC LD_PRELOAD="$faked" ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0")
-  if [ -n "${1:-}" ]; then
-    e2e_clock+=(FAKETIME="+0 x$1")
-  else
-    e2e_clock+=(FAKETIME_TIMESTAMP_FILE="$work/clock" FAKETIME_CACHE_DURATION=1 FAKETIME_DONT_FAKE_MONOTONIC=1)
-  fi
+  e2e_clock=(env TZ=UTC LD_PRELOAD="$faked" ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0"
+             FAKETIME_TIMESTAMP_FILE="$work/clock" FAKETIME_CACHE_DURATION=1)
+  [ -n "$e2e_clock_rate" ] || e2e_clock+=(FAKETIME_DONT_FAKE_MONOTONIC=1)
+}
+_e2e_clock_write() {
+  printf '%+d%s\n' "$e2e_clock_offset" "${e2e_clock_rate:+ x$e2e_clock_rate}" >"$work/clock.new"
+  mv "$work/clock.new" "$work/clock"
 }
 
 # Sets the application's wall clock (see e2e_fake_clock) to the given moment in seconds since the
-# epoch, from now on: e2e_clock_set <seconds>. Returns once the application reads it (libfaketime
-# reads its setting again when a second has passed since it last did).
+# epoch, from now on: e2e_clock_set <seconds>. Returns once the application reads it: libfaketime
+# reads its setting again at the first look at the clock once the whole seconds since its last
+# read exceed one, so up to two seconds after the change. That wait is the library's and cannot
+# be watched from outside.
 e2e_clock_set() {
-  printf '%+d\n' $(($1 - $(date +%s))) >"$work/clock.new"
-  mv "$work/clock.new" "$work/clock"
-  sleep 1.2
+  if [ -n "${e2e_clock_rate:-}" ]; then
+    # The faked clock reads start + rate x (time since start) + offset.
+    e2e_clock_offset=$(($1 - $(_e2e_clock_at 0)))
+    [ "$e2e_clock_offset" -ge 0 ] || { echo "e2e_clock_set: a clock with a rate only goes forward" >&2; return 1; }
+  else
+    e2e_clock_offset=$(($1 - $(date +%s)))
+  fi
+  _e2e_clock_write
+  sleep 2.2
 }
 
 # Prints the application's wall clock now, in seconds since the epoch.
 e2e_clock_now() {
-  echo $(($(date +%s) + $(cat "$work/clock")))
+  if [ -n "${e2e_clock_rate:-}" ]; then
+    _e2e_clock_at "$e2e_clock_offset"
+  else
+    echo $(($(date +%s) + e2e_clock_offset))
+  fi
+}
+# With a rate: the faked clock now with the given offset. libfaketime starts counting when the
+# application's process starts, a moment after e2e_start_app noted the time.
+_e2e_clock_at() {
+  awk -v start="$e2e_started_at" -v now="$(date +%s.%N)" -v rate="$e2e_clock_rate" -v offset="$1" \
+    'BEGIN { printf "%.0f\n", start + rate * (now - start) + offset - 0.5 }'
 }
 
 # Waits, 60 s at most (or the given seconds), for Buddy's speech bubble, rests the pointer on it
