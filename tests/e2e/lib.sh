@@ -16,18 +16,28 @@ e2e_pids=()
 e2e_a11y=""
 e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
+# The scripts' python is Debian's, which carries pyatspi and starts in a twentieth of a second; a
+# python of the user's own first on the PATH (a version manager's shim) may lack the modules and
+# cost a second or two of CPU each start, in loops that start it every few tenths of a second.
+python3() { /usr/bin/python3 "$@"; }
+
 # Runs a command until it succeeds, for up to the given number of seconds: e2e_until <seconds>
 # <command...>. The limits are generous on purpose: on a loaded two-core machine the sanitized
 # build takes many times a quiet machine's time, and a passing run waits only as long as it must.
 # False when the time ran out, or at once when the application ended.
+# A try costs a process or several (a reading of the accessibility tree is a python and a walk the
+# application answers over D-Bus), so after the first seconds the tries space out: a wait of
+# minutes would otherwise take a core of a two-core machine from the tests running beside it.
+# What shows only briefly is recorded as it shows (e2e_watch_texts) and waited for in its file.
 e2e_until() {
-  local end=$((SECONDS + $1))
+  local start=$SECONDS end=$((SECONDS + $1)) pause=0.1
   shift
   while :; do
     "$@" && return 0
     if [ -n "$app_pid" ] && ! kill -0 "$app_pid" 2>/dev/null; then return 1; fi
     [ "$SECONDS" -ge "$end" ] && return 1
-    sleep 0.1
+    [ $((SECONDS - start)) -ge 3 ] && pause=0.4
+    sleep "$pause"
   done
 }
 

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # usage: timers.sh <path to Quorvelle> <path to e2e_screen_grab> <screenshot folder>
 # Starts the application with the quick timer, the stand-up, the eye-break and the breathing tiles in
-# the bar, stand-ups every 3 minutes. Checks what the tiles read: the 1-minute preset starts a
-# countdown below a minute; at its end the hidden bar comes out by itself with "Time's up"; three
-# minutes after the launch it comes out again with the stand-up "Now", and "I stood up" counts one
-# (on the tile and in defaults.json) and sets the next one 3 minutes away; a countdown's ring
-# cancels it, leaving the presets.
+# the bar, stand-ups every 5 minutes, on a clock four times faster than the wall's (every clock and
+# timer of the application: the walk's minutes pass in quarters). Checks what the tiles read: the
+# 1-minute preset starts a countdown below a minute; at its end the hidden bar comes out by itself
+# with "Time's up"; five minutes after the launch it comes out again with the stand-up "Now", and
+# "I stood up" counts one (on the tile and in defaults.json) and sets the next one 5 minutes away; a
+# countdown's ring cancels it, leaving the presets.
 set -euo pipefail
 app=$1
 grab=$2
@@ -16,14 +17,15 @@ e2e_begin
 e2e_fail_shot=$shots/timers-e2e-failure.png
 
 e2e_profile Travel d timer standUp eyeBreak breathing
-e2e_set_default standUpInterval integer 3
+e2e_set_default standUpInterval integer 5
 defaults="$XDG_CONFIG_HOME/Pellandrine/defaults.json"
 stored() { python3 -c 'import json,sys; print(json.load(open(sys.argv[1])).get(sys.argv[2], {}).get("value", ""))' "$defaults" "$1"; }
 
 e2e_display compositor
 e2e_accessibility || fail "no accessibility bus"
 xdotool mousemove 960 400
-e2e_start_app "$app" || fail "no instance socket"
+e2e_fake_clock 4 || fail "libfaketime is not installed"
+e2e_start_app "${e2e_clock[@]}" "$app" || fail "no instance socket"
 
 # The pointer leaves the bar, and the bar goes.
 leave() {
@@ -37,8 +39,8 @@ hold() { xdotool mousemove $((bx + bw / 2)) $((by + 96 + 36)); }
 
 e2e_reveal_bar "750x184" || fail "the bar did not show at the bottom edge"
 e2e_wait_text "Stand Up" 60 "Quorvelle Bar" || fail "the tiles do not read: $e2e_texts"
-grep -A1 -x $'label\t3 min' <<<"$e2e_texts" | tail -n1 | grep -qx $'label\t0' \
-  || fail "the stand-up is not 3 minutes away with none counted: $e2e_texts"
+grep -A1 -xE $'label\t[45] min' <<<"$e2e_texts" | tail -n1 | grep -qx $'label\t0' \
+  || fail "the stand-up is not 5 minutes away with none counted: $e2e_texts"
 
 # The 1-minute preset: a countdown below the minute.
 e2e_press_named "Start a 1-minute timer" "Quorvelle Bar" || fail "the timer has no 1-minute preset"
@@ -59,13 +61,13 @@ kill "$e2e_watch_pid" 2>/dev/null || true
 e2e_wait_text "Start a 1-minute timer" 30 "Quorvelle Bar" || fail "no presets after the timer's end: $e2e_texts"
 leave
 
-# Three minutes after the launch, the stand-up brings it out, due now.
+# Five minutes after the launch, the stand-up brings it out, due now.
 comes_out 200 || fail "the bar did not come out for the stand-up"
 hold
 e2e_wait_text "Now" 60 "Quorvelle Bar" || fail "the stand-up does not read \"Now\": $e2e_texts"
 e2e_press_named "I stood up" "Quorvelle Bar" || fail "the stand-up has no \"I stood up\""
-e2e_wait_text "~label	3 min$" 30 "Quorvelle Bar" || fail "the next stand-up is not 3 minutes away: $e2e_texts"
-grep -A1 -x $'label\t3 min' <<<"$e2e_texts" | tail -n1 | grep -qx $'label\t1' || fail "the stand-up was not counted on the tile: $e2e_texts"
+e2e_wait_text "~label	[45] min$" 30 "Quorvelle Bar" || fail "the next stand-up is not 5 minutes away: $e2e_texts"
+grep -A1 -xE $'label\t[45] min' <<<"$e2e_texts" | tail -n1 | grep -qx $'label\t1' || fail "the stand-up was not counted on the tile: $e2e_texts"
 e2e_until 20 e2e_output_is 1 stored standUpCount || fail "\"I stood up\" did not count in defaults.json: $(cat "$defaults")"
 
 # A countdown's ring cancels it: the presets are back, no countdown left.
