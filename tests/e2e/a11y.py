@@ -14,6 +14,10 @@
 #                                            takes the focus, and chooses the one named so with
 #                                            Return; prints the entries met ("menu item<TAB>name")
 #   a11y.py <pid> checked <name> [window] [n]  "true" or "false": whether that switch or check is on
+#   a11y.py <pid> shown <seconds>            for that long, as items come on the screen or change
+#                                            their names, prints each "role<TAB>name" line of them
+#                                            and of the named items below them, as a screen reader
+#                                            hears of them; for what shows too briefly to be read
 #
 # Exit 1 when the application is not on the bus (yet), 2 when no item is named so.
 import re
@@ -131,11 +135,40 @@ def choose(pid, entry, seconds):
     return state["result"]
 
 
+def shown(pid, seconds):
+    # The events arrive in order however slow this reader is. The item an event is about is taken
+    # as the event says (on the screen then, though it may be gone again when the event is taken);
+    # the items below it only when on the screen, as a hidden card's texts are no news.
+    def heard(event):
+        appeared = event.type.startswith("object:state-changed")
+        if appeared and not event.detail1:
+            return
+        node = event.source
+        try:
+            if node.get_process_id() != pid or (not appeared and not showing(node)):
+                return
+            for item in [node, *(child for child in walk(node) if child != node)]:
+                name = item.name
+                if name:
+                    print(f"{item.getRoleName()}\t{' '.join(name.split())}", flush=True)
+        except Exception:
+            return
+
+    for kind in ("object:state-changed:showing", "object:state-changed:visible",
+                 "object:property-change:accessible-name"):
+        pyatspi.Registry.registerEventListener(heard, kind)
+    GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop() or False)
+    pyatspi.Registry.start()
+    return 0
+
+
 def main(argv):
     pid, command = int(argv[1]), argv[2]
     args = argv[3:]
     if command == "choose":
         return choose(pid, args[0], float(args[1]) if len(args) > 1 else 30)
+    if command == "shown":
+        return shown(pid, float(args[0]))
     app = application(pid)
     if app is None:
         return 1

@@ -473,6 +473,17 @@ e2e_watch_texts() {
   e2e_pids+=("$e2e_watch_pid")
 }
 
+# Listens, as a screen reader does, for items coming on the screen or changing their names, and
+# appends each such item's "role<TAB>name" line and those of the named items below it to the file,
+# until the script ends or kills $e2e_watch_pid: e2e_watch_shown <file>. For what shows for less
+# than one reading of the tree takes on a loaded machine (a break's two seconds on a faster clock):
+# each change is heard in turn however slowly it is taken. Start it a few seconds before the change.
+e2e_watch_shown() {
+  /usr/bin/python3 "$e2e_dir/a11y.py" "$app_pid" shown 100000 >>"$1" 2>>"$work/a11y.log" &
+  e2e_watch_pid=$!
+  e2e_pids+=("$e2e_watch_pid")
+}
+
 # Clicks with the pointer (xdotool) at the middle of the first item on the screen with that name,
 # as a person would: e2e_click_named <name> [window title] [n], the n-th so named when n is given
 # (with "~" in front of the name, the first whose name matches the regular expression after it).

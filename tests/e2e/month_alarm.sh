@@ -121,24 +121,27 @@ xwininfo -root -tree | grep -q ' 340x372+' && xwininfo -id "$(xwininfo -root -tr
 
 # The bar goes; the clock is set to ten seconds before the alarm, after the alarm was armed (the
 # alarm looks at the wall clock again at least every half minute). The hidden bar comes out by
-# itself, the alarm ringing: its time, "Snooze 1 minutes" and "Stop".
+# itself, the alarm ringing: its time, "Snooze 1 minutes" and "Stop", heard as they come on the
+# screen (the ring lasts twenty real seconds, a few readings of the tree on a loaded machine).
+e2e_watch_shown "$work/shown"
 xdotool mousemove 960 400
 e2e_await_mapped "$bar" 0 60 || fail "the bar stayed out with the pointer away"
 [ "$(e2e_clock_now)" -lt $((alarm - 60)) ] || fail "the walk reached the alarm's time before the clock was set"
 e2e_clock_set $((alarm - 10))
 e2e_await_mapped "$bar" 1 60 || fail "the bar did not come out at the alarm's time"
-e2e_wait_text "Snooze 1 minutes" 30 "Quorvelle Bar" || fail "the ringing alarm offers no snooze: $e2e_texts"
-grep -qx $'push button\tStop' <<<"$e2e_texts" || fail "the ringing alarm offers no stop: $e2e_texts"
-grep -qx $'label\t'"$alarm_hm" <<<"$e2e_texts" || fail "the ringing alarm does not show its time $alarm_hm: $e2e_texts"
 # Snooze: the ringing stops and the tile says until when; the pointer then holds the bar out.
 snoozed_at=$SECONDS
-e2e_press_named "Snooze 1 minutes" "Quorvelle Bar" || fail "the snooze could not be pressed"
+e2e_press_named "Snooze 1 minutes" "Quorvelle Bar" || fail "the snooze could not be pressed: $(sort -u "$work/shown")"
+heard=$(cat "$work/shown")
+grep -qx $'push button\tStop' <<<"$heard" || fail "the ringing alarm offers no stop: $heard"
+grep -qx $'label\t'"$alarm_hm" <<<"$heard" || fail "the ringing alarm does not show its time $alarm_hm: $heard"
 e2e_reveal_bar || fail "the bar did not show at the bottom edge after the snooze"
 again=$(date -u -d "@$((alarm + 60))" +%-I:%M)
 e2e_wait_text "~label	Snoozed to 0?$again" 30 "Quorvelle Bar" || fail "the snoozed alarm does not say until when ($again): $e2e_texts"
 grep -q "Snooze 1 minutes" <<<"$e2e_texts" && fail "the snoozed alarm still rings: $e2e_texts"
 # A minute later (twenty real seconds) it rings again; Stop ends it, the next ring a day away.
-e2e_press_named "Stop" "Quorvelle Bar" || fail "the snoozed alarm did not ring again"
+e2e_press_named "Stop" "Quorvelle Bar" || fail "the snoozed alarm did not ring again: $e2e_texts"
+kill "$e2e_watch_pid" 2>/dev/null || true
 [ $((SECONDS - snoozed_at)) -ge $((60 / rate - 2)) ] || fail "the snoozed alarm rang again $((SECONDS - snoozed_at)) s after the snooze, before its minute"
 e2e_wait_text "~label	In 23 h" 30 "Quorvelle Bar" || fail "the stopped alarm does not wait for tomorrow: $e2e_texts"
 grep -q "Snoozed" <<<"$e2e_texts" && fail "the stopped alarm still reads snoozed: $e2e_texts"
