@@ -478,6 +478,7 @@ e2e_watch_texts() {
 # until the script ends or kills $e2e_watch_pid: e2e_watch_shown <file>. For what shows for less
 # than one reading of the tree takes on a loaded machine (a break's two seconds on a faster clock):
 # each change is heard in turn however slowly it is taken. Start it a few seconds before the change.
+# A window coming out brings no such event for the items in it; read those.
 e2e_watch_shown() {
   /usr/bin/python3 "$e2e_dir/a11y.py" "$app_pid" shown 100000 >>"$1" 2>>"$work/a11y.log" &
   e2e_watch_pid=$!

@@ -27,8 +27,11 @@ alarm_hm=$(date -u -d "@$alarm" +%H:%M)
 e2e_set_default alarmHour integer "$((10#${alarm_hm%:*}))"
 e2e_set_default alarmMinute integer "$((10#${alarm_hm#*:}))"
 e2e_set_default alarmSnooze integer 1
-# Buddy keeps quiet: its notices (a busy processor on a loaded machine) would bring the bar out too.
+# Nothing else brings the bar out when the clock moves on: neither Buddy's notices (a busy processor
+# on a loaded machine) nor the bar's own peeks for what comes due (the glass of water the move
+# passes). The alarm's peek comes whatever that setting says.
 e2e_set_default buddyLevel string '"off"'
+e2e_set_default barPeeksForContext bool false
 stored() { python3 -c 'import json,sys; print(json.load(open(sys.argv[1])).get(sys.argv[2], {}).get("value", ""))' "$defaults" "$1"; }
 
 # Two event days and a day without events, none of them today.
