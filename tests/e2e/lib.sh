@@ -578,9 +578,12 @@ _e2e_clock_write() {
 # be watched from outside.
 e2e_clock_set() {
   if [ -n "${e2e_clock_rate:-}" ]; then
-    # The faked clock reads start + rate x (time since start) + offset.
-    e2e_clock_offset=$(($1 - $(_e2e_clock_at 0)))
-    [ "$e2e_clock_offset" -ge 0 ] || { echo "e2e_clock_set: a clock with a rate only goes forward" >&2; return 1; }
+    # The faked clock reads start + rate x (time since start) + offset: with a rate, only once the
+    # application has started.
+    [ -n "${e2e_started_at:-}" ] || { echo "e2e_clock_set: with a rate, after e2e_start_app" >&2; return 1; }
+    local offset=$(($1 - $(_e2e_clock_at 0)))
+    [ "$offset" -ge "$e2e_clock_offset" ] || { echo "e2e_clock_set: a clock with a rate only goes forward" >&2; return 1; }
+    e2e_clock_offset=$offset
   else
     e2e_clock_offset=$(($1 - $(date +%s)))
   fi
