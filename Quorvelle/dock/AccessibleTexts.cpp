@@ -53,9 +53,14 @@ void AccessibleTexts::expose(QQuickItem* item)
     // One connection per item marks it as seen: its later children arrive through it.
     if (!connect(item, &QQuickItem::childrenChanged, this, &AccessibleTexts::childrenChanged, Qt::UniqueConnection))
         return;
-    if (item->inherits("QQuickText") && qmlContext(item)) {
+    // A read-only TextEdit shows a result (a conversion, an answer, a translation) that is only
+    // selectable, not typed: it reads as its text too. An editable one is a field, named by its
+    // label and never by what the user typed.
+    const bool shown = item->inherits("QQuickText")
+        || (item->inherits("QQuickTextEdit") && item->property("readOnly").toBool());
+    if (shown && qmlContext(item)) {
         // Naming the attached property makes the item's Accessible object, which lists the item
-        // as static text. Its name is its text, unless its own file named it.
+        // (a Text as static text). Its name is its text, unless its own file named it.
         QQmlProperty name(item, QStringLiteral("Accessible.name"), qmlContext(item));
         const bool ignored = QQmlProperty::read(item, QStringLiteral("Accessible.ignored"), qmlContext(item)).toBool();
         if (!ignored && name.read().toString().isEmpty()) {

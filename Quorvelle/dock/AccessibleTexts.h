@@ -12,7 +12,8 @@ namespace quorvelle {
 // never touches them itself: the bar's values, the panels' labels and the cards' sentences were
 // silent. While accessibility is active (a screen reader, or QT_LINUX_ACCESSIBILITY_ALWAYS_ON),
 // each Text of a shown window, and each one made later, is announced as static text that reads its
-// own text. Nothing happens while accessibility is off.
+// own text; so is each read-only TextEdit (a result shown for selecting). Nothing happens while
+// accessibility is off.
 class AccessibleTexts final : public QObject, public QAccessible::ActivationObserver {
     Q_OBJECT
 public:

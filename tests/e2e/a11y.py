@@ -19,10 +19,18 @@
 #                                            and of the named items below them, as a screen reader
 #                                            hears of them; for what shows too briefly to be read
 #
+#   a11y.py serve <requests FIFO>   answers the commands above but "choose" and "shown", one a line:
+#                                   "<answer FIFO>\x1f<pid>\x1f<command>\x1f<argument>...", each
+#                                   answer being the command's output, then "\x1e" and its exit code
+#
 # Exit 1 when the application is not on the bus (yet), 2 when no item is named so.
+import contextlib
+import io
+import os
 import re
 import subprocess
 import sys
+import time
 
 import pyatspi
 from gi.repository import GLib
@@ -162,13 +170,56 @@ def shown(pid, seconds):
     return 0
 
 
+def serve(path):
+    # Opened for reading and writing, so the FIFO never reads as ended between two askers. No main
+    # loop runs here, so the accessibility library caches nothing: each answer reads the screen as
+    # it is now.
+    requests = os.fdopen(os.open(path, os.O_RDWR), "r", encoding="utf-8")
+    for line in requests:
+        answer, pid, command, *args = line.rstrip("\n").split("\x1f")
+        out = io.StringIO()
+        try:
+            with contextlib.redirect_stdout(out):
+                status = run(int(pid), command, args) if command not in ("choose", "shown") else 64
+        except Exception as error:  # the application left the bus mid-walk, and the like
+            print(f"a11y.py serve: {command}: {error!r}", file=sys.stderr, flush=True)
+            status = 1
+        reply(answer, out.getvalue() + f"\x1e{status}")
+
+
+def reply(path, text):
+    # The asker opens its FIFO right after asking; one that is gone by then is not waited for.
+    deadline = time.monotonic() + 10
+    while True:
+        try:
+            fd = os.open(path, os.O_WRONLY | os.O_NONBLOCK)
+            break
+        except OSError:
+            if time.monotonic() > deadline:
+                return
+            time.sleep(0.005)
+    os.set_blocking(fd, True)
+    with os.fdopen(fd, "w", encoding="utf-8") as f:
+        try:
+            f.write(text)
+        except BrokenPipeError:
+            pass
+
+
 def main(argv):
+    if argv[1] == "serve":
+        serve(argv[2])
+        return 0
     pid, command = int(argv[1]), argv[2]
     args = argv[3:]
     if command == "choose":
         return choose(pid, args[0], float(args[1]) if len(args) > 1 else 30)
     if command == "shown":
         return shown(pid, float(args[0]))
+    return run(pid, command, args)
+
+
+def run(pid, command, args):
     app = application(pid)
     if app is None:
         return 1

@@ -44,16 +44,9 @@ e2e_display compositor
 e2e_accessibility || fail "no accessibility bus"
 xdotool mousemove 960 400
 # The two programs' windows, and Claude's named active before the application starts.
-window() {
-  xmessage -name "$1" -geometry 300x100+$2+100 "$1" >/dev/null 2>&1 &
-  e2e_pids+=($!)
-  e2e_until 30 _found_window "$1" || fail "no window of $1"
-}
-_found_window() { found=$(xdotool search --classname "^$1\$" 2>/dev/null | head -n1); [ -n "$found" ]; }
-window ClaudeE2E 100; claude=$found
-window Notes 500; notes=$found
-front() { /usr/bin/python3 "$e2e_dir/active_window.py" "$1" || fail "could not name the active window"; }
-front "$claude"
+e2e_app_window ClaudeE2E 300x100+100+100; claude=$found
+e2e_app_window Notes 300x100+500+100; notes=$found
+e2e_front "$claude"
 
 e2e_clock_set "$start"
 e2e_start_app "${e2e_clock[@]}" "$app" || fail "no instance socket"
@@ -65,14 +58,14 @@ e2e_bubble_gone || fail "the bubble stayed after Dismiss"
 
 # The user moves to the other program; meanwhile the other conversation stops to wait for the user,
 # which Buddy's next check tells at once.
-front "$notes"
+e2e_front "$notes"
 conversation c-2 "Write the docs" "$(e2e_clock_now)" true
 e2e_bubble_says "Cursor needs you" || fail "no bubble for the second conversation's question: $e2e_texts"
 e2e_press_named "Dismiss" "Quorvelle Buddy" || fail "the bubble has no Dismiss"
 e2e_bubble_gone || fail "the bubble stayed after Dismiss"
 # Three minutes later (as the application's clock reads) the user is back in Claude.
 e2e_clock_set $(($(e2e_clock_now) + 180))
-front "$claude"
+e2e_front "$claude"
 
 e2e_bubble_says "While you were away" || fail "no away digest on the return to Claude: $e2e_texts"
 grep -q $'label\tCursor: Waiting for you' <<<"$e2e_texts" || fail "the digest does not tell Cursor's change: $e2e_texts"

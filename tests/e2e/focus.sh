@@ -6,7 +6,9 @@
 # timer's control starts the phase (and opens no settings) and the timer reads it running; the
 # phase ends a minute later with "Focus session finished" and no sound of its own; a click on the
 # drop adds a glass (the tile reads "1 of 8 glasses"), whose reminder replaces the one scheduled at
-# launch and arrives after the interval, with the new count and the desktop's sound.
+# launch and arrives after the interval, with the new count and the desktop's sound. The
+# application's clocks and timers run four times faster (libfaketime): its minutes pass in quarters,
+# and what the script times it times on the application's clock (e2e_clock_now).
 set -euo pipefail
 app=$1
 host=$2
@@ -29,7 +31,8 @@ touch "$work/notices"
 e2e_start_service "$work/host.log" ready "$host" "$work/notices" "$work/sounds" \
   || fail "the stand-in notification service did not start: $(cat "$work/host.log")"
 
-e2e_start_app "$app" || fail "no instance socket"
+e2e_fake_clock 4 || fail "libfaketime is not installed"
+e2e_start_app "${e2e_clock[@]}" "$app" || fail "no instance socket"
 sleep 2
 
 # The bar: the timer (122) and the water tile (140), 8 apart with 8 of padding, in a panel with
@@ -45,13 +48,13 @@ middle=$((by + 96 + 8 + 28))
 
 # The timer's control: 30 wide, at 82 in its tile. Starting it opens no settings popover.
 xdotool mousemove $((left + 97)) "$middle" click 1
-started=$(date +%s)
+started=$(e2e_clock_now)
 sleep 1.5
 xwininfo -root -tree | grep -q ' 340x372+' && xwininfo -id "$(xwininfo -root -tree | awk '/ 340x372\+/{print $1}' | head -n1)" \
   | grep -q IsViewable && fail "the control's click opened the settings"
 # The drop: 30 wide, at 100 in the water tile.
 xdotool mousemove $((left + 122 + 8 + 115)) "$middle" click 1
-glass=$(date +%s)
+glass=$(e2e_clock_now)
 sleep 1.5
 # What the tiles read now: the focus phase running below its minute, one glass of eight.
 e2e_wait_text "of 8 glasses" 30 "Quorvelle Bar" || fail "the water tile does not count glasses: $e2e_texts"
@@ -66,14 +69,14 @@ xdotool mousemove 960 400
 for _ in $(seq 300); do grep -q 'Focus session finished' "$work/notices" && break; sleep 0.2; done
 grep -qx $'0 [0-9]*\tQuorvelle\tFocus session finished\tTake a break.' "$work/notices" \
   || fail "no notice of the focus phase's end"
-ended=$(date +%s)
+ended=$(e2e_clock_now)
 [ $((ended - started)) -ge 59 ] || fail "the phase ended after $((ended - started)) s, before its minute"
 
 # The glass's reminder, a minute after the glass, counts it; the one of the launch never comes.
 for _ in $(seq 300); do grep -q 'Time for some water' "$work/notices" && break; sleep 0.2; done
 grep -qx $'0 [0-9]*\tQuorvelle\tTime for some water\t1 of 8 glasses today.' "$work/notices" \
   || fail "no water reminder with the glass counted"
-arrived=$(date +%s)
+arrived=$(e2e_clock_now)
 [ $((arrived - glass)) -ge 59 ] || fail "the reminder came $((arrived - glass)) s after the glass"
 sleep 2
 [ "$(grep -c 'Time for some water' "$work/notices")" = 1 ] || fail "more than one water reminder"

@@ -16,11 +16,6 @@ e2e_pids=()
 e2e_a11y=""
 e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-# The scripts' python is Debian's, which carries pyatspi and starts in a twentieth of a second; a
-# python of the user's own first on the PATH (a version manager's shim) may lack the modules and
-# cost a second or two of CPU each start, in loops that start it every few tenths of a second.
-python3() { /usr/bin/python3 "$@"; }
-
 # Runs a command until it succeeds, for up to the given number of seconds: e2e_until <seconds>
 # <command...>. The limits are generous on purpose: on a loaded two-core machine the sanitized
 # build takes many times a quiet machine's time, and a passing run waits only as long as it must.
@@ -66,6 +61,12 @@ e2e_begin() {
   export XDG_CACHE_HOME=$work/home/.cache XDG_RUNTIME_DIR=$work/run
   mkdir -p "$HOME" "$XDG_DATA_HOME/Pellandrine" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
+  # The scripts' python is Debian's, which carries pyatspi and starts in a twentieth of a second; a
+  # python of the user's own first on the PATH (a version manager's shim) may lack the modules and
+  # cost a second or two of CPU each start, in loops that start it every few tenths of a second.
+  mkdir -p "$work/python"
+  ln -s /usr/bin/python3 "$work/python/python3"
+  export PATH="$work/python:$PATH"
   # The weather and feed services on a loopback port where nothing listens, so no run reaches the
   # network; the welcome guide marked as done, so a first launch's guide covers nothing a script
   # looks at.
@@ -194,6 +195,27 @@ e2e_tray_click() {
     || fail "cannot click $1: $(tail -n1 "$work/tray-clicks.log")"
 }
 
+# Starts a real X client (xmessage) standing for another program: its window, at the given X
+# geometry, has the name as its WM_CLASS instance, by which the application tells which installed
+# program it belongs to (a desktop file whose id or StartupWMClass is that name). Sets found to the
+# window: e2e_app_window <name> <geometry>. Calls the script's fail when no window came.
+e2e_app_window() {
+  xmessage -name "$1" -geometry "$2" "$1" >/dev/null 2>&1 &
+  e2e_pids+=($!)
+  e2e_until 30 _e2e_found_app_window "$1" || fail "no window of $1"
+}
+_e2e_found_app_window() {
+  found=$(xdotool search --classname "^$1\$" 2>/dev/null | head -n1)
+  [ -n "$found" ]
+}
+
+# Plays the window manager's part in a focus change: names the window as the active one on the
+# root (tests/e2e/active_window.py), as the application's watcher of the program in front reads it
+# on a desktop: e2e_front <window>. Calls the script's fail when it could not.
+e2e_front() {
+  /usr/bin/python3 "$e2e_dir/active_window.py" "$1" || fail "could not name the active window"
+}
+
 # Starts a private sound server (PulseAudio, no sound card: give it null sinks and sources) with
 # the given modules besides its socket at $work/pulse-native, its output in $work/pulse.log, and
 # points the application and pactl at it: e2e_sound_server <module with arguments>... False when
@@ -287,7 +309,7 @@ e2e_driver_await() {
 # Starts the application (output to $work/app.log) and waits for its instance socket, which exists
 # once its event loop is about to run. Sets app_pid; false when the socket never came.
 e2e_start_app() {
-  e2e_started_at=$(date +%s.%N)
+  e2e_launched=$(date +%s.%N)
   if [ -n "$e2e_a11y" ]; then
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$@" >"$work/app.log" 2>&1 &
   else
@@ -428,17 +450,44 @@ e2e_accessibility() {
   e2e_pids+=($!)
   e2e_until 30 _e2e_a11y_bus_answers || return 1
   e2e_a11y=1
+  # One reader serves the script's readings: a python started for each would spend a sixth of a
+  # second of CPU on its start and modules before walking anything, and waits read every few
+  # tenths of a second, some for minutes.
+  mkfifo "$work/a11y.requests"
+  /usr/bin/python3 "$e2e_dir/a11y.py" serve "$work/a11y.requests" 2>>"$work/a11y.log" &
+  e2e_a11y_reader=$!
+  e2e_pids+=("$e2e_a11y_reader")
 }
+e2e_a11y_reader=""
 _e2e_a11y_bus_answers() {
   dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
     >/dev/null 2>&1
+}
+
+# Runs a command of tests/e2e/a11y.py on the application ($app_pid) and passes on its output and
+# exit status: _e2e_a11y <command> [arguments...]. Asks the script's reader when it runs (each
+# asker gets its answer through a FIFO of its own, so the background watch and the script may ask
+# at once), else starts a11y.py for this one reading.
+_e2e_a11y() {
+  if [ -z "$e2e_a11y_reader" ] || ! kill -0 "$e2e_a11y_reader" 2>/dev/null; then
+    /usr/bin/python3 "$e2e_dir/a11y.py" "$app_pid" "$@" 2>>"$work/a11y.log"
+    return
+  fi
+  local answer_fifo="$work/a11y.answer.$BASHPID.$RANDOM" answer IFS=$'\x1f'
+  mkfifo "$answer_fifo" || return 1
+  printf '%s\n' "$answer_fifo$IFS$app_pid$IFS$*" >"$work/a11y.requests"
+  answer=$(timeout 120 cat "$answer_fifo")
+  rm -f "$answer_fifo"
+  [[ $answer == *$'\x1e'* ]] || return 1
+  printf '%s' "${answer%$'\x1e'*}"
+  return "${answer##*$'\x1e'}"
 }
 
 # Prints one "role<TAB>name" line for every item on the screen that carries a name (a text's
 # name is its text), over all the application's windows or over the one with the given title:
 # e2e_read_texts ["Quorvelle Bar"]. Prints nothing while the application is not on the bus yet.
 e2e_read_texts() {
-  /usr/bin/python3 "$e2e_dir/a11y.py" "$app_pid" texts "$@" 2>>"$work/a11y.log" || true
+  _e2e_a11y texts "$@" || true
 }
 
 # Waits, 60 s at most (or the given seconds), until an item on the screen reads exactly the text
@@ -502,7 +551,7 @@ e2e_locate_named() {
   read -r nx ny nw nh <<<"$e2e_found"
 }
 _e2e_find_named() {
-  e2e_found=$(/usr/bin/python3 "$e2e_dir/a11y.py" "$app_pid" find "$@" 2>>"$work/a11y.log") \
+  e2e_found=$(_e2e_a11y find "$@") \
     && [ -n "$e2e_found" ]
 }
 
@@ -510,7 +559,7 @@ _e2e_find_named() {
 # screen reader or a keyboard user does: e2e_press_named <name> [window title]. Waits up to 60 s;
 # false when the item never showed or has no action.
 e2e_press_named() {
-  e2e_until 60 /usr/bin/python3 "$e2e_dir/a11y.py" "$app_pid" press "$@" 2>>"$work/a11y.log"
+  e2e_until 60 _e2e_a11y press "$@"
 }
 
 # Opens the context menu of the first item on the screen with that name by a right click at its
@@ -556,7 +605,7 @@ SH
 e2e_fake_clock() {
   local faked=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
   [ -f "$faked" ] || return 1
-  e2e_clock_rate=${1:-}
+  e2e_clock_rate=${1:-1}
   e2e_clock_offset=0
   _e2e_clock_write
   # Only the faking library is preloaded: a sanitized build's runtime preloaded too would reach
@@ -564,10 +613,12 @@ e2e_fake_clock() {
   # sanitizer is told not to insist on coming first.
   e2e_clock=(env TZ=UTC LD_PRELOAD="$faked" ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0"
              FAKETIME_TIMESTAMP_FILE="$work/clock" FAKETIME_CACHE_DURATION=1)
-  [ -n "$e2e_clock_rate" ] || e2e_clock+=(FAKETIME_DONT_FAKE_MONOTONIC=1)
+  [ "$e2e_clock_rate" != 1 ] || e2e_clock+=(FAKETIME_DONT_FAKE_MONOTONIC=1)
 }
 _e2e_clock_write() {
-  printf '%+d%s\n' "$e2e_clock_offset" "${e2e_clock_rate:+ x$e2e_clock_rate}" >"$work/clock.new"
+  local rate=""
+  [ "$e2e_clock_rate" = 1 ] || rate=" x$e2e_clock_rate"
+  printf '%+d%s\n' "$e2e_clock_offset" "$rate" >"$work/clock.new"
   mv "$work/clock.new" "$work/clock"
 }
 
@@ -577,10 +628,10 @@ _e2e_clock_write() {
 # read exceed one, so up to two seconds after the change. That wait is the library's and cannot
 # be watched from outside.
 e2e_clock_set() {
-  if [ -n "${e2e_clock_rate:-}" ]; then
+  if [ "${e2e_clock_rate:-1}" != 1 ]; then
     # The faked clock reads start + rate x (time since start) + offset: with a rate, only once the
     # application has started.
-    [ -n "${e2e_started_at:-}" ] || { echo "e2e_clock_set: with a rate, after e2e_start_app" >&2; return 1; }
+    [ -n "${e2e_launched:-}" ] || { echo "e2e_clock_set: with a rate, after e2e_start_app" >&2; return 1; }
     local offset=$(($1 - $(_e2e_clock_at 0)))
     [ "$offset" -ge "$e2e_clock_offset" ] || { echo "e2e_clock_set: a clock with a rate only goes forward" >&2; return 1; }
     e2e_clock_offset=$offset
@@ -591,9 +642,11 @@ e2e_clock_set() {
   sleep 2.2
 }
 
-# Prints the application's wall clock now, in seconds since the epoch.
+# Prints the application's wall clock now, in seconds since the epoch. On a faster clock, that is
+# the launch (e2e_start_app) plus the rate times the time since: at most a second or two ahead of
+# the application's own, whose clock starts a moment after the launch.
 e2e_clock_now() {
-  if [ -n "${e2e_clock_rate:-}" ]; then
+  if [ "${e2e_clock_rate:-1}" != 1 ]; then
     _e2e_clock_at "$e2e_clock_offset"
   else
     echo $(($(date +%s) + e2e_clock_offset))
@@ -602,7 +655,7 @@ e2e_clock_now() {
 # With a rate: the faked clock now with the given offset. libfaketime starts counting when the
 # application's process starts, a moment after e2e_start_app noted the time.
 _e2e_clock_at() {
-  awk -v start="$e2e_started_at" -v now="$(date +%s.%N)" -v rate="$e2e_clock_rate" -v offset="$1" \
+  awk -v start="$e2e_launched" -v now="$(date +%s.%N)" -v rate="$e2e_clock_rate" -v offset="$1" \
     'BEGIN { printf "%.0f\n", start + rate * (now - start) + offset - 0.5 }'
 }
 
@@ -630,7 +683,7 @@ _e2e_no_bubble() { [ -z "$(e2e_read_texts "Quorvelle Buddy")" ]; }
 # as a screen reader announces it: e2e_checked <name> [window title]. Prints nothing while there
 # is no such item.
 e2e_checked() {
-  /usr/bin/python3 "$e2e_dir/a11y.py" "$app_pid" checked "$@" 2>>"$work/a11y.log" || true
+  _e2e_a11y checked "$@" || true
 }
 
 # Opens a drop-down list by a click on the item so named (as e2e_click_named), waits, 30 s at most,

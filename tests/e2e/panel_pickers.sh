@@ -4,7 +4,9 @@
 # pickers, the currency panel's two currency pickers, the world clock's two city pickers and the
 # meeting planner's three. Each list, opened by a click, must reach the screen (what the screen
 # shows at the list's place is the list's own drawing, with its chosen row highlighted), and a
-# click on one of its rows stores that entry. Then the quick note: text
+# click on one of its rows stores that entry. After each unit and currency choice the panel reads
+# the amount converted anew (the figures worked out here, the rates from the stored ones of
+# yesterday), and the tiles then read the last conversion. Then the quick note: text
 # typed in its panel just before the panel closes and the application ends (SIGTERM) is in the
 # note's file.
 set -euo pipefail
@@ -22,13 +24,21 @@ e2e_set_default currencyService string '"http:\/\/127.0.0.1:1"'
 e2e_set_default unitCategory string '"temperature"'
 e2e_set_default unitFrom string '"°C"'
 e2e_set_default unitTo string '"°F"'
+e2e_set_default unitValue string '"300"'
 e2e_set_default currencyFrom string '"USD"'
 e2e_set_default currencyTo string '"EUR"'
-# Rates of yesterday, so the pickers list four currencies while the service cannot be reached.
+e2e_set_default currencyAmount string '"100"'
+# Rates of yesterday, so the pickers list four currencies while the service cannot be reached:
+# euros in each.
+gbp=0.85 jpy=160.5 usd=1.08
 cat >"$XDG_DATA_HOME/Pellandrine/currency-rates.json" <<JSON
 {"fetchedAt": "$(date -u -d yesterday +%FT%TZ)",
- "rates": {"base": "EUR", "date": "$(date -u -d yesterday +%F)", "rates": {"GBP": 0.85, "JPY": 160.5, "USD": 1.08}}}
+ "rates": {"base": "EUR", "date": "$(date -u -d yesterday +%F)", "rates": {"GBP": $gbp, "JPY": $jpy, "USD": $usd}}}
 JSON
+# A figure worked out here, written as the panels and tiles write it: figure <expression> <format>
+# (a Python format: ".8g", eight significant digits without trailing zeros, as the unit panel
+# shows; ",.2f", grouped with two decimals, as the currency panel does).
+figure() { python3 -c "print(format($1, '$2'))"; }
 
 e2e_profile Pickers e unitConverter currency quickNote worldClock meetingPlanner
 defaults=$XDG_CONFIG_HOME/Pellandrine/defaults.json
@@ -123,6 +133,21 @@ check_picker() {
   e2e_wait_text "$text" 30 || fail "$name: the picker does not show the chosen \"$text\": $e2e_texts"
 }
 
+# Waits for the open panel to read the converted amount: reads_result <text> <what it converts>.
+reads_result() {
+  e2e_wait_text "$1" 30 "Quorvelle Widget Settings" || fail "the panel does not read $2 as \"$1\": $e2e_texts"
+}
+
+# Brings the bar out and waits until it reads each of the given texts (as e2e_wait_text takes
+# them): tile_reads <text>...
+tile_reads() {
+  e2e_reveal_bar || fail "the bar did not show at the bottom edge"
+  local text
+  for text in "$@"; do
+    e2e_wait_text "$text" 30 "Quorvelle Bar" || fail "the bar does not read \"$text\": $e2e_texts"
+  done
+}
+
 # The tiles (unit converter 120, currency 128, quick note 150, world clock 100, meeting planner
 # 170) 8 apart after 8 of padding, in a panel with margins of 48 across.
 e2e_reveal_bar || fail "the bar did not show at the bottom edge"
@@ -136,16 +161,26 @@ open_settings "$units_x" "unit converter"
 popover=$win
 # The pickers are 76 wide at the right of the two wells, 12 in from the wells' edges, which are 16
 # in from the card's; their middles 119 and 216 down the card.
+reads_result "$(figure '300 * 9 / 5 + 32' .8g)" "300 °C in °F"
 check_picker units-from $((px + pw - 16 - 12 - 38)) $((py + 119)) 76 3 2 K unitFrom '"K"'
+reads_result "$(figure '(300 - 273.15) * 9 / 5 + 32' .8g)" "300 K in °F"
 check_picker units-to $((px + pw - 16 - 12 - 38)) $((py + 216)) 76 3 0 °C unitTo '"°C"'
+reads_result "$(figure '300 - 273.15' .8g)" "300 K in °C"
 close_settings
+# The tile: the category, the value in the unit it converts to, and what it converts.
+tile_reads "Temp" "$(figure '300 - 273.15' .5g)" "°C" "300 K"
 
 open_settings "$currency_x" "currency"
 popover=$win
 # The currency pickers are 80 wide, their middles 82 and 180 down the card.
+reads_result "$(figure "100 / $usd" ,.2f)" "100 USD in EUR"
 check_picker currency-from $((px + pw - 16 - 12 - 40)) $((py + 82)) 80 4 1 GBP currencyFrom '"GBP"'
+reads_result "$(figure "100 / $gbp" ,.2f)" "100 GBP in EUR"
 check_picker currency-to $((px + pw - 16 - 12 - 40)) $((py + 180)) 80 4 2 JPY currencyTo '"JPY"'
+reads_result "$(figure "100 / $gbp * $jpy" ,.2f)" "100 GBP in JPY"
 close_settings
+# The tile: one pound in yen to four significant digits, and the rates' day, as the stored ones.
+tile_reads "GBP → JPY" "$(figure "1 / $gbp * $jpy" .4g)" "JPY" "~label	(Offline|ECB) · "
 
 # The world clock's city pickers are 170 wide at the right of their rows (46 high, 10 apart), 12 in
 # from the rows' edges; the panel's content starts 58 down the card. Its ten cities: Dubai is the

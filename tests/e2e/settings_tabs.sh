@@ -6,9 +6,11 @@
 #   trigger set to "Never" by the keyboard in its picker (no trigger stored), and its first widget
 #   dragged below the third (profiles.json and the pane read the new order).
 # - Clipboard: "Add App…" and a search add an installed application to the ignored ones (its row
-#   reads its name, ignoredBundleIDs ends with it) and its minus removes it again; "Clear History…"
-#   asks, and "Clear History" leaves the library without clips, which the bar's clipboard tile then
-#   counts.
+#   reads its name, ignoredBundleIDs ends with it). A copy made while a window of it is in front (the
+#   script naming the active window as a window manager does) is not kept: the bar's counter of the
+#   clipboard's text reads "no text" and the library holds no such clip; the same copy made from
+#   another program is kept. Its minus removes it again; "Clear History…" asks, and "Clear History"
+#   leaves the library without clips, which the bar's clipboard tile then counts.
 # - Agents: "Track AI agent sessions" off stores false, turns its switch off and takes the
 #   session's tile off the bar; "Notify when a session finishes or needs me" off stores false.
 set -euo pipefail
@@ -36,19 +38,19 @@ cat >"$profiles" <<'JSON'
 [{"id": "22222222-2222-4222-8222-222222222222", "name": "Travel", "trigger": "external", "items": [
   {"id": "b0000000-0000-4000-8000-000000000001", "widget": "clipboard"},
   {"id": "b0000000-0000-4000-8000-000000000002", "widget": "disk"},
-  {"id": "b0000000-0000-4000-8000-000000000003", "widget": "agents"}]},
+  {"id": "b0000000-0000-4000-8000-000000000003", "widget": "agents"},
+  {"id": "b0000000-0000-4000-8000-000000000004", "widget": "textCounter"}]},
  {"id": "11111111-1111-4111-8111-111111111111", "name": "Desk", "trigger": "builtinOnly", "items": [
   {"id": "a0000000-0000-4000-8000-000000000001", "widget": "clock"}]}]
 JSON
 
-# An installed application to ignore.
+# An installed application to ignore, and another one; their windows are known by the last part of
+# their ids.
 mkdir -p "$XDG_DATA_HOME/applications"
-cat >"$XDG_DATA_HOME/applications/org.example.VaultKeeper.desktop" <<'DESKTOP'
-[Desktop Entry]
-Type=Application
-Name=Vault Keeper
-Exec=true
-DESKTOP
+for app_name in "VaultKeeper:Vault Keeper" "Jotter:Jotter"; do
+  printf '[Desktop Entry]\nType=Application\nName=%s\nExec=true\n' "${app_name#*:}" \
+    >"$XDG_DATA_HOME/applications/org.example.${app_name%%:*}.desktop"
+done
 
 # A Claude Code session at work, for the agents' tile.
 claude=$HOME/.claude/projects/-home-me-shop/5b0e6c1e-8d9a-4f57-9a51-2f4c0c1d2e3f.jsonl
@@ -74,6 +76,11 @@ for p in json.load(open(sys.argv[1])):
 }
 await_profiles() { e2e_until 30 e2e_output_is "$1" profile_lines; }
 clips() { python3 -c 'import json,sys; print(len(json.load(open(sys.argv[1]))["items"]))' "$library" 2>/dev/null || echo 0; }
+# True when the library holds a clip of exactly the text.
+kept() {
+  python3 -c 'import json,sys; sys.exit(sys.argv[2] not in [i.get("text") for i in json.load(open(sys.argv[1]))["items"]])' \
+    "$library" "$1" 2>/dev/null
+}
 copy() {
   printf '%s' "$1" >"$work/copied"
   xclip -quiet -selection clipboard -i "$work/copied" >/dev/null 2>&1 &
@@ -132,14 +139,14 @@ e2e_click_named "Name" "Quorvelle Settings" || fail "no Name row"
 xdotool mousemove $((px + pw - 130)) $((ny + nh / 2)) click 1
 xdotool key ctrl+a
 xdotool type --delay 40 "Road"
-await_profiles $'Road external clipboard disk agents\nDesk builtinOnly clock' \
+await_profiles $'Road external clipboard disk agents textCounter\nDesk builtinOnly clock' \
   || fail "the rename was not stored: $(profile_lines)"
 e2e_wait_text "Road" 30 "Quorvelle Settings" || fail "the list does not read the new name: $e2e_texts"
 
 # The trigger's picker by the keyboard: opened by a click, two rows down, Return.
 e2e_open_list "External display connected" "Quorvelle Settings" || fail "no trigger picker, or it opened no list"
 xdotool key Down Down Return
-await_profiles $'Road - clipboard disk agents\nDesk builtinOnly clock' \
+await_profiles $'Road - clipboard disk agents textCounter\nDesk builtinOnly clock' \
   || fail "\"Never\" did not take the trigger away: $(profile_lines)"
 e2e_wait_text "Never (pin from the menu bar)" 30 "Quorvelle Settings" || fail "the picker does not read Never: $e2e_texts"
 
@@ -149,7 +156,7 @@ third=$(middle_y "AI Agents" 1) || fail "no AI Agents row"
 xdotool mousemove $((nx + 20)) "$first" mousedown 1
 for y in $(seq "$first" 6 $((third + 16))); do xdotool mousemove $((nx + 20)) "$y"; done
 xdotool mouseup 1
-await_profiles $'Road - disk agents clipboard\nDesk builtinOnly clock' \
+await_profiles $'Road - disk agents clipboard textCounter\nDesk builtinOnly clock' \
   || fail "the drag did not reorder the widgets: $(profile_lines)"
 [ "$(middle_y "Clipboard" 2)" -gt "$(middle_y "AI Agents" 1)" ] || fail "the pane does not show Clipboard last"
 
@@ -164,6 +171,24 @@ vault_last() { [[ "$(stored ignoredBundleIDs)" == *', "org.example.VaultKeeper"]
 e2e_until 30 vault_last || fail "Vault Keeper was not stored last: $(stored ignoredBundleIDs)"
 with_vault=$(stored ignoredBundleIDs)
 e2e_wait_text "Remove Vault Keeper" 30 "Quorvelle Settings" || fail "no row for Vault Keeper: $e2e_texts"
+
+# A copy made in Vault Keeper, in front, is not kept. The counter on the bar shows that the copy
+# was seen: the text it counts is no clip any more.
+e2e_app_window VaultKeeper 200x60+0+0; vault=$found
+e2e_app_window Jotter 200x60+0+100; jotter=$found
+e2e_front "$vault"
+copy "from the vault"
+e2e_reveal_bar || fail "the bar did not show with the settings open"
+e2e_wait_text "Counter · no text" 60 "Quorvelle Bar" || fail "the counter on the bar still counts a clip: $e2e_texts"
+kept "from the vault" && fail "the copy made in an ignored application was kept"
+[ "$(clips)" = 2 ] || fail "the library holds $(clips) clips after a copy from an ignored application"
+# The same copy made in another program is kept, and counted.
+e2e_front "$jotter"
+copy "from the vault"
+e2e_until 60 kept "from the vault" || fail "the copy made in a program not ignored was not kept"
+e2e_wait_text "3 clips" 30 "Quorvelle Bar" || fail "the clipboard tile does not count three clips: $e2e_texts"
+e2e_wait_text "Counter" 30 "Quorvelle Bar" || fail "the counter on the bar does not count the kept clip: $e2e_texts"
+xdotool mousemove 960 400
 e2e_click_named "Remove Vault Keeper" "Quorvelle Settings" || fail "no minus for Vault Keeper"
 await_stored ignoredBundleIDs "${with_vault%, \"org.example.VaultKeeper\"]}]" \
   || fail "the minus did not remove Vault Keeper alone: $(stored ignoredBundleIDs)"
