@@ -19,6 +19,7 @@
 #include <PellandrineCore/tools/StrictUtf8.h>
 #include <PellandrineCore/tools/TextCase.h>
 #include <PellandrineCore/tools/TextStats.h>
+#include <PellandrineCore/tools/TextToolOutcome.h>
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDir>
@@ -165,13 +166,13 @@ void textToolsOutput(const QString& result)
     std::fputc('\n', stdout);
 }
 
-// One tool on the text; nothing when it has no result (or there is no such tool).
-std::optional<QString> textToolsRun(const QByteArray& tool, const QString& text)
+// One tool on the text, as the tile gets it; nothing when it has no result (or there is no such tool).
+std::optional<TextToolResult> textToolsRun(const QByteArray& tool, const QString& text)
 {
     if (tool == "json-pretty" || tool == "json-compact")
         return JSONTool::format(text, tool == "json-pretty", QStringLiteral("  "));
     if (tool == "base64-encode")
-        return Base64Tool::encode(text);
+        return TextToolResult::fromAscii(Base64Tool::encodeAscii(text));
     if (tool == "base64-decode")
         return Base64Tool::decode(text);
     if (tool == "sha256")
@@ -206,13 +207,18 @@ int textToolsOnce(const QByteArray& tool, const char* path)
     std::optional<QString> decoded = StrictUtf8::decode(*bytes);
     const QString text = decoded ? *std::move(decoded) : QString::fromUtf8(*bytes);
     const double start = textToolsThreadSeconds();
-    const std::optional<QString> result = textToolsRun(tool, text);
+    const std::optional<TextToolResult> result = textToolsRun(tool, text);
     const double seconds = textToolsThreadSeconds() - start;
     if (!result) {
         std::fprintf(stderr, "%s: no result\n", tool.constData());
         return 1;
     }
-    textToolsOutput(*result);
+    if (result->isAscii()) {
+        std::fwrite(result->ascii().constData(), 1, size_t(result->ascii().size()), stdout);
+        std::fputc('\n', stdout);
+    } else {
+        textToolsOutput(result->text());
+    }
     std::fflush(stdout);
     std::fprintf(stderr, "%.2f\n", seconds * 1e3);
     return 0;

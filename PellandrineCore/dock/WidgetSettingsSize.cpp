@@ -20,7 +20,9 @@ double heightOf(DockWidget widget)
     case DockWidget::unitConverter: return 300;
     case DockWidget::currency: return 310;
     case DockWidget::quickNote: return 320;
-    case DockWidget::countdown: return 262;
+    // Room for the note under the rows on two lines, as the wider fonts of a Linux desktop wrap
+    // it; 262 left its second line on the card's edge.
+    case DockWidget::countdown: return 276;
     case DockWidget::meetingPlanner: return 340;
     case DockWidget::alarm: return 292;
     case DockWidget::standUp: return 236;

@@ -55,19 +55,22 @@ constexpr std::array<char, 128> kBase64ToolAscii = base64ToolAscii();
 
 constexpr char kBase64ToolAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-// The two letters of every 12 bits, as the UTF-16 the result is made of: three bytes are two
-// look-ups and two stores.
-using Base64ToolLetters = std::array<char16_t, 2>;
+// The two letters of every 12 bits, in the result's characters (UTF-16 or ASCII): three bytes are
+// two look-ups and two stores.
+template<typename Char>
+using Base64ToolLetters = std::array<Char, 2>;
 
-constexpr std::array<Base64ToolLetters, 4096> base64ToolLetterPairs()
+template<typename Char>
+constexpr std::array<Base64ToolLetters<Char>, 4096> base64ToolLetterPairs()
 {
-    std::array<Base64ToolLetters, 4096> table {};
+    std::array<Base64ToolLetters<Char>, 4096> table {};
     for (size_t bits = 0; bits < table.size(); ++bits)
-        table[bits] = {char16_t(kBase64ToolAlphabet[bits >> 6]), char16_t(kBase64ToolAlphabet[bits & 63])};
+        table[bits] = {Char(kBase64ToolAlphabet[bits >> 6]), Char(kBase64ToolAlphabet[bits & 63])};
     return table;
 }
 
-constexpr std::array<Base64ToolLetters, 4096> kBase64ToolLetterPairs = base64ToolLetterPairs();
+template<typename Char>
+constexpr std::array<Base64ToolLetters<Char>, 4096> kBase64ToolLetterPairs = base64ToolLetterPairs<Char>();
 
 // Characters of the text turned into UTF-8 at a time: the bytes are encoded while in the cache.
 constexpr qsizetype kBase64ToolEncodeSlice = 16 * 1024;
@@ -178,16 +181,55 @@ char* base64ToolUtf8(const char16_t* units, qsizetype size, char* out)
 }
 
 // Letters for `length` bytes, a multiple of 3.
-char16_t* base64ToolEncodeTriples(const unsigned char* bytes, qsizetype length, char16_t* out)
+template<typename Char>
+Char* base64ToolEncodeTriples(const unsigned char* bytes, qsizetype length, Char* out)
 {
+    const auto& pairs = kBase64ToolLetterPairs<Char>;
     for (qsizetype i = 0; i < length; i += 3) {
         const unsigned bits = unsigned(bytes[i]) << 16 | unsigned(bytes[i + 1]) << 8 | unsigned(bytes[i + 2]);
-        std::memcpy(out, kBase64ToolLetterPairs[bits >> 12].data(), sizeof(Base64ToolLetters));
-        std::memcpy(out + 2, kBase64ToolLetterPairs[bits & 0xfff].data(), sizeof(Base64ToolLetters));
+        std::memcpy(out, pairs[bits >> 12].data(), sizeof(Base64ToolLetters<Char>));
+        std::memcpy(out + 2, pairs[bits & 0xfff].data(), sizeof(Base64ToolLetters<Char>));
         out += 4;
     }
     return out;
 }
+
+// The Base64 of the text's UTF-8 (as toUtf8 makes it) into `out`, room for exactly the letters of
+// `utf8`'s bytes. The UTF-8 is made a slice at a time and encoded straight into the result: a large
+// text costs neither a UTF-8 copy of itself nor a conversion of its Base64 from one form into
+// another. A slice's last one or two bytes wait for the next.
+template<typename Char>
+Char* base64ToolEncode(QStringView all, const Base64ToolUtf8Size& utf8, Char* at)
+{
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    QByteArray buffer(2 + encoder.requiredSpace(kBase64ToolEncodeSlice), Qt::Uninitialized);
+    auto* const bytes = reinterpret_cast<unsigned char*>(buffer.data());
+    qsizetype carried = 0;
+    for (qsizetype start = 0; start < all.size();) {
+        qsizetype length = std::min(kBase64ToolEncodeSlice, all.size() - start);
+        // A surrogate pair stays whole within one slice.
+        if (start + length < all.size() && all[start + length - 1].isHighSurrogate())
+            --length;
+        const char* end = utf8.lone ? base64ToolUtf8(all.utf16() + start, length, buffer.data() + carried)
+                                    : encoder.appendToBuffer(buffer.data() + carried, all.sliced(start, length));
+        start += length;
+        const qsizetype filled = end - buffer.constData();
+        const qsizetype whole = filled / 3 * 3;
+        at = base64ToolEncodeTriples(bytes, whole, at);
+        carried = filled - whole;
+        std::memmove(bytes, bytes + whole, size_t(carried));
+    }
+    if (carried > 0) {
+        const unsigned bits = unsigned(bytes[0]) << 16 | (carried == 2 ? unsigned(bytes[1]) << 8 : 0U);
+        at[0] = Char(kBase64ToolAlphabet[bits >> 18]);
+        at[1] = Char(kBase64ToolAlphabet[(bits >> 12) & 63]);
+        at[2] = carried == 2 ? Char(kBase64ToolAlphabet[(bits >> 6) & 63]) : Char('=');
+        at[3] = Char('=');
+        at += 4;
+    }
+    return at;
+}
+
 constexpr std::array<Base64ToolClass, 128> kBase64ToolClasses = base64ToolClasses();
 
 #if defined(__SSE2__)
@@ -217,41 +259,19 @@ constexpr qsizetype kBase64ToolSlice = 16 * 1024;
 
 QString encode(const QString& text)
 {
-    // The text's UTF-8 (as toUtf8 makes it) is made a slice at a time and encoded straight into
-    // the result's UTF-16, which is made once at its exact size: a large text costs neither a UTF-8
-    // copy of itself nor a Latin-1 one of its Base64, nor the conversion of the one into the other.
-    // A slice's last one or two bytes wait for the next.
-    const QStringView all(text);
-    const Base64ToolUtf8Size utf8 = base64ToolUtf8Size(all);
+    const Base64ToolUtf8Size utf8 = base64ToolUtf8Size(text);
     QString out = LargeBuffer::string((utf8.bytes + 2) / 3 * 4);
-    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-    QByteArray buffer(2 + encoder.requiredSpace(kBase64ToolEncodeSlice), Qt::Uninitialized);
-    auto* const bytes = reinterpret_cast<unsigned char*>(buffer.data());
-    char16_t* at = reinterpret_cast<char16_t*>(out.data());
-    qsizetype carried = 0;
-    for (qsizetype start = 0; start < all.size();) {
-        qsizetype length = std::min(kBase64ToolEncodeSlice, all.size() - start);
-        // A surrogate pair stays whole within one slice.
-        if (start + length < all.size() && all[start + length - 1].isHighSurrogate())
-            --length;
-        const char* end = utf8.lone ? base64ToolUtf8(all.utf16() + start, length, buffer.data() + carried)
-                                    : encoder.appendToBuffer(buffer.data() + carried, all.sliced(start, length));
-        start += length;
-        const qsizetype filled = end - buffer.constData();
-        const qsizetype whole = filled / 3 * 3;
-        at = base64ToolEncodeTriples(bytes, whole, at);
-        carried = filled - whole;
-        std::memmove(bytes, bytes + whole, size_t(carried));
-    }
-    if (carried > 0) {
-        const unsigned bits = unsigned(bytes[0]) << 16 | (carried == 2 ? unsigned(bytes[1]) << 8 : 0U);
-        at[0] = char16_t(kBase64ToolAlphabet[bits >> 18]);
-        at[1] = char16_t(kBase64ToolAlphabet[(bits >> 12) & 63]);
-        at[2] = carried == 2 ? char16_t(kBase64ToolAlphabet[(bits >> 6) & 63]) : u'=';
-        at[3] = u'=';
-        at += 4;
-    }
-    Q_ASSERT(at == reinterpret_cast<const char16_t*>(out.constData()) + out.size());
+    [[maybe_unused]] const char16_t* end = base64ToolEncode(text, utf8, reinterpret_cast<char16_t*>(out.data()));
+    Q_ASSERT(end == reinterpret_cast<const char16_t*>(out.constData()) + out.size());
+    return out;
+}
+
+QByteArray encodeAscii(const QString& text)
+{
+    const Base64ToolUtf8Size utf8 = base64ToolUtf8Size(text);
+    QByteArray out = LargeBuffer::bytes((utf8.bytes + 2) / 3 * 4);
+    [[maybe_unused]] const char* end = base64ToolEncode(text, utf8, out.data());
+    Q_ASSERT(end == out.constData() + out.size());
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
 
 #include <optional>
@@ -11,6 +12,8 @@ namespace Base64Tool {
 
 // The standard alphabet with "=" padding, no line breaks.
 [[nodiscard]] QString encode(const QString& text);
+// The same letters as ASCII bytes: half the memory of `encode`'s, for large results.
+[[nodiscard]] QByteArray encodeAscii(const QString& text);
 
 // White space anywhere is dropped, the URL-safe "-" and "_" are read as "+" and "/", missing
 // padding is added; then strict decoding. Nothing when the text is empty, is not Base64, or its

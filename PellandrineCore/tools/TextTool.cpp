@@ -208,9 +208,10 @@ TextToolOutcome apply(TextTool tool, const QString& text, qint64 mode)
     }
     case TextTool::base64: {
         if (index == 0) {
-            QString encoded = Base64Tool::encode(text);
-            const QString note = textToolCharacters(encoded);
-            return {std::move(encoded), note};
+            // Base64 letters are ASCII: each is one character, and the result stays bytes.
+            QByteArray encoded = Base64Tool::encodeAscii(text);
+            const QString note = QString::number(encoded.size()) + QStringLiteral(" characters");
+            return {TextToolResult::fromAscii(std::move(encoded)), note};
         }
         auto decoded = Base64Tool::decode(text);
         if (!decoded)

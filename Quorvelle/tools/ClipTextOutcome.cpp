@@ -60,7 +60,7 @@ void ClipTextOutcome::setMode(int mode)
 
 QVariant ClipTextOutcome::result() const
 {
-    return m_result ? QVariant(*m_result) : QVariant();
+    return m_result ? QVariant(m_result->text()) : QVariant();
 }
 
 void ClipTextOutcome::classBegin()
@@ -95,10 +95,9 @@ void ClipTextOutcome::refresh()
     show(outcome->figures, outcome->result);
 }
 
-void ClipTextOutcome::show(const QVariantMap& figures, const std::optional<QString>& result)
+void ClipTextOutcome::show(const QVariantMap& figures, const std::optional<pellandrine::TextToolResult>& result)
 {
-    const bool sameResult = result.has_value() == m_result.has_value()
-        && (!result || (result->constData() == m_result->constData() && result->size() == m_result->size()));
+    const bool sameResult = result.has_value() == m_result.has_value() && (!result || result->sharesDataWith(*m_result));
     if (figures == m_figures && sameResult)
         return;
     m_figures = figures;

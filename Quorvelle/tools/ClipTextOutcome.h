@@ -8,6 +8,8 @@
 #include <QtQml/QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
+#include <PellandrineCore/tools/TextToolOutcome.h>
+
 #include <optional>
 
 namespace quorvelle {
@@ -67,7 +69,7 @@ signals:
 
 private:
     void refresh();
-    void show(const QVariantMap& figures, const std::optional<QString>& result);
+    void show(const QVariantMap& figures, const std::optional<pellandrine::TextToolResult>& result);
     void setWorking(bool working);
 
     QPointer<ClipTextOutcomes> m_outcomes;
@@ -75,7 +77,7 @@ private:
     QString m_tool;
     int m_mode = 0;
     QVariantMap m_figures;
-    std::optional<QString> m_result;
+    std::optional<pellandrine::TextToolResult> m_result;
     bool m_working = false;
     bool m_complete = true;
 };

@@ -108,7 +108,9 @@ ClipTextOutcomes::Outcome ClipTextOutcomes::compute(const QString& tool, int mod
         const QVariantMap figures{{QStringLiteral("note"), outcome.note},
                                   {QStringLiteral("hasResult"), outcome.result.has_value()},
                                   {QStringLiteral("preview"),
-                                   outcome.result ? ToolTileFigures::snippetLine(*outcome.result) : QString()}};
+                                   outcome.result ? ToolTileFigures::snippetLine(
+                                                        outcome.result->first(ToolTileFigures::kSnippetCharacters + 1))
+                                                  : QString()}};
         return {figures, std::move(outcome.result)};
     }
     if (tool == u"counter") {

@@ -6,6 +6,8 @@
 #include <QtCore/QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <PellandrineCore/tools/TextToolOutcome.h>
+
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -33,7 +35,7 @@ public:
     // One outcome. `figures` is what the tile shows; `result` what a click copies.
     struct Outcome {
         QVariantMap figures;
-        std::optional<QString> result;
+        std::optional<pellandrine::TextToolResult> result;
     };
 
     explicit ClipTextOutcomes(QObject* parent = nullptr);

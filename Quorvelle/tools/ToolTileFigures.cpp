@@ -288,7 +288,7 @@ QVariantMap ToolTileFigures::modeButton(const QStringList& modes, int selection)
 
 QString ToolTileFigures::snippetLine(const QString& text)
 {
-    qsizetype cut = std::min<qsizetype>(text.size(), 200);
+    qsizetype cut = std::min<qsizetype>(text.size(), kSnippetCharacters);
     // Never half a character.
     if (cut > 0 && cut < text.size() && text.at(cut - 1).isHighSurrogate())
         --cut;

@@ -74,7 +74,9 @@ public:
     // form, in the locale's digits and decimal point; negative zero is "0".
     [[nodiscard]] static QString significant(double value, int digits, bool grouped, const QLocale& locale);
     // The newest snippet's first 200 characters on one line: runs of white space become one space.
+    // It reads no further than the character after those.
     [[nodiscard]] static QString snippetLine(const QString& text);
+    static constexpr qsizetype kSnippetCharacters = 200;
 };
 
 } // namespace quorvelle

@@ -59,7 +59,9 @@ mkdir -p "$shots"
 "$grab" "$shots/bar-e2e-revealed.png" 540 860 840 220 || fail "screenshot of the revealed bar"
 # The processor's ring (its tile is the fifth: 1058..1122, the ring's centre at 1090, 1029),
 # enlarged eight times for a look at its edge. Multisampled four times, the edge passes through
-# up to five shades between the ring and the tile; a jagged edge has two.
+# up to five shades between the ring and the tile; a jagged edge has two. On a loaded machine the
+# ring's first frame can come seconds after the bar's, so its edge is waited for.
+e2e_until 20 e2e_output_at_least 4 "$grab" --colors 1075 1014 8 8 || true
 "$grab" "$shots/bar-e2e-cpu-ring.png" 1066 1005 48 48 8 || fail "screenshot of the processor's ring"
 shades=$("$grab" --colors 1075 1014 8 8) || fail "colours of the ring's edge"
 [ "$shades" -ge 4 ] || fail "the processor's ring has a jagged edge ($shades shades over its top-left arc)"

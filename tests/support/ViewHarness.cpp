@@ -1,9 +1,18 @@
 #include "ViewHarness.h"
 
+#include "FakeFloatingWindows.h"
+#include "FakeScreenLayout.h"
+
+#include "dock/BarPopover.h"
+#include "dock/DockPopoverController.h"
+#include "dock/OnScreenOnly.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QMutex>
 #include <QtCore/QUuid>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
+#include <QtGui/QScreen>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
@@ -20,9 +29,16 @@ QMutex g_messagesLock;
 QStringList* g_messages = nullptr;
 QtMessageHandler g_previousHandler = nullptr;
 
+// The offscreen platform's answer when a popover's panel is raised above the others: the test
+// platform's limit, not the view's.
+bool isPlatformLimit(const QString& text)
+{
+    return text == QLatin1String("This plugin does not support raise()");
+}
+
 void collect(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    if (type != QtDebugMsg && type != QtInfoMsg) {
+    if (type != QtDebugMsg && type != QtInfoMsg && !isPlatformLimit(text)) {
         QMutexLocker lock(&g_messagesLock);
         if (g_messages)
             g_messages->append(text);
@@ -31,13 +47,44 @@ void collect(QtMsgType type, const QMessageLogContext& context, const QString& t
         g_previousHandler(type, context, text);
 }
 
+// The bar at the foot of the test platform's screen, where popovers open above it; the same screen
+// the popups of a popover (a picker's list) are kept inside.
+QRectF popoverScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? QRectF(screen->geometry()) : QRectF(0, 0, 800, 600);
+}
+
+QRectF popoverBar()
+{
+    const QRectF screen = popoverScreen();
+    const double width = qMin(600.0, screen.width());
+    return QRectF(screen.center().x() - width / 2, screen.bottom() - 64, width, 64);
+}
+
 } // namespace
 
 struct ViewHarness::Private {
     QQmlEngine engine;
     QStringList messages;
     std::unique_ptr<QQuickWindow> window;
+    // The last popover loaded and what it stands on; they go before the engine.
+    FakeFloatingWindows floatingWindows;
+    FakeScreenLayout screens;
+    std::unique_ptr<quorvelle::BarPopover> popover;
+    // The window the last render laid its item out in: the harness's own or a popover's.
+    QQuickWindow* shown = nullptr;
 };
+
+namespace {
+
+QQuickItem* popoverContent(quorvelle::DockPopoverController& popover)
+{
+    auto* host = qobject_cast<quorvelle::OnScreenOnly*>(popover.panel().content());
+    return host ? host->contentItem() : nullptr;
+}
+
+} // namespace
 
 ViewHarness::ViewHarness()
     : d(std::make_unique<Private>())
@@ -63,6 +110,11 @@ ViewHarness::~ViewHarness()
         QTest::qWait(20);
     }
     d->window.reset();
+    d->shown = nullptr;
+    if (d->popover) {
+        d->popover.reset();
+        QTest::qWait(20);
+    }
     {
         QMutexLocker lock(&g_messagesLock);
         qInstallMessageHandler(g_previousHandler);
@@ -123,12 +175,55 @@ QQuickItem* ViewHarness::loadTile(const QString& widget, QObject* context, const
     return load(QStringLiteral("WidgetView"), all);
 }
 
+QQuickItem* ViewHarness::loadPopover(const QString& view, const QVariantMap& properties, QSize size,
+                                      quorvelle::Scheduler& scheduler, std::function<void(bool)> onVisibilityChange)
+{
+    if (d->popover && d->shown == &d->popover->controller().panel().window())
+        d->shown = nullptr;
+    d->popover.reset();
+    d->screens.areas = {{popoverScreen(), popoverScreen()}};
+    d->popover = std::make_unique<quorvelle::BarPopover>(
+        quorvelle::BarPopover::Services{d->engine, d->floatingWindows, scheduler, d->screens}, view, properties,
+        size, QStringLiteral("Quorvelle %1").arg(view));
+    if (onVisibilityChange)
+        d->popover->controller().onVisibilityChange = std::move(onVisibilityChange);
+    QQuickItem* item = showPopover();
+    if (!item)
+        d->messages.append(QStringLiteral("The popover made no %1").arg(view));
+    return item;
+}
+
+quorvelle::DockPopoverController* ViewHarness::popover() const
+{
+    return d->popover ? &d->popover->controller() : nullptr;
+}
+
+QQuickItem* ViewHarness::showPopover()
+{
+    if (!d->popover)
+        return nullptr;
+    quorvelle::DockPopoverController& popover = d->popover->controller();
+    popover.show(popoverBar(), pellandrine::DockEdge::bottom, true);
+    return popoverContent(popover);
+}
+
 QString ViewHarness::render(
     QQuickItem* item, const QString& screenshotName, QSize size, const QString& background, int settleMs)
 {
     if (!item)
         return {};
+    if (d->popover && item->window() == &d->popover->controller().panel().window()) {
+        quorvelle::FloatingPanel& panel = d->popover->controller().panel();
+        panel.resize(size);
+        panel.window().setColor(QColor(background));
+        d->shown = &panel.window();
+        if (!QTest::qWaitForWindowExposed(d->shown))
+            return {};
+        QTest::qWait(settleMs);
+        return grab(screenshotName);
+    }
     d->window = std::make_unique<QQuickWindow>();
+    d->shown = d->window.get();
     d->window->setColor(QColor(background));
     d->window->resize(size);
     item->setParentItem(d->window->contentItem());
@@ -143,9 +238,9 @@ QString ViewHarness::render(
 
 QString ViewHarness::grab(const QString& screenshotName)
 {
-    if (!d->window)
+    if (!d->shown)
         return {};
-    const QImage image = d->window->grabWindow();
+    const QImage image = d->shown->grabWindow();
     if (image.isNull())
         return {};
     const QString path = screenshotPath(screenshotName + QStringLiteral(".png"));

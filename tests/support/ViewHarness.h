@@ -4,11 +4,17 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariantMap>
 
+#include <functional>
 #include <memory>
 
 class QQmlEngine;
 class QQuickItem;
 class QQuickWindow;
+
+namespace quorvelle {
+class DockPopoverController;
+class Scheduler;
+} // namespace quorvelle
 
 namespace testing_support {
 
@@ -20,7 +26,9 @@ namespace testing_support {
 // - a window's or a panel's content (load, then render) as the controllers make it: created with its
 //   properties, then put into the window;
 // - a tile through the bar's own WidgetView and its Loader (loadTile), never the tile's type alone;
-// - a tile's settings panel through WidgetSettingsView, as the popover shows it.
+// - a tile's settings panel through WidgetSettingsView, as the popover shows it;
+// - a popover's content through the bar's own popover (loadPopover): its on-screen-only host makes
+//   the view when the popover opens, in the popover's window.
 // A test that builds a piece apart from its real parent says why where it loads it.
 class ViewHarness {
 public:
@@ -36,8 +44,23 @@ public:
     // `context` (a WidgetContext), standing for a bar entry of its own, with `properties` added
     // (isPreview, isHorizontal, ...). The tile itself is the view's Loader's item.
     QQuickItem* loadTile(const QString& widget, QObject* context, const QVariantMap& properties = {});
+    // The popover `view` as the bar makes and opens it: a BarPopover of that view with `properties`
+    // (the bar's own; the popover adds its presentation), `size` large, opened beside a bar at the
+    // foot of a screen, its presentation run by `scheduler` (a FakeScheduler moves it on).
+    // `onVisibilityChange` is what the application does as the popover opens and closes, told before
+    // the first opening, as the application sets it. The view is the content its host made on
+    // opening, in the popover's window; nothing when none was made. The popover goes with the
+    // harness, so whatever the properties hand it must outlive the harness.
+    QQuickItem* loadPopover(const QString& view, const QVariantMap& properties, QSize size,
+                            quorvelle::Scheduler& scheduler, std::function<void(bool)> onVisibilityChange = {});
+    // The popover of the last loadPopover, to close, reopen or look into.
+    [[nodiscard]] quorvelle::DockPopoverController* popover() const;
+    // Opens the popover of the last loadPopover again where it first opened, and returns its view
+    // (a new one when the host had let the last one go).
+    QQuickItem* showPopover();
     // Lays the item out in a window of `size` on `background`, lets it settle for `settleMs`, and
-    // saves a PNG. Returns the saved path, or an empty string when nothing could be rendered.
+    // saves a PNG; a popover's view is laid out in the popover's own window, resized to `size`.
+    // Returns the saved path, or an empty string when nothing could be rendered.
     QString render(QQuickItem* item, const QString& screenshotName, QSize size,
                    const QString& background = QStringLiteral("#1c1c1e"), int settleMs = 50);
     // Saves the window of the last render again, as it is now.

@@ -212,10 +212,9 @@ TEST_F(HostileTextTest, AnAgentSessionTitleInItsTileAndThePanel)
     QTest::qWait(400);
     expectShownAsTyped(agentsTile, "the agents tile");
 
-    QQuickItem* panel = harness.load(QStringLiteral("AgentsPanelView"), {{"agents", QVariant::fromValue(&agents)},
-                                                                         {"presentation", QVariant::fromValue(&presentation)}});
+    QQuickItem* panel = harness.loadPopover(QStringLiteral("AgentsPanelView"),
+                                            {{"agents", QVariant::fromValue(&agents)}}, QSize(620, 320), scheduler);
     ASSERT_NE(panel, nullptr) << harness.messages().join('\n').toStdString();
-    presentation.present(shownWindow, true);
     scheduler.advance(100ms);
     EXPECT_FALSE(
         harness.render(panel, QStringLiteral("hostile-agents-panel"), QSize(620, 320), QStringLiteral("#7a8a99"), 900)

@@ -7,6 +7,8 @@
 #include "tools/ToolTileFigures.h"
 #include "tools/ToolTileSettings.h"
 
+#include <PellandrineCore/tools/TextStats.h>
+
 #include <QtCore/QLocale>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -97,10 +99,51 @@ TEST(ClipTextOutcomesTest, TextToolsShowAPlainOneLinePreview)
     const auto upper = ClipTextOutcomes::compute("textCase", 0, QString(5000, u'x'), kClipTextOutcomesEnglish);
     EXPECT_EQ(upper.figures.value("preview").toString(), QString(200, u'X'));
     EXPECT_EQ(upper.result->size(), 5000);
+    // Never half a character, though only the head of the result is looked at.
+    const QString wave = QStringLiteral("\U0001F44B");
+    const auto cut = ClipTextOutcomes::compute("textCase", 0, QString(199, u'x') + wave + QString(50, u'y'),
+                                               kClipTextOutcomesEnglish);
+    EXPECT_EQ(cut.figures.value("preview").toString(), QString(199, u'X'));
     const auto invalid = ClipTextOutcomes::compute("json", 0, "{", kClipTextOutcomesEnglish);
     EXPECT_EQ(invalid.figures.value("note").toString(), "Not JSON");
     EXPECT_FALSE(invalid.figures.value("hasResult").toBool());
     EXPECT_FALSE(invalid.result.has_value());
+}
+
+// A Base64 result is kept as ASCII bytes, half the memory of a QString; the tile shows and a click
+// copies the very text it stands for, as a string.
+TEST(ClipTextOutcomesTest, Base64IsKeptAsBytesButShownAndCopiedAsItsText)
+{
+    const struct {
+        const char* name;
+        QString clip;
+    } cases[] = {
+        {"short", QStringLiteral("Hello")},
+        {"accents, a pair and a lone surrogate", QStringLiteral("caf\u00e9 \U0001F44B ") + QChar(0xd800) + QStringLiteral("!")},
+        {"long, on a worker", QStringLiteral("caf\u00e9 \u6771 ").repeated(ClipTextOutcomes::kWorkerThreshold / 6 + 1)},
+    };
+    ClipTextOutcomes outcomes;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString expected = QString::fromLatin1(c.clip.toUtf8().toBase64());
+        const auto computed = ClipTextOutcomes::compute("base64", 0, c.clip, kClipTextOutcomesEnglish);
+        ASSERT_TRUE(computed.result.has_value());
+        EXPECT_TRUE(computed.result->isAscii());
+        EXPECT_EQ(computed.result->size(), expected.size());
+
+        ClipTextOutcome tile;
+        tile.setOutcomes(&outcomes);
+        tile.setTool("base64");
+        tile.setMode(0);
+        tile.setText(c.clip);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !tile.working(); }, 60'000));
+        const QVariant copied = tile.result();
+        EXPECT_EQ(copied.typeId(), QMetaType::QString);
+        EXPECT_EQ(copied.toString(), expected);
+        EXPECT_EQ(tile.figures().value("preview").toString(), ToolTileFigures::snippetLine(expected));
+        EXPECT_EQ(tile.figures().value("note").toString(),
+                  QString::number(pellandrine::TextStats(expected).characters) + QStringLiteral(" characters"));
+    }
 }
 
 TEST(ClipTextOutcomesTest, ShortClipsAreWorkedOutOnceAndKept)

@@ -213,6 +213,7 @@ TEST(Base64ToolTest, LargeTextsGiveWhatTheWholeTextGives)
         SCOPED_TRACE(c.name);
         const QString encoded = Base64Tool::encode(c.text);
         ASSERT_EQ(encoded, QString::fromLatin1(c.text.toUtf8().toBase64()));
+        ASSERT_EQ(Base64Tool::encodeAscii(c.text), c.text.toUtf8().toBase64());
         if (c.roundTrip) {
             EXPECT_EQ(Base64Tool::decode(encoded), c.text);
         }
@@ -253,7 +254,10 @@ TEST(Base64ToolTest, EveryUnitCountsWhereverItFalls)
         for (const qsizetype before : {0, 1, 6, 7, 8, 9, 15, 16, 8 * 1024 - 1, 8 * 1024, 8 * 1024 + 1}) {
             for (const qsizetype after : {0, 1, 7, 8, 9, 20}) {
                 const QString text = QString(before, QLatin1Char('a')) + piece + QString(after, QLatin1Char('b'));
-                ASSERT_EQ(Base64Tool::encode(text), QString::fromLatin1(text.toUtf8().toBase64()))
+                const QByteArray expected = text.toUtf8().toBase64();
+                ASSERT_EQ(Base64Tool::encode(text), QString::fromLatin1(expected))
+                    << std::hex << int(piece.front().unicode()) << std::dec << " after " << before << " before " << after;
+                ASSERT_EQ(Base64Tool::encodeAscii(text), expected)
                     << std::hex << int(piece.front().unicode()) << std::dec << " after " << before << " before " << after;
             }
         }

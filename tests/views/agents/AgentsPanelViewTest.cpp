@@ -1,13 +1,13 @@
 #include "support/FakeAgentReader.h"
 #include "support/FakePlatform.h"
-#include "support/FakeShownWindow.h"
+#include "support/FakeScheduler.h"
 #include "support/ItemTree.h"
 #include "support/OpenPopups.h"
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
 #include "agents/AgentsModel.h"
-#include "dock/Presentation.h"
+#include "dock/DockPopoverController.h"
 #include "shell/IconImageProvider.h"
 #include "shell/AppIcons.h"
 #include "dock/AppSettings.h"
@@ -54,12 +54,27 @@ protected:
         fakes.appIconSource().installSquare("claude-desktop", QColor("#d97757"));
         harness.engine().addImageProvider(IconImageProvider::appProviderId,
                                           new IconImageProvider(IconImageProvider::Kind::application, icons));
-        presentation.onDismiss = [this] { ++dismissals; };
     }
     ~AgentsPanelViewTest() override
     {
         if (view && !view->parent())
             delete view;
+    }
+
+    // The agents popover over `agents` as the bar makes it, opened (the rows not in yet).
+    QQuickItem* loadPanel(AgentsModel& agents)
+    {
+        view = harness.loadPopover(QStringLiteral("AgentsPanelView"), {{"agents", QVariant::fromValue(&agents)}},
+                                   QSize(620, 320), scheduler, [this](bool shown) { dismissals += shown ? 0 : 1; });
+        return view;
+    }
+    // Closes the popover until it has left the screen, which takes its view with it.
+    void closePanel()
+    {
+        harness.popover()->hide();
+        scheduler.advance(1000ms);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        view = nullptr;
     }
 
     AgentSession session(const QString& id, AgentKind kind, const QString& title, AgentStatus status,
@@ -76,11 +91,8 @@ protected:
         model.refresh();
         if (!QTest::qWaitFor([this] { return !model.isRefreshing(); }, 5000))
             return nullptr;
-        view = harness.load(QStringLiteral("AgentsPanelView"),
-                            {{"agents", QVariant::fromValue(&model)}, {"presentation", QVariant::fromValue(&presentation)}});
-        if (!view)
+        if (!loadPanel(model))
             return nullptr;
-        presentation.present(window, true);
         scheduler.advance(100ms);
         QTest::qWait(900); // the entrance and the rows' cascade settle
         return view;
@@ -96,8 +108,6 @@ protected:
                                             fakes.workspace()},
                       pellandrine::AgentReaderList{reader}};
     FakeScheduler scheduler;
-    FakeShownWindow window;
-    Presentation presentation{scheduler};
     int dismissals = 0;
     // Made last and so destroyed first: the view goes before the objects it reads.
     ViewHarness harness;
@@ -241,8 +251,7 @@ TEST_F(AgentsPanelViewTest, EachAgentKindHasAnIconOfItsOwnAndLongTitlesTheRowsWi
     EXPECT_FALSE(harness.grab("agents-four-kinds-title-tooltip").isEmpty());
     EXPECT_TRUE(popupsThatDoNotFit(*shown).isEmpty()) << popupsThatDoNotFit(*shown).join('\n').toStdString();
     QTest::mouseMove(shown, QPoint(600, 20));
-    delete view;
-    view = nullptr;
+    closePanel();
 
     // The bar's tiles take the same icons.
     // Built apart: the bar's agent tiles over the panel's model, without the rest of a bar.
@@ -279,10 +288,7 @@ TEST_F(AgentsPanelViewTest, AClaudeCodeTurnClosedByTheStopHookShowsDoneInGreen)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fromLogs.isRefreshing(); }, 5000));
     ASSERT_EQ(fromLogs.finishedCount(), 1);
 
-    view = harness.load(QStringLiteral("AgentsPanelView"),
-                        {{"agents", QVariant::fromValue(&fromLogs)}, {"presentation", QVariant::fromValue(&presentation)}});
-    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
-    presentation.present(window, true);
+    ASSERT_NE(loadPanel(fromLogs), nullptr) << harness.messages().join('\n').toStdString();
     scheduler.advance(100ms);
     QTest::qWait(900);
     EXPECT_TRUE(isSeen(itemWithText(view, "1 done")));
@@ -291,8 +297,7 @@ TEST_F(AgentsPanelViewTest, AClaudeCodeTurnClosedByTheStopHookShowsDoneInGreen)
     EXPECT_TRUE(isSeen(itemWithText(view, "Done")));
     EXPECT_TRUE(isSeen(itemWithText(view, "20s ago")));
     EXPECT_FALSE(harness.render(view, "agents-claude-finished", QSize(620, 320), "#7a8a99").isEmpty());
-    delete view;
-    view = nullptr;
+    closePanel();
 
     // Built apart: the bar's agent tiles over the panel's model, without the rest of a bar.
     QQuickItem* bar = harness.load(QStringLiteral("AgentsGroup"), {{"agents", QVariant::fromValue(&fromLogs)}});
@@ -320,17 +325,14 @@ TEST_F(AgentsPanelViewTest, RowsComeInWithTheContentAndLeaveWithIt)
     reader->answer = many;
     model.refresh();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !model.isRefreshing(); }, 5000));
-    view = harness.load(QStringLiteral("AgentsPanelView"),
-                        {{"agents", QVariant::fromValue(&model)}, {"presentation", QVariant::fromValue(&presentation)}});
-    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
-    presentation.present(window, true);
+    ASSERT_NE(loadPanel(model), nullptr) << harness.messages().join('\n').toStdString();
     // Shown, but the content's turn has not come: the rows wait out of sight.
     QTest::qWait(50);
     EXPECT_NEAR(effectiveOpacity(itemWithText(view, "Task 0")), 0, 0.01);
     scheduler.advance(100ms);
     EXPECT_TRUE(QTest::qWaitFor([&] { return effectiveOpacity(itemWithText(view, "Task 11")) > 0.99; }, 3000));
 
-    presentation.dismiss(window);
+    harness.popover()->hide();
     QTest::qWait(400);
     EXPECT_NEAR(effectiveOpacity(itemWithText(view, "Task 0")), 0, 0.01);
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
@@ -344,6 +346,9 @@ TEST_F(AgentsPanelViewTest, EscapeAndTheCloseButtonDismiss)
     shown->requestActivate();
     QTest::keyClick(shown, Qt::Key_Escape);
     EXPECT_EQ(dismissals, 1);
+    // Opened again before it has gone: the same view, and its close button closes it once more.
+    EXPECT_EQ(harness.showPopover(), view);
+    scheduler.advance(100ms);
     // The close button sits 14 points in from the top right corner.
     QTest::mouseClick(shown, Qt::LeftButton, {}, QPoint(620 - 14 - 14, 14 + 14));
     EXPECT_EQ(dismissals, 2);

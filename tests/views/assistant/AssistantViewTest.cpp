@@ -1,15 +1,16 @@
 #include "app/assistant/AssistantFixture.h"
 
 #include "support/FakeLanguageModel.h"
-#include "support/FakeShownWindow.h"
 #include "support/ItemTree.h"
 #include "support/ViewHarness.h"
 
-#include "dock/Presentation.h"
+#include "dock/DockPopoverController.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QWheelEvent>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
+#include <QtTest/QTest>
 
 using namespace quorvelle;
 using namespace testing_support;
@@ -24,25 +25,27 @@ protected:
     {
         languageModel.availability = Availability{Availability::State::available, "127.0.0.1:8080"};
         make(languageModel);
-        presentation.onDismiss = [this] { ++dismissed; };
-    }
-    ~AssistantViewTest() override
-    {
-        if (view && !view->parent())
-            delete view;
     }
 
-    // Opens the panel the way the application does: the assistant is prepared, the card presented.
+    // Opens the panel the way the application does: the popover comes on screen with its card,
+    // and then the assistant is prepared and Buddy listens; closing tells the assistant.
     QQuickItem* show()
     {
-        assistant->prepareForOpen();
-        QCoreApplication::processEvents();
-        view = harness.load("AssistantView", {{"assistant", QVariant::fromValue(assistant.get())},
-                                              {"buddy", QVariant::fromValue(buddy.get())},
-                                              {"presentation", QVariant::fromValue(&presentation)}});
+        view = harness.loadPopover("AssistantView",
+                                   {{"assistant", QVariant::fromValue(assistant.get())},
+                                    {"buddy", QVariant::fromValue(buddy.get())}},
+                                   QSize(560, 420), fakes.scheduler(), [this](bool visible) {
+                                       buddy->setListening(visible);
+                                       if (visible) {
+                                           assistant->prepareForOpen();
+                                           return;
+                                       }
+                                       ++dismissed;
+                                       assistant->panelClosed();
+                                   });
         if (!view)
             return nullptr;
-        presentation.present(window, true);
+        QCoreApplication::processEvents();
         fakes.scheduler().advance(100ms);
         return view;
     }
@@ -70,8 +73,6 @@ protected:
     }
 
     FakeLanguageModel languageModel;
-    FakeShownWindow window;
-    Presentation presentation{fakes.scheduler()};
     int dismissed = 0;
     ViewHarness harness;
     QQuickItem* view = nullptr;
@@ -182,10 +183,13 @@ TEST_F(AssistantViewTest, SendButtonEscapeAndFocus)
 
     QTest::keyClick(view->window(), Qt::Key_Escape);
     EXPECT_EQ(dismissed, 1);
-    presentation.dismiss(window);
+    // Once off the screen the popover keeps no card, so nothing of it holds the keyboard; opened
+    // again, the new card's field has it.
+    const QPointer<QQuickItem> closed(view);
     fakes.scheduler().advance(500ms);
-    EXPECT_FALSE(itemNamed(view, "field")->hasActiveFocus());
-    presentation.present(window, true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }, 2000));
+    view = harness.showPopover();
+    ASSERT_NE(view, nullptr);
     fakes.scheduler().advance(100ms);
     EXPECT_TRUE(itemNamed(view, "field")->hasActiveFocus());
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();

@@ -1,10 +1,14 @@
 #include "support/FakeCalendarStore.h"
 #include "support/FakeClock.h"
+#include "support/FakePlatform.h"
 #include "support/FakeScheduler.h"
 #include "support/ItemTree.h"
+#include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
 #include "calendar/CalendarModel.h"
+#include "dock/AppModel.h"
+#include "dock/WidgetContext.h"
 #include "calendar/CalendarTileText.h"
 #include "clock/TimeOfDay.h"
 
@@ -53,7 +57,14 @@ QList<QQuickItem*> calendarItemsNamed(QQuickItem* root, const QString& name)
 class CalendarTilesTest : public testing::Test {
 protected:
     // A morning of the local day: the agenda reads no clock of its own, only the model.
-    CalendarTilesTest() { clock.current = QDateTime(QDate(2026, 12, 12), QTime(9, 30)); }
+    CalendarTilesTest()
+    {
+        clock.current = QDateTime(QDate(2026, 12, 12), QTime(9, 30));
+        const Platform& p = fakes.platform;
+        appModel = std::make_unique<AppModel>(
+            AppModel::Services{*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem});
+        context = std::make_unique<WidgetContext>(*appModel);
+    }
 
     CalendarStoreEvent event(const QString& title, qint64 startsIn, qint64 lasts = 1800) const
     {
@@ -77,9 +88,10 @@ protected:
 
     QQuickItem* agenda(const QString& screenshot)
     {
-        model = std::make_unique<CalendarModel>(store, clock, scheduler);
-        // Built apart: each case makes a new calendar model, which a context holds for its whole life.
-        view = harness.load(QStringLiteral("AgendaWidget"), {{"calendar", QVariant::fromValue(model.get())}});
+        // The tile as the bar makes it, over a calendar model made now for the events the test stored.
+        context->adoptCalendar(std::make_unique<CalendarModel>(store, clock, scheduler));
+        model = context->calendar();
+        view = harness.loadTile(QStringLiteral("agenda"), context.get());
         if (!view)
             return nullptr;
         EXPECT_FALSE(harness.render(view, screenshot, QSize(210, 56)).isEmpty());
@@ -112,7 +124,11 @@ protected:
     FakeCalendarStore store;
     FakeClock clock;
     FakeScheduler scheduler{&clock};
-    std::unique_ptr<CalendarModel> model;
+    TempHome home;
+    FakePlatform fakes{home};
+    std::unique_ptr<AppModel> appModel;
+    std::unique_ptr<WidgetContext> context;
+    CalendarModel* model = nullptr;
     ViewHarness harness;
     QQuickItem* view = nullptr;
 };

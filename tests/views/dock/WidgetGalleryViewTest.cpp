@@ -1,9 +1,9 @@
 #include "support/FakePlatform.h"
-#include "support/FakeShownWindow.h"
+#include "support/FakeScheduler.h"
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
-#include "dock/Presentation.h"
+#include "dock/DockPopoverController.h"
 #include "dock/WidgetContext.h"
 #include "dock/WidgetGallery.h"
 #include "calendar/CalendarModel.h"
@@ -41,31 +41,24 @@ protected:
         context->adoptDownloads(std::make_unique<RecentDownloads>(p.paths->downloads()));
         context->adoptLive(std::make_unique<LiveModels>(p.systemReaders, *p.clock, *p.scheduler));
         gallery = std::make_unique<WidgetGallery>(*model);
-        presentation.onDismiss = [this] { ++dismissals; };
     }
 
+    // The gallery's popover as the bar makes it, opened.
     QQuickItem* load()
     {
-        view = harness.load("CustomizeView",
-            { { "context", QVariant::fromValue(context.get()) }, { "gallery", QVariant::fromValue(gallery.get()) },
-                { "presentation", QVariant::fromValue(&presentation) } });
+        view = harness.loadPopover("CustomizeView",
+            { { "context", QVariant::fromValue(context.get()) }, { "gallery", QVariant::fromValue(gallery.get()) } },
+            QSize(760, 480), scheduler, [this](bool shown) { dismissals += shown ? 0 : 1; });
         return view;
     }
-    ~WidgetGalleryViewTest() override
-    {
-        // A view never rendered belongs to no window.
-        if (view && !view->parent())
-            delete view;
-    }
-    void open()
-    {
-        presentation.present(window, true);
-        scheduler.advance(200ms);
-    }
+    // Runs the entrance of a popover that came on screen.
+    void open() { scheduler.advance(200ms); }
+    // Closes the popover and lets it leave the screen, which takes its view with it.
     void close()
     {
-        presentation.dismiss(window);
+        harness.popover()->hide();
         scheduler.advance(1000ms);
+        view = nullptr;
     }
     [[nodiscard]] QStringList sectionNames() const
     {
@@ -100,8 +93,6 @@ protected:
     std::unique_ptr<WidgetContext> context;
     std::unique_ptr<WidgetGallery> gallery;
     FakeScheduler scheduler;
-    FakeShownWindow window;
-    Presentation presentation { scheduler };
     ViewHarness harness;
     QQuickItem* view = nullptr;
     int dismissals = 0;
@@ -133,7 +124,7 @@ TEST_F(WidgetGalleryViewTest, ASearchNothingContainsSaysSoAndReopeningClearsIt)
 {
     ASSERT_NE(load(), nullptr);
     open();
-    ASSERT_FALSE(harness.render(view, "widget-gallery-search", QSize(760, 480)).isEmpty());
+    ASSERT_FALSE(harness.render(view, "widget-gallery-search", QSize(760, 480), "#1c1c1e", 600).isEmpty());
     QQuickItem* search = child("search");
     ASSERT_NE(search, nullptr);
     search->forceActiveFocus();
@@ -153,6 +144,8 @@ TEST_F(WidgetGalleryViewTest, ASearchNothingContainsSaysSoAndReopeningClearsIt)
     EXPECT_EQ(dismissals, 1);
 
     close();
+    view = harness.showPopover();
+    ASSERT_NE(view, nullptr);
     open();
     EXPECT_TRUE(view->property("query").toString().isEmpty());
     EXPECT_EQ(sectionNames().size(), 10);
@@ -163,7 +156,7 @@ TEST_F(WidgetGalleryViewTest, AClickAddsTheKindAndAnotherTakesItOff)
 {
     ASSERT_NE(load(), nullptr);
     open();
-    ASSERT_FALSE(harness.render(view, "widget-gallery-click", QSize(760, 480)).isEmpty());
+    ASSERT_FALSE(harness.render(view, "widget-gallery-click", QSize(760, 480), "#1c1c1e", 600).isEmpty());
     QTest::qWait(300);
     ASSERT_FALSE(holds("agents"));
     QQuickItem* item = child("item:agents");
@@ -194,7 +187,7 @@ TEST_F(WidgetGalleryViewTest, PreviewsTakeNoPartInHitTesting)
 {
     ASSERT_NE(load(), nullptr) << harness.messages().join('\n').toStdString();
     open();
-    ASSERT_FALSE(harness.render(view, "widget-gallery-habits", QSize(760, 480), "#3a3f4b").isEmpty());
+    ASSERT_FALSE(harness.render(view, "widget-gallery-habits", QSize(760, 480), "#3a3f4b", 600).isEmpty());
     QQuickItem* search = child("search");
     ASSERT_NE(search, nullptr);
     search->forceActiveFocus();

@@ -1,11 +1,11 @@
 #include "support/FakePlatform.h"
-#include "support/FakeShownWindow.h"
+#include "support/FakeScheduler.h"
 #include "support/ItemTree.h"
 #include "support/OpenPopups.h"
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
-#include "dock/Presentation.h"
+#include "dock/DockPopoverController.h"
 #include "dock/WidgetContext.h"
 #include "dock/WidgetEnvironment.h"
 #include "dock/WidgetSettingsState.h"
@@ -36,22 +36,12 @@ protected:
         model = std::make_unique<AppModel>(
             AppModel::Services { *p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem });
         context = std::make_unique<WidgetContext>(*model);
-        presentation.onDismiss = [this] { ++dismissals; };
-        view = harness.load("WidgetSettingsView",
-            { { "settingsState", QVariant::fromValue(&state) }, { "context", QVariant::fromValue(context.get()) },
-                { "presentation", QVariant::fromValue(&presentation) } });
+        view = harness.loadPopover("WidgetSettingsView",
+            { { "settingsState", QVariant::fromValue(&state) }, { "context", QVariant::fromValue(context.get()) } },
+            WidgetSettingsState::size(std::nullopt), scheduler, [this](bool shown) { dismissals += shown ? 0 : 1; });
     }
-    ~WidgetSettingsViewTest() override
-    {
-        // A view never rendered belongs to no window.
-        if (view && !view->parent())
-            delete view;
-    }
-    void open()
-    {
-        presentation.present(window, true);
-        scheduler.advance(200ms);
-    }
+    // The popover came on screen when it was loaded; this runs its entrance.
+    void open() { scheduler.advance(200ms); }
     [[nodiscard]] QQuickItem* child(const QString& name) const { return view->findChild<QQuickItem*>(name); }
     [[nodiscard]] QSizeF cardSize() const { return child("card")->size(); }
 
@@ -61,8 +51,6 @@ protected:
     std::unique_ptr<WidgetContext> context;
     WidgetSettingsState state;
     FakeScheduler scheduler;
-    FakeShownWindow window;
-    Presentation presentation { scheduler };
     ViewHarness harness;
     QQuickItem* view = nullptr;
     int dismissals = 0;
@@ -83,7 +71,7 @@ TEST_F(WidgetSettingsViewTest, TheCardTakesEachKindsHeight)
     };
     const Case cases[] = { { DockWidget::weather, 330, "Weather" }, { DockWidget::worldClock, 170, "World Clock" },
         { DockWidget::pomodoro, 372, nullptr }, { DockWidget::calculator, 410, nullptr },
-        { DockWidget::countdown, 262, nullptr }, { DockWidget::folder, 196, nullptr },
+        { DockWidget::countdown, 276, nullptr }, { DockWidget::folder, 196, nullptr },
         { DockWidget::password, 200, nullptr }, { DockWidget::clock, 200, nullptr } };
     for (const Case& c : cases) {
         state.setWidget(c.widget);
@@ -110,6 +98,9 @@ TEST_F(WidgetSettingsViewTest, EscapeAndTheCloseButtonDismissOnceEach)
     view->forceActiveFocus();
     QTest::keyClick(view->window(), Qt::Key_Escape);
     EXPECT_EQ(dismissals, 1);
+    // Opened again before it has gone: the same view, and its close button closes it once more.
+    EXPECT_EQ(harness.showPopover(), view);
+    open();
     QQuickItem* close = child("closeButton");
     QTest::mouseClick(view->window(), Qt::LeftButton, {},
         close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint());
@@ -125,7 +116,7 @@ TEST_F(WidgetSettingsViewTest, LiveOnlyWhileShown)
     EXPECT_FALSE(environment->widgetsActive());
     open();
     EXPECT_TRUE(environment->widgetsActive());
-    presentation.dismiss(window);
+    harness.popover()->hide();
     EXPECT_FALSE(environment->widgetsActive());
 }
 
@@ -196,14 +187,11 @@ TEST(WidgetSettingsPanesTest, KindsWithAPaneShowItUnderTheHeader)
     context.adoptWorldClock(std::make_unique<WorldClockZones>(*p.defaults));
     WidgetSettingsState state;
     FakeScheduler scheduler;
-    FakeShownWindow window;
-    Presentation presentation { scheduler };
     ViewHarness harness;
-    QQuickItem* view = harness.load("WidgetSettingsView",
-        { { "settingsState", QVariant::fromValue(&state) }, { "context", QVariant::fromValue(&context) },
-            { "presentation", QVariant::fromValue(&presentation) } });
+    QQuickItem* view = harness.loadPopover("WidgetSettingsView",
+        { { "settingsState", QVariant::fromValue(&state) }, { "context", QVariant::fromValue(&context) } },
+        WidgetSettingsState::size(std::nullopt), scheduler);
     ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
-    presentation.present(window, true);
     scheduler.advance(200ms);
 
     const auto pane = [view] { return view->property("pane").value<QQuickItem*>(); };
@@ -225,12 +213,11 @@ TEST(WidgetSettingsPanesTest, KindsWithAPaneShowItUnderTheHeader)
 // the popover closes.
 TEST_F(WidgetSettingsViewTest, TheCityPickerOpensWholeInAWindowOfItsOwn)
 {
-    // A view over a context that has the world clock's zones.
-    delete view;
+    // A popover over a context that has the world clock's zones.
     context->adoptWorldClock(std::make_unique<WorldClockZones>(*fakes.platform.defaults));
-    view = harness.load("WidgetSettingsView",
-        { { "settingsState", QVariant::fromValue(&state) }, { "context", QVariant::fromValue(context.get()) },
-            { "presentation", QVariant::fromValue(&presentation) } });
+    view = harness.loadPopover("WidgetSettingsView",
+        { { "settingsState", QVariant::fromValue(&state) }, { "context", QVariant::fromValue(context.get()) } },
+        WidgetSettingsState::size(std::nullopt), scheduler);
     ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
     open();
     state.setWidget(DockWidget::worldClock);

@@ -1,12 +1,11 @@
 #include "support/FakePlatform.h"
-#include "support/FakeShownWindow.h"
+#include "support/FakeScheduler.h"
 #include "support/FakeWeatherServices.h"
 #include "support/FakeWebServer.h"
 #include "support/ItemTree.h"
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
-#include "dock/Presentation.h"
 #include "dock/WidgetContext.h"
 #include "dock/WidgetSettingsState.h"
 #include "extras/ExtraModels.h"
@@ -131,10 +130,9 @@ protected:
             return QUrl(url.toString() + "/icons/" + host);
         };
         context->adoptExtras(std::make_unique<ExtraModels>(services));
-        view = harness.load("WidgetSettingsView",
-            {{"settingsState", QVariant::fromValue(&state)}, {"context", QVariant::fromValue(context.get())},
-                {"presentation", QVariant::fromValue(&presentation)}});
-        presentation.present(window, true);
+        view = harness.loadPopover("WidgetSettingsView",
+            {{"settingsState", QVariant::fromValue(&state)}, {"context", QVariant::fromValue(context.get())}},
+            WidgetSettingsState::size(std::nullopt), scheduler);
         scheduler.advance(200ms);
     }
     ~ExtraPanelsTest() override
@@ -152,20 +150,13 @@ protected:
         QQuickItem* dispatcher = pane();
         return dispatcher ? dispatcher->property("panel").value<QQuickItem*>() : nullptr;
     }
-    // Opens the kind's settings and draws the card in a window of its size (the view is put in a
-    // window once; later pictures resize that window).
+    // Turns the open popover to the kind's settings, as another tile's click does, and draws the
+    // card in the popover resized to that kind.
     QQuickItem* open(DockWidget widget, const QString& screenshot)
     {
         state.setWidget(widget);
-        const QSize size = WidgetSettingsState::size(widget);
-        if (!view->window()) {
-            if (harness.render(view, screenshot, size, "#3a3f4b", 400).isEmpty())
-                return nullptr;
-        } else {
-            view->window()->resize(size);
-            QTest::qWait(400);
-            harness.grab(screenshot);
-        }
+        if (!view || harness.render(view, screenshot, WidgetSettingsState::size(widget), "#3a3f4b", 400).isEmpty())
+            return nullptr;
         return panel();
     }
     void snapshot(const QString& name)
@@ -252,8 +243,6 @@ protected:
     std::unique_ptr<WidgetContext> context;
     WidgetSettingsState state;
     FakeScheduler scheduler;
-    FakeShownWindow window;
-    Presentation presentation{scheduler};
     ViewHarness harness;
     QQuickItem* view = nullptr;
 };

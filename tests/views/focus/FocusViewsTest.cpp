@@ -1,11 +1,10 @@
 #include "support/FakePlatform.h"
-#include "support/FakeShownWindow.h"
+#include "support/FakeScheduler.h"
 #include "support/ItemTree.h"
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
 #include "dock/LiveTimeline.h"
-#include "dock/Presentation.h"
 #include "dock/WidgetContext.h"
 #include "dock/WidgetEnvironment.h"
 #include "dock/WidgetSettingsState.h"
@@ -94,11 +93,9 @@ protected:
     std::unique_ptr<AppModel> model;
     std::unique_ptr<WidgetContext> context;
     QStringList opened;
-    // The popover's state, for the panes; made before the harness, so the view goes first.
+    // The popover's state and time, for the panes; made before the harness, so the popover goes first.
     WidgetSettingsState state;
     FakeScheduler popoverScheduler;
-    FakeShownWindow window;
-    Presentation presentation{popoverScheduler};
     ViewHarness harness;
     QQuickItem* view = nullptr;
 };
@@ -247,15 +244,15 @@ class FocusPanesTest : public FocusViewsTest {
 protected:
     void openPane(DockWidget widget)
     {
-        presentation.onDismiss = [] {};
-        view = harness.load("WidgetSettingsView",
-            {{"settingsState", QVariant::fromValue(&state)}, {"context", QVariant::fromValue(context.get())},
-                {"presentation", QVariant::fromValue(&presentation)}});
-        ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+        // As the tile's click opens it: the kind first, then the popover opens at that kind's size.
         state.setWidget(widget);
-        presentation.present(window, true);
+        view = harness.loadPopover("WidgetSettingsView",
+            {{"settingsState", QVariant::fromValue(&state)}, {"context", QVariant::fromValue(context.get())}},
+            WidgetSettingsState::size(widget), popoverScheduler);
+        ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
         popoverScheduler.advance(200ms);
-        harness.render(view, QStringLiteral("widget-settings-") + widget.rawValue(), WidgetSettingsState::size(widget), "#3a3f4b");
+        harness.render(view, QStringLiteral("widget-settings-") + widget.rawValue(), WidgetSettingsState::size(widget),
+                       "#3a3f4b", 600);
         ASSERT_NE(view->property("pane").value<QQuickItem*>(), nullptr);
     }
     QQuickItem* stepperButton(const char* stepper, const char* button) const

@@ -253,19 +253,17 @@ protected:
     std::unique_ptr<WidgetContext> context;
     std::unique_ptr<BuddyNoticeCenter> center;
     FakeNoticePopover* bubble = nullptr;
-    FakeShownWindow window;
-    Presentation presentation{fakes.scheduler()};
     ViewHarness harness;
     QQuickItem* view = nullptr;
 };
 
 TEST_F(BuddyBubbleOnCenterTest, EmptyUntilANoticeThenEscapeAndTheButtonsReachTheCenter)
 {
-    view = harness.load(QStringLiteral("BuddyBubbleView"),
-                        {{"center", QVariant::fromValue(center.get())},
-                         {"presentation", QVariant::fromValue(&presentation)}});
+    // The bubble's view as the bar's popover builds it; the center's own handle on the popover is
+    // a fake that records what it is told.
+    view = harness.loadPopover(QStringLiteral("BuddyBubbleView"), {{"center", QVariant::fromValue(center.get())}},
+                               BuddyNoticeCenter::bubbleSize, fakes.scheduler());
     ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
-    presentation.present(window, false);
     ASSERT_FALSE(harness.render(view, QStringLiteral("bubble-view-empty"), QSize(340, 170)).isEmpty());
     EXPECT_EQ(itemNamed(view, "card"), nullptr);
 

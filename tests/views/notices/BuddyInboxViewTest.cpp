@@ -372,7 +372,6 @@ protected:
         auto inboxPopover = std::make_unique<FakeNoticePopover>(QSizeF(380, 430));
         inbox = inboxPopover.get();
         center->setInboxPanel(std::move(inboxPopover));
-        presentation.onDismiss = [this] { ++dismissed; };
     }
     ~BuddyInboxOnCenterTest() override
     {
@@ -380,17 +379,17 @@ protected:
             delete view;
     }
 
-    // Opens the inbox as the application does, and its view as the popover builds it.
+    // Opens the inbox as the application does, and its view as the bar's popover builds it. The
+    // center's own handle on the popover is a fake that records what it is told.
     void open()
     {
         center->toggleInbox();
-        view = harness.load(QStringLiteral("BuddyInboxView"),
-                            {{"center", QVariant::fromValue(center.get())},
-                             {"presentation", QVariant::fromValue(&presentation)}});
+        view = harness.loadPopover(QStringLiteral("BuddyInboxView"), {{"center", QVariant::fromValue(center.get())}},
+                                   BuddyNoticeCenter::inboxSize, fakes.scheduler(),
+                                   [this](bool shown) { dismissed += shown ? 0 : 1; });
         ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
-        presentation.present(window, true);
         fakes.scheduler().advance(100ms);
-        ASSERT_FALSE(harness.render(view, QStringLiteral("inbox-view"), QSize(380, 430), QStringLiteral("#7a8a99"))
+        ASSERT_FALSE(harness.render(view, QStringLiteral("inbox-view"), QSize(380, 430), QStringLiteral("#7a8a99"), 600)
                          .isEmpty());
         view->window()->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(view->window()));
@@ -421,8 +420,6 @@ protected:
     FakeNoticePopover* inbox = nullptr;
     QStringList asked;
     int dismissed = 0;
-    FakeShownWindow window;
-    Presentation presentation{fakes.scheduler()};
     ViewHarness harness;
     QQuickItem* view = nullptr;
 };
@@ -492,6 +489,9 @@ TEST_F(BuddyInboxOnCenterTest, EscapeAndCloseDismissClearEmptiesAndARowsActionRe
 
     QTest::keyClick(view->window(), Qt::Key_Escape);
     EXPECT_EQ(dismissed, 1);
+    // Opened again before it has gone: the same view, and its close button closes it once more.
+    EXPECT_EQ(harness.showPopover(), view);
+    fakes.scheduler().advance(100ms);
     clickOn(itemNamed(view, "closeButton"));
     EXPECT_EQ(dismissed, 2);
 

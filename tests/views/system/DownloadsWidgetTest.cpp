@@ -1,6 +1,10 @@
+#include "support/FakePlatform.h"
 #include "support/ItemTree.h"
+#include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
+#include "dock/AppModel.h"
+#include "dock/WidgetContext.h"
 #include "system/RecentDownloads.h"
 
 #include <QtCore/QFile>
@@ -31,8 +35,19 @@ public slots:
     void open(const QUrl& url) { opened.append(url); }
 };
 
+// The tile as the bar makes it, over a context whose downloads list is the test's folder.
 class DownloadsWidgetTest : public testing::Test {
 protected:
+    DownloadsWidgetTest()
+    {
+        const Platform& p = fakes.platform;
+        model = std::make_unique<AppModel>(
+            AppModel::Services{*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem});
+        context = std::make_unique<WidgetContext>(*model);
+        context->adoptDownloads(std::make_unique<RecentDownloads>(temp.path()));
+    }
+
+    [[nodiscard]] RecentDownloads& downloads() const { return *context->downloads(); }
     void write(const QString& name, qint64 age)
     {
         QFile file(folder.filePath(name));
@@ -43,31 +58,35 @@ protected:
     }
     QString state(QQuickItem* view) const
     {
-        auto* item = view->findChild<QQuickItem*>(QStringLiteral("state"));
+        QQuickItem* item = itemNamed(view, QStringLiteral("state"));
         return item && item->isVisible() ? item->property("text").toString() : QString();
     }
 
     QTemporaryDir temp;
     QDir folder{temp.path()};
-    RecentDownloads downloads{temp.path()};
+    TempHome home;
+    FakePlatform fakes{home};
+    std::unique_ptr<AppModel> model;
+    std::unique_ptr<WidgetContext> context;
     ViewHarness harness;
 };
 
 TEST_F(DownloadsWidgetTest, WaitingThenEmptyThenTheNewestFiles)
 {
-    // Not live: nothing is listed yet.
-    harness.engine().rootContext()->setContextProperty(QStringLiteral("testDownloads"), &downloads);
-    // Built apart: the folder the tile lists is a test's, which the bar's context does not hold.
-    QQuickItem* waiting = harness.load("Item { width: 150; height: 56; WidgetEnvironment.widgetsActive: false; "
-                                       "DownloadsWidget { downloads: testDownloads } }");
+    // Not live, as in a hidden bar: the bar's tile made inside widgets that are not active lists
+    // nothing yet.
+    harness.engine().rootContext()->setContextProperty(QStringLiteral("testContext"), context.get());
+    QQuickItem* waiting = harness.load(
+        "Item { width: 150; height: 56; WidgetEnvironment.widgetsActive: false; "
+        "WidgetView { widget: \"downloads\"; context: testContext; itemID: \"7d1c1a52-52b5-4a3e-9a56-0d5e51a0e7a1\" } }");
     ASSERT_NE(waiting, nullptr) << harness.messages().join('\n').toStdString();
     EXPECT_FALSE(harness.render(waiting, "tile-downloads-waiting", QSize(150, 56)).isEmpty());
-    EXPECT_EQ(state(waiting->childItems().first()), "\u2026");
-    EXPECT_FALSE(downloads.hasLoaded());
+    EXPECT_EQ(state(waiting), "\u2026");
+    EXPECT_FALSE(downloads().hasLoaded());
 
-    QQuickItem* view = harness.load("DownloadsWidget", {{"downloads", QVariant::fromValue(&downloads)}});
+    QQuickItem* view = harness.loadTile("downloads", context.get());
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return downloads.hasLoaded(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return downloads().hasLoaded(); }, 5000));
     EXPECT_FALSE(harness.render(view, "tile-downloads-empty", QSize(150, 56)).isEmpty());
     EXPECT_EQ(state(view), "Empty");
 
@@ -76,9 +95,9 @@ TEST_F(DownloadsWidgetTest, WaitingThenEmptyThenTheNewestFiles)
     write("holiday.png", 200);
     write("setup.iso", 100);
     write("older.txt", 400);
-    view = harness.load("DownloadsWidget", {{"downloads", QVariant::fromValue(&downloads)}});
+    view = harness.loadTile("downloads", context.get());
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return downloads.files().size() == 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return downloads().files().size() == 3; }, 5000));
     EXPECT_FALSE(harness.render(view, "tile-downloads-files", QSize(150, 56)).isEmpty());
     EXPECT_EQ(state(view), QString());
     const QList<QQuickItem*> buttons = itemsNamed(view, "file");
@@ -95,13 +114,12 @@ TEST_F(DownloadsWidgetTest, WaitingThenEmptyThenTheNewestFiles)
 
 TEST_F(DownloadsWidgetTest, TheGallerySampleNeverLists)
 {
-    QQuickItem* view
-        = harness.load("DownloadsWidget", {{"downloads", QVariant::fromValue(&downloads)}, {"isPreview", true}});
+    QQuickItem* view = harness.loadTile("downloads", context.get(), {{"isPreview", true}});
     ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
     EXPECT_FALSE(harness.render(view, "tile-downloads-preview", QSize(150, 56)).isEmpty());
     QTest::qWait(100);
-    EXPECT_FALSE(downloads.hasLoaded());
-    EXPECT_FALSE(downloads.isLoading());
+    EXPECT_FALSE(downloads().hasLoaded());
+    EXPECT_FALSE(downloads().isLoading());
     EXPECT_EQ(state(view), QString());
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }

@@ -1,12 +1,12 @@
 #include "support/FakePlatform.h"
-#include "support/FakeShownWindow.h"
+#include "support/FakeScheduler.h"
 #include "support/FakeWebServer.h"
 #include "support/ItemTree.h"
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
 #include "clipboard/ClipboardModel.h"
-#include "dock/Presentation.h"
+#include "dock/DockPopoverController.h"
 #include "dock/WidgetContext.h"
 #include "dock/WidgetSettingsState.h"
 #include "dock/AppModel.h"
@@ -54,29 +54,25 @@ protected:
         context.setShowToast([this](const QString& title, const QString& detail, const QString& symbol) {
             toasts.append({title, detail, symbol});
         });
-        presentation.onDismiss = [this] { ++dismissals; };
-        view = harness.load("WidgetSettingsView", {{"settingsState", QVariant::fromValue(&state)},
-                                                   {"context", QVariant::fromValue(&context)},
-                                                   {"presentation", QVariant::fromValue(&presentation)}});
     }
-    ~ToolPanelsViewTest() override
-    {
-        if (view && !view->parent())
-            delete view;
-        QLocale::setDefault(m_locale);
-    }
+    ~ToolPanelsViewTest() override { QLocale::setDefault(m_locale); }
 
     ToolModels& tools() { return *context.tools(); }
 
-    // Opens the popover on the kind (once, in a window as large as the largest card) and hands
-    // back the kind's panel once it is there.
+    // Opens the popover on the kind as the tile's click does: the kind first, then the popover; a
+    // popover already open turns to the kind. Drawn once, as large as the largest card; hands back
+    // the kind's panel once it is there.
     QQuickItem* open(DockWidget kind)
     {
         state.setWidget(kind);
-        if (!rendered) {
-            presentation.present(window, true);
+        if (!view) {
+            view = harness.loadPopover("WidgetSettingsView",
+                {{"settingsState", QVariant::fromValue(&state)}, {"context", QVariant::fromValue(&context)}},
+                WidgetSettingsState::size(kind), scheduler, [this](bool shown) { dismissals += shown ? 0 : 1; });
+            if (!view)
+                return nullptr;
             scheduler.advance(200ms);
-            rendered = !harness.render(view, "tool-panel-first", QSize(340, 420), "#3a3f4b").isEmpty();
+            harness.render(view, "tool-panel-first", QSize(340, 420), "#3a3f4b");
         }
         QQuickItem* pane = view->property("pane").value<QQuickItem*>();
         if (!pane)
@@ -142,11 +138,8 @@ protected:
     WidgetContext context{model};
     WidgetSettingsState state;
     FakeScheduler scheduler;
-    FakeShownWindow window;
-    Presentation presentation{scheduler};
     QList<QStringList> toasts;
     int dismissals = 0;
-    bool rendered = false;
     // Made last and so destroyed first: the views go before the objects they read.
     ViewHarness harness;
     QQuickItem* view = nullptr;
@@ -157,7 +150,6 @@ private:
 
 TEST_F(ToolPanelsViewTest, CalculatorKeysTypingAndCopy)
 {
-    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
     ASSERT_NE(open(DockWidget::calculator), nullptr) << harness.messages().join('\n').toStdString();
     EXPECT_EQ(view->property("cardSize").toSizeF(), QSizeF(340, 410));
     EXPECT_EQ(text("result"), "0");
@@ -535,7 +527,8 @@ TEST_F(ToolPanelsViewTest, OtherKindsAreHandedOn)
     // Kinds the popover shows itself keep their own panes; the rest go to the tool settings view,
     // which shows no tool panel for a kind that is not a tool's.
     for (const DockWidget kind : {DockWidget(DockWidget::alarm), DockWidget(DockWidget::clock)}) {
-        state.setWidget(kind);
+        open(kind);
+        ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
         QQuickItem* pane = view->property("pane").value<QQuickItem*>();
         ASSERT_NE(pane, nullptr);
         EXPECT_EQ(pane->property("panel").value<QQuickItem*>(), nullptr);

@@ -464,7 +464,7 @@ TEST_F(ToolTilesViewTest, TextToolTilesInEachModeWithValidInvalidAndNoText)
                     }
                     const auto outcome = pellandrine::TextTools::apply(tool, QString::fromUtf8(clip), mode);
                     if (outcome.result && (preview || QString(t.tool) == "hash")) {
-                        EXPECT_EQ(text("headline"), ToolTileFigures::snippetLine(*outcome.result)) << name.toStdString();
+                        EXPECT_EQ(text("headline"), ToolTileFigures::snippetLine(outcome.result->text())) << name.toStdString();
                         EXPECT_EQ(text("caption"), outcome.note) << name.toStdString();
                     } else {
                         EXPECT_EQ(text("headline"), outcome.note) << name.toStdString();

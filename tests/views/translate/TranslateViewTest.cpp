@@ -1,12 +1,11 @@
 #include "support/FakeLanguageRecognizer.h"
 #include "support/FakePasteboard.h"
 #include "support/FakeScheduler.h"
-#include "support/FakeShownWindow.h"
 #include "support/FakeTranslationEngine.h"
 #include "support/FakeUserDefaults.h"
 #include "support/ViewHarness.h"
 
-#include "dock/Presentation.h"
+#include "dock/DockPopoverController.h"
 #include "platform/linux/Cld2LanguageRecognizer.h"
 #include "translate/TranslatePanel.h"
 #include "translate/TranslateState.h"
@@ -34,19 +33,14 @@ protected:
                                      [] { return QStringList{"en-US"}; }, QStringLiteral("en_US")},
             [this](const QString& text) { copied.append(text); });
     }
-    ~TranslateViewTest() override
-    {
-        if (view && !view->parent())
-            delete view;
-    }
 
+    // The translate popover as the bar makes and opens it.
     QQuickItem* show()
     {
-        view = harness.load("TranslateView", {{"panel", QVariant::fromValue(panel.get())},
-                                              {"presentation", QVariant::fromValue(&presentation)}});
+        view = harness.loadPopover("TranslateView", {{"panel", QVariant::fromValue(panel.get())}}, QSize(480, 452),
+                                   scheduler);
         if (!view)
             return nullptr;
-        presentation.present(window, true);
         scheduler.advance(100ms);
         engine.answerLanguages(QStringList{"en", "de", "fr", "es", "it", "ja", "zh"});
         return view;
@@ -83,8 +77,6 @@ protected:
     Cld2LanguageRecognizer recognizer;
     FakePasteboard pasteboard;
     FakeScheduler scheduler;
-    FakeShownWindow window;
-    Presentation presentation{scheduler};
     QStringList copied;
     std::unique_ptr<TranslatePanel> panel;
     ViewHarness harness;
@@ -102,9 +94,11 @@ TEST_F(TranslateViewTest, EmptyAndUnavailable)
     EXPECT_FALSE(view->findChild<QQuickItem*>("swapButton")->isEnabled());
     EXPECT_FALSE(view->findChild<QQuickItem*>("replaceButton")->isEnabled());
 
-    presentation.dismiss(window);
+    // Closed until it has left the screen, and opened again: a view made afresh.
+    harness.popover()->hide();
     scheduler.advance(500ms);
-    presentation.present(window, true);
+    view = harness.showPopover();
+    ASSERT_NE(view, nullptr);
     scheduler.advance(100ms);
     engine.answerLanguages(std::nullopt);
     ASSERT_FALSE(render("unavailable").isEmpty());
@@ -137,10 +131,9 @@ TEST_F(TranslateViewTest, DetectingTranslatingTranslatedAndCopied)
     EXPECT_TRUE(shows("translation"));
     EXPECT_TRUE(view->findChild<QQuickItem*>("replaceButton")->isEnabled());
 
-    presentation.onDismiss = [this] { presentation.dismiss(window); };
     QTest::keyClick(view->window(), Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(copied, QStringList{"I took a long walk through the park this morning."});
-    EXPECT_FALSE(presentation.isShown());
+    EXPECT_FALSE(harness.popover()->presentation().isShown());
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 

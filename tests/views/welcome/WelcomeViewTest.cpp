@@ -1,5 +1,4 @@
 #include "support/FakePlatform.h"
-#include "support/FakeShownWindow.h"
 #include "support/ItemTree.h"
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
@@ -8,7 +7,7 @@
 #include "buddy/AnimationPlayer.h"
 #include "buddy/Buddy.h"
 #include "calendar/CalendarModel.h"
-#include "dock/Presentation.h"
+#include "dock/DockPopoverController.h"
 #include "dock/WidgetContext.h"
 #include "dock/AppModel.h"
 #include "dock/AppSettings.h"
@@ -31,8 +30,8 @@ namespace {
 const QRectF kWelcomeViewScreen(0, 0, 1920, 1080);
 
 // The guide over a widget context with Buddy and a calendar that has not been allowed yet, on a
-// screen whose bottom 40 points a panel reserves. The popover's window is a stand-in that is always
-// there; the view is rendered in the harness's own window.
+// screen whose bottom 40 points a panel reserves. The guide is the bar's own popover, its view made
+// as the popover comes on screen.
 class WelcomeViewTest : public testing::Test {
 protected:
     WelcomeViewTest()
@@ -53,27 +52,19 @@ protected:
             std::make_unique<Buddy>(*agents, Buddy::Services{fakes.clock(), fakes.scheduler(), fakes.screens()}));
         guide = std::make_unique<WelcomeGuide>(WelcomeGuide::Services{
             fakes.defaults(), fakes.notifications(), fakes.screens(), [this] { return clipboardAllowed; }});
-        presentation.onDismiss = [this] { presentation.dismiss(window); };
-    }
-    ~WelcomeViewTest() override
-    {
-        if (view && !view->parent())
-            delete view;
     }
 
-    // Made as the popover makes it: before the presentation turns shown.
+    // The popover opened: its view is made as it comes on screen, before it turns shown.
     QQuickItem* load()
     {
-        view = harness.load("WelcomeView", {{"context", QVariant::fromValue(context.get())},
-                                            {"guide", QVariant::fromValue(guide.get())},
-                                            {"presentation", QVariant::fromValue(&presentation)}});
+        view = harness.loadPopover("WelcomeView",
+                                   {{"context", QVariant::fromValue(context.get())},
+                                    {"guide", QVariant::fromValue(guide.get())}},
+                                   QSize(480, 500), fakes.scheduler());
         return view;
     }
-    void present()
-    {
-        presentation.present(window, true);
-        fakes.scheduler().advance(100ms);
-    }
+    // The popover's entrance.
+    void present() { fakes.scheduler().advance(100ms); }
     // Rendered once the springs have come to rest.
     QString renderSettled(const QString& name)
     {
@@ -109,8 +100,6 @@ protected:
 
     TempHome home;
     FakePlatform fakes{home};
-    FakeShownWindow window;
-    Presentation presentation{fakes.scheduler()};
     bool clipboardAllowed = false;
     std::unique_ptr<AppModel> model;
     std::unique_ptr<AppSettings> settings;
@@ -245,7 +234,7 @@ TEST_F(WelcomeViewTest, BuddyIsLiveOnlyWhileShown)
     ASSERT_TRUE(player->isLoaded());
     EXPECT_TRUE(player->isPlaying());
 
-    presentation.dismiss(window);
+    harness.popover()->hide();
     EXPECT_FALSE(player->isPlaying());
     expectQuiet();
 }
@@ -267,7 +256,7 @@ TEST_F(WelcomeViewTest, ReturnDuringTheEntranceGetsStarted)
     QTest::keyClick(view->window(), Qt::Key_Return);
     EXPECT_EQ(fakes.defaults().kind(WelcomeGuide::doneKey), UserDefaults::Kind::Bool);
     EXPECT_TRUE(WelcomeGuide::isDone(fakes.defaults()));
-    EXPECT_FALSE(presentation.isShown());
+    EXPECT_FALSE(harness.popover()->presentation().isShown());
     expectQuiet();
 }
 
