@@ -171,7 +171,7 @@ void AlarmClock::reschedule()
 
 void AlarmClock::waitUntil(const QDateTime& due)
 {
-    const qint64 delay = std::max<qint64>(0, m_clock.now().msecsTo(due));
+    const qint64 delay = std::clamp<qint64>(m_clock.now().msecsTo(due), 0, kWallClockLookSeconds * 1000);
     const QPointer<AlarmClock> self(this);
     m_ringTask->start(std::chrono::milliseconds(delay), [self, due] {
         if (self)
@@ -182,10 +182,11 @@ void AlarmClock::waitUntil(const QDateTime& due)
 void AlarmClock::wake(const QDateTime& due)
 {
     const QDateTime now = m_clock.now();
-    // The wait counts elapsed time, the alarm is a wall-clock time: after the clock was set back the
-    // wait ends before the time has come, and waits again for the rest rather than ringing early.
+    // Not due yet on the wall clock: the wait was a look (or the clock was set back). The next ring
+    // is found again from now, as the daily time may now come before the one armed for: a clock set
+    // back from the afternoon to 7:57 rings at 8:00 today, not tomorrow.
     if (now < due) {
-        waitUntil(due);
+        waitUntil(std::min(due, nextFire(now).value_or(due)));
         return;
     }
     const qint64 lateness = due.secsTo(now);

@@ -50,6 +50,10 @@ public:
     static constexpr qint64 kLateSeconds = 300;
     // An unattended ring is silenced after this.
     static constexpr qint64 kRingSeconds = 60;
+    // The longest wait between two looks at the wall clock. The wait counts elapsed time, so a
+    // clock set by hand or by the network after arming (or a wrong clock at login, corrected later)
+    // is noticed at the next look: the ring comes at most this late, instead of hours late or never.
+    static constexpr qint64 kWallClockLookSeconds = 30;
 
     // Reads the stored settings; a value of the wrong kind or outside its range gives its default
     // (the stored value is left as it is).

@@ -14,8 +14,12 @@
 #                                            takes the focus, and chooses the one named so with
 #                                            Return; prints the entries met ("menu item<TAB>name")
 #   a11y.py <pid> checked <name> [window] [n]  "true" or "false": whether that switch or check is on
+#   a11y.py <pid> shown <seconds>            for that long, as items come on the screen or change
+#                                            their names, prints each "role<TAB>name" line of them
+#                                            and of the named items below them, as a screen reader
+#                                            hears of them; for what shows too briefly to be read
 #
-#   a11y.py serve <requests FIFO>   answers the commands above but "choose", one request a line:
+#   a11y.py serve <requests FIFO>   answers the commands above but "choose" and "shown", one a line:
 #                                   "<answer FIFO>\x1f<pid>\x1f<command>\x1f<argument>...", each
 #                                   answer being the command's output, then "\x1e" and its exit code
 #
@@ -139,6 +143,33 @@ def choose(pid, entry, seconds):
     return state["result"]
 
 
+def shown(pid, seconds):
+    # The events arrive in order however slow this reader is. The item an event is about is taken
+    # as the event says (on the screen then, though it may be gone again when the event is taken);
+    # the items below it only when on the screen, as a hidden card's texts are no news.
+    def heard(event):
+        appeared = event.type.startswith("object:state-changed")
+        if appeared and not event.detail1:
+            return
+        node = event.source
+        try:
+            if node.get_process_id() != pid or (not appeared and not showing(node)):
+                return
+            for item in [node, *(child for child in walk(node) if child != node)]:
+                name = item.name
+                if name:
+                    print(f"{item.getRoleName()}\t{' '.join(name.split())}", flush=True)
+        except Exception:
+            return
+
+    for kind in ("object:state-changed:showing", "object:state-changed:visible",
+                 "object:property-change:accessible-name"):
+        pyatspi.Registry.registerEventListener(heard, kind)
+    GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop() or False)
+    pyatspi.Registry.start()
+    return 0
+
+
 def serve(path):
     # Opened for reading and writing, so the FIFO never reads as ended between two askers. No main
     # loop runs here, so the accessibility library caches nothing: each answer reads the screen as
@@ -149,7 +180,7 @@ def serve(path):
         out = io.StringIO()
         try:
             with contextlib.redirect_stdout(out):
-                status = run(int(pid), command, args) if command != "choose" else 64
+                status = run(int(pid), command, args) if command not in ("choose", "shown") else 64
         except Exception as error:  # the application left the bus mid-walk, and the like
             print(f"a11y.py serve: {command}: {error!r}", file=sys.stderr, flush=True)
             status = 1
@@ -183,6 +214,8 @@ def main(argv):
     args = argv[3:]
     if command == "choose":
         return choose(pid, args[0], float(args[1]) if len(args) > 1 else 30)
+    if command == "shown":
+        return shown(pid, float(args[0]))
     return run(pid, command, args)
 
 

@@ -2,10 +2,10 @@
 # usage: eye_break.sh <path to Quorvelle> <path to e2e_screen_grab> <screenshot folder>
 # The eye break's twenty minutes, walked in the real application with its clocks and timers run
 # ten times faster by libfaketime. Checks what the eye-break tile reads: the time to the break and
-# no break today; at the twenty minutes (two real minutes) the hidden bar comes out by itself; once
-# the break's twenty seconds are over the tile counts one today, as does defaults.json. (The break's
-# "Look away" lasts two real seconds at this pace, less than one reading of the screen takes on a
-# loaded machine; the view tests read it.)
+# no break today; at the twenty minutes (two real minutes) the hidden bar comes out by itself with
+# the tile reading "Look away" (two real seconds at this pace, heard as it shows, as a screen reader
+# hears it); once the break's twenty seconds are over the tile counts one today, as does
+# defaults.json.
 set -euo pipefail
 app=$1
 grab=$2
@@ -34,11 +34,15 @@ grep -qE $'label\t1?[0-9]:[0-5][0-9]$' <<<"$e2e_texts" || fail "no time to the b
 grep -qx $'label\t0 today' <<<"$e2e_texts" || fail "a break counted before any: $e2e_texts"
 xdotool mousemove 960 400
 e2e_await_mapped "$bar" 0 60 || fail "the bar stayed out with the pointer away"
+e2e_watch_shown "$work/shown"
 
 # Not before the twenty minutes (the launch took some of them): the pointer stays away.
 e2e_await_mapped "$bar" 1 300 || fail "the bar did not come out at the eye break"
 came=$SECONDS
 [ $((came - launched)) -ge 90 ] || fail "the bar came out $((came - launched)) s after the launch, before the break"
+e2e_until 60 grep -qx $'label\tLook away' "$work/shown" || fail "the tile did not read \"Look away\" at the break: $(sort -u "$work/shown")"
+grep -qx $'label\t20 feet away' "$work/shown" || fail "the break does not say how far to look: $(sort -u "$work/shown")"
+kill "$e2e_watch_pid" 2>/dev/null || true
 e2e_until 60 e2e_output_is 1 stored eyeBreakCount || fail "the break was not counted in defaults.json: $(cat "$defaults")"
 [ "$(stored eyeBreakDay)" = "$(date -u +%F)" ] || fail "the break was counted for another day: $(cat "$defaults")"
 

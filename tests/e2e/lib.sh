@@ -522,6 +522,18 @@ e2e_watch_texts() {
   e2e_pids+=("$e2e_watch_pid")
 }
 
+# Listens, as a screen reader does, for items coming on the screen or changing their names, and
+# appends each such item's "role<TAB>name" line and those of the named items below it to the file,
+# until the script ends or kills $e2e_watch_pid: e2e_watch_shown <file>. For what shows for less
+# than one reading of the tree takes on a loaded machine (a break's two seconds on a faster clock):
+# each change is heard in turn however slowly it is taken. Start it a few seconds before the change.
+# A window coming out brings no such event for the items in it; read those.
+e2e_watch_shown() {
+  /usr/bin/python3 "$e2e_dir/a11y.py" "$app_pid" shown 100000 >>"$1" 2>>"$work/a11y.log" &
+  e2e_watch_pid=$!
+  e2e_pids+=("$e2e_watch_pid")
+}
+
 # Clicks with the pointer (xdotool) at the middle of the first item on the screen with that name,
 # as a person would: e2e_click_named <name> [window title] [n], the n-th so named when n is given
 # (with "~" in front of the name, the first whose name matches the regular expression after it).
@@ -585,33 +597,49 @@ SH
 # them. e2e_fake_clock [rate] sets e2e_clock to the command prefix for e2e_start_app:
 #   e2e_fake_clock;  e2e_clock_set "$(date -u -d 'tomorrow 17:00' +%s)";  e2e_start_app "${e2e_clock[@]}" "$app"
 # Without a rate, the wall clock reads what e2e_clock_set last wrote and moves on at its normal
-# pace from there; e2e_clock_set moves it again while the application runs (it reads the setting
-# at most a second late), as a clock set by hand or a wake from sleep does. Timers that count
-# elapsed time are left alone. With a rate ("10"), every clock and timer of the application runs
-# that many times faster from the start, for spans of many minutes. False without libfaketime.
+# pace from there; e2e_clock_set moves it again while the application runs, as a clock set by hand
+# does. Timers that count elapsed time are left alone. With a rate ("10"), every clock and timer of
+# the application runs that many times faster from its start, for spans of many minutes; there
+# e2e_clock_set moves every clock, elapsed time too, and only forward (a clock that counts elapsed
+# time never goes back). False without libfaketime.
 e2e_fake_clock() {
   local faked=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
   [ -f "$faked" ] || return 1
-  printf '+0\n' >"$work/clock"
   e2e_clock_rate=${1:-1}
+  e2e_clock_offset=0
+  _e2e_clock_write
   # Only the faking library is preloaded: a sanitized build's runtime preloaded too would reach
   # the programs the application starts (the desktop's opener), which then hang in it. The
   # sanitizer is told not to insist on coming first.
-  e2e_clock=(env TZ=UTC LD_PRELOAD="$faked" ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0")
-  if [ -n "${1:-}" ]; then
-    e2e_clock+=(FAKETIME="+0 x$1")
-  else
-    e2e_clock+=(FAKETIME_TIMESTAMP_FILE="$work/clock" FAKETIME_CACHE_DURATION=1 FAKETIME_DONT_FAKE_MONOTONIC=1)
-  fi
+  e2e_clock=(env TZ=UTC LD_PRELOAD="$faked" ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0"
+             FAKETIME_TIMESTAMP_FILE="$work/clock" FAKETIME_CACHE_DURATION=1)
+  [ "$e2e_clock_rate" != 1 ] || e2e_clock+=(FAKETIME_DONT_FAKE_MONOTONIC=1)
+}
+_e2e_clock_write() {
+  local rate=""
+  [ "$e2e_clock_rate" = 1 ] || rate=" x$e2e_clock_rate"
+  printf '%+d%s\n' "$e2e_clock_offset" "$rate" >"$work/clock.new"
+  mv "$work/clock.new" "$work/clock"
 }
 
 # Sets the application's wall clock (see e2e_fake_clock) to the given moment in seconds since the
-# epoch, from now on: e2e_clock_set <seconds>. Returns once the application reads it (libfaketime
-# reads its setting again when a second has passed since it last did).
+# epoch, from now on: e2e_clock_set <seconds>. Returns once the application reads it: libfaketime
+# reads its setting again at the first look at the clock once the whole seconds since its last
+# read exceed one, so up to two seconds after the change. That wait is the library's and cannot
+# be watched from outside.
 e2e_clock_set() {
-  printf '%+d\n' $(($1 - $(date +%s))) >"$work/clock.new"
-  mv "$work/clock.new" "$work/clock"
-  sleep 1.2
+  if [ "${e2e_clock_rate:-1}" != 1 ]; then
+    # The faked clock reads start + rate x (time since start) + offset: with a rate, only once the
+    # application has started.
+    [ -n "${e2e_launched:-}" ] || { echo "e2e_clock_set: with a rate, after e2e_start_app" >&2; return 1; }
+    local offset=$(($1 - $(_e2e_clock_at 0)))
+    [ "$offset" -ge "$e2e_clock_offset" ] || { echo "e2e_clock_set: a clock with a rate only goes forward" >&2; return 1; }
+    e2e_clock_offset=$offset
+  else
+    e2e_clock_offset=$(($1 - $(date +%s)))
+  fi
+  _e2e_clock_write
+  sleep 2.2
 }
 
 # Prints the application's wall clock now, in seconds since the epoch. On a faster clock, that is
@@ -619,10 +647,16 @@ e2e_clock_set() {
 # the application's own, whose clock starts a moment after the launch.
 e2e_clock_now() {
   if [ "${e2e_clock_rate:-1}" != 1 ]; then
-    awk -v l="$e2e_launched" -v r="$e2e_clock_rate" -v t="$(date +%s.%N)" 'BEGIN { printf "%d\n", l + r * (t - l) }'
+    _e2e_clock_at "$e2e_clock_offset"
   else
-    echo $(($(date +%s) + $(cat "$work/clock")))
+    echo $(($(date +%s) + e2e_clock_offset))
   fi
+}
+# With a rate: the faked clock now with the given offset. libfaketime starts counting when the
+# application's process starts, a moment after e2e_start_app noted the time.
+_e2e_clock_at() {
+  awk -v start="$e2e_launched" -v now="$(date +%s.%N)" -v rate="$e2e_clock_rate" -v offset="$1" \
+    'BEGIN { printf "%.0f\n", start + rate * (now - start) + offset - 0.5 }'
 }
 
 # Waits, 60 s at most (or the given seconds), for Buddy's speech bubble, rests the pointer on it

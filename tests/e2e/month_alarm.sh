@@ -4,7 +4,10 @@
 # local calendar (.ics) with events on two days of this month, in a locale whose weeks begin on
 # Sunday. Checks from the outside: the month tile puts a red dot on the two event days and none on
 # a day without events, and a click on the bell switches the alarm on in the stored defaults
-# without opening the widget's settings.
+# without opening the widget's settings. The application's clocks run three times faster
+# (libfaketime), and once the bar has gone the clock is set forward to a little before the alarm's
+# time: the hidden bar comes out by itself with the alarm ringing, "Snooze 1 minutes" quiets it
+# until the next minute, when it rings again, and "Stop" ends it for the day.
 set -euo pipefail
 app=$1
 grab=$2
@@ -16,6 +19,19 @@ e2e_begin
 e2e_profile Time d alarm monthCalendar
 defaults="$XDG_CONFIG_HOME/Pellandrine/defaults.json"
 e2e_set_default alarmOn bool false
+# The alarm half an hour ahead, far enough for everything before the ring on a loaded machine at
+# three times the pace; the clock is then moved to it. The application keeps UTC.
+rate=3
+alarm=$(( ($(date +%s) + 1800) / 60 * 60 + 60 ))
+alarm_hm=$(date -u -d "@$alarm" +%H:%M)
+e2e_set_default alarmHour integer "$((10#${alarm_hm%:*}))"
+e2e_set_default alarmMinute integer "$((10#${alarm_hm#*:}))"
+e2e_set_default alarmSnooze integer 1
+# Nothing else brings the bar out when the clock moves on: neither Buddy's notices (a busy processor
+# on a loaded machine) nor the bar's own peeks for what comes due (the glass of water the move
+# passes). The alarm's peek comes whatever that setting says.
+e2e_set_default buddyLevel string '"off"'
+e2e_set_default barPeeksForContext bool false
 stored() { python3 -c 'import json,sys; print(json.load(open(sys.argv[1])).get(sys.argv[2], {}).get("value", ""))' "$defaults" "$1"; }
 
 # Two event days and a day without events, none of them today.
@@ -47,10 +63,13 @@ END:VEVENT
 END:VCALENDAR
 ICS
 
+e2e_fail_shot=$shots/month-alarm-e2e-failure.png
+e2e_fake_clock "$rate" || fail "libfaketime is not installed"
 e2e_display compositor
+e2e_accessibility || fail "no accessibility bus"
 xdotool mousemove 960 400
 # Weeks from Sunday, whatever this machine's locale is.
-LANG=en_US.UTF-8 e2e_start_app "$app" 2>/dev/null || fail "no instance socket"
+LANG=en_US.UTF-8 e2e_start_app "${e2e_clock[@]}" "$app" 2>/dev/null || fail "no instance socket"
 
 e2e_bar_window || fail "no bar window"
 mapped() { e2e_mapped "$bar"; }
@@ -102,6 +121,35 @@ sleep 1
 xwininfo -root -tree | grep -q ' 340x372+' && xwininfo -id "$(xwininfo -root -tree | awk '/ 340x372\+/{print $1}' | head -n1)" \
   | grep -q IsViewable && fail "the bell's click opened the settings"
 "$grab" "$shots/month-alarm-on-e2e.png" "$left" "$top" $((136 + 8 + 204)) 56 || fail "screenshot of the bar"
+
+# The bar goes; the clock is set to ten seconds before the alarm, after the alarm was armed (the
+# alarm looks at the wall clock again at least every half minute). The hidden bar comes out by
+# itself, the alarm ringing: its time, "Snooze 1 minutes" and "Stop", heard as they come on the
+# screen (the ring lasts twenty real seconds, a few readings of the tree on a loaded machine).
+e2e_watch_shown "$work/shown"
+xdotool mousemove 960 400
+e2e_await_mapped "$bar" 0 60 || fail "the bar stayed out with the pointer away"
+[ "$(e2e_clock_now)" -lt $((alarm - 60)) ] || fail "the walk reached the alarm's time before the clock was set"
+e2e_clock_set $((alarm - 10))
+e2e_await_mapped "$bar" 1 60 || fail "the bar did not come out at the alarm's time"
+# Snooze: the ringing stops and the tile says until when; the pointer then holds the bar out.
+snoozed_at=$SECONDS
+e2e_press_named "Snooze 1 minutes" "Quorvelle Bar" || fail "the snooze could not be pressed: $(sort -u "$work/shown")"
+heard=$(cat "$work/shown")
+grep -qx $'push button\tStop' <<<"$heard" || fail "the ringing alarm offers no stop: $heard"
+grep -qx $'label\t'"$alarm_hm" <<<"$heard" || fail "the ringing alarm does not show its time $alarm_hm: $heard"
+e2e_reveal_bar || fail "the bar did not show at the bottom edge after the snooze"
+again=$(date -u -d "@$((alarm + 60))" +%-I:%M)
+e2e_wait_text "~label	Snoozed to 0?$again" 30 "Quorvelle Bar" || fail "the snoozed alarm does not say until when ($again): $e2e_texts"
+grep -q "Snooze 1 minutes" <<<"$e2e_texts" && fail "the snoozed alarm still rings: $e2e_texts"
+# A minute later (twenty real seconds) it rings again; Stop ends it, the next ring a day away.
+e2e_press_named "Stop" "Quorvelle Bar" || fail "the snoozed alarm did not ring again: $e2e_texts"
+kill "$e2e_watch_pid" 2>/dev/null || true
+[ $((SECONDS - snoozed_at)) -ge $((60 / rate - 2)) ] || fail "the snoozed alarm rang again $((SECONDS - snoozed_at)) s after the snooze, before its minute"
+e2e_wait_text "~label	In 23 h" 30 "Quorvelle Bar" || fail "the stopped alarm does not wait for tomorrow: $e2e_texts"
+grep -q "Snoozed" <<<"$e2e_texts" && fail "the stopped alarm still reads snoozed: $e2e_texts"
+grep -q "push button	Stop" <<<"$e2e_texts" && fail "the stopped alarm still rings: $e2e_texts"
+[ "$(stored alarmOn)" = "True" ] || fail "the stop switched the alarm off"
 
 grep -E "qml:|\.qml:[0-9]+" "$work/app.log" && fail "QML warnings in the application's output"
 e2e_stop_app

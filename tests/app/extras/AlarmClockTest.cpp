@@ -158,7 +158,7 @@ TEST(AlarmClockTest, AWakeAfterASuspendRingsUpToFiveMinutesLateAndSkipsLater)
     }
 }
 
-TEST(AlarmClockTest, AClockSetBackWaitsForTheWallTimeAndASkipForwardRingsNothingTwice)
+TEST(AlarmClockTest, AClockSetBackWaitsForTheWallTimeAndASkipForwardRingsEachTimeOnce)
 {
     AlarmClockFixture f;
     f.makeOn();
@@ -171,16 +171,52 @@ TEST(AlarmClockTest, AClockSetBackWaitsForTheWallTimeAndASkipForwardRingsNothing
     EXPECT_EQ(f.rings, 1);
     f.model->stop();
 
-    // Forward a day while armed for tomorrow: the wait ends a day late on the wall, which skips
-    // that ring once; the daily time after it rings again.
+    // Forward a day while armed for tomorrow: the wall clock now reads tomorrow's time, which rings
+    // at the next look at the clock, once; the day after rings at its time again.
     f.setClockBy(24 * 3600);
-    f.advanceSeconds(24 * 3600);
-    EXPECT_EQ(f.rings, 1);
-    EXPECT_TRUE(f.model->isArmed());
-    f.advanceSeconds(24 * 3600);
+    f.advanceSeconds(AlarmClock::kWallClockLookSeconds);
+    EXPECT_EQ(f.rings, 2) << "tomorrow's time went by on the wall without a ring";
+    f.model->stop();
+    f.advanceSeconds(24 * 3600 - AlarmClock::kWallClockLookSeconds - 1);
     EXPECT_EQ(f.rings, 2);
-    EXPECT_EQ(f.sounds.looped.size(), 2);
+    EXPECT_TRUE(f.model->isArmed());
+    f.advanceSeconds(1);
+    EXPECT_EQ(f.rings, 3);
+    EXPECT_EQ(f.sounds.looped.size(), 3);
     EXPECT_EQ(f.clock.now().time(), QTime(7, 30));
+}
+
+TEST(AlarmClockTest, AClockSetAfterArmingRingsAtTheTimeTheWallClockThenReads)
+{
+    // The alarm is armed at 07:00 for 07:30 unless a case moves the clock first; at 07:05 of the
+    // waiting the clock is set to `setTo` (a time of the first day).
+    struct Case {
+        const char* name;
+        qint64 armedAhead; // seconds the clock was ahead when the alarm was armed
+        QTime setTo;
+        qint64 secondsToRing; // of waiting after the set, from which on it has rung once
+    };
+    const Case cases[] = {
+        // Forward to ten seconds before the time: it rings at the time, not 25 minutes late
+        // (which would have skipped it as a missed ring).
+        {"forward to just before", 0, QTime(7, 29, 50), 10},
+        // A clock eight hours fast at login (15:00, armed for tomorrow) corrected to 06:57: it
+        // rings at 07:30 today, not tomorrow.
+        {"back from a fast clock", 8 * 3600, QTime(6, 57), 33 * 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AlarmClockFixture f;
+        f.setClockBy(c.armedAhead);
+        f.makeOn();
+        f.advanceSeconds(5 * 60);
+        f.setClockBy(f.clock.now().secsTo(f.at(c.setTo.hour(), c.setTo.minute(), c.setTo.second())));
+        f.advanceSeconds(c.secondsToRing - 1);
+        EXPECT_EQ(f.rings, 0) << "rang before the time";
+        f.advanceSeconds(AlarmClock::kWallClockLookSeconds + 1);
+        EXPECT_EQ(f.rings, 1);
+        EXPECT_TRUE(f.model->isRinging());
+    }
 }
 
 TEST(AlarmClockTest, SnoozeRingsAfterItsMinutesAndChangesOfTheDailyTimeDropIt)
