@@ -340,6 +340,20 @@ e2e_stop_app() {
   fi
 }
 
+# Grabs a place of the screen with the script's grabber ($grab) into <after> once it looks different
+# from <before> (up to 20 s), then once more after its animations had time to settle:
+# e2e_grab_changed <before> <after> <x> <y> <width> <height>. False when it never changed.
+e2e_grab_changed() {
+  local before=$1 after=$2
+  shift 2
+  for _ in $(seq 80); do
+    "$grab" "$after" "$@" || return 1
+    cmp -s "$before" "$after" || { sleep 1; "$grab" "$after" "$@"; return 0; }
+    sleep 0.25
+  done
+  return 1
+}
+
 # Prints "x y width height" of a window.
 e2e_geometry() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'

@@ -50,17 +50,8 @@ rest() { xdotool mousemove $((bx + 48 + 4)) $((top + 60)); }
 rest
 
 mkdir -p "$shots"
-# Grabs a tile into $2 once it looks different from $1 (up to 20 s), then once more after its
-# animations had time to settle; false when it never changed.
-grab_changed() {
-  local before=$1 after=$2 x=$3 w=$4
-  for _ in $(seq 80); do
-    "$grab" "$after" "$x" "$top" "$w" 56 || return 1
-    cmp -s "$before" "$after" || { sleep 1; "$grab" "$after" "$x" "$top" "$w" 56; return 0; }
-    sleep 0.25
-  done
-  return 1
-}
+# A tile's picture, once it changed: grab_changed <before> <after> <x> <width>.
+grab_changed() { e2e_grab_changed "$1" "$2" "$3" "$top" "$4" 56; }
 
 # How many pixels inside the microphone tile's circle (32 wide, 12 in) are near a colour.
 circle_like() { "$grab" --count-like $((mic_x + 16)) $((top + 16)) 24 24 "$@" 24; }

@@ -44,15 +44,8 @@ rest() { xdotool mousemove $((bx + 48 + 4)) $((top + 60)); }
 rest
 
 mkdir -p "$shots"
-grab_changed() {
-  local before=$1 after=$2 x=$3 w=$4
-  for _ in $(seq 80); do
-    "$grab" "$after" "$x" "$top" "$w" 56 || return 1
-    cmp -s "$before" "$after" || { sleep 1; "$grab" "$after" "$x" "$top" "$w" 56; return 0; }
-    sleep 0.25
-  done
-  return 1
-}
+# A tile's picture, once it changed: grab_changed <before> <after> <x> <width>.
+grab_changed() { e2e_grab_changed "$1" "$2" "$3" "$top" "$4" 56; }
 
 # Keep-awake: off at first; a click inhibits, the tile turns on; a second click releases the cookie.
 "$grab" "$work/awake-0.png" "$awake_x" "$top" 64 56 || fail "screenshot of the keep-awake tile"
