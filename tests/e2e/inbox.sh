@@ -3,8 +3,9 @@
 # Buddy's inbox in the real application on a virtual display, with a bar of Buddy alone and a
 # Cursor conversation blocked on the user, which gives Buddy a note. Checks from the outside: a
 # click on the Buddy tile puts the speech bubble away and opens "Buddy's notes" over the tile,
-# holding the keyboard; a question typed into it and Return close it and open Ask Buddy; opened
-# again, the note is still there, and the clear button empties the notes. Screenshots for a person.
+# holding the keyboard, with the conversation's note read in it; a question typed into it and Return
+# close it and open Ask Buddy with the question in its thread; opened again, the note is still
+# there, and the clear button empties the notes. Screenshots for a person.
 set -euo pipefail
 app=$1
 grab=$2
@@ -22,6 +23,7 @@ e2e_profile Travel b buddy
 e2e_set_default assistantEndpoint string '"http:\/\/127.0.0.1:1\/v1"'
 
 e2e_display compositor
+e2e_accessibility || fail "no accessibility bus"
 xdotool mousemove 960 400
 e2e_start_app "$app" || fail "no instance socket"
 
@@ -37,6 +39,7 @@ note_pixels() { "$grab" --count-like $((px + 60)) $((py + 16 + 28 + 12 + 4)) 200
 await_note() { for _ in $(seq 200); do [ "$(note_pixels)" -ge 300 ] && return 0; sleep 0.1; done; return 1; }
 # Reveals the bar and clicks the Buddy tile: 8 inside a panel with margins of 48 across and 96
 # above, 64 x 56.
+_no_note() { e2e_texts=$(e2e_read_texts "Quorvelle Buddy's notes"); [ -n "$e2e_texts" ] && ! grep -q "Cursor needs you" <<<"$e2e_texts"; }
 click_buddy() {
   e2e_reveal_bar || fail "the bar did not show at the bottom edge"
   tile_centre=$((bx + 48 + 8 + 32))
@@ -61,6 +64,8 @@ inbox=$win
 await_gone "$bubble" || fail "the speech bubble stayed on screen with the inbox"
 await_focus "$inbox" || fail "the inbox did not take the keyboard focus"
 await_note || fail "the inbox shows no note ($(note_pixels) pixels)"
+e2e_wait_text "Cursor needs you" 30 "Quorvelle Buddy's notes" || fail "the inbox does not read the conversation's note: $e2e_texts"
+grep -qx $'label\tWaiting for your answer.' <<<"$e2e_texts" || fail "the note does not say what the conversation waits for: $e2e_texts"
 mkdir -p "$shots"
 sleep 1
 "$grab" "$shots/inbox-e2e-notes.png" "$px" "$py" 380 430 || fail "screenshot of the inbox"
@@ -71,6 +76,7 @@ xdotool type --delay 20 "  what is running?  "
 xdotool key Return
 await_gone "$inbox" || fail "Return after a typed question did not close the inbox"
 e2e_await_window "^Quorvelle Ask Buddy\$" || fail "the question did not open Ask Buddy"
+e2e_wait_text "what is running?" 30 "Quorvelle Ask Buddy" || fail "Ask Buddy does not read the question typed: $e2e_texts"
 
 # Opened again from the tile, the note is still there; the clear button (left of the close
 # button in the header) empties the notes.
@@ -79,6 +85,7 @@ e2e_await_window "^Quorvelle Buddy's notes\$" || fail "a second click on the Bud
 inbox=$win
 await_focus "$inbox" || fail "the inbox did not take the keyboard focus the second time"
 await_note || fail "the note went away without clearing ($(note_pixels) pixels)"
+e2e_wait_text "Cursor needs you" 30 "Quorvelle Buddy's notes" || fail "the inbox does not read the note the second time: $e2e_texts"
 xdotool mousemove $((px + 380 - 16 - 28 - 10 - 14)) $((py + 16 + 14)) click 1
 cleared=""
 for _ in $(seq 200); do
@@ -86,6 +93,7 @@ for _ in $(seq 200); do
   sleep 0.1
 done
 [ -n "$cleared" ] || fail "the clear button left the notes ($(note_pixels) pixels)"
+e2e_until 20 _no_note || fail "the inbox still reads the note after the clear button: $e2e_texts"
 sleep 1
 "$grab" "$shots/inbox-e2e-cleared.png" "$px" "$py" 380 430 || fail "screenshot of the cleared inbox"
 xdotool key Escape

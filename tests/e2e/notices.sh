@@ -4,7 +4,7 @@
 # user, on a virtual display. Checks from the outside: at the first context check the hidden bar
 # peeks and Buddy's speech bubble appears above its tile without taking the keyboard; being about
 # a session that needs the user, it is still there well after 8 s; a click on it and Escape close
-# it. A screenshot of the bubble for a person.
+# it. What the bubble says is read. A screenshot of the bubble for a person.
 set -euo pipefail
 app=$1
 grab=$2
@@ -19,6 +19,7 @@ e2e_cursor_waiting "Fix the login" 60
 e2e_profile Travel b buddy
 
 e2e_display compositor
+e2e_accessibility || fail "no accessibility bus"
 xdotool mousemove 960 400
 e2e_start_app "$app" || fail "no instance socket"
 
@@ -47,6 +48,9 @@ tile_centre=$((bx + 48 + 8 + 32))
 # Shown without the keyboard: the focus stays where it was.
 focused=$(xdotool getwindowfocus 2>/dev/null || echo none)
 [ "$focused" != "$bubble" ] || fail "the bubble took the keyboard focus"
+# What it says: the conversation's agent needs the user, and what for.
+e2e_wait_text "Cursor needs you" 30 "Quorvelle Buddy" || fail "the bubble does not read the session's notice: $e2e_texts"
+grep -qx $'label\tWaiting for your answer.' <<<"$e2e_texts" || fail "the bubble does not say what the session waits for: $e2e_texts"
 
 sleep 1
 mkdir -p "$shots"
