@@ -78,6 +78,12 @@ Item {
 
         anchors.fill: parent
         hoverEnabled: true
+        // The character is a picture: a screen reader finds the tile by this name and opens the
+        // notes as a click does.
+        Accessible.role: Accessible.Button
+        Accessible.name: "Dock Buddy"
+        Accessible.description: "Click for Buddy's notes and Ask Buddy."
+        Accessible.onPressAction: root.action()
         onEntered: {
             if (!root.isPreview)
                 root.buddy.noteInteraction();
