@@ -120,15 +120,17 @@ e2e_wait_text "until an eye break" 30 "Quorvelle Bar" || fail "a second click di
 e2e_click_named "Good" "Quorvelle Bar" || fail "the mood tile offers no \"Good\": $e2e_texts"
 rest
 e2e_wait_text "Mood · last 7 days" 30 "Quorvelle Bar" || fail "the mood tile still asks: $e2e_texts"
-mood=$(stored moodLog)
-python3 -c 'import json,sys; sys.exit(0 if json.loads(sys.argv[1]).get(sys.argv[2]) == 3 else 1)' "$mood" "$today" \
-  || fail "today's mood is not stored as Good: $mood"
+# The tile follows the click at once; the file is written a moment later.
+mood_stored_good() {
+  python3 -c 'import json,sys; sys.exit(0 if json.loads(sys.argv[1]).get(sys.argv[2]) == 3 else 1)' "$(stored moodLog)" "$today"
+}
+e2e_until 30 mood_stored_good || fail "today's mood is not stored as Good: $(stored moodLog)"
 
 # Habits: yesterday's habit marked today makes a streak of two days.
 e2e_click_named "Stretch" "Quorvelle Bar" || fail "no circle of the habit: $e2e_texts"
 rest
 e2e_wait_text "Habits · 2 days" 30 "Quorvelle Bar" || fail "the habit's streak does not read two days: $e2e_texts"
-grep -q "\"$today\"" "$data/habits.json" || fail "today is not stored for the habit: $(cat "$data/habits.json")"
+e2e_until 30 grep -q "\"$today\"" "$data/habits.json" || fail "today is not stored for the habit: $(cat "$data/habits.json")"
 
 # A bookmark's icon opens its address, and not the tile's settings.
 e2e_click_named "https://www.example.org/e2e-bookmark" "Quorvelle Bar" || fail "no icon of the bookmark: $e2e_texts"
