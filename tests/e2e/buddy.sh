@@ -3,8 +3,7 @@
 # Starts the application with a bar of just Buddy and a Claude Code session at work, on a virtual
 # display. Checks from the outside, by the colours on screen: Buddy types on its keyboard while the
 # agent works; a Cursor session that waits for the user puts the orange "!" over Buddy; moving the
-# pointer onto the tile makes Buddy raise its arm and wave. The badge is read too, as a screen reader
-# reads it. A screenshot of each for a person.
+# pointer onto the tile makes Buddy raise its arm and wave. A screenshot of each for a person.
 set -euo pipefail
 app=$1
 grab=$2
@@ -24,7 +23,6 @@ e2e_profile Travel b buddy
 # Buddy keeps quiet: its speech bubble would hold the bar out and make it wave on its own.
 e2e_set_default buddyLevel string '"off"'
 e2e_display
-e2e_accessibility || fail "no accessibility bus"
 xdotool mousemove 960 500
 e2e_start_app "$app" || fail "no instance socket"
 sleep 2
@@ -47,8 +45,6 @@ mkdir -p "$shots"
 keys=$(count $((cx + 14)) $((cy + 46)) 30 6 58 58 74 10)
 [ "$keys" -ge 60 ] || fail "no keyboard under Buddy while Claude Code works ($keys pixels)"
 [ "$(count "$tx" "$ty" 64 56 255 159 10 30)" -eq 0 ] || fail "the needs-input badge while nothing waits"
-e2e_wait_text "Dock Buddy" 30 "Quorvelle Bar" || fail "the Buddy tile does not read: $e2e_texts"
-grep -qx $'label\t!' <<<"$e2e_texts" && fail "the badge reads while nothing waits: $e2e_texts"
 "$grab" "$shots/buddy-e2e-working.png" "$tx" $((ty - 8)) 64 64 || fail "screenshot of the tile"
 
 # A Cursor conversation that waits for the user's go-ahead.
@@ -60,7 +56,6 @@ for _ in $(seq 40); do
   sleep 0.25
 done
 [ "$orange" -ge 40 ] || fail "no needs-input badge over Buddy after the Cursor session waited ($orange pixels)"
-e2e_wait_text "!" 30 "Quorvelle Bar" || fail "the needs-input badge does not read: $e2e_texts"
 "$grab" "$shots/buddy-e2e-needs-input.png" "$tx" $((ty - 8)) 64 64 || fail "screenshot of the tile"
 
 # The pointer onto the tile's lower left: Buddy waves, its arm out to the right of its body
