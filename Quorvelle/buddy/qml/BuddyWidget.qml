@@ -76,6 +76,7 @@ Item {
     MouseArea {
         id: area
 
+        objectName: "tileArea"
         anchors.fill: parent
         hoverEnabled: true
         // The character is a picture: a screen reader finds the tile by this name and opens the

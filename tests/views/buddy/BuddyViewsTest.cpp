@@ -13,6 +13,7 @@
 #include "dock/AppModel.h"
 #include "dock/AppSettings.h"
 
+#include <QtGui/QAccessible>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
@@ -224,6 +225,22 @@ TEST_F(BuddyViewsTest, HoverWavesAClickAsksForTheInboxAndHidingPausesAtOnce)
     view = nullptr;
     EXPECT_FALSE(buddy.isShown());
     EXPECT_FALSE(buddy.player()->isPlaying());
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+// The character is a picture: a screen reader finds the tile by its name and opens the notes with
+// its press, as a click does.
+TEST_F(BuddyViewsTest, AScreenReaderFindsTheTileByNameAndOpensTheNotes)
+{
+    makeBuddy();
+    ASSERT_NE(showTile("buddy", QSize(76, 64), "buddy-accessible"), nullptr) << harness.messages().join('\n').toStdString();
+    QAccessibleInterface* tile = QAccessible::queryAccessibleInterface(find("tileArea"));
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->role(), QAccessible::Button);
+    EXPECT_EQ(tile->text(QAccessible::Name), "Dock Buddy");
+    ASSERT_NE(tile->actionInterface(), nullptr);
+    tile->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(inboxOpened, 1);
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
