@@ -27,11 +27,16 @@ e2e_start_app "$app" || fail "no instance socket"
 e2e_reveal_bar || fail "the bar did not show at the bottom edge"
 
 # The top apps need two passes over the processes; the gauges and charts their first sample.
-e2e_wait_text "~^label	[0-9]+(\.[0-9])?%\$" 60 "Quorvelle Bar" || fail "no process chip on the top apps tile: $e2e_texts"
-e2e_wait_text "~^label	(Zero KB|[0-9.]+ [KMGT]?B)/s\$" 60 "Quorvelle Bar" || fail "the network chart reads no rate: $e2e_texts"
-texts=$(cut -f2 <<<"$e2e_texts")
 # The lines that follow a text on the bar, joined by "|": after <text> [count].
 after() { grep -A"${2:-1}" -m1 -xF -- "$1" <<<"$texts" | tail -n+2 | paste -sd'|'; }
+# A reading where the top apps tile has measured (its first chip follows its header) and the network
+# chart reads a rate: the tiles fill in one by one.
+measured() {
+  e2e_texts=$(e2e_read_texts "Quorvelle Bar")
+  texts=$(cut -f2 <<<"$e2e_texts")
+  [[ "$(after "Top CPU" 6)" =~ ^[0-9]+(\.[0-9])?%\| ]] && grep -qE '^(Zero KB|[0-9.]+ [KMGT]?B)/s$' <<<"$texts"
+}
+e2e_until 60 measured || fail "no process chip on the top apps tile or no network rate: $e2e_texts"
 
 # Top apps: the header, then one to three chips, each its share of a core and the process's name.
 chips=$(after "Top CPU" 6)

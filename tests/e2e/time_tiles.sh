@@ -41,6 +41,8 @@ xdotool mousemove 960 1040
 # weekend's time, the moon, the time of day and the planner's cities and common hours.
 before=$(LC_ALL=C date +%H:%M)
 e2e_wait_text "Launch" 60 "Quorvelle Bar" || fail "the countdown's title is not on the bar: $e2e_texts"
+# The tiles fill in one by one: the reading checked is one where the last of them is in.
+e2e_wait_text "~	Day [0-9]{1,3}%$" 60 "Quorvelle Bar" || fail "the day's progress is not read: $e2e_texts"
 after=$(LC_ALL=C date +%H:%M)
 tiles=$(cut -f2 <<<"$e2e_texts")
 follows() { grep -A"${3:-1}" -xF -- "$1" <<<"$tiles" | tail -n+2 | paste -sd'|' | grep -qE -- "^$2\$"; }
