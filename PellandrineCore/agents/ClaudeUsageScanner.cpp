@@ -333,6 +333,20 @@ struct FileRead {
         std::optional<ReplyHash> key;
     };
     std::vector<Counting> lines;
+
+    // Claude Code writes a reply's lines one after another, and of a reply's lines in one file
+    // only the largest counts (of equal ones the first), so a line of the same reply as the one
+    // before it is folded into it here: a first scan then keeps and counts about a third of the
+    // lines. Their order, all the counting needs of their sequence, stays as read.
+    void add(const Counting& line)
+    {
+        if (line.key && !lines.empty() && lines.back().key == line.key) {
+            if (line.tokens > lines.back().tokens)
+                lines.back() = line;
+            return;
+        }
+        lines.push_back(line);
+    }
 };
 
 // The replies counted so far: each reply once, and the lines without a message id each on their
@@ -388,7 +402,7 @@ void scanLines(LogReading& reading, const char* begin, const char* end, qint64 m
         if (lineEnd - lineStart <= maxLineBytes) {
             if (const std::optional<Parsed> parsed =
                     parseCounting(reading.parser, lineStart, size_t(lineEnd - lineStart)))
-                read.lines.push_back({parsed->msecs, parsed->tokens, replyHashOf(*parsed)});
+                read.add({parsed->msecs, parsed->tokens, replyHashOf(*parsed)});
         }
         at = lineEnd + 1;
     }
