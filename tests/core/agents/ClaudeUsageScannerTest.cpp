@@ -147,6 +147,64 @@ TEST(ClaudeUsageScannerTest, ReadingOnThreadsCountsTheSame)
     EXPECT_EQ(sequential.uses().size(), 50 + 12 * 30);
 }
 
+// Lines of one reply that follow each other in a log: which of them stands for the reply, with
+// its date and its place among the other replies, read at once or across reads, on one thread
+// or several.
+TEST(ClaudeUsageScannerTest, ALinesRunOfOneReplyKeepsTheLineThatCounts)
+{
+    const QDateTime t = kScanNow.addSecs(-3600);
+    struct Case {
+        const char* name;
+        QList<QByteArray> lines;
+        QList<TokenUsage> uses;
+    };
+    const QList<Case> cases = {
+        {"a larger later line stands, dated as written",
+         {replyLine("A", "r", t, 10, 1, 0), replyLine("A", "r", t.addSecs(2), 10, 40, 0)},
+         {{t.addSecs(2), 50}}},
+        {"of equal lines the first stands",
+         {replyLine("A", "r", t, 10, 5, 0), replyLine("A", "r", t.addSecs(3), 10, 5, 0)},
+         {{t, 15}}},
+        {"a smaller later line changes nothing",
+         {replyLine("A", "r", t, 10, 40, 0), replyLine("A", "r", t.addSecs(4), 10, 2, 0),
+          replyLine("A", "r", t.addSecs(5), 10, 40, 0)},
+         {{t, 50}}},
+        {"between other replies, in the order read",
+         {replyLine("X", "r", t, 1, 0, 0), replyLine("A", "r", t.addSecs(1), 10, 1, 0),
+          replyLine("A", "r", t.addSecs(2), 10, 9, 0), replyLine("Y", "r", t.addSecs(3), 2, 0, 0)},
+         {{t, 1}, {t.addSecs(2), 19}, {t.addSecs(3), 2}}},
+        {"another reply or a line without id in between",
+         {replyLine("A", "r", t, 10, 1, 0), replyLine("B", "r", t.addSecs(1), 3, 0, 0),
+          replyLine("A", "r", t.addSecs(2), 10, 9, 0), replyLine("", "r", t.addSecs(3), 4, 0, 0),
+          replyLine("A", "r", t.addSecs(4), 10, 20, 0)},
+         {{t.addSecs(1), 3}, {t.addSecs(3), 4}, {t.addSecs(4), 30}}},
+        {"the same id under another request is another reply",
+         {replyLine("A", "r", t, 10, 5, 0), replyLine("A", "q", t.addSecs(1), 10, 5, 0)},
+         {{t, 15}, {t.addSecs(1), 15}}},
+        {"lines without id each count",
+         {replyLine("", "", t, 4, 0, 0), replyLine("", "", t.addSecs(1), 4, 0, 0)},
+         {{t, 4}, {t.addSecs(1), 4}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture fixture;
+        fixture.write("s1.jsonl", jsonl(c.lines));
+        // A second log makes the threaded scanner read on more than one thread.
+        fixture.write("s2.jsonl", jsonl({replyLine("Z", "r", t.addSecs(-100), 1, 0, 0)}));
+        for (const qint64 readBytes : {qint64(200), ClaudeUsageScanner::defaultReadBytes}) {
+            SCOPED_TRACE(readBytes);
+            ClaudeUsageScanner sequential(ClaudeUsageScanner::defaultMaxLineBytes, readBytes);
+            ClaudeUsageScanner threaded(ClaudeUsageScanner::defaultMaxLineBytes, readBytes, 0);
+            for (ClaudeUsageScanner* scanner : {&sequential, &threaded}) {
+                static_cast<void>(scanner->snapshot(fixture.home, kScanNow, QTimeZone::utc()));
+                QList<TokenUsage> uses = scanner->uses();
+                EXPECT_TRUE(uses.removeOne(TokenUsage{t.addSecs(-100), 1}));
+                EXPECT_EQ(uses, c.uses);
+            }
+        }
+    }
+}
+
 TEST(ClaudeUsageScannerTest, AReplyOverTwoScansAndTwoFilesCountsOnce)
 {
     Fixture fixture;
