@@ -33,8 +33,7 @@ constexpr size_t kPadding = simdjson::SIMDJSON_PADDING;
 constexpr size_t kParserCapacity = size_t(256) << 10;
 // A first scan reads on at most this many threads: enough to read a large backlog quickly, few
 // enough to leave the desktop its cores. Copying the logs out of the page cache is bound by memory,
-// not by the cores: a fourth thread shortened a 1 GB scan by a few hundredths of a second but
-// cost more CPU time than it saved (about 7 % more in all, on four cores).
+// not by the cores: a fourth thread hardly shortened a 1 GB scan and cost some 5 % more CPU time.
 constexpr int kMaxThreads = 3;
 
 // What a reply is known by inside the scanner: two independent 64-bit hashes of its id pair, in
