@@ -36,7 +36,8 @@ measure() { # label, command...
 }
 
 measure build scripts/build dev
-measure tests ctest --preset dev -j 2
+# As ./test runs them: two CTest slots per core.
+measure tests ctest --preset dev -j "$((2 * $(taskset -c "$cores" nproc)))"
 tail -3 "$work/tests.log"
 echo "build folder: $(du -sh build/dev | cut -f1)"
 if [ -n "${KEEP:-}" ]; then

@@ -188,20 +188,20 @@ def serve(path):
 
 
 def reply(path, text):
-    # The asker opens its FIFO right after asking; one that is gone by then is not waited for.
-    deadline = time.monotonic() + 10
-    while True:
-        try:
-            fd = os.open(path, os.O_WRONLY | os.O_NONBLOCK)
-            break
-        except OSError:
-            if time.monotonic() > deadline:
-                return
-            time.sleep(0.005)
+    # The asker holds its FIFO open from before it asked; one that is gone (it gave up waiting)
+    # is not waited for. The name goes once opened, and a NUL ends the answer: the asker holds the
+    # FIFO for writing too, so it would never read an end.
+    try:
+        fd = os.open(path, os.O_WRONLY | os.O_NONBLOCK)
+    except OSError:
+        return
+    finally:
+        with contextlib.suppress(OSError):
+            os.unlink(path)
     os.set_blocking(fd, True)
     with os.fdopen(fd, "w", encoding="utf-8") as f:
         try:
-            f.write(text)
+            f.write(text + "\0")
         except BrokenPipeError:
             pass
 

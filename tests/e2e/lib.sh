@@ -24,6 +24,13 @@ e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # application answers over D-Bus), so after the first seconds the tries space out: a wait of
 # minutes would otherwise take a core of a two-core machine from the tests running beside it.
 # What shows only briefly is recorded as it shows (e2e_watch_texts) and waited for in its file.
+# The waits sleep many times a second in all: a read with a time-out from a pipe nobody writes
+# sleeps as /usr/bin/sleep does, without starting a process each time.
+exec {_e2e_sleep_fd}<> <(:)
+sleep() {
+  read -rt "$1" -u "$_e2e_sleep_fd" _ || true
+}
+
 e2e_until() {
   local start=$SECONDS end=$((SECONDS + $1)) pause=0.1
   shift
@@ -487,11 +494,15 @@ _e2e_a11y() {
     /usr/bin/python3 "$e2e_dir/a11y.py" "$app_pid" "$@" 2>>"$work/a11y.log"
     return
   fi
-  local answer_fifo="$work/a11y.answer.$BASHPID.$RANDOM" answer IFS=$'\x1f'
+  # The answer FIFO is open here before the question is asked, so the reader finds it open at
+  # once; it removes the FIFO's name and ends its answer with a NUL, which bash's read waits for
+  # without a process of its own.
+  local answer_fifo="$work/a11y.answer.$BASHPID.$RANDOM" answer fd IFS=$'\x1f'
   mkfifo "$answer_fifo" || return 1
+  exec {fd}<>"$answer_fifo"
   printf '%s\n' "$answer_fifo$IFS$app_pid$IFS$*" >"$work/a11y.requests"
-  answer=$(timeout 120 cat "$answer_fifo")
-  rm -f "$answer_fifo"
+  IFS= read -r -d '' -t 120 -u "$fd" answer
+  exec {fd}<&-
   [[ $answer == *$'\x1e'* ]] || return 1
   printf '%s' "${answer%$'\x1e'*}"
   return "${answer##*$'\x1e'}"
