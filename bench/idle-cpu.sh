@@ -50,14 +50,14 @@ sleep 4
 
 # The threaded render loop writes "frame rendered", the basic one "Frame rendered".
 frames() { grep -ci "frame rendered" "$work/app.log" || true; }
-before=$(cpu); switches_before=$(wakeups); all_before=$(all_wakeups); frames_before=$(frames)
+before=$(cpu); switches_before=$(wakeups); all_before=$(thread_wakeups); frames_before=$(frames)
 sleep "$seconds"
-after=$(cpu); switches_after=$(wakeups); all_after=$(all_wakeups); frames_after=$(frames)
+after=$(cpu); switches_after=$(wakeups); all_after=$(thread_wakeups); frames_after=$(frames)
 used=$((after - before))
 label=$mode
 [ -n "$profiles" ] && label="$mode ($(basename "$profiles"))"
 awk -v mode="$label" -v used="$used" -v ticks="$ticks" -v s="$seconds" -v sw="$((switches_after - switches_before))" \
-  -v all="$((all_after - all_before))" -v fr="$((frames_after - frames_before))" -v load="$(cut -d' ' -f1-3 /proc/loadavg)" \
+  -v all="$(wakeups_between "$all_before" "$all_after")" -v fr="$((frames_after - frames_before))" -v load="$(cut -d' ' -f1-3 /proc/loadavg)" \
   -v cpus="${BENCH_CPUS:-any}" 'BEGIN {
   printf "bar %s for %d s: %.2f s of CPU (%.3f %% of one core), %.1f frames a second, %.1f wake-ups a second of the GUI thread, %.1f of all threads [cores %s, load %s]\n",
     mode, s, used / ticks, 100 * used / ticks / s, fr / s, sw / s, all / s, cpus, load }'

@@ -38,11 +38,23 @@ stat_cpu() { awk '{print $14 + $15}' "$1"; }
 cpu() { stat_cpu "/proc/$app_pid/stat"; }
 # How often the process's main (GUI) thread has been switched out, willingly or not: its wake-ups.
 wakeups() { awk '/^voluntary_ctxt_switches/{v=$2} /^nonvoluntary_ctxt_switches/{n=$2} END{print v + n}' "/proc/$app_pid/status"; }
-# The same summed over all of the process's threads (the render thread, the rasteriser's, the
-# workers'); a thread that ended within the window is not counted.
-all_wakeups() {
-  cat /proc/"$app_pid"/task/*/status 2>/dev/null \
-    | awk '/^voluntary_ctxt_switches/{t += $2} /^nonvoluntary_ctxt_switches/{t += $2} END{print t + 0}'
+# The wake-ups of each of the process's threads (the render thread, the rasteriser's, the
+# workers'), one "<thread id> <count>" a line: read at both ends of a window, for wakeups_between.
+thread_wakeups() {
+  local t
+  for t in /proc/"$app_pid"/task/*; do
+    awk -v tid="${t##*/}" '/^voluntary_ctxt_switches/{v = $2} /^nonvoluntary_ctxt_switches/{n = $2}
+      END {if (NR) print tid, v + n}' "$t/status" 2>/dev/null || true
+  done
+}
+# wakeups_between <thread_wakeups before> <thread_wakeups after>: the wake-ups all threads had
+# within the window. A thread seen at both reads counts what it gained; one that began within the
+# window counts all it has (a count lower than at the start is a new thread that took an ended
+# one's id). A thread that ended within the window is left out: what it did is gone with it.
+wakeups_between() {
+  awk 'FNR == NR {start[$1] = $2; next}
+       {total += ($1 in start && $2 >= start[$1]) ? $2 - start[$1] : $2}
+       END {print total + 0}' <(printf '%s\n' "$1") <(printf '%s\n' "$2")
 }
 
 # bench_measure <what> <seconds> [command ...]: runs the command (a sleep of <seconds> without one)

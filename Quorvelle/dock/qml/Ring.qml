@@ -37,9 +37,74 @@ Item {
     readonly property bool animates: hasValue && sweeps
 
     function follow() {
-        if (animates && radius > 0 && Math.abs(clamped - shownFraction) * 2 * Math.PI * radius < 0.5)
+        // Measured from where the arc is going, so a sample near a sweep's start still lands.
+        const goal = sweep.running ? sweep.to : shownFraction;
+        if (animates && radius > 0 && Math.abs(clamped - goal) * 2 * Math.PI * radius < 0.5)
             return;
-        shownFraction = clamped;
+        const travel = Math.abs(clamped - shownFraction) * 2 * Math.PI * radius;
+        sweep.stop();
+        if (!animates || travel <= sweepSettled) {
+            shownFraction = clamped;
+            return;
+        }
+        // The curve settles slowly: over its last part the end creeps by less than a quarter of a
+        // pixel, over as many frames as all the visible motion took. The sweep is drawn up to
+        // that point, on the same curve scaled to land on the value, so no frame is more than a
+        // quarter of a pixel off the full curve and none is spent on a change nobody sees.
+        const tail = sweepUntilSettled(travel);
+        sweep.from = shownFraction;
+        sweep.to = clamped;
+        sweep.duration = Math.max(1, Math.round(sweepDuration * tail.time));
+        sweepShape = tail.curve;
+        sweep.start();
+    }
+
+    // The sweep: 0.45 s on a curve that leaves fast and settles softly.
+    readonly property int sweepDuration: 450
+    readonly property var sweepCurve: [0.2, 0.9, 0.25, 1.0, 1, 1]
+    // How far from the value (in pixels along the arc) the end may stop sweeping and land on it.
+    readonly property real sweepSettled: 0.25
+    // The curve of the sweep under way.
+    property var sweepShape: sweepCurve
+
+    // For an end that travels `travel` pixels: the share of the sweep's time until it comes within
+    // `sweepSettled` of the value, and the curve up to there, stretched to run from 0 to 1.
+    function sweepUntilSettled(travel) {
+        const c = sweepCurve;
+        const p = [[0, 0], [c[0], c[1]], [c[2], c[3]], [1, 1]];
+        const at = (u, i) => {
+            const v = 1 - u;
+            return v * v * v * p[0][i] + 3 * v * v * u * p[1][i] + 3 * v * u * u * p[2][i] + u * u * u * p[3][i];
+        };
+        // The curve's height only grows: find where it reaches the settled share by halving.
+        const reach = 1 - sweepSettled / travel;
+        let low = 0, high = 1;
+        for (let i = 0; i < 40; ++i) {
+            const mid = (low + high) / 2;
+            if (at(mid, 1) < reach)
+                low = mid;
+            else
+                high = mid;
+        }
+        const u = high;
+        // The curve's first part up to u is itself a cubic curve (de Casteljau).
+        const lerp = (a, b) => [a[0] + (b[0] - a[0]) * u, a[1] + (b[1] - a[1]) * u];
+        const q1 = lerp(p[0], p[1]);
+        const q2 = lerp(q1, lerp(p[1], p[2]));
+        const end = [at(u, 0), at(u, 1)];
+        return {
+            time: end[0],
+            curve: [q1[0] / end[0], q1[1] / end[1], q2[0] / end[0], q2[1] / end[1], 1, 1]
+        };
+    }
+
+    NumberAnimation {
+        id: sweep
+
+        target: root
+        property: "shownFraction"
+        easing.type: Easing.BezierSpline
+        easing.bezierCurve: root.sweepShape
     }
 
     onClampedChanged: follow()
@@ -48,17 +113,13 @@ Item {
         hasValue = true;
     }
 
-    Behavior on shownFraction {
-        enabled: root.animates
-        NumberAnimation { duration: 450; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.2, 0.9, 0.25, 1.0, 1, 1] }
-    }
     Behavior on shownColor {
         enabled: root.animates
-        ColorAnimation { duration: 450; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.2, 0.9, 0.25, 1.0, 1, 1] }
+        ColorAnimation { duration: root.sweepDuration; easing.type: Easing.BezierSpline; easing.bezierCurve: root.sweepCurve }
     }
     Behavior on shownWidth {
         enabled: root.animates
-        NumberAnimation { duration: 450; easing.type: Easing.BezierSpline; easing.bezierCurve: [0.2, 0.9, 0.25, 1.0, 1, 1] }
+        NumberAnimation { duration: root.sweepDuration; easing.type: Easing.BezierSpline; easing.bezierCurve: root.sweepCurve }
     }
 
     // On the GPU each stroke is drawn into a multisampled layer, so its edge is smooth whatever the

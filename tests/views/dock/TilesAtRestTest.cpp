@@ -2,7 +2,9 @@
 #include "support/ManualAnimationDriver.h"
 #include "support/ViewHarness.h"
 
+#include <QtCore/QEasingCurve>
 #include <QtGui/QColor>
+#include <QtQml/QJSValue>
 #include <QtQuick/QQuickItem>
 
 #include <gtest/gtest.h>
@@ -78,6 +80,48 @@ TEST_F(TilesAtRestTest, ARingOrChartMovesOncePerNewSampleAndThenRests)
         EXPECT_GT(moving, 0) << c.type << " given a new sample";
         EXPECT_LE(moving, c.mostFrames) << c.type << " given a new sample";
         EXPECT_EQ(framesOver(3000, part, c.drawn), 0) << c.type << " after the change";
+    }
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+// A ring's sweep follows its 0.45 s curve, yet stops once what is left of the way is under a
+// quarter of a pixel: the curve's long settle would otherwise draw as many frames again for a
+// change nobody sees, most for the small changes a monitor samples most often. Read from the
+// ring's own plan for a sweep (its share of the 0.45 s and its curve), laid over the full curve.
+TEST_F(TilesAtRestTest, ARingsSweepFollowsItsCurveAndEndsWhenTheRestCannotShow)
+{
+    std::unique_ptr<QQuickItem> ring(harness.load(QStringLiteral("Ring"), { { "width", 32 }, { "height", 32 } }));
+    ASSERT_NE(ring, nullptr) << harness.messages().join('\n').toStdString();
+    QEasingCurve full(QEasingCurve::BezierSpline);
+    full.addCubicBezierSegment(QPointF(0.2, 0.9), QPointF(0.25, 1.0), QPointF(1, 1));
+    struct Case {
+        // How far the arc's end travels, in pixels.
+        double travel;
+        // The longest the sweep may take, in frames of 16 ms (the full curve: 28).
+        int mostFrames;
+    };
+    const Case cases[] = { { 0.6, 5 }, { 2, 10 }, { 5, 14 }, { 60, 23 }, { 300, 26 } };
+    for (const Case& c : cases) {
+        QVariant plan;
+        ASSERT_TRUE(QMetaObject::invokeMethod(ring.get(), "sweepUntilSettled", Q_RETURN_ARG(QVariant, plan),
+            Q_ARG(QVariant, c.travel)));
+        const QVariantMap tail = plan.value<QJSValue>().toVariant().toMap();
+        const double time = tail.value("time").toDouble();
+        const QVariantList points = tail.value("curve").toList();
+        ASSERT_EQ(points.size(), 6) << c.travel;
+        QEasingCurve cut(QEasingCurve::BezierSpline);
+        cut.addCubicBezierSegment(QPointF(points[0].toDouble(), points[1].toDouble()),
+            QPointF(points[2].toDouble(), points[3].toDouble()), QPointF(points[4].toDouble(), points[5].toDouble()));
+        EXPECT_GT(time, 0) << c.travel;
+        EXPECT_LE(time * 450 / 16, c.mostFrames) << c.travel;
+        for (int step = 0; step <= 100; ++step) {
+            const double s = step / 100.0;
+            EXPECT_NEAR(c.travel * cut.valueForProgress(s), c.travel * full.valueForProgress(s * time), 0.26)
+                << c.travel << " px at " << s * time * 450 << " ms";
+        }
+        // What is left of the full curve once it stops cannot show.
+        EXPECT_LE(c.travel * (1 - full.valueForProgress(time)), 0.26) << c.travel;
+        EXPECT_DOUBLE_EQ(cut.valueForProgress(1), 1) << c.travel;
     }
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
