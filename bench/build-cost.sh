@@ -36,8 +36,8 @@ measure() { # label, command...
 }
 
 measure build scripts/build dev
-# As ./test runs them: two CTest slots per core.
-measure tests ctest --preset dev -j "$((2 * $(taskset -c "$cores" nproc)))"
+# As ./test runs them: two CTest slots more than cores.
+measure tests ctest --preset dev -j "$(($(taskset -c "$cores" nproc) + 2))"
 tail -3 "$work/tests.log"
 echo "build folder: $(du -sh build/dev | cut -f1)"
 if [ -n "${KEEP:-}" ]; then
