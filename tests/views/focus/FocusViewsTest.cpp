@@ -195,7 +195,9 @@ TEST_F(FocusViewsTest, WaterTileDrainsAndTheDropAddsAGlass)
     ASSERT_NE(show("WaterWidget", {{"water", QVariant::fromValue(&water())}}, QSize(140, 56), "water-first"), nullptr)
         << harness.messages().join('\n').toStdString();
     EXPECT_EQ(view->width(), 140);
-    EXPECT_EQ(text("time"), "30:00");
+    // The interval began when the tracker was made, on the wall clock, as the half-way check below:
+    // a loaded machine may show the tile a second or two later.
+    EXPECT_TRUE(text("time") == "30:00" || text("time") == "29:59" || text("time") == "29:58") << text("time").toStdString();
     snapshot("water-full", 1200);
 
     water().setIntervalMinutes(2);
