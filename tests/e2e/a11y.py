@@ -30,7 +30,6 @@ import os
 import re
 import subprocess
 import sys
-import time
 
 import pyatspi
 from gi.repository import GLib

@@ -16,14 +16,6 @@ e2e_pids=()
 e2e_a11y=""
 e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-# Runs a command until it succeeds, for up to the given number of seconds: e2e_until <seconds>
-# <command...>. The limits are generous on purpose: on a loaded two-core machine the sanitized
-# build takes many times a quiet machine's time, and a passing run waits only as long as it must.
-# False when the time ran out, or at once when the application ended.
-# A try costs a process or several (a reading of the accessibility tree is a python and a walk the
-# application answers over D-Bus), so after the first seconds the tries space out: a wait of
-# minutes would otherwise take a core of a two-core machine from the tests running beside it.
-# What shows only briefly is recorded as it shows (e2e_watch_texts) and waited for in its file.
 # The waits sleep many times a second in all: a read with a time-out from a pipe nobody writes
 # sleeps as /usr/bin/sleep does, without starting a process each time.
 exec {_e2e_sleep_fd}<> <(:)
@@ -31,6 +23,14 @@ sleep() {
   read -rt "$1" -u "$_e2e_sleep_fd" _ || true
 }
 
+# Runs a command until it succeeds, for up to the given number of seconds: e2e_until <seconds>
+# <command...>. The limits are generous on purpose: on a loaded two-core machine the sanitized
+# build takes many times a quiet machine's time, and a passing run waits only as long as it must.
+# False when the time ran out, or at once when the application ended.
+# A try costs a process or several (a reading of the accessibility tree is a walk the application
+# answers over D-Bus), so after the first seconds the tries space out: a wait of
+# minutes would otherwise take a core of a two-core machine from the tests running beside it.
+# What shows only briefly is recorded as it shows (e2e_watch_texts) and waited for in its file.
 e2e_until() {
   local start=$SECONDS end=$((SECONDS + $1)) pause=0.1
   shift
