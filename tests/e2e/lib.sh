@@ -391,7 +391,7 @@ e2e_reveal_bar() {
   for _ in $(seq 200); do
     now_at=$(e2e_geometry "$bar")
     read -r bx by bw bh <<<"$now_at"
-    if [ -z "$size" ] || [ "${bw}x${bh}" = "$size" ]; then
+    if _e2e_on_screen "$now_at" && { [ -z "$size" ] || [ "${bw}x${bh}" = "$size" ]; }; then
       [ "$now_at" = "$settled" ] && return 0
       settled=$now_at
     fi
@@ -400,9 +400,21 @@ e2e_reveal_bar() {
   return 1
 }
 
+# Revealed means mapped and on the screen: on a loaded machine the edge can be touched before the
+# bar's first fit to its tiles, and its window is then mapped as 1 x 1 below the screen's edge until
+# that fit places it.
 _e2e_edge_reveals() {
   xdotool mousemove 960 1079
-  _e2e_find_bar --onlyvisible
+  _e2e_find_bar --onlyvisible && _e2e_on_screen "$(e2e_geometry "$bar")"
+}
+
+# Whether a window's geometry ("x y width height") is more than a pixel and inside the 1920 x 1080
+# screen at least in part.
+_e2e_on_screen() {
+  local x y w h
+  read -r x y w h <<<"$1"
+  [ "${w:-0}" -gt 1 ] && [ "${h:-0}" -gt 1 ] && [ "$x" -lt 1920 ] && [ "$y" -lt 1080 ] \
+    && [ $((x + w)) -gt 0 ] && [ $((y + h)) -gt 0 ]
 }
 
 # Waits, 60 s at most, for a visible window of the application whose name matches the pattern and
