@@ -14,6 +14,9 @@
 #                                            takes the focus, and chooses the one named so with
 #                                            Return; prints the entries met ("menu item<TAB>name")
 #   a11y.py <pid> checked <name> [window] [n]  "true" or "false": whether that switch or check is on
+#   a11y.py <pid> focused [window]           "role<TAB>name" of the item that has the keyboard
+#                                            focus, and "<TAB>text" for a field, with what it
+#                                            holds; exit 2 if none has
 #   a11y.py <pid> shown <seconds>            for that long, as items come on the screen or change
 #                                            their names, prints each "role<TAB>name" line of them
 #                                            and of the named items below them, as a screen reader
@@ -229,6 +232,17 @@ def run(pid, command, args):
             if name:
                 print(f"{node.getRoleName()}\t{' '.join(name.split())}")
         return 0
+    if command == "focused":
+        title = args[0] if args else None
+        for node in items(app, title):
+            if node.getState().contains(pyatspi.STATE_FOCUSED):
+                line = f"{node.getRoleName()}\t{' '.join((node.name or '').split())}"
+                if node.getState().contains(pyatspi.STATE_EDITABLE):
+                    with contextlib.suppress(NotImplementedError):
+                        line += "\t" + node.queryText().getText(0, -1)
+                print(line)
+                return 0
+        return 2
     title = args[1] if len(args) > 1 and args[1] else None
     node = named(app, args[0], title, int(args[2]) if len(args) > 2 else 1)
     if node is None:

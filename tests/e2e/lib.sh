@@ -723,6 +723,13 @@ e2e_checked() {
   _e2e_a11y checked "$@" || true
 }
 
+# Prints "role<TAB>name" of the item that has the keyboard focus as the application itself sees it
+# (over all its windows, or in the one with the given title), and "<TAB>text" for a field, with
+# what it holds: e2e_focused [window title]. Prints nothing while none has.
+e2e_focused() {
+  _e2e_a11y focused "$@" || true
+}
+
 # Opens a drop-down list by a click on the item so named (as e2e_click_named), waits, 30 s at most,
 # until its list window is on the screen, and moves the pointer off it, so the keys that follow
 # (Down, Up, Return) start from the chosen row rather than from the row under the pointer:

@@ -215,11 +215,30 @@ find_chooser() {
 }
 e2e_until 60 find_chooser || fail "no folder chooser"
 e2e_wait_text "~Directory:" 30 "Choose a folder for the Folder widget" || fail "the chooser reads: $e2e_texts"
-xdotool windowfocus "$chooser" 2>/dev/null || true
-e2e_until 30 e2e_output_is "$chooser" xdotool getwindowfocus || fail "the chooser did not take the keyboard"
-# The folder's path with a "/" at its end: the chooser goes into it, and Return takes it.
-xdotool key ctrl+a
-xdotool type --delay 30 "$garden/"
+# With no folder chosen yet it opens in the home folder.
+e2e_wait_text "$HOME" 30 "Choose a folder for the Folder widget" || fail "the chooser does not open in the home folder: $e2e_texts"
+# Typed once the chooser itself sees its field holding the keyboard: the field selects in the
+# chooser's list what its text names as it is typed, and lets go of what it no longer names only
+# while it has the focus, so "Projects", passed on the way, would stay chosen beside the folder.
+# With no window manager, a completion list showing and going away on the way can leave the chooser
+# without the keyboard in its own eyes while X still gives it the keys; it is then given the
+# keyboard again (away and back, as a window manager does on a click) and the path typed again.
+chooser_focus() { e2e_focused "Choose a folder for the Folder widget"; }
+# The field has the keyboard, holding the given text (any, when none is given).
+chooser_field() { [[ $(chooser_focus) == "text"$'\t'"Directory:"$'\t'${1-*} ]]; }
+typed=""
+for _ in 1 2 3; do
+  [ -n "$typed" ] && break
+  xdotool windowfocus "$(xwininfo -root | awk '/Window id:/{print $4}')" 2>/dev/null || true
+  xdotool windowfocus "$chooser" 2>/dev/null || true
+  e2e_until 30 e2e_output_is "$chooser" xdotool getwindowfocus || fail "the chooser did not take the keyboard"
+  e2e_until 30 chooser_field || continue
+  # The folder's path with a "/" at its end: the chooser goes into it, and Return takes it.
+  xdotool key ctrl+a
+  xdotool type --delay 30 "$garden/"
+  e2e_until 10 chooser_field "$garden/" && typed=yes
+done
+[ -n "$typed" ] || fail "the chooser's field does not read the path typed: $(chooser_focus)"
 chooser_gone() { ! xdotool search --all --onlyvisible --pid "$app_pid" --name '^Choose a folder for the Folder widget$' >/dev/null 2>&1; }
 # A first Return may only take the completion the field offers; the chooser closes on the next.
 for _ in 1 2 3; do

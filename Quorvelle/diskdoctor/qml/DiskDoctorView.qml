@@ -79,14 +79,14 @@ Item {
         id: folderDialog
 
         active: false
-        sourceComponent: Platform.FolderDialog {
+        sourceComponent: FolderChooser {
             objectName: "folderDialog"
             // The chooser has no message line of its own; the request is its title.
             title: qsTr("Choose a folder for Disk Doctor to scan.")
             acceptLabel: qsTr("Scan")
-            currentFolder: Platform.StandardPaths.writableLocation(Platform.StandardPaths.HomeLocation)
+            startFolder: Platform.StandardPaths.writableLocation(Platform.StandardPaths.HomeLocation)
             onAccepted: root.folderChosen(folder)
         }
-        onLoaded: item.open()
+        onLoaded: item.openInStartFolder()
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt.labs.platform as Platform
 import Quorvelle
 
 // The folder widget's settings: the watched folder ("~" for the home folder, its head cut when
@@ -46,14 +45,14 @@ FocusScope {
         id: chooser
 
         active: false
-        sourceComponent: Platform.FolderDialog {
+        sourceComponent: FolderChooser {
             title: "Choose a folder for the Folder widget"
             acceptLabel: "Choose"
             modality: Qt.NonModal
-            currentFolder: ToolPanelFigures.chooserFolder(root.folder)
+            startFolder: ToolPanelFigures.chooserFolder(root.folder)
             onAccepted: root.choose(folder)
         }
-        onLoaded: item.open()
+        onLoaded: item.openInStartFolder()
     }
 
     Column {

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Qt.labs.platform as Platform
 import Quorvelle
 
 // The git status panel: the repository folder the git probe watches, with a button to choose it,
@@ -33,14 +32,14 @@ FocusScope {
         id: chooser
 
         active: false
-        sourceComponent: Platform.FolderDialog {
+        sourceComponent: FolderChooser {
             title: "Choose a Git repository folder"
             acceptLabel: "Choose"
             modality: Qt.NonModal
-            currentFolder: ToolPanelFigures.chooserFolder(root.settings.gitStatusFolder)
+            startFolder: ToolPanelFigures.chooserFolder(root.settings.gitStatusFolder)
             onAccepted: root.choose(folder)
         }
-        onLoaded: item.open()
+        onLoaded: item.openInStartFolder()
     }
 
     Column {
