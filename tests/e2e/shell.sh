@@ -41,23 +41,25 @@ for _ in $(seq 100); do [ -s "$work/items" ] && break; sleep 0.1; done
 [ -s "$work/items" ] || fail "the status item did not register with the tray"
 item=$(head -n1 "$work/items")
 
-menu() { "$tray" menu "$item"; }
-expect_menu_head() {
-  local want=$1 got=""
-  for _ in $(seq 30); do
-    got=$(menu | head -n6 | tr '\n' '|')
-    [ "$got" = "$want" ] && return 0
-    sleep 0.1
-  done
-  fail "menu starts with '$got', expected '$want'"
+# The tray asks the item over the bus and gives up on an answer after 5 s; the application may be
+# busy that long while it starts on a loaded machine, so a reading is tried again until it comes.
+menu() { "$tray" menu "$item" 2>>"$work/tray.log"; }
+got=""
+_menu_head_is() {
+  got=$(menu | head -n6 | tr '\n' '|')
+  [ "$got" = "$1" ]
 }
+expect_menu_head() {
+  e2e_until 30 _menu_head_is "$1" || fail "menu starts with '$got', expected '$1'"
+}
+_read_menu() { got=$(menu); }
 
 # The status menu as a panel reads it.
 expected=$(printf '%s\n' "~Active: Travel" "~External display connected" "---" "(x) Auto (by display)" \
   "( ) Pin Travel" "( ) Pin Desk" "---" "Clipboard Shelf	Super+Alt+V" "AI Agents (0 working)" \
   "Customize Dock…" "Disk Doctor…" "Welcome Guide…" "Check for Updates…" "---" "Settings…	Control+," \
   "Quit Quorvelle	Control+Q")
-got=$(menu) || fail "the menu could not be read"
+e2e_until 60 _read_menu || fail "the menu could not be read: $(tail -n3 "$work/tray.log")"
 [ "$got" = "$expected" ] || fail "menu:
 $got
 expected:
@@ -97,12 +99,13 @@ done
 sleep 0.5
 expect_menu_head "~Active: Desk|~External display connected|---|( ) Auto (by display)|( ) Pin Travel|(x) Pin Desk|"
 # The menu's own picker returns to the automatic choice.
-"$tray" click "$item" "Auto (by display)" || fail "cannot click the menu"
+e2e_tray_click "Auto (by display)"
 expect_menu_head "~Active: Travel|~External display connected|---|(x) Auto (by display)|( ) Pin Travel|( ) Pin Desk|"
 
 # The icon as the panel gets it: the bar symbol with no count.
 mkdir -p "$shots"
-"$tray" icon "$item" "$shots/status-item-e2e.png" || fail "the tray could not read the icon"
+e2e_until 20 "$tray" icon "$item" "$shots/status-item-e2e.png" 2>>"$work/tray.log" \
+  || fail "the tray could not read the icon: $(tail -n1 "$work/tray.log")"
 
 kill -0 "$app_pid" 2>/dev/null || fail "the application ended early"
 "$tray" click "$item" "Quit Quorvelle" || fail "cannot click Quit"
