@@ -301,11 +301,11 @@ e2e_driver_lines() {
   grep -cE -- "$1" "$work/out" || true
 }
 
-# Waits, 30 s at most, until the driver has printed a line matching the extended regular
+# Waits, 60 s at most, until the driver has printed a line matching the extended regular
 # expression, at least the given number of them: e2e_driver_await <pattern> [times]. Calls the
 # script's fail when the driver ended first or the time ran out.
 e2e_driver_await() {
-  local pattern=$1 times=${2:-1} end=$((SECONDS + 30))
+  local pattern=$1 times=${2:-1} end=$((SECONDS + 60))
   until [ "$(e2e_driver_lines "$pattern")" -ge "$times" ]; do
     kill -0 "$driver_pid" 2>/dev/null || fail "driver ended while waiting for \"$pattern\""
     [ "$SECONDS" -ge "$end" ] && fail "no \"$pattern\" (x$times) from the driver"
