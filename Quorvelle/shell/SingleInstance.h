@@ -42,7 +42,11 @@ public:
     // Gives the claim up: the socket closes and the lock goes, so a new process may claim it.
     void release();
     // From a second process: sends the arguments to the running instance and waits for its receipt.
-    [[nodiscard]] HandOver handOver(const QStringList& arguments, int timeoutMs = 3000) const;
+    // The running instance answers from its event loop, which its own start-up holds for as long as
+    // its windows take to build: a second of a release build, several on a slow or busy machine.
+    // A link handed over in those seconds is waited for rather than lost; an instance that answers
+    // ends the wait at once, and only a hung one makes a second start wait the whole time.
+    [[nodiscard]] HandOver handOver(const QStringList& arguments, int timeoutMs = 10000) const;
     // What a second start tells the user when its hand-over failed.
     [[nodiscard]] static QString describe(HandOver failure);
 

@@ -131,7 +131,7 @@ cp -r "$work/release/." "$work/hostile/"
 printf 'written outside\n' >"$work/hostile/outside"
 tar -C "$work/hostile" --owner=0 --group=0 --numeric-owner -P --transform='s,^\./outside$,../outside,' \
   -czf "$work/site/hostile.tar.gz" .
-tar -tzf "$work/site/hostile.tar.gz" | grep -qx '\.\./outside' || fail "the hostile archive was not made as meant"
+tar -tzf "$work/site/hostile.tar.gz" 2>/dev/null | grep -x '\.\./outside' >/dev/null || fail "the hostile archive was not made as meant"
 feed "$work/site/hostile.tar.gz" "$(sign "$work/site/hostile.tar.gz")"
 before=$(grep -c "outside the program" "$work/app.log" || true)
 check_for_updates
