@@ -188,7 +188,7 @@ for _ in $(seq 200); do
   sleep 0.1
 done
 [ "$pages" = 2 ] || fail "the PDF has '${pages}' pages"
-pdftotext "$pdf" - | grep -q "Button is misaligned" || fail "the PDF does not hold the note"
+pdftotext "$pdf" - | grep "Button is misaligned" >/dev/null || fail "the PDF does not hold the note"
 grep -q "Could not save the review\|saving the screen review failed" "$work/app.log" && fail "the export failed"
 
 # "Copy as Text": the review's Markdown, as plain text, on the clipboard. Chosen with the keyboard
@@ -274,7 +274,7 @@ first_share=$(shared 1)
 [ "$(basename "$first_share")" = "Screen Review.pdf" ] || fail "the share is $first_share"
 [ "$(stat -c %a "$(dirname "$first_share")")" = 700 ] || fail "the share's folder is open to others"
 e2e_until 30 prints 2 pdf_pages "$first_share" || fail "the shared PDF has '$(pdf_pages "$first_share")' pages"
-pdftotext "$first_share" - | grep -q "Button is misaligned" || fail "the shared PDF does not hold the note"
+pdftotext "$first_share" - | grep "Button is misaligned" >/dev/null || fail "the shared PDF does not hold the note"
 
 # Removing the current capture (the second, with its highlight): the notes list keeps the first
 # capture and its note, the counter reads 1 of 1, and the next share holds one page.
