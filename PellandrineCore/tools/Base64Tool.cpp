@@ -16,6 +16,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define BASE64_TOOL_SSSE3 1
+#endif
 
 namespace pellandrine::Base64Tool {
 
@@ -180,12 +184,57 @@ char* base64ToolUtf8(const char16_t* units, qsizetype size, char* out)
     return out;
 }
 
+#if defined(BASE64_TOOL_SSSE3)
+// Twelve bytes to sixteen letters at a time, where the processor has SSSE3 (nearly every x86-64
+// one; the build itself only assumes SSE2). Each 32-bit lane gets one triple's bytes as b a c b,
+// so that two 16-bit multiplies move its four 6-bit fields into the lane's four bytes; a byte
+// shuffle then adds to each field the distance to its letter. The table look-ups this replaces
+// were half of a large text's encoding. Returns how many bytes it did, a multiple of 12; sixteen
+// are read for each twelve, so it stops while sixteen are left.
+template<typename Char>
+__attribute__((target("ssse3"))) qsizetype base64ToolEncodeBlocks(const unsigned char* bytes, qsizetype length, Char*& out)
+{
+    const __m128i spread = _mm_set_epi8(10, 11, 9, 10, 7, 8, 6, 7, 4, 5, 3, 4, 1, 2, 0, 1);
+    // Per range of fields (0-25, 26-51, 52-61, 62, 63): what takes a field to its letter.
+    const __m128i offsets = _mm_setr_epi8(65, 71, -4, -4, -4, -4, -4, -4, -4, -4, -4, -4, -19, -16, 0, 0);
+    qsizetype done = 0;
+    for (; length - done >= 16; done += 12) {
+        const __m128i in = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + done)), spread);
+        const __m128i first = _mm_mulhi_epu16(_mm_and_si128(in, _mm_set1_epi32(0x0fc0fc00)), _mm_set1_epi32(0x04000040));
+        const __m128i second = _mm_mullo_epi16(_mm_and_si128(in, _mm_set1_epi32(0x003f03f0)), _mm_set1_epi32(0x01000010));
+        const __m128i fields = _mm_or_si128(first, second);
+        __m128i range = _mm_subs_epu8(fields, _mm_set1_epi8(51));
+        range = _mm_sub_epi8(range, _mm_cmpgt_epi8(fields, _mm_set1_epi8(25)));
+        const __m128i letters = _mm_add_epi8(fields, _mm_shuffle_epi8(offsets, range));
+        if constexpr (sizeof(Char) == 1) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), letters);
+        } else {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(letters, _mm_setzero_si128()));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(letters, _mm_setzero_si128()));
+        }
+        out += 16;
+    }
+    return done;
+}
+
+bool base64ToolHasSsse3()
+{
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+#endif
+
 // Letters for `length` bytes, a multiple of 3.
 template<typename Char>
 Char* base64ToolEncodeTriples(const unsigned char* bytes, qsizetype length, Char* out)
 {
     const auto& pairs = kBase64ToolLetterPairs<Char>;
-    for (qsizetype i = 0; i < length; i += 3) {
+    qsizetype i = 0;
+#if defined(BASE64_TOOL_SSSE3)
+    if (base64ToolHasSsse3())
+        i = base64ToolEncodeBlocks(bytes, length, out);
+#endif
+    for (; i < length; i += 3) {
         const unsigned bits = unsigned(bytes[i]) << 16 | unsigned(bytes[i + 1]) << 8 | unsigned(bytes[i + 2]);
         std::memcpy(out, pairs[bits >> 12].data(), sizeof(Base64ToolLetters<Char>));
         std::memcpy(out + 2, pairs[bits & 0xfff].data(), sizeof(Base64ToolLetters<Char>));

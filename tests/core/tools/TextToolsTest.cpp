@@ -231,6 +231,40 @@ TEST(Base64ToolTest, LargeTextsGiveWhatTheWholeTextGives)
     EXPECT_EQ(StrictUtf8::decode(marked + "\xF8"), std::nullopt);
 }
 
+// Encoding turns twelve bytes into sixteen letters at a time where it can: every letter of the
+// alphabet, in every place of such a block, from every start and to every end of a text, must be
+// what one triple at a time gives.
+TEST(Base64ToolTest, EveryLetterInEveryPlaceOfABlock)
+{
+    // Every ASCII unit, then two-, three- and four-byte characters, then ASCII backwards: bytes
+    // that give every 6-bit field in each of a triple's four places.
+    QString source;
+    for (char16_t unit = 0x01; unit < 0x80; ++unit)
+        source += QChar(unit);
+    source += QString::fromUtf8("\xC3\xA9\xC3\xBF\xC2\x80\xDF\xBF\xE6\x9D\xB1\xEF\xBF\xBD\xE0\xA0\x80\xF0\x9F\x91\x8B\xF4\x8F\xBF\xBF");
+    for (char16_t unit = 0x7f; unit > 0; --unit)
+        source += QChar(unit);
+    const QByteArrayView alphabet("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
+    for (qsizetype start = 0; start < 16; ++start) {
+        // Short texts, under a block, and long ones cut at every place of their last block.
+        for (qsizetype length = 0; length <= 20; ++length) {
+            const QString text = source.mid(start, length);
+            const QByteArray expected = text.toUtf8().toBase64();
+            ASSERT_EQ(Base64Tool::encodeAscii(text), expected) << "from " << start << ", " << length << " units";
+            ASSERT_EQ(Base64Tool::encode(text), QString::fromLatin1(expected)) << "from " << start << ", " << length << " units";
+        }
+        for (qsizetype cut = 0; cut < 16; ++cut) {
+            const QString text = source.mid(start, source.size() - start - cut);
+            const QByteArray expected = text.toUtf8().toBase64();
+            const QByteArray encoded = Base64Tool::encodeAscii(text);
+            ASSERT_EQ(encoded, expected) << "from " << start << ", less " << cut << " units";
+            ASSERT_EQ(Base64Tool::encode(text), QString::fromLatin1(expected)) << "from " << start << ", less " << cut << " units";
+            for (const char letter : alphabet)
+                ASSERT_TRUE(encoded.contains(letter)) << letter << " from " << start << ", less " << cut << " units";
+        }
+    }
+}
+
 // Both directions look at eight units at a time where they can: the UTF-8 length of the text to
 // encode, and the letters of a text to decode. Every kind of unit that changes the outcome, at
 // every place in such a block and across the blocks' ends, must give what the unit-at-a-time
