@@ -189,8 +189,8 @@ char* base64ToolUtf8(const char16_t* units, qsizetype size, char* out)
 // one; the build itself only assumes SSE2). Each 32-bit lane gets one triple's bytes as b a c b,
 // so that two 16-bit multiplies move its four 6-bit fields into the lane's four bytes; a byte
 // shuffle then adds to each field the distance to its letter. The table look-ups this replaces
-// were half of a large text's encoding. Returns how many bytes it did, a multiple of 12; sixteen
-// are read for each twelve, so it stops while sixteen are left.
+// were over a third of a large text's encoding. Returns how many bytes it did, a multiple of 12;
+// sixteen are read for each twelve, so it stops while sixteen are left.
 template<typename Char>
 __attribute__((target("ssse3"))) qsizetype base64ToolEncodeBlocks(const unsigned char* bytes, qsizetype length, Char*& out)
 {
