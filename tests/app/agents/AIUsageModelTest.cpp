@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace quorvelle;
 using namespace testing_support;
 
@@ -34,7 +36,15 @@ void usageTestAppend(const QString& path, const QByteArray& line)
 
 class AIUsageModelTest : public testing::Test {
 protected:
-    AIUsageModelTest() { fakes.clock().current = QDateTime::currentDateTimeUtc(); }
+    // The readers look back from the model's clock over files written just now, so the clock is
+    // the real one; but replies are stamped up to ten minutes before it, and in a day's first
+    // minutes they would fall on the day before, where "today" does not count them. So it is at
+    // least a quarter of an hour into the local day.
+    AIUsageModelTest()
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        fakes.clock().current = std::max(now, now.date().startOfDay().addSecs(15 * 60)).toUTC();
+    }
 
     // Starts or refreshes, and waits for the refresh to be applied.
     bool settle()
