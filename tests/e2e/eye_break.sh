@@ -41,7 +41,8 @@ e2e_await_mapped "$bar" 1 300 || fail "the bar did not come out at the eye break
 came=$SECONDS
 [ $((came - launched)) -ge 90 ] || fail "the bar came out $((came - launched)) s after the launch, before the break"
 e2e_until 60 grep -qx $'label\tLook away' "$work/shown" || fail "the tile did not read \"Look away\" at the break: $(sort -u "$work/shown")"
-grep -qx $'label\t20 feet away' "$work/shown" || fail "the break does not say how far to look: $(sort -u "$work/shown")"
+# The listener writes what it hears one item at a time: the line beside it may come a moment later.
+e2e_until 10 grep -qx $'label\t20 feet away' "$work/shown" || fail "the break does not say how far to look: $(sort -u "$work/shown")"
 kill "$e2e_watch_pid" 2>/dev/null || true
 e2e_until 60 e2e_output_is 1 stored eyeBreakCount || fail "the break was not counted in defaults.json: $(cat "$defaults")"
 [ "$(stored eyeBreakDay)" = "$(date -u +%F)" ] || fail "the break was counted for another day: $(cat "$defaults")"

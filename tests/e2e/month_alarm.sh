@@ -135,9 +135,10 @@ e2e_await_mapped "$bar" 1 60 || fail "the bar did not come out at the alarm's ti
 # Snooze: the ringing stops and the tile says until when; the pointer then holds the bar out.
 snoozed_at=$SECONDS
 e2e_press_named "Snooze 1 minutes" "Quorvelle Bar" || fail "the snooze could not be pressed: $(sort -u "$work/shown")"
-heard=$(cat "$work/shown")
-grep -qx $'push button\tStop' <<<"$heard" || fail "the ringing alarm offers no stop: $heard"
-grep -qx $'label\t'"$alarm_hm" <<<"$heard" || fail "the ringing alarm does not show its time $alarm_hm: $heard"
+# The listener writes what it heard one item at a time, and may be a moment behind the press.
+e2e_until 10 grep -qx $'push button\tStop' "$work/shown" || fail "the ringing alarm offers no stop: $(cat "$work/shown")"
+e2e_until 10 grep -qx $'label\t'"$alarm_hm" "$work/shown" \
+  || fail "the ringing alarm does not show its time $alarm_hm: $(cat "$work/shown")"
 e2e_reveal_bar || fail "the bar did not show at the bottom edge after the snooze"
 again=$(date -u -d "@$((alarm + 60))" +%-I:%M)
 e2e_wait_text "~label	Snoozed to 0?$again" 30 "Quorvelle Bar" || fail "the snoozed alarm does not say until when ($again): $e2e_texts"

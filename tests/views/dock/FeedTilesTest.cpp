@@ -128,6 +128,11 @@ protected:
     }
     void click(QQuickItem* item)
     {
+        // A pointer resting on a tile opens its tooltip after 0.6 s (a wait on a loaded machine
+        // lasts that long), and in a window of the tiles' own size the tooltip lies over them and
+        // takes the click. The pointer leaves first, as a hand moving to the next tile does.
+        QTest::mouseMove(item->window(), QPoint(-10, -10));
+        QTest::qWait(100);
         QTest::mouseClick(item->window(), Qt::LeftButton, {},
                           item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
         QTest::qWait(50);
