@@ -36,10 +36,7 @@ for _ in $(seq 50); do grep -q held "$work/holder.log" 2>/dev/null && break; sle
 grep -q held "$work/holder.log" || fail "the key holder did not start: $(cat "$work/holder.log")"
 
 xdotool mousemove 960 400
-e2e_start_app "$app" || fail "no instance socket"
-for _ in $(seq 100); do [ -s "$work/items" ] && break; sleep 0.1; done
-[ -s "$work/items" ] || fail "the status item did not register with the tray"
-item=$(head -n1 "$work/items")
+e2e_start_app_in_tray "$app"
 
 # The tray asks the item over the bus and gives up on an answer after 5 s; the application may be
 # busy that long while it starts on a loaded machine, so a reading is tried again until it comes.
@@ -108,7 +105,7 @@ e2e_until 20 "$tray" icon "$item" "$shots/status-item-e2e.png" 2>>"$work/tray.lo
   || fail "the tray could not read the icon: $(tail -n1 "$work/tray.log")"
 
 kill -0 "$app_pid" 2>/dev/null || fail "the application ended early"
-"$tray" click "$item" "Quit Quorvelle" || fail "cannot click Quit"
+e2e_tray_click "Quit Quorvelle"
 status=0
 for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
 wait "$app_pid" || status=$?
