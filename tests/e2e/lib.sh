@@ -547,6 +547,20 @@ _e2e_reads() {
   fi
 }
 
+# Waits as e2e_wait_text does until the text shows and no line of the reading matches the extended
+# regular expression <gone>: e2e_wait_text_without <text> <gone> [seconds] [window title]. For a
+# look that fades out as the next fades in: for the fade's time both are on the screen, and a
+# reading taken as soon as the new one shows can still hold the old.
+e2e_wait_text_without() {
+  local want=$1 gone=$2 seconds=${3:-60}
+  shift 3 2>/dev/null || shift $#
+  e2e_until "$seconds" _e2e_reads_without "$want" "$gone" "$@"
+}
+_e2e_reads_without() {
+  local gone=$2
+  _e2e_reads "$1" "${@:3}" && ! grep -qE -- "$gone" <<<"$e2e_texts"
+}
+
 # Reads the windows over and over in the background, each reading appended to the file, until the
 # script ends or kills $e2e_watch_pid: e2e_watch_texts <file> [window title]. For what shows
 # too briefly to be waited for after the fact (a toast stays 1.4 s): start it before the action,

@@ -44,8 +44,11 @@ grep -A1 -xE $'label\t[45] min' <<<"$e2e_texts" | tail -n1 | grep -qx $'label\t0
 
 # The 1-minute preset: a countdown below the minute.
 e2e_press_named "Start a 1-minute timer" "Quorvelle Bar" || fail "the timer has no 1-minute preset"
-e2e_wait_text "~label	0:[0-5][0-9]$" 30 "Quorvelle Bar" || fail "no countdown after the 1-minute preset: $e2e_texts"
-grep -q "Start a 5-minute timer" <<<"$e2e_texts" && fail "the presets still show while the timer runs: $e2e_texts"
+# The presets fade out as the countdown fades in.
+if ! e2e_wait_text_without "~label	0:[0-5][0-9]$" "Start a 5-minute timer" 30 "Quorvelle Bar"; then
+  grep -q "Start a 5-minute timer" <<<"$e2e_texts" && fail "the presets still show while the timer runs: $e2e_texts"
+  fail "no countdown after the 1-minute preset: $e2e_texts"
+fi
 mkdir -p "$shots"
 "$grab" "$shots/extras-timers-e2e-bar.png" $((bx + 48)) $((by + 96)) 654 72 || fail "screenshot of the bar"
 leave
@@ -74,8 +77,10 @@ e2e_until 20 e2e_output_is 1 stored standUpCount || fail "\"I stood up\" did not
 e2e_press_named "Start a 5-minute timer" "Quorvelle Bar" || fail "the timer has no 5-minute preset"
 e2e_wait_text "~label	[45]:[0-5][0-9]$" 30 "Quorvelle Bar" || fail "no countdown after the 5-minute preset: $e2e_texts"
 e2e_press_named "Cancel the timer" "Quorvelle Bar" || fail "the countdown has no cancel ring"
-e2e_wait_text "Start a 5-minute timer" 30 "Quorvelle Bar" || fail "the presets did not come back after the cancel: $e2e_texts"
-grep -qE $'label\t[45]:[0-5][0-9]$' <<<"$e2e_texts" && fail "the countdown still shows after the cancel: $e2e_texts"
+if ! e2e_wait_text_without "Start a 5-minute timer" $'label\t[45]:[0-5][0-9]$' 30 "Quorvelle Bar"; then
+  grep -qE $'label\t[45]:[0-5][0-9]$' <<<"$e2e_texts" && fail "the countdown still shows after the cancel: $e2e_texts"
+  fail "the presets did not come back after the cancel: $e2e_texts"
+fi
 
 e2e_stop_app
 [ "$app_status" = 0 ] || fail "exit status $app_status after SIGTERM"
