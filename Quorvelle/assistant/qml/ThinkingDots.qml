@@ -37,15 +37,17 @@ Rectangle {
                     NumberAnimation { duration: 450; easing.type: Easing.InOutQuad }
                 }
 
-                // Each dot turns on and off every 0.45 s, the next one 0.15 s later.
+                // Each dot turns on and off every 0.45 s, the next one 0.15 s later. Property
+                // actions, not scripts: a bubble whose answer came is destroyed a moment after its
+                // context, and a script run by the animation in between is an error.
                 SequentialAnimation {
                     running: root.visible
                     PauseAnimation { duration: 150 * dot.index }
                     SequentialAnimation {
                         loops: Animation.Infinite
-                        ScriptAction { script: dot.on = true }
+                        PropertyAction { target: dot; property: "on"; value: true }
                         PauseAnimation { duration: 450 }
-                        ScriptAction { script: dot.on = false }
+                        PropertyAction { target: dot; property: "on"; value: false }
                         PauseAnimation { duration: 450 }
                     }
                 }

@@ -62,8 +62,12 @@ Item {
             damping: Motion.flip.damping
             epsilon: 0.01
         }
-        ScriptAction {
-            script: root.previous = root.current
+        // A property action, not a script: a tile removed mid-turn loses its context before the
+        // animation, and a script run in between is an error.
+        PropertyAction {
+            target: root
+            property: "previous"
+            value: root.current
         }
     }
 
