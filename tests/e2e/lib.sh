@@ -384,10 +384,17 @@ _e2e_find_bar() {
 # a click computed from a place read mid-glide lands beside the tile. Sets bar, bx, by, bw and bh;
 # false when the bar never showed so.
 e2e_reveal_bar() {
-  local size=${1:-} settled="" now_at
+  local size=${1:-}
   bar=""
   e2e_until 60 _e2e_edge_reveals || return 1
   xdotool mousemove 960 1040
+  _e2e_bar_settles "$size"
+}
+
+# Waits, 60 s at most, until the bar's window is on the screen, has the given size if one is given,
+# and reads the same place twice 0.3 s apart: _e2e_bar_settles [size]. Sets bx, by, bw and bh.
+_e2e_bar_settles() {
+  local size=${1:-} settled="" now_at
   for _ in $(seq 200); do
     now_at=$(e2e_geometry "$bar")
     read -r bx by bw bh <<<"$now_at"
@@ -451,11 +458,18 @@ e2e_notes_start() {
   e2e_bar_window || fail "no bar window"
   # The hot keys are taken late in start-up, after the bar's window exists; a press before that
   # reaches nobody (on a loaded machine it did). The key toggles the bar, so it is pressed again
-  # only when the first press had 20 s to show it.
+  # only when the first press had 20 s to show it. Mapped is not yet out: on a loaded machine the
+  # window is mapped 1 x 1 below the screen a moment before its first fit places it.
   local press
   for press in 1 2; do
     xdotool key --clearmodifiers ctrl+alt+super+d
-    for _ in $(seq 200); do e2e_mapped "$bar" && return 0; sleep 0.1; done
+    for _ in $(seq 200); do
+      if e2e_mapped "$bar"; then
+        _e2e_bar_settles || fail "the bar did not come to rest on the screen: $(e2e_geometry "$bar")"
+        return 0
+      fi
+      sleep 0.1
+    done
   done
   fail "the bar did not come out"
 }

@@ -18,13 +18,25 @@ git -C "$repo" init -q -b main
 git -C "$repo" -c user.name=Test -c user.email=test@example.org commit -q --allow-empty -m start
 echo "changed" >"$repo/notes.txt"
 
-# A listener on loopback, below the ephemeral range.
-port=43917
+# A listener on loopback, below the ephemeral range: the first free port from 43917, as another run
+# of the suite on the machine may hold that one.
 python3 -c "
-import socket, time
+import socket, sys, time
 s = socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-s.bind(('127.0.0.1', $port)); s.listen(1); time.sleep(600)" &
+for port in range(43917, 44917):
+    try:
+        s.bind(('127.0.0.1', port))
+        break
+    except OSError:
+        pass
+s.listen(1)
+with open(sys.argv[1] + '.part', 'w') as f:
+    f.write(str(port))
+__import__('os').rename(sys.argv[1] + '.part', sys.argv[1])
+time.sleep(600)" "$work/port" &
 e2e_pids+=($!)
+e2e_until 20 test -s "$work/port" || fail "the listener found no free port"
+port=$(cat "$work/port")
 
 e2e_profile Dev e gitStatus ports calculator uuid
 e2e_set_default currencyService string '"http://127.0.0.1:1"'
@@ -44,12 +56,12 @@ left=$((bx + 48 + 8))
 top=$((by + 96 + 8))
 # What the tiles read once the probes have answered: the repository, its branch and its one changed
 # file; our listener and the program behind it; the calculator's result over its expression.
-e2e_wait_text ":43917" 60 "Quorvelle Bar" || fail "the ports tile does not list the listener: $e2e_texts"
+e2e_wait_text ":$port" 60 "Quorvelle Bar" || fail "the ports tile does not list the listener: $e2e_texts"
 e2e_wait_text "1 changed · no upstream" 60 "Quorvelle Bar" || fail "the Git tile does not read the change: $e2e_texts"
 tiles=$(cut -f2 <<<"$e2e_texts")
 [ "$(grep -A2 -xF repo <<<"$tiles" | paste -sd'|')" = "repo|main|1 changed · no upstream" ] \
   || fail "the Git tile reads: $e2e_texts"
-grep -A1 -xF ":43917" <<<"$tiles" | tail -n1 | grep -q '^python3' || fail "the listener's program is not named: $e2e_texts"
+grep -A1 -xF ":$port" <<<"$tiles" | tail -n1 | grep -q '^python3' || fail "the listener's program is not named: $e2e_texts"
 grep -qE '^Localhost · [0-9]+$' <<<"$tiles" || fail "the ports tile has no count: $e2e_texts"
 [ "$(grep -A2 -xF Calculator <<<"$tiles" | paste -sd'|')" = "Calculator|42|6*7" ] \
   || fail "the calculator reads: $e2e_texts"
