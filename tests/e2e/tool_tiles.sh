@@ -21,7 +21,7 @@ echo "changed" >"$repo/notes.txt"
 # A listener on loopback, below the ephemeral range: the first free port from 43917, as another run
 # of the suite on the machine may hold that one.
 python3 -c "
-import socket, sys, time
+import os, socket, sys, time
 s = socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
 for port in range(43917, 44917):
     try:
@@ -29,10 +29,12 @@ for port in range(43917, 44917):
         break
     except OSError:
         pass
+else:
+    sys.exit(1)
 s.listen(1)
 with open(sys.argv[1] + '.part', 'w') as f:
     f.write(str(port))
-__import__('os').rename(sys.argv[1] + '.part', sys.argv[1])
+os.rename(sys.argv[1] + '.part', sys.argv[1])
 time.sleep(600)" "$work/port" &
 e2e_pids+=($!)
 e2e_until 20 test -s "$work/port" || fail "the listener found no free port"
