@@ -33,6 +33,7 @@ import os
 import re
 import subprocess
 import sys
+import time
 
 import pyatspi
 from gi.repository import GLib
@@ -103,14 +104,25 @@ def choose(pid, entry, seconds):
     # A pop-up menu is no child of the application in the tree (Qt lists no pop-up window there):
     # a screen reader meets its entries as they take the focus, and so does this.
     state = {"result": 2, "presses": 0, "answered": True}
+    began = time.monotonic()
+
+    def log(what):
+        # On stderr, which the walks keep in their accessibility log and show when they fail: the
+        # order of keys and answers is what tells a slow menu from a key gone astray.
+        print(f"choose {entry!r}: +{time.monotonic() - began:.2f} s {what}", file=sys.stderr, flush=True)
+
+    def press(key):
+        log(key)
+        subprocess.run(["xdotool", "key", key], check=False)
 
     def press_down():
         if state["presses"] >= 20:
+            log("gave up after 20 presses")
             pyatspi.Registry.stop()
             return
         state["presses"] += 1
         state["answered"] = False
-        subprocess.run(["xdotool", "key", "Down"], check=False)
+        press("Down")
 
     def unanswered():
         # The menu took no key yet (it was still opening): press again.
@@ -129,18 +141,19 @@ def choose(pid, entry, seconds):
         except Exception:
             return
         print(f"menu item\t{name}", flush=True)
+        log(f"focus on {name!r}")
         state["answered"] = True
         if name != entry:
             GLib.idle_add(lambda: press_down() and False)
             return
-        subprocess.run(["xdotool", "key", "Return"], check=False)
+        press("Return")
         state["result"] = 0
         pyatspi.Registry.stop()
 
     pyatspi.Registry.registerEventListener(focused, "object:state-changed:focused")
     GLib.timeout_add(300, lambda: press_down() and False)
     GLib.timeout_add(1500, unanswered)
-    GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop() or False)
+    GLib.timeout_add(int(seconds * 1000), lambda: log("out of time") or pyatspi.Registry.stop() or False)
     pyatspi.Registry.start()
     return state["result"]
 
