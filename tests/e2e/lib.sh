@@ -140,8 +140,9 @@ fail() {
   for ((i = 0; i + 1 < ${#e2e_fail_logs[@]}; i += 2)); do
     echo "--- ${e2e_fail_logs[i]}" >&2; cat "${e2e_fail_logs[i + 1]}" >&2 || true
   done
-  # The accessibility reader's complaints, and the keys a menu was walked with and what answered.
-  if [ -n "$e2e_a11y" ] && [ -s "$work/a11y.log" ]; then
+  # The accessibility bus's and reader's complaints (a bus that never came up too), and the keys a
+  # menu was walked with and what answered. Only a walk that started the bus has this log.
+  if [ -s "$work/a11y.log" ]; then
     echo "--- accessibility" >&2; cat "$work/a11y.log" >&2
   fi
   exit 1
