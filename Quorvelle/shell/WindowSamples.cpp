@@ -1,5 +1,6 @@
 #include "WindowSamples.h"
 
+#include <QtCore/QDir>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QOffscreenSurface>
 #include <QtGui/QOpenGLContext>
@@ -22,6 +23,14 @@ bool WindowSamples::isSoftwareRenderer(const QByteArray& renderer)
         || name.contains("swrast");
 }
 
+bool WindowSamples::hasGpuDevice(const QDir& dev)
+{
+    if (!dev.entryList({ QStringLiteral("nvidia[0-9]*") }, QDir::System | QDir::Files).isEmpty())
+        return true;
+    const QDir dri(dev.filePath(QStringLiteral("dri")));
+    return !dri.entryList({ QStringLiteral("renderD*") }, QDir::System | QDir::Files).isEmpty();
+}
+
 WindowSamples::Drawing WindowSamples::forThisMachine()
 {
     if (QQuickWindow::sceneGraphBackend() == QStringLiteral("software")
@@ -29,6 +38,9 @@ WindowSamples::Drawing WindowSamples::forThisMachine()
         return Drawing::softwareScene;
     if (QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL)
         return Drawing::gpu;
+    const QByteArray forcedSoftware = qgetenv("LIBGL_ALWAYS_SOFTWARE");
+    if ((!forcedSoftware.isEmpty() && forcedSoftware != "0") || !hasGpuDevice(QDir(QStringLiteral("/dev"))))
+        return Drawing::softwareRasteriser;
     QOpenGLContext context;
     if (!context.create())
         return Drawing::gpu;

@@ -2,6 +2,8 @@
 
 #include <QtCore/QByteArray>
 
+class QDir;
+
 namespace quorvelle {
 
 // How our windows are drawn, and how many samples a pixel of their framebuffers gets. Rings, arcs
@@ -20,8 +22,13 @@ public:
 
     // Whether an OpenGL renderer's name (GL_RENDERER) is one of Mesa's software rasterisers.
     [[nodiscard]] static bool isSoftwareRenderer(const QByteArray& renderer);
+    // Whether `dev` (the machine's /dev) holds a device a GPU driver draws through: a DRM render
+    // node or NVIDIA's own device node.
+    [[nodiscard]] static bool hasGpuDevice(const QDir& dev);
     // How this machine would draw, asking OpenGL for its renderer with a context of its own; after
-    // the application object is made and before any window.
+    // the application object is made and before any window. Without a GPU device OpenGL can only be
+    // a software rasteriser, so nothing is asked: a context there maps libLLVM and the rasteriser's
+    // driver (about 55 MB), which stay in the process for its whole life.
     [[nodiscard]] static Drawing forThisMachine();
     // The samples of a window drawn so: four on a GPU, none on the processor.
     [[nodiscard]] static int samples(Drawing drawing);

@@ -1,5 +1,10 @@
 #include "shell/WindowSamples.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using quorvelle::WindowSamples;
@@ -26,6 +31,33 @@ TEST(WindowSamplesTest, OnlyMesasSoftwareRasterisersAreTakenForSoftware)
     };
     for (const auto& c : cases)
         EXPECT_EQ(WindowSamples::isSoftwareRenderer(c.renderer), c.software) << c.renderer;
+}
+
+// The probe that maps the software rasteriser for good runs only where a GPU device exists: a render
+// node (a display-only card0 is not one) or NVIDIA's own node.
+TEST(WindowSamplesTest, OnlyAGpuDeviceIsWorthAskingOpenGL)
+{
+    const struct {
+        QStringList files;
+        bool gpu;
+    } cases[] = {
+        { {}, false },
+        { { "dri/card0" }, false },
+        { { "dri/card0", "dri/renderD128" }, true },
+        { { "nvidia0", "nvidiactl" }, true },
+        { { "nvidiactl" }, false },
+        { { "null", "tty0" }, false },
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dev;
+        ASSERT_TRUE(dev.isValid());
+        for (const QString& name : c.files) {
+            ASSERT_TRUE(QDir(dev.path()).mkpath(QFileInfo(dev.filePath(name)).path()));
+            QFile file(dev.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        EXPECT_EQ(WindowSamples::hasGpuDevice(QDir(dev.path())), c.gpu) << c.files.join(' ').toStdString();
+    }
 }
 
 // Drawn on the processor, a window waits one refresh before drawing a frame it asked for; on a
