@@ -101,111 +101,207 @@ struct Parsed {
     std::optional<std::string_view> requestID;
 };
 
-qint64 countOf(simdjson::dom::element value)
-{
-    double number = 0;
-    if (!value.is_number() || value.get_double().get(number) != simdjson::SUCCESS)
-        return 0;
-    return ClaudeUsage::tokenCount(number);
-}
+// A reply's fields as one object gives them: an assistant line's own, or those of the subagent
+// reply that a progress line repeats under data.message. The reader goes forward only, so each
+// field is read where it stands, and a repeated key read again replaces what the earlier one gave:
+// of a repeated key the last one wins, as with Qt's reader.
+struct ReplyFields {
+    std::optional<std::string_view> type;
+    // The message: missing, or not an object (nothing counts then), or an object whose usage is
+    // missing or not an object (nothing counts either), or one with a usage.
+    enum class Message { missing, invalid, withoutUsage, withUsage } message = Message::missing;
+    qint64 input = 0, output = 0, cacheCreation = 0;
+    std::optional<std::string_view> messageID;
+    std::optional<std::string_view> requestID;
+    bool hasTimestamp = false;
+    std::optional<std::string_view> timestamp;
+};
 
-std::optional<std::string_view> stringOf(const std::optional<simdjson::dom::element>& value)
+// Whether a value could be read. A value the line's rules need that is malformed makes the whole
+// line not count, as a full decoding of the line would have refused it.
+enum class Read { ok, malformed };
+
+// A string value, or nothing for any other type.
+Read readString(simdjson::ondemand::value value, std::optional<std::string_view>& into)
 {
+    simdjson::ondemand::json_type type;
+    if (value.type().get(type) != simdjson::SUCCESS)
+        return Read::malformed;
+    into.reset();
+    if (type != simdjson::ondemand::json_type::string)
+        return Read::ok;
     std::string_view text;
-    if (!value || value->get_string().get(text) != simdjson::SUCCESS)
-        return std::nullopt;
-    return text;
+    if (value.get_string().get(text) != simdjson::SUCCESS)
+        return Read::malformed;
+    into = text;
+    return Read::ok;
 }
 
-// The rules of ClaudeUsage::tokenUsage and replyKey over simdjson's document. Fields are walked
-// rather than looked up so that of a repeated key the last one wins, as with Qt's reader.
-// `bytes` must be followed by simdjson's padding of readable memory.
-std::optional<Parsed> parseCounting(simdjson::dom::parser& parser, const char* bytes, size_t length)
+// One usage field as a count; anything but a number counts 0.
+Read readCount(simdjson::ondemand::value value, qint64& into)
 {
-    simdjson::dom::element root;
-    if (parser.parse(bytes, length, false).get(root) != simdjson::SUCCESS)
-        return std::nullopt;
-    simdjson::dom::object object;
-    if (root.get_object().get(object) != simdjson::SUCCESS)
-        return std::nullopt;
-    // The fields of the reply a line carries: an assistant line's own, or those of the subagent
-    // reply that a progress line repeats under data.message.
-    struct Fields {
-        std::optional<simdjson::dom::element> type, message, requestID, timestamp, data;
-    };
-    const auto fieldsOf = [](simdjson::dom::object from) {
-        Fields fields;
-        for (const simdjson::dom::key_value_pair field : from) {
-            if (field.key == "type")
-                fields.type = field.value;
-            else if (field.key == "message")
-                fields.message = field.value;
-            else if (field.key == "requestId")
-                fields.requestID = field.value;
-            else if (field.key == "timestamp")
-                fields.timestamp = field.value;
-            else if (field.key == "data")
-                fields.data = field.value;
-        }
-        return fields;
-    };
-    Fields line = fieldsOf(object);
-    const std::optional<std::string_view> lineType = stringOf(line.type);
-    if (lineType == std::string_view("progress")) {
-        simdjson::dom::object data, inner;
-        if (!line.data || line.data->get_object().get(data) != simdjson::SUCCESS)
-            return std::nullopt;
-        std::optional<simdjson::dom::element> repeated;
-        for (const simdjson::dom::key_value_pair field : data) {
-            if (field.key == "message")
-                repeated = field.value;
-        }
-        if (!repeated || repeated->get_object().get(inner) != simdjson::SUCCESS)
-            return std::nullopt;
-        Fields reply = fieldsOf(inner);
-        if (!reply.timestamp)
-            reply.timestamp = line.timestamp;
-        line = reply;
+    simdjson::ondemand::json_type type;
+    if (value.type().get(type) != simdjson::SUCCESS)
+        return Read::malformed;
+    into = 0;
+    if (type != simdjson::ondemand::json_type::number)
+        return Read::ok;
+    double number = 0;
+    if (value.get_double().get(number) != simdjson::SUCCESS)
+        return Read::malformed;
+    into = ClaudeUsage::tokenCount(number);
+    return Read::ok;
+}
+
+// Walks an object's fields, handing each key and value to `take`; false when the object is
+// malformed or `take` says a value was.
+template<typename Take>
+bool walkObject(simdjson::ondemand::object object, Take&& take)
+{
+    for (auto result : object) {
+        simdjson::ondemand::field field;
+        std::string_view key;
+        if (std::move(result).get(field) != simdjson::SUCCESS || field.unescaped_key().get(key) != simdjson::SUCCESS
+            || take(key, field.value()) != Read::ok)
+            return false;
     }
-    const std::optional<simdjson::dom::element>& message = line.message;
-    const std::optional<simdjson::dom::element>& requestID = line.requestID;
-    const std::optional<simdjson::dom::element>& timestamp = line.timestamp;
-    if (stringOf(line.type) != std::string_view("assistant"))
-        return std::nullopt;
-    simdjson::dom::object messageObject;
-    if (!message || message->get_object().get(messageObject) != simdjson::SUCCESS)
-        return std::nullopt;
-    std::optional<simdjson::dom::element> usage, messageID;
-    for (const simdjson::dom::key_value_pair field : messageObject) {
-        if (field.key == "usage")
-            usage = field.value;
-        else if (field.key == "id")
-            messageID = field.value;
+    return true;
+}
+
+Read readMessage(simdjson::ondemand::value value, ReplyFields& fields)
+{
+    simdjson::ondemand::json_type type;
+    if (value.type().get(type) != simdjson::SUCCESS)
+        return Read::malformed;
+    fields.messageID.reset();
+    if (type != simdjson::ondemand::json_type::object) {
+        fields.message = ReplyFields::Message::invalid;
+        return Read::ok;
     }
-    simdjson::dom::object usageObject;
-    if (!usage || usage->get_object().get(usageObject) != simdjson::SUCCESS)
+    simdjson::ondemand::object message;
+    if (value.get_object().get(message) != simdjson::SUCCESS)
+        return Read::malformed;
+    fields.message = ReplyFields::Message::withoutUsage;
+    const bool read = walkObject(message, [&fields](std::string_view key, simdjson::ondemand::value field) {
+        if (key == "id")
+            return readString(field, fields.messageID);
+        if (key != "usage")
+            return Read::ok;
+        simdjson::ondemand::json_type usageType;
+        if (field.type().get(usageType) != simdjson::SUCCESS)
+            return Read::malformed;
+        if (usageType != simdjson::ondemand::json_type::object) {
+            fields.message = ReplyFields::Message::withoutUsage;
+            return Read::ok;
+        }
+        simdjson::ondemand::object usage;
+        if (field.get_object().get(usage) != simdjson::SUCCESS)
+            return Read::malformed;
+        fields.message = ReplyFields::Message::withUsage;
+        fields.input = fields.output = fields.cacheCreation = 0;
+        return walkObject(usage, [&fields](std::string_view name, simdjson::ondemand::value count) {
+                   if (name == "input_tokens")
+                       return readCount(count, fields.input);
+                   if (name == "output_tokens")
+                       return readCount(count, fields.output);
+                   if (name == "cache_creation_input_tokens")
+                       return readCount(count, fields.cacheCreation);
+                   return Read::ok;
+               })
+            ? Read::ok
+            : Read::malformed;
+    });
+    return read ? Read::ok : Read::malformed;
+}
+
+// One field of a reply object: of a line, or of the reply a progress line repeats.
+Read readReplyField(std::string_view key, simdjson::ondemand::value value, ReplyFields& fields)
+{
+    if (key == "type")
+        return readString(value, fields.type);
+    if (key == "message")
+        return readMessage(value, fields);
+    if (key == "requestId")
+        return readString(value, fields.requestID);
+    if (key == "timestamp") {
+        fields.hasTimestamp = true;
+        return readString(value, fields.timestamp);
+    }
+    return Read::ok;
+}
+
+// The rules of ClaudeUsage::tokenUsage and replyKey over the line's bytes. Only the fields a reply
+// needs are read: the rest of the line (its content, tool input and output, most of its bytes) is
+// checked as UTF-8 and for its structure, and stepped over without being decoded. `bytes` must be
+// followed by simdjson's padding of readable memory.
+std::optional<Parsed> parseCounting(simdjson::ondemand::parser& parser, const char* bytes, size_t length)
+{
+    simdjson::ondemand::document document;
+    simdjson::ondemand::object root;
+    if (parser.iterate(bytes, length, length + kPadding).get(document) != simdjson::SUCCESS
+        || document.get_object().get(root) != simdjson::SUCCESS)
         return std::nullopt;
-    const std::optional<std::string_view> stamp = stringOf(timestamp);
-    if (!stamp)
+    ReplyFields line;
+    // What data.message gave, for a progress line: nothing counts unless data is an object whose
+    // (last) message is an object.
+    std::optional<ReplyFields> repeated;
+    const bool read = walkObject(root, [&](std::string_view key, simdjson::ondemand::value value) {
+        if (key != "data")
+            return readReplyField(key, value, line);
+        repeated.reset();
+        simdjson::ondemand::json_type type;
+        if (value.type().get(type) != simdjson::SUCCESS)
+            return Read::malformed;
+        if (type != simdjson::ondemand::json_type::object)
+            return Read::ok;
+        simdjson::ondemand::object data;
+        if (value.get_object().get(data) != simdjson::SUCCESS)
+            return Read::malformed;
+        return walkObject(data, [&repeated](std::string_view name, simdjson::ondemand::value field) {
+                   if (name != "message")
+                       return Read::ok;
+                   repeated.reset();
+                   simdjson::ondemand::json_type messageType;
+                   if (field.type().get(messageType) != simdjson::SUCCESS)
+                       return Read::malformed;
+                   if (messageType != simdjson::ondemand::json_type::object)
+                       return Read::ok;
+                   simdjson::ondemand::object message;
+                   if (field.get_object().get(message) != simdjson::SUCCESS)
+                       return Read::malformed;
+                   ReplyFields& reply = repeated.emplace();
+                   return walkObject(message, [&reply](std::string_view inner, simdjson::ondemand::value innerValue) {
+                              return readReplyField(inner, innerValue, reply);
+                          })
+                       ? Read::ok
+                       : Read::malformed;
+               })
+            ? Read::ok
+            : Read::malformed;
+    });
+    // Anything after the object makes the line no JSON.
+    if (!read || document.current_location().error() != simdjson::OUT_OF_BOUNDS)
         return std::nullopt;
-    const std::optional<qint64> msecs = ISODate::parseMSecs(QByteArrayView(stamp->data(), qsizetype(stamp->size())));
+    if (line.type == std::string_view("progress")) {
+        if (!repeated)
+            return std::nullopt;
+        if (!repeated->hasTimestamp) {
+            repeated->hasTimestamp = line.hasTimestamp;
+            repeated->timestamp = line.timestamp;
+        }
+        line = *repeated;
+    }
+    if (line.type != std::string_view("assistant") || line.message != ReplyFields::Message::withUsage || !line.timestamp)
+        return std::nullopt;
+    const std::optional<qint64> msecs =
+        ISODate::parseMSecs(QByteArrayView(line.timestamp->data(), qsizetype(line.timestamp->size())));
     if (!msecs)
         return std::nullopt;
-
-    qint64 input = 0, output = 0, cacheCreation = 0;
-    for (const simdjson::dom::key_value_pair field : usageObject) {
-        if (field.key == "input_tokens")
-            input = countOf(field.value);
-        else if (field.key == "output_tokens")
-            output = countOf(field.value);
-        else if (field.key == "cache_creation_input_tokens")
-            cacheCreation = countOf(field.value);
-    }
     Parsed parsed;
     parsed.msecs = *msecs;
-    parsed.tokens = ClaudeUsage::addTokens(ClaudeUsage::addTokens(input, output), cacheCreation);
-    parsed.messageID = stringOf(messageID);
-    parsed.requestID = stringOf(requestID);
+    parsed.tokens = ClaudeUsage::addTokens(ClaudeUsage::addTokens(line.input, line.output), line.cacheCreation);
+    parsed.messageID = line.messageID;
+    parsed.requestID = line.requestID;
     return parsed;
 }
 
@@ -293,7 +389,7 @@ struct LogReading {
         static_cast<void>(allocated);
     }
 
-    simdjson::dom::parser parser;
+    simdjson::ondemand::parser parser;
     // Kept between files; `kPadding` bytes beyond what is read stay readable for the parser.
     // Never cleared: a page of it is touched only once a read reaches it, so the room a long line
     // may need costs nothing until one comes (a page touched for the first time is the dearest
@@ -759,7 +855,7 @@ std::optional<ClaudeUsageScanner::Reply> ClaudeUsageScanner::parseLine(QByteArra
                      size_t(ClaudeUsage::usageMarker.size())))
         return std::nullopt;
     const simdjson::padded_string padded(line.data(), size_t(line.size()));
-    simdjson::dom::parser parser;
+    simdjson::ondemand::parser parser;
     const std::optional<Parsed> parsed = parseCounting(parser, padded.data(), padded.size());
     if (!parsed)
         return std::nullopt;
