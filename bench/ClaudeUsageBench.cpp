@@ -316,12 +316,20 @@ int generate(const QString& home, qint64 megabytes, const Shape& shape)
     return 0;
 }
 
+double cpuSeconds(const rusage& usage);
+
+// One scan; prints its totals and the CPU seconds of the scan itself (all its threads), without
+// the process's start, which the application pays once and not per scan.
 int scan(const QString& home)
 {
+    rusage before {};
+    ::getrusage(RUSAGE_SELF, &before);
     ClaudeUsageScanner scanner;
     const ClaudeUsageSnapshot snapshot = scanner.snapshot(AgentHome(home), kNow, QTimeZone::utc());
-    std::printf("%lld %lld\n", static_cast<long long>(snapshot.today.tokens),
-                static_cast<long long>(snapshot.today.replies));
+    rusage after {};
+    ::getrusage(RUSAGE_SELF, &after);
+    std::printf("%lld %lld %.4f\n", static_cast<long long>(snapshot.today.tokens),
+                static_cast<long long>(snapshot.today.replies), cpuSeconds(after) - cpuSeconds(before));
     return 0;
 }
 
@@ -335,6 +343,11 @@ struct Run {
 double seconds(const timeval& time)
 {
     return double(time.tv_sec) + double(time.tv_usec) / 1e6;
+}
+
+double cpuSeconds(const rusage& usage)
+{
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // Runs `arguments` with `environment`; its standard output, wall time and CPU time (user + system,
@@ -375,16 +388,15 @@ Run runChild(const std::vector<QByteArray>& arguments, const std::vector<QByteAr
     struct rusage usage {};
     ::wait4(pid, &status, 0, &usage);
     run.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    run.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    run.cpu = cpuSeconds(usage);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
 
-// The median run by wall time.
-Run median(std::vector<Run> runs)
+double medianOf(std::vector<double> values)
 {
-    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.wall < b.wall; });
-    return runs.at(runs.size() / 2);
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
 }
 
 // Today's input + output + cache-creation tokens from the peer's daily report.
@@ -401,50 +413,77 @@ std::optional<qint64> peerTokens(const QByteArray& output)
     return days.isEmpty() && !output.contains("\"daily\"") ? std::nullopt : std::optional<qint64>(0);
 }
 
+// Both tools in `runs` pairs of processes, one after the other (which goes first alternates), on
+// the cores the bench was started on: the two sides of a pair meet the same load, so the budget is
+// on the median of the pairs' ratios, which a load that comes and goes between pairs leaves alone.
+// Every run's totals are checked, not one.
 int compare(const QString& self, const QString& home, const QString& peer, int runs)
 {
     // Both tools see only the benchmark's home: no real logs or settings come in.
     const QByteArray homeBytes = QFile::encodeName(home);
     const std::vector<QByteArray> environment{"HOME=" + homeBytes, "XDG_CONFIG_HOME=" + homeBytes + "/.config",
                                               "TZ=UTC", "PATH=/usr/bin:/bin", "LANG=C.UTF-8", "NO_COLOR=1"};
-    std::vector<Run> ours;
-    for (int i = 0; i < runs; ++i)
-        ours.push_back(runChild({QFile::encodeName(self), "scan", homeBytes}, environment));
-    const Run us = median(ours);
-    const QList<QByteArray> fields = us.output.trimmed().split(' ');
-    if (us.status != 0 || fields.size() != 2) {
-        std::fprintf(stderr, "scan failed\n");
-        return 1;
+    const QByteArray day = kDay.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+    const std::vector<QByteArray> ourCommand{QFile::encodeName(self), "scan", homeBytes};
+    const std::vector<QByteArray> peerCommand{QFile::encodeName(peer), "claude", "daily", "--json", "--offline",
+                                              "--timezone", "UTC", "--since", day, "--until", day};
+    std::vector<double> ourCpu, ourWall, scanCpu, peerCpu, peerWall, cpuRatios, scanRatios, wallRatios;
+    std::optional<qint64> ourTokens, theirTokens;
+    QByteArray ourReplies;
+    bool same = true;
+    for (int i = 0; i < runs; ++i) {
+        Run us, them;
+        if (i % 2 == 0 || peer.isEmpty()) {
+            us = runChild(ourCommand, environment);
+            if (!peer.isEmpty())
+                them = runChild(peerCommand, environment);
+        } else {
+            them = runChild(peerCommand, environment);
+            us = runChild(ourCommand, environment);
+        }
+        const QList<QByteArray> fields = us.output.trimmed().split(' ');
+        if (us.status != 0 || fields.size() != 3) {
+            std::fprintf(stderr, "scan failed\n");
+            return 1;
+        }
+        const qint64 tokens = fields.at(0).toLongLong();
+        same = same && (!ourTokens || *ourTokens == tokens);
+        ourTokens = tokens;
+        ourReplies = fields.at(1);
+        ourCpu.push_back(us.cpu);
+        ourWall.push_back(us.wall);
+        scanCpu.push_back(fields.at(2).toDouble());
+        if (peer.isEmpty())
+            continue;
+        const std::optional<qint64> reported = peerTokens(them.output);
+        if (them.status != 0 || !reported) {
+            std::fprintf(stderr, "ccusage failed (status %d): %s\n", them.status, them.output.left(400).constData());
+            return 1;
+        }
+        same = same && *reported == tokens;
+        theirTokens = reported;
+        peerCpu.push_back(them.cpu);
+        peerWall.push_back(them.wall);
+        cpuRatios.push_back(us.cpu / std::max(them.cpu, 1e-3));
+        scanRatios.push_back(scanCpu.back() / std::max(them.cpu, 1e-3));
+        wallRatios.push_back(us.wall / std::max(them.wall, 1e-3));
     }
-    const qint64 ourTokens = fields.at(0).toLongLong();
 
-    std::printf("%-10s %12s %10s %10s %10s\n", "", "tokens", "replies", "CPU s", "wall s");
-    std::printf("%-10s %12lld %10s %10.3f %10.3f\n", "Quorvelle", static_cast<long long>(ourTokens),
-                fields.at(1).constData(), us.cpu, us.wall);
+    std::printf("%-10s %12s %10s %10s %10s %12s\n", "", "tokens", "replies", "CPU s", "wall s", "scan CPU s");
+    std::printf("%-10s %12lld %10s %10.3f %10.3f %12.3f\n", "Quorvelle", static_cast<long long>(*ourTokens),
+                ourReplies.constData(), medianOf(ourCpu), medianOf(ourWall), medianOf(scanCpu));
     if (peer.isEmpty()) {
         std::printf("ccusage not found (set CCUSAGE or put it on PATH): comparison skipped\n");
-        return 0;
+        return same ? 0 : 2;
     }
-    const QByteArray day = kDay.toString(QStringLiteral("yyyyMMdd")).toLatin1();
-    std::vector<Run> theirs;
-    for (int i = 0; i < runs; ++i)
-        theirs.push_back(runChild({QFile::encodeName(peer), "claude", "daily", "--json", "--offline", "--timezone", "UTC",
-                                   "--since", day, "--until", day},
-                                  environment));
-    const Run them = median(theirs);
-    const std::optional<qint64> theirTokens = peerTokens(them.output);
-    if (them.status != 0 || !theirTokens) {
-        std::fprintf(stderr, "ccusage failed (status %d): %s\n", them.status, them.output.left(400).constData());
-        return 1;
-    }
-    std::printf("%-10s %12lld %10s %10.3f %10.3f\n", "ccusage", static_cast<long long>(*theirTokens), "-", them.cpu,
-                them.wall);
-    const bool same = ourTokens == *theirTokens;
-    const bool cpuOk = us.cpu <= them.cpu / 4;
-    const bool wallOk = us.wall <= them.wall;
-    std::printf("totals %s; CPU %.2fx ccusage's (budget 0.25x: %s); wall %.2fx (budget 1x: %s)\n",
-                same ? "equal" : "DIFFER", us.cpu / them.cpu, cpuOk ? "met" : "MISSED", us.wall / them.wall,
-                wallOk ? "met" : "MISSED");
+    std::printf("%-10s %12lld %10s %10.3f %10.3f\n", "ccusage", static_cast<long long>(*theirTokens), "-",
+                medianOf(peerCpu), medianOf(peerWall));
+    const double cpuRatio = medianOf(cpuRatios);
+    const double wallRatio = medianOf(wallRatios);
+    std::printf("%d pairs; totals %s in every run; CPU %.3fx ccusage's, the median of the pairs' ratios (budget "
+                "0.15x: %s; the scan alone %.3fx); wall %.2fx (budget 1x: %s)\n",
+                runs, same ? "equal" : "DIFFER", cpuRatio, cpuRatio <= 0.15 ? "met" : "MISSED",
+                medianOf(scanRatios), wallRatio, wallRatio <= 1.0 ? "met" : "MISSED");
     return same ? 0 : 2;
 }
 
@@ -467,7 +506,7 @@ int main(int argc, char** argv)
         return scan(home);
     if (command == QLatin1String("compare") && !home.isEmpty())
         return compare(QCoreApplication::applicationFilePath(), home, arguments.value(3),
-                       std::max(1, arguments.value(4, QStringLiteral("3")).toInt()));
+                       std::max(1, arguments.value(4, QStringLiteral("7")).toInt()));
     std::fprintf(stderr,
                  "usage: %s generate <home> [megabytes] [project|other] | scan <home> | compare <home> [ccusage] [runs]\n",
                  argv[0]);

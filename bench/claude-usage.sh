@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# The token-usage budget: a first scan of 1 GB of Claude Code logs takes at most a quarter of the
-# CPU time of the `ccusage` command's daily report over the same logs and no more wall time, with
-# equal totals. Generates the logs once (kept for later runs), reads them into the page cache,
-# then runs both tools as child processes and prints their figures side by side.
+# The token-usage budget: a first scan of 1 GB of Claude Code logs takes at most 0.15x the CPU time
+# of the `ccusage` command's daily report over the same logs and no more wall time, with equal
+# totals. Generates the logs once (kept for later runs), reads them into the page cache, then runs
+# both tools as child processes in pairs, one after the other (which goes first alternates), both
+# pinned to the same two cores, and prints the medians and the median of the pairs' ratios: the
+# two sides of a pair meet the same load. Our process's start is in its figure; the scan alone
+# (what the application pays) is shown beside it.
 #
 # usage: bench/claude-usage.sh [build folder, default build/release]
 #   CCUSAGE                    the ccusage command (else the one on PATH; without one, only our
@@ -12,7 +15,8 @@
 #                              independent shape with its own seed
 #   CLAUDE_USAGE_BENCH_HOME    where the logs go (default $TMPDIR/quorvelle-claude-usage-bench-<shape>)
 #   CLAUDE_USAGE_BENCH_MB      how many megabytes of logs (default 1024)
-#   CLAUDE_USAGE_BENCH_RUNS    runs of each tool; the median by wall time is shown (default 3)
+#   CLAUDE_USAGE_BENCH_RUNS    pairs of runs (default 7)
+#   CLAUDE_USAGE_BENCH_CORES   the two cores both tools are pinned to (default 2-3)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/release}
@@ -21,7 +25,8 @@ tool=$build/bench/bench_claude_usage
 shape=${CLAUDE_USAGE_BENCH_SHAPE:-project}
 data=${CLAUDE_USAGE_BENCH_HOME:-${TMPDIR:-/tmp}/quorvelle-claude-usage-bench-$shape}
 megabytes=${CLAUDE_USAGE_BENCH_MB:-1024}
-runs=${CLAUDE_USAGE_BENCH_RUNS:-3}
+runs=${CLAUDE_USAGE_BENCH_RUNS:-7}
+cores=${CLAUDE_USAGE_BENCH_CORES:-2-3}
 
 if [ ! -f "$data/.generated-$megabytes" ]; then
   rm -rf "$data"
@@ -40,6 +45,6 @@ if [ -n "$peer" ]; then
   echo "peer: $peer ($("$peer" --version 2>/dev/null | head -n1))"
 fi
 
-echo "logs: $data ($(du -sh "$data" | cut -f1)), $(nproc) cores"
+echo "logs: $data ($(du -sh "$data" | cut -f1)), $runs pairs on cores $cores, $(nproc) cores online, load $(cut -d' ' -f1 /proc/loadavg)"
 find "$data" -name '*.jsonl' -exec cat {} + >/dev/null
-"$tool" compare "$data" "$peer" "$runs"
+taskset -c "$cores" "$tool" compare "$data" "$peer" "$runs"
