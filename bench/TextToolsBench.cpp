@@ -285,13 +285,15 @@ double textToolsMedian(std::vector<double> values)
 }
 
 // Each tool beside its peer: `runs` pairs of processes, each pair the two sides one after the
-// other on the same bytes (which goes first alternates), so both meet the same load. Each of our
-// processes reads the file, decodes it into the clip's text as the tile receives it, runs the tool
-// once and writes the result's UTF-8; it reports the CPU time of the tool itself, from the clip's
-// text to the result, its first call. The budget is on that against the peer's whole process (its
-// reading and writing included), medians of CPU time, user and system: CPU rather than wall time
-// because a busy machine stretches wall time unevenly. Our whole process, and both wall times, are
-// shown beside it.
+// other on the same bytes (which goes first alternates) on the cores the bench was started on, so
+// both meet the same load. Each of our processes reads the file, decodes it into the clip's text as
+// the tile receives it, runs the tool once and writes the result's UTF-8; it reports the CPU time
+// of the tool itself, from the clip's text to the result, its first call. The budget is on that
+// against the peer's whole process (its reading and writing included), in CPU time, user and
+// system: CPU rather than wall time because a busy machine stretches wall time unevenly. The
+// verdict is on the median of the pairs' ratios: a load that comes and goes between pairs moves
+// both sides of a pair alike, where a ratio of two medians can take them from different pairs.
+// The medians of both sides, our whole process, and both wall times are shown beside it.
 int textToolsCompare(const QByteArray& self, const QString& folder, int runs)
 {
     const QByteArray text = QDir(folder).filePath(QStringLiteral("text.txt")).toLocal8Bit();
@@ -316,7 +318,7 @@ int textToolsCompare(const QByteArray& self, const QString& folder, int runs)
                 "ratio", "ours wall", "peer wall", "peer");
     int failed = 0;
     for (const Pair& pair : pairs) {
-        std::vector<double> ourCpu, peerCpu, ourWall, peerWall, tool;
+        std::vector<double> ourCpu, peerCpu, ourWall, peerWall, tool, ratios, wholeRatios;
         bool broken = false;
         for (int i = 0; i < runs; ++i) {
             TextToolsRun ours, peer;
@@ -333,6 +335,8 @@ int textToolsCompare(const QByteArray& self, const QString& folder, int runs)
             ourWall.push_back(ours.wall);
             peerWall.push_back(peer.wall);
             tool.push_back(ours.tool);
+            ratios.push_back(ours.tool / std::max(peer.cpu, 1e-3));
+            wholeRatios.push_back(ours.cpu / std::max(peer.cpu, 1e-3));
         }
         QByteArray peerLine;
         for (const QByteArray& argument : pair.peer)
@@ -340,11 +344,12 @@ int textToolsCompare(const QByteArray& self, const QString& folder, int runs)
                 + (argument.startsWith('/') ? argument.mid(argument.lastIndexOf('/') + 1) : argument);
         const double alone = textToolsMedian(tool);
         const double ours = textToolsMedian(ourCpu);
-        const double peer = std::max(textToolsMedian(peerCpu), 1e-3);
-        const bool over = alone / peer > 2.0;
+        const double peer = textToolsMedian(peerCpu);
+        const double ratio = textToolsMedian(ratios);
+        const bool over = ratio > 2.0;
         failed |= broken || over ? 1 : 0;
         std::printf("%-14s %7.1fms %7.1fms %6.2f | %7.1fms %6.2f | %7.1fms %7.1fms  %s%s\n", pair.tool, alone * 1e3,
-                    peer * 1e3, alone / peer, ours * 1e3, ours / peer, textToolsMedian(ourWall) * 1e3,
+                    peer * 1e3, ratio, ours * 1e3, textToolsMedian(wholeRatios), textToolsMedian(ourWall) * 1e3,
                     textToolsMedian(peerWall) * 1e3, peerLine.constData(),
                     broken ? "  FAILED" : over ? "  OVER BUDGET" : "");
     }

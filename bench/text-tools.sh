@@ -2,11 +2,12 @@
 # The text-tool budget: on a 10 MB text, JSON pretty and compact, Base64 both ways, SHA-256, MD5,
 # the counts and upper case each take at most twice the CPU time of the command-line tool that
 # does the same job (jq ., jq -c ., base64 -w0, base64 -d, sha256sum, md5sum, wc -l -w -m,
-# sed 's/.*/\U&/'). Both sides run as whole processes, timed in pairs on pinned cores, each pair
-# one after the other on the same bytes. Each of our processes reads the file, decodes it into the
-# clip's text, runs the tool once and writes the result, and reports the tool's CPU time from the
-# clip's text to the result: its first call, in a fresh process, nothing warmed. The verdict is on
-# that against the peer's whole process (medians of CPU time, user and system); our whole
+# sed 's/.*/\U&/'). Both sides run as whole processes, timed in pairs pinned to the same two cores,
+# each pair one after the other on the same bytes (which goes first alternates), so both sides of a
+# pair meet the same load. Each of our processes reads the file, decodes it into the clip's text,
+# runs the tool once and writes the result, and reports the tool's CPU time from the clip's text to
+# the result: its first call, in a fresh process, nothing warmed. The verdict is on that against
+# the peer's whole process (CPU time, user and system), the median of the pairs' ratios; our whole
 # process, with the reading and decoding the tile never does, and both wall times are shown too.
 #
 # Two sets of texts: the generator's (prose with accents, CJK and emoji, an API-like JSON, Base64
@@ -21,7 +22,7 @@
 #   TEXT_TOOLS_BENCH_DIR    where the texts go (default $TMPDIR/quorvelle-text-tools-bench)
 #   TEXT_TOOLS_BENCH_MB     megabytes of each text (default 10)
 #   TEXT_TOOLS_BENCH_RUNS   pairs of runs of each tool (default 7)
-#   TEXT_TOOLS_BENCH_CORES  the cores both sides are pinned to (default 4-7)
+#   TEXT_TOOLS_BENCH_CORES  the two cores both sides are pinned to (default 2-3)
 #   TEXT_TOOLS_BENCH_SETS   which sets: "generated system" (default), or one of them
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -32,7 +33,7 @@ command -v jq >/dev/null || { echo "jq is missing: apt-get install jq" >&2; exit
 data=${TEXT_TOOLS_BENCH_DIR:-${TMPDIR:-/tmp}/quorvelle-text-tools-bench}
 megabytes=${TEXT_TOOLS_BENCH_MB:-10}
 runs=${TEXT_TOOLS_BENCH_RUNS:-7}
-cores=${TEXT_TOOLS_BENCH_CORES:-4-7}
+cores=${TEXT_TOOLS_BENCH_CORES:-2-3}
 sets=${TEXT_TOOLS_BENCH_SETS:-generated system}
 export LC_ALL=C.UTF-8
 bytes=$((megabytes * 1000 * 1000))
