@@ -136,7 +136,7 @@ QString updateTreeKeyFile(const QString& executable)
     return QStringLiteral("bin/") + QFileInfo(executable).fileName() + UpdateBuild::keyFileSuffix;
 }
 
-// Removes `relative` inside `folder` (a regular file, or an empty folder with `folder` set),
+// Removes `relative` inside `root` (a regular file, or an empty folder when `isFolder`),
 // stepping down with O_NOFOLLOW so that a link put in the way is never followed out of the folder.
 void updateTreeRemove(const QString& root, const QString& relative, bool isFolder)
 {

@@ -35,8 +35,8 @@ void updateTreeTestWrite(const QString& path, const QByteArray& bytes)
 }
 
 // Every file and link under `folder` with its contents (a link: where it points), so a test can
-// say that nothing at all changed.
-QMap<QString, QByteArray> updateTreeTestSnapshot(const QString& folder)
+// say that nothing at all changed. Laid out as lines, so a failure shows what differs.
+QMap<QString, QByteArray> updateTreeTestFiles(const QString& folder)
 {
     QMap<QString, QByteArray> files;
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -54,10 +54,26 @@ QMap<QString, QByteArray> updateTreeTestSnapshot(const QString& folder)
     return files;
 }
 
+std::string updateTreeTestLines(const QMap<QString, QByteArray>& files)
+{
+    QByteArray text;
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        text += it.key().toUtf8() + ": " + it.value() + '\n';
+    return text.toStdString();
+}
+
+// The download the test hands the updater is left out.
+std::string updateTreeTestSnapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> files = updateTreeTestFiles(folder);
+    files.remove(QStringLiteral("download"));
+    return updateTreeTestLines(files);
+}
+
 // An installed folder of an older release in `folder/app` (its list names the program and
 // libOld.so), other people's files beside it, and the download.
 class UpdateTreeTest : public ::testing::Test {
-protected:
+public:
     UpdateTreeTest() { lay(folder.path()); }
 
     // Lays the fixture's folders out in `root`, which the test's paths then name.
@@ -98,7 +114,7 @@ TEST_F(UpdateTreeTest, ASignedReleaseReplacesExactlyTheListedFiles)
     write("app/bin/quorvelle.update-key", "the user's key");
     for (const QStringList& compression : {QStringList{}, QStringList{"-z"}}) {
         SCOPED_TRACE(compression.join(' ').toStdString());
-        const QMap<QString, QByteArray> others = updateTreeTestSnapshot(path("other"));
+        const std::string others = updateTreeTestSnapshot(path("other"));
         const QByteArray program = "new program " + compression.join(' ').toUtf8();
         ASSERT_EQ(UpdateTree::refusal(executable()), std::nullopt);
         ASSERT_EQ(install(fakeReleaseArchive(fakeReleaseTree(program), compression)), std::nullopt);
@@ -161,16 +177,14 @@ TEST_F(UpdateTreeTest, HostileOrIncompleteArchivesLeaveEverythingAsItWas)
          "does not start with"},
         {"cut short", fakeReleaseArchive(tree, {"-z"}).chopped(40), "damaged"},
     };
-    const QMap<QString, QByteArray> before = updateTreeTestSnapshot(base);
+    const std::string before = updateTreeTestSnapshot(base);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(c.archive.isEmpty());
         const std::optional<QString> error = install(c.archive);
         ASSERT_TRUE(error.has_value());
         EXPECT_TRUE(error->contains(QString::fromUtf8(c.refusal))) << error->toStdString();
-        QMap<QString, QByteArray> now = updateTreeTestSnapshot(base);
-        now.insert("download", before.value("download"));
-        EXPECT_EQ(now, before);
+        EXPECT_EQ(updateTreeTestSnapshot(base), before);
     }
 }
 
@@ -187,7 +201,7 @@ TEST_F(UpdateTreeTest, AFolderThatIsNotWhollyOursIsNeverReplaced)
              t.write("app/.quorvelle-install", "Quorvelle\n");
              return QString();
          },
-         "did not install (bin, lib)"},
+         "did not install (bin/quorvelle, lib)"},
         {"the user's data in the folder",
          [](UpdateTreeTest& t) {
              t.write("app/share/Pellandrine/profiles.json", "{}");
@@ -240,15 +254,13 @@ TEST_F(UpdateTreeTest, AFolderThatIsNotWhollyOursIsNeverReplaced)
         lay(folder.filePath(QString::number(++n)));
         const QString program = c.arrange(*this);
         const QString executable = program.isEmpty() ? this->executable() : program;
-        const QMap<QString, QByteArray> before = updateTreeTestSnapshot(base);
+        const std::string before = updateTreeTestSnapshot(base);
         const std::optional<QString> refusal = UpdateTree::refusal(executable);
         ASSERT_TRUE(refusal.has_value());
         EXPECT_TRUE(refusal->contains(QString::fromUtf8(c.refusal))) << refusal->toStdString();
         const std::optional<QString> error = install(fakeReleaseArchive(release), executable);
         ASSERT_TRUE(error.has_value());
-        QMap<QString, QByteArray> now = updateTreeTestSnapshot(base);
-        now.remove("download");
-        EXPECT_EQ(now, before);
+        EXPECT_EQ(updateTreeTestSnapshot(base), before);
     }
 }
 
@@ -260,14 +272,12 @@ TEST_F(UpdateTreeTest, AFolderOfAnotherOwnerIsNotUpdatedByRoot)
         SCOPED_TRACE(given.isEmpty() ? "the folder that holds it" : "the install folder");
         lay(folder.filePath(given.isEmpty() ? "prefix" : "tree"));
         ASSERT_EQ(::chown(QFile::encodeName(given.isEmpty() ? base : path(given)).constData(), 4242, 4242), 0);
-        const QMap<QString, QByteArray> before = updateTreeTestSnapshot(base);
+        const std::string before = updateTreeTestSnapshot(base);
         const std::optional<QString> refusal = UpdateTree::refusal(executable());
         ASSERT_TRUE(refusal.has_value());
         EXPECT_TRUE(refusal->contains("belongs to another user")) << refusal->toStdString();
         EXPECT_TRUE(install(fakeReleaseArchive(fakeReleaseTree("new program"))).has_value());
-        QMap<QString, QByteArray> now = updateTreeTestSnapshot(base);
-        now.remove("download");
-        EXPECT_EQ(now, before);
+        EXPECT_EQ(updateTreeTestSnapshot(base), before);
     }
 }
 
@@ -292,7 +302,7 @@ TEST_F(UpdateTreeTest, WhatAnInterruptedUpdateLeftIsClearedToTheLastFileItInstal
     write(".app.update-keep/bin/quorvelle", "x");
     write(".other.update-Ab12Cd/bin/quorvelle", "x");
     write(".app.update-Qr90St.old/bin/quorvelle", "x");
-    const QMap<QString, QByteArray> before = updateTreeTestSnapshot(base);
+    const QMap<QString, QByteArray> before = updateTreeTestFiles(base);
 
     EXPECT_EQ(UpdateTree::refusal(executable()), std::nullopt);
     QStringList kept = UpdateTree::clearLeftovers(executable());
@@ -308,7 +318,7 @@ TEST_F(UpdateTreeTest, WhatAnInterruptedUpdateLeftIsClearedToTheLastFileItInstal
         else
             ++it;
     }
-    EXPECT_EQ(updateTreeTestSnapshot(base), expected);
+    EXPECT_EQ(updateTreeTestLines(updateTreeTestFiles(base)), updateTreeTestLines(expected));
     EXPECT_EQ(updateTreeTestRead(path("share/Pellandrine/profiles.json")), "{\"profiles\": []}");
 }
 

@@ -115,7 +115,7 @@ TEST_F(UpdateViewsTest, TheWindowSaysWhatTheCheckFound)
          "The update could not be verified.", "Its signature or its length does not match what the update site said.",
          false},
         {"update-not-set-up", [](UpdateViewsTest& t) { t.publicKey.clear(); }, "Updates are not set up in this build.",
-         "", false},
+         "This copy was built without the key that updates are signed with", false},
         {"update-package-managed",
          [](UpdateViewsTest& t) {
              t.site.offer("2.0", "new executable");
@@ -134,7 +134,11 @@ TEST_F(UpdateViewsTest, TheWindowSaysWhatTheCheckFound)
         QQuickItem* view = loadWindowView(c.screenshot);
         ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
         EXPECT_EQ(textOfChild(view, "message"), c.message);
-        EXPECT_EQ(textOfChild(view, "detail"), c.detail);
+        // A detail is given whole, or by its first sentence where it goes on to say what to do.
+        if (QString(c.detail).endsWith(u'.') || !*c.detail)
+            EXPECT_EQ(textOfChild(view, "detail"), c.detail);
+        else
+            EXPECT_TRUE(textOfChild(view, "detail").startsWith(c.detail)) << textOfChild(view, "detail").toStdString();
         EXPECT_EQ(itemNamed(view, "install")->isVisible(), c.offersInstall);
         EXPECT_EQ(itemNamed(view, "later")->isVisible(), c.offersInstall);
         EXPECT_EQ(itemNamed(view, "close")->isVisible(), !c.offersInstall);
