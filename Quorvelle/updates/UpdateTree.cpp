@@ -1,11 +1,13 @@
 #include "UpdateTree.h"
 
+#include "UpdateBuild.h"
+
 #include <PellandrineCore/updates/UpdateInstaller.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QStringList>
+#include <QtCore/QRegularExpression>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <algorithm>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -127,6 +130,59 @@ std::optional<QString> updateTreeExchange(const QString& fresh, const QString& r
     return std::nullopt;
 }
 
+// The key file that may sit beside the program: the application's own, kept across updates.
+QString updateTreeKeyFile(const QString& executable)
+{
+    return QStringLiteral("bin/") + QFileInfo(executable).fileName() + UpdateBuild::keyFileSuffix;
+}
+
+// Removes `relative` inside `root` (a regular file, or an empty folder when `isFolder`),
+// stepping down with O_NOFOLLOW so that a link put in the way is never followed out of the folder.
+void updateTreeRemove(const QString& root, const QString& relative, bool isFolder)
+{
+    int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    QStringList steps = relative.split(u'/');
+    const QByteArray leaf = QFile::encodeName(steps.takeLast());
+    for (const QString& step : steps) {
+        if (fd < 0)
+            return;
+        const int next = ::openat(fd, QFile::encodeName(step).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(fd);
+        fd = next;
+    }
+    if (fd < 0)
+        return;
+    struct stat entry{};
+    if (::fstatat(fd, leaf.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0
+        && (isFolder ? S_ISDIR(entry.st_mode) : S_ISREG(entry.st_mode)))
+        ::unlinkat(fd, leaf.constData(), isFolder ? AT_REMOVEDIR : 0);
+    ::close(fd);
+}
+
+// Removes from `folder` the files its list names, the list, the key file, then the folders left
+// empty and `folder` itself when it is empty. Anything else stays. True when `folder` is gone.
+bool updateTreeRemoveInstalled(const QString& folder, const QString& keyFile)
+{
+    QString error;
+    const std::optional<pellandrine::InstallManifest> manifest = pellandrine::InstallManifest::read(folder, error);
+    if (manifest) {
+        for (const QString& file : manifest->files())
+            updateTreeRemove(folder, file, false);
+    }
+    updateTreeRemove(folder, keyFile, false);
+    updateTreeRemove(folder, QString::fromLatin1(pellandrine::InstallManifest::fileName), false);
+    // Deepest first; rmdir leaves any folder that still holds something.
+    QStringList folders = pellandrine::InstallManifest(QStringList(manifest ? manifest->files() : QStringList()) << keyFile)
+                              .folders()
+                              .values();
+    std::sort(folders.begin(), folders.end(),
+              [](const QString& a, const QString& b) { return a.count(u'/') > b.count(u'/') || (a.count(u'/') == b.count(u'/') && a > b); });
+    for (const QString& inner : folders)
+        updateTreeRemove(folder, inner, true);
+    ::rmdir(QFile::encodeName(folder).constData());
+    return !QFileInfo(folder).exists() && !QFileInfo(folder).isSymLink();
+}
+
 } // namespace
 
 std::optional<QString> UpdateTree::root(const QString& executable)
@@ -144,10 +200,60 @@ std::optional<QString> UpdateTree::root(const QString& executable)
     return tree;
 }
 
-bool UpdateTree::canReplace(const QString& executable)
+std::optional<QString> UpdateTree::refusal(const QString& executable)
 {
     const std::optional<QString> tree = root(executable);
-    return tree && updateTreeWritable(*tree) && updateTreeWritable(QFileInfo(*tree).absolutePath());
+    if (!tree)
+        return QStringLiteral("This copy of Quorvelle was not installed with cmake --install (its folder holds no list of "
+                              "files %1), so it is not updated here. A build folder is updated with git pull and ./run.")
+            .arg(QString::fromLatin1(marker));
+    const QString parent = QFileInfo(*tree).absolutePath();
+    if (!updateTreeWritable(*tree) || !updateTreeWritable(parent))
+        return QStringLiteral("This copy of Quorvelle was installed by a package. Update it through that package.");
+    struct stat own{};
+    struct stat above{};
+    if (::lstat(QFile::encodeName(*tree).constData(), &own) != 0 || !S_ISDIR(own.st_mode)
+        || QFileInfo(QDir(*tree).filePath(QStringLiteral("bin"))).isSymLink())
+        return QStringLiteral("Quorvelle's folder %1 is a link, so an update would not know what it replaces. "
+                              "Install Quorvelle into a folder of its own.")
+            .arg(*tree);
+    const uid_t self = ::geteuid();
+    if (::stat(QFile::encodeName(parent).constData(), &above) != 0 || own.st_uid != self
+        || (above.st_uid != self && above.st_uid != 0))
+        return QStringLiteral("Quorvelle's folder %1, or the folder that holds it, belongs to another user, so this "
+                              "user does not update it.")
+            .arg(*tree);
+    QString error;
+    const std::optional<pellandrine::InstallManifest> manifest = pellandrine::InstallManifest::read(*tree, error);
+    if (!manifest)
+        return QStringLiteral("Quorvelle's folder %1 cannot be updated: %2. Install it again with cmake --install.")
+            .arg(*tree, error);
+    const QStringList strangers = manifest->strangers(*tree, {updateTreeKeyFile(executable)});
+    if (!strangers.isEmpty())
+        return QStringLiteral("Quorvelle's folder %1 holds files that Quorvelle did not install (%2), so an update "
+                              "would not replace it. Install Quorvelle into a folder of its own with cmake --install.")
+            .arg(*tree, strangers.mid(0, 3).join(QStringLiteral(", ")) + (strangers.size() > 3 ? QStringLiteral(", …") : QString()));
+    return std::nullopt;
+}
+
+QStringList UpdateTree::clearLeftovers(const QString& executable)
+{
+    const std::optional<QString> tree = root(executable);
+    if (!tree)
+        return {};
+    const QFileInfo treeInfo(*tree);
+    const QDir parent(treeInfo.absolutePath());
+    // The names mkdtemp gives beside the folder, and nothing else.
+    const QRegularExpression ours(u'^' + QRegularExpression::escape(u'.' + treeInfo.fileName())
+                                  + QStringLiteral("\\.update-[A-Za-z0-9]{6}$"));
+    QStringList kept;
+    for (const QFileInfo& entry : parent.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (!ours.match(entry.fileName()).hasMatch() || entry.isSymLink() || entry.ownerId() != ::geteuid())
+            continue;
+        if (!updateTreeRemoveInstalled(entry.absoluteFilePath(), updateTreeKeyFile(executable)))
+            kept.append(entry.absoluteFilePath());
+    }
+    return kept;
 }
 
 std::optional<QString> UpdateTree::unpack(const QByteArray& bytes, const QString& into)
@@ -205,9 +311,9 @@ std::optional<QString> UpdateTree::install(const QString& staged, qint64 length,
         = pellandrine::UpdateInstaller::verifiedBytes(staged, length, signature, publicKey);
     if (!bytes)
         return QStringLiteral("The update could not be verified.");
+    if (auto refused = refusal(executable))
+        return refused;
     const std::optional<QString> tree = root(executable);
-    if (!tree)
-        return QStringLiteral("This copy of Quorvelle is not an installed tree the updater may replace.");
     // Beside the tree, so the exchange stays on one file system.
     const QFileInfo treeInfo(*tree);
     QByteArray pattern = QFile::encodeName(QDir(treeInfo.absolutePath()).filePath(u'.' + treeInfo.fileName()))
@@ -215,6 +321,8 @@ std::optional<QString> UpdateTree::install(const QString& staged, qint64 length,
     if (!::mkdtemp(pattern.data()))
         return updateTreeError(QStringLiteral("making room for the new program"));
     const QString fresh = QFile::decodeName(pattern);
+    // Until the swap the folder is ours alone (mkdtemp made it private) and holds only what we
+    // unpacked into it, so all of it goes.
     const auto discard = [&](const QString& error) {
         QDir(fresh).removeRecursively();
         return std::optional<QString>(error);
@@ -224,19 +332,39 @@ std::optional<QString> UpdateTree::install(const QString& staged, qint64 length,
     const QFileInfo program(QDir(fresh).filePath(QStringLiteral("bin/") + QFileInfo(executable).fileName()));
     if (!program.isFile() || !program.isExecutable())
         return discard(QStringLiteral("The update does not hold the program bin/") + QFileInfo(executable).fileName());
-    if (!QFileInfo(QDir(fresh).filePath(QString::fromLatin1(marker))).isFile())
-        return discard(QStringLiteral("The update does not hold the file ") + QString::fromLatin1(marker));
+    QString listError;
+    const std::optional<pellandrine::InstallManifest> manifest = pellandrine::InstallManifest::read(fresh, listError);
+    if (!manifest)
+        return discard(QStringLiteral("The update is no release of ours: ") + listError + u'.');
+    for (const QString& file : manifest->files()) {
+        if (!QFileInfo(QDir(fresh).filePath(file)).isFile())
+            return discard(QStringLiteral("The update's list of files names a file it does not hold: ") + file);
+    }
+    const QString keyFile = updateTreeKeyFile(executable);
+    if (const QStringList strangers = manifest->strangers(fresh, {keyFile}); !strangers.isEmpty())
+        return discard(QStringLiteral("The update holds a file its list of files does not name: ") + strangers.first());
+    // A key put beside the program after the install stays, unless the release brings its own.
+    const QString oldKey = QDir(*tree).filePath(keyFile);
+    const QString newKey = QDir(fresh).filePath(keyFile);
+    if (!QFileInfo::exists(newKey) && QFileInfo(oldKey).isFile() && !QFileInfo(oldKey).isSymLink()
+        && (!QFile::copy(oldKey, newKey) || !QFile::setPermissions(newKey, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther)))
+        return discard(QStringLiteral("The update could not keep the key file ") + keyFile);
     // The tree's folder keeps the old one's permissions (mkdtemp made it private).
     struct stat old{};
     if (::stat(QFile::encodeName(*tree).constData(), &old) == 0)
         ::chmod(pattern.constData(), old.st_mode & 07777);
     updateTreeSyncFolder(fresh);
+    // Asked again at the last moment: whatever was put in the folder while the update unpacked
+    // must not go out with it.
+    if (auto refused = refusal(executable))
+        return discard(*refused);
     if (auto error = updateTreeExchange(fresh, *tree))
         return discard(*error);
     updateTreeSyncFolder(treeInfo.absolutePath());
-    // The old tree, now at the fresh folder's name. A program still running from it keeps its
-    // open files until it ends.
-    QDir(fresh).removeRecursively();
+    // The old folder, now at the fresh folder's name: only what its list names goes, so even a file
+    // put there in the last moment stays (the next start tries again and logs what it keeps). A
+    // program still running from it keeps its open files until it ends.
+    updateTreeRemoveInstalled(fresh, keyFile);
     return std::nullopt;
 }
 

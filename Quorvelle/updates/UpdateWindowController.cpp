@@ -1,6 +1,7 @@
 #include "UpdateWindowController.h"
 
 #include "Updater.h"
+#include "dock/WindowCloseKeys.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QUrl>
@@ -45,6 +46,7 @@ void UpdateWindowController::present()
             return;
         }
         m_window.reset(window);
+        WindowCloseKeys::install(*window);
     }
     m_window->show();
     m_window->raise();

@@ -1,5 +1,6 @@
 #include "Updater.h"
 
+#include "UpdateBuild.h"
 #include "UpdateTransfer.h"
 #include "UpdateTree.h"
 #include "platform/Clock.h"
@@ -16,6 +17,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QUrl>
 #include <QtNetwork/QNetworkAccessManager>
@@ -47,8 +49,8 @@ Updater::Updater(Services services, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
 {
-    if (!m_services.canReplace)
-        m_services.canReplace = &UpdateTree::canReplace;
+    if (!m_services.refusal)
+        m_services.refusal = &UpdateTree::refusal;
     if (!m_services.quit)
         m_services.quit = [] { QCoreApplication::quit(); };
     connect(&m_services.defaults, &UserDefaults::changed, this, [this](const QString& key) {
@@ -73,6 +75,11 @@ void Updater::start()
     const QDir folder(m_services.downloadFolder);
     for (const QString& name : folder.entryList({updaterStagedPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden))
         QFile::remove(folder.filePath(name));
+    // An update ended between its swap and its clean-up (or while unpacking) left a folder beside
+    // ours: what it installed goes now, anything else in it stays where it is.
+    for (const QString& kept : UpdateTree::clearLeftovers(m_services.executable))
+        m_services.log.write(QStringLiteral("clearing an earlier update"),
+                             QStringLiteral("kept %1: it holds files the update did not install").arg(kept));
     if (QCoreApplication* application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, &Updater::installOnQuit);
     emit usableChanged();
@@ -98,6 +105,22 @@ void Updater::setAutomaticallyChecksForUpdates(bool on)
         return;
     m_services.defaults.setBool(automaticKey, on);
     planNextCheck();
+}
+
+QString Updater::setupProblem() const
+{
+    const QByteArray key = m_services.publicKey ? m_services.publicKey() : QByteArray();
+    if (!pellandrine::UpdateSignature::publicKey(key))
+        return QStringLiteral("This copy was built without the key that updates are signed with, so it cannot tell a "
+                              "genuine update from a forged one and does not look for any. A copy gets updates when "
+                              "it is built with -DQUORVELLE_UPDATE_PUBLIC_KEY=<key>, or when the file %1 beside the "
+                              "program holds that key.")
+            .arg(QFileInfo(m_services.executable).fileName() + UpdateBuild::keyFileSuffix);
+    if (!Appcast::isAllowedAddress(QUrl(m_services.defaults.string(feedKey), QUrl::StrictMode)))
+        return QStringLiteral("No update site is set: the setting \"%1\" needs an https address (or one on this "
+                              "computer).")
+            .arg(feedKey);
+    return {};
 }
 
 QString Updater::version() const
@@ -130,7 +153,9 @@ QString Updater::detail() const
 {
     switch (m_status) {
     case Status::packageManaged:
-        return QStringLiteral("This copy of Quorvelle was installed by a package. Update it through that package.");
+        return m_refusal;
+    case Status::notSetUp:
+        return setupProblem();
     case Status::failed:
         return m_failureDetail;
     default:
@@ -192,7 +217,8 @@ void Updater::readFeed(const QByteArray& feed)
         settle(Status::upToDate);
         return;
     }
-    if (!m_services.canReplace(m_services.executable)) {
+    if (const std::optional<QString> refusal = m_services.refusal(m_services.executable)) {
+        m_refusal = *refusal;
         settle(Status::packageManaged);
         return;
     }

@@ -49,6 +49,8 @@ class Updater : public QObject {
     Q_PROPERTY(bool canInstall READ canInstall NOTIFY statusChanged)
     // A check or a download is under way: nothing to answer yet.
     Q_PROPERTY(bool checking READ checking NOTIFY statusChanged)
+    // Why updates are off in this copy and how a copy gets them; empty while they are set up.
+    Q_PROPERTY(QString setupProblem READ setupProblem NOTIFY usableChanged)
 
 public:
     enum class Status {
@@ -59,7 +61,8 @@ public:
         upToDate,
         failed,
         notSetUp,
-        // Newer, but our folder belongs to a package manager (or is no installed tree).
+        // Newer, but our folder is not ours to replace: a package's, a build folder, or one that
+        // holds files of others (the detail says which).
         packageManaged,
     };
     Q_ENUM(Status)
@@ -84,8 +87,9 @@ public:
         QString downloadFolder;
         // The public key that ships with the application (base64), read afresh at every use.
         std::function<QByteArray()> publicKey;
-        // Whether the executable's installed tree is ours to replace.
-        std::function<bool(const QString& executable)> canReplace;
+        // Why the executable's installed folder is not ours to replace, in the user's words;
+        // nothing when it is.
+        std::function<std::optional<QString>(const QString& executable)> refusal;
         // Ends the application for a relaunch.
         std::function<void()> quit;
         std::chrono::milliseconds transferTimeout{30000};
@@ -102,6 +106,7 @@ public:
     // we may fetch. Read afresh at every call.
     [[nodiscard]] bool isConfigured() const;
     [[nodiscard]] bool usable() const { return m_started && isConfigured(); }
+    [[nodiscard]] QString setupProblem() const;
     [[nodiscard]] bool automaticallyChecksForUpdates() const;
     // Stored at once; the next automatic check is planned or dropped.
     void setAutomaticallyChecksForUpdates(bool on);
@@ -155,6 +160,7 @@ private:
     Status m_status = Status::idle;
     QString m_failure;
     QString m_failureDetail;
+    QString m_refusal;
     std::optional<pellandrine::AppcastItem> m_offer;
     QString m_stagedPath;
     QNetworkAccessManager* m_network = nullptr;

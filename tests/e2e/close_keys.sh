@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # usage: close_keys.sh <path to Quorvelle> <path to tray_host>
 # The ordinary windows of the real application close from the keyboard on a desktop without a
-# window manager, where no title bar offers a close button: the settings window and Disk Doctor,
-# each opened from the status menu, go away on Escape and again on Ctrl+W, and come back when
-# opened again. Quitting afterwards leaks nothing.
+# window manager, where no title bar offers a close button: the settings window, Disk Doctor and
+# the "Software Update" message box, each opened from the status menu, go away on Escape and again
+# on Ctrl+W (the message box on Return too), and come back when opened again. Quitting afterwards leaks nothing.
 set -euo pipefail
 app=$1
 tray=$2
@@ -49,6 +49,13 @@ for keys in Escape ctrl+w; do
   open_from_menu "Disk Doctor…" '^Disk Doctor$'
   [ "${pw}x${ph}" = "620x680" ] || fail "the Disk Doctor window is ${pw}x${ph}"
   closes_on "$keys" '^Disk Doctor$'
+done
+
+# The "Software Update" message box (this build has no update key, so a check answers at once)
+# closes on Return as on its OK button, too.
+for keys in Escape Return ctrl+w; do
+  open_from_menu "Check for Updates…" '^Software Update$'
+  closes_on "$keys" '^Software Update$'
 done
 
 grep -E "qml:|\.qml:[0-9]+" "$work/app.log" && fail "QML warnings in the application's output"

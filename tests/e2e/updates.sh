@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # usage: updates.sh <path to Quorvelle> <path to tray_host> <path to update_site> <screen grab> <screenshot folder>
-#                   <path to update_probe> <path to update_probe_version>
-# The updater of an installed tree of the real application (bin/Quorvelle, lib/ and the marker
-# file), carrying a public key made for this run, against a stand-in update site on the loopback.
-# A file that does not match its signature, one cut short, and a signed archive that reaches out
-# of the tree are refused, and the old tree is left as it was and starts again; "Install and
-# Relaunch" swaps in the served tree whole, and the new program runs with the new tree's library.
-# The served release is a small program and library of the test's own (update_probe), laid out as
-# the release's bin/Quorvelle and lib/: code that differs from ours for certain, at no cost of a
-# second build of the application.
+#                   <path to update_probe> <path to update_probe_version> <build folder>
+# The updater of the real application installed as the README says (`cmake --install <build>
+# --prefix ~/.local`), in a prefix that also holds other programs and the user's data, with a
+# public key made for this run in the key file beside the program, against a stand-in update site
+# on the loopback. A file that does not match its signature, one cut short, a signed archive that
+# reaches out of the folder and one whose list of files does so are refused, and everything is left
+# as it was; "Install and Relaunch" from the status menu's check swaps in the served release, the
+# new program runs with the new library, and every file outside the application's folder is still
+# there byte for byte. The served release is a small program and library of the test's own
+# (update_probe), laid out as the release's bin/Quorvelle and lib/: code that differs from ours for
+# certain, at no cost of a second build of the application.
 set -euo pipefail
 app=$1
 tray=$2
@@ -17,6 +19,7 @@ grab=$4
 shots=$5
 probe=$6
 probe_library=$7
+build=$8
 
 source "$(dirname "$0")/lib.sh"
 e2e_begin
@@ -26,25 +29,63 @@ mkdir -p "$shots"
 
 e2e_start_tray "$tray" || fail "the stand-in tray did not start: $(cat "$work/tray.log")"
 
-# The installed tree, and the key pair of this run: the private key stays in $work, which goes at
-# the end. The tree holds a file that the new release no longer has.
-tree=$work/install
-mkdir -p "$tree/bin" "$tree/lib" "$work/site"
+# The user's prefix before the install: another program, another library, a desktop entry, and the
+# user's own data of ours (a shortcut script the application only reads).
+prefix=$HOME/.local
+mkdir -p "$prefix/bin" "$prefix/lib/other" "$prefix/share/applications" "$XDG_DATA_HOME/Pellandrine/Shortcuts"
+printf '#!/bin/sh\necho another program\n' >"$prefix/bin/other-tool"
+chmod 755 "$prefix/bin/other-tool"
+printf 'another library' >"$prefix/lib/other/libother.so.1"
+printf '[Desktop Entry]\nName=Other\nExec=other-tool\n' >"$prefix/share/applications/other.desktop"
+printf '#!/bin/sh\nexit 0\n' >"$XDG_DATA_HOME/Pellandrine/Shortcuts/Back up notes"
+chmod 700 "$XDG_DATA_HOME/Pellandrine/Shortcuts/Back up notes"
+# Every file outside the application's folder with its checksum, and every name; of the
+# application's own data, which it writes while it runs, the file it only reads (the data's names
+# are compared across the update itself, below).
+others() {
+  (cd "$prefix" && find . -path ./lib/quorvelle -prune -o -path ./share/Pellandrine -prune -o -print | LC_ALL=C sort \
+    && find . -path ./lib/quorvelle -prune -o -path ./share/Pellandrine -prune -o -type f -print0 \
+       | LC_ALL=C sort -z | xargs -0 sha256sum \
+    && sha256sum "./share/Pellandrine/Shortcuts/Back up notes")
+}
+# The application's folder, every file with its checksum.
+ours() { (cd "$tree" && find . -print | LC_ALL=C sort && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum); }
+
+# The install rule refuses a folder that holds anything of another's, or that is a link, and copies
+# nothing there.
+mkdir -p "$work/shared/lib/quorvelle" "$work/elsewhere"
+printf 'not ours' >"$work/shared/lib/quorvelle/notes.txt"
+cmake --install "$build" --prefix "$work/shared" >"$work/install-shared.log" 2>&1 \
+  && fail "the install went into a folder holding another's file"
+grep -q "notes.txt" "$work/install-shared.log" || fail "the refused install said: $(cat "$work/install-shared.log")"
+[ "$(ls -A "$work/shared/lib/quorvelle")" = notes.txt ] || fail "the refused install copied files"
+mkdir -p "$work/linked/lib"
+ln -s "$work/elsewhere" "$work/linked/lib/quorvelle"
+cmake --install "$build" --prefix "$work/linked" >"$work/install-linked.log" 2>&1 \
+  && fail "the install went through a link"
+[ -z "$(ls -A "$work/elsewhere")" ] || fail "the refused install copied files through the link"
+
+before_install=$(others)
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || fail "cmake --install failed: $(cat "$work/install.log")"
+[ "$(others)" = "$before_install" ] || fail "the install changed a file outside its folder"
+tree=$prefix/lib/quorvelle
 copy=$tree/bin/Quorvelle
-cp "$app" "$copy"
-printf 'Quorvelle\n' >"$tree/.quorvelle-install"
-printf 'the old release\n' >"$tree/lib/old-release.txt"
+[ -x "$copy" ] || fail "no program at $copy after the install"
+mkdir -p "$work/site"
+# The key pair of this run: the private key stays in $work, which goes at the end.
 openssl genpkey -algorithm ed25519 -out "$work/signing.pem" 2>/dev/null
 openssl pkey -in "$work/signing.pem" -pubout -outform DER | tail -c 32 | base64 -w0 >"$copy.update-key"
-unchanged() {
-  cmp -s "$copy" "$app" && [ -f "$tree/lib/old-release.txt" ] && [ ! -e "$tree/lib/$(basename "$probe_library")" ]
-}
-# The release: a tree of its own, archived as a release is (owned by root, compressed).
+installed=$(ours)
+kept=$(others)
+unchanged() { [ "$(ours)" = "$installed" ] && [ "$(others)" = "$kept" ]; }
+# The release: a folder of its own with its list of files, archived as a release is (owned by
+# root, compressed).
 mkdir -p "$work/release/bin" "$work/release/lib"
 cp "$probe" "$work/release/bin/Quorvelle"
 cp "$copy.update-key" "$work/release/bin/"
 cp "$probe_library" "$work/release/lib/"
-cp "$tree/.quorvelle-install" "$work/release/"
+printf 'Quorvelle\nbin/Quorvelle\nbin/Quorvelle.update-key\nlib/%s\n' "$(basename "$probe_library")" \
+  >"$work/release/.quorvelle-install"
 tar -C "$work/release" --owner=0 --group=0 --numeric-owner -czf "$work/site/quorvelle-999.0.tar.gz" .
 release=$work/site/quorvelle-999.0.tar.gz
 sign() { openssl pkeyutl -sign -rawin -inkey "$work/signing.pem" -in "$1" | base64 -w0; }
@@ -140,11 +181,27 @@ install_and_relaunch refused
 logged_more "outside the program" "$before" || fail "the archive reaching out of the tree was not refused"
 kill -0 "$app_pid" 2>/dev/null || fail "the application ended after a refused install"
 unchanged || fail "the refused archive changed the tree"
-[ -e "$work/outside" ] && fail "the refused archive wrote outside the tree"
-ls -A "$work" | grep -q '^\.install\.update-' && fail "the refused archive left its folder beside the tree"
+[ -e "$prefix/lib/outside" ] && fail "the refused archive wrote outside the tree"
+ls -A "$prefix/lib" | grep -q '^\.quorvelle\.update-' && fail "the refused archive left its folder beside the tree"
+
+# A signed release whose list of files names another program's file: offered, refused when
+# installed, and that file is still there.
+mkdir -p "$work/listed"
+cp -r "$work/release/." "$work/listed/"
+printf '../../bin/other-tool\n' >>"$work/listed/.quorvelle-install"
+tar -C "$work/listed" --owner=0 --group=0 --numeric-owner -czf "$work/site/listed.tar.gz" .
+feed "$work/site/listed.tar.gz" "$(sign "$work/site/listed.tar.gz")"
+before=$(grep -c "outside the program" "$work/app.log" || true)
+check_for_updates
+install_and_relaunch refused
+logged_more "outside the program" "$before" || fail "the release whose list reaches out of the folder was not refused"
+kill -0 "$app_pid" 2>/dev/null || fail "the application ended after a refused install"
+unchanged || fail "the release whose list reaches out changed a file"
 e2e_stop_app
 [ "$app_status" = 0 ] || fail "exit status $app_status"
 unchanged || fail "quitting installed a refused file"
+data() { (cd "$XDG_DATA_HOME/Pellandrine" && find . -type f | LC_ALL=C sort); }
+data_before=$(data)
 
 # The signed release: the old tree starts again, offers it, and "Install and Relaunch" swaps the
 # whole tree and starts the new program.
@@ -172,7 +229,11 @@ for _ in $(seq 200); do [ -s "$XDG_RUNTIME_DIR/update-probe" ] && break; sleep 0
   || fail "the relaunched program said '$(cat "$XDG_RUNTIME_DIR/update-probe")'"
 cmp -s "$copy" "$probe" || fail "bin/Quorvelle is not the release's program"
 cmp -s "$tree/lib/$(basename "$probe_library")" "$probe_library" || fail "lib/ does not hold the release's library"
-[ -e "$tree/lib/old-release.txt" ] && fail "a file of the old tree is left in the new one"
-[ -f "$tree/.quorvelle-install" ] || fail "the new tree lost its marker"
-ls -A "$work" | grep -q '^\.install\.update-' && fail "the old tree was left beside the new one"
+# The folder holds the release and nothing of the old one; beside it, nothing left and nothing lost.
+[ "$(cd "$tree" && find . -type f | LC_ALL=C sort)" = "$(cd "$work/release" && find . -type f | LC_ALL=C sort)" ] \
+  || fail "the application's folder holds: $(cd "$tree" && find . -type f)"
+cmp -s "$tree/.quorvelle-install" "$work/release/.quorvelle-install" || fail "the new folder's list is not the release's"
+[ "$(ls -A "$prefix/lib")" = "$(printf 'other\nquorvelle')" ] || fail "beside the folder: $(ls -A "$prefix/lib")"
+[ "$(data)" = "$data_before" ] || fail "the update changed the user's data: $(diff <(echo "$data_before") <(data))"
+[ "$(others)" = "$kept" ] || fail "the update changed a file outside its folder: $(diff <(echo "$kept") <(others))"
 echo "PASS"

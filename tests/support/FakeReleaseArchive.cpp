@@ -61,7 +61,7 @@ QMap<QString, QByteArray> fakeReleaseTree(const QByteArray& program)
 {
     return {{QStringLiteral("bin/quorvelle*"), program},
             {QStringLiteral("lib/libQuorvelleApp.so"), program + " (library)"},
-            {QStringLiteral(".quorvelle-install"), "Quorvelle\n"}};
+            {QStringLiteral(".quorvelle-install"), "Quorvelle\nbin/quorvelle\nlib/libQuorvelleApp.so\n"}};
 }
 
 } // namespace testing_support

@@ -16,7 +16,7 @@ namespace testing_support {
                                             const QStringList& tarArguments = {});
 
 // The files of an installed tree of the program "quorvelle" whose program holds `program`, with
-// the marker the updater asks for.
+// the list of its files the updater asks for.
 [[nodiscard]] QMap<QString, QByteArray> fakeReleaseTree(const QByteArray& program);
 
 } // namespace testing_support

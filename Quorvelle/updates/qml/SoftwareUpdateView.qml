@@ -11,6 +11,17 @@ Item {
     implicitWidth: 420
     implicitHeight: content.implicitHeight + 40
 
+    // Return answers an outcome as OK does. It does not install an offered update: that takes a
+    // press of its own button. Escape and Ctrl+W close the window (WindowCloseKeys).
+    Keys.onReturnPressed: event => root.acknowledge(event)
+    Keys.onEnterPressed: event => root.acknowledge(event)
+
+    function acknowledge(event) {
+        event.accepted = closeButton.visible;
+        if (closeButton.visible)
+            root.updater.later();
+    }
+
     Rectangle {
         anchors.fill: parent
         color: "#1e1e20"
@@ -67,6 +78,8 @@ Item {
                 onClicked: root.updater.installAndRelaunch()
             }
             SettingsTextButton {
+                id: closeButton
+
                 objectName: "close"
                 visible: !root.updater.canInstall && !root.updater.checking
                 text: "OK"

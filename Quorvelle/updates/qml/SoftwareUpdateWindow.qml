@@ -21,6 +21,7 @@ Window {
         id: view
 
         anchors.fill: parent
+        focus: true
         updater: root.updater
     }
 }

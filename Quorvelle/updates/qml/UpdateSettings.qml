@@ -34,6 +34,12 @@ SettingsSection {
             root.updater.automaticallyChecksForUpdates = checked;
         }
     }
+    // Greyed-out controls alone do not say why: while updates are off, the section says so.
+    SettingsCaption {
+        objectName: "setupProblem"
+        visible: root.updater !== null && root.updater.setupProblem !== ""
+        text: root.updater !== null ? root.updater.setupProblem : ""
+    }
     SettingsCaption {
         text: "Quorvelle looks for updates at its update site once a day. Each update is signed, and installs when you quit or restart it."
     }

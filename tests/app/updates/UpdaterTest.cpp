@@ -40,7 +40,7 @@ protected:
         QDir(folder.path()).mkpath("app/lib");
         for (const auto& [path, bytes] : {std::pair{executable(), oldBytes},
                                           std::pair{folder.filePath("app/lib/libOld.so"), QByteArray("old library")},
-                                          std::pair{folder.filePath("app/.quorvelle-install"), QByteArray("Quorvelle\n")}}) {
+                                          std::pair{folder.filePath("app/.quorvelle-install"), QByteArray("Quorvelle\nbin/quorvelle\nlib/libOld.so\n")}}) {
             QFile file(path);
             if (file.open(QIODevice::WriteOnly))
                 file.write(bytes);
@@ -52,7 +52,10 @@ protected:
     {
         updater = std::make_unique<Updater>(Updater::Services{
             defaults, clock, scheduler, log, "1.0", executable(), downloads(),
-            [this] { return publicKey; }, [this](const QString&) { return replaceable; }, [this] { ++quits; },
+            [this] { return publicKey; }, [this](const QString&) {
+                return replaceable ? std::nullopt
+                                   : std::optional<QString>(packaged);
+            }, [this] { ++quits; },
             timeout});
         presented = std::make_unique<QSignalSpy>(updater.get(), &Updater::presentRequested);
         return *updater;
@@ -79,6 +82,8 @@ protected:
     FakeSystemLog log;
     QByteArray publicKey = site.key.publicKey();
     bool replaceable = true;
+    // What the updater is told when the folder is not its to replace; the window shows it.
+    const QString packaged = "This copy of Quorvelle was installed by a package. Update it through that package.";
     int quits = 0;
     std::chrono::milliseconds timeout = 20s;
     const QByteArray oldBytes = "old executable";
@@ -272,11 +277,16 @@ TEST_F(UpdaterTest, WithoutAKeyOrASecureFeedUpdatesAreNotSetUp)
         const char* name;
         QByteArray key;
         QString feed;
+        // What the settings and the window say is missing, and how a copy gets updates.
+        const char* why;
+        const char* how;
     } cases[] = {
-        {"no key", "", "https://updates.example.org/feed.xml"},
-        {"key not 32 bytes", QByteArray(16, 'k').toBase64(), "https://updates.example.org/feed.xml"},
-        {"no feed", site.key.publicKey(), ""},
-        {"http feed elsewhere", site.key.publicKey(), "http://updates.example.org/feed.xml"},
+        {"no key", "", "https://updates.example.org/feed.xml", "built without the key", "quorvelle.update-key"},
+        {"key not 32 bytes", QByteArray(16, 'k').toBase64(), "https://updates.example.org/feed.xml",
+         "built without the key", "-DQUORVELLE_UPDATE_PUBLIC_KEY="},
+        {"no feed", site.key.publicKey(), "", "No update site is set", "https address"},
+        {"http feed elsewhere", site.key.publicKey(), "http://updates.example.org/feed.xml", "No update site is set",
+         "\"updateFeed\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -291,6 +301,9 @@ TEST_F(UpdaterTest, WithoutAKeyOrASecureFeedUpdatesAreNotSetUp)
         u.checkForUpdates();
         EXPECT_EQ(u.status(), Updater::Status::notSetUp);
         EXPECT_EQ(u.message(), "Updates are not set up in this build.");
+        EXPECT_EQ(u.detail(), u.setupProblem());
+        EXPECT_TRUE(u.setupProblem().contains(c.why)) << u.setupProblem().toStdString();
+        EXPECT_TRUE(u.setupProblem().contains(c.how)) << u.setupProblem().toStdString();
         EXPECT_EQ(presented->count(), 1);
         EXPECT_TRUE(site.server.requests().isEmpty());
     }

@@ -41,7 +41,10 @@ public:
     {
         updater = std::make_unique<Updater>(Updater::Services{
             defaults, clock, scheduler, log, version, folder.filePath("bin/quorvelle"), folder.filePath("updates"),
-            [this] { return publicKey; }, [this](const QString&) { return replaceable; }, [] {},
+            [this] { return publicKey; }, [this](const QString&) {
+                return replaceable ? std::nullopt
+                                   : std::optional<QString>(packaged);
+            }, [] {},
             std::chrono::milliseconds(20000)});
         return *updater;
     }
@@ -65,7 +68,7 @@ public:
     {
         QQuickItem* view = harness.load(
             "import QtQuick\nimport Quorvelle\nSettingsForm {\n    id: form\n    required property Updater updater\n"
-            "    width: 620\n    height: 200\n    UpdateSettings {\n        width: parent.width\n"
+            "    width: 620\n    height: 260\n    UpdateSettings {\n        width: parent.width\n"
             "        updater: form.updater\n    }\n}\n",
             {{"updater", QVariant::fromValue(updater.get())}});
         return view;
@@ -85,6 +88,8 @@ public:
     FakeSystemLog log;
     QByteArray publicKey = site.key.publicKey();
     bool replaceable = true;
+    // What the updater is told when the folder is not its to replace; the window shows it.
+    const QString packaged = "This copy of Quorvelle was installed by a package. Update it through that package.";
     std::unique_ptr<Updater> updater;
     ViewHarness harness;
 };
@@ -110,7 +115,7 @@ TEST_F(UpdateViewsTest, TheWindowSaysWhatTheCheckFound)
          "The update could not be verified.", "Its signature or its length does not match what the update site said.",
          false},
         {"update-not-set-up", [](UpdateViewsTest& t) { t.publicKey.clear(); }, "Updates are not set up in this build.",
-         "", false},
+         "This copy was built without the key that updates are signed with", false},
         {"update-package-managed",
          [](UpdateViewsTest& t) {
              t.site.offer("2.0", "new executable");
@@ -129,12 +134,22 @@ TEST_F(UpdateViewsTest, TheWindowSaysWhatTheCheckFound)
         QQuickItem* view = loadWindowView(c.screenshot);
         ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
         EXPECT_EQ(textOfChild(view, "message"), c.message);
-        EXPECT_EQ(textOfChild(view, "detail"), c.detail);
+        // A detail is given whole, or by its first sentence where it goes on to say what to do.
+        if (QString(c.detail).endsWith(u'.') || !*c.detail)
+            EXPECT_EQ(textOfChild(view, "detail"), c.detail);
+        else
+            EXPECT_TRUE(textOfChild(view, "detail").startsWith(c.detail)) << textOfChild(view, "detail").toStdString();
         EXPECT_EQ(itemNamed(view, "install")->isVisible(), c.offersInstall);
         EXPECT_EQ(itemNamed(view, "later")->isVisible(), c.offersInstall);
         EXPECT_EQ(itemNamed(view, "close")->isVisible(), !c.offersInstall);
-        // Every outcome can be closed.
+        // Return answers an outcome as OK does, but never installs an offer by itself.
         QSignalSpy dismissed(updater.get(), &Updater::dismissed);
+        view->forceActiveFocus();
+        QTest::keyClick(view->window(), Qt::Key_Return);
+        EXPECT_EQ(dismissed.count(), c.offersInstall ? 0 : 1);
+        EXPECT_EQ(updater->canInstall(), c.offersInstall);
+        // Every outcome can be closed.
+        dismissed.clear();
         click(itemNamed(view, c.offersInstall ? "later" : "close"));
         EXPECT_EQ(dismissed.count(), 1);
         delete view;
@@ -153,12 +168,15 @@ TEST_F(UpdateViewsTest, TheUpdatesSectionWorksOnlyWhenUpdatesAreSetUp)
         QQuickItem* view = loadSection();
         ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
         ASSERT_FALSE(harness.render(view, configured ? "settings-updates-enabled" : "settings-updates-disabled",
-                                    QSize(620, 200), "#1e1e20", 300)
+                                    QSize(620, 260), "#1e1e20", 300)
                          .isEmpty());
         EXPECT_EQ(itemNamed(view, "version")->property("label").toString(), "Version 2.1");
         EXPECT_EQ(itemNamed(view, "checkForUpdates")->isEnabled(), configured);
         EXPECT_EQ(itemNamed(view, "checkAutomatically")->isEnabled(), configured);
         EXPECT_TRUE(itemNamed(view, "checkAutomaticallySwitch")->property("checked").toBool());
+        // Greyed-out controls come with the reason and the way to updates.
+        EXPECT_EQ(itemNamed(view, "setupProblem")->isVisible(), !configured);
+        EXPECT_EQ(textOfChild(view, "setupProblem").contains("built without the key"), !configured);
         // Made from the updater's value without writing it back.
         EXPECT_FALSE(defaults.contains(Updater::automaticKey));
         if (configured) {
