@@ -15,11 +15,10 @@
 
 class QBuffer;
 class QFile;
-class QNetworkAccessManager;
-class QNetworkReply;
 
 namespace quorvelle {
 
+class WebTransfer;
 class Clock;
 class Scheduler;
 class SystemLog;
@@ -146,7 +145,6 @@ private:
     void dropTransfer();
     void discardDownload();
     [[nodiscard]] bool install();
-    [[nodiscard]] QNetworkAccessManager& network();
 
     Services m_services;
     bool m_started = false;
@@ -157,8 +155,7 @@ private:
     QString m_failureDetail;
     std::optional<pellandrine::AppcastItem> m_offer;
     QString m_stagedPath;
-    QNetworkAccessManager* m_network = nullptr;
-    QPointer<QNetworkReply> m_reply;
+    QPointer<WebTransfer> m_reply;
     std::unique_ptr<QBuffer> m_feed;
     std::unique_ptr<QFile> m_file;
 };
