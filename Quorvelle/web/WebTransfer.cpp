@@ -133,8 +133,10 @@ void WebTransfer::touch()
 
 void WebTransfer::readSome()
 {
-    // One buffer's worth at a time, parsed before the next: what is held stays that small.
-    while (m_socket && m_stage != Stage::over && m_socket->bytesAvailable() > 0) {
+    // One buffer's worth at a time, parsed before the next: what is held stays that small. The
+    // caller's answer may take this transfer's owner, and the transfer, with it.
+    const QPointer<WebTransfer> alive(this);
+    while (alive && m_socket && m_stage != Stage::over && m_socket->bytesAvailable() > 0) {
         touch();
         m_pending += m_socket->read(kWebTransferReadBuffer);
         consume();
@@ -341,8 +343,9 @@ void WebTransfer::closed()
     if (m_stage == Stage::over)
         return;
     // What is still in the socket's buffer was sent before the close.
+    const QPointer<WebTransfer> alive(this);
     readSome();
-    if (m_stage == Stage::over)
+    if (!alive || m_stage == Stage::over)
         return;
     if (m_stage == Stage::untilClose) {
         finish(Outcome::complete);
