@@ -137,7 +137,7 @@ TEST(EndlessAnswersTest, EveryClientEndsAStreamWithoutEndWithinItsBound)
         {"site icons",
          [](Clients& c, const QUrl& server) {
              auto icons = std::make_shared<FaviconCache>(c.folder.path(), [server](const QString&) { return server; });
-             icons->fetch("example.org");
+             icons->load("example.org");
              // An icon that does not come shows nothing: the connection's close is its end.
              return std::function<std::optional<QString>()>([icons]() -> std::optional<QString> {
                  if (!icons->findChildren<WebTransfer*>().isEmpty())

@@ -38,8 +38,9 @@ TEST(PasteFitTest, CutsThePasteToTheRoomLeftAtACharacter)
         const PasteFit::Fit fit = PasteFit::fit(c.kept, c.pasted, c.limit, c.utf8);
         EXPECT_EQ(fit.text, c.fits) << c.what;
         EXPECT_EQ(fit.leftOut, c.leftOut) << c.what;
-        if (c.limit > 0)
+        if (c.limit > 0) {
             EXPECT_LE(c.kept + PasteFit::size(fit.text, c.utf8), std::max(c.limit, c.kept)) << c.what;
+        }
     }
     EXPECT_EQ(PasteFit::size(QString::fromUtf8("a\xC3\xA9\xE2\x82\xAC") + emoji, true), 1 + 2 + 3 + 4);
 }
