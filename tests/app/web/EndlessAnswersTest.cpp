@@ -35,9 +35,10 @@ using namespace std::chrono_literals;
 // Named after the file: the tests of an area are compiled in batches.
 namespace endless_answers_test {
 
-// What a client holds of an answer that never ends: a few MB at most. Before the bound was kept on
-// our own socket, each of these clients passed a gigabyte within seconds.
-constexpr qint64 kMostHeld = 24 * 1024 * 1024;
+// What the process may grow by while a client reads an answer that never ends: a few MB held, plus
+// what the address sanitizer keeps of freed memory for a while. Before the bound was kept on our
+// own socket, each of these clients passed a gigabyte within seconds.
+constexpr qint64 kMostHeld = 64 * 1024 * 1024;
 
 struct Clients {
     TempHome home;
