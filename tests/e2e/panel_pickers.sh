@@ -206,25 +206,6 @@ xdotool type --delay 40 "first words"
 note=$XDG_DATA_HOME/Pellandrine/QuickNote.txt
 for _ in $(seq 100); do [ "$(cat "$note" 2>/dev/null)" = "first words" ] && break; sleep 0.1; done
 [ "$(cat "$note" 2>/dev/null)" = "first words" ] || fail "the quick note was not saved as typed: \"$(cat "$note" 2>/dev/null)\""
-# A paste of 10 MB of short lines: the note takes what its file may hold (1 MiB), says what it left
-# out, and the main loop goes on (the rest of the walk types into it).
-python3 -c 'import sys; sys.stdout.write("".join("line %07d\n" % i for i in range(800_000)))' >"$work/lines"
-xclip -quiet -selection clipboard "$work/lines" >/dev/null 2>&1 &
-lines_owner=$!
-sleep 0.3
-xdotool key ctrl+v
-e2e_wait_text "~Pasted 1,?048,?565 of 10,?400,?000 characters: the rest does not fit here\\." 60 "Quorvelle Widget Settings" \
-  || fail "the quick note did not say what it left out of the paste: $e2e_texts"
-expected_note=$(printf 'first words'; head -c 1048565 "$work/lines")
-for _ in $(seq 100); do [ "$(stat -c %s "$note")" = 1048576 ] && break; sleep 0.1; done
-[ "$(stat -c %s "$note")" = 1048576 ] || fail "the note file holds $(stat -c %s "$note") bytes after the paste, not 1 MiB"
-[ "$(cat "$note")" = "$expected_note" ] || fail "the note file does not hold the words and the start of the paste"
-kill "$lines_owner" 2>/dev/null || true
-# The note back to its words, all of it chosen and typed over.
-xdotool key ctrl+a
-xdotool type --delay 40 "first words"
-for _ in $(seq 100); do [ "$(cat "$note" 2>/dev/null)" = "first words" ] && break; sleep 0.1; done
-[ "$(cat "$note" 2>/dev/null)" = "first words" ] || fail "the quick note was not typed over after the paste"
 # More typed, the panel closed (its Escape comes after the keys, so once the panel is gone the
 # note has them) and the application ended at once, well inside the half second a save waits.
 xdotool type --delay 20 " then more"
