@@ -3,6 +3,9 @@
 #include "platform/BackgroundWork.h"
 #include "platform/Pasteboard.h"
 
+#include <PellandrineCore/store/PasteFit.h>
+
+#include <QtCore/QLocale>
 #include <QtCore/QThreadPool>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
@@ -48,6 +51,30 @@ void PasteGuard::setEnabled(bool enabled)
         return;
     m_enabled = enabled;
     emit enabledChanged();
+}
+
+void PasteGuard::setLimit(int limit)
+{
+    if (m_limit == limit)
+        return;
+    m_limit = limit;
+    emit limitChanged();
+}
+
+void PasteGuard::setLimitInUtf8(bool inUtf8)
+{
+    if (m_limitInUtf8 == inUtf8)
+        return;
+    m_limitInUtf8 = inUtf8;
+    emit limitChanged();
+}
+
+void PasteGuard::setNotice(const QString& notice)
+{
+    if (m_notice == notice)
+        return;
+    m_notice = notice;
+    emit noticeChanged();
 }
 
 bool PasteGuard::eventFilter(QObject* watched, QEvent* event)
@@ -133,12 +160,29 @@ void PasteGuard::pasteFrom(std::unique_ptr<PasteboardContent> read, bool replace
         });
 }
 
-void PasteGuard::insert(const QString& text, bool replaceSelection)
+void PasteGuard::insert(const QString& pasted, bool replaceSelection)
 {
-    if (!m_field || text.isEmpty())
+    if (!m_field || pasted.isEmpty())
         return;
     const int start = m_field->property("selectionStart").toInt();
     const int end = m_field->property("selectionEnd").toInt();
+    // Cut before it reaches the field, which would lay out all of it on this thread.
+    QString text = pasted;
+    if (m_limit > 0) {
+        using pellandrine::PasteFit::size;
+        const QString current = m_field->property("text").toString();
+        qsizetype kept = size(current, m_limitInUtf8);
+        if (replaceSelection && end > start)
+            kept -= size(QStringView(current).mid(start, end - start), m_limitInUtf8);
+        auto fit = pellandrine::PasteFit::fit(kept, pasted, m_limit, m_limitInUtf8);
+        text = std::move(fit.text);
+        const QLocale locale;
+        setNotice(fit.leftOut == 0 ? QString()
+                                   : QStringLiteral("Pasted %1 of %2 characters: the rest does not fit here.")
+                                         .arg(locale.toString(pasted.size() - fit.leftOut), locale.toString(pasted.size())));
+        if (text.isEmpty())
+            return;
+    }
     if (end > start) {
         if (replaceSelection)
             QMetaObject::invokeMethod(m_field, "remove", Q_ARG(int, start), Q_ARG(int, end));

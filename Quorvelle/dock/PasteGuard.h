@@ -23,6 +23,10 @@ class PasteboardContent;
 //
 //     TextInput { PasteGuard.enabled: true }
 //
+// A multi-line field gives the most it may hold (`limit`, in characters or, with `limitInUtf8`, in
+// the bytes of a file): a paste is cut to what fits, and `notice` says what was left out, until
+// the next paste.
+//
 // Attached where the field is declared, the guard cuts the field off from the clipboard as it is
 // made, before any change of the clipboard can reach it. Every editable field of ours carries it:
 // tests/scripts/paste-guard.py fails on one that does not.
@@ -32,6 +36,9 @@ class PasteGuard : public QObject {
     QML_ATTACHED(PasteGuard)
     QML_UNCREATABLE("Attached to text fields")
     Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY enabledChanged)
+    Q_PROPERTY(int limit READ limit WRITE setLimit NOTIFY limitChanged)
+    Q_PROPERTY(bool limitInUtf8 READ limitInUtf8 WRITE setLimitInUtf8 NOTIFY limitChanged)
+    Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
 public:
     explicit PasteGuard(QObject* field);
 
@@ -41,6 +48,11 @@ public:
 
     [[nodiscard]] bool enabled() const { return m_enabled; }
     void setEnabled(bool enabled);
+    [[nodiscard]] int limit() const { return m_limit; }
+    void setLimit(int limit);
+    [[nodiscard]] bool limitInUtf8() const { return m_limitInUtf8; }
+    void setLimitInUtf8(bool inUtf8);
+    [[nodiscard]] const QString& notice() const { return m_notice; }
 
     // Reads the clipboard's text on a worker and puts it in place of the selection, or at the
     // cursor; `pasted` follows, also when there was nothing to paste.
@@ -51,6 +63,8 @@ public:
 
 signals:
     void enabledChanged();
+    void limitChanged();
+    void noticeChanged();
     void pasted();
 
 protected:
@@ -61,8 +75,13 @@ private:
     // Reads the text of `content` on a worker, then inserts it; `pasted` follows in any case.
     void pasteFrom(std::unique_ptr<PasteboardContent> content, bool replaceSelection);
 
+    void setNotice(const QString& notice);
+
     QPointer<QObject> m_field;
     bool m_enabled = true;
+    int m_limit = 0;
+    bool m_limitInUtf8 = false;
+    QString m_notice;
 };
 
 } // namespace quorvelle

@@ -11,9 +11,6 @@
 #include <QtCore/QSaveFile>
 #include <QtCore/QThreadPool>
 #include <QtGui/QImageReader>
-#include <QtNetwork/QNetworkAccessManager>
-#include <QtNetwork/QNetworkReply>
-#include <QtNetwork/QNetworkRequest>
 
 #include <chrono>
 
@@ -68,11 +65,8 @@ FaviconCache::FaviconCache(const QString& folder, Address address, QObject* pare
     , m_offline(false)
     , m_folder(folder)
     , m_address(std::move(address))
-    , m_network(new QNetworkAccessManager(this))
     , m_files(std::make_unique<QThreadPool>())
 {
-    // An icon asked for over HTTPS is never taken from a redirect to plain HTTP.
-    m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
     m_files->setMaxThreadCount(1);
 }
 
@@ -124,10 +118,14 @@ void FaviconCache::fetch(const QString& host)
     const QUrl address = m_address(host);
     if (!address.isValid())
         return;
-    QNetworkRequest request(address);
-    request.setTransferTimeout(kRequestTimeoutMs);
+    WebTransfer::Request request;
+    request.url = address;
+    request.idle = std::chrono::milliseconds(kRequestTimeoutMs);
     // Given up as soon as the body outgrows an icon's size, whatever the server announced.
-    WebAnswer::get(*m_network, request, kMaxIconBytes, this, [this, host](const WebAnswer& taken) {
+    request.maxBytes = kMaxIconBytes;
+    // An icon asked for over HTTPS is never taken from a redirect to plain HTTP.
+    request.redirects = WebTransfer::Redirects::noLessSafe;
+    WebAnswer::get(std::move(request), this, [this, host](const WebAnswer& taken) {
         const std::optional<QByteArray> answer = taken.okBody();
         if (!answer)
             return;

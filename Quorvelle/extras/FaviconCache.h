@@ -12,7 +12,6 @@
 #include <memory>
 #include <optional>
 
-class QNetworkAccessManager;
 class QThreadPool;
 
 namespace quorvelle {
@@ -64,7 +63,6 @@ private:
     Address m_address;
     QHash<QString, QImage> m_images;
     QSet<QString> m_requested;
-    QNetworkAccessManager* m_network = nullptr;
     // Reading and writing the icon files, off the main thread.
     std::unique_ptr<QThreadPool> m_files;
 };

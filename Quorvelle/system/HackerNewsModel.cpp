@@ -16,7 +16,7 @@ HackerNewsModel::HackerNewsModel(const Services& services, QObject* parent)
               {QStringLiteral("hacker-news.json"), kFreshSeconds, kRetrySeconds,
                QStringLiteral("cannot save the Hacker News story"), kTransferTimeout, kMaxAnswerBytes,
                // A web answer does not send the request to another scheme, host or port.
-               QNetworkRequest::SameOriginRedirectPolicy})
+               WebTransfer::Redirects::sameOrigin})
     , m_api(serviceAddress(services.defaults, QLatin1String(apiKey), QLatin1String(HackerNewsStory::publicAPI)))
     , m_website(serviceAddress(services.defaults, QLatin1String(websiteKey),
                                QLatin1String(HackerNewsStory::publicWebsite)))

@@ -39,7 +39,7 @@ CurrencyModel::CurrencyModel(const Services& services, QObject* parent)
                QStringLiteral("cannot save exchange rates"), kTransferTimeout, kMaxAnswerBytes,
                // The manager's own rule, as before the feeds shared their fetch: the service's own
                // address moves are followed, never from https to http.
-               QNetworkRequest::NoLessSafeRedirectPolicy})
+               WebTransfer::Redirects::noLessSafe})
     , m_defaults(services.defaults)
     , m_latest(currencyModelLatest(services.defaults))
 {

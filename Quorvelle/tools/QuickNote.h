@@ -35,6 +35,7 @@ class QuickNote : public QObject {
     // The first line that is not blank, untrimmed, cut as ShownText cuts what a view is given;
     // undefined when there is none.
     Q_PROPERTY(QVariant firstLine READ firstLineValue NOTIFY textChanged)
+    Q_PROPERTY(int maxFileBytes READ maxFileBytes CONSTANT)
 public:
     struct Services {
         Paths& paths;
@@ -55,6 +56,7 @@ public:
     [[nodiscard]] const QString& text() const { return m_text; }
     [[nodiscard]] bool hasLoaded() const { return m_hasLoaded; }
     [[nodiscard]] const QString& path() const { return m_path; }
+    [[nodiscard]] static int maxFileBytes() { return int(kMaxFileBytes); }
     [[nodiscard]] std::optional<QString> firstLine() const;
 
     // Stores the text; once loaded, every assignment (also of the same text) schedules a save.

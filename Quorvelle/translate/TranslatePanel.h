@@ -45,6 +45,8 @@ class TranslatePanel : public QObject {
     Q_PROPERTY(QString unavailableText READ unavailableText NOTIFY isAvailableChanged)
     // The engine's languages for the menus, as {identifier, name} in menu order.
     Q_PROPERTY(QVariantList languages READ languages NOTIFY languagesChanged)
+    // The most of a text the service is sent, and so the most a paste puts in the field.
+    Q_PROPERTY(int maxInput READ maxInput CONSTANT)
 public:
     static constexpr char sourceKey[] = "translate.source";
     static constexpr char targetKey[] = "translate.target";
@@ -91,6 +93,7 @@ public:
     // The most of a handed-in or pasted text the panel takes: a clip of megabytes would stall the
     // editor, the recognition and the translation on every change.
     static constexpr qsizetype maxInputLength = 10'000;
+    [[nodiscard]] static int maxInput() { return int(maxInputLength); }
     // `text` cut to maxInputLength, never in the middle of a surrogate pair.
     [[nodiscard]] static QString boundedInput(const QString& text);
 

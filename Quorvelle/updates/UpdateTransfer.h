@@ -1,5 +1,7 @@
 #pragma once
 
+#include "web/WebTransfer.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QUrl>
@@ -9,8 +11,6 @@
 #include <optional>
 
 class QIODevice;
-class QNetworkAccessManager;
-class QNetworkReply;
 
 namespace quorvelle {
 
@@ -21,10 +21,10 @@ class UpdateTransfer {
 public:
     using Done = std::function<void(const std::optional<QString>& failure)>;
 
-    // The reply, which the caller may delete (with its connections) to drop the download; `sink`
-    // must outlive it. `done` runs once, on the main loop, unless the reply is deleted first.
-    static QNetworkReply* get(QNetworkAccessManager& network, const QUrl& url, qint64 limit,
-                              std::chrono::milliseconds timeout, QIODevice& sink, Done done);
+    // The transfer, a child of `owner`, which the caller may delete to drop the download; `sink`
+    // must outlive it. `done` runs once, on the main loop, unless the transfer is deleted first.
+    static WebTransfer* get(QObject* owner, const QUrl& url, qint64 limit, std::chrono::milliseconds timeout,
+                            QIODevice& sink, Done done);
 };
 
 } // namespace quorvelle

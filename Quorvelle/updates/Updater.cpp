@@ -3,6 +3,7 @@
 #include "UpdateBuild.h"
 #include "UpdateTransfer.h"
 #include "UpdateTree.h"
+#include "web/WebTransfer.h"
 #include "platform/Clock.h"
 #include "platform/Scheduler.h"
 #include "platform/SystemLog.h"
@@ -20,8 +21,6 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QUrl>
-#include <QtNetwork/QNetworkAccessManager>
-#include <QtNetwork/QNetworkReply>
 
 #include <algorithm>
 #include <utility>
@@ -193,7 +192,7 @@ void Updater::check(bool byUser)
         emit presentRequested();
     m_feed = std::make_unique<QBuffer>();
     m_feed->open(QIODevice::WriteOnly);
-    m_reply = UpdateTransfer::get(network(), QUrl(m_services.defaults.string(feedKey), QUrl::StrictMode),
+    m_reply = UpdateTransfer::get(this, QUrl(m_services.defaults.string(feedKey), QUrl::StrictMode),
                                   Appcast::maxBytes, m_services.transferTimeout, *m_feed,
                                   [this](const std::optional<QString>& failure) {
                                       m_reply = nullptr;
@@ -245,7 +244,7 @@ void Updater::download(const AppcastItem& item)
         settle(Status::failed, updaterNotVerified, QStringLiteral("The update could not be saved: ") + reason);
         return;
     }
-    m_reply = UpdateTransfer::get(network(), item.url, item.length, m_services.transferTimeout, *m_file,
+    m_reply = UpdateTransfer::get(this, item.url, item.length, m_services.transferTimeout, *m_file,
                                   [this](const std::optional<QString>& failure) { finishDownload(failure); });
 }
 
@@ -359,11 +358,9 @@ void Updater::planNextCheck()
 void Updater::dropTransfer()
 {
     if (m_reply) {
-        QNetworkReply* reply = m_reply;
+        WebTransfer* transfer = m_reply;
         m_reply = nullptr;
-        QObject::disconnect(reply, nullptr, nullptr, nullptr);
-        reply->abort();
-        delete reply;
+        delete transfer;
     }
     if (m_file) {
         m_file->close();
@@ -378,13 +375,6 @@ void Updater::discardDownload()
     if (!m_stagedPath.isEmpty())
         QFile::remove(m_stagedPath);
     m_stagedPath.clear();
-}
-
-QNetworkAccessManager& Updater::network()
-{
-    if (!m_network)
-        m_network = new QNetworkAccessManager(this);
-    return *m_network;
 }
 
 } // namespace quorvelle

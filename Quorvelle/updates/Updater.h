@@ -15,11 +15,10 @@
 
 class QBuffer;
 class QFile;
-class QNetworkAccessManager;
-class QNetworkReply;
 
 namespace quorvelle {
 
+class WebTransfer;
 class Clock;
 class Scheduler;
 class SystemLog;
@@ -151,7 +150,6 @@ private:
     void dropTransfer();
     void discardDownload();
     [[nodiscard]] bool install();
-    [[nodiscard]] QNetworkAccessManager& network();
 
     Services m_services;
     bool m_started = false;
@@ -163,8 +161,7 @@ private:
     QString m_refusal;
     std::optional<pellandrine::AppcastItem> m_offer;
     QString m_stagedPath;
-    QNetworkAccessManager* m_network = nullptr;
-    QPointer<QNetworkReply> m_reply;
+    QPointer<WebTransfer> m_reply;
     std::unique_ptr<QBuffer> m_feed;
     std::unique_ptr<QFile> m_file;
 };

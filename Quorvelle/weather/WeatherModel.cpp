@@ -10,9 +10,7 @@
 
 #include <PellandrineCore/weather/WeatherRequests.h>
 
-#include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
-#include <QtNetwork/QNetworkRequest>
 
 namespace quorvelle {
 
@@ -64,7 +62,6 @@ WeatherModel::WeatherModel(UserDefaults& defaults, Clock& clock, Scheduler& sche
     , m_clock(clock)
     , m_scheduler(scheduler)
     , m_services(Services::fromDefaults(defaults))
-    , m_network(new QNetworkAccessManager(this))
     , m_place(std::move(defaultPlace))
     , m_placeKey(std::move(placeKey))
 {
@@ -136,14 +133,17 @@ void WeatherModel::setPlaceValue(const QVariantMap& map)
 
 void WeatherModel::get(const QUrl& url, Answer answer)
 {
-    QNetworkRequest request(url);
-    request.setTransferTimeout(static_cast<int>(m_transferTimeout.count()));
-    WebAnswer::get(*m_network, request, kMaxAnswerBytes, this, [answer = std::move(answer)](const WebAnswer& taken) {
+    WebTransfer::Request request;
+    request.url = url;
+    request.idle = m_transferTimeout;
+    request.maxBytes = kMaxAnswerBytes;
+    request.redirects = WebTransfer::Redirects::noLessSafe;
+    WebAnswer::get(std::move(request), this, [this, answer = std::move(answer)](const WebAnswer& taken) {
         // Any complete answer is read, not only a 200: the decoders refuse what is not a forecast,
         // and an answer that is not one keeps what is shown, as a missing one does.
-        if (taken.error != QNetworkReply::NoError || taken.tooLarge)
-            return;
-        answer(taken.body);
+        if (taken.error == QNetworkReply::NoError && !taken.tooLarge)
+            answer(taken.body);
+        emit transferEnded();
     });
 }
 

@@ -16,7 +16,6 @@
 #include <functional>
 #include <optional>
 
-class QNetworkAccessManager;
 
 namespace quorvelle {
 
@@ -170,6 +169,8 @@ public:
     [[nodiscard]] static std::optional<Place> placeFromMap(const QVariantMap& map);
 
 signals:
+    // A request to the weather services ended, answered or not.
+    void transferEnded();
     void temperatureChanged();
     void highChanged();
     void lowChanged();
@@ -232,7 +233,6 @@ private:
     Clock& m_clock;
     Scheduler& m_scheduler;
     Services m_services;
-    QNetworkAccessManager* m_network;
     std::chrono::milliseconds m_transferTimeout = kTransferTimeout;
 
     std::optional<double> m_temperature;

@@ -1,53 +1,42 @@
 #include "WebAnswer.h"
 
-#include <QtCore/QVariant>
-#include <QtNetwork/QNetworkAccessManager>
-#include <QtNetwork/QNetworkRequest>
-
 namespace quorvelle {
 
-namespace {
-constexpr auto kWebAnswerTooLarge = "quorvelleTooLarge";
-}
-
-void WebAnswer::get(QNetworkAccessManager& network, const QNetworkRequest& request, qint64 maxBytes,
-                    const QObject* context, std::function<void(const WebAnswer& answer)> done)
+void WebAnswer::get(WebTransfer::Request request, QObject* context, std::function<void(const WebAnswer& answer)> done)
 {
-    QNetworkReply* reply = network.get(request);
-    limit(reply, maxBytes);
-    QObject::connect(reply, &QNetworkReply::finished, context, [reply, maxBytes, done = std::move(done)] {
-        reply->deleteLater();
-        done(take(reply, maxBytes));
-    });
-}
-
-void WebAnswer::limit(QNetworkReply* reply, qint64 maxBytes)
-{
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBytes](qint64 received, qint64 total) {
-        if (received > maxBytes || total > maxBytes) {
-            reply->setProperty(kWebAnswerTooLarge, true);
-            reply->abort();
+    // A server that trickles a byte now and then never lets the idle time run out; the whole
+    // answer gets four times it.
+    if (request.deadline.count() == 0)
+        request.deadline = 4 * request.idle;
+    WebTransfer::start(std::move(request), context, [done = std::move(done)](WebTransfer::Result result) {
+        using Outcome = WebTransfer::Outcome;
+        WebAnswer answer;
+        answer.status = result.status;
+        answer.errorString = result.errorString;
+        switch (result.outcome) {
+        case Outcome::complete:
+            answer.body = std::move(result.body);
+            break;
+        case Outcome::tooLarge:
+            answer.tooLarge = true;
+            answer.error = QNetworkReply::OperationCanceledError;
+            break;
+        case Outcome::tooSlow:
+            answer.error = QNetworkReply::OperationCanceledError;
+            break;
+        case Outcome::brokenOff:
+            answer.error = QNetworkReply::RemoteHostClosedError;
+            break;
+        case Outcome::redirectRefused:
+            answer.error = QNetworkReply::InsecureRedirectError;
+            break;
+        case Outcome::unreachable:
+        case Outcome::sinkFailed:
+            answer.error = QNetworkReply::UnknownNetworkError;
+            break;
         }
+        done(answer);
     });
-}
-
-WebAnswer WebAnswer::take(QNetworkReply* reply, qint64 maxBytes)
-{
-    WebAnswer answer;
-    answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    answer.error = reply->error();
-    answer.errorString = reply->errorString();
-    // An aborted reply is closed: nothing is left to read from it.
-    if (reply->property(kWebAnswerTooLarge).toBool()) {
-        answer.tooLarge = true;
-        return answer;
-    }
-    answer.body = reply->read(maxBytes + 1);
-    if (answer.body.size() > maxBytes) {
-        answer.tooLarge = true;
-        answer.body.clear();
-    }
-    return answer;
 }
 
 std::optional<QByteArray> WebAnswer::okBody() const

@@ -15,8 +15,6 @@
 #include <QtCore/QString>
 #include <QtCore/QThreadPool>
 #include <QtCore/QVariant>
-#include <QtNetwork/QNetworkAccessManager>
-#include <QtNetwork/QNetworkRequest>
 
 #include <chrono>
 #include <functional>
@@ -58,7 +56,7 @@ public:
         QString saveFailure;
         std::chrono::milliseconds transferTimeout;
         qint64 maxAnswerBytes;
-        QNetworkRequest::RedirectPolicy redirects;
+        WebTransfer::Redirects redirects;
     };
 
     [[nodiscard]] const std::optional<QDateTime>& fetchedAt() const { return m_fetchedAt; }
@@ -78,7 +76,6 @@ protected:
         , m_pool(services.pool)
         , m_store(services.paths.applicationSupportFile(rules.cacheFile))
         , m_rules(std::move(rules))
-        , m_network(new QNetworkAccessManager(model))
     {
     }
 
@@ -104,10 +101,12 @@ protected:
     // The body of a 200 answer from `url`, or nothing; on the model's thread.
     void get(const QUrl& url, std::function<void(std::optional<QByteArray> body)> answer)
     {
-        QNetworkRequest request(url);
-        request.setTransferTimeout(int(m_rules.transferTimeout.count()));
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, m_rules.redirects);
-        WebAnswer::get(*m_network, request, m_rules.maxAnswerBytes, m_model,
+        WebTransfer::Request request;
+        request.url = url;
+        request.idle = m_rules.transferTimeout;
+        request.maxBytes = m_rules.maxAnswerBytes;
+        request.redirects = m_rules.redirects;
+        WebAnswer::get(std::move(request), m_model,
                        [answer = std::move(answer)](const WebAnswer& taken) { answer(taken.okBody()); });
     }
 
@@ -222,7 +221,6 @@ private:
     QThreadPool& m_pool;
     pellandrine::JSONFileStore m_store;
     Rules m_rules;
-    QNetworkAccessManager* m_network;
 
     std::optional<QDateTime> m_fetchedAt;
     bool m_isOffline = false;

@@ -9,10 +9,6 @@
 #include <functional>
 #include <variant>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-class QNetworkRequest;
-
 namespace quorvelle {
 
 class SystemLog;
@@ -22,7 +18,8 @@ class SystemLog;
 // request is bounded whole:
 // - a deadline from the request to the last byte of the answer (a server that trickles a byte now
 //   and then runs out of time like one that never answers);
-// - a bound on the answer's size, counted as it arrives, streamed or not: reading stops past it;
+// - a bound on the answer's size, counted as it arrives, streamed or not: the connection is closed
+//   past it, so a stream without end holds no more than the socket's small buffer (WebTransfer);
 // - it ends, without an answer, when its context goes, at cancelAll(), and at quit;
 // - a redirect is not followed: it would carry the user's text to an address nobody checked.
 // Answers come back on the main thread, once per request.
@@ -63,12 +60,11 @@ public:
     [[nodiscard]] int inFlight() const { return m_inFlight; }
 
 private:
-    void watch(QNetworkReply* reply, Limits limits, QObject* context, Done done);
-    [[nodiscard]] QNetworkRequest request(const QUrl& url) const;
+    void send(const QUrl& url, const QByteArray& method, const QByteArray& body, Limits limits, QObject* context,
+              Done done);
 
     QString m_service;
     SystemLog* m_log;
-    QNetworkAccessManager* m_network;
     int m_inFlight = 0;
 };
 

@@ -38,6 +38,9 @@ FocusScope {
 
                     // Never asks the clipboard on the main thread (see PasteGuard).
                     PasteGuard.enabled: true
+                    // No more than the note file may hold.
+                    PasteGuard.limit: root.note.maxFileBytes
+                    PasteGuard.limitInUtf8: true
 
                     objectName: "editor"
                     focus: true
@@ -54,6 +57,17 @@ FocusScope {
                     onTextChanged: if (text !== root.note.text) root.note.text = text
                 }
             }
+        }
+
+        Text {
+            objectName: "pasteNotice"
+            width: parent.width
+            visible: text.length > 0
+            textFormat: Text.PlainText
+            text: editor.PasteGuard.notice
+            color: SystemColors.orange
+            font.pixelSize: 10
+            wrapMode: Text.Wrap
         }
 
         Text {

@@ -230,6 +230,8 @@ Item {
 
                                 // Never asks the clipboard on the main thread (see PasteGuard).
                                 PasteGuard.enabled: true
+                                // No more than the service is sent.
+                                PasteGuard.limit: root.panel.maxInput
 
                                 objectName: "editor"
                                 text: root.state.input
@@ -256,6 +258,17 @@ Item {
                             color: root.tertiary
                             font.pixelSize: 14
                         }
+                    }
+
+                    Text {
+                        objectName: "pasteNotice"
+                        width: parent.width
+                        visible: text.length > 0
+                        textFormat: Text.PlainText
+                        text: editor.PasteGuard.notice
+                        color: SystemColors.orange
+                        font.pixelSize: 11
+                        wrapMode: Text.Wrap
                     }
 
                     RowLayout {

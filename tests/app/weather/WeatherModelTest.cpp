@@ -9,7 +9,6 @@
 #include <PellandrineCore/weather/WeatherRequests.h>
 
 #include <QtCore/QUrlQuery>
-#include <QtNetwork/QNetworkAccessManager>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
@@ -55,8 +54,8 @@ protected:
     {
         server.setHandler(std::move(handler));
         model = std::make_unique<WeatherModel>(defaults, clock, scheduler, key, WeatherModel::london());
-        finished = std::make_unique<QSignalSpy>(model->findChild<QNetworkAccessManager*>(),
-                                                &QNetworkAccessManager::finished);
+        finished = std::make_unique<QSignalSpy>(model.get(),
+                                                &WeatherModel::transferEnded);
         return *model;
     }
     // Waits until `count` transfers in all have ended, answered or not.
@@ -163,7 +162,7 @@ TEST_F(WeatherModelTest, TheSecondCityFollowsTheUnitChosenForTheFirstAndDropsAns
         return Reply{200, body};
     });
     WeatherModel second(defaults, clock, scheduler, "secondCityPlace", WeatherModel::newYork());
-    QSignalSpy secondDone(second.findChild<QNetworkAccessManager*>(), &QNetworkAccessManager::finished);
+    QSignalSpy secondDone(&second, &WeatherModel::transferEnded);
     ASSERT_TRUE(settle(1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return secondDone.size() >= 1; }, 5000));
     EXPECT_EQ(second.temperature(), 10);
@@ -235,7 +234,7 @@ TEST_F(WeatherModelTest, FailuresLeaveTheLastWeatherOnScreen)
     FakeUserDefaults offline;
     pointWeatherServices(offline, QUrl("http://127.0.0.1:1"));
     WeatherModel unreachable(offline, clock, scheduler, "weatherPlace", WeatherModel::london());
-    QSignalSpy done(unreachable.findChild<QNetworkAccessManager*>(), &QNetworkAccessManager::finished);
+    QSignalSpy done(&unreachable, &WeatherModel::transferEnded);
     ASSERT_TRUE(done.wait(5000));
     EXPECT_FALSE(unreachable.temperature());
     EXPECT_FALSE(unreachable.updatedAt());

@@ -13,7 +13,6 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
-#include <QtNetwork/QNetworkAccessManager>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QSignalSpy>
@@ -122,7 +121,7 @@ protected:
         answer = Reply{200, body(forecast)};
         auto model = std::make_unique<WeatherModel>(fakes.defaults(), fakes.clock(), fakes.scheduler(),
                                                     WeatherModel::mainPlaceKey, WeatherModel::london());
-        QSignalSpy finished(model->findChild<QNetworkAccessManager*>(), &QNetworkAccessManager::finished);
+        QSignalSpy finished(model.get(), &WeatherModel::transferEnded);
         EXPECT_TRUE(finished.wait(5000));
         weather = model.get();
         context.adoptWeather(std::move(model));

@@ -10,7 +10,6 @@
 #include "weather/WorldClockZones.h"
 #include "clock/TimeOfDay.h"
 
-#include <QtNetwork/QNetworkAccessManager>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QSignalSpy>
@@ -70,8 +69,8 @@ protected:
             return Reply{200, forecast(14.2, 3, 15, 8)};
         });
         weather = std::make_unique<WeatherModel>(defaults, clock, scheduler, "weatherPlace", WeatherModel::london());
-        finished = std::make_unique<QSignalSpy>(weather->findChild<QNetworkAccessManager*>(),
-                                                &QNetworkAccessManager::finished);
+        finished = std::make_unique<QSignalSpy>(weather.get(),
+                                                &WeatherModel::transferEnded);
         if (answer)
             EXPECT_TRUE(finished->wait(5000));
         else

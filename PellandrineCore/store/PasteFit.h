@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QtCore/QString>
+#include <QtCore/QStringView>
+
+namespace pellandrine {
+
+// What a paste may put into a field that holds at most so much: a paste of megabytes into a
+// multi-line editor stalls the main thread laying it out, and past the field's own bound (a note
+// file's size, what a service is sent) it would be cut or refused later anyway, out of sight.
+namespace PasteFit {
+
+struct Fit {
+    // The start of the paste that fits, never half a character.
+    QString text;
+    // How many of the paste's UTF-16 code units were left out (0: it fits whole).
+    qsizetype leftOut = 0;
+};
+
+// The longest start of `pasted` that, added to what stays of the field's text (`kept` units, see
+// size()), stays within `limit`: UTF-16 code units, or with `utf8` the bytes the text takes in
+// UTF-8 (a file's size). A limit of 0 or less takes the paste whole.
+[[nodiscard]] Fit fit(qsizetype kept, QStringView pasted, qsizetype limit, bool utf8);
+
+// The units `text` takes against such a limit.
+[[nodiscard]] qsizetype size(QStringView text, bool utf8);
+
+} // namespace PasteFit
+
+} // namespace pellandrine

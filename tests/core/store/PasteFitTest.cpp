@@ -1,0 +1,48 @@
+#include <PellandrineCore/store/PasteFit.h>
+
+#include <gtest/gtest.h>
+
+using namespace pellandrine;
+
+namespace {
+
+// What of a paste fits beside what the field keeps: cut at a character, counted in code units or
+// in a file's UTF-8 bytes.
+TEST(PasteFitTest, CutsThePasteToTheRoomLeftAtACharacter)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // four bytes, two code units
+    const struct {
+        const char* what;
+        qsizetype kept;
+        QString pasted;
+        qsizetype limit;
+        bool utf8;
+        QString fits;
+        qsizetype leftOut;
+    } cases[] = {
+        {"no limit", 5, "abcdef", 0, false, "abcdef", 0},
+        {"fits whole", 2, "abc", 5, false, "abc", 0},
+        {"fits exactly", 2, "abc", 5, true, "abc", 0},
+        {"cut to the room", 7, "abcdef", 10, false, "abc", 3},
+        {"no room left", 10, "abc", 10, false, "", 3},
+        {"more kept than the limit", 12, "abc", 10, true, "", 3},
+        {"a two-byte letter counts two", 0, QString::fromUtf8("\xC3\xA9\xC3\xA9\xC3\xA9"), 5, true,
+         QString::fromUtf8("\xC3\xA9\xC3\xA9"), 1},
+        {"a surrogate pair is never split (units)", 0, "a" + emoji, 2, false, "a", 2},
+        {"a surrogate pair is never split (bytes)", 0, "a" + emoji + "b", 4, true, "a", 3},
+        {"a pair that fits", 0, "a" + emoji + "b", 5, true, "a" + emoji, 1},
+        {"lines of a large paste", 0, QString("line\n").repeated(1000), 1024, true, QString("line\n").repeated(204) + "line",
+         5000 - 1024},
+    };
+    for (const auto& c : cases) {
+        const PasteFit::Fit fit = PasteFit::fit(c.kept, c.pasted, c.limit, c.utf8);
+        EXPECT_EQ(fit.text, c.fits) << c.what;
+        EXPECT_EQ(fit.leftOut, c.leftOut) << c.what;
+        if (c.limit > 0) {
+            EXPECT_LE(c.kept + PasteFit::size(fit.text, c.utf8), std::max(c.limit, c.kept)) << c.what;
+        }
+    }
+    EXPECT_EQ(PasteFit::size(QString::fromUtf8("a\xC3\xA9\xE2\x82\xAC") + emoji, true), 1 + 2 + 3 + 4);
+}
+
+} // namespace
