@@ -193,7 +193,10 @@ void ClipboardModel::save()
     BackgroundWork::run(this, m_savePool.get(), saveWork(), [this](const std::optional<QString>& error) {
         m_saving = false;
         if (error)
-            m_log.write(QStringLiteral("cannot save clipboard library"), *error);
+            m_log.saveFailed(m_store.url(), QStringLiteral("cannot save clipboard library"), *error, this,
+                             [this] { save(); });
+        else
+            m_log.saved(m_store.url());
         if (m_saveAgain)
             save();
     });

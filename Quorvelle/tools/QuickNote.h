@@ -35,6 +35,9 @@ class QuickNote : public QObject {
     // The first line that is not blank, untrimmed, cut as ShownText cuts what a view is given;
     // undefined when there is none.
     Q_PROPERTY(QVariant firstLine READ firstLineValue NOTIFY textChanged)
+    // Why the latest save failed (the system's reason); empty once the text is on the disk. The text
+    // stays in memory and is saved again until a save goes through.
+    Q_PROPERTY(QString saveFailure READ saveFailure NOTIFY saveFailureChanged)
 public:
     struct Services {
         Paths& paths;
@@ -56,6 +59,7 @@ public:
     [[nodiscard]] bool hasLoaded() const { return m_hasLoaded; }
     [[nodiscard]] const QString& path() const { return m_path; }
     [[nodiscard]] std::optional<QString> firstLine() const;
+    [[nodiscard]] const QString& saveFailure() const { return m_saveFailure; }
 
     // Stores the text; once loaded, every assignment (also of the same text) schedules a save.
     void setText(const QString& text);
@@ -71,12 +75,14 @@ public:
 signals:
     void textChanged();
     void hasLoadedChanged();
+    void saveFailureChanged();
     // After each write of the file (tests wait on it).
     void written();
 
 private:
     void loaded(const std::optional<QString>& text);
     void write();
+    void setSaveFailure(const QString& reason);
     [[nodiscard]] QVariant firstLineValue() const;
 
     Clock& m_clock;
@@ -93,6 +99,7 @@ private:
     quint64 m_saveGeneration = 0;
     // A save is waiting out its delay.
     bool m_savePending = false;
+    QString m_saveFailure;
 };
 
 } // namespace quorvelle
