@@ -224,11 +224,12 @@ std::optional<StoreError> writeFileAtomically(const QString& path, const QByteAr
     const QByteArray native = QFile::encodeName(target);
     struct stat existing{};
     if (::stat(native.constData(), &existing) == 0) {
-        // A file the user made read-only is not ours to replace, not even as root.
-        const bool readOnly = ::access(native.constData(), W_OK) != 0
-                              || (existing.st_uid == ::geteuid() && (existing.st_mode & S_IWUSR) == 0);
-        if (readOnly)
+        // A file the user made read-only is not ours to replace, not even as root (the rename
+        // would replace it all the same).
+        if (existing.st_uid == ::geteuid() && (existing.st_mode & S_IWUSR) == 0)
             return writeFailure(path, QStringLiteral("the file is read-only"));
+        if (::access(native.constData(), W_OK) != 0)
+            return writeFailure(path, systemReason(errno));
     }
     const QFileInfo info(target);
     QByteArray temporary = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName())
