@@ -10,7 +10,6 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonParseError>
-#include <QtCore/QSaveFile>
 
 #include <cmath>
 #include <sys/stat.h>
@@ -56,16 +55,8 @@ ClaudeHookSettings claudeHookReadSettings(const ClaudeHookFiles& files)
 
 std::optional<QString> claudeHookWriteFile(const QString& path, const QByteArray& bytes, mode_t mode)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-    // The temporary file has its final mode before anything is in it.
-    if (::fchmod(file.handle(), mode) != 0) {
-        file.cancelWriting();
-        return QStringLiteral("cannot set the mode of %1").arg(path);
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    if (const std::optional<StoreError> error = writeFileAtomically(path, bytes, mode))
+        return QStringLiteral("cannot write ") + error->message;
     return std::nullopt;
 }
 

@@ -13,6 +13,14 @@ double BarFit::scale(double naturalLength, double maxLength)
     return std::max(maxLength / length, minimumScale);
 }
 
+double BarFit::drawnLength(double naturalLength, double maxLength)
+{
+    const double length = naturalLength + 2 * padding;
+    if (std::isnan(maxLength) || !(length > 0))
+        return length;
+    return std::min(length, std::max(maxLength, 0.0) / scale(naturalLength, maxLength));
+}
+
 QRectF BarFit::displayedFrame(const QRectF& frame, double scale)
 {
     // Scaling about an anchor A maps a bar point p to A + s (p - A), and the bar's own corner to

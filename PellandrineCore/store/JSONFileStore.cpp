@@ -6,7 +6,6 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
-#include <QtCore/QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -188,14 +187,121 @@ std::optional<StoreError> JSONFileStore::write(const QJsonValue& value) const
     if (!bytes)
         return StoreError{StoreError::Kind::Encode,
                           m_url + QStringLiteral(": the value holds a number JSON cannot represent")};
-    QSaveFile file(m_url);
-    if (!file.open(QIODevice::WriteOnly))
-        return StoreError{StoreError::Kind::Write, m_url + QStringLiteral(": ") + file.errorString()};
-    // The temporary file gets its final mode before any byte of user data is in it.
-    ::fchmod(file.handle(), 0600);
-    if (file.write(*bytes) != bytes->size() || !file.commit())
-        return StoreError{StoreError::Kind::Write, m_url + QStringLiteral(": ") + file.errorString()};
+    return writeFileAtomically(m_url, *bytes);
+}
+
+namespace {
+
+StoreError writeFailure(const QString& path, const QString& reason)
+{
+    return StoreError{StoreError::Kind::Write, path + QStringLiteral(": ") + reason};
+}
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Where the bytes of `path` really go: a link is followed (a settings file kept in a dotfiles
+// repository stays a link), a few levels deep at most, as a loop of links must not hang us.
+QString writeTarget(const QString& path)
+{
+    QString target = path;
+    for (int level = 0; level < 16; ++level) {
+        const QFileInfo info(target);
+        if (!info.isSymLink())
+            return target;
+        target = info.symLinkTarget();
+    }
+    return target;
+}
+
+} // namespace
+
+std::optional<StoreError> writeFileAtomically(const QString& path, const QByteArray& bytes, unsigned mode)
+{
+    const QString target = writeTarget(path);
+    const QByteArray native = QFile::encodeName(target);
+    struct stat existing{};
+    if (::stat(native.constData(), &existing) == 0) {
+        // A file the user made read-only is not ours to replace, not even as root (the rename
+        // would replace it all the same).
+        if (existing.st_uid == ::geteuid() && (existing.st_mode & S_IWUSR) == 0)
+            return writeFailure(path, QStringLiteral("the file is read-only"));
+        if (::access(native.constData(), W_OK) != 0)
+            return writeFailure(path, systemReason(errno));
+    }
+    const QFileInfo info(target);
+    QByteArray temporary = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName())
+                           + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return writeFailure(path, systemReason(errno));
+    const auto fail = [&](int error) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return writeFailure(path, systemReason(error));
+    };
+    // Its final mode before any byte of the user's data is in it.
+    if (::fchmod(fd, mode_t(mode)) != 0)
+        return fail(errno);
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t step = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (step < 0 && errno == EINTR)
+            continue;
+        if (step < 0)
+            return fail(errno);
+        // A write that takes nothing is a full disk by another name.
+        if (step == 0)
+            return fail(ENOSPC);
+        written += step;
+    }
+    // A full disk may only show at the flush: the bytes are on the disk before the name moves.
+    if (::fsync(fd) != 0)
+        return fail(errno);
+    struct stat done{};
+    if (::fstat(fd, &done) != 0)
+        return fail(errno);
+    if (done.st_size != bytes.size()) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return writeFailure(path, QStringLiteral("wrote %1 of %2 bytes").arg(qint64(done.st_size)).arg(bytes.size()));
+    }
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return writeFailure(path, systemReason(error));
+    }
+    if (::rename(temporary.constData(), native.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return writeFailure(path, systemReason(error));
+    }
+    // The new name itself reaches the disk; a failure here leaves a whole file either way.
+    const int folder = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
     return std::nullopt;
+}
+
+unsigned userFileMode()
+{
+    // Read, not set and set back: umask() changes the mask of every thread for a moment.
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (!line.startsWith("Umask:"))
+                continue;
+            bool ok = false;
+            const unsigned mask = line.mid(6).trimmed().toUInt(&ok, 8);
+            if (ok)
+                return 0666u & ~mask;
+        }
+    }
+    return 0644;
 }
 
 std::optional<QString> setAsideUnreadable(const QString& path, const QString& reason, const QDateTime& now,

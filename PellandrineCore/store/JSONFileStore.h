@@ -83,4 +83,16 @@ std::optional<QString> setAsideUnreadable(const QString& path, const QString& re
 // Creates `folder` and its missing parents with mode 0700; existing folders are left as they are.
 [[nodiscard]] std::optional<StoreError> makeFolder(const QString& folder);
 
+// Replaces the file at `path` (a link: the file it points to) with `bytes`, whole or not at all.
+// The bytes go to a temporary file beside it, mode `mode` before the first byte, every write
+// checked, forced to the disk and its size compared, and only then renamed over the file. A full
+// disk, a read-only folder or file, a short write: the temporary file goes, the file stays exactly
+// as it was, and the error names the file and the system's reason. Every file of ours is written
+// this way. The folder must exist (makeFolder).
+[[nodiscard]] std::optional<StoreError> writeFileAtomically(const QString& path, const QByteArray& bytes,
+                                                            unsigned mode = 0600);
+
+// The mode a new file the user asked for (an export) gets: 0666 less the process's umask.
+[[nodiscard]] unsigned userFileMode();
+
 } // namespace pellandrine

@@ -7,7 +7,6 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
 #include <QtCore/QSet>
 #include <QtCore/QUrl>
 #include <QtGui/QImage>
@@ -148,12 +147,8 @@ std::optional<QString> ClipCapture::storeImage(const QString& folder, const QByt
     if (QFileInfo::exists(path))
         return name;
     // Whole or not at all: a half-written file would sit under the name of the complete picture.
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly)
-                         && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-                         && file.write(png) == png.size() && file.commit();
-    if (!written) {
-        *error = path + QStringLiteral(": ") + file.errorString();
+    if (const auto failed = pellandrine::writeFileAtomically(path, png)) {
+        *error = failed->describe();
         return std::nullopt;
     }
     return name;

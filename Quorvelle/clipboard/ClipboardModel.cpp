@@ -145,7 +145,7 @@ ClipItem ClipboardModel::newClip(ClipKind kind, std::optional<QString> text, std
 int ClipboardModel::historyLimit() const
 {
     // A hand-edited setting may hold anything an integer can.
-    return int(std::clamp<qint64>(m_settings.clipboardLimit(), kSmallestLimit, std::numeric_limits<int>::max()));
+    return int(std::clamp<qint64>(m_settings.clipboardLimit(), kSmallestLimit, kLargestLimit));
 }
 
 void ClipboardModel::insert(ClipItem item)
@@ -153,6 +153,11 @@ void ClipboardModel::insert(ClipItem item)
     ClipboardLibrary library = m_library;
     const ClipItem added = item;
     const QList<ClipItem> removed = library.insert(std::move(item), historyLimit());
+    // One clip going for the new one is the history at work; more is a library that held more than
+    // the limit allows (a hand-edited file or setting), cut down now: said, with how many went.
+    if (removed.size() > 1)
+        m_log.write(QStringLiteral("removed %1 clips beyond the history limit of %2").arg(removed.size()).arg(historyLimit()),
+                    QStringLiteral("the library held more unpinned clips than the limit allows"));
     setLibrary(std::move(library));
     // The new clip, unless the limit left no room for it: then no clip of ours is on the clipboard.
     const bool kept = !m_library.items.isEmpty() && m_library.items.first().hasSameContent(added)
@@ -193,7 +198,10 @@ void ClipboardModel::save()
     BackgroundWork::run(this, m_savePool.get(), saveWork(), [this](const std::optional<QString>& error) {
         m_saving = false;
         if (error)
-            m_log.write(QStringLiteral("cannot save clipboard library"), *error);
+            m_log.saveFailed(m_store.url(), QStringLiteral("cannot save clipboard library"), *error, this,
+                             [this] { save(); });
+        else
+            m_log.saved(m_store.url());
         if (m_saveAgain)
             save();
     });

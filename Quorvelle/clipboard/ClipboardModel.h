@@ -71,6 +71,10 @@ public:
     // limit", a 0) would otherwise delete every unpinned clip, the new copy included, at the next
     // copy: it counts as this smallest one instead.
     static constexpr int kSmallestLimit = 50;
+    // The largest history the settings offer. A hand-edited limit above it (100,000) would keep a
+    // library that takes seconds and hundreds of megabytes to load, encode and save at every copy:
+    // it counts as this largest one instead.
+    static constexpr int kLargestLimit = 2000;
 
     // Loads the library file. An unreadable one is logged and moved aside, and the model starts
     // empty. Whatever is on the clipboard now is taken as seen and never recorded.

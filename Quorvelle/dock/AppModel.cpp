@@ -10,7 +10,6 @@
 #include <PellandrineCore/store/JSONFileStore.h>
 
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
 #include <QtCore/QThread>
 
 #include <algorithm>
@@ -112,20 +111,14 @@ bool AppModel::keepFileBeforeDroppingApplications()
     QString why;
     if (!bytes) {
         why = bytes.error().describe();
+    } else if (const auto error = pellandrine::writeFileAtomically(copy, bytes.value())) {
+        why = error->describe();
     } else {
-        QSaveFile file(copy);
-        if (file.open(QIODevice::WriteOnly)) {
-            ::fchmod(file.handle(), 0600);
-            if (file.write(bytes.value()) == bytes.value().size() && file.commit()) {
-                m_services.log.write(
-                    QStringLiteral("the bar holds widgets only, so its application entries were taken off; "
-                                   "profiles.json as it was is kept as %1")
-                        .arg(QFileInfo(copy).fileName()),
-                    named.join(QStringLiteral(", ")));
-                return true;
-            }
-        }
-        why = file.errorString();
+        m_services.log.write(QStringLiteral("the bar holds widgets only, so its application entries were taken off; "
+                                            "profiles.json as it was is kept as %1")
+                                 .arg(QFileInfo(copy).fileName()),
+                             named.join(QStringLiteral(", ")));
+        return true;
     }
     m_services.log.write(QStringLiteral("cannot keep a copy of profiles.json, so its application entries stay"),
                          why);
@@ -254,7 +247,10 @@ void AppModel::deleteProfile(const QUuid& profileID)
 void AppModel::save()
 {
     if (auto error = m_store.save(m_profiles))
-        m_services.log.write(QStringLiteral("cannot save profiles"), error->describe());
+        m_services.log.saveFailed(m_store.url(), QStringLiteral("cannot save profiles"), error->describe(), this,
+                                  [this] { save(); });
+    else
+        m_services.log.saved(m_store.url());
 }
 
 void AppModel::refreshDisplays()

@@ -17,4 +17,9 @@ double BarLimits::fitScale(double naturalLength, double maxLength) const
     return pellandrine::BarFit::scale(naturalLength, maxLength);
 }
 
+double BarLimits::drawnLength(double naturalLength, double maxLength) const
+{
+    return pellandrine::BarFit::drawnLength(naturalLength, maxLength);
+}
+
 } // namespace quorvelle

@@ -26,6 +26,8 @@ public:
     // the limit `maxLength`, never below 0.6. The limit is an argument so that a binding calling
     // this with `maxLength` follows it: fitScale(length, barLimits.maxLength).
     Q_INVOKABLE double fitScale(double naturalLength, double maxLength) const;
+    // The bar's length before its scale, cut so the bar as drawn stays within `maxLength`.
+    Q_INVOKABLE double drawnLength(double naturalLength, double maxLength) const;
 
 signals:
     void maxLengthChanged();

@@ -10,7 +10,7 @@ BookmarkStore::BookmarkStore(const ListFile<Bookmark>::Services& services, std::
     : QObject(parent)
     , m_icons(std::move(icons))
 {
-    openFile(this, services, QStringLiteral("bookmarks.json"));
+    openFile(this, services, QStringLiteral("bookmarks.json"), kMaxBookmarks);
 }
 
 BookmarkStore::BookmarkStore(const QStringList& samples, QObject* parent)

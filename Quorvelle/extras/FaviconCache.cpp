@@ -8,7 +8,6 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QFile>
 #include <QtCore/QPointer>
-#include <QtCore/QSaveFile>
 #include <QtCore/QThreadPool>
 #include <QtGui/QImageReader>
 
@@ -50,12 +49,7 @@ void faviconCacheWriteFile(const QString& folder, const QString& path, const QBy
     // A failure only means the icon is fetched again next run.
     if (pellandrine::makeFolder(folder))
         return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(bytes);
-    file.commit();
+    [[maybe_unused]] const auto failed = pellandrine::writeFileAtomically(path, bytes);
 }
 
 } // namespace

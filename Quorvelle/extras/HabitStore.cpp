@@ -13,7 +13,7 @@ HabitStore::HabitStore(const ListFile<Habit>::Services& services, const QTimeZon
     : QObject(parent)
     , m_zone(zone)
 {
-    openFile(this, services, QStringLiteral("habits.json"));
+    openFile(this, services, QStringLiteral("habits.json"), kMaxHabits);
 }
 
 HabitStore::HabitStore(const QList<PreviewSample>& samples, const QDateTime& now, const QTimeZone& zone,

@@ -4,7 +4,9 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
+#include <PellandrineCore/store/JSONFileStore.h>
+
+#include <QtCore/QBuffer>
 #include <QtGui/QPageLayout>
 #include <QtGui/QPageSize>
 #include <QtGui/QPainter>
@@ -71,20 +73,14 @@ ReviewExport::Outcome ReviewExport::writePNGs(const Snapshot& snapshot, const QS
         if (capture.isNull())
             continue;
         const QImage image = ReviewRenderer::annotatedImage(capture, pages[i], snapshot.review);
-        QSaveFile file(targets[i]);
-        if (!file.open(QIODevice::WriteOnly)) {
-            failures << reviewExportSaveError(targets[i], file.errorString());
+        QByteArray png;
+        QBuffer buffer(&png);
+        if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+            failures << reviewExportSaveError(targets[i], QStringLiteral("the image could not be encoded"));
             continue;
         }
-        if (image.isNull() || !image.save(&file, "PNG")) {
-            file.cancelWriting();
-            failures << reviewExportSaveError(targets[i], file.error() != QFileDevice::NoError
-                                                              ? file.errorString()
-                                                              : QStringLiteral("the image could not be encoded"));
-            continue;
-        }
-        if (!file.commit()) {
-            failures << reviewExportSaveError(targets[i], file.errorString());
+        if (const auto error = pellandrine::writeFileAtomically(targets[i], png, pellandrine::userFileMode())) {
+            failures << error->describe();
             continue;
         }
         outcome.written << targets[i];
@@ -100,11 +96,9 @@ ReviewExport::Outcome ReviewExport::writePDF(const Snapshot& snapshot, const QSt
         outcome.error = QStringLiteral("the review has no capture");
         return outcome;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        outcome.error = reviewExportSaveError(path, file.errorString());
-        return outcome;
-    }
+    QByteArray pdf;
+    QBuffer file(&pdf);
+    file.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&file);
         // One unit is one point, so the page is drawn at the sizes it is laid out in.
@@ -129,7 +123,6 @@ ReviewExport::Outcome ReviewExport::writePDF(const Snapshot& snapshot, const QSt
             writer.setPageLayout(layout);
             if (!begun) {
                 if (!painter.begin(&writer)) {
-                    file.cancelWriting();
                     outcome.error = reviewExportSaveError(path, QStringLiteral("the PDF could not be started"));
                     return outcome;
                 }
@@ -141,8 +134,8 @@ ReviewExport::Outcome ReviewExport::writePDF(const Snapshot& snapshot, const QSt
         }
         painter.end();
     }
-    if (!file.commit()) {
-        outcome.error = reviewExportSaveError(path, file.errorString());
+    if (const auto error = pellandrine::writeFileAtomically(path, pdf, pellandrine::userFileMode())) {
+        outcome.error = error->describe();
         return outcome;
     }
     outcome.written << path;

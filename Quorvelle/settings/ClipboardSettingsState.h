@@ -43,7 +43,7 @@ class ClipboardSettingsState : public QObject {
 
 public:
     static constexpr int limitMinimum = ClipboardModel::kSmallestLimit;
-    static constexpr int limitMaximum = 2000;
+    static constexpr int limitMaximum = ClipboardModel::kLargestLimit;
     static constexpr int limitStep = 50;
     static constexpr std::chrono::milliseconds nameWriteDelay{300};
 

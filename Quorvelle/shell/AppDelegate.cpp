@@ -21,6 +21,7 @@
 #include "dock/PasteGuard.h"
 #include "dock/ShelfPanelController.h"
 #include "dock/ToastController.h"
+#include "storage/SaveWatch.h"
 #include "dock/WidgetContext.h"
 #include "dock/WidgetGallery.h"
 #include "dock/WidgetSettingsState.h"
@@ -65,6 +66,13 @@ AppDelegate::AppDelegate(Platform& platform, QObject* parent)
     // First, so that anything made from here on can tell the user something.
     m_toast = std::make_unique<ToastController>(
         *m_engine, *m_platform.floatingWindows, *m_platform.scheduler, *m_platform.screens);
+    // A save of the user's files that fails (a full disk, a read-only folder) is told once and
+    // tried again until it goes through.
+    m_saveWatch = std::make_unique<SaveWatch>(
+        *m_platform.log, *m_platform.scheduler, [toast = m_toast.get()](const QString& title, const QString& detail) {
+            toast->show(title, detail, QStringLiteral("exclamationmark.triangle.fill"));
+        });
+    m_platform.log->watchSaves(m_saveWatch.get());
 
     const Paths& paths = *m_platform.paths;
     // Before anything is read: the migration may bring in preferences and files read below.
@@ -139,6 +147,9 @@ AppDelegate::~AppDelegate()
     m_context.reset();
     m_statusItem.reset();
     m_superKeyName.reset();
+    // Saves failing from here on are logged only: there is no toast left to tell them.
+    m_platform.log->watchSaves(nullptr);
+    m_saveWatch.reset();
     m_toast.reset();
     AnimationPlayer::setLog(nullptr);
 }

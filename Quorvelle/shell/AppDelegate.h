@@ -39,6 +39,7 @@ class WelcomeGuide;
 class HotKey;
 class StatusItem;
 class SuperKeyName;
+class SaveWatch;
 class ToastController;
 class WidgetContext;
 class WidgetGallery;
@@ -135,6 +136,7 @@ private:
     AppIcons m_appIcons;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<ToastController> m_toast;
+    std::unique_ptr<SaveWatch> m_saveWatch;
     std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<AppModel> m_model;
     std::unique_ptr<AgentsModel> m_agents;

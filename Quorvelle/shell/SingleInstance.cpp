@@ -164,7 +164,7 @@ SingleInstance::HandOver SingleInstance::deliver(QLocalSocket& socket, const QBy
         if (socket.state() != QLocalSocket::ConnectedState)
             return HandOver::refused;
         if (left() <= 0)
-            return HandOver::noAnswer;
+            return HandOver::unconfirmed;
         socket.waitForReadyRead(std::max(1, left()));
     }
     char receipt = 0;
@@ -179,6 +179,9 @@ QString SingleInstance::describe(HandOver failure)
         return {};
     case HandOver::noAnswer:
         return QStringLiteral("Quorvelle is already running but did not answer; nothing was handed over to it.");
+    case HandOver::unconfirmed:
+        return QStringLiteral("Quorvelle is already running but did not confirm the hand-over in time; it may still "
+                              "act on it once it answers again.");
     case HandOver::refused:
         return QStringLiteral("Quorvelle is already running but refused the hand-over; nothing was handed over to it.");
     case HandOver::tooLong:

@@ -29,7 +29,9 @@ public:
     static constexpr std::chrono::milliseconds kIdleLimit{2000};
     static constexpr int kMaxConnections = 32;
 
-    enum class HandOver { delivered, noAnswer, refused, tooLong };
+        // `unconfirmed`: the whole message went out but no receipt came in time (a stopped or frozen
+    // instance), so the running instance may still act on it once it runs again.
+    enum class HandOver { delivered, noAnswer, unconfirmed, refused, tooLong };
 
     explicit SingleInstance(const QString& runtimeDir, QObject* parent = nullptr);
     ~SingleInstance() override;

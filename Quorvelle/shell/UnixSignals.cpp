@@ -10,6 +10,8 @@ namespace quorvelle {
 
 namespace {
 
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
 int g_signalPipe[2] = {-1, -1};
 volatile sig_atomic_t g_lastSignal = 0;
 
@@ -53,8 +55,13 @@ UnixSignals::UnixSignals(QObject* parent)
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
+    // A hang-up (the terminal or the session that started us went away) ends us as a termination
+    // does, saving what is pending, not by the signal's default action that saves nothing.
+    for (const int number : kSignals)
+        ::sigaction(number, &action, nullptr);
+    // A save past a file-size limit (RLIMIT_FSIZE) must fail as a full disk does, with the old
+    // file kept and the user told, not end the process with everything unsaved.
+    ::signal(SIGXFSZ, SIG_IGN);
     struct sigaction grace = {};
     grace.sa_handler = onGraceOver;
     sigemptyset(&grace.sa_mask);
@@ -63,8 +70,8 @@ UnixSignals::UnixSignals(QObject* parent)
 
 UnixSignals::~UnixSignals()
 {
-    ::signal(SIGTERM, SIG_DFL);
-    ::signal(SIGINT, SIG_DFL);
+    for (const int number : kSignals)
+        ::signal(number, SIG_DFL);
     ::alarm(0);
     ::signal(SIGALRM, SIG_DFL);
 }

@@ -6,7 +6,7 @@ class QSocketNotifier;
 
 namespace quorvelle {
 
-// Turns SIGTERM and SIGINT into a Qt signal on the main loop, so the process ends through the
+// Turns SIGTERM, SIGINT and SIGHUP into a Qt signal on the main loop, so the process ends through the
 // event loop (and its normal destructors) instead of inside a signal handler. A request the main
 // loop does not take within kGraceSeconds (the main thread is stuck) ends the process at once: a
 // termination is always honoured.

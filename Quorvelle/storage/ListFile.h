@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -29,8 +30,8 @@ namespace quorvelle {
 // `id` (QUuid) that the store can encode and decode.
 //
 // Nothing the user wrote is lost on the way: a file that cannot be read or decoded is moved aside
-// (and logged) before any save could replace it, and a failed write is logged; the next change
-// writes the whole list again.
+// (and logged) before any save could replace it, and a failed write leaves the file as it was, is
+// told to the save watch and tried again until it goes through.
 template <typename Element>
 class ListFile {
 public:
@@ -44,14 +45,19 @@ public:
     using Loaded = std::function<void(QList<Element>)>;
 
     // Reads nothing: load() does. `owner` receives the answers and must outlive this list file.
-    // `what` names the list in a failed save's log line (the file's name when empty).
-    ListFile(QObject* owner, const Services& services, const QString& name, const QString& what = {})
+    // `what` names the list in a failed save's log line (the file's name when empty). `limit`: the
+    // most records the owner keeps; a file with more (hand-edited, synced from elsewhere) gives the
+    // first `limit`, and the others stay in the file as they are, written back behind the list at
+    // every save.
+    ListFile(QObject* owner, const Services& services, const QString& name, const QString& what = {},
+             qsizetype limit = std::numeric_limits<qsizetype>::max())
         : m_owner(owner)
         , m_clock(services.clock)
         , m_log(services.log)
         , m_name(what.isEmpty() ? name : what)
         , m_store(services.paths.applicationSupportFile(name), pellandrine::JSONFileStore::kMaxSmallFileBytes)
         , m_writer(std::make_unique<QThreadPool>())
+        , m_limit(limit)
     {
         // The read and the writes in the order they were asked for.
         m_writer->setMaxThreadCount(1);
@@ -71,9 +77,16 @@ public:
     {
         load([this, inMemory = std::move(inMemory), assign = std::move(assign)](const QList<Element>& stored) {
             const QList<Element> added = inMemory();
-            assign(stored + added);
+            QList<Element> items = stored + added;
+            if (items.size() > m_limit) {
+                m_beyondLimit = items.mid(m_limit);
+                items.resize(m_limit);
+                m_log.write(QStringLiteral("%1 holds %2 entries, more than the %3 kept").arg(m_name).arg(m_limit + m_beyondLimit.size()).arg(m_limit),
+                            QStringLiteral("the first %1 are used, the others stay in the file as they are").arg(m_limit));
+            }
+            assign(items);
             if (!added.isEmpty())
-                save(stored + added);
+                save(items);
         });
     }
 
@@ -98,11 +111,17 @@ public:
     {
         if (!m_hasLoaded)
             return;
+        m_latest = items;
         BackgroundWork::run(
-            m_owner, m_writer.get(), [store = m_store, items] { return store.save(items); },
+            m_owner, m_writer.get(), [store = m_store, items = items + m_beyondLimit] { return store.save(items); },
             [this](const std::optional<pellandrine::StoreError>& error) {
+                // A failed save is tried again with the list as it is then (the latest asked for),
+                // until the disk takes it.
                 if (error)
-                    m_log.write(QStringLiteral("cannot save %1").arg(m_name), error->describe());
+                    m_log.saveFailed(path(), QStringLiteral("cannot save %1").arg(m_name), error->describe(), m_owner,
+                                     [this] { save(m_latest); });
+                else
+                    m_log.saved(path());
                 if (onWritten)
                     onWritten();
             });
@@ -157,6 +176,11 @@ private:
     QString m_name;
     pellandrine::JSONFileStore m_store;
     std::unique_ptr<QThreadPool> m_writer;
+    qsizetype m_limit;
+    // Records of the file beyond the limit, written back as they were read.
+    QList<Element> m_beyondLimit;
+    // The list of the latest save, for a save tried again.
+    QList<Element> m_latest;
     bool m_hasLoaded = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QtCore/QList>
 
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -20,10 +21,12 @@ public:
     [[nodiscard]] ListFile<Element>* file() const { return m_file.get(); }
 
 protected:
-    // Starts reading the file `name`: the list becomes its records followed by those added meanwhile.
-    void openFile(Store* store, const typename ListFile<Element>::Services& services, const QString& name)
+    // Starts reading the file `name`: the list becomes its records followed by those added meanwhile,
+    // at most `limit` of them (the others stay in the file).
+    void openFile(Store* store, const typename ListFile<Element>::Services& services, const QString& name,
+                  qsizetype limit = std::numeric_limits<qsizetype>::max())
     {
-        m_file = std::make_unique<ListFile<Element>>(store, services, name);
+        m_file = std::make_unique<ListFile<Element>>(store, services, name, QString(), limit);
         m_file->load([this] { return m_items; }, [this](QList<Element> items) { setItems(std::move(items)); });
     }
 

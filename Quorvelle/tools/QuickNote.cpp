@@ -14,7 +14,6 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QList>
 #include <QtCore/QPair>
-#include <QtCore/QSaveFile>
 #include <QtCore/QThreadPool>
 
 #include <algorithm>
@@ -64,13 +63,8 @@ std::optional<QString> quickNoteWrite(const QString& path, const QString& text)
 {
     if (auto error = pellandrine::makeFolder(QFileInfo(path).absolutePath()))
         return error->describe();
-    const QByteArray bytes = text.toUtf8();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    ::fchmod(file.handle(), 0600);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return file.errorString();
+    if (auto error = pellandrine::writeFileAtomically(path, text.toUtf8()))
+        return error->describe();
     return std::nullopt;
 }
 
@@ -163,10 +157,29 @@ void QuickNote::write()
     m_savePending = false;
     BackgroundWork::run(this, m_writer.get(), [path = m_path, text = m_text] { return quickNoteWrite(path, text); },
                         [this](const std::optional<QString>& error) {
-                            if (error)
-                                m_log.write(QStringLiteral("cannot save the quick note"), *error);
+                            if (error) {
+                                // Said where the user types, and tried again until the folder
+                                // takes it; the text stays as typed.
+                                m_log.saveFailed(m_path, QStringLiteral("cannot save the quick note"), *error, this,
+                                                 [this] {
+                                                     if (!m_savePending)
+                                                         write();
+                                                 });
+                                setSaveFailure(error->mid(error->lastIndexOf(QStringLiteral(": ")) + 2));
+                            } else {
+                                m_log.saved(m_path);
+                                setSaveFailure({});
+                            }
                             emit written();
                         });
+}
+
+void QuickNote::setSaveFailure(const QString& reason)
+{
+    if (m_saveFailure == reason)
+        return;
+    m_saveFailure = reason;
+    emit saveFailureChanged();
 }
 
 void QuickNote::waitForWrites()

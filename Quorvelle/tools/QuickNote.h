@@ -36,6 +36,9 @@ class QuickNote : public QObject {
     // undefined when there is none.
     Q_PROPERTY(QVariant firstLine READ firstLineValue NOTIFY textChanged)
     Q_PROPERTY(int maxFileBytes READ maxFileBytes CONSTANT)
+    // Why the latest save failed (the system's reason); empty once the text is on the disk. The text
+    // stays in memory and is saved again until a save goes through.
+    Q_PROPERTY(QString saveFailure READ saveFailure NOTIFY saveFailureChanged)
 public:
     struct Services {
         Paths& paths;
@@ -58,6 +61,7 @@ public:
     [[nodiscard]] const QString& path() const { return m_path; }
     [[nodiscard]] static int maxFileBytes() { return int(kMaxFileBytes); }
     [[nodiscard]] std::optional<QString> firstLine() const;
+    [[nodiscard]] const QString& saveFailure() const { return m_saveFailure; }
 
     // Stores the text; once loaded, every assignment (also of the same text) schedules a save.
     void setText(const QString& text);
@@ -73,12 +77,14 @@ public:
 signals:
     void textChanged();
     void hasLoadedChanged();
+    void saveFailureChanged();
     // After each write of the file (tests wait on it).
     void written();
 
 private:
     void loaded(const std::optional<QString>& text);
     void write();
+    void setSaveFailure(const QString& reason);
     [[nodiscard]] QVariant firstLineValue() const;
 
     Clock& m_clock;
@@ -95,6 +101,7 @@ private:
     quint64 m_saveGeneration = 0;
     // A save is waiting out its delay.
     bool m_savePending = false;
+    QString m_saveFailure;
 };
 
 } // namespace quorvelle

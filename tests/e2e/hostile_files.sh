@@ -64,13 +64,16 @@ timeout 20 "$app" pellandrine://clipboard >"$work/second.log" 2>&1 \
 open_sockets=$(find /proc/"$app_pid"/fd -lname 'socket:*' 2>/dev/null | wc -l)
 echo "sockets open in the application after the flood: $open_sockets"
 
-# A frozen instance: the second start gives up, says so and exits non-zero.
+# A frozen instance: the second start gives up, says so and exits non-zero. The link is in the
+# socket already, so the message must not claim that nothing was handed over.
 kill -STOP "$app_pid"
 status=0
 timeout 20 "$app" pellandrine://clipboard >"$work/frozen.log" 2>&1 || status=$?
 kill -CONT "$app_pid"
 [ "$status" -ne 0 ] && [ "$status" -ne 124 ] || fail "a second start to a frozen instance exited $status"
-grep -q 'did not answer' "$work/frozen.log" || fail "no clear message: $(cat "$work/frozen.log")"
+grep -q 'did not confirm the hand-over in time; it may still act on it' "$work/frozen.log" \
+  || fail "no clear message: $(cat "$work/frozen.log")"
+grep -q 'nothing was handed over' "$work/frozen.log" && fail "claims nothing was handed over: $(cat "$work/frozen.log")"
 
 # A termination the main loop takes ends the application in order, with status 0; only a main
 # loop that does not take it within the grace is ended by force, and says so.

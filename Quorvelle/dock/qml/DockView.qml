@@ -27,8 +27,12 @@ Item {
     // The entries' row (or column) along the bar, without padding.
     readonly property real naturalLength: isHorizontal ? stack.width : stack.height
     readonly property real fitScale: context.barLimits.fitScale(naturalLength, context.barLimits.maxLength)
-    readonly property real barWidth: stack.width + 16
-    readonly property real barHeight: stack.height + 16
+    // Along the bar, cut where even the smallest scale would pass the screen: entries past the cut
+    // are not shown, and the bar never reaches past its screen.
+    readonly property real drawnLength: context.barLimits.drawnLength(naturalLength, context.barLimits.maxLength)
+    readonly property bool isCut: drawnLength < naturalLength + 16
+    readonly property real barWidth: isHorizontal ? drawnLength : stack.width + 16
+    readonly property real barHeight: isHorizontal ? stack.height + 16 : drawnLength
     readonly property real scaledWidth: barWidth * fitScale
     readonly property real scaledHeight: barHeight * fitScale
     // The part of the panel that takes the pointer: the bar as drawn, unaffected by the entrance.
@@ -106,6 +110,7 @@ Item {
         width: root.barWidth
         height: root.barHeight
         transformOrigin: root.anchorOrigin
+        clip: root.isCut
         scale: root.fitScale * (0.97 + 0.03 * root.entrance)
         opacity: Math.max(0, Math.min(1, root.entrance))
         // Hidden, the bar sits 64 points nearer the screen edge.

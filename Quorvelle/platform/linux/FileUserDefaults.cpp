@@ -42,7 +42,10 @@ bool FileUserDefaults::releaseUnread(const QString& key)
 void FileUserDefaults::persist()
 {
     if (auto error = m_store.write(pellandrine::DefaultsFile::encode(values(), m_kept)))
-        m_log.write(QStringLiteral("cannot save settings"), error->describe());
+        m_log.saveFailed(m_store.url(), QStringLiteral("cannot save settings"), error->describe(), this,
+                         [this] { persist(); });
+    else
+        m_log.saved(m_store.url());
 }
 
 } // namespace quorvelle

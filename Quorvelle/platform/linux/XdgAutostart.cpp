@@ -5,7 +5,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
 
 #include <sys/stat.h>
 
@@ -105,13 +104,8 @@ std::optional<QString> XdgAutostart::setEnabled(bool enabled)
         return error;
     if (auto folderError = pellandrine::makeFolder(QFileInfo(m_entryPath).path()))
         return folderError->describe();
-    QSaveFile file(m_entryPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return m_entryPath + QStringLiteral(": ") + file.errorString();
-    ::fchmod(file.handle(), 0600);
-    const QByteArray bytes = text->toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return m_entryPath + QStringLiteral(": ") + file.errorString();
+    if (auto writeError = pellandrine::writeFileAtomically(m_entryPath, text->toUtf8()))
+        return writeError->describe();
     return std::nullopt;
 }
 

@@ -72,8 +72,11 @@ FocusScope {
 
         Text {
             width: parent.width
-            text: "Saved on this computer as you type. The first line shows in the bar."
-            color: SystemColors.secondaryText
+            objectName: "saveState"
+            text: root.note.saveFailure
+                  ? "Not saved: " + root.note.saveFailure + ". The text stays here and is saved once it can be."
+                  : "Saved on this computer as you type. The first line shows in the bar."
+            color: root.note.saveFailure ? SystemColors.orange : SystemColors.secondaryText
             font.pixelSize: 10
             wrapMode: Text.Wrap
         }

@@ -625,7 +625,7 @@ TEST_F(ClipboardModelTest, ALinkWhoseTargetIsGoneIsSetAsideAndTheHistoryIsKeptAg
     EXPECT_EQ(stored().items.size(), 1);
 }
 
-TEST_F(ClipboardModelTest, AHandEditedHugeLimitKeepsTheWholeHistory)
+TEST_F(ClipboardModelTest, AHandEditedHugeLimitIsReadWithoutOverflow)
 {
     copied("one");
     copied("two");
@@ -650,6 +650,42 @@ TEST_F(ClipboardModelTest, AHandEditedHugeLimitKeepsTheWholeHistory)
         EXPECT_EQ(model.library().items.size(), expected) << limit;
         EXPECT_EQ(stored().items.size(), expected) << limit;
     }
+}
+
+// A limit set by hand far above what the settings offer (100,000) counts as the largest offered:
+// a library that holds more is cut down at the next copy, and the cut is logged with its count.
+TEST_F(ClipboardModelTest, ALimitAboveTheLargestOfferedKeepsTheLargestHistoryAndLogsTheCut)
+{
+    ClipboardLibrary library;
+    for (int i = 0; i < ClipboardModel::kLargestLimit + 100; ++i) {
+        ClipItem clip;
+        clip.id = QUuid::createUuid();
+        clip.kind = ClipKind::text;
+        clip.text = QStringLiteral("old %1").arg(i);
+        clip.createdAt = fakes.clock().current.addSecs(-1 - i);
+        library.items.append(clip);
+    }
+    const QString path = fakes.platform.paths->applicationSupportFile(ClipboardLibrary::relativeFilePath());
+    ASSERT_EQ(pellandrine::makeFolder(QFileInfo(path).path()), std::nullopt);
+    ASSERT_EQ(pellandrine::JSONFileStore(path).save(library), std::nullopt);
+    const QString settingsPath = home.write(".config/Pellandrine/hand-edited.json",
+                                            R"({"clipboardLimit": {"kind": "integer", "value": 100000}})");
+    FileUserDefaults defaults(settingsPath, fakes.log());
+    AppSettings handEdited(defaults);
+    ClipboardModel model({*fakes.platform.paths, fakes.log(), fakes.clock(), fakes.scheduler(), pasteboard(), {}},
+                         handEdited);
+    ASSERT_TRUE(model.copyText("new").has_value());
+    model.finishSaving();
+    EXPECT_EQ(model.library().items.size(), ClipboardModel::kLargestLimit);
+    EXPECT_EQ(model.library().items.first().text, QStringLiteral("new"));
+    EXPECT_EQ(fakes.log().lines.filter(QStringLiteral("removed 101 clips beyond the history limit of %1")
+                                           .arg(ClipboardModel::kLargestLimit))
+                  .size(),
+              1)
+        << fakes.log().lines.join('\n').toStdString();
+    // One clip pushed out by the next copy is the history at work: nothing more is logged.
+    ASSERT_TRUE(model.copyText("newer").has_value());
+    EXPECT_EQ(fakes.log().lines.filter(QStringLiteral("beyond the history limit")).size(), 1);
 }
 
 // Changes made faster than the file is written end in the file as the last of them, whether the

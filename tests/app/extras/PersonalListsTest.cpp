@@ -11,10 +11,15 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtGui/QImage>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace quorvelle;
 using extras_tests::ExtrasFixture;
@@ -173,6 +178,68 @@ TEST_F(PersonalListsTest, HabitsKeepFiveTrimmedNamesAndMarkTheDayOfTheGivenZone)
 
     const HabitStore preview({{"Read", {0, 1, 3}}}, afterMidnight, berlin);
     EXPECT_EQ(preview.items().first().days, (QSet<QString>{"2026-12-13", "2026-12-12", "2026-12-10"}));
+}
+
+// A hand-edited or synced file of 2,000 habits or bookmarks: the store keeps its limit on reading
+// too (its tile draws no more), says so in one log line, and writes the records past the limit
+// back as they were, so a change to the first ones loses none of the others.
+TEST_F(PersonalListsTest, AStoresLimitAppliesOnReadingAndTheRestStaysInTheFile)
+{
+    const auto recordsOf = [this](const QString& name) {
+        const auto value = pellandrine::JSONFileStore::decode(contents(name));
+        return value.ok() ? value.value().toArray() : QJsonArray();
+    };
+    const struct {
+        const char* file;
+        int limit;
+        std::function<QJsonObject(int)> record;
+        // Makes the store, reads the file, changes the first record and returns how many it shows.
+        std::function<qsizetype()> changeFirst;
+    } cases[] = {
+        {"habits.json", HabitStore::kMaxHabits,
+         [](int i) {
+             return QJsonObject{{"id", QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()},
+                                {"name", QString("habit %1").arg(i)}, {"days", QJsonArray()}};
+         },
+         [this] {
+             HabitStore store({paths, clock, log}, QTimeZone::utc());
+             loaded(store);
+             store.toggle(store.items().first().id, at(9, 0));
+             store.file()->waitForWrites();
+             return store.items().size();
+         }},
+        {"bookmarks.json", BookmarkStore::kMaxBookmarks,
+         [](int i) {
+             return QJsonObject{{"id", QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()},
+                                {"url", QString("https://site%1.example/").arg(i)}};
+         },
+         [this] {
+             BookmarkStore store({paths, clock, log}, std::make_unique<FaviconCache>());
+             loaded(store);
+             store.remove(store.items().first().id);
+             store.file()->waitForWrites();
+             return store.items().size();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        log.lines.clear();
+        QJsonArray records;
+        for (int i = 0; i < 2000; ++i)
+            records.append(c.record(i));
+        home.write(QString(".local/share/Pellandrine/") + c.file, QJsonDocument(records).toJson());
+
+        const qsizetype shown = c.changeFirst();
+        EXPECT_LE(shown, c.limit);
+        EXPECT_EQ(log.lines.filter(QString("%1 holds 2000 entries, more than the %2 kept").arg(c.file).arg(c.limit)).size(), 1)
+            << log.lines.join('\n').toStdString();
+        const QJsonArray written = recordsOf(c.file);
+        // Past the limit, the file's records in their order, untouched.
+        ASSERT_GE(written.size(), 2000 - c.limit);
+        EXPECT_EQ(written.last(), records.last());
+        EXPECT_EQ(written.at(written.size() - (2000 - c.limit)), records.at(c.limit));
+        EXPECT_GE(written.size(), 1999);
+    }
 }
 
 TEST_F(PersonalListsTest, TheMoodLogKeepsSixtyDaysInTheDefaults)

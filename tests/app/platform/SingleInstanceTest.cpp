@@ -44,7 +44,7 @@ TEST(UnixSignalsTest, TerminationArrivesOnTheEventLoop)
     UnixSignals handler;
     ASSERT_TRUE(handler.isInstalled());
     QSignalSpy spy(&handler, &UnixSignals::terminationRequested);
-    for (int number : {SIGTERM, SIGINT}) {
+    for (int number : {SIGTERM, SIGINT, SIGHUP}) {
         spy.clear();
         ::raise(number);
         ASSERT_TRUE(spy.wait(2000)) << number;

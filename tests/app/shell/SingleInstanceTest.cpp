@@ -151,7 +151,11 @@ TEST(SingleInstanceTest, AFailedHandOverSaysWhy)
     // A listener that takes the message and never answers (a frozen instance).
     QLocalServer silent;
     ASSERT_TRUE(silent.listen(SingleInstance(home.runtimeDir()).socketPath()));
-    EXPECT_EQ(singleInstanceSecondStart(home.runtimeDir(), {"x"}, 800), SingleInstance::HandOver::noAnswer);
+    // The message is out, so the instance may act on it when it runs again: never "nothing was
+    // handed over".
+    EXPECT_EQ(singleInstanceSecondStart(home.runtimeDir(), {"x"}, 800), SingleInstance::HandOver::unconfirmed);
+    EXPECT_TRUE(SingleInstance::describe(SingleInstance::HandOver::unconfirmed).contains("may still act on it"));
+    EXPECT_FALSE(SingleInstance::describe(SingleInstance::HandOver::unconfirmed).contains("nothing was handed over"));
     for (const auto failure : {SingleInstance::HandOver::noAnswer, SingleInstance::HandOver::refused,
                                SingleInstance::HandOver::tooLong})
         EXPECT_TRUE(SingleInstance::describe(failure).contains("nothing was handed over"));

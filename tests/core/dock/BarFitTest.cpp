@@ -31,6 +31,31 @@ TEST(BarFit, ScalesDownToTheLimitButNotBelowTheFloor)
         EXPECT_DOUBLE_EQ(BarFit::scale(c.natural, c.limit), c.scale) << c.natural << " under " << c.limit;
 }
 
+// However many entries a profile holds (a 2,000-habit file made a bar of 32,767 points), the bar as
+// drawn stays within the limit: cut at the floor scale, untouched while it fits by scaling.
+TEST(BarFit, TheDrawnBarNeverPassesTheLimit)
+{
+    constexpr double noLimit = std::numeric_limits<double>::max();
+    struct Case {
+        double natural;
+        double limit;
+        double drawn;
+    };
+    const Case cases[] = {
+        { 984, 800, 1000 },       // scaled to 0.8, nothing cut
+        { 984, noLimit, 1000 },   // not measured yet
+        { 984, 500, 500 / 0.6 },  // at the floor: cut to what 60 % of it fills
+        { 32'751, 1920, 3200 },   // the run's 32,767-point bar on a 1920-point screen
+        { 984, std::numeric_limits<double>::quiet_NaN(), 1000 },
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(BarFit::drawnLength(c.natural, c.limit), c.drawn) << c.natural << " under " << c.limit;
+        if (c.limit < noLimit) {
+            EXPECT_LE(BarFit::drawnLength(c.natural, c.limit) * BarFit::scale(c.natural, c.limit), c.limit + 1e-9);
+        }
+    }
+}
+
 TEST(BarFit, DisplayedFramesFollowTheScaledBar)
 {
     // Unscaled, a frame stays where it is.

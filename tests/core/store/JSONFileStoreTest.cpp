@@ -1,3 +1,4 @@
+#include "support/SmallFileSystem.h"
 #include "support/TempHome.h"
 
 #include <PellandrineCore/store/JSONFileStore.h>
@@ -13,6 +14,8 @@
 #include <QtCore/QTimeZone>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -306,6 +309,79 @@ TEST(JsonDateTest, StrictFormat)
         EXPECT_EQ(JsonDate::decode(c.text).has_value(), c.valid) << c.text;
     const QDateTime local(QDate(2026, 6, 1), QTime(12, 0, 0, 999), QTimeZone(3600 * 2));
     EXPECT_EQ(JsonDate::encode(local), "2026-06-01T10:00:00Z");
+}
+
+} // namespace
+
+namespace {
+
+QByteArray atomicWriteRead(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Every way a write can fail under the user's feet: the file keeps its bytes, no temporary file is
+// left beside it, and the error names the file and the system's reason.
+TEST(WriteFileAtomicallyTest, AFailedWriteLeavesTheFileAsItWas)
+{
+    using testing_support::SmallFileSystem;
+    const struct {
+        const char* name;
+        std::function<void(SmallFileSystem&, const QString& path)> spoil;
+        const char* reason;
+    } cases[] = {
+        {"full disk", [](SmallFileSystem& disk, const QString&) { disk.fill(); }, nullptr},
+        {"read-only folder", [](SmallFileSystem& disk, const QString&) { disk.makeReadOnly(); }, nullptr},
+        {"read-only file",
+         [](SmallFileSystem&, const QString& path) { ::chmod(QFile::encodeName(path).constData(), 0400); },
+         "the file is read-only"},
+    };
+    const QByteArray before = "{\n    \"kept\": true\n}\n";
+    // Larger than what is left on the disk and than any one write of the system's buffers.
+    const QByteArray after(256 * 1024, 'n');
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome home;
+        SmallFileSystem disk(home.root() + "/disk");
+        const QString path = disk.folder() + "/Pellandrine/profiles.json";
+        ASSERT_EQ(makeFolder(QFileInfo(path).path()), std::nullopt);
+        ASSERT_EQ(writeFileAtomically(path, before), std::nullopt);
+        c.spoil(disk, path);
+
+        const auto error = writeFileAtomically(path, after);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_TRUE(error->message.startsWith(path + ": ")) << error->message.toStdString();
+        if (c.reason) {
+            EXPECT_TRUE(error->message.endsWith(c.reason)) << error->message.toStdString();
+        }
+        EXPECT_EQ(atomicWriteRead(path), before);
+        EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"profiles.json"});
+
+        // Once there is room (or the folder is writable again) the same write goes through.
+        disk.makeRoom();
+        disk.makeWritable();
+        ::chmod(QFile::encodeName(path).constData(), 0600);
+        EXPECT_EQ(writeFileAtomically(path, after), std::nullopt);
+        EXPECT_EQ(atomicWriteRead(path), after);
+    }
+}
+
+// A file kept behind a link (a dotfiles repository) stays a link: its target gets the bytes, with
+// the mode asked for from the first byte on.
+TEST(WriteFileAtomicallyTest, ALinkKeepsPointingAtTheFileItNames)
+{
+    TempHome home;
+    const QString target = home.write("dotfiles/settings.json", "{}\n");
+    const QString link = home.path(".claude/settings.json");
+    QDir().mkpath(QFileInfo(link).path());
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_EQ(writeFileAtomically(link, "{\"a\": 1}\n", 0640), std::nullopt);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(atomicWriteRead(target), "{\"a\": 1}\n");
+    struct stat info{};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
 } // namespace

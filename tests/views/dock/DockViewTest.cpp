@@ -404,6 +404,34 @@ TEST_F(DockViewTest, ScaledAboutTheEdgeAnchorInEveryDirection)
     EXPECT_NEAR(taking.height(), drawn.height(), 0.01);
 }
 
+// More entries than even the smallest scale fits (a profile of thousands, a narrow screen): the bar
+// as drawn ends at its limit, the entries past it cut off, never reaching past the screen.
+TEST_F(DockViewTest, ABarTooLongForTheSmallestScaleIsCutAtItsLimit)
+{
+    QList<pellandrine::Profile> profiles = model->profiles();
+    for (pellandrine::Profile& profile : profiles)
+        profile.items = { pellandrine::DockItem::makeWidget(QStringLiteral("downloads")),
+            pellandrine::DockItem::makeWidget(QStringLiteral("battery")) };
+    model->setProfiles(profiles);
+    ASSERT_NE(load("bottom"), nullptr) << harness.messages().join('\n').toStdString();
+    const double natural = view->property("naturalLength").toDouble();
+    ASSERT_GT(natural, 200);
+    context->barLimits().setMaxLength(100);
+    show();
+    EXPECT_DOUBLE_EQ(view->property("fitScale").toDouble(), 0.6);
+    const QRectF drawn = bar()->mapRectToItem(view, QRectF(0, 0, bar()->width(), bar()->height()));
+    EXPECT_NEAR(drawn.width(), 100, 0.01);
+    EXPECT_LE(view->implicitWidth(), 100 + 48 + 48 + 0.01);
+    EXPECT_TRUE(bar()->clip());
+    EXPECT_FALSE(harness.render(view, "dock-bar-cut-at-its-limit", view->size().toSize(), "#6e7b8b").isEmpty());
+    // Room again: the whole bar, uncut.
+    context->barLimits().setMaxLength(natural + 16);
+    QTest::qWait(50);
+    EXPECT_DOUBLE_EQ(view->property("fitScale").toDouble(), 1);
+    EXPECT_FALSE(bar()->clip());
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
 TEST_F(DockViewTest, EditModeBrightensTheBorder)
 {
     model->setEditingDock(true);

@@ -2,6 +2,7 @@
 #include "support/FakeScheduler.h"
 #include "support/FakeWebServer.h"
 #include "support/ItemTree.h"
+#include "support/SmallFileSystem.h"
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
@@ -284,6 +285,35 @@ TEST_F(ToolPanelsViewTest, QRCodeOfTheClipTooLongAndNone)
     ASSERT_TRUE(QTest::qWaitFor([&] { return visible("tooLong"); }, 5000));
     EXPECT_FALSE(visible("copyImage"));
     shoot("tool-panel-qr-too-long");
+    expectQuiet();
+}
+
+// A data folder that turns read-only under the note: the line under the editor says it is not
+// saved and why, the text stays, and the next save that goes through says "Saved" again.
+TEST_F(ToolPanelsViewTest, QuickNoteSaysWhenItIsNotSaved)
+{
+    SmallFileSystem disk(p.paths->applicationSupport());
+    ASSERT_NE(open(DockWidget::quickNote), nullptr) << harness.messages().join('\n').toStdString();
+    QuickNote& note = *tools().note();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return note.hasLoaded(); }, 5000));
+    const auto settle = [&] {
+        fakes.scheduler().advance(QuickNote::kSaveDelay);
+        note.waitForWrites();
+        QCoreApplication::processEvents();
+    };
+    type("Call");
+    settle();
+    EXPECT_TRUE(text("saveState").startsWith("Saved on this computer")) << text("saveState").toStdString();
+    disk.makeReadOnly();
+    type(" the bank");
+    settle();
+    EXPECT_TRUE(text("saveState").startsWith("Not saved: ")) << text("saveState").toStdString();
+    EXPECT_EQ(note.text(), "Call the bank");
+    shoot("tool-panel-note-not-saved");
+    disk.makeWritable();
+    type("!");
+    settle();
+    EXPECT_TRUE(text("saveState").startsWith("Saved on this computer")) << text("saveState").toStdString();
     expectQuiet();
 }
 

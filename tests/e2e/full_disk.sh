@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# usage: full_disk.sh <path to Quorvelle>
+# The data folder fills to the last byte under the running application: a copy made then leaves
+# the clipboard library byte for byte as it was (a pinned clip and a collection in it), the user is
+# told once by a toast that changes are not being saved, and once there is room again the copy
+# reaches the library without another one. The folder is a small tmpfs when the walk runs as root
+# (as CI does); elsewhere the application runs under a file-size limit of zero bytes (RLIMIT_FSIZE),
+# lifted from outside with prlimit for the "room again" part.
+set -euo pipefail
+app=$1
+
+source "$(dirname "$0")/lib.sh"
+e2e_begin
+data=$XDG_DATA_HOME/Pellandrine
+library=$data/Clipboard/library.json
+e2e_fail_logs=(library "$library")
+mounted=""
+if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=1m,mode=0700 tmpfs "$data"; then
+  mounted=$data
+  # Unmounted before e2e_cleanup removes $work (lazily: the application may still hold it).
+  trap 'umount -l "$mounted" 2>/dev/null || true; e2e_cleanup' EXIT
+fi
+e2e_display
+e2e_accessibility || fail "no accessibility bus"
+
+# An earlier run's library: a pinned clip in a collection.
+mkdir -p "$data/Clipboard"
+cat >"$library" <<'JSON'
+{"collections": [{"id": "0C000000-0000-4000-8000-000000000001", "name": "Work"}],
+ "items": [{"collectionIDs": ["0C000000-0000-4000-8000-000000000001"], "createdAt": "2026-01-01T09:00:00Z",
+  "id": "0A000000-0000-4000-8000-000000000001", "isPinned": true, "kind": "text", "text": "pinned note"}]}
+JSON
+cp "$library" "$work/library.before"
+
+copy() {
+  xclip -quiet -selection clipboard "$@" >/dev/null 2>&1 &
+  e2e_pids+=($!)
+}
+
+if [ -n "$mounted" ]; then
+  e2e_start_app "$app" || fail "no instance socket"
+else
+  e2e_start_app bash -c 'ulimit -f 0; exec "$0"' "$app" || fail "no instance socket"
+fi
+# The library was read: the pinned clip is the current state, and nothing was written yet.
+sleep 1.5
+cmp -s "$library" "$work/library.before" || fail "the start changed the library"
+
+# The disk fills while the application runs.
+if [ -n "$mounted" ]; then
+  head -c 2M /dev/zero >"$data/filler" 2>/dev/null || true
+  [ "$(df --output=avail "$data" | tail -n1 | tr -d ' ')" = 0 ] || fail "the disk is not full: $(df "$data")"
+fi
+
+e2e_watch_texts "$work/toast-readings" "Quorvelle Toast"
+printf 'copied onto a full disk' >"$work/text"
+copy -i "$work/text"
+e2e_until 30 grep -q 'Pellandrine: cannot save clipboard library: ' "$work/app.log" \
+  || fail "no log line for the failed save"
+cmp "$library" "$work/library.before" || fail "the library changed on a full disk: $(wc -c <"$library") bytes"
+[ -z "$(find "$data/Clipboard" -name '.library.json.*')" ] || fail "a temporary file was left: $(ls -a "$data/Clipboard")"
+e2e_until 30 grep -qxF "label	Changes are not being saved" "$work/toast-readings" \
+  || fail "no toast: $(sort -u "$work/toast-readings")"
+grep -A1 -xF "label	Changes are not being saved" "$work/toast-readings" \
+  | grep -qE "^label	library.json: (No space left on device|File too large)$" \
+  || fail "the toast does not say why: $(sort -u "$work/toast-readings")"
+
+# A second copy on the full disk: still told only once, logged only once.
+printf 'a second copy' >"$work/text2"
+copy -i "$work/text2"
+sleep 2
+cmp "$library" "$work/library.before" || fail "the library changed at the second copy"
+kill "$e2e_watch_pid"
+[ "$(grep -c 'cannot save clipboard library' "$work/app.log")" = 1 ] \
+  || fail "the failure was logged more than once: $(grep 'cannot save' "$work/app.log")"
+
+# Room again: both copies reach the library without a third, the pinned clip and collection kept.
+if [ -n "$mounted" ]; then
+  rm -f "$data/filler"
+else
+  prlimit --pid "$app_pid" --fsize=unlimited
+fi
+e2e_until 60 grep -q '"a second copy"' "$library" || fail "the library was not saved once there was room"
+grep -q '"copied onto a full disk"' "$library" || fail "the first copy is missing"
+grep -q '"pinned note"' "$library" && grep -q '"Work"' "$library" || fail "the pinned clip or the collection is gone"
+
+e2e_stop_app
+[ "$app_status" -eq 0 ] || fail "exit status $app_status after SIGTERM"
+echo "PASS"
