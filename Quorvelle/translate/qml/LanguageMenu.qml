@@ -16,6 +16,15 @@ Item {
     implicitHeight: 30
     implicitWidth: 120
 
+    Accessible.role: Accessible.ButtonMenu
+    Accessible.name: root.title
+    Accessible.onPressAction: root.open()
+
+    function open() {
+        root.panel.loadLanguages();
+        menu.popup(0, root.height + 4);
+    }
+
     Rectangle {
         anchors.fill: parent
         radius: height / 2
@@ -55,10 +64,7 @@ Item {
 
     MouseArea {
         anchors.fill: parent
-        onClicked: {
-            root.panel.loadLanguages();
-            menu.popup(0, root.height + 4);
-        }
+        onClicked: root.open()
     }
 
     PanelMenu {
