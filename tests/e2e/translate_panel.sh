@@ -37,7 +37,7 @@ e2e_start_app "$app" || fail "no instance socket"
 # Copies a text with xclip and waits until the clipboard history holds it.
 copy() {
   printf '%s' "$1" | xclip -selection clipboard
-  e2e_until 60 grep -qF "$1" "$library" || fail "the clipboard history did not take \"$1\""
+  e2e_until 60 grep -qsF "$1" "$library" || fail "the clipboard history did not take \"$1\""
 }
 # How many times the service was asked for its languages.
 language_requests() { grep -cx languages "$work/service" || true; }
@@ -97,11 +97,12 @@ await_request "fr de [fr] $german"
 e2e_wait_text "[de] [fr] $german" 30 "Quorvelle Translate" || fail "no translation after the swap: $e2e_texts"
 "$grab" "$shots/translate-panel-e2e-$renderer-swapped.png" $px $py $pw $ph || fail "screenshot of the swap"
 
-# Back to detection and to English, from the same menus.
-choose "French" "Detect Language"
-await_request "auto de [fr] $german"
+# Back to English and to detection, from the same menus.
 choose "German" "English"
+await_request "fr en [fr] $german"
+choose "French" "Detect Language"
 await_request "auto en [fr] $german"
+e2e_wait_text "Detect · German" 30 "Quorvelle Translate" || fail "the source menu does not read detection: $e2e_texts"
 
 e2e_click_named "Close" "Quorvelle Translate" || fail "no close button: $(panel_texts)"
 e2e_await_mapped "$panel" 0 30 || fail "the close button left the panel open"
@@ -125,7 +126,7 @@ e2e_wait_text "Where is the station? I am looking for the train to Hamburg." 60 
   || fail "no translation of the new clip: $e2e_texts"
 kill "$e2e_watch_pid" 2>/dev/null || true
 grep -qF "$failure" "$work/reopened" && fail "the new clip's panel showed the last clip's failure \"$failure\""
-grep -qF "$station" "$work/reopened" || fail "the watch read nothing of the reopened panel"
+grep -qF "Where is the station?" "$work/reopened" || fail "the watch read nothing of the reopened panel"
 
 grep -E "qml:|\.qml:[0-9]+" "$work/app.log" && fail "QML warnings in the application's output"
 e2e_stop_app

@@ -67,21 +67,35 @@ Item {
         onClicked: root.open()
     }
 
+    // The detection entry and its divider are taken out of a menu without detection rather than
+    // hidden: a hidden entry would still take the keyboard, and choose "auto" as a target.
+    Component.onCompleted: {
+        if (root.allowsDetect)
+            return;
+        for (const entry of [detectEntry, detectDivider]) {
+            for (let i = 0; i < menu.count; ++i) {
+                if (menu.itemAt(i) === entry) {
+                    menu.takeItem(i).visible = false;
+                    break;
+                }
+            }
+        }
+    }
+
     PanelMenu {
         id: menu
 
         objectName: "languageMenu"
 
         PanelMenuItem {
-            visible: root.allowsDetect
-            height: visible ? implicitHeight : 0
+            id: detectEntry
+
             text: "Detect Language"
             onTriggered: root.chosen("auto")
         }
 
         PanelMenuSeparator {
-            visible: root.allowsDetect
-            height: visible ? implicitHeight : 0
+            id: detectDivider
         }
 
         Instantiator {
@@ -94,7 +108,7 @@ Item {
                 onTriggered: root.chosen(modelData.identifier)
             }
 
-            onObjectAdded: (index, object) => menu.insertItem(index + 2, object)
+            onObjectAdded: (index, object) => menu.insertItem(index + (root.allowsDetect ? 2 : 0), object)
             onObjectRemoved: (index, object) => menu.removeItem(object)
         }
     }

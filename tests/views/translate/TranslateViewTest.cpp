@@ -145,6 +145,38 @@ TEST_F(TranslateViewTest, EveryControlTakesThePointer)
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
+// Only the source menu offers detection; the target menu's entries are the languages alone, so the
+// keys cannot reach a detection entry there either.
+TEST_F(TranslateViewTest, OnlyTheSourceMenuOffersDetection)
+{
+    ASSERT_TRUE(show()) << harness.messages().join('\n').toStdString();
+    const auto entries = [this](const char* menuName) {
+        QStringList texts;
+        auto* menu = view->findChild<QQuickItem*>(QString::fromLatin1(menuName))->findChild<QObject*>("languageMenu");
+        for (int i = 0; i < menu->property("count").toInt(); ++i) {
+            QQuickItem* item = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, i));
+            texts.append(item ? item->property("text").toString() : QStringLiteral("<none>"));
+        }
+        return texts;
+    };
+    QStringList names;
+    for (const QVariant& language : panel->languages())
+        names.append(language.toMap().value("name").toString());
+    ASSERT_EQ(names.size(), 7);
+    // The languages came after the menus were made; opened again, the menus are made with them.
+    for (const char* when : {"languages after", "languages before"}) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(entries("targetMenu"), names);
+        EXPECT_EQ(entries("sourceMenu"), QStringList({"Detect Language", ""}) + names);
+        harness.popover()->hide();
+        scheduler.advance(500ms);
+        view = harness.showPopover();
+        ASSERT_NE(view, nullptr);
+    }
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
 TEST_F(TranslateViewTest, DetectingTranslatingTranslatedAndCopied)
 {
     ASSERT_TRUE(show()) << harness.messages().join('\n').toStdString();
