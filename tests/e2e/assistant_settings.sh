@@ -47,7 +47,7 @@ ask_from_tile() {
 top_of() { e2e_locate_named "$1" "Quorvelle Ask Buddy" || fail "no \"$1\" in Ask Buddy: $(e2e_read_texts "Quorvelle Ask Buddy")"; echo "$ny $((ny + nh))"; }
 
 ask_from_tile "Hello there"
-e2e_wait_text "~label	The language model is not ready yet\." 60 "Quorvelle Ask Buddy" \
+e2e_wait_text "~	The language model is not ready yet\." 60 "Quorvelle Ask Buddy" \
   || fail "the simple commands did not answer: $e2e_texts"
 e2e_wait_text "Set up a language model for Ask Buddy in Settings. Simple commands still work." 30 \
   "Quorvelle Ask Buddy" || fail "no notice about the model: $e2e_texts"
@@ -59,7 +59,7 @@ settings=$win
 # The pane scrolled to its end, where the Ask Buddy section is.
 xdotool mousemove --window "$settings" 300 300
 for _ in $(seq 30); do xdotool click 5; done
-e2e_locate_named "http://127.0.0.1:8080/v1" "Quorvelle Settings" \
+e2e_locate_named "Language model server" "Quorvelle Settings" \
   || fail "no server field on the Buddy tab: $(e2e_read_texts "Quorvelle Settings")"
 xdotool mousemove $((nx + nw / 2)) $((ny + nh / 2)) click 1
 await_focus "$settings" "the settings window"

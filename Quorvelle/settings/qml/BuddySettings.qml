@@ -220,6 +220,7 @@ SettingsForm {
 
         ServiceAddressField {
             service: root.translationService
+            fieldName: "Translation service address"
             objectNamePrefix: "translation"
         }
     }

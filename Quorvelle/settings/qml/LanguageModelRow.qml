@@ -12,6 +12,7 @@ SettingsSection {
 
     ServiceAddressField {
         service: root.languageModel
+        fieldName: "Language model server"
 
         SettingsValueRow {
             label: "Model"

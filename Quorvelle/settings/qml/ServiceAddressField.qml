@@ -4,7 +4,7 @@ import Quorvelle
 // The rows of a service the user runs for us: its address, why typing there is not used when it
 // is not, any rows given as children (the language model's name), and whether the service
 // answers. Whether it answers is asked again when the pane shows and after each edit:
-//     ServiceAddressField { service: root.translationService; objectNamePrefix: "translation" }
+//     ServiceAddressField { service: root.translationService; fieldName: "Translation service address"; objectNamePrefix: "translation" }
 Column {
     id: root
 
@@ -12,6 +12,8 @@ Column {
     // Names the field and its captions apart from those of another service on the same pane:
     // "endpoint", "endpointProblem" and "availability", after the prefix when there is one.
     property string objectNamePrefix: ""
+    // What a screen reader calls the address field ("Language model server").
+    required property string fieldName
     default property alias rows: extraRows.data
 
     function named(name) {
@@ -26,6 +28,7 @@ Column {
 
         PanelTextField {
             objectName: root.named("endpoint")
+            Accessible.name: root.fieldName
             width: 300
             placeholderText: root.service.defaultEndpoint
             text: root.service.endpoint

@@ -296,15 +296,16 @@ TEST_F(AssistantViewTest, TurnsAskedAfterReopeningStandBelowTheEarlierOnes)
     const QPointer<QQuickItem> closed(view);
     fakes.scheduler().advance(500ms);
     ASSERT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }, 2000));
+    // Asked from Buddy's notes, the question comes with the opening, before the new card is laid
+    // out; the next is asked in the card as it stands.
     view = harness.showPopover();
     ASSERT_NE(view, nullptr);
-    QCoreApplication::processEvents();
-    fakes.scheduler().advance(100ms);
-    ASSERT_FALSE(render("reopened").isEmpty());
     for (const char* question : {"third", "fourth"}) {
         assistant->send(QString::fromLatin1(question));
+        fakes.scheduler().advance(100ms);
+        ASSERT_FALSE(render(QStringLiteral("reopened-asked-") + question).isEmpty());
         ASSERT_TRUE(languageModel.answer(0, FakeLanguageModel::text(QStringLiteral("Answer to ") + question)));
-        ASSERT_FALSE(render(QStringLiteral("reopened-") + question).isEmpty());
+        ASSERT_FALSE(render(QStringLiteral("reopened-answered-") + question).isEmpty());
     }
 
     QQuickItem* thread = itemNamed(view, "thread");
