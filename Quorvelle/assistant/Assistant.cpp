@@ -140,17 +140,15 @@ void Assistant::send(const std::optional<QString>& text)
     setPrompt(QString());
     m_lastActivity = m_services.clock.now();
 
-    if (!m_availability) {
-        // No answer yet about the model: the question waits for it, with its turn showing the dots.
+    if (!m_availability || unavailableReason()) {
+        // No model could be used at the last answer, or there is none yet: the question asks again
+        // and waits for the answer with its turn showing the dots, so a server the user has just
+        // set up or started answers it, and the fallback only what still finds none.
         const int index = m_turns.append(question);
         setResponding(true);
         m_buddy.setThinking(true);
         m_waiting = {index, question};
         refreshAvailability();
-        return;
-    }
-    if (unavailableReason()) {
-        answerByFallback(-1, question);
         return;
     }
     const int index = m_turns.append(question);
@@ -159,11 +157,7 @@ void Assistant::send(const std::optional<QString>& text)
 
 void Assistant::answerByFallback(int index, const QString& question)
 {
-    const QString answer = m_actions.fallbackCommand(question);
-    if (index < 0)
-        m_turns.append(question, answer);
-    else
-        m_turns.setAnswer(index, answer);
+    m_turns.setAnswer(index, m_actions.fallbackCommand(question));
     m_buddy.keepLively(livelySeconds);
     m_buddy.fire(QStringLiteral("nod"));
 }

@@ -25,8 +25,9 @@ class WidgetContext;
 // calls act on the bar through AssistantActions) or, while no model can be used, through the
 // fallback parser, and drives Buddy's reactions. One per process, main thread only.
 //
-// Whether the model can be used is asked (never waited on) each time the panel opens and after a
-// failed request; a question follows the last answer, and one sent before any answer waits for it.
+// Whether the model can be used is asked each time the panel opens and after a failed request; a
+// question goes to the model while the last answer said it can be used, and otherwise asks again
+// and waits for that answer, so a model set up or started meanwhile takes the next question.
 class Assistant : public QObject {
     Q_OBJECT
     QML_ELEMENT

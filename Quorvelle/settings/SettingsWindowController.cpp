@@ -6,6 +6,7 @@
 #include "ClipboardSettingsState.h"
 #include "LanguageModelSettings.h"
 #include "ProfilesEditor.h"
+#include "TranslationServiceSettings.h"
 #include "SettingsState.h"
 #include "agents/AgentsModel.h"
 #include "clipboard/ClipboardModel.h"
@@ -40,6 +41,8 @@ SettingsWindowController::SettingsWindowController(const Services& services, App
     , m_claudeRow(std::make_unique<ClaudeStatusLineRow>(services.hookFiles, services.log))
     , m_languageModel(std::make_unique<LanguageModelSettings>(
           LanguageModelSettings::Services{services.defaults, services.languageModel}))
+    , m_translationService(std::make_unique<TranslationServiceSettings>(
+          TranslationServiceSettings::Services{services.defaults, services.translationEngine}))
 {
     // Quitting from the status menu while a name is being typed keeps the name.
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &SettingsWindowController::flush);
@@ -77,6 +80,7 @@ void SettingsWindowController::open()
              {QStringLiteral("buddyState"), QVariant::fromValue(m_buddyState.get())},
              {QStringLiteral("claudeRow"), QVariant::fromValue(m_claudeRow.get())},
              {QStringLiteral("languageModel"), QVariant::fromValue(m_languageModel.get())},
+             {QStringLiteral("translationService"), QVariant::fromValue(m_translationService.get())},
              {QStringLiteral("updater"), QVariant::fromValue(m_services.updater)}});
         auto* window = qobject_cast<QQuickWindow*>(made);
         if (!window) {

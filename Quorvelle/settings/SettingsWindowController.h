@@ -27,6 +27,8 @@ class ClipboardSettingsState;
 class InstalledApplications;
 class LanguageModel;
 class LanguageModelSettings;
+class TranslationServiceSettings;
+class TranslationEngine;
 class ProfilesEditor;
 class Scheduler;
 class SettingsState;
@@ -55,6 +57,8 @@ public:
         UserNotifications& notifications;
         // Ask Buddy's model, whose server the Buddy pane sets.
         LanguageModel& languageModel;
+        // Quick Translate's service, whose address the Buddy pane sets too.
+        TranslationEngine& translationEngine;
         // What the Clipboard pane's "Clipboard access" row reads.
         QString clipboardAccess;
         // The General pane's Updates section; none leaves it disabled.
@@ -84,6 +88,7 @@ public:
     [[nodiscard]] BuddySettingsState& buddyState() { return *m_buddyState; }
     [[nodiscard]] ClaudeStatusLineRow& claudeRow() { return *m_claudeRow; }
     [[nodiscard]] LanguageModelSettings& languageModel() { return *m_languageModel; }
+    [[nodiscard]] TranslationServiceSettings& translationService() { return *m_translationService; }
 
 private:
     Services m_services;
@@ -98,6 +103,7 @@ private:
     std::unique_ptr<BuddySettingsState> m_buddyState;
     std::unique_ptr<ClaudeStatusLineRow> m_claudeRow;
     std::unique_ptr<LanguageModelSettings> m_languageModel;
+    std::unique_ptr<TranslationServiceSettings> m_translationService;
     std::unique_ptr<QQmlComponent> m_component;
     std::unique_ptr<QQuickWindow> m_window;
 };

@@ -201,6 +201,7 @@ void AppDelegate::makeSettingsWindow()
                                            .clock = *m_platform.clock,
                                            .notifications = *m_platform.notifications,
                                            .languageModel = *m_platform.languageModel,
+                                           .translationEngine = *m_platform.translationEngine,
                                            .clipboardAccess = ClipboardAccess::describe(),
                                            .updater = m_updater.get(),
                                            .hookFiles = m_context->aiUsage()->hookFiles(),

@@ -47,16 +47,17 @@ BarPopover::Services appPopoverServices(Platform& platform, QQmlEngine& engine)
 void AppDelegate::makePopovers(WidgetContext& context)
 {
     const QPointer<AppDelegate> self(this);
+    // The Buddy tab holds the addresses of the language model and of the translation service.
+    const auto openServiceSettings = [self] {
+        if (!self || !self->m_settingsWindow)
+            return;
+        self->m_settingsWindow->state().setTab(QStringLiteral("buddy"));
+        self->m_settingsWindow->open();
+    };
     //  6. the assistant, its popover and the context's ask-Buddy action;
     m_assistant = std::make_unique<Assistant>(
         context, *context.buddy(),
-        Assistant::Services{*m_platform.languageModel, *m_platform.clock, [self] {
-                                // The Buddy tab holds the language model's settings.
-                                if (!self || !self->m_settingsWindow)
-                                    return;
-                                self->m_settingsWindow->state().setTab(QStringLiteral("buddy"));
-                                self->m_settingsWindow->open();
-                            },
+        Assistant::Services{*m_platform.languageModel, *m_platform.clock, openServiceSettings,
                             [clipboard = QPointer<ClipboardModel>(m_clipboard.get())](const QString& text) {
                                 if (clipboard)
                                     clipboard->copyText(text);
@@ -131,7 +132,8 @@ void AppDelegate::makePopovers(WidgetContext& context)
         *m_translateState,
         TranslatePanel::Services{*m_platform.defaults, *m_platform.translationEngine, *m_platform.languageRecognizer,
                                  *m_platform.pasteboard, *m_platform.scheduler,
-                                 [] { return QLocale::system().uiLanguages(); }, QLocale().name()},
+                                 [] { return QLocale::system().uiLanguages(); }, QLocale().name(),
+                                 openServiceSettings},
         [self](const QString& translation) {
             if (!self || !self->m_clipboard)
                 return;

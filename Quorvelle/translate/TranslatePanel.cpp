@@ -180,7 +180,7 @@ bool TranslatePanel::canCopy() const
 QString TranslatePanel::unavailableText() const
 {
     return QStringLiteral("Translation needs a translation service at ") + m_services.engine.location()
-        + QLatin1Char('.');
+        + QStringLiteral(". Set its address in Settings, on the Buddy tab.");
 }
 
 void TranslatePanel::setAvailable(bool available)
@@ -209,8 +209,15 @@ void TranslatePanel::takeOver()
         while (start < text->size() && text->at(start).isSpace())
             ++start;
         const QString trimmed = boundedInput(QStringView(*text).mid(start).left(maxInputLength + 1).toString()).trimmed();
-        if (!trimmed.isEmpty() && trimmed != m_state.input())
+        if (!trimmed.isEmpty() && trimmed != m_state.input()) {
+            // What was shown belongs to the text being replaced: the new one's own result follows
+            // once the translator has run, and a moment of the old failure or translation beside a
+            // new clip reads as that clip's.
+            m_translator->cancel();
+            m_state.setTranslation(std::nullopt);
+            m_state.setFailure(std::nullopt);
             m_state.setInput(trimmed);
+        }
     }
     loadLanguages();
 }
@@ -295,6 +302,12 @@ bool TranslatePanel::replaceClipboard()
 void TranslatePanel::panelClosed()
 {
     m_translator->cancel();
+}
+
+void TranslatePanel::openSettings() const
+{
+    if (m_services.openSettings)
+        m_services.openSettings();
 }
 
 } // namespace quorvelle

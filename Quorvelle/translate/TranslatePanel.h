@@ -61,6 +61,8 @@ public:
         std::function<QStringList()> preferredLanguages;
         // The locale whose language names languages ("de_DE").
         QString displayLocale;
+        // Opens the settings where the service's address is set.
+        std::function<void()> openSettings;
     };
     using Copy = std::function<void(const QString& translation)>;
 
@@ -98,7 +100,7 @@ public:
     [[nodiscard]] static QString boundedInput(const QString& text);
 
     // When the panel is shown: takes over the handed-in text (at most maxInputLength of it) and
-    // asks the engine whether it is there.
+    // asks the engine whether it is there. A new text takes the old one's result with it.
     Q_INVOKABLE void takeOver();
     // Asks the engine for its languages again (each time a menu opens).
     Q_INVOKABLE void loadLanguages();
@@ -112,6 +114,7 @@ public:
     Q_INVOKABLE bool replaceClipboard();
     // The panel closed: a translation on its way is cancelled.
     void panelClosed();
+    Q_INVOKABLE void openSettings() const;
 
 signals:
     void resolutionChanged();

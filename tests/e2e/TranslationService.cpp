@@ -2,8 +2,8 @@
 // lists English, German and French; POST /translate answers from a small phrase book (the text in
 // brackets with the target's code for any other text). A text that starts with one of these words
 // gets a broken service instead: "never", "trickle", "flood", "garbage", "cut", "redirect" (as the
-// stand-in chat server). Prints "url <address>" once it listens, then one line per translation
-// asked for: "translate <source> <target> <text>".
+// stand-in chat server). Prints "url <address>" once it listens, then one line per request:
+// "languages" for the list of languages, "translate <source> <target> <text>" for a translation.
 #include "support/FakeWebServer.h"
 
 #include <QtCore/QCoreApplication>
@@ -45,6 +45,7 @@ int main(int argc, char* argv[])
     FakeWebServer server;
     server.setHandler([&server, &phraseBook](const QString& target) -> std::optional<FakeWebServer::Reply> {
         if (target == QLatin1String("/languages")) {
+            translationServiceSay(QStringLiteral("languages"));
             QJsonArray languages;
             for (const auto& [code, name] : {std::pair{"en", "English"}, {"de", "German"}, {"fr", "French"}})
                 languages.append(QJsonObject{{QStringLiteral("code"), code}, {QStringLiteral("name"), name}});

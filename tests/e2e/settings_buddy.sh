@@ -78,9 +78,10 @@ click_at_end_until() {
   return 1
 }
 
-# "Connect", at the end of the pane in the "Claude limit" section.
+# "Connect", in the "Claude limit" section, above the Ask Buddy and Quick Translate sections at the
+# end of the pane.
 quoted="'$script'"
-click_at_end_until 547 183 '[ "$(command_in 2>/dev/null)" = "$quoted" ]' || true
+click_at_end_until 546 74 '[ "$(command_in 2>/dev/null)" = "$quoted" ]' || true
 [ "$(command_in)" = "$quoted" ] || fail "Connect wrote the command '$(command_in)'"
 [ -x "$script" ] || fail "no hook script at $script"
 [ "$(cat "$XDG_DATA_HOME/Pellandrine/claude-statusline-original")" = "~/bin/my-line.sh --short" ] \
@@ -91,7 +92,7 @@ cmp -s "$claude.pellandrine-backup" "$work/original.json" || fail "no backup of 
 
 # The same button now reads "Disconnect"; without the budget below it, it stands lower at the end
 # of the pane.
-click_at_end_until 538 259 '[ "$(command_in 2>/dev/null)" = "~/bin/my-line.sh --short" ]' || true
+click_at_end_until 538 150 '[ "$(command_in 2>/dev/null)" = "~/bin/my-line.sh --short" ]' || true
 [ "$(command_in)" = "~/bin/my-line.sh --short" ] || fail "Disconnect left the command '$(command_in)'"
 # Byte for byte: the user's file as it was, since only our write ever touched it.
 cmp -s "$claude" "$work/original.json" || {

@@ -198,6 +198,11 @@ quorvelle::DockPopoverController* ViewHarness::popover() const
     return d->popover ? &d->popover->controller() : nullptr;
 }
 
+QRegion ViewHarness::popoverInputRegion() const
+{
+    return d->popover ? d->floatingWindows.inputRegions.value(&d->popover->controller().panel().window()) : QRegion();
+}
+
 QQuickItem* ViewHarness::showPopover()
 {
     if (!d->popover)

@@ -3,6 +3,7 @@
 #include <QtCore/QSize>
 #include <QtCore/QStringList>
 #include <QtCore/QVariantMap>
+#include <QtGui/QRegion>
 
 #include <functional>
 #include <memory>
@@ -55,6 +56,9 @@ public:
                             quorvelle::Scheduler& scheduler, std::function<void(bool)> onVisibilityChange = {});
     // The popover of the last loadPopover, to close, reopen or look into.
     [[nodiscard]] quorvelle::DockPopoverController* popover() const;
+    // Where the window of the last loadPopover takes the pointer, in window coordinates: clicks
+    // anywhere else go through to the windows below it. Empty before it is set.
+    [[nodiscard]] QRegion popoverInputRegion() const;
     // Opens the popover of the last loadPopover again where it first opened, and returns its view
     // (a new one when the host had let the last one go).
     QQuickItem* showPopover();

@@ -20,6 +20,10 @@ ListView {
     // scrolls up to read, and again once they are back at the end or ask something new.
     property bool following: true
     property bool positioning: false
+    // The turns this view has drawn: a turn past them is new and comes in with its entrance; the
+    // turns it was opened with, and turns scrolled back into view, are drawn as they stand.
+    property int drawnTurns: 0
+    property bool opened: false
 
     function scrollToLast() {
         if (root.count > 0 && root.following)
@@ -36,7 +40,11 @@ ListView {
         root.positioning = false;
     }
 
-    Component.onCompleted: scrollToLast()
+    Component.onCompleted: {
+        root.drawnTurns = Math.max(root.drawnTurns, root.assistant.turns.count);
+        root.opened = true;
+        scrollToLast();
+    }
     onCountChanged: scrollToLast()
     // An answer replacing the dots, a wrapped answer, the chips showing under a new conversation:
     // the end moves after the turn count changed, so the view follows every later change of size.
@@ -65,6 +73,7 @@ ListView {
         // count changes only when it lays the turn out, a frame later, after a scroll the user began
         // in between, which must not be undone.
         function onCountChanged() {
+            root.drawnTurns = Math.min(root.drawnTurns, root.assistant.turns.count);
             root.following = true;
             root.scrollToLast();
         }
@@ -73,10 +82,10 @@ ListView {
         }
     }
 
-    add: Transition {
-        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 250; easing.type: Easing.OutCubic }
-        NumberAnimation { property: "offset"; from: 6; to: 0; duration: 250; easing.type: Easing.OutCubic }
-    }
+    // A new turn's entrance is its own (see the delegate), not the list's add transition: the list
+    // places an item it adds with a transition where the turns before it stood at that moment,
+    // and a turn asked as the panel opens, before its card is laid out, stayed there, over the
+    // first turns.
     remove: Transition {
         NumberAnimation { property: "opacity"; to: 0; duration: 200; easing.type: Easing.OutCubic }
     }
@@ -93,6 +102,20 @@ ListView {
         width: root.width
         height: column.height
         objectName: "turn" + index
+
+        // It fades in while rising 6 into place.
+        ParallelAnimation {
+            id: entrance
+
+            NumberAnimation { target: turn; property: "opacity"; from: 0; to: 1; duration: 250; easing.type: Easing.OutCubic }
+            NumberAnimation { target: turn; property: "offset"; from: 6; to: 0; duration: 250; easing.type: Easing.OutCubic }
+        }
+
+        Component.onCompleted: {
+            if (root.opened && turn.index >= root.drawnTurns)
+                entrance.start();
+            root.drawnTurns = Math.max(root.drawnTurns, turn.index + 1);
+        }
 
         Column {
             id: column

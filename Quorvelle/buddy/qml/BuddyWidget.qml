@@ -92,8 +92,8 @@ Item {
         onClicked: root.action()
         PanelToolTip {
             objectName: "tileToolTip"
-            visible: area.containsMouse && !root.isPreview
-            text: "Dock Buddy. Click for Buddy's notes and Ask Buddy."
+            area: area
+            text: root.isPreview ? "" : "Dock Buddy. Click for Buddy's notes and Ask Buddy."
         }
     }
 }

@@ -65,7 +65,7 @@ Item {
 
     PanelToolTip {
         objectName: "toolTip"
-        visible: root.help !== "" && area.containsMouse
+        area: area
         text: root.help
     }
 }

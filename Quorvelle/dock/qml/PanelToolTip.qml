@@ -6,8 +6,29 @@ import Quorvelle
 // A tooltip in the panels' dark look, kept inside the part of its window that is on screen (the
 // bar's window reaches past the screen edge it stands at). Declared in the item it explains:
 //     PanelToolTip { visible: area.containsMouse; text: "Close" }
+// or, where a click opens something over the item (a panel, a capture), given its mouse area: it
+// shows while the pointer rests there, and a press puts it away until the pointer has left and
+// come back, so it does not stay under what the click opened.
+//     PanelToolTip { area: tileArea; text: "Translate the text on the clipboard" }
 ToolTip {
     id: root
+
+    property MouseArea area: null
+    property bool pressedSinceEntered: false
+
+    visible: area !== null && area.containsMouse && !pressedSinceEntered && text !== ""
+
+    Connections {
+        target: root.area
+
+        function onPressed() {
+            root.pressedSinceEntered = true;
+        }
+        function onContainsMouseChanged() {
+            if (!root.area.containsMouse)
+                root.pressedSinceEntered = false;
+        }
+    }
 
     // Longer texts wrap rather than run past the window or the screen.
     property real maximumWidth: 320

@@ -3,9 +3,10 @@ import QtQuick
 import Quorvelle
 
 // The Buddy pane: how much Buddy speaks and about what, its quiet hours, the Claude limit with the
-// status line or a token budget, and the language model Ask Buddy talks to. Every control writes
-// at once. Controls that only matter while another setting allows them are dimmed, their values
-// kept; the budget alone is hidden, while the status line gives Claude's own figures.
+// status line or a token budget, the language model Ask Buddy talks to and the translation service
+// of Quick Translate. Every control writes at once. Controls that only matter while another
+// setting allows them are dimmed, their values kept; the budget alone is hidden, while the status
+// line gives Claude's own figures.
 SettingsForm {
     id: root
 
@@ -13,11 +14,13 @@ SettingsForm {
     required property BuddySettingsState buddyState
     required property ClaudeStatusLineRow claudeRow
     required property LanguageModelSettings languageModel
+    required property ServiceAddressSettings translationService
 
     Component.onCompleted: {
         root.buddyState.refresh();
         root.claudeRow.reset();
         root.languageModel.refresh();
+        root.translationService.refresh();
     }
 
     SettingsSection {
@@ -208,5 +211,17 @@ SettingsForm {
     LanguageModelRow {
         width: parent.width
         languageModel: root.languageModel
+    }
+
+    // A LibreTranslate-compatible service, on this machine or reached over https.
+    SettingsSection {
+        width: parent.width
+        header: "Quick Translate"
+
+        ServiceAddressField {
+            service: root.translationService
+            fieldName: "Translation service address"
+            objectNamePrefix: "translation"
+        }
     }
 }

@@ -18,6 +18,7 @@ Item {
     required property BuddySettingsState buddyState
     required property ClaudeStatusLineRow claudeRow
     required property LanguageModelSettings languageModel
+    required property ServiceAddressSettings translationService
     property Updater updater: null
 
     implicitWidth: 620
@@ -111,6 +112,7 @@ Item {
                 buddyState: root.buddyState
                 claudeRow: root.claudeRow
                 languageModel: root.languageModel
+                translationService: root.translationService
             }
         }
     }

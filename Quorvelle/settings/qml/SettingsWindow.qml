@@ -17,6 +17,7 @@ Window {
     required property BuddySettingsState buddyState
     required property ClaudeStatusLineRow claudeRow
     required property LanguageModelSettings languageModel
+    required property ServiceAddressSettings translationService
     property Updater updater: null
 
     title: "Quorvelle Settings"
@@ -41,6 +42,7 @@ Window {
         buddyState: root.buddyState
         claudeRow: root.claudeRow
         languageModel: root.languageModel
+        translationService: root.translationService
         updater: root.updater
     }
 }

@@ -16,6 +16,15 @@ Item {
     implicitHeight: 30
     implicitWidth: 120
 
+    Accessible.role: Accessible.ButtonMenu
+    Accessible.name: root.title
+    Accessible.onPressAction: root.open()
+
+    function open() {
+        root.panel.loadLanguages();
+        menu.popup(0, root.height + 4);
+    }
+
     Rectangle {
         anchors.fill: parent
         radius: height / 2
@@ -55,9 +64,21 @@ Item {
 
     MouseArea {
         anchors.fill: parent
-        onClicked: {
-            root.panel.loadLanguages();
-            menu.popup(0, root.height + 4);
+        onClicked: root.open()
+    }
+
+    // The detection entry and its divider are taken out of a menu without detection rather than
+    // hidden: a hidden entry would still take the keyboard, and choose "auto" as a target.
+    Component.onCompleted: {
+        if (root.allowsDetect)
+            return;
+        for (const entry of [detectEntry, detectDivider]) {
+            for (let i = 0; i < menu.count; ++i) {
+                if (menu.itemAt(i) === entry) {
+                    menu.takeItem(i).visible = false;
+                    break;
+                }
+            }
         }
     }
 
@@ -67,15 +88,14 @@ Item {
         objectName: "languageMenu"
 
         PanelMenuItem {
-            visible: root.allowsDetect
-            height: visible ? implicitHeight : 0
+            id: detectEntry
+
             text: "Detect Language"
             onTriggered: root.chosen("auto")
         }
 
         PanelMenuSeparator {
-            visible: root.allowsDetect
-            height: visible ? implicitHeight : 0
+            id: detectDivider
         }
 
         Instantiator {
@@ -88,7 +108,7 @@ Item {
                 onTriggered: root.chosen(modelData.identifier)
             }
 
-            onObjectAdded: (index, object) => menu.insertItem(index + 2, object)
+            onObjectAdded: (index, object) => menu.insertItem(index + (root.allowsDetect ? 2 : 0), object)
             onObjectRemoved: (index, object) => menu.removeItem(object)
         }
     }

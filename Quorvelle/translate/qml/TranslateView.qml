@@ -12,7 +12,8 @@ Item {
     required property Presentation presentation
 
     readonly property TranslateState state: panel.state
-    readonly property Item inputItem: editor
+    // The whole card takes the pointer: its header and language bar as much as its editor.
+    readonly property Item inputItem: card
     readonly property color tertiary: PanelStyle.placeholder
 
     implicitWidth: 480
@@ -117,6 +118,17 @@ Item {
                 font.weight: Font.Medium
             }
 
+            ProminentButton {
+                objectName: "openSettingsButton"
+                visible: !root.panel.isAvailable
+                text: "Open Settings…"
+                help: "Set the translation service's address"
+                onClicked: {
+                    root.panel.openSettings();
+                    root.presentation.requestDismiss();
+                }
+            }
+
             ContentEntrance {
                 shown: root.presentation.isContentShown
                 delay: 18
@@ -143,6 +155,9 @@ Item {
                         implicitHeight: 30
                         enabled: root.panel.canSwap
                         opacity: enabled ? 1 : 0.4
+                        Accessible.role: Accessible.Button
+                        Accessible.name: "Swap languages"
+                        Accessible.onPressAction: root.panel.swap()
 
                         PressStyle {
                             anchors.fill: parent

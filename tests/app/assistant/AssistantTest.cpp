@@ -179,7 +179,7 @@ TEST_F(AssistantTest, BadToolCallsFailTheQuestionAndRunNothing)
     EXPECT_EQ(languageModel.completions.last().messages.size(), 2);
 }
 
-TEST_F(AssistantTest, WithoutAModelTheFallbackAnswersAtOnce)
+TEST_F(AssistantTest, WithoutAModelTheFallbackAnswers)
 {
     const struct {
         Availability availability;
@@ -198,7 +198,7 @@ TEST_F(AssistantTest, WithoutAModelTheFallbackAnswersAtOnce)
     }
     firedSpy.clear();
     assistant->send(QStringLiteral("Add Battery"));
-    EXPECT_FALSE(assistant->isResponding());
+    waitUntilAnswered();
     EXPECT_EQ(answer(0), "Added the Battery widget.");
     EXPECT_TRUE(widgets().contains("battery"));
     EXPECT_TRUE(languageModel.completions.isEmpty());
@@ -215,6 +215,7 @@ TEST_F(AssistantTest, AHugeQuestionGetsAnAnswerAndChangesNothing)
     open();
     const QString name = QString(100000, QLatin1Char('z'));
     assistant->send("add " + name);
+    waitUntilAnswered();
     EXPECT_EQ(answer(0), "No widget matches " + name + ".");
     EXPECT_EQ(widgets(), (QStringList{"clock", "app"}));
     EXPECT_FALSE(assistant->isResponding());
@@ -242,6 +243,50 @@ TEST_F(AssistantTest, AQuestionBeforeTheFirstAnswerWaitsForIt)
     languageModel.answerChecks({Availability::State::available, "127.0.0.1:8080"});
     assistant->send(QStringLiteral("hi"));
     EXPECT_EQ(languageModel.completions.size(), 1);
+}
+
+// The panel stays open while the user sets up the server in Settings, or starts it: the next
+// question of the same conversation goes to it, and one asked while it is gone again gets the
+// fallback's answer.
+TEST_F(AssistantTest, TheNextQuestionFindsAModelSetUpMeanwhile)
+{
+    const struct {
+        const char* name;
+        Availability before;
+    } cases[] = {
+        {"set in Settings", {Availability::State::notConfigured, ""}},
+        {"started", {Availability::State::unreachable, "127.0.0.1:8080"}},
+        {"loaded", {Availability::State::loading, "127.0.0.1:8080"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        assistant->startOver();
+        languageModel.completions.clear();
+        languageModel.availability = c.before;
+        open();
+        assistant->send(QStringLiteral("Hello"));
+        waitUntilAnswered();
+        EXPECT_TRUE(answer(0).startsWith("The language model is not ready yet.")) << answer(0).toStdString();
+        EXPECT_TRUE(languageModel.completions.isEmpty());
+
+        languageModel.availability = Availability{Availability::State::available, "127.0.0.1:8080"};
+        languageModel.script = {FakeLanguageModel::text("Your agents are idle.")};
+        const int checks = languageModel.checks;
+        assistant->send(QStringLiteral("What are my agents doing?"));
+        waitUntilAnswered();
+        EXPECT_EQ(languageModel.checks, checks + 1);
+        ASSERT_EQ(languageModel.completions.size(), 1);
+        EXPECT_EQ(answer(1), "Your agents are idle.");
+        EXPECT_EQ(assistant->unavailableReason(), std::nullopt);
+
+        // Once it answers, questions go straight to it, without a check each.
+        languageModel.script = {FakeLanguageModel::text("Done.")};
+        assistant->send(QStringLiteral("Thanks"));
+        waitUntilAnswered();
+        EXPECT_EQ(languageModel.checks, checks + 1);
+        EXPECT_EQ(answer(2), "Done.");
+        ASSERT_EQ(assistant->turns().count(), 3);
+    }
 }
 
 TEST_F(AssistantTest, OpeningForgetsAConversationIdleForTenMinutes)

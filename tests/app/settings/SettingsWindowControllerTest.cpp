@@ -47,7 +47,7 @@ protected:
         controller = std::make_unique<SettingsWindowController>(
             SettingsWindowController::Services{engine, fakes.defaults(), fakes.scheduler(),
                                                fakes.installedApplications(), fakes.log(), fakes.clock(),
-                                               fakes.notifications(), fakes.languageModel(),
+                                               fakes.notifications(), fakes.languageModel(), fakes.translationEngine(),
                                                QStringLiteral("Allowed"), nullptr,
                                                pellandrine::ClaudeHookFiles::in(home.path(".local/share/Pellandrine"),
                                                                                 home.home()),

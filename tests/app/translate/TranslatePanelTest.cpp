@@ -30,6 +30,7 @@ struct TranslatePanelFixture : ::testing::Test {
     FakeScheduler scheduler;
     QStringList preferred;
     QStringList copied;
+    int settingsOpened = 0;
     std::unique_ptr<TranslatePanel> panel = make(recognizer);
 
     std::unique_ptr<TranslatePanel> make(const LanguageRecognizer& languages)
@@ -37,7 +38,7 @@ struct TranslatePanelFixture : ::testing::Test {
         return std::make_unique<TranslatePanel>(
             state,
             TranslatePanel::Services{defaults, engine, languages, pasteboard, scheduler, [this] { return preferred; },
-                                     QStringLiteral("en_US")},
+                                     QStringLiteral("en_US"), [this] { ++settingsOpened; }},
             [this](const QString& text) { copied.append(text); });
     }
 
@@ -179,6 +180,48 @@ TEST_F(TranslatePanelFixture, TakingOverTheHandedInText)
     EXPECT_TRUE(QTest::qWaitFor([&] { return state.input() == QString(limit, u'e'); }, 5000)) << state.input().size();
 }
 
+TEST_F(TranslatePanelFixture, ANewClipDoesNotShowTheLastClipsResult)
+{
+    // A clip the service failed on, then one it translated: each is left showing when the panel
+    // closes, and the next clip's showing starts without it.
+    const struct {
+        const char* name;
+        TranslationEngine::Result answer;
+        const char* shown;
+    } cases[] = {
+        {"failure", TranslationEngine::Failure{"The translation service did not answer in time."}, "failure"},
+        {"translation", QString("Bonjour"), "translation"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.setText(QString("Guten Morgen"));
+        panel->takeOver();
+        scheduler.advance(450ms);
+        ASSERT_FALSE(engine.translations.isEmpty());
+        engine.answer(engine.translations.size() - 1, c.answer);
+        ASSERT_EQ(panel->result(), c.shown);
+        panel->panelClosed();
+
+        state.setText(QString("Gute Nacht"));
+        panel->takeOver();
+        EXPECT_EQ(state.input(), "Gute Nacht");
+        EXPECT_EQ(panel->result(), "idle");
+        EXPECT_FALSE(panel->canCopy());
+        scheduler.advance(450ms);
+        EXPECT_EQ(engine.translations.last().text, "Gute Nacht");
+        EXPECT_EQ(panel->result(), "translating");
+        engine.answer(engine.translations.size() - 1, QString("Bonne nuit"));
+        EXPECT_EQ(panel->result(), "translation");
+
+        // The same clip shown again keeps what it has.
+        panel->takeOver();
+        EXPECT_EQ(*state.translation(), "Bonne nuit");
+        state.setText(std::nullopt);
+        state.setInput(QString());
+        panel->clear();
+    }
+}
+
 TEST_F(TranslatePanelFixture, CountsPasteAndClear)
 {
     const struct {
@@ -237,7 +280,10 @@ TEST_F(TranslatePanelFixture, UnavailableUntilTheServiceAnswers)
     panel->takeOver();
     engine.answerLanguages(std::nullopt);
     EXPECT_FALSE(panel->isAvailable());
-    EXPECT_EQ(panel->unavailableText(), "Translation needs a translation service at 127.0.0.1:5000.");
+    EXPECT_EQ(panel->unavailableText(),
+              "Translation needs a translation service at 127.0.0.1:5000. Set its address in Settings, on the Buddy tab.");
+    panel->openSettings();
+    EXPECT_EQ(settingsOpened, 1);
     panel->takeOver();
     engine.answerLanguages(QStringList{"en"});
     EXPECT_TRUE(panel->isAvailable());

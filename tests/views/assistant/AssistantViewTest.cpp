@@ -280,4 +280,51 @@ TEST_F(AssistantViewTest, TheThreadFollowsTheNewestReplyUnlessScrolledUp)
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
+// Closed and opened again within the ten minutes, the panel shows the same conversation in a new
+// card; the turns asked after that stand below the earlier ones, each in a place of its own.
+TEST_F(AssistantViewTest, TurnsAskedAfterReopeningStandBelowTheEarlierOnes)
+{
+    ASSERT_TRUE(show()) << harness.messages().join('\n').toStdString();
+    ASSERT_FALSE(render("reopen-before").isEmpty());
+    for (const char* question : {"first", "second"}) {
+        assistant->send(QString::fromLatin1(question));
+        ASSERT_TRUE(languageModel.answer(0, FakeLanguageModel::text(QStringLiteral("Answer to ") + question)));
+    }
+    ASSERT_FALSE(render("reopen-two").isEmpty());
+
+    QTest::keyClick(view->window(), Qt::Key_Escape);
+    const QPointer<QQuickItem> closed(view);
+    fakes.scheduler().advance(500ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }, 2000));
+    // Asked from Buddy's notes, the question comes with the opening, before the new card is laid
+    // out; the next is asked in the card as it stands.
+    view = harness.showPopover();
+    ASSERT_NE(view, nullptr);
+    for (const char* question : {"third", "fourth"}) {
+        assistant->send(QString::fromLatin1(question));
+        fakes.scheduler().advance(100ms);
+        ASSERT_FALSE(render(QStringLiteral("reopened-asked-") + question).isEmpty());
+        ASSERT_TRUE(languageModel.answer(0, FakeLanguageModel::text(QStringLiteral("Answer to ") + question)));
+        ASSERT_FALSE(render(QStringLiteral("reopened-answered-") + question).isEmpty());
+    }
+
+    QQuickItem* thread = itemNamed(view, "thread");
+    ASSERT_TRUE(thread);
+    auto* content = thread->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(content);
+    // Each turn's top and bottom in the thread's content, in the order of the conversation.
+    QList<QPair<qreal, qreal>> spans;
+    for (int index = 0; index < 4; ++index) {
+        QQuickItem* turn = nullptr;
+        for (QQuickItem* candidate : itemsNamed(thread, QStringLiteral("turn%1").arg(index)))
+            turn = candidate->isVisible() ? candidate : turn;
+        ASSERT_TRUE(turn) << "turn " << index;
+        const qreal top = turn->mapToItem(content, QPointF(0, 0)).y();
+        spans.append({top, top + turn->height()});
+    }
+    for (int index = 1; index < 4; ++index)
+        EXPECT_GE(spans[index].first, spans[index - 1].second) << "turn " << index << " overlaps the one before";
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
 } // namespace

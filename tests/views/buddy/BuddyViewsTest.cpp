@@ -262,6 +262,13 @@ TEST_F(BuddyViewsTest, TheTilesTooltipIsThePanelsDarkOne)
     ASSERT_NE(label, nullptr);
     EXPECT_GT(label->property("color").value<QColor>().lightnessF(), 0.8);
     EXPECT_FALSE(harness.grab("buddy-tooltip").isEmpty());
+
+    // The click opens Buddy's notes over the tile: the tooltip goes, and does not come back while
+    // the pointer rests there.
+    QTest::mouseClick(view->window(), Qt::LeftButton, {}, QPoint(130 + 32, 60 + 28));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tip->property("opened").toBool(); }, 3000));
+    QTest::qWait(1200);
+    EXPECT_FALSE(tip->property("opened").toBool());
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 

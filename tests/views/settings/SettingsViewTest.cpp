@@ -11,6 +11,7 @@
 #include "settings/ClaudeStatusLineRow.h"
 #include "settings/ClipboardSettingsState.h"
 #include "settings/LanguageModelSettings.h"
+#include "settings/TranslationServiceSettings.h"
 #include "settings/ProfilesEditor.h"
 #include "settings/SettingsState.h"
 #include "dock/AppModel.h"
@@ -68,6 +69,8 @@ protected:
         claudeRow = std::make_unique<ClaudeStatusLineRow>(hookFiles, fakes.log());
         languageModel = std::make_unique<LanguageModelSettings>(
             LanguageModelSettings::Services{fakes.defaults(), fakes.languageModel()});
+        translationService = std::make_unique<TranslationServiceSettings>(
+            TranslationServiceSettings::Services{fakes.defaults(), fakes.translationEngine()});
         fakes.appIconSource().installSquare("org.keepassxc.KeePassXC", QColor("#6c9a3c"));
         fakes.appIconSource().installSquare("cursor", QColor("#3c6c9a"));
         harness.engine().addImageProvider(
@@ -93,7 +96,8 @@ protected:
                              {"agentsState", QVariant::fromValue(agentsState.get())},
                              {"buddyState", QVariant::fromValue(buddyState.get())},
                              {"claudeRow", QVariant::fromValue(claudeRow.get())},
-                             {"languageModel", QVariant::fromValue(languageModel.get())}});
+                             {"languageModel", QVariant::fromValue(languageModel.get())},
+                             {"translationService", QVariant::fromValue(translationService.get())}});
         return view;
     }
     void show(const QString& screenshot)
@@ -155,6 +159,7 @@ protected:
         pellandrine::ClaudeHookFiles::in(home.path(".local/share/Pellandrine"), home.home());
     std::unique_ptr<ClaudeStatusLineRow> claudeRow;
     std::unique_ptr<LanguageModelSettings> languageModel;
+    std::unique_ptr<TranslationServiceSettings> translationService;
     ViewHarness harness;
     QQuickItem* view = nullptr;
 };
@@ -493,6 +498,36 @@ TEST_F(SettingsViewTest, LanguageModelRowTellsWhetherAModelAnswers)
     type("https://models.example.com/v1");
     EXPECT_EQ(fakes.defaults().string("assistantEndpoint"), "https://models.example.com/v1");
     EXPECT_FALSE(itemNamed(view, "endpointProblem")->isVisible());
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+// Beside the language model, the translation service: the panel's "Open Settings…" leads here.
+TEST_F(SettingsViewTest, TranslationServiceRowTellsWhetherAServiceAnswers)
+{
+    state->setTab("buddy");
+    ASSERT_NE(load(), nullptr) << harness.messages().join('\n').toStdString();
+    show("settings-buddy-translation");
+    auto& engine = fakes.translationEngine();
+    EXPECT_EQ(engine.languageCalls, 1) << "showing the pane asks once";
+    engine.answerLanguages(std::nullopt);
+    auto* endpoint = itemNamed(view, "translationEndpoint");
+    reveal(endpoint);
+    EXPECT_EQ(textOfChild(view, "translationAvailability"), "No translation service answers at 127.0.0.1:5000.");
+    EXPECT_EQ(textOfChild(view, "availability"), "Asking the server…") << "the language model's row is apart";
+
+    endpoint->forceActiveFocus();
+    type("http://translate.example:5000");
+    EXPECT_FALSE(fakes.defaults().contains("translationService"));
+    EXPECT_EQ(textOfChild(view, "translationEndpointProblem"), "A server on another machine needs an https address.");
+    endpoint->setProperty("text", "");
+    type("http://127.0.0.1:5001");
+    EXPECT_EQ(fakes.defaults().string("translationService"), "http://127.0.0.1:5001");
+    EXPECT_FALSE(itemNamed(view, "translationEndpointProblem")->isVisible());
+    QTest::keyClick(view->window(), Qt::Key_Return);
+    EXPECT_EQ(engine.languageCalls, 2) << "finishing the edit asks again";
+    engine.answerLanguages(QStringList{"en", "de"});
+    EXPECT_TRUE(textOfChild(view, "translationAvailability").startsWith("A translation service answers at "));
+    harness.grab("settings-buddy-translation-available");
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 

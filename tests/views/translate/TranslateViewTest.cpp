@@ -30,7 +30,7 @@ protected:
         panel = std::make_unique<TranslatePanel>(
             state,
             TranslatePanel::Services{defaults, engine, recognizer, pasteboard, scheduler,
-                                     [] { return QStringList{"en-US"}; }, QStringLiteral("en_US")},
+                                     [] { return QStringList{"en-US"}; }, QStringLiteral("en_US"), [] {}},
             [this](const QString& text) { copied.append(text); });
     }
 
@@ -110,6 +110,70 @@ TEST_F(TranslateViewTest, EmptyAndUnavailable)
     ASSERT_TRUE(close && note);
     EXPECT_LE(close->mapToItem(view, QPointF(0, 0)).y(), 24);
     EXPECT_LE(note->mapToItem(view, QPointF(0, 0)).y(), 16 + 28 + 12 + 2);
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+// The window lets the pointer through wherever its view does not take it: a control outside that
+// region looks as it should and answers no click.
+TEST_F(TranslateViewTest, EveryControlTakesThePointer)
+{
+    ASSERT_TRUE(show()) << harness.messages().join('\n').toStdString();
+    state.setInput(QStringLiteral("Guten Morgen"));
+    ASSERT_FALSE(render("pointer").isEmpty());
+    const auto takesPointer = [this](const char* name) {
+        auto* item = view->findChild<QQuickItem*>(QString::fromLatin1(name));
+        if (!item || !item->isVisible())
+            return false;
+        const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        const QRegion region = harness.popoverInputRegion();
+        return region.contains(box.topLeft().toPoint() + QPoint(1, 1))
+            && region.contains(box.bottomRight().toPoint() - QPoint(1, 1));
+    };
+    for (const char* control : {"closeButton", "sourceMenu", "swapButton", "targetMenu", "editor", "pasteButton",
+                                "clearButton", "copyButton", "replaceButton"})
+        EXPECT_TRUE(takesPointer(control)) << control;
+
+    harness.popover()->hide();
+    scheduler.advance(500ms);
+    view = harness.showPopover();
+    ASSERT_NE(view, nullptr);
+    scheduler.advance(100ms);
+    engine.answerLanguages(std::nullopt);
+    QTest::qWait(50);
+    EXPECT_TRUE(takesPointer("closeButton"));
+    EXPECT_TRUE(takesPointer("openSettingsButton"));
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+// Only the source menu offers detection; the target menu's entries are the languages alone, so the
+// keys cannot reach a detection entry there either.
+TEST_F(TranslateViewTest, OnlyTheSourceMenuOffersDetection)
+{
+    ASSERT_TRUE(show()) << harness.messages().join('\n').toStdString();
+    const auto entries = [this](const char* menuName) {
+        QStringList texts;
+        auto* menu = view->findChild<QQuickItem*>(QString::fromLatin1(menuName))->findChild<QObject*>("languageMenu");
+        for (int i = 0; i < menu->property("count").toInt(); ++i) {
+            QQuickItem* item = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, i));
+            texts.append(item ? item->property("text").toString() : QStringLiteral("<none>"));
+        }
+        return texts;
+    };
+    QStringList names;
+    for (const QVariant& language : panel->languages())
+        names.append(language.toMap().value("name").toString());
+    ASSERT_EQ(names.size(), 7);
+    // The languages came after the menus were made; opened again, the menus are made with them.
+    for (const char* when : {"languages after", "languages before"}) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(entries("targetMenu"), names);
+        EXPECT_EQ(entries("sourceMenu"), QStringList({"Detect Language", ""}) + names);
+        harness.popover()->hide();
+        scheduler.advance(500ms);
+        view = harness.showPopover();
+        ASSERT_NE(view, nullptr);
+    }
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 

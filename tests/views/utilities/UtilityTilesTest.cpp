@@ -171,21 +171,24 @@ protected:
         context->setCaptureScreenNotes([this] { ++captures; });
     }
 
-    QQuickItem* host(const QString& kind, const QString& itemID, bool isPreview = false, int width = 200)
+    // The tile at the foot of a window of `height`, as on the bar, with room above it for a tooltip.
+    QQuickItem* host(const QString& kind, const QString& itemID, bool isPreview = false, int width = 200,
+                     int height = 60)
     {
         QQuickItem* item = harness.load(
             QStringLiteral("import QtQuick\nimport Quorvelle\nItem {\n"
                            " required property WidgetContext context\n property bool preview\n property string entry\n"
-                           " width: %2; height: 60\n"
+                           " width: %2; height: %3\n"
                            " WidgetEnvironment.widgetsActive: true\n"
                            " WidgetView { objectName: \"tile\"; widget: \"%1\"; context: parent.context;"
-                           " isPreview: parent.preview; itemID: parent.entry }\n}")
+                           " isPreview: parent.preview; itemID: parent.entry; y: parent.height - 60 }\n}")
                 .arg(kind)
-                .arg(width),
+                .arg(width)
+                .arg(height),
             {{"context", QVariant::fromValue(context.get())}, {"preview", isPreview}, {"entry", itemID}});
         if (item)
-            harness.render(item, QStringLiteral("tile-join-") + kind + (isPreview ? "-preview" : ""), QSize(width, 60),
-                           QStringLiteral("#1c1c1e"), 400);
+            harness.render(item, QStringLiteral("tile-join-") + kind + (isPreview ? "-preview" : ""),
+                           QSize(width, height), QStringLiteral("#1c1c1e"), 400);
         return item;
     }
     static void clickAt(QQuickItem* item, QPointF point)
@@ -300,6 +303,41 @@ TEST_F(UtilityTilesJoinTest, TranslateOpensForItsBarEntryAndScreenNotesCaptures)
     click(itemNamed(notes, QStringLiteral("tile")));
     EXPECT_EQ(captures, 1);
     delete notes;
+}
+
+// The panel or capture a click opens stands over the tile, where the pointer still rests: the
+// tile's tooltip goes with the click and stays away until the pointer leaves and comes back.
+TEST_F(UtilityTilesJoinTest, AClickPutsTheTilesTooltipAway)
+{
+    for (const char* kind : {"translate", "screenNotes"}) {
+        SCOPED_TRACE(kind);
+        QQuickItem* view =
+            host(QString::fromLatin1(kind), QUuid::createUuid().toString(QUuid::WithoutBraces), false, 300, 160);
+        ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+        QObject* tip = view->findChild<QObject*>(QStringLiteral("toolTip"));
+        ASSERT_NE(tip, nullptr);
+        const auto opened = [tip] { return tip->property("opened").toBool(); };
+        QQuickItem* tile = itemNamed(view, QStringLiteral("tile"));
+        const QPoint over = tile->mapToScene(QPointF(32, 28)).toPoint();
+        const QPoint beside = tile->mapToScene(QPointF(tile->width() + 40, tile->height() / 2)).toPoint();
+        QTest::mouseMove(view->window(), beside);
+        QTest::mouseMove(view->window(), over);
+        ASSERT_TRUE(QTest::qWaitFor(opened, 3000)) << "no tooltip while the pointer rests on the tile";
+
+        QTest::mouseClick(view->window(), Qt::LeftButton, {}, over);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !opened(); }, 3000)) << "the tooltip stayed after the click";
+        // Resting on, and moving within, the tile: twice the tooltip's delay without it.
+        QTest::mouseMove(view->window(), over + QPoint(4, 4));
+        QTest::qWait(1200);
+        EXPECT_FALSE(opened()) << "the tooltip came back under what the click opened";
+
+        QTest::mouseMove(view->window(), beside);
+        QTest::mouseMove(view->window(), over);
+        EXPECT_TRUE(QTest::qWaitFor(opened, 3000)) << "no tooltip after the pointer came back";
+        delete view;
+    }
+    EXPECT_EQ(translated.size(), 1);
+    EXPECT_EQ(captures, 1);
 }
 
 TEST_F(UtilityTilesJoinTest, TheGalleryShowsTheTilesAndAsksAndDoesNothing)
