@@ -173,6 +173,9 @@ Rectangle {
                         PasteGuard.enabled: true
 
                         objectName: "noteField"
+                        Accessible.role: Accessible.EditableText
+                        Accessible.name: qsTr("Note %1").arg(row.number)
+                        Accessible.multiLine: true
                         x: 8 + 22 + 8
                         y: 8 + 3
                         width: parent.width - x - 8 - 20 - 8
