@@ -103,6 +103,8 @@ TEST_F(NowPlayingModelTest, ChoosesAPlayingTrackThenATrackThenTheFirstAnswer)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // A tile that showed no player before: nothing to keep.
+        model = std::make_unique<NowPlayingModel>(players, defaults, scheduler, &icons);
         players.running = c.running;
         players.silent = c.silent;
         refreshed();
