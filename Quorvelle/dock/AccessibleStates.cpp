@@ -20,13 +20,6 @@ public:
         , m_quick(QAccessible::uniqueId(quick))
     {
     }
-    ~AccessibleItemState() override
-    {
-        // Qt Quick's interface is ours to end: the cache knows only this one by the item.
-        if (QAccessible::accessibleInterface(m_quick))
-            QAccessible::deleteAccessibleInterface(m_quick);
-    }
-
     bool isValid() const override { return m_item && quick() && quick()->isValid(); }
     QObject* object() const override { return m_item; }
     QWindow* window() const override { return quick() ? quick()->window() : nullptr; }
@@ -85,6 +78,12 @@ QAccessibleInterface* accessibleStatesFactory(const QString&, QObject* object)
     accessibleStatesMaking = false;
     if (!quick)
         return nullptr;
+    // The cache now finds this interface by the item, no longer Qt Quick's own, which it would keep
+    // after the item is gone: it goes with the item.
+    QObject::connect(item, &QObject::destroyed, [quickId = QAccessible::uniqueId(quick)] {
+        if (QAccessible::accessibleInterface(quickId))
+            QAccessible::deleteAccessibleInterface(quickId);
+    });
     // Once per item, however often its interface is made anew.
     static const char* const watched = "quorvelleAccessibleStateWatched";
     if (!item->property(watched).toBool()) {
@@ -101,9 +100,14 @@ QAccessibleInterface* accessibleStatesFactory(const QString&, QObject* object)
 
 } // namespace
 
-void AccessibleStates::install()
+AccessibleStates::AccessibleStates()
 {
     QAccessible::installFactory(accessibleStatesFactory);
+}
+
+AccessibleStates::~AccessibleStates()
+{
+    QAccessible::removeFactory(accessibleStatesFactory);
 }
 
 } // namespace quorvelle

@@ -7,10 +7,13 @@ namespace quorvelle {
 // reader offers a dimmed button as one to press. Installed once, before any window, each item a
 // screen reader asks about is reported disabled while it (or an item it sits in) is, and the change
 // is announced when that flips. Nothing happens while accessibility is off: the interfaces are only
-// made when a screen reader asks.
+// made when a screen reader asks. In force while the object lives.
 class AccessibleStates {
 public:
-    static void install();
+    AccessibleStates();
+    ~AccessibleStates();
+    AccessibleStates(const AccessibleStates&) = delete;
+    AccessibleStates& operator=(const AccessibleStates&) = delete;
 };
 
 } // namespace quorvelle

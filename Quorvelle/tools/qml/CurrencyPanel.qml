@@ -42,6 +42,8 @@ FocusScope {
 
                 TextField {
                     objectName: "amount"
+                    // The amount has the keyboard as soon as the panel does.
+                    focus: true
                     // Never asks the clipboard on the main thread (see PasteGuard).
                     PasteGuard.enabled: true
                     anchors.left: parent.left

@@ -85,6 +85,8 @@ FocusScope {
 
                 TextField {
                     objectName: "value"
+                    // The value has the keyboard as soon as the panel does.
+                    focus: true
                     // Never asks the clipboard on the main thread (see PasteGuard).
                     PasteGuard.enabled: true
                     anchors.left: parent.left
