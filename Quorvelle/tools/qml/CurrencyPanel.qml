@@ -60,7 +60,7 @@ FocusScope {
                     font.weight: Font.DemiBold
                     text: root.settings.currencyAmount
                     onTextEdited: root.settings.currencyAmount = text
-                    onAccepted: root.copyResult()
+                    // Return goes on to the panel, which copies the result: once, field or not.
                 }
 
                 CurrencyPicker {

@@ -103,7 +103,7 @@ FocusScope {
                     font.weight: Font.DemiBold
                     text: root.settings.unitValue
                     onTextEdited: root.settings.unitValue = text
-                    onAccepted: root.copyResult()
+                    // Return goes on to the panel, which copies the result: once, field or not.
                 }
 
                 PanelComboBox {
