@@ -1,3 +1,4 @@
+#include "dock/AccessibleStates.h"
 #include "dock/AccessibleTexts.h"
 #include "platform/Platform.h"
 #include "shell/AppDelegate.h"
@@ -65,6 +66,7 @@ int main(int argc, char* argv[])
 
     // Before any window: a screen reader that is already listening reads the first one too.
     AccessibleTexts accessibleTexts;
+    AccessibleStates accessibleStates;
     AppDelegate delegate(platform);
     StartupTrace::mark("delegate made");
     // Start-up runs once the event loop is running, as launching is then finished. Links given to

@@ -137,7 +137,8 @@ void NowPlayingModel::readAll(const QList<Player>& asked)
             for (const auto& result : reading->results)
                 results.append(*result);
             self->m_isReading = false;
-            self->setState(choose(results));
+            const State& shown = self->m_state;
+            self->setState(choose(results, shown.kind == Kind::Track ? shown.player.busName : QString()));
         });
     }
 }
@@ -163,14 +164,24 @@ NowPlayingModel::State NowPlayingModel::stateOf(const Player& asked, const std::
     return state;
 }
 
-NowPlayingModel::State NowPlayingModel::choose(const QList<State>& results)
+NowPlayingModel::State NowPlayingModel::choose(const QList<State>& results, const QString& keptBus)
 {
-    for (const State& state : results)
-        if (state.kind == Kind::Track && state.isPlaying)
-            return state;
-    for (const State& state : results)
-        if (state.kind == Kind::Track)
-            return state;
+    const auto firstTrack = [&](bool playing) -> const State* {
+        const State* first = nullptr;
+        for (const State& state : results) {
+            if (state.kind != Kind::Track || (playing && !state.isPlaying))
+                continue;
+            if (!keptBus.isEmpty() && state.player.busName == keptBus)
+                return &state;
+            if (!first)
+                first = &state;
+        }
+        return first;
+    };
+    if (const State* state = firstTrack(true))
+        return *state;
+    if (const State* state = firstTrack(false))
+        return *state;
     if (!results.isEmpty())
         return results.first();
     return State{Kind::NotRunning, {}, {}, {}, false};

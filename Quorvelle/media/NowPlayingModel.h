@@ -79,8 +79,11 @@ public:
     // The players asked, in the order they are preferred: Spotify, then the others by bus name,
     // at most `maxPlayers` in all.
     [[nodiscard]] static QList<Player> candidates(const QStringList& busNames);
-    // The first playing track, else the first track, else the first answer, else not running.
-    [[nodiscard]] static State choose(const QList<State>& results);
+    // A playing track before a paused one; among either, the player on `keptBus` (the one shown,
+    // and so the one the user last commanded) before the first in order; else the first answer,
+    // else not running. Pausing the music shown keeps it shown, rather than a paused browser tab
+    // whose name sorts first.
+    [[nodiscard]] static State choose(const QList<State>& results, const QString& keptBus = {});
 
     // A bus with more players than this (a stuck session full of stale browser tabs) has only the
     // first ones asked.

@@ -86,17 +86,16 @@ void ScreenNotesModel::addCapture(const QImage& image)
 void ScreenNotesModel::removeCurrentPage()
 {
     const int index = pageIndex();
-    if (index < 0)
+    // The last capture stays: nothing asks before a removal and nothing undoes one, so the last
+    // page going would take the whole review with it.
+    if (index < 0 || m_review.pages.size() < 2)
         return;
     const QUuid id = *m_pageID;
     m_review.removePage(id);
     m_images.remove(id);
     emit reviewChanged();
     emit imagesChanged();
-    if (m_review.pages.isEmpty())
-        setPageID(std::nullopt);
-    else
-        setPageID(m_review.pages.at(std::min<qsizetype>(index, m_review.pages.size() - 1)).id);
+    setPageID(m_review.pages.at(std::min<qsizetype>(index, m_review.pages.size() - 1)).id);
 }
 
 QString ScreenNotesModel::pageIdText() const

@@ -67,7 +67,7 @@ public:
     // The picture becomes a new last page, and the current one.
     void addCapture(const QImage& image);
     // Drops the current page and its picture; the page that followed becomes current, else the
-    // new last page, else none.
+    // new last page. The only page left is kept.
     Q_INVOKABLE void removeCurrentPage();
 
     // The editor's edits. Locations are in the coordinates of the shown picture, `size` its size;

@@ -17,6 +17,10 @@
 #   a11y.py <pid> focused [window]           "role<TAB>name" of the item that has the keyboard
 #                                            focus, and "<TAB>text" for a field, with what it
 #                                            holds; exit 2 if none has
+#   a11y.py <pid> dimmed [window]           "role<TAB>name" of each control on the screen that
+#                                            reports itself disabled, in the tree's order
+#   a11y.py <pid> press-dimmed [window]      runs the default action of each of those, as a
+#                                            screen reader can, and prints each as "dimmed" does
 #   a11y.py <pid> shown <seconds>            for that long, as items come on the screen or change
 #                                            their names, prints each "role<TAB>name" line of them
 #                                            and of the named items below them, as a screen reader
@@ -98,6 +102,20 @@ def named(app, name, title, nth):
             if nth == 0:
                 return node
     return None
+
+
+def dimmed(app, title):
+    # A control: something with an action. Disabled: no "enabled" state (Qt reports both enabled
+    # and sensitive for a control that is not disabled).
+    for node in items(app, title):
+        try:
+            if node.getState().contains(pyatspi.STATE_ENABLED):
+                continue
+            action = node.queryAction()
+        except Exception:  # no action interface, or the item left the screen meanwhile
+            continue
+        if action.nActions > 0:
+            yield node, action
 
 
 def choose(pid, entry, seconds):
@@ -256,6 +274,14 @@ def run(pid, command, args):
                 print(line)
                 return 0
         return 2
+    if command in ("dimmed", "press-dimmed"):
+        # Listed first, then pressed: a press that did act could change the tree being walked.
+        found = list(dimmed(app, args[0] if args else None))
+        for node, action in found:
+            print(f"{node.getRoleName()}\t{' '.join((node.name or '').split())}")
+            if command == "press-dimmed":
+                action.doAction(0)
+        return 0
     title = args[1] if len(args) > 1 and args[1] else None
     node = named(app, args[0], title, int(args[2]) if len(args) > 2 else 1)
     if node is None:

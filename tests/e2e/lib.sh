@@ -632,6 +632,18 @@ e2e_press_named() {
   e2e_until 60 _e2e_a11y press "$@"
 }
 
+# Prints "role<TAB>name" of each control on the screen that reads as disabled to a screen reader,
+# over all the application's windows or the one with the given title: e2e_dimmed [window title].
+e2e_dimmed() {
+  _e2e_a11y dimmed "$@" || true
+}
+
+# Runs the default action of every control that reads as disabled, as a screen reader can, and
+# prints each as e2e_dimmed does: e2e_press_dimmed [window title]. False when the bus did not answer.
+e2e_press_dimmed() {
+  _e2e_a11y press-dimmed "$@"
+}
+
 # Opens the context menu of the first item on the screen with that name by a right click at its
 # middle, as a person would: e2e_menu_named <name> [window title] [n]. Waits up to 60 s; false
 # when the item never showed.

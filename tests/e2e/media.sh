@@ -3,9 +3,12 @@
 # The microphone and now-playing tiles of the real application, with a private sound server (a null
 # source as the default input, its socket in the test's folder) and a stand-in music player on a
 # session bus of the test's own. Checks from the outside: a click on the microphone tile mutes the
-# server's source and a second one unmutes it (read back with pactl); Connect shows the playing
-# player's track, not that of a paused browser whose bus name sorts first; Next and play/pause reach
-# the playing player only, and the tile follows its new track and state.
+# server's source and a second one unmutes it (read back with pactl), and a screen reader hears the
+# tile as a switch that is on while muted; Connect shows the playing player's track, not that of a
+# paused browser whose bus name sorts first, nor of another paused player after it; Next and
+# play/pause reach the playing player only, and the tile reads its new track; once paused that
+# player stays on the tile, and the next play/pause, pressed as a screen reader presses it, goes to
+# it again. Which player got each command is read from the stand-ins' records.
 set -euo pipefail
 app=$1
 player=$2
@@ -15,7 +18,8 @@ shots=$4
 source "$(dirname "$0")/lib.sh"
 e2e_begin
 e2e_fail_logs=("sound server" "$work/pulse.log" player "$work/player.log" "player calls" "$work/calls"
-  "paused browser" "$work/browser.log" "paused browser calls" "$work/browser-calls")
+  "paused browser" "$work/browser.log" "paused browser calls" "$work/browser-calls"
+  "paused video player" "$work/video.log" "paused video player calls" "$work/video-calls")
 
 e2e_profile --no-trigger Media b micMute nowPlaying
 
@@ -28,12 +32,27 @@ mute_state() { pactl get-source-mute mic; }
 
 e2e_display compositor
 e2e_session_bus || fail "no session bus"
-touch "$work/calls" "$work/browser-calls"
+e2e_accessibility || fail "no accessibility bus"
+touch "$work/calls" "$work/browser-calls" "$work/video-calls"
 e2e_start_service "$work/player.log" ready "$player" standin "Stand-in Player" "$work/calls" \
   "First Light/Aurora Band" "Second Wind/Night Choir" || fail "the stand-in player did not start"
 # A browser tab left paused: its bus name sorts before the music player's.
 e2e_start_service "$work/browser.log" ready "$player" --paused chromium.instance4021 "Chromium" "$work/browser-calls" \
   "A video/" || fail "the paused browser did not start"
+# A video player left paused: its bus name sorts after the music player's.
+e2e_start_service "$work/video.log" ready "$player" --paused vlc "VLC media player" "$work/video-calls" \
+  "A film/" || fail "the paused video player did not start"
+# No command ever reaches the players that are not shown.
+others_untouched() {
+  [ ! -s "$work/browser-calls" ] || fail "$1 went to the paused browser: $(cat "$work/browser-calls")"
+  [ ! -s "$work/video-calls" ] || fail "$1 went to the paused video player: $(cat "$work/video-calls")"
+}
+# What the now-playing tile reads: its title, then its artist, as a screen reader reads them.
+tile_reads() {
+  local texts
+  texts=$(e2e_read_texts | cut -f2)
+  grep -A1 -xF "$1" <<<"$texts" | tail -n1 | grep -qxF "$2"
+}
 
 xdotool mousemove 960 500
 e2e_start_app "$app" || fail "no instance socket"
@@ -77,6 +96,7 @@ for _ in $(seq 80); do [ "$(mute_state)" = "Mute: yes" ] && break; sleep 0.25; d
 grab_changed "$work/mic-0.png" "$work/mic-1.png" "$mic_x" 196 || fail "the microphone tile did not change once muted"
 cp "$work/mic-1.png" "$shots/media-e2e-mic-muted.png"
 red_circle || fail "the muted microphone's circle is not red"
+[ "$(e2e_checked "Mute microphone")" = true ] || fail "a screen reader does not hear the microphone as muted"
 
 # Unmuted elsewhere, the tile follows within its refresh; a click then mutes again.
 pactl set-source-mute mic 0
@@ -93,6 +113,7 @@ rest
 grab_changed "$work/now-0.png" "$work/now-1.png" "$now_x" 230 || fail "Connect showed no track"
 cp "$work/now-1.png" "$shots/media-e2e-now-track.png"
 [ ! -s "$work/calls" ] || fail "reading the player sent it commands: $(cat "$work/calls")"
+e2e_until 30 tile_reads "First Light" "Aurora Band" || fail "the tile does not read the playing track: $(e2e_read_texts)"
 
 # Next (the row is 216 wide, centred; the button the last 28 of it) reaches the player, and the
 # tile follows to its next track.
@@ -100,8 +121,9 @@ xdotool mousemove $((now_x + 7 + 216 - 14)) "$middle" click 1
 rest
 for _ in $(seq 80); do grep -qx Next "$work/calls" && break; sleep 0.25; done
 [ "$(cat "$work/calls")" = "Next" ] || fail "Next did not reach the player: $(cat "$work/calls")"
-[ ! -s "$work/browser-calls" ] || fail "Next went to the paused browser: $(cat "$work/browser-calls")"
+others_untouched Next
 grab_changed "$work/now-1.png" "$work/now-2.png" "$now_x" 230 || fail "the tile did not follow the next track"
+e2e_until 30 tile_reads "Second Wind" "Night Choir" || fail "the tile does not read the next track: $(e2e_read_texts)"
 cp "$work/now-2.png" "$shots/media-e2e-now-next.png"
 
 # Play/pause, left of Next, pauses the player; the tile shows the paused track.
@@ -109,9 +131,18 @@ xdotool mousemove $((now_x + 7 + 216 - 28 - 8 - 14)) "$middle" click 1
 rest
 for _ in $(seq 80); do grep -qx PlayPause "$work/calls" && break; sleep 0.25; done
 [ "$(tr '\n' ' ' <"$work/calls")" = "Next PlayPause " ] || fail "play/pause did not reach the player: $(cat "$work/calls")"
-[ ! -s "$work/browser-calls" ] || fail "play/pause went to the paused browser: $(cat "$work/browser-calls")"
+others_untouched "play/pause"
 grab_changed "$work/now-2.png" "$work/now-3.png" "$now_x" 230 || fail "the tile did not show the pause"
 cp "$work/now-3.png" "$shots/media-e2e-now-paused.png"
+# Paused, the music stays on the tile, not the browser that sorts first; its button now reads Play,
+# and pressed as a screen reader presses it, resumes that same player.
+e2e_locate_named "Play" || fail "no Play button once paused: $(e2e_read_texts)"
+tile_reads "Second Wind" "Night Choir" || fail "the paused music left the tile: $(e2e_read_texts)"
+e2e_press_named "Play" || fail "cannot press Play"
+for _ in $(seq 80); do [ "$(grep -c . "$work/calls")" -ge 3 ] && break; sleep 0.25; done
+[ "$(tr '\n' ' ' <"$work/calls")" = "Next PlayPause PlayPause " ] || fail "Play did not reach the paused music: $(cat "$work/calls")"
+others_untouched "Play"
+e2e_locate_named "Pause" || fail "the tile does not offer Pause once playing again: $(e2e_read_texts)"
 "$grab" "$shots/media-e2e-bar.png" "$bx" "$by" "$bw" "$bh" || fail "screenshot of the bar"
 
 xdotool mousemove 960 300

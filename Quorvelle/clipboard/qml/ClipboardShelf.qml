@@ -93,6 +93,7 @@ Item {
             Chip {
                 objectName: "pinnedChip"
                 systemImage: "star.fill"
+                accessibleName: qsTr("Pinned")
                 count: root.clipboard.counts["pinned"] || 0
                 isSelected: root.clipboard.filterKey === "pinned"
                 onClicked: root.clipboard.selectFilter("pinned")
@@ -153,6 +154,9 @@ Item {
 
                 objectName: "addCollectionChip"
                 systemImage: "plus"
+                accessibleName: qsTr("New collection")
+                // It opens the popover; it stands for no filter that could be on.
+                Accessible.checkable: false
                 onClicked: {
                     // Worked from the keyboard, the chip has the keyboard back once the popover closes.
                     newCollection.returnsFocus = addChip.activeFocus;

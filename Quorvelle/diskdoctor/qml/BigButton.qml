@@ -3,22 +3,21 @@ import Quorvelle
 
 // The screen's one main action ("Scan", "Move 1.2 GB to Trash"): white on the accent blue in a
 // capsule 46 high, at least 268 wide (a 220 title frame and 24 on each side).
-Item {
+ButtonBase {
     id: root
 
     property string title
-    signal clicked()
 
-    Accessible.role: Accessible.Button
-    Accessible.name: root.title
-    Accessible.onPressAction: root.clicked()
+    accessibleName: root.title
+    // Only the capsule takes clicks, not the corners of its box.
+    containmentMask: CapsuleMask { target: root }
 
     implicitWidth: Math.max(220, label.implicitWidth) + 48
     implicitHeight: 46
 
     PressStyle {
         anchors.fill: parent
-        pressed: area.pressed
+        pressed: root.pressed
         pressScale: 0.95
         cornerRadius: height / 2
 
@@ -39,12 +38,5 @@ Item {
                 color: "white"
             }
         }
-    }
-
-    CapsuleArea {
-        id: area
-
-        anchors.fill: parent
-        onClicked: root.clicked()
     }
 }

@@ -5,12 +5,19 @@ import Quorvelle
 // Qt.CheckState: Qt.Checked (ticked), Qt.Unchecked or
 // Qt.PartiallyChecked (some of the items it stands for are ticked); the model's isGroupSelected and
 // isAllSelected give it in that form. It never changes itself: `clicked` asks the host to change
-// the model, and the new state comes back through the binding.
-Item {
+// the model, and the new state comes back through the binding. Its host names it for a screen
+// reader after what it selects.
+ButtonBase {
     id: root
 
     property int checkState: Qt.Unchecked
-    signal clicked()
+
+    hoverEnabled: false
+    Accessible.role: Accessible.CheckBox
+    Accessible.checkable: true
+    Accessible.checked: root.checkState === Qt.Checked
+    Accessible.checkStateMixed: root.checkState === Qt.PartiallyChecked
+    Accessible.onToggleAction: root.activate()
 
     readonly property string symbolName: checkState === Qt.Checked ? "checkmark.circle.fill"
                                        : checkState === Qt.PartiallyChecked ? "minus.circle.fill" : "circle"
@@ -21,7 +28,7 @@ Item {
 
     PressStyle {
         anchors.fill: parent
-        pressed: area.pressed
+        pressed: root.pressed
         pressScale: 0.9
         cornerRadius: width / 2
 
@@ -45,12 +52,5 @@ Item {
 
         NumberAnimation { target: glyph; property: "scale"; from: 0.6; to: 1; duration: 220; easing.type: Easing.OutBack }
         NumberAnimation { target: glyph; property: "opacity"; from: 0.2; to: 1; duration: 160 }
-    }
-
-    MouseArea {
-        id: area
-
-        anchors.fill: parent
-        onClicked: root.clicked()
     }
 }

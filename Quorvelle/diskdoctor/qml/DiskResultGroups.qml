@@ -221,6 +221,7 @@ Rectangle {
 
             CheckBox {
                 objectName: "groupCheck"
+                accessibleName: row.group.title
                 anchors.verticalCenter: parent.verticalCenter
                 visible: row.group.group !== "trash"
                 // Reading the selection re-runs this when it changes.

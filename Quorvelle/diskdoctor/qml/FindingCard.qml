@@ -73,6 +73,7 @@ Rectangle {
 
                 CheckBox {
                     objectName: "findingCheck"
+                    accessibleName: root.finding.title
                     anchors.verticalCenter: parent.verticalCenter
                     visible: root.allowsTrash
                     checkState: root.checkState

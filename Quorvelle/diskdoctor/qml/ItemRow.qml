@@ -22,6 +22,7 @@ Item {
         id: check
 
         objectName: "itemCheck"
+        accessibleName: root.item.title
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
         visible: root.canCheck

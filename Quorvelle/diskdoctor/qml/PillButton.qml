@@ -4,24 +4,23 @@ import Quorvelle
 // Disk Doctor's common button: an optional symbol and a title in a capsule 32 high. Primary is
 // white on the accent blue, secondary the primary text colour on white at 10 %. Only the capsule
 // takes clicks, not the corners of its box.
-Item {
+ButtonBase {
     id: root
 
     property string title
     property string systemImage
     property bool isPrimary: false
-    signal clicked()
 
-    Accessible.role: Accessible.Button
-    Accessible.name: root.title
-    Accessible.onPressAction: root.clicked()
+    accessibleName: root.title
+    // Only the capsule takes clicks, not the corners of its box.
+    containmentMask: CapsuleMask { target: root }
 
     implicitWidth: row.implicitWidth + 28
     implicitHeight: 32
 
     PressStyle {
         anchors.fill: parent
-        pressed: area.pressed
+        pressed: root.pressed
         pressScale: 0.9
         cornerRadius: height / 2
 
@@ -57,12 +56,5 @@ Item {
                 }
             }
         }
-    }
-
-    CapsuleArea {
-        id: area
-
-        anchors.fill: parent
-        onClicked: root.clicked()
     }
 }

@@ -3,24 +3,21 @@ import Quorvelle
 
 // A small capsule with a symbol and a title, 20 high, on white at 8 %; its content takes the
 // host's colour.
-Item {
+ButtonBase {
     id: root
 
     property string title
     property string systemImage
     property color color: PanelStyle.text
-    signal clicked()
 
-    Accessible.role: Accessible.Button
-    Accessible.name: root.title
-    Accessible.onPressAction: root.clicked()
+    accessibleName: root.title
 
     implicitWidth: row.implicitWidth + 16
     implicitHeight: 20
 
     PressStyle {
         anchors.fill: parent
-        pressed: area.pressed
+        pressed: root.pressed
         pressScale: 0.9
         cornerRadius: height / 2
 
@@ -53,12 +50,5 @@ Item {
                 }
             }
         }
-    }
-
-    MouseArea {
-        id: area
-
-        anchors.fill: parent
-        onClicked: root.clicked()
     }
 }

@@ -2,22 +2,19 @@ import QtQuick
 import Quorvelle
 
 // A title alone, in the secondary colour, without background: "Open", "Show details".
-Item {
+ButtonBase {
     id: root
 
     property string title
-    signal clicked()
 
-    Accessible.role: Accessible.Button
-    Accessible.name: root.title
-    Accessible.onPressAction: root.clicked()
+    accessibleName: root.title
 
     implicitWidth: label.implicitWidth
     implicitHeight: label.implicitHeight
 
     PressStyle {
         anchors.fill: parent
-        pressed: area.pressed
+        pressed: root.pressed
         pressScale: 0.9
 
         Text {
@@ -29,12 +26,5 @@ Item {
             font.weight: Font.Medium
             color: SystemColors.secondaryText
         }
-    }
-
-    MouseArea {
-        id: area
-
-        anchors.fill: parent
-        onClicked: root.clicked()
     }
 }

@@ -4,7 +4,8 @@ import Quorvelle
 
 // The entry field below an editable list: a borderless text field and an "Add" button on a faint
 // capsule. Return in the field always asks to add, even while the button is disabled; the owner's
-// add trims, checks and clears the text.
+// add trims, checks and clears the text. The field has the keyboard as soon as its panel shows, so
+// nothing typed right away is lost.
 //     AddField { width: parent.width; placeholder: "New habit"; isDisabled: store.isFull; onAdd: store.add(text) }
 Item {
     id: root
@@ -20,6 +21,8 @@ Item {
 
     implicitWidth: 200
     implicitHeight: 32
+    // After the popover placed the panel, so the focus reaches the field through every scope.
+    Component.onCompleted: Qt.callLater(() => field.forceActiveFocus())
 
     Rectangle {
         anchors.fill: parent
@@ -56,12 +59,15 @@ Item {
             }
         }
 
-        Item {
+        ButtonBase {
             objectName: "addButton"
             Layout.preferredWidth: addLabel.implicitWidth + 20
             Layout.preferredHeight: 24
             enabled: root.canAdd
             opacity: enabled ? 1 : 0.4
+            hoverEnabled: false
+            accessibleName: "Add"
+            onClicked: root.add()
 
             Rectangle {
                 anchors.fill: parent
@@ -77,11 +83,6 @@ Item {
                 color: "white"
                 font.pixelSize: 12
                 font.weight: Font.Medium
-            }
-
-            MouseArea {
-                anchors.fill: parent
-                onClicked: root.add()
             }
         }
     }

@@ -4,8 +4,9 @@ import Quorvelle
 // The application's capsule toggle: an optional symbol, a title and an optional count. Selected, it
 // is a white capsule with black text; otherwise a faint one with text in the primary colour. It is
 // reached with Tab like any control of the panels, ringed in the panels' focus blue while it has the
-// keyboard, and Space or Return works it as a click does.
-Item {
+// keyboard, and Space or Return works it as a click does. A screen reader hears a toggle named by
+// its title (or by `accessibleName` for a chip with a symbol alone), on while selected.
+ButtonBase {
     id: root
 
     property string title
@@ -13,7 +14,6 @@ Item {
     // A number, or undefined for none.
     property var count
     property bool isSelected: false
-    signal clicked()
 
     readonly property bool hasCount: count !== undefined && count !== null
     readonly property color foreground: isSelected ? "black" : "white"
@@ -21,14 +21,11 @@ Item {
     implicitWidth: row.implicitWidth + 22
     implicitHeight: 28
     activeFocusOnTab: true
-
-    Keys.onPressed: function(event) {
-        if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
-            event.accepted = true;
-            if (!event.isAutoRepeat)
-                root.clicked();
-        }
-    }
+    hoverEnabled: false
+    accessibleName: root.title
+    Accessible.checkable: true
+    Accessible.checked: root.isSelected
+    Accessible.description: root.hasCount ? String(root.count) : ""
 
     Rectangle {
         objectName: "chipBackground"
@@ -74,10 +71,5 @@ Item {
             font.pixelSize: 12
             font.weight: Font.Medium
         }
-    }
-
-    MouseArea {
-        anchors.fill: parent
-        onClicked: root.clicked()
     }
 }

@@ -4,18 +4,13 @@ import Quorvelle
 
 // A round symbol button on a faint white disc, with a tooltip:
 //     CircleButton { systemImage: "xmark"; help: "Close"; onClicked: presentation.requestDismiss() }
-Item {
+ButtonBase {
     id: root
 
     property string systemImage
     property string help
 
-    signal clicked()
-
-    Accessible.role: Accessible.Button
-    Accessible.name: root.help
-    Accessible.onPressAction: root.clicked()
-
+    accessibleName: root.help
     implicitWidth: 28
     implicitHeight: 28
 
@@ -32,15 +27,8 @@ Item {
         font.weight: Font.DemiBold
     }
 
-    MouseArea {
-        id: area
-
-        anchors.fill: parent
-        hoverEnabled: true
-        onClicked: root.clicked()
-        PanelToolTip {
-            visible: parent.containsMouse && root.help !== ""
-            text: root.help
-        }
+    PanelToolTip {
+        visible: root.hovered && root.help !== ""
+        text: root.help
     }
 }

@@ -3,16 +3,13 @@ import Quorvelle
 
 // A popover's main action: white text on the accent blue, pressed with a small give; its help text
 // shows on hover when it has one.
-Item {
+ButtonBase {
     id: action
 
     property string text
     property string help
-    signal clicked()
 
-    Accessible.role: Accessible.Button
-    Accessible.name: action.text
-    Accessible.onPressAction: action.clicked()
+    accessibleName: action.text
 
     implicitWidth: label.implicitWidth + 24
     implicitHeight: 28
@@ -20,7 +17,7 @@ Item {
 
     PressStyle {
         anchors.fill: parent
-        pressed: area.pressed
+        pressed: action.pressed
         pressScale: 0.95
         cornerRadius: 7
 
@@ -43,16 +40,8 @@ Item {
         }
     }
 
-    MouseArea {
-        id: area
-
-        anchors.fill: parent
-        hoverEnabled: true
-        onClicked: action.clicked()
-    }
-
     PanelToolTip {
-        visible: action.help !== "" && area.containsMouse
+        visible: action.help !== "" && action.hovered
         text: action.help
     }
 }

@@ -3,14 +3,10 @@ import QtQuick.Controls
 import Quorvelle
 
 // The red minus at an entry's corner in edit mode; a click removes the entry.
-Item {
+ButtonBase {
     id: root
 
-    signal clicked()
-
-    Accessible.role: Accessible.Button
-    Accessible.name: "Remove"
-    Accessible.onPressAction: root.clicked()
+    accessibleName: "Remove"
 
     width: 18
     height: 18
@@ -41,15 +37,8 @@ Item {
         font.weight: Font.Black
     }
 
-    MouseArea {
-        id: area
-
-        anchors.fill: parent
-        hoverEnabled: true
-        onClicked: root.clicked()
-        PanelToolTip {
-            visible: parent.containsMouse
-            text: "Remove"
-        }
+    PanelToolTip {
+        visible: root.hovered
+        text: "Remove"
     }
 }

@@ -3,19 +3,15 @@ import QtQuick.Controls
 import Quorvelle
 
 // A small round symbol button of the settings panes (the stepper's minus and plus); no hover look.
-Item {
+ButtonBase {
     id: root
 
     property string systemImage
     // The tooltip; none when empty.
     property string help
 
-    signal clicked()
-
-    Accessible.role: Accessible.Button
-    Accessible.name: root.help
-    Accessible.onPressAction: root.clicked()
-
+    accessibleName: root.help
+    hoverEnabled: root.help !== ""
     implicitWidth: 26
     implicitHeight: 26
     opacity: enabled ? 1 : 0.35
@@ -33,13 +29,8 @@ Item {
         font.weight: Font.Bold
     }
 
-    MouseArea {
-        anchors.fill: parent
-        hoverEnabled: root.help !== ""
-        onClicked: root.clicked()
-        PanelToolTip {
-            visible: parent.containsMouse && root.help !== ""
-            text: root.help
-        }
+    PanelToolTip {
+        visible: root.hovered && root.help !== ""
+        text: root.help
     }
 }

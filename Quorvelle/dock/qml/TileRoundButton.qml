@@ -6,7 +6,7 @@ import Quorvelle
 // own: a tile that holds one answers ownsPress() for it, so the bar's click on the tile (opening
 // the widget's settings) does not run.
 //     TileRoundButton { symbol: "checkmark"; tint: SystemColors.blue; help: "Done"; trigger: count; action: () => ... }
-Item {
+ButtonBase {
     id: root
 
     property string symbol
@@ -19,11 +19,8 @@ Item {
     implicitWidth: 30
     implicitHeight: 30
 
-    Accessible.role: Accessible.Button
-    Accessible.name: root.help
-    Accessible.onPressAction: root.run()
-
-    function run() {
+    accessibleName: root.help
+    onClicked: {
         if (typeof root.action === "function")
             root.action();
     }
@@ -42,15 +39,10 @@ Item {
         font.bold: true
     }
 
-    MouseArea {
-        anchors.fill: parent
-        hoverEnabled: true
-        onClicked: root.run()
-        PanelToolTip {
-            objectName: "help"
-            visible: parent.containsMouse && root.help !== ""
-            text: root.help
-        }
+    PanelToolTip {
+        objectName: "help"
+        visible: root.hovered && root.help !== ""
+        text: root.help
     }
 
     PopOnTap {

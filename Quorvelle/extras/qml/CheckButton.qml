@@ -3,21 +3,18 @@ import Quorvelle
 
 // The round check before a habit or a task: an empty circle, or the filled check in the list's
 // tint once done. When one symbol takes the other's place it pops in with the panels' spring.
-Item {
+ButtonBase {
     id: root
 
     property bool isDone: false
     property color tint: SystemColors.green
     property string help
 
-    signal clicked()
-
+    accessibleName: root.help
     Accessible.role: Accessible.CheckBox
-    Accessible.name: root.help
     Accessible.checkable: true
     Accessible.checked: root.isDone
-    Accessible.onPressAction: root.clicked()
-    Accessible.onToggleAction: root.clicked()
+    Accessible.onToggleAction: root.activate()
 
     objectName: "checkButton"
     implicitWidth: 22
@@ -43,17 +40,8 @@ Item {
         }
     }
 
-    MouseArea {
-        id: area
-
-        objectName: "checkArea"
-        anchors.fill: parent
-        hoverEnabled: true
-        onClicked: root.clicked()
-    }
-
     PanelToolTip {
-        visible: area.containsMouse
+        visible: root.hovered
         text: root.help
     }
 }

@@ -14,6 +14,8 @@ Item {
 
     implicitWidth: 308
     implicitHeight: 256
+    // The search has the keyboard as soon as the panel shows, once the popover placed it.
+    Component.onCompleted: Qt.callLater(() => field.forceActiveFocus())
 
     onQueryChanged: {
         if (field.text !== query)

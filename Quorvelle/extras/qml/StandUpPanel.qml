@@ -40,20 +40,20 @@ Column {
 
         Item { Layout.fillWidth: true }
 
-        Item {
+        ButtonBase {
             id: stoodUp
 
             objectName: "stoodUpButton"
             implicitWidth: stoodUpRow.implicitWidth + 24
             implicitHeight: 32
             activeFocusOnTab: true
-
-            Keys.onReturnPressed: root.reminder.takeBreak()
-            Keys.onSpacePressed: root.reminder.takeBreak()
+            hoverEnabled: false
+            accessibleName: "I stood up"
+            onClicked: root.reminder.takeBreak()
 
             PressStyle {
                 anchors.fill: parent
-                pressed: stoodUpArea.pressed
+                pressed: stoodUp.pressed
                 pressScale: 0.95
                 cornerRadius: 16
 
@@ -87,13 +87,6 @@ Column {
                         }
                     }
                 }
-            }
-
-            MouseArea {
-                id: stoodUpArea
-
-                anchors.fill: parent
-                onClicked: root.reminder.takeBreak()
             }
         }
     }
@@ -144,6 +137,8 @@ Column {
             id: remindersSwitch
 
             objectName: "remindersSwitch"
+            // The label beside it is a text of its own; the switch carries the name for a screen reader.
+            Accessible.name: "Reminders"
             anchors.right: parent.right
             anchors.rightMargin: 12
             checked: root.reminder.isOn

@@ -19,8 +19,6 @@ FocusScope {
 
     implicitWidth: 308
     implicitHeight: 326
-    // After the popover placed the panel, so the focus reaches the field through every scope.
-    Component.onCompleted: Qt.callLater(() => field.input.forceActiveFocus())
 
     AddField {
         id: field

@@ -93,13 +93,17 @@ Item {
         }
     }
 
-    MouseArea {
+    // A toggle for a screen reader: on while the microphone is muted.
+    ButtonBase {
         id: area
 
         objectName: "button"
         anchors.fill: parent
-        hoverEnabled: true
         enabled: root.canPress
+        accessibleName: "Mute microphone"
+        Accessible.description: root.toolTipText
+        Accessible.checkable: true
+        Accessible.checked: root.isMuted
         onClicked: {
             if (typeof root.toggle === "function")
                 root.toggle();

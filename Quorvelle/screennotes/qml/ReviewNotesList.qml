@@ -15,6 +15,8 @@ Rectangle {
 
     // A note took the keyboard, or lost it ("").
     signal focusPin(string pinId)
+    // Escape in a note: the keyboard goes back to the window, where the next Escape closes it.
+    signal leaveNote()
 
     implicitWidth: 290
     color: Qt.rgba(0.09, 0.09, 0.09, 1)
@@ -171,6 +173,9 @@ Rectangle {
                         PasteGuard.enabled: true
 
                         objectName: "noteField"
+                        Accessible.role: Accessible.EditableText
+                        Accessible.name: qsTr("Note %1").arg(row.number)
+                        Accessible.multiLine: true
                         x: 8 + 22 + 8
                         y: 8 + 3
                         width: parent.width - x - 8 - 20 - 8
@@ -183,6 +188,10 @@ Rectangle {
                         selectByMouse: true
                         // The whole text as typed, line breaks and spaces included.
                         onTextChanged: if (text !== row.note) list.model.setText(row.pinId, text)
+                        Keys.onEscapePressed: event => {
+                            event.accepted = true;
+                            list.leaveNote();
+                        }
                         onActiveFocusChanged: {
                             if (activeFocus)
                                 list.focusPin(row.pinId);

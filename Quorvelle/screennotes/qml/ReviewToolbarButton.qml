@@ -3,22 +3,21 @@ import Quorvelle
 
 // A push button of the Screen Notes toolbar: a symbol and a label on a faint rounded plate, with
 // a help text on hover.
-Item {
+ButtonBase {
     id: root
 
     property string text
     property string systemImage
     property string help
 
-    signal clicked()
-
+    accessibleName: root.text
     implicitWidth: row.implicitWidth + 20
     implicitHeight: 26
     opacity: enabled ? 1 : 0.4
 
     PressStyle {
         anchors.fill: parent
-        pressed: area.pressed
+        pressed: root.pressed
         pressScale: 0.96
         cornerRadius: 6
 
@@ -26,7 +25,7 @@ Item {
             width: root.width
             height: root.height
             radius: 6
-            color: area.containsMouse ? Qt.rgba(1, 1, 1, 0.16) : Qt.rgba(1, 1, 1, 0.1)
+            color: root.hovered ? Qt.rgba(1, 1, 1, 0.16) : Qt.rgba(1, 1, 1, 0.1)
             border.color: Qt.rgba(1, 1, 1, 0.08)
 
             Row {
@@ -52,16 +51,8 @@ Item {
         }
     }
 
-    MouseArea {
-        id: area
-
-        anchors.fill: parent
-        hoverEnabled: true
-        onClicked: root.clicked()
-
-        PanelToolTip {
-            visible: area.containsMouse && root.help !== ""
-            text: root.help
-        }
+    PanelToolTip {
+        visible: root.hovered && root.help !== ""
+        text: root.help
     }
 }

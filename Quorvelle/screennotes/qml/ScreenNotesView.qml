@@ -199,6 +199,7 @@ Item {
         model: root.model
         focusedPin: root.focusedPin
         onFocusPin: pinId => root.focusedPin = pinId
+        onLeaveNote: root.forceActiveFocus()
     }
 
     PanelMenu {

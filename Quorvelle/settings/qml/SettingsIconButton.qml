@@ -3,7 +3,7 @@ import Quorvelle
 
 // A borderless symbol button of the settings panes (add, remove, delete): no frame, a faint plate
 // while pressed or hovered.
-Item {
+ButtonBase {
     id: root
 
     property string systemImage
@@ -11,13 +11,7 @@ Item {
     // The tooltip; none when empty.
     property string help
     // What a screen reader calls it: the tooltip, or, for a button with none, a name of its own.
-    property string accessibleName: help
-
-    signal clicked()
-
-    Accessible.role: Accessible.Button
-    Accessible.name: root.accessibleName
-    Accessible.onPressAction: if (root.enabled) root.clicked()
+    accessibleName: help
 
     implicitWidth: 22
     implicitHeight: 22
@@ -26,7 +20,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 5
-        color: area.pressed ? Qt.rgba(1, 1, 1, 0.16) : area.containsMouse ? Qt.rgba(1, 1, 1, 0.08) : "transparent"
+        color: root.pressed ? Qt.rgba(1, 1, 1, 0.16) : root.hovered ? Qt.rgba(1, 1, 1, 0.08) : "transparent"
     }
     Symbol {
         anchors.centerIn: parent
@@ -34,15 +28,8 @@ Item {
         size: root.symbolSize
         color: PanelStyle.text
     }
-    MouseArea {
-        id: area
-
-        anchors.fill: parent
-        hoverEnabled: true
-        onClicked: root.clicked()
-        PanelToolTip {
-            visible: area.containsMouse && root.help !== ""
-            text: root.help
-        }
+    PanelToolTip {
+        visible: root.hovered && root.help !== ""
+        text: root.help
     }
 }

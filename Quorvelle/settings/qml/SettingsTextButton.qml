@@ -2,17 +2,14 @@ import QtQuick
 import Quorvelle
 
 // A text button of the settings panes, in the accent colour, or red for one that destroys.
-Item {
+ButtonBase {
     id: root
 
     property string text
     property bool destructive: false
 
-    signal clicked()
-
-    Accessible.role: Accessible.Button
-    Accessible.name: root.text
-    Accessible.onPressAction: if (root.enabled) root.clicked()
+    accessibleName: root.text
+    hoverEnabled: false
 
     implicitWidth: label.implicitWidth + 20
     implicitHeight: 26
@@ -21,7 +18,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 6
-        color: area.pressed ? Qt.rgba(1, 1, 1, 0.2) : Qt.rgba(1, 1, 1, 0.1)
+        color: root.pressed ? Qt.rgba(1, 1, 1, 0.2) : Qt.rgba(1, 1, 1, 0.1)
         border.color: root.activeFocus ? PanelStyle.focusRing : "transparent"
     }
     Text {
@@ -35,11 +32,5 @@ Item {
         textFormat: Text.PlainText
         font.pixelSize: PanelStyle.fontSize
         color: root.destructive ? "#ff6961" : PanelStyle.text
-    }
-    MouseArea {
-        id: area
-
-        anchors.fill: parent
-        onClicked: root.clicked()
     }
 }

@@ -99,7 +99,7 @@ Item {
                 }
             }
 
-            PressStyle {
+            ButtonBase {
                 id: ejectButton
 
                 objectName: "ejectButton"
@@ -109,15 +109,9 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 30
                 height: 30
-                pressScale: 0.9
-                cornerRadius: 15
-                pressed: ejectArea.pressed
                 enabled: !isEjecting
-                Accessible.role: Accessible.Button
-                Accessible.name: root.first ? "Eject " + root.first.name : ""
-                Accessible.onPressAction: ejectButton.eject()
-
-                function eject() {
+                accessibleName: root.first ? "Eject " + root.first.name : ""
+                onClicked: {
                     const volume = root.first;
                     if (!volume)
                         return;
@@ -126,33 +120,32 @@ Item {
                         root.eject(volume);
                 }
 
-                Rectangle {
-                    objectName: "ejectCircle"
-                    width: 30
-                    height: 30
-                    radius: 15
-                    color: SystemColors.orange
-                    opacity: ejectButton.isEjecting ? 0.4 : 1
+                PressStyle {
+                    anchors.fill: parent
+                    pressScale: 0.9
+                    cornerRadius: 15
+                    pressed: ejectButton.pressed
 
-                    Symbol {
-                        anchors.centerIn: parent
-                        name: "eject.fill"
-                        size: 11
-                        color: "white"
-                        font.bold: true
+                    Rectangle {
+                        objectName: "ejectCircle"
+                        width: 30
+                        height: 30
+                        radius: 15
+                        color: SystemColors.orange
+                        opacity: ejectButton.isEjecting ? 0.4 : 1
+
+                        Symbol {
+                            anchors.centerIn: parent
+                            name: "eject.fill"
+                            size: 11
+                            color: "white"
+                            font.bold: true
+                        }
                     }
                 }
 
-                MouseArea {
-                    id: ejectArea
-
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    onClicked: ejectButton.eject()
-                }
-
                 PanelToolTip {
-                    visible: ejectArea.containsMouse
+                    visible: ejectButton.hovered
                     text: root.first ? "Eject " + root.first.name : ""
                 }
             }
@@ -165,7 +158,7 @@ Item {
 
     PanelToolTip {
         objectName: "toolTip"
-        visible: hover.hovered && !openArea.containsMouse && !ejectArea.containsMouse && text !== ""
+        visible: hover.hovered && !openArea.containsMouse && !ejectButton.hovered && text !== ""
         text: root.figures.help
     }
 }

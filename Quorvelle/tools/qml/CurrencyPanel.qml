@@ -42,6 +42,8 @@ FocusScope {
 
                 TextField {
                     objectName: "amount"
+                    // The amount has the keyboard as soon as the panel does.
+                    focus: true
                     // Never asks the clipboard on the main thread (see PasteGuard).
                     PasteGuard.enabled: true
                     anchors.left: parent.left
@@ -58,7 +60,7 @@ FocusScope {
                     font.weight: Font.DemiBold
                     text: root.settings.currencyAmount
                     onTextEdited: root.settings.currencyAmount = text
-                    onAccepted: root.copyResult()
+                    // Return goes on to the panel, which copies the result: once, field or not.
                 }
 
                 CurrencyPicker {

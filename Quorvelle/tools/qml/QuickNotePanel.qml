@@ -11,8 +11,12 @@ FocusScope {
 
     implicitWidth: 308
     implicitHeight: column.implicitHeight
-    // The caret is in the editor as soon as the panel shows, through the scroll view around it.
-    Component.onCompleted: editor.forceActiveFocus()
+    // The caret is in the editor as soon as the panel shows, through the scroll view around it, and
+    // after the note's last character: what is typed next goes on from there.
+    Component.onCompleted: {
+        editor.cursorPosition = editor.length;
+        editor.forceActiveFocus();
+    }
     // What was typed in the last half second is not left waiting when the panel goes.
     Component.onDestruction: root.note.flush()
     Window.onVisibilityChanged: if (Window.visibility === Window.Hidden) root.note.flush()

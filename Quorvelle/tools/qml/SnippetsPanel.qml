@@ -35,6 +35,8 @@ FocusScope {
         TextField {
             id: field
 
+            // The new snippet's field has the keyboard as soon as the panel does.
+            focus: true
             // Never asks the clipboard on the main thread (see PasteGuard).
             PasteGuard.enabled: true
 

@@ -85,6 +85,8 @@ FocusScope {
 
                 TextField {
                     objectName: "value"
+                    // The value has the keyboard as soon as the panel does.
+                    focus: true
                     // Never asks the clipboard on the main thread (see PasteGuard).
                     PasteGuard.enabled: true
                     anchors.left: parent.left
@@ -101,7 +103,7 @@ FocusScope {
                     font.weight: Font.DemiBold
                     text: root.settings.unitValue
                     onTextEdited: root.settings.unitValue = text
-                    onAccepted: root.copyResult()
+                    // Return goes on to the panel, which copies the result: once, field or not.
                 }
 
                 PanelComboBox {

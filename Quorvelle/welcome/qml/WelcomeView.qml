@@ -71,6 +71,13 @@ Item {
 
         implicitHeight: content.implicitHeight + 20
 
+        // The check mark is a picture: a screen reader hears the row's state from the row itself.
+        Accessible.role: Accessible.ListItem
+        Accessible.name: row.title + (row.done ? ", done" : ", not done yet")
+        Accessible.description: row.caption
+        Accessible.checkable: true
+        Accessible.checked: row.done
+
         Rectangle {
             anchors.fill: parent
             radius: 12

@@ -103,6 +103,8 @@ TEST_F(NowPlayingModelTest, ChoosesAPlayingTrackThenATrackThenTheFirstAnswer)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // A tile that showed no player before: nothing to keep.
+        model = std::make_unique<NowPlayingModel>(players, defaults, scheduler, &icons);
         players.running = c.running;
         players.silent = c.silent;
         refreshed();
@@ -133,14 +135,52 @@ TEST_F(NowPlayingModelTest, EveryPlayerIsAskedAndAPlayingOneWinsOverAPausedOneTh
     model->send(QStringLiteral("next track"));
     EXPECT_EQ(players.commands, (QList<QPair<QString, QString>>{{vlc, QStringLiteral("Next")}}));
 
-    // Among equals the order is stable: Spotify, then the others by bus name.
+    // Another player starting does not take the tile from the one the user works with; once that one
+    // pauses, the one playing does, and among equals the order is Spotify, then the others by name.
     players.running[chromium].playbackStatus = QStringLiteral("Playing");
     scheduler.advance(NowPlayingModel::refreshAfterCommand);
     players.answer();
+    EXPECT_EQ(model->playerName(), QStringLiteral("VLC media player"));
+    players.running[vlc].playbackStatus = QStringLiteral("Paused");
+    refreshed();
     EXPECT_EQ(model->playerName(), QStringLiteral("Chromium"));
+    players.running[chromium].playbackStatus = QStringLiteral("Paused");
     players.running.insert(spotify, playing(QStringLiteral("S"), {}));
+    players.running.insert(rhythmbox, playing(QStringLiteral("R"), {}));
     refreshed();
     EXPECT_EQ(model->playerName(), QStringLiteral("Spotify"));
+}
+
+TEST_F(NowPlayingModelTest, PausingThePlayerShownKeepsItShownAndItsCommands)
+{
+    connectTile();
+    const QString aaa = QStringLiteral("org.mpris.MediaPlayer2.aaa");
+    const QString mmm = QStringLiteral("org.mpris.MediaPlayer2.mmm");
+    const QString zzz = QStringLiteral("org.mpris.MediaPlayer2.zzz");
+    players.running.insert(aaa, playing(QStringLiteral("A"), {}, QStringLiteral("Paused")));
+    players.running.insert(mmm, playing(QStringLiteral("M"), {}));
+    players.running.insert(zzz, playing(QStringLiteral("Z"), {}, QStringLiteral("Paused")));
+    refreshed();
+    ASSERT_EQ(model->title(), QStringLiteral("M"));
+
+    // The player pauses as the command arrives; the refresh after it still shows that player.
+    model->send(QStringLiteral("playpause"));
+    players.running[mmm].playbackStatus = QStringLiteral("Paused");
+    scheduler.advance(NowPlayingModel::refreshAfterCommand);
+    players.answer();
+    EXPECT_EQ(model->title(), QStringLiteral("M"));
+    EXPECT_FALSE(model->isPlaying());
+    model->send(QStringLiteral("playpause"));
+    EXPECT_EQ(players.commands, (QList<QPair<QString, QString>>{{mmm, QStringLiteral("PlayPause")},
+                                                                 {mmm, QStringLiteral("PlayPause")}}));
+
+    // Kept for as long as it holds a track: stopped, or gone, it gives the tile up.
+    players.running[mmm] = stopped();
+    refreshed();
+    EXPECT_EQ(model->title(), QStringLiteral("A"));
+    players.running.remove(aaa);
+    refreshed();
+    EXPECT_EQ(model->title(), QStringLiteral("Z"));
 }
 
 TEST_F(NowPlayingModelTest, ABusFullOfPlayersHasOnlyTheFirstOnesAsked)

@@ -629,13 +629,16 @@ TEST_F(ScreenNotesControllerTest, AnEightKScreenIsKeptAtItsFullPixelSize)
     EXPECT_EQ(notes->window()->geometry(), QRect(230, 129, 3380, 1902));
 }
 
-TEST(ScreenNotesModelTest, RemovingTheCurrentPageMovesToTheNextElseTheLastElseNone)
+TEST(ScreenNotesModelTest, RemovingTheCurrentPageMovesToTheNextElseTheLastAndKeepsTheOnlyOne)
 {
     ScreenNotesModel model(QDateTime::currentDateTimeUtc());
+    model.removeCurrentPage();
+    EXPECT_EQ(model.pageCount(), 0);
     QImage image(QSize(4, 4), QImage::Format_RGB32);
     model.addCapture(image);
     model.addCapture(image);
     model.addCapture(image);
+    const QUuid first = model.review().pages[0].id;
     const QUuid second = model.review().pages[1].id;
     const QUuid third = model.review().pages[2].id;
     model.setPageID(second);
@@ -643,13 +646,15 @@ TEST(ScreenNotesModelTest, RemovingTheCurrentPageMovesToTheNextElseTheLastElseNo
     EXPECT_EQ(model.pageID(), third);
     EXPECT_FALSE(model.images().contains(second));
     model.removeCurrentPage();
-    EXPECT_EQ(model.pageIndex(), 0);
+    EXPECT_EQ(model.pageID(), first);
+    // The one capture left, with its picture, stays however often removal is asked for.
+    QSignalSpy changed(&model, &ScreenNotesModel::reviewChanged);
     model.removeCurrentPage();
-    EXPECT_EQ(model.pageID(), std::nullopt);
-    EXPECT_EQ(model.pageCount(), 0);
-    EXPECT_TRUE(model.images().isEmpty());
     model.removeCurrentPage();
-    EXPECT_EQ(model.pageCount(), 0);
+    EXPECT_EQ(model.pageID(), first);
+    EXPECT_EQ(model.pageCount(), 1);
+    EXPECT_TRUE(model.images().contains(first));
+    EXPECT_EQ(changed.count(), 0);
 }
 
 } // namespace
