@@ -98,6 +98,7 @@ grep -qx "chat user Add the CPU widget" "$work/server" || fail "the question did
 for _ in $(seq 200); do grep -qx "chat tool Added the CPU widget." "$work/server" && break; sleep 0.1; done
 grep -qx "chat tool Added the CPU widget." "$work/server" || fail "the tool's result did not go back to the server"
 mkdir -p "$shots"
+# The picture after the view's animation settled: a duration, nothing to wait for.
 sleep 1
 "$grab" "$shots/assistant-e2e-model.png" "$px" "$py" "$pw" "$ph" || fail "screenshot of the panel"
 
@@ -120,6 +121,7 @@ if ! await_widget battery; then
   xdotool key Return
   await_widget battery || fail "profiles.json did not gain the Battery widget"
 fi
+# The picture after the view's animation settled: a duration, nothing to wait for.
 sleep 1
 "$grab" "$shots/assistant-e2e-fallback.png" "$px" "$py" "$pw" "$ph" || fail "screenshot of the fallback answer"
 

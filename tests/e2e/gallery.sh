@@ -63,6 +63,7 @@ for i in $(seq 1 20); do
   xdotool mousemove $((from_x + (to_x - from_x) * i / 20)) $((from_y + (to_y - from_y) * i / 20))
   sleep 0.05
 done
+# The picture after the view's animation settled: a duration, nothing to wait for.
 sleep 0.5
 "$grab" "$shots/gallery-e2e-dragging.png" "$((bx - 20))" "$((by - 20))" "$((bw + 40))" "$((bh + 40))" || true
 xdotool mouseup 1

@@ -74,6 +74,7 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 [ -n "$popover" ] || fail "no agents popover on screen"
+# The picture after the view's animation settled: a duration, nothing to wait for.
 sleep 1
 read -r px py _ _ < <(e2e_geometry "$popover")
 "$grab" "$shots/hostile-text-e2e-agents.png" "$px" "$py" 620 320 || fail "screenshot of the agents popover"
@@ -87,6 +88,7 @@ for _ in $(seq 200); do
   sleep 0.1
 done
 [ -n "$shelf" ] || fail "the shelf did not open"
+# The picture after the view's animation settled: a duration, nothing to wait for.
 sleep 1
 "$grab" "$shots/hostile-text-e2e-shelf.png" || fail "screenshot of the shelf"
 

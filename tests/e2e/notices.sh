@@ -52,6 +52,7 @@ focused=$(xdotool getwindowfocus 2>/dev/null || echo none)
 e2e_wait_text "Cursor needs you" 30 "Quorvelle Buddy" || fail "the bubble does not read the session's notice: $e2e_texts"
 grep -qx $'label\tWaiting for your answer.' <<<"$e2e_texts" || fail "the bubble does not say what the session waits for: $e2e_texts"
 
+# The picture after the view's animation settled: a duration, nothing to wait for.
 sleep 1
 mkdir -p "$shots"
 "$grab" "$shots/bubble-e2e.png" "$px" "$py" 340 178 || fail "screenshot of the bubble"

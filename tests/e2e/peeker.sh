@@ -30,6 +30,7 @@ mapped && fail "the bar is on screen before any check"
 e2e_await_mapped "$bar" 1 60 || fail "the bar did not peek for the session that needs input"
 peeked_after=$(echo "$(date +%s.%N) - $started" | bc)
 mkdir -p "$shots"
+# The picture after the view's animation settled: a duration, nothing to wait for.
 sleep 0.5
 "$grab" "$shots/bar-e2e-peek.png" 0 780 1920 300 || fail "screenshot of the peeking bar"
 e2e_await_mapped "$bar" 0 30 || fail "the bar stayed out after its peek"

@@ -93,6 +93,7 @@ centre=$((px + pw / 2)) tile_centre=$((tile_x + 32))
   || fail "the panel's centre is at x $centre, the tile's at $tile_centre (bar centre $((bx + bw / 2)))"
 [ $((py + ph)) -le $((by + 96 + 8)) ] || fail "the panel (y $py, height $ph) covers the tile row at y $((by + 96 + 8))"
 mkdir -p "$shots"
+# The picture after the view's animation settled: a duration, nothing to wait for.
 sleep 1
 "$grab" "$shots/translate-tile-e2e.png" "$px" "$py" "$pw" "$ph" || fail "screenshot of the panel"
 
