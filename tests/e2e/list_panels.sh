@@ -242,7 +242,7 @@ for _ in 1 2 3; do
   # The folder's path with a "/" at its end: the chooser goes into it, and Return takes it.
   xdotool key ctrl+a
   xdotool type --delay 30 "$garden/"
-  e2e_until 10 chooser_field "$garden/" && typed=yes
+  e2e_until 30 chooser_field "$garden/" && typed=yes
 done
 [ -n "$typed" ] || fail "the chooser's field does not read the path typed: $(chooser_focus)"
 chooser_gone() { ! xdotool search --all --onlyvisible --pid "$app_pid" --name '^Choose a folder for the Folder widget$' >/dev/null 2>&1; }

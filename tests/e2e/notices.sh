@@ -27,12 +27,8 @@ window_named() { xdotool search --all --onlyvisible --pid "$app_pid" --name "^$1
 
 # The first check comes 10 s after start: the bubble, with the bar peeking under it.
 bubble=""
-for _ in $(seq 250); do
-  bubble=$(window_named "Quorvelle Buddy")
-  [ -n "$bubble" ] && break
-  sleep 0.1
-done
-[ -n "$bubble" ] || fail "no speech bubble for the session that needs input"
+bubble_shown() { bubble=$(window_named "Quorvelle Buddy"); [ -n "$bubble" ]; }
+e2e_until 60 bubble_shown || fail "no speech bubble for the session that needs input"
 shown_at=$(date +%s)
 bar=$(window_named "Quorvelle Bar")
 [ -n "$bar" ] || fail "the bar did not peek with the bubble"
@@ -67,10 +63,9 @@ e2e_mapped "$bar" || fail "the bar hid under the bubble"
 # A click on the card (its bottom margin, clear of the buttons) gives it the keyboard; Escape
 # closes it.
 xdotool mousemove $((px + 60)) $((py + 170 - 8 - 5)) click 1
-sleep 0.5
+e2e_until 30 e2e_output_is "$bubble" xdotool getwindowfocus || fail "a click on the bubble did not give it the keyboard"
 xdotool key --clearmodifiers Escape
-for _ in $(seq 200); do e2e_mapped "$bubble" || break; sleep 0.1; done
-e2e_mapped "$bubble" && fail "Escape did not close the bubble"
+e2e_await_mapped "$bubble" 0 30 || fail "Escape did not close the bubble"
 xdotool mousemove 960 400
 
 e2e_stop_app
