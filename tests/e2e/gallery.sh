@@ -57,6 +57,7 @@ mkdir -p "$shots"
 from_x=$((gx + 44)); from_y=$((gy + 112))
 to_x=$((bx + 48 + 8 + 190 + 4)); to_y=$((by + 96 + 8 + 28))
 xdotool mousemove "$from_x" "$from_y"
+# The pointer rests on the item before the press, as a hand does.
 sleep 0.4
 xdotool mousedown 1
 for i in $(seq 1 20); do
@@ -67,14 +68,11 @@ done
 sleep 0.5
 "$grab" "$shots/gallery-e2e-dragging.png" "$((bx - 20))" "$((by - 20))" "$((bw + 40))" "$((bh + 40))" || true
 xdotool mouseup 1
-sleep 1
-
-[ "$(widgets)" = "sundial screenshot nextEvent buddy clock " ] || fail "profile holds: $(widgets)"
+e2e_until 30 e2e_output_is "sundial screenshot nextEvent buddy clock " widgets || fail "profile holds: $(widgets)"
 
 # A click on the same item takes it off again.
 xdotool mousemove "$from_x" "$from_y" click 1
-sleep 0.8
-[ "$(widgets)" = "sundial screenshot nextEvent clock " ] || fail "after the click the profile holds: $(widgets)"
+e2e_until 30 e2e_output_is "sundial screenshot nextEvent clock " widgets || fail "after the click the profile holds: $(widgets)"
 
 # Escape closes the gallery.
 xdotool key Escape

@@ -24,6 +24,7 @@ started=$(date +%s.%N)
 e2e_bar_window || fail "no bar window"
 mapped() { e2e_mapped "$bar"; }
 
+# The first check is ten seconds off: a second in, the bar must not be out.
 sleep 1
 mapped && fail "the bar is on screen before any check"
 # The first check comes 10 s after start; the peek shows the bar for 6 s, the pointer far away.
