@@ -82,9 +82,7 @@ mkdir -p "$shots"
 if command -v xclip >/dev/null; then
   expected="Sorry, I could not do that. The language model did not answer in time."
   xdotool mousemove --window "$panel" 476 113 click 1
-  for _ in $(seq 50); do [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$expected" ] && break; sleep 0.1; done
-  [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$expected" ] \
-    || fail "the turn says \"$(xclip -o -selection clipboard 2>/dev/null)\", not that the server was too slow"
+  e2e_wait_clipboard "$expected" || fail "the turn says \"$e2e_clipboard\", not that the server was too slow"
   # Back into the field for the next question.
   xdotool mousemove --window "$panel" 270 382 click 1
 else

@@ -45,8 +45,7 @@ drop() {
   "$source_program" "$@" >"$out" 2>"$work/source.log" &
   local pid=$!
   e2e_pids+=("$pid")
-  for _ in $(seq 100); do grep -q ready "$out" && break; sleep 0.1; done
-  grep -q ready "$out" || fail "the drag source did not come up"
+  e2e_until 30 grep -q ready "$out" || fail "the drag source did not come up"
   xdotool mousemove 160 160
   sleep 0.3
   xdotool mousedown 1
@@ -56,7 +55,7 @@ drop() {
   done
   sleep 0.5
   xdotool mouseup 1
-  for _ in $(seq 50); do grep -q result "$out" && break; sleep 0.1; done
+  e2e_until 60 grep -q result "$out" || true
   wait "$pid" 2>/dev/null || true
   sed -n 's/^result //p' "$out"
 }

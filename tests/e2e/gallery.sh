@@ -76,11 +76,7 @@ e2e_until 30 e2e_output_is "sundial screenshot nextEvent clock " widgets || fail
 
 # Escape closes the gallery.
 xdotool key Escape
-for _ in $(seq 30); do
-  e2e_mapped "$gallery" || break
-  sleep 0.1
-done
-e2e_mapped "$gallery" && fail "Escape did not close the gallery"
+e2e_await_mapped "$gallery" 0 30 || fail "Escape did not close the gallery"
 
 e2e_stop_app
 [ "$app_status" = 0 ] || fail "exit status $app_status after SIGTERM"
