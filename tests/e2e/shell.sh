@@ -32,8 +32,7 @@ e2e_start_tray "$tray" || fail "the stand-in tray did not start: $(cat "$work/tr
 # Another program holds Alt+Super+V (V is key code 55; Alt is Mod1 = 8, Super is Mod4 = 64).
 "$holder" 55 72 >"$work/holder.log" 2>&1 &
 e2e_pids+=($!)
-for _ in $(seq 50); do grep -q held "$work/holder.log" 2>/dev/null && break; sleep 0.1; done
-grep -q held "$work/holder.log" || fail "the key holder did not start: $(cat "$work/holder.log")"
+e2e_until 30 grep -qs held "$work/holder.log" || fail "the key holder did not start: $(cat "$work/holder.log")"
 
 xdotool mousemove 960 400
 e2e_start_app_in_tray "$app"
