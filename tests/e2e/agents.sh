@@ -5,9 +5,11 @@
 # it receives. Checks from the outside: nothing is posted for what the first refresh finds; a
 # session that finishes is posted within a refresh or two, with its project as body; the same
 # session finishing again, its turn closed by a stop_hook_summary line as current Claude Code
-# versions write it, replaces its earlier notice; the agents popover opens (screenshot); the
-# bar shows a tile per session and a click on its summary tile opens the popover (screenshot); with
-# no notification service left on the bus the application carries on.
+# versions write it, replaces its earlier notice; the agents popover opens and reads each
+# session's project, tool and state and the counts (screenshot); the bar shows a tile per session,
+# read as its project, tool and state, and a click on its summary tile opens the popover
+# (screenshot); with no notification service left on the bus the application carries on. The
+# sessions' states are read as a screen reader reads them, on the bar and in the popover.
 set -euo pipefail
 app=$1
 host=$2
@@ -46,6 +48,7 @@ e2e_profile Travel a clipboard agents
 
 e2e_display compositor
 e2e_session_bus || fail "no session bus"
+e2e_accessibility || fail "no accessibility bus"
 
 touch "$work/notices"
 e2e_start_service "$work/host.log" ready "$host" "$work/notices" \
@@ -53,27 +56,34 @@ e2e_start_service "$work/host.log" ready "$host" "$work/notices" \
 host_pid=$service_pid
 
 e2e_start_app "$app" || fail "no instance socket"
+# The bar brought out until its session tiles read the given names (one a line), then left: the
+# sessions as a refresh found them. bar_sessions_read <names>; sets e2e_texts.
+bar_sessions() { e2e_read_texts "Quorvelle Bar" | awk -F'\t' '$1 == "push button" && / · (Claude Code|Codex) · / { print $2 }'; }
+bar_sessions_read() {
+  local read
+  xdotool mousemove 960 1079
+  e2e_until 60 e2e_output_is "$1" bar_sessions && read=yes
+  e2e_texts=$(e2e_read_texts "Quorvelle Bar")
+  xdotool mousemove 960 400
+  [ -n "${read:-}" ]
+}
 # Refreshes (every 3 s) begin once the start-up has made the bar: both sessions are known as
-# working, and nothing was posted for them. A loaded machine may start slowly, so this waits for
-# the bar's window and then for a few refreshes.
-for _ in $(seq 300); do
-  [ -n "$(xdotool search --all --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null | head -n1)" ] && break
-  sleep 0.1
-done
-sleep 7
+# working, and nothing was posted for them.
+bar_sessions_read $'shop · Claude Code · Working\ninfra · Codex · Working' \
+  || fail "the bar does not read both sessions working: $e2e_texts"
+# A notice posted for what a refresh found would come with it: the next refresh, three seconds on,
+# is given the time to show one.
+sleep 3
 [ -s "$work/notices" ] && fail "notices for what the first refresh found"
 
+notices() { wc -l <"$work/notices"; }
 await_notices() {
-  local want=$1
-  for _ in $(seq 200); do
-    [ "$(wc -l <"$work/notices")" -ge "$want" ] && return 0
-    sleep 0.1
-  done
-  fail "expected $want notices"
+  e2e_until 60 e2e_output_at_least "$1" notices || fail "expected $1 notices: $(cat "$work/notices")"
 }
 claude_finished_older
 printf '%s\n' '{"type":"event_msg","payload":{"type":"task_complete"}}' >>"$codex"
 await_notices 2
+# A notice too many would come with the same refresh as the two: half a second for it to arrive.
 sleep 0.5
 grep -qx $'0 [0-9]*\tQuorvelle\tClaude Code finished\tshop' "$work/notices" || fail "no notice of Claude Code finishing"
 grep -qx $'0 [0-9]*\tQuorvelle\tCodex finished\tinfra' "$work/notices" || fail "no notice of Codex finishing"
@@ -83,7 +93,8 @@ first_id=$(grep 'Claude Code finished' "$work/notices" | head -n1 | cut -f1 | cu
 # The same session works again and finishes again, now the way current versions end a turn: its
 # new notice replaces the first.
 claude_working
-sleep 4
+bar_sessions_read $'shop · Claude Code · Working\ninfra · Codex · Done' \
+  || fail "the bar does not read Claude Code working again: $e2e_texts"
 claude_finished
 await_notices 3
 [ "$(tail -n1 "$work/notices")" = "$first_id $first_id	Quorvelle	Claude Code finished	shop" ] \
@@ -91,13 +102,22 @@ await_notices 3
 
 # A second start hands over the link; the running instance opens the agents popover.
 timeout 20 "$app" "pellandrine://agents" >"$work/second.log" 2>&1 || fail "the second start failed"
-popover=""
-for _ in $(seq 50); do
+agents_popover() {
   popover=$(xwininfo -root -tree | awk '/ 620x320\+/{print $1}' | head -n1)
-  [ -n "$popover" ] && e2e_mapped "$popover" && break
-  sleep 0.1
-done
-[ -n "$popover" ] || fail "no agents popover on screen"
+  [ -n "$popover" ] && e2e_mapped "$popover"
+}
+popover=""
+e2e_until 30 agents_popover || fail "no agents popover on screen"
+# The popover reads each session's project, then its tool, project and state, its pill and age;
+# and the counts.
+popover_reads() {
+  e2e_texts=$(e2e_read_texts)
+  [ "$(cut -f2 <<<"$e2e_texts" | grep -A2 -xF shop | paste -sd'|')" = "shop|Claude Code · shop · Done|Done" ] \
+    && [ "$(cut -f2 <<<"$e2e_texts" | grep -A2 -xF infra | paste -sd'|')" = "infra|Codex · infra · Done|Done" ] \
+    && grep -qx $'label\t0 working' <<<"$e2e_texts" && grep -qx $'label\t2 done' <<<"$e2e_texts"
+}
+e2e_until 60 popover_reads || fail "the popover does not read both sessions done: $e2e_texts"
+# After the popover's fade-in, for a person to look at.
 sleep 1
 read -r px py < <(xwininfo -id "$popover" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
 mkdir -p "$shots"
@@ -105,41 +125,34 @@ mkdir -p "$shots"
 
 # The same link closes it again.
 timeout 20 "$app" "pellandrine://agents" >>"$work/second.log" 2>&1 || fail "the third start failed"
-for _ in $(seq 30); do e2e_mapped "$popover" || break; sleep 0.1; done
-e2e_mapped "$popover" && fail "the agents popover did not close"
+e2e_await_mapped "$popover" 0 30 || fail "the agents popover did not close"
 
 # The bar at the bottom edge: the clipboard tile (140), a tile for each of the two finished sessions
 # and the summary (64 each), 8 apart with 8 of padding: a bar of 372 x 72, centred, in a panel with
-# margins of 48 across and 96 + 16 up and down.
-xdotool mousemove 960 1079
-e2e_bar_window shown || fail "the bar did not show at the bottom edge"
-xdotool mousemove 960 1040
-sleep 1
-read -r bx by bw bh < <(xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}')
-[ "$bw $bh" = "468 184" ] || fail "bar panel ${bw}x${bh}, expected 468x184 (two agent tiles and the summary)"
+# margins of 48 across and 96 + 16 up and down. Its session tiles read their state.
+e2e_reveal_bar 468x184 || fail "bar panel ${bw:-none}x${bh:-none}, expected 468x184 (two agent tiles and the summary)"
+e2e_until 60 e2e_output_is $'shop · Claude Code · Done\ninfra · Codex · Done' bar_sessions \
+  || fail "the bar's tiles do not read both sessions done: $(e2e_read_texts "Quorvelle Bar")"
 "$grab" "$shots/bar-agents-e2e.png" $((bx + 48)) $((by + 96)) 372 72 || fail "screenshot of the bar"
 # A click on the summary tile, the bar's last, opens the popover; the bar stays while it is open.
 xdotool mousemove $((bx + 48 + 372 - 8 - 32)) $((by + 96 + 36)) click 1
 popover=""
-for _ in $(seq 50); do
-  popover=$(xwininfo -root -tree | awk '/ 620x320\+/{print $1}' | head -n1)
-  [ -n "$popover" ] && e2e_mapped "$popover" && break
-  sleep 0.1
-done
-[ -n "$popover" ] && e2e_mapped "$popover" || fail "the summary tile did not open the popover"
+e2e_until 30 agents_popover || fail "the summary tile did not open the popover"
+e2e_wait_text "AI Agents" 60 || fail "the popover the summary opened does not read as the agents: $e2e_texts"
 e2e_mapped "$bar" || fail "the bar hid under its popover"
 xdotool key Escape
-for _ in $(seq 30); do e2e_mapped "$popover" || break; sleep 0.1; done
-e2e_mapped "$popover" && fail "Escape did not close the popover"
+e2e_await_mapped "$popover" 0 30 || fail "Escape did not close the popover"
 xdotool mousemove 960 400
 
 # No notification service any more: the next finish is dropped and nothing else changes.
 kill "$host_pid"
 wait "$host_pid" 2>/dev/null || true
 claude_working
-sleep 4
+bar_sessions_read $'shop · Claude Code · Working\ninfra · Codex · Done' \
+  || fail "the bar does not read Claude Code working without a notification service: $e2e_texts"
 claude_finished
-sleep 4
+bar_sessions_read $'shop · Claude Code · Done\ninfra · Codex · Done' \
+  || fail "the bar does not read Claude Code done without a notification service: $e2e_texts"
 kill -0 "$app_pid" 2>/dev/null || fail "the application ended without a notification service"
 [ "$(wc -l <"$work/notices")" = 3 ] || fail "a notice was recorded with no service"
 

@@ -82,9 +82,7 @@ mkdir -p "$shots"
 if command -v xclip >/dev/null; then
   expected="Sorry, I could not do that. The language model did not answer in time."
   xdotool mousemove --window "$panel" 476 113 click 1
-  for _ in $(seq 50); do [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$expected" ] && break; sleep 0.1; done
-  [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$expected" ] \
-    || fail "the turn says \"$(xclip -o -selection clipboard 2>/dev/null)\", not that the server was too slow"
+  e2e_wait_clipboard "$expected" || fail "the turn says \"$e2e_clipboard\", not that the server was too slow"
   # Back into the field for the next question.
   xdotool mousemove --window "$panel" 270 382 click 1
 else
@@ -98,6 +96,7 @@ grep -qx "chat user Add the CPU widget" "$work/server" || fail "the question did
 for _ in $(seq 200); do grep -qx "chat tool Added the CPU widget." "$work/server" && break; sleep 0.1; done
 grep -qx "chat tool Added the CPU widget." "$work/server" || fail "the tool's result did not go back to the server"
 mkdir -p "$shots"
+# The picture after the view's animation settled: a duration, nothing to wait for.
 sleep 1
 "$grab" "$shots/assistant-e2e-model.png" "$px" "$py" "$pw" "$ph" || fail "screenshot of the panel"
 
@@ -120,6 +119,7 @@ if ! await_widget battery; then
   xdotool key Return
   await_widget battery || fail "profiles.json did not gain the Battery widget"
 fi
+# The picture after the view's animation settled: a duration, nothing to wait for.
 sleep 1
 "$grab" "$shots/assistant-e2e-fallback.png" "$px" "$py" "$pw" "$ph" || fail "screenshot of the fallback answer"
 

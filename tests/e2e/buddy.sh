@@ -25,13 +25,10 @@ e2e_set_default buddyLevel string '"off"'
 e2e_display
 xdotool mousemove 960 500
 e2e_start_app "$app" || fail "no instance socket"
-sleep 2
 
 # The bar comes out at the bottom edge; the pointer stays on the edge, below the tile.
-xdotool mousemove 960 1079
-e2e_bar_window shown || fail "the bar did not show at the bottom edge"
-sleep 1
-read -r bx by < <(xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
+e2e_until 60 _e2e_edge_reveals || fail "the bar did not show at the bottom edge"
+_e2e_bar_settles || fail "the bar did not come to rest: $(e2e_geometry "$bar")"
 # The tile: 8 inside a panel with margins of 48 across and 96 above; the character is 58 points
 # square, centred in the 64 x 56 tile.
 tx=$((bx + 48 + 8))
@@ -41,21 +38,18 @@ cy=$((ty - 1))
 count() { "$grab" --count-like "$@"; }
 mkdir -p "$shots"
 
-# Working: the keyboard (dark grey, 30 x 6 at 14, 46 of the character) is there, no orange badge.
-keys=$(count $((cx + 14)) $((cy + 46)) 30 6 58 58 74 10)
-[ "$keys" -ge 60 ] || fail "no keyboard under Buddy while Claude Code works ($keys pixels)"
+# Working: the keyboard (dark grey, 30 x 6 at 14, 46 of the character) is there once the agents'
+# refresh has found the session, and no orange badge.
+keyboard() { keys=$(count $((cx + 14)) $((cy + 46)) 30 6 58 58 74 10); [ "${keys:-0}" -ge 60 ]; }
+e2e_until 60 keyboard || fail "no keyboard under Buddy while Claude Code works ($keys pixels)"
 [ "$(count "$tx" "$ty" 64 56 255 159 10 30)" -eq 0 ] || fail "the needs-input badge while nothing waits"
 "$grab" "$shots/buddy-e2e-working.png" "$tx" $((ty - 8)) 64 64 || fail "screenshot of the tile"
 
 # A Cursor conversation that waits for the user's go-ahead.
 e2e_cursor_waiting "Fix the build" 0
 orange=0
-for _ in $(seq 40); do
-  orange=$(count "$tx" "$ty" 64 56 255 159 10 30)
-  [ "$orange" -ge 40 ] && break
-  sleep 0.25
-done
-[ "$orange" -ge 40 ] || fail "no needs-input badge over Buddy after the Cursor session waited ($orange pixels)"
+badge() { orange=$(count "$tx" "$ty" 64 56 255 159 10 30); [ "${orange:-0}" -ge 40 ]; }
+e2e_until 60 badge || fail "no needs-input badge over Buddy after the Cursor session waited ($orange pixels)"
 "$grab" "$shots/buddy-e2e-needs-input.png" "$tx" $((ty - 8)) 64 64 || fail "screenshot of the tile"
 
 # The pointer onto the tile's lower left: Buddy waves, its arm out to the right of its body

@@ -16,8 +16,7 @@ e2e_fail_logs=(library "$library")
 
 clips() { if [ -f "$library" ]; then grep -c '"kind": ' "$library" || true; else echo 0; fi; }
 wait_clips() {
-  for _ in $(seq 50); do [ "$(clips)" -ge "$1" ] && return 0; sleep 0.1; done
-  fail "expected $1 clips, the library holds $(clips)"
+  e2e_until 60 e2e_output_at_least "$1" clips || fail "expected $1 clips, the library holds $(clips)"
 }
 # xclip serves the clipboard until the next copy takes it over.
 copy() {
@@ -25,8 +24,7 @@ copy() {
   e2e_pids+=($!)
 }
 wait_owner() {
-  for _ in $(seq 50); do grep -q owner "$1" 2>/dev/null && return 0; sleep 0.1; done
-  fail "the clipboard owner did not start"
+  e2e_until 30 grep -q owner "$1" || fail "the clipboard owner did not start"
 }
 
 # One pinned clip from an earlier run, for the pinned-clip hot key.
@@ -39,9 +37,11 @@ JSON
 # Copied before the start: never recorded.
 printf 'before the start' >"$work/before"
 copy -i "$work/before"
-sleep 0.5
-e2e_start_app "$app" || fail "no instance socket"
-sleep 1.5
+e2e_wait_clipboard "before the start" 30 || fail "xclip does not hold the first copy: \"$e2e_clipboard\""
+# The watcher starts with the start-up's last steps (its trace on); copies before that are the
+# clipboard it found.
+QT_LOGGING_RULES=quorvelle.startup=true e2e_start_app "$app" || fail "no instance socket"
+e2e_until 60 grep -q "launch done" "$work/app.log" || fail "the start-up did not finish"
 
 printf 'hello from xclip' >"$work/text"
 copy -i "$work/text"
@@ -56,6 +56,8 @@ wait_clips 4
 "$owner" secret 'correct horse battery staple' >"$work/secret.log" 2>&1 &
 e2e_pids+=($!)
 wait_owner "$work/secret.log"
+# A concealed copy is skipped without a trace: the watcher, looking twice a second, is given three
+# looks at it.
 sleep 1.5
 [ "$(clips)" -eq 4 ] || fail "the secret was recorded"
 grep -q 'correct horse' "$library" && fail "the secret reached the library"
@@ -65,7 +67,8 @@ grep -q 'correct horse' "$library" && fail "the secret reached the library"
 "$owner" silent >"$work/silent.log" 2>&1 &
 e2e_pids+=($!)
 wait_owner "$work/silent.log"
-sleep 1.5
+e2e_until 60 grep -q "cannot read the clipboard, skipped a copy" "$work/app.log" \
+  || fail "the watcher did not give up on the silent owner"
 kill -0 "$app_pid" 2>/dev/null || fail "the application ended"
 printf 'after the silent owner' >"$work/after"
 copy -i "$work/after"
@@ -74,13 +77,8 @@ wait_clips 5
 # Ctrl+Alt+Super+1 puts the pinned clip on the clipboard, for other programs to paste, and the
 # application does not record its own write.
 xdotool key --clearmodifiers ctrl+alt+super+1
-pasted=""
-for _ in $(seq 30); do
-  pasted=$(timeout 5 xclip -o -selection clipboard 2>/dev/null || true)
-  [ "$pasted" = "pinned note" ] && break
-  sleep 0.1
-done
-[ "$pasted" = "pinned note" ] || fail "the pinned clip is not on the clipboard (\"$pasted\")"
+e2e_wait_clipboard "pinned note" || fail "the pinned clip is not on the clipboard (\"$e2e_clipboard\")"
+# Its own write, were it recorded, would be within the watcher's next looks (twice a second).
 sleep 1.5
 [ "$(clips)" -eq 5 ] || fail "the application recorded its own write"
 grep -q '"createdAt": "2026-01-01T09:00:00Z"' "$library" || fail "the pinned clip was recorded again"

@@ -77,6 +77,7 @@ xdotool mousemove "$bx_" "$by_" click 1
 # The results: the move button stands where Scan did not.
 await_button "$scan_y" || fail "no results after the scan"
 move_y=$by_
+# The picture after the view's animation settled: a duration, nothing to wait for.
 sleep 0.6
 "$grab" "$shots/e2e-disk-doctor-results.png" "$px" "$py" "$pw" "$ph"
 
@@ -157,6 +158,7 @@ e2e_await_window '^Disk Doctor$' || fail "the Disk Doctor window went away"
 xdotool windowactivate --sync "$win" 2>/dev/null || true
 xdotool mousemove "$bx_" "$by_" click 1
 await_button "$move_y" 100 || fail "no review sheet"
+# The picture after the view's animation settled: a duration, nothing to wait for.
 sleep 0.4
 "$grab" "$shots/e2e-disk-doctor-sheet.png" "$px" "$py" "$pw" "$ph"
 [ ! -e "$XDG_DATA_HOME/Trash/files/node_modules" ] || fail "moved before the sheet's Move"
@@ -183,6 +185,7 @@ e2e_wait_text "Ready to free 4 MB" 60 "Disk Doctor" || fail "the report does not
   || fail "the report reads: $e2e_texts"
 grep -qxF "push button	Open Trash" <<<"$e2e_texts" && grep -qxF "push button	Done" <<<"$e2e_texts" \
   || fail "the report offers no Open Trash and Done buttons: $e2e_texts"
+# The picture after the view's animation settled: a duration, nothing to wait for.
 sleep 0.6
 "$grab" "$shots/e2e-disk-doctor-report.png" "$px" "$py" "$pw" "$ph"
 

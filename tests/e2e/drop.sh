@@ -32,8 +32,7 @@ xdotool mousemove 960 300
 e2e_start_app "$app" || fail "no instance socket"
 
 e2e_bar_window shown || fail "the bar is not on screen"
-sleep 1
-read -r bx by bw bh < <(xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}')
+_e2e_bar_settles || fail "the bar did not come to rest: $(e2e_geometry "$bar")"
 # The middle of the bar itself (the panel has 96 points of room above it, and the bar is 72 high).
 to_x=$((bx + bw / 2)); to_y=$((by + 96 + 36))
 
@@ -45,8 +44,8 @@ drop() {
   "$source_program" "$@" >"$out" 2>"$work/source.log" &
   local pid=$!
   e2e_pids+=("$pid")
-  for _ in $(seq 100); do grep -q ready "$out" && break; sleep 0.1; done
-  grep -q ready "$out" || fail "the drag source did not come up"
+  e2e_until 30 grep -q ready "$out" || fail "the drag source did not come up"
+  # The drag as a hand makes it: a rest before the press, small steps, a rest before the release.
   xdotool mousemove 160 160
   sleep 0.3
   xdotool mousedown 1
@@ -56,29 +55,27 @@ drop() {
   done
   sleep 0.5
   xdotool mouseup 1
-  for _ in $(seq 50); do grep -q result "$out" && break; sleep 0.1; done
+  e2e_until 60 grep -q result "$out" || true
   wait "$pid" 2>/dev/null || true
   sed -n 's/^result //p' "$out"
 }
 
 # A source that lets go of its data as soon as its drag is over, then one that stays.
 answer=$(drop --quit-at-once "widget:battery")
-sleep 0.5
-case "$(widgets)" in
-  "clock battery " | "battery clock ") ;;
-  *) fail "a drop of widget:battery (the source was told '$answer'): the profile holds $(widgets)" ;;
-esac
+battery_added() { case "$(widgets)" in "clock battery " | "battery clock ") ;; *) false ;; esac; }
+e2e_until 30 battery_added || fail "a drop of widget:battery (the source was told '$answer'): the profile holds $(widgets)"
 # The bar takes a copy: a source that was told "move" would delete what it dragged.
 [ "$answer" = copy ] || fail "a drop of widget:battery that was added: the source was told '$answer'"
 answer=$(drop "widget:date")
-sleep 0.5
-[ "$(widgets | wc -w)" = 3 ] && widgets | grep -q date \
+date_added() { [ "$(widgets | wc -w)" = 3 ] && widgets | grep -q date; }
+e2e_until 30 date_added \
   || fail "a drop of widget:date (the source was told '$answer'): the profile holds $(widgets)"
 [ "$answer" = copy ] || fail "a drop of widget:date that was added: the source was told '$answer'"
 after_first=$(cat "$profiles")
 
 for text in "widget:battery" "widget:sundial" "hello"; do
   answer=$(drop "$text")
+  # A drop refused changes nothing to wait for: a moment for a wrong change to show.
   sleep 0.3
   [ "$answer" = ignore ] || fail "a drop of '$text' the bar does not add: the source was told '$answer'"
   [ "$(cat "$profiles")" = "$after_first" ] || fail "a drop of '$text' changed the profile file: $(widgets)"

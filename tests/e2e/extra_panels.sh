@@ -42,6 +42,7 @@ for _ in $(seq 200); do
 done
 [ -n "$written" ] || fail "the title typed in the countdown's settings was not written to defaults.json"
 mkdir -p "$shots"
+# The picture after the view's animation settled: a duration, nothing to wait for.
 sleep 1
 "$grab" "$shots/extra-panels-e2e-countdown.png" "$px" "$py" "$pw" "$ph" || fail "screenshot of the settings"
 
@@ -76,6 +77,7 @@ stored alarmOn True || fail "switching the alarm on did not store alarmOn"
 xdotool mousemove $((px + 149)) $((py + 220)) click 1
 for _ in $(seq 200); do stored alarmSnooze 15 && break; sleep 0.1; done
 stored alarmSnooze 15 || fail "the 15 minutes chip did not store alarmSnooze"
+# The picture after the view's animation settled: a duration, nothing to wait for.
 sleep 0.5
 "$grab" "$shots/extra-panels-e2e-alarm.png" "$px" "$py" "$pw" "$ph" || fail "screenshot of the alarm's settings"
 xdotool key Escape

@@ -46,6 +46,7 @@ for _ in $(seq 80); do mapped && break; sleep 0.1; done
 mapped || fail "the bar did not come up at the alarm's minute"
 shown=$(e2e_clock_now)
 [ "$shown" -ge $((alarm - 4)) ] || fail "the bar came up before the alarm's minute"
+# The picture after the bar's glide in: a duration, nothing to wait for.
 sleep 0.4
 mkdir -p "$shots"
 read -r bx by bw bh < <(e2e_geometry "$bar")

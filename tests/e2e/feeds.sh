@@ -52,6 +52,7 @@ grep -q '^/v0/item/8863.json' "$work/service/requests.log" || fail "the tile ask
 for _ in $(seq 80); do [ -s "$XDG_DATA_HOME/Pellandrine/hacker-news.json" ] && break; sleep 0.25; done
 grep -q '"title": "A <b>stand-in<\\/b> story for the bar"' "$XDG_DATA_HOME/Pellandrine/hacker-news.json" \
   || fail "the story was not cached"
+# The picture after the view's animation settled: a duration, nothing to wait for.
 sleep 1.5
 mkdir -p "$shots"
 "$grab" "$shots/feeds-e2e-bar.png" "$bx" "$top" $((bw < 700 ? bw : 700)) 56 || fail "screenshot of the bar"

@@ -33,51 +33,51 @@ e2e_start_service "$work/host.log" ready "$host" "$work/notices" "$work/sounds" 
 
 e2e_fake_clock 4 || fail "libfaketime is not installed"
 e2e_start_app "${e2e_clock[@]}" "$app" || fail "no instance socket"
-sleep 2
 
 # The bar: the timer (122) and the water tile (140), 8 apart with 8 of padding, in a panel with
 # margins of 48 across and 96 above.
-xdotool mousemove 960 1079
-e2e_bar_window shown || fail "the bar did not show at the bottom edge"
-xdotool mousemove 960 1040
-sleep 1
-read -r bx by bw bh < <(xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}')
-[ "$bw $bh" = "382 184" ] || fail "bar panel ${bw}x${bh}, expected 382x184"
+e2e_reveal_bar 382x184 || fail "bar panel ${bw:-none}x${bh:-none}, expected 382x184"
 left=$((bx + 48 + 8))
 middle=$((by + 96 + 8 + 28))
 
 # The timer's control: 30 wide, at 82 in its tile. Starting it opens no settings popover.
 xdotool mousemove $((left + 97)) "$middle" click 1
 started=$(e2e_clock_now)
+# Settings opened by the click would be up within a second and a half; nothing else says they
+# did not come.
 sleep 1.5
 xwininfo -root -tree | grep -q ' 340x372+' && xwininfo -id "$(xwininfo -root -tree | awk '/ 340x372\+/{print $1}' | head -n1)" \
   | grep -q IsViewable && fail "the control's click opened the settings"
 # The drop: 30 wide, at 100 in the water tile.
 xdotool mousemove $((left + 122 + 8 + 115)) "$middle" click 1
 glass=$(e2e_clock_now)
-sleep 1.5
 # What the tiles read now: the focus phase running below its minute, one glass of eight.
-e2e_wait_text "of 8 glasses" 30 "Quorvelle Bar" || fail "the water tile does not count glasses: $e2e_texts"
-tiles=$(cut -f2 <<<"$e2e_texts")
-[ "$(grep -B1 -xF "of 8 glasses" <<<"$tiles" | head -n1)" = 1 ] || fail "the water tile does not read 1 of 8: $e2e_texts"
+one_glass() {
+  e2e_texts=$(e2e_read_texts "Quorvelle Bar")
+  tiles=$(cut -f2 <<<"$e2e_texts")
+  [ "$(grep -B1 -xF "of 8 glasses" <<<"$tiles" | head -n1)" = 1 ]
+}
+e2e_until 30 one_glass || fail "the water tile does not read 1 of 8 glasses: $e2e_texts"
 grep -A1 -xF Focus <<<"$tiles" | tail -n1 | grep -qE '^0:[0-5][0-9]$' || fail "the timer does not read a running focus phase: $e2e_texts"
 mkdir -p "$shots"
 "$grab" "$shots/bar-focus-e2e.png" $((bx + 48)) $((by + 96)) 286 72 || fail "screenshot of the bar"
 xdotool mousemove 960 400
 
 # The focus phase ends a minute after its start, once.
-for _ in $(seq 300); do grep -q 'Focus session finished' "$work/notices" && break; sleep 0.2; done
+e2e_until 120 grep -q 'Focus session finished' "$work/notices" || true
 grep -qx $'0 [0-9]*\tQuorvelle\tFocus session finished\tTake a break.' "$work/notices" \
   || fail "no notice of the focus phase's end"
 ended=$(e2e_clock_now)
 [ $((ended - started)) -ge 59 ] || fail "the phase ended after $((ended - started)) s, before its minute"
 
 # The glass's reminder, a minute after the glass, counts it; the one of the launch never comes.
-for _ in $(seq 300); do grep -q 'Time for some water' "$work/notices" && break; sleep 0.2; done
+e2e_until 120 grep -q 'Time for some water' "$work/notices" || true
 grep -qx $'0 [0-9]*\tQuorvelle\tTime for some water\t1 of 8 glasses today.' "$work/notices" \
   || fail "no water reminder with the glass counted"
 arrived=$(e2e_clock_now)
 [ $((arrived - glass)) -ge 59 ] || fail "the reminder came $((arrived - glass)) s after the glass"
+# A second reminder or phase end, were one due, would come within these two seconds (eight of the
+# application's faster clock).
 sleep 2
 [ "$(grep -c 'Time for some water' "$work/notices")" = 1 ] || fail "more than one water reminder"
 [ "$(grep -c 'Focus session finished' "$work/notices")" = 1 ] || fail "the phase ended more than once"

@@ -57,31 +57,26 @@ mkdir -p "$shots"
 from_x=$((gx + 44)); from_y=$((gy + 112))
 to_x=$((bx + 48 + 8 + 190 + 4)); to_y=$((by + 96 + 8 + 28))
 xdotool mousemove "$from_x" "$from_y"
+# The pointer rests on the item before the press, as a hand does.
 sleep 0.4
 xdotool mousedown 1
 for i in $(seq 1 20); do
   xdotool mousemove $((from_x + (to_x - from_x) * i / 20)) $((from_y + (to_y - from_y) * i / 20))
   sleep 0.05
 done
+# The picture after the view's animation settled: a duration, nothing to wait for.
 sleep 0.5
 "$grab" "$shots/gallery-e2e-dragging.png" "$((bx - 20))" "$((by - 20))" "$((bw + 40))" "$((bh + 40))" || true
 xdotool mouseup 1
-sleep 1
-
-[ "$(widgets)" = "sundial screenshot nextEvent buddy clock " ] || fail "profile holds: $(widgets)"
+e2e_until 30 e2e_output_is "sundial screenshot nextEvent buddy clock " widgets || fail "profile holds: $(widgets)"
 
 # A click on the same item takes it off again.
 xdotool mousemove "$from_x" "$from_y" click 1
-sleep 0.8
-[ "$(widgets)" = "sundial screenshot nextEvent clock " ] || fail "after the click the profile holds: $(widgets)"
+e2e_until 30 e2e_output_is "sundial screenshot nextEvent clock " widgets || fail "after the click the profile holds: $(widgets)"
 
 # Escape closes the gallery.
 xdotool key Escape
-for _ in $(seq 30); do
-  e2e_mapped "$gallery" || break
-  sleep 0.1
-done
-e2e_mapped "$gallery" && fail "Escape did not close the gallery"
+e2e_await_mapped "$gallery" 0 30 || fail "Escape did not close the gallery"
 
 e2e_stop_app
 [ "$app_status" = 0 ] || fail "exit status $app_status after SIGTERM"

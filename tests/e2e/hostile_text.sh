@@ -28,8 +28,7 @@ exec 5<>"/dev/tcp/127.0.0.1/$port"
 printf 'GET /probe HTTP/1.0\r\n\r\n' >&5
 read -r -t 5 _ <&5 || true
 exec 5<&-
-for _ in $(seq 50); do grep -q probe "$work/service/requests.log" 2>/dev/null && break; sleep 0.1; done
-grep -q probe "$work/service/requests.log" || fail "the listener logged no request of the test's own"
+e2e_until 30 grep -q probe "$work/service/requests.log" || fail "the listener logged no request of the test's own"
 : >"$work/service/requests.log"
 
 e2e_cursor_waiting "$hostile" 60
@@ -48,17 +47,15 @@ e2e_pids+=($!)
 library=$XDG_DATA_HOME/Pellandrine/Clipboard/library.json
 # The store writes "/" as "\/".
 stored=$(printf '%s' "$hostile" | sed 's/"/\\"/g; s#/#\\/#g')
-for _ in $(seq 100); do [ -f "$library" ] && grep -qF "\"text\": \"$stored\"" "$library" && break; sleep 0.1; done
-grep -qF "\"text\": \"$stored\"" "$library" || fail "the clip was not recorded as typed"
+e2e_until 60 grep -qsF "\"text\": \"$stored\"" "$library" || fail "the clip was not recorded as typed"
 
 # Buddy's first check comes 10 s after start and tells of the conversation that waits.
 bubble=""
-for _ in $(seq 250); do
+bubble_shown() {
   bubble=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Buddy$' 2>/dev/null | head -n1 || true)
-  [ -n "$bubble" ] && break
-  sleep 0.1
-done
-[ -n "$bubble" ] || fail "no speech bubble for the conversation that waits"
+  [ -n "$bubble" ]
+}
+e2e_until 60 bubble_shown || fail "no speech bubble for the conversation that waits"
 xdotool key Escape
 
 e2e_reveal_bar || fail "the bar did not show"
@@ -68,12 +65,12 @@ xdotool mousemove 960 400
 
 timeout 20 "$app" "pellandrine://agents" >"$work/second.log" 2>&1 || fail "the second start failed"
 popover=""
-for _ in $(seq 50); do
+agents_popover() {
   popover=$(xwininfo -root -tree | awk '/ 620x320\+/{print $1}' | head -n1)
-  [ -n "$popover" ] && e2e_mapped "$popover" && break
-  sleep 0.1
-done
-[ -n "$popover" ] || fail "no agents popover on screen"
+  [ -n "$popover" ] && e2e_mapped "$popover"
+}
+e2e_until 30 agents_popover || fail "no agents popover on screen"
+# The picture after the view's animation settled: a duration, nothing to wait for.
 sleep 1
 read -r px py _ _ < <(e2e_geometry "$popover")
 "$grab" "$shots/hostile-text-e2e-agents.png" "$px" "$py" 620 320 || fail "screenshot of the agents popover"
@@ -87,6 +84,7 @@ for _ in $(seq 200); do
   sleep 0.1
 done
 [ -n "$shelf" ] || fail "the shelf did not open"
+# The picture after the view's animation settled: a duration, nothing to wait for.
 sleep 1
 "$grab" "$shots/hostile-text-e2e-shelf.png" || fail "screenshot of the shelf"
 

@@ -68,6 +68,7 @@ await_note || fail "the inbox shows no note ($(note_pixels) pixels)"
 e2e_wait_text "Cursor needs you" 30 "Quorvelle Buddy's notes" || fail "the inbox does not read the conversation's note: $e2e_texts"
 grep -qx $'label\tWaiting for your answer.' <<<"$e2e_texts" || fail "the note does not say what the conversation waits for: $e2e_texts"
 mkdir -p "$shots"
+# The picture after the view's animation settled: a duration, nothing to wait for.
 sleep 1
 "$grab" "$shots/inbox-e2e-notes.png" "$px" "$py" 380 430 || fail "screenshot of the inbox"
 
@@ -95,6 +96,7 @@ for _ in $(seq 200); do
 done
 [ -n "$cleared" ] || fail "the clear button left the notes ($(note_pixels) pixels)"
 e2e_until 20 _no_note || fail "the inbox still reads the note after the clear button: $e2e_texts"
+# The picture after the view's animation settled: a duration, nothing to wait for.
 sleep 1
 "$grab" "$shots/inbox-e2e-cleared.png" "$px" "$py" 380 430 || fail "screenshot of the cleared inbox"
 xdotool key Escape

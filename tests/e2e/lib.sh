@@ -661,6 +661,23 @@ e2e_menu_choose() {
   e2e_menu=$(/usr/bin/python3 "$e2e_dir/a11y.py" "$app_pid" choose "$1" 30 2>>"$work/a11y.log")
 }
 
+# Waits, 60 s at most (or the given seconds), until the clipboard, pasted as another program pastes
+# it (xclip), reads exactly the text, or with "~" in front matches the whole of the extended regular
+# expression after it: e2e_wait_clipboard <text> [seconds]. Sets e2e_clipboard to the last reading,
+# for the failure message. An application busy on a loaded machine can take seconds to answer a
+# paste: a paste that got no answer within ten seconds is asked for again, not taken as empty.
+e2e_wait_clipboard() {
+  e2e_until "${2:-60}" _e2e_clipboard_reads "$1"
+}
+_e2e_clipboard_reads() {
+  e2e_clipboard=$(timeout 10 xclip -o -selection clipboard 2>/dev/null || true)
+  if [ "${1:0:1}" = "~" ]; then
+    [[ $e2e_clipboard =~ ^(${1:1})$ ]]
+  else
+    [ "$e2e_clipboard" = "$1" ]
+  fi
+}
+
 # Puts a stand-in of the desktop's opener first on PATH: an xdg-open that writes each address or
 # file it is given as a line of $work/opened.log, so a script reads what the application asked the
 # desktop to open (a web page, a folder). Before the application starts.

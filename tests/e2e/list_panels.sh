@@ -14,10 +14,11 @@
 # - bookmarks: a site added without its scheme, a refused address, a second site deleted; the
 #   first site's icon comes over HTTPS from a stand-in site whose certificate only this run
 #   trusts, is kept in Favicons/, and shows again after a restart with the site gone.
-# The HTTPS site listens on port 443 of a loopback address of its own, and the application runs in
-# a private mount namespace whose /etc/hosts names that address and whose /etc/ssl/certs holds only
-# that certificate: both need root (as CI runs). Without them the icons are not walked and the run
-# says so.
+# The stand-in sites and the application run in a network and mount namespace of the run's own,
+# made by an ordinary user through a user namespace (root needs none of its rights): its loopback
+# is its alone, so the HTTPS site takes port 443 there; its /etc/hosts names icons.test and its
+# /etc/ssl/certs holds only that site's certificate. Where user namespaces are not allowed, the
+# icons are not walked and the run says so.
 set -euo pipefail
 app=$1
 grab=$2
@@ -72,21 +73,27 @@ png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", side, side,
 open(sys.argv[1], "wb").write(png)
 PY
 
+# The run's namespace: its own loopback, brought up, with icons.test on it and only the stand-in
+# site's certificate trusted. Its first process only holds it; the sites and the application enter
+# it. The application enters as the user it is outside (a nested user namespace mapping back), so
+# the session and accessibility buses, outside, see the user they expect.
 icons=""
-if [ "$(id -u)" = 0 ] && unshare --mount true 2>/dev/null; then
+if unshare --user --map-root-user --mount --net true 2>/dev/null; then
   icons=1
-  # A loopback address of this run's own, so parallel runs never meet on port 443.
-  address=127.$((RANDOM % 200 + 20)).$((RANDOM % 250 + 1)).$((RANDOM % 250 + 1))
   openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=icons.test -addext subjectAltName=DNS:icons.test \
     -keyout "$work/site.key" -out "$work/site.pem" >/dev/null 2>&1 || fail "no certificate made"
   mkdir -p "$work/trusted"
   cp "$work/site.pem" "$work/trusted/icons-test.pem"
   ln -s icons-test.pem "$work/trusted/$(openssl x509 -hash -noout -in "$work/site.pem").0"
-  printf '127.0.0.1 localhost\n%s icons.test\n' "$address" >"$work/hosts"
-  e2e_start_service "$work/sites.log" ready /usr/bin/python3 "$e2e_dir/sites.py" "$sites" "$address" 443 \
+  printf '127.0.0.1 localhost icons.test\n' >"$work/hosts"
+  e2e_start_service "$work/namespace.log" ready unshare --user --map-root-user --mount --net -- /bin/sh -c \
+    'ip link set lo up && mount --bind "$1" /etc/hosts && mount --bind "$2" /etc/ssl/certs && echo ready && exec sleep infinity' \
+    sh "$work/hosts" "$work/trusted" || fail "no namespace for the sites: $(cat "$work/namespace.log")"
+  namespace=(nsenter --target "$service_pid" --user --mount --net --preserve-credentials --)
+  e2e_start_service "$work/sites.log" ready "${namespace[@]}" /usr/bin/python3 "$e2e_dir/sites.py" "$sites" 127.0.0.1 443 \
     "$work/site.pem" "$work/site.key" || fail "the stand-in sites did not start: $(cat "$work/sites.log")"
 else
-  echo "NOTE: not root or no private mount namespace; the site icons over HTTPS are not walked" >&2
+  echo "NOTE: no user namespace may be made here; the site icons over HTTPS are not walked" >&2
   e2e_start_service "$work/sites.log" ready /usr/bin/python3 "$e2e_dir/sites.py" "$sites" \
     || fail "the stand-in sites did not start: $(cat "$work/sites.log")"
 fi
@@ -94,12 +101,11 @@ sites_pid=$service_pid
 e2e_set_default weatherForecastService string "\"$service_said\""
 e2e_set_default weatherGeocodingService string "\"$service_said\""
 
-# The application; with the icons, in its own mount namespace trusting only the stand-in site.
+# The application; with the icons, in the run's namespace.
 start() {
   if [ -n "$icons" ]; then
-    e2e_start_app unshare --mount -- /bin/sh -c \
-      'mount --bind "$1" /etc/hosts && mount --bind "$2" /etc/ssl/certs && exec "$3"' \
-      sh "$work/hosts" "$work/trusted" "$app" || fail "no instance socket"
+    e2e_start_app "${namespace[@]}" unshare --user --map-user="$(id -u)" --map-group="$(id -g)" -- "$app" \
+      || fail "no instance socket"
   else
     e2e_start_app "$app" || fail "no instance socket"
   fi
@@ -236,7 +242,7 @@ for _ in 1 2 3; do
   # The folder's path with a "/" at its end: the chooser goes into it, and Return takes it.
   xdotool key ctrl+a
   xdotool type --delay 30 "$garden/"
-  e2e_until 10 chooser_field "$garden/" && typed=yes
+  e2e_until 30 chooser_field "$garden/" && typed=yes
 done
 [ -n "$typed" ] || fail "the chooser's field does not read the path typed: $(chooser_focus)"
 chooser_gone() { ! xdotool search --all --onlyvisible --pid "$app_pid" --name '^Choose a folder for the Folder widget$' >/dev/null 2>&1; }

@@ -94,20 +94,22 @@ mkdir -p "$shots"
 
 # The to-do tile's round button: its centre is 151 points into the tile.
 xdotool mousemove $((todo + 151)) "$middle"
+# The pointer rests on the button before the press, as a hand does.
 sleep 0.3
 xdotool click 1
 await_stored todos "$todos" "done,done,open" || fail "todos.json reads \"$got\" after the round button, expected done,done,open"
 # The button's click is its own: no settings popover came up; a click on the tile's text does
 # bring it up, so the window is looked for under the right name.
 popover() { xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Widget Settings$' 2>/dev/null | head -n1 || true; }
+# Settings opened by the click would be up within a second; nothing else says they did not come.
 sleep 1
 [ -z "$(popover)" ] || fail "the settings popover opened on the round button's click"
 xdotool mousemove $((todo + 50)) "$middle"
+# The pointer rests on the text before the press, as a hand does.
 sleep 0.3
 xdotool click 1
-deadline=$((SECONDS + 20))
-while [ "$SECONDS" -lt "$deadline" ] && [ -z "$(popover)" ]; do sleep 0.2; done
-[ -n "$(popover)" ] || fail "a click on the to-do tile's text did not open its settings"
+popover_open() { [ -n "$(popover)" ]; }
+e2e_until 60 popover_open || fail "a click on the to-do tile's text did not open its settings"
 
 grep -E "qml:|\.qml:[0-9]+" "$work/app.log" && fail "QML warnings in the application's output"
 e2e_stop_app

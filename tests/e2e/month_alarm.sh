@@ -71,13 +71,7 @@ xdotool mousemove 960 400
 # Weeks from Sunday, whatever this machine's locale is.
 LANG=en_US.UTF-8 e2e_start_app "${e2e_clock[@]}" "$app" 2>/dev/null || fail "no instance socket"
 
-e2e_bar_window || fail "no bar window"
-mapped() { e2e_mapped "$bar"; }
-xdotool mousemove 960 1079
-e2e_await_mapped "$bar" 1 21 || fail "the bar did not show when the pointer reached the bottom edge"
-xdotool mousemove 960 1040
-sleep 1
-read -r bx by bw bh < <(xwininfo -id "$bar" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}')
+e2e_reveal_bar || fail "the bar did not show when the pointer reached the bottom edge"
 # The tiles in a panel with margins of 48 across and 96 above, 8 of padding: the alarm (136), then
 # the month (204) 8 further.
 left=$((bx + 48 + 8))
@@ -102,10 +96,9 @@ PY
 }
 red_in() { "$grab" --count-like $(dot_box "$1") 255 69 58 70; }
 
-for _ in $(seq 200); do
-  [ "$(red_in "$first")" -ge 1 ] && [ "$(red_in "$second")" -ge 1 ] && break
-  sleep 0.1
-done
+# The calendar is read after start-up, in the background: the dots come once it was.
+event_dots() { [ "$(red_in "$first")" -ge 1 ] && [ "$(red_in "$second")" -ge 1 ]; }
+e2e_until 60 event_dots || true
 mkdir -p "$shots"
 "$grab" "$shots/month-alarm-e2e.png" "$left" "$top" $((136 + 8 + 204)) 56 || fail "screenshot of the bar"
 [ "$(red_in "$first")" -ge 1 ] || fail "no dot on day $first, which has an event"
@@ -115,8 +108,9 @@ mkdir -p "$shots"
 # The bell: 30 wide, 91 into the alarm tile (the quiet face, 106 wide, centred in 136).
 [ "$(stored alarmOn)" = "False" ] || fail "the alarm was on before the click"
 xdotool mousemove $((left + 106)) $((top + 28)) click 1
-for _ in $(seq 200); do [ "$(stored alarmOn)" = "True" ] && break; sleep 0.1; done
-[ "$(stored alarmOn)" = "True" ] || fail "the bell did not switch the alarm on"
+e2e_until 60 e2e_output_is True stored alarmOn || fail "the bell did not switch the alarm on"
+# A settings window opening on the click would come with the store or just after it: a second
+# given to come is what "it did not open" is judged on.
 sleep 1
 xwininfo -root -tree | grep -q ' 340x372+' && xwininfo -id "$(xwininfo -root -tree | awk '/ 340x372\+/{print $1}' | head -n1)" \
   | grep -q IsViewable && fail "the bell's click opened the settings"
@@ -133,7 +127,6 @@ e2e_await_mapped "$bar" 0 60 || fail "the bar stayed out with the pointer away"
 e2e_clock_set $((alarm - 10))
 e2e_await_mapped "$bar" 1 60 || fail "the bar did not come out at the alarm's time"
 # Snooze: the ringing stops and the tile says until when; the pointer then holds the bar out.
-snoozed_at=$SECONDS
 e2e_press_named "Snooze 1 minutes" "Quorvelle Bar" || fail "the snooze could not be pressed: $(sort -u "$work/shown")"
 # The listener writes what it heard one item at a time, and may be a moment behind the press.
 e2e_until 10 grep -qx $'push button\tStop' "$work/shown" || fail "the ringing alarm offers no stop: $(cat "$work/shown")"
@@ -146,7 +139,10 @@ grep -q "Snooze 1 minutes" <<<"$e2e_texts" && fail "the snoozed alarm still ring
 # A minute later (twenty real seconds) it rings again; Stop ends it, the next ring a day away.
 e2e_press_named "Stop" "Quorvelle Bar" || fail "the snoozed alarm did not ring again: $e2e_texts"
 kill "$e2e_watch_pid" 2>/dev/null || true
-[ $((SECONDS - snoozed_at)) -ge $((60 / rate - 2)) ] || fail "the snoozed alarm rang again $((SECONDS - snoozed_at)) s after the snooze, before its minute"
+# Judged on the application's clock, not on the seconds the walk took since the snooze: on a loaded
+# machine the press itself can come late in the ringing minute, the next minute then a few real
+# seconds after it. (e2e_clock_now runs a second or two ahead of the application's own clock.)
+[ "$(e2e_clock_now)" -ge $((alarm + 60)) ] || fail "the snoozed alarm rang again at $(date -u -d "@$(e2e_clock_now)" +%T), before $(date -u -d "@$((alarm + 60))" +%T)"
 e2e_wait_text "~label	In 23 h" 30 "Quorvelle Bar" || fail "the stopped alarm does not wait for tomorrow: $e2e_texts"
 grep -q "Snoozed" <<<"$e2e_texts" && fail "the stopped alarm still reads snoozed: $e2e_texts"
 grep -q "push button	Stop" <<<"$e2e_texts" && fail "the stopped alarm still rings: $e2e_texts"

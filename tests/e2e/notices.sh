@@ -27,12 +27,8 @@ window_named() { xdotool search --all --onlyvisible --pid "$app_pid" --name "^$1
 
 # The first check comes 10 s after start: the bubble, with the bar peeking under it.
 bubble=""
-for _ in $(seq 250); do
-  bubble=$(window_named "Quorvelle Buddy")
-  [ -n "$bubble" ] && break
-  sleep 0.1
-done
-[ -n "$bubble" ] || fail "no speech bubble for the session that needs input"
+bubble_shown() { bubble=$(window_named "Quorvelle Buddy"); [ -n "$bubble" ]; }
+e2e_until 60 bubble_shown || fail "no speech bubble for the session that needs input"
 shown_at=$(date +%s)
 bar=$(window_named "Quorvelle Bar")
 [ -n "$bar" ] || fail "the bar did not peek with the bubble"
@@ -52,6 +48,7 @@ focused=$(xdotool getwindowfocus 2>/dev/null || echo none)
 e2e_wait_text "Cursor needs you" 30 "Quorvelle Buddy" || fail "the bubble does not read the session's notice: $e2e_texts"
 grep -qx $'label\tWaiting for your answer.' <<<"$e2e_texts" || fail "the bubble does not say what the session waits for: $e2e_texts"
 
+# The picture after the view's animation settled: a duration, nothing to wait for.
 sleep 1
 mkdir -p "$shots"
 "$grab" "$shots/bubble-e2e.png" "$px" "$py" 340 178 || fail "screenshot of the bubble"
@@ -66,10 +63,9 @@ e2e_mapped "$bar" || fail "the bar hid under the bubble"
 # A click on the card (its bottom margin, clear of the buttons) gives it the keyboard; Escape
 # closes it.
 xdotool mousemove $((px + 60)) $((py + 170 - 8 - 5)) click 1
-sleep 0.5
+e2e_until 30 e2e_output_is "$bubble" xdotool getwindowfocus || fail "a click on the bubble did not give it the keyboard"
 xdotool key --clearmodifiers Escape
-for _ in $(seq 200); do e2e_mapped "$bubble" || break; sleep 0.1; done
-e2e_mapped "$bubble" && fail "Escape did not close the bubble"
+e2e_await_mapped "$bubble" 0 30 || fail "Escape did not close the bubble"
 xdotool mousemove 960 400
 
 e2e_stop_app

@@ -98,38 +98,26 @@ check_picker() {
   local name=$1 x=$2 y=$3 w=$4 rows=$5 pick=$6 text=$7 key=$8 want=$9
   xdotool mousemove "$x" "$y" click 1
   local list=""
-  for _ in $(seq 100); do
-    list=$(list_window "$w")
-    [ -n "$list" ] && break
-    sleep 0.1
-  done
-  [ -n "$list" ] || fail "$name: no list window after a click on the picker"
+  list_shown() { list=$(list_window "$w"); [ -n "$list" ]; }
+  e2e_until 60 list_shown || fail "$name: no list window after a click on the picker"
   local lx ly lw lh
-  for _ in $(seq 50); do
-    read -r lx ly lw lh < <(e2e_geometry "$list")
-    [ "$lh" = $((rows * 24 + 10)) ] && break
-    sleep 0.1
-  done
-  [ "$lh" = $((rows * 24 + 10)) ] || fail "$name: the list is ${lw}x${lh}, not as high as its $rows rows"
+  list_sized() { read -r lx ly lw lh < <(e2e_geometry "$list"); [ "$lh" = $((rows * 24 + 10)) ]; }
+  e2e_until 30 list_sized || fail "$name: the list is ${lw}x${lh}, not as high as its $rows rows"
   # Drawn and on top: the screen shows the list's own pixels, among them its highlighted row.
   local differing total highlighted=0
-  for _ in $(seq 50); do
+  list_drawn() {
     read -r differing total < <("$grab" --window-shows "$list" "$lx" "$ly")
     highlighted=$("$grab" --count-like "$lx" "$ly" "$lw" "$lh" 10 100 214 12)
-    [ "$differing" -lt $((total / 20)) ] && [ "$highlighted" -ge $(((lw - 10) * 20)) ] && break
-    sleep 0.1
-  done
+    [ "$differing" -lt $((total / 20)) ] && [ "$highlighted" -ge $(((lw - 10) * 20)) ]
+  }
+  e2e_until 30 list_drawn || true
   "$grab" "$shots/panel-pickers-e2e-$name.png" "$px" "$py" "$pw" $((ly + lh - py > ph ? ly + lh - py : ph)) || true
   [ "$differing" -lt $((total / 20)) ] || fail "$name: the list is not on the screen ($differing of its $total pixels differ there)"
   [ "$highlighted" -ge $(((lw - 10) * 20)) ] || fail "$name: no highlighted row on the screen ($highlighted pixels)"
   xdotool mousemove $((lx + lw / 2)) $((ly + 5 + pick * 24 + 12)) click 1
-  for _ in $(seq 100); do
-    [ "$(stored "$key")" = "$want" ] && break
-    sleep 0.1
-  done
-  [ "$(stored "$key")" = "$want" ] || fail "$name: row $pick stored $key = $(stored "$key"), not $want"
-  for _ in $(seq 50); do [ -z "$(list_window "$w")" ] && break; sleep 0.1; done
-  [ -z "$(list_window "$w")" ] || fail "$name: the list stayed open after the choice"
+  e2e_until 60 e2e_output_is "$want" stored "$key" || fail "$name: row $pick stored $key = $(stored "$key"), not $want"
+  list_gone() { [ -z "$(list_window "$w")" ]; }
+  e2e_until 30 list_gone || fail "$name: the list stayed open after the choice"
   e2e_wait_text "$text" 30 || fail "$name: the picker does not show the chosen \"$text\": $e2e_texts"
 }
 
@@ -201,11 +189,10 @@ close_settings
 
 # The quick note: typed into its panel, then the application ended at once.
 open_settings "$note_x" "quick note"
-for _ in $(seq 200); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$win" ] && break; sleep 0.1; done
+e2e_until 60 e2e_output_is "$win" xdotool getwindowfocus || fail "the quick note's panel did not take the keyboard"
 xdotool type --delay 40 "first words"
 note=$XDG_DATA_HOME/Pellandrine/QuickNote.txt
-for _ in $(seq 100); do [ "$(cat "$note" 2>/dev/null)" = "first words" ] && break; sleep 0.1; done
-[ "$(cat "$note" 2>/dev/null)" = "first words" ] || fail "the quick note was not saved as typed: \"$(cat "$note" 2>/dev/null)\""
+e2e_until 60 e2e_output_is "first words" cat "$note" || fail "the quick note was not saved as typed: \"$(cat "$note" 2>/dev/null)\""
 # More typed, the panel closed (its Escape comes after the keys, so once the panel is gone the
 # note has them) and the application ended at once, well inside the half second a save waits.
 xdotool type --delay 20 " then more"

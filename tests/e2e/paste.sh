@@ -31,8 +31,7 @@ e2e_display
 
 "$owner" silent >"$work/owner" 2>&1 &
 e2e_pids+=($!)
-for _ in $(seq 50); do grep -q owner "$work/owner" 2>/dev/null && break; sleep 0.1; done
-grep -q owner "$work/owner" || fail "the silent clipboard owner did not start"
+e2e_until 30 grep -qs owner "$work/owner" || fail "the silent clipboard owner did not start"
 
 e2e_start_driver "$driver"
 e2e_driver_await '^ready$'

@@ -24,12 +24,14 @@ started=$(date +%s.%N)
 e2e_bar_window || fail "no bar window"
 mapped() { e2e_mapped "$bar"; }
 
+# The first check is ten seconds off: a second in, the bar must not be out.
 sleep 1
 mapped && fail "the bar is on screen before any check"
 # The first check comes 10 s after start; the peek shows the bar for 6 s, the pointer far away.
 e2e_await_mapped "$bar" 1 60 || fail "the bar did not peek for the session that needs input"
 peeked_after=$(echo "$(date +%s.%N) - $started" | bc)
 mkdir -p "$shots"
+# The picture after the view's animation settled: a duration, nothing to wait for.
 sleep 0.5
 "$grab" "$shots/bar-e2e-peek.png" 0 780 1920 300 || fail "screenshot of the peeking bar"
 e2e_await_mapped "$bar" 0 30 || fail "the bar stayed out after its peek"

@@ -2,10 +2,11 @@
 # usage: productivity_tiles.sh <path to Quorvelle> <path to e2e_screen_grab> <screenshot folder>
 # Starts the application with the shortcuts and folder tiles in the bar: the chosen shortcut is a
 # script of the user's shortcuts folder that leaves a marker file, the watched folder holds three
-# visible entries and a hidden one. Checks from the outside: a click on ▶ runs the script (the
-# marker appears) and brings up the outcome's toast; the folder tile reads the folder (its ↗ button
-# hands the folder to the desktop's opener, a stand-in xdg-open on PATH); the gallery opens and is
-# pictured with its samples; no QML warning, a clean quit.
+# visible entries and a hidden one. Checks from the outside, reading the tiles and the toast as a
+# screen reader does: a click on ▶ runs the script (the marker appears) and brings up the outcome's
+# toast, which says what ran; the folder tile reads the folder's name and its count of three (its ↗
+# button hands the folder to the desktop's opener, a stand-in xdg-open on PATH); the gallery opens
+# and is pictured with its samples; no QML warning, a clean quit.
 set -euo pipefail
 app=$1
 grab=$2
@@ -43,6 +44,7 @@ json.dump(data, open(path, "w"))
 PY
 
 e2e_display compositor
+e2e_accessibility || fail "no accessibility bus"
 xdotool mousemove 960 400
 e2e_start_app "$app" || fail "no instance socket"
 
@@ -50,45 +52,49 @@ e2e_start_app "$app" || fail "no instance socket"
 # 96 above.
 e2e_reveal_bar 450x184 || fail "the bar did not show at the bottom edge as 450x184 (${bw:-?}x${bh:-?})"
 shortcuts=$((bx + 48 + 8))
-folder=$((shortcuts + 180 + 8))
 middle=$((by + 96 + 8 + 28))
 
+# The tiles read the shortcut and the folder once it has been read: its name, then its three
+# visible entries (the hidden one not counted).
+tiles_read() {
+  e2e_texts=$(e2e_read_texts "Quorvelle Bar")
+  local names
+  names=$(cut -f2 <<<"$e2e_texts")
+  [ "$(grep -A2 -xF Shortcut <<<"$names" | paste -sd'|')" = "Shortcut|Write Marker|Click ▶ to run" ] \
+    && [ "$(grep -A2 -xF "Fixture Folder" <<<"$names" | paste -sd'|')" = "Fixture Folder|3|items" ]
+}
+e2e_until 60 tiles_read || fail "the tiles do not read the shortcut and the folder's three items: $e2e_texts"
 # Rest over the shortcut's name, where nothing shows a tooltip, until the tiles stand still (two
-# pictures half a second apart alike) and the folder has been read (the tile's button comes, which
-# changes the picture, so this waits for that too).
+# pictures half a second apart alike), for the picture.
 xdotool mousemove $((shortcuts + 50)) "$middle"
-settled=""
-deadline=$((SECONDS + 20))
-while [ "$SECONDS" -lt "$deadline" ]; do
-  "$grab" "$work/bar-a.png" $((bx + 48)) $((by + 96)) 354 72 || fail "screenshot of the bar"
+bar_still() {
+  "$grab" "$work/bar-a.png" $((bx + 48)) $((by + 96)) 354 72 || return 1
   sleep 0.5
-  "$grab" "$work/bar-b.png" $((bx + 48)) $((by + 96)) 354 72 || fail "screenshot of the bar"
-  if cmp -s "$work/bar-a.png" "$work/bar-b.png"; then settled=yes; break; fi
-done
-[ -n "$settled" ] || fail "the bar did not settle"
+  "$grab" "$work/bar-b.png" $((bx + 48)) $((by + 96)) 354 72 && cmp -s "$work/bar-a.png" "$work/bar-b.png"
+}
+e2e_until 60 bar_still || fail "the bar did not settle"
 mkdir -p "$shots"
 "$grab" "$shots/productivity-tiles-e2e.png" $((bx + 48)) $((by + 96)) 354 72 || fail "screenshot of the bar"
 
-# ▶ is 151 points into the shortcuts tile: the script runs, with no arguments, and the toast comes.
-xdotool mousemove $((shortcuts + 151)) "$middle"
-sleep 0.3
-xdotool click 1
-deadline=$((SECONDS + 20))
-while [ "$SECONDS" -lt "$deadline" ] && [ ! -s "$marker" ]; do sleep 0.2; done
-[ -s "$marker" ] || fail "the shortcut did not run: no marker after a click on ▶"
+# ▶ (its button named for the shortcut): the script runs, with no arguments, and the toast comes.
+# The toast stays 1.4 s, less than a reading may take on a loaded machine: it is read as it shows.
+e2e_watch_texts "$work/toast.read" "Quorvelle Toast"
+e2e_click_named "Run Write Marker" "Quorvelle Bar" || fail "no ▶ on the shortcut tile: $(e2e_read_texts "Quorvelle Bar")"
+e2e_until 60 test -s "$marker" || fail "the shortcut did not run: no marker after a click on ▶"
 [ "$(cat "$marker")" = 0 ] || fail "the shortcut was given arguments: $(cat "$marker")"
-e2e_await_window '^Quorvelle Toast$' || fail "no toast after the run"
-"$grab" "$shots/productivity-tiles-e2e-toast.png" "$px" "$py" "$pw" "$ph" || fail "screenshot of the toast"
+toast_read() { grep -qx $'label\tRan Write Marker' "$work/toast.read" && grep -qx $'label\tShortcuts' "$work/toast.read"; }
+e2e_until 60 toast_read || fail "no toast saying the shortcut ran: $(sort -u "$work/toast.read")"
+kill "$e2e_watch_pid" 2>/dev/null || true
+if _e2e_find_window '^Quorvelle Toast$'; then
+  "$grab" "$shots/productivity-tiles-e2e-toast.png" $(e2e_geometry "$win") || fail "screenshot of the toast"
+fi
 # The button's click is its own: no settings popover came up.
 popover() { xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Widget Settings$' 2>/dev/null | head -n1 || true; }
 [ -z "$(popover)" ] || fail "the settings popover opened on ▶"
 
-# ↗ is 123 points into the folder tile once the folder was read; it hands the folder to the opener.
-xdotool mousemove $((folder + 123)) "$middle"
-sleep 0.3
-xdotool click 1
-deadline=$((SECONDS + 20))
-while [ "$SECONDS" -lt "$deadline" ] && [ ! -s "$work/opened.log" ]; do sleep 0.2; done
+# ↗ hands the folder to the opener.
+e2e_click_named "Open in Files" "Quorvelle Bar" || fail "no ↗ on the folder tile: $(e2e_read_texts "Quorvelle Bar")"
+e2e_until 60 test -s "$work/opened.log" || true
 want="file://$(python3 -c 'import sys, urllib.parse; print(urllib.parse.quote(sys.argv[1]))' "$fixture")"
 [ "$(head -n1 "$work/opened.log" 2>/dev/null)" = "$want" ] \
   || fail "the folder's button opened \"$(cat "$work/opened.log" 2>/dev/null)\", expected $want"
@@ -96,6 +102,8 @@ want="file://$(python3 -c 'import sys, urllib.parse; print(urllib.parse.quote(sy
 # The gallery, with the extra kinds' samples (the productivity section is the second).
 timeout 20 "$app" "pellandrine://customize" >"$work/second.log" 2>&1 || fail "the second start failed"
 e2e_await_window '^Quorvelle Widgets$' || fail "the gallery did not open"
+e2e_wait_text "~Click a widget to add or remove it" 60 "Quorvelle Widgets" || fail "the gallery reads: $e2e_texts"
+# After the gallery's fade-in, for a person to look at.
 sleep 1
 "$grab" "$shots/productivity-gallery-e2e.png" "$px" "$py" "$pw" "$ph" || fail "screenshot of the gallery"
 # Nothing in the gallery ran the shortcut again.

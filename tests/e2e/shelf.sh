@@ -18,16 +18,16 @@ e2e_display
 library=$XDG_DATA_HOME/Pellandrine/Clipboard/library.json
 clips() { if [ -f "$library" ]; then grep -c '"kind": ' "$library" || true; else echo 0; fi; }
 wait_clips() {
-  for _ in $(seq 200); do [ "$(clips)" -ge "$1" ] && return 0; sleep 0.1; done
-  fail "expected $1 clips, the library holds $(clips)"
+  e2e_until 60 e2e_output_at_least "$1" clips || fail "expected $1 clips, the library holds $(clips)"
 }
 copy() {
   xclip -quiet -selection clipboard "$@" >/dev/null 2>&1 &
   e2e_pids+=($!)
 }
 
-e2e_start_app "$app" || fail "no instance socket"
-sleep 1.5
+# The clipboard watcher and the hot keys start with the start-up's last steps (its trace on).
+QT_LOGGING_RULES=quorvelle.startup=true e2e_start_app "$app" || fail "no instance socket"
+e2e_until 60 grep -q "launch done" "$work/app.log" || fail "the start-up did not finish"
 printf 'the older clip' >"$work/older"
 copy -i "$work/older"
 wait_clips 1
@@ -36,33 +36,27 @@ copy -i "$work/newest"
 wait_clips 2
 
 xdotool key --clearmodifiers alt+super+v
-found=""
-for _ in $(seq 200); do
+shelf_found() {
   found=$(xdotool search --name '^Quorvelle Clipboard$' 2>/dev/null | head -1 || true)
-  [ -n "$found" ] && xdotool getwindowgeometry "$found" >/dev/null 2>&1 && break
-  sleep 0.1
-done
-[ -n "$found" ] || fail "the shelf did not open"
+  [ -n "$found" ] && xdotool getwindowgeometry "$found" >/dev/null 2>&1
+}
+found=""
+e2e_until 60 shelf_found || fail "the shelf did not open"
+# After the shelf's slide, for a person to look at.
 sleep 1
 "$grab" "$shots/e2e-shelf-open.png" >/dev/null 2>&1 || true
 
 # The newest clip is listed first: Ctrl+2 picks the older one.
 xdotool key --clearmodifiers ctrl+2
-picked=""
-for _ in $(seq 200); do
-  picked=$(xclip -o -selection clipboard 2>/dev/null || true)
-  [ "$picked" = 'the older clip' ] && break
-  sleep 0.1
-done
-[ "$picked" = 'the older clip' ] || fail "the clipboard holds '$picked'"
+e2e_wait_clipboard 'the older clip' || fail "the clipboard holds '$e2e_clipboard'"
 # The pick is confirmed by the "Copied" toast just below the shelf's outline, which lies inside the
 # shelf's window: the toast is stacked above the shelf, or the shelf would hide it.
-toast=""
-for _ in $(seq 100); do
+toast_found() {
   toast=$(xdotool search --onlyvisible --name '^Quorvelle Toast$' 2>/dev/null | head -1 || true)
-  [ -n "$toast" ] && break
-  sleep 0.05
-done
+  [ -n "$toast" ]
+}
+toast=""
+e2e_until 30 toast_found || true
 [ -n "$toast" ] || fail "no toast confirmed the pick"
 "$grab" "$shots/e2e-shelf-toast.png" 500 0 920 500 >/dev/null 2>&1 || true
 # xwininfo lists the root's children from the top of the stack down.
@@ -74,25 +68,18 @@ shelf_at=$(printf '%s\n' "$stack" | grep -n -x "$(printf '0x%x' "$found")" | cut
 
 # The shelf as the virtual screen shows it now: open or not.
 shelf_open() { [ -n "$(xdotool search --onlyvisible --name '^Quorvelle Clipboard$' 2>/dev/null | head -1)" ]; }
-wait_shelf() {
-  for _ in $(seq 200); do
-    if [ "$1" = open ]; then shelf_open && return 0; else shelf_open || return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
+shelf_is() { if [ "$1" = open ]; then shelf_open; else ! shelf_open; fi; }
+wait_shelf() { e2e_until 60 shelf_is "$1"; }
 clipboard_holds() {
-  for _ in $(seq 200); do
-    [ "$(xclip -o -selection clipboard 2>/dev/null || true)" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "the clipboard holds '$(xclip -o -selection clipboard 2>/dev/null || true)', not '$1'"
+  e2e_wait_clipboard "$1" || fail "the clipboard holds '$e2e_clipboard', not '$1'"
 }
 
 # Each press toggles once, held as a person holds it (the key repeats meanwhile).
 xdotool key --clearmodifiers Escape
 wait_shelf closed || fail "Escape left the shelf open"
 for expected in open closed open closed; do
+  # Held two seconds, then looked at half a second after the release: a repeat that toggled again
+  # would show by then.
   xdotool keydown alt+super+v
   sleep 2
   xdotool keyup v super alt
@@ -138,8 +125,7 @@ xdotool key --clearmodifiers alt+super+v
 wait_shelf open || fail "the shelf did not reopen"
 # Keys go where the focus is: on a loaded machine the shelf maps well before it takes the focus.
 shelf=$(xdotool search --onlyvisible --name '^Quorvelle Clipboard$' 2>/dev/null | head -1)
-for _ in $(seq 200); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$shelf" ] && break; sleep 0.1; done
-[ "$(xdotool getwindowfocus 2>/dev/null)" = "$shelf" ] || fail "the reopened shelf did not take the focus"
+e2e_until 60 e2e_output_is "$shelf" xdotool getwindowfocus || fail "the reopened shelf did not take the focus"
 sleep 0.5
 xdotool key --delay 80 Tab Tab Right Right Right Right Right Right Right Right Right Right
 sleep 0.3
@@ -150,8 +136,7 @@ xdotool type --delay 60 'Work'
 sleep 0.3
 "$grab" "$shots/e2e-shelf-new-collection.png" >/dev/null 2>&1 || true
 xdotool key Return
-for _ in $(seq 200); do grep -q '"name": "Work"' "$library" && break; sleep 0.1; done
-grep -q '"name": "Work"' "$library" || fail "the collection was not added"
+e2e_until 60 grep -q '"name": "Work"' "$library" || fail "the collection was not added"
 shelf_open || fail "Return in the collection's field closed the shelf"
 [ "$(clips)" -eq $((before + 1)) ] || fail "adding the collection changed the clips"
 

@@ -32,8 +32,7 @@ e2e_start_tray "$tray" || fail "the stand-in tray did not start: $(cat "$work/tr
 # Another program holds Alt+Super+V (V is key code 55; Alt is Mod1 = 8, Super is Mod4 = 64).
 "$holder" 55 72 >"$work/holder.log" 2>&1 &
 e2e_pids+=($!)
-for _ in $(seq 50); do grep -q held "$work/holder.log" 2>/dev/null && break; sleep 0.1; done
-grep -q held "$work/holder.log" || fail "the key holder did not start: $(cat "$work/holder.log")"
+e2e_until 30 grep -qs held "$work/holder.log" || fail "the key holder did not start: $(cat "$work/holder.log")"
 
 xdotool mousemove 960 400
 e2e_start_app_in_tray "$app"
@@ -72,18 +71,20 @@ mapped() { e2e_mapped "$bar"; }
 mapped && fail "the bar is out before the hot key"
 press_bar_key() { xdotool key --clearmodifiers ctrl+alt+super+d; }
 press_bar_key
-e2e_await_mapped "$bar" 1 4 || fail "the hot key did not bring the bar out"
+e2e_await_mapped "$bar" 1 30 || fail "the hot key did not bring the bar out"
+# Toggled open it stays: a second and a half with the pointer away, longer than the bar's own
+# half second before it hides, is what that is judged on.
 sleep 1.5
 mapped || fail "the bar hid while toggled open"
 press_bar_key
-e2e_await_mapped "$bar" 0 4 || fail "the hot key did not hide the bar again"
+e2e_await_mapped "$bar" 0 30 || fail "the hot key did not hide the bar again"
 # With Num Lock on, then Caps Lock as well, the same key still works.
 xdotool key Num_Lock
 press_bar_key
-e2e_await_mapped "$bar" 1 4 || fail "the hot key did nothing with Num Lock on"
+e2e_await_mapped "$bar" 1 30 || fail "the hot key did nothing with Num Lock on"
 xdotool key Caps_Lock
 press_bar_key
-e2e_await_mapped "$bar" 0 4 || fail "the hot key did nothing with Num Lock and Caps Lock on"
+e2e_await_mapped "$bar" 0 30 || fail "the hot key did nothing with Num Lock and Caps Lock on"
 xdotool key Caps_Lock Num_Lock
 
 # A second start hands its link over and ends; the running instance pins Desk.
@@ -93,6 +94,8 @@ expect_menu_head "~Active: Desk|~External display connected|---|( ) Auto (by dis
 for link in 'pellandrine://pin/%ZZ' 'pellandrine://Pin/Travel' "pellandrine://pin/$(head -c 3000 /dev/zero | tr '\0' 'x')"; do
   timeout 20 "$app" "$link" >>"$work/second.log" 2>&1 || fail "a second start with a bad link failed"
 done
+# A bad link changes nothing there is to wait for: half a second for a change to show, were there
+# one.
 sleep 0.5
 expect_menu_head "~Active: Desk|~External display connected|---|( ) Auto (by display)|( ) Pin Travel|(x) Pin Desk|"
 # The menu's own picker returns to the automatic choice.

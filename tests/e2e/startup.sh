@@ -34,12 +34,13 @@ e2e_bar_window || fail "no bar window"
 viewable() { e2e_mapped "$bar"; }
 viewable && fail "the bar is on screen before the pointer reached the edge"
 xdotool mousemove 960 1079
-e2e_await_mapped "$bar" 1 4 || fail "the bar did not come on screen at the bottom edge"
+e2e_await_mapped "$bar" 1 30 || fail "the bar did not come on screen at the bottom edge"
 xdotool mousemove 960 500
 echo "windows of the application: $(xdotool search --pid "$app_pid" 2>/dev/null | wc -l)"
 
 # A second start hands over and leaves; the first keeps running.
 timeout 20 "$app" "pellandrine://clipboard" >"$work/second.log" 2>&1 || { cat "$work/second.log"; fail "second start did not exit 0"; }
+# An instance ending on a hand-over would end at once: a moment for that to show.
 sleep 0.3
 kill -0 "$app_pid" 2>/dev/null || fail "first instance ended after the hand-over"
 

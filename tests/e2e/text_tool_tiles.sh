@@ -2,7 +2,8 @@
 # usage: text_tool_tiles.sh <path to Quorvelle> <path to e2e_screen_grab> <screenshot folder>
 # Starts the application with the JSON tile alone in the bar, puts compact JSON on the clipboard
 # with xclip, and clicks the tile: the pretty JSON lands in the clipboard history and on the
-# clipboard, and the toast "Copied" comes up. No QML warning, a clean quit.
+# clipboard, and the toast comes up reading "Copied" (read as a screen reader reads it). No QML
+# warning, a clean quit.
 set -euo pipefail
 app=$1
 grab=$2
@@ -15,6 +16,7 @@ e2e_profile Text e jsonFormatter
 library=$XDG_DATA_HOME/Pellandrine/Clipboard/library.json
 
 e2e_display compositor
+e2e_accessibility || fail "no accessibility bus"
 xdotool mousemove 960 400
 e2e_start_app "$app" || fail "no instance socket"
 
@@ -29,12 +31,7 @@ items = json.load(open(sys.argv[1])).get("items", [])
 sys.exit(0 if any(item.get("text") == sys.argv[2] for item in items) else 1)
 PY
 }
-found=""
-for _ in $(seq 200); do
-  if history_has "$compact"; then found=yes; break; fi
-  sleep 0.1
-done
-[ -n "$found" ] || fail "the compact JSON never reached the clipboard history"
+e2e_until 60 history_has "$compact" || fail "the compact JSON never reached the clipboard history"
 
 # One tile of 160 with 8 of padding, in a panel with margins of 48 across and 96 above.
 e2e_reveal_bar 272x184 || fail "the bar did not show at the bottom edge as 272x184 (${bw:-?}x${bh:-?})"
@@ -43,27 +40,17 @@ top=$((by + 96 + 8))
 mkdir -p "$shots"
 "$grab" "$shots/text-tool-tiles-e2e.png" $((bx + 48)) $((by + 96)) 176 72 || fail "screenshot of the bar"
 
-# The tile's main button: its left 96 points after 12 of padding. The toast lasts 1.4 s, so it
-# is looked for first.
+# The tile's main button: its left 96 points after 12 of padding. The toast lasts 1.4 s, less
+# than a reading may take on a loaded machine: it is read as it shows, and pictured if still there.
+e2e_watch_texts "$work/toast.read" "Quorvelle Toast"
 xdotool mousemove $((left + 50)) $((top + 28)) click 1
-toast=""
-for _ in $(seq 200); do
-  toast=$(for w in $(xdotool search --all --pid "$app_pid" --onlyvisible --name '' 2>/dev/null); do
-            [ "$(e2e_geometry "$w" | cut -d' ' -f3-4)" = "420 90" ] && echo "$w"; done | head -n1 || true)
-  [ -n "$toast" ] && break
-  sleep 0.1
-done
-[ -n "$toast" ] || fail "no toast after the click"
-read -r tx ty _ _ < <(e2e_geometry "$toast")
-"$grab" "$shots/text-tool-tiles-e2e-toast.png" "$tx" "$ty" 420 90 || fail "screenshot of the toast"
-found=""
-for _ in $(seq 200); do
-  if history_has "$pretty"; then found=yes; break; fi
-  sleep 0.1
-done
-[ -n "$found" ] || fail "no pretty JSON in the clipboard history after the click"
-copied=$(timeout 5 xclip -o -selection clipboard 2>/dev/null || true)
-[ "$copied" = "$pretty" ] || fail "the clipboard holds \"$copied\", not the pretty JSON"
+e2e_until 60 grep -qx $'label\tCopied' "$work/toast.read" || fail "no toast reading Copied after the click: $(sort -u "$work/toast.read")"
+kill "$e2e_watch_pid" 2>/dev/null || true
+if _e2e_find_window '^Quorvelle Toast$'; then
+  "$grab" "$shots/text-tool-tiles-e2e-toast.png" $(e2e_geometry "$win") || fail "screenshot of the toast"
+fi
+e2e_until 60 history_has "$pretty" || fail "no pretty JSON in the clipboard history after the click"
+e2e_wait_clipboard "$pretty" || fail "the clipboard holds \"$e2e_clipboard\", not the pretty JSON"
 
 grep -E "qml:|\.qml:[0-9]+" "$work/app.log" && fail "QML warnings in the application's output"
 e2e_stop_app

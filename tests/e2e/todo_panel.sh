@@ -42,6 +42,7 @@ xdotool type --delay 60 "Buy milk"
 xdotool key Return
 await_titles "Buy milk False" || fail "todos.json does not hold the typed task: $(titles)"
 mkdir -p "$shots"
+# The picture after the view's animation settled: a duration, nothing to wait for.
 sleep 0.5
 "$grab" "$shots/todo-panel-e2e-added.png" "$px" "$py" "$pw" "$ph" || fail "screenshot of the to-do settings"
 

@@ -36,8 +36,7 @@ settings_window() {
 
 # Keys go where the focus is: on a loaded machine the popover shows well before it has it.
 await_focus() {
-  for _ in $(seq 200); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0; sleep 0.1; done
-  fail "the settings popover did not take the keyboard focus"
+  e2e_until 60 e2e_output_is "$1" xdotool getwindowfocus || fail "the settings popover did not take the keyboard focus"
 }
 
 xdotool mousemove $((left + 55)) $((top + 28)) click 1
@@ -62,8 +61,7 @@ for _ in $(seq 200); do
 done
 [ -n "$found" ] || fail "Return in the calculator panel put no \"36\" in the clipboard history"
 "$grab" "$shots/tool-panels-e2e-calculator.png" "$px" "$py" "$pw" "$ph" || fail "screenshot of the calculator panel"
-copied=$(timeout 5 xclip -o -selection clipboard 2>/dev/null || true)
-[ "$copied" = "36" ] || fail "the clipboard holds \"$copied\", not 36"
+e2e_wait_clipboard 36 || fail "the clipboard holds \"$e2e_clipboard\", not 36"
 xdotool key Escape
 for _ in $(seq 80); do
   [ -z "$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Widget Settings$' 2>/dev/null || true)" ] && break
@@ -71,22 +69,18 @@ for _ in $(seq 80); do
 done
 
 # The password tile, away from its own copy button: its panel's Return copies a new password.
-xdotool mousemove 960 1079
-sleep 0.5
+e2e_until 60 _e2e_edge_reveals || fail "the bar did not show at the bottom edge again"
+_e2e_bar_settles || fail "the bar did not come to rest: $(e2e_geometry "$bar")"
 xdotool mousemove $((left + 110 + 8 + 20)) $((top + 28)) click 1
 popover=$(settings_window)
 [ -n "$popover" ] || fail "the password tile opened no settings"
 await_focus "$popover"
 sleep 0.5
 xdotool key Return
-password=""
-for _ in $(seq 100); do
-  password=$(timeout 5 xclip -o -selection clipboard 2>/dev/null || true)
-  [ "${#password}" = 20 ] && break
-  sleep 0.1
-done
-[ "${#password}" = 20 ] || fail "the clipboard holds \"$password\", not a 20-character password"
-# Several polls of the clipboard history later the password is still not in its library.
+e2e_wait_clipboard "~.{20}" || fail "the clipboard holds \"$e2e_clipboard\", not a 20-character password"
+password=$e2e_clipboard
+# Several polls of the clipboard history later the password is still not in its library: a copy
+# recorded would be within these two seconds (four looks of the watcher).
 sleep 2
 [ -f "$library" ] || fail "no library file"
 grep -qF -- "$password" "$library" && fail "the password reached the clipboard history's library file"

@@ -21,7 +21,7 @@ echo "changed" >"$repo/notes.txt"
 # A listener on loopback, below the ephemeral range: the first free port from 43917, as another run
 # of the suite on the machine may hold that one.
 python3 -c "
-import os, socket, sys, time
+import os, signal, socket, sys
 s = socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
 for port in range(43917, 44917):
     try:
@@ -35,7 +35,7 @@ s.listen(1)
 with open(sys.argv[1] + '.part', 'w') as f:
     f.write(str(port))
 os.rename(sys.argv[1] + '.part', sys.argv[1])
-time.sleep(600)" "$work/port" &
+signal.pause()" "$work/port" &
 e2e_pids+=($!)
 e2e_until 20 test -s "$work/port" || fail "the listener found no free port"
 port=$(cat "$work/port")
@@ -74,18 +74,12 @@ mkdir -p "$shots"
 # UUID, the last tile: a click copies a new one through the clipboard history.
 uuidTile=$((left + 150 + 8 + 210 + 8 + 110 + 8))
 xdotool mousemove $((uuidTile + 32)) $((top + 28)) click 1
-found=""
-for _ in $(seq 200); do
-  if [ -f "$library" ] && grep -Eq '"text": "[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}"' "$library"; then
-    found=yes
-    break
-  fi
-  sleep 0.1
-done
-[ -n "$found" ] || fail "no upper-case UUID in the clipboard history after the click"
-copied=$(timeout 5 xclip -o -selection clipboard 2>/dev/null || true)
-echo "$copied" | grep -Eq '^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$' \
-  || fail "the clipboard holds \"$copied\", not the UUID"
+uuid_in_history() {
+  [ -f "$library" ] && grep -Eq '"text": "[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}"' "$library"
+}
+e2e_until 60 uuid_in_history || fail "no upper-case UUID in the clipboard history after the click"
+e2e_wait_clipboard "~[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}" \
+  || fail "the clipboard holds \"$e2e_clipboard\", not the UUID"
 
 grep -E "qml:|\.qml:[0-9]+" "$work/app.log" && fail "QML warnings in the application's output"
 e2e_stop_app

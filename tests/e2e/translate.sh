@@ -73,6 +73,7 @@ await_answer state "translation $english"
 grep -qF "input $german" "$work/out" || fail "the panel did not take the clip's text"
 grep -qF "source Detect · German" "$work/out" || fail "the panel did not recognise German"
 mkdir -p "$shots"
+# The picture after the view's animation settled: a duration, nothing to wait for.
 sleep 1
 "$grab" "$shots/translate-e2e-clip.png" "$px" "$py" "$pw" "$ph" || fail "screenshot of the panel"
 
@@ -83,6 +84,7 @@ xdotool key ctrl+a
 xdotool type --delay 20 "$typed"
 await_answer state "translation $typed_english"
 grep -qF "input $typed" "$work/out" || fail "the typed text is not the input"
+# The picture after the view's animation settled: a duration, nothing to wait for.
 sleep 1
 "$grab" "$shots/translate-e2e-typed.png" "$px" "$py" "$pw" "$ph" || fail "screenshot of the typed translation"
 

@@ -64,14 +64,11 @@ click_tile() {
   tile_y=$((by + 96 + 8))
   xdotool mousemove $((tile_x + 32)) $((tile_y + 28)) click 1
 }
+panel_shown() { panel=$(panel_window); [ -n "$panel" ]; }
+panel_gone() { [ -z "$(panel_window)" ]; }
 await_panel() {
   panel=""
-  for _ in $(seq 100); do
-    panel=$(panel_window)
-    [ -n "$panel" ] && return 0
-    sleep 0.1
-  done
-  fail "no translate panel on screen 10 s after the click"
+  e2e_until 60 panel_shown || fail "no translate panel on screen after the click"
 }
 await_request() { # <text the service must be asked to translate>
   for _ in $(seq 200); do grep -qxF "translate auto en $1" "$work/service" && return 0; sleep 0.1; done
@@ -93,13 +90,13 @@ centre=$((px + pw / 2)) tile_centre=$((tile_x + 32))
   || fail "the panel's centre is at x $centre, the tile's at $tile_centre (bar centre $((bx + bw / 2)))"
 [ $((py + ph)) -le $((by + 96 + 8)) ] || fail "the panel (y $py, height $ph) covers the tile row at y $((by + 96 + 8))"
 mkdir -p "$shots"
+# The picture after the view's animation settled: a duration, nothing to wait for.
 sleep 1
 "$grab" "$shots/translate-tile-e2e.png" "$px" "$py" "$pw" "$ph" || fail "screenshot of the panel"
 
 # A second click on the tile closes the panel.
 click_tile
-for _ in $(seq 100); do [ -z "$(panel_window)" ] && break; sleep 0.1; done
-[ -z "$(panel_window)" ] || fail "a second click on the tile left the panel open"
+e2e_until 60 panel_gone || fail "a second click on the tile left the panel open"
 
 # 10 MB of German on the clipboard: the panel opens as promptly, with the first 10,000 characters.
 python3 - "$work/big" "$german" <<'PY'
@@ -130,8 +127,7 @@ await_request "$prefix"
 [ "$opened_ms" -le 5000 ] || fail "the panel took $opened_ms ms to open for a 10 MB clip"
 # Still answering: the next click closes the panel.
 click_tile
-for _ in $(seq 100); do [ -z "$(panel_window)" ] && break; sleep 0.1; done
-[ -z "$(panel_window)" ] || fail "the panel stayed open after the 10 MB clip"
+e2e_until 60 panel_gone || fail "the panel stayed open after the 10 MB clip"
 
 grep -E "qml:|\.qml:[0-9]+" "$work/app.log" && fail "QML warnings in the application's output"
 e2e_stop_app

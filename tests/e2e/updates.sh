@@ -151,6 +151,7 @@ feed "$release" "$(sign "$work/other")"
 before=$(grep -c "could not be verified" "$work/app.log" || true)
 check_for_updates
 logged_more "could not be verified" "$before" || fail "the file signed over other bytes was not refused"
+# The picture after the view's animation settled: a duration, nothing to wait for.
 sleep 0.5
 "$grab" "$shots/e2e-update-not-verified.png" >/dev/null 2>&1 || true
 unchanged || fail "a file that does not match its signature changed the tree"
@@ -215,6 +216,7 @@ for _ in $(seq 200); do
   sleep 0.1
 done
 [ -n "$offered" ] || fail "the release was not downloaded"
+# The picture after the view's animation settled: a duration, nothing to wait for.
 sleep 1
 "$grab" "$shots/e2e-update-available.png" >/dev/null 2>&1 || true
 install_and_relaunch

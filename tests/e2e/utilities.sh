@@ -3,8 +3,9 @@
 # The keep-awake and volume tiles of the real application, with a stand-in screen saver on a session
 # bus of the test's own and a private sound server (a null output as the default, its socket in the
 # test's folder). Checks from the outside: the first click on keep-awake inhibits the screen saver
-# and the second hands the same cookie back; the volume tile follows a volume set elsewhere, and a
-# click in the middle of its level bar sets the server's output to 50 % (read back with pactl).
+# and the second hands the same cookie back, the tile reading each state; the volume tile reads a
+# volume set elsewhere (as a screen reader reads it), and a click in the middle of its level bar
+# sets the server's output to 50 % (read back with pactl), which the tile then reads.
 set -euo pipefail
 app=$1
 host=$2
@@ -22,11 +23,13 @@ e2e_sound_server "module-null-sink sink_name=out sink_properties=device.descript
 # Nothing reaches the machine's own system bus (logind is not there: keep-awake does without it).
 export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$work/no-system-bus
 pactl set-default-sink out || fail "pactl could not reach the sound server"
-pactl set-sink-volume out 20%
+# Quarters, which the sound server holds exactly (its volumes are in 65536ths).
+pactl set-sink-volume out 25%
 sink_volume() { pactl get-sink-volume out | head -n1; }
 
 e2e_display compositor
 e2e_session_bus || fail "no session bus"
+e2e_accessibility || fail "no accessibility bus"
 touch "$work/inhibits"
 e2e_start_service "$work/host.log" ready "$host" "$work/inhibits" || fail "the stand-in screen saver did not start"
 
@@ -50,35 +53,40 @@ grab_changed() { e2e_grab_changed "$1" "$2" "$3" "$top" "$4" 56; }
 # Keep-awake: off at first; a click inhibits, the tile turns on; a second click releases the cookie.
 "$grab" "$work/awake-0.png" "$awake_x" "$top" 64 56 || fail "screenshot of the keep-awake tile"
 cp "$work/awake-0.png" "$shots/utilities-e2e-keepawake-off.png"
+e2e_wait_text "Can sleep" 60 "Quorvelle Bar" || fail "the keep-awake tile does not read off: $e2e_texts"
 [ ! -s "$work/inhibits" ] || fail "inhibited before any click: $(cat "$work/inhibits")"
 xdotool mousemove $((awake_x + 32)) "$middle" click 1
 rest
-for _ in $(seq 80); do grep -q '^Inhibit' "$work/inhibits" && break; sleep 0.25; done
+e2e_until 60 grep -q '^Inhibit' "$work/inhibits" || true
 [ "$(head -n1 "$work/inhibits")" = "$(printf 'Inhibit 1001\tQuorvelle\tQuorvelle Keep Awake')" ] \
   || fail "the first click did not inhibit: $(cat "$work/inhibits")"
+e2e_wait_text_without "Awake" "Can sleep" 60 "Quorvelle Bar" || fail "the keep-awake tile does not read on: $e2e_texts"
 grab_changed "$work/awake-0.png" "$work/awake-1.png" "$awake_x" 64 || fail "the keep-awake tile did not turn on"
 cp "$work/awake-1.png" "$shots/utilities-e2e-keepawake-on.png"
 xdotool mousemove $((awake_x + 32)) "$middle" click 1
 rest
-for _ in $(seq 80); do grep -q '^UnInhibit' "$work/inhibits" && break; sleep 0.25; done
+e2e_until 60 grep -q '^UnInhibit' "$work/inhibits" || true
 grep -qx 'UnInhibit 1001' "$work/inhibits" || fail "the second click did not release the cookie: $(cat "$work/inhibits")"
+e2e_wait_text_without "Can sleep" "^label	Awake$" 60 "Quorvelle Bar" || fail "the keep-awake tile does not read off again: $e2e_texts"
 grab_changed "$work/awake-1.png" "$work/awake-2.png" "$awake_x" 64 || fail "the keep-awake tile did not turn off"
 cmp -s "$work/awake-0.png" "$work/awake-2.png" || echo "note: the tile off again differs from the first picture"
 
-# Volume: the tile follows a volume set elsewhere within its refresh.
-sleep 3
+# Volume: the tile reads the server's volume, and follows one set elsewhere within its refresh.
+e2e_wait_text "25%" 60 "Quorvelle Bar" || fail "the volume tile does not read the server's 25 %: $e2e_texts"
 "$grab" "$work/volume-0.png" "$volume_x" "$top" 196 56 || fail "screenshot of the volume tile"
-cp "$work/volume-0.png" "$shots/utilities-e2e-volume-20.png"
-pactl set-sink-volume out 80%
+cp "$work/volume-0.png" "$shots/utilities-e2e-volume-25.png"
+pactl set-sink-volume out 75%
+e2e_wait_text_without "75%" "^label	25%$" 60 "Quorvelle Bar" || fail "the volume tile did not follow the server to 75 %: $e2e_texts"
 grab_changed "$work/volume-0.png" "$work/volume-1.png" "$volume_x" 196 || fail "the volume tile did not follow the server"
-cp "$work/volume-1.png" "$shots/utilities-e2e-volume-80.png"
+cp "$work/volume-1.png" "$shots/utilities-e2e-volume-75.png"
 
 # A click at x = 64 on the level bar (128 wide, 54 in from the tile's left, 16 high, its middle 37
 # below the tile's top) sets 50 %.
 xdotool mousemove $((volume_x + 54 + 64)) $((top + 37)) click 1
 rest
-for _ in $(seq 80); do sink_volume | grep -q ' 50% ' && break; sleep 0.25; done
-sink_volume | grep -q ' 50% ' || fail "the click did not set 50 %: $(sink_volume)"
+at_half() { sink_volume | grep -q ' 50% '; }
+e2e_until 60 at_half || fail "the click did not set 50 %: $(sink_volume)"
+e2e_wait_text_without "50%" "^label	75%$" 60 "Quorvelle Bar" || fail "the volume tile does not read 50 %: $e2e_texts"
 grab_changed "$work/volume-1.png" "$work/volume-2.png" "$volume_x" 196 || fail "the volume tile did not show 50 %"
 cp "$work/volume-2.png" "$shots/utilities-e2e-volume-50.png"
 "$grab" "$shots/utilities-e2e-bar.png" "$bx" "$by" "$bw" "$bh" || fail "screenshot of the bar"

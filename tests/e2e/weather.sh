@@ -2,11 +2,14 @@
 # usage: weather.sh <path to Quorvelle> <path to weather_server> <path to e2e_screen_grab> <screenshot folder>
 # The nine weather detail tiles of the real application (air quality, feels like, wind, 7-day
 # forecast, hourly, rain soon, sun, second city, UV) beside the weather tile, against a stand-in
-# weather service on the loopback. The bar shows the served figures; after the service's answer
-# changed, switching the unit to °F in the weather tile's settings fetches again and the tiles show
-# the new answer (with a wind from -30°, ten days and a shower of 1e308 mm in it), while the air
-# quality, not fetched again, stays as it was. The second city follows the unit: New York is asked
-# for again in °F and its tile shows that answer beside the weather tile's.
+# weather service on the loopback. The bar reads, as a screen reader reads it, every served figure
+# with its unit (temperatures, wind speed and direction, humidity, the week's days, the hours, the
+# sun's times, the UV index and its word); after the service's answer changed, switching the unit
+# to °F in the weather tile's settings fetches again and the tiles read the new answer (with a wind
+# from -30°, ten days and a shower of 1e308 mm in it), while the air quality, not fetched again,
+# reads as it did. The second city follows the unit: New York is asked for again in °F and its
+# tile reads that answer beside the weather tile's. The feels-like header's colour (cooler, warmer)
+# is checked on the screen, where it is drawn.
 set -euo pipefail
 app=$1
 server=$2
@@ -72,13 +75,16 @@ e2e_set_default weatherAirQualityService string "\"$address\""
 # The tiles of a fixed width first, so each one's place on the bar is known.
 e2e_profile --no-trigger Weather b airQuality feelsLike wind dailyForecast hourly rainSoon sun secondCity weather uvIndex
 # Left edges in the bar's row of tiles (8 apart).
-air_at=0 feels_at=148 wind_at=304 second_at=1328 weather_at=1474
+feels_at=148 second_at=1328 weather_at=1474
 
 e2e_display compositor
+e2e_accessibility || fail "no accessibility bus"
 xdotool mousemove 960 500
-e2e_start_app "$app" || fail "no instance socket"
+# Days and times as in Britain, whatever this machine's locale is.
+LANG=en_GB.UTF-8 e2e_start_app "$app" 2>/dev/null || fail "no instance socket"
 # Both places' forecasts are asked for at start.
-for _ in $(seq 80); do [ "$(cat "$work/service/requests.log" 2>/dev/null | grep -c '^/v1/forecast')" -ge 2 ] && break; sleep 0.25; done
+forecasts_asked() { grep -c '^/v1/forecast' "$work/service/requests.log" 2>/dev/null; }
+e2e_until 60 e2e_output_at_least 2 forecasts_asked || true
 grep -q '^/v1/forecast?latitude=51.5074&.*temperature_unit=celsius' "$work/service/requests.log" || fail "no forecast asked for the place"
 grep -q '^/v1/forecast?latitude=40.7128&' "$work/service/requests.log" || fail "no forecast asked for the second city"
 
@@ -89,8 +95,94 @@ rest() { xdotool mousemove $((bx + 48 + 4)) $((top + 60)); }
 rest
 
 # The air-quality tile asks once it is shown.
-for _ in $(seq 80); do grep -q '^/v1/air-quality?latitude=51.5074&' "$work/service/requests.log" && break; sleep 0.25; done
-grep -q '^/v1/air-quality?latitude=51.5074&' "$work/service/requests.log" || fail "the air-quality tile asked for nothing"
+e2e_until 60 grep -q '^/v1/air-quality?latitude=51.5074&' "$work/service/requests.log" \
+  || fail "the air-quality tile asked for nothing"
+
+# What the bar reads, its names one a line (each an extended regular expression for the whole
+# name), tooltips left out: bar_reads <lines>. Sets e2e_texts and bar_names for the failure message.
+bar_reads() {
+  e2e_texts=$(e2e_read_texts "Quorvelle Bar")
+  local tips
+  tips=$(awk -F'\t' '$1 == "tool tip" { print $2 }' <<<"$e2e_texts")
+  bar_names=$(awk -F'\t' '$1 != "tool tip" && $1 != "frame" { print $2 }' <<<"$e2e_texts" | grep -vxF -- "${tips:-$'\x1f'}" || true)
+  [[ $(paste -sd$'\x1f' <<<"$bar_names") =~ ^$(paste -sd$'\x1f' <<<"$1")$ ]]
+}
+# The bar's reading beside the lines it should read, for a failure message.
+bar_difference() { diff <(echo "$1") <(echo "$bar_names") || true; }
+# The week's days from tomorrow and the next hours, as the tiles name them in Britain.
+weekday() { LC_ALL=C date -u -d "@$((now + $1 * 86400))" +%a; }
+hour() { date -u -d "@$((now - now % 3600 + $1 * 3600))" +%H; }
+# Each tile's lines, in the bar's order: air quality, feels like, wind (its rose, then speed and
+# direction), the week (day, high, low), the hours (hour, temperature), rain soon (its words and
+# axis), sun (sunrise, sunset), the second city, the weather tile, UV. The rain's minutes and New
+# York's time move with the clock.
+served=$(cat <<LINES
+US AQI · PM2\.5 10
+42
+Good
+Feels Like
+16°
+Actual 18°
+Humidity 72% · Dew 11°
+N
+E
+S
+W
+15 km/h
+SW wind
+Today
+19°
+9°
+$(weekday 1)
+21°
+11°
+$(weekday 2)
+17°
+8°
+$(weekday 3)
+15°
+7°
+$(weekday 4)
+16°
+8°
+$(weekday 5)
+20°
+10°
+$(weekday 6)
+22°
+12°
+Now
+18°
+$(hour 1)
+19°
+$(hour 2)
+20°
+$(hour 3)
+21°
+$(hour 4)
+20°
+$(hour 5)
+17°
+Rain Soon
+Rain in [0-9]+ min
+Light rain
+Now
+2 h
+$(date -u -d "@$((now - 3 * 3600))" +%H:%M)
+$(date -u -d "@$((now + 5 * 3600))" +%H:%M)
+New York · [0-9]{2}:[0-9]{2}
+4°
+H 5° L -1°
+London
+18°
+H 19° L 9°
+UV Index
+4
+Moderate
+Today's high 6
+LINES
+)
+e2e_until 60 bar_reads "$served" || fail "the bar does not read the served figures: $(bar_difference "$served")"
 
 # Pixels of a tile's header (its tinted symbol and title) near a colour.
 header_like() {
@@ -99,9 +191,10 @@ header_like() {
   echo "${count:-0}"
 }
 # Feels like 16° beside 18°: the cyan header, not the orange one.
-for _ in $(seq 80); do [ "$(header_like $((left + feels_at)) 100 210 255)" -gt 10 ] && break; sleep 0.25; done
-[ "$(header_like $((left + feels_at)) 100 210 255)" -gt 10 ] || fail "feels like is not cyan with 16° felt at 18°"
+cyan_header() { [ "$(header_like $((left + feels_at)) 100 210 255)" -gt 10 ]; }
+e2e_until 30 cyan_header || fail "feels like is not cyan with 16° felt at 18°"
 [ "$(header_like $((left + feels_at)) 255 159 10)" -lt 3 ] || fail "feels like is orange with 16° felt at 18°"
+# The pictures after the tiles' fade-in (a second and a half), for a person to look at.
 sleep 1.5
 mkdir -p "$shots"
 # The bar in two halves, each small enough to be looked at without scaling.
@@ -110,13 +203,6 @@ grab_bar() {
     && "$grab" "$shots/weather-e2e-$1-right.png" $((bx + bw / 2)) "$top" $((bw - bw / 2)) 56
 }
 grab_bar served || fail "screenshot of the bar"
-"$grab" "$work/air-1.png" $((left + air_at)) "$top" 140 56
-"$grab" "$work/feels-1.png" $((left + feels_at)) "$top" 148 56
-"$grab" "$work/wind-1.png" $((left + wind_at)) "$top" 140 56
-# The second city's figures without its line of name and local time, which moves with the clock.
-second_figures() { "$grab" "$1" $((left + second_at + 57)) $((top + 16)) 80 36; }
-second_figures "$work/second-1.png"
-"$grab" "$work/weather-1.png" $((left + weather_at)) "$top" 128 56
 
 # The service answers otherwise from now on; °F in the weather tile's settings fetches again.
 forecast '"temperature_2m": 68, "weather_code": 0, "wind_speed_10m": 9.3, "wind_direction_10m": -30,
@@ -133,46 +219,91 @@ cat >"$work/service/second-city.json" <<JSON
            "sunrise": [null], "sunset": [null], "weather_code": [71]}}
 JSON
 xdotool mousemove $((left + weather_at + 64)) $((top + 28)) click 1
-popover=""
-for _ in $(seq 80); do
-  popover=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Widget Settings$' 2>/dev/null | head -n1 || true)
-  [ -n "$popover" ] && break
-  sleep 0.25
-done
-[ -n "$popover" ] || fail "the weather tile opened no settings"
-read -r px py pw ph < <(xwininfo -id "$popover" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}')
+e2e_await_window '^Quorvelle Widget Settings$' || fail "the weather tile opened no settings"
+# After the card's fade-in, for a person to look at.
 sleep 1
 "$grab" "$shots/weather-e2e-settings.png" "$px" "$py" "$pw" "$ph" || fail "screenshot of the settings"
-# The °F segment: the right one of the unit picker (90 wide, 2 of padding) at the right of the pane
-# (16 in from the card's sides), level with the temperature 88 below the card's top.
-fahrenheit_x=$((px + pw - 16 - 2 - 22))
-fahrenheit_y=$((py + 88))
-xdotool mousemove "$fahrenheit_x" "$fahrenheit_y" click 1
-for _ in $(seq 80); do grep -q 'temperature_unit=fahrenheit' "$work/service/requests.log" && break; sleep 0.25; done
-grep -q '^/v1/forecast?latitude=51.5074&.*temperature_unit=fahrenheit&wind_speed_unit=mph' "$work/service/requests.log" \
+e2e_click_named "°F" "Quorvelle Widget Settings" || fail "no °F in the weather settings: $(e2e_read_texts "Quorvelle Widget Settings")"
+e2e_until 60 grep -q '^/v1/forecast?latitude=51.5074&.*temperature_unit=fahrenheit&wind_speed_unit=mph' "$work/service/requests.log" \
   || fail "°F fetched nothing"
-for _ in $(seq 80); do grep -q '^/v1/forecast?latitude=40.7128&.*temperature_unit=fahrenheit' "$work/service/requests.log" && break; sleep 0.25; done
-grep -q '^/v1/forecast?latitude=40.7128&.*temperature_unit=fahrenheit&wind_speed_unit=mph' "$work/service/requests.log" \
+e2e_until 60 grep -q '^/v1/forecast?latitude=40.7128&.*temperature_unit=fahrenheit&wind_speed_unit=mph' "$work/service/requests.log" \
   || fail "the second city was not asked for in °F"
 xdotool key Escape
 rest
-for _ in $(seq 80); do [ "$(header_like $((left + feels_at)) 255 159 10)" -gt 10 ] && break; sleep 0.25; done
-[ "$(header_like $((left + feels_at)) 255 159 10)" -gt 10 ] || fail "feels like 75° at 68° is not orange"
+# The new answer in °F and mph, the wind from -30° a north-westerly, the shower of 1e308 mm heavy
+# rain; ten days served, seven shown; the air quality as before; both places in °F.
+changed=$(cat <<LINES
+US AQI · PM2\.5 10
+42
+Good
+Feels Like
+75°
+Actual 68°
+Humidity 40% · Dew 43°
+N
+E
+S
+W
+9 mph
+NW wind
+Today
+70°
+50°
+$(weekday 1)
+72°
+52°
+$(weekday 2)
+65°
+47°
+$(weekday 3)
+60°
+44°
+$(weekday 4)
+61°
+46°
+$(weekday 5)
+68°
+50°
+$(weekday 6)
+72°
+54°
+Now
+68°
+$(hour 1)
+70°
+$(hour 2)
+72°
+$(hour 3)
+73°
+$(hour 4)
+71°
+$(hour 5)
+66°
+Rain Soon
+Rain in [0-9]+ min
+Heavy rain
+Now
+2 h
+$(date -u -d "@$((now - 3 * 3600))" +%H:%M)
+$(date -u -d "@$((now + 5 * 3600))" +%H:%M)
+New York · [0-9]{2}:[0-9]{2}
+39°
+H 41° L 31°
+London
+68°
+H 70° L 50°
+UV Index
+8
+Very high
+Today's high 8
+LINES
+)
+e2e_until 60 bar_reads "$changed" || fail "the bar does not read the answer in °F: $(bar_difference "$changed")"
+warm_header() { [ "$(header_like $((left + feels_at)) 255 159 10)" -gt 10 ]; }
+e2e_until 30 warm_header || fail "feels like 75° at 68° is not orange"
+# After the tiles' fade, for a person to look at.
 sleep 1.5
 grab_bar changed || fail "screenshot of the bar"
-"$grab" "$work/air-2.png" $((left + air_at)) "$top" 140 56
-"$grab" "$work/wind-2.png" $((left + wind_at)) "$top" 140 56
-cmp -s "$work/air-1.png" "$work/air-2.png" || fail "the air quality changed without a fetch"
-cmp -s "$work/wind-1.png" "$work/wind-2.png" && fail "the wind tile did not follow the new answer"
-# Both places in the new unit: each tile shows its °F answer.
-changed=""
-for _ in $(seq 40); do
-  "$grab" "$work/weather-2.png" $((left + weather_at)) "$top" 128 56
-  second_figures "$work/second-2.png"
-  cmp -s "$work/weather-1.png" "$work/weather-2.png" || cmp -s "$work/second-1.png" "$work/second-2.png" || { changed=yes; break; }
-  sleep 0.25
-done
-[ -n "$changed" ] || fail "the weather and second-city tiles did not both show their °F answers"
 "$grab" "$shots/weather-e2e-second-city-fahrenheit.png" $((left + second_at)) "$top" 138 56
 [ "$(grep -c '^/v1/air-quality' "$work/service/requests.log")" = 1 ] || fail "air quality asked again within its interval"
 

@@ -2,8 +2,9 @@
 # usage: welcome.sh <path to Quorvelle> <path to notification_host> <path to e2e_screen_grab> <screenshot folder>
 # The welcome guide of the real application in a fresh home: it opens by itself a moment after
 # launch; with a stand-in notification service on the test's own session bus its Notifications row
-# is done, and without one (at the next showing) it is not; Return stores "welcomeDone" and closes
-# it; a relaunch leaves it closed, and the "welcome" link opens it.
+# is done, and without one (at the next showing) it is not (the rows' check marks and symbols, read
+# on the screen); the guide reads its title and rows as a screen reader reads them; Return stores
+# "welcomeDone" and closes it; a relaunch leaves it closed, and the "welcome" link opens it.
 set -euo pipefail
 app=$1
 host=$2
@@ -18,6 +19,7 @@ printf '{"weatherForecastService": %s, "weatherGeocodingService": %s, "weatherAi
   "$closed" "$closed" "$closed" >"$XDG_CONFIG_HOME/Pellandrine/defaults.json"
 e2e_display compositor
 e2e_session_bus || fail "no session bus"
+e2e_accessibility || fail "no accessibility bus"
 
 touch "$work/notices"
 e2e_start_service "$work/host.log" ready "$host" "$work/notices" || fail "the stand-in notification service did not start: $(cat "$work/host.log")"
@@ -26,17 +28,15 @@ host_pid=$service_pid
 defaults=$XDG_CONFIG_HOME/Pellandrine/defaults.json
 stored() { python3 -c 'import json,sys; e=json.load(open(sys.argv[1])).get(sys.argv[2], {}); print(e.get("kind", ""), e.get("value", ""))' "$defaults" "$1"; }
 guide_window() { xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Welcome$' 2>/dev/null | head -n1 || true; }
-await_guide() {
-  for _ in $(seq 200); do
-    window=$(guide_window)
-    [ -n "$window" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-await_no_guide() {
-  for _ in $(seq 200); do [ -z "$(guide_window)" ] && return 0; sleep 0.1; done
-  return 1
+guide_shown() { window=$(guide_window); [ -n "$window" ]; }
+guide_gone() { [ -z "$(guide_window)" ]; }
+await_guide() { e2e_until 60 guide_shown; }
+await_no_guide() { e2e_until 60 guide_gone; }
+# The guide's title and its rows' names, as a screen reader reads them.
+guide_reads() {
+  e2e_texts=$(e2e_read_texts "Quorvelle Welcome")
+  [ "$(cut -f2 <<<"$e2e_texts" | grep -xE 'Welcome to Quorvelle|The bar|Clipboard|Notifications|Calendar|Get Started' | sort -u | paste -sd'|')" \
+    = "Calendar|Clipboard|Get Started|Notifications|The bar|Welcome to Quorvelle" ]
 }
 # Green (the check marks) and blue (the symbols of rows not done) in the rows' symbol column.
 symbol_colours() {
@@ -45,6 +45,7 @@ symbol_colours() {
   echo "$("$grab" --count-like $((x + 24)) $((y + 80)) 32 360 48 209 88 40) $("$grab" --count-like $((x + 24)) $((y + 80)) 32 360 10 132 255 40)"
 }
 settled_shot() {
+  # The guide's fade-in and the rows' marks, drawn as they come, before the picture.
   sleep 1.5
   local x y w h
   read -r x y w h < <(xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}')
@@ -58,6 +59,7 @@ await_guide || fail "the welcome guide did not open by itself"
 echo "the guide was on screen $(python3 -c "import sys,time; print(round(time.time() - float(sys.argv[1]), 2))" "$start") s after the start"
 size=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
 [ "$size" = "480x500" ] || fail "the guide's window is $size"
+e2e_until 60 guide_reads || fail "the guide does not read its title and rows: $e2e_texts"
 settled_shot welcome-e2e-with-service
 read -r green_with blue_with < <(symbol_colours)
 
@@ -77,15 +79,17 @@ echo "symbol pixels, green/blue: with a service $green_with/$blue_with, without 
 [ "$(stored welcomeDone)" = " " ] || fail "welcomeDone was stored before Get Started: $(stored welcomeDone)"
 # The guide took the keyboard when it opened; Return goes to it.
 xdotool key Return
-for _ in $(seq 200); do [ "$(stored welcomeDone)" = "bool True" ] && break; sleep 0.1; done
-[ "$(stored welcomeDone)" = "bool True" ] || fail "Return stored '$(stored welcomeDone)'"
+e2e_until 60 e2e_output_is "bool True" stored welcomeDone || fail "Return stored '$(stored welcomeDone)'"
 await_no_guide || fail "Return did not close the guide"
 
 e2e_stop_app
 [ "$app_status" = 0 ] || fail "exit status $app_status"
 
-# The next launch leaves the guide closed; the link still opens it.
-e2e_start_app "$app" || fail "no instance socket at the relaunch"
+# The next launch leaves the guide closed; the link still opens it. A first launch's guide opens
+# 0.6 s after the start-up's last step: that step written (the start-up's trace on), the guide is
+# given five times as long to come.
+QT_LOGGING_RULES=quorvelle.startup=true e2e_start_app "$app" || fail "no instance socket at the relaunch"
+e2e_until 60 grep -q "launch done" "$work/app.log" || fail "the relaunch did not finish its start-up"
 sleep 3
 [ -z "$(guide_window)" ] || fail "the guide opened again after Get Started"
 timeout 20 "$app" "pellandrine://welcome" >"$work/second.log" 2>&1 || fail "the link's start failed"

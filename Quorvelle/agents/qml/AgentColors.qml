@@ -1,7 +1,8 @@
 pragma Singleton
 import QtQuick
 
-// The system colours of the agents' views, in their dark-scheme values.
+// The system colours of the agents' views, in their dark-scheme values, and the status words those
+// colours stand for.
 QtObject {
     readonly property color orange: "#ff9f0a"
     readonly property color blue: "#0a84ff"
@@ -11,6 +12,11 @@ QtObject {
     // An AgentStatus raw value's colour: needs input, working, finished, idle.
     function forStatus(status: int): color {
         return status === 0 ? orange : status === 1 ? blue : status === 2 ? green : grey;
+    }
+
+    // An AgentStatus raw value's word, as its pill reads it.
+    function statusWord(status: int): string {
+        return ["Needs you", "Working", "Done", "Idle"][status] ?? "Idle";
     }
 
     // The two AI tools' colours: their usage tiles and Buddy's notices about them.

@@ -22,6 +22,11 @@ Item {
     implicitWidth: press.implicitWidth
     implicitHeight: press.implicitHeight
 
+    // Read out as its tooltip names it, with the status its colours show.
+    Accessible.role: Accessible.Button
+    Accessible.name: root.title + " \u00b7 " + root.displayName + " \u00b7 " + AgentColors.statusWord(root.status)
+    Accessible.onPressAction: root.action()
+
     PressStyle {
         id: press
 

@@ -10,7 +10,7 @@ Rectangle {
     required property int status
 
     readonly property color tint: AgentColors.forStatus(root.status)
-    readonly property string label: ["Needs you", "Working", "Done", "Idle"][root.status] ?? "Idle"
+    readonly property string label: AgentColors.statusWord(root.status)
 
     implicitWidth: row.implicitWidth + 16
     implicitHeight: row.implicitHeight + 6
