@@ -77,6 +77,8 @@ FocusScope {
         Text {
             width: parent.width
             objectName: "saveState"
+            // The reason is the system's error text, which names the user's file.
+            textFormat: Text.PlainText
             text: root.note.saveFailure
                   ? "Not saved: " + root.note.saveFailure + ". The text stays here and is saved once it can be."
                   : "Saved on this computer as you type. The first line shows in the bar."
