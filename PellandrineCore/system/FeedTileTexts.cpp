@@ -1,12 +1,14 @@
 #include "FeedTileTexts.h"
 
+#include "CountText.h"
+
 #include <QtCore/QStringList>
 
 namespace pellandrine::FeedTileTexts {
 
 QString hackerNewsHeader(const HackerNewsStory& story, const QUrl& website, bool isOffline)
 {
-    QStringList parts{QString::number(story.score) + QStringLiteral(" points")};
+    QStringList parts{countText(story.score, u"point", u"points")};
     if (const auto host = story.host(website))
         parts.append(*host);
     if (isOffline)

@@ -8,6 +8,7 @@
 
 #include <PellandrineCore/extras/HabitRow.h>
 #include <PellandrineCore/extras/ShortcutSearch.h>
+#include <PellandrineCore/system/CountText.h>
 #include <PellandrineCore/time/Countdown.h>
 #include <PellandrineCore/time/DayKey.h>
 
@@ -218,7 +219,7 @@ QString ExtraPanelFigures::folderText(const QString& folder, const QString& home
 
 QString ExtraPanelFigures::itemCount(qint64 count)
 {
-    return count == 1 ? QStringLiteral("1 item") : QString::number(count) + QStringLiteral(" items");
+    return pellandrine::countText(count, u"item", u"items");
 }
 
 } // namespace quorvelle

@@ -455,8 +455,7 @@ Item {
                 textFormat: Text.PlainText
                 objectName: "undoText"
                 anchors.verticalCenter: parent.verticalCenter
-                text: root.clipboard.undoableCount === 1 ? qsTr("Deleted 1 clip")
-                    : qsTr("Deleted %1 clips").arg(root.clipboard.undoableCount)
+                text: qsTr("Deleted %1").arg(Plural.count(root.clipboard.undoableCount, qsTr("clip"), qsTr("clips")))
                 color: "white"
                 font.pixelSize: 12
                 font.weight: Font.Medium

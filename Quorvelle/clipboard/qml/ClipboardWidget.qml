@@ -15,7 +15,7 @@ Item {
     readonly property int count: root.clipboard.clipCount
     readonly property string mainLine: {
         if (!root.showsPreview)
-            return root.count + " clips";
+            return Plural.count(root.count, "clip", "clips");
         if (root.count === 0)
             return "Nothing copied yet";
         // One line shows far less than this; a clip can be megabytes long.
