@@ -61,7 +61,7 @@ Item {
                 }
 
                 Text {
-                    text: "Super+Alt+V to open"
+                    text: "Alt+Super+V to open"
                     color: SystemColors.secondaryText
                     font.pixelSize: 9
                     font.weight: Font.Medium
@@ -80,6 +80,6 @@ Item {
 
     PanelToolTip {
         visible: area.containsMouse
-        text: "Clipboard (Super+Alt+V)"
+        text: "Clipboard (Alt+Super+V)"
     }
 }

@@ -152,6 +152,6 @@ SettingsForm {
 
     SettingsCaption {
         width: parent.width
-        text: "Drag to reorder. Select and press Delete to remove. Add widgets from Customize Dock in the bar's menu."
+        text: "Drag to reorder. Select and press Delete to remove. Add widgets from Customize Bar in the bar's menu."
     }
 }

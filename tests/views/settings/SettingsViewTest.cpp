@@ -168,7 +168,7 @@ TEST_F(SettingsViewTest, GeneralShowsTheDefaultsAndFollowsItsSwitches)
     EXPECT_TRUE(switchOn("peeks"));
     EXPECT_TRUE(switchOn("shelfHover"));
     EXPECT_FALSE(switchOn("launchAtLogin"));
-    EXPECT_TRUE(textOfChild(view, "alwaysShowCaption").startsWith("The bar hides like the Dock."));
+    EXPECT_TRUE(textOfChild(view, "alwaysShowCaption").startsWith("The bar hides until you need it."));
 
     click(itemNamed(view, "alwaysShowSwitch"));
     EXPECT_TRUE(fakes.defaults().boolValue("barAlwaysVisible"));
