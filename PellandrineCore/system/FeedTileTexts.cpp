@@ -20,7 +20,7 @@ QString hackerNewsHelp(const HackerNewsStory& story, const QUrl& website)
 {
     const QString host = story.host(website).value_or(website.host(QUrl::FullyEncoded));
     return story.title + QLatin1Char('\n') + host + QStringLiteral(" · ")
-        + QString::number(story.descendants.value_or(0)) + QStringLiteral(" comments\n\nClick to open it");
+        + countText(story.descendants.value_or(0), u"comment", u"comments") + QStringLiteral("\n\nClick to open it");
 }
 
 QString quoteHelp(const Quote& quote)

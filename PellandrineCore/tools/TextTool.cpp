@@ -204,7 +204,7 @@ TextToolOutcome apply(TextTool tool, const QString& text, qint64 mode)
         auto formatted = JSONTool::format(text, pretty, QStringLiteral("  "));
         if (!formatted)
             return {std::nullopt, QStringLiteral("Not JSON")};
-        const QString note = pretty ? QString::number(textToolNonEmptyLines(*formatted)) + QStringLiteral(" lines")
+        const QString note = pretty ? countText(textToolNonEmptyLines(*formatted), u"line", u"lines")
                                     : textToolCharacters(*formatted);
         return {std::move(formatted), note};
     }

@@ -2,6 +2,8 @@
 #include "support/FakePlatform.h"
 #include "support/ItemTree.h"
 #include "support/TempHome.h"
+#include "support/TestDates.h"
+#include "support/TextLocales.h"
 #include "support/ViewHarness.h"
 
 #include "agents/AgentsModel.h"
@@ -339,7 +341,7 @@ TEST_F(SettingsViewTest, AgentsPaneCountsSessionsAndToldOfAMissingService)
     EXPECT_TRUE(switchOn("trackAgents"));
     EXPECT_TRUE(switchOn("agentNotifications"));
     EXPECT_EQ(textNamed("count-cursor"), "2 sessions");
-    EXPECT_EQ(textNamed("count-codex"), "1 sessions");
+    EXPECT_EQ(textNamed("count-codex"), "1 session");
     EXPECT_EQ(textNamed("count-claudeCode"), "0 sessions");
     EXPECT_EQ(textNamed("count-antigravity"), "0 sessions");
     // Each agent by its application's icon where the desktop has one, else by its own glyph.
@@ -427,6 +429,28 @@ TEST_F(SettingsViewTest, BuddyPaneDefaultsAndItsDimming)
     budget->setProperty("text", "");
     type("1,000,000");
     EXPECT_EQ(fakes.defaults().integer("claudeBudgetTokens"), 1000000);
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+// The health category's caption names the hour of the day's summary as the locale writes times.
+TEST_F(SettingsViewTest, BuddyPaneWritesTheSummaryTimeInEachLocale)
+{
+    state->setTab("buddy");
+    for (const TextLocale& row : kTextLocales) {
+        SCOPED_TRACE(row.name);
+        if (view && !view->parent())
+            delete view;
+        buddyState = std::make_unique<BuddySettingsState>(BuddySettingsState::Services{
+            *settings, fakes.clock(), QTimeZone::utc(), QLocale(QString::fromLatin1(row.name))});
+        ASSERT_NE(load(), nullptr) << harness.messages().join('\n').toStdString();
+        show(QStringLiteral("settings-buddy-") + QString::fromLatin1(row.name));
+        const QString caption = QStringLiteral("Water, focus breaks, the summary at ") + QString::fromLatin1(row.summary) + '.';
+        EXPECT_EQ(itemsWhere(view, [&](QQuickItem* item) {
+                      return plainSpaces(item->property("text").toString()) == caption;
+                  }).size(),
+                  1)
+            << caption.toStdString();
+    }
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 

@@ -589,7 +589,7 @@ TEST_F(ToolTilesViewTest, CounterTileOnEmojiAndCrlfText)
     EXPECT_EQ(text("characters"), "1,234");
     click(view);
     ASSERT_TRUE(QTest::qWaitFor([&] { return toasts.size() == 1; }, 5000));
-    EXPECT_EQ(toasts[0], (QStringList{"Copied", "1234 characters, 1 words, 1 lines", "textformat.123"}));
+    EXPECT_EQ(toasts[0], (QStringList{"Copied", "1234 characters, 1 word, 1 line", "textformat.123"}));
     expectQuiet();
 }
 
