@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace quorvelle;
 using namespace testing_support;
@@ -153,6 +154,8 @@ protected:
     std::unique_ptr<AgentsModel> agentsModel;
     std::unique_ptr<AgentsSettingsState> agentsState;
     std::unique_ptr<BuddySettingsState> buddyState;
+    // States a test replaced: the views loaded over them live as long as the harness.
+    std::vector<std::unique_ptr<BuddySettingsState>> replacedBuddyStates;
     pellandrine::ClaudeHookFiles hookFiles =
         pellandrine::ClaudeHookFiles::in(home.path(".local/share/Pellandrine"), home.home());
     std::unique_ptr<ClaudeStatusLineRow> claudeRow;
@@ -438,8 +441,7 @@ TEST_F(SettingsViewTest, BuddyPaneWritesTheSummaryTimeInEachLocale)
     state->setTab("buddy");
     for (const TextLocale& row : kTextLocales) {
         SCOPED_TRACE(row.name);
-        if (view && !view->parent())
-            delete view;
+        replacedBuddyStates.push_back(std::move(buddyState));
         buddyState = std::make_unique<BuddySettingsState>(BuddySettingsState::Services{
             *settings, fakes.clock(), QTimeZone::utc(), QLocale(QString::fromLatin1(row.name))});
         ASSERT_NE(load(), nullptr) << harness.messages().join('\n').toStdString();
