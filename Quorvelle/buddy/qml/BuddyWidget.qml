@@ -93,7 +93,8 @@ Item {
         PanelToolTip {
             objectName: "tileToolTip"
             visible: area.containsMouse && !root.isPreview
-            text: "Buddy. Click for Buddy's notes and Ask Buddy."
+            // Where the tooltip must wrap, Ask Buddy's name stays on one line.
+            text: "Buddy. Click for Buddy's notes and Ask\u00a0Buddy."
         }
     }
 }

@@ -33,7 +33,7 @@ SettingsForm {
             PanelComboBox {
                 objectName: "trigger"
                 width: 220
-                model: ["Built-in display only", "External display connected", "Never (pin from the menu bar)"]
+                model: ["Built-in display only", "External display connected", "Never (pin from the status menu)"]
                 currentIndex: root.profiles.detailTrigger
                 onActivated: index => root.profiles.setTrigger(index)
             }

@@ -457,7 +457,9 @@ TEST_F(ToolTilesViewTest, TextToolTilesInEachModeWithValidInvalidAndNoText)
                     EXPECT_EQ(view->implicitWidth(), 160);
                     EXPECT_EQ(header(), pellandrine::TextTools::title(tool, mode)) << name.toStdString();
                     if (!clip) {
-                        EXPECT_EQ(text("headline"), "Copy some text");
+                        EXPECT_EQ(text("headline"), "Copy text");
+                        // The hint shows whole in the tile's column.
+                        EXPECT_FALSE(itemNamed(view, "headline")->property("truncated").toBool());
                         EXPECT_EQ(text("caption"), "Then click to convert");
                         EXPECT_EQ(view->property("toolTipText").toString(), pellandrine::TextTools::titleWord(tool));
                         continue;
