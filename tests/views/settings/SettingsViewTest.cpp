@@ -1,6 +1,7 @@
 #include "support/FakeAgentReader.h"
 #include "support/FakePlatform.h"
 #include "support/ItemTree.h"
+#include "support/OpenPopups.h"
 #include "support/TempHome.h"
 #include "support/TestDates.h"
 #include "support/TextLocales.h"
@@ -277,6 +278,20 @@ TEST_F(SettingsViewTest, ProfilesListAndDetail)
     model->setProfiles(edited);
     EXPECT_NE(itemNamed(view, "entry-5"), nullptr);
     harness.grab("settings-profile-detail");
+
+    // The trigger's list shows every choice whole, wider than its button where one needs it.
+    QQuickItem* trigger = itemNamed(view, "trigger");
+    ASSERT_NE(trigger, nullptr);
+    auto* list = trigger->property("popupWindow").value<QQuickWindow*>();
+    ASSERT_NE(list, nullptr);
+    click(trigger);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isExposed(); }, 2000));
+    QTest::qWait(100);
+    EXPECT_NE(itemWithText(list->contentItem(), "Never (pin from the status menu)"), nullptr);
+    EXPECT_TRUE(cutTexts(list->contentItem()).isEmpty()) << cutTexts(list->contentItem()).join(", ").toStdString();
+    EXPECT_GE(list->width(), qRound(trigger->width()));
+    ASSERT_TRUE(QMetaObject::invokeMethod(list, "dismiss"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }, 2000));
 
     profiles->select("no such profile");
     EXPECT_NE(itemNamed(view, "selectAProfile"), nullptr);

@@ -303,6 +303,12 @@ TEST_F(ToolTilesViewTest, CalculatorAndUnitTilesFollowTheirSettings)
     EXPECT_TRUE(QTest::qWaitFor([&] { return text("value") == "—"; }, 5000));
     EXPECT_EQ(text("unit"), "km");
     EXPECT_FALSE(harness.grab("tool-unit-dash").isEmpty());
+    // A figure too long for the tile loses digits rather than being cut: 0.0001 mi is 0.00016093 km.
+    fakes.defaults().setString("unitValue", "0.0001");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return text("value").startsWith("0.000"); }, 5000)) << text("value").toStdString();
+    EXPECT_NE(text("value"), "0.00016093");
+    EXPECT_FALSE(itemNamed(view, "value")->property("truncated").toBool()) << text("value").toStdString();
+    EXPECT_FALSE(harness.grab("tool-unit-fewer-digits").isEmpty());
     expectQuiet();
 }
 
