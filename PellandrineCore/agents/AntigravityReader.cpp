@@ -4,6 +4,8 @@
 #include "ProjectName.h"
 #include "ReadOnlyQuery.h"
 
+#include <PellandrineCore/system/CountText.h>
+
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonParseError>
@@ -94,7 +96,7 @@ AgentSession AntigravityReader::sessionFromRow(const Row& row, const QDateTime& 
     session.kind = AgentKind::antigravity;
     session.title = title;
     session.project = project;
-    session.detail = QString::number(row.stepCount) + QStringLiteral(" steps");
+    session.detail = countText(row.stepCount, u"step", u"steps");
     session.status = status;
     session.updatedAt = updatedAt;
     return session;

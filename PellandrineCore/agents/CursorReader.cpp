@@ -6,6 +6,7 @@
 #include "ReadOnlyQuery.h"
 
 #include <PellandrineCore/store/JsonFields.h>
+#include <PellandrineCore/system/CountText.h>
 
 #include <cmath>
 
@@ -87,10 +88,10 @@ std::optional<AgentSession> CursorReader::sessionFromRow(const QString& composer
     std::optional<QString> detail;
     const qint64 filesChanged = count(*object, QStringLiteral("filesChangedCount"));
     if (filesChanged >= 1) {
-        detail = QStringLiteral("+%1 \u2212%2 \u00B7 %3 files")
+        detail = QStringLiteral("+%1 \u2212%2 \u00B7 ")
                      .arg(count(*object, QStringLiteral("totalLinesAdded")))
                      .arg(count(*object, QStringLiteral("totalLinesRemoved")))
-                     .arg(filesChanged);
+            + countText(filesChanged, u"file", u"files");
     }
 
     AgentSession session;

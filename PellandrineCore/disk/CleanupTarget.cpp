@@ -28,15 +28,9 @@ QList<CleanupTarget> CleanupTarget::catalogue()
 {
     using K = Kind;
     return {
-        {QStringLiteral("derivedData"), QStringLiteral("DerivedData"),
-         QStringLiteral("Build products. Xcode builds them again."),
-         QStringLiteral("Library/Developer/Xcode/DerivedData"), K::rebuildable, QStringLiteral("hammer")},
-        {QStringLiteral("deviceSupport"), QStringLiteral("Device Support"),
-         QStringLiteral("Debug symbols for devices. Xcode copies them again."),
-         QStringLiteral("Library/Developer/Xcode/iOS DeviceSupport"), K::rebuildable, QStringLiteral("iphone")},
-        {QStringLiteral("simulatorCaches"), QStringLiteral("Simulator Caches"),
-         QStringLiteral("Simulator runtime caches."), QStringLiteral("Library/Developer/CoreSimulator/Caches"),
-         K::rebuildable, QStringLiteral("ipad.and.iphone")},
+        {QStringLiteral("androidSystemImages"), QStringLiteral("Android System Images"),
+         QStringLiteral("Emulator images. The Android SDK Manager downloads them again."),
+         QStringLiteral("Android/Sdk/system-images"), K::rebuildable, QStringLiteral("ipad.and.iphone")},
         {QStringLiteral("appCaches"), QStringLiteral("App Caches"),
          QStringLiteral("Apps rebuild their caches. Quit large apps first."), cleanupTargetCacheFolder(),
          K::rebuildable, QStringLiteral("archivebox")},
@@ -44,12 +38,9 @@ QList<CleanupTarget> CleanupTarget::catalogue()
          QStringLiteral(".npm/_cacache"), K::rebuildable, QStringLiteral("shippingbox")},
         {QStringLiteral("gradle"), QStringLiteral("Gradle Caches"), QStringLiteral("Dependencies Gradle downloads again."),
          QStringLiteral(".gradle/caches"), K::rebuildable, QStringLiteral("shippingbox")},
-        {QStringLiteral("archives"), QStringLiteral("Xcode Archives"),
-         QStringLiteral("Your archived builds. Keep the ones you still ship."),
-         QStringLiteral("Library/Developer/Xcode/Archives"), K::review, QStringLiteral("archivebox.fill")},
-        {QStringLiteral("simulators"), QStringLiteral("Simulators"),
-         QStringLiteral("Remove old simulators in Xcode, Devices and Simulators."),
-         QStringLiteral("Library/Developer/CoreSimulator/Devices"), K::review, QStringLiteral("iphone.gen3")},
+        {QStringLiteral("androidDevices"), QStringLiteral("Android Emulators"),
+         QStringLiteral("Your emulated devices. Remove old ones in Android Studio's Device Manager."),
+         QStringLiteral(".android/avd"), K::review, QStringLiteral("iphone.gen3")},
     };
 }
 
@@ -64,8 +55,10 @@ QList<CleanupTarget> CleanupTarget::packageCaches()
          cache + QStringLiteral("yarn"), K::rebuildable, QStringLiteral("shippingbox")},
         {QStringLiteral("pip"), QStringLiteral("pip Cache"), QStringLiteral("Python packages pip downloads again."),
          cache + QStringLiteral("pip"), K::rebuildable, QStringLiteral("shippingbox")},
-        {QStringLiteral("cocoapods"), QStringLiteral("CocoaPods Cache"), QStringLiteral("Pods CocoaPods downloads again."),
-         QStringLiteral("Library/Caches/CocoaPods"), K::rebuildable, QStringLiteral("shippingbox")},
+        {QStringLiteral("goBuild"), QStringLiteral("Go Build Cache"), QStringLiteral("Compiled packages Go builds again."),
+         cache + QStringLiteral("go-build"), K::rebuildable, QStringLiteral("hammer")},
+        {QStringLiteral("ccache"), QStringLiteral("Compiler Cache"), QStringLiteral("Objects ccache compiles again."),
+         cache + QStringLiteral("ccache"), K::rebuildable, QStringLiteral("hammer")},
         {QStringLiteral("homebrew"), QStringLiteral("Homebrew Cache"),
          QStringLiteral("Downloads Homebrew keeps after an install."), cache + QStringLiteral("Homebrew"),
          K::rebuildable, QStringLiteral("mug")},

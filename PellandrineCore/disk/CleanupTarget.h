@@ -25,11 +25,12 @@ struct CleanupTarget {
 
     friend bool operator==(const CleanupTarget&, const CleanupTarget&) = default;
 
-    // The eight main entries. The app caches entry is the user's cache folder ($XDG_CACHE_HOME
-    // when it lies inside the home folder, else ~/.cache); the Xcode and simulator entries name
-    // folders that only the other desktop has and so find nothing here.
+    // The main entries. The app caches entry is the user's cache folder ($XDG_CACHE_HOME when it
+    // lies inside the home folder, else ~/.cache); the Android entries are the SDK's and the
+    // emulator's default folders.
     [[nodiscard]] static QList<CleanupTarget> catalogue();
-    // The five package-manager caches; Yarn, pip and Homebrew lie inside the cache folder.
+    // The package managers' and compilers' caches; all but pnpm's lie inside the cache folder, so
+    // the app caches entry leaves them out of its own size.
     [[nodiscard]] static QList<CleanupTarget> packageCaches();
 
     // `home` with `relativePath` appended.

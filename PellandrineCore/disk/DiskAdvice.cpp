@@ -8,6 +8,7 @@
 
 #include <PellandrineCore/time/RelativeAge.h>
 #include <PellandrineCore/system/ByteCount.h>
+#include <PellandrineCore/system/CountText.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -219,7 +220,7 @@ QString DiskAdvice::explanation(const DiskFinding& finding)
 {
     using namespace disk_advice_detail;
     const qsizetype count = finding.items.size();
-    const QString items = count == 1 ? QStringLiteral("1 item") : QString::number(count) + QStringLiteral(" items");
+    const QString items = countText(count, u"item", u"items");
     QString closing;
     const CleanupRisk risk = finding.rule.risk();
     if (risk == CleanupRisk::careful)

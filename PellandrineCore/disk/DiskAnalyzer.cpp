@@ -208,7 +208,7 @@ public:
                 items.append(itemFor(node, target.title, node->modified, true));
         }
         addFinding(FindingRule::developerCaches, items,
-                   QStringLiteral("Build files and downloads that Xcode, npm and other tools make again when they need them."));
+                   QStringLiteral("Build files and downloads that Gradle, npm and other tools make again when they need them."));
     }
 
     void appCaches()
@@ -238,27 +238,6 @@ public:
                    QStringLiteral("Files apps keep to start faster. Apps make them again. Quit large apps first."));
     }
 
-    void oldArchives()
-    {
-        const DiskItemPtr archives = find(DiskLayout::join(m_home, QStringLiteral("Library/Developer/Xcode/Archives")));
-        if (!archives)
-            return;
-        const QDateTime limit = cutoff(m_settings.archiveDays);
-        QList<CleanupItem> items;
-        walk(archives, [&](const DiskItemPtr& node) {
-            if (node->kind != DiskItem::Kind::folder && node->kind != DiskItem::Kind::package)
-                return true;
-            if (QFileInfo(node->name).suffix() != QLatin1String("xcarchive") || !node->name.contains(QLatin1Char('.')))
-                return true;
-            if (node->modified < limit && node->exactPath)
-                items.append(itemFor(node, QFileInfo(node->name).completeBaseName(), node->modified));
-            return false;
-        });
-        addFinding(FindingRule::oldArchives, items,
-                   QStringLiteral("Archived builds from more than ") + dayText(m_settings.archiveDays)
-                       + QStringLiteral(" days ago. Keep the ones of versions you still ship or debug."));
-    }
-
     void oldSimulatorRuntimes(const QList<SimulatorRuntime>& runtimes)
     {
         QHash<QString, const SimulatorRuntime*> newest;
@@ -278,7 +257,7 @@ public:
         }
         addFinding(FindingRule::oldSimulatorRuntimes, items,
                    QStringLiteral("Older simulator versions you have not used for ") + dayText(m_settings.runtimeDays)
-                       + QStringLiteral(" days. Remove them in Xcode, Settings, Components."));
+                       + QStringLiteral(" days. Remove them in the developer tools' settings."));
     }
 
     void trash()
@@ -326,7 +305,7 @@ public:
         });
         addFinding(FindingRule::staleBuildFolders, items,
                    QStringLiteral("Projects you have not changed for ") + dayText(m_settings.staleProjectDays)
-                       + QStringLiteral(" days. Tools such as npm install or pod install make these folders again."));
+                       + QStringLiteral(" days. Tools such as npm install or cargo build make these folders again."));
     }
 
     void oldInstallers()
@@ -431,7 +410,6 @@ const QList<std::pair<QString, QString>>& DiskAnalyzer::buildFolderMarkers()
 {
     static const QList<std::pair<QString, QString>> markers{
         {QStringLiteral("node_modules"), QStringLiteral("package.json")},
-        {QStringLiteral("Pods"), QStringLiteral("Podfile")},
         {QStringLiteral(".build"), QStringLiteral("Package.swift")},
         {QStringLiteral("target"), QStringLiteral("Cargo.toml")},
     };
@@ -469,7 +447,6 @@ QList<DiskFinding> DiskAnalyzer::analyze(const DiskItemPtr& root, const QString&
     disk_analyzer_detail::Run run(*this, root, home, now);
     run.developerCaches();
     run.appCaches();
-    run.oldArchives();
     run.oldSimulatorRuntimes(runtimes);
     run.trash();
     run.staleBuildFolders();

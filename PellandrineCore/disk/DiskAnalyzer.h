@@ -10,9 +10,10 @@
 
 namespace pellandrine {
 
-// Turns a scanned size tree into cleanup findings with ten fixed rules, run in a fixed order:
-// developer caches, app caches, old archives, old simulator runtimes, the Trash, stale build
-// folders, old installers, old screenshots, duplicates, large old files. Each rule claims the
+// Turns a scanned size tree into cleanup findings with fixed rules, run in a fixed order:
+// developer caches, app caches, old simulator runtimes, the Trash, stale build folders, old
+// installers, old screenshots, duplicates, large old files. (Archived builds are the other
+// desktop's developer tools' alone: that rule has no folder to look at here and does not run.) Each rule claims the
 // items it proposes, and no later rule proposes anything at or below a claimed path, so no byte
 // is counted twice. Reads the tree, checks that marker files exist and reads the contents of
 // duplicate candidates; changes nothing.
@@ -24,7 +25,6 @@ public:
     double largeFileDays = 90;
     qint64 duplicateMinBytes = 100000000;
     qint64 hashWindow = 1048576;
-    double archiveDays = 180;
     double runtimeDays = 180;
     double screenshotDays = 30;
 

@@ -4,6 +4,7 @@
 #include "FindingRule.h"
 
 #include <PellandrineCore/system/ByteCount.h>
+#include <PellandrineCore/system/CountText.h>
 
 #include <QtCore/QStringList>
 
@@ -38,7 +39,7 @@ QString DiskDoctorFacts::scanFacts(const DiskItem& root, const QList<DiskFinding
 {
     QStringList lines;
     lines << QStringLiteral("Scanned ") + root.url + QStringLiteral(": ") + ByteCount::format(root.size)
-            + QStringLiteral(", ") + QString::number(root.fileCount) + QStringLiteral(" files.");
+            + QStringLiteral(", ") + countText(root.fileCount, u"file", u"files") + QLatin1Char('.');
     lines << QStringLiteral("Largest:");
     const size_t shown = std::min(root.children.size(), size_t(largestShown));
     for (size_t i = 0; i < shown; ++i) {
@@ -83,7 +84,7 @@ QString DiskDoctorFacts::itemFacts(const DiskItem& item, const QString& ruleAnsw
 {
     QString text = QStringLiteral("Path: ") + item.url;
     text += QStringLiteral("\nKind: ") + kindName(item.kind) + QStringLiteral(", ") + ByteCount::format(item.size)
-        + QStringLiteral(", ") + QString::number(item.fileCount) + QStringLiteral(" files\nLast changed: ")
+        + QStringLiteral(", ") + countText(item.fileCount, u"file", u"files") + QStringLiteral("\nLast changed: ")
         + formatDate(item.modified) + QLatin1Char('\n');
     if (item.accessed)
         text += QStringLiteral("Last opened: ") + formatDate(*item.accessed);

@@ -1,6 +1,7 @@
 #include "DiskTrashText.h"
 
 #include <PellandrineCore/system/ByteCount.h>
+#include <PellandrineCore/system/CountText.h>
 
 namespace pellandrine {
 
@@ -17,7 +18,9 @@ QString DiskTrashText::message(const DiskAdvice::TrashReport& report)
     if (report.moved.isEmpty())
         return QStringLiteral("The items are in use or protected.");
     if (!report.failed.isEmpty())
-        return QString::number(report.failed.size()) + QStringLiteral(" items were in use or protected and stayed.");
+        return countText(report.failed.size(), u"item", u"items")
+            + (report.failed.size() == 1 ? QStringLiteral(" was") : QStringLiteral(" were"))
+            + QStringLiteral(" in use or protected and stayed.");
     return QStringLiteral("To undo, restore them from the Trash.");
 }
 
@@ -40,7 +43,7 @@ QString DiskTrashText::cardStayed(const DiskAdvice::TrashReport& report)
 {
     if (report.moved.isEmpty() || report.failed.isEmpty())
         return {};
-    return QString::number(report.failed.size()) + QStringLiteral(" items stayed: in use or protected.");
+    return countText(report.failed.size(), u"item", u"items") + QStringLiteral(" stayed: in use or protected.");
 }
 
 } // namespace pellandrine

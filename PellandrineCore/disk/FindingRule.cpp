@@ -28,7 +28,7 @@ constexpr FindingRuleTexts kFindingRuleTexts[] = {
     {"largeOldFiles", "Large files you have not opened", "doc.badge.clock", FindingGroup::bigOldFiles,
      CleanupRisk::careful, true},
     {"duplicates", "Duplicate files", "doc.on.doc", FindingGroup::duplicates, CleanupRisk::review, true},
-    {"oldArchives", "Old Xcode archives", "archivebox.fill", FindingGroup::developerJunk, CleanupRisk::review, true},
+    {"oldArchives", "Old archived builds", "archivebox.fill", FindingGroup::developerJunk, CleanupRisk::review, true},
     {"oldSimulatorRuntimes", "Old simulator runtimes", "iphone.gen3", -1, CleanupRisk::review, false},
     {"oldScreenshots", "Old screenshots on the Desktop", "camera.viewfinder", FindingGroup::oldDownloads,
      CleanupRisk::review, true},

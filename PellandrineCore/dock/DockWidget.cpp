@@ -29,7 +29,7 @@ struct Entry {
 
 // Texts name the Linux counterparts of the keys and applications they mention.
 constexpr Entry kEntries[] = {
-    KIND(buddy, u"Dock Buddy", u"face.smiling", false, u"BuddyWidget",
+    KIND(buddy, u"Buddy", u"face.smiling", false, u"BuddyWidget",
         u"A little character that watches your work and tells you what matters. Click for its notes and Ask Buddy"),
     KIND(agents, u"AI Agents", u"sparkles", false, u"AgentsWidget",
         u"Live Claude Code, Codex, Cursor and Antigravity sessions"),
@@ -202,7 +202,7 @@ constexpr Entry kEntries[] = {
     KIND(tally, u"Tally Counter", u"plusminus.circle", false, u"ExtraWidgetView",
         u"Count anything with plus and minus"),
     KIND(shortcuts, u"Shortcuts", u"square.stack.3d.up", true, u"ExtraWidgetView",
-        u"Runs a shortcut from the Shortcuts app. Click to choose it"),
+        u"Runs a program from your Shortcuts folder. Click to choose it"),
     KIND(folder, u"Folder", u"folder", true, u"ExtraWidgetView",
         u"Opens a folder you choose and shows how many items it has"),
     KIND(bookmarks, u"Bookmarks", u"bookmark", true, u"ExtraWidgetView",

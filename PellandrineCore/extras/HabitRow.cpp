@@ -1,5 +1,6 @@
 #include "HabitRow.h"
 
+#include <PellandrineCore/system/CountText.h>
 #include <PellandrineCore/time/DayKey.h>
 #include <PellandrineCore/time/Streak.h>
 
@@ -17,7 +18,7 @@ QString weekMarks(const QSet<QString>& days, const QDateTime& now, const QTimeZo
 
 QString streakText(qint64 days)
 {
-    return days == 1 ? QStringLiteral("1 day") : QString::number(days) + QStringLiteral(" days");
+    return countText(days, u"day", u"days");
 }
 
 QString detail(const QSet<QString>& days, const QDateTime& now, const QTimeZone& zone)

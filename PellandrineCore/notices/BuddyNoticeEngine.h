@@ -37,6 +37,8 @@ public:
     static constexpr double cpuNoticeLifetime = 600;
     // `lastFired` forgets a firing this many seconds after it.
     static constexpr double firingMemory = 86400;
+    // The day's summary is offered from this hour of the local day on.
+    static constexpr int summaryHour = 18;
 
     explicit BuddyNoticeEngine(std::optional<QString> lastSummaryDay = std::nullopt);
 

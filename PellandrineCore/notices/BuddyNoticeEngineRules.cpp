@@ -3,6 +3,7 @@
 
 #include <PellandrineCore/agents/RunStarts.h>
 #include <PellandrineCore/store/Saturating.h>
+#include <PellandrineCore/system/CountText.h>
 #include <PellandrineCore/time/DayKey.h>
 #include <PellandrineCore/time/EpochSecondsText.h>
 #include <PellandrineCore/time/SecondsBetween.h>
@@ -29,7 +30,6 @@ constexpr int batteryCriticalBelow = 10;
 constexpr qint64 diskLowBelow = 10'000'000'000;
 constexpr double cpuHighAbove = 0.9;
 constexpr double cpuHighFor = 120;
-constexpr int summaryHour = 18;
 
 const QString middleDot = QStringLiteral(" \u00B7 ");
 
@@ -42,11 +42,6 @@ QString number(qint64 value)
 qint64 minutesOf(double seconds)
 {
     return std::max<qint64>(1, Saturating::toInt64(seconds / 60));
-}
-
-QString plural(qint64 count, const QString& one, const QString& many)
-{
-    return count == 1 ? one : many;
 }
 
 BuddyNotice make(const QString& id, BuddyRule rule, const QString& title, const QString& detail,
@@ -253,8 +248,7 @@ void BuddyNoticeEngine::healthCandidates(const BuddySignals& snapshot, const QDa
         const qint64 glasses = snapshot.waterGlassesToday;
         out.append(make(QStringLiteral("water:") + epochSecondsText(*snapshot.waterDueAt), BuddyRule::water,
             QStringLiteral("Time for some water"),
-            number(glasses) + QLatin1Char(' ') + plural(glasses, QStringLiteral("glass"), QStringLiteral("glasses"))
-                + QStringLiteral(" today."),
+            countText(glasses, u"glass", u"glasses") + QStringLiteral(" today."),
             { BuddyAction::snooze(15) }, now));
     }
 
@@ -266,17 +260,15 @@ void BuddyNoticeEngine::healthCandidates(const BuddySignals& snapshot, const QDa
             QStringLiteral("Focus session done"),
             number(snapshot.focusSessionsToday) + QStringLiteral(" today. Take a break."), {}, now));
 
-    if (now.toTimeZone(calendar.zone).time().hour() >= summaryHour && m_lastSummaryDay != today) {
+    if (now.toTimeZone(calendar.zone).time().hour() >= BuddyNoticeEngine::summaryHour && m_lastSummaryDay != today) {
         // Offered once a day, whether or not the engine then lets it through.
         m_lastSummaryDay = today;
         const qint64 finished = m_finishedToday.size();
         const qint64 glasses = snapshot.waterGlassesToday;
         out.append(make(QStringLiteral("summary:") + today, BuddyRule::daySummary, QStringLiteral("Your day so far"),
-            number(finished) + QStringLiteral(" agent ")
-                + plural(finished, QStringLiteral("run"), QStringLiteral("runs")) + QStringLiteral(" finished")
+            countText(finished, u"agent run", u"agent runs") + QStringLiteral(" finished")
                 + middleDot + number(snapshot.focusSessionsToday) + QStringLiteral(" focus") + middleDot
-                + number(glasses) + QLatin1Char(' ')
-                + plural(glasses, QStringLiteral("glass"), QStringLiteral("glasses")) + QStringLiteral(" of water."),
+                + countText(glasses, u"glass", u"glasses") + QStringLiteral(" of water."),
             {}, now));
     }
 }

@@ -1,6 +1,7 @@
 #include "DeviceTileTexts.h"
 
 #include "ByteCount.h"
+#include "CountText.h"
 #include "PowerText.h"
 #include "WiFiSignal.h"
 
@@ -36,7 +37,7 @@ Stat batteryHealth(const std::optional<BatteryHealthReading>& reading)
             normal ? QStringLiteral("green") : QStringLiteral("orange"),
             capacity,
             QStringLiteral("max capacity"),
-            QString::number(health.cycleCount) + QStringLiteral(" cycles"),
+            countText(health.cycleCount, u"cycle", u"cycles"),
             help};
 }
 

@@ -1,12 +1,14 @@
 #include "FeedTileTexts.h"
 
+#include "CountText.h"
+
 #include <QtCore/QStringList>
 
 namespace pellandrine::FeedTileTexts {
 
 QString hackerNewsHeader(const HackerNewsStory& story, const QUrl& website, bool isOffline)
 {
-    QStringList parts{QString::number(story.score) + QStringLiteral(" points")};
+    QStringList parts{countText(story.score, u"point", u"points")};
     if (const auto host = story.host(website))
         parts.append(*host);
     if (isOffline)
@@ -18,7 +20,7 @@ QString hackerNewsHelp(const HackerNewsStory& story, const QUrl& website)
 {
     const QString host = story.host(website).value_or(website.host(QUrl::FullyEncoded));
     return story.title + QLatin1Char('\n') + host + QStringLiteral(" · ")
-        + QString::number(story.descendants.value_or(0)) + QStringLiteral(" comments\n\nClick to open it");
+        + countText(story.descendants.value_or(0), u"comment", u"comments") + QStringLiteral("\n\nClick to open it");
 }
 
 QString quoteHelp(const Quote& quote)

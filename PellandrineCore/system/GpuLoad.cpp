@@ -65,10 +65,11 @@ std::optional<double> busiest(const QList<QByteArray>& busyPercentTexts)
     std::optional<double> highest;
     for (const QByteArray& text : busyPercentTexts) {
         const auto percent = ProcText::number(ProcText::trimmed(text));
-        if (!percent)
+        // A busy share over 100 % is a failed reading (a driver's error code read as a number),
+        // not a full card.
+        if (!percent || *percent > 100)
             continue;
-        const double fraction = std::min(double(*percent) / 100, 1.0);
-        highest = std::max(highest.value_or(0.0), fraction);
+        highest = std::max(highest.value_or(0.0), double(*percent) / 100);
     }
     return highest;
 }
@@ -77,8 +78,8 @@ std::optional<double> busiestPercent(const QList<std::optional<quint32>>& percen
 {
     std::optional<double> highest;
     for (const auto& percent : percents)
-        if (percent)
-            highest = std::max(highest.value_or(0.0), std::min(double(*percent) / 100, 1.0));
+        if (percent && *percent <= 100)
+            highest = std::max(highest.value_or(0.0), double(*percent) / 100);
     return highest;
 }
 

@@ -24,12 +24,12 @@ struct EngineSample {
 };
 
 // The busiest card's fraction 0…1 from the texts of /sys/class/drm/card*/device/gpu_busy_percent
-// (a whole percentage each; above 100 counts as 100). A text that is not a number adds nothing;
-// nothing when no text was a number (no driver that reports its load: the tile says so).
+// (a whole percentage each). A text that is not a number from 0 to 100 is a failed reading and adds
+// nothing; nothing when no text was one (no driver that reports its load: the tile says so).
 [[nodiscard]] std::optional<double> busiest(const QList<QByteArray>& busyPercentTexts);
 
-// The busiest card's fraction from utilisation percentages (above 100 counts as 100); a card that
-// gave none adds nothing, and nothing when none did.
+// The busiest card's fraction from utilisation percentages; a card that gave none, or one over 100
+// (a failed reading), adds nothing, and nothing when none did.
 [[nodiscard]] std::optional<double> busiestPercent(const QList<std::optional<quint32>>& percents);
 
 // The busiest engine's fraction between two readings of the same engines (paired by position):

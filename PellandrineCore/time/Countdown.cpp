@@ -2,6 +2,8 @@
 
 #include "NextWallTime.h"
 
+#include <PellandrineCore/system/CountText.h>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -45,10 +47,10 @@ QString Countdown::text() const
     if (isPast) {
         if (days == 0)
             return QStringLiteral("Today");
-        return days == 1 ? QStringLiteral("1 day ago") : QStringLiteral("%1 days ago").arg(days);
+        return countText(days, u"day", u"days") + QStringLiteral(" ago");
     }
     if (days >= 1)
-        return days == 1 ? QStringLiteral("1 day") : QStringLiteral("%1 days").arg(days);
+        return countText(days, u"day", u"days");
     if (hours == 0)
         return QStringLiteral("%1 min").arg(minutes);
     if (minutes == 0)

@@ -7,6 +7,8 @@
 #include "TextStats.h"
 #include "URLTool.h"
 
+#include <PellandrineCore/system/CountText.h>
+
 #include <QtCore/QStringView>
 
 #include <algorithm>
@@ -18,7 +20,7 @@ namespace {
 // Characters as a reader counts them: an emoji with its modifiers is one.
 QString textToolCharacters(const QString& text)
 {
-    return QString::number(TextStats(text).characters) + QStringLiteral(" characters");
+    return countText(TextStats(text).characters, u"character", u"characters");
 }
 
 qint64 textToolNonEmptyLines(const QString& text)
@@ -202,7 +204,7 @@ TextToolOutcome apply(TextTool tool, const QString& text, qint64 mode)
         auto formatted = JSONTool::format(text, pretty, QStringLiteral("  "));
         if (!formatted)
             return {std::nullopt, QStringLiteral("Not JSON")};
-        const QString note = pretty ? QString::number(textToolNonEmptyLines(*formatted)) + QStringLiteral(" lines")
+        const QString note = pretty ? countText(textToolNonEmptyLines(*formatted), u"line", u"lines")
                                     : textToolCharacters(*formatted);
         return {std::move(formatted), note};
     }
@@ -210,7 +212,7 @@ TextToolOutcome apply(TextTool tool, const QString& text, qint64 mode)
         if (index == 0) {
             // Base64 letters are ASCII: each is one character, and the result stays bytes.
             QByteArray encoded = Base64Tool::encodeAscii(text);
-            const QString note = QString::number(encoded.size()) + QStringLiteral(" characters");
+            const QString note = countText(encoded.size(), u"character", u"characters");
             return {TextToolResult::fromAscii(std::move(encoded)), note};
         }
         auto decoded = Base64Tool::decode(text);

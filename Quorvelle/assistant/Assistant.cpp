@@ -5,6 +5,7 @@
 #include "platform/LanguageModelSession.h"
 
 #include <PellandrineCore/assistant/AssistantInstructions.h>
+#include <PellandrineCore/assistant/ModelText.h>
 
 #include <QtCore/QJsonObject>
 #include <QtCore/QThread>
@@ -201,7 +202,7 @@ void Assistant::askModel(int index, const QString& question)
         if (auto* failure = std::get_if<LanguageModelSession::Failure>(&result))
             finishModelAnswer(index, QStringLiteral("Sorry, I could not do that. ") + failure->description, true);
         else
-            finishModelAnswer(index, std::get<QString>(result), false);
+            finishModelAnswer(index, pellandrine::modelPlainText(std::get<QString>(result)), false);
     });
 }
 

@@ -10,6 +10,7 @@
 #include <unicode/simpletz.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
+#include <unicode/uchar.h>
 
 #include <map>
 #include <memory>
@@ -44,6 +45,34 @@ icu::TimeZone* dateTextZone(const QByteArray& identifier)
     return new icu::SimpleTimeZone(offset * 1000, toICU(QString::fromLatin1(identifier)));
 }
 
+// The formatter of `skeleton` in the locale and zone. A reader (`forReading`) has every space of the
+// pattern as a plain space, so the text a user types matches what the locale writes with its
+// narrow or non-breaking spaces ("7:30\u202FAM").
+std::unique_ptr<icu::SimpleDateFormat> makeDateFormat(const QString& skeleton, const QLocale& locale,
+                                                      const QByteArray& zone, bool forReading = false)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale icuLocale(locale.name().toLatin1().constData());
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(icuLocale, status));
+    if (U_FAILURE(status))
+        return nullptr;
+    icu::UnicodeString pattern = generator->getBestPattern(toICU(skeleton), status);
+    if (U_FAILURE(status))
+        return nullptr;
+    if (forReading) {
+        for (int32_t i = 0; i < pattern.length(); ++i) {
+            if (u_isUWhiteSpace(pattern.charAt(i)))
+                pattern.setCharAt(i, u' ');
+        }
+    }
+    auto format = std::make_unique<icu::SimpleDateFormat>(pattern, icuLocale, status);
+    if (U_FAILURE(status))
+        return nullptr;
+    format->adoptTimeZone(dateTextZone(zone));
+    return format;
+}
+
 // Building a formatter costs far more than formatting: the tiles ask once a second, so formatters
 // are kept by locale, skeleton and zone (a handful for the life of the process).
 class Formatters {
@@ -54,7 +83,7 @@ public:
         const Key key{locale.name(), skeleton, zone};
         auto found = m_formats.find(key);
         if (found == m_formats.end()) {
-            found = m_formats.emplace(key, make(skeleton, locale, zone)).first;
+            found = m_formats.emplace(key, makeDateFormat(skeleton, locale, zone)).first;
         }
         if (!found->second)
             return {};
@@ -66,24 +95,6 @@ public:
 private:
     using Key = std::tuple<QString, QString, QByteArray>;
 
-    static std::unique_ptr<icu::SimpleDateFormat> make(const QString& skeleton, const QLocale& locale,
-                                                       const QByteArray& zone)
-    {
-        UErrorCode status = U_ZERO_ERROR;
-        const icu::Locale icuLocale(locale.name().toLatin1().constData());
-        std::unique_ptr<icu::DateTimePatternGenerator> generator(
-            icu::DateTimePatternGenerator::createInstance(icuLocale, status));
-        if (U_FAILURE(status))
-            return nullptr;
-        const icu::UnicodeString pattern = generator->getBestPattern(toICU(skeleton), status);
-        if (U_FAILURE(status))
-            return nullptr;
-        auto format = std::make_unique<icu::SimpleDateFormat>(pattern, icuLocale, status);
-        if (U_FAILURE(status))
-            return nullptr;
-        format->adoptTimeZone(dateTextZone(zone));
-        return format;
-    }
 
     QMutex m_mutex;
     std::map<Key, std::unique_ptr<icu::SimpleDateFormat>> m_formats;
@@ -131,6 +142,30 @@ QString DateText::format(const QDateTime& date, const QString& skeleton, const Q
     if (!date.isValid())
         return {};
     return formatters().format(date, skeleton, locale, timeZoneID);
+}
+
+std::optional<QDateTime> DateText::parse(const QString& text, const QString& skeleton, const QLocale& locale,
+                                         const QByteArray& timeZoneID)
+{
+    // A field's worth of text; anything longer is no date.
+    if (text.size() > 64)
+        return std::nullopt;
+    const std::unique_ptr<icu::SimpleDateFormat> format = makeDateFormat(skeleton, locale, timeZoneID, true);
+    if (!format)
+        return std::nullopt;
+    // Strict: "13/45/2027" is no date, and a typed day period must be one where the locale has them.
+    format->setLenient(false);
+    QString typed = text.trimmed();
+    for (QChar& c : typed) {
+        if (c.isSpace())
+            c = QLatin1Char(' ');
+    }
+    const icu::UnicodeString input = toICU(typed);
+    icu::ParsePosition position(0);
+    const UDate moment = format->parse(input, position);
+    if (position.getErrorIndex() >= 0 || position.getIndex() != input.length())
+        return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(qint64(moment), QTimeZone::utc());
 }
 
 QString DateText::upper(const QString& text) const

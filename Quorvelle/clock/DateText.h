@@ -8,6 +8,8 @@
 #include <QtCore/QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
 namespace quorvelle {
 
 // Date and time texts of the time tiles, asked for by the fields they show (a date-format skeleton:
@@ -32,6 +34,11 @@ public:
     // The text in a given locale and time zone (by IANA identifier).
     [[nodiscard]] static QString format(const QDateTime& date, const QString& skeleton, const QLocale& locale,
                                         const QByteArray& timeZoneID);
+    // The moment a typed text names when it is written as `format` writes the skeleton's fields in
+    // that locale and zone (spaces of any kind alike, letters in any case); nothing for other text.
+    // Fields the skeleton lacks are those of 1970-01-01 00:00 in the zone.
+    [[nodiscard]] static std::optional<QDateTime> parse(const QString& text, const QString& skeleton,
+                                                        const QLocale& locale, const QByteArray& timeZoneID);
 };
 
 } // namespace quorvelle

@@ -2,6 +2,8 @@
 
 #include "DateText.h"
 
+#include <QtCore/QRegularExpression>
+
 
 namespace quorvelle {
 
@@ -24,6 +26,19 @@ QString TimeOfDay::shortTime(const QDateTime& moment, const QLocale& locale, con
         return text;
     // Locale data the formatter could not load: hours and minutes still.
     return moment.toTimeZone(zone).time().toString(QStringLiteral("HH:mm"));
+}
+
+std::optional<QTime> TimeOfDay::parseShortTime(const QString& text, const QLocale& locale)
+{
+    if (const auto moment = DateText::parse(text, QStringLiteral("jm"), locale, QByteArrayLiteral("UTC")))
+        return moment->time();
+    static const QRegularExpression twentyFourHours(QStringLiteral("^\\s*([01]?\\d|2[0-3]):([0-5]\\d)\\s*$"));
+    if (text.size() > 64)
+        return std::nullopt;
+    const QRegularExpressionMatch match = twentyFourHours.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return QTime(match.captured(1).toInt(), match.captured(2).toInt());
 }
 
 QString TimeOfDay::hour(const QDateTime& moment, const QLocale& locale, const QTimeZone& zone)

@@ -7,6 +7,8 @@
 #include <QtCore/QTimeZone>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
 namespace quorvelle {
 
 // Times of day as the tiles write them: hours and minutes as the clock tile writes them (the
@@ -26,6 +28,9 @@ public:
     }
 
     [[nodiscard]] static QString shortTime(const QDateTime& moment, const QLocale& locale, const QTimeZone& zone);
+    // The time of day a typed text names: as `shortTime` writes it in the locale ("7:30 PM", also
+    // "7:30 pm"), or on the 24-hour clock ("19:30"), which every user can type; nothing otherwise.
+    [[nodiscard]] static std::optional<QTime> parseShortTime(const QString& text, const QLocale& locale);
     // The hour field alone, two digits, without a day-period marker: 0 to 23 or 1 to 12 as the
     // locale counts them ("15" in German, "03" in US English for 15:00).
     [[nodiscard]] static QString hour(const QDateTime& moment, const QLocale& locale, const QTimeZone& zone);

@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/Scheduler.h"
 
+#include <PellandrineCore/assistant/ModelText.h>
 #include <PellandrineCore/disk/VolumeSource.h>
 
 #include <QtCore/QFile>
@@ -200,7 +201,7 @@ void DiskDoctor::summarizeScan(int generation)
                          // findings before a move, is dropped.
                          if (generation != m_generation || !m_root || moved != m_movedBytes)
                              return;
-                         setHeadline(*text);
+                         setHeadline(pellandrine::modelPlainText(*text));
                          setSummaryIsAI(true);
                      });
 }

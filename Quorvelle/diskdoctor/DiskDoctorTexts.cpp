@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 
+#include <PellandrineCore/assistant/ModelText.h>
 #include <PellandrineCore/disk/CleanupRisk.h>
 #include <PellandrineCore/disk/FindingRule.h>
 #include <PellandrineCore/time/RelativeAge.h>
@@ -53,7 +54,7 @@ void DiskDoctor::explain(const DiskFinding& finding)
             // The entry belongs to the scan it was asked for; a newer scan asks again.
             if (generation != m_generation)
                 return;
-            setExplanation(key, text.value_or(ruleText));
+            setExplanation(key, text ? pellandrine::modelPlainText(*text) : ruleText);
         });
 }
 
@@ -102,7 +103,7 @@ void DiskDoctor::ask()
                              refreshAvailability();
                          if (generation != m_generation || pickCount != m_pickCount || !m_picked)
                              return;
-                         setAnswer(text.value_or(ruleAnswer), text.has_value());
+                         setAnswer(text ? pellandrine::modelPlainText(*text) : ruleAnswer, text.has_value());
                      });
 }
 

@@ -79,7 +79,7 @@ public:
     std::function<bool()> isHoldingOpen = [] { return false; };
     // Told the longest bar the screen allows, each time the panel is placed.
     std::function<void(double)> onMaxLength = [](double) {};
-    // The bar's "Customize Dock…": the application toggles the widget gallery.
+    // The bar's "Customize Bar…": the application toggles the widget gallery.
     std::function<void()> toggleCustomize = [] {};
 
     // The visible bar in desktop coordinates: the anchor of popovers and the heart of the hot zone.

@@ -1,6 +1,7 @@
 #include "ExtraPanelFigures.h"
 
 #include "AlarmClock.h"
+#include "clock/DateText.h"
 #include "clock/MeetingCities.h"
 #include "clock/MeetingTimeline.h"
 #include "clock/TimeOfDay.h"
@@ -8,6 +9,7 @@
 
 #include <PellandrineCore/extras/HabitRow.h>
 #include <PellandrineCore/extras/ShortcutSearch.h>
+#include <PellandrineCore/system/CountText.h>
 #include <PellandrineCore/time/Countdown.h>
 #include <PellandrineCore/time/DayKey.h>
 
@@ -29,7 +31,9 @@ const QDateTime& extraPanelFiguresReference()
     return reference;
 }
 
-const QString extraPanelFiguresDateFormat = QStringLiteral("yyyy-MM-dd HH:mm");
+// The countdown's date as the locale writes a short date with hours and minutes ("1/1/2027, 12:00 AM",
+// "1.1.2027, 00:00").
+const QString extraPanelFiguresDateSkeleton = QStringLiteral("yMdjm");
 
 } // namespace
 
@@ -54,7 +58,8 @@ QString ExtraPanelFigures::countdownField(const QDateTime& now, double stored)
 
 QString ExtraPanelFigures::countdownField(const QDateTime& now, double stored, const QTimeZone& zone)
 {
-    return pellandrine::Countdown::target(stored, now, zone).toTimeZone(zone).toString(extraPanelFiguresDateFormat);
+    return DateText::format(pellandrine::Countdown::target(stored, now, zone), extraPanelFiguresDateSkeleton, QLocale(),
+                            zone.id());
 }
 
 QVariant ExtraPanelFigures::countdownSeconds(const QString& text)
@@ -68,7 +73,10 @@ std::optional<double> ExtraPanelFigures::countdownSeconds(const QString& text, c
     // A field of a few characters; anything long is no date and is not looked at.
     if (text.size() > 40)
         return std::nullopt;
-    const QDateTime local = QDateTime::fromString(text.trimmed(), extraPanelFiguresDateFormat);
+    if (const auto moment = DateText::parse(text, extraPanelFiguresDateSkeleton, QLocale(), zone.id()))
+        return double(extraPanelFiguresReference().secsTo(*moment));
+    // The ISO form is understood in every locale, as it always was.
+    const QDateTime local = QDateTime::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm"));
     if (!local.isValid())
         return std::nullopt;
     const QDateTime moment(local.date(), local.time(), zone);
@@ -122,19 +130,22 @@ QString ExtraPanelFigures::shortTime(const QDateTime& time)
 
 QString ExtraPanelFigures::timeField(int hour, int minute)
 {
-    return QStringLiteral("%1:%2").arg(hour, 2, 10, QLatin1Char('0')).arg(minute, 2, 10, QLatin1Char('0'));
+    const QTime time(hour, minute);
+    if (!time.isValid())
+        return {};
+    // The day does not matter in UTC: every hour of it exists once.
+    return TimeOfDay::shortTime(QDateTime(QDate(2001, 1, 1), time, QTimeZone::utc()), QLocale(), QTimeZone::utc());
 }
 
 bool ExtraPanelFigures::setAlarmTime(AlarmClock* alarm, const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\s*([01]?\\d|2[0-3]):([0-5]\\d)\\s*$"));
-    if (!alarm || text.size() > 20)
+    if (!alarm)
         return false;
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
+    const std::optional<QTime> time = TimeOfDay::parseShortTime(text, QLocale());
+    if (!time)
         return false;
     QDateTime date = alarm->time();
-    date.setTime(QTime(match.captured(1).toInt(), match.captured(2).toInt()));
+    date.setTime(*time);
     alarm->setTime(date);
     return true;
 }
@@ -218,7 +229,7 @@ QString ExtraPanelFigures::folderText(const QString& folder, const QString& home
 
 QString ExtraPanelFigures::itemCount(qint64 count)
 {
-    return count == 1 ? QStringLiteral("1 item") : QString::number(count) + QStringLiteral(" items");
+    return pellandrine::countText(count, u"item", u"items");
 }
 
 } // namespace quorvelle

@@ -30,10 +30,10 @@ public:
     // {text: "12 days" / "In 2 h 30 min" / "Today", caption: "until New Year" / "since New Year"}.
     Q_INVOKABLE [[nodiscard]] static QVariantMap countdownPreview(const QDateTime& now, double stored,
                                                                   const QString& title);
-    // The date the countdown counts to, as its field writes it: "2027-01-01 00:00".
+    // The date the countdown counts to, as its field writes it in the user's locale: "1/1/2027, 12:00 AM".
     Q_INVOKABLE [[nodiscard]] static QString countdownField(const QDateTime& now, double stored);
-    // The seconds since 2001-01-01 UTC of a typed "yyyy-MM-dd HH:mm"; undefined for text that is no
-    // such date.
+    // The seconds since 2001-01-01 UTC of a typed date as the field writes it, or as "yyyy-MM-dd HH:mm";
+    // undefined for text that is no such date.
     Q_INVOKABLE [[nodiscard]] static QVariant countdownSeconds(const QString& text);
 
     // The meeting planner's cities as read from the stored list: two or three identifiers.
@@ -46,10 +46,11 @@ public:
     Q_INVOKABLE [[nodiscard]] static QVariantMap meetingTimeline(const QDateTime& now, const QString& stored);
 
     // A time of day in the short style of the user's locale ("07:30" or "7:30 AM"), in the moment's
-    // own zone; and an hour and minute as the time field writes them ("07:30").
+    // own zone; and an hour and minute as the time field writes them, the same way.
     Q_INVOKABLE [[nodiscard]] static QString shortTime(const QDateTime& time);
     Q_INVOKABLE [[nodiscard]] static QString timeField(int hour, int minute);
-    // Sets the alarm's time from a typed "H:mm"; false, changing nothing, for any other text.
+    // Sets the alarm's time from a typed time as the field writes it, or "H:mm"; false, changing
+    // nothing, for any other text.
     Q_INVOKABLE static bool setAlarmTime(quorvelle::AlarmClock* alarm, const QString& text);
     // "Off", "Snoozed to 7:39 AM" or "In 7 h 30 min", for the alarm at `now`.
     Q_INVOKABLE [[nodiscard]] static QString alarmStatus(quorvelle::AlarmClock* alarm, const QDateTime& now);

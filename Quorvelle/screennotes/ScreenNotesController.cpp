@@ -15,6 +15,8 @@
 #include "platform/ScreenLayout.h"
 #include "platform/SystemLog.h"
 
+#include <PellandrineCore/system/CountText.h>
+
 #include <QtCore/QThread>
 #include <QtCore/QThreadPool>
 #include <QtCore/QUrl>
@@ -305,7 +307,7 @@ void ScreenNotesController::copyMarkdown()
     m_services.pasteboard.writeText(m_model->review().markdown(m_model->title()));
     if (m_showToast)
         m_showToast(QStringLiteral("Copied the notes"),
-                    QStringLiteral("%1 notes as a Markdown list").arg(m_model->pinCount()),
+                    pellandrine::countText(m_model->pinCount(), u"note", u"notes") + QStringLiteral(" as a Markdown list"),
                     QStringLiteral("list.number"));
 }
 

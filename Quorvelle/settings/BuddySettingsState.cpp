@@ -6,6 +6,7 @@
 
 #include <PellandrineCore/notices/BuddyCategory.h>
 #include <PellandrineCore/notices/BuddyLevel.h>
+#include <PellandrineCore/notices/BuddyNoticeEngine.h>
 #include <PellandrineCore/notices/QuietHours.h>
 
 #include <QtCore/QVariantMap>
@@ -14,7 +15,7 @@ namespace quorvelle {
 
 namespace BuddySettingsStateTexts {
 
-QString caption(pellandrine::BuddyCategory category)
+QString caption(pellandrine::BuddyCategory category, const QString& summaryTime)
 {
     switch (category) {
     case pellandrine::BuddyCategory::agents:
@@ -28,7 +29,7 @@ QString caption(pellandrine::BuddyCategory category)
     case pellandrine::BuddyCategory::health:
         break;
     }
-    return QStringLiteral("Water, focus breaks, the summary at 18:00.");
+    return QStringLiteral("Water, focus breaks, the summary at ") + summaryTime + QLatin1Char('.');
 }
 
 } // namespace BuddySettingsStateTexts
@@ -74,13 +75,14 @@ bool BuddySettingsState::isOff() const
     return m_settings.buddyLevel() == pellandrine::BuddyLevel::off;
 }
 
-QVariantList BuddySettingsState::categories()
+QVariantList BuddySettingsState::categories() const
 {
+    const QString summaryTime = hourLabel(pellandrine::BuddyNoticeEngine::summaryHour);
     QVariantList rows;
     for (const auto category : pellandrine::allBuddyCategories)
         rows.append(QVariantMap{{QStringLiteral("id"), pellandrine::rawValue(category)},
                                 {QStringLiteral("title"), pellandrine::title(category)},
-                                {QStringLiteral("caption"), BuddySettingsStateTexts::caption(category)}});
+                                {QStringLiteral("caption"), BuddySettingsStateTexts::caption(category, summaryTime)}});
     return rows;
 }
 

@@ -54,7 +54,7 @@ public:
     void setLevelIndex(int index);
     [[nodiscard]] bool isOff() const;
 
-    [[nodiscard]] static QVariantList categories();
+    [[nodiscard]] QVariantList categories() const;
     [[nodiscard]] QStringList chosenCategories() const;
     // Adds or takes away one category; an unknown id changes nothing.
     Q_INVOKABLE void setCategory(const QString& id, bool on);

@@ -22,7 +22,7 @@ namespace quorvelle {
 std::unique_ptr<DockPanelController> AppDelegate::makeBar(WidgetContext& context)
 {
     const QPointer<AppDelegate> self(this);
-    // 14. the bar, whose "Customize Dock…" toggles the gallery;
+    // 14. the bar, whose "Customize Bar…" toggles the gallery;
     auto dock = std::make_unique<DockPanelController>(
         DockPanelController::Services{*m_engine, *m_platform.floatingWindows, *m_platform.scheduler,
                                       *m_platform.screens, *m_platform.displays, *m_platform.clock,

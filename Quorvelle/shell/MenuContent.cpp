@@ -52,7 +52,7 @@ MenuContent::MenuContent(AppModel& model, QObject* parent)
     shelf->setShortcut(QKeySequence(Qt::ALT | Qt::META | Qt::Key_V));
     shelf->setShortcutContext(Qt::WidgetShortcut);
     m_agents = addCommand(QString(), &Actions::toggleAgents);
-    addCommand(QStringLiteral("Customize Dock…"), &Actions::toggleCustomize);
+    addCommand(QStringLiteral("Customize Bar…"), &Actions::toggleCustomize);
     addCommand(QStringLiteral("Disk Doctor…"), &Actions::openDiskDoctor);
     addCommand(QStringLiteral("Welcome Guide…"), &Actions::toggleWelcome);
     addCommand(QStringLiteral("Check for Updates…"), &Actions::checkForUpdates);

@@ -3,6 +3,7 @@
 #include "ToolTileFigures.h"
 #include "platform/BackgroundWork.h"
 
+#include <PellandrineCore/system/CountText.h>
 #include <PellandrineCore/tools/ColorValue.h>
 #include <PellandrineCore/tools/TextStats.h>
 #include <PellandrineCore/tools/TextTool.h>
@@ -119,8 +120,10 @@ ClipTextOutcomes::Outcome ClipTextOutcomes::compute(const QString& tool, int mod
                                   {QStringLiteral("words"), locale.toString(stats.words)},
                                   {QStringLiteral("lines"), locale.toString(stats.lines)}};
         // The copied counts are plain decimal, whatever the locale groups on screen.
-        return {figures, QStringLiteral("%1 characters, %2 words, %3 lines")
-                             .arg(stats.characters).arg(stats.words).arg(stats.lines)};
+        const QLocale plain = QLocale::c();
+        return {figures, pellandrine::countText(stats.characters, u"character", u"characters", plain) + QStringLiteral(", ")
+                             + pellandrine::countText(stats.words, u"word", u"words", plain) + QStringLiteral(", ")
+                             + pellandrine::countText(stats.lines, u"line", u"lines", plain)};
     }
     if (tool == u"color") {
         const auto color = pellandrine::ColorValue::parse(clip);

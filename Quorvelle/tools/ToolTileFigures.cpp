@@ -224,8 +224,19 @@ QVariantMap ToolTileFigures::unitConverter(const QString& value, const QString& 
     typed.replace(QLatin1Char(','), QLatin1Char('.'));
     const auto number = pellandrine::DecimalNumber::parse(typed);
     const auto converted = number ? pellandrine::UnitCategories::convert(*number, from, to) : std::nullopt;
-    const QString shown = converted && std::isfinite(*converted) ? significant(*converted, 5, false, locale) : kToolTileDash;
-    return toolTileStat(title, shown, to, value + QLatin1Char(' ') + from);
+    const bool isNumber = converted && std::isfinite(*converted);
+    const QString shown = isNumber ? significant(*converted, 5, false, locale) : kToolTileDash;
+    QVariantMap figures = toolTileStat(title, shown, to, value + QLatin1Char(' ') + from);
+    // The same figure with fewer digits, for a tile too narrow for all five ("0.00012" rather than
+    // "0.000…").
+    QStringList shorter;
+    for (int digits = 4; isNumber && digits >= 1; --digits) {
+        const QString text = significant(*converted, digits, false, locale);
+        if (text != shown && !shorter.contains(text))
+            shorter.append(text);
+    }
+    figures.insert(QStringLiteral("shorter"), shorter);
+    return figures;
 }
 
 QString ToolTileFigures::currencyValue(const QVariant& rates, const QString& from, const QString& to) const

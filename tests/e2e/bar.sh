@@ -66,7 +66,7 @@ e2e_until 20 e2e_output_at_least 4 "$grab" --colors 1075 1014 8 8 || true
 shades=$("$grab" --colors 1075 1014 8 8) || fail "colours of the ring's edge"
 [ "$shades" -ge 4 ] || fail "the processor's ring has a jagged edge ($shades shades over its top-left arc)"
 
-# A right-click on a tile opens its menu ("Remove from Dock", "Customize Dock...") at the pointer, in
+# A right-click on a tile opens its menu ("Remove from Bar", "Customize Bar...") at the pointer, in
 # the panels' dark look, as no desktop theme draws menus here: inside the menu the screen shows its
 # card's dark grey, where Qt's stock menu is light.
 xdotool mousemove 1090 1029 click 3

@@ -94,7 +94,7 @@ e2e_click_named "Show details" "Disk Doctor" || fail "no Show details"
 e2e_wait_text "Buddy suggests" 60 "Disk Doctor" || fail "the details screen did not come: $e2e_texts"
 details=$e2e_texts
 card() { grep -A3 -xF "label	$1" <<<"$details" | cut -f2 | paste -sd'|'; }
-[ "$(card "Developer caches")" = "Developer caches|2 MB|Safe|Build files and downloads that Xcode, npm and other tools make again when they need them." ] \
+[ "$(card "Developer caches")" = "Developer caches|2 MB|Safe|Build files and downloads that Gradle, npm and other tools make again when they need them." ] \
   || fail "the developer caches card reads $(card "Developer caches")"
 [ "$(card "Build folders in old projects" | cut -d'|' -f1-3)" = "Build folders in old projects|2 MB|Safe" ] \
   || fail "the build folders card reads $(card "Build folders in old projects")"
@@ -107,7 +107,7 @@ done
 [ "$(grep -A1 -xF "label	Projects" <<<"$details" | tail -n1)" = "label	2 MB" ] || fail "Projects is not listed at 2 MB: $details"
 # Explain on the first card: without a model, the rules explain it where its button stood.
 e2e_press_named "Explain" "Disk Doctor" || fail "cannot press Explain"
-e2e_wait_text "Build files and downloads that Xcode, npm and other tools make again when they need them. 1 item, 2 MB. Safe to move to the Trash." 60 "Disk Doctor" \
+e2e_wait_text "Build files and downloads that Gradle, npm and other tools make again when they need them. 1 item, 2 MB. Safe to move to the Trash." 60 "Disk Doctor" \
   || fail "no explanation on the developer caches card: $e2e_texts"
 [ "$(grep -cxF "push button	Explain" <<<"$e2e_texts")" = 2 ] || fail "Explain still offered on the explained card: $e2e_texts"
 # A pick in the items column opens the folder: the breadcrumb and the chart follow it, and the

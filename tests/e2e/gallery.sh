@@ -37,7 +37,7 @@ find_window() {
   return 1
 }
 
-# The status menu's "Customize Dock…" and the link do the same: the link is easier to send.
+# The status menu's "Customize Bar…" and the link do the same: the link is easier to send.
 timeout 20 "$app" "pellandrine://customize" >"$work/second.log" 2>&1 || fail "the second start failed: $(cat "$work/second.log")"
 gallery=$(find_window "Quorvelle Widgets") || fail "the gallery did not open"
 bar=$(find_window "Quorvelle Bar") || fail "the bar did not come out with the gallery"
@@ -51,7 +51,7 @@ mkdir -p "$shots"
 "$grab" "$shots/gallery-e2e.png" "$((gx - 20))" "$((gy - 20))" 800 "$((by + bh - gy + 40))" \
   || fail "screenshot of the gallery"
 
-# The first item of the first section ("Dock Buddy"), 16 points in from the panel's padding: its
+# The first item of the first section ("Buddy"), 16 points in from the panel's padding: its
 # tile's centre. Then the gap between the bar's next-event tile and the clock: the widget lands
 # between them, however many entries that draw nothing stand before them.
 from_x=$((gx + 44)); from_y=$((gy + 112))

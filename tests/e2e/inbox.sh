@@ -42,7 +42,7 @@ await_note() { for _ in $(seq 200); do [ "$(note_pixels)" -ge 300 ] && return 0;
 _no_note() { e2e_texts=$(e2e_read_texts "Quorvelle Buddy's notes"); [ -n "$e2e_texts" ] && ! grep -q "Cursor needs you" <<<"$e2e_texts"; }
 click_buddy() {
   e2e_reveal_bar || fail "the bar did not show at the bottom edge"
-  e2e_wait_text "Dock Buddy" 30 "Quorvelle Bar" || fail "the Buddy tile has no name a screen reader reads: $e2e_texts"
+  e2e_wait_text "Buddy" 30 "Quorvelle Bar" || fail "the Buddy tile has no name a screen reader reads: $e2e_texts"
   tile_centre=$((bx + 48 + 8 + 32))
   xdotool mousemove "$tile_centre" $((by + 96 + 8 + 28)) click 1
 }

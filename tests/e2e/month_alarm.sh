@@ -6,7 +6,7 @@
 # a day without events, and a click on the bell switches the alarm on in the stored defaults
 # without opening the widget's settings. The application's clocks run three times faster
 # (libfaketime), and once the bar has gone the clock is set forward to a little before the alarm's
-# time: the hidden bar comes out by itself with the alarm ringing, "Snooze 1 minutes" quiets it
+# time: the hidden bar comes out by itself with the alarm ringing, "Snooze 1 minute" quiets it
 # until the next minute, when it rings again, and "Stop" ends it for the day.
 set -euo pipefail
 app=$1
@@ -118,7 +118,7 @@ xwininfo -root -tree | grep -q ' 340x372+' && xwininfo -id "$(xwininfo -root -tr
 
 # The bar goes; the clock is set to ten seconds before the alarm, after the alarm was armed (the
 # alarm looks at the wall clock again at least every half minute). The hidden bar comes out by
-# itself, the alarm ringing: its time, "Snooze 1 minutes" and "Stop", heard as they come on the
+# itself, the alarm ringing: its time, "Snooze 1 minute" and "Stop", heard as they come on the
 # screen (the ring lasts twenty real seconds, a few readings of the tree on a loaded machine).
 e2e_watch_shown "$work/shown"
 xdotool mousemove 960 400
@@ -127,7 +127,7 @@ e2e_await_mapped "$bar" 0 60 || fail "the bar stayed out with the pointer away"
 e2e_clock_set $((alarm - 10))
 e2e_await_mapped "$bar" 1 60 || fail "the bar did not come out at the alarm's time"
 # Snooze: the ringing stops and the tile says until when; the pointer then holds the bar out.
-e2e_press_named "Snooze 1 minutes" "Quorvelle Bar" || fail "the snooze could not be pressed: $(sort -u "$work/shown")"
+e2e_press_named "Snooze 1 minute" "Quorvelle Bar" || fail "the snooze could not be pressed: $(sort -u "$work/shown")"
 # The listener writes what it heard one item at a time, and may be a moment behind the press.
 e2e_until 10 grep -qx $'push button\tStop' "$work/shown" || fail "the ringing alarm offers no stop: $(cat "$work/shown")"
 e2e_until 10 grep -qx $'label\t'"$alarm_hm" "$work/shown" \
@@ -135,7 +135,7 @@ e2e_until 10 grep -qx $'label\t'"$alarm_hm" "$work/shown" \
 e2e_reveal_bar || fail "the bar did not show at the bottom edge after the snooze"
 again=$(date -u -d "@$((alarm + 60))" +%-I:%M)
 e2e_wait_text "~label	Snoozed to 0?$again" 30 "Quorvelle Bar" || fail "the snoozed alarm does not say until when ($again): $e2e_texts"
-grep -q "Snooze 1 minutes" <<<"$e2e_texts" && fail "the snoozed alarm still rings: $e2e_texts"
+grep -q "Snooze 1 minute" <<<"$e2e_texts" && fail "the snoozed alarm still rings: $e2e_texts"
 # A minute later (twenty real seconds) it rings again; Stop ends it, the next ring a day away.
 e2e_press_named "Stop" "Quorvelle Bar" || fail "the snoozed alarm did not ring again: $e2e_texts"
 kill "$e2e_watch_pid" 2>/dev/null || true

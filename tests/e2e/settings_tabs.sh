@@ -148,7 +148,7 @@ e2e_open_list "External display connected" "Quorvelle Settings" || fail "no trig
 xdotool key Down Down Return
 await_profiles $'Road - clipboard disk agents textCounter\nDesk builtinOnly clock' \
   || fail "\"Never\" did not take the trigger away: $(profile_lines)"
-e2e_wait_text "Never (pin from the menu bar)" 30 "Quorvelle Settings" || fail "the picker does not read Never: $e2e_texts"
+e2e_wait_text "Never (pin from the status menu)" 30 "Quorvelle Settings" || fail "the picker does not read Never: $e2e_texts"
 
 # The first widget dragged below the third.
 first=$(middle_y "Clipboard" 2) || fail "no Clipboard row"

@@ -1,7 +1,7 @@
 import QtQuick
 import Quorvelle
 
-// Dock Buddy's tile: the character at 58 points in a 64-point tile, the smiling symbol without its
+// Buddy's tile on the bar: the character at 58 points in a 64-point tile, the smiling symbol without its
 // animation, or the unbound preview in the gallery. Hovering it counts as the user's attention
 // (Buddy may wave); a click asks for Buddy's notes. The tile tells Buddy where it is and whether it
 // is live on screen, which is all that lets Buddy's animation run.
@@ -82,7 +82,7 @@ Item {
         // The character is a picture: a screen reader finds the tile by this name and opens the
         // notes as a click does.
         Accessible.role: Accessible.Button
-        Accessible.name: "Dock Buddy"
+        Accessible.name: "Buddy"
         Accessible.description: "Click for Buddy's notes and Ask Buddy."
         Accessible.onPressAction: root.action()
         onEntered: {
@@ -93,7 +93,8 @@ Item {
         PanelToolTip {
             objectName: "tileToolTip"
             area: area
-            text: root.isPreview ? "" : "Dock Buddy. Click for Buddy's notes and Ask Buddy."
+            // Where the tooltip must wrap, Ask Buddy's name stays on one line.
+            text: root.isPreview ? "" : "Buddy. Click for Buddy's notes and Ask\u00a0Buddy."
         }
     }
 }

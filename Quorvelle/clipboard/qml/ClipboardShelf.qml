@@ -10,6 +10,9 @@ Item {
     id: root
 
     required property var clipboard
+    // How far below its bottom edge the shelf still shows it (the margin above the clip of the
+    // shelf's outline): the undo notice may hang into it, never past it.
+    property real bottomRoom: 14
     // The shelf's content is shown: drives the cards' entrance.
     property bool isShown: false
     property bool isAddingCollection: false
@@ -418,8 +421,10 @@ Item {
 
         // Where it rests: above the list's bottom edge, but never over the cards' footers; where
         // the list leaves less room below its cards, it hangs into the margin the shelf keeps
-        // under the list.
-        readonly property real restY: Math.max(root.height - 4 - height, strip.y + root.cellHeight + 2)
+        // under the list, and it rises over the cards' bottom padding rather than be cut by the
+        // shelf's clip (its shadow included).
+        readonly property real restY: Math.min(Math.max(root.height - 4 - height, strip.y + root.cellHeight + 2),
+                                               root.height + root.bottomRoom - height - 3)
 
         anchors.horizontalCenter: parent.horizontalCenter
         width: noticeRow.implicitWidth + 28
@@ -459,8 +464,7 @@ Item {
                 textFormat: Text.PlainText
                 objectName: "undoText"
                 anchors.verticalCenter: parent.verticalCenter
-                text: root.clipboard.undoableCount === 1 ? qsTr("Deleted 1 clip")
-                    : qsTr("Deleted %1 clips").arg(root.clipboard.undoableCount)
+                text: qsTr("Deleted %1").arg(Plural.count(root.clipboard.undoableCount, qsTr("clip"), qsTr("clips")))
                 color: "white"
                 font.pixelSize: 12
                 font.weight: Font.Medium

@@ -15,7 +15,7 @@ Item {
     readonly property int count: root.clipboard.clipCount
     readonly property string mainLine: {
         if (!root.showsPreview)
-            return root.count + " clips";
+            return Plural.count(root.count, "clip", "clips");
         if (root.count === 0)
             return "Nothing copied yet";
         // One line shows far less than this; a clip can be megabytes long.
@@ -61,7 +61,7 @@ Item {
                 }
 
                 Text {
-                    text: "Super+Alt+V to open"
+                    text: "Alt+Super+V to open"
                     color: SystemColors.secondaryText
                     font.pixelSize: 9
                     font.weight: Font.Medium
@@ -80,6 +80,6 @@ Item {
 
     PanelToolTip {
         visible: area.containsMouse
-        text: "Clipboard (Super+Alt+V)"
+        text: "Clipboard (Alt+Super+V)"
     }
 }

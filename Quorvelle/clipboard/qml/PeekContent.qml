@@ -27,7 +27,7 @@ Item {
         Text {
             textFormat: Text.PlainText
             objectName: "peekCount"
-            text: qsTr("%1 clips").arg(root.clipboard.clipCount)
+            text: Plural.count(root.clipboard.clipCount, qsTr("clip"), qsTr("clips"))
             color: "white"
             font.pixelSize: 12
             font.weight: Font.DemiBold

@@ -194,6 +194,8 @@ Item {
                 y: header.y + header.height + 12
                 width: parent.width - 28
                 height: parent.height - y - 14
+                // Down to the clip of the outline's walls, as the open shelf stands.
+                bottomRoom: walls.height - (root.metrics.topInset - walls.y) - y - height
                 clipboard: root.clipboard
                 isShown: root.presentation.isContentShown
                 onPicked: function(clip) { root.picked(clip) }

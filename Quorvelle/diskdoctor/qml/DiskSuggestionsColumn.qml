@@ -168,7 +168,7 @@ Item {
 
             Text {
                 objectName: "selectedCount"
-                text: qsTr("%1 items · to the Trash").arg(Number(root.doctor.selectedCount).toLocaleString(Qt.locale(), "f", 0))
+                text: qsTr("%1 · to the Trash").arg(Plural.count(root.doctor.selectedCount, qsTr("item"), qsTr("items")))
                 textFormat: Text.PlainText
                 font.pixelSize: 11 // 10.5, to the nearest whole pixel
                 color: SystemColors.secondaryText

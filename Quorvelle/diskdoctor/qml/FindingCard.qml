@@ -105,10 +105,13 @@ Rectangle {
 
                     Text {
                         objectName: "ruleTitle"
-                        // All the room up to the chevron; cut only where the card has no more.
+                        // All the room up to the chevron, and a second line below where that is
+                        // not enough; cut only where the card has no more.
                         width: Math.min(implicitWidth, Math.max(0, column.width - titleColumn.x - chevron.width - 8))
                         text: root.finding.title
                         textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
                         elide: Text.ElideRight
                         font.pixelSize: 13 // 12.5, to the nearest whole pixel
                         font.weight: Font.DemiBold

@@ -33,7 +33,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.rightMargin: 10
         anchors.verticalCenter: parent.verticalCenter
-        text: qsTr("%1 folders could not be read.").arg(Number(root.count).toLocaleString(Qt.locale(), "f", 0))
+        text: qsTr("%1 could not be read.").arg(Plural.count(root.count, qsTr("folder"), qsTr("folders")))
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font.pixelSize: 11

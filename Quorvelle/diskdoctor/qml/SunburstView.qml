@@ -55,8 +55,7 @@ Item {
             textFormat: Text.PlainText
             objectName: "labelFiles"
             width: parent.width
-            text: chart.labelFileCount === 1 ? qsTr("1 file")
-                : qsTr("%1 files").arg(Number(chart.labelFileCount).toLocaleString(Qt.locale(), "f", 0))
+            text: Plural.count(chart.labelFileCount, qsTr("file"), qsTr("files"))
             font.pixelSize: 11 // 10.5, to the nearest whole pixel
             color: SystemColors.tertiaryText
             horizontalAlignment: Text.AlignHCenter

@@ -20,7 +20,7 @@ Item {
     // The panel's margins around the visible bar: { top, left, bottom, right } in points.
     required property var margins
 
-    // "Customize Dock…" was chosen in a context menu.
+    // "Customize Bar…" was chosen in a context menu.
     signal customizeRequested()
 
     readonly property bool isHorizontal: edge === "bottom"
@@ -496,7 +496,7 @@ Item {
         id: barMenu
 
         Platform.MenuItem {
-            text: "Customize Dock…"
+            text: "Customize Bar…"
             onTriggered: root.customizeRequested()
         }
     }
@@ -505,11 +505,11 @@ Item {
         id: entryMenu
 
         Platform.MenuItem {
-            text: "Remove from Dock"
+            text: "Remove from Bar"
             onTriggered: root.entries.remove(root.menuItemID)
         }
         Platform.MenuItem {
-            text: "Customize Dock…"
+            text: "Customize Bar…"
             onTriggered: root.customizeRequested()
         }
     }

@@ -92,6 +92,12 @@ Item {
         elide: Text.ElideRight
     }
 
+    FontMetrics {
+        id: entryMetrics
+
+        font: label.font
+    }
+
     Symbol {
         x: root.width - width - 6
         anchors.verticalCenter: parent.verticalCenter
@@ -112,7 +118,15 @@ Item {
         id: list
 
         objectName: "popupWindow"
-        width: root.width
+        // As wide as the button, or wider where an entry needs it (never cut in the list that
+        // offers it), up to a width any screen holds.
+        width: {
+            let widest = 0;
+            for (let i = 0; i < root.count; ++i)
+                widest = Math.max(widest, entryMetrics.advanceWidth(root.textAt(i)));
+            return Math.min(Math.max(root.width, Math.ceil(widest) + 24 + 8 + 2 * frame.padding + 1), 480);
+        }
+
         // Every entry shows; only a list taller than the screen scrolls.
         height: Math.min(rows.contentHeight + 2 * frame.padding, 480)
 

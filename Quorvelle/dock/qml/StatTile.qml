@@ -13,6 +13,9 @@ Item {
     required property string title
     property color tint: "white"
     required property string value
+    // The value written shorter (fewer digits), most precise first: the first that fits is shown
+    // where the value itself does not, so a figure loses digits before it is cut.
+    property var shorterValues: []
     // Empty for none, unless `hasUnit` says the tile has a unit that is empty (a calculator's).
     property string unit: ""
     property bool hasUnit: unit !== ""
@@ -52,7 +55,15 @@ Item {
                     width: Math.min(implicitWidth, Math.max(0, column.width - (unitText.visible ? unitText.width + 3 : 0)))
                     // Values may carry names from outside (a device's, a branch's): never markup.
                     textFormat: Text.PlainText
-                    text: root.value
+                    text: {
+                        const room = Math.max(0, column.width - (unitText.visible ? unitText.width + 3 : 0));
+                        const choices = [root.value].concat(root.shorterValues ?? []);
+                        for (const choice of choices) {
+                            if (valueMetrics.advanceWidth(choice) <= room)
+                                return choice;
+                        }
+                        return choices[choices.length - 1];
+                    }
                     color: "white"
                     // The system font's digits are all of one width, so a changing figure does
                     // not jitter.
@@ -61,6 +72,12 @@ Item {
                     maximumLineCount: 1
                     wrapMode: Text.NoWrap
                     elide: Text.ElideRight
+
+                    FontMetrics {
+                        id: valueMetrics
+
+                        font: valueText.font
+                    }
                 }
 
                 Text {

@@ -77,13 +77,13 @@ Column {
             objectName: "timeField"
             readonly property string stored: ExtraPanelFigures.timeField(root.alarm.hour, root.alarm.minute)
 
-            Layout.preferredWidth: 64
+            Layout.preferredWidth: 76
             Layout.preferredHeight: 22
             topPadding: 0
             bottomPadding: 0
             font.pixelSize: 12
             horizontalAlignment: TextInput.AlignHCenter
-            inputMask: "99:99"
+            maximumLength: 20
             text: stored
             // A typed time is set when it is one; the field then shows the alarm's time again.
             onEditingFinished: {

@@ -183,7 +183,7 @@ Item {
                 visible: root.isRinging
                 symbol: "zzz"
                 tint: Qt.rgba(1, 1, 1, 0.16)
-                help: "Snooze " + root.alarm.snoozeMinutes + " minutes"
+                help: "Snooze " + Plural.count(root.alarm.snoozeMinutes, "minute", "minutes")
                 onClicked: root.alarm.snooze()
             }
 

@@ -107,13 +107,13 @@ Column {
             id: dateField
 
             objectName: "dateField"
-            Layout.preferredWidth: 132
+            Layout.preferredWidth: 140
             Layout.preferredHeight: 22
             topPadding: 0
             bottomPadding: 0
             font.pixelSize: 12
             horizontalAlignment: TextInput.AlignRight
-            inputMask: "9999-99-99 99:99"
+            maximumLength: 40
             text: root.dateText
             // A typed date is written when it is one; the field then shows the stored date again.
             onEditingFinished: {

@@ -59,7 +59,7 @@ Item {
                 Text {
                     textFormat: Text.PlainText
                     objectName: "sessions"
-                    text: root.doneToday + " sessions done today"
+                    text: Plural.count(root.doneToday, "session", "sessions") + " done today"
                     color: SystemColors.secondaryText
                     font.pixelSize: 10
                 }

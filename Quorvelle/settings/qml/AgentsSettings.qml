@@ -73,7 +73,7 @@ SettingsForm {
                     objectName: "count-" + source.modelData.kind
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    text: source.modelData.count + " sessions"
+                    text: Plural.count(source.modelData.count, "session", "sessions")
                     textFormat: Text.PlainText
                     font.pixelSize: PanelStyle.fontSize
                     color: Qt.rgba(1, 1, 1, 0.6)

@@ -36,7 +36,7 @@ Item {
                 text: "Off, the Clipboard widget shows only how many clips there are, so a screen share never shows what you copied."
             }
             SettingsValueRow {
-                label: "Keep " + root.clipboardState.limitShown + " items"
+                label: "Keep " + Plural.count(root.clipboardState.limitShown, "item", "items")
 
                 Row {
                     spacing: 6

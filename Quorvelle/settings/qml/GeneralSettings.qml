@@ -14,7 +14,7 @@ SettingsForm {
 
     SettingsSection {
         width: parent.width
-        header: "Dock"
+        header: "Bar"
 
         SettingsValueRow {
             label: "Position"
@@ -36,8 +36,8 @@ SettingsForm {
         SettingsCaption {
             objectName: "alwaysShowCaption"
             text: root.settings.barAlwaysVisible
-                ? "The bar stays on screen, above your desktop's panel when the Dock is shown."
-                : "The bar hides like the Dock. Move the pointer to the bottom edge of the screen to show it, or press Ctrl+Alt+Super+D. It never covers your desktop's panel."
+                ? "The bar stays on screen, above your desktop's panel."
+                : "The bar hides until you need it. Move the pointer to the bottom edge of the screen to show it, or press Ctrl+Alt+Super+D. It never covers your desktop's panel."
         }
         SettingsToggleRow {
             objectName: "peeks"
@@ -50,7 +50,7 @@ SettingsForm {
         }
         SettingsValueRow {
             label: "Widgets"
-            value: "Right-click the dock → Customize Dock… Drag to reorder."
+            value: "Right-click the bar → Customize Bar… Drag to reorder."
         }
     }
 

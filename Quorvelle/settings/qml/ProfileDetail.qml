@@ -33,7 +33,7 @@ SettingsForm {
             PanelComboBox {
                 objectName: "trigger"
                 width: 220
-                model: ["Built-in display only", "External display connected", "Never (pin from the menu bar)"]
+                model: ["Built-in display only", "External display connected", "Never (pin from the status menu)"]
                 currentIndex: root.profiles.detailTrigger
                 onActivated: index => root.profiles.setTrigger(index)
             }
@@ -152,6 +152,6 @@ SettingsForm {
 
     SettingsCaption {
         width: parent.width
-        text: "Drag to reorder. Select and press Delete to remove. Add widgets from Customize Dock in the bar's menu."
+        text: "Drag to reorder. Select and press Delete to remove. Add widgets from Customize Bar in the bar's menu."
     }
 }

@@ -91,7 +91,7 @@ Item {
                         objectName: "headline"
                         width: parent.width
                         textFormat: Text.PlainText
-                        text: !root.hasText ? "Copy some text"
+                        text: !root.hasText ? "Copy text"
                             : root.isWaiting ? "…"
                             : root.showsResultPreview ? root.shown.preview ?? "" : root.shown.note ?? ""
                         color: "white"

@@ -183,6 +183,7 @@ Item {
             title: figures.title
             tint: SystemColors.teal
             value: figures.value
+            shorterValues: figures.shorter
             unit: figures.unit
             hasUnit: true
             caption: figures.caption

@@ -293,7 +293,7 @@ Item {
                         Text {
                             textFormat: Text.PlainText
                             objectName: "count"
-                            text: root.panel.characterCount + " characters"
+                            text: Plural.count(root.panel.characterCount, "character", "characters")
                             color: root.tertiary
                             font.pixelSize: 11
                         }

@@ -43,6 +43,7 @@ TEST_F(DiskDoctorAnswerTest, EveryAnswerCarriesItsOwnSource)
         {"a reply", FakeLanguageModel::text(" It is a disk image. \n"), "It is a disk image.", true},
         {"a failure", quorvelle::LanguageModel::Result(quorvelle::LanguageModel::Failure{"boom"}), {}, false},
         {"a reply again", FakeLanguageModel::text("Safe to delete."), "Safe to delete.", true},
+        {"a reply in Markdown", FakeLanguageModel::text("**Tip:** it is a *disk image*."), "Tip: it is a disk image.", true},
         {"a blank reply", FakeLanguageModel::text(" \n "), {}, false},
         {"a tool call", FakeLanguageModel::call("removeWidget", "{}"), {}, false},
         {"a huge reply with markup", FakeLanguageModel::text(markup),

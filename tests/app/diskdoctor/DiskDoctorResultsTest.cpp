@@ -224,7 +224,7 @@ TEST_F(DiskDoctorResultsTest, TheModelWritesTheHeadlineAndExplanationsInFreshCon
     EXPECT_EQ(request.messages[0].content, pellandrine::DiskDoctorFacts::instructions());
     EXPECT_TRUE(prompt(0).startsWith("Write one short sentence, at most 15 words, about what this disk scan can free.\n"
                                      "Scanned " + home.home() + ": "));
-    languageModel.answer(0, FakeLanguageModel::text("  You can free 45 MB of caches.\n"));
+    languageModel.answer(0, FakeLanguageModel::text("  You can free **45 MB** of caches.\n"));
     EXPECT_EQ(doctor->headline(), "You can free 45 MB of caches.");
     EXPECT_TRUE(doctor->summaryIsAI());
 
@@ -236,8 +236,9 @@ TEST_F(DiskDoctorResultsTest, TheModelWritesTheHeadlineAndExplanationsInFreshCon
     EXPECT_TRUE(prompt(0).startsWith("Explain to a non-technical user what these items are and whether removing them "
                                      "is safe.\nDeveloper caches, risk Safe. Rule: Caches.\n- "));
     EXPECT_EQ(languageModel.held[0].messages.size(), 2) << "no earlier conversation is carried over";
-    languageModel.answer(0, FakeLanguageModel::text("Build caches. Safe."));
-    EXPECT_EQ(doctor->explanations().value("developerCaches"), "Build caches. Safe.");
+    // The model's Markdown is shown as its words.
+    languageModel.answer(0, FakeLanguageModel::text("**Build caches.**\n- *Safe* to remove"));
+    EXPECT_EQ(doctor->explanations().value("developerCaches"), QString::fromUtf8("Build caches.\n\u2022 Safe to remove"));
 }
 
 TEST_F(DiskDoctorResultsTest, ModelAnswersThatFailComeBackRuleBased)

@@ -6,6 +6,7 @@
 #include "clock/TimeTileSettings.h"
 #include "extras/ExtraPanelFigures.h"
 
+#include <QtCore/QScopeGuard>
 #include <QtTest/QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -65,27 +66,36 @@ TEST(ExtraPanelFiguresTest, TheCountdownPreviewAndItsCaption)
 
 TEST(ExtraPanelFiguresTest, TheDateFieldReadsAndWritesTheStoredSeconds)
 {
+    // The field writes as the user's locale does, German here.
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(previous); });
     const QTimeZone berlin("Europe/Berlin");
     const QDateTime now = utc(2026, 3, 11, 11, 0);
     // No date shows the next New Year at midnight, local time.
-    EXPECT_EQ(ExtraPanelFigures::countdownField(now, 0, berlin), "2027-01-01 00:00");
+    EXPECT_EQ(ExtraPanelFigures::countdownField(now, 0, berlin), "1.1.2027, 00:00");
     EXPECT_EQ(ExtraPanelFigures::countdownField(now, std::numeric_limits<double>::quiet_NaN(), berlin),
-              "2027-01-01 00:00");
+              "1.1.2027, 00:00");
 
-    // A typed date is stored as seconds and reads back as typed.
-    const std::optional<double> seconds = ExtraPanelFigures::countdownSeconds("2026-07-04 18:30", berlin);
-    ASSERT_TRUE(seconds.has_value());
-    EXPECT_EQ(*seconds, extraPanelFiguresStored(utc(2026, 7, 4, 16, 30)));
-    EXPECT_EQ(ExtraPanelFigures::countdownField(now, *seconds, berlin), "2026-07-04 18:30");
+    // A typed date, as the field writes it or in the ISO form, is stored as seconds and reads back
+    // as the field writes it.
+    for (const char* typed : {"4.7.2026, 18:30", " 04.07.2026, 18:30 ", "2026-07-04 18:30"}) {
+        const std::optional<double> seconds = ExtraPanelFigures::countdownSeconds(QString::fromLatin1(typed), berlin);
+        ASSERT_TRUE(seconds.has_value()) << typed;
+        EXPECT_EQ(*seconds, extraPanelFiguresStored(utc(2026, 7, 4, 16, 30))) << typed;
+        EXPECT_EQ(ExtraPanelFigures::countdownField(now, *seconds, berlin), "4.7.2026, 18:30");
+    }
 
     // A date on or before 2001-01-01 00:00 UTC is stored as no date.
-    const std::optional<double> early = ExtraPanelFigures::countdownSeconds("2000-06-01 12:00", berlin);
+    const std::optional<double> early = ExtraPanelFigures::countdownSeconds("1.6.2000, 12:00", berlin);
     ASSERT_TRUE(early.has_value());
     EXPECT_LE(*early, 0);
-    EXPECT_EQ(ExtraPanelFigures::countdownField(now, *early, berlin), "2027-01-01 00:00");
+    EXPECT_EQ(ExtraPanelFigures::countdownField(now, *early, berlin), "1.1.2027, 00:00");
 
     for (const QString& text : {QString(), QStringLiteral("    -  -     :  "), QStringLiteral("2026-13-01 10:00"),
                                 QStringLiteral("2026-02-30 10:00"), QStringLiteral("2026-01-01 25:00"),
+                                QStringLiteral("30.2.2026, 10:00"), QStringLiteral("1.13.2026, 10:00"),
+                                QStringLiteral("4.7.2026, 18:30 Uhr"), QStringLiteral("7/4/2026, 6:30 PM"),
                                 QStringLiteral("tomorrow"), QString(1000, QLatin1Char('9'))})
         EXPECT_FALSE(ExtraPanelFigures::countdownSeconds(text, berlin).has_value()) << text.left(40).toStdString();
 }
@@ -137,13 +147,18 @@ TEST(ExtraPanelFiguresTest, TheAlarmPanelWorksOnTheRealAlarm)
         int hour;
         int minute;
     };
+    // In US English, as the field writes times there, and on the 24-hour clock.
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(previous); });
     const Case cases[] = {
-        {"06:15", true, 6, 15}, {"6:05", true, 6, 5}, {"23:59", true, 23, 59}, {"24:00", false, 23, 59},
+        {"06:15", true, 6, 15}, {"6:05", true, 6, 5}, {"7:45 PM", true, 19, 45}, {"12:10 am", true, 0, 10},
+        {"11:59\u202fPM", true, 23, 59}, {"24:00", false, 23, 59},
         {"07:60", false, 23, 59}, {"", false, 23, 59}, {"  :  ", false, 23, 59}, {"07:30:00", false, 23, 59},
-        {"-1:30", false, 23, 59},
+        {"13:30 PM", false, 23, 59}, {"7:30 XM", false, 23, 59}, {"-1:30", false, 23, 59},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ExtraPanelFigures::setAlarmTime(alarm.get(), QString::fromLatin1(c.typed)), c.accepted) << c.typed;
+        EXPECT_EQ(ExtraPanelFigures::setAlarmTime(alarm.get(), QString::fromUtf8(c.typed)), c.accepted) << c.typed;
         EXPECT_EQ(alarm->hour(), c.hour) << c.typed;
         EXPECT_EQ(alarm->minute(), c.minute) << c.typed;
     }
@@ -151,7 +166,8 @@ TEST(ExtraPanelFiguresTest, TheAlarmPanelWorksOnTheRealAlarm)
     EXPECT_EQ(f.defaults.integer("alarmMinute"), 59);
     EXPECT_FALSE(ExtraPanelFigures::setAlarmTime(alarm.get(), QString(1000, QLatin1Char('1'))));
     EXPECT_FALSE(ExtraPanelFigures::setAlarmTime(nullptr, "07:00"));
-    EXPECT_EQ(ExtraPanelFigures::timeField(7, 5), "07:05");
+    EXPECT_EQ(ExtraPanelFigures::timeField(7, 5), QString::fromUtf8("7:05\u202fAM"));
+    EXPECT_EQ(ExtraPanelFigures::timeField(24, 0), "");
 }
 
 TEST(ExtraPanelFiguresTest, TheCityPickersReadAndWriteTheStoredList)

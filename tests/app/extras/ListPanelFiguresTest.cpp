@@ -1,6 +1,7 @@
 #include "ExtrasFixture.h"
 
 #include "support/TestDates.h"
+#include "support/TextLocales.h"
 
 #include "calendar/WebLink.h"
 #include "extras/ExtraPanelFigures.h"
@@ -16,6 +17,7 @@
 
 using quorvelle::ExtraPanelFigures;
 using quorvelle::WebLink;
+using testing_support::DefaultLocale;
 using testing_support::utc;
 
 // Named after the file: the tests are compiled in batches.
@@ -126,7 +128,11 @@ TEST(ListPanelFiguresTest, TheFolderRowAndItsCount)
         EXPECT_EQ(ExtraPanelFigures::folderText(c.folder, home), QString::fromUtf8(c.text)) << c.name;
     EXPECT_EQ(ExtraPanelFigures::itemCount(0), "0 items");
     EXPECT_EQ(ExtraPanelFigures::itemCount(1), "1 item");
-    EXPECT_EQ(ExtraPanelFigures::itemCount(12'345), "12345 items");
+    // The count is written as the locale writes numbers.
+    {
+        const DefaultLocale german("de_DE");
+        EXPECT_EQ(ExtraPanelFigures::itemCount(12'345), "12.345 items");
+    }
 }
 
 TEST(ListPanelFiguresTest, HabitRowsComeFromTheStoresItems)

@@ -80,7 +80,8 @@ TEST(NvmlGpuLoad, TheBusiestCardThatAnswers)
     } cases[] = {
         {"no card", {}, std::nullopt},
         {"two cards", {20, 35}, 0.35},
-        {"over 100 % counts as 100 %", {150}, 1.0},
+        {"over 100 % is a failed reading", {150}, std::nullopt},
+        {"a driver's 4,000,000,000 % beside a real reading", {4000000000u, 30}, 0.3},
         {"a card that fails is left out", {std::nullopt, 40}, 0.4},
         {"none answers", {std::nullopt, std::nullopt}, std::nullopt},
     };

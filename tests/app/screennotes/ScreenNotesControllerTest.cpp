@@ -123,7 +123,7 @@ TEST_F(ScreenNotesControllerTest, CopyAsTextPutsTheMarkdownOnTheClipboardAndTell
     EXPECT_EQ(pasteboard.text(), notes->model()->review().markdown(notes->model()->title()));
     EXPECT_TRUE(pasteboard.text().startsWith("# Screen review"));
     ASSERT_EQ(toasts.size(), 1);
-    EXPECT_EQ(toasts.last(), "Copied the notes | 1 notes as a Markdown list | list.number");
+    EXPECT_EQ(toasts.last(), "Copied the notes | 1 note as a Markdown list | list.number");
 }
 
 TEST_F(ScreenNotesControllerTest, AnExportIsWrittenOffTheMainThreadAndOnlyASavedOneCountsAsSaved)

@@ -97,7 +97,7 @@ TEST_F(BuddySettingsStateTest, NoCategoriesSurviveARestart)
         FileUserDefaults defaults(path, log);
         AppSettings appSettings(defaults);
         BuddySettingsState s(BuddySettingsState::Services{appSettings, fakes.clock(), QTimeZone::utc(), QLocale::c()});
-        for (const QVariant& category : BuddySettingsState::categories())
+        for (const QVariant& category : s.categories())
             s.setCategory(category.toMap().value("id").toString(), false);
         s.setCategory("weather", true);
         EXPECT_TRUE(s.chosenCategories().isEmpty());

@@ -387,14 +387,14 @@ TEST_F(LaunchedAppTest, TogglingAPanelClosesTheOthersAndTheBarStaysWhileOneIsOpe
     pointerAwayForAWhile();
     EXPECT_TRUE(barShown());
 
-    // The status menu's "Customize Dock…" opens the gallery, which closes the agents panel.
-    chooseInMenu("Customize Dock…");
+    // The status menu's "Customize Bar…" opens the gallery, which closes the agents panel.
+    chooseInMenu("Customize Bar…");
     settle();
     EXPECT_FALSE(agents.presentation().isShown());
     EXPECT_TRUE(gallery.presentation().isShown());
     // The bar is in edit mode while the gallery is open.
     EXPECT_TRUE(delegate->model().isEditingDock());
-    // The bar's own "Customize Dock…" toggles it closed again.
+    // The bar's own "Customize Bar…" toggles it closed again.
     delegate->dock()->toggleCustomize();
     settle();
     EXPECT_FALSE(gallery.presentation().isShown());

@@ -97,7 +97,7 @@ TEST_F(MenuContentTest, LinesInOrderWithTheDefaultProfilesOnTheBuiltInDisplay)
                            "---",
                            "Clipboard Shelf\tMeta+Alt+V",
                            "AI Agents (0 working)",
-                           "Customize Dock…",
+                           "Customize Bar…",
                            "Disk Doctor…",
                            "Welcome Guide…",
                            "Check for Updates…",
@@ -177,7 +177,7 @@ TEST_F(MenuContentTest, EachCommandCallsItsAction)
     actions.openSettings = [&] { called << "settings"; };
     actions.quit = [&] { called << "quit"; };
     for (const char* text : {"Quit Quorvelle", "Settings…", "Check for Updates…", "Welcome Guide…", "Disk Doctor…",
-                             "Customize Dock…", "AI Agents (0 working)", "Clipboard Shelf"})
+                             "Customize Bar…", "AI Agents (0 working)", "Clipboard Shelf"})
         choose(QString::fromUtf8(text));
     EXPECT_EQ(called,
               (QStringList{"quit", "settings", "updates", "welcome", "disk", "customize", "agents", "shelf"}));

@@ -59,8 +59,8 @@ TEST(NativeMenuLookTest, MenusMadeLaterAreDark)
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), before.color(QPalette::Window));
 
     QMenu menu;
-    menu.addAction(QStringLiteral("Remove from Dock"));
-    QAction* customize = menu.addAction(QStringLiteral("Customize Dock…"));
+    menu.addAction(QStringLiteral("Remove from Bar"));
+    QAction* customize = menu.addAction(QStringLiteral("Customize Bar…"));
     menu.setActiveAction(customize);
     menu.ensurePolished();
     menu.adjustSize();

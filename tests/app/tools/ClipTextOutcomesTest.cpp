@@ -34,13 +34,13 @@ TEST(ClipTextOutcomesTest, CounterGroupsOnScreenButCopiesPlainCounts)
         const char* lines;
         const char* copied;
     } cases[] = {
-        {QString(1234, u'a'), "1,234", "1", "1", "1234 characters, 1 words, 1 lines"},
+        {QString(1234, u'a'), "1,234", "1", "1", "1234 characters, 1 word, 1 line"},
         {"a\nb\n", "4", "2", "2", "4 characters, 2 words, 2 lines"},
         {"a\n\nb", "4", "2", "3", "4 characters, 2 words, 3 lines"},
         // CRLF is one character and one line end, as a reader sees it.
         {"one\r\ntwo\r\n", "8", "2", "2", "8 characters, 2 words, 2 lines"},
         {QString::fromUtf8("\xF0\x9F\x91\x8B\xF0\x9F\x8F\xBD hi \xF0\x9F\x87\xAB\xF0\x9F\x87\xB7"), "6", "1", "1",
-         "6 characters, 1 words, 1 lines"},
+         "6 characters, 1 word, 1 line"},
         {"", "0", "0", "0", "0 characters, 0 words, 0 lines"},
     };
     for (const auto& c : cases) {
@@ -142,7 +142,7 @@ TEST(ClipTextOutcomesTest, Base64IsKeptAsBytesButShownAndCopiedAsItsText)
         EXPECT_EQ(copied.toString(), expected);
         EXPECT_EQ(tile.figures().value("preview").toString(), ToolTileFigures::snippetLine(expected));
         EXPECT_EQ(tile.figures().value("note").toString(),
-                  QString::number(pellandrine::TextStats(expected).characters) + QStringLiteral(" characters"));
+                  QLocale().toString(pellandrine::TextStats(expected).characters) + QStringLiteral(" characters"));
     }
 }
 
@@ -159,7 +159,7 @@ TEST(ClipTextOutcomesTest, ShortClipsAreWorkedOutOnceAndKept)
     EXPECT_EQ(outcomes.computations(), 1);
     // Another mode or tool is another outcome.
     EXPECT_EQ(outcomes.outcome(clip, "json", 0)->figures.value("note").toString(), "3 lines");
-    EXPECT_EQ(outcomes.outcome(clip, "counter", 0)->result, QString("8 characters, 2 words, 1 lines"));
+    EXPECT_EQ(outcomes.outcome(clip, "counter", 0)->result, QString("8 characters, 2 words, 1 line"));
     EXPECT_EQ(outcomes.computations(), 3);
     // Older outcomes go once more are kept than the limit allows.
     for (int i = 0; i < ClipTextOutcomes::kKeptOutcomes; ++i)

@@ -85,7 +85,7 @@ TEST(AntigravityReaderTest, TitleProjectAndSteps)
     } cases[] = {
         {"title and file URL", QStringLiteral("Plan"), QByteArray(R"(["file:///home/me/app%20x","/b"])"), 0, "Plan",
          "app x", "0 steps"},
-        {"path and no title", std::nullopt, QByteArray(R"(["/home/me/app"])"), 1, "app", "app", "1 steps"},
+        {"path and no title", std::nullopt, QByteArray(R"(["/home/me/app"])"), 1, "app", "app", "1 step"},
         {"empty title", QStringLiteral(""), QByteArray(R"(["/home/me/app/"])"), 12, "app", "app", "12 steps"},
         {"empty array", QStringLiteral(""), QByteArray("[]"), 2, "Antigravity", std::nullopt, "2 steps"},
         {"empty first element", std::nullopt, QByteArray(R"(["","/b"])"), 2, "Antigravity", std::nullopt, "2 steps"},

@@ -94,7 +94,7 @@ TEST(CursorReaderTest, TitleProjectAndDetail)
          "site", "site", std::nullopt},
         {"one file changed",
          R"(,"totalLinesAdded":12,"totalLinesRemoved":3,"filesChangedCount":1)", "Cursor", std::nullopt,
-         QStringLiteral("+12 \u22123 \u00B7 1 files")},
+         QStringLiteral("+12 \u22123 \u00B7 1 file")},
         {"missing line counts are 0", R"(,"filesChangedCount":4)", "Cursor", std::nullopt,
          QStringLiteral("+0 \u22120 \u00B7 4 files")},
         {"wrong types count as absent",

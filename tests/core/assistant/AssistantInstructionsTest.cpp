@@ -20,7 +20,7 @@ TEST(AssistantInstructionsTest, FourLinesEndingWithTheCatalogue)
     EXPECT_EQ(listStart, 310);
     const QStringList titles = text.mid(listStart).chopped(1).split(QStringLiteral(", "));
     ASSERT_EQ(titles.size(), DockWidget::count);
-    EXPECT_EQ(titles.first(), "Dock Buddy");
+    EXPECT_EQ(titles.first(), "Buddy");
     EXPECT_EQ(titles.last(), "Quote");
     EXPECT_TRUE(text.endsWith(QStringLiteral("Quote.")));
 }

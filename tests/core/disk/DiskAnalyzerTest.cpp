@@ -97,7 +97,7 @@ TEST(DiskAnalyzerTest, RunsTheRulesInOrderOnALinuxHome)
     ASSERT_TRUE(caches);
     // The cache folder less the package caches that are their own items.
     EXPECT_EQ(caches->items[0].bytes, 300);
-    EXPECT_EQ(caches->items[0].keeping, (QSet<QString>{"yarn", "pip", "Homebrew"}));
+    EXPECT_EQ(caches->items[0].keeping, (QSet<QString>{"yarn", "pip", "go-build", "ccache", "Homebrew"}));
     EXPECT_TRUE(caches->items[0].contentsOnly);
     EXPECT_EQ(findingOf(findings, FindingRule::trash)->items[0].url, home + "/.local/share/Trash");
     EXPECT_EQ(titlesOf(findings, FindingRule::trash), QStringList{"Trash"});

@@ -76,7 +76,7 @@ TEST(DiskDoctorFactsTest, ItemFactsWithAndWithoutAnAccessDate)
                           QDateTime(QDate(2026, 4, 2), QTime(12, 0), Qt::UTC), {});
     EXPECT_EQ(DiskDoctorFacts::itemFacts(opened, QStringLiteral("Rule."), diskDoctorFactsDate),
               "Path: /h/a.bin\nKind: file, " + ByteCount::format(5000000)
-                  + ", 1 files\nLast changed: 2026-03-01\nLast opened: 2026-04-02\nThe app's rule-based view: Rule.");
+                  + ", 1 file\nLast changed: 2026-03-01\nLast opened: 2026-04-02\nThe app's rule-based view: Rule.");
     const DiskItem folder(QStringLiteral("/h/d"), DiskItem::Kind::folder, 5000000, 3, changed, std::nullopt, {});
     EXPECT_TRUE(DiskDoctorFacts::itemFacts(folder, QStringLiteral("Rule."), diskDoctorFactsDate)
                     .endsWith("Last changed: 2026-03-01\n\nThe app's rule-based view: Rule."));

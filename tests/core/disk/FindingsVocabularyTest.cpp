@@ -36,7 +36,7 @@ TEST(FindingsVocabularyTest, RulesCarryTheirFixedTexts)
         {"oldInstallers", "Old installers in Downloads", FindingGroup::oldDownloads, CleanupRisk::review, true},
         {"largeOldFiles", "Large files you have not opened", FindingGroup::bigOldFiles, CleanupRisk::careful, true},
         {"duplicates", "Duplicate files", FindingGroup::duplicates, CleanupRisk::review, true},
-        {"oldArchives", "Old Xcode archives", FindingGroup::developerJunk, CleanupRisk::review, true},
+        {"oldArchives", "Old archived builds", FindingGroup::developerJunk, CleanupRisk::review, true},
         {"oldSimulatorRuntimes", "Old simulator runtimes", std::nullopt, CleanupRisk::review, false},
         {"oldScreenshots", "Old screenshots on the Desktop", FindingGroup::oldDownloads, CleanupRisk::review, true},
         {"trash", "The Trash", FindingGroup::trash, CleanupRisk::safe, false},
@@ -100,24 +100,32 @@ TEST(FindingsVocabularyTest, ItemsShareIdentityByPathButCompareEveryField)
 TEST(CleanupTargetTest, CatalogueFindsLinuxFoldersUnderHome)
 {
     const QList<CleanupTarget> catalogue = CleanupTarget::catalogue();
-    ASSERT_EQ(catalogue.size(), 8);
+    // Only folders Linux tools make: nothing of the other desktop's developer tools.
+    for (const CleanupTarget& target : catalogue + CleanupTarget::packageCaches()) {
+        EXPECT_FALSE(target.relativePath.startsWith("Library/")) << target.relativePath.toStdString();
+        EXPECT_FALSE((target.title + target.detail).contains("Xcode")) << target.title.toStdString();
+    }
     const auto byId = [](const QList<CleanupTarget>& list, const QString& id) {
         return *std::find_if(list.begin(), list.end(), [&](const CleanupTarget& t) { return t.id == id; });
     };
     EXPECT_EQ(byId(catalogue, "npm").url("/home/a"), "/home/a/.npm/_cacache");
     EXPECT_EQ(byId(catalogue, "gradle").url("/home/a/"), "/home/a/.gradle/caches");
+    EXPECT_EQ(byId(catalogue, "androidSystemImages").url("/home/a"), "/home/a/Android/Sdk/system-images");
+    EXPECT_EQ(byId(catalogue, "androidDevices").url("/home/a"), "/home/a/.android/avd");
     // The test process's cache folder is ~/.cache inside its own home.
     EXPECT_EQ(byId(catalogue, "appCaches").relativePath, ".cache");
     const QList<CleanupTarget> packages = CleanupTarget::packageCaches();
     QStringList paths;
     for (const CleanupTarget& target : packages)
         paths << target.relativePath;
-    EXPECT_EQ(paths, (QStringList{".local/share/pnpm/store", ".cache/yarn", ".cache/pip", "Library/Caches/CocoaPods",
-                                  ".cache/Homebrew"}));
+    EXPECT_EQ(paths, (QStringList{".local/share/pnpm/store", ".cache/yarn", ".cache/pip", ".cache/go-build",
+                                  ".cache/ccache", ".cache/Homebrew"}));
     int review = 0;
     for (const CleanupTarget& target : catalogue)
         review += target.kind == CleanupTarget::Kind::review;
-    EXPECT_EQ(review, 2);
+    // The emulated devices are the user's own: looked at before they go.
+    EXPECT_EQ(review, 1);
+    EXPECT_EQ(byId(catalogue, "androidDevices").kind, CleanupTarget::Kind::review);
     // Same symbol, still different entries.
     EXPECT_NE(byId(catalogue, "npm"), byId(catalogue, "gradle"));
     EXPECT_NE(qHash(byId(catalogue, "npm")), qHash(byId(catalogue, "gradle")));

@@ -89,7 +89,7 @@ struct Row {
 // Every kind in catalogue order, as the catalogue's table writes it: titles that are not their raw
 // value spelled out, titles that differ only slightly, and the symbols two kinds share included.
 const Row kRows[] = {
-    { DockWidget::buddy, "Dock Buddy", "face.smiling", "BuddyWidget" },
+    { DockWidget::buddy, "Buddy", "face.smiling", "BuddyWidget" },
     { DockWidget::agents, "AI Agents", "sparkles", "AgentsWidget" },
     { DockWidget::claudeUsage, "Claude Usage", "sparkle", "ClaudeUsageWidget" },
     { DockWidget::codexLimits, "Codex Limits", "chevron.left.forwardslash.chevron.right", "CodexLimitsWidget" },

@@ -87,7 +87,7 @@ TEST(DiskRates, RatesNeedAPreviousReadingAndCountersThatGrew)
     EXPECT_EQ(series[0], (DiskRates{1'500'000, 500'000}));
 }
 
-TEST(GpuLoad, TheBusiestCardCappedAtOne)
+TEST(GpuLoad, TheBusiestCardThatReadsZeroToOneHundred)
 {
     struct Case {
         QList<QByteArray> texts;
@@ -97,7 +97,10 @@ TEST(GpuLoad, TheBusiestCardCappedAtOne)
         {{}, std::nullopt},
         {{"34\n"}, 0.34},
         {{"20\n", "35\n"}, 0.35},
-        {{"150\n"}, 1.0},
+        // Over 100 % is a failed reading, never a full card.
+        {{"150\n"}, std::nullopt},
+        {{"4000000000\n", "12\n"}, 0.12},
+        {{"100\n", "101\n"}, 1.0},
         {{"0\n"}, 0.0},
         // A card whose driver answers with text or a negative number adds nothing.
         {{"-5\n", "busy\n", ""}, std::nullopt},

@@ -137,7 +137,8 @@ TEST_F(AssistantViewTest, PendingThenThreeTurnsWithALongQuestion)
     EXPECT_EQ(assistant->prompt(), "typed meanwhile");
     EXPECT_EQ(languageModel.completions.size(), 1);
 
-    ASSERT_TRUE(languageModel.answer(0, FakeLanguageModel::text("I added the CPU and Battery widgets.")));
+    // Models write Markdown however they are asked: its markers never reach the thread.
+    ASSERT_TRUE(languageModel.answer(0, FakeLanguageModel::text("**Done:** I added the `CPU` and *Battery* widgets.")));
     assistant->setPrompt(
         "Could you please tell me which of my coding agents is still working on the shop project, and whether "
         "any of them is waiting for me to answer a question before it can go on?");
@@ -149,12 +150,27 @@ TEST_F(AssistantViewTest, PendingThenThreeTurnsWithALongQuestion)
     ASSERT_TRUE(languageModel.answer(0, FakeLanguageModel::text("Pinned the Laptop profile.")));
     ASSERT_FALSE(render("three-turns").isEmpty());
     EXPECT_FALSE(shows("thinking"));
+    // The chips at rest: each one shows whole or not at all.
+    QQuickItem* chips = itemNamed(view, "chips");
+    int wholeChips = 0;
+    const auto isChip = [](QQuickItem* item) {
+        const QString name = item->objectName();
+        return name.size() > 4 && name.startsWith("chip") && name[4].isDigit();
+    };
+    for (QQuickItem* chip : itemsWhere(chips, isChip)) {
+        const QRectF shown = chip->mapRectToItem(chips, QRectF(0, 0, chip->width(), chip->height()));
+        const bool whole = shown.left() >= -0.5 && shown.right() <= chips->width() + 0.5;
+        EXPECT_EQ(chip->opacity() > 0, whole) << chip->objectName().toStdString();
+        wholeChips += whole;
+    }
+    EXPECT_GE(wholeChips, 2);
 
     // Copy leaves the answer's own text and marks that answer only.
     const QList<QQuickItem*> answers = itemsNamed(view, "answer");
     ASSERT_EQ(answers.size(), 3);
     ASSERT_TRUE(QMetaObject::invokeMethod(answers[0], "copy"));
-    EXPECT_EQ(copied, QStringList{"I added the CPU and Battery widgets."});
+    EXPECT_EQ(itemNamed(answers[0], "answerText")->property("text").toString(), "Done: I added the CPU and Battery widgets.");
+    EXPECT_EQ(copied, QStringList{"Done: I added the CPU and Battery widgets."});
     EXPECT_TRUE(answers[0]->property("copied").toBool());
     EXPECT_FALSE(answers[1]->property("copied").toBool());
 

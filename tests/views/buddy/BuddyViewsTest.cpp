@@ -237,7 +237,7 @@ TEST_F(BuddyViewsTest, AScreenReaderFindsTheTileByNameAndOpensTheNotes)
     QAccessibleInterface* tile = QAccessible::queryAccessibleInterface(find("tileArea"));
     ASSERT_NE(tile, nullptr);
     EXPECT_EQ(tile->role(), QAccessible::Button);
-    EXPECT_EQ(tile->text(QAccessible::Name), "Dock Buddy");
+    EXPECT_EQ(tile->text(QAccessible::Name), "Buddy");
     ASSERT_NE(tile->actionInterface(), nullptr);
     tile->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(inboxOpened, 1);
@@ -254,7 +254,11 @@ TEST_F(BuddyViewsTest, TheTilesTooltipIsThePanelsDarkOne)
     QObject* tip = view->findChild<QObject*>(QStringLiteral("tileToolTip"));
     ASSERT_NE(tip, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return tip->property("opened").toBool(); }, 3000));
-    EXPECT_EQ(tip->property("text").toString(), "Dock Buddy. Click for Buddy's notes and Ask Buddy.");
+    EXPECT_EQ(tip->property("text").toString(), QString::fromUtf8("Buddy. Click for Buddy's notes and Ask\u00a0Buddy."));
+    // One line where the bar has the room.
+    const auto* tipText = tip->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(tipText, nullptr);
+    EXPECT_EQ(tipText->property("lineCount").toInt(), 1);
     const auto* background = tip->property("background").value<QQuickItem*>();
     ASSERT_NE(background, nullptr);
     EXPECT_LT(background->property("color").value<QColor>().lightnessF(), 0.2);

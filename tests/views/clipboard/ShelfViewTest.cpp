@@ -114,6 +114,20 @@ protected:
         return itemNamed(view, QString::fromLatin1(name));
     }
     QStringList calls() const { return clipboard->property("calls").toStringList(); }
+    // The whole shelf, presented open as the application shows it.
+    QQuickItem* loadOpenShelf()
+    {
+        FakeScheduler& scheduler = *schedulers.emplace_back(std::make_unique<FakeScheduler>());
+        Presentation& presentation = *presentations.emplace_back(std::make_unique<Presentation>(scheduler));
+        ShelfMetrics& metrics = *metricsList.emplace_back(std::make_unique<ShelfMetrics>());
+        StandInWindow& standIn = *windows.emplace_back(std::make_unique<StandInWindow>());
+        presentation.present(standIn, true);
+        scheduler.advance(70ms);
+        view = harness.load("ShelfView", { { "clipboard", QVariant::fromValue(clipboard) },
+                                             { "presentation", QVariant::fromValue(&presentation) },
+                                             { "metrics", QVariant::fromValue(&metrics) } });
+        return view;
+    }
 
     FakeAppIconSource iconSource;
     AppIcons icons;
@@ -121,6 +135,7 @@ protected:
     QObject owner;
     QObject* clipboard = nullptr;
     // State of views rendered; it outlives them, since the window of a render stays until the next.
+    std::vector<std::unique_ptr<FakeScheduler>> schedulers;
     std::vector<std::unique_ptr<Presentation>> presentations;
     std::vector<std::unique_ptr<ShelfMetrics>> metricsList;
     std::vector<std::unique_ptr<StandInWindow>> windows;
@@ -174,16 +189,7 @@ TEST_F(ShelfViewTest, RendersItsThreeOutlines)
 // inside the outline: never in the flares beside the walls, nor below the bottom corners' curves.
 TEST_F(ShelfViewTest, ContentShowsOnlyInsideTheOutline)
 {
-    FakeScheduler scheduler;
-    Presentation& presentation = *presentations.emplace_back(std::make_unique<Presentation>(scheduler));
-    ShelfMetrics& metrics = *metricsList.emplace_back(std::make_unique<ShelfMetrics>());
-    StandInWindow& window = *windows.emplace_back(std::make_unique<StandInWindow>());
-    presentation.present(window, true);
-    scheduler.advance(70ms);
-    view = harness.load("ShelfView", { { "clipboard", QVariant::fromValue(clipboard) },
-                                         { "presentation", QVariant::fromValue(&presentation) },
-                                         { "metrics", QVariant::fromValue(&metrics) } });
-    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    ASSERT_NE(loadOpenShelf(), nullptr) << harness.messages().join('\n').toStdString();
     QQuickItem* content = find("openContent");
     ASSERT_NE(content, nullptr);
     QQmlComponent probeType(&harness.engine());
@@ -364,16 +370,7 @@ TEST_F(ShelfViewTest, MenusOpenWholeInsideTheWindowAndItsInputShape)
                                               QVariantMap({ { "id", "r" }, { "name", "Recipes for a long weekend" } }) }));
     clipboard->setProperty("filterKey", "kind:image");
     clipboard->setProperty("clearKindTitle", "Clear All Images");
-    FakeScheduler scheduler;
-    Presentation& presentation = *presentations.emplace_back(std::make_unique<Presentation>(scheduler));
-    ShelfMetrics& metrics = *metricsList.emplace_back(std::make_unique<ShelfMetrics>());
-    StandInWindow& standIn = *windows.emplace_back(std::make_unique<StandInWindow>());
-    presentation.present(standIn, true);
-    scheduler.advance(70ms);
-    view = harness.load("ShelfView", { { "clipboard", QVariant::fromValue(clipboard) },
-                                         { "presentation", QVariant::fromValue(&presentation) },
-                                         { "metrics", QVariant::fromValue(&metrics) } });
-    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    ASSERT_NE(loadOpenShelf(), nullptr) << harness.messages().join('\n').toStdString();
 
     FakeFloatingWindows desktop;
     FloatingPanel panel(desktop, { FloatingWindows::Role::Shelf, FloatingPanel::floatingLevel, QSize(850, 392), true, false });
@@ -572,6 +569,31 @@ TEST_F(ShelfViewTest, TheUndoNoticeLeavesTheCardsFootersFree)
         clipboard->setProperty("undoableCount", 0);
         view = nullptr;
     }
+}
+
+// In the open shelf the notice rests whole inside the clip of the outline's walls, its shadow
+// included, and still clear of the cards' footers.
+TEST_F(ShelfViewTest, TheUndoNoticeRestsWholeInsideTheOpenShelf)
+{
+    clipboard->setProperty("items", library());
+    ASSERT_NE(loadOpenShelf(), nullptr) << harness.messages().join('\n').toStdString();
+    clipboard->setProperty("undoableCount", 2);
+    ASSERT_FALSE(harness.render(view, "shelf-undo-notice-open", QSize(850, 392), "#6b7a8f", 900).isEmpty());
+    QQuickItem* notice = find("undoNotice");
+    QQuickItem* clip = find("contentClip");
+    ASSERT_TRUE(notice && clip);
+    ASSERT_TRUE(notice->isVisible());
+    const QRectF noticeFrame = notice->mapRectToScene(QRectF(0, 0, notice->width(), notice->height() + 2));
+    const QRectF clipFrame = clip->mapRectToScene(QRectF(0, 0, clip->width(), clip->height()));
+    EXPECT_LE(noticeFrame.bottom(), clipFrame.bottom());
+    double lowestFooter = 0;
+    for (QQuickItem* age : itemsNamed(view, "age"))
+        lowestFooter = std::max(lowestFooter, age->mapRectToScene(QRectF(0, 0, age->width(), age->height())).bottom());
+    ASSERT_GT(lowestFooter, 0);
+    EXPECT_GE(noticeFrame.top(), lowestFooter);
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+    clipboard->setProperty("undoableCount", 0);
+    view = nullptr;
 }
 
 // A card's icons: the application a clip came from, ours for the clips we made, the icon theme's

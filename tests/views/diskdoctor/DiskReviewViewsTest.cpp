@@ -271,7 +271,7 @@ TEST_F(DiskReviewViewsTest, TheResultCardForEachOutcome)
     const Case cases[] = {
         {"all-moved", {}, "Ready to free " + ByteCount::format(500'000'000), putBack, "", 3},
         {"some-stayed", {".cache/yarn/v6"}, "Ready to free " + ByteCount::format(380'000'000), putBack,
-         "1 items stayed: in use or protected.", 3},
+         "1 item stayed: in use or protected.", 3},
         {"nothing-moved", {".cache/yarn/v6", ".cache/pip/wheels", "old/app/node_modules/x"}, "Nothing was moved",
          "The items are in use or protected.", "", 6},
     };

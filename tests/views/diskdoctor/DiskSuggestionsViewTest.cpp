@@ -249,8 +249,9 @@ TEST_F(DiskSuggestionsViewTest, FindingCardsOpenTickAndExplain)
     EXPECT_FALSE(shown(itemNamed(installers, "explain")));
 }
 
-// A card's title takes all the room up to its chevron: the rules' titles show whole where the card
-// has room, and where it has not they are cut short of the chevron.
+// A card's title takes all the room up to its chevron, on a second line where one is not enough:
+// the rules' titles show whole where the card has room, and where it has not they are cut short of
+// the chevron.
 TEST_F(DiskSuggestionsViewTest, CardTitlesUseTheRoomTheCardHas)
 {
     fakes.languageModel().availability = Availability{Availability::State::unreachable, "127.0.0.1:8080"};
@@ -267,7 +268,8 @@ TEST_F(DiskSuggestionsViewTest, CardTitlesUseTheRoomTheCardHas)
     };
     const Case cases[] = {
         {480, {"Large files you have not opened", "Old screenshots on the Desktop", "Old installers in Downloads"}},
-        {360, {"Old installers in Downloads"}},
+        // The suggestions column's own width in the window.
+        {360, {"Large files you have not opened", "Old screenshots on the Desktop", "Old installers in Downloads"}},
         {250, {}},
     };
     for (const Case& c : cases) {

@@ -196,11 +196,11 @@ TEST_F(FeedTilesTest, TheClipboardTileCountsClipsOrShowsTheNewest)
     EXPECT_EQ(text("mainLine"), "Nothing copied yet");
     regrab("tile-clipboard-empty-preview");
 
-    // One clip reads "1 clips"; the live library updates the tile.
+    // One clip reads "1 clip"; the live library updates the tile.
     settings.setClipboardPreviewInBar(false);
     clipboard.copyText(QStringLiteral("first"));
     EXPECT_EQ(titleOf(view), "Clipboard \u00b7 1");
-    EXPECT_EQ(text("mainLine"), "1 clips");
+    EXPECT_EQ(text("mainLine"), "1 clip");
 
     // The newest clip's text, cut to its line; an image shows "Image".
     clipboard.copyText(QStringLiteral("Meeting notes for the whole team\n- ship the tiles\n- review"));

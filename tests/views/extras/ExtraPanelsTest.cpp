@@ -4,6 +4,8 @@
 #include "support/FakeWebServer.h"
 #include "support/ItemTree.h"
 #include "support/TempHome.h"
+#include "support/TestDates.h"
+#include "support/TextLocales.h"
 #include "support/ViewHarness.h"
 
 #include "dock/WidgetContext.h"
@@ -297,9 +299,12 @@ TEST_F(ExtraPanelsTest, TheCountdownPanelEditsTheTitleAndTheDate)
     ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
     // Nothing stored: New Year, at the next 1 January.
     ASSERT_NE(open(DockWidget::countdown, "extra-countdown-new-year"), nullptr) << harness.messages().join('\n').toStdString();
-    const int nextYear = QDate::currentDate().year() + 1;
+    // The field writes dates as the locale does (the table of locales below); here, the date it
+    // shows is the one stored.
+    const QDateTime newYear(QDate(QDate::currentDate().year() + 1, 1, 1), QTime(0, 0));
+    const QString newYearText = ExtraPanelFigures::countdownField(QDateTime::currentDateTime(), extraPanelsStored(newYear));
     EXPECT_EQ(find("titleField")->property("text").toString(), "New Year");
-    EXPECT_EQ(text("dateField"), QStringLiteral("%1-01-01 00:00").arg(nextYear));
+    EXPECT_EQ(text("dateField"), newYearText);
     EXPECT_EQ(text("previewCaption"), "until New Year");
     EXPECT_TRUE(text("previewText").endsWith(" days") || text("previewText") == "1 day") << text("previewText").toStdString();
 
@@ -307,10 +312,12 @@ TEST_F(ExtraPanelsTest, TheCountdownPanelEditsTheTitleAndTheDate)
     typeInto("titleField", "Launch");
     EXPECT_EQ(defaults().string("countdownTitle"), "Launch");
     EXPECT_EQ(text("previewCaption"), "until Launch");
-    // A date 40 days ahead, typed.
-    const QDateTime ahead = QDateTime::currentDateTime().addDays(40);
-    typeInto("dateField", ahead.toString("yyyyMMddHHmm"));
-    EXPECT_EQ(text("dateField"), ahead.toString("yyyy-MM-dd HH:mm"));
+    // A date 40 days ahead, typed in the form every locale reads.
+    QDateTime ahead = QDateTime::currentDateTime().addDays(40);
+    ahead.setTime(QTime(ahead.time().hour(), ahead.time().minute()));
+    const QString aheadText = ExtraPanelFigures::countdownField(QDateTime::currentDateTime(), extraPanelsStored(ahead));
+    typeInto("dateField", ahead.toString("yyyy-MM-dd HH:mm"));
+    EXPECT_EQ(text("dateField"), aheadText);
     EXPECT_NEAR(defaults().doubleValue("countdownDate"), extraPanelsStored(ahead), 60);
     EXPECT_TRUE(QTest::qWaitFor([&] { return text("previewText") == "40 days" || text("previewText") == "39 days"; }, 20000))
         << text("previewText").toStdString();
@@ -318,9 +325,11 @@ TEST_F(ExtraPanelsTest, TheCountdownPanelEditsTheTitleAndTheDate)
 
     // A date that is none leaves the stored one and shows it again.
     const double stored = defaults().doubleValue("countdownDate");
-    typeInto("dateField", "202613451299");
-    EXPECT_EQ(defaults().doubleValue("countdownDate"), stored);
-    EXPECT_EQ(text("dateField"), ahead.toString("yyyy-MM-dd HH:mm"));
+    for (const char* typed : {"2026-13-45 12:99", "13/45/2026, 07:30", "soon"}) {
+        typeInto("dateField", typed);
+        EXPECT_EQ(defaults().doubleValue("countdownDate"), stored) << typed;
+        EXPECT_EQ(text("dateField"), aheadText) << typed;
+    }
 
     // The last day: hours and minutes, with "In ".
     extras().timeTiles()->setCountdownDate(extraPanelsStored(QDateTime::currentDateTime().addSecs(9030)));
@@ -331,7 +340,51 @@ TEST_F(ExtraPanelsTest, TheCountdownPanelEditsTheTitleAndTheDate)
     // Hand-edited numbers that are no date read as the next New Year.
     for (const double bad : {std::numeric_limits<double>::quiet_NaN(), -5.0, 1e300}) {
         defaults().setDouble("countdownDate", bad);
-        EXPECT_EQ(text("dateField"), QStringLiteral("%1-01-01 00:00").arg(nextYear)) << bad;
+        EXPECT_EQ(text("dateField"), newYearText) << bad;
+    }
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+// Every time, date and count the alarm and countdown panels show, and the times and dates a user
+// types into them, in each locale of the table: the fields show what the text above them shows
+// and take back what they show.
+TEST_F(ExtraPanelsTest, TimesDatesAndCountsReadAndTypeAsTheLocaleWrites)
+{
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    AlarmClock& alarm = *extras().alarm();
+    const QDateTime newYear2030(QDate(2030, 1, 1), QTime(0, 0));
+    const QDateTime midsummer2031(QDate(2031, 6, 21), QTime(18, 30));
+    for (const TextLocale& row : kTextLocales) {
+        SCOPED_TRACE(row.name);
+        const DefaultLocale locale(row.name);
+        const QString name = QString::fromLatin1(row.name);
+        alarm.setHour(7);
+        alarm.setMinute(30);
+
+        ASSERT_NE(open(DockWidget::alarm, "extra-alarm-" + name), nullptr) << harness.messages().join('\n').toStdString();
+        EXPECT_EQ(plainSpaces(text("alarmTime")), row.morning);
+        EXPECT_EQ(plainSpaces(text("timeField")), row.morning);
+        typeInto("timeField", QString::fromLatin1(row.evening));
+        EXPECT_EQ(alarm.hour(), 19);
+        EXPECT_EQ(alarm.minute(), 45);
+        EXPECT_EQ(plainSpaces(text("alarmTime")), row.evening);
+        EXPECT_EQ(plainSpaces(text("timeField")), row.evening);
+
+        defaults().setDouble("countdownDate", extraPanelsStored(newYear2030));
+        ASSERT_NE(open(DockWidget::countdown, "extra-countdown-" + name), nullptr);
+        EXPECT_EQ(plainSpaces(text("dateField")), row.newYear2030);
+        // More than a thousand days ahead: the count is grouped as the locale groups 1234.
+        const QChar separator = QChar::fromLatin1(row.thousands[1]);
+        const auto grouped = [&](qint64 n) {
+            return separator.isDigit() ? QString::number(n)
+                                       : QString::number(n / 1000) + separator + QStringLiteral("%1").arg(n % 1000, 3, 10, QLatin1Char('0'));
+        };
+        const qint64 days = QDate::currentDate().daysTo(newYear2030.date());
+        EXPECT_TRUE(text("previewText") == grouped(days) + " days" || text("previewText") == grouped(days - 1) + " days")
+            << text("previewText").toStdString();
+        typeInto("dateField", QString::fromLatin1(row.midsummer2031));
+        EXPECT_EQ(defaults().doubleValue("countdownDate"), extraPanelsStored(midsummer2031));
+        EXPECT_EQ(plainSpaces(text("dateField")), row.midsummer2031);
     }
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
@@ -419,15 +472,16 @@ TEST_F(ExtraPanelsTest, TheAlarmPanelSwitchesSetsTimeAndSnooze)
     EXPECT_TRUE(text("status").startsWith("Snoozed to ")) << text("status").toStdString();
     snapshot("extra-alarm-snoozed");
     const QTime inTwoHours = QTime::currentTime().addSecs(2 * 3600 + 120);
-    typeInto("timeField", inTwoHours.toString("HHmm"));
+    // The 24-hour clock is read in every locale.
+    typeInto("timeField", inTwoHours.toString("HH:mm"));
     EXPECT_EQ(alarm.hour(), inTwoHours.hour());
     EXPECT_EQ(alarm.minute(), inTwoHours.minute());
     EXPECT_EQ(defaults().integer("alarmMinute", 30), inTwoHours.minute());
     EXPECT_TRUE(text("status").startsWith("In 2 h")) << text("status").toStdString();
     // A time that is none changes nothing.
-    typeInto("timeField", "9977");
+    typeInto("timeField", "99:77");
     EXPECT_EQ(alarm.hour(), inTwoHours.hour());
-    EXPECT_EQ(text("timeField"), inTwoHours.toString("HH:mm"));
+    EXPECT_EQ(text("timeField"), ExtraPanelFigures::timeField(inTwoHours.hour(), inTwoHours.minute()));
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 

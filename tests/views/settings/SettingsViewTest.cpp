@@ -1,7 +1,10 @@
 #include "support/FakeAgentReader.h"
 #include "support/FakePlatform.h"
 #include "support/ItemTree.h"
+#include "support/OpenPopups.h"
 #include "support/TempHome.h"
+#include "support/TestDates.h"
+#include "support/TextLocales.h"
 #include "support/ViewHarness.h"
 
 #include "agents/AgentsModel.h"
@@ -33,6 +36,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace quorvelle;
 using namespace testing_support;
@@ -155,6 +159,8 @@ protected:
     std::unique_ptr<AgentsModel> agentsModel;
     std::unique_ptr<AgentsSettingsState> agentsState;
     std::unique_ptr<BuddySettingsState> buddyState;
+    // States a test replaced: the views loaded over them live as long as the harness.
+    std::vector<std::unique_ptr<BuddySettingsState>> replacedBuddyStates;
     pellandrine::ClaudeHookFiles hookFiles =
         pellandrine::ClaudeHookFiles::in(home.path(".local/share/Pellandrine"), home.home());
     std::unique_ptr<ClaudeStatusLineRow> claudeRow;
@@ -173,7 +179,7 @@ TEST_F(SettingsViewTest, GeneralShowsTheDefaultsAndFollowsItsSwitches)
     EXPECT_TRUE(switchOn("peeks"));
     EXPECT_TRUE(switchOn("shelfHover"));
     EXPECT_FALSE(switchOn("launchAtLogin"));
-    EXPECT_TRUE(textOfChild(view, "alwaysShowCaption").startsWith("The bar hides like the Dock."));
+    EXPECT_TRUE(textOfChild(view, "alwaysShowCaption").startsWith("The bar hides until you need it."));
 
     click(itemNamed(view, "alwaysShowSwitch"));
     EXPECT_TRUE(fakes.defaults().boolValue("barAlwaysVisible"));
@@ -278,6 +284,20 @@ TEST_F(SettingsViewTest, ProfilesListAndDetail)
     EXPECT_NE(itemNamed(view, "entry-5"), nullptr);
     harness.grab("settings-profile-detail");
 
+    // The trigger's list shows every choice whole, wider than its button where one needs it.
+    QQuickItem* trigger = itemNamed(view, "trigger");
+    ASSERT_NE(trigger, nullptr);
+    auto* list = trigger->property("popupWindow").value<QQuickWindow*>();
+    ASSERT_NE(list, nullptr);
+    click(trigger);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isExposed(); }, 2000));
+    QTest::qWait(100);
+    EXPECT_NE(itemWithText(list->contentItem(), "Never (pin from the status menu)"), nullptr);
+    EXPECT_TRUE(cutTexts(list->contentItem()).isEmpty()) << cutTexts(list->contentItem()).join(", ").toStdString();
+    EXPECT_GE(list->width(), qRound(trigger->width()));
+    ASSERT_TRUE(QMetaObject::invokeMethod(list, "dismiss"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }, 2000));
+
     profiles->select("no such profile");
     EXPECT_NE(itemNamed(view, "selectAProfile"), nullptr);
     harness.grab("settings-profiles-none");
@@ -344,7 +364,7 @@ TEST_F(SettingsViewTest, AgentsPaneCountsSessionsAndToldOfAMissingService)
     EXPECT_TRUE(switchOn("trackAgents"));
     EXPECT_TRUE(switchOn("agentNotifications"));
     EXPECT_EQ(textNamed("count-cursor"), "2 sessions");
-    EXPECT_EQ(textNamed("count-codex"), "1 sessions");
+    EXPECT_EQ(textNamed("count-codex"), "1 session");
     EXPECT_EQ(textNamed("count-claudeCode"), "0 sessions");
     EXPECT_EQ(textNamed("count-antigravity"), "0 sessions");
     // Each agent by its application's icon where the desktop has one, else by its own glyph.
@@ -432,6 +452,27 @@ TEST_F(SettingsViewTest, BuddyPaneDefaultsAndItsDimming)
     budget->setProperty("text", "");
     type("1,000,000");
     EXPECT_EQ(fakes.defaults().integer("claudeBudgetTokens"), 1000000);
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+// The health category's caption names the hour of the day's summary as the locale writes times.
+TEST_F(SettingsViewTest, BuddyPaneWritesTheSummaryTimeInEachLocale)
+{
+    state->setTab("buddy");
+    for (const TextLocale& row : kTextLocales) {
+        SCOPED_TRACE(row.name);
+        replacedBuddyStates.push_back(std::move(buddyState));
+        buddyState = std::make_unique<BuddySettingsState>(BuddySettingsState::Services{
+            *settings, fakes.clock(), QTimeZone::utc(), QLocale(QString::fromLatin1(row.name))});
+        ASSERT_NE(load(), nullptr) << harness.messages().join('\n').toStdString();
+        show(QStringLiteral("settings-buddy-") + QString::fromLatin1(row.name));
+        const QString caption = QStringLiteral("Water, focus breaks, the summary at ") + QString::fromLatin1(row.summary) + '.';
+        EXPECT_EQ(itemsWhere(view, [&](QQuickItem* item) {
+                      return plainSpaces(item->property("text").toString()) == caption;
+                  }).size(),
+                  1)
+            << caption.toStdString();
+    }
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 

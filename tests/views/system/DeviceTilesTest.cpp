@@ -2,6 +2,7 @@
 #include "support/FakeProcessApplications.h"
 #include "support/ItemTree.h"
 #include "support/TempHome.h"
+#include "support/TextLocales.h"
 #include "support/ViewHarness.h"
 
 #include "dock/WidgetContext.h"
@@ -91,6 +92,8 @@ protected:
 
 TEST_F(DeviceTilesTest, BatteryHealthAndPowerStates)
 {
+    // Counts are written as the locale writes numbers: US English here.
+    const DefaultLocale english("en_US");
     using C = BatteryHealth::Condition;
     struct Case {
         const char* type;
@@ -104,7 +107,7 @@ TEST_F(DeviceTilesTest, BatteryHealthAndPowerStates)
         {"BatteryHealthWidget", QVariant::fromValue(BatteryHealthReading{BatteryHealth{246, 91, C::normal}}),
          "battery-health-normal", "Battery · Normal", "91%|max capacity|246 cycles", QColor("#30d158")},
         {"BatteryHealthWidget", QVariant::fromValue(BatteryHealthReading{BatteryHealth{1012, 79, C::serviceRecommended}}),
-         "battery-health-service", "Service recommended", "79%|max capacity|1012 cycles", QColor("#ff9f0a")},
+         "battery-health-service", "Service recommended", "79%|max capacity|1,012 cycles", QColor("#ff9f0a")},
         {"BatteryHealthWidget", QVariant::fromValue(BatteryHealthReading{}), "battery-health-none", "Battery Health",
          "No battery||This computer runs on power", QColor("#98989d")},
         {"BatteryHealthWidget", QVariant(), "battery-health-checking", "Battery Health", "Checking…|| ",

@@ -303,6 +303,12 @@ TEST_F(ToolTilesViewTest, CalculatorAndUnitTilesFollowTheirSettings)
     EXPECT_TRUE(QTest::qWaitFor([&] { return text("value") == "—"; }, 5000));
     EXPECT_EQ(text("unit"), "km");
     EXPECT_FALSE(harness.grab("tool-unit-dash").isEmpty());
+    // A figure too long for the tile loses digits rather than being cut: 0.0001 mi is 0.00016093 km.
+    fakes.defaults().setString("unitValue", "0.0001");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return text("value").startsWith("0.000"); }, 5000)) << text("value").toStdString();
+    EXPECT_NE(text("value"), "0.00016093");
+    EXPECT_FALSE(itemNamed(view, "value")->property("truncated").toBool()) << text("value").toStdString();
+    EXPECT_FALSE(harness.grab("tool-unit-fewer-digits").isEmpty());
     expectQuiet();
 }
 
@@ -457,7 +463,9 @@ TEST_F(ToolTilesViewTest, TextToolTilesInEachModeWithValidInvalidAndNoText)
                     EXPECT_EQ(view->implicitWidth(), 160);
                     EXPECT_EQ(header(), pellandrine::TextTools::title(tool, mode)) << name.toStdString();
                     if (!clip) {
-                        EXPECT_EQ(text("headline"), "Copy some text");
+                        EXPECT_EQ(text("headline"), "Copy text");
+                        // The hint shows whole in the tile's column.
+                        EXPECT_FALSE(itemNamed(view, "headline")->property("truncated").toBool());
                         EXPECT_EQ(text("caption"), "Then click to convert");
                         EXPECT_EQ(view->property("toolTipText").toString(), pellandrine::TextTools::titleWord(tool));
                         continue;
@@ -589,7 +597,7 @@ TEST_F(ToolTilesViewTest, CounterTileOnEmojiAndCrlfText)
     EXPECT_EQ(text("characters"), "1,234");
     click(view);
     ASSERT_TRUE(QTest::qWaitFor([&] { return toasts.size() == 1; }, 5000));
-    EXPECT_EQ(toasts[0], (QStringList{"Copied", "1234 characters, 1 words, 1 lines", "textformat.123"}));
+    EXPECT_EQ(toasts[0], (QStringList{"Copied", "1234 characters, 1 word, 1 line", "textformat.123"}));
     expectQuiet();
 }
 
