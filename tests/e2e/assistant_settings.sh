@@ -35,7 +35,7 @@ await_focus() { e2e_until 30 e2e_output_is "$1" xdotool getwindowfocus || fail "
 # Ask Buddy with it.
 ask_from_tile() {
   e2e_reveal_bar || fail "the bar did not show at the bottom edge"
-  e2e_click_named "Dock Buddy" "Quorvelle Bar" || fail "no Buddy tile: $(e2e_read_texts "Quorvelle Bar")"
+  e2e_click_named "Buddy" "Quorvelle Bar" || fail "no Buddy tile: $(e2e_read_texts "Quorvelle Bar")"
   e2e_await_window "^Quorvelle Buddy's notes\$" || fail "a click on the Buddy tile opened no notes"
   await_focus "$win" "Buddy's notes"
   xdotool type --delay 20 "$1"
