@@ -72,6 +72,10 @@ ClipboardModel::ClipboardModel(const Services& services, AppSettings& settings, 
             pellandrine::setAsideUnreadable(m_store.url(), loaded.error().describe(), m_clock.now(),
                                             m_log.failureLog());
     }
+    // A library past the limit (a hand-edited file or setting: 100,000 clips took the shelf's
+    // previews, counts and rows tens of seconds to build) is cut down before anything walks its
+    // clips, and the cut is written back: the next start reads only what the history keeps.
+    const QList<ClipItem> removed = m_library.trim(historyLimit());
     if (!m_library.items.isEmpty())
         m_currentItemID = m_library.items.first().id;
     // Clips and pictures are for the user's eyes only, also in folders made before us (an older
@@ -85,6 +89,11 @@ ClipboardModel::ClipboardModel(const Services& services, AppSettings& settings, 
     m_capturePool->setMaxThreadCount(1);
     // Saves in the order they were asked for: the last one holds the last state.
     m_savePool->setMaxThreadCount(1);
+    if (!removed.isEmpty()) {
+        logTrim(removed.size());
+        pruneImages(removed);
+        save();
+    }
     m_timer.setInterval(kPollInterval);
     connect(&m_timer, &QTimer::timeout, this, &ClipboardModel::pollPasteboard);
 }
@@ -148,6 +157,12 @@ int ClipboardModel::historyLimit() const
     return int(std::clamp<qint64>(m_settings.clipboardLimit(), kSmallestLimit, kLargestLimit));
 }
 
+void ClipboardModel::logTrim(qsizetype removed) const
+{
+    m_log.write(QStringLiteral("removed %1 clips beyond the history limit of %2").arg(removed).arg(historyLimit()),
+                QStringLiteral("the library held more unpinned clips than the limit allows"));
+}
+
 void ClipboardModel::insert(ClipItem item)
 {
     ClipboardLibrary library = m_library;
@@ -156,8 +171,7 @@ void ClipboardModel::insert(ClipItem item)
     // One clip going for the new one is the history at work; more is a library that held more than
     // the limit allows (a hand-edited file or setting), cut down now: said, with how many went.
     if (removed.size() > 1)
-        m_log.write(QStringLiteral("removed %1 clips beyond the history limit of %2").arg(removed.size()).arg(historyLimit()),
-                    QStringLiteral("the library held more unpinned clips than the limit allows"));
+        logTrim(removed.size());
     setLibrary(std::move(library));
     // The new clip, unless the limit left no room for it: then no clip of ours is on the clipboard.
     const bool kept = !m_library.items.isEmpty() && m_library.items.first().hasSameContent(added)

@@ -76,8 +76,8 @@ public:
     // it counts as this largest one instead.
     static constexpr int kLargestLimit = 2000;
 
-    // Loads the library file. An unreadable one is logged and moved aside, and the model starts
-    // empty. Whatever is on the clipboard now is taken as seen and never recorded.
+    // Loads the library file, cut down to the history limit (the cut logged and saved). An
+    // unreadable one is logged and moved aside, and the model starts empty. Whatever is on the clipboard now is taken as seen and never recorded.
     ClipboardModel(const Services& services, AppSettings& settings, QObject* parent = nullptr);
     ~ClipboardModel() override;
 
@@ -205,6 +205,8 @@ private:
                                                 std::optional<QString> imageFileName,
                                                 std::optional<QString> source) const;
     [[nodiscard]] int historyLimit() const;
+    // The log line of a trim that took more than the history's ordinary one clip.
+    void logTrim(qsizetype removed) const;
 
     Paths& m_paths;
     SystemLog& m_log;
