@@ -674,6 +674,8 @@ TEST_F(ClipboardModelTest, ALimitAboveTheLargestOfferedKeepsTheLargestHistoryAnd
     AppSettings handEdited(defaults);
     ClipboardModel model({*fakes.platform.paths, fakes.log(), fakes.clock(), fakes.scheduler(), pasteboard(), {}},
                          handEdited);
+    // The file is read on the worker.
+    model.finishSaving();
     EXPECT_EQ(model.library().items.size(), ClipboardModel::kLargestLimit);
     ASSERT_TRUE(model.copyText("new").has_value());
     model.finishSaving();
@@ -726,6 +728,8 @@ TEST_F(ClipboardModelTest, LoadsTheLibraryAndMarksItsFirstClipCurrent)
     model().finishSaving();
     ClipboardModel reloaded({*fakes.platform.paths, fakes.log(), fakes.clock(), fakes.scheduler(), pasteboard(), {}},
                             settings);
+    EXPECT_TRUE(reloaded.library().items.isEmpty());
+    reloaded.finishSaving();
     EXPECT_EQ(reloaded.library(), stored());
     EXPECT_EQ(reloaded.currentItemID(), item(0).id);
 }

@@ -10,6 +10,8 @@
 #include <PellandrineCore/store/JSONFileStore.h>
 #include <PellandrineCore/store/JsonDate.h>
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QElapsedTimer>
 
 #include <QtTest/QSignalSpy>
@@ -17,7 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <iostream>
+#include <algorithm>
 
 using namespace quorvelle;
 using namespace testing_support;
@@ -303,14 +305,26 @@ TEST_F(ShelfClipboardTest, AHugeLibraryIsCutToTheLimitBeforeTheShelfIsBuilt)
 
     // As hand-set in the settings file; it reads as the largest limit the settings offer.
     settings->setClipboardLimit(kClips);
+    // The main thread's longest stall from the start to a shelf showing the library: the
+    // constructors, then each turn of the event loop while the file is read.
     QElapsedTimer mainThread;
     mainThread.start();
     ClipboardModel loaded({ *fakes.platform.paths, fakes.log(), fakes.clock(), fakes.scheduler(), fakes.pasteboard(),
                               "quorvelle" },
         *settings);
     ShelfClipboard loadedShelf(loaded, fakes.screenTools(), fakes.clock(), fakes.scheduler());
-    const qint64 elapsed = mainThread.elapsed();
-    std::cerr << "main thread: " << elapsed << " ms\n" << fakes.log().lines.join(QLatin1Char(10)).left(2000).toStdString();
+    qint64 longestStall = mainThread.elapsed();
+    EXPECT_TRUE(loaded.isLoading());
+    QDeadlineTimer deadline(60'000);
+    while (loaded.isLoading() && !deadline.hasExpired()) {
+        mainThread.restart();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        longestStall = std::max(longestStall, mainThread.elapsed());
+    }
+    ASSERT_FALSE(loaded.isLoading());
+    // Generous for a busy two-core machine under the sanitizers; reading the file on the main
+    // thread took seconds there, building the shelf for every clip tens of seconds.
+    EXPECT_LT(longestStall, 1000);
 
     const int limit = ClipboardModel::kLargestLimit;
     const QVariantList shown = loadedShelf.filteredItems();
