@@ -58,7 +58,11 @@ QList<ClipItem> ClipboardLibrary::insert(ClipItem item, int limit)
         break;
     }
     items.prepend(std::move(item));
+    return trim(limit);
+}
 
+QList<ClipItem> ClipboardLibrary::trim(int limit)
+{
     qsizetype unkept = 0;
     for (const ClipItem& clip : std::as_const(items))
         unkept += clip.isKept() ? 0 : 1;

@@ -31,6 +31,9 @@ struct ClipboardLibrary {
     // clips that are not kept are removed until at most `limit` of them remain (none when limit
     // is 0 or less, the new item included). Returns the removed clips, oldest first.
     QList<ClipItem> insert(ClipItem item, int limit);
+    // Removes the oldest clips that are not kept until at most `limit` of them remain. Returns the
+    // removed clips, oldest first.
+    QList<ClipItem> trim(int limit);
 
     [[nodiscard]] QJsonValue toJson() const;
     // Fails as a whole at the first record that breaks the file's rules; never a partial library.

@@ -59,21 +59,6 @@ ClipboardModel::ClipboardModel(const Services& services, AppSettings& settings, 
     // Whatever was copied before we started is not ours to record.
     m_lastChangeCount = m_pasteboard.changeCount();
 
-    auto loaded = m_store.load<ClipboardLibrary>([] { return ClipboardLibrary{}; });
-    if (loaded) {
-        m_library = std::move(loaded).value();
-    } else {
-        m_log.write(QStringLiteral("cannot read clipboard library"), loaded.error().describe());
-        // Out of the way before any save could replace it: the user's clips may still be in there.
-        // A link whose target is gone counts too (QFileInfo::exists follows it): left in place, it
-        // would make every save of this run fail.
-        const QFileInfo file(m_store.url());
-        if (file.exists() || file.isSymLink())
-            pellandrine::setAsideUnreadable(m_store.url(), loaded.error().describe(), m_clock.now(),
-                                            m_log.failureLog());
-    }
-    if (!m_library.items.isEmpty())
-        m_currentItemID = m_library.items.first().id;
     // Clips and pictures are for the user's eyes only, also in folders made before us (an older
     // version, a copied home).
     for (const QString& folder : {m_folder, imageFolder()})
@@ -83,8 +68,20 @@ ClipboardModel::ClipboardModel(const Services& services, AppSettings& settings, 
 
     // One copy at a time, in the order they were made.
     m_capturePool->setMaxThreadCount(1);
-    // Saves in the order they were asked for: the last one holds the last state.
+    // Saves in the order they were asked for: the last one holds the last state. The load goes
+    // first on the same worker, so no save can start before it.
     m_savePool->setMaxThreadCount(1);
+
+    // Reading, decoding and cutting a large library (100,000 clips took seconds) holds up the
+    // worker, not the start: the shelf fills once it is done.
+    const QFileInfo file(m_store.url());
+    if (file.exists() || file.isSymLink()) {
+        m_loading = true;
+        BackgroundWork::run(
+            this, m_savePool.get(),
+            [store = m_store, limit = historyLimit()] { return readLibrary(store, limit); },
+            [this](const LoadedLibrary& loaded) { finishLoading(loaded); });
+    }
     m_timer.setInterval(kPollInterval);
     connect(&m_timer, &QTimer::timeout, this, &ClipboardModel::pollPasteboard);
 }
@@ -92,9 +89,12 @@ ClipboardModel::ClipboardModel(const Services& services, AppSettings& settings, 
 ClipboardModel::~ClipboardModel()
 {
     BackgroundWork::finish(m_capturePool, kCaptureBudget + std::chrono::milliseconds(500));
+    // A quit during the load still joins what was copied meanwhile to the file's clips.
+    if (m_loading && m_savePool->waitForDone(10'000))
+        BackgroundWork::deliver(this);
     // The last change reaches the file before we go: the pool runs in order, so this save follows
-    // the one still running.
-    if (m_saveAgain)
+    // the one still running. Never over a load that has not finished: the file holds more than we do.
+    if (m_saveAgain && !m_loading)
         m_savePool->start([work = saveWork()] { (void)work(); });
     BackgroundWork::finish(m_savePool, std::chrono::milliseconds(10'000));
 }
@@ -148,6 +148,12 @@ int ClipboardModel::historyLimit() const
     return int(std::clamp<qint64>(m_settings.clipboardLimit(), kSmallestLimit, kLargestLimit));
 }
 
+void ClipboardModel::logTrim(qsizetype removed) const
+{
+    m_log.write(QStringLiteral("removed %1 clips beyond the history limit of %2").arg(removed).arg(historyLimit()),
+                QStringLiteral("the library held more unpinned clips than the limit allows"));
+}
+
 void ClipboardModel::insert(ClipItem item)
 {
     ClipboardLibrary library = m_library;
@@ -156,8 +162,7 @@ void ClipboardModel::insert(ClipItem item)
     // One clip going for the new one is the history at work; more is a library that held more than
     // the limit allows (a hand-edited file or setting), cut down now: said, with how many went.
     if (removed.size() > 1)
-        m_log.write(QStringLiteral("removed %1 clips beyond the history limit of %2").arg(removed.size()).arg(historyLimit()),
-                    QStringLiteral("the library held more unpinned clips than the limit allows"));
+        logTrim(removed.size());
     setLibrary(std::move(library));
     // The new clip, unless the limit left no room for it: then no clip of ours is on the clipboard.
     const bool kept = !m_library.items.isEmpty() && m_library.items.first().hasSameContent(added)
@@ -187,8 +192,72 @@ std::function<std::optional<QString>()> ClipboardModel::saveWork() const
     };
 }
 
+ClipboardModel::LoadedLibrary ClipboardModel::readLibrary(const pellandrine::JSONFileStore& store, int limit)
+{
+    LoadedLibrary result;
+    auto loaded = store.load<ClipboardLibrary>([] { return ClipboardLibrary{}; });
+    if (!loaded) {
+        result.error = loaded.error().describe();
+        return result;
+    }
+    ClipboardLibrary library = std::move(loaded).value();
+    // A library past the limit (a hand-edited file or setting: 100,000 clips took the shelf's
+    // previews, counts and rows tens of seconds to build) is cut down before anything walks its
+    // clips.
+    const QList<ClipItem> removed = library.trim(limit);
+    result.removedCount = removed.size();
+    for (const ClipItem& clip : removed)
+        if (clip.imageFileName)
+            result.removedWithImages.append(clip);
+    result.library = std::move(library);
+    return result;
+}
+
+void ClipboardModel::finishLoading(const LoadedLibrary& loaded)
+{
+    m_loading = false;
+    if (!loaded.library) {
+        m_log.write(QStringLiteral("cannot read clipboard library"), loaded.error);
+        // Out of the way before any save could replace it: the user's clips may still be in there.
+        // A link whose target is gone counts too (QFileInfo::exists follows it): left in place, it
+        // would make every save of this run fail.
+        const QFileInfo file(m_store.url());
+        if (file.exists() || file.isSymLink())
+            pellandrine::setAsideUnreadable(m_store.url(), loaded.error, m_clock.now(), m_log.failureLog());
+        if (m_saveAgain)
+            save();
+        return;
+    }
+    ClipboardLibrary library = *loaded.library;
+    QList<ClipItem> removed = loaded.removedWithImages;
+    // What was copied while the file was read joins its clips as any copy would, oldest first.
+    const bool copiedMeanwhile = !m_library.items.isEmpty();
+    for (auto clip = m_library.items.crbegin(); clip != m_library.items.crend(); ++clip)
+        removed += library.insert(*clip, historyLimit());
+    for (const pellandrine::ClipCollection& collection : std::as_const(m_library.collections))
+        if (std::none_of(library.collections.cbegin(), library.collections.cend(),
+                         [&](const pellandrine::ClipCollection& known) { return known.id == collection.id; }))
+            library.collections.append(collection);
+    const bool currentIsNewest = m_currentItemID.isNull() || (copiedMeanwhile && m_currentItemID == m_library.items.first().id);
+    if (loaded.removedCount > 0)
+        logTrim(loaded.removedCount);
+    setLibrary(std::move(library));
+    if (currentIsNewest)
+        setCurrentItemID(m_library.items.isEmpty() ? QUuid() : m_library.items.first().id);
+    pruneImages(removed);
+    // The clips that are in now were not there for the ageing rule until now.
+    m_lastExpiryCheck.reset();
+    // The cut is written back, so the next start reads only what the history keeps.
+    if (loaded.removedCount > 0 || m_saveAgain || copiedMeanwhile)
+        save();
+}
+
 void ClipboardModel::save()
 {
+    if (m_loading) {
+        m_saveAgain = true;
+        return;
+    }
     if (m_saving) {
         m_saveAgain = true;
         return;
@@ -211,7 +280,7 @@ void ClipboardModel::finishSaving()
 {
     // Each save's outcome (a failure's log line, the save that follows it) reaches the main
     // thread's queue; deliver it, until no save is left.
-    while (m_saving) {
+    while (m_saving || m_loading) {
         m_savePool->waitForDone();
         BackgroundWork::deliver(this);
     }
@@ -230,6 +299,9 @@ std::optional<QString> ClipboardModel::saveClipImage(const QByteArray& png)
 
 void ClipboardModel::pruneImages(const QList<ClipItem>& removed, const QList<ClipItem>& alsoKept)
 {
+    // Clips of the file not read yet may name the same pictures.
+    if (m_loading)
+        return;
     // A clip waiting in the undo window still needs its picture: undo brings it back.
     const QSet<QString> named = imageNames(m_library.items) | imageNames(m_removedForUndo) | imageNames(alsoKept);
     for (const QString& name : imageNames(removed))

@@ -76,8 +76,9 @@ public:
     // it counts as this largest one instead.
     static constexpr int kLargestLimit = 2000;
 
-    // Loads the library file. An unreadable one is logged and moved aside, and the model starts
-    // empty. Whatever is on the clipboard now is taken as seen and never recorded.
+    // Loads the library file on a worker, cut down to the history limit (the cut logged and
+    // saved); what is copied meanwhile joins it. An unreadable one is logged and moved aside, and
+    // the model starts empty. Whatever is on the clipboard now is taken as seen and never recorded.
     ClipboardModel(const Services& services, AppSettings& settings, QObject* parent = nullptr);
     ~ClipboardModel() override;
 
@@ -106,7 +107,9 @@ public:
     // While one save runs, later changes make one more save of the library as it is then: a
     // history of large clips changed many times in a row is not written once per change.
     void save();
-    // Waits for the saves asked for so far to reach the file (and their failures the log).
+    // The library file is still being read.
+    [[nodiscard]] bool isLoading() const { return m_loading; }
+    // Waits for the load and the saves asked for so far to reach the file (and their failures the log).
     void finishSaving();
 
     // The image file of a clip by its name in the image folder.
@@ -205,6 +208,20 @@ private:
                                                 std::optional<QString> imageFileName,
                                                 std::optional<QString> source) const;
     [[nodiscard]] int historyLimit() const;
+    // The library as read on the worker, already cut to the limit.
+    struct LoadedLibrary {
+        std::optional<pellandrine::ClipboardLibrary> library;
+        // Why it could not be read.
+        QString error;
+        qsizetype removedCount = 0;
+        // The clips the cut took that name a picture, for the picture to go too.
+        QList<pellandrine::ClipItem> removedWithImages;
+    };
+    [[nodiscard]] static LoadedLibrary readLibrary(const pellandrine::JSONFileStore& store, int limit);
+    // Joins what was copied during the load to the clips read, logs and writes back the cut.
+    void finishLoading(const LoadedLibrary& loaded);
+    // The log line of a trim that took more than the history's ordinary one clip.
+    void logTrim(qsizetype removed) const;
 
     Paths& m_paths;
     SystemLog& m_log;
@@ -227,6 +244,8 @@ private:
     std::unique_ptr<QThreadPool> m_capturePool;
     std::unique_ptr<QThreadPool> m_savePool;
     bool m_capturing = false;
+    // The file is being read: nothing is saved over it, and no picture is deleted, until it is in.
+    bool m_loading = false;
     bool m_saving = false;
     // A change came while a save ran: it is written once that save is done.
     bool m_saveAgain = false;

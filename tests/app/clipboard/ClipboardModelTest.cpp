@@ -653,7 +653,7 @@ TEST_F(ClipboardModelTest, AHandEditedHugeLimitIsReadWithoutOverflow)
 }
 
 // A limit set by hand far above what the settings offer (100,000) counts as the largest offered:
-// a library that holds more is cut down at the next copy, and the cut is logged with its count.
+// a library that holds more is cut down as it is read, and the cut is logged with its count.
 TEST_F(ClipboardModelTest, ALimitAboveTheLargestOfferedKeepsTheLargestHistoryAndLogsTheCut)
 {
     ClipboardLibrary library;
@@ -674,11 +674,14 @@ TEST_F(ClipboardModelTest, ALimitAboveTheLargestOfferedKeepsTheLargestHistoryAnd
     AppSettings handEdited(defaults);
     ClipboardModel model({*fakes.platform.paths, fakes.log(), fakes.clock(), fakes.scheduler(), pasteboard(), {}},
                          handEdited);
+    // The file is read on the worker.
+    model.finishSaving();
+    EXPECT_EQ(model.library().items.size(), ClipboardModel::kLargestLimit);
     ASSERT_TRUE(model.copyText("new").has_value());
     model.finishSaving();
     EXPECT_EQ(model.library().items.size(), ClipboardModel::kLargestLimit);
     EXPECT_EQ(model.library().items.first().text, QStringLiteral("new"));
-    EXPECT_EQ(fakes.log().lines.filter(QStringLiteral("removed 101 clips beyond the history limit of %1")
+    EXPECT_EQ(fakes.log().lines.filter(QStringLiteral("removed 100 clips beyond the history limit of %1")
                                            .arg(ClipboardModel::kLargestLimit))
                   .size(),
               1)
@@ -725,6 +728,8 @@ TEST_F(ClipboardModelTest, LoadsTheLibraryAndMarksItsFirstClipCurrent)
     model().finishSaving();
     ClipboardModel reloaded({*fakes.platform.paths, fakes.log(), fakes.clock(), fakes.scheduler(), pasteboard(), {}},
                             settings);
+    EXPECT_TRUE(reloaded.library().items.isEmpty());
+    reloaded.finishSaving();
     EXPECT_EQ(reloaded.library(), stored());
     EXPECT_EQ(reloaded.currentItemID(), item(0).id);
 }

@@ -6,12 +6,20 @@
 #include "dock/AppSettings.h"
 
 #include <PellandrineCore/clipboard/ClipPreview.h>
+#include <PellandrineCore/clipboard/ClipboardLibrary.h>
+#include <PellandrineCore/store/JSONFileStore.h>
+#include <PellandrineCore/store/JsonDate.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QElapsedTimer>
 
 #include <QtTest/QSignalSpy>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <algorithm>
 
 using namespace quorvelle;
 using namespace testing_support;
@@ -268,6 +276,75 @@ TEST_F(ShelfClipboardTest, TheStripChangesOnlyTheRowsOfTouchedClips)
     EXPECT_EQ(ids.first(), id(big));
     EXPECT_EQ(ids.size(), 2);
     EXPECT_EQ(ids.last(), id(fresh));
+}
+
+// A library of 100,000 clips (a hand-edited file, or one kept under a hand-set limit of 100,000)
+// is read without holding up the start: cut to the newest clips the limit keeps before the shelf
+// builds a card of any, the kept clips spared, the cut logged with its count and written back.
+TEST_F(ShelfClipboardTest, AHugeLibraryIsCutToTheLimitBeforeTheShelfIsBuilt)
+{
+    constexpr int kClips = 100'000;
+    // Written as bytes: building the clips and saving them through the store takes longer than
+    // the load under test.
+    QByteArray json = R"({"collections": [], "items": [)";
+    json.reserve(kClips * 190);
+    const QDateTime newest = fakes.clock().current;
+    for (int i = 0; i < kClips; ++i) {
+        if (i > 0)
+            json += ',';
+        // Every 10,000th clip, the oldest among them, pinned: kept whatever the limit.
+        const bool pinned = i % 10'000 == 9'999;
+        json += R"({"collectionIDs": [], "createdAt": ")" + pellandrine::JsonDate::encode(newest.addSecs(-i)).toLatin1()
+                + R"(", "id": ")" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toLatin1()
+                + R"(", "isPinned": )" + (pinned ? "true" : "false") + R"(, "kind": "text", "text": "clip number )"
+                + QByteArray::number(i) + R"( with a line or two of text to preview"})";
+    }
+    json += "]}";
+    const QString path = home.write(".local/share/Pellandrine/" + pellandrine::ClipboardLibrary::relativeFilePath(), json);
+    ASSERT_EQ(path, model->libraryPath());
+
+    // As hand-set in the settings file; it reads as the largest limit the settings offer.
+    settings->setClipboardLimit(kClips);
+    // The main thread's longest stall from the start to a shelf showing the library: the
+    // constructors, then each turn of the event loop while the file is read.
+    QElapsedTimer mainThread;
+    mainThread.start();
+    ClipboardModel loaded({ *fakes.platform.paths, fakes.log(), fakes.clock(), fakes.scheduler(), fakes.pasteboard(),
+                              "quorvelle" },
+        *settings);
+    ShelfClipboard loadedShelf(loaded, fakes.screenTools(), fakes.clock(), fakes.scheduler());
+    qint64 longestStall = mainThread.elapsed();
+    EXPECT_TRUE(loaded.isLoading());
+    QDeadlineTimer deadline(60'000);
+    while (loaded.isLoading() && !deadline.hasExpired()) {
+        mainThread.restart();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        longestStall = std::max(longestStall, mainThread.elapsed());
+    }
+    ASSERT_FALSE(loaded.isLoading());
+    // Generous for a busy two-core machine under the sanitizers; reading the file on the main
+    // thread took seconds there, building the shelf for every clip tens of seconds.
+    EXPECT_LT(longestStall, 1000);
+
+    const int limit = ClipboardModel::kLargestLimit;
+    const QVariantList shown = loadedShelf.filteredItems();
+    ASSERT_EQ(shown.size(), limit + 10);
+    for (int i = 0; i < limit; ++i)
+        ASSERT_EQ(shown.at(i).toMap().value("text"), QStringLiteral("clip number %1 with a line or two of text to preview").arg(i));
+    for (int pin = 0; pin < 10; ++pin)
+        EXPECT_EQ(shown.at(limit + pin).toMap().value("isPinned"), true);
+    EXPECT_EQ(loadedShelf.filteredModel()->rowCount(), limit + 10);
+    EXPECT_EQ(fakes.log().lines.filter(QStringLiteral("removed %1 clips beyond the history limit of %2")
+                                           .arg(kClips - limit - 10)
+                                           .arg(limit))
+                  .size(),
+        1)
+        << fakes.log().lines.join('\n').toStdString();
+    loaded.finishSaving();
+    auto stored = pellandrine::JSONFileStore(path).load<pellandrine::ClipboardLibrary>(
+        [] { return pellandrine::ClipboardLibrary {}; });
+    ASSERT_TRUE(stored.ok());
+    EXPECT_EQ(stored.value(), loaded.library());
 }
 
 } // namespace
