@@ -106,6 +106,9 @@ protected:
         // Set after the first tick, which the next one (a minute away) does not reach in the test.
         view->setProperty("now", now);
         EXPECT_FALSE(harness.render(view, screenshot, QSize(236, 56)).isEmpty());
+        // The render runs the event loop; on a busy machine it can reach the next minute, whose tick
+        // brings the real date back. Set again, the bindings follow at once, with no loop in between.
+        view->setProperty("now", now);
         return view;
     }
     QStringList texts(const char* name) const
