@@ -205,7 +205,9 @@ e2e_until 30 absent "Clear clipboard history?" "Quorvelle Settings" || fail "the
 
 # --- Agents
 e2e_click_named "Agents" "Quorvelle Settings" || fail "no Agents tab"
-[ "$(e2e_checked "Track AI agent sessions" "Quorvelle Settings")" = true ] || fail "tracking is not on at first"
+# The tab's page comes a moment after the click on a busy machine: read until it is there.
+e2e_until 30 e2e_output_is true e2e_checked "Track AI agent sessions" "Quorvelle Settings" \
+  || fail "tracking is not on at first"
 e2e_click_named "Track AI agent sessions" "Quorvelle Settings" || fail "no tracking switch"
 await_stored agentsEnabled false || fail "tracking off stored $(stored agentsEnabled)"
 e2e_until 30 e2e_output_is false e2e_checked "Track AI agent sessions" "Quorvelle Settings" \
