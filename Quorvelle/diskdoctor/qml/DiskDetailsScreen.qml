@@ -32,51 +32,46 @@ Item {
             Layout.rightMargin: 16
             spacing: 10
 
-            PressStyle {
+            ButtonBase {
                 id: back
 
                 objectName: "backButton"
-                pressScale: 0.9
-                pressed: backTap.pressed
                 implicitWidth: backLabel.implicitWidth
                 implicitHeight: 24
-                Accessible.role: Accessible.Button
-                Accessible.name: qsTr("Back")
-                Accessible.onPressAction: back.goBack()
-
-                function goBack() {
+                accessibleName: qsTr("Back")
+                hoverEnabled: false
+                onClicked: {
                     if (typeof root.doctor.changeDetails === "function")
                         root.doctor.changeDetails(false);
                     else
                         root.doctor.showsDetails = false;
                 }
 
-                Row {
-                    id: backLabel
-
-                    height: back.height
-                    spacing: 4
-
-                    Symbol {
-                        name: "chevron.left"
-                        size: 13
-                        anchors.verticalCenter: parent.verticalCenter
-                    }
-
-                    Text {
-                        text: qsTr("Back")
-                        font.pixelSize: 13 // 12.5, to the nearest whole pixel
-                        font.weight: Font.DemiBold
-                        color: "white"
-                        anchors.verticalCenter: parent.verticalCenter
-                    }
-                }
-
-                MouseArea {
-                    id: backTap
-
+                PressStyle {
                     anchors.fill: parent
-                    onClicked: back.goBack()
+                    pressScale: 0.9
+                    pressed: back.pressed
+
+                    Row {
+                        id: backLabel
+
+                        height: back.height
+                        spacing: 4
+
+                        Symbol {
+                            name: "chevron.left"
+                            size: 13
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+
+                        Text {
+                            text: qsTr("Back")
+                            font.pixelSize: 13 // 12.5, to the nearest whole pixel
+                            font.weight: Font.DemiBold
+                            color: "white"
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                    }
                 }
             }
 

@@ -93,17 +93,20 @@ Item {
             Layout.preferredHeight: 20
             Layout.leftMargin: 4
 
-            Rectangle {
+            ButtonBase {
                 id: deleteButton
 
                 objectName: "deleteButton"
-                Accessible.role: Accessible.Button
-                Accessible.name: "Delete " + root.title
-                Accessible.onPressAction: root.deleteRequested()
+                accessibleName: "Delete " + root.title
                 anchors.fill: parent
-                radius: 10
-                color: Qt.rgba(1, 1, 1, 0.1)
                 opacity: root.isHovered ? 1 : 0
+                onClicked: root.deleteRequested()
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 10
+                    color: Qt.rgba(1, 1, 1, 0.1)
+                }
 
                 Symbol {
                     anchors.centerIn: parent
@@ -112,18 +115,10 @@ Item {
                     color: "white"
                 }
 
-                MouseArea {
-                    id: deleteArea
-
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    onClicked: root.deleteRequested()
-                }
-
                 PanelToolTip {
                     // A row deleted under the pointer leaves its window before it goes: the
                     // tooltip then has nowhere to open.
-                    visible: deleteArea.containsMouse && deleteArea.Window.window !== null
+                    visible: deleteButton.hovered && deleteButton.Window.window !== null
                     text: "Delete"
                 }
             }

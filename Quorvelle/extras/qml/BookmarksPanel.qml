@@ -86,18 +86,18 @@ FocusScope {
 
             // Beneath the row's own controls, so the delete button keeps its click and the menu its
             // right click.
-            MouseArea {
+            ButtonBase {
                 id: openArea
 
                 objectName: "openArea"
                 z: -1
                 anchors.fill: parent
-                hoverEnabled: true
-                acceptedButtons: Qt.LeftButton
+                accessibleName: "Open " + row.entry.shownURL
+                Accessible.role: Accessible.Link
                 onClicked: WebLink.open(row.entry.url)
 
                 PanelToolTip {
-                    visible: openArea.containsMouse
+                    visible: openArea.hovered
                     text: "Click to open"
                 }
             }

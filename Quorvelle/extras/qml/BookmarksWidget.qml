@@ -77,35 +77,35 @@ Item {
             Repeater {
                 model: root.items
 
-                SiteIcon {
+                ButtonBase {
                     id: site
 
                     required property var modelData
 
                     objectName: "site"
+                    // It opens a web page: a link to a screen reader, pressed like any button.
                     Accessible.role: Accessible.Link
-                    Accessible.name: modelData.shownURL
-                    Accessible.onPressAction: {
+                    accessibleName: modelData.shownURL
+                    implicitWidth: icon.implicitWidth
+                    implicitHeight: icon.implicitHeight
+                    onClicked: {
                         if (typeof root.open === "function")
                             root.open(site.modelData.url);
                     }
-                    host: modelData.siteHost
-                    icons: root.bookmarks.icons
-                    size: 30
 
-                    MouseArea {
-                        anchors.fill: parent
-                        hoverEnabled: true
-                        onClicked: {
-                            if (typeof root.open === "function")
-                                root.open(site.modelData.url);
-                        }
+                    SiteIcon {
+                        id: icon
 
-                        PanelToolTip {
-                            objectName: "help"
-                            visible: parent.containsMouse
-                            text: site.modelData.shownURL
-                        }
+                        objectName: "siteIcon"
+                        host: site.modelData.siteHost
+                        icons: root.bookmarks.icons
+                        size: 30
+                    }
+
+                    PanelToolTip {
+                        objectName: "help"
+                        visible: site.hovered
+                        text: site.modelData.shownURL
                     }
                 }
             }

@@ -3,7 +3,7 @@ import Quorvelle
 
 // One habit of the habits tile: its mark on a circle, green with a check badge once done today. A
 // click marks it done or takes the mark back.
-Item {
+ButtonBase {
     id: root
 
     // From ExtraTileFigures.habitCircles: { id, name, mark, isDone, help }.
@@ -13,11 +13,12 @@ Item {
     property var toggle: null
 
     objectName: "habitCircle"
+    // Done today or not: a check box to a screen reader.
     Accessible.role: Accessible.CheckBox
-    Accessible.name: habit.name
     Accessible.checkable: true
     Accessible.checked: isDone
-    Accessible.onPressAction: {
+    accessibleName: habit.name
+    onClicked: {
         if (typeof root.toggle === "function")
             root.toggle();
     }
@@ -78,19 +79,10 @@ Item {
         }
     }
 
-    MouseArea {
-        objectName: "circleArea"
-        anchors.fill: parent
-        hoverEnabled: true
-        onClicked: {
-            if (typeof root.toggle === "function")
-                root.toggle();
-        }
-        PanelToolTip {
-            objectName: "help"
-            visible: parent.containsMouse
-            text: root.habit.help
-        }
+    PanelToolTip {
+        objectName: "help"
+        visible: root.hovered
+        text: root.habit.help
     }
 
     PopOnTap {

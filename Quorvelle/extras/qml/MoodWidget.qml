@@ -65,21 +65,20 @@ Item {
                 Repeater {
                     model: ExtraTileFigures.moodLevels()
 
-                    Item {
+                    ButtonBase {
                         id: face
 
                         required property var modelData
 
                         objectName: "face" + modelData.level
-                        Accessible.role: Accessible.Button
-                        Accessible.name: modelData.name
-                        Accessible.onPressAction: root.record(face.modelData.level)
+                        accessibleName: modelData.name
                         width: 28
                         height: 28
+                        onClicked: root.record(face.modelData.level)
 
                         PressStyle {
                             anchors.fill: parent
-                            pressed: faceArea.pressed
+                            pressed: face.pressed
                             pressScale: 0.9
                             cornerRadius: 14
 
@@ -98,17 +97,10 @@ Item {
                             }
                         }
 
-                        MouseArea {
-                            id: faceArea
-
-                            anchors.fill: parent
-                            hoverEnabled: true
-                            onClicked: root.record(face.modelData.level)
-                            PanelToolTip {
-                                objectName: "help"
-                                visible: parent.containsMouse
-                                text: face.modelData.name
-                            }
+                        PanelToolTip {
+                            objectName: "help"
+                            visible: face.hovered
+                            text: face.modelData.name
                         }
                     }
                 }

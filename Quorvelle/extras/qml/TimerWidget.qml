@@ -71,7 +71,7 @@ Item {
                     Repeater {
                         model: [1, 5, 10, 15]
 
-                        Item {
+                        ButtonBase {
                             id: preset
 
                             required property int modelData
@@ -79,13 +79,13 @@ Item {
                             objectName: "preset" + modelData
                             width: 32
                             height: 28
-                            Accessible.role: Accessible.Button
-                            Accessible.name: "Start a " + preset.modelData + "-minute timer"
-                            Accessible.onPressAction: if (!root.isRunning) root.timer.start(preset.modelData)
+                            accessibleName: "Start a " + preset.modelData + "-minute timer"
+                            enabled: !root.isRunning
+                            onClicked: root.timer.start(preset.modelData)
 
                             PressStyle {
                                 anchors.fill: parent
-                                pressed: presetArea.pressed
+                                pressed: preset.pressed
                                 pressScale: 0.9
                                 cornerRadius: 8
 
@@ -118,18 +118,10 @@ Item {
                                 }
                             }
 
-                            MouseArea {
-                                id: presetArea
-
-                                anchors.fill: parent
-                                hoverEnabled: true
-                                enabled: !root.isRunning
-                                onClicked: root.timer.start(preset.modelData)
-                                PanelToolTip {
-                                    objectName: "help"
-                                    visible: presetArea.containsMouse
-                                    text: "Start a " + preset.modelData + "-minute timer"
-                                }
+                            PanelToolTip {
+                                objectName: "help"
+                                visible: preset.hovered
+                                text: "Start a " + preset.modelData + "-minute timer"
                             }
                         }
                     }
@@ -172,18 +164,20 @@ Item {
                     }
                 }
 
-                Item {
+                ButtonBase {
+                    id: cancel
+
                     objectName: "cancel"
                     width: 32
                     height: 32
                     anchors.verticalCenter: parent.verticalCenter
-                    Accessible.role: Accessible.Button
-                    Accessible.name: "Cancel the timer"
-                    Accessible.onPressAction: if (root.isRunning) root.timer.cancel()
+                    accessibleName: "Cancel the timer"
+                    enabled: root.isRunning
+                    onClicked: root.timer.cancel()
 
                     PressStyle {
                         anchors.fill: parent
-                        pressed: cancelArea.pressed
+                        pressed: cancel.pressed
                         pressScale: 0.9
                         cornerRadius: 16
 
@@ -204,18 +198,10 @@ Item {
                         }
                     }
 
-                    MouseArea {
-                        id: cancelArea
-
-                        anchors.fill: parent
-                        hoverEnabled: true
-                        enabled: root.isRunning
-                        onClicked: root.timer.cancel()
-                        PanelToolTip {
-                            objectName: "help"
-                            visible: cancelArea.containsMouse
-                            text: "Cancel the timer"
-                        }
+                    PanelToolTip {
+                        objectName: "help"
+                        visible: cancel.hovered
+                        text: "Cancel the timer"
                     }
                 }
             }

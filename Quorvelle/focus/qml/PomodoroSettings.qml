@@ -83,10 +83,13 @@ Item {
                 onClicked: root.timer.skip()
             }
 
-            Item {
+            ButtonBase {
                 objectName: "start"
+                accessibleName: root.timer.isRunning ? "Pause" : "Start"
+                hoverEnabled: false
                 Layout.preferredWidth: 40
                 Layout.preferredHeight: 40
+                onClicked: root.timer.toggle()
 
                 Rectangle {
                     anchors.fill: parent
@@ -100,11 +103,6 @@ Item {
                     size: 14
                     color: "white"
                     font.bold: true
-                }
-
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: root.timer.toggle()
                 }
             }
         }

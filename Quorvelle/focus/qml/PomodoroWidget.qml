@@ -62,16 +62,15 @@ Item {
                 }
             }
 
-            Item {
+            ButtonBase {
                 id: control
 
                 objectName: "control"
                 width: 30
                 height: 30
                 anchors.verticalCenter: parent.verticalCenter
-                Accessible.role: Accessible.Button
-                Accessible.name: root.timer.isRunning ? "Pause" : "Start"
-                Accessible.onPressAction: root.timer.toggle()
+                accessibleName: root.timer.isRunning ? "Pause" : "Start"
+                onClicked: root.timer.toggle()
 
                 Rectangle {
                     anchors.fill: parent
@@ -87,16 +86,9 @@ Item {
                     font.bold: true
                 }
 
-                MouseArea {
-                    id: controlArea
-
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    onClicked: root.timer.toggle()
-                    PanelToolTip {
-                        visible: parent.containsMouse
-                        text: root.timer.isRunning ? "Pause" : "Start"
-                    }
+                PanelToolTip {
+                    visible: control.hovered
+                    text: root.timer.isRunning ? "Pause" : "Start"
                 }
 
                 // Pops on every change of the running state: a start, a pause and a phase's end.

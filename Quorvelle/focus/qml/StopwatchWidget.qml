@@ -57,43 +57,39 @@ Item {
                 }
             }
 
-            PressStyle {
+            ButtonBase {
                 id: button
 
                 objectName: "toggle"
-                Accessible.role: Accessible.Button
-                Accessible.name: root.stopwatch.isRunning ? "Stop" : "Start"
-                Accessible.onPressAction: root.stopwatch.toggle()
+                accessibleName: root.stopwatch.isRunning ? "Stop" : "Start"
+                hoverEnabled: false
                 width: 26
                 height: 26
                 anchors.verticalCenter: parent.verticalCenter
-                pressScale: 0.9
-                cornerRadius: 13
-                pressed: buttonArea.pressed
+                onClicked: root.stopwatch.toggle()
 
-                Rectangle {
-                    width: 26
-                    height: 26
-                    radius: 13
-                    color: SystemColors.orange
-                    opacity: root.stopwatch.isRunning ? 0.7 : 1
-                }
+                PressStyle {
+                    anchors.fill: parent
+                    pressScale: 0.9
+                    cornerRadius: 13
+                    pressed: button.pressed
 
-                Symbol {
-                    x: (26 - width) / 2
-                    y: (26 - height) / 2
-                    name: root.stopwatch.isRunning ? "pause.fill" : "play.fill"
-                    size: 10
-                    color: "white"
-                    font.bold: true
-                }
+                    Rectangle {
+                        width: 26
+                        height: 26
+                        radius: 13
+                        color: SystemColors.orange
+                        opacity: root.stopwatch.isRunning ? 0.7 : 1
+                    }
 
-                MouseArea {
-                    id: buttonArea
-
-                    width: 26
-                    height: 26
-                    onClicked: root.stopwatch.toggle()
+                    Symbol {
+                        x: (26 - width) / 2
+                        y: (26 - height) / 2
+                        name: root.stopwatch.isRunning ? "pause.fill" : "play.fill"
+                        size: 10
+                        color: "white"
+                        font.bold: true
+                    }
                 }
             }
         }

@@ -68,16 +68,23 @@ Item {
                 }
             }
 
-            Rectangle {
+            ButtonBase {
                 id: addButton
 
                 objectName: "addGlass"
+                accessibleName: "Add a glass"
+                hoverEnabled: false
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 width: addRow.implicitWidth + 24
                 height: 32
-                radius: height / 2
-                color: Qt.rgba(0.39, 0.82, 1, 0.85)
+                onClicked: root.water.add(1)
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: height / 2
+                    color: Qt.rgba(0.39, 0.82, 1, 0.85)
+                }
 
                 Row {
                     id: addRow
@@ -100,11 +107,6 @@ Item {
                         font.pixelSize: 12
                         font.weight: Font.DemiBold
                     }
-                }
-
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: root.water.add(1)
                 }
             }
         }

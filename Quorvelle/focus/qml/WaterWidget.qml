@@ -99,13 +99,12 @@ Item {
                     }
                 }
 
-                Item {
+                ButtonBase {
                     id: drop
 
                     objectName: "drop"
-                    Accessible.role: Accessible.Button
-                    Accessible.name: "Drink a glass"
-                    Accessible.onPressAction: root.addGlass()
+                    accessibleName: "Drink a glass"
+                    onClicked: root.addGlass()
                     width: 30
                     height: 30
                     anchors.verticalCenter: parent.verticalCenter
@@ -126,16 +125,9 @@ Item {
                         font.bold: true
                     }
 
-                    MouseArea {
-                        id: dropArea
-
-                        anchors.fill: parent
-                        hoverEnabled: true
-                        onClicked: root.addGlass()
-                        PanelToolTip {
-                            visible: parent.containsMouse
-                            text: "Drink a glass"
-                        }
+                    PanelToolTip {
+                        visible: drop.hovered
+                        text: "Drink a glass"
                     }
 
                     PopOnTap {

@@ -17,7 +17,7 @@ Row {
     Repeater {
         model: root.actions
 
-        Item {
+        ButtonBase {
             id: button
 
             required property var modelData
@@ -27,13 +27,13 @@ Row {
             implicitWidth: label.implicitWidth + 22
             implicitHeight: 24
             objectName: "noticeAction" + index
-            Accessible.role: Accessible.Button
-            Accessible.name: button.modelData.title
-            Accessible.onPressAction: root.perform(button.index)
+            accessibleName: button.modelData.title
+            hoverEnabled: false
+            onClicked: root.perform(button.index)
 
             PressStyle {
                 anchors.fill: parent
-                pressed: area.pressed
+                pressed: button.pressed
                 pressScale: 0.9
                 cornerRadius: height / 2
 
@@ -54,13 +54,6 @@ Row {
                         font.weight: Font.DemiBold
                     }
                 }
-            }
-
-            MouseArea {
-                id: area
-
-                anchors.fill: parent
-                onClicked: root.perform(button.index)
             }
         }
     }

@@ -193,7 +193,7 @@ TEST_F(PersonalListTilesTest, HabitsShowTodayByTheTickAndMarkTheCurrentDay)
 
     EXPECT_EQ(view->width(), 140);
     EXPECT_EQ(title(), "Habits · 3 days");
-    const QList<QQuickItem*> circles = itemsNamed(view, "circleArea");
+    const QList<QQuickItem*> circles = itemsNamed(view, "habitCircle");
     ASSERT_EQ(circles.size(), 3);
     QStringList marks;
     for (QQuickItem* mark : itemsNamed(view, "mark"))

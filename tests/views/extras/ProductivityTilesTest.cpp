@@ -366,12 +366,12 @@ TEST_F(ProductivityTilesTest, BookmarksOpenTheirSitesAndKeepLettersWhileIconsNev
     QStringList letters, hosts;
     for (QQuickItem* site : sites) {
         letters << textOfChild(site, "letter");
-        hosts << site->property("host").toString();
+        hosts << site->findChild<QQuickItem*>("siteIcon")->property("host").toString();
     }
     EXPECT_EQ(letters, (QStringList{"A", "A", "D"}));
     EXPECT_EQ(hosts, (QStringList{"ab", "a.example", "docs.example.org"}));
     // "ab" is orange, whatever the "www." said.
-    EXPECT_EQ(sites[0]->property("tint").value<QColor>(), QColor("#ff9f0a"));
+    EXPECT_EQ(sites[0]->findChild<QQuickItem*>("siteIcon")->property("tint").value<QColor>(), QColor("#ff9f0a"));
     QStringList help;
     for (QQuickItem* site : sites)
         help << site->findChild<QObject*>("help")->property("text").toString();
@@ -392,7 +392,7 @@ TEST_F(ProductivityTilesTest, BookmarksOpenTheirSitesAndKeepLettersWhileIconsNev
     sites = itemsNamed(view, "site");
     ASSERT_EQ(sites.size(), 6);
     for (QQuickItem* site : sites)
-        EXPECT_FALSE(site->property("showsImage").toBool());
+        EXPECT_FALSE(site->findChild<QQuickItem*>("siteIcon")->property("showsImage").toBool());
 
 }
 
