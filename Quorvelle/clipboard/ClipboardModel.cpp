@@ -91,7 +91,7 @@ ClipboardModel::ClipboardModel(const Services& services, AppSettings& settings, 
 
 ClipboardModel::~ClipboardModel()
 {
-    BackgroundWork::finish(m_capturePool, kCaptureBudget + std::chrono::milliseconds(500));
+    BackgroundWork::finish(m_capturePool, kCaptureIdle + std::chrono::milliseconds(500));
     // The last change reaches the file before we go: the pool runs in order, so this save follows
     // the one still running.
     if (m_saveAgain)
@@ -245,6 +245,14 @@ void ClipboardModel::setCurrentItemID(const QUuid& id)
         return;
     m_currentItemID = id;
     emit currentItemIDChanged();
+}
+
+void ClipboardModel::setSkippedNotice(const QString& notice)
+{
+    if (m_skippedNotice == notice)
+        return;
+    m_skippedNotice = notice;
+    emit skippedNoticeChanged();
 }
 
 void ClipboardModel::setUndoableCount(int count)

@@ -130,7 +130,7 @@ void AppDelegate::makePopovers(WidgetContext& context)
     m_translateModel = std::make_unique<TranslatePanel>(
         *m_translateState,
         TranslatePanel::Services{*m_platform.defaults, *m_platform.translationEngine, *m_platform.languageRecognizer,
-                                 *m_platform.pasteboard, *m_platform.scheduler,
+                                 *m_platform.scheduler,
                                  [] { return QLocale::system().uiLanguages(); }, QLocale().name()},
         [self](const QString& translation) {
             if (!self || !self->m_clipboard)

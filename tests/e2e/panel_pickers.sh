@@ -206,6 +206,31 @@ xdotool type --delay 40 "first words"
 note=$XDG_DATA_HOME/Pellandrine/QuickNote.txt
 for _ in $(seq 100); do [ "$(cat "$note" 2>/dev/null)" = "first words" ] && break; sleep 0.1; done
 [ "$(cat "$note" 2>/dev/null)" = "first words" ] || fail "the quick note was not saved as typed: \"$(cat "$note" 2>/dev/null)\""
+# Pastes of 10 MB, of short lines and of one line, each after the words typed: the note takes what
+# its file may hold (1 MiB), the words and the start of the paste, says what it left out, and the
+# main loop goes on (the rest of the walk types into it).
+python3 -c 'import sys; sys.stdout.write("".join("line %07d\n" % i for i in range(800_000)))' >"$work/lines"
+python3 -c 'import sys; sys.stdout.write("x" * 10_000_000)' >"$work/one-line"
+for paste in lines one-line; do
+  xclip -quiet -selection clipboard "$work/$paste" >"$work/xclip-$paste.log" 2>&1 &
+  paste_owner=$!
+  e2e_pids+=("$paste_owner")
+  e2e_until 10 e2e_output_is "$(head -c 20 "$work/$paste")" sh -c 'xclip -o -selection clipboard 2>/dev/null | head -c 20' \
+    || fail "xclip does not offer the $paste paste"
+  xdotool key ctrl+v
+  total=$(stat -c %s "$work/$paste")
+  e2e_wait_text "~Pasted 1,?048,?565 of $(python3 -c "print('{:,}'.format($total).replace(',', ',?'))") characters: the rest does not fit here\\." 60 "Quorvelle Widget Settings" \
+    || fail "the quick note did not say what it left out of the $paste paste: $e2e_texts"
+  e2e_until 30 e2e_output_is 1048576 stat -c %s "$note" \
+    || fail "the note file holds $(stat -c %s "$note") bytes after the $paste paste, not 1 MiB"
+  cmp -s "$note" <(printf 'first words'; head -c 1048565 "$work/$paste") \
+    || fail "the note file does not hold the words and the start of the $paste paste"
+  kill "$paste_owner" 2>/dev/null || true
+  # The note back to its words, all of it chosen and typed over.
+  xdotool key ctrl+a
+  xdotool type --delay 40 "first words"
+  e2e_until 30 e2e_output_is "first words" cat "$note" || fail "the quick note was not typed over after the $paste paste"
+done
 # More typed, the panel closed (its Escape comes after the keys, so once the panel is gone the
 # note has them) and the application ended at once, well inside the half second a save waits.
 xdotool type --delay 20 " then more"
