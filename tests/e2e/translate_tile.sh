@@ -127,17 +127,19 @@ await_request "$prefix"
 python3 -c 'import sys; sys.stdout.write("".join("line %07d\n" % i for i in range(800_000)))' >"$work/lines"
 python3 -c 'import sys; sys.stdout.write("x" * 10_000_000)' >"$work/one-line"
 for paste in lines one-line; do
+  # Pasted as soon as it is copied, while the clipboard history reads the same copy (see the
+  # quick note's walk in panel_pickers.sh).
   xclip -selection clipboard <"$work/$paste"
-  e2e_until 10 e2e_output_is "$(head -c 20 "$work/$paste")" sh -c 'xclip -o -selection clipboard 2>/dev/null | head -c 20' \
-    || fail "xclip does not offer the $paste paste"
   if [ "$paste" = lines ]; then
     xdotool key ctrl+a ctrl+v
   else
     e2e_click_named Paste "Quorvelle Translate" || fail "no Paste button in the panel"
+    echo "DEBUG clicked at $nx $ny $nw $nh" >&2
+    sleep 3; "$grab" "$shots/translate-debug.png" >&2 || true
   fi
   total=$(python3 -c "print('{:,}'.format($(stat -c %s "$work/$paste")).replace(',', ',?'))")
   e2e_wait_text "~Pasted 10,?000 of $total characters: the rest does not fit here\\." 60 "Quorvelle Translate" \
-    || fail "the panel did not say what it left out of the $paste paste: $(cut -c1-200 <<<"$e2e_texts")"
+    || fail "the panel did not say what it left out of the $paste paste: $(cut -c1-200 <<<"$e2e_texts"; tail -5 "$work/a11y.log")"
   e2e_wait_text "10000 characters" 30 "Quorvelle Translate" \
     || fail "the field does not hold 10,000 characters after the $paste paste: $(grep characters <<<"$e2e_texts")"
 done

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 namespace quorvelle {
@@ -16,6 +17,12 @@ namespace {
 
 // Many programs offer a few dozen targets; a list far longer than that is not worth naming.
 constexpr qsizetype kMaxTargets = 256;
+
+// Our readers ask one at a time. Some owners (xclip among them) serve one transfer in pieces at a
+// time and drop every request that comes meanwhile, unanswered: a paste asked while the clipboard
+// history still reads the same large copy would get nothing. Waiting here is not the owner's
+// silence: its idle time starts once we ask.
+std::mutex g_x11SelectionRequests;
 
 } // namespace
 
@@ -126,6 +133,7 @@ std::optional<X11SelectionReader::Reply> X11SelectionReader::convert(std::uint32
                                                                      std::chrono::milliseconds idle)
 {
     m_failure = Failure::refused;
+    const std::lock_guard oneAtATime(g_x11SelectionRequests);
     // Whatever is queued belongs to earlier, finished or abandoned reads.
     while (xcb_generic_event_t* stale = xcb_poll_for_event(m_connection))
         std::free(stale);
