@@ -37,7 +37,7 @@ const QSet<QString>& clipCaptureIgnoredTypes()
 ClipCapture::Result clipCaptureNothing(const PasteboardContent& content)
 {
     ClipCapture::Result result;
-    result.unanswered = content.timedOut();
+    result.skipped = content.failure();
     result.owner = content.owner();
     return result;
 }

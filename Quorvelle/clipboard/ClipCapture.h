@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PasteboardContent.h"
+
 #include <PellandrineCore/clipboard/ClipKind.h>
 
 #include <QtCore/QByteArray>
@@ -8,8 +10,6 @@
 #include <optional>
 
 namespace quorvelle {
-
-class PasteboardContent;
 
 // Works out, on a worker thread, what one copy on the clipboard gives the history: marker types
 // and a password manager's secret give nothing, then files, a picture (converted to PNG and
@@ -22,8 +22,9 @@ public:
         std::optional<pellandrine::ClipKind> kind;
         std::optional<QString> text;
         std::optional<QString> imageFileName;
-        // The owner did not answer within the budget; `owner` names it for the log.
-        bool unanswered = false;
+        // Why the copy was skipped: its owner fell silent, or it was too large; `owner` names the
+        // owner for the log.
+        PasteboardContent::Failure skipped = PasteboardContent::Failure::none;
         QString owner;
         // A picture that could not be stored (the text was tried instead), for the log.
         QString imageFailure;

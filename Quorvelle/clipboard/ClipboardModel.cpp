@@ -88,7 +88,7 @@ ClipboardModel::ClipboardModel(const Services& services, AppSettings& settings, 
 
 ClipboardModel::~ClipboardModel()
 {
-    BackgroundWork::finish(m_capturePool, kCaptureBudget + std::chrono::milliseconds(500));
+    BackgroundWork::finish(m_capturePool, kCaptureIdle + std::chrono::milliseconds(500));
     // A quit during the load still joins what was copied meanwhile to the file's clips.
     if (m_loading && m_savePool->waitForDone(10'000))
         BackgroundWork::deliver(this);
@@ -325,6 +325,14 @@ void ClipboardModel::setCurrentItemID(const QUuid& id)
         return;
     m_currentItemID = id;
     emit currentItemIDChanged();
+}
+
+void ClipboardModel::setSkippedNotice(const QString& notice)
+{
+    if (m_skippedNotice == notice)
+        return;
+    m_skippedNotice = notice;
+    emit skippedNoticeChanged();
 }
 
 void ClipboardModel::setUndoableCount(int count)

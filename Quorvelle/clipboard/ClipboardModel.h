@@ -44,6 +44,9 @@ class ClipboardModel : public QObject {
     // Null when nothing has the keyboard focus.
     Q_PROPERTY(QUuid focusedItemID READ focusedItemID WRITE setFocusedItemID NOTIFY focusedItemIDChanged)
     Q_PROPERTY(int undoableCount READ undoableCount NOTIFY undoableCountChanged)
+    // Says why the last copy on the clipboard is not in the history when it could not be read
+    // (its owner stopped sending it, or it is too large); empty once a later copy is read.
+    Q_PROPERTY(QString skippedNotice READ skippedNotice NOTIFY skippedNoticeChanged)
     // For the bar's tile: the clips of the library, pinned and collected ones included, and the
     // newest clip's text (undefined for an image clip or an empty history).
     Q_PROPERTY(int clipCount READ clipCount NOTIFY libraryChanged)
@@ -62,8 +65,9 @@ public:
 
     static constexpr std::chrono::milliseconds kPollInterval{500};
     static constexpr std::chrono::milliseconds kUndoWindow{6000};
-    // All the reading of one copy from its owner; a copy not read by then is skipped.
-    static constexpr std::chrono::milliseconds kCaptureBudget{1000};
+    // How long the owner of a copy may send nothing before the copy is skipped; a large copy that
+    // keeps coming takes as long as it takes, up to the size the reader takes.
+    static constexpr std::chrono::milliseconds kCaptureIdle{1000};
     static constexpr qint64 kRetentionInterval = 300;
     static constexpr qint64 kDay = 86'400;
     static constexpr qint64 kSensitiveAge = 3'600;
@@ -95,8 +99,8 @@ public:
     void start();
     // One look at the clipboard: runs the retention rule when due, and when the change counter
     // moved, reads the content on a worker and records it once read. A change that cannot be read
-    // counts as seen; one whose owner does not answer within the budget is skipped and logged
-    // (once per owner).
+    // counts as seen; one whose owner falls silent, or that is too large, is skipped, logged (once
+    // per owner) and told in `skippedNotice`.
     void pollPasteboard();
     // A copy is being read.
     [[nodiscard]] bool isCapturing() const;
@@ -181,6 +185,8 @@ public:
     Q_INVOKABLE void moveFocus(int step);
     [[nodiscard]] std::optional<pellandrine::ClipItem> focusedItem() const;
 
+    [[nodiscard]] const QString& skippedNotice() const { return m_skippedNotice; }
+
 signals:
     void libraryChanged();
     void currentItemIDChanged();
@@ -188,6 +194,7 @@ signals:
     void queryChanged();
     void focusedItemIDChanged();
     void undoableCountChanged();
+    void skippedNoticeChanged();
 
 private:
     // Writes the clip's content to the clipboard, which the watcher then does not record.
@@ -195,6 +202,7 @@ private:
     void setLibrary(pellandrine::ClipboardLibrary library);
     void setCurrentItemID(const QUuid& id);
     void setUndoableCount(int count);
+    void setSkippedNotice(const QString& notice);
     // Closes the undo window; its pictures stay while `stillNamed` name them.
     void closeUndoWindow(const QList<pellandrine::ClipItem>& stillNamed);
     // Clips that must not reach the disk: text that looks like a secret, pinned or not, while the
@@ -249,8 +257,9 @@ private:
     bool m_saving = false;
     // A change came while a save ran: it is written once that save is done.
     bool m_saveAgain = false;
-    // Owners already logged for not answering.
-    QSet<QString> m_silentOwners;
+    // Owners already logged, with what they did.
+    QSet<QString> m_skippingOwners;
+    QString m_skippedNotice;
     QList<pellandrine::ClipItem> m_removedForUndo;
     // Moves with every undo window, so the timer of a window already closed does nothing.
     quint64 m_undoGeneration = 0;

@@ -39,7 +39,7 @@ void ClipboardModel::pollPasteboard()
     // Another program's content is read on the worker: an owner that answers slowly, or never,
     // holds up that copy only, never the main thread.
     m_capturing = true;
-    std::shared_ptr<PasteboardContent> content = m_pasteboard.content(kCaptureBudget);
+    std::shared_ptr<PasteboardContent> content = m_pasteboard.content(kCaptureIdle);
     BackgroundWork::run(
         this, m_capturePool.get(),
         [content, folder = imageFolder()] { return ClipCapture::read(*content, folder); },
@@ -47,17 +47,26 @@ void ClipboardModel::pollPasteboard()
             m_capturing = false;
             if (!result.imageFailure.isEmpty())
                 m_log.write(QStringLiteral("cannot save clipboard image"), result.imageFailure);
-            if (result.unanswered) {
-                // Once per owner: a program that never answers would otherwise fill the log.
-                if (!m_silentOwners.contains(result.owner)) {
-                    m_silentOwners.insert(result.owner);
+            if (result.skipped != PasteboardContent::Failure::none) {
+                const bool silent = result.skipped == PasteboardContent::Failure::silent;
+                const QString owner = result.owner.isEmpty() ? QStringLiteral("the owner") : result.owner;
+                // Once per owner and failure: a program that never answers, or offers the same
+                // huge content again and again, would otherwise fill the log.
+                const QString logged = owner + (silent ? QStringLiteral(" silent") : QStringLiteral(" large"));
+                if (!m_skippingOwners.contains(logged)) {
+                    m_skippingOwners.insert(logged);
                     m_log.write(QStringLiteral("cannot read the clipboard, skipped a copy"),
-                                QStringLiteral("%1 did not answer within %2 ms")
-                                    .arg(result.owner.isEmpty() ? QStringLiteral("the owner") : result.owner)
-                                    .arg(kCaptureBudget.count()));
+                                silent ? QStringLiteral("%1 sent nothing for %2 ms").arg(owner).arg(kCaptureIdle.count())
+                                       : QStringLiteral("%1 offered more than %2 MB")
+                                             .arg(owner)
+                                             .arg(PasteboardContent::kMaxBytes / (1024 * 1024)));
                 }
+                setSkippedNotice(silent ? QStringLiteral("Skipped a copy: the program stopped sending it.")
+                                        : QStringLiteral("Skipped a copy larger than %1 MB.")
+                                              .arg(PasteboardContent::kMaxBytes / (1024 * 1024)));
                 return;
             }
+            setSkippedNotice({});
             if (result.kind)
                 insert(newClip(*result.kind, result.text, result.imageFileName, source));
         });

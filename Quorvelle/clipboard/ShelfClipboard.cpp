@@ -56,6 +56,7 @@ ShelfClipboard::ShelfClipboard(
     connect(&model, &ClipboardModel::currentItemIDChanged, this, &ShelfClipboard::currentItemIDChanged);
     connect(&model, &ClipboardModel::focusedItemIDChanged, this, &ShelfClipboard::focusedItemIDChanged);
     connect(&model, &ClipboardModel::undoableCountChanged, this, &ShelfClipboard::undoableCountChanged);
+    connect(&model, &ClipboardModel::skippedNoticeChanged, this, &ShelfClipboard::skippedNoticeChanged);
     connect(&screenTools, &ScreenTools::canPickColorChanged, this, &ShelfClipboard::canPickColorChanged);
     refreshFiltered();
 }
@@ -238,6 +239,11 @@ QString ShelfClipboard::focusedItemID() const
 int ShelfClipboard::undoableCount() const
 {
     return m_model.undoableCount();
+}
+
+QString ShelfClipboard::skippedNotice() const
+{
+    return m_model.skippedNotice();
 }
 
 QString ShelfClipboard::query() const

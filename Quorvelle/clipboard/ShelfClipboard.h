@@ -49,6 +49,8 @@ class ShelfClipboard : public QObject {
     Q_PROPERTY(QString currentItemID READ currentItemID NOTIFY currentItemIDChanged)
     Q_PROPERTY(QString focusedItemID READ focusedItemID NOTIFY focusedItemIDChanged)
     Q_PROPERTY(int undoableCount READ undoableCount NOTIFY undoableCountChanged)
+    // Why the last copy is not on the shelf; empty when it is.
+    Q_PROPERTY(QString skippedNotice READ skippedNotice NOTIFY skippedNoticeChanged)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(QString imageFolder READ imageFolder CONSTANT)
     Q_PROPERTY(bool canPickColor READ canPickColor NOTIFY canPickColorChanged)
@@ -76,6 +78,7 @@ public:
     [[nodiscard]] QString currentItemID() const;
     [[nodiscard]] QString focusedItemID() const;
     [[nodiscard]] int undoableCount() const;
+    [[nodiscard]] QString skippedNotice() const;
     [[nodiscard]] QString query() const;
     void setQuery(const QString& query);
     [[nodiscard]] QString imageFolder() const;
@@ -120,6 +123,7 @@ signals:
     void currentItemIDChanged();
     void focusedItemIDChanged();
     void undoableCountChanged();
+    void skippedNoticeChanged();
     void queryChanged();
     void canPickColorChanged();
     void colorPicked(const QVariantMap& clip);

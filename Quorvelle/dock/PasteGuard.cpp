@@ -20,7 +20,9 @@ namespace quorvelle {
 namespace {
 
 Pasteboard* g_pasteGuardPasteboard = nullptr;
-constexpr std::chrono::milliseconds kPasteGuardBudget{1000};
+// How long the owner may send nothing before a paste is given up; a large paste that keeps coming
+// takes as long as it takes.
+constexpr std::chrono::milliseconds kPasteGuardIdle{1000};
 
 } // namespace
 
@@ -132,7 +134,16 @@ void PasteGuard::paste()
         emit pasted();
         return;
     }
-    pasteFrom(g_pasteGuardPasteboard->content(kPasteGuardBudget), true);
+    pasteFrom(g_pasteGuardPasteboard->content(kPasteGuardIdle), Placement::selection);
+}
+
+void PasteGuard::pasteOver()
+{
+    if (!g_pasteGuardPasteboard || !m_field || m_field->property("readOnly").toBool()) {
+        emit pasted();
+        return;
+    }
+    pasteFrom(g_pasteGuardPasteboard->content(kPasteGuardIdle), Placement::whole);
 }
 
 void PasteGuard::pasteSelection()
@@ -141,10 +152,10 @@ void PasteGuard::pasteSelection()
         emit pasted();
         return;
     }
-    pasteFrom(g_pasteGuardPasteboard->selectionContent(kPasteGuardBudget), false);
+    pasteFrom(g_pasteGuardPasteboard->selectionContent(kPasteGuardIdle), Placement::cursor);
 }
 
-void PasteGuard::pasteFrom(std::unique_ptr<PasteboardContent> read, bool replaceSelection)
+void PasteGuard::pasteFrom(std::unique_ptr<PasteboardContent> read, Placement placement)
 {
     if (!read) {
         emit pasted();
@@ -154,25 +165,27 @@ void PasteGuard::pasteFrom(std::unique_ptr<PasteboardContent> read, bool replace
     BackgroundWork::run(
         this, QThreadPool::globalInstance(),
         [content]() { return content->plainText(); },
-        [this, replaceSelection](const QString& text) {
-            insert(text, replaceSelection);
+        [this, placement](const QString& text) {
+            insert(text, placement);
             emit pasted();
         });
 }
 
-void PasteGuard::insert(const QString& pasted, bool replaceSelection)
+void PasteGuard::insert(const QString& pasted, Placement placement)
 {
     if (!m_field || pasted.isEmpty())
         return;
-    const int start = m_field->property("selectionStart").toInt();
-    const int end = m_field->property("selectionEnd").toInt();
+    const bool whole = placement == Placement::whole;
+    const bool replaceSelection = placement == Placement::selection;
+    const int start = whole ? 0 : m_field->property("selectionStart").toInt();
+    const int end = whole ? m_field->property("length").toInt() : m_field->property("selectionEnd").toInt();
     // Cut before it reaches the field, which would lay out all of it on this thread.
     QString text = pasted;
     if (m_limit > 0) {
         using pellandrine::PasteFit::size;
         const QString current = m_field->property("text").toString();
         qsizetype kept = size(current, m_limitInUtf8);
-        if (replaceSelection && end > start)
+        if ((replaceSelection || whole) && end > start)
             kept -= size(QStringView(current).mid(start, end - start), m_limitInUtf8);
         auto fit = pellandrine::PasteFit::fit(kept, pasted, m_limit, m_limitInUtf8);
         text = std::move(fit.text);
@@ -184,12 +197,12 @@ void PasteGuard::insert(const QString& pasted, bool replaceSelection)
             return;
     }
     if (end > start) {
-        if (replaceSelection)
+        if (replaceSelection || whole)
             QMetaObject::invokeMethod(m_field, "remove", Q_ARG(int, start), Q_ARG(int, end));
         else
             QMetaObject::invokeMethod(m_field, "deselect");
     }
-    const int cursor = m_field->property("cursorPosition").toInt();
+    const int cursor = whole ? 0 : m_field->property("cursorPosition").toInt();
     QMetaObject::invokeMethod(m_field, "insert", Q_ARG(int, cursor), Q_ARG(QString, text));
 }
 

@@ -60,6 +60,9 @@ public:
     // The same for the selection a middle click pastes, inserted at the cursor; the field's own
     // selection stays as it was, only deselected. `pasted` follows.
     Q_INVOKABLE void pasteSelection();
+    // The clipboard's text in place of all the field's text (a panel's Paste button); nothing
+    // changes when there is none. `pasted` follows.
+    Q_INVOKABLE void pasteOver();
 
 signals:
     void enabledChanged();
@@ -71,9 +74,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void insert(const QString& text, bool replaceSelection);
+    // What a paste takes the place of.
+    enum class Placement { selection, cursor, whole };
+    void insert(const QString& text, Placement placement);
     // Reads the text of `content` on a worker, then inserts it; `pasted` follows in any case.
-    void pasteFrom(std::unique_ptr<PasteboardContent> content, bool replaceSelection);
+    void pasteFrom(std::unique_ptr<PasteboardContent> content, Placement placement);
 
     void setNotice(const QString& notice);
 

@@ -14,7 +14,7 @@ public:
 
     [[nodiscard]] std::optional<QStringList> types() override { return m_offered.keys(); }
     [[nodiscard]] std::optional<QByteArray> data(const QString& type) override;
-    [[nodiscard]] bool timedOut() const override { return false; }
+    [[nodiscard]] Failure failure() const override { return Failure::none; }
     [[nodiscard]] QString owner() const override { return {}; }
 
 private:

@@ -29,13 +29,14 @@ public:
     // nothing when no application was, or it could not be told.
     [[nodiscard]] virtual std::optional<QString> frontmostApplication() const = 0;
 
-    // The content as it is now, to be read on a worker thread within `budget` in all. Asks the
-    // owner nothing yet (our own content is copied here, as only our main loop can answer for it).
-    [[nodiscard]] virtual std::unique_ptr<PasteboardContent> content(std::chrono::milliseconds budget) = 0;
+    // The content as it is now, to be read on a worker thread, each request given up once the owner
+    // has sent nothing for `idle`. Asks the owner nothing yet (our own content is copied here, as
+    // only our main loop can answer for it).
+    [[nodiscard]] virtual std::unique_ptr<PasteboardContent> content(std::chrono::milliseconds idle) = 0;
 
     // The selection a middle click pastes (X11's PRIMARY) as it is now, read like `content`;
     // nothing where the desktop has no such selection.
-    [[nodiscard]] virtual std::unique_ptr<PasteboardContent> selectionContent(std::chrono::milliseconds budget) = 0;
+    [[nodiscard]] virtual std::unique_ptr<PasteboardContent> selectionContent(std::chrono::milliseconds idle) = 0;
 
     // Empties the clipboard.
     virtual void clear() = 0;

@@ -8,20 +8,33 @@
 
 namespace quorvelle {
 
-// One reading of the clipboard's content, for one copy, under one time budget for all of its
-// requests. The pasteboard makes it on the main thread; it is then used on one worker thread only,
-// where an owner that answers slowly or never holds up nobody but that worker.
+// One reading of the clipboard's content, for one copy. The owner is given an idle time: a request
+// is given up once it has sent nothing for that long, however long a large copy takes in all. The
+// pasteboard makes it on the main thread; it is then used on one worker thread only, where an
+// owner that answers slowly or never holds up nobody but that worker.
 class PasteboardContent {
 public:
+    // Why a request gave nothing, beyond the owner refusing it.
+    enum class Failure {
+        none,
+        // The owner sent nothing for the idle time.
+        silent,
+        // The content is larger than a reader takes into memory.
+        tooLarge,
+    };
+
+    // Larger content is refused rather than read into memory.
+    static constexpr qsizetype kMaxBytes = 64 * 1024 * 1024;
+
     virtual ~PasteboardContent() = default;
 
     // The MIME types on offer ("text/plain;charset=utf-8" stands for any UTF-8 text); nothing when
-    // the owner did not answer in time. An empty clipboard offers an empty list.
+    // the owner fell silent. An empty clipboard offers an empty list.
     [[nodiscard]] virtual std::optional<QStringList> types() = 0;
-    // The bytes of one offered type; nothing when the owner refused or did not answer in time.
+    // The bytes of one offered type; nothing when the owner refused, fell silent or sent too much.
     [[nodiscard]] virtual std::optional<QByteArray> data(const QString& type) = 0;
-    // True once a request ran out of the budget: the owner did not answer in time.
-    [[nodiscard]] virtual bool timedOut() const = 0;
+    // Set once a request fell silent or was too large; `none` while every one answered or was refused.
+    [[nodiscard]] virtual Failure failure() const = 0;
     // Who holds the content, for the log (another program's window); empty for our own content.
     [[nodiscard]] virtual QString owner() const = 0;
 

@@ -131,7 +131,7 @@ void AppDelegate::makePopovers(WidgetContext& context)
     m_translateModel = std::make_unique<TranslatePanel>(
         *m_translateState,
         TranslatePanel::Services{*m_platform.defaults, *m_platform.translationEngine, *m_platform.languageRecognizer,
-                                 *m_platform.pasteboard, *m_platform.scheduler,
+                                 *m_platform.scheduler,
                                  [] { return QLocale::system().uiLanguages(); }, QLocale().name(),
                                  openServiceSettings},
         [self](const QString& translation) {

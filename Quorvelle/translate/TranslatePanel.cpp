@@ -1,17 +1,8 @@
 #include "TranslatePanel.h"
 
-#include "platform/BackgroundWork.h"
-#include "platform/PasteboardContent.h"
-
-#include <QtCore/QThreadPool>
-
-#include <chrono>
-#include <memory>
-
 #include "LanguageNames.h"
 #include "LanguageRecognizer.h"
 #include "LiveTranslator.h"
-#include "Pasteboard.h"
 #include "TranslateState.h"
 #include "TranslationEngine.h"
 #include "UserDefaults.h"
@@ -262,19 +253,6 @@ void TranslatePanel::swap()
     // With detection on it stays on: the new input's language is found again.
     if (!wasAuto)
         chooseSource(to);
-}
-
-void TranslatePanel::paste()
-{
-    // Read on a worker, within a budget: a program that holds the clipboard and never answers must
-    // not freeze the panel.
-    std::shared_ptr<PasteboardContent> content = m_services.pasteboard.content(std::chrono::seconds(1));
-    BackgroundWork::run(
-        this, QThreadPool::globalInstance(), [content]() { return content->plainText(); },
-        [this](const QString& text) {
-            if (!text.isEmpty())
-                m_state.setInput(boundedInput(text));
-        });
 }
 
 void TranslatePanel::clear()

@@ -15,7 +15,6 @@ namespace quorvelle {
 
 class LanguageRecognizer;
 class LiveTranslator;
-class Pasteboard;
 class Scheduler;
 class TranslationEngine;
 class UserDefaults;
@@ -55,7 +54,6 @@ public:
         UserDefaults& defaults;
         TranslationEngine& engine;
         const LanguageRecognizer& recognizer;
-        Pasteboard& pasteboard;
         Scheduler& scheduler;
         // The user's languages, most preferred first.
         std::function<QStringList()> preferredLanguages;
@@ -93,7 +91,8 @@ public:
     Q_INVOKABLE [[nodiscard]] QString displayName(const QString& identifier) const;
 
     // The most of a handed-in or pasted text the panel takes: a clip of megabytes would stall the
-    // editor, the recognition and the translation on every change.
+    // editor, the recognition and the translation on every change. (Pastes, from the paste key or
+    // the Paste button, go through the editor's PasteGuard, which says what it left out.)
     static constexpr qsizetype maxInputLength = 10'000;
     [[nodiscard]] static int maxInput() { return int(maxInputLength); }
     // `text` cut to maxInputLength, never in the middle of a surrogate pair.
@@ -107,7 +106,6 @@ public:
     Q_INVOKABLE void chooseSource(const QString& identifier);
     Q_INVOKABLE void chooseTarget(const QString& identifier);
     Q_INVOKABLE void swap();
-    Q_INVOKABLE void paste();
     Q_INVOKABLE void clear();
     Q_INVOKABLE void copy();
     // Copies the translation when there is one to copy; true when it did, so the view closes.

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# usage: clipboard.sh <path to Quorvelle> <path to clipboard_owner>
+# usage: clipboard.sh <path to Quorvelle> <path to clipboard_owner> <path to hostile_clipboard_owner>
 # Copies with xclip and with other programs on a virtual display while the application runs, and
 # checks the clipboard library it writes: a text, a web address and a picture are recorded, a
-# password manager's secret is not, and a clipboard owner that never answers holds nothing up.
+# password manager's secret is not, and a clipboard owner that never answers holds nothing up. A
+# large copy sent slowly over ten seconds arrives whole; one whose owner stops halfway is skipped
+# about a second after it stopped, and the shelf says so.
 set -euo pipefail
 app=$1
 owner=$2
+hostile=$3
 
 source "$(dirname "$0")/lib.sh"
 e2e_begin
@@ -15,6 +18,7 @@ library=$folder/library.json
 e2e_fail_logs=(library "$library")
 
 clips() { if [ -f "$library" ]; then grep -c '"kind": ' "$library" || true; else echo 0; fi; }
+# wait_clips <count> [seconds]
 wait_clips() {
   e2e_until 60 e2e_output_at_least "$1" clips || fail "expected $1 clips, the library holds $(clips)"
 }
@@ -40,6 +44,7 @@ copy -i "$work/before"
 e2e_wait_clipboard "before the start" 30 || fail "xclip does not hold the first copy: \"$e2e_clipboard\""
 # The watcher starts with the start-up's last steps (its trace on); copies before that are the
 # clipboard it found.
+e2e_accessibility || fail "the accessibility bus did not come up"
 QT_LOGGING_RULES=quorvelle.startup=true e2e_start_app "$app" || fail "no instance socket"
 e2e_until 60 grep -q "launch done" "$work/app.log" || fail "the start-up did not finish"
 
@@ -94,6 +99,39 @@ cmp -s "${pictures[0]}" "$work/pixel.png" || fail "the picture file is not the c
 [ "$(stat -c %a "${pictures[0]}")" = 600 ] || fail "picture file mode $(stat -c %a "${pictures[0]}")"
 [ "$(stat -c %a "$library")" = 600 ] || fail "library mode $(stat -c %a "$library")"
 [ "$(stat -c %a "$folder")" = 700 ] || fail "folder mode $(stat -c %a "$folder")"
+
+# 50 MB sent at 5 MB/s, as a busy program sends a large copy: it arrives whole, though it takes ten
+# times the second an owner may stay silent.
+"$hostile" paced 5000000 10 >"$work/paced.log" 2>&1 &
+e2e_pids+=($!)
+wait_owner "$work/paced.log"
+paced_from=$(date +%s%3N)
+wait_clips 6 90
+paced_took=$(($(date +%s%3N) - paced_from))
+[ "$paced_took" -ge 9000 ] || fail "the paced copy came in $paced_took ms, faster than it was sent"
+/usr/bin/python3 - "$library" <<'PY' || fail "the paced copy is not in the library as it was sent"
+import json, sys
+expected = "".join("line %07d\n" % i for i in range(50_000_000 // 13 + 1))[:50_000_000]
+items = json.load(open(sys.argv[1]))["items"]
+sys.exit(0 if any(item.get("text") == expected for item in items) else 1)
+PY
+
+# An owner that stops halfway through a copy of 10 MB: skipped about a second after its last piece
+# (the watcher looks every half second), nothing recorded, and the shelf says why.
+"$hostile" paced 5000000 2 half >"$work/stalled.log" 2>&1 &
+e2e_pids+=($!)
+e2e_fail_logs+=(stalled "$work/stalled.log")
+wait_owner "$work/stalled.log"
+e2e_until 30 grep -q stalled "$work/stalled.log" || fail "the stalling owner never sent half its copy"
+stalled_at=$(date +%s%3N)
+e2e_until 30 grep -q 'skipped a copy: window 0x[0-9a-f]* sent nothing for 1000 ms' "$work/app.log" \
+  || fail "the stalled copy was never skipped"
+skipped_after=$(($(date +%s%3N) - stalled_at))
+[ "$skipped_after" -le 3000 ] || fail "the stalled copy was skipped $skipped_after ms after its owner stopped"
+[ "$(clips)" -eq 6 ] || fail "the stalled copy was recorded"
+xdotool key --clearmodifiers alt+super+v
+e2e_wait_text "Skipped a copy: the program stopped sending it." 60 "Quorvelle Clipboard" \
+  || fail "the shelf does not say the copy was skipped: $e2e_texts"
 
 e2e_stop_app
 [ "$app_status" = timeout ] && fail "did not end within 10 s of SIGTERM"

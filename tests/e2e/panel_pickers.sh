@@ -6,9 +6,10 @@
 # shows at the list's place is the list's own drawing, with its chosen row highlighted), and a
 # click on one of its rows stores that entry. After each unit and currency choice the panel reads
 # the amount converted anew (the figures worked out here, the rates from the stored ones of
-# yesterday), and the tiles then read the last conversion. Then the quick note: text
-# typed in its panel just before the panel closes and the application ends (SIGTERM) is in the
-# note's file.
+# yesterday), and the tiles then read the last conversion. Then the quick note: pastes of 10 MB
+# after the words typed leave the words and the paste's first bytes up to the file's megabyte, and
+# the panel says what it left out; text typed in its panel just before the panel closes and the
+# application ends (SIGTERM) is in the note's file.
 set -euo pipefail
 app=$1
 grab=$2
@@ -193,6 +194,32 @@ e2e_until 60 e2e_output_is "$win" xdotool getwindowfocus || fail "the quick note
 xdotool type --delay 40 "first words"
 note=$XDG_DATA_HOME/Pellandrine/QuickNote.txt
 e2e_until 60 e2e_output_is "first words" cat "$note" || fail "the quick note was not saved as typed: \"$(cat "$note" 2>/dev/null)\""
+# Pastes of 10 MB, of short lines and of one line, each after the words typed: the note takes what
+# its file may hold (1 MiB), the words and the start of the paste, says what it left out, and the
+# main loop goes on (the rest of the walk types into it). Each is pasted as soon as it is copied,
+# while the clipboard history reads the same copy: xclip serves one such read at a time and drops
+# a request that comes meanwhile, so the application must ask one after the other.
+python3 -c 'import sys; sys.stdout.write("".join("line %07d\n" % i for i in range(800_000)))' >"$work/lines"
+python3 -c 'import sys; sys.stdout.write("x" * 10_000_000)' >"$work/one-line"
+for paste in lines one-line; do
+  # Back once it holds the clipboard; it serves it until the next copy. (A reader of our own here
+  # would take xclip's turn from the application's.)
+  xclip -selection clipboard "$work/$paste"
+  xdotool key ctrl+v
+  # The file first: while the editor lays out the megabyte the application answers nobody, the
+  # accessibility bus included (a line of a megabyte with nowhere to break takes Qt over a minute).
+  e2e_until 240 e2e_output_is 1048576 stat -c %s "$note" \
+    || fail "the note file holds $(stat -c %s "$note") bytes after the $paste paste, not 1 MiB"
+  cmp -s "$note" <(printf 'first words'; head -c 1048565 "$work/$paste") \
+    || fail "the note file does not hold the words and the start of the $paste paste"
+  total=$(python3 -c "print('{:,}'.format($(stat -c %s "$work/$paste")).replace(',', ',?'))")
+  e2e_wait_text "~Pasted 1,?048,?565 of $total characters: the rest does not fit here\\." 120 "Quorvelle Widget Settings" \
+    || fail "the quick note did not say what it left out of the $paste paste: $e2e_texts"
+  # The note back to its words, all of it chosen and typed over.
+  xdotool key ctrl+a
+  xdotool type --delay 40 "first words"
+  e2e_until 30 e2e_output_is "first words" cat "$note" || fail "the quick note was not typed over after the $paste paste"
+done
 # More typed, the panel closed (its Escape comes after the keys, so once the panel is gone the
 # note has them) and the application ended at once, well inside the half second a save waits.
 xdotool type --delay 20 " then more"

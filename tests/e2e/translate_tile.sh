@@ -4,7 +4,8 @@
 # loopback: a German sentence copied with xclip, a click on the tile opens the panel over the tile
 # (not at the bar's centre) with that text, and the service is asked to translate it; a second
 # click closes the panel. A 10 MB clip opens the panel just as fast, and the service gets only
-# its first 10,000 characters.
+# its first 10,000 characters. Pastes of 10 MB into its field, of short lines and of one line, are
+# cut to those 10,000 characters, and the panel says so.
 set -euo pipefail
 app=$1
 service=$2
@@ -36,6 +37,7 @@ e2e_profile --no-trigger Translate e keepAwake translate
 library=$XDG_DATA_HOME/Pellandrine/Clipboard/library.json
 
 e2e_display compositor
+e2e_accessibility || fail "no accessibility bus"
 xdotool mousemove 960 400
 e2e_start_app "$app" || fail "no instance socket"
 
@@ -105,18 +107,8 @@ sentence = sys.argv[2] + " "
 text = (sentence * (10 * 1024 * 1024 // len(sentence) + 1))[: 10 * 1024 * 1024]
 open(sys.argv[1], "w").write(text)
 PY
-# The history gives a copy one second to arrive and skips it, with a log line, when it does not: on
-# a loaded machine 10 MB through xclip may take longer. Then it is copied again, as a person would.
-copied_big() {
-  [ -f "$library" ] && [ "$(stat -c %s "$library")" -gt $((10 * 1024 * 1024)) ] && grep -qF "$german" "$library"
-}
-skipped() { grep -c "skipped a copy" "$work/app.log" || true; }
-for _ in 1 2 3; do
-  before=$(skipped)
-  xclip -selection clipboard <"$work/big"
-  e2e_until 30 eval 'copied_big || [ "$(skipped)" -gt "$before" ]' || true
-  copied_big && break
-done
+# However slowly xclip hands 10 MB over on a loaded machine, the history takes it once.
+xclip -selection clipboard <"$work/big"
 await_clip $((10 * 1024 * 1024)) "$german" $((10 * 1024 * 1024))
 prefix=$(head -c 10000 "$work/big" | sed 's/ *$//')
 click_tile
@@ -125,6 +117,25 @@ await_panel
 opened_ms=$((($(date +%s%N) - started) / 1000000))
 await_request "$prefix"
 [ "$opened_ms" -le 5000 ] || fail "the panel took $opened_ms ms to open for a 10 MB clip"
+
+# Pastes of 10 MB into the field, of short lines and of one line. Each leaves the field its first 10,000 characters, which the service is
+# sent, and the panel says what it left out.
+python3 -c 'import sys; sys.stdout.write("".join("line %07d\n" % i for i in range(800_000)))' >"$work/lines"
+python3 -c 'import sys; sys.stdout.write("x" * 10_000_000)' >"$work/one-line"
+for paste in lines one-line; do
+  # Pasted as soon as it is copied, while the clipboard history reads the same copy (see the
+  # quick note's walk in panel_pickers.sh).
+  xclip -selection clipboard <"$work/$paste"
+  # The paste key over all of the field's text. (A click on the Paste button reaches nothing in the
+  # real panel yet, as clicks on its buttons above the field do not; its view test presses it.)
+  xdotool key ctrl+a ctrl+v
+  total=$(python3 -c "print('{:,}'.format($(stat -c %s "$work/$paste")).replace(',', ',?'))")
+  e2e_wait_text "~Pasted 10,?000 of $total characters: the rest does not fit here\\." 60 "Quorvelle Translate" \
+    || fail "the panel did not say what it left out of the $paste paste: $(cut -c1-200 <<<"$e2e_texts")"
+  e2e_wait_text "10000 characters" 30 "Quorvelle Translate" \
+    || fail "the field does not hold 10,000 characters after the $paste paste: $(grep characters <<<"$e2e_texts")"
+done
+await_request "$(head -c 10000 "$work/one-line")"
 # Still answering: the next click closes the panel.
 click_tile
 e2e_until 60 panel_gone || fail "the panel stayed open after the 10 MB clip"

@@ -14,6 +14,7 @@ public:
         : m_content(std::move(content))
         , m_unanswered(pasteboard.unanswered)
         , m_unansweredTypes(pasteboard.unansweredTypes)
+        , m_tooLargeTypes(pasteboard.tooLargeTypes)
         , m_owner(pasteboard.owner)
         , m_delay(pasteboard.answerDelay)
         , m_reads(pasteboard.reads)
@@ -25,7 +26,7 @@ public:
         ++*m_reads;
         std::this_thread::sleep_for(m_delay);
         if (m_unanswered) {
-            m_timedOut = true;
+            m_failure = Failure::silent;
             return std::nullopt;
         }
         return m_content.keys();
@@ -36,7 +37,11 @@ public:
         ++*m_reads;
         std::this_thread::sleep_for(m_delay);
         if (m_unanswered || m_unansweredTypes.contains(type)) {
-            m_timedOut = true;
+            m_failure = Failure::silent;
+            return std::nullopt;
+        }
+        if (m_tooLargeTypes.contains(type)) {
+            m_failure = Failure::tooLarge;
             return std::nullopt;
         }
         if (!m_content.contains(type))
@@ -44,17 +49,18 @@ public:
         return m_content.value(type);
     }
 
-    bool timedOut() const override { return m_timedOut; }
-    QString owner() const override { return m_timedOut ? m_owner : QString(); }
+    Failure failure() const override { return m_failure; }
+    QString owner() const override { return m_failure != Failure::none ? m_owner : QString(); }
 
 private:
     QMap<QString, QByteArray> m_content;
     bool m_unanswered;
     QStringList m_unansweredTypes;
+    QStringList m_tooLargeTypes;
     QString m_owner;
     std::chrono::milliseconds m_delay;
     std::shared_ptr<std::atomic<int>> m_reads;
-    bool m_timedOut = false;
+    Failure m_failure = Failure::none;
 };
 
 } // namespace

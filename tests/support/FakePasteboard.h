@@ -24,9 +24,9 @@ public:
     [[nodiscard]] std::optional<QString> frontmostApplication() const override;
 
     // A copy of the content as it is now; `contentReads` counts the requests made on it.
-    [[nodiscard]] std::unique_ptr<quorvelle::PasteboardContent> content(std::chrono::milliseconds budget) override;
+    [[nodiscard]] std::unique_ptr<quorvelle::PasteboardContent> content(std::chrono::milliseconds idle) override;
     // The same for the middle click's selection: `selection`, nothing without `hasSelection`.
-    [[nodiscard]] std::unique_ptr<quorvelle::PasteboardContent> selectionContent(std::chrono::milliseconds budget) override;
+    [[nodiscard]] std::unique_ptr<quorvelle::PasteboardContent> selectionContent(std::chrono::milliseconds idle) override;
 
     void clear() override;
     void writeText(const QString& text) override;
@@ -48,6 +48,8 @@ public:
     // The owner never answers: every read of the content fails for want of time.
     bool unanswered = false;
     QStringList unansweredTypes;
+    // Types whose content is larger than a reader takes.
+    QStringList tooLargeTypes;
     // How long the owner takes to answer each request (on the reading thread).
     std::chrono::milliseconds answerDelay{0};
     // Who holds the content, as the log names it.

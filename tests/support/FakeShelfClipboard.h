@@ -24,6 +24,7 @@ QtObject {
     property string currentItemID: ""
     property string focusedItemID: ""
     property int undoableCount: 0
+    property string skippedNotice: ""
     property string query: ""
     property string imageFolder: ""
     property int clipCount: items.length

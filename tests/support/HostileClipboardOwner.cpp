@@ -5,6 +5,11 @@
 //   hostile_clipboard_owner targets   answers TARGETS (offering text) but never the text itself
 //   hostile_clipboard_owner incr      answers TARGETS, starts an incremental transfer of the text
 //                                     and never sends a piece
+//   hostile_clipboard_owner paced <bytes per second> <seconds> [half]
+//                                     sends a text of lines ("line 0000000\n", ...) of that rate
+//                                     times that many seconds in pieces, no faster than the rate, as
+//                                     a busy program would; with "half" it stops sending once half
+//                                     of it is sent, prints "stalled" and stays silent
 //
 // With "--retake <ms>" after the mode it takes the clipboard again every <ms> milliseconds (each
 // take is a new copy for every clipboard watcher); without it, it ends when another program takes
@@ -14,16 +19,32 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
-enum class HostileOwnerMode { silent, targets, incr };
+enum class HostileOwnerMode { silent, targets, incr, paced };
+
+// The text a paced owner sends: numbered lines, cut to `size` bytes.
+std::string hostileOwnerLines(std::size_t size)
+{
+    std::string text;
+    text.reserve(size + 16);
+    char line[16];
+    for (unsigned i = 0; text.size() < size; ++i) {
+        std::snprintf(line, sizeof line, "line %07u\n", i % 10000000u);
+        text += line;
+    }
+    text.resize(size);
+    return text;
+}
 
 xcb_atom_t hostileOwnerAtom(xcb_connection_t* c, const char* name)
 {
@@ -50,7 +71,8 @@ void hostileOwnerNotify(xcb_connection_t* c, const xcb_selection_request_event_t
 
 int hostileOwnerUsage()
 {
-    std::fprintf(stderr, "usage: hostile_clipboard_owner silent|targets|incr [--retake <ms> | --primary]\n");
+    std::fprintf(stderr, "usage: hostile_clipboard_owner silent|targets|incr [--retake <ms> | --primary]\n"
+                         "       hostile_clipboard_owner paced <bytes per second> <seconds> [half]\n");
     return 2;
 }
 
@@ -67,11 +89,24 @@ int main(int argc, char** argv)
         mode = HostileOwnerMode::targets;
     else if (std::strcmp(argv[1], "incr") == 0)
         mode = HostileOwnerMode::incr;
+    else if (std::strcmp(argv[1], "paced") == 0)
+        mode = HostileOwnerMode::paced;
     else
         return hostileOwnerUsage();
     int retakeMs = 0;
     const char* selection = "CLIPBOARD";
-    if (argc == 4 && std::strcmp(argv[2], "--retake") == 0)
+    double rate = 0;
+    std::size_t pacedSize = 0;
+    bool stallAtHalf = false;
+    if (mode == HostileOwnerMode::paced) {
+        if (argc < 4 || argc > 5 || (argc == 5 && std::strcmp(argv[4], "half") != 0))
+            return hostileOwnerUsage();
+        rate = std::atof(argv[2]);
+        pacedSize = std::size_t(rate * std::atof(argv[3]));
+        stallAtHalf = argc == 5;
+        if (rate <= 0 || pacedSize == 0)
+            return hostileOwnerUsage();
+    } else if (argc == 4 && std::strcmp(argv[2], "--retake") == 0)
         retakeMs = std::atoi(argv[3]);
     else if (argc == 3 && std::strcmp(argv[2], "--primary") == 0)
         selection = "PRIMARY";
@@ -103,7 +138,42 @@ int main(int argc, char** argv)
     std::printf("owner\n");
     std::fflush(stdout);
 
+    // The paced transfer under way: to whom, into which property, how far.
     using Clock = std::chrono::steady_clock;
+    const std::string pacedText = mode == HostileOwnerMode::paced ? hostileOwnerLines(pacedSize) : std::string();
+    struct {
+        xcb_window_t requestor = XCB_WINDOW_NONE;
+        xcb_atom_t property = XCB_ATOM_NONE;
+        xcb_atom_t type = XCB_ATOM_NONE;
+        std::size_t sent = 0;
+        Clock::time_point started;
+        bool stalled = false;
+    } paced;
+    // A piece of the size a toolkit sends, no sooner than the rate allows.
+    const std::size_t pieceSize = 64 * 1024;
+    const auto sendPiece = [&] {
+        const std::size_t limit = stallAtHalf ? pacedText.size() / 2 : pacedText.size();
+        if (paced.sent >= limit && paced.sent < pacedText.size()) {
+            if (!paced.stalled) {
+                paced.stalled = true;
+                std::printf("stalled\n");
+                std::fflush(stdout);
+            }
+            return;
+        }
+        const std::size_t size = std::min(pieceSize, pacedText.size() - paced.sent);
+        std::this_thread::sleep_until(paced.started
+                                      + std::chrono::duration_cast<Clock::duration>(
+                                          std::chrono::duration<double>(double(paced.sent + size) / rate)));
+        // An empty piece ends the transfer.
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, paced.requestor, paced.property, paced.type, 8,
+                            std::uint32_t(size), pacedText.data() + paced.sent);
+        if (size == 0)
+            paced.requestor = XCB_WINDOW_NONE;
+        paced.sent += size;
+        xcb_flush(c);
+    };
+
     Clock::time_point nextTake = Clock::now() + std::chrono::milliseconds(retakeMs);
     const int fd = xcb_get_file_descriptor(c);
     for (;;) {
@@ -114,6 +184,13 @@ int main(int argc, char** argv)
                 xcb_disconnect(c);
                 return 0;
             }
+            if (type == XCB_PROPERTY_NOTIFY && paced.requestor != XCB_WINDOW_NONE) {
+                // The requestor took the last piece (or the announcement): the next one.
+                const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+                if (notify->window == paced.requestor && notify->atom == paced.property
+                    && notify->state == XCB_PROPERTY_DELETE)
+                    sendPiece();
+            }
             if (type == XCB_SELECTION_REQUEST && mode != HostileOwnerMode::silent) {
                 const auto* request = reinterpret_cast<const xcb_selection_request_event_t*>(event);
                 const xcb_atom_t property = request->property == XCB_ATOM_NONE ? request->target : request->property;
@@ -121,6 +198,21 @@ int main(int argc, char** argv)
                     const xcb_atom_t offered[] = {targets, utf8, plain};
                     xcb_change_property(c, XCB_PROP_MODE_REPLACE, request->requestor, property, XCB_ATOM_ATOM, 32, 3,
                                         offered);
+                    hostileOwnerNotify(c, request, property);
+                } else if (mode == HostileOwnerMode::paced && paced.requestor == XCB_WINDOW_NONE
+                           && (request->target == utf8 || request->target == plain)) {
+                    // Announced as a transfer in pieces; the requestor's deleting the announcement
+                    // asks for the first.
+                    const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+                    xcb_change_window_attributes(c, request->requestor, XCB_CW_EVENT_MASK, &events);
+                    const std::uint32_t size = std::uint32_t(pacedText.size());
+                    xcb_change_property(c, XCB_PROP_MODE_REPLACE, request->requestor, property, incremental, 32, 1,
+                                        &size);
+                    paced = {};
+                    paced.requestor = request->requestor;
+                    paced.property = property;
+                    paced.type = request->target;
+                    paced.started = Clock::now();
                     hostileOwnerNotify(c, request, property);
                 } else if (mode == HostileOwnerMode::incr) {
                     // Announces a large text in pieces, then never sends the first piece.

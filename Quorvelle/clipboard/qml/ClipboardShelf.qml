@@ -4,8 +4,8 @@ import QtQuick.Controls
 import Quorvelle
 
 // The shelf's list: the filter and collection chips, then the strip of clip cards with their day
-// labels (or the empty state), and the undo notice floating at the bottom while deleted clips can
-// still come back.
+// labels (or the empty state), and the notice floating at the bottom: while deleted clips can still
+// come back, their undo; otherwise, when the last copy could not be read, why it is not here.
 Item {
     id: root
 
@@ -412,7 +412,8 @@ Item {
         id: undoNotice
 
         objectName: "undoNotice"
-        readonly property bool active: root.clipboard.undoableCount > 0
+        readonly property bool undoing: root.clipboard.undoableCount > 0
+        readonly property bool active: undoing || root.clipboard.skippedNotice.length > 0
         // 0 out of sight below the bottom edge, 1 floating 4 points above it.
         property real presence: active ? 1 : 0
         Behavior on presence {
@@ -456,7 +457,7 @@ Item {
 
             Symbol {
                 anchors.verticalCenter: parent.verticalCenter
-                name: "trash"
+                name: undoNotice.undoing ? "trash" : "exclamationmark.triangle"
                 size: 12
                 color: root.secondary
             }
@@ -464,7 +465,18 @@ Item {
                 textFormat: Text.PlainText
                 objectName: "undoText"
                 anchors.verticalCenter: parent.verticalCenter
+                visible: undoNotice.undoing
                 text: qsTr("Deleted %1").arg(Plural.count(root.clipboard.undoableCount, qsTr("clip"), qsTr("clips")))
+                color: "white"
+                font.pixelSize: 12
+                font.weight: Font.Medium
+            }
+            Text {
+                textFormat: Text.PlainText
+                objectName: "skippedText"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: !undoNotice.undoing
+                text: root.clipboard.skippedNotice
                 color: "white"
                 font.pixelSize: 12
                 font.weight: Font.Medium
@@ -473,6 +485,7 @@ Item {
                 id: undoButton
 
                 anchors.verticalCenter: parent.verticalCenter
+                visible: undoNotice.undoing
                 pressed: undoArea.pressed
                 pressScale: 0.9
 
@@ -494,7 +507,7 @@ Item {
 
         Shortcut {
             sequences: [StandardKey.Undo]
-            enabled: undoNotice.active
+            enabled: undoNotice.undoing
             onActivated: root.clipboard.undoDelete()
         }
     }

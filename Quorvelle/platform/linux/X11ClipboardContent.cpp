@@ -8,23 +8,25 @@ const QString kX11ClipboardContentUtf8 = QStringLiteral("text/plain;charset=utf-
 
 } // namespace
 
-X11ClipboardContent::X11ClipboardContent(std::chrono::milliseconds budget, QByteArray selection)
-    : m_deadline(std::chrono::steady_clock::now() + budget)
+X11ClipboardContent::X11ClipboardContent(std::chrono::milliseconds idle, QByteArray selection)
+    : m_idle(idle)
     , m_reader(std::move(selection))
 {
 }
 
-std::chrono::milliseconds X11ClipboardContent::left() const
-{
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_deadline - std::chrono::steady_clock::now());
-    return std::max(left, std::chrono::milliseconds(0));
-}
-
 void X11ClipboardContent::noteFailure()
 {
-    if (std::chrono::steady_clock::now() < m_deadline)
+    switch (m_reader.failure()) {
+    case X11SelectionReader::Failure::silent:
+        m_failure = Failure::silent;
+        break;
+    case X11SelectionReader::Failure::tooLarge:
+        m_failure = Failure::tooLarge;
+        break;
+    case X11SelectionReader::Failure::none:
+    case X11SelectionReader::Failure::refused:
         return;
-    m_timedOut = true;
+    }
     if (m_owner.isEmpty()) {
         const std::uint32_t window = m_reader.owner();
         m_owner = window == 0 ? QStringLiteral("no window")
@@ -34,7 +36,7 @@ void X11ClipboardContent::noteFailure()
 
 std::optional<QStringList> X11ClipboardContent::types()
 {
-    std::optional<QByteArrayList> targets = m_reader.targets(left());
+    std::optional<QByteArrayList> targets = m_reader.targets(m_idle);
     if (!targets) {
         noteFailure();
         return std::nullopt;
@@ -54,7 +56,7 @@ std::optional<QByteArray> X11ClipboardContent::data(const QString& type)
     QByteArray target = type.toLatin1();
     if (type == kX11ClipboardContentUtf8 && !m_targets.contains(target))
         target = "UTF8_STRING";
-    std::optional<QByteArray> bytes = m_reader.read(target, left());
+    std::optional<QByteArray> bytes = m_reader.read(target, m_idle);
     if (!bytes)
         noteFailure();
     return bytes;

@@ -95,10 +95,10 @@ std::optional<QString> X11Pasteboard::activeApplication() const
     return X11ActiveWindow::application(m_applications);
 }
 
-std::unique_ptr<PasteboardContent> X11Pasteboard::content(std::chrono::milliseconds budget)
+std::unique_ptr<PasteboardContent> X11Pasteboard::content(std::chrono::milliseconds idle)
 {
     if (!readsThroughQt())
-        return std::make_unique<X11ClipboardContent>(budget);
+        return std::make_unique<X11ClipboardContent>(idle);
     // Our own content is in this process already: copied now, it costs no waiting.
     QMap<QString, QByteArray> offered;
     if (const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard)) {
@@ -117,13 +117,13 @@ std::unique_ptr<PasteboardContent> X11Pasteboard::content(std::chrono::milliseco
     return std::make_unique<CopiedPasteboardContent>(std::move(offered));
 }
 
-std::unique_ptr<PasteboardContent> X11Pasteboard::selectionContent(std::chrono::milliseconds budget)
+std::unique_ptr<PasteboardContent> X11Pasteboard::selectionContent(std::chrono::milliseconds idle)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!X11Display::connection() || !clipboard->supportsSelection())
         return nullptr;
     if (!clipboard->ownsSelection())
-        return std::make_unique<X11ClipboardContent>(budget, QByteArrayLiteral("PRIMARY"));
+        return std::make_unique<X11ClipboardContent>(idle, QByteArrayLiteral("PRIMARY"));
     // Text selected in one of our own fields: answered by our own main loop, so copied now.
     QMap<QString, QByteArray> offered;
     if (const QMimeData* data = clipboard->mimeData(QClipboard::Selection); data && data->hasText())

@@ -23,8 +23,8 @@ public:
 
     [[nodiscard]] qint64 changeCount() const override { return m_changeCount; }
     [[nodiscard]] std::optional<QString> frontmostApplication() const override { return m_frontmost; }
-    [[nodiscard]] std::unique_ptr<PasteboardContent> content(std::chrono::milliseconds budget) override;
-    [[nodiscard]] std::unique_ptr<PasteboardContent> selectionContent(std::chrono::milliseconds budget) override;
+    [[nodiscard]] std::unique_ptr<PasteboardContent> content(std::chrono::milliseconds idle) override;
+    [[nodiscard]] std::unique_ptr<PasteboardContent> selectionContent(std::chrono::milliseconds idle) override;
     void clear() override;
     void writeText(const QString& text) override;
     void writeMarkedText(const QString& text, const QMap<QString, QByteArray>& markers) override;

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 namespace quorvelle {
@@ -16,6 +17,12 @@ namespace {
 
 // Many programs offer a few dozen targets; a list far longer than that is not worth naming.
 constexpr qsizetype kMaxTargets = 256;
+
+// Our readers ask one at a time. Some owners (xclip among them) serve one transfer in pieces at a
+// time and drop every request that comes meanwhile, unanswered: a paste asked while the clipboard
+// history still reads the same large copy would get nothing. Waiting here is not the owner's
+// silence: its idle time starts once we ask.
+std::mutex g_x11SelectionRequests;
 
 } // namespace
 
@@ -106,8 +113,14 @@ std::optional<X11SelectionReader::Reply> X11SelectionReader::takeProperty()
     const xcb_get_property_cookie_t cookie = xcb_get_property(
         m_connection, 1, m_window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, std::uint32_t(kMaxBytes / 4));
     const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_connection, cookie, nullptr));
-    if (!reply || reply->bytes_after > 0)
+    if (!reply) {
+        m_failure = Failure::refused;
         return std::nullopt;
+    }
+    if (reply->bytes_after > 0) {
+        m_failure = Failure::tooLarge;
+        return std::nullopt;
+    }
     Reply taken;
     taken.type = reply->type;
     taken.format = reply->format;
@@ -117,8 +130,10 @@ std::optional<X11SelectionReader::Reply> X11SelectionReader::takeProperty()
 }
 
 std::optional<X11SelectionReader::Reply> X11SelectionReader::convert(std::uint32_t target,
-                                                                     std::chrono::steady_clock::time_point deadline)
+                                                                     std::chrono::milliseconds idle)
 {
+    m_failure = Failure::refused;
+    const std::lock_guard oneAtATime(g_x11SelectionRequests);
     // Whatever is queued belongs to earlier, finished or abandoned reads.
     while (xcb_generic_event_t* stale = xcb_poll_for_event(m_connection))
         std::free(stale);
@@ -139,14 +154,23 @@ std::optional<X11SelectionReader::Reply> X11SelectionReader::convert(std::uint32
                 const auto* notify = reinterpret_cast<xcb_selection_notify_event_t*>(event);
                 return notify->requestor == m_window && notify->selection == selection;
             },
-            deadline)));
-    if (!answer || reinterpret_cast<xcb_selection_notify_event_t*>(answer.get())->property == XCB_ATOM_NONE)
+            std::chrono::steady_clock::now() + idle)));
+    if (!answer) {
+        m_failure = xcb_connection_has_error(m_connection) ? Failure::refused : Failure::silent;
+        return std::nullopt;
+    }
+    if (reinterpret_cast<xcb_selection_notify_event_t*>(answer.get())->property == XCB_ATOM_NONE)
         return std::nullopt;
     std::optional<Reply> reply = takeProperty();
-    if (!reply || reply->type != incremental)
+    if (!reply)
+        return std::nullopt;
+    if (reply->type != incremental) {
+        m_failure = Failure::none;
         return reply;
+    }
 
-    // Sent in pieces: each new value of the property is the next piece, an empty one the end.
+    // Sent in pieces: each new value of the property is the next piece, an empty one the end. The
+    // owner is given `idle` for each piece, however long the whole takes.
     Reply whole;
     for (;;) {
         const XcbReply<xcb_generic_event_t> piece(
@@ -158,30 +182,40 @@ std::optional<X11SelectionReader::Reply> X11SelectionReader::convert(std::uint32
                     return notify->window == m_window && notify->atom == property
                            && notify->state == XCB_PROPERTY_NEW_VALUE;
                 },
-                deadline)));
-        if (!piece)
+                std::chrono::steady_clock::now() + idle)));
+        if (!piece) {
+            m_failure = xcb_connection_has_error(m_connection) ? Failure::refused : Failure::silent;
             return std::nullopt;
+        }
         std::optional<Reply> next = takeProperty();
         if (!next)
             return std::nullopt;
-        if (next->bytes.isEmpty())
+        if (next->bytes.isEmpty()) {
+            m_failure = Failure::none;
             return whole;
+        }
+        if (whole.bytes.size() + next->bytes.size() > kMaxBytes) {
+            m_failure = Failure::tooLarge;
+            return std::nullopt;
+        }
         whole.type = next->type;
         whole.format = next->format;
         whole.bytes += next->bytes;
-        if (whole.bytes.size() > kMaxBytes)
-            return std::nullopt;
     }
 }
 
-std::optional<QByteArrayList> X11SelectionReader::targets(std::chrono::milliseconds timeout)
+std::optional<QByteArrayList> X11SelectionReader::targets(std::chrono::milliseconds idle)
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    m_failure = Failure::refused;
     if (!connect())
         return std::nullopt;
-    const std::optional<Reply> reply = convert(atom("TARGETS"), deadline);
-    if (!reply || reply->format != 32)
+    const std::optional<Reply> reply = convert(atom("TARGETS"), idle);
+    if (!reply)
         return std::nullopt;
+    if (reply->format != 32) {
+        m_failure = Failure::refused;
+        return std::nullopt;
+    }
     const auto* atoms = reinterpret_cast<const std::uint32_t*>(reply->bytes.constData());
     const qsizetype count = std::min(reply->bytes.size() / 4, kMaxTargets);
     QList<xcb_get_atom_name_cookie_t> cookies;
@@ -206,12 +240,12 @@ std::uint32_t X11SelectionReader::owner()
     return reply ? reply->owner : 0;
 }
 
-std::optional<QByteArray> X11SelectionReader::read(const QByteArray& target, std::chrono::milliseconds timeout)
+std::optional<QByteArray> X11SelectionReader::read(const QByteArray& target, std::chrono::milliseconds idle)
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    m_failure = Failure::refused;
     if (!connect())
         return std::nullopt;
-    std::optional<Reply> reply = convert(atom(target), deadline);
+    std::optional<Reply> reply = convert(atom(target), idle);
     if (!reply)
         return std::nullopt;
     return std::move(reply->bytes);

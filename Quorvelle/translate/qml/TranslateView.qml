@@ -327,7 +327,8 @@ Item {
 
                                 objectName: "pasteButton"
                                 anchors.fill: parent
-                                onClicked: root.panel.paste()
+                                // Through the editor's guard: cut to what the service is sent, saying so.
+                                onClicked: editor.PasteGuard.pasteOver()
                             }
                         }
 

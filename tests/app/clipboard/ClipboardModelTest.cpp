@@ -235,22 +235,47 @@ TEST_F(ClipboardModelTest, AnImageThatCannotBeStoredFallsBackToTheString)
     EXPECT_TRUE(fakes.log().contains("Pellandrine: cannot save clipboard image: "));
 }
 
-TEST_F(ClipboardModelTest, AnOwnerThatDoesNotAnswerLeavesTheChangeSeenAndNothingRecorded)
+// A copy that cannot be read is skipped, and the shelf is told why until a later copy is read.
+TEST_F(ClipboardModelTest, ASkippedCopyLeavesTheChangeSeenNothingRecordedAndSaysWhy)
 {
-    for (const bool wholly : {true, false}) {
-        SCOPED_TRACE(wholly);
-        pasteboard().unanswered = wholly;
-        pasteboard().unansweredTypes = wholly ? QStringList() : QStringList{kText};
-        copied("never answered");
+    const QString silent = QStringLiteral("Skipped a copy: the program stopped sending it.");
+    const QString large = QStringLiteral("Skipped a copy larger than 64 MB.");
+    const struct {
+        const char* name;
+        bool unanswered;
+        QStringList unansweredTypes;
+        QStringList tooLargeTypes;
+        QString notice;
+    } cases[] = {
+        {"silent from the start", true, {}, {}, silent},
+        {"silent before the text", false, {kText}, {}, silent},
+        {"too large", false, {}, {kText}, large},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pasteboard().unanswered = c.unanswered;
+        pasteboard().unansweredTypes = c.unansweredTypes;
+        pasteboard().tooLargeTypes = c.tooLargeTypes;
+        QSignalSpy noticeChanged(&model(), &ClipboardModel::skippedNoticeChanged);
+        copied("not read");
         EXPECT_TRUE(model().library().items.isEmpty());
         EXPECT_TRUE(model().currentItemID().isNull());
+        EXPECT_EQ(model().skippedNotice(), c.notice);
+        EXPECT_EQ(noticeChanged.size(), 1);
         // Seen: the owner answering later does not bring the change back.
         pasteboard().unanswered = false;
         pasteboard().unansweredTypes.clear();
+        pasteboard().tooLargeTypes.clear();
         const int reads = pasteboard().contentReads();
         poll();
         EXPECT_EQ(pasteboard().contentReads(), reads);
         EXPECT_TRUE(model().library().items.isEmpty());
+        EXPECT_EQ(model().skippedNotice(), c.notice);
+        // The next copy read takes the notice away.
+        copied("read");
+        EXPECT_EQ(texts(), QStringList({"read"}));
+        EXPECT_TRUE(model().skippedNotice().isEmpty());
+        model().deleteItems(QList<QUuid>{item(0).id}, false);
     }
 }
 
@@ -284,8 +309,8 @@ TEST_F(ClipboardModelTest, ReadingHoldsUpOnlyTheWorkerAndASilentOwnerIsLoggedOnc
         copied("never answered");
     }
     EXPECT_EQ(skipped(), 2);
-    EXPECT_TRUE(fakes.log().contains("Pellandrine: cannot read the clipboard, skipped a copy: window 0x2 did not "
-                                     "answer within 1000 ms"));
+    EXPECT_TRUE(fakes.log().contains("Pellandrine: cannot read the clipboard, skipped a copy: window 0x2 sent "
+                                     "nothing for 1000 ms"));
     EXPECT_EQ(texts(), QStringList({"meanwhile", "slowly answered"}));
 }
 

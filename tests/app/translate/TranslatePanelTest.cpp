@@ -1,5 +1,4 @@
 #include "support/FakeLanguageRecognizer.h"
-#include "support/FakePasteboard.h"
 #include "support/FakeScheduler.h"
 #include "support/FakeTranslationEngine.h"
 #include "support/FakeUserDefaults.h"
@@ -26,7 +25,6 @@ struct TranslatePanelFixture : ::testing::Test {
     FakeUserDefaults defaults;
     FakeTranslationEngine engine;
     FakeLanguageRecognizer recognizer;
-    FakePasteboard pasteboard;
     FakeScheduler scheduler;
     QStringList preferred;
     QStringList copied;
@@ -37,7 +35,7 @@ struct TranslatePanelFixture : ::testing::Test {
     {
         return std::make_unique<TranslatePanel>(
             state,
-            TranslatePanel::Services{defaults, engine, languages, pasteboard, scheduler, [this] { return preferred; },
+            TranslatePanel::Services{defaults, engine, languages, scheduler, [this] { return preferred; },
                                      QStringLiteral("en_US"), [this] { ++settingsOpened; }},
             [this](const QString& text) { copied.append(text); });
     }
@@ -175,9 +173,6 @@ TEST_F(TranslatePanelFixture, TakingOverTheHandedInText)
         panel->takeOver();
         EXPECT_EQ(state.input(), c.input) << c.name;
     }
-    pasteboard.copyText(QString(limit, u'e') + "more");
-    panel->paste();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return state.input() == QString(limit, u'e'); }, 5000)) << state.input().size();
 }
 
 TEST_F(TranslatePanelFixture, ANewClipDoesNotShowTheLastClipsResult)
@@ -222,7 +217,7 @@ TEST_F(TranslatePanelFixture, ANewClipDoesNotShowTheLastClipsResult)
     }
 }
 
-TEST_F(TranslatePanelFixture, CountsPasteAndClear)
+TEST_F(TranslatePanelFixture, CountsAndClear)
 {
     const struct {
         const char* input;
@@ -237,15 +232,6 @@ TEST_F(TranslatePanelFixture, CountsPasteAndClear)
     lone.append("ab");
     state.setInput(lone);
     EXPECT_EQ(panel->characterCount(), 3);
-
-    // The clipboard is read on a worker: the answer arrives on a later turn of the loop.
-    pasteboard.copy({{"image/png", "png"}});
-    panel->paste();
-    QTest::qWait(200);
-    EXPECT_EQ(state.input(), lone) << "no text on the clipboard: nothing happens";
-    pasteboard.copyText("  pasted as is ");
-    panel->paste();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return state.input() == "  pasted as is "; }, 5000)) << qPrintable(state.input());
 
     translateGermanToFrench();
     state.setFailure(QString("old"));

@@ -596,6 +596,37 @@ TEST_F(ShelfViewTest, TheUndoNoticeRestsWholeInsideTheOpenShelf)
     view = nullptr;
 }
 
+// A copy that could not be read is told in the same place, without an undo; deleted clips that can
+// still come back take the place while they can.
+TEST_F(ShelfViewTest, ASkippedCopyIsToldWhereTheUndoNoticeFloats)
+{
+    clipboard->setProperty("items", library());
+    view = harness.load("ClipboardShelf", { { "clipboard", QVariant::fromValue(clipboard) }, { "isShown", true } });
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    view->setSize(QSizeF(752, 250));
+    QQuickItem* notice = find("undoNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FALSE(notice->isVisible());
+    const QString skipped = QStringLiteral("Skipped a copy: the program stopped sending it.");
+    clipboard->setProperty("skippedNotice", skipped);
+    ASSERT_FALSE(harness.render(view, QStringLiteral("shelf-skipped-notice"), QSize(752, 270), "#000000", 900).isEmpty());
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(find("skippedText")->isVisible());
+    EXPECT_EQ(find("skippedText")->property("text").toString(), skipped);
+    EXPECT_FALSE(find("undoText")->isVisible());
+    EXPECT_FALSE(find("undoButton")->parentItem()->isVisible());
+
+    clipboard->setProperty("undoableCount", 1);
+    EXPECT_TRUE(find("undoText")->isVisible());
+    EXPECT_TRUE(find("undoButton")->parentItem()->isVisible());
+    EXPECT_FALSE(find("skippedText")->isVisible());
+    clipboard->setProperty("undoableCount", 0);
+    clipboard->setProperty("skippedNotice", QString());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !notice->isVisible(); }, 5000));
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+    view = nullptr;
+}
+
 // A card's icons: the application a clip came from, ours for the clips we made, the icon theme's
 // icon of a file's type, and a drawn stand-in where the theme has none; the dashed placeholder only
 // for an application the desktop does not know.

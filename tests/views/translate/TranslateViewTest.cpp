@@ -6,12 +6,16 @@
 #include "support/ViewHarness.h"
 
 #include "dock/DockPopoverController.h"
+#include "dock/PasteGuard.h"
 #include "platform/linux/Cld2LanguageRecognizer.h"
 #include "translate/TranslatePanel.h"
 #include "translate/TranslateState.h"
 
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
+#include <QtCore/QLocale>
+#include <QtQml/qqml.h>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -29,7 +33,7 @@ protected:
         defaults.setString("translate.target", "en");
         panel = std::make_unique<TranslatePanel>(
             state,
-            TranslatePanel::Services{defaults, engine, recognizer, pasteboard, scheduler,
+            TranslatePanel::Services{defaults, engine, recognizer, scheduler,
                                      [] { return QStringList{"en-US"}; }, QStringLiteral("en_US"), [] {}},
             [this](const QString& text) { copied.append(text); });
     }
@@ -222,6 +226,56 @@ TEST_F(TranslateViewTest, SameLanguageFailedAndTheMenu)
     QTest::mouseClick(view->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     engine.answerLanguages(QStringList{"en", "de", "fr", "es", "it", "ja", "zh", "de-DE"});
     ASSERT_FALSE(render("menu-open").isEmpty());
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+// The Paste button puts the clipboard's text in place of the input, cut to what the service is
+// sent with the same notice as the paste key, and leaves the input as it was when there is no text.
+TEST_F(TranslateViewTest, ThePasteButtonReplacesTheInputAndSaysWhatItCut)
+{
+    PasteGuard::setPasteboard(&pasteboard);
+    ASSERT_TRUE(show()) << harness.messages().join('\n').toStdString();
+    ASSERT_FALSE(render("before-paste").isEmpty());
+    const qsizetype limit = TranslatePanel::maxInputLength;
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x91\x8D");
+    const struct {
+        const char* name;
+        QMap<QString, QByteArray> clipboard;
+        QString input;
+        // Of how many characters the notice says the input took its own: none when it says nothing.
+        qsizetype of;
+    } cases[] = {
+        {"as is", {{"text/plain;charset=utf-8", "  pasted as is "}}, "  pasted as is ", 0},
+        {"too long", {{"text/plain;charset=utf-8", QByteArray(limit, 'e') + "more"}}, QString(limit, u'e'), limit + 4},
+        {"a pair across the limit", {{"text/plain;charset=utf-8", QByteArray(limit - 1, 'c') + emoji.toUtf8()}},
+         QString(limit - 1, u'c'), limit + 1},
+        {"no text", {{"image/png", "png"}}, "typed", 0},
+    };
+    const QLocale locale;
+    auto* button = view->findChild<QQuickItem*>("pasteButton");
+    auto* notice = view->findChild<QQuickItem*>("pasteNotice");
+    ASSERT_TRUE(button && notice);
+    auto* editor = view->findChild<QQuickItem*>("editor");
+    PasteGuard* guard = qobject_cast<PasteGuard*>(qmlAttachedPropertiesObject<PasteGuard>(editor, false));
+    ASSERT_NE(guard, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.setInput(QStringLiteral("typed"));
+        pasteboard.copy(c.clipboard);
+        QSignalSpy pasted(guard, &PasteGuard::pasted);
+        const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        QTest::mouseClick(view->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pasted.count() == 1; }, 5000));
+        EXPECT_EQ(state.input(), c.input);
+        if (c.of == 0)
+            continue;
+        EXPECT_EQ(notice->property("text").toString(),
+                  QStringLiteral("Pasted %1 of %2 characters: the rest does not fit here.")
+                      .arg(locale.toString(c.input.size()), locale.toString(c.of)));
+        EXPECT_TRUE(notice->isVisible());
+    }
+    ASSERT_FALSE(render("pasted-too-long").isEmpty());
+    PasteGuard::setPasteboard(nullptr);
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
