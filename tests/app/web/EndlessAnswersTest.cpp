@@ -125,8 +125,8 @@ TEST(EndlessAnswersTest, EveryClientEndsAStreamWithoutEndWithinItsBound)
              c.defaults.setString(Updater::feedKey, server.toString() + "/appcast.xml");
              auto updater = std::make_shared<Updater>(Updater::Services{
                  c.defaults, c.clock, c.scheduler, c.log, "1.0", c.folder.filePath("bin/quorvelle"),
-                 c.folder.filePath("updates"), [&c] { return c.key.publicKey(); }, [](const QString&) -> std::optional<QString> { return std::nullopt; },
-                 [] {}, 20s});
+                 c.folder.filePath("updates"), [&c] { return c.key.publicKey(); },
+                 [](const QString&) -> std::optional<QString> { return std::nullopt; }, [] {}, 20s});
              updater->checkForUpdates();
              return std::function<std::optional<QString>()>([updater]() -> std::optional<QString> {
                  if (updater->status() == Updater::Status::checking || updater->status() == Updater::Status::idle)
