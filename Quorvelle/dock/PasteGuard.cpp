@@ -173,8 +173,13 @@ void PasteGuard::pasteFrom(std::unique_ptr<PasteboardContent> read, Placement pl
 
 void PasteGuard::insert(const QString& pasted, Placement placement)
 {
-    if (!m_field || pasted.isEmpty())
+    if (!m_field)
         return;
+    // The notice speaks of the last paste: one that brought nothing leaves nothing to say.
+    if (pasted.isEmpty()) {
+        setNotice({});
+        return;
+    }
     const bool whole = placement == Placement::whole;
     const bool replaceSelection = placement == Placement::selection;
     const int start = whole ? 0 : m_field->property("selectionStart").toInt();

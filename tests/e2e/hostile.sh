@@ -81,7 +81,7 @@ for mode in silent targets incr "silent --retake 300"; do
   wait_captured "after owner $run"
 done
 
-grep -q 'did not answer' "$work/app.log" || fail "no skipped copy was logged"
+grep -q 'sent nothing for 1000 ms' "$work/app.log" || fail "no skipped copy was logged"
 
 e2e_stop_app
 [ "$app_status" = timeout ] && fail "did not end within 10 s of SIGTERM"

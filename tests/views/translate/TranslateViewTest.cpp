@@ -267,14 +267,18 @@ TEST_F(TranslateViewTest, ThePasteButtonReplacesTheInputAndSaysWhatItCut)
         QTest::mouseClick(view->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
         EXPECT_TRUE(QTest::qWaitFor([&] { return pasted.count() == 1; }, 5000));
         EXPECT_EQ(state.input(), c.input);
-        if (c.of == 0)
+        if (c.of == 0) {
+            EXPECT_FALSE(notice->isVisible());
             continue;
+        }
         EXPECT_EQ(notice->property("text").toString(),
                   QStringLiteral("Pasted %1 of %2 characters: the rest does not fit here.")
                       .arg(locale.toString(c.input.size()), locale.toString(c.of)));
         EXPECT_TRUE(notice->isVisible());
+        if (c.of == limit + 4) {
+            ASSERT_FALSE(render("pasted-too-long").isEmpty());
+        }
     }
-    ASSERT_FALSE(render("pasted-too-long").isEmpty());
     PasteGuard::setPasteboard(nullptr);
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
