@@ -132,7 +132,7 @@ for paste in lines one-line; do
   total=$(python3 -c "print('{:,}'.format($(stat -c %s "$work/$paste")).replace(',', ',?'))")
   e2e_wait_text "~Pasted 10,?000 of $total characters: the rest does not fit here\\." 60 "Quorvelle Translate" \
     || fail "the panel did not say what it left out of the $paste paste: $(cut -c1-200 <<<"$e2e_texts")"
-  e2e_wait_text "10000 characters" 30 "Quorvelle Translate" \
+  e2e_wait_text "~^label	10,?000 characters$" 30 "Quorvelle Translate" \
     || fail "the field does not hold 10,000 characters after the $paste paste: $(grep characters <<<"$e2e_texts")"
 done
 await_request "$(head -c 10000 "$work/one-line")"
