@@ -14,6 +14,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 
 namespace quorvelle {
@@ -45,21 +46,33 @@ icu::TimeZone* dateTextZone(const QByteArray& identifier)
     return new icu::SimpleTimeZone(offset * 1000, toICU(QString::fromLatin1(identifier)));
 }
 
-// The formatter of `skeleton` in the locale and zone. A reader (`forReading`) has every space of the
-// pattern as a plain space, so the text a user types matches what the locale writes with its
-// narrow or non-breaking spaces ("7:30\u202FAM").
-std::unique_ptr<icu::SimpleDateFormat> makeDateFormat(const QString& skeleton, const QLocale& locale,
-                                                      const QByteArray& zone, bool forReading = false)
+// The locale's own pattern for a skeleton ("jm", "yMMMd"); nullopt where ICU has none.
+std::optional<icu::UnicodeString> dateTextBestPattern(const QString& skeleton, const QLocale& locale)
 {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale icuLocale(locale.name().toLatin1().constData());
     std::unique_ptr<icu::DateTimePatternGenerator> generator(
         icu::DateTimePatternGenerator::createInstance(icuLocale, status));
     if (U_FAILURE(status))
-        return nullptr;
+        return std::nullopt;
     icu::UnicodeString pattern = generator->getBestPattern(toICU(skeleton), status);
     if (U_FAILURE(status))
+        return std::nullopt;
+    return pattern;
+}
+
+// The formatter of `skeleton` in the locale and zone. A reader (`forReading`) has every space of the
+// pattern as a plain space, so the text a user types matches what the locale writes with its
+// narrow or non-breaking spaces ("7:30\u202FAM").
+std::unique_ptr<icu::SimpleDateFormat> makeDateFormat(const QString& skeleton, const QLocale& locale,
+                                                      const QByteArray& zone, bool forReading = false)
+{
+    std::optional<icu::UnicodeString> best = dateTextBestPattern(skeleton, locale);
+    if (!best)
         return nullptr;
+    icu::UnicodeString& pattern = *best;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale icuLocale(locale.name().toLatin1().constData());
     if (forReading) {
         for (int32_t i = 0; i < pattern.length(); ++i) {
             if (u_isUWhiteSpace(pattern.charAt(i)))
@@ -111,15 +124,10 @@ Formatters& formatters()
 bool DateText::usesTwelveHours(const QLocale& locale)
 {
     // "j" is the locale's preferred hour field: h or K on a 12-hour clock, H or k on a 24-hour one.
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale icuLocale(locale.name().toLatin1().constData());
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(
-        icu::DateTimePatternGenerator::createInstance(icuLocale, status));
-    if (U_FAILURE(status))
+    const std::optional<icu::UnicodeString> best = dateTextBestPattern(QStringLiteral("j"), locale);
+    if (!best)
         return false;
-    const QString pattern = fromICU(generator->getBestPattern(toICU(QStringLiteral("j")), status));
-    if (U_FAILURE(status))
-        return false;
+    const QString pattern = fromICU(*best);
     // Quoted text is literal ("HH 'Uhr'"), not a field.
     bool isQuoted = false;
     for (const QChar c : pattern) {
