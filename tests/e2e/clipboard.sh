@@ -18,17 +18,15 @@ library=$folder/library.json
 e2e_fail_logs=(library "$library")
 
 clips() { if [ -f "$library" ]; then grep -c '"kind": ' "$library" || true; else echo 0; fi; }
-# wait_clips <count> [seconds]
+# wait_clips <count> [seconds, 60 if not given]
 wait_clips() {
-  e2e_until 60 e2e_output_at_least "$1" clips || fail "expected $1 clips, the library holds $(clips)"
+  e2e_until "${2:-60}" e2e_output_at_least "$1" clips || fail "expected $1 clips, the library holds $(clips)"
 }
 # xclip serves the clipboard until the next copy takes it over.
 copy() {
   xclip -quiet -selection clipboard "$@" >/dev/null 2>&1 &
   e2e_pids+=($!)
 }
-# The paced copy is in, or was skipped as silent since $skips_before.
-_paced_settled() { [ "$(clips)" -ge 6 ] || [ "$(silent_skips)" != "$skips_before" ]; }
 wait_owner() {
   e2e_until 30 grep -q owner "$1" || fail "the clipboard owner did not start"
 }
@@ -104,23 +102,12 @@ cmp -s "${pictures[0]}" "$work/pixel.png" || fail "the picture file is not the c
 
 # 50 MB sent at 5 MB/s, as a busy program sends a large copy: it arrives whole, though it takes ten
 # times the second an owner may stay silent.
-# On a machine busy with the whole suite, the owner or the reader can be starved for the second the
-# history allows a silent owner, and the copy is then rightly skipped as silent: such a skip (and
-# only that) is logged and the copy sent once more.
-silent_skips() { grep -c 'sent nothing for 1000 ms' "$work/app.log" || true; }
-for try in 1 2; do
-  skips_before=$(silent_skips)
-  "$hostile" paced 5000000 10 >"$work/paced.log" 2>&1 &
-  paced_pid=$!
-  e2e_pids+=($paced_pid)
-  wait_owner "$work/paced.log"
-  paced_from=$(date +%s%3N)
-  e2e_until 90 _paced_settled || true
-  if [ "$(clips)" -ge 6 ] || [ "$try" = 2 ] || [ "$(silent_skips)" = "$skips_before" ]; then break; fi
-  echo "NOTE: the paced copy was skipped as silent on a busy machine; it is sent once more" >&2
-  kill "$paced_pid" 2>/dev/null || true
-done
-wait_clips 6 90
+"$hostile" paced 5000000 10 >"$work/paced.log" 2>&1 &
+e2e_pids+=($!)
+e2e_fail_logs+=(paced "$work/paced.log")
+wait_owner "$work/paced.log"
+paced_from=$(date +%s%3N)
+wait_clips 6 120
 paced_took=$(($(date +%s%3N) - paced_from))
 [ "$paced_took" -ge 9000 ] || fail "the paced copy came in $paced_took ms, faster than it was sent"
 /usr/bin/python3 - "$library" <<'PY' || fail "the paced copy is not in the library as it was sent"

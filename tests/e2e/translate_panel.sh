@@ -124,9 +124,10 @@ click_tile
 await_request "auto en $station"
 e2e_wait_text "Where is the station? I am looking for the train to Hamburg." 60 "Quorvelle Translate" \
   || fail "no translation of the new clip: $e2e_texts"
+# The watch reads in its own time: on a busy machine its last reading may still be under way.
+e2e_until 60 grep -qF "Where is the station?" "$work/reopened" || fail "the watch read nothing of the reopened panel"
 kill "$e2e_watch_pid" 2>/dev/null || true
 grep -qF "$failure" "$work/reopened" && fail "the new clip's panel showed the last clip's failure \"$failure\""
-grep -qF "Where is the station?" "$work/reopened" || fail "the watch read nothing of the reopened panel"
 
 grep -E "qml:|\.qml:[0-9]+" "$work/app.log" && fail "QML warnings in the application's output"
 e2e_stop_app

@@ -130,6 +130,10 @@ int main(int argc, char** argv)
     if (clipboard == XCB_ATOM_NONE)
         return 1;
 
+    // Made before the selection is taken: once we own it, a reader may ask at once, and a paced
+    // owner is one that answers (building 50 MB of lines takes seconds under the sanitizers).
+    const std::string pacedText = mode == HostileOwnerMode::paced ? hostileOwnerLines(pacedSize) : std::string();
+
     const auto take = [&] {
         xcb_set_selection_owner(c, window, clipboard, XCB_CURRENT_TIME);
         xcb_flush(c);
@@ -140,7 +144,6 @@ int main(int argc, char** argv)
 
     // The paced transfer under way: to whom, into which property, how far.
     using Clock = std::chrono::steady_clock;
-    const std::string pacedText = mode == HostileOwnerMode::paced ? hostileOwnerLines(pacedSize) : std::string();
     struct {
         xcb_window_t requestor = XCB_WINDOW_NONE;
         xcb_atom_t property = XCB_ATOM_NONE;

@@ -620,6 +620,8 @@ TEST_F(ClipboardModelTest, AnUnreadableLibraryIsSetAsideBeforeAnythingIsSaved)
     QFile::setPermissions(QFileInfo(path).path(), QFile::permissions(QFileInfo(path).path()) | QFileDevice::ReadOther
                                                       | QFileDevice::ExeOther);
     copied("new");
+    // The file is read on the model's worker; on a busy machine the copy can be taken first.
+    model().finishSaving();
     // Folders made before are closed to others, too.
     EXPECT_EQ(mode(QFileInfo(path).path()), 0700u);
     EXPECT_EQ(mode(QFileInfo(path).path() + "/Images"), 0700u);
@@ -638,6 +640,7 @@ TEST_F(ClipboardModelTest, ALinkWhoseTargetIsGoneIsSetAsideAndTheHistoryIsKeptAg
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
     ASSERT_TRUE(QFile::link(home.dataHome() + "/gone/library.json", path));
     copied("new");
+    model().finishSaving();
     EXPECT_TRUE(fakes.log().contains("Pellandrine: cannot read clipboard library: "));
     const QStringList aside = QDir(QFileInfo(path).path()).entryList({"library.json.unreadable-*"}, QDir::System);
     ASSERT_EQ(aside.size(), 1);

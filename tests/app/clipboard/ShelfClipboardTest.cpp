@@ -315,7 +315,8 @@ TEST_F(ShelfClipboardTest, AHugeLibraryIsCutToTheLimitBeforeTheShelfIsBuilt)
     ShelfClipboard loadedShelf(loaded, fakes.screenTools(), fakes.clock(), fakes.scheduler());
     qint64 longestStall = mainThread.elapsed();
     EXPECT_TRUE(loaded.isLoading());
-    QDeadlineTimer deadline(60'000);
+    // Only the stalls are judged: the read itself may take minutes beside a parallel build.
+    QDeadlineTimer deadline(240'000);
     while (loaded.isLoading() && !deadline.hasExpired()) {
         mainThread.restart();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
