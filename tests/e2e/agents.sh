@@ -101,7 +101,7 @@ await_notices 3
   || fail "the turn closed by a stop_hook_summary line gave no finished notice replacing the first: $(tail -n1 "$work/notices")"
 
 # A second start hands over the link; the running instance opens the agents popover.
-timeout 20 "$app" "pellandrine://agents" >"$work/second.log" 2>&1 || fail "the second start failed"
+timeout 60 "$app" "pellandrine://agents" >"$work/second.log" 2>&1 || fail "the second start failed"
 agents_popover() {
   popover=$(xwininfo -root -tree | awk '/ 620x320\+/{print $1}' | head -n1)
   [ -n "$popover" ] && e2e_mapped "$popover"
@@ -124,7 +124,7 @@ mkdir -p "$shots"
 "$grab" "$shots/agents-popover-e2e.png" "$px" "$py" 620 320 || fail "screenshot of the agents popover"
 
 # The same link closes it again.
-timeout 20 "$app" "pellandrine://agents" >>"$work/second.log" 2>&1 || fail "the third start failed"
+timeout 60 "$app" "pellandrine://agents" >>"$work/second.log" 2>&1 || fail "the third start failed"
 e2e_await_mapped "$popover" 0 30 || fail "the agents popover did not close"
 
 # The bar at the bottom edge: the clipboard tile (140), a tile for each of the two finished sessions

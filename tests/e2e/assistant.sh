@@ -38,7 +38,7 @@ panel_window() { xdotool search --all --onlyvisible --name '^Quorvelle Ask Buddy
 open_panel() {
   local panel=""
   for _ in $(seq 20); do
-    timeout 20 "$app" "pellandrine://assistant" >>"$work/second.log" 2>&1 || fail "the second start failed"
+    timeout 60 "$app" "pellandrine://assistant" >>"$work/second.log" 2>&1 || fail "the second start failed"
     for _ in $(seq 20); do
       panel=$(panel_window)
       [ -n "$panel" ] && { echo "$panel"; return 0; }

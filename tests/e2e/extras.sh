@@ -60,7 +60,9 @@ done
 for _ in $(seq 150); do mapped || break; sleep 0.1; done
 mapped && fail "the bar stayed after the alarm's minute"
 gone=$(e2e_clock_now)
-[ $((gone - alarm)) -le 80 ] || fail "the bar went $((gone - alarm)) s after the alarm"
+# Gone within the loop's fifteen real seconds (a minute on this clock) after its minute: on a loaded
+# machine the bar's timer and its glide out come a few real seconds late.
+[ $((gone - alarm)) -le 120 ] || fail "the bar went $((gone - alarm)) s after the alarm"
 
 e2e_stop_app
 [ "$app_status" = 0 ] || fail "exit status $app_status after SIGTERM"

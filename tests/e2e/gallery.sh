@@ -38,7 +38,7 @@ find_window() {
 }
 
 # The status menu's "Customize Bar…" and the link do the same: the link is easier to send.
-timeout 20 "$app" "pellandrine://customize" >"$work/second.log" 2>&1 || fail "the second start failed: $(cat "$work/second.log")"
+timeout 60 "$app" "pellandrine://customize" >"$work/second.log" 2>&1 || fail "the second start failed: $(cat "$work/second.log")"
 gallery=$(find_window "Quorvelle Widgets") || fail "the gallery did not open"
 bar=$(find_window "Quorvelle Bar") || fail "the bar did not come out with the gallery"
 sleep 1

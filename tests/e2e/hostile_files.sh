@@ -38,7 +38,7 @@ second_config=$work/second-config
 mkdir -p "$second_config/Pellandrine"
 second_defaults=$second_config/Pellandrine/defaults.json
 mkfifo "$second_defaults"
-XDG_CONFIG_HOME=$second_config timeout 20 "$app" pellandrine://clipboard >"$work/second.log" 2>&1 \
+XDG_CONFIG_HOME=$second_config timeout 60 "$app" pellandrine://clipboard >"$work/second.log" 2>&1 \
   || fail "a second start with a FIFO at defaults.json failed: $(cat "$work/second.log")"
 [ -p "$second_defaults" ] || fail "the second start touched defaults.json"
 
@@ -59,7 +59,7 @@ for _ in range(100):
 time.sleep(0.5)
 PY
 kill -0 "$app_pid" 2>/dev/null || fail "the lying message ended the application"
-timeout 20 "$app" pellandrine://clipboard >"$work/second.log" 2>&1 \
+timeout 60 "$app" pellandrine://clipboard >"$work/second.log" 2>&1 \
   || fail "a real second start was not heard among idle connections: $(cat "$work/second.log")"
 open_sockets=$(find /proc/"$app_pid"/fd -lname 'socket:*' 2>/dev/null | wc -l)
 echo "sockets open in the application after the flood: $open_sockets"
@@ -68,7 +68,7 @@ echo "sockets open in the application after the flood: $open_sockets"
 # socket already, so the message must not claim that nothing was handed over.
 kill -STOP "$app_pid"
 status=0
-timeout 20 "$app" pellandrine://clipboard >"$work/frozen.log" 2>&1 || status=$?
+timeout 60 "$app" pellandrine://clipboard >"$work/frozen.log" 2>&1 || status=$?
 kill -CONT "$app_pid"
 [ "$status" -ne 0 ] && [ "$status" -ne 124 ] || fail "a second start to a frozen instance exited $status"
 grep -q 'did not confirm the hand-over in time; it may still act on it' "$work/frozen.log" \

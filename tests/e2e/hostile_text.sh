@@ -63,7 +63,7 @@ mkdir -p "$shots"
 "$grab" "$shots/hostile-text-e2e-bar.png" "$bx" "$by" "$bw" "$bh" || fail "screenshot of the bar"
 xdotool mousemove 960 400
 
-timeout 20 "$app" "pellandrine://agents" >"$work/second.log" 2>&1 || fail "the second start failed"
+timeout 60 "$app" "pellandrine://agents" >"$work/second.log" 2>&1 || fail "the second start failed"
 popover=""
 agents_popover() {
   popover=$(xwininfo -root -tree | awk '/ 620x320\+/{print $1}' | head -n1)

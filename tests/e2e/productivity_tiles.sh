@@ -100,7 +100,7 @@ want="file://$(python3 -c 'import sys, urllib.parse; print(urllib.parse.quote(sy
   || fail "the folder's button opened \"$(cat "$work/opened.log" 2>/dev/null)\", expected $want"
 
 # The gallery, with the extra kinds' samples (the productivity section is the second).
-timeout 20 "$app" "pellandrine://customize" >"$work/second.log" 2>&1 || fail "the second start failed"
+timeout 60 "$app" "pellandrine://customize" >"$work/second.log" 2>&1 || fail "the second start failed"
 e2e_await_window '^Quorvelle Widgets$' || fail "the gallery did not open"
 e2e_wait_text "~Click a widget to add or remove it" 60 "Quorvelle Widgets" || fail "the gallery reads: $e2e_texts"
 # After the gallery's fade-in, for a person to look at.

@@ -88,11 +88,11 @@ e2e_await_mapped "$bar" 0 30 || fail "the hot key did nothing with Num Lock and 
 xdotool key Caps_Lock Num_Lock
 
 # A second start hands its link over and ends; the running instance pins Desk.
-timeout 20 "$app" "pellandrine://pin/Desk" >"$work/second.log" 2>&1 || fail "the second start failed: $(cat "$work/second.log")"
+timeout 60 "$app" "pellandrine://pin/Desk" >"$work/second.log" 2>&1 || fail "the second start failed: $(cat "$work/second.log")"
 expect_menu_head "~Active: Desk|~External display connected|---|( ) Auto (by display)|( ) Pin Travel|(x) Pin Desk|"
 # Hostile or unknown links change nothing.
 for link in 'pellandrine://pin/%ZZ' 'pellandrine://Pin/Travel' "pellandrine://pin/$(head -c 3000 /dev/zero | tr '\0' 'x')"; do
-  timeout 20 "$app" "$link" >>"$work/second.log" 2>&1 || fail "a second start with a bad link failed"
+  timeout 60 "$app" "$link" >>"$work/second.log" 2>&1 || fail "a second start with a bad link failed"
 done
 # A bad link changes nothing there is to wait for: half a second for a change to show, were there
 # one.

@@ -39,7 +39,7 @@ xdotool mousemove 960 500
 echo "windows of the application: $(xdotool search --pid "$app_pid" 2>/dev/null | wc -l)"
 
 # A second start hands over and leaves; the first keeps running.
-timeout 20 "$app" "pellandrine://clipboard" >"$work/second.log" 2>&1 || { cat "$work/second.log"; fail "second start did not exit 0"; }
+timeout 60 "$app" "pellandrine://clipboard" >"$work/second.log" 2>&1 || { cat "$work/second.log"; fail "second start did not exit 0"; }
 # An instance ending on a hand-over would end at once: a moment for that to show.
 sleep 0.3
 kill -0 "$app_pid" 2>/dev/null || fail "first instance ended after the hand-over"

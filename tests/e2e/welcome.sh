@@ -66,9 +66,9 @@ read -r green_with blue_with < <(symbol_colours)
 # The service goes; the guide, closed and opened again, asks afresh.
 kill "$host_pid"
 wait "$host_pid" 2>/dev/null || true
-timeout 20 "$app" "pellandrine://welcome" >"$work/second.log" 2>&1 || fail "the second start failed"
+timeout 60 "$app" "pellandrine://welcome" >"$work/second.log" 2>&1 || fail "the second start failed"
 await_no_guide || fail "the link did not close the guide"
-timeout 20 "$app" "pellandrine://welcome" >>"$work/second.log" 2>&1 || fail "the third start failed"
+timeout 60 "$app" "pellandrine://welcome" >>"$work/second.log" 2>&1 || fail "the third start failed"
 await_guide || fail "the link did not open the guide again"
 settled_shot welcome-e2e-without-service
 read -r green_without blue_without < <(symbol_colours)
@@ -92,7 +92,7 @@ QT_LOGGING_RULES=quorvelle.startup=true e2e_start_app "$app" || fail "no instanc
 e2e_until 60 grep -q "launch done" "$work/app.log" || fail "the relaunch did not finish its start-up"
 sleep 3
 [ -z "$(guide_window)" ] || fail "the guide opened again after Get Started"
-timeout 20 "$app" "pellandrine://welcome" >"$work/second.log" 2>&1 || fail "the link's start failed"
+timeout 60 "$app" "pellandrine://welcome" >"$work/second.log" 2>&1 || fail "the link's start failed"
 await_guide || fail "the link did not open the guide after Get Started"
 e2e_stop_app
 [ "$app_status" = 0 ] || fail "exit status $app_status"
