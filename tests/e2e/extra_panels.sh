@@ -34,9 +34,11 @@ xdotool mousemove $((left + 64)) $((top + 28)) click 1
 e2e_await_window '^Quorvelle Widget Settings$' || fail "the countdown tile opened no settings"
 [ "$ph" -ge 262 ] || fail "the popover is $ph high, less than the countdown's 262"
 
+# Keys go where the focus is: on a loaded machine the popover shows well before it has it. Once it
+# has, the click on the field and the keys after it reach the popover in turn.
+e2e_until 60 e2e_output_is "$win" xdotool getwindowfocus || fail "the countdown's settings did not take the keyboard focus"
 # The title field: right-aligned in the title row, below the preview.
 xdotool mousemove $((px + pw - 16 - 12 - 60)) $((py + 158)) click 1
-sleep 0.3
 xdotool key ctrl+a
 xdotool type --delay 40 "Launch"
 e2e_until 60 stored countdownTitle Launch || fail "the title typed in the countdown's settings was not written to defaults.json"

@@ -26,9 +26,10 @@ open_settings() {
   e2e_tray_click "Settings…"
   e2e_await_window '^Quorvelle Settings$' || fail "no settings window"
   window=$win
-  sleep 0.5
 }
-click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.4; }
+# A click in the settings window: the window's content exists before it is shown, and X hands the
+# clicks to it in turn, so each click is checked by what it does (a list opening, a value stored).
+click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 
 start
 open_settings
@@ -43,7 +44,9 @@ bar=$(xdotool search --all --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null
 bar_geometry() { e2e_geometry "$bar"; }
 read -r bx by bw bh < <(bar_geometry)
 [ "$by" -gt 540 ] && [ "$bw" -gt "$bh" ] || fail "the bar is not lying along the bottom edge at first: $bx $by $bw $bh"
+windows=$(_e2e_visible_windows)
 click_at 514 121
+e2e_until 60 _e2e_more_windows "$windows" || fail "the Position button opened no list"
 click_at 514 179
 await_stored dockEdge left || fail "Position Left stored '$(stored dockEdge)'"
 at_left() {
