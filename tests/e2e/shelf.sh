@@ -133,23 +133,25 @@ wait_shelf open || fail "the shelf did not reopen"
 # Keys go where the focus is: on a loaded machine the shelf maps well before it takes the focus.
 shelf=$(xdotool search --onlyvisible --name '^Quorvelle Clipboard$' 2>/dev/null | head -1)
 e2e_until 60 e2e_output_is "$shelf" xdotool getwindowfocus || fail "the reopened shelf did not take the focus"
-# The chips show with the shelf's content, once its slide is over: the shelf has come to rest.
+# The chips show with the shelf's content, once its slide is over: the shelf has come to rest. Below
+# the search field, whose text cursor blinks.
+still_area=(500 70 920 430)
 shelf_still() {
-  "$grab" "$work/still-a.png" "${shelf_area[@]}" && sleep 0.3 && "$grab" "$work/still-b.png" "${shelf_area[@]}" \
+  "$grab" "$work/still-a.png" "${still_area[@]}" && sleep 0.3 && "$grab" "$work/still-b.png" "${still_area[@]}" \
     && cmp -s "$work/still-a.png" "$work/still-b.png"
 }
 e2e_until 60 shelf_still || fail "the reopened shelf did not come to rest"
 xdotool key --delay 80 Tab Tab Right Right Right Right Right Right Right Right Right Right
 # The focus ring on "+" and the row scrolled to it, for a person to look at.
 e2e_until 60 shelf_still || true
-cp "$work/still-b.png" "$shots/e2e-shelf-chip-focus.png"
+"$grab" "$shots/e2e-shelf-chip-focus.png" "${shelf_area[@]}" || fail "screenshot of the shelf"
 # Space opens the popover, whose field takes the keyboard as it opens, which is when it is drawn.
 xdotool key space
-e2e_grab_changed "$work/still-b.png" "$work/shelf-popover.png" "${shelf_area[@]}" || fail "Space on \"+\" opened no popover"
+e2e_grab_changed "$shots/e2e-shelf-chip-focus.png" "$work/shelf-popover.png" "${shelf_area[@]}" \
+  || fail "Space on \"+\" opened no popover"
 xdotool type --delay 60 'Work'
 # The name typed in the field, for a person to look at.
-e2e_until 60 shelf_still || true
-cp "$work/still-b.png" "$shots/e2e-shelf-new-collection.png"
+e2e_grab_changed "$work/shelf-popover.png" "$shots/e2e-shelf-new-collection.png" "${shelf_area[@]}" || true
 xdotool key Return
 e2e_until 60 grep -q '"name": "Work"' "$library" || fail "the collection was not added"
 shelf_open || fail "Return in the collection's field closed the shelf"
