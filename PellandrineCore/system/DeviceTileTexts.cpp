@@ -176,6 +176,12 @@ QString coresPercent(double cores)
     return QString::number(whole) + QStringLiteral("%");
 }
 
+QString volumeLevel(double fraction)
+{
+    const double clamped = std::isnan(fraction) ? 0 : std::clamp(fraction, 0.0, 1.0);
+    return QString::number(int(std::floor(clamped * 100 + 0.5))) + QStringLiteral("%");
+}
+
 QString topAppsHelp(const std::optional<QList<ProcessUsage>>& top)
 {
     const QString hint = QStringLiteral("Click for System Monitor");

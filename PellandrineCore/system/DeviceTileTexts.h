@@ -68,6 +68,11 @@ struct Volumes {
 
 // "234%" for 2.345 cores: cut towards zero.
 [[nodiscard]] QString coresPercent(double cores);
+// The volume tile's level, from the output's volume 0…1: "20%". Rounded to the nearest whole
+// percent, halves up, as the sound server's own tools print it: a volume set to 20 % is stored as
+// 13107/65536 (a little under 0.2), which cut towards zero would read 19 %. Outside 0…1 is
+// clamped; not a number reads 0 %.
+[[nodiscard]] QString volumeLevel(double fraction);
 // Each process's name, two spaces and its load, one a line, then a blank line and the click's hint.
 [[nodiscard]] QString topAppsHelp(const std::optional<QList<ProcessUsage>>& top);
 

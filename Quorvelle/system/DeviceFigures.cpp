@@ -87,6 +87,11 @@ QString DeviceFigures::coresPercent(double cores) const
     return pellandrine::DeviceTileTexts::coresPercent(cores);
 }
 
+QString DeviceFigures::volumeLevel(double fraction) const
+{
+    return pellandrine::DeviceTileTexts::volumeLevel(fraction);
+}
+
 QString DeviceFigures::topAppsHelp(const QVariant& list) const
 {
     return pellandrine::DeviceTileTexts::topAppsHelp(deviceFiguresList<pellandrine::ProcessUsage>(list));

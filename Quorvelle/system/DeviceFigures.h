@@ -28,6 +28,8 @@ public:
     Q_INVOKABLE QVariantMap volumes(const QVariant& list) const;
     // "150%" for 1.5 cores.
     Q_INVOKABLE QString coresPercent(double cores) const;
+    // "20%" for a sound output's volume of 0.2, as the sound server's tools print it.
+    Q_INVOKABLE QString volumeLevel(double fraction) const;
     // The top-apps tile's tooltip for a list of ProcessUsage (undefined before the first).
     Q_INVOKABLE QString topAppsHelp(const QVariant& list) const;
     // A DisplayInfo of the primary screen now; undefined without a screen.

@@ -23,15 +23,17 @@ unset QT_QUICK_BACKEND
 expected_geometry="522 904 876 184"
 
 e2e_display compositor
+e2e_accessibility || fail "no accessibility bus"
 
 xdotool mousemove 960 500
-e2e_start_app "$app" || fail "no instance socket"
+# The start-up's trace on: its last step is the moment by which a bar shown at launch would be out.
+QT_LOGGING_RULES=quorvelle.startup=true e2e_start_app "$app" || fail "no instance socket"
 
 e2e_bar_window || fail "no bar window"
 
 mapped() { e2e_mapped "$bar"; }
 
-sleep 1
+e2e_until 60 grep -q "launch done" "$work/app.log" || fail "the start-up did not finish"
 mapped && fail "the bar is on screen before the pointer reached the edge"
 # Centred, its bottom 8 points above the screen's bottom (the panel's bottom margin is 16).
 [ "$(e2e_geometry "$bar")" = "$expected_geometry" ] || fail "bar geometry $(e2e_geometry "$bar"), expected $expected_geometry"
@@ -46,14 +48,20 @@ states=$(xprop -id "$bar" _NET_WM_STATE)
 for state in _NET_WM_STATE_STICKY _NET_WM_STATE_SKIP_TASKBAR _NET_WM_STATE_ABOVE; do
   echo "$states" | grep -q "$state" || fail "bar lacks $state: $states"
 done
-# The pointer moves on to the bar, then 10 points above it: within the hot zone it stays.
+# The pointer moves on to the bar, then 10 points above it: within the hot zone it stays. Each rest
+# is a duration: longer than the half second after which a bar left by the pointer hides.
 xdotool mousemove 960 1064
 sleep 0.6
 xdotool mousemove 960 990
 sleep 1.2
 mapped || fail "the bar hid while the pointer was near it"
-# Two samples of the system monitor (2 s apart) and a disk read, so the tiles show measured values.
-sleep 2.5
+# The system monitor's samples (2 s apart) and its disk read, so the tiles show measured values:
+# the disk tile's free space reads a number above the "0" it shows before its first read.
+disk_measured() {
+  e2e_texts=$(e2e_read_texts "Quorvelle Bar")
+  cut -f2 <<<"$e2e_texts" | grep -B1 -E '^(bytes|[KMGT]B) free$' | head -n1 | grep -qE '^[0-9.]*[1-9][0-9.]*$'
+}
+e2e_until 60 disk_measured || fail "the disk tile read no free space: $e2e_texts"
 mapped || fail "the bar hid while the pointer was on it"
 mkdir -p "$shots"
 "$grab" "$shots/bar-e2e-revealed.png" 540 860 840 220 || fail "screenshot of the revealed bar"
@@ -69,21 +77,32 @@ shades=$("$grab" --colors 1075 1014 8 8) || fail "colours of the ring's edge"
 # A right-click on a tile opens its menu ("Remove from Bar", "Customize Bar...") at the pointer, in
 # the panels' dark look, as no desktop theme draws menus here: inside the menu the screen shows its
 # card's dark grey, where Qt's stock menu is light.
+app_windows() { xdotool search --all --onlyvisible --pid "$app_pid" --name '' 2>/dev/null | sort; }
+before_menu=$(app_windows)
 xdotool mousemove 1090 1029 click 3
 dark=0
-for _ in $(seq 50); do
+menu_dark() {
   dark=$("$grab" --count-like 1095 1034 140 32 38 38 41 4)
-  [ "$dark" -ge 2500 ] && break
-  sleep 0.1
-done
+  [ "$dark" -ge 2500 ]
+}
+e2e_until 60 menu_dark || true
 "$grab" "$shots/bar-e2e-tile-menu.png" 900 860 480 220 || true
 [ "$dark" -ge 2500 ] || fail "no dark menu at the tile after a right-click ($dark of 4480 pixels dark)"
+menu_windows=$(comm -13 <(echo "$before_menu") <(app_windows))
+[ -n "$menu_windows" ] || fail "the tile's menu has no window of its own"
 xdotool key Escape
-sleep 0.5
+# Off the tile, so no tooltip comes; and once the menu's window is gone, the bar is no longer held
+# out by it.
 xdotool mousemove 960 990
-sleep 0.5
+menu_closed() {
+  local window
+  for window in $menu_windows; do e2e_mapped "$window" && return 1; done
+  return 0
+}
+e2e_until 60 menu_closed || fail "Escape did not close the tile's menu"
 
-# Away: it stays for half a second, then goes (plus its exit of 0.36 s).
+# Away: it stays for half a second, then goes (plus its exit of 0.36 s). The pause is a duration
+# shorter than that half second: the bar must still be out at its end.
 xdotool mousemove 960 500
 sleep 0.3
 mapped || fail "the bar hid at once instead of half a second after the pointer left"

@@ -71,17 +71,16 @@ eject_y=$(( py + ph - 53 ))
 # The toast stays 1.4 s: its words are read from the moment of the click.
 e2e_watch_texts "$work/toast-readings" "Quorvelle Toast"
 xdotool mousemove "$eject_x" "$eject_y" click 1
-for _ in $(seq 200); do grep -q " Eject$" "$work/calls.log" && break; sleep 0.1; done
+e2e_until 60 grep -q " Eject$" "$work/calls.log" || true
 grep -q "sdb Unmount" "$work/calls.log" || fail "no Unmount of the first drive (clicked at $eject_x,$eject_y)"
 grep -q "drive0 Eject" "$work/calls.log" || fail "no Eject of the first drive"
 toast=""
-for _ in $(seq 200); do
+toast_shown() {
   toast=$(for w in $(xdotool search --all --pid "$app_pid" --onlyvisible --name '' 2>/dev/null); do
             [ "$(e2e_geometry "$w" | cut -d' ' -f3-4)" = "420 90" ] && echo "$w"; done | head -n1 || true)
-  [ -n "$toast" ] && break
-  sleep 0.1
-done
-[ -n "$toast" ] || fail "no toast after the eject"
+  [ -n "$toast" ]
+}
+e2e_until 60 toast_shown || fail "no toast after the eject"
 e2e_until 30 grep -qxF "label	Ejected Backup" "$work/toast-readings" \
   || fail "the toast did not read Ejected Backup: $(sort -u "$work/toast-readings")"
 kill "$e2e_watch_pid"
@@ -96,7 +95,7 @@ grep -qxF "Volumes" <<<"$bar_texts" && grep -qxF "Samsung T7" <<<"$bar_texts" ||
 "$grab" "$shots/devices-e2e-after-eject.png" "$bx" "$by" "$bw" "$bh" || fail "screenshot of the bar after the eject"
 
 xdotool mousemove 960 300
-sleep 1.5
+e2e_await_mapped "$bar" 0 60 || fail "the bar did not hide after the pointer left"
 e2e_stop_app
 [ "$app_status" = 0 ] || fail "exit status $app_status after SIGTERM"
 if grep -E "qrc:/|TypeError|ReferenceError|Binding loop" "$work/app.log" >&2; then

@@ -15,6 +15,11 @@ e2e_fail_shot=$shots/extra-panels-e2e-failure.png
 e2e_fail_logs=(defaults "$XDG_CONFIG_HOME/Pellandrine/defaults.json")
 
 e2e_profile --no-trigger Extras d countdown
+# Whether a user default holds the value: stored <key> <value>.
+stored() {
+  [ "$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1])).get(sys.argv[2], {}).get("value", ""))' \
+        "$XDG_CONFIG_HOME/Pellandrine/defaults.json" "$1" 2>/dev/null)" = "$2" ]
+}
 
 e2e_display compositor
 xdotool mousemove 960 500
@@ -29,18 +34,14 @@ xdotool mousemove $((left + 64)) $((top + 28)) click 1
 e2e_await_window '^Quorvelle Widget Settings$' || fail "the countdown tile opened no settings"
 [ "$ph" -ge 262 ] || fail "the popover is $ph high, less than the countdown's 262"
 
+# Keys go where the focus is: on a loaded machine the popover shows well before it has it. Once it
+# has, the click on the field and the keys after it reach the popover in turn.
+e2e_until 60 e2e_output_is "$win" xdotool getwindowfocus || fail "the countdown's settings did not take the keyboard focus"
 # The title field: right-aligned in the title row, below the preview.
 xdotool mousemove $((px + pw - 16 - 12 - 60)) $((py + 158)) click 1
-sleep 0.3
 xdotool key ctrl+a
 xdotool type --delay 40 "Launch"
-written=""
-for _ in $(seq 200); do
-  grep -q '"countdownTitle"' "$XDG_CONFIG_HOME/Pellandrine/defaults.json" 2>/dev/null \
-    && grep -A2 '"countdownTitle"' "$XDG_CONFIG_HOME/Pellandrine/defaults.json" | grep -q '"Launch"' && written=1 && break
-  sleep 0.1
-done
-[ -n "$written" ] || fail "the title typed in the countdown's settings was not written to defaults.json"
+e2e_until 60 stored countdownTitle Launch || fail "the title typed in the countdown's settings was not written to defaults.json"
 mkdir -p "$shots"
 # The picture after the view's animation settled: a duration, nothing to wait for.
 sleep 1
@@ -65,18 +66,12 @@ e2e_reveal_bar || fail "the bar with the alarm did not show"
 xdotool mousemove $((bx + 48 + 8 + 24)) $((by + 96 + 8 + 28)) click 1
 e2e_await_window '^Quorvelle Widget Settings$' || fail "the alarm tile opened no settings"
 [ "$ph" -ge 292 ] || fail "the popover is $ph high, less than the alarm's 292"
-stored() {
-  [ "$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1])).get(sys.argv[2], {}).get("value", ""))' \
-        "$XDG_CONFIG_HOME/Pellandrine/defaults.json" "$1" 2>/dev/null)" = "$2" ]
-}
 # The switch at the right of the time card.
 xdotool mousemove $((px + 295)) $((py + 93)) click 1
-for _ in $(seq 200); do stored alarmOn True && break; sleep 0.1; done
-stored alarmOn True || fail "switching the alarm on did not store alarmOn"
+e2e_until 60 stored alarmOn True || fail "switching the alarm on did not store alarmOn"
 # The last snooze chip, 15 minutes.
 xdotool mousemove $((px + 149)) $((py + 220)) click 1
-for _ in $(seq 200); do stored alarmSnooze 15 && break; sleep 0.1; done
-stored alarmSnooze 15 || fail "the 15 minutes chip did not store alarmSnooze"
+e2e_until 60 stored alarmSnooze 15 || fail "the 15 minutes chip did not store alarmSnooze"
 # The picture after the view's animation settled: a duration, nothing to wait for.
 sleep 0.5
 "$grab" "$shots/extra-panels-e2e-alarm.png" "$px" "$py" "$pw" "$ph" || fail "screenshot of the alarm's settings"

@@ -25,14 +25,12 @@ copy() {
   e2e_pids+=($!)
 }
 captured() { [ -f "$library" ] && grep -qF "\"text\": \"$1\"" "$library"; }
-wait_captured() {
-  for _ in $(seq 50); do captured "$1" && return 0; sleep 0.1; done
-  fail "\"$1\" was not recorded"
-}
+wait_captured() { e2e_until 60 captured "$1" || fail "\"$1\" was not recorded"; }
 
-e2e_start_app "$app" || fail "no instance socket"
+# The hot keys and the clipboard watcher start with the start-up's last steps (its trace on).
+QT_LOGGING_RULES=quorvelle.startup=true e2e_start_app "$app" || fail "no instance socket"
 e2e_bar_window || fail "no bar window"
-sleep 1
+e2e_until 60 grep -q "launch done" "$work/app.log" || fail "the start-up did not finish"
 mapped() { e2e_mapped "$bar"; }
 # Shows and hides the bar with its hot key `presses` times, as a person would, and checks the times
 # from each press to the bar's window mapped and its first frame drawn: the time a person waits.
@@ -47,6 +45,7 @@ time_presses() {
     maps+=("$map")
     draws+=("$drawn")
     hidden=$("$timer" "$bar" hide) || fail "$label: the bar did not hide (${hidden:-no answer})"
+    # A person's pause between two presses: a duration, nothing to wait for.
     sleep 0.3
   done
   local middle=$(((presses + 1) / 2)) mapped_median drawn_median
@@ -68,10 +67,10 @@ for mode in silent targets incr "silent --retake 300"; do
   "$owner" $mode >"$work/owner-$run.log" 2>&1 &
   owner_pid=$!
   e2e_pids+=("$owner_pid")
-  for _ in $(seq 50); do grep -q owner "$work/owner-$run.log" 2>/dev/null && break; sleep 0.1; done
-  grep -q owner "$work/owner-$run.log" || fail "the $mode owner did not start"
-  # The watcher has seen the copy and is reading it (or waiting on the owner) when the key comes.
-  sleep 0.7
+  e2e_until 60 grep -q '^owner$' "$work/owner-$run.log" || fail "the $mode owner did not start"
+  # The watcher has seen the copy and is reading it (or waiting on the owner) when the key comes:
+  # the owner says when it is asked.
+  e2e_until 60 grep -q '^asked ' "$work/owner-$run.log" || fail "the watcher never asked the $mode owner"
   time_presses "$mode"
   kill "$owner_pid" 2>/dev/null || true
   wait "$owner_pid" 2>/dev/null || true

@@ -19,10 +19,21 @@ e2e_display compositor
 
 e2e_start_driver "$driver"
 
+# A click, and the driver's word that it landed where it should: click <x> <y> <line> [times].
+# X hands each click to one window only, so once that word came no other window got this click.
 click() {
   xdotool mousemove "$1" "$2" click 1
-  sleep 0.3
+  e2e_driver_await "$3" "${4:-1}"
 }
+# The popover's window states, as the platform sets them once it is out.
+popover_states() {
+  local states
+  states=$(xprop -id "$popover" _NET_WM_STATE)
+  for state in _NET_WM_STATE_STICKY _NET_WM_STATE_SKIP_TASKBAR _NET_WM_STATE_SKIP_PAGER _NET_WM_STATE_ABOVE; do
+    grep -q "$state" <<<"$states" || return 1
+  done
+}
+driver_gone() { ! kill -0 "$driver_pid" 2>/dev/null; }
 
 e2e_driver_await '^ready$'
 popover=$(awk '/^popover-window/{print $2}' "$work/out")
@@ -31,13 +42,9 @@ toast=$(awk '/^toast-window/{print $2}' "$work/out")
 # The popover: centred on the bar, 8 points above it; it takes the focus.
 e2e_driver_send popover
 e2e_driver_await '^popover-visibility true$'
-sleep 0.8
-e2e_mapped "$popover" || fail "the popover is not on screen"
+e2e_await_mapped "$popover" 1 60 || fail "the popover is not on screen"
 [ "$(e2e_geometry "$popover")" = "720 692 480 300" ] || fail "popover geometry $(e2e_geometry "$popover")"
-states=$(xprop -id "$popover" _NET_WM_STATE)
-for state in _NET_WM_STATE_STICKY _NET_WM_STATE_SKIP_TASKBAR _NET_WM_STATE_SKIP_PAGER _NET_WM_STATE_ABOVE; do
-  echo "$states" | grep -q "$state" || fail "popover lacks $state: $states"
-done
+e2e_until 60 popover_states || fail "popover lacks a state: $(xprop -id "$popover" _NET_WM_STATE)"
 xprop -id "$popover" _NET_WM_DESKTOP | grep -q "= 4294967295" || fail "popover is not on every desktop"
 xprop -id "$popover" _NET_WM_WINDOW_TYPE | grep -q "_NET_WM_WINDOW_TYPE_UTILITY" || fail "popover type"
 # Motif hints: flags, functions, decorations; decorations 0 is no frame at all.
@@ -47,8 +54,7 @@ motif=$(xprop -id "$popover" _MOTIF_WM_HINTS | sed 's/.*= //')
 # The toast: top centre, 6 points below the top; it must not take the focus from the popover.
 e2e_driver_send toast
 e2e_driver_await '^toast-shown$'
-sleep 0.5
-e2e_mapped "$toast" || fail "the toast is not on screen"
+e2e_await_mapped "$toast" 1 60 || fail "the toast is not on screen"
 [ "$(e2e_geometry "$toast")" = "750 6 420 90" ] || fail "toast geometry $(e2e_geometry "$toast")"
 xprop -id "$toast" _NET_WM_WINDOW_TYPE | grep -q "_NET_WM_WINDOW_TYPE_NOTIFICATION" || fail "toast type"
 xprop -id "$toast" _NET_WM_STATE | grep -q "_NET_WM_STATE_STICKY" || fail "toast is not sticky"
@@ -60,55 +66,56 @@ e2e_driver_await '^grabbed '
 grep -q '^grabbed ok$' "$work/out" || fail "screenshot not saved"
 
 # Clicks. The popover's card takes them, and the popover stays open.
-click 960 842
+click 960 842 '^(popover-click|below-click 960 842)$'
 [ "$(e2e_driver_lines '^popover-click$')" -eq 1 ] || fail "a click on the popover's card did not reach it"
 [ "$(e2e_driver_lines '^below-click 960 842$')" -eq 0 ] || fail "a click on the popover's card went through it"
 e2e_mapped "$popover" || fail "the popover closed on a click of its own"
+# By now the toast has been out through a picture and a click: had it taken the focus, the
+# popover would have closed.
+[ "$(e2e_driver_lines '^popover-visibility false$')" -eq 0 ] || fail "the toast took the focus from the popover"
 
 # The toast is wholly click-through: the click lands on the window below, which takes the focus, and
 # the key popover, having lost it, closes.
 e2e_driver_send toast
 e2e_driver_await '^toast-shown$' 2
-sleep 0.3
-e2e_mapped "$toast" || fail "the toast is not on screen for the click"
-click 960 30
+e2e_await_mapped "$toast" 1 60 || fail "the toast is not on screen for the click"
+click 960 30 '^below-click 960 30$'
 e2e_mapped "$toast" || fail "the toast left before the click could be checked"
 [ "$(e2e_driver_lines '^below-click 960 30$')" -eq 1 ] || fail "a click on the toast did not reach the window below"
 e2e_driver_await '^popover-visibility false$'
-sleep 0.6
-e2e_mapped "$popover" && fail "the popover is still on screen after losing the focus"
+e2e_await_mapped "$popover" 0 60 || fail "the popover is still on screen after losing the focus"
 
 # The popover's transparent margin passes clicks to the window below too.
 e2e_driver_send popover
 e2e_driver_await '^popover-visibility true$' 2
-sleep 0.8
-click 730 700
+e2e_await_mapped "$popover" 1 60 || fail "the popover is not on screen the second time"
+click 730 700 '^(popover-click|below-click 730 700)$' 2
 [ "$(e2e_driver_lines '^below-click 730 700$')" -eq 1 ] || fail "a click on the popover's margin did not reach the window below"
 e2e_driver_await '^popover-visibility false$' 2
 
 # The toast leaves 1.4 s after the last one (plus its exit), by itself.
-sleep 1.5
-e2e_mapped "$toast" && fail "the toast is still on screen"
+e2e_await_mapped "$toast" 0 60 || fail "the toast is still on screen"
 
 # The edge sensor reports each entry, by event, wherever it is placed; moving within it does not count.
 e2e_driver_send "sensor 860 0 200 3"
 e2e_driver_await '^sensor-placed$'
-xdotool mousemove 500 500 && sleep 0.2
-xdotool mousemove 900 1 && sleep 0.3
+# The X server queues each crossing as the pointer moves, so the moves need no pause between them.
+xdotool mousemove 500 500
+xdotool mousemove 900 1
 e2e_driver_await '^sensor-enter 1$'
-xdotool mousemove 950 1 && sleep 0.3
-xdotool mousemove 900 300 && sleep 0.2
-xdotool mousemove 1000 0 && sleep 0.3
+xdotool mousemove 950 1
+xdotool mousemove 900 300
+xdotool mousemove 1000 0
 e2e_driver_await '^sensor-enter 2$'
 e2e_driver_send "sensor 100 500 40 40"
 e2e_driver_await '^sensor-placed$' 2
-xdotool mousemove 120 520 && sleep 0.3
+xdotool mousemove 120 520
 e2e_driver_await '^sensor-enter 3$'
 [ "$(e2e_driver_lines '^sensor-enter')" -eq 3 ] || fail "sensor entries: $(e2e_driver_lines '^sensor-enter')"
 
 e2e_driver_send quit
 status=0
-for _ in $(seq 100); do kill -0 "$driver_pid" 2>/dev/null || break; sleep 0.1; done
+e2e_until 60 driver_gone || fail "the driver did not quit"
 wait "$driver_pid" || status=$?
 driver_pid=""
 [ "$status" -eq 0 ] || fail "driver exit status $status"

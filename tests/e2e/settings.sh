@@ -18,19 +18,18 @@ e2e_start_tray "$tray" || fail "the stand-in tray did not start: $(cat "$work/tr
 defaults=$XDG_CONFIG_HOME/Pellandrine/defaults.json
 profiles=$XDG_DATA_HOME/Pellandrine/profiles.json
 stored() { python3 -c 'import json,sys; print(json.load(open(sys.argv[1])).get(sys.argv[2], {}).get("value", ""))' "$defaults" "$1"; }
-await_stored() {
-  for _ in $(seq 200); do [ "$(stored "$1")" = "$2" ] && return 0; sleep 0.1; done
-  return 1
-}
+await_stored() { e2e_until 60 e2e_output_is "$2" stored "$1"; }
+profile_count() { python3 -c 'import json,sys; print(len(json.load(open(sys.argv[1]))))' "$profiles"; }
 
 start() { e2e_start_app_in_tray "$app"; }
 open_settings() {
   e2e_tray_click "Settings…"
   e2e_await_window '^Quorvelle Settings$' || fail "no settings window"
   window=$win
-  sleep 0.5
 }
-click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.4; }
+# A click in the settings window: the window's content exists before it is shown, and X hands the
+# clicks to it in turn, so each click is checked by what it does (a list opening, a value stored).
+click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 
 start
 open_settings
@@ -45,15 +44,16 @@ bar=$(xdotool search --all --pid "$app_pid" --name '^Quorvelle Bar$' 2>/dev/null
 bar_geometry() { e2e_geometry "$bar"; }
 read -r bx by bw bh < <(bar_geometry)
 [ "$by" -gt 540 ] && [ "$bw" -gt "$bh" ] || fail "the bar is not lying along the bottom edge at first: $bx $by $bw $bh"
+windows=$(_e2e_visible_windows)
 click_at 514 121
+e2e_until 60 _e2e_more_windows "$windows" || fail "the Position button opened no list"
 click_at 514 179
 await_stored dockEdge left || fail "Position Left stored '$(stored dockEdge)'"
 at_left() {
   read -r bx by bw bh < <(bar_geometry)
   [ "$bx" -le 0 ] && [ "$bx" -ge -16 ] && [ "$bh" -gt "$bw" ] && [ $((by + bh / 2 - 540)) -ge -2 ] && [ $((by + bh / 2 - 540)) -le 2 ]
 }
-for _ in $(seq 200); do at_left && break; sleep 0.1; done
-at_left || fail "the bar did not move to the left edge: $(bar_geometry)"
+e2e_until 60 at_left || fail "the bar did not move to the left edge: $(bar_geometry)"
 # Brought out there by its hot key, it shows at the left edge.
 xdotool key --clearmodifiers ctrl+alt+super+d
 e2e_await_mapped "$bar" 1 21 || fail "the bar did not come out at the left edge"
@@ -70,7 +70,7 @@ await_stored clipboardLimit 350 || fail "one step up stored '$(stored clipboardL
 click_at 237 28
 await_stored settingsTab profiles || fail "the Profiles tab was not stored"
 click_at 18 440
-for _ in $(seq 200); do [ "$(python3 -c 'import json,sys; print(len(json.load(open(sys.argv[1]))))' "$profiles" 2>/dev/null)" = 3 ] && break; sleep 0.1; done
+e2e_until 60 e2e_output_is 3 profile_count || fail "profiles.json holds $(profile_count) profiles, not 3"
 [ "$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))[-1]["name"])' "$profiles")" = "New Profile" ] \
   || fail "no New Profile in profiles.json"
 

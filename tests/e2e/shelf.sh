@@ -79,7 +79,8 @@ xdotool key --clearmodifiers Escape
 wait_shelf closed || fail "Escape left the shelf open"
 for expected in open closed open closed; do
   # Held two seconds, then looked at half a second after the release: a repeat that toggled again
-  # would show by then.
+  # would show by then. Both are durations: the hold a person gives the key, and the time given
+  # for a toggle that must not happen.
   xdotool keydown alt+super+v
   sleep 2
   xdotool keyup v super alt
@@ -91,50 +92,66 @@ done
 xdotool key --clearmodifiers alt+super+v
 wait_shelf open || fail "the shelf did not open for the search"
 xdotool type --delay 60 'newest'
+# The list filtered as typed, for a person to look at: a duration, nothing to wait for.
 sleep 0.5
 "$grab" "$shots/e2e-shelf-search.png" >/dev/null 2>&1 || true
 xdotool key Return
 clipboard_holds 'the newest clip'
 
 # The snippet editor: its Backspace, Return and arrows are its own; Ctrl+Return saves it.
+# The shelf's part of the screen, where its editor and popovers open.
+shelf_area=(500 0 920 500)
 x0=$((960 - 425))
 before=$(clips)
+"$grab" "$work/shelf-before-snippet.png" "${shelf_area[@]}" || fail "screenshot of the shelf"
 xdotool mousemove $((x0 + 683)) 52 click 1
-sleep 0.7
-"$grab" "$shots/e2e-shelf-snippet.png" >/dev/null 2>&1 || true
+# The editor takes the keyboard as it opens, which is when it is drawn.
+e2e_grab_changed "$work/shelf-before-snippet.png" "$shots/e2e-shelf-snippet.png" "${shelf_area[@]}" \
+  || fail "the snippet editor did not open"
 xdotool type --delay 60 'hello'
 xdotool key BackSpace Return Left Right
 xdotool type --delay 60 'x'
-sleep 0.3
-[ "$(clips)" -eq "$before" ] || fail "keys in the snippet editor changed the history ($(clips) clips, $before before)"
-shelf_open || fail "keys in the snippet editor closed the shelf"
 xdotool key ctrl+Return
 clipboard_holds "$(printf 'hell\nx')"
 wait_clips $((before + 1))
 grep -q '"text": "hell\\nx"' "$library" || fail "the snippet is not in the library"
+# The keys before Ctrl+Return were all taken by then: none of them added a clip or closed the shelf.
+[ "$(clips)" -eq $((before + 1)) ] || fail "keys in the snippet editor changed the history ($(clips) clips, $before before the snippet)"
+shelf_open || fail "keys in the snippet editor closed the shelf"
 
 # A new collection with the keys alone: Tab past the search field to the chips, Right along them
 # to "+" (the row's end stays put), Space opens the popover with its field ready, Return adds.
-for _ in 1 2 3; do
-  shelf_open || break
+# Escape until it is closed: an editor still open takes the first.
+escape_shelf() {
+  shelf_open || return 0
   xdotool key --clearmodifiers Escape
-  sleep 0.3
-done
-wait_shelf closed || fail "Escape did not close the shelf"
+  return 1
+}
+e2e_until 60 escape_shelf || fail "Escape did not close the shelf"
 xdotool key --clearmodifiers alt+super+v
 wait_shelf open || fail "the shelf did not reopen"
 # Keys go where the focus is: on a loaded machine the shelf maps well before it takes the focus.
 shelf=$(xdotool search --onlyvisible --name '^Quorvelle Clipboard$' 2>/dev/null | head -1)
 e2e_until 60 e2e_output_is "$shelf" xdotool getwindowfocus || fail "the reopened shelf did not take the focus"
-sleep 0.5
+# The chips show with the shelf's content, once its slide is over: the shelf has come to rest. Below
+# the search field, whose text cursor blinks.
+still_area=(500 70 920 430)
+shelf_still() {
+  "$grab" "$work/still-a.png" "${still_area[@]}" && sleep 0.3 && "$grab" "$work/still-b.png" "${still_area[@]}" \
+    && cmp -s "$work/still-a.png" "$work/still-b.png"
+}
+e2e_until 60 shelf_still || fail "the reopened shelf did not come to rest"
 xdotool key --delay 80 Tab Tab Right Right Right Right Right Right Right Right Right Right
-sleep 0.3
-"$grab" "$shots/e2e-shelf-chip-focus.png" >/dev/null 2>&1 || true
+# The focus ring on "+" and the row scrolled to it, for a person to look at.
+e2e_until 60 shelf_still || true
+"$grab" "$shots/e2e-shelf-chip-focus.png" "${shelf_area[@]}" || fail "screenshot of the shelf"
+# Space opens the popover, whose field takes the keyboard as it opens, which is when it is drawn.
 xdotool key space
-sleep 0.7
+e2e_grab_changed "$shots/e2e-shelf-chip-focus.png" "$work/shelf-popover.png" "${shelf_area[@]}" \
+  || fail "Space on \"+\" opened no popover"
 xdotool type --delay 60 'Work'
-sleep 0.3
-"$grab" "$shots/e2e-shelf-new-collection.png" >/dev/null 2>&1 || true
+# The name typed in the field, for a person to look at.
+e2e_grab_changed "$work/shelf-popover.png" "$shots/e2e-shelf-new-collection.png" "${shelf_area[@]}" || true
 xdotool key Return
 e2e_until 60 grep -q '"name": "Work"' "$library" || fail "the collection was not added"
 shelf_open || fail "Return in the collection's field closed the shelf"

@@ -19,6 +19,7 @@ e2e_set_default currencyService string '"http://127.0.0.1:1"'
 library=$XDG_DATA_HOME/Pellandrine/Clipboard/library.json
 
 e2e_display compositor
+e2e_accessibility || fail "no accessibility bus"
 xdotool mousemove 960 400
 e2e_start_app "$app" || fail "no instance socket"
 
@@ -42,31 +43,20 @@ await_focus() {
 xdotool mousemove $((left + 55)) $((top + 28)) click 1
 popover=$(settings_window)
 [ -n "$popover" ] || fail "the calculator tile opened no settings"
-for _ in $(seq 80); do
+popover_size() {
   read -r px py pw ph < <(e2e_geometry "$popover")
-  [ "$pw $ph" = "340 410" ] && break
-  sleep 0.25
-done
-[ "$pw $ph" = "340 410" ] || fail "calculator settings ${pw}x${ph}, expected 340x410"
+  [ "$pw $ph" = "340 410" ]
+}
+e2e_until 60 popover_size || fail "calculator settings ${pw}x${ph}, expected 340x410"
 await_focus "$popover"
 xdotool type --delay 60 '12*3'
 xdotool key Return
-found=""
-for _ in $(seq 200); do
-  if [ -f "$library" ] && grep -q '"text": "36"' "$library"; then
-    found=yes
-    break
-  fi
-  sleep 0.1
-done
-[ -n "$found" ] || fail "Return in the calculator panel put no \"36\" in the clipboard history"
+e2e_until 60 grep -qs '"text": "36"' "$library" || fail "Return in the calculator panel put no \"36\" in the clipboard history"
 "$grab" "$shots/tool-panels-e2e-calculator.png" "$px" "$py" "$pw" "$ph" || fail "screenshot of the calculator panel"
 e2e_wait_clipboard 36 || fail "the clipboard holds \"$e2e_clipboard\", not 36"
 xdotool key Escape
-for _ in $(seq 80); do
-  [ -z "$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Widget Settings$' 2>/dev/null || true)" ] && break
-  sleep 0.25
-done
+settings_closed() { ! _e2e_find_window '^Quorvelle Widget Settings$'; }
+e2e_until 60 settings_closed || fail "Escape did not close the calculator's settings"
 
 # The password tile, away from its own copy button: its panel's Return copies a new password.
 e2e_until 60 _e2e_edge_reveals || fail "the bar did not show at the bottom edge again"
@@ -75,12 +65,14 @@ xdotool mousemove $((left + 110 + 8 + 20)) $((top + 28)) click 1
 popover=$(settings_window)
 [ -n "$popover" ] || fail "the password tile opened no settings"
 await_focus "$popover"
-sleep 0.5
+# The panel takes the keys once it is loaded, which is when its button can be read.
+e2e_wait_text "Copy New Password" 60 "Quorvelle Widget Settings" || fail "the password panel did not load: $e2e_texts"
 xdotool key Return
 e2e_wait_clipboard "~.{20}" || fail "the clipboard holds \"$e2e_clipboard\", not a 20-character password"
 password=$e2e_clipboard
 # Several polls of the clipboard history later the password is still not in its library: a copy
-# recorded would be within these two seconds (four looks of the watcher).
+# recorded would be within these two seconds (four looks of the watcher). A duration: the time given
+# for something that must not happen.
 sleep 2
 [ -f "$library" ] || fail "no library file"
 grep -qF -- "$password" "$library" && fail "the password reached the clipboard history's library file"

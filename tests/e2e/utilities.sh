@@ -5,7 +5,8 @@
 # test's folder). Checks from the outside: the first click on keep-awake inhibits the screen saver
 # and the second hands the same cookie back, the tile reading each state; the volume tile reads a
 # volume set elsewhere (as a screen reader reads it), and a click in the middle of its level bar
-# sets the server's output to 50 % (read back with pactl), which the tile then reads.
+# sets the server's output to 50 % (read back with pactl), which the tile then reads; a volume
+# pactl sets to 20 % reads exactly "20%".
 set -euo pipefail
 app=$1
 host=$2
@@ -23,7 +24,7 @@ e2e_sound_server "module-null-sink sink_name=out sink_properties=device.descript
 # Nothing reaches the machine's own system bus (logind is not there: keep-awake does without it).
 export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$work/no-system-bus
 pactl set-default-sink out || fail "pactl could not reach the sound server"
-# Quarters, which the sound server holds exactly (its volumes are in 65536ths).
+# A quarter, which the sound server holds exactly (its volumes are in 65536ths).
 pactl set-sink-volume out 25%
 sink_volume() { pactl get-sink-volume out | head -n1; }
 
@@ -79,6 +80,12 @@ pactl set-sink-volume out 75%
 e2e_wait_text_without "75%" "^label	25%$" 60 "Quorvelle Bar" || fail "the volume tile did not follow the server to 75 %: $e2e_texts"
 grab_changed "$work/volume-0.png" "$work/volume-1.png" "$volume_x" 196 || fail "the volume tile did not follow the server"
 cp "$work/volume-1.png" "$shots/utilities-e2e-volume-75.png"
+# 20 %, which the server holds as 13107/65536, a little under a fifth: the tile reads what pactl
+# reads.
+pactl set-sink-volume out 20%
+sink_volume | grep -q ' 20% ' || fail "pactl does not read back 20 %: $(sink_volume)"
+e2e_wait_text_without "20%" "^label	75%$" 60 "Quorvelle Bar" || fail "the volume tile does not read the server's 20 %: $e2e_texts"
+grab_changed "$work/volume-1.png" "$work/volume-20.png" "$volume_x" 196 || fail "the volume tile did not follow the server to 20 %"
 
 # A click at x = 64 on the level bar (128 wide, 54 in from the tile's left, 16 high, its middle 37
 # below the tile's top) sets 50 %.
@@ -86,8 +93,8 @@ xdotool mousemove $((volume_x + 54 + 64)) $((top + 37)) click 1
 rest
 at_half() { sink_volume | grep -q ' 50% '; }
 e2e_until 60 at_half || fail "the click did not set 50 %: $(sink_volume)"
-e2e_wait_text_without "50%" "^label	75%$" 60 "Quorvelle Bar" || fail "the volume tile does not read 50 %: $e2e_texts"
-grab_changed "$work/volume-1.png" "$work/volume-2.png" "$volume_x" 196 || fail "the volume tile did not show 50 %"
+e2e_wait_text_without "50%" "^label	20%$" 60 "Quorvelle Bar" || fail "the volume tile does not read 50 %: $e2e_texts"
+grab_changed "$work/volume-20.png" "$work/volume-2.png" "$volume_x" 196 || fail "the volume tile did not show 50 %"
 cp "$work/volume-2.png" "$shots/utilities-e2e-volume-50.png"
 "$grab" "$shots/utilities-e2e-bar.png" "$bx" "$by" "$bw" "$bh" || fail "screenshot of the bar"
 

@@ -2,8 +2,8 @@
 # usage: welcome.sh <path to Quorvelle> <path to notification_host> <path to e2e_screen_grab> <screenshot folder>
 # The welcome guide of the real application in a fresh home: it opens by itself a moment after
 # launch; with a stand-in notification service on the test's own session bus its Notifications row
-# is done, and without one (at the next showing) it is not (the rows' check marks and symbols, read
-# on the screen); the guide reads its title and rows as a screen reader reads them; Return stores
+# is done, and without one (at the next showing) it is not (each row's name and checked state, as a
+# screen reader reads them); the guide reads its title and rows as a screen reader reads them; Return stores
 # "welcomeDone" and closes it; a relaunch leaves it closed, and the "welcome" link opens it.
 set -euo pipefail
 app=$1
@@ -13,6 +13,7 @@ shots=$4
 
 source "$(dirname "$0")/lib.sh"
 e2e_begin
+e2e_fail_shot=$shots/welcome-e2e-failure.png
 # A first launch: nothing says the guide was seen.
 closed='{"kind": "string", "value": "http://127.0.0.1:1"}'
 printf '{"weatherForecastService": %s, "weatherGeocodingService": %s, "weatherAirQualityService": %s}\n' \
@@ -38,11 +39,13 @@ guide_reads() {
   [ "$(cut -f2 <<<"$e2e_texts" | grep -xE 'Welcome to Quorvelle|The bar|Clipboard|Notifications|Calendar|Get Started' | sort -u | paste -sd'|')" \
     = "Calendar|Clipboard|Get Started|Notifications|The bar|Welcome to Quorvelle" ]
 }
-# Green (the check marks) and blue (the symbols of rows not done) in the rows' symbol column.
-symbol_colours() {
-  local x y
-  read -r x y < <(xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
-  echo "$("$grab" --count-like $((x + 24)) $((y + 80)) 32 360 48 209 88 40) $("$grab" --count-like $((x + 24)) $((y + 80)) 32 360 10 132 255 40)"
+# A row's state as a screen reader announces it: its name ("Notifications, done" or "Notifications,
+# not done yet") and its checked state, which must agree: row_reads <row> done|"not done yet".
+row_reads() {
+  local name="$1, $2" checked=true
+  [ "$2" = done ] || checked=false
+  e2e_wait_text "$name" 60 "Quorvelle Welcome" || return 1
+  e2e_until 60 e2e_output_is "$checked" e2e_checked "$name" "Quorvelle Welcome"
 }
 settled_shot() {
   # The guide's fade-in and the rows' marks, drawn as they come, before the picture.
@@ -60,8 +63,8 @@ echo "the guide was on screen $(python3 -c "import sys,time; print(round(time.ti
 size=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
 [ "$size" = "480x500" ] || fail "the guide's window is $size"
 e2e_until 60 guide_reads || fail "the guide does not read its title and rows: $e2e_texts"
+row_reads Notifications done || fail "the Notifications row does not read done with a service: $e2e_texts; checked $(e2e_checked "Notifications, done" "Quorvelle Welcome")"
 settled_shot welcome-e2e-with-service
-read -r green_with blue_with < <(symbol_colours)
 
 # The service goes; the guide, closed and opened again, asks afresh.
 kill "$host_pid"
@@ -70,11 +73,8 @@ timeout 60 "$app" "pellandrine://welcome" >"$work/second.log" 2>&1 || fail "the 
 await_no_guide || fail "the link did not close the guide"
 timeout 60 "$app" "pellandrine://welcome" >>"$work/second.log" 2>&1 || fail "the third start failed"
 await_guide || fail "the link did not open the guide again"
+row_reads Notifications "not done yet" || fail "the Notifications row does not read not done without a service: $e2e_texts; checked $(e2e_checked "Notifications, not done yet" "Quorvelle Welcome")"
 settled_shot welcome-e2e-without-service
-read -r green_without blue_without < <(symbol_colours)
-echo "symbol pixels, green/blue: with a service $green_with/$blue_with, without $green_without/$blue_without"
-[ "$green_with" -gt "$green_without" ] && [ "$blue_with" -lt "$blue_without" ] \
-  || fail "the Notifications row did not follow the service: $green_with/$blue_with, then $green_without/$blue_without"
 
 [ "$(stored welcomeDone)" = " " ] || fail "welcomeDone was stored before Get Started: $(stored welcomeDone)"
 # The guide took the keyboard when it opened; Return goes to it.

@@ -14,7 +14,7 @@
 // With "--retake <ms>" after the mode it takes the clipboard again every <ms> milliseconds (each
 // take is a new copy for every clipboard watcher); without it, it ends when another program takes
 // the clipboard. With "--primary" it holds PRIMARY, the selection a middle click pastes, instead.
-// Prints "owner" once the selection is first taken.
+// Prints "owner" once the selection is first taken, and "asked <target atom>" at each request.
 #include <xcb/xcb.h>
 
 #include <poll.h>
@@ -193,6 +193,11 @@ int main(int argc, char** argv)
                 if (notify->window == paced.requestor && notify->atom == paced.property
                     && notify->state == XCB_PROPERTY_DELETE)
                     sendPiece();
+            }
+            if (type == XCB_SELECTION_REQUEST) {
+                // A test waits for this to know a reader is held up by us now.
+                std::printf("asked %u\n", unsigned(reinterpret_cast<const xcb_selection_request_event_t*>(event)->target));
+                std::fflush(stdout);
             }
             if (type == XCB_SELECTION_REQUEST && mode != HostileOwnerMode::silent) {
                 const auto* request = reinterpret_cast<const xcb_selection_request_event_t*>(event);

@@ -17,8 +17,7 @@ Item {
     property var setMuted: null
 
     readonly property bool isSilent: isMuted || volume === 0
-    // Truncated, as a level meter counts.
-    readonly property string levelText: hasVolume ? Math.floor(Math.fround(volume * 100)) + "%" : "—"
+    readonly property string levelText: hasVolume ? DeviceFigures.volumeLevel(volume) : "—"
 
     implicitWidth: tile.implicitWidth
     implicitHeight: tile.implicitHeight

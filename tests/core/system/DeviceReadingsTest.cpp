@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace pellandrine;
 
 // Named after the file, so its helpers meet no others in a unity batch.
@@ -339,6 +341,34 @@ TEST(DeviceTileTexts, VolumesAndTopApps)
     EXPECT_EQ(DeviceTileTexts::topAppsHelp(QList<ProcessUsage>{}), "Click for System Monitor");
     EXPECT_EQ(DeviceTileTexts::topAppsHelp(QList<ProcessUsage>{{1, "firefox", 0.45}, {2, "kworker", 0.12}}),
               "firefox  45%\nkworker  12%\n\nClick for System Monitor");
+}
+
+// The sound server keeps volumes in 65536ths; its command-line tool sets "N%" as N x 65536 / 100 cut
+// towards zero and prints a volume v as (100 v + 32768) / 65536 in whole numbers. The tile reads
+// what the tool prints, for every volume the server can hold.
+TEST(DeviceTileTexts, VolumeLevelReadsAsTheSoundServerPrintsIt)
+{
+    constexpr qint64 norm = 65536;
+    for (qint64 set = 0; set <= 100; ++set)
+        EXPECT_EQ(DeviceTileTexts::volumeLevel(double(set * norm / 100) / norm), QString::number(set) + "%")
+            << "set to " << set << "%";
+    for (qint64 raw = 0; raw <= norm; ++raw)
+        ASSERT_EQ(DeviceTileTexts::volumeLevel(double(raw) / norm), QString::number((raw * 100 + norm / 2) / norm) + "%")
+            << raw << "/65536";
+    const struct {
+        double fraction;
+        const char* text;
+    } edges[] = {
+        {8192.0 / norm, "13%"}, // 12.5 exactly: halves go up
+        {327.0 / norm, "0%"},
+        {328.0 / norm, "1%"},
+        {1.5, "100%"}, // amplified past full
+        {-0.1, "0%"},
+        {std::numeric_limits<double>::quiet_NaN(), "0%"},
+        {std::numeric_limits<double>::infinity(), "100%"},
+    };
+    for (const auto& edge : edges)
+        EXPECT_EQ(DeviceTileTexts::volumeLevel(edge.fraction), edge.text) << edge.fraction;
 }
 
 TEST(DisplayInfo, Texts)

@@ -99,6 +99,8 @@ TEST_F(UtilityTilesTest, TheVolumeTileShowsLevelMuteAndTheLevelBar)
     const Case cases[] = {
         {"tile-volume-50", 0.5, false, true, "50%", "speaker.wave.2.fill", white, 64, 1, "Mute"},
         {"tile-volume-33", 0.333, false, true, "33%", "speaker.wave.2.fill", white, 0.333 * 128, 1, "Mute"},
+        // 20 % as the sound server stores it (13107/65536) reads as the server's tools print it.
+        {"tile-volume-20", 13107.0 / 65536, false, true, "20%", "speaker.wave.2.fill", white, 13107.0 / 65536 * 128, 1, "Mute"},
         {"tile-volume-0-unmuted", 0, false, true, "0%", "speaker.slash.fill", white, 6, 1, "Mute"},
         {"tile-volume-muted", 0.4, true, true, "40%", "speaker.slash.fill", red, 0.4 * 128, 0.35, "Unmute"},
         {"tile-volume-no-volume", 0.6, false, false, "—", "speaker.wave.2.fill", white, 0.6 * 128, 1, "Mute"},
