@@ -1,7 +1,11 @@
-// Opening the clipboard shelf on a full history: 300 clips, a third of them pictures. Reports the
-// time from the open command to the first frame of the open shelf, and how many pictures were
-// decoded on the main thread (budget: the first frame within 100 ms, no decode on the main thread).
-//     build/release/bench/bench_shelf_open [runs]
+// Opening the clipboard shelf on a full history: 300 clips by default, a third of them pictures.
+// Reports the time from the open command to the first frame of the open shelf, and how many
+// pictures were decoded on the main thread (budget: the first frame within 100 ms, no decode on the
+// main thread, also with 5,000 clips on two loaded cores: bench/under-load.sh 2,3 4
+// build/release/bench/bench_shelf_open 7 5000). Beyond the history's largest limit the clips are
+// pinned, as only kept clips can make a shelf that long; beyond the first 300 every clip is text,
+// so a long history costs minutes less to make (what the shelf shows first is the newest clips).
+//     build/release/bench/bench_shelf_open [runs] [clips]
 #include "clipboard/ClipThumbnailProvider.h"
 #include "clipboard/ClipboardModel.h"
 #include "clipboard/ShelfClipboard.h"
@@ -89,6 +93,7 @@ int main(int argc, char* argv[])
         qputenv(name, home.path().toUtf8());
     QGuiApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    const int clips = argc > 2 ? std::max(1, atoi(argv[2])) : 300;
 
     SyslogSystemLog log;
     SystemClock clock;
@@ -96,6 +101,7 @@ int main(int argc, char* argv[])
     LinuxPaths paths;
     FileUserDefaults defaults(home.filePath(QStringLiteral("defaults.json")), log);
     AppSettings settings(defaults);
+    settings.setClipboardLimit(std::min(clips, ClipboardModel::kLargestLimit));
     X11Pasteboard pasteboard({});
     // No portal: the bench touches no bus.
     PortalScreenTools tools(log, QDBusConnection(QStringLiteral("none")));
@@ -103,11 +109,12 @@ int main(int argc, char* argv[])
 
     QRandomGenerator random(20260513);
     const QDateTime now = clock.now();
-    for (int i = 299; i >= 0; --i) {
+    for (int i = clips - 1; i >= 0; --i) {
         pellandrine::ClipItem clip;
         clip.id = QUuid::createUuid();
         clip.createdAt = now.addSecs(-i * 600);
-        if (i % 3 == 0) {
+        clip.isPinned = i >= ClipboardModel::kLargestLimit;
+        if (i % 3 == 0 && i < 300) {
             clip.kind = pellandrine::ClipKind::image;
             clip.imageFileName = model.saveClipImage(shelfOpenBenchPicture(random));
         } else {
