@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 Q_IMPORT_QML_PLUGIN(QuorvellePlugin)
 
@@ -80,6 +81,14 @@ QByteArray shelfOpenBenchPicture(QRandomGenerator& random)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return png;
+}
+
+// The CPU time of all the process's threads.
+double processCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 } // namespace
@@ -156,9 +165,13 @@ int main(int argc, char* argv[])
 
         QElapsedTimer timer;
         double firstFrame = -1;
+        double firstFrameCpu = -1;
+        const double cpuAtOpen = processCpuMs();
         QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
-            if (firstFrame < 0 && presentation.isShown())
+            if (firstFrame < 0 && presentation.isShown()) {
                 firstFrame = double(timer.nsecsElapsed()) / 1e6;
+                firstFrameCpu = processCpuMs() - cpuAtOpen;
+            }
         });
         timer.start();
         shelf.setShown(true);
@@ -166,7 +179,8 @@ int main(int argc, char* argv[])
         QEventLoop loop;
         QTimer::singleShot(1500, &loop, &QEventLoop::quit);
         loop.exec();
-        std::printf("run %d: first frame %.1f ms\n", run + 1, firstFrame);
+        // On a loaded machine the wall time is mostly waiting for a core; the CPU time is the work.
+        std::printf("run %d: first frame %.1f ms, %.1f ms of CPU (all threads)\n", run + 1, firstFrame, firstFrameCpu);
         firstFrames.append(firstFrame);
         shelf.setShown(false);
         delete view;
