@@ -133,6 +133,8 @@ int main(int argc, char* argv[])
         }
         model.insert(clip);
     }
+    // The history is written once it is made; a user opens a shelf whose file is long saved.
+    model.finishSaving();
     std::printf("history: %lld clips\n", qlonglong(model.library().items.size()));
 
     QQmlEngine engine;
