@@ -20,6 +20,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib/cpu.sh"
 e2e_begin
 unset QT_QUICK_BACKEND
+# Buddy joins the bar at the first launch, as for every user (the walks' homes leave it out).
+e2e_set_default buddyAdded bool false
 e2e_display
 bench_start_app "$app"
 e2e_bar_window || { echo "the bar was not made" >&2; exit 1; }
