@@ -1,7 +1,11 @@
-// Opening the clipboard shelf on a full history: 300 clips, a third of them pictures. Reports the
-// time from the open command to the first frame of the open shelf, and how many pictures were
-// decoded on the main thread (budget: the first frame within 100 ms, no decode on the main thread).
-//     build/release/bench/bench_shelf_open [runs]
+// Opening the clipboard shelf on a full history: 300 clips by default, a third of them pictures.
+// Reports the time from the open command to the first frame of the open shelf, and how many
+// pictures were decoded on the main thread (budget: the first frame within 100 ms, no decode on the
+// main thread, also with 5,000 clips on two loaded cores: bench/under-load.sh 2,3 4
+// build/release/bench/bench_shelf_open 7 5000). Beyond the history's largest limit the clips are
+// pinned, as only kept clips can make a shelf that long; beyond the first 300 every clip is text,
+// so a long history costs minutes less to make (what the shelf shows first is the newest clips).
+//     build/release/bench/bench_shelf_open [runs] [clips]
 #include "clipboard/ClipThumbnailProvider.h"
 #include "clipboard/ClipboardModel.h"
 #include "clipboard/ShelfClipboard.h"
@@ -35,6 +39,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 Q_IMPORT_QML_PLUGIN(QuorvellePlugin)
 
@@ -78,6 +83,14 @@ QByteArray shelfOpenBenchPicture(QRandomGenerator& random)
     return png;
 }
 
+// The CPU time of all the process's threads.
+double processCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -89,6 +102,7 @@ int main(int argc, char* argv[])
         qputenv(name, home.path().toUtf8());
     QGuiApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    const int clips = argc > 2 ? std::max(1, atoi(argv[2])) : 300;
 
     SyslogSystemLog log;
     SystemClock clock;
@@ -96,6 +110,7 @@ int main(int argc, char* argv[])
     LinuxPaths paths;
     FileUserDefaults defaults(home.filePath(QStringLiteral("defaults.json")), log);
     AppSettings settings(defaults);
+    settings.setClipboardLimit(std::min(clips, ClipboardModel::kLargestLimit));
     X11Pasteboard pasteboard({});
     // No portal: the bench touches no bus.
     PortalScreenTools tools(log, QDBusConnection(QStringLiteral("none")));
@@ -103,11 +118,12 @@ int main(int argc, char* argv[])
 
     QRandomGenerator random(20260513);
     const QDateTime now = clock.now();
-    for (int i = 299; i >= 0; --i) {
+    for (int i = clips - 1; i >= 0; --i) {
         pellandrine::ClipItem clip;
         clip.id = QUuid::createUuid();
         clip.createdAt = now.addSecs(-i * 600);
-        if (i % 3 == 0) {
+        clip.isPinned = i >= ClipboardModel::kLargestLimit;
+        if (i % 3 == 0 && i < 300) {
             clip.kind = pellandrine::ClipKind::image;
             clip.imageFileName = model.saveClipImage(shelfOpenBenchPicture(random));
         } else {
@@ -117,6 +133,8 @@ int main(int argc, char* argv[])
         }
         model.insert(clip);
     }
+    // The history is written once it is made; a user opens a shelf whose file is long saved.
+    model.finishSaving();
     std::printf("history: %lld clips\n", qlonglong(model.library().items.size()));
 
     QQmlEngine engine;
@@ -149,9 +167,13 @@ int main(int argc, char* argv[])
 
         QElapsedTimer timer;
         double firstFrame = -1;
+        double firstFrameCpu = -1;
+        const double cpuAtOpen = processCpuMs();
         QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
-            if (firstFrame < 0 && presentation.isShown())
+            if (firstFrame < 0 && presentation.isShown()) {
                 firstFrame = double(timer.nsecsElapsed()) / 1e6;
+                firstFrameCpu = processCpuMs() - cpuAtOpen;
+            }
         });
         timer.start();
         shelf.setShown(true);
@@ -159,7 +181,8 @@ int main(int argc, char* argv[])
         QEventLoop loop;
         QTimer::singleShot(1500, &loop, &QEventLoop::quit);
         loop.exec();
-        std::printf("run %d: first frame %.1f ms\n", run + 1, firstFrame);
+        // On a loaded machine the wall time is mostly waiting for a core; the CPU time is the work.
+        std::printf("run %d: first frame %.1f ms, %.1f ms of CPU (all threads)\n", run + 1, firstFrame, firstFrameCpu);
         firstFrames.append(firstFrame);
         shelf.setShown(false);
         delete view;

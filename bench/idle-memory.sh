@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The memory the application holds at rest: starts it as ./run does on a machine without a display
+# (a virtual 1920 x 1080 display, no scene-graph backend chosen, so start-up picks one itself; with
+# no GPU device that is the software scene graph), with the default profiles in a new temporary
+# home, brings its bar out and back once (or out only, with "shown"), lets it rest and then reads its resident memory from
+# /proc: the total (VmRSS) and its anonymous, file-backed and shared parts, and the mappings that
+# hold the most of it, summed by file (anonymous memory and the heap by their kind).
+# Budget: idle RSS under 100 MB on a machine without a GPU. BENCH_CPUS="6,7" runs the application
+# on those cores only.
+# usage: bench/idle-memory.sh <path to Quorvelle, e.g. build/release/bin/Quorvelle> [seconds at
+#                             rest, default 30] [mappings listed, default 15] [hidden (default) | shown]
+set -euo pipefail
+app=$1
+seconds=${2:-30}
+listed=${3:-15}
+bar_state=${4:-hidden}
+case "$bar_state" in hidden|shown) ;; *) echo "unknown bar state $bar_state" >&2; exit 2 ;; esac
+here=$(cd "$(dirname "$0")" && pwd)
+
+source "$here/lib/cpu.sh"
+e2e_begin
+unset QT_QUICK_BACKEND
+# Buddy joins the bar at the first launch, as for every user (the walks' homes leave it out).
+e2e_set_default buddyAdded bool false
+e2e_display
+bench_start_app "$app"
+e2e_bar_window || { echo "the bar was not made" >&2; exit 1; }
+bench_show_bar
+[ "$bar_state" = hidden ] && bench_hide_bar
+sleep "$seconds"
+
+kill -0 "$app_pid" 2>/dev/null || { echo "the application ended" >&2; exit 1; }
+awk -v bar="$bar_state" -v s="$seconds" -v cpus="${BENCH_CPUS:-any}" -v load="$(cut -d' ' -f1-3 /proc/loadavg)" '
+  /^(VmRSS|RssAnon|RssFile|RssShmem|VmHWM):/ {kb[$1] = $2}
+  END {
+    printf "idle RSS, the bar %s, after %d s at rest: %.1f MB (anonymous %.1f MB, files %.1f MB, shared %.1f MB; peak %.1f MB) [budget 100 MB: %s] [cores %s, load %s]\n",
+      bar, s, kb["VmRSS:"] / 1024, kb["RssAnon:"] / 1024, kb["RssFile:"] / 1024, kb["RssShmem:"] / 1024,
+      kb["VmHWM:"] / 1024, kb["VmRSS:"] < 100 * 1024 ? "met" : "MISSED", cpus, load
+  }' "/proc/$app_pid/status"
+
+# Rss of each mapping, summed by what it maps: a file by its name, an unnamed mapping by its kind.
+echo "resident memory by mapping (MB):"
+awk '
+  /^[0-9a-f]+-[0-9a-f]+ / {
+    name = $6
+    for (i = 7; i <= NF; i++) name = name " " $i
+    if (name == "") name = "[anonymous]"
+    next
+  }
+  /^Rss:/ {rss[name] += $2}
+  END {for (n in rss) if (rss[n] > 0) printf "%10.1f  %s\n", rss[n] / 1024, n}
+' "/proc/$app_pid/smaps" | sort -rn | head -n "$listed"
+grep -c . "/proc/$app_pid/maps" | xargs printf "%s mappings; "
+awk '$6 ~ /\.so/ {print $6}' "/proc/$app_pid/maps" | sort -u | wc -l | xargs printf "%s shared libraries loaded\n"
