@@ -1,6 +1,6 @@
 #include "AssistantActions.h"
 
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "platform/Clock.h"
 #include "dock/AppModel.h"
 

@@ -2,7 +2,7 @@
 #include "ViewItem.h"
 
 #include "ObserveRepeatedly.h"
-#include "WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "platform/Clock.h"
 #include "platform/Displays.h"
 #include "platform/Scheduler.h"

@@ -2,9 +2,9 @@
 
 #include "agents/AgentsModel.h"
 #include "buddy/Buddy.h"
-#include "clock/TimeOfDay.h"
+#include "time/TimeOfDay.h"
 #include "diskdoctor/DiskCleaner.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "focus/PomodoroTimer.h"
 #include "platform/Clock.h"
 #include "platform/FrontApplication.h"

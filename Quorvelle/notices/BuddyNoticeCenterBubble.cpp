@@ -1,7 +1,7 @@
 #include "BuddyNoticeCenter.h"
 
 #include "buddy/Buddy.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "platform/Clock.h"
 #include "platform/Scheduler.h"
 #include "dock/AppModel.h"

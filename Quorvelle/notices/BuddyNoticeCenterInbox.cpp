@@ -2,7 +2,7 @@
 
 #include "buddy/Buddy.h"
 #include "calendar/WebLink.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "platform/Clock.h"
 #include "platform/Workspace.h"
 #include "dock/AppSettings.h"

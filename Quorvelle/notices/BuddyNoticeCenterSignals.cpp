@@ -3,7 +3,7 @@
 #include "agents/AIUsageModel.h"
 #include "agents/AgentsModel.h"
 #include "calendar/CalendarModel.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "focus/PomodoroTimer.h"
 #include "focus/WaterTracker.h"
 #include "dock/AppModel.h"

@@ -7,7 +7,7 @@
 #include "dock/BarLimits.h"
 #include "dock/DockPanelController.h"
 #include "dock/ObserveRepeatedly.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "notices/BuddyNoticeCenter.h"
 #include "notices/ContextPeeker.h"
 #include "platform/Platform.h"

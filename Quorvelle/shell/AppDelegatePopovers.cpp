@@ -8,7 +8,7 @@
 #include "dock/DockPanelController.h"
 #include "dock/DockPopoverController.h"
 #include "dock/ToastController.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "dock/WidgetGallery.h"
 #include "dock/WidgetSettingsState.h"
 #include "notices/BuddyNoticeCenter.h"

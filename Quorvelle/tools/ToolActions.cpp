@@ -4,7 +4,7 @@
 #include "ToolModels.h"
 #include "ToolTileFigures.h"
 #include "ToolTileSettings.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 
 #include <PellandrineCore/tools/PasswordGenerator.h>
 

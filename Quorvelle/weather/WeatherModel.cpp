@@ -6,7 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Scheduler.h"
 #include "platform/UserDefaults.h"
-#include "clock/TimeOfDay.h"
+#include "time/TimeOfDay.h"
 
 #include <PellandrineCore/weather/WeatherRequests.h>
 

@@ -7,7 +7,7 @@
 #include "agents/AgentsModel.h"
 #include "assistant/Assistant.h"
 #include "buddy/Buddy.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "dock/AppModel.h"
 #include "dock/AppSettings.h"
 

@@ -1,5 +1,5 @@
 #include "dock/DockPanelController.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 
 #include "support/FakePlatform.h"
 #include "support/TempHome.h"

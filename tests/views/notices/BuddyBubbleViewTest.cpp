@@ -8,7 +8,7 @@
 #include "support/ViewHarness.h"
 
 #include "dock/Presentation.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "notices/BuddyNoticeCenter.h"
 #include "dock/AppModel.h"
 #include "dock/AppSettings.h"

@@ -10,7 +10,7 @@
 #include "support/ViewHarness.h"
 
 #include "dock/Presentation.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "notices/BuddyNoticeCenter.h"
 #include "shell/AppIcons.h"
 #include "dock/AppModel.h"

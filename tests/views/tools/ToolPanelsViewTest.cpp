@@ -8,7 +8,7 @@
 
 #include "clipboard/ClipboardModel.h"
 #include "dock/DockPopoverController.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "dock/WidgetSettingsState.h"
 #include "dock/AppModel.h"
 #include "dock/AppSettings.h"
