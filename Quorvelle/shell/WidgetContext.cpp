@@ -1,6 +1,6 @@
 #include "WidgetContext.h"
 
-#include "AppModel.h"
+#include "dock/AppModel.h"
 
 #include <PellandrineCore/dock/BarFit.h>
 #include <PellandrineCore/profiles/Profile.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BarLimits.h"
+#include "dock/BarLimits.h"
 #include "clipboard/ClipboardModel.h"
 #include "agents/AIUsageModel.h"
 #include "agents/AgentsModel.h"
