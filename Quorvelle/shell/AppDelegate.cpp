@@ -21,7 +21,7 @@
 #include "dock/PasteGuard.h"
 #include "clipboard/ShelfPanelController.h"
 #include "dock/ToastController.h"
-#include "storage/SaveWatch.h"
+#include "platform/SaveWatch.h"
 #include "shell/WidgetContext.h"
 #include "dock/WidgetGallery.h"
 #include "dock/WidgetSettingsState.h"

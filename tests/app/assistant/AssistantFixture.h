@@ -52,7 +52,7 @@ protected:
     quorvelle::Assistant& make(quorvelle::LanguageModel& languageModel)
     {
         assistant = std::make_unique<quorvelle::Assistant>(
-            *context, *buddy,
+            *model, agents.get(), *buddy,
             quorvelle::Assistant::Services{languageModel, fakes.clock(), [this] { ++settingsOpened; },
                                            [this](const QString& text) { copied.append(text); }});
         return *assistant;

@@ -12,7 +12,7 @@
 #include "dock/WidgetSettingsState.h"
 #include "dock/AppModel.h"
 #include "dock/AppSettings.h"
-#include "tools/CommandProbe.h"
+#include "dock/CommandProbe.h"
 #include "tools/CurrencyModel.h"
 #include "tools/QuickNote.h"
 #include "tools/SnippetStore.h"
