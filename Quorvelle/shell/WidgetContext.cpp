@@ -181,6 +181,13 @@ QVariant WidgetContext::clipboardTextValue() const
 void WidgetContext::adoptTools(std::unique_ptr<ToolModels> tools)
 {
     m_tools = std::move(tools);
+    if (!m_tools)
+        return;
+    // The tiles' actions copy and tell through whatever clipboard history and toast are set then.
+    m_tools->setShowToast([this](const QString& title, const QString& detail, const QString& symbol) {
+        showToast(title, detail, symbol);
+    });
+    m_tools->setCopyText([this](const QString& text) { return m_clipboard && m_clipboard->copyText(text); });
 }
 
 void WidgetContext::adoptDownloads(std::unique_ptr<RecentDownloads> downloads)

@@ -303,7 +303,7 @@ protected:
         context.setShowToast([this](const QString& title, const QString& detail, const QString& symbol) {
             toasts.append({title, detail, symbol});
         });
-        actions.setContext(&context);
+        actions.setTools(context.tools());
     }
 
     TempHome home;

@@ -305,7 +305,7 @@ protected:
         context.setShowToast([this](const QString& title, const QString& detail, const QString& symbol) {
             toasts.append({title, detail, symbol});
         });
-        actions.setContext(&context);
+        actions.setTools(context.tools());
     }
 
     TempHome home;
