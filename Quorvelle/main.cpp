@@ -8,7 +8,7 @@
 #include "shell/SymbolTable.h"
 #include "shell/UnixSignals.h"
 #include "shell/WindowSamples.h"
-#include "tools/CommandRunner.h"
+#include "platform/CommandRunner.h"
 #include "updates/Updater.h"
 
 #include <QtCore/QProcess>

@@ -19,54 +19,63 @@ namespace DefaultsFileNames {
 const QString kind = QStringLiteral("kind");
 const QString value = QStringLiteral("value");
 
-// The file's kind name for a value, or nothing for a type the file has no kind for.
-std::optional<QString> kindOf(const QVariant& value)
+// Each kind with its name in the file.
+struct KindName {
+    DefaultsKind kind;
+    QLatin1String name;
+};
+constexpr KindName kindNames[] = {
+    {DefaultsKind::Bool, QLatin1String("bool")},
+    {DefaultsKind::Integer, QLatin1String("integer")},
+    {DefaultsKind::Double, QLatin1String("double")},
+    {DefaultsKind::String, QLatin1String("string")},
+    {DefaultsKind::StringList, QLatin1String("stringList")},
+    {DefaultsKind::Dictionary, QLatin1String("dictionary")},
+    {DefaultsKind::Date, QLatin1String("date")},
+    {DefaultsKind::Data, QLatin1String("data")},
+};
+
+QString nameOf(DefaultsKind kind)
 {
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        return QStringLiteral("bool");
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return QStringLiteral("integer");
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return QStringLiteral("double");
-    case QMetaType::QString:
-        return QStringLiteral("string");
-    case QMetaType::QStringList:
-        return QStringLiteral("stringList");
-    case QMetaType::QVariantMap:
-        return QStringLiteral("dictionary");
-    case QMetaType::QDateTime:
-        return QStringLiteral("date");
-    case QMetaType::QByteArray:
-        return QStringLiteral("data");
-    default:
-        return std::nullopt;
+    for (const KindName& entry : kindNames) {
+        if (entry.kind == kind)
+            return entry.name.toString();
     }
+    Q_UNREACHABLE();
+    return {};
 }
 
-QJsonValue encodeValue(const QString& kind, const QVariant& value)
+std::optional<DefaultsKind> kindNamed(const QString& name)
 {
-    if (kind == QLatin1String("bool"))
+    for (const KindName& entry : kindNames) {
+        if (entry.name == name)
+            return entry.kind;
+    }
+    return std::nullopt;
+}
+
+QJsonValue encodeValue(DefaultsKind kind, const QVariant& value)
+{
+    switch (kind) {
+    case DefaultsKind::Bool:
         return value.toBool();
-    if (kind == QLatin1String("integer"))
+    case DefaultsKind::Integer:
         return value.toLongLong();
-    if (kind == QLatin1String("double"))
+    case DefaultsKind::Double:
         return value.toDouble();
-    if (kind == QLatin1String("string"))
+    case DefaultsKind::String:
         return value.toString();
-    if (kind == QLatin1String("stringList"))
+    case DefaultsKind::StringList:
         return QJsonArray::fromStringList(value.toStringList());
-    if (kind == QLatin1String("dictionary"))
+    case DefaultsKind::Dictionary:
         return QJsonObject::fromVariantMap(value.toMap());
-    if (kind == QLatin1String("date"))
+    case DefaultsKind::Date:
         return JsonDate::encode(value.toDateTime());
-    return QString::fromLatin1(value.toByteArray().toBase64());
+    case DefaultsKind::Data:
+        return QString::fromLatin1(value.toByteArray().toBase64());
+    }
+    Q_UNREACHABLE();
+    return {};
 }
 
 // The value of one entry, or why it cannot be read.
@@ -87,9 +96,13 @@ Decoded decodeEntry(const QJsonValue& entry)
     const QString name = kindValue.toString();
     const auto misfit = [&name] { return Decoded{std::nullopt, QStringLiteral("not a value of kind \"%1\"").arg(name)}; };
 
-    if (name == QLatin1String("bool"))
+    const std::optional<DefaultsKind> known = kindNamed(name);
+    if (!known)
+        return {std::nullopt, QStringLiteral("unknown kind \"%1\"").arg(name)};
+    switch (*known) {
+    case DefaultsKind::Bool:
         return stored.isBool() ? Decoded{QVariant(stored.toBool()), {}} : misfit();
-    if (name == QLatin1String("integer")) {
+    case DefaultsKind::Integer: {
         // A fraction is no integer (3.7 is not 3); a whole number beyond the 64-bit range is held
         // at its limit rather than wrapped to the other end.
         const double number = stored.toDouble(std::nan(""));
@@ -97,12 +110,12 @@ Decoded decodeEntry(const QJsonValue& entry)
             return misfit();
         return {QVariant::fromValue(Saturating::toInt64(number)), {}};
     }
-    if (name == QLatin1String("double"))
+    case DefaultsKind::Double:
         return stored.isDouble() && std::isfinite(stored.toDouble()) ? Decoded{QVariant(stored.toDouble()), {}}
                                                                      : misfit();
-    if (name == QLatin1String("string"))
+    case DefaultsKind::String:
         return stored.isString() ? Decoded{QVariant(stored.toString()), {}} : misfit();
-    if (name == QLatin1String("stringList")) {
+    case DefaultsKind::StringList: {
         if (!stored.isArray())
             return misfit();
         QStringList list;
@@ -113,21 +126,22 @@ Decoded decodeEntry(const QJsonValue& entry)
         }
         return {QVariant(list), {}};
     }
-    if (name == QLatin1String("dictionary"))
+    case DefaultsKind::Dictionary:
         return stored.isObject() ? Decoded{QVariant(stored.toObject().toVariantMap()), {}} : misfit();
-    if (name == QLatin1String("date")) {
+    case DefaultsKind::Date:
         if (const auto date = stored.isString() ? JsonDate::decode(stored.toString()) : std::nullopt)
             return {QVariant(*date), {}};
         return misfit();
-    }
-    if (name == QLatin1String("data")) {
+    case DefaultsKind::Data: {
         if (!stored.isString())
             return misfit();
         const auto bytes = QByteArray::fromBase64Encoding(stored.toString().toLatin1(),
                                                           QByteArray::AbortOnBase64DecodingErrors);
         return bytes ? Decoded{QVariant(*bytes), {}} : misfit();
     }
-    return {std::nullopt, QStringLiteral("unknown kind \"%1\"").arg(name)};
+    }
+    Q_UNREACHABLE();
+    return {};
 }
 
 } // namespace DefaultsFileNames
@@ -153,13 +167,43 @@ QJsonObject DefaultsFile::encode(const QHash<QString, QVariant>& values, const Q
     for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
         if (object.contains(it.key()))
             continue;
-        const auto kind = DefaultsFileNames::kindOf(it.value());
+        const auto kind = kindOf(it.value());
         if (!kind)
             continue;
-        object.insert(it.key(), QJsonObject{{DefaultsFileNames::kind, *kind},
+        object.insert(it.key(), QJsonObject{{DefaultsFileNames::kind, DefaultsFileNames::nameOf(*kind)},
                                             {DefaultsFileNames::value, DefaultsFileNames::encodeValue(*kind, it.value())}});
     }
     return object;
+}
+
+std::optional<DefaultsKind> DefaultsFile::kindOf(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return DefaultsKind::Bool;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return DefaultsKind::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return DefaultsKind::Double;
+    case QMetaType::QString:
+        return DefaultsKind::String;
+    case QMetaType::QStringList:
+        return DefaultsKind::StringList;
+    case QMetaType::QVariantMap:
+        return DefaultsKind::Dictionary;
+    case QMetaType::QDateTime:
+        return DefaultsKind::Date;
+    case QMetaType::QByteArray:
+        return DefaultsKind::Data;
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace pellandrine

@@ -5,7 +5,12 @@
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
+#include <optional>
+
 namespace pellandrine {
+
+// The kinds of value the user defaults hold, each under its name in the file.
+enum class DefaultsKind { Bool, Integer, Double, String, StringList, Dictionary, Date, Data };
 
 // The user-defaults file: one JSON object whose every key maps to {"kind": ..., "value": ...}, so a
 // value comes back with the kind it was written with ("bool", "integer", "double", "string",
@@ -28,6 +33,9 @@ struct DefaultsFile {
     // not set since it read them) stands in for the value of the same key. A value of a type the
     // file has no kind for is left out.
     [[nodiscard]] static QJsonObject encode(const QHash<QString, QVariant>& values, const QJsonObject& kept = {});
+
+    // The kind a value is kept as, or nothing for a type the file has no kind for.
+    [[nodiscard]] static std::optional<DefaultsKind> kindOf(const QVariant& value);
 };
 
 } // namespace pellandrine

@@ -1,8 +1,8 @@
 #include "AIUsageTile.h"
 
 #include "AIUsageModel.h"
-#include "clock/DateText.h"
-#include "clock/TimeOfDay.h"
+#include "time/DateText.h"
+#include "time/TimeOfDay.h"
 #include "platform/Clock.h"
 
 #include <PellandrineCore/agents/AIUsageTiles.h>

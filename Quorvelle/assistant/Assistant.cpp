@@ -16,11 +16,11 @@ namespace quorvelle {
 
 using State = LanguageModel::Availability::State;
 
-Assistant::Assistant(WidgetContext& context, Buddy& buddy, Services services, QObject* parent)
+Assistant::Assistant(AppModel& model, const AgentsModel* agents, Buddy& buddy, Services services, QObject* parent)
     : QObject(parent)
     , m_buddy(buddy)
     , m_services(std::move(services))
-    , m_actions(context, m_services.clock)
+    , m_actions(model, agents, m_services.clock)
 {
 }
 

@@ -16,10 +16,11 @@
 
 namespace quorvelle {
 
+class AgentsModel;
+class AppModel;
 class Buddy;
 class Clock;
 class LanguageModelSession;
-class WidgetContext;
 
 // Ask Buddy's conversation: takes each question, answers it through the language model (whose tool
 // calls act on the bar through AssistantActions) or, while no model can be used, through the
@@ -52,7 +53,9 @@ public:
         std::function<void(const QString& text)> copyText = [](const QString&) {};
     };
 
-    Assistant(WidgetContext& context, Buddy& buddy, Services services, QObject* parent = nullptr);
+    // Acts on the bar of `model` and tells of the sessions of `agents` (may be null).
+    Assistant(AppModel& model, const AgentsModel* agents, Buddy& buddy, Services services,
+              QObject* parent = nullptr);
     ~Assistant() override;
 
     [[nodiscard]] QString prompt() const { return m_prompt; }

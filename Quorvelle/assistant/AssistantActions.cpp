@@ -1,6 +1,6 @@
 #include "AssistantActions.h"
 
-#include "dock/WidgetContext.h"
+#include "agents/AgentsModel.h"
 #include "platform/Clock.h"
 #include "dock/AppModel.h"
 
@@ -16,8 +16,9 @@ namespace quorvelle {
 using pellandrine::DockWidget;
 using pellandrine::FallbackCommand;
 
-AssistantActions::AssistantActions(WidgetContext& context, const Clock& clock)
-    : m_context(context)
+AssistantActions::AssistantActions(AppModel& model, const AgentsModel* agents, const Clock& clock)
+    : m_model(model)
+    , m_agents(agents)
     , m_clock(clock)
 {
 }
@@ -29,14 +30,13 @@ std::optional<DockWidget> AssistantActions::widgetNamed(const QString& name, con
 
 QString AssistantActions::agentsStatus() const
 {
-    const AgentsModel* agents = m_context.agents();
-    return pellandrine::AgentsStatusText::text(agents ? agents->sessions() : QList<pellandrine::AgentSession>(),
+    return pellandrine::AgentsStatusText::text(m_agents ? m_agents->sessions() : QList<pellandrine::AgentSession>(),
                                                m_clock.now());
 }
 
 QString AssistantActions::addWidget(const QString& name)
 {
-    AppModel& model = m_context.model();
+    AppModel& model = m_model;
     const std::optional<pellandrine::Profile> profile = model.activeProfile();
     if (!profile)
         return QStringLiteral("There is no active profile.");
@@ -51,7 +51,7 @@ QString AssistantActions::addWidget(const QString& name)
 
 QString AssistantActions::removeWidget(const QString& name)
 {
-    AppModel& model = m_context.model();
+    AppModel& model = m_model;
     const std::optional<pellandrine::Profile> profile = model.activeProfile();
     if (!profile)
         return QStringLiteral("There is no active profile.");
@@ -69,7 +69,7 @@ QString AssistantActions::removeWidget(const QString& name)
 
 QString AssistantActions::switchProfile(const QString& name)
 {
-    AppModel& model = m_context.model();
+    AppModel& model = m_model;
     if (name.contains(QLatin1String("auto"), Qt::CaseInsensitive)) {
         model.setPinnedProfileID(QUuid());
         return QStringLiteral("The dock follows the display again.");

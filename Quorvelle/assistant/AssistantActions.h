@@ -9,8 +9,9 @@
 
 namespace quorvelle {
 
+class AgentsModel;
+class AppModel;
 class Clock;
-class WidgetContext;
 
 // The only things Ask Buddy can do to the system: list the active coding-agent sessions, add or
 // remove a widget of the active profile's bar, and pin a profile (or follow the displays again).
@@ -18,7 +19,8 @@ class WidgetContext;
 // both come here. Main thread only.
 class AssistantActions {
 public:
-    AssistantActions(WidgetContext& context, const Clock& clock);
+    // `agents` may be null: no sessions to tell of.
+    AssistantActions(AppModel& model, const AgentsModel* agents, const Clock& clock);
 
     [[nodiscard]] QString agentsStatus() const;
     QString addWidget(const QString& name);
@@ -31,7 +33,8 @@ public:
         const QString& name, const QList<pellandrine::DockWidget>& kinds);
 
 private:
-    WidgetContext& m_context;
+    AppModel& m_model;
+    const AgentsModel* m_agents;
     const Clock& m_clock;
 };
 

@@ -1,6 +1,6 @@
 #include "CalendarTileText.h"
 
-#include "clock/TimeOfDay.h"
+#include "time/TimeOfDay.h"
 
 #include <PellandrineCore/time/WeekStart.h>
 

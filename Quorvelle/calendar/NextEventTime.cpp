@@ -1,6 +1,6 @@
 #include "NextEventTime.h"
 
-#include "TimeOfDay.h"
+#include "time/TimeOfDay.h"
 
 namespace quorvelle {
 

@@ -1,6 +1,6 @@
 #include "TimeTileFigures.h"
 
-#include "DateText.h"
+#include "time/DateText.h"
 #include "MeetingCities.h"
 
 #include <PellandrineCore/time/BinaryClock.h>

@@ -2,7 +2,6 @@
 
 #include "DiskCleaner.h"
 
-#include "assistant/Assistant.h"
 #include "buddy/Buddy.h"
 #include "platform/BackgroundWork.h"
 #include "platform/Clock.h"
@@ -208,7 +207,7 @@ void DiskDoctor::summarizeScan(int generation)
 
 bool DiskDoctor::isModelAvailable() const
 {
-    return m_availability && !Assistant::unavailableReason(*m_availability);
+    return m_availability && m_availability->state == LanguageModel::Availability::State::available;
 }
 
 void DiskDoctor::refreshAvailability()

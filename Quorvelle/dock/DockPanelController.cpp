@@ -2,7 +2,6 @@
 #include "ViewItem.h"
 
 #include "ObserveRepeatedly.h"
-#include "WidgetContext.h"
 #include "platform/Clock.h"
 #include "platform/Displays.h"
 #include "platform/Scheduler.h"
@@ -27,12 +26,12 @@ using pellandrine::ScreenGeometry;
 using std::chrono::milliseconds;
 
 DockPanelController::DockPanelController(
-    const Services& services, AppSettings& settings, WidgetContext& context, QObject* parent)
+    const Services& services, AppSettings& settings, AppModel& model, QObject& context, QObject* parent)
     : QObject(parent)
     , m_services(services)
     , m_settings(settings)
     , m_presentation(services.scheduler)
-    , m_entries(context.model())
+    , m_entries(model)
     , m_panel(services.floatingWindows, { FloatingWindows::Role::Bar, StackedWindow::floatingLevel, QSize(), false, false })
     , m_sensor(services.floatingWindows)
     , m_motion(services.motion)
@@ -77,7 +76,7 @@ DockPanelController::~DockPanelController()
         m_motion->unwatch();
 }
 
-void DockPanelController::makeView(QQmlEngine& engine, WidgetContext& context)
+void DockPanelController::makeView(QQmlEngine& engine, QObject& context)
 {
     QQmlComponent component(&engine);
     component.setData("import Quorvelle\nDockView {}\n", QUrl(QStringLiteral("qrc:/dock/DockPanelController")));

@@ -26,12 +26,12 @@ class QQmlEngine;
 
 namespace quorvelle {
 
+class AppModel;
 class AppSettings;
 class Clock;
 class Displays;
 class Scheduler;
 class ScreenLayout;
-class WidgetContext;
 
 // Owns the bar's window: a floating panel at the bottom, left or right edge of the first screen,
 // never focused, hosting the bar view. The bar shows always (a setting), or when the pointer reaches
@@ -65,7 +65,9 @@ public:
         PointerMotion* motion = nullptr;
     };
 
-    DockPanelController(const Services& services, AppSettings& settings, WidgetContext& context,
+    // `context` is what the bar's tiles reach their data and actions through (the application's
+    // widget context), handed to the view as it is.
+    DockPanelController(const Services& services, AppSettings& settings, AppModel& model, QObject& context,
         QObject* parent = nullptr);
     ~DockPanelController() override;
 
@@ -127,7 +129,7 @@ private slots:
     void requestCustomize();
 
 private:
-    void makeView(QQmlEngine& engine, WidgetContext& context);
+    void makeView(QQmlEngine& engine, QObject& context);
     void revealFromEdge();
     // Follows the pointer only while revealed, orders the strip in only while hidden.
     void syncWatching();

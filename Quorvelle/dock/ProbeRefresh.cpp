@@ -1,5 +1,6 @@
 #include "ProbeRefresh.h"
 
+#include "DockLog.h"
 #include "RefreshTicker.h"
 #include "platform/Scheduler.h"
 
@@ -101,7 +102,7 @@ void ProbeRefresh::call()
         return;
     const QJSValue result = m_action.call();
     if (result.isError())
-        qWarning().noquote() << "ProbeRefresh: the refresh failed:" << result.toString();
+        qCWarning(lcDock).noquote() << "ProbeRefresh: the refresh failed:" << result.toString();
     emit refreshed();
 }
 

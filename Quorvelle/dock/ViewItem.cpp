@@ -1,5 +1,7 @@
 #include "ViewItem.h"
 
+#include "DockLog.h"
+
 #include <QtCore/QDebug>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
@@ -14,7 +16,7 @@ QQuickItem* makeViewItem(QQmlComponent& component, const QVariantMap& properties
     if (!item) {
         delete object;
         for (const QQmlError& error : component.errors())
-            qWarning().noquote() << error.toString();
+            qCWarning(lcDock).noquote() << error.toString();
         return nullptr;
     }
     QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);

@@ -4,8 +4,9 @@
 
 namespace quorvelle {
 
-// Brings one of our ordinary windows (Disk Doctor, Screen Notes) to the front, restored first when
-// it was minimised: a minimised window shown again would stay an icon on most desktops.
+// Brings one of our ordinary windows (Disk Doctor, Screen Notes, Settings, Software Update) to the
+// front, restored first when it was minimised: a minimised window shown again would stay an icon on
+// most desktops.
 inline void bringWindowToFront(QWindow& window)
 {
     if (window.windowStates() & Qt::WindowMinimized)

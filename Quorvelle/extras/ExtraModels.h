@@ -11,7 +11,7 @@
 #include "RemindersModel.h"
 #include "TallyCounter.h"
 #include "TodoStore.h"
-#include "tools/CommandProbe.h"
+#include "dock/CommandProbe.h"
 #include "clock/TimeTileSettings.h"
 #include "weather/WeatherModel.h"
 

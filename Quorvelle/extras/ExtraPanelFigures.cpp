@@ -1,10 +1,10 @@
 #include "ExtraPanelFigures.h"
 
 #include "AlarmClock.h"
-#include "clock/DateText.h"
+#include "time/DateText.h"
 #include "clock/MeetingCities.h"
 #include "clock/MeetingTimeline.h"
-#include "clock/TimeOfDay.h"
+#include "time/TimeOfDay.h"
 #include "tools/ToolPanelFigures.h"
 
 #include <PellandrineCore/extras/HabitRow.h>

@@ -1,6 +1,6 @@
 #include "ExtraTimeFigures.h"
 
-#include "clock/TimeOfDay.h"
+#include "time/TimeOfDay.h"
 
 #include <PellandrineCore/time/DayKey.h>
 #include <PellandrineCore/time/FocusWeekChart.h>

@@ -1,6 +1,6 @@
 #include "RemindersModel.h"
 
-#include "clock/TimeOfDay.h"
+#include "time/TimeOfDay.h"
 #include "platform/CalendarStore.h"
 #include "platform/Clock.h"
 

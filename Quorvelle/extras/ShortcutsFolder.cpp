@@ -1,6 +1,6 @@
 #include "ShortcutsFolder.h"
 
-#include "tools/CommandRunner.h"
+#include "platform/CommandRunner.h"
 
 #include <PellandrineCore/store/JSONFileStore.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/ProbeState.h"
+#include "dock/ProbeState.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>

@@ -2,9 +2,8 @@
 
 #include "agents/AgentsModel.h"
 #include "buddy/Buddy.h"
-#include "clock/TimeOfDay.h"
+#include "time/TimeOfDay.h"
 #include "diskdoctor/DiskCleaner.h"
-#include "dock/WidgetContext.h"
 #include "focus/PomodoroTimer.h"
 #include "platform/Clock.h"
 #include "platform/FrontApplication.h"
@@ -45,10 +44,10 @@ std::optional<QString> buddyNoticeCenterStoredDay(const UserDefaults& defaults)
 
 } // namespace
 
-BuddyNoticeCenter::BuddyNoticeCenter(WidgetContext& context, AppSettings& settings, std::unique_ptr<NoticeBar> bar,
+BuddyNoticeCenter::BuddyNoticeCenter(BuddyNoticeSources sources, AppSettings& settings, std::unique_ptr<NoticeBar> bar,
                                      Services services, QObject* parent)
     : QObject(parent)
-    , m_context(context)
+    , m_sources(std::move(sources))
     , m_settings(settings)
     , m_bar(std::move(bar))
     , m_services(std::move(services))
@@ -56,7 +55,7 @@ BuddyNoticeCenter::BuddyNoticeCenter(WidgetContext& context, AppSettings& settin
     , m_watch(m_services.clock.now())
 {
     const QPointer<BuddyNoticeCenter> self(this);
-    if (PomodoroTimer* pomodoro = m_context.pomodoro()) {
+    if (PomodoroTimer* pomodoro = m_sources.pomodoro) {
         pomodoro->setOnPhaseEnded([self](PomodoroTimer::Phase phase) {
             if (!self)
                 return;
@@ -66,8 +65,8 @@ BuddyNoticeCenter::BuddyNoticeCenter(WidgetContext& context, AppSettings& settin
         });
     }
     // Buddy answers each move to the Trash: a spin when something moved, its error look otherwise.
-    if (DiskCleaner* disk = m_context.disk()) {
-        disk->onOutcome = [buddy = QPointer<Buddy>(m_context.buddy())](bool moved) {
+    if (DiskCleaner* disk = m_sources.disk) {
+        disk->onOutcome = [buddy = QPointer<Buddy>(m_sources.buddy)](bool moved) {
             if (!buddy)
                 return;
             if (!moved) {
@@ -89,9 +88,9 @@ BuddyNoticeCenter::BuddyNoticeCenter(WidgetContext& context, AppSettings& settin
 
 BuddyNoticeCenter::~BuddyNoticeCenter()
 {
-    if (DiskCleaner* disk = m_context.disk())
+    if (DiskCleaner* disk = m_sources.disk)
         disk->onOutcome = [](bool) {};
-    if (PomodoroTimer* pomodoro = m_context.pomodoro())
+    if (PomodoroTimer* pomodoro = m_sources.pomodoro)
         pomodoro->setOnPhaseEnded([](PomodoroTimer::Phase) {});
     if (m_services.front)
         m_services.front->setOnChange([](const std::optional<QString>&) {});
@@ -130,7 +129,7 @@ std::optional<AgentKind> BuddyNoticeCenter::agentKind(const std::optional<QStrin
 void BuddyNoticeCenter::tick(const QDateTime& now)
 {
     const pellandrine::BuddyPolicy policy = m_settings.buddyPolicy();
-    if (AgentsModel* agents = m_context.agents())
+    if (AgentsModel* agents = m_sources.agents)
         m_watch.observe(agents->sessions(), now);
     const BuddySignals snapshot = makeSignals(now);
     const QList<BuddyNotice> fresh = m_engine.step(snapshot, policy, now, localCalendar(m_services.zone));
@@ -143,7 +142,7 @@ void BuddyNoticeCenter::tick(const QDateTime& now)
             m_services.defaults.remove(kBuddyNoticeCenterSummaryDayKey);
     }
 
-    Buddy* buddy = m_context.buddy();
+    Buddy* buddy = m_sources.buddy;
     if (buddy) {
         const bool quiet = policy.quietHours && policy.quietHours->contains(now, m_services.zone);
         if (buddy->isQuietTime() != quiet)
@@ -194,7 +193,7 @@ void BuddyNoticeCenter::post(const BuddyNotice& notice)
     if (!m_settings.buddyPolicy().allows(notice))
         return;
     addToRecent({notice});
-    if (Buddy* buddy = m_context.buddy()) {
+    if (Buddy* buddy = m_sources.buddy) {
         buddy->keepLively(livelySeconds);
         fireTrigger(notice);
     }
@@ -225,7 +224,7 @@ void BuddyNoticeCenter::appDidActivate(std::optional<AgentKind> kind)
                              {BuddyAction::openInbox()}, std::nullopt, now, std::nullopt);
     if (!m_settings.buddyPolicy().allows(notice))
         return;
-    if (Buddy* buddy = m_context.buddy()) {
+    if (Buddy* buddy = m_sources.buddy) {
         buddy->keepLively(livelySeconds);
         fireTrigger(notice);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BuddyNoticeSources.h"
 #include "NoticeBar.h"
 #include "NoticePopover.h"
 
@@ -35,7 +36,6 @@ class Clock;
 class FrontApplication;
 class Scheduler;
 class UserDefaults;
-class WidgetContext;
 class Workspace;
 
 // Drives Buddy's notices. Each tick records the agents' status changes, takes a snapshot of the
@@ -93,10 +93,10 @@ public:
         QTimeZone zone = QTimeZone::systemTimeZone();
     };
 
-    // The context's agents, calendar, usage, system, battery, water, pomodoro models and Buddy are
-    // read on every tick and must outlive the center; so must the settings and services. Takes the
-    // focus timer's phase-end callback and the front application's change report.
-    BuddyNoticeCenter(WidgetContext& context, AppSettings& settings, std::unique_ptr<NoticeBar> bar,
+    // The sources' models are read on every tick and must outlive the center; so must the settings
+    // and services. Takes the focus timer's phase-end callback and the front application's change
+    // report.
+    BuddyNoticeCenter(BuddyNoticeSources sources, AppSettings& settings, std::unique_ptr<NoticeBar> bar,
                       Services services, QObject* parent = nullptr);
     ~BuddyNoticeCenter() override;
 
@@ -192,7 +192,7 @@ private:
     [[nodiscard]] QString digestSinceValue() const;
     [[nodiscard]] QVariant tailXValue() const;
 
-    WidgetContext& m_context;
+    BuddyNoticeSources m_sources;
     AppSettings& m_settings;
     std::unique_ptr<NoticeBar> m_bar;
     Services m_services;

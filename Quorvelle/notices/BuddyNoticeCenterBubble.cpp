@@ -1,7 +1,6 @@
 #include "BuddyNoticeCenter.h"
 
 #include "buddy/Buddy.h"
-#include "dock/WidgetContext.h"
 #include "platform/Clock.h"
 #include "platform/Scheduler.h"
 #include "dock/AppModel.h"
@@ -124,14 +123,14 @@ void BuddyNoticeCenter::setPointerOnBubble(bool value)
 std::optional<double> BuddyNoticeCenter::buddyAnchorX() const
 {
     const std::optional<QRectF> bar = m_bar ? m_bar->barFrame() : std::nullopt;
-    const std::optional<pellandrine::Profile> profile = m_context.model().activeProfile();
+    const std::optional<pellandrine::Profile> profile = m_sources.model.activeProfile();
     if (!bar || !profile)
         return std::nullopt;
     for (const pellandrine::DockItem& item : profile->items) {
         if (item.widget != QStringLiteral("buddy"))
             continue;
-        const auto frame = m_context.tileFrames().constFind(item.id);
-        if (frame == m_context.tileFrames().cend())
+        const auto frame = m_sources.tileFrames.constFind(item.id);
+        if (frame == m_sources.tileFrames.cend())
             return std::nullopt;
         // The tiles are laid out 8 points inside the visible bar.
         return bar->left() + 8 + frame->center().x();

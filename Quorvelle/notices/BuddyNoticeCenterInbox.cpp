@@ -2,7 +2,6 @@
 
 #include "buddy/Buddy.h"
 #include "calendar/WebLink.h"
-#include "dock/WidgetContext.h"
 #include "platform/Clock.h"
 #include "platform/Workspace.h"
 #include "dock/AppSettings.h"
@@ -53,7 +52,7 @@ void BuddyNoticeCenter::perform(const BuddyAction& action, const BuddyNotice& no
     }
     case BuddyAction::Kind::snooze:
         m_engine.snooze(notice, action.minutes(), m_services.clock.now());
-        if (Buddy* buddy = m_context.buddy()) {
+        if (Buddy* buddy = m_sources.buddy) {
             buddy->keepLively(livelySeconds);
             buddy->fire(QStringLiteral("nod"));
         }
@@ -101,12 +100,12 @@ void BuddyNoticeCenter::ask(const QString& question)
 {
     if (m_inboxPanel && m_inboxPanel->isShown())
         m_inboxPanel->dismiss();
-    m_context.askBuddy(question);
+    m_sources.askBuddy(question);
 }
 
 void BuddyNoticeCenter::fireTrigger(const BuddyNotice& notice)
 {
-    if (Buddy* buddy = m_context.buddy())
+    if (Buddy* buddy = m_sources.buddy)
         buddy->fire(pellandrine::rawValue(notice.trigger()));
 }
 

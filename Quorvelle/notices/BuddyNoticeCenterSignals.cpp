@@ -3,7 +3,6 @@
 #include "agents/AIUsageModel.h"
 #include "agents/AgentsModel.h"
 #include "calendar/CalendarModel.h"
-#include "dock/WidgetContext.h"
 #include "focus/PomodoroTimer.h"
 #include "focus/WaterTracker.h"
 #include "dock/AppModel.h"
@@ -24,11 +23,11 @@ using pellandrine::BuddySignals;
 BuddySignals BuddyNoticeCenter::makeSignals(const QDateTime& now)
 {
     BuddySignals snapshot;
-    if (AgentsModel* agents = m_context.agents())
+    if (AgentsModel* agents = m_sources.agents)
         snapshot.agents = agents->sessions();
     snapshot.focusedAgents = m_watch.focusedAgents(now);
 
-    if (CalendarModel* calendar = m_context.calendar()) {
+    if (CalendarModel* calendar = m_sources.calendar) {
         QList<CalendarEvent> events = calendar->today();
         if (calendar->next())
             events.append(*calendar->next());
@@ -46,7 +45,7 @@ BuddySignals BuddyNoticeCenter::makeSignals(const QDateTime& now)
             snapshot.meetings.append(byID.value(id));
     }
 
-    if (AIUsageModel* usage = m_context.aiUsage()) {
+    if (AIUsageModel* usage = m_sources.aiUsage) {
         snapshot.claudeBlock = usage->claude().block;
         snapshot.claudeLimits = usage->claudeLimits();
         snapshot.codex = usage->codex();
@@ -54,16 +53,16 @@ BuddySignals BuddyNoticeCenter::makeSignals(const QDateTime& now)
     if (const qint64 budget = m_settings.claudeBudgetTokens(); budget >= 1)
         snapshot.claudeBudgetTokens = budget;
 
-    if (BatteryReader* battery = m_context.battery())
+    if (BatteryReader* battery = m_sources.battery)
         if (const auto level = battery->level())
             snapshot.battery = BuddySignals::Battery{level->percent, level->charging};
-    if (SystemMonitor* system = m_context.system()) {
+    if (SystemMonitor* system = m_sources.system) {
         snapshot.diskFreeBytes = system->diskFreeBytes();
         snapshot.cpuUsage = system->cpuUsage();
     }
 
-    if (WaterTracker* water = m_context.water()) {
-        const std::optional<pellandrine::Profile> profile = m_context.model().activeProfile();
+    if (WaterTracker* water = m_sources.water) {
+        const std::optional<pellandrine::Profile> profile = m_sources.model.activeProfile();
         bool hasWaterTile = false;
         if (profile)
             for (const pellandrine::DockItem& item : profile->items)
@@ -75,7 +74,7 @@ BuddySignals BuddyNoticeCenter::makeSignals(const QDateTime& now)
         snapshot.waterGlassesToday = water->countOn(now);
     }
 
-    if (PomodoroTimer* pomodoro = m_context.pomodoro()) {
+    if (PomodoroTimer* pomodoro = m_sources.pomodoro) {
         snapshot.isFocusRunning = pomodoro->isRunning() && pomodoro->phase() == PomodoroTimer::Phase::focus;
         snapshot.focusSessionsToday = pomodoro->completedToday();
     }

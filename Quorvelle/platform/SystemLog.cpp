@@ -1,6 +1,6 @@
 #include "SystemLog.h"
 
-#include "storage/SaveWatch.h"
+#include "platform/SaveWatch.h"
 
 namespace quorvelle {
 

@@ -2,36 +2,6 @@
 
 namespace quorvelle {
 
-std::optional<UserDefaults::Kind> UserDefaults::kindOf(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        return Kind::Bool;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return Kind::Integer;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return Kind::Double;
-    case QMetaType::QString:
-        return Kind::String;
-    case QMetaType::QStringList:
-        return Kind::StringList;
-    case QMetaType::QVariantMap:
-        return Kind::Dictionary;
-    case QMetaType::QDateTime:
-        return Kind::Date;
-    case QMetaType::QByteArray:
-        return Kind::Data;
-    default:
-        return std::nullopt;
-    }
-}
-
 std::optional<QVariant> UserDefaults::value(const QString& key) const
 {
     const auto it = m_values.constFind(key);

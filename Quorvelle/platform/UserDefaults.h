@@ -1,5 +1,7 @@
 #pragma once
 
+#include <PellandrineCore/store/DefaultsFile.h>
+
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
@@ -18,8 +20,8 @@ namespace quorvelle {
 class UserDefaults : public QObject {
     Q_OBJECT
 public:
-    enum class Kind { Bool, Integer, Double, String, StringList, Dictionary, Date, Data };
-    Q_ENUM(Kind)
+    // The kinds of the defaults file, which keeps them.
+    using Kind = pellandrine::DefaultsKind;
 
     using QObject::QObject;
 
@@ -59,7 +61,10 @@ public:
     void remove(const QString& key);
 
     // The kind a QVariant is stored as, or nothing for a type defaults cannot hold.
-    [[nodiscard]] static std::optional<Kind> kindOf(const QVariant& value);
+    [[nodiscard]] static std::optional<Kind> kindOf(const QVariant& value)
+    {
+        return pellandrine::DefaultsFile::kindOf(value);
+    }
 
 signals:
     void changed(const QString& key);

@@ -1,6 +1,6 @@
 #include "ScreenNotesModel.h"
 
-#include "clock/DateText.h"
+#include "time/DateText.h"
 
 #include <algorithm>
 

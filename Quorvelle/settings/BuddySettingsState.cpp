@@ -1,6 +1,6 @@
 #include "BuddySettingsState.h"
 
-#include "clock/TimeOfDay.h"
+#include "time/TimeOfDay.h"
 #include "platform/Clock.h"
 #include "dock/AppSettings.h"
 

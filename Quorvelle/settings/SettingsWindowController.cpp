@@ -7,10 +7,12 @@
 #include "LanguageModelSettings.h"
 #include "ProfilesEditor.h"
 #include "TranslationServiceSettings.h"
+#include "SettingsLog.h"
 #include "SettingsState.h"
 #include "agents/AgentsModel.h"
 #include "clipboard/ClipboardModel.h"
 #include "dock/WindowCloseKeys.h"
+#include "dock/WindowToFront.h"
 #include "dock/AppModel.h"
 #include "dock/AppSettings.h"
 #include "updates/Updater.h"
@@ -84,7 +86,7 @@ void SettingsWindowController::open()
              {QStringLiteral("updater"), QVariant::fromValue(m_services.updater)}});
         auto* window = qobject_cast<QQuickWindow*>(made);
         if (!window) {
-            qWarning().noquote() << "settings window:" << m_component->errorString();
+            qCWarning(lcSettings).noquote() << "settings window:" << m_component->errorString();
             delete made;
             return;
         }
@@ -95,9 +97,7 @@ void SettingsWindowController::open()
                 flush();
         });
     }
-    m_window->show();
-    m_window->raise();
-    m_window->requestActivate();
+    bringWindowToFront(*m_window);
 }
 
 } // namespace quorvelle

@@ -7,7 +7,7 @@
 #include "dock/BarLimits.h"
 #include "dock/DockPanelController.h"
 #include "dock/ObserveRepeatedly.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "notices/BuddyNoticeCenter.h"
 #include "notices/ContextPeeker.h"
 #include "platform/Platform.h"
@@ -27,7 +27,7 @@ std::unique_ptr<DockPanelController> AppDelegate::makeBar(WidgetContext& context
         DockPanelController::Services{*m_engine, *m_platform.floatingWindows, *m_platform.scheduler,
                                       *m_platform.screens, *m_platform.displays, *m_platform.clock,
                                       m_platform.pointerMotion.get()},
-        *m_settings, context);
+        *m_settings, context.model(), context);
     StartupTrace::markFirstFrame(dock->panel().window(), "bar's first frame");
     StartupTrace::mark("bar made");
     dock->toggleCustomize = [self] {

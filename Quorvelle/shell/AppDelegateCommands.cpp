@@ -5,7 +5,7 @@
 #include "diskdoctor/DiskDoctorController.h"
 #include "dock/AppModel.h"
 #include "dock/ToastController.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "platform/Platform.h"
 
 #include <PellandrineCore/shell/SchemeCommand.h>

@@ -8,7 +8,7 @@
 #include "dock/DockPanelController.h"
 #include "dock/DockPopoverController.h"
 #include "dock/ToastController.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "dock/WidgetGallery.h"
 #include "dock/WidgetSettingsState.h"
 #include "notices/BuddyNoticeCenter.h"
@@ -56,7 +56,7 @@ void AppDelegate::makePopovers(WidgetContext& context)
     };
     //  6. the assistant, its popover and the context's ask-Buddy action;
     m_assistant = std::make_unique<Assistant>(
-        context, *context.buddy(),
+        context.model(), context.agents(), *context.buddy(),
         Assistant::Services{*m_platform.languageModel, *m_platform.clock, openServiceSettings,
                             [clipboard = QPointer<ClipboardModel>(m_clipboard.get())](const QString& text) {
                                 if (clipboard)
@@ -221,7 +221,7 @@ void AppDelegate::makeNotices(WidgetContext& context, DockPanelController& dock)
     // 16. Buddy's notices, whose bubble and inbox join the popovers; the inbox toggle of the
     //     context closes the application's popovers first;
     m_noticeCenter = std::make_unique<BuddyNoticeCenter>(
-        context, *m_settings, std::make_unique<DockNoticeBar>(&dock),
+        context.noticeSources(), *m_settings, std::make_unique<DockNoticeBar>(&dock),
         BuddyNoticeCenter::Services{*m_platform.clock, *m_platform.scheduler, *m_platform.defaults,
                                     *m_platform.workspace, [](const QUrl& url) { return WebLink().open(url); },
                                     m_platform.frontApplication.get()});

@@ -1,6 +1,6 @@
 #include "SystemFacts.h"
 
-#include "clock/TimeOfDay.h"
+#include "time/TimeOfDay.h"
 
 #include <PellandrineCore/system/BootTime.h>
 #include <PellandrineCore/system/LocalIPv4Address.h>

@@ -2,7 +2,7 @@
 
 #include "web/ServiceAddress.h"
 
-#include "clock/DateText.h"
+#include "time/DateText.h"
 
 #include "platform/UserDefaults.h"
 

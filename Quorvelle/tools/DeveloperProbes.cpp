@@ -1,6 +1,6 @@
 #include "DeveloperProbes.h"
 
-#include "CommandRunner.h"
+#include "platform/CommandRunner.h"
 #include "platform/Clock.h"
 #include "platform/UserDefaults.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CommandProbe.h"
+#include "dock/CommandProbe.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>

@@ -4,7 +4,6 @@
 #include "ToolModels.h"
 #include "ToolTileFigures.h"
 #include "ToolTileSettings.h"
-#include "dock/WidgetContext.h"
 
 #include <PellandrineCore/tools/PasswordGenerator.h>
 
@@ -19,21 +18,19 @@ ToolActions::ToolActions(QObject* parent)
 {
 }
 
-void ToolActions::setContext(WidgetContext* context)
+void ToolActions::setTools(ToolModels* tools)
 {
-    if (m_context == context)
+    if (m_tools == tools)
         return;
-    m_context = context;
-    emit contextChanged();
+    m_tools = tools;
+    emit toolsChanged();
 }
 
 bool ToolActions::copy(const QString& text, const QString& symbol) const
 {
-    if (!m_context || !m_context->clipboard())
+    if (!m_tools || !m_tools->copyText(text))
         return false;
-    if (!m_context->clipboard()->copyText(text))
-        return false;
-    m_context->showToast(QStringLiteral("Copied"), text, symbol);
+    m_tools->showToast(QStringLiteral("Copied"), text, symbol);
     return true;
 }
 
@@ -45,34 +42,34 @@ bool ToolActions::copyUUID() const
 
 bool ToolActions::copyLorem() const
 {
-    if (!m_context || !m_context->tools())
+    if (!m_tools)
         return false;
-    return copy(m_context->tools()->settings()->takeLoremParagraph(), QStringLiteral("text.alignleft"));
+    return copy(m_tools->settings()->takeLoremParagraph(), QStringLiteral("text.alignleft"));
 }
 
 bool ToolActions::copyPassword() const
 {
-    if (!m_context || !m_context->tools())
+    if (!m_tools)
         return false;
-    const int length = m_context->tools()->settings()->passwordLength();
+    const int length = m_tools->settings()->passwordLength();
     const auto password = pellandrine::PasswordGenerator::generate(length, &pellandrine::PasswordGenerator::randomBytes);
     if (!password)
         return false;
-    m_context->tools()->copyConcealed(*password);
-    m_context->showToast(QStringLiteral("Copied a %1-character password").arg(password->size()),
+    m_tools->copyConcealed(*password);
+    m_tools->showToast(QStringLiteral("Copied a %1-character password").arg(password->size()),
                          QStringLiteral("Hidden from the clipboard history"), QStringLiteral("key.fill"));
     return true;
 }
 
 bool ToolActions::copyQRCode(const QString& text) const
 {
-    if (!m_context || !m_context->tools())
+    if (!m_tools)
         return false;
     const auto image = QRCodeImage::makeQRImage(text, 512);
     if (!image)
         return false;
-    m_context->tools()->copyImage(*image);
-    m_context->showToast(QStringLiteral("Copied the QR code"), QStringLiteral("Paste it as an image"),
+    m_tools->copyImage(*image);
+    m_tools->showToast(QStringLiteral("Copied the QR code"), QStringLiteral("Paste it as an image"),
                          QStringLiteral("qrcode"));
     return true;
 }

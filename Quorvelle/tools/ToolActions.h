@@ -7,21 +7,21 @@
 
 namespace quorvelle {
 
-class WidgetContext;
+class ToolModels;
 
-// What the tool tiles do when clicked, on the widget context's clipboard history, tool models and
-// toast. Every copy says "Copied" only when something was copied.
-//     ToolActions { id: actions; context: root.context }
+// What the tool tiles do when clicked, on the tool models and the clipboard history and toast they
+// were given. Every copy says "Copied" only when something was copied.
+//     ToolActions { id: actions; tools: root.tools }
 //     onClicked: actions.copy(text, "curlybraces")
 class ToolActions : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(quorvelle::WidgetContext* context READ context WRITE setContext NOTIFY contextChanged)
+    Q_PROPERTY(quorvelle::ToolModels* tools READ tools WRITE setTools NOTIFY toolsChanged)
 public:
     explicit ToolActions(QObject* parent = nullptr);
 
-    [[nodiscard]] WidgetContext* context() const { return m_context; }
-    void setContext(WidgetContext* context);
+    [[nodiscard]] ToolModels* tools() const { return m_tools; }
+    void setTools(ToolModels* tools);
 
     // Records the text in the clipboard history and puts it on the clipboard, then the toast
     // "Copied" with the text and the symbol. False, and no toast, for blank text or without a
@@ -41,10 +41,10 @@ public:
     Q_INVOKABLE bool openPort(qint64 port) const;
 
 signals:
-    void contextChanged();
+    void toolsChanged();
 
 private:
-    QPointer<WidgetContext> m_context;
+    QPointer<ToolModels> m_tools;
 };
 
 } // namespace quorvelle

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ClipTextOutcomes.h"
-#include "CommandProbe.h"
+#include "dock/CommandProbe.h"
 #include "CurrencyModel.h"
 #include "QuickNote.h"
 #include "SnippetStore.h"
@@ -11,6 +11,7 @@
 #include <QtCore/QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 
 class QImage;
@@ -73,6 +74,19 @@ public:
     [[nodiscard]] ToolPanelSettings* panelSettings() const { return m_panelSettings; }
     [[nodiscard]] ClipTextOutcomes* outcomes() const { return m_outcomes; }
 
+    using ShowToast = std::function<void(const QString& title, const QString& detail, const QString& symbol)>;
+    using CopyText = std::function<bool(const QString& text)>;
+    // The toast and the copy through the clipboard history that the tiles' actions use; no toast
+    // and nothing copied until the widget context installs them.
+    void setShowToast(ShowToast showToast) { m_showToast = std::move(showToast); }
+    void setCopyText(CopyText copyText) { m_copyText = std::move(copyText); }
+    void showToast(const QString& title, const QString& detail, const QString& symbol) const
+    {
+        m_showToast(title, detail, symbol);
+    }
+    // False when nothing was recorded (blank text, or no clipboard history).
+    [[nodiscard]] bool copyText(const QString& text) const { return m_copyText(text); }
+
     // Puts a generated password on the clipboard, kept out of clipboard histories.
     Q_INVOKABLE void copyConcealed(const QString& text) const;
     // Replaces the whole clipboard with the image, as PNG.
@@ -80,6 +94,8 @@ public:
 
 private:
     Pasteboard& m_pasteboard;
+    ShowToast m_showToast = [](const QString&, const QString&, const QString&) {};
+    CopyText m_copyText = [](const QString&) { return false; };
     // First made, last gone: the models below hand it work and must be gone before it.
     std::unique_ptr<QThreadPool> m_pool;
     CommandProbe* m_git;

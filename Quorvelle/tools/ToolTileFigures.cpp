@@ -3,7 +3,7 @@
 #include "DeveloperProbes.h"
 
 #include "SnippetStore.h"
-#include "clock/DateText.h"
+#include "time/DateText.h"
 
 #include <PellandrineCore/tools/Calculator.h>
 #include <PellandrineCore/tools/CurrencyRates.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "web/WebTransfer.h"
+#include "platform/WebTransfer.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QString>

@@ -1,7 +1,9 @@
 #include "UpdateWindowController.h"
 
 #include "Updater.h"
+#include "UpdatesLog.h"
 #include "dock/WindowCloseKeys.h"
+#include "dock/WindowToFront.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QUrl>
@@ -41,16 +43,14 @@ void UpdateWindowController::present()
             m_component->createWithInitialProperties({{QStringLiteral("updater"), QVariant::fromValue(&m_updater)}});
         auto* window = qobject_cast<QQuickWindow*>(made);
         if (!window) {
-            qWarning().noquote() << "software update window:" << m_component->errorString();
+            qCWarning(lcUpdates).noquote() << "software update window:" << m_component->errorString();
             delete made;
             return;
         }
         m_window.reset(window);
         WindowCloseKeys::install(*window);
     }
-    m_window->show();
-    m_window->raise();
-    m_window->requestActivate();
+    bringWindowToFront(*m_window);
 }
 
 } // namespace quorvelle

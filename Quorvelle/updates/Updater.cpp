@@ -3,7 +3,7 @@
 #include "UpdateBuild.h"
 #include "UpdateTransfer.h"
 #include "UpdateTree.h"
-#include "web/WebTransfer.h"
+#include "platform/WebTransfer.h"
 #include "platform/Clock.h"
 #include "platform/Scheduler.h"
 #include "platform/SystemLog.h"

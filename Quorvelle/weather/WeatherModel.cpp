@@ -6,11 +6,13 @@
 #include "platform/Clock.h"
 #include "platform/Scheduler.h"
 #include "platform/UserDefaults.h"
-#include "clock/TimeOfDay.h"
+#include "time/TimeOfDay.h"
 
 #include <PellandrineCore/weather/WeatherRequests.h>
 
 #include <QtNetwork/QNetworkReply>
+
+#include <utility>
 
 namespace quorvelle {
 
@@ -166,28 +168,61 @@ void WeatherModel::fetch()
 
 void WeatherModel::apply(const ForecastReport& report)
 {
-    assign(m_temperature, std::optional(report.temperature), this, &WeatherModel::temperatureChanged);
-    assign(m_code, std::optional(report.code), this, &WeatherModel::codeChanged);
-    assign(m_high, report.high, this, &WeatherModel::highChanged);
-    assign(m_low, report.low, this, &WeatherModel::lowChanged);
+    const std::optional<ForecastReport> before = std::exchange(m_forecast, report);
+    // Each figure's signal, when the figure is new or differs from the last forecast's.
+    const auto notify = [&](auto ForecastReport::*field, void (WeatherModel::*changed)()) {
+        if (!before || (*before).*field != report.*field)
+            emit(this->*changed)();
+    };
+    notify(&ForecastReport::temperature, &WeatherModel::temperatureChanged);
+    notify(&ForecastReport::code, &WeatherModel::codeChanged);
+    notify(&ForecastReport::high, &WeatherModel::highChanged);
+    notify(&ForecastReport::low, &WeatherModel::lowChanged);
     const QTimeZone zone(report.utcOffsetSeconds);
     assign(m_timeZone, zone.isValid() ? zone : QTimeZone::systemTimeZone(), this, &WeatherModel::timeZoneChanged);
-    assign(m_windSpeed, report.windSpeed, this, &WeatherModel::windSpeedChanged);
-    assign(m_windDirection, report.windDirection, this, &WeatherModel::windDirectionChanged);
-    assign(m_sunrise, report.sunrise, this, &WeatherModel::sunriseChanged);
-    assign(m_sunset, report.sunset, this, &WeatherModel::sunsetChanged);
-    m_hourly = report.hourly;
+    notify(&ForecastReport::windSpeed, &WeatherModel::windSpeedChanged);
+    notify(&ForecastReport::windDirection, &WeatherModel::windDirectionChanged);
+    notify(&ForecastReport::sunrise, &WeatherModel::sunriseChanged);
+    notify(&ForecastReport::sunset, &WeatherModel::sunsetChanged);
     emit hourlyChanged();
-    assign(m_apparentTemperature, report.apparentTemperature, this, &WeatherModel::apparentTemperatureChanged);
-    assign(m_humidity, report.humidity, this, &WeatherModel::humidityChanged);
-    assign(m_dewPoint, report.dewPoint, this, &WeatherModel::dewPointChanged);
-    assign(m_uvIndex, report.uvIndex, this, &WeatherModel::uvIndexChanged);
-    assign(m_uvMax, report.uvMax, this, &WeatherModel::uvMaxChanged);
-    assign(m_daily, report.daily, this, &WeatherModel::dailyChanged);
+    notify(&ForecastReport::apparentTemperature, &WeatherModel::apparentTemperatureChanged);
+    notify(&ForecastReport::humidity, &WeatherModel::humidityChanged);
+    notify(&ForecastReport::dewPoint, &WeatherModel::dewPointChanged);
+    notify(&ForecastReport::uvIndex, &WeatherModel::uvIndexChanged);
+    notify(&ForecastReport::uvMax, &WeatherModel::uvMaxChanged);
+    notify(&ForecastReport::daily, &WeatherModel::dailyChanged);
     if (report.rainSlots)
         assign(m_rainSlots, *report.rainSlots, this, &WeatherModel::rainSlotsChanged);
-    assign(m_rainChances, report.rainChances, this, &WeatherModel::rainChancesChanged);
+    notify(&ForecastReport::rainChances, &WeatherModel::rainChancesChanged);
     assign(m_updatedAt, std::optional(m_clock.now()), this, &WeatherModel::updatedAtChanged);
+}
+
+std::optional<double> WeatherModel::temperature() const
+{
+    return m_forecast ? std::optional(m_forecast->temperature) : std::nullopt;
+}
+
+std::optional<int> WeatherModel::code() const
+{
+    return m_forecast ? std::optional(m_forecast->code) : std::nullopt;
+}
+
+const QList<WeatherModel::Hour>& WeatherModel::hourly() const
+{
+    static const QList<Hour> none;
+    return m_forecast ? m_forecast->hourly : none;
+}
+
+const QList<WeatherModel::Day>& WeatherModel::daily() const
+{
+    static const QList<Day> none;
+    return m_forecast ? m_forecast->daily : none;
+}
+
+const QList<WeatherModel::Chance>& WeatherModel::rainChances() const
+{
+    static const QList<Chance> none;
+    return m_forecast ? m_forecast->rainChances : none;
 }
 
 void WeatherModel::search(const QString& query)
@@ -274,25 +309,25 @@ std::optional<WeatherModel::Place> WeatherModel::placeFromMap(const QVariantMap&
     return place;
 }
 
-QVariant WeatherModel::temperatureValue() const { return optionalValue(m_temperature); }
-QVariant WeatherModel::highValue() const { return optionalValue(m_high); }
-QVariant WeatherModel::lowValue() const { return optionalValue(m_low); }
-QVariant WeatherModel::codeValue() const { return optionalValue(m_code); }
+QVariant WeatherModel::temperatureValue() const { return optionalValue(temperature()); }
+QVariant WeatherModel::highValue() const { return optionalValue(high()); }
+QVariant WeatherModel::lowValue() const { return optionalValue(low()); }
+QVariant WeatherModel::codeValue() const { return optionalValue(code()); }
 QVariant WeatherModel::updatedAtValue() const { return optionalValue(m_updatedAt); }
-QVariant WeatherModel::sunriseValue() const { return optionalValue(m_sunrise); }
-QVariant WeatherModel::sunsetValue() const { return optionalValue(m_sunset); }
-QVariant WeatherModel::windSpeedValue() const { return optionalValue(m_windSpeed); }
-QVariant WeatherModel::windDirectionValue() const { return optionalValue(m_windDirection); }
-QVariant WeatherModel::apparentTemperatureValue() const { return optionalValue(m_apparentTemperature); }
-QVariant WeatherModel::humidityValue() const { return optionalValue(m_humidity); }
-QVariant WeatherModel::dewPointValue() const { return optionalValue(m_dewPoint); }
-QVariant WeatherModel::uvIndexValue() const { return optionalValue(m_uvIndex); }
-QVariant WeatherModel::uvMaxValue() const { return optionalValue(m_uvMax); }
+QVariant WeatherModel::sunriseValue() const { return optionalValue(sunrise()); }
+QVariant WeatherModel::sunsetValue() const { return optionalValue(sunset()); }
+QVariant WeatherModel::windSpeedValue() const { return optionalValue(windSpeed()); }
+QVariant WeatherModel::windDirectionValue() const { return optionalValue(windDirection()); }
+QVariant WeatherModel::apparentTemperatureValue() const { return optionalValue(apparentTemperature()); }
+QVariant WeatherModel::humidityValue() const { return optionalValue(humidity()); }
+QVariant WeatherModel::dewPointValue() const { return optionalValue(dewPoint()); }
+QVariant WeatherModel::uvIndexValue() const { return optionalValue(uvIndex()); }
+QVariant WeatherModel::uvMaxValue() const { return optionalValue(uvMax()); }
 
 QVariantList WeatherModel::hourlyValues() const
 {
     QVariantList list;
-    for (const Hour& hour : m_hourly)
+    for (const Hour& hour : hourly())
         list.append(QVariantMap{{QStringLiteral("date"), hour.date},
                                 {QStringLiteral("temperature"), hour.temperature},
                                 {QStringLiteral("code"), hour.code}});
@@ -310,7 +345,7 @@ QVariantList WeatherModel::searchResultValues() const
 QVariantList WeatherModel::dailyValues() const
 {
     QVariantList list;
-    for (const Day& day : m_daily)
+    for (const Day& day : daily())
         list.append(QVariantMap{{QStringLiteral("date"), day.date},
                                 {QStringLiteral("high"), day.high},
                                 {QStringLiteral("low"), day.low},
@@ -329,7 +364,7 @@ QVariantList WeatherModel::rainSlotValues() const
 QVariantList WeatherModel::rainChanceValues() const
 {
     QVariantList list;
-    for (const Chance& chance : m_rainChances)
+    for (const Chance& chance : rainChances())
         list.append(QVariantMap{{QStringLiteral("start"), chance.start}, {QStringLiteral("percent"), chance.percent}});
     return list;
 }

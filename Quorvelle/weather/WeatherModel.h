@@ -115,26 +115,27 @@ public:
                  QObject* parent = nullptr);
     ~WeatherModel() override;
 
-    [[nodiscard]] std::optional<double> temperature() const { return m_temperature; }
-    [[nodiscard]] std::optional<double> high() const { return m_high; }
-    [[nodiscard]] std::optional<double> low() const { return m_low; }
-    [[nodiscard]] std::optional<int> code() const { return m_code; }
+    // The figures of the latest forecast; none (or empty) before the first.
+    [[nodiscard]] std::optional<double> temperature() const;
+    [[nodiscard]] std::optional<double> high() const { return reported(&Report::high); }
+    [[nodiscard]] std::optional<double> low() const { return reported(&Report::low); }
+    [[nodiscard]] std::optional<int> code() const;
     [[nodiscard]] std::optional<QDateTime> updatedAt() const { return m_updatedAt; }
-    [[nodiscard]] const QList<Hour>& hourly() const { return m_hourly; }
-    [[nodiscard]] std::optional<QDateTime> sunrise() const { return m_sunrise; }
-    [[nodiscard]] std::optional<QDateTime> sunset() const { return m_sunset; }
-    [[nodiscard]] std::optional<double> windSpeed() const { return m_windSpeed; }
+    [[nodiscard]] const QList<Hour>& hourly() const;
+    [[nodiscard]] std::optional<QDateTime> sunrise() const { return reported(&Report::sunrise); }
+    [[nodiscard]] std::optional<QDateTime> sunset() const { return reported(&Report::sunset); }
+    [[nodiscard]] std::optional<double> windSpeed() const { return reported(&Report::windSpeed); }
     [[nodiscard]] const QTimeZone& timeZone() const { return m_timeZone; }
-    [[nodiscard]] std::optional<double> windDirection() const { return m_windDirection; }
+    [[nodiscard]] std::optional<double> windDirection() const { return reported(&Report::windDirection); }
     [[nodiscard]] const QList<Place>& searchResults() const { return m_searchResults; }
-    [[nodiscard]] std::optional<double> apparentTemperature() const { return m_apparentTemperature; }
-    [[nodiscard]] std::optional<double> humidity() const { return m_humidity; }
-    [[nodiscard]] std::optional<double> dewPoint() const { return m_dewPoint; }
-    [[nodiscard]] std::optional<double> uvIndex() const { return m_uvIndex; }
-    [[nodiscard]] std::optional<double> uvMax() const { return m_uvMax; }
-    [[nodiscard]] const QList<Day>& daily() const { return m_daily; }
+    [[nodiscard]] std::optional<double> apparentTemperature() const { return reported(&Report::apparentTemperature); }
+    [[nodiscard]] std::optional<double> humidity() const { return reported(&Report::humidity); }
+    [[nodiscard]] std::optional<double> dewPoint() const { return reported(&Report::dewPoint); }
+    [[nodiscard]] std::optional<double> uvIndex() const { return reported(&Report::uvIndex); }
+    [[nodiscard]] std::optional<double> uvMax() const { return reported(&Report::uvMax); }
+    [[nodiscard]] const QList<Day>& daily() const;
     [[nodiscard]] const QList<Slot>& rainSlots() const { return m_rainSlots; }
-    [[nodiscard]] const QList<Chance>& rainChances() const { return m_rainChances; }
+    [[nodiscard]] const QList<Chance>& rainChances() const;
     [[nodiscard]] const std::optional<AirQuality>& airQuality() const { return m_airQuality; }
     [[nodiscard]] const Place& place() const { return m_place; }
     [[nodiscard]] bool usesFahrenheit() const { return m_usesFahrenheit; }
@@ -198,6 +199,13 @@ signals:
 
 private:
     using Answer = std::function<void(const QByteArray& body)>;
+    using Report = pellandrine::ForecastReport;
+
+    template <typename T>
+    [[nodiscard]] std::optional<T> reported(std::optional<T> Report::*field) const
+    {
+        return m_forecast ? (*m_forecast).*field : std::nullopt;
+    }
 
     // GETs `url` and hands the body of a successful transfer to `answer` on the main thread.
     void get(const QUrl& url, Answer answer);
@@ -235,26 +243,13 @@ private:
     Services m_services;
     std::chrono::milliseconds m_transferTimeout = kTransferTimeout;
 
-    std::optional<double> m_temperature;
-    std::optional<double> m_high;
-    std::optional<double> m_low;
-    std::optional<int> m_code;
+    // The latest forecast as it was answered; its rain slots are kept apart, since an answer
+    // without quarter-hours leaves the earlier ones.
+    std::optional<Report> m_forecast;
     std::optional<QDateTime> m_updatedAt;
-    QList<Hour> m_hourly;
-    std::optional<QDateTime> m_sunrise;
-    std::optional<QDateTime> m_sunset;
-    std::optional<double> m_windSpeed;
     QTimeZone m_timeZone = QTimeZone::systemTimeZone();
-    std::optional<double> m_windDirection;
     QList<Place> m_searchResults;
-    std::optional<double> m_apparentTemperature;
-    std::optional<double> m_humidity;
-    std::optional<double> m_dewPoint;
-    std::optional<double> m_uvIndex;
-    std::optional<double> m_uvMax;
-    QList<Day> m_daily;
     QList<Slot> m_rainSlots;
-    QList<Chance> m_rainChances;
     std::optional<AirQuality> m_airQuality;
     Place m_place;
     bool m_usesFahrenheit = false;

@@ -13,7 +13,7 @@
 //
 // A test program only: the application has no such entry.
 #include "dock/PasteGuard.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "platform/Platform.h"
 #include "settings/SettingsState.h"
 #include "settings/SettingsWindowController.h"

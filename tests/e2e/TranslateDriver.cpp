@@ -8,7 +8,7 @@
 #include "dock/PasteGuard.h"
 #include "dock/ToastController.h"
 #include "dock/ToastState.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "platform/Platform.h"
 #include "shell/AppDelegate.h"
 #include "shell/SymbolTable.h"

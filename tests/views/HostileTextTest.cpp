@@ -12,7 +12,7 @@
 #include "clipboard/ShelfClipboard.h"
 #include "dock/Presentation.h"
 #include "dock/ToastState.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "shell/AppIcons.h"
 #include "dock/AppModel.h"
 #include "dock/AppSettings.h"

@@ -2,7 +2,7 @@
 
 #include "SystemLog.h"
 
-#include "web/WebTransfer.h"
+#include "platform/WebTransfer.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>

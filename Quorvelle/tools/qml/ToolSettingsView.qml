@@ -45,7 +45,7 @@ FocusScope {
     ToolActions {
         id: actions
 
-        context: root.context
+        tools: root.tools
     }
 
     Component {

@@ -23,7 +23,7 @@ Item {
     ToolActions {
         id: actions
 
-        context: root.context
+        tools: root.tools
     }
 
     // The gallery's samples: our own names, nothing read from this machine.

@@ -7,7 +7,7 @@
 #include "agents/AgentsModel.h"
 #include "assistant/Assistant.h"
 #include "buddy/Buddy.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "dock/AppModel.h"
 #include "dock/AppSettings.h"
 
@@ -52,7 +52,7 @@ protected:
     quorvelle::Assistant& make(quorvelle::LanguageModel& languageModel)
     {
         assistant = std::make_unique<quorvelle::Assistant>(
-            *context, *buddy,
+            *model, agents.get(), *buddy,
             quorvelle::Assistant::Services{languageModel, fakes.clock(), [this] { ++settingsOpened; },
                                            [this](const QString& text) { copied.append(text); }});
         return *assistant;

@@ -1,5 +1,5 @@
 #include "dock/DockPanelController.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 
 #include "support/FakePlatform.h"
 #include "support/TempHome.h"
@@ -45,7 +45,7 @@ protected:
             DockPanelController::Services {
                 engine, fakes.floatingWindows(), fakes.scheduler(), fakes.screens(), fakes.displays(), fakes.clock(),
                 &fakes.pointerMotion() },
-            *settings, *context);
+            *settings, *model, *context);
         dock->onMaxLength = [this](double length) { maxLengths.append(length); };
         // As the application's content tracking does first of all.
         dock->scheduleRefit();

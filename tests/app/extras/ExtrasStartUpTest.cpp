@@ -2,7 +2,7 @@
 #include "support/TempHome.h"
 
 #include "dock/DockPanelController.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "extras/ExtraModels.h"
 #include "shell/AppDelegate.h"
 #include "dock/AppModel.h"

@@ -10,8 +10,8 @@
 #include "buddy/Buddy.h"
 #include "diskdoctor/DiskCleaner.h"
 #include "calendar/CalendarModel.h"
-#include "clock/TimeOfDay.h"
-#include "dock/WidgetContext.h"
+#include "time/TimeOfDay.h"
+#include "shell/WidgetContext.h"
 #include "focus/PomodoroTimer.h"
 #include "focus/WaterTracker.h"
 #include "notices/BuddyNoticeCenter.h"
@@ -92,7 +92,7 @@ public:
         auto barFake = std::make_unique<FakeNoticeBar>();
         bar = barFake.get();
         center = std::make_unique<BuddyNoticeCenter>(
-            *context, *settings, std::move(barFake),
+            context->noticeSources(), *settings, std::move(barFake),
             BuddyNoticeCenter::Services{fakes.clock(), fakes.scheduler(), fakes.defaults(), fakes.workspace(),
                                         [this](const QUrl& url) {
                                             opened.append(url);
@@ -324,7 +324,7 @@ TEST(BuddyNoticeCenter, TheSummaryDayIsRestoredAndWrittenOnlyWhenItChanges)
     NoticeCenterFixture f;
     f.fakes.defaults().setString(QStringLiteral("buddySummaryDay"), QStringLiteral("2026-12-12"));
     f.center = std::make_unique<BuddyNoticeCenter>(
-        *f.context, *f.settings, std::make_unique<FakeNoticeBar>(),
+        f.context->noticeSources(), *f.settings, std::make_unique<FakeNoticeBar>(),
         BuddyNoticeCenter::Services{f.fakes.clock(), f.fakes.scheduler(), f.fakes.defaults(), f.fakes.workspace(),
                                     {}, nullptr, QTimeZone::utc()});
     EXPECT_EQ(f.center->engine().lastSummaryDay(), std::optional<QString>(QStringLiteral("2026-12-12")));

@@ -140,3 +140,18 @@ TEST_F(SettingsWindowControllerTest, TheWindowClosesFromTheKeyboardOnceWhatIsOpe
 }
 
 } // namespace
+
+// Opened again from the menu while minimised, the window comes back as a window, not as an icon
+// that the menu seemed to do nothing for.
+TEST_F(SettingsWindowControllerTest, OpeningAMinimisedWindowRestoresIt)
+{
+    QQuickWindow* window = open("general");
+    ASSERT_NE(window, nullptr);
+    window->showMinimized();
+    ASSERT_TRUE(window->windowStates() & Qt::WindowMinimized);
+
+    controller->open();
+    EXPECT_EQ(controller->window(), window);
+    EXPECT_FALSE(window->windowStates() & Qt::WindowMinimized);
+    EXPECT_TRUE(window->isVisible());
+}

@@ -11,7 +11,7 @@
 #include "extras/MoodLog.h"
 #include "extras/TodoStore.h"
 #include "platform/linux/FileUserDefaults.h"
-#include "storage/SaveWatch.h"
+#include "platform/SaveWatch.h"
 #include "tools/QuickNote.h"
 #include "tools/SnippetStore.h"
 

@@ -2,7 +2,7 @@
 #include "support/TempHome.h"
 
 #include "clipboard/ClipboardModel.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "dock/AppModel.h"
 #include "dock/AppSettings.h"
 #include "tools/ConcealedCopy.h"

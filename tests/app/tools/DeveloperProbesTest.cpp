@@ -2,7 +2,7 @@
 #include "support/FakeUserDefaults.h"
 #include "support/TempHome.h"
 
-#include "tools/CommandProbe.h"
+#include "dock/CommandProbe.h"
 #include "tools/DeveloperProbes.h"
 
 #include <PellandrineCore/tools/GitStatus.h>

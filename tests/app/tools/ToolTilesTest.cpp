@@ -2,7 +2,7 @@
 #include "support/TempHome.h"
 
 #include "clipboard/ClipboardModel.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "dock/AppModel.h"
 #include "dock/AppSettings.h"
 #include "tools/CurrencyModel.h"
@@ -305,7 +305,7 @@ protected:
         context.setShowToast([this](const QString& title, const QString& detail, const QString& symbol) {
             toasts.append({title, detail, symbol});
         });
-        actions.setContext(&context);
+        actions.setTools(context.tools());
     }
 
     TempHome home;

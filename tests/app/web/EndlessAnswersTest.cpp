@@ -14,7 +14,7 @@
 #include "system/HackerNewsModel.h"
 #include "updates/Updater.h"
 #include "weather/WeatherModel.h"
-#include "web/WebTransfer.h"
+#include "platform/WebTransfer.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>

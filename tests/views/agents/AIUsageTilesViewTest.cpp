@@ -3,7 +3,7 @@
 #include "support/ViewHarness.h"
 
 #include "agents/AIUsageModel.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "dock/AppModel.h"
 
 #include <PellandrineCore/agents/ClaudeStatusLineHook.h>

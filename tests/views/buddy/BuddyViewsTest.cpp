@@ -7,7 +7,7 @@
 #include "agents/AgentsModel.h"
 #include "buddy/AnimationPlayer.h"
 #include "buddy/Buddy.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "dock/WidgetEnvironment.h"
 #include "focus/WaterTracker.h"
 #include "dock/AppModel.h"

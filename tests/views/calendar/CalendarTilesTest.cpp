@@ -8,9 +8,9 @@
 
 #include "calendar/CalendarModel.h"
 #include "dock/AppModel.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "calendar/CalendarTileText.h"
-#include "clock/TimeOfDay.h"
+#include "time/TimeOfDay.h"
 
 #include <QtGui/QDesktopServices>
 #include <QtQuick/QQuickItem>

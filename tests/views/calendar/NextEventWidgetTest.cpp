@@ -7,7 +7,7 @@
 
 #include "calendar/CalendarModel.h"
 #include "calendar/NextEventTime.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "dock/AppModel.h"
 
 #include <QtGui/QDesktopServices>

@@ -3,8 +3,8 @@
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
-#include "clock/DateText.h"
-#include "dock/WidgetContext.h"
+#include "time/DateText.h"
+#include "shell/WidgetContext.h"
 #include "extras/ExtraModels.h"
 #include "dock/AppModel.h"
 

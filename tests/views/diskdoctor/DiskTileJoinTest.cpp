@@ -1,6 +1,6 @@
 #include "diskdoctor/DiskCleaner.h"
 #include "diskdoctor/DiskDoctor.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "dock/AppModel.h"
 #include "support/FakeDiskScan.h"
 #include "support/FakePlatform.h"

@@ -8,7 +8,7 @@
 
 #include "dock/DockEntries.h"
 #include "dock/Presentation.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "calendar/CalendarModel.h"
 #include "dock/AppModel.h"
 #include "system/BatteryReader.h"

@@ -6,7 +6,7 @@
 
 #include "agents/AgentsModel.h"
 #include "clipboard/ClipboardModel.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "shell/IconImageProvider.h"
 #include "shell/AppIcons.h"
 #include "dock/AppModel.h"

@@ -4,7 +4,7 @@
 #include "support/ViewHarness.h"
 
 #include "dock/DockPopoverController.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "dock/WidgetGallery.h"
 #include "calendar/CalendarModel.h"
 #include "weather/WeatherModel.h"

@@ -6,7 +6,7 @@
 #include "support/ViewHarness.h"
 
 #include "dock/DockPopoverController.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "dock/WidgetEnvironment.h"
 #include "dock/WidgetSettingsState.h"
 #include "weather/WeatherModel.h"

@@ -8,7 +8,7 @@
 #include "support/TextLocales.h"
 #include "support/ViewHarness.h"
 
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "dock/WidgetSettingsState.h"
 #include "extras/ExtraModels.h"
 #include "extras/ExtraPanelFigures.h"

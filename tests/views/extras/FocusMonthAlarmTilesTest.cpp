@@ -5,7 +5,7 @@
 #include "support/ViewHarness.h"
 
 #include "calendar/CalendarModel.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "dock/WidgetEnvironment.h"
 #include "extras/ExtraModels.h"
 #include "focus/PomodoroTimer.h"

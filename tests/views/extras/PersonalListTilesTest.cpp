@@ -4,7 +4,7 @@
 #include "support/ViewHarness.h"
 
 #include "dock/LiveTimeline.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "dock/WidgetEnvironment.h"
 #include "extras/ExtraModels.h"
 #include "dock/AppModel.h"

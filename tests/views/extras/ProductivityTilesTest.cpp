@@ -4,7 +4,7 @@
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "dock/WidgetEnvironment.h"
 #include "extras/ExtraModels.h"
 #include "focus/PomodoroTimer.h"

@@ -5,7 +5,7 @@
 #include "support/ViewHarness.h"
 
 #include "dock/LiveTimeline.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "dock/WidgetEnvironment.h"
 #include "dock/WidgetSettingsState.h"
 #include "focus/PomodoroTimer.h"

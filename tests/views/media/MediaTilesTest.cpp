@@ -3,7 +3,7 @@
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "media/MicrophoneModel.h"
 #include "media/NowPlayingModel.h"
 #include "dock/AppModel.h"

@@ -8,7 +8,7 @@
 #include "support/ViewHarness.h"
 
 #include "dock/Presentation.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "notices/BuddyNoticeCenter.h"
 #include "dock/AppModel.h"
 #include "dock/AppSettings.h"
@@ -233,7 +233,7 @@ protected:
             AppModel::Services{*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem});
         context = std::make_unique<WidgetContext>(*model);
         center = std::make_unique<BuddyNoticeCenter>(
-            *context, settings, std::make_unique<FakeNoticeBar>(),
+            context->noticeSources(), settings, std::make_unique<FakeNoticeBar>(),
             BuddyNoticeCenter::Services{fakes.clock(), fakes.scheduler(), fakes.defaults(), fakes.workspace(), {},
                                         nullptr, QTimeZone::utc()});
         auto popover = std::make_unique<FakeNoticePopover>();

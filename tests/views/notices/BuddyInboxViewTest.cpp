@@ -10,7 +10,7 @@
 #include "support/ViewHarness.h"
 
 #include "dock/Presentation.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "notices/BuddyNoticeCenter.h"
 #include "shell/AppIcons.h"
 #include "dock/AppModel.h"
@@ -363,7 +363,7 @@ protected:
         context = std::make_unique<WidgetContext>(*model);
         context->setAskBuddy([this](const QString& question) { asked.append(question); });
         center = std::make_unique<BuddyNoticeCenter>(
-            *context, settings, std::make_unique<FakeNoticeBar>(),
+            context->noticeSources(), settings, std::make_unique<FakeNoticeBar>(),
             BuddyNoticeCenter::Services{fakes.clock(), fakes.scheduler(), fakes.defaults(), fakes.workspace(), {},
                                         nullptr, QTimeZone::utc()});
         auto bubblePopover = std::make_unique<FakeNoticePopover>();

@@ -5,7 +5,7 @@
 #include "support/TextLocales.h"
 #include "support/ViewHarness.h"
 
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "shell/AppIcons.h"
 #include "dock/AppModel.h"
 #include "shell/IconImageProvider.h"

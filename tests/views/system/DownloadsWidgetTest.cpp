@@ -4,7 +4,7 @@
 #include "support/ViewHarness.h"
 
 #include "dock/AppModel.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "system/RecentDownloads.h"
 
 #include <QtCore/QFile>

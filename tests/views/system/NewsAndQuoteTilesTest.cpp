@@ -5,7 +5,7 @@
 #include "support/ViewHarness.h"
 
 #include "clipboard/ClipboardModel.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "dock/AppModel.h"
 #include "dock/AppSettings.h"
 #include "system/HackerNewsModel.h"

@@ -2,7 +2,7 @@
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "dock/AppModel.h"
 #include "system/SystemFacts.h"
 

@@ -8,11 +8,11 @@
 
 #include "clipboard/ClipboardModel.h"
 #include "dock/DockPopoverController.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "dock/WidgetSettingsState.h"
 #include "dock/AppModel.h"
 #include "dock/AppSettings.h"
-#include "tools/CommandProbe.h"
+#include "dock/CommandProbe.h"
 #include "tools/CurrencyModel.h"
 #include "tools/QuickNote.h"
 #include "tools/SnippetStore.h"

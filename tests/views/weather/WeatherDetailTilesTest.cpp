@@ -5,7 +5,7 @@
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "extras/ExtraModels.h"
 #include "dock/AppModel.h"
 #include "weather/WeatherModel.h"

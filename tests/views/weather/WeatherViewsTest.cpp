@@ -8,7 +8,7 @@
 
 #include "weather/WeatherModel.h"
 #include "weather/WorldClockZones.h"
-#include "clock/TimeOfDay.h"
+#include "time/TimeOfDay.h"
 
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>

@@ -8,7 +8,7 @@
 #include "buddy/Buddy.h"
 #include "calendar/CalendarModel.h"
 #include "dock/DockPopoverController.h"
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 #include "dock/AppModel.h"
 #include "dock/AppSettings.h"
 #include "welcome/WelcomeGuide.h"

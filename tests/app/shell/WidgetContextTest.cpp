@@ -1,4 +1,4 @@
-#include "dock/WidgetContext.h"
+#include "shell/WidgetContext.h"
 
 #include "support/FakePlatform.h"
 #include "support/TempHome.h"

@@ -1,6 +1,6 @@
 #include "WidgetContext.h"
 
-#include "AppModel.h"
+#include "dock/AppModel.h"
 
 #include <PellandrineCore/dock/BarFit.h>
 #include <PellandrineCore/profiles/Profile.h>
@@ -181,6 +181,13 @@ QVariant WidgetContext::clipboardTextValue() const
 void WidgetContext::adoptTools(std::unique_ptr<ToolModels> tools)
 {
     m_tools = std::move(tools);
+    if (!m_tools)
+        return;
+    // The tiles' actions copy and tell through whatever clipboard history and toast are set then.
+    m_tools->setShowToast([this](const QString& title, const QString& detail, const QString& symbol) {
+        showToast(title, detail, symbol);
+    });
+    m_tools->setCopyText([this](const QString& text) { return m_clipboard && m_clipboard->copyText(text); });
 }
 
 void WidgetContext::adoptDownloads(std::unique_ptr<RecentDownloads> downloads)
@@ -201,6 +208,12 @@ void WidgetContext::adoptLive(std::unique_ptr<LiveModels> live)
             showToast(name + QStringLiteral(" is in use"), QStringLiteral("Quit the apps that use it, then try again"),
                       QStringLiteral("exclamationmark.triangle.fill"));
     });
+}
+
+BuddyNoticeSources WidgetContext::noticeSources()
+{
+    return {m_model, buddy(), agents(), aiUsage(), calendar(), battery(), system(), water(), pomodoro(), disk(),
+            m_tileFrames, [this](const QString& question) { askBuddy(question); }};
 }
 
 } // namespace quorvelle

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BarLimits.h"
+#include "dock/BarLimits.h"
 #include "clipboard/ClipboardModel.h"
 #include "agents/AIUsageModel.h"
 #include "agents/AgentsModel.h"
@@ -19,6 +19,7 @@
 #include "system/RecentDownloads.h"
 #include "tools/ToolModels.h"
 #include "utilities/UtilityModels.h"
+#include "notices/BuddyNoticeSources.h"
 
 #include <PellandrineCore/dock/DockWidget.h>
 
@@ -130,6 +131,10 @@ public:
     // The extras' hub; its `isInBar` asks the active profile from here on.
     void adoptExtras(std::unique_ptr<ExtraModels> extras);
     [[nodiscard]] ExtraModels* extras() const { return m_extras.get(); }
+
+    // What Buddy's notices follow and act through: the models above, the tile frames and the
+    // ask-Buddy action, all as they are when the notices ask.
+    [[nodiscard]] BuddyNoticeSources noticeSources();
 
     // Installed once at start-up.
     void setShowToast(ShowToast action) { m_showToast = std::move(action); }

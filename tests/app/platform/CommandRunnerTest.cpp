@@ -1,6 +1,6 @@
 #include "support/TempHome.h"
 
-#include "tools/CommandRunner.h"
+#include "platform/CommandRunner.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "clock/DateText.h"
+#include "time/DateText.h"
 
 #include <QtCore/QTimeZone>
 

@@ -1,14 +1,14 @@
 #include "ShelfPanelController.h"
-#include "ViewItem.h"
+#include "dock/ViewItem.h"
 
-#include "ObserveRepeatedly.h"
-#include "ToastController.h"
+#include "dock/ObserveRepeatedly.h"
+#include "dock/ToastController.h"
 #include "clipboard/ClipboardModel.h"
 #include "platform/Clock.h"
 #include "platform/Displays.h"
 #include "platform/Scheduler.h"
 #include "platform/ScreenLayout.h"
-#include "AppSettings.h"
+#include "dock/AppSettings.h"
 
 #include <PellandrineCore/clipboard/ClipPreview.h>
 #include <PellandrineCore/dock/ShelfGeometry.h>

@@ -1,6 +1,6 @@
 #include "support/TestDates.h"
 
-#include "clock/TimeOfDay.h"
+#include "time/TimeOfDay.h"
 #include "extras/ExtraPanelFigures.h"
 #include "extras/ExtraTimeFigures.h"
 #include "extras/RemindersModel.h"

@@ -1,4 +1,4 @@
-#include "dock/ShelfPanelController.h"
+#include "clipboard/ShelfPanelController.h"
 #include "dock/ToastController.h"
 
 #include "support/FakePlatform.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "EdgeSensor.h"
-#include "KeyPanel.h"
-#include "PanelServices.h"
-#include "Presentation.h"
-#include "ShelfMetrics.h"
+#include "dock/EdgeSensor.h"
+#include "dock/KeyPanel.h"
+#include "dock/PanelServices.h"
+#include "dock/Presentation.h"
+#include "dock/ShelfMetrics.h"
 #include "clipboard/ShelfClipboard.h"
 
 #include <PellandrineCore/clipboard/ClipItem.h>

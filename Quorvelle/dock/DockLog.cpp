@@ -1,0 +1,7 @@
+#include "DockLog.h"
+
+namespace quorvelle {
+
+Q_LOGGING_CATEGORY(lcDock, "quorvelle.dock")
+
+} // namespace quorvelle

@@ -1,0 +1,7 @@
+#include "SettingsLog.h"
+
+namespace quorvelle {
+
+Q_LOGGING_CATEGORY(lcSettings, "quorvelle.settings")
+
+} // namespace quorvelle
