@@ -366,6 +366,15 @@ e2e_grab_changed() {
   return 1
 }
 
+# Whether a place of the screen stands still: two pictures of it with the script's grabber ($grab),
+# half a second apart, alike: e2e_still <x> <y> <width> <height>. The half second is what standing
+# still is judged over, a duration; wait with e2e_until for the condition.
+e2e_still() {
+  "$grab" "$work/still-a.png" "$@" || return 1
+  sleep 0.5
+  "$grab" "$work/still-b.png" "$@" && cmp -s "$work/still-a.png" "$work/still-b.png"
+}
+
 # Prints "x y width height" of a window.
 e2e_geometry() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'

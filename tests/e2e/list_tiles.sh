@@ -67,14 +67,7 @@ _stored_is() {
 # Rest over the count, where nothing shows a tooltip, until the bar has sprung into place and its
 # tiles stand still (two pictures half a second apart alike).
 xdotool mousemove $((tally + 70)) "$middle"
-bar_still() {
-  "$grab" "$work/bar-a.png" $((bx + 48)) $((by + 96)) 492 72 || fail "screenshot of the bar"
-  # Half a second is what "standing still" is judged over: a duration, not a condition.
-  sleep 0.5
-  "$grab" "$work/bar-b.png" $((bx + 48)) $((by + 96)) 492 72 || fail "screenshot of the bar"
-  cmp -s "$work/bar-a.png" "$work/bar-b.png"
-}
-e2e_until 60 bar_still || fail "the bar did not settle"
+e2e_until 60 e2e_still $((bx + 48)) $((by + 96)) 492 72 || fail "the bar did not settle"
 
 # Plus, twice: its centre is 115 points into the tally tile. Each click waits for the count to be
 # stored, so the second never lands during the first's press animation.
