@@ -36,28 +36,20 @@ e2e_start_app "$app" || fail "no instance socket"
 panel_window() { xdotool search --all --onlyvisible --name '^Quorvelle Ask Buddy$' 2>/dev/null | head -n1 || true; }
 # Opens the panel through the URL scheme (retrying while the start-up is still building the bar).
 open_panel() {
-  local panel=""
-  for _ in $(seq 20); do
+  for _ in 1 2 3; do
     timeout 60 "$app" "pellandrine://assistant" >>"$work/second.log" 2>&1 || fail "the second start failed"
-    for _ in $(seq 20); do
-      panel=$(panel_window)
-      [ -n "$panel" ] && { echo "$panel"; return 0; }
-      sleep 0.1
-    done
+    e2e_until 20 panel_shown && { echo "$panel"; return 0; }
   done
   fail "no Ask Buddy panel on screen"
 }
+panel_shown() { panel=$(panel_window); [ -n "$panel" ]; }
 # Typed keys go where the focus is: on a loaded machine the panel maps well before it has it.
 focus_panel() {
   xdotool windowfocus --sync "$1" 2>/dev/null || true
-  for _ in $(seq 200); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0; sleep 0.1; done
-  fail "the Ask Buddy panel did not take the focus"
+  e2e_until 60 e2e_output_is "$1" xdotool getwindowfocus || fail "the Ask Buddy panel did not take the focus"
 }
-# Waits up to 40 s (a loaded machine answers slowly) for the profile file to hold the widget.
-await_widget() {
-  for _ in $(seq 400); do grep -q "\"widget\": \"$1\"" "$profiles" 2>/dev/null && return 0; sleep 0.1; done
-  return 1
-}
+# Waits up to 60 s (a loaded machine answers slowly) for the profile file to hold the widget.
+await_widget() { e2e_until 60 grep -q "\"widget\": \"$1\"" "$profiles" 2>/dev/null; }
 
 panel=$(open_panel)
 read -r px py pw ph < <(e2e_geometry "$panel")
@@ -68,12 +60,10 @@ focus_panel "$panel"
 # The stand-in sends its answer one byte every 200 ms: only a deadline on the whole request ends it.
 xdotool type --delay 20 "trickle your answer"
 xdotool key Return
-for _ in $(seq 200); do grep -qx "chat user trickle your answer" "$work/server" && break; sleep 0.1; done
-grep -qx "chat user trickle your answer" "$work/server" || fail "the trickled question did not reach the server"
+e2e_until 60 grep -qx "chat user trickle your answer" "$work/server" || fail "the trickled question did not reach the server"
 asked=$(date +%s)
 too_slow="chat/completions: The language model did not answer in time."
-for _ in $(seq 300); do grep -qF "$too_slow" "$work/app.log" && break; sleep 0.1; done
-grep -qF "$too_slow" "$work/app.log" || fail "no time-out for the trickling server"
+e2e_until 60 grep -qF "$too_slow" "$work/app.log" || fail "no time-out for the trickling server"
 waited=$(( $(date +%s) - asked ))
 [ "$waited" -le 12 ] || fail "the trickling server was waited on for $waited s"
 mkdir -p "$shots"
@@ -93,8 +83,7 @@ xdotool type --delay 20 "Add the CPU widget"
 xdotool key Return
 await_widget cpu || fail "profiles.json did not gain the CPU widget"
 grep -qx "chat user Add the CPU widget" "$work/server" || fail "the question did not reach the server"
-for _ in $(seq 200); do grep -qx "chat tool Added the CPU widget." "$work/server" && break; sleep 0.1; done
-grep -qx "chat tool Added the CPU widget." "$work/server" || fail "the tool's result did not go back to the server"
+e2e_until 60 grep -qx "chat tool Added the CPU widget." "$work/server" || fail "the tool's result did not go back to the server"
 mkdir -p "$shots"
 # The picture after the view's animation settled: a duration, nothing to wait for.
 sleep 1
@@ -105,8 +94,7 @@ sleep 1
 kill "$server_pid"
 wait "$server_pid" 2>/dev/null || true
 xdotool key Escape
-for _ in $(seq 200); do [ -z "$(panel_window)" ] && break; sleep 0.1; done
-[ -z "$(panel_window)" ] || fail "Escape did not close the panel"
+e2e_until 60 e2e_output_is "" panel_window || fail "Escape did not close the panel"
 panel=$(open_panel)
 read -r px py pw ph < <(e2e_geometry "$panel")
 focus_panel "$panel"

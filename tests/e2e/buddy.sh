@@ -64,6 +64,7 @@ for _ in $(seq 200); do
     "$grab" "$shots/buddy-e2e-wave.png" "$tx" $((ty - 8)) 64 64 || fail "screenshot of the tile"
     break
   fi
+  # The wave is brief and its picture is taken as it shows: quick looks, not spaced out.
   sleep 0.05
 done
 [ "$waved" = 1 ] || fail "Buddy did not wave when the pointer came onto its tile"

@@ -113,6 +113,7 @@ e2e_clock_set "$(at 20:00:30)"
 # Two checks of the notices (10 s apart) in the quiet hours, the late call soon at both.
 for _ in $(seq 25); do
   grep -q "Late call" "$work/quiet" && fail "a notice showed in quiet hours: $(cat "$work/quiet")"
+  # Looks over the span in which no notice may show: a pace, not a condition.
   sleep 1
 done
 e2e_clock_set "$(at 21:00:30)"

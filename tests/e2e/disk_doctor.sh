@@ -55,18 +55,15 @@ e2e_await_window '^Disk Doctor$' || fail "no Disk Doctor window"
 # The accent blue of the main buttons: the lowest band of it at least `minimum` wide (the big
 # buttons are 268 wide, the sheet's Move about 140) inside the window.
 blue_button() { "$grab" --find-band "$px" "$py" "$pw" "$ph" 10 132 255 30 "$1"; }
-# Waits, 20 s at most, for a blue button other than at row `not_y`; sets bx_ and by_.
-await_button() {
+# Waits, 60 s at most, for a blue button other than at row `not_y`: await_button [not_y] [minimum
+# width]; sets bx_ and by_.
+await_button() { e2e_until 60 _button_shows "${1:-99999}" "${2:-200}"; }
+_button_shows() {
   local found
-  for _ in $(seq 200); do
-    found=$(blue_button "${2:-200}")
-    if [ -n "$found" ]; then
-      read -r bx_ by_ <<<"$found"
-      [ "$by_" -lt $(( ${1:-99999} - 20 )) ] || [ "$by_" -gt $(( ${1:-99999} + 20 )) ] && return 0
-    fi
-    sleep 0.1
-  done
-  return 1
+  found=$(blue_button "$2")
+  [ -n "$found" ] || return 1
+  read -r bx_ by_ <<<"$found"
+  [ "$by_" -lt $(( $1 - 20 )) ] || [ "$by_" -gt $(( $1 + 20 )) ]
 }
 
 await_button || fail "no Scan button"
@@ -165,10 +162,8 @@ sleep 0.4
 xdotool mousemove "$bx_" "$by_" click 1
 
 trash=$XDG_DATA_HOME/Trash
-for _ in $(seq 200); do
-  [ -e "$trash/files/node_modules" ] && [ -e "$trash/files/http" ] && break
-  sleep 0.1
-done
+both_trashed() { [ -e "$trash/files/node_modules" ] && [ -e "$trash/files/http" ]; }
+e2e_until 60 both_trashed || true
 [ -e "$trash/files/node_modules/left-pad/index.js" ] || fail "node_modules is not in the Trash: $(ls -R "$trash" 2>&1)"
 # A cache is emptied, not removed: what pip keeps in it goes, its folder stays.
 [ -e "$trash/files/http/a/blob" ] || fail "pip's cache is not in the Trash: $(ls -R "$trash" 2>&1)"

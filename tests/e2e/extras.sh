@@ -40,10 +40,10 @@ mapped() { e2e_mapped "$bar"; }
 # Hidden until the alarm's minute (a little before it on this clock: see above).
 while [ "$(e2e_clock_now)" -lt $((alarm - 4)) ]; do
   mapped && fail "the bar came up $((alarm - $(e2e_clock_now))) s before the alarm"
+  # Looks over the span in which the bar must not come: a pace, not a condition.
   sleep 0.2
 done
-for _ in $(seq 80); do mapped && break; sleep 0.1; done
-mapped || fail "the bar did not come up at the alarm's minute"
+e2e_until 60 mapped || fail "the bar did not come up at the alarm's minute"
 shown=$(e2e_clock_now)
 [ "$shown" -ge $((alarm - 4)) ] || fail "the bar came up before the alarm's minute"
 # The picture after the bar's glide in: a duration, nothing to wait for.
@@ -55,13 +55,13 @@ read -r bx by bw bh < <(e2e_geometry "$bar")
 # Up for the minute with the pointer away, then gone.
 while [ "$(e2e_clock_now)" -lt $((alarm + 54)) ]; do
   mapped || fail "the bar went $(( $(e2e_clock_now) - alarm )) s after the alarm, before its minute"
+  # Looks over the span in which the bar must stay: a pace, not a condition.
   sleep 0.25
 done
-for _ in $(seq 150); do mapped || break; sleep 0.1; done
-mapped && fail "the bar stayed after the alarm's minute"
+e2e_await_mapped "$bar" 0 60 || fail "the bar stayed after the alarm's minute"
 gone=$(e2e_clock_now)
-# Gone within the loop's fifteen real seconds (a minute on this clock) after its minute: on a loaded
-# machine the bar's timer and its glide out come a few real seconds late.
+# Gone within a minute on this clock (fifteen real seconds) after its minute: on a loaded machine
+# the bar's timer and its glide out come a few real seconds late.
 [ $((gone - alarm)) -le 120 ] || fail "the bar went $((gone - alarm)) s after the alarm"
 
 e2e_stop_app

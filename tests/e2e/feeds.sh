@@ -44,14 +44,16 @@ top=$((by + 96 + 8))
 xdotool mousemove $((bx + 48 + 4)) $((top + 60))
 
 # The tile asks for the list and the first item once it is shown.
-for _ in $(seq 80); do grep -q '^/v0/item/8863.json' "$work/service/requests.log" 2>/dev/null && break; sleep 0.25; done
+e2e_until 60 grep -q '^/v0/item/8863.json' "$work/service/requests.log" 2>/dev/null || true
 grep -q '^/v0/topstories.json' "$work/service/requests.log" || fail "the tile asked for no top stories"
 grep -q '^/v0/item/8863.json' "$work/service/requests.log" || fail "the tile asked for no story"
 [ "$(grep -c '^/v0/item/' "$work/service/requests.log")" = 1 ] || fail "items asked beyond the first story"
 # The story is cached for the next start.
-for _ in $(seq 80); do [ -s "$XDG_DATA_HOME/Pellandrine/hacker-news.json" ] && break; sleep 0.25; done
-grep -q '"title": "A <b>stand-in<\\/b> story for the bar"' "$XDG_DATA_HOME/Pellandrine/hacker-news.json" \
-  || fail "the story was not cached"
+cached() {
+  grep -q '"title": "A <b>stand-in<\\/b> story for the bar"' "$XDG_DATA_HOME/Pellandrine/hacker-news.json" 2>/dev/null
+}
+e2e_until 60 cached || fail "the story was not cached"
+e2e_wait_text "A <b>stand-in</b> story for the bar" 60 "Quorvelle Bar" || fail "the story's title is not read: $e2e_texts"
 # The picture after the view's animation settled: a duration, nothing to wait for.
 sleep 1.5
 mkdir -p "$shots"
@@ -59,7 +61,7 @@ mkdir -p "$shots"
 
 # A click on the story hands its link to the desktop's opener.
 xdotool mousemove $((left + news_at + 120)) $((top + 28)) click 1
-for _ in $(seq 80); do [ -s "$work/opened.log" ] && break; sleep 0.25; done
+e2e_until 60 test -s "$work/opened.log" || true
 [ "$(cat "$work/opened.log" 2>/dev/null)" = "https://www.example.org/e2e-story" ] \
   || fail "the opener got '$(cat "$work/opened.log" 2>/dev/null)'"
 
@@ -69,14 +71,14 @@ e2e_menu_named "A <b>stand-in</b> story for the bar" "Quorvelle Bar" || fail "no
 e2e_menu_choose "Open the Comments" || fail "no \"Open the Comments\" in the tile's menu: $e2e_menu"
 [ "$e2e_menu" = $'menu item\tOpen the Comments' ] || fail "the tile's menu reads: $e2e_menu"
 opened_twice() { [ "$(wc -l <"$work/opened.log")" -ge 2 ]; }
-e2e_until 20 opened_twice || fail "the comments were not opened: $(cat "$work/opened.log")"
+e2e_until 60 opened_twice || fail "the comments were not opened: $(cat "$work/opened.log")"
 [ "$(sed -n 2p "$work/opened.log")" = "$address/item?id=8863" ] || fail "the comments opened as '$(sed -n 2p "$work/opened.log")'"
 xdotool mousemove $((bx + 48 + 4)) $((top + 60))
 
 # A click on the quote records “text” — author in the clipboard history.
 library="$XDG_DATA_HOME/Pellandrine/Clipboard/library.json"
 xdotool mousemove $((left + quote_at + 120)) $((top + 28)) click 1
-for _ in $(seq 80); do grep -q '“.*” — ' "$library" 2>/dev/null && break; sleep 0.25; done
+e2e_until 60 grep -q '"text": "“.*” — [A-Z]' "$library" 2>/dev/null || true
 grep -q '"text": "“.*” — [A-Z]' "$library" || fail "the quote is not in the clipboard history"
 
 xdotool mousemove 960 300

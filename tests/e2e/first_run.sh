@@ -35,7 +35,7 @@ flag() { python3 -c 'import json,sys; print(json.load(open(sys.argv[1])).get("bu
 launch() {
   e2e_start_app "$app" || fail "no instance socket"
   e2e_bar_window || fail "no bar window"
-  for _ in $(seq 100); do stored && break; kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  e2e_until 60 stored || true
   e2e_stop_app
   [ "$app_status" = 0 ] || fail "exit status $app_status"
 }

@@ -68,6 +68,8 @@ grep -A1 -xF "label	Changes are not being saved" "$work/toast-readings" \
 # A second copy on the full disk: still told only once, logged only once.
 printf 'a second copy' >"$work/text2"
 copy -i "$work/text2"
+# A second saving refused changes nothing to wait for: the time allowed for a wrong change or a
+# second toast to show, a duration.
 sleep 2
 cmp "$library" "$work/library.before" || fail "the library changed at the second copy"
 kill "$e2e_watch_pid"

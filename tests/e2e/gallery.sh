@@ -27,23 +27,13 @@ e2e_display compositor
 xdotool mousemove 960 300
 e2e_start_app "$app" || fail "no instance socket"
 
-find_window() {
-  local name=$1 id=""
-  for _ in $(seq 100); do
-    id=$(xdotool search --all --onlyvisible --pid "$app_pid" --name "^$name\$" 2>/dev/null | head -n1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-
 # The status menu's "Customize Bar…" and the link do the same: the link is easier to send.
 timeout 60 "$app" "pellandrine://customize" >"$work/second.log" 2>&1 || fail "the second start failed: $(cat "$work/second.log")"
-gallery=$(find_window "Quorvelle Widgets") || fail "the gallery did not open"
-bar=$(find_window "Quorvelle Bar") || fail "the bar did not come out with the gallery"
-sleep 1
-read -r gx gy gw gh < <(e2e_geometry "$gallery")
-read -r bx by bw bh < <(e2e_geometry "$bar")
+# Both windows found on the screen and read once they stopped gliding.
+e2e_await_window '^Quorvelle Widgets$' || fail "the gallery did not open"
+gallery=$win gx=$px gy=$py gw=$pw gh=$ph
+e2e_bar_window shown || fail "the bar did not come out with the gallery"
+_e2e_bar_settles || fail "the bar did not come to rest on the screen: $(e2e_geometry "$bar")"
 [ "$gw $gh" = "760 480" ] || fail "gallery size $gw x $gh"
 # The gallery sits above the bar.
 [ $((gy + gh)) -le $((by + 96)) ] || fail "gallery at $gx $gy $gw $gh over the bar at $bx $by $bw $bh"
@@ -62,6 +52,7 @@ sleep 0.4
 xdotool mousedown 1
 for i in $(seq 1 20); do
   xdotool mousemove $((from_x + (to_x - from_x) * i / 20)) $((from_y + (to_y - from_y) * i / 20))
+  # The hand's pace along the drag: a duration.
   sleep 0.05
 done
 # The picture after the view's animation settled: a duration, nothing to wait for.

@@ -24,9 +24,9 @@ for file in "$defaults" "$profiles" "$library"; do mkfifo "$file"; done
 # the kernel hangs up a stopped process whose group is left without a parent outside it (it did,
 # once, as another process of the run ended).
 e2e_start_app setsid "$app" || fail "no instance socket: start-up hung on a FIFO"
+not_fifo() { [ ! -p "$1" ]; }
 for file in "$defaults" "$profiles" "$library"; do
-  for _ in $(seq 50); do [ -p "$file" ] || break; sleep 0.1; done
-  [ -p "$file" ] && fail "$file is still the FIFO"
+  e2e_until 60 not_fifo "$file" || fail "$file is still the FIFO"
   ls "$file".unreadable-* >/dev/null 2>&1 || fail "$file was not moved aside"
 done
 grep -q 'not a regular file' "$work/app.log" || fail "the FIFOs were not logged"
@@ -110,8 +110,7 @@ fi
 mkdir -m 777 "$work/open-run"
 XDG_RUNTIME_DIR=$work/open-run "$app" >"$work/app.log" 2>&1 &
 app_pid=$!
-for _ in $(seq 300); do [ -S "$ours/quorvelle.socket" ] && break; sleep 0.1; done
-[ -S "$ours/quorvelle.socket" ] || fail "no instance socket in a private folder of its own"
+e2e_until 60 test -S "$ours/quorvelle.socket" || fail "no instance socket in a private folder of its own"
 [ "$(stat -c %a "$ours")" = 700 ] || fail "its own folder is $(stat -c %a "$ours")"
 [ -z "$(ls -A "$work/open-run")" ] || fail "something was put in the open runtime folder"
 # The socket is claimed before the termination handler is in place; stopped that early, the

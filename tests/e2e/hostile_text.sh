@@ -69,7 +69,7 @@ agents_popover() {
   popover=$(xwininfo -root -tree | awk '/ 620x320\+/{print $1}' | head -n1)
   [ -n "$popover" ] && e2e_mapped "$popover"
 }
-e2e_until 30 agents_popover || fail "no agents popover on screen"
+e2e_until 60 agents_popover || fail "no agents popover on screen"
 # The picture after the view's animation settled: a duration, nothing to wait for.
 sleep 1
 read -r px py _ _ < <(e2e_geometry "$popover")
@@ -78,17 +78,17 @@ xdotool key Escape
 
 xdotool key --clearmodifiers alt+super+v
 shelf=""
-for _ in $(seq 200); do
+shelf_shown() {
   shelf=$(xdotool search --onlyvisible --name '^Quorvelle Clipboard$' 2>/dev/null | head -1 || true)
-  [ -n "$shelf" ] && break
-  sleep 0.1
-done
-[ -n "$shelf" ] || fail "the shelf did not open"
+  [ -n "$shelf" ]
+}
+e2e_until 60 shelf_shown || fail "the shelf did not open"
 # The picture after the view's animation settled: a duration, nothing to wait for.
 sleep 1
 "$grab" "$shots/hostile-text-e2e-shelf.png" || fail "screenshot of the shelf"
 
-# Every view that showed the names has drawn them: a fetch would have come by now.
+# Every view that showed the names has drawn them: a fetch would have come by now. The time
+# allowed for what must not happen: a duration.
 sleep 1
 [ -s "$work/service/requests.log" ] && fail "the image in a name was fetched: $(cat "$work/service/requests.log")"
 

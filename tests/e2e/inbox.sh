@@ -27,16 +27,15 @@ e2e_accessibility || fail "no accessibility bus"
 xdotool mousemove 960 400
 e2e_start_app "$app" || fail "no instance socket"
 
-window_named() { xdotool search --all --onlyvisible --pid "$app_pid" --name "^$1\$" 2>/dev/null | head -n1 || true; }
-# Waits, 20 s at most, until the window is gone from the screen.
-await_gone() { for _ in $(seq 200); do e2e_mapped "$1" || return 0; sleep 0.1; done; return 1; }
+# Waits, 60 s at most, until the window is gone from the screen.
+await_gone() { e2e_await_mapped "$1" 0 60; }
 # Typed keys go where the X focus is: on a loaded machine the inbox maps well before it has it.
-await_focus() { for _ in $(seq 200); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0; sleep 0.1; done; return 1; }
+await_focus() { e2e_until 60 e2e_output_is "$1" xdotool getwindowfocus; }
 # Pixels of a note's card (white at 5 % over the inbox's near-black) where the first note lies: the
 # inbox's top left, then 16 in and 28 + 12 down (the header), a strip 200 wide inside the card.
 note_pixels() { "$grab" --count-like $((px + 60)) $((py + 16 + 28 + 12 + 4)) 200 6 27 27 27 4; }
-# Waits, 20 s at most, until the first note has come in.
-await_note() { for _ in $(seq 200); do [ "$(note_pixels)" -ge 300 ] && return 0; sleep 0.1; done; return 1; }
+# Waits, 60 s at most, until the first note has come in.
+await_note() { e2e_until 60 e2e_output_at_least 300 note_pixels; }
 # Reveals the bar and clicks the Buddy tile: 8 inside a panel with margins of 48 across and 96
 # above, 64 x 56.
 _no_note() { e2e_texts=$(e2e_read_texts "Quorvelle Buddy's notes"); [ -n "$e2e_texts" ] && ! grep -q "Cursor needs you" <<<"$e2e_texts"; }
@@ -48,13 +47,8 @@ click_buddy() {
 }
 
 # The first check, 10 s after the start, makes the note and shows it as a bubble.
-bubble=""
-for _ in $(seq 250); do
-  bubble=$(window_named "Quorvelle Buddy")
-  [ -n "$bubble" ] && break
-  sleep 0.1
-done
-[ -n "$bubble" ] || fail "no speech bubble for the session that needs input"
+e2e_until 60 _e2e_find_window "^Quorvelle Buddy\$" || fail "no speech bubble for the session that needs input"
+bubble=$win
 
 click_buddy
 e2e_await_window "^Quorvelle Buddy's notes\$" || fail "a click on the Buddy tile opened no inbox"
@@ -89,13 +83,9 @@ await_focus "$inbox" || fail "the inbox did not take the keyboard focus the seco
 await_note || fail "the note went away without clearing ($(note_pixels) pixels)"
 e2e_wait_text "Cursor needs you" 30 "Quorvelle Buddy's notes" || fail "the inbox does not read the note the second time: $e2e_texts"
 xdotool mousemove $((px + 380 - 16 - 28 - 10 - 14)) $((py + 16 + 14)) click 1
-cleared=""
-for _ in $(seq 200); do
-  [ "$(note_pixels)" -lt 20 ] && { cleared=1; break; }
-  sleep 0.1
-done
-[ -n "$cleared" ] || fail "the clear button left the notes ($(note_pixels) pixels)"
-e2e_until 20 _no_note || fail "the inbox still reads the note after the clear button: $e2e_texts"
+notes_cleared() { [ "$(note_pixels)" -lt 20 ]; }
+e2e_until 60 notes_cleared || fail "the clear button left the notes ($(note_pixels) pixels)"
+e2e_until 60 _no_note || fail "the inbox still reads the note after the clear button: $e2e_texts"
 # The picture after the view's animation settled: a duration, nothing to wait for.
 sleep 1
 "$grab" "$shots/inbox-e2e-cleared.png" "$px" "$py" 380 430 || fail "screenshot of the cleared inbox"

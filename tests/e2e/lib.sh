@@ -161,8 +161,7 @@ e2e_display() {
   exec 3>"$work/display"
   Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
   e2e_pids+=($!)
-  for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
-  [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
+  e2e_until 60 test -s "$work/display" || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
   export DISPLAY=:$(head -n1 "$work/display")
   if [ "${1:-}" = compositor ] && command -v xcompmgr >/dev/null; then
     xcompmgr >"$work/compositor.log" 2>&1 &
@@ -260,8 +259,7 @@ SQL
 e2e_session_bus() {
   dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/bus" >"$work/dbus.log" 2>&1 &
   e2e_pids+=($!)
-  for _ in $(seq 300); do [ -S "$work/bus" ] && break; sleep 0.1; done
-  [ -S "$work/bus" ] || return 1
+  e2e_until 60 test -S "$work/bus" || return 1
   export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
 }
 
@@ -353,17 +351,26 @@ e2e_stop_app() {
 }
 
 # Grabs a place of the screen with the script's grabber ($grab) into <after> once it looks different
-# from <before> (up to 20 s), then once more after its animations had time to settle:
+# from <before> (up to 60 s), then once more after its animations had time to settle:
 # e2e_grab_changed <before> <after> <x> <y> <width> <height>. False when it never changed.
 e2e_grab_changed() {
-  local before=$1 after=$2
-  shift 2
-  for _ in $(seq 80); do
-    "$grab" "$after" "$@" || return 1
-    cmp -s "$before" "$after" || { sleep 1; "$grab" "$after" "$@"; return 0; }
-    sleep 0.25
-  done
-  return 1
+  local after=$2
+  e2e_until 60 _e2e_grab_differs "$@" || return 1
+  # The time the change's animation takes: a duration.
+  sleep 1
+  "$grab" "$after" "${@:3}"
+}
+_e2e_grab_differs() {
+  "$grab" "$2" "${@:3}" && ! cmp -s "$1" "$2"
+}
+
+# Whether a place of the screen stands still: two pictures of it with the script's grabber ($grab),
+# half a second apart, alike: e2e_still <x> <y> <width> <height>. The half second is what standing
+# still is judged over, a duration; wait with e2e_until for the condition.
+e2e_still() {
+  "$grab" "$work/still-a.png" "$@" || return 1
+  sleep 0.5
+  "$grab" "$work/still-b.png" "$@" && cmp -s "$work/still-a.png" "$work/still-b.png"
 }
 
 # Prints "x y width height" of a window.

@@ -54,36 +54,26 @@ else:
 PY
 }
 
-# Waits up to 20 seconds for `stored <what> <file>` to read `want`; leaves the last reading in `got`.
+# Waits up to 60 seconds for `stored <what> <file>` to read `want`; leaves the last reading in `got`.
 await_stored() {
-  local what=$1 file=$2 want=$3
-  local deadline=$((SECONDS + 20))
   got=""
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    got=$(stored "$what" "$file" 2>/dev/null || true)
-    [ "$got" = "$want" ] && return 0
-    sleep 0.2
-  done
-  return 1
+  e2e_until 60 _stored_is "$@"
+}
+_stored_is() {
+  got=$(stored "$1" "$2" 2>/dev/null || true)
+  [ "$got" = "$3" ]
 }
 
 # Rest over the count, where nothing shows a tooltip, until the bar has sprung into place and its
 # tiles stand still (two pictures half a second apart alike).
 xdotool mousemove $((tally + 70)) "$middle"
-settled=""
-deadline=$((SECONDS + 20))
-while [ "$SECONDS" -lt "$deadline" ]; do
-  "$grab" "$work/bar-a.png" $((bx + 48)) $((by + 96)) 492 72 || fail "screenshot of the bar"
-  sleep 0.5
-  "$grab" "$work/bar-b.png" $((bx + 48)) $((by + 96)) 492 72 || fail "screenshot of the bar"
-  if cmp -s "$work/bar-a.png" "$work/bar-b.png"; then settled=yes; break; fi
-done
-[ -n "$settled" ] || fail "the bar did not settle"
+e2e_until 60 e2e_still $((bx + 48)) $((by + 96)) 492 72 || fail "the bar did not settle"
 
 # Plus, twice: its centre is 115 points into the tally tile. Each click waits for the count to be
 # stored, so the second never lands during the first's press animation.
 for want in 1 2; do
   xdotool mousemove $((tally + 115)) "$middle"
+  # The pointer rests on the button before the press, as a hand does.
   sleep 0.3
   xdotool click 1
   await_stored tally "$defaults" "$want" || fail "\"tallyCount\" is \"$got\" after $want click(s) on plus, expected $want"

@@ -78,8 +78,10 @@ red_circle() { [ "$(circle_like 255 69 58)" -gt 200 ]; }
 # Green at 85 % on the tile's dark ground.
 green_circle() { [ "$(circle_like 45 182 79)" -gt 200 ]; }
 
-# The microphone: live at first (its first reading arrives within the refresh's limit).
-sleep 3
+# The microphone: live at first (its first reading arrives within the refresh's limit); the
+# now-playing tile offers Connect.
+e2e_until 60 green_circle || fail "the microphone tile is not live (green) at first"
+e2e_wait_text "Connect" 60 "Quorvelle Bar" || fail "the now-playing tile offers no Connect: $e2e_texts"
 "$grab" "$work/mic-0.png" "$mic_x" "$top" 196 56 || fail "screenshot of the microphone tile"
 cp "$work/mic-0.png" "$shots/media-e2e-mic-live.png"
 green_circle || fail "the microphone tile is not live (green) at first"
@@ -91,8 +93,7 @@ cp "$work/now-0.png" "$shots/media-e2e-now-connect.png"
 # A click on the tile mutes the server's source; the tile then shows it muted.
 xdotool mousemove $((mic_x + 98)) "$middle" click 1
 rest
-for _ in $(seq 80); do [ "$(mute_state)" = "Mute: yes" ] && break; sleep 0.25; done
-[ "$(mute_state)" = "Mute: yes" ] || fail "the click did not mute the source: $(mute_state)"
+e2e_until 60 e2e_output_is "Mute: yes" mute_state || fail "the click did not mute the source: $(mute_state)"
 grab_changed "$work/mic-0.png" "$work/mic-1.png" "$mic_x" 196 || fail "the microphone tile did not change once muted"
 cp "$work/mic-1.png" "$shots/media-e2e-mic-muted.png"
 red_circle || fail "the muted microphone's circle is not red"
@@ -104,8 +105,7 @@ grab_changed "$work/mic-1.png" "$work/mic-2.png" "$mic_x" 196 || fail "the tile 
 green_circle || fail "the tile unmuted elsewhere does not look live"
 xdotool mousemove $((mic_x + 98)) "$middle" click 1
 rest
-for _ in $(seq 80); do [ "$(mute_state)" = "Mute: yes" ] && break; sleep 0.25; done
-[ "$(mute_state)" = "Mute: yes" ] || fail "the second click did not mute the source"
+e2e_until 60 e2e_output_is "Mute: yes" mute_state || fail "the second click did not mute the source: $(mute_state)"
 
 # Connect: the Connect button sits at the right of the status row (12 in, 206 wide).
 xdotool mousemove $((now_x + 12 + 206 - 30)) "$middle" click 1
@@ -119,7 +119,7 @@ e2e_until 30 tile_reads "First Light" "Aurora Band" || fail "the tile does not r
 # tile follows to its next track.
 xdotool mousemove $((now_x + 7 + 216 - 14)) "$middle" click 1
 rest
-for _ in $(seq 80); do grep -qx Next "$work/calls" && break; sleep 0.25; done
+e2e_until 60 grep -qx Next "$work/calls" || true
 [ "$(cat "$work/calls")" = "Next" ] || fail "Next did not reach the player: $(cat "$work/calls")"
 others_untouched Next
 grab_changed "$work/now-1.png" "$work/now-2.png" "$now_x" 230 || fail "the tile did not follow the next track"
@@ -129,7 +129,7 @@ cp "$work/now-2.png" "$shots/media-e2e-now-next.png"
 # Play/pause, left of Next, pauses the player; the tile shows the paused track.
 xdotool mousemove $((now_x + 7 + 216 - 28 - 8 - 14)) "$middle" click 1
 rest
-for _ in $(seq 80); do grep -qx PlayPause "$work/calls" && break; sleep 0.25; done
+e2e_until 60 grep -qx PlayPause "$work/calls" || true
 [ "$(tr '\n' ' ' <"$work/calls")" = "Next PlayPause " ] || fail "play/pause did not reach the player: $(cat "$work/calls")"
 others_untouched "play/pause"
 grab_changed "$work/now-2.png" "$work/now-3.png" "$now_x" 230 || fail "the tile did not show the pause"
@@ -139,7 +139,7 @@ cp "$work/now-3.png" "$shots/media-e2e-now-paused.png"
 e2e_locate_named "Play" || fail "no Play button once paused: $(e2e_read_texts)"
 tile_reads "Second Wind" "Night Choir" || fail "the paused music left the tile: $(e2e_read_texts)"
 e2e_press_named "Play" || fail "cannot press Play"
-for _ in $(seq 80); do [ "$(grep -c . "$work/calls")" -ge 3 ] && break; sleep 0.25; done
+e2e_until 60 e2e_output_at_least 3 grep -c . "$work/calls" || true
 [ "$(tr '\n' ' ' <"$work/calls")" = "Next PlayPause PlayPause " ] || fail "Play did not reach the paused music: $(cat "$work/calls")"
 others_untouched "Play"
 e2e_locate_named "Pause" || fail "the tile does not offer Pause once playing again: $(e2e_read_texts)"

@@ -56,6 +56,7 @@ mkdir -p "$shots"
 # Urgent: still there after the 8 s an ordinary bubble stays.
 while [ $(($(date +%s) - shown_at)) -lt 11 ]; do
   e2e_mapped "$bubble" || fail "the bubble of a session that needs input went by itself"
+  # Looks over the span in which the bubble must stay: a pace, not a condition.
   sleep 0.5
 done
 e2e_mapped "$bar" || fail "the bar hid under the bubble"

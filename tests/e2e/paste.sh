@@ -23,7 +23,7 @@ e2e_set_default buddyLevel string '"off"'
 # The translate panel shows its field only with a translation service to reach: a stand-in.
 "$service" >"$work/service" 2>&1 &
 e2e_pids+=($!)
-for _ in $(seq 200); do grep -q '^url ' "$work/service" 2>/dev/null && break; sleep 0.1; done
+e2e_until 60 grep -q '^url ' "$work/service" 2>/dev/null || true
 url=$(awk '/^url /{print $2}' "$work/service")
 [ -n "$url" ] || fail "the stand-in translation service did not start"
 e2e_set_default translationService string "\"${url//\//\\/}\""
@@ -36,18 +36,20 @@ e2e_until 30 grep -qs owner "$work/owner" || fail "the silent clipboard owner di
 e2e_start_driver "$driver"
 e2e_driver_await '^ready$'
 
+# The driver answered the last stop, or said it has gone through them all.
+stop_answered() {
+  [ "$(grep -c '^stop ' "$work/out" || true)" -ge "$stops" ] && return 0
+  grep -q '^done$' "$work/out" && return 0
+  kill -0 "$driver_pid" 2>/dev/null || fail "driver ended while waiting for stop $stops"
+  return 1
+}
 stops_with_fields=()
 fields=0
 stops=0
 while true; do
   stops=$((stops + 1))
   e2e_driver_send stop
-  for _ in $(seq 300); do
-    [ "$(grep -c '^stop ' "$work/out" || true)" -ge "$stops" ] && break
-    grep -q '^done$' "$work/out" && break
-    kill -0 "$driver_pid" 2>/dev/null || fail "driver ended while waiting for stop $stops"
-    sleep 0.1
-  done
+  e2e_until 60 stop_answered || true
   grep -q '^done$' "$work/out" && break
   [ "$(grep -c '^stop ' "$work/out" || true)" -eq "$stops" ] || fail "no answer to stop $stops"
   read -r _ name count < <(grep -E '^stop ' "$work/out" | tail -n1)

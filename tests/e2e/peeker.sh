@@ -38,6 +38,7 @@ e2e_await_mapped "$bar" 0 30 || fail "the bar stayed out after its peek"
 # The next two checks find the same session: the bar stays hidden.
 for _ in $(seq 220); do
   mapped && fail "the bar peeked again for the same session"
+  # Looks over the two checks' time in which the bar must not come: a pace, not a condition.
   sleep 0.1
 done
 echo "PASS (peeked ${peeked_after} s after start; screenshot: $shots/bar-e2e-peek.png)"

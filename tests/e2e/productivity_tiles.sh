@@ -67,12 +67,7 @@ e2e_until 60 tiles_read || fail "the tiles do not read the shortcut and the fold
 # Rest over the shortcut's name, where nothing shows a tooltip, until the tiles stand still (two
 # pictures half a second apart alike), for the picture.
 xdotool mousemove $((shortcuts + 50)) "$middle"
-bar_still() {
-  "$grab" "$work/bar-a.png" $((bx + 48)) $((by + 96)) 354 72 || return 1
-  sleep 0.5
-  "$grab" "$work/bar-b.png" $((bx + 48)) $((by + 96)) 354 72 && cmp -s "$work/bar-a.png" "$work/bar-b.png"
-}
-e2e_until 60 bar_still || fail "the bar did not settle"
+e2e_until 60 e2e_still $((bx + 48)) $((by + 96)) 354 72 || fail "the bar did not settle"
 mkdir -p "$shots"
 "$grab" "$shots/productivity-tiles-e2e.png" $((bx + 48)) $((by + 96)) 354 72 || fail "screenshot of the bar"
 

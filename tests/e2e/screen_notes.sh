@@ -29,22 +29,18 @@ eval "$(xdotool getwindowgeometry --shell "$bar")"
 bar_x=$X bar_y=$Y bar_w=$WIDTH bar_h=$HEIGHT
 # The bar itself (its panel less the margins of 48 across, 96 above and 16 below) hides the pattern.
 inner_x=$(( bar_x + 48 )) inner_y=$(( bar_y + 96 )) inner_w=$(( bar_w - 96 )) inner_h=$(( bar_h - 112 ))
-covered=0
-for _ in $(seq 200); do
+covered() {
   pattern=$(( $(green $inner_x $inner_y $inner_w $inner_h) + $(magenta $inner_x $inner_y $inner_w $inner_h) ))
-  [ "$pattern" -lt $(( inner_w * inner_h / 2 )) ] && { covered=1; break; }
-  sleep 0.1
-done
-[ "$covered" = 1 ] || fail "the bar is not drawn over the pattern"
+  [ "$pattern" -lt $(( inner_w * inner_h / 2 )) ]
+}
+e2e_until 60 covered || fail "the bar is not drawn over the pattern"
 "$grab" "$shots/screen-notes-e2e-before.png"
 
 notes_window() { xdotool search --all --onlyvisible --pid "$app_pid" --name '^Screen Notes$' 2>/dev/null | head -n1 || true; }
 xdotool key --clearmodifiers ctrl+alt+super+n
-notes=""
-for _ in $(seq 200); do notes=$(notes_window); [ -n "$notes" ] && break; sleep 0.1; done
-[ -n "$notes" ] || fail "no Screen Notes window after the hot key"
-for _ in $(seq 200); do bar_mapped && break; sleep 0.1; done
-bar_mapped || fail "the bar did not come back after the capture"
+e2e_until 60 _e2e_find_window '^Screen Notes$' || fail "no Screen Notes window after the hot key"
+notes=$win
+e2e_until 60 bar_mapped || fail "the bar did not come back after the capture"
 
 # The window over the screen less 6 % on each side.
 eval "$(xdotool getwindowgeometry --shell "$notes")"
@@ -63,20 +59,17 @@ read -r cap_x cap_y cap_w cap_h scale < <(awk -v x="$win_x" -v y="$win_y" -v w="
 check_halves() {
   local left=$1 right=$2 box_w=$(( cap_w / 5 )) box_h=$(( cap_h / 5 ))
   local lx=$(( cap_x + cap_w / 10 )) rx=$(( cap_x + cap_w * 6 / 10 )) by=$(( cap_y + cap_h / 5 ))
-  local area=$(( box_w * box_h )) got_left=0 got_right=0
-  for _ in $(seq 200); do
-    # Only while the window is on screen: held off it for a capture, the pattern itself shows there.
-    if [ -n "$(notes_window)" ]; then
-      got_left=$("$left" "$lx" "$by" "$box_w" "$box_h")
-      got_right=$("$right" "$rx" "$by" "$box_w" "$box_h")
-      if [ "$got_left" -ge $(( area * 95 / 100 )) ] && [ "$got_right" -ge $(( area * 95 / 100 )) ] \
-        && [ -n "$(notes_window)" ]; then
-        return 0
-      fi
-    fi
-    sleep 0.1
-  done
-  fail "the capture does not show the pattern ($left: $got_left, $right: $got_right of $area)"
+  area=$(( box_w * box_h )) got_left=0 got_right=0
+  e2e_until 60 halves_show "$left" "$right" "$lx" "$rx" "$by" "$box_w" "$box_h" \
+    || fail "the capture does not show the pattern ($left: $got_left, $right: $got_right of $area)"
+}
+halves_show() { # <left colour> <right colour> <left x> <right x> <y> <width> <height>
+  # Only while the window is on screen: held off it for a capture, the pattern itself shows there.
+  [ -n "$(notes_window)" ] || return 1
+  got_left=$("$1" "$3" "$5" "$6" "$7")
+  got_right=$("$2" "$4" "$5" "$6" "$7")
+  [ "$got_left" -ge $(( area * 95 / 100 )) ] && [ "$got_right" -ge $(( area * 95 / 100 )) ] \
+    && [ -n "$(notes_window)" ]
 }
 check_halves green magenta
 e2e_wait_text "Capture 1 of 1" 60 "Screen Notes" || fail "the counter does not read Capture 1 of 1: $e2e_texts"
@@ -93,7 +86,7 @@ pattern=$(( $(green "$bx" "$by" "$bw" "$bh") + $(magenta "$bx" "$by" "$bw" "$bh"
 # A second press: the new capture (halves swapped) in the same window at the same place. The swap is
 # awaited right of the window, where the pattern itself shows.
 touch "$work/swap"
-for _ in $(seq 200); do [ "$(green 1860 500 20 20)" = 400 ] && break; sleep 0.1; done
+e2e_until 60 e2e_output_is 400 green 1860 500 20 20 || fail "the pattern's halves did not swap"
 xdotool key --clearmodifiers ctrl+alt+super+n
 check_halves magenta green
 [ "$(notes_window)" = "$notes" ] || fail "the second capture opened another window"
@@ -111,8 +104,7 @@ grep -q "screen capture failed" "$work/app.log" && fail "a capture failed"
 bar_mapped || fail "the bar is still held after the second capture"
 # Closing without notes: at once.
 "$fixture" close "$notes"
-for _ in $(seq 200); do [ -z "$(notes_window)" ] && break; sleep 0.1; done
-[ -z "$(notes_window)" ] || fail "the window did not close: $(xwininfo -id "$notes" | grep -E "Map State")"
+e2e_until 60 e2e_output_is "" notes_window || fail "the window did not close: $(xwininfo -id "$notes" | grep -E "Map State")"
 
 kill -0 "$app_pid" 2>/dev/null || fail "the application ended early"
 e2e_stop_app

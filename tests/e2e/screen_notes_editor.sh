@@ -29,26 +29,22 @@ e2e_notes_start "$app" "$fixture"
 green() { "$grab" --count-like "$1" "$2" "$3" "$4" 0 200 80 24; }
 magenta() { "$grab" --count-like "$1" "$2" "$3" "$4" 200 0 160 24; }
 notes_window() { xdotool search --all --onlyvisible --pid "$app_pid" --name '^Screen Notes$' 2>/dev/null | head -n1 || true; }
-wait_focus() {
-  for _ in $(seq 200); do [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$1" ] && return 0; sleep 0.1; done
-  return 1
-}
+wait_focus() { e2e_until 60 e2e_output_is "$1" xdotool getwindowfocus; }
 
 # Polled until the hot key's capture is over: the window on screen, then the capture's left side in
 # the expected colour inside it, then the window on screen again (held off the screen for a capture
 # it shows again only once the capture has ended).
 await_capture() {
-  local colour=$1 got=0
-  for _ in $(seq 200); do
-    if [ -n "$(notes_window)" ]; then
-      eval "$(xdotool getwindowgeometry --shell "$(notes_window)")"
-      # A 20 x 20 box a quarter into the picture, at its middle height, clear of the pin.
-      got=$("$colour" $(( X + 16 + (WIDTH - 290 - 32) / 4 )) $(( Y + HEIGHT / 2 + 40 )) 20 20)
-      [ "$got" -ge 380 ] && [ -n "$(notes_window)" ] && return 0
-    fi
-    sleep 0.1
-  done
-  fail "the capture does not show $colour ($got of 400)"
+  captured_got=0
+  e2e_until 60 capture_shows "$1" || fail "the capture does not show $1 ($captured_got of 400)"
+}
+capture_shows() {
+  local colour=$1 X Y WIDTH HEIGHT SCREEN WINDOW
+  [ -n "$(notes_window)" ] || return 1
+  eval "$(xdotool getwindowgeometry --shell "$(notes_window)")"
+  # A 20 x 20 box a quarter into the picture, at its middle height, clear of the pin.
+  captured_got=$("$colour" $(( X + 16 + (WIDTH - 290 - 32) / 4 )) $(( Y + HEIGHT / 2 + 40 )) 20 20)
+  [ "$captured_got" -ge 380 ] && [ -n "$(notes_window)" ]
 }
 
 xdotool key --clearmodifiers ctrl+alt+super+n
@@ -77,11 +73,7 @@ wait_focus "$notes" || fail "the Screen Notes window never took the keyboard"
 pin_x=$(( win_x + main_w / 2 )) pin_y=$(( win_y + win_h / 2 ))
 xdotool mousemove $pin_x $pin_y click 1
 # The badge (pin colour around its white number) shows once the pin is in the review.
-for _ in $(seq 200); do
-  [ "$("$grab" --count-like $(( pin_x - 8 )) $(( pin_y - 8 )) 16 16 255 82 61 30)" -ge 60 ] && break
-  sleep 0.1
-done
-[ "$("$grab" --count-like $(( pin_x - 8 )) $(( pin_y - 8 )) 16 16 255 82 61 30)" -ge 60 ] || fail "no pin where the capture was clicked"
+e2e_until 60 at_least 60 pin_at $pin_x $pin_y || fail "no pin where the capture was clicked"
 xdotool type --delay 20 "Button is misaligned"
 "$grab" "$shots/screen-notes-editor-e2e-note.png"
 
@@ -95,12 +87,12 @@ for step in 1 2 3 4 5 6 7 8; do
   xdotool mousemove $(( pin_x + (to_x - pin_x) * step / 8 )) $(( pin_y + (to_y - pin_y) * step / 8 ))
 done
 xdotool mouseup 1
-e2e_until 20 at_least 60 pin_at $to_x $to_y || fail "the pin is not where it was dropped"
+e2e_until 60 at_least 60 pin_at $to_x $to_y || fail "the pin is not where it was dropped"
 [ "$(pin_at $pin_x $pin_y)" -lt 10 ] || fail "the pin is still where it was"
 
 # A second capture, the halves swapped, becomes page 2 of the same review.
 touch "$work/swap"
-for _ in $(seq 200); do [ "$(green 1860 500 20 20)" = 400 ] && break; sleep 0.1; done
+e2e_until 60 prints 400 green 1860 500 20 20 || fail "the pattern's halves did not swap"
 xdotool key --clearmodifiers ctrl+alt+super+n
 await_capture magenta
 [ "$(notes_window)" = "$notes" ] || fail "the second capture opened another window"
@@ -116,7 +108,7 @@ for step in 1 2 3 4 5 6 7 8; do
 done
 xdotool mouseup 1
 # Its outline, in the pin's colour, runs along the rectangle's left side.
-e2e_until 20 at_least 40 "$grab" --count-like $(( from_x - 3 )) $(( from_y + 20 )) 6 40 255 82 61 40 \
+e2e_until 60 at_least 40 "$grab" --count-like $(( from_x - 3 )) $(( from_y + 20 )) 6 40 255 82 61 40 \
   || fail "no highlight where it was drawn"
 "$grab" "$shots/screen-notes-editor-e2e-highlight.png"
 
@@ -127,20 +119,17 @@ highlight="10 100 214"
 open_export_menu() {
   x=$(( win_x + main_w - 16 - 30 )) y=$(( win_y + 10 + 26 + 2 + 5 + 24 * $1 + 12 ))
   xdotool mousemove $x $(( win_y + 10 + 13 )) click 1
-  for _ in $(seq 200); do
-    [ "$("$grab" --count-like $(( x + 60 )) $(( y - 4 )) 8 8 38 38 41 12)" -ge 40 ] && break
-    sleep 0.1
-  done
+  e2e_until 60 at_least 40 "$grab" --count-like $(( x + 60 )) $(( y - 4 )) 8 8 38 38 41 12 \
+    || fail "the Export menu did not open"
 }
+# Whether the menu's item under x and y shows highlighted.
+item_highlighted() { at_least 40 "$grab" --count-like $(( x + 60 )) $(( y - 4 )) 8 8 $highlight 40; }
 open_export_item() {
   open_export_menu "$1"
   # Over the item until it shows highlighted, then the click: a press during the menu's opening
   # is not taken as a choice.
   xdotool mousemove $x $y
-  for _ in $(seq 200); do
-    [ "$("$grab" --count-like $(( x + 60 )) $(( y - 4 )) 8 8 $highlight 40)" -ge 40 ] && break
-    sleep 0.1
-  done
+  e2e_until 60 item_highlighted || fail "item $1 of the Export menu did not show highlighted under the pointer"
   xdotool click 1
 }
 
@@ -151,14 +140,15 @@ choose_export_item_by_keys() {
   open_export_menu "$item"
   # The pointer off the menu, so only the keys move its highlight.
   xdotool mousemove $(( win_x + 40 )) $(( win_y + win_h - 40 ))
-  local presses=0
-  for _ in $(seq 200); do
-    [ "$("$grab" --count-like $(( x + 60 )) $(( y - 4 )) 8 8 $highlight 40)" -ge 40 ] && break
-    if [ "$presses" -le "$item" ]; then xdotool key Down; presses=$(( presses + 1 )); fi
-    sleep 0.1
-  done
-  [ "$("$grab" --count-like $(( x + 60 )) $(( y - 4 )) 8 8 $highlight 40)" -ge 40 ] || fail "the keys did not reach item $item of the Export menu"
+  presses=0
+  e2e_until 60 down_reaches "$item" || fail "the keys did not reach item $item of the Export menu"
   xdotool key Return
+}
+# One Down at each look until the item shows highlighted, no more than it takes to reach it.
+down_reaches() {
+  item_highlighted && return 0
+  if [ "$presses" -le "$1" ]; then xdotool key Down; presses=$(( presses + 1 )); fi
+  return 1
 }
 
 # "PDF…": the save dialog proposes "Screen Review.pdf" in the home folder; the name is replaced by
@@ -167,13 +157,8 @@ choose_export_item_by_keys() {
 # keyboard and the clicks meant for the editor's menu.
 pdf=$HOME/review.pdf
 open_export_item 1
-dialog=""
-for _ in $(seq 200); do
-  dialog=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Save the Review as PDF$' 2>/dev/null | head -n1 || true)
-  [ -n "$dialog" ] && break
-  sleep 0.1
-done
-[ -n "$dialog" ] || fail "no save dialog after PDF…"
+e2e_until 60 _e2e_find_window '^Save the Review as PDF$' || fail "no save dialog after PDF…"
+dialog=$win
 # Without a window manager nothing gives a new dialog the keyboard; it is handed over directly.
 xdotool windowfocus "$dialog" 2>/dev/null || true
 wait_focus "$dialog" || fail "the save dialog never took the keyboard"
@@ -181,13 +166,8 @@ wait_focus "$dialog" || fail "the save dialog never took the keyboard"
 xdotool key ctrl+a
 xdotool type --delay 10 "$(basename "$pdf")"
 xdotool key Return
-pages=""
-for _ in $(seq 200); do
-  pages=$(pdfinfo "$pdf" 2>/dev/null | awk '/^Pages:/{print $2}' || true)
-  [ -n "$pages" ] && break
-  sleep 0.1
-done
-[ "$pages" = 2 ] || fail "the PDF has '${pages}' pages"
+pdf_pages() { pdfinfo "$1" 2>/dev/null | awk '/^Pages:/{print $2}'; }
+e2e_until 60 prints 2 pdf_pages "$pdf" || fail "the PDF has '$(pdf_pages "$pdf")' pages"
 pdftotext "$pdf" - | grep "Button is misaligned" >/dev/null || fail "the PDF does not hold the note"
 grep -q "Could not save the review\|saving the screen review failed" "$work/app.log" && fail "the export failed"
 
@@ -200,11 +180,11 @@ wait_focus "$notes" || fail "the Screen Notes window did not take the keyboard b
 choose_export_item_by_keys 2
 expected=$(printf '\n## Capture 1\n\n1. Button is misaligned\n\n## Capture 2\n\nNo notes.')
 copied=""
-for _ in $(seq 200); do
-  copied=$(xclip -o -selection clipboard 2>/dev/null || true)
-  [ "$(tail -n +2 <<<"$copied")" = "$expected" ] && break
-  sleep 0.1
-done
+markdown_copied() {
+  copied=$(timeout 10 xclip -o -selection clipboard 2>/dev/null || true)
+  [ "$(tail -n +2 <<<"$copied")" = "$expected" ]
+}
+e2e_until 60 markdown_copied || true
 head -n1 <<<"$copied" | grep -q '^# Screen review · ' || fail "the Markdown's title is '$(head -n1 <<<"$copied")'"
 [ "$(tail -n +2 <<<"$copied")" = "$expected" ] || fail "the clipboard holds: $copied"
 
@@ -215,7 +195,7 @@ choose_export() {
   e2e_click_named "Export" "Screen Notes" || fail "no Export button"
   e2e_locate_named "$1" "Screen Notes" || fail "no $1 in the Export menu"
   xdotool mousemove $(( nx + nw / 2 )) $(( ny + nh / 2 ))
-  e2e_until 20 at_least 8 "$grab" --count-like $(( nx + 2 )) $(( ny + nh / 2 - 2 )) 4 4 $highlight 40 \
+  e2e_until 60 at_least 8 "$grab" --count-like $(( nx + 2 )) $(( ny + nh / 2 - 2 )) 4 4 $highlight 40 \
     || fail "$1 did not show highlighted under the pointer"
   xdotool click 1
 }
@@ -232,7 +212,7 @@ xdotool key ctrl+a
 xdotool type --delay 10 "review"
 xdotool key Return
 e2e_until 60 test -s "$HOME/review 2.png" || fail "no review 2.png: $(ls "$HOME")"
-e2e_until 20 prints "" xdotool search --all --onlyvisible --pid "$app_pid" --name '^Each capture' \
+e2e_until 60 prints "" xdotool search --all --onlyvisible --pid "$app_pid" --name '^Each capture' \
   || fail "the images' save dialog stayed"
 [ ! -e "$HOME/review.png" ] || fail "the chosen name was written as well as the numbered ones"
 # The export ends when the last file is complete: its size is read until it reads.
@@ -267,7 +247,6 @@ shared() {
   [ -n "$uri" ] && /usr/bin/python3 -c 'import sys, urllib.parse; print(urllib.parse.unquote(urllib.parse.urlparse(sys.argv[1]).path))' "$uri"
 }
 has_share() { [ -n "$(shared "$1")" ]; }
-pdf_pages() { pdfinfo "$1" 2>/dev/null | awk '/^Pages:/{print $2}'; }
 choose_export "Share…"
 e2e_until 60 has_share 1 || fail "the file manager was not asked to show the share: $(cat "$work/shown" 2>&1)"
 first_share=$(shared 1)
@@ -293,40 +272,27 @@ e2e_until 30 prints 1 pdf_pages "$second_share" || fail "the share after the rem
 # Closing asks first because of the pin: the question darkens the window, which stays on screen.
 # The first capture is shown again, green where this looks.
 box_x=$(( win_x + 16 + (win_w - 290 - 32) / 4 )) box_y=$(( win_y + win_h / 2 + 40 ))
+# The question darkens the picture: the window is on the screen and its green is gone.
+asking() { [ -n "$(notes_window)" ] && [ "$(green $box_x $box_y 20 20)" -lt 20 ]; }
+review_shown() { [ -n "$(notes_window)" ] && [ "$(green $box_x $box_y 20 20)" -ge 380 ]; }
 "$fixture" close "$notes"
-asked=0
-for _ in $(seq 200); do
-  if [ -n "$(notes_window)" ] && [ "$(green $box_x $box_y 20 20)" -lt 20 ]; then asked=1; break; fi
-  sleep 0.1
-done
-[ "$asked" = 1 ] || fail "closing a review with a pin did not ask"
+e2e_until 60 asking || fail "closing a review with a pin did not ask"
 "$grab" "$shots/screen-notes-editor-e2e-close-question.png"
 [ -n "$(notes_window)" ] || fail "the window closed without asking"
 
 # Escape is the question's Cancel: the question goes, the review with its pin stays on screen.
 xdotool key Escape
-kept=0
-for _ in $(seq 200); do
-  if [ -n "$(notes_window)" ] && [ "$(green $box_x $box_y 20 20)" -ge 380 ]; then kept=1; break; fi
-  sleep 0.1
-done
-[ "$kept" = 1 ] || fail "Cancel did not keep the review"
+e2e_until 60 review_shown || fail "Cancel did not keep the review"
 
 # Asked again, "Close Review" closes the window. The question's card is centred in the window; its
 # destructive button is the one line of red text in the card's middle column.
 "$fixture" close "$notes"
-asked=0
-for _ in $(seq 200); do
-  if [ -n "$(notes_window)" ] && [ "$(green $box_x $box_y 20 20)" -lt 20 ]; then asked=1; break; fi
-  sleep 0.1
-done
-[ "$asked" = 1 ] || fail "closing again did not ask"
+e2e_until 60 asking || fail "closing again did not ask"
 mid_x=$(( win_x + win_w / 2 )) mid_y=$(( win_y + win_h / 2 ))
 confirm=$("$grab" --find-band $(( mid_x - 50 )) $(( mid_y - 80 )) 100 200 255 105 97 40 2)
 [ -n "$confirm" ] || fail "no Close Review button in the question"
 xdotool mousemove $mid_x "${confirm#* }" click 1
-for _ in $(seq 200); do [ -z "$(notes_window)" ] && break; sleep 0.1; done
-[ -z "$(notes_window)" ] || fail "Close Review did not close the window"
+e2e_until 60 prints "" notes_window || fail "Close Review did not close the window"
 
 kill -0 "$app_pid" 2>/dev/null || fail "the application ended early"
 e2e_stop_app

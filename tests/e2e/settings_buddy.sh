@@ -55,7 +55,7 @@ click_until() {
   local attempt
   for attempt in 1 2 3; do
     xdotool mousemove --window "$window" "$1" "$2" click 1
-    for _ in $(seq 200); do eval "$3" && return 0; sleep 0.1; done
+    e2e_until 20 eval "$3" && return 0
   done
   return 1
 }
@@ -71,9 +71,10 @@ click_at_end_until() {
   for attempt in 1 2 3; do
     xdotool mousemove --window "$window" 300 300
     for _ in $(seq 30); do xdotool click 5; done
+    # The wheel's glide, as a hand lets it end: a duration (a click during it is tried again).
     sleep 1
     xdotool mousemove --window "$window" "$1" "$2" click 1
-    for _ in $(seq 200); do eval "$3" && return 0; sleep 0.1; done
+    e2e_until 20 eval "$3" && return 0
   done
   return 1
 }

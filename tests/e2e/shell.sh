@@ -110,7 +110,8 @@ e2e_until 20 "$tray" icon "$item" "$shots/status-item-e2e.png" 2>>"$work/tray.lo
 kill -0 "$app_pid" 2>/dev/null || fail "the application ended early"
 e2e_tray_click "Quit Quorvelle"
 status=0
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+app_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
+e2e_until 60 app_ended || fail "Quit Quorvelle did not end the application"
 wait "$app_pid" || status=$?
 app_pid=""
 [ "$status" -eq 0 ] || fail "exit status $status after Quit"

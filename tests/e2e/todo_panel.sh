@@ -20,10 +20,7 @@ e2e_profile --no-trigger Lists f todo
 titles() {
   python3 -c 'import json,sys; [print(t["title"], t.get("isDone")) for t in json.load(open(sys.argv[1]))]' "$todos" 2>/dev/null || true
 }
-await_titles() {
-  for _ in $(seq 200); do [ "$(titles)" = "$1" ] && return 0; sleep 0.1; done
-  return 1
-}
+await_titles() { e2e_until 60 e2e_output_is "$1" titles; }
 
 e2e_display compositor
 xdotool mousemove 960 500
@@ -34,8 +31,7 @@ xdotool mousemove $((bx + 48 + 8 + 60)) $((by + 96 + 8 + 28)) click 1
 e2e_await_window '^Quorvelle Widget Settings$' || fail "the to-do tile opened no settings"
 [ "$pw $ph" = "340 400" ] || fail "the to-do settings are ${pw}x${ph}, not 340x400"
 # Keys go where the focus is: on a loaded machine the popover shows well before it has it.
-for _ in $(seq 200); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$win" ] && break; sleep 0.1; done
-[ "$(xdotool getwindowfocus 2>/dev/null)" = "$win" ] || fail "the settings popover did not take the keyboard focus"
+e2e_until 60 e2e_output_is "$win" xdotool getwindowfocus || fail "the settings popover did not take the keyboard focus"
 
 # No click in the field: the panel put the cursor there.
 xdotool type --delay 60 "Buy milk"

@@ -34,16 +34,16 @@ xdotool mousemove 960 300
 
 e2e_start_driver "$driver"
 
-# Asks the driver the same question until it answers with the line given (20 s).
+# Asks the driver the same question until it answers with the line given (60 s).
 await_answer() {
-  local question=$1 line=$2
-  for _ in $(seq 100); do
-    e2e_driver_send "$question"
-    sleep 0.2
-    grep -qxF "$line" "$work/out" && return 0
-    kill -0 "$driver_pid" 2>/dev/null || fail "driver ended while waiting for \"$line\""
-  done
-  fail "no \"$line\" from the driver"
+  e2e_until 60 answered "$1" "$2" || fail "no \"$2\" from the driver"
+}
+# The answer to the last asking is read at the next look, before the question is asked again.
+answered() {
+  grep -qxF "$2" "$work/out" && return 0
+  kill -0 "$driver_pid" 2>/dev/null || fail "driver ended while waiting for \"$2\""
+  e2e_driver_send "$1"
+  return 1
 }
 
 e2e_driver_await '^ready$'
@@ -58,17 +58,15 @@ await_answer clip "clip $german"
 e2e_driver_send open
 e2e_driver_await "^opening $german\$"
 panel=""
-for _ in $(seq 200); do
+panel_shown() {
   panel=$(xdotool search --all --onlyvisible --name '^Quorvelle Translate$' 2>/dev/null | head -n1 || true)
-  [ -n "$panel" ] && break
-  sleep 0.1
-done
-[ -n "$panel" ] || fail "no translate panel on screen"
+  [ -n "$panel" ]
+}
+e2e_until 60 panel_shown || fail "no translate panel on screen"
 read -r px py pw ph < <(e2e_geometry "$panel")
 # The popover's window holds the 480 x 452 card in its margins.
 [ "$pw" -ge 480 ] && [ "$ph" -ge 452 ] || fail "translate panel window $pw x $ph"
-for _ in $(seq 200); do grep -qF "translate auto en $german" "$work/service" && break; sleep 0.1; done
-grep -qF "translate auto en $german" "$work/service" || fail "the service was not asked for English"
+e2e_until 60 grep -qF "translate auto en $german" "$work/service" || fail "the service was not asked for English"
 await_answer state "translation $english"
 grep -qF "input $german" "$work/out" || fail "the panel did not take the clip's text"
 grep -qF "source Detect · German" "$work/out" || fail "the panel did not recognise German"
@@ -90,18 +88,17 @@ sleep 1
 
 # Ctrl+Return: the translation on the clipboard, the toast saying so, the panel closed.
 xdotool key ctrl+Return
-for _ in $(seq 200); do [ "$(xclip -selection clipboard -o 2>/dev/null || true)" = "$typed_english" ] && break; sleep 0.1; done
-[ "$(xclip -selection clipboard -o)" = "$typed_english" ] || fail "the clipboard holds '$(xclip -selection clipboard -o)'"
+e2e_wait_clipboard "$typed_english" || fail "the clipboard holds '$e2e_clipboard'"
 "$grab" "$shots/translate-e2e-copied.png" 660 0 600 140 || true
 await_answer toast "toast Copied the translation | $typed_english | translate"
-for _ in $(seq 200); do e2e_mapped "$panel" || break; sleep 0.1; done
-e2e_mapped "$panel" && fail "the translate panel stayed open after Ctrl+Return"
+e2e_await_mapped "$panel" 0 60 || fail "the translate panel stayed open after Ctrl+Return"
 # The copy went through the clipboard history.
 await_answer clip "clip $typed_english"
 
 e2e_driver_send quit
+driver_ended() { ! kill -0 "$driver_pid" 2>/dev/null; }
 status=0
-for _ in $(seq 200); do kill -0 "$driver_pid" 2>/dev/null || break; sleep 0.1; done
+e2e_until 60 driver_ended || fail "the driver did not end when told to quit"
 wait "$driver_pid" || status=$?
 driver_pid=""
 [ "$status" -eq 0 ] || fail "driver exit status $status"

@@ -44,10 +44,7 @@ e2e_start_app "$app" || fail "no instance socket"
 # Waits until the history's file holds the clip (a cheap look, for the wait), then checks that
 # it is the newest clip.
 await_clip() { # <length of the clip's text> <its first characters> <bytes the file must exceed>
-  for _ in $(seq 300); do
-    [ -f "$library" ] && [ "$(stat -c %s "$library")" -gt "$3" ] && grep -qF "$2" "$library" && break
-    sleep 0.1
-  done
+  e2e_until 60 _clip_recorded "$2" "$3" || true
   python3 - "$library" "$1" "$2" <<'PY' || fail "the clip of $1 characters is not the newest of the clipboard history"
 import json, sys
 items = json.load(open(sys.argv[1])).get("items", [])
@@ -72,9 +69,9 @@ await_panel() {
   panel=""
   e2e_until 60 panel_shown || fail "no translate panel on screen after the click"
 }
+_clip_recorded() { [ -f "$library" ] && [ "$(stat -c %s "$library")" -gt "$2" ] && grep -qF "$1" "$library"; }
 await_request() { # <text the service must be asked to translate>
-  for _ in $(seq 200); do grep -qxF "translate auto en $1" "$work/service" && return 0; sleep 0.1; done
-  fail "the service was not asked to translate the clip"
+  e2e_until 60 grep -qxF "translate auto en $1" "$work/service" || fail "the service was not asked to translate the clip"
 }
 
 german="Ich habe heute Morgen einen langen Spaziergang durch den Park gemacht."

@@ -122,26 +122,21 @@ check_for_updates() {
 }
 
 # Waits until the application's log holds more lines matching the pattern than it did.
-logged_more() { # <pattern> <count before>
-  for _ in $(seq 200); do
-    [ "$(grep -c "$1" "$work/app.log" || true)" -gt "$2" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
+logged_more() { e2e_until 60 _logged_more "$@"; } # <pattern> <count before>
+_logged_more() { [ "$(grep -c "$1" "$work/app.log" || true)" -gt "$2" ]; }
 # Presses "Install and Relaunch", the rightmost button of the bottom row (the window's height
 # follows its text, so it is read each time), until the application ends, the condition given
-# holds, or 100 presses. While the download runs the row is empty, so the presses before it is
-# offered press nothing.
+# holds, or 60 s. While the download runs the row is empty, so the presses before it is offered
+# press nothing. What the presses did is checked after.
 install_and_relaunch() { # [<condition command>...]
-  for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    [ $# -gt 0 ] && "$@" && break
-    read -r width height < <(xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\)/\1 \2/p') || true
-    [ -n "${width:-}" ] || { sleep 0.2; continue; }
-    xdotool mousemove --window "$window" $((width - 80)) $((height - 33)) click 1 2>/dev/null || true
-    sleep 0.2
-  done
+  e2e_until 60 _relaunch_pressed "$@" || true
+}
+_relaunch_pressed() {
+  kill -0 "$app_pid" 2>/dev/null || return 0
+  [ $# -gt 0 ] && "$@" && return 0
+  read -r width height < <(xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\)/\1 \2/p') || true
+  [ -n "${width:-}" ] && { xdotool mousemove --window "$window" $((width - 80)) $((height - 33)) click 1 2>/dev/null || true; }
+  return 1
 }
 start
 
@@ -210,23 +205,18 @@ feed "$release" "$(sign "$release")"
 start
 check_for_updates
 old_pid=$app_pid
-offered=""
-for _ in $(seq 200); do
-  [ -n "$(ls -A "$XDG_CACHE_HOME/Pellandrine/updates" 2>/dev/null)" ] && { offered=1; break; }
-  sleep 0.1
-done
-[ -n "$offered" ] || fail "the release was not downloaded"
+downloaded() { [ -n "$(ls -A "$XDG_CACHE_HOME/Pellandrine/updates" 2>/dev/null)" ]; }
+e2e_until 60 downloaded || fail "the release was not downloaded"
 # The picture after the view's animation settled: a duration, nothing to wait for.
 sleep 1
 "$grab" "$shots/e2e-update-available.png" >/dev/null 2>&1 || true
 install_and_relaunch
-for _ in $(seq 200); do kill -0 "$old_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$old_pid" 2>/dev/null && fail "the application did not end for the relaunch"
+old_ended() { ! kill -0 "$old_pid" 2>/dev/null; }
+e2e_until 60 old_ended || fail "the application did not end for the relaunch"
 wait "$old_pid" || fail "the application ended with status $? for the relaunch"
 app_pid=""
 # The new program ran from the tree's place, with the library of the new tree.
-for _ in $(seq 200); do [ -s "$XDG_RUNTIME_DIR/update-probe" ] && break; sleep 0.1; done
-[ -s "$XDG_RUNTIME_DIR/update-probe" ] || fail "the new program did not run after the relaunch"
+e2e_until 60 test -s "$XDG_RUNTIME_DIR/update-probe" || fail "the new program did not run after the relaunch"
 [ "$(cat "$XDG_RUNTIME_DIR/update-probe")" = "999.0 $copy" ] \
   || fail "the relaunched program said '$(cat "$XDG_RUNTIME_DIR/update-probe")'"
 cmp -s "$copy" "$probe" || fail "bin/Quorvelle is not the release's program"
