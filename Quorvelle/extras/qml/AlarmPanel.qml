@@ -17,6 +17,12 @@ Column {
 
     width: 308
     spacing: 10
+    // The time has the keyboard as soon as the panel shows, once the popover placed it; selected
+    // whole, as a desktop's fields are when the keyboard comes to them, so a time typed replaces it.
+    Component.onCompleted: Qt.callLater(() => {
+        timeField.forceActiveFocus();
+        timeField.selectAll();
+    })
 
     LiveTimeline {
         id: tick
@@ -74,6 +80,8 @@ Column {
         Item { Layout.fillWidth: true }
 
         PanelTextField {
+            id: timeField
+
             objectName: "timeField"
             readonly property string stored: ExtraPanelFigures.timeField(root.alarm.hour, root.alarm.minute)
 

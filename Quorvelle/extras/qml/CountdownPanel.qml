@@ -15,6 +15,12 @@ Column {
 
     width: 308
     spacing: 10
+    // The title has the keyboard as soon as the panel shows, once the popover placed it; selected
+    // whole, as a desktop's fields are when the keyboard comes to them, so a title typed replaces it.
+    Component.onCompleted: Qt.callLater(() => {
+        titleField.forceActiveFocus();
+        titleField.selectAll();
+    })
 
     LiveTimeline {
         id: timeline
@@ -68,6 +74,8 @@ Column {
             PasteGuard.enabled: true
 
             objectName: "titleField"
+            // Tab goes between the title and the date, as between the fields of any form.
+            activeFocusOnTab: true
             Layout.preferredWidth: 180
             Layout.preferredHeight: 22
             verticalAlignment: TextInput.AlignVCenter

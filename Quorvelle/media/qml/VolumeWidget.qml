@@ -64,11 +64,14 @@ Item {
                     }
                 }
 
-                MouseArea {
+                ButtonBase {
                     id: muteArea
 
                     objectName: "muteButton"
                     anchors.fill: parent
+                    accessibleName: "Mute sound"
+                    Accessible.checkable: true
+                    Accessible.checked: root.isMuted
                     hoverEnabled: true
                     onClicked: {
                         if (typeof root.setMuted === "function")
@@ -78,7 +81,7 @@ Item {
 
                 PanelToolTip {
                     objectName: "muteToolTip"
-                    visible: muteArea.containsMouse
+                    visible: muteArea.hovered
                     text: root.isMuted ? "Unmute" : "Mute"
                 }
             }
