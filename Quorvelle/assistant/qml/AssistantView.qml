@@ -197,6 +197,8 @@ Item {
                         Text {
                             id: settingsLabel
 
+                            // The button itself carries the text for a screen reader.
+                            Accessible.ignored: true
                             anchors.centerIn: parent
                             text: "Open Settings…"
                             color: "white"

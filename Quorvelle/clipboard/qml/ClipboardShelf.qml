@@ -500,6 +500,8 @@ Item {
                     Text {
                         id: undoLabel
 
+                        // The button itself carries the text for a screen reader.
+                        Accessible.ignored: true
                         text: qsTr("Undo")
                         color: palette.highlight
                         font.pixelSize: 12

@@ -56,6 +56,8 @@ Item {
                 Text {
                     id: caption
 
+                    // The button itself carries the text for a screen reader.
+                    Accessible.ignored: true
                     y: 29
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: tab.modelData.label

@@ -55,6 +55,8 @@ Rectangle {
                 Text {
                     id: label
 
+                    // The button itself carries the text for a screen reader.
+                    Accessible.ignored: true
                     anchors.centerIn: parent
                     text: segment.modelData
                     textFormat: Text.PlainText

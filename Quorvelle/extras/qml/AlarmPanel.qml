@@ -20,6 +20,9 @@ Column {
     // The time has the keyboard as soon as the panel shows, once the popover placed it; selected
     // whole, as a desktop's fields are when the keyboard comes to them, so a time typed replaces it.
     Component.onCompleted: Qt.callLater(() => {
+        // Gone already when the popover turned to another kind meanwhile.
+        if (!timeField)
+            return;
         timeField.forceActiveFocus();
         timeField.selectAll();
     })

@@ -18,6 +18,9 @@ Column {
     // The title has the keyboard as soon as the panel shows, once the popover placed it; selected
     // whole, as a desktop's fields are when the keyboard comes to them, so a title typed replaces it.
     Component.onCompleted: Qt.callLater(() => {
+        // Gone already when the popover turned to another kind meanwhile.
+        if (!titleField)
+            return;
         titleField.forceActiveFocus();
         titleField.selectAll();
     })
@@ -82,6 +85,8 @@ Column {
             horizontalAlignment: TextInput.AlignRight
             text: root.settings.countdownTitle
             color: "white"
+            selectionColor: PanelStyle.selection
+            selectedTextColor: "white"
             font.pixelSize: 12
             clip: true
             selectByMouse: true

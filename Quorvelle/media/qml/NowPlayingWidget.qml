@@ -115,6 +115,8 @@ Item {
                         Text {
                             id: connectLabel
 
+                            // The button itself carries the text for a screen reader.
+                            Accessible.ignored: true
                             anchors.centerIn: parent
                             text: "Connect"
                             color: "white"

@@ -321,6 +321,8 @@ Item {
                                     }
 
                                     Text {
+                                        // The button itself carries the text for a screen reader.
+                                        Accessible.ignored: true
                                         text: "Paste"
                                         color: SystemColors.secondaryText
                                         font.pixelSize: 11
