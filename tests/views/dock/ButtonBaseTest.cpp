@@ -33,6 +33,8 @@ Column {
     Chip { objectName: "chip"; title: "Text"; onClicked: column.presses++ }
     SettingsTextButton { objectName: "text"; text: "Delete"; onClicked: column.presses++ }
     NowPlayingControl { objectName: "next"; symbol: "forward.fill"; toolTip: "Next"; onClicked: column.presses++ }
+    CheckBox { objectName: "check"; accessibleName: "Developer junk"; onClicked: column.presses++ }
+    CheckButton { objectName: "done"; help: "Mark as done"; onClicked: column.presses++ }
     SegmentedPicker { objectName: "picker"; segments: ["Celsius", "Fahrenheit"]; currentIndex: 0; onActivated: column.presses++ }
     PanelTabBar {
         width: 300
@@ -55,7 +57,7 @@ TEST(ButtonBaseTest, ADisabledButtonTakesNoPressFromAnyWayIn)
     ViewHarness harness;
     QQuickItem* view = harness.load(kButtonBaseButtons);
     ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
-    ASSERT_FALSE(harness.render(view, "button-base", QSize(300, 330)).isEmpty());
+    ASSERT_FALSE(harness.render(view, "button-base", QSize(300, 400)).isEmpty());
     QQuickWindow* window = view->window();
     ASSERT_NE(window, nullptr);
 
@@ -76,6 +78,8 @@ TEST(ButtonBaseTest, ADisabledButtonTakesNoPressFromAnyWayIn)
         {"chip", QAccessible::Button, {}, nullptr},
         {"text", QAccessible::Button, {}, nullptr},
         {"next", QAccessible::Button, {}, nullptr},
+        {"check", QAccessible::CheckBox, {}, nullptr},
+        {"done", QAccessible::CheckBox, {}, nullptr},
         {"picker-1", QAccessible::RadioButton, {}, nullptr},
         {"tab-general", QAccessible::PageTab, {}, nullptr},
         {"button", QAccessible::ComboBox, comboPresses, "combo"},
@@ -102,11 +106,14 @@ TEST(ButtonBaseTest, ADisabledButtonTakesNoPressFromAnyWayIn)
         ASSERT_NE(accessible->actionInterface(), nullptr);
         EXPECT_EQ(accessible->role(), b.role);
         EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty());
-        // The action a screen reader offers for the role.
-        const QStringList actions = accessible->actionInterface()->actionNames();
-        const QString action = actions.contains(QAccessibleActionInterface::pressAction())
-            ? QAccessibleActionInterface::pressAction() : QAccessibleActionInterface::toggleAction();
-        ASSERT_TRUE(actions.contains(action)) << actions.join(", ").toStdString();
+        // The actions a screen reader offers for the role (a radio button's first is its toggle): each
+        // presses.
+        QStringList actions = accessible->actionInterface()->actionNames();
+        actions.removeIf([](const QString& action) {
+            return action != QAccessibleActionInterface::pressAction()
+                && action != QAccessibleActionInterface::toggleAction();
+        });
+        ASSERT_FALSE(actions.isEmpty());
         for (const bool enabled : {true, false}) {
             SCOPED_TRACE(enabled ? "enabled" : "disabled");
             control->setEnabled(enabled);
@@ -128,8 +135,10 @@ TEST(ButtonBaseTest, ADisabledButtonTakesNoPressFromAnyWayIn)
                 QTest::keyClick(window, Qt::Key_Space);
                 counted("keyboard");
             }
-            accessible->actionInterface()->doAction(action);
-            counted("screen reader");
+            for (const QString& action : actions) {
+                accessible->actionInterface()->doAction(action);
+                counted(qPrintable(action));
+            }
             EXPECT_EQ(accessible->state().disabled, !enabled);
         }
     }
