@@ -93,7 +93,8 @@ e2e_await_window '^Disk Doctor$' || fail "no Disk Doctor window"
 e2e_press_named "Scan" "Disk Doctor" || fail "no Scan"
 e2e_wait_text "Developer junk" 60 "Disk Doctor" || fail "the scan found no developer junk: $e2e_texts"
 # The group's check box comes after its title, and is named after it.
-[ "$(e2e_checked "Developer junk" "Disk Doctor" 2)" = true ] \
+# Its tick reaches the bus a moment after the results' texts on a busy machine.
+e2e_until 30 e2e_output_is true e2e_checked "Developer junk" "Disk Doctor" 2 \
   || fail "the finding is not selected after the scan: $(e2e_read_texts "Disk Doctor")"
 e2e_press_named "Developer junk" "Disk Doctor" 2 || fail "cannot untick Developer junk"
 e2e_until 30 e2e_output_is false e2e_checked "Developer junk" "Disk Doctor" 2 || fail "Developer junk stayed ticked"
