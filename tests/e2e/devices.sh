@@ -49,7 +49,9 @@ done
 [ "$(grep -A1 -xF "On battery" <<<"$bar_texts" | tail -n1)" = 20 ] || fail "the charge is not 20 %: $e2e_texts"
 [ "$(grep -A1 -xF "Bluetooth" <<<"$bar_texts" | tail -n1)" = 2 ] || fail "not two Bluetooth devices: $e2e_texts"
 [ "$(grep -A1 -xF "Wi-Fi · Excellent" <<<"$bar_texts" | tail -n1)" = Home ] || fail "not the Home network: $e2e_texts"
-grep -A1 -xF "Backup" <<<"$bar_texts" | tail -n1 | grep -qE '^[0-9.]+ [KMGT]?B free of [0-9.]+ [KMGT]?B$' \
+# The drive's free space is the text after its name (its Open button comes between).
+grep -v "^push button	" <<<"$e2e_texts" | cut -f2 | grep -A1 -xF "Backup" | tail -n1 \
+  | grep -qE '^[0-9.]+ [KMGT]?B free of [0-9.]+ [KMGT]?B$' \
   || fail "no free space under the first drive: $e2e_texts"
 mkdir -p "$shots"
 read -r bx by bw bh <<<"$(e2e_geometry "$bar")"

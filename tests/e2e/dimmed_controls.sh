@@ -4,7 +4,8 @@
 # Every dimmed control of the main windows, pressed the way a screen reader presses it, changes
 # nothing. Screen Notes with one capture and one note: Previous, Next and Remove are dimmed, and
 # their presses leave "Capture 1 of 1" with its pin. Disk Doctor with nothing selected: "Move to
-# Trash" and "Review…" are dimmed, and their presses open no "Move Zero KB to the Trash?". Each
+# Trash" and "Review…" are dimmed, and their presses open no "Move Zero KB to the Trash?". The
+# settings with a single profile: "Remove Profile" is dimmed, and its press removes nothing. Each
 # window also reads its dimmed controls as disabled. Escape in the note first leaves the note, and
 # the window stays; the next Escape asks to close the review.
 set -euo pipefail
@@ -20,6 +21,8 @@ e2e_begin
 mkdir -p "$XDG_CACHE_HOME/pip/http/a"
 head -c 2000000 /dev/urandom >"$XDG_CACHE_HOME/pip/http/a/blob"
 e2e_set_default buddyLevel string '"off"'
+# A single profile, which the settings may not remove.
+e2e_profile --no-trigger Solo d countdown
 
 e2e_display compositor
 e2e_session_bus || fail "no session bus"
@@ -90,7 +93,8 @@ e2e_await_window '^Disk Doctor$' || fail "no Disk Doctor window"
 e2e_press_named "Scan" "Disk Doctor" || fail "no Scan"
 e2e_wait_text "Developer junk" 60 "Disk Doctor" || fail "the scan found no developer junk: $e2e_texts"
 # The group's check box comes after its title, and is named after it.
-[ "$(e2e_checked "Developer junk" "Disk Doctor" 2)" = true ] \
+# Its tick reaches the bus a moment after the results' texts on a busy machine.
+e2e_until 30 e2e_output_is true e2e_checked "Developer junk" "Disk Doctor" 2 \
   || fail "the finding is not selected after the scan: $(e2e_read_texts "Disk Doctor")"
 e2e_press_named "Developer junk" "Disk Doctor" 2 || fail "cannot untick Developer junk"
 e2e_until 30 e2e_output_is false e2e_checked "Developer junk" "Disk Doctor" 2 || fail "Developer junk stayed ticked"
@@ -100,6 +104,20 @@ e2e_wait_text "Review…" 60 "Disk Doctor" || fail "the details screen did not c
 press_dimmed "Disk Doctor" "Review…"
 ! grep -q "to the Trash?" <<<"$(e2e_read_texts "Disk Doctor")" || fail "a dimmed press opened the review sheet"
 [ -f "$XDG_CACHE_HOME/pip/http/a/blob" ] || fail "the cache went"
+
+# Settings, on the Profiles tab with the one profile there is, chosen: "Remove Profile" is dimmed,
+# and its press leaves the profile in the list and in profiles.json.
+profiles="$XDG_DATA_HOME/Pellandrine/profiles.json"
+e2e_tray_click "Settings…"
+e2e_await_window '^Quorvelle Settings$' || fail "no settings window"
+e2e_click_named "Profiles" "Quorvelle Settings" || fail "no Profiles tab"
+e2e_wait_text "Remove Profile" 30 "Quorvelle Settings" || fail "the Profiles tab did not come: $e2e_texts"
+e2e_click_named "Solo" "Quorvelle Settings" || fail "no Solo in the list: $(e2e_read_texts "Quorvelle Settings")"
+# Its detail: a profile without a trigger is never chosen by one.
+e2e_wait_text "Never (pin from the status menu)" 30 "Quorvelle Settings" || fail "Solo's detail did not come: $e2e_texts"
+profiles_before=$(cat "$profiles")
+press_dimmed "Quorvelle Settings" "Remove Profile"
+[ "$(cat "$profiles")" = "$profiles_before" ] || fail "a dimmed press changed profiles.json: $(cat "$profiles")"
 
 kill -0 "$app_pid" 2>/dev/null || fail "the application ended early"
 e2e_stop_app

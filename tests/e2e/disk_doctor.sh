@@ -83,7 +83,9 @@ e2e_wait_text "6 MB you can free" 30 "Disk Doctor" || fail "the results do not r
 for line in "Developer junk" "Old downloads" "Move 4 MB to Trash"; do
   grep -qxF "$line" <(cut -f2 <<<"$e2e_texts") || fail "the results do not read \"$line\": $e2e_texts"
 done
-grep -A1 -xF "label	Developer junk" <<<"$e2e_texts" | grep -qxF "label	4 MB" || fail "developer junk is not 4 MB: $e2e_texts"
+# The group's size is the first text after its title (its Why? button comes between).
+grep -v "^push button	" <<<"$e2e_texts" | grep -A1 -xF "label	Developer junk" | grep -qxF "label	4 MB" \
+  || fail "developer junk is not 4 MB: $e2e_texts"
 
 # The details screen, walked as a user walks it: one card per finding with its size and verdict and
 # an Explain button, the selection's total, the chart's total and the largest items of the home.

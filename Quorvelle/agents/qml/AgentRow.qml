@@ -91,17 +91,18 @@ Item {
         }
     }
 
-    MouseArea {
+    ButtonBase {
         id: area
 
         anchors.fill: parent
+        accessibleName: "Open " + root.title
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: root.clicked()
 
         PanelToolTip {
             objectName: "titleTip"
-            visible: area.containsMouse && root.title !== ""
+            visible: area.hovered && root.title !== ""
             text: root.title
         }
     }

@@ -22,11 +22,6 @@ Item {
     implicitWidth: press.implicitWidth
     implicitHeight: press.implicitHeight
 
-    // Read out as its tooltip names it, with the status its colours show.
-    Accessible.role: Accessible.Button
-    Accessible.name: root.title + " \u00b7 " + root.displayName + " \u00b7 " + AgentColors.statusWord(root.status)
-    Accessible.onPressAction: root.action()
-
     PressStyle {
         id: press
 
@@ -93,16 +88,18 @@ Item {
         }
     }
 
-    MouseArea {
+    ButtonBase {
         id: area
 
         anchors.fill: parent
+        // Read out as its tooltip names it, with the status its colours show.
+        accessibleName: root.title + " \u00b7 " + root.displayName + " \u00b7 " + AgentColors.statusWord(root.status)
         hoverEnabled: true
         onClicked: root.action()
     }
 
     PanelToolTip {
-        visible: area.containsMouse
+        visible: area.hovered
         text: root.title + " \u00b7 " + root.displayName
     }
 }

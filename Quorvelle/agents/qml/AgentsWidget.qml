@@ -141,16 +141,17 @@ Item {
         }
     }
 
-    MouseArea {
+    ButtonBase {
         id: area
 
         anchors.fill: parent
+        accessibleName: "AI agents"
         hoverEnabled: true
         onClicked: root.action()
     }
 
     PanelToolTip {
-        visible: area.containsMouse
+        visible: area.hovered
         text: "AI agents"
     }
 }

@@ -64,17 +64,18 @@ Item {
                     color: root.copied ? SystemColors.green : PanelStyle.placeholder
                 }
 
-                MouseArea {
+                ButtonBase {
                     id: copyArea
 
                     anchors.fill: parent
+                    accessibleName: "Copy the answer"
                     anchors.margins: -4
                     hoverEnabled: true
                     onClicked: root.copy()
                 }
 
                 PanelToolTip {
-                    visible: copyArea.containsMouse
+                    visible: copyArea.hovered
                     text: "Copy the answer"
                 }
             }

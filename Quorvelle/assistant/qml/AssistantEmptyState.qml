@@ -42,7 +42,7 @@ Item {
                         anchors.fill: parent
                         radius: 10
                         color: "white"
-                        opacity: area.pressed ? 0.12 : (area.containsMouse ? 0.07 : 0)
+                        opacity: area.pressed ? 0.12 : (area.hovered ? 0.07 : 0)
 
                         Behavior on opacity {
                             NumberAnimation { duration: 120; easing.type: Easing.OutCubic }
@@ -88,10 +88,11 @@ Item {
                         }
                     }
 
-                    MouseArea {
+                    ButtonBase {
                         id: area
 
                         anchors.fill: parent
+                        accessibleName: row.modelData.text
                         hoverEnabled: true
                         onClicked: root.send(row.modelData.text)
                     }

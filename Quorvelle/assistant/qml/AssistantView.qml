@@ -178,34 +178,31 @@ Item {
 
                     Item { Layout.minimumWidth: 4 }
 
-                    Item {
+                    ButtonBase {
                         id: settingsButton
 
                         objectName: "openSettingsButton"
                         visible: root.assistant.canFixInSettings
                         implicitWidth: settingsLabel.implicitWidth + 16
                         implicitHeight: 22
+                        accessibleName: settingsLabel.text
+                        onClicked: root.assistant.openSettings()
 
                         Rectangle {
                             anchors.fill: parent
                             radius: 5
-                            color: settingsArea.pressed ? Qt.rgba(1, 1, 1, 0.24) : Qt.rgba(1, 1, 1, 0.16)
+                            color: settingsButton.pressed ? Qt.rgba(1, 1, 1, 0.24) : Qt.rgba(1, 1, 1, 0.16)
                         }
 
                         Text {
                             id: settingsLabel
 
+                            // The button itself carries the text for a screen reader.
+                            Accessible.ignored: true
                             anchors.centerIn: parent
                             text: "Open Settings…"
                             color: "white"
                             font.pixelSize: 11
-                        }
-
-                        MouseArea {
-                            id: settingsArea
-
-                            anchors.fill: parent
-                            onClicked: root.assistant.openSettings()
                         }
                     }
                 }
@@ -287,32 +284,34 @@ Item {
                                 Keys.onEscapePressed: root.presentation.requestDismiss()
                             }
 
-                            PressStyle {
+                            ButtonBase {
+                                id: sendButton
+
                                 objectName: "sendButton"
                                 implicitWidth: 24
                                 implicitHeight: 24
                                 enabled: root.canSend
-                                pressed: sendArea.pressed
-                                pressScale: 0.9
+                                accessibleName: "Send"
+                                onClicked: root.submit()
 
-                                Symbol {
-                                    anchors.centerIn: parent
-                                    name: "arrow.up.circle.fill"
-                                    size: 22
-                                    color: root.canSend ? SystemColors.blue : Qt.rgba(1, 1, 1, 0.25)
-                                }
-
-                                MouseArea {
-                                    id: sendArea
-
+                                PressStyle {
                                     anchors.fill: parent
-                                    hoverEnabled: true
-                                    enabled: root.canSend
-                                    onClicked: root.submit()
+                                    // Sized by the button: its centred symbol does not measure it.
+                                    implicitWidth: 0
+                                    implicitHeight: 0
+                                    pressed: sendButton.pressed
+                                    pressScale: 0.9
+
+                                    Symbol {
+                                        anchors.centerIn: parent
+                                        name: "arrow.up.circle.fill"
+                                        size: 22
+                                        color: root.canSend ? SystemColors.blue : Qt.rgba(1, 1, 1, 0.25)
+                                    }
                                 }
 
                                 PanelToolTip {
-                                    visible: sendArea.containsMouse
+                                    visible: sendButton.hovered
                                     text: "Send (Return)"
                                 }
                             }

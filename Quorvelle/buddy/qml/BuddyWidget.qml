@@ -73,26 +73,24 @@ Item {
         }
     }
 
-    MouseArea {
+    ButtonBase {
         id: area
 
         objectName: "tileArea"
         anchors.fill: parent
-        hoverEnabled: true
         // The character is a picture: a screen reader finds the tile by this name and opens the
         // notes as a click does.
-        Accessible.role: Accessible.Button
-        Accessible.name: "Buddy"
+        accessibleName: "Buddy"
         Accessible.description: "Click for Buddy's notes and Ask Buddy."
-        Accessible.onPressAction: root.action()
-        onEntered: {
-            if (!root.isPreview)
+        onHoveredChanged: {
+            if (hovered && !root.isPreview)
                 root.buddy.noteInteraction();
         }
         onClicked: root.action()
+
         PanelToolTip {
             objectName: "tileToolTip"
-            area: area
+            area: area.mouseArea
             // Where the tooltip must wrap, Ask Buddy's name stays on one line.
             text: root.isPreview ? "" : "Buddy. Click for Buddy's notes and Ask\u00a0Buddy."
         }

@@ -16,9 +16,11 @@ Item {
     implicitHeight: frame.implicitHeight
 
     // Under the tile: the join and access buttons above it take their own clicks.
-    MouseArea {
+    ButtonBase {
         objectName: "openCalendar"
         anchors.fill: parent
+        hoverEnabled: false
+        accessibleName: "Open the calendar"
         onClicked: root.calendar.showCalendarApplication()
     }
 
@@ -74,11 +76,13 @@ Item {
                 }
             }
 
-            MouseArea {
+            ButtonBase {
                 id: accessArea
 
                 objectName: "requestAccessArea"
                 anchors.fill: accessButton
+                hoverEnabled: false
+                accessibleName: "Show my calendar"
                 onClicked: root.calendar.requestAccess()
             }
         }

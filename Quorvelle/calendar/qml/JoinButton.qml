@@ -36,17 +36,18 @@ Item {
         }
     }
 
-    MouseArea {
+    ButtonBase {
         id: area
 
         anchors.fill: parent
+        accessibleName: "Join the call"
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: WebLink.open(root.url)
     }
 
     PanelToolTip {
-        visible: area.containsMouse
+        visible: area.hovered
         text: "Join the call"
     }
 }

@@ -37,9 +37,11 @@ Item {
             width: 190
             height: 56
 
-            MouseArea {
+            ButtonBase {
                 objectName: "openCalendar"
                 anchors.fill: parent
+                hoverEnabled: false
+                accessibleName: "Open the calendar"
                 onClicked: root.calendar.showCalendarApplication()
             }
 
@@ -89,11 +91,13 @@ Item {
                 }
             }
 
-            MouseArea {
+            ButtonBase {
                 id: accessArea
 
                 objectName: "requestAccess"
                 anchors.fill: accessButton
+                hoverEnabled: false
+                accessibleName: "Show my calendar"
                 onClicked: root.calendar.requestAccess()
             }
         }

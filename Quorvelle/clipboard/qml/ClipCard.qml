@@ -241,35 +241,37 @@ Item {
     }
 
     // Clicks and the context menu count only inside the rounded card.
-    MouseArea {
+    ButtonBase {
         id: cardArea
 
         objectName: "cardArea"
         anchors.fill: parent
         z: -1
-        acceptedButtons: Qt.LeftButton | Qt.RightButton
-        onPressed: function(mouse) {
-            mouse.accepted = root.insideCorners(mouse.x, mouse.y);
+        // What the card shows first: a picture, or the first line of its text.
+        accessibleName: root.kind === "image" ? qsTr("Image")
+            : root.clipText.substring(0, 200).split("\n")[0].trim()
+        hasMenu: true
+        containmentMask: QtObject {
+            function contains(point: point): bool {
+                return root.insideCorners(point.x, point.y);
+            }
         }
-        onClicked: function(mouse) {
-            // At the click, also where the pointer's place is not known to the window.
-            if (mouse.button === Qt.RightButton)
-                menu.popup(mouse.x, mouse.y);
-            else
-                root.clicked();
-        }
+        onClicked: root.clicked()
+        // At the click, also where the pointer's place is not known to the window.
+        onMenuRequested: (x, y) => menu.popup(x, y)
     }
 
-    MouseArea {
+    ButtonBase {
         id: deleteArea
 
         objectName: "deleteArea"
         anchors.fill: deleteButton
-        enabled: deleteButton.visible
-        hoverEnabled: true
+        visible: deleteButton.visible
+        accessibleName: qsTr("Delete")
         onClicked: root.deleteRequested()
+
         PanelToolTip {
-            visible: parent.containsMouse
+            visible: deleteArea.hovered
             text: qsTr("Delete (Backspace)")
             delay: 700
         }

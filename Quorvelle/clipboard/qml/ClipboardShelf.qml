@@ -136,12 +136,9 @@ Item {
                     count: root.clipboard.counts[key] || 0
                     isSelected: root.clipboard.filterKey === key
                     onClicked: root.clipboard.selectFilter(key)
+                    hasMenu: true
+                    onMenuRequested: (x, y) => collectionMenu.popup(x, y)
 
-                    MouseArea {
-                        anchors.fill: parent
-                        acceptedButtons: Qt.RightButton
-                        onClicked: mouse => collectionMenu.popup(mouse.x, mouse.y)
-                    }
                     PanelMenu {
                         id: collectionMenu
 
@@ -481,26 +478,35 @@ Item {
                 font.pixelSize: 12
                 font.weight: Font.Medium
             }
-            PressStyle {
+            ButtonBase {
                 id: undoButton
 
+                objectName: "undoButton"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: undoNotice.undoing
-                pressed: undoArea.pressed
-                pressScale: 0.9
+                implicitWidth: undoLook.implicitWidth
+                implicitHeight: undoLook.implicitHeight
+                hoverEnabled: false
+                accessibleName: undoLabel.text
+                onClicked: root.clipboard.undoDelete()
 
-                Text {
-                    text: qsTr("Undo")
-                    color: palette.highlight
-                    font.pixelSize: 12
-                    font.weight: Font.DemiBold
-                }
-                MouseArea {
-                    id: undoArea
+                PressStyle {
+                    id: undoLook
 
-                    objectName: "undoButton"
                     anchors.fill: parent
-                    onClicked: root.clipboard.undoDelete()
+                    pressed: undoButton.pressed
+                    pressScale: 0.9
+
+                    Text {
+                        id: undoLabel
+
+                        // The button itself carries the text for a screen reader.
+                        Accessible.ignored: true
+                        text: qsTr("Undo")
+                        color: palette.highlight
+                        font.pixelSize: 12
+                        font.weight: Font.DemiBold
+                    }
                 }
             }
         }

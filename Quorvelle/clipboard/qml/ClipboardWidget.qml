@@ -70,16 +70,17 @@ Item {
         }
     }
 
-    MouseArea {
+    ButtonBase {
         id: area
 
         anchors.fill: parent
+        accessibleName: "Clipboard"
         hoverEnabled: true
         onClicked: root.action()
     }
 
     PanelToolTip {
-        visible: area.containsMouse
+        visible: area.hovered
         text: "Clipboard (Alt+Super+V)"
     }
 }

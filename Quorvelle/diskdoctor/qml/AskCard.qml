@@ -135,9 +135,10 @@ Rectangle {
                     }
                 }
 
-                MouseArea {
+                ButtonBase {
                     id: sendArea
 
+                    accessibleName: "Ask Buddy"
                     width: 22
                     height: 22
                     hoverEnabled: true
@@ -145,7 +146,7 @@ Rectangle {
                     onClicked: root.doctor.ask()
 
                     PanelToolTip {
-                        visible: sendArea.containsMouse
+                        visible: sendArea.hovered
                         text: "Ask Buddy. Empty asks: is it safe to delete?"
                     }
                 }

@@ -101,10 +101,12 @@ Item {
                         }
                     }
 
-                    MouseArea {
+                    ButtonBase {
                         id: tap
 
                         anchors.fill: parent
+                        accessibleName: crumb.modelData.title
+                        hoverEnabled: false
                         onClicked: root.explorer.goBackTo(crumb.modelData.offset)
                     }
                 }

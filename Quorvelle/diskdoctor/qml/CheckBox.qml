@@ -17,7 +17,6 @@ ButtonBase {
     Accessible.checkable: true
     Accessible.checked: root.checkState === Qt.Checked
     Accessible.checkStateMixed: root.checkState === Qt.PartiallyChecked
-    Accessible.onToggleAction: root.activate()
 
     readonly property string symbolName: checkState === Qt.Checked ? "checkmark.circle.fill"
                                        : checkState === Qt.PartiallyChecked ? "minus.circle.fill" : "circle"

@@ -116,10 +116,11 @@ Rectangle {
                     }
                 }
 
-                MouseArea {
+                ButtonBase {
                     id: helpArea
 
                     anchors.fill: parent
+                    accessibleName: "Why?"
                     hoverEnabled: true
                     onClicked: {
                         row.doctor.explainGroup(row.group.group);
@@ -128,7 +129,7 @@ Rectangle {
                 }
 
                 PanelToolTip {
-                    visible: helpArea.containsMouse && !row.showsHelp
+                    visible: helpArea.hovered && !row.showsHelp
                     text: "Why?"
                 }
 

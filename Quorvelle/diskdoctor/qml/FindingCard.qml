@@ -59,9 +59,11 @@ Rectangle {
             width: parent.width
             height: Math.max(26, heading.implicitHeight)
 
-            MouseArea {
+            ButtonBase {
                 objectName: "headerArea"
                 anchors.fill: parent
+                hoverEnabled: false
+                accessibleName: root.isOpen ? "Hide the details" : "Show the details"
                 onClicked: root.isOpen = !root.isOpen
             }
 

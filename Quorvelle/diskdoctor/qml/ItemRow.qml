@@ -95,16 +95,17 @@ Item {
             color: SystemColors.tertiaryText
         }
 
-        MouseArea {
+        ButtonBase {
             id: revealArea
 
+            accessibleName: "Show in Files"
             width: 16
             height: 16
             hoverEnabled: true
             onClicked: root.doctor.reveal(root.item.path)
 
             PanelToolTip {
-                visible: revealArea.containsMouse
+                visible: revealArea.hovered
                 text: "Show in Files"
             }
         }

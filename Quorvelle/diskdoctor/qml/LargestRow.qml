@@ -98,12 +98,13 @@ Item {
         }
     }
 
-    MouseArea {
+    ButtonBase {
         anchors.fill: parent
-        hoverEnabled: true
-        onEntered: root.explorer.hover(root.row.id)
-        onExited: {
-            if (root.doctor.hoveredID === root.row.id)
+        accessibleName: root.row.name
+        onHoveredChanged: {
+            if (hovered)
+                root.explorer.hover(root.row.id);
+            else if (root.doctor.hoveredID === root.row.id)
                 root.explorer.hover(null);
         }
         onClicked: root.explorer.openRow(root.index)

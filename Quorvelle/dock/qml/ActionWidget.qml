@@ -52,10 +52,13 @@ Item {
         }
     }
 
-    MouseArea {
+    ButtonBase {
         id: area
 
+        objectName: "button"
         anchors.fill: parent
+        accessibleName: root.title
+        Accessible.description: root.help
         hoverEnabled: root.help !== ""
         onClicked: {
             if (root.action)
@@ -65,7 +68,7 @@ Item {
 
     PanelToolTip {
         objectName: "toolTip"
-        area: area
+        area: area.mouseArea
         text: root.help
     }
 }

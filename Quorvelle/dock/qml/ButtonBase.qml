@@ -16,10 +16,18 @@ Item {
     property alias hoverEnabled: area.hoverEnabled
     // Where the pointer counts; the whole box when unset (a capsule leaves its corners out).
     property alias containmentMask: area.containmentMask
+    property alias cursorShape: area.cursorShape
     readonly property alias pressed: area.pressed
     readonly property alias hovered: area.containsMouse
+    // The pointer's area, for a tooltip that steps aside once a press opened something over the
+    // button (PanelToolTip's `area`).
+    readonly property alias mouseArea: area
+    // A button with a context menu hears the right click, the Menu key and Shift+F10 as asking for
+    // it (`menuRequested`, at the place to open it).
+    property bool hasMenu: false
 
     signal clicked()
+    signal menuRequested(real x, real y)
 
     // The one way in for every kind of press.
     function activate() {
@@ -30,8 +38,16 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: root.accessibleName
     Accessible.onPressAction: root.activate()
+    // Asked of a button that reads as a radio button or a check box.
+    Accessible.onToggleAction: root.activate()
 
     Keys.onPressed: function(event) {
+        if (root.hasMenu && (event.key === Qt.Key_Menu
+                             || (event.key === Qt.Key_F10 && event.modifiers === Qt.ShiftModifier))) {
+            event.accepted = true;
+            root.menuRequested(root.width / 2, root.height / 2);
+            return;
+        }
         if (event.key !== Qt.Key_Space && event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
             return;
         event.accepted = true;
@@ -44,6 +60,12 @@ Item {
 
         anchors.fill: parent
         hoverEnabled: true
-        onClicked: root.activate()
+        acceptedButtons: root.hasMenu ? Qt.LeftButton | Qt.RightButton : Qt.LeftButton
+        onClicked: function(mouse) {
+            if (mouse.button === Qt.RightButton)
+                root.menuRequested(mouse.x, mouse.y);
+            else
+                root.activate();
+        }
     }
 }

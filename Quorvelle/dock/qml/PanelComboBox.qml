@@ -106,11 +106,14 @@ Item {
         color: Qt.rgba(1, 1, 1, 0.62)
     }
 
-    MouseArea {
+    ButtonBase {
         id: button
 
         objectName: "button"
         anchors.fill: parent
+        accessibleName: label.text
+        hoverEnabled: false
+        Accessible.role: Accessible.ComboBox
         onClicked: list.isOpen ? list.dismiss() : root.openPopup()
     }
 
@@ -157,7 +160,7 @@ Item {
                     id: row
 
                     required property int index
-                    readonly property bool highlighted: rowArea.containsMouse || (!rowsHover.hovered && rows.currentIndex === index)
+                    readonly property bool highlighted: rowArea.hovered || (!rowsHover.hovered && rows.currentIndex === index)
 
                     width: rows.width
                     height: 24
@@ -182,10 +185,14 @@ Item {
                         color: row.highlighted ? PanelStyle.highlightedText : PanelStyle.text
                         elide: Text.ElideRight
                     }
-                    MouseArea {
+                    ButtonBase {
                         id: rowArea
 
                         anchors.fill: parent
+                        accessibleName: root.textAt(row.index)
+                        Accessible.role: Accessible.ListItem
+                        Accessible.selectable: true
+                        Accessible.selected: row.index === root.currentIndex
                         hoverEnabled: true
                         onClicked: {
                             list.dismiss();

@@ -24,7 +24,7 @@ Item {
         Repeater {
             model: root.tabs
 
-            delegate: Item {
+            delegate: ButtonBase {
                 id: tab
 
                 required property var modelData
@@ -33,11 +33,16 @@ Item {
                 objectName: "tab-" + modelData.id
                 width: Math.max(64, caption.implicitWidth + 20)
                 height: 48
+                accessibleName: tab.modelData.label
+                Accessible.role: Accessible.PageTab
+                Accessible.checkable: true
+                Accessible.checked: tab.selected
+                onClicked: root.chosen(tab.modelData.id)
 
                 Rectangle {
                     anchors.fill: parent
                     radius: 7
-                    color: tab.selected ? Qt.rgba(1, 1, 1, 0.12) : area.containsMouse ? Qt.rgba(1, 1, 1, 0.05) : "transparent"
+                    color: tab.selected ? Qt.rgba(1, 1, 1, 0.12) : tab.hovered ? Qt.rgba(1, 1, 1, 0.05) : "transparent"
                 }
 
                 Symbol {
@@ -51,20 +56,14 @@ Item {
                 Text {
                     id: caption
 
+                    // The button itself carries the text for a screen reader.
+                    Accessible.ignored: true
                     y: 29
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: tab.modelData.label
                     textFormat: Text.PlainText
                     font.pixelSize: 11
                     color: tab.selected ? PanelStyle.text : Qt.rgba(1, 1, 1, 0.7)
-                }
-
-                MouseArea {
-                    id: area
-
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    onClicked: root.chosen(tab.modelData.id)
                 }
             }
         }

@@ -29,7 +29,7 @@ Rectangle {
         Repeater {
             model: root.segments
 
-            Rectangle {
+            ButtonBase {
                 id: segment
 
                 required property string modelData
@@ -39,23 +39,30 @@ Rectangle {
                 objectName: root.objectName + "-" + index
                 width: root.segmentWidth > 0 ? root.segmentWidth : label.implicitWidth + 20
                 height: root.height - 4
-                radius: 6
-                color: selected ? Qt.rgba(1, 1, 1, 0.24) : "transparent"
+                hoverEnabled: false
+                accessibleName: segment.modelData
+                Accessible.role: Accessible.RadioButton
+                Accessible.checkable: true
+                Accessible.checked: segment.selected
+                onClicked: root.activated(segment.index)
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 6
+                    color: segment.selected ? Qt.rgba(1, 1, 1, 0.24) : "transparent"
+                }
 
                 Text {
                     id: label
 
+                    // The button itself carries the text for a screen reader.
+                    Accessible.ignored: true
                     anchors.centerIn: parent
                     text: segment.modelData
                     textFormat: Text.PlainText
                     color: PanelStyle.text
                     font.pixelSize: PanelStyle.smallFontSize
                     font.weight: segment.selected ? Font.DemiBold : Font.Normal
-                }
-
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: root.activated(segment.index)
                 }
             }
         }

@@ -17,6 +17,15 @@ Column {
 
     width: 308
     spacing: 10
+    // The time has the keyboard as soon as the panel shows, once the popover placed it; selected
+    // whole, as a desktop's fields are when the keyboard comes to them, so a time typed replaces it.
+    Component.onCompleted: Qt.callLater(() => {
+        // Gone already when the popover turned to another kind meanwhile.
+        if (!timeField)
+            return;
+        timeField.forceActiveFocus();
+        timeField.selectAll();
+    })
 
     LiveTimeline {
         id: tick
@@ -74,6 +83,8 @@ Column {
         Item { Layout.fillWidth: true }
 
         PanelTextField {
+            id: timeField
+
             objectName: "timeField"
             readonly property string stored: ExtraPanelFigures.timeField(root.alarm.hour, root.alarm.minute)
 

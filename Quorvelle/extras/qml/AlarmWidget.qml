@@ -32,21 +32,17 @@ Item {
     }
 
     // A 30-point round button: a white symbol on a tinted disc.
-    component AlarmButton: Item {
+    component AlarmButton: ButtonBase {
         id: button
 
         property string symbol
         property color tint
         property string help
 
-        signal clicked()
-
         width: 30
         height: 30
         anchors.verticalCenter: parent.verticalCenter
-        Accessible.role: Accessible.Button
-        Accessible.name: button.help
-        Accessible.onPressAction: button.clicked()
+        accessibleName: button.help
 
         Rectangle {
             anchors.fill: parent
@@ -70,15 +66,10 @@ Item {
             trigger: button.symbol
         }
 
-        MouseArea {
-            anchors.fill: parent
-            hoverEnabled: true
-            onClicked: button.clicked()
-            PanelToolTip {
-                objectName: "help"
-                visible: parent.containsMouse
-                text: button.help
-            }
+        PanelToolTip {
+            objectName: "help"
+            visible: button.hovered
+            text: button.help
         }
     }
 

@@ -49,15 +49,17 @@ Item {
         interval: root.isIdle ? 60 : 1
     }
 
-    MouseArea {
+    ButtonBase {
         id: area
 
+        objectName: "button"
         anchors.fill: parent
-        hoverEnabled: true
+        accessibleName: root.isIdle ? "Start breathing" : "Stop breathing"
         onClicked: root.toggle()
+
         PanelToolTip {
             objectName: "help"
-            visible: area.containsMouse
+            visible: area.hovered
             text: root.isIdle ? "Breathe in, hold, breathe out and hold, 4 seconds each" : "Click to stop"
         }
     }

@@ -14,7 +14,6 @@ ButtonBase {
     Accessible.role: Accessible.CheckBox
     Accessible.checkable: true
     Accessible.checked: root.isDone
-    Accessible.onToggleAction: root.activate()
 
     objectName: "checkButton"
     implicitWidth: 22

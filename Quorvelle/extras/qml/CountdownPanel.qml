@@ -15,6 +15,15 @@ Column {
 
     width: 308
     spacing: 10
+    // The title has the keyboard as soon as the panel shows, once the popover placed it; selected
+    // whole, as a desktop's fields are when the keyboard comes to them, so a title typed replaces it.
+    Component.onCompleted: Qt.callLater(() => {
+        // Gone already when the popover turned to another kind meanwhile.
+        if (!titleField)
+            return;
+        titleField.forceActiveFocus();
+        titleField.selectAll();
+    })
 
     LiveTimeline {
         id: timeline
@@ -68,12 +77,16 @@ Column {
             PasteGuard.enabled: true
 
             objectName: "titleField"
+            // Tab goes between the title and the date, as between the fields of any form.
+            activeFocusOnTab: true
             Layout.preferredWidth: 180
             Layout.preferredHeight: 22
             verticalAlignment: TextInput.AlignVCenter
             horizontalAlignment: TextInput.AlignRight
             text: root.settings.countdownTitle
             color: "white"
+            selectionColor: PanelStyle.selection
+            selectedTextColor: "white"
             font.pixelSize: 12
             clip: true
             selectByMouse: true

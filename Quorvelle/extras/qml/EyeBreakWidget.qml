@@ -37,16 +37,17 @@ Item {
         interval: root.isOnBreak ? 0.5 : 1
     }
 
-    MouseArea {
+    ButtonBase {
         id: area
 
+        objectName: "button"
         anchors.fill: parent
-        hoverEnabled: true
-        acceptedButtons: Qt.LeftButton
+        accessibleName: root.isOnBreak ? "End the break" : "Take an eye break now"
         onClicked: root.click()
+
         PanelToolTip {
             objectName: "help"
-            visible: area.containsMouse
+            visible: area.hovered
             text: root.isOnBreak ? "Click to end the break"
                                  : "Every 20 minutes, look 20 feet away for 20 seconds. Click to take the break now."
         }

@@ -41,9 +41,12 @@ Item {
         onDateChanged: root.now = date
     }
 
-    MouseArea {
+    ButtonBase {
+        objectName: "button"
         anchors.fill: parent
         enabled: typeof root.openCalendar === "function"
+        hoverEnabled: false
+        accessibleName: "Open the calendar"
         onClicked: root.openCalendar()
     }
 

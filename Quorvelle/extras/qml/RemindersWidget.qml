@@ -88,18 +88,20 @@ Item {
         }
     }
 
-    MouseArea {
+    ButtonBase {
         id: area
 
+        objectName: "button"
         anchors.fill: parent
-        hoverEnabled: true
+        accessibleName: "Open the reminders"
         onClicked: {
             if (typeof root.click === "function")
                 root.click();
         }
+
         PanelToolTip {
             objectName: "help"
-            visible: parent.containsMouse && text !== ""
+            visible: area.hovered && text !== ""
             text: root.count > 0 ? root.due.map(item => item.title).join("\n") : ""
         }
     }

@@ -151,7 +151,7 @@ Item {
                             anchors.fill: parent
                             radius: 6
                             color: Qt.rgba(1, 1, 1, 0.06)
-                            visible: resultArea.containsMouse
+                            visible: resultArea.hovered
                         }
 
                         Row {
@@ -180,10 +180,11 @@ Item {
                             }
                         }
 
-                        MouseArea {
+                        ButtonBase {
                             id: resultArea
 
                             anchors.fill: parent
+                            accessibleName: [result.modelData.name, result.modelData.country ?? ""].filter(part => part !== "").join(", ")
                             hoverEnabled: true
                             onClicked: {
                                 root.weather.place = result.modelData;

@@ -163,8 +163,12 @@ FocusScope {
                 color: PanelStyle.focusRing
             }
 
-            MouseArea {
+            ButtonBase {
                 anchors.fill: parent
+                accessibleName: row.entry.label
+                Accessible.role: Accessible.RadioButton
+                Accessible.checkable: true
+                Accessible.checked: row.isChosen
                 onClicked: {
                     if (!row.isChosen)
                         root.extras.shortcutWidgetName = row.entry.id;

@@ -71,16 +71,15 @@ Item {
                 }
             }
 
-            Item {
+            ButtonBase {
                 id: button
 
                 objectName: "stoodUp"
                 width: 30
                 height: 30
                 anchors.verticalCenter: parent.verticalCenter
-                Accessible.role: Accessible.Button
-                Accessible.name: "I stood up"
-                Accessible.onPressAction: root.reminder.takeBreak()
+                accessibleName: "I stood up"
+                onClicked: root.reminder.takeBreak()
 
                 Rectangle {
                     anchors.fill: parent
@@ -98,15 +97,10 @@ Item {
                     font.bold: true
                 }
 
-                MouseArea {
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    onClicked: root.reminder.takeBreak()
-                    PanelToolTip {
-                        objectName: "help"
-                        visible: parent.containsMouse
-                        text: "I stood up"
-                    }
+                PanelToolTip {
+                    objectName: "help"
+                    visible: button.hovered
+                    text: "I stood up"
                 }
 
                 PopOnTap {

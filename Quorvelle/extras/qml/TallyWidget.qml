@@ -17,19 +17,19 @@ Item {
         return true;
     }
 
-    component StepButton: Item {
+    component StepButton: ButtonBase {
         id: step
 
         property string symbol
         property string help
-        signal clicked()
 
+        accessibleName: step.help
         width: 30
         height: 30
 
         PressStyle {
             anchors.fill: parent
-            pressed: stepArea.pressed
+            pressed: step.pressed
             pressScale: 0.9
             cornerRadius: 15
 
@@ -49,17 +49,10 @@ Item {
             }
         }
 
-        MouseArea {
-            id: stepArea
-
-            anchors.fill: parent
-            hoverEnabled: true
-            onClicked: step.clicked()
-            PanelToolTip {
-                objectName: "help"
-                visible: parent.containsMouse
-                text: step.help
-            }
+        PanelToolTip {
+            objectName: "help"
+            visible: step.hovered
+            text: step.help
         }
     }
 

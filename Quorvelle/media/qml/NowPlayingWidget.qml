@@ -88,7 +88,7 @@ Item {
                 }
             }
 
-            PressStyle {
+            ButtonBase {
                 id: connectButton
 
                 objectName: "connect"
@@ -97,38 +97,38 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: connectLabel.implicitWidth + 24
                 height: 26
-                pressScale: 0.9
-                cornerRadius: 13
-                pressed: connectArea.pressed
+                accessibleName: connectLabel.text
+                onClicked: root.call(root.connect)
 
-                Rectangle {
-                    width: connectButton.width
-                    height: 26
-                    radius: 13
-                    color: SystemColors.pink
+                PressStyle {
+                    anchors.fill: parent
+                    pressScale: 0.9
+                    cornerRadius: 13
+                    pressed: connectButton.pressed
 
-                    Text {
-                        id: connectLabel
+                    Rectangle {
+                        width: connectButton.width
+                        height: 26
+                        radius: 13
+                        color: SystemColors.pink
 
-                        anchors.centerIn: parent
-                        text: "Connect"
-                        color: "white"
-                        font.pixelSize: 11
-                        font.weight: Font.DemiBold
+                        Text {
+                            id: connectLabel
+
+                            // The button itself carries the text for a screen reader.
+                            Accessible.ignored: true
+                            anchors.centerIn: parent
+                            text: "Connect"
+                            color: "white"
+                            font.pixelSize: 11
+                            font.weight: Font.DemiBold
+                        }
                     }
                 }
 
-                MouseArea {
-                    id: connectArea
-
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    onClicked: root.call(root.connect)
-
-                    PanelToolTip {
-                        visible: parent.containsMouse
-                        text: "Shows the song of your music player and controls it"
-                    }
+                PanelToolTip {
+                    visible: connectButton.hovered
+                    text: "Shows the song of your music player and controls it"
                 }
             }
         }

@@ -63,11 +63,14 @@ Item {
                     }
                 }
 
-                MouseArea {
+                ButtonBase {
                     id: muteArea
 
                     objectName: "muteButton"
                     anchors.fill: parent
+                    accessibleName: "Mute sound"
+                    Accessible.checkable: true
+                    Accessible.checked: root.isMuted
                     hoverEnabled: true
                     onClicked: {
                         if (typeof root.setMuted === "function")
@@ -77,7 +80,7 @@ Item {
 
                 PanelToolTip {
                     objectName: "muteToolTip"
-                    visible: muteArea.containsMouse
+                    visible: muteArea.hovered
                     text: root.isMuted ? "Unmute" : "Mute"
                 }
             }

@@ -169,19 +169,18 @@ Item {
                     }
                 }
 
-                Item {
+                ButtonBase {
                     id: closeButton
 
                     objectName: "close"
                     width: 20
                     height: 20
-                    Accessible.role: Accessible.Button
-                    Accessible.name: "Dismiss"
-                    Accessible.onPressAction: root.close()
+                    accessibleName: "Dismiss"
+                    onClicked: root.close()
 
                     PressStyle {
                         anchors.fill: parent
-                        pressed: closeArea.pressed
+                        pressed: closeButton.pressed
                         pressScale: 0.9
                         cornerRadius: 10
 
@@ -201,17 +200,9 @@ Item {
                         }
                     }
 
-                    MouseArea {
-                        id: closeArea
-
-                        anchors.fill: parent
-                        hoverEnabled: true
-                        onClicked: root.close()
-
-                        PanelToolTip {
-                            visible: closeArea.containsMouse
-                            text: "Dismiss"
-                        }
+                    PanelToolTip {
+                        visible: closeButton.hovered
+                        text: "Dismiss"
                     }
                 }
             }

@@ -472,16 +472,17 @@ Item {
                                 color: field.text.length === 0 ? Qt.rgba(1, 1, 1, 0.25) : SystemColors.blue
                             }
 
-                            MouseArea {
+                            ButtonBase {
                                 id: sendArea
 
                                 anchors.fill: parent
+                                accessibleName: "Send"
                                 hoverEnabled: true
                                 enabled: sendButton.canSend
                                 onClicked: root.send()
 
                                 PanelToolTip {
-                                    visible: sendArea.containsMouse
+                                    visible: sendArea.hovered
                                     text: "Send (Return)"
                                 }
                             }

@@ -119,8 +119,10 @@ Rectangle {
                     font.pixelSize: 10
                     font.weight: Font.Bold
 
-                    MouseArea {
+                    ButtonBase {
                         anchors.fill: parent
+                        hoverEnabled: false
+                        accessibleName: qsTr("Show capture %1").arg(row.pageNumber)
                         onClicked: list.model.showPage(row.pageId)
                     }
                 }
@@ -222,15 +224,16 @@ Rectangle {
                             color: SystemColors.secondaryText
                         }
 
-                        MouseArea {
+                        ButtonBase {
                             id: deleteArea
 
                             anchors.fill: parent
+                            accessibleName: qsTr("Delete this note")
                             hoverEnabled: true
                             onClicked: list.model.deletePin(row.pinId)
 
                             PanelToolTip {
-                                visible: deleteArea.containsMouse
+                                visible: deleteArea.hovered
                                 text: qsTr("Delete this note")
                             }
                         }

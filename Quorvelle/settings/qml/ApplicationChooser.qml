@@ -94,7 +94,7 @@ Item {
                 Rectangle {
                     anchors.fill: parent
                     radius: 5
-                    color: area.containsMouse ? PanelStyle.highlight : "transparent"
+                    color: area.hovered ? PanelStyle.highlight : "transparent"
                 }
                 // Painted by the item, as in the list of ignored applications: no image texture
                 // outlives the window.
@@ -117,12 +117,13 @@ Item {
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.pixelSize: PanelStyle.fontSize
-                    color: area.containsMouse ? PanelStyle.highlightedText : PanelStyle.text
+                    color: area.hovered ? PanelStyle.highlightedText : PanelStyle.text
                 }
-                MouseArea {
+                ButtonBase {
                     id: area
 
                     anchors.fill: parent
+                    accessibleName: row.modelData.name
                     hoverEnabled: true
                     onClicked: root.choose(row.modelData.id)
                 }

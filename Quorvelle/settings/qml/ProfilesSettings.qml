@@ -60,8 +60,13 @@ Item {
                     font.pixelSize: PanelStyle.fontSize
                     color: row.selected ? PanelStyle.highlightedText : PanelStyle.text
                 }
-                MouseArea {
+                ButtonBase {
                     anchors.fill: parent
+                    hoverEnabled: false
+                    accessibleName: root.profiles.names[row.modelData] ?? ""
+                    Accessible.role: Accessible.ListItem
+                    Accessible.selectable: true
+                    Accessible.selected: row.selected
                     onClicked: root.profiles.select(row.modelData)
                 }
             }

@@ -43,11 +43,12 @@ Item {
         }
     }
 
-    MouseArea {
+    ButtonBase {
         id: area
 
         objectName: "button"
         anchors.fill: parent
+        accessibleName: "Open the Bluetooth settings"
         hoverEnabled: true
         onClicked: {
             if (typeof root.click === "function")
@@ -58,7 +59,7 @@ Item {
     // Device names come from the devices themselves: shown as text, never as markup.
     PanelToolTip {
         objectName: "toolTip"
-        visible: area.containsMouse && text !== ""
+        visible: area.hovered && text !== ""
         text: root.figures.help
     }
 }

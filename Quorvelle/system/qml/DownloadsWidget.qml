@@ -76,7 +76,7 @@ Item {
                 Repeater {
                     model: root.isPreview ? [] : root.downloads.files
 
-                    PressStyle {
+                    ButtonBase {
                         id: button
 
                         required property url modelData
@@ -84,36 +84,38 @@ Item {
                         objectName: "file"
                         width: 30
                         height: 30
-                        pressed: area.pressed
-                        pressScale: 0.9
+                        // A click opens the file, whose name is all a screen reader needs.
+                        accessibleName: root.downloads.fileName(button.modelData)
+                        onClicked: root.downloads.open(button.modelData)
 
-                        FileIcon {
-                            id: icon
-
-                            width: 30
-                            height: 30
-                            file: button.modelData
-                        }
-
-                        Symbol {
-                            anchors.centerIn: parent
-                            visible: !icon.hasIcon
-                            name: "doc.fill"
-                            size: 18
-                            color: Qt.rgba(1, 1, 1, 0.7)
-                        }
-
-                        MouseArea {
-                            id: area
-
+                        PressStyle {
                             anchors.fill: parent
-                            hoverEnabled: true
-                            onClicked: root.downloads.open(button.modelData)
+                            // Sized by the button: its centred symbol does not measure it.
+                            implicitWidth: 0
+                            implicitHeight: 0
+                            pressed: button.pressed
+                            pressScale: 0.9
+
+                            FileIcon {
+                                id: icon
+
+                                width: 30
+                                height: 30
+                                file: button.modelData
+                            }
+
+                            Symbol {
+                                anchors.centerIn: parent
+                                visible: !icon.hasIcon
+                                name: "doc.fill"
+                                size: 18
+                                color: Qt.rgba(1, 1, 1, 0.7)
+                            }
                         }
 
                         PanelToolTip {
-                            visible: area.containsMouse
-                            text: root.downloads.fileName(button.modelData)
+                            visible: button.hovered
+                            text: button.accessibleName
                         }
                     }
                 }

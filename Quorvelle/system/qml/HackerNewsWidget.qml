@@ -93,11 +93,12 @@ Item {
         }
     }
 
-    MouseArea {
+    ButtonBase {
         id: area
 
         objectName: "button"
         anchors.fill: parent
+        accessibleName: "Open the story"
         hoverEnabled: true
         onClicked: {
             if (root.hasStory && typeof root.open === "function")
@@ -107,7 +108,7 @@ Item {
 
     PanelToolTip {
         objectName: "toolTip"
-        visible: area.containsMouse
+        visible: area.hovered
         text: root.hasStory ? root.story.help : "The top story on Hacker News"
     }
 

@@ -82,11 +82,13 @@ Item {
         }
     }
 
-    MouseArea {
+    ButtonBase {
         id: area
 
         objectName: "copyArea"
         anchors.fill: press
+        accessibleName: "Copy the address"
+        hoverEnabled: false
         onClicked: root.copyAddress()
     }
 }

@@ -59,11 +59,12 @@ Item {
         }
     }
 
-    MouseArea {
+    ButtonBase {
         id: area
 
         objectName: "button"
         anchors.fill: parent
+        accessibleName: "Copy the quote"
         hoverEnabled: true
         onClicked: {
             if (typeof root.copy === "function")
@@ -73,7 +74,7 @@ Item {
 
     PanelToolTip {
         objectName: "toolTip"
-        visible: area.containsMouse
+        visible: area.hovered
         text: root.quote.help
     }
 }

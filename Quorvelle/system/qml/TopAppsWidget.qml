@@ -94,11 +94,12 @@ Item {
         }
     }
 
-    MouseArea {
+    ButtonBase {
         id: area
 
         objectName: "button"
         anchors.fill: parent
+        accessibleName: "Open System Monitor"
         hoverEnabled: true
         onClicked: {
             if (typeof root.open === "function")
@@ -108,7 +109,7 @@ Item {
 
     PanelToolTip {
         objectName: "toolTip"
-        visible: area.containsMouse
+        visible: area.hovered
         text: DeviceFigures.topAppsHelp(root.processes)
     }
 }

@@ -71,11 +71,12 @@ Item {
                     elide: Text.ElideRight
                     wrapMode: Text.NoWrap
 
-                    MouseArea {
+                    ButtonBase {
                         id: openArea
 
                         objectName: "openButton"
                         anchors.fill: parent
+                        accessibleName: root.first ? "Open " + root.first.name + " in Files" : "Open in Files"
                         enabled: root.hasVolume
                         hoverEnabled: true
                         cursorShape: Qt.PointingHandCursor
@@ -87,7 +88,7 @@ Item {
 
                     PanelToolTip {
                         objectName: "openToolTip"
-                        visible: openArea.containsMouse
+                        visible: openArea.hovered
                         text: root.first ? "Open " + root.first.name + " in Files" : ""
                     }
                 }
@@ -158,7 +159,7 @@ Item {
 
     PanelToolTip {
         objectName: "toolTip"
-        visible: hover.hovered && !openArea.containsMouse && !ejectButton.hovered && text !== ""
+        visible: hover.hovered && !openArea.hovered && !ejectButton.hovered && text !== ""
         text: root.figures.help
     }
 }

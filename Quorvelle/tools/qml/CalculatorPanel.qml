@@ -15,6 +15,10 @@ FocusScope {
     readonly property var keys: ["C", "(", ")", "÷", "7", "8", "9", "×", "4", "5", "6", "−", "1", "2", "3", "+",
                                  "0", ".", "%", "="]
     readonly property var operators: ["÷", "×", "−", "+", "="]
+    // What a screen reader calls the keys whose face is not a word it reads well.
+    readonly property var keyNames: ({ "C": "Clear", "(": "Left parenthesis", ")": "Right parenthesis",
+                                       "÷": "Divide", "×": "Multiply", "−": "Minus", "+": "Plus",
+                                       "=": "Equals", ".": "Decimal point", "%": "Percent" })
 
     function press(key: string) {
         root.settings.calculatorExpression = ToolPanelFigures.pressKey(root.settings.calculatorExpression, key);
@@ -94,7 +98,7 @@ FocusScope {
             Repeater {
                 model: root.keys
 
-                Item {
+                ButtonBase {
                     id: key
 
                     required property string modelData
@@ -103,10 +107,12 @@ FocusScope {
                     objectName: "key-" + modelData
                     width: (column.width - 18) / 4
                     height: 34
+                    accessibleName: root.keyNames[modelData] ?? modelData
+                    onClicked: root.press(key.modelData)
 
                     PressStyle {
                         anchors.fill: parent
-                        pressed: keyArea.pressed
+                        pressed: key.pressed
                         pressScale: 0.9
                         cornerRadius: 10
 
@@ -125,13 +131,6 @@ FocusScope {
                                 font.weight: Font.DemiBold
                             }
                         }
-                    }
-
-                    MouseArea {
-                        id: keyArea
-
-                        anchors.fill: parent
-                        onClicked: root.press(key.modelData)
                     }
                 }
             }

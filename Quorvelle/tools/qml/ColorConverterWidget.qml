@@ -121,10 +121,12 @@ Item {
                     }
                 }
 
-                MouseArea {
+                ButtonBase {
                     id: area
 
                     anchors.fill: parent
+                    accessibleName: "Copy the colour"
+                    hoverEnabled: false
                     onClicked: {
                         const result = work.result();
                         if (result !== undefined && root.copy)

@@ -52,11 +52,13 @@ Item {
         }
     }
 
-    MouseArea {
+    ButtonBase {
         id: area
 
         objectName: "modeButton"
         anchors.fill: parent
+        accessibleName: root.toolTipText
+        hoverEnabled: false
         onClicked: root.chosen(root.figures.next)
     }
 

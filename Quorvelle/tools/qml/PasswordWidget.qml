@@ -98,10 +98,12 @@ Item {
                     trigger: root.copies
                 }
 
-                MouseArea {
+                ButtonBase {
                     id: area
 
                     anchors.fill: parent
+                    accessibleName: "Copy a new password"
+                    hoverEnabled: false
                     onClicked: root.copyNew()
                 }
 

@@ -59,10 +59,12 @@ Item {
         }
     }
 
-    MouseArea {
+    ButtonBase {
         id: area
 
         anchors.fill: parent
+        accessibleName: root.figures.tooltip
+        hoverEnabled: false
         onClicked: {
             if (root.open && root.figures.url !== "")
                 root.open(root.figures.port);

@@ -26,21 +26,20 @@ Item {
         id: hover
     }
 
-    MouseArea {
+    ButtonBase {
         id: area
 
+        objectName: "copyButton"
         anchors.fill: parent
-        acceptedButtons: Qt.LeftButton | Qt.RightButton
-        onClicked: function(mouse) {
-            if (mouse.button === Qt.RightButton)
-                menu.popup(mouse.x, mouse.y);
-            else
-                root.copyRequested();
-        }
+        accessibleName: root.shownText
+        Accessible.description: "Click to copy"
+        hasMenu: true
+        onClicked: root.copyRequested()
+        onMenuRequested: (x, y) => menu.popup(x, y)
     }
 
     PanelToolTip {
-        visible: root.isHovered && !deleteArea.containsMouse && !menu.visible
+        visible: root.isHovered && !deleteButton.hovered && !menu.visible
         text: "Click to copy"
     }
 
@@ -61,36 +60,36 @@ Item {
         textFormat: Text.PlainText
     }
 
-    Rectangle {
+    ButtonBase {
+        id: deleteButton
+
         objectName: "deleteButton"
         anchors.right: parent.right
         anchors.rightMargin: 10
         anchors.verticalCenter: parent.verticalCenter
         width: 20
         height: 20
-        radius: 10
-        color: Qt.rgba(1, 1, 1, 0.1)
-        // It shows only under the pointer, so a list of snippets reads as a list of texts.
+        accessibleName: "Delete"
+        // It shows only under the pointer, so a list of snippets reads as a list of texts; a screen
+        // reader still finds it.
         opacity: root.isHovered ? 1 : 0
+        onClicked: root.deleteRequested()
 
-        Symbol {
-            anchors.centerIn: parent
-            name: "xmark"
-            size: 9
-            color: "white"
-        }
-
-        MouseArea {
-            id: deleteArea
-
+        Rectangle {
             anchors.fill: parent
-            hoverEnabled: true
-            enabled: root.isHovered
-            onClicked: root.deleteRequested()
+            radius: 10
+            color: Qt.rgba(1, 1, 1, 0.1)
+
+            Symbol {
+                anchors.centerIn: parent
+                name: "xmark"
+                size: 9
+                color: "white"
+            }
         }
 
         PanelToolTip {
-            visible: deleteArea.containsMouse
+            visible: deleteButton.hovered
             text: "Delete"
         }
     }

@@ -97,10 +97,11 @@ Item {
         }
     }
 
-    MouseArea {
+    ButtonBase {
         id: area
 
         anchors.fill: press
+        accessibleName: "Copy the counts"
         hoverEnabled: true
         onClicked: {
             const summary = work.result();
@@ -111,7 +112,7 @@ Item {
 
     PanelToolTip {
         objectName: "toolTip"
-        visible: area.containsMouse
+        visible: area.hovered
         text: "Counts for the text on the clipboard. Click to copy them."
     }
 }

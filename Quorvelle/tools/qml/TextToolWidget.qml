@@ -114,11 +114,13 @@ Item {
                     }
                 }
 
-                MouseArea {
+                ButtonBase {
                     id: area
 
                     objectName: "mainButton"
                     anchors.fill: parent
+                    accessibleName: root.toolTipText
+                    hoverEnabled: false
                     onClicked: {
                         const result = work.result();
                         if (result !== undefined && root.copy)

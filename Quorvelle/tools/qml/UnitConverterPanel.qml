@@ -67,8 +67,13 @@ FocusScope {
                             font.weight: segment.selected ? Font.DemiBold : Font.Normal
                         }
 
-                        MouseArea {
+                        ButtonBase {
                             anchors.fill: parent
+                            hoverEnabled: false
+                            accessibleName: segment.modelData.title
+                            Accessible.role: Accessible.RadioButton
+                            Accessible.checkable: true
+                            Accessible.checked: segment.selected
                             onClicked: root.settings.chooseUnitCategory(segment.modelData.name)
                         }
                     }

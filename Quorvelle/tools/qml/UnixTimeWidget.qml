@@ -63,10 +63,12 @@ Item {
         }
     }
 
-    MouseArea {
+    ButtonBase {
         id: area
 
         anchors.fill: press
+        accessibleName: "Copy the Unix time"
+        hoverEnabled: false
         onClicked: root.copy(root.seconds)
     }
 }

@@ -4,7 +4,7 @@ import Quorvelle
 
 // The pull-down that picks a language: a capsule with the title and a chevron; its entries are the
 // engine's languages by name, loaded afresh each time it opens, after "Detect Language" where allowed.
-Item {
+ButtonBase {
     id: root
 
     required property TranslatePanel panel
@@ -16,9 +16,10 @@ Item {
     implicitHeight: 30
     implicitWidth: 120
 
+    accessibleName: root.title
     Accessible.role: Accessible.ButtonMenu
-    Accessible.name: root.title
-    Accessible.onPressAction: root.open()
+    hoverEnabled: false
+    onClicked: root.open()
 
     function open() {
         root.panel.loadLanguages();
@@ -60,11 +61,6 @@ Item {
             font.weight: Font.Bold
             color: SystemColors.secondaryText
         }
-    }
-
-    MouseArea {
-        anchors.fill: parent
-        onClicked: root.open()
     }
 
     // The detection entry and its divider are taken out of a menu without detection rather than

@@ -149,19 +149,20 @@ Item {
                         onChosen: identifier => root.panel.chooseSource(identifier)
                     }
 
-                    Item {
+                    ButtonBase {
+                        id: swapButton
+
                         objectName: "swapButton"
                         implicitWidth: 30
                         implicitHeight: 30
                         enabled: root.panel.canSwap
                         opacity: enabled ? 1 : 0.4
-                        Accessible.role: Accessible.Button
-                        Accessible.name: "Swap languages"
-                        Accessible.onPressAction: root.panel.swap()
+                        accessibleName: "Swap languages"
+                        onClicked: root.panel.swap()
 
                         PressStyle {
                             anchors.fill: parent
-                            pressed: swapArea.pressed
+                            pressed: swapButton.pressed
                             pressScale: 0.9
                             cornerRadius: 15
 
@@ -180,16 +181,8 @@ Item {
                             }
                         }
 
-                        MouseArea {
-                            id: swapArea
-
-                            anchors.fill: parent
-                            hoverEnabled: true
-                            onClicked: root.panel.swap()
-                        }
-
                         PanelToolTip {
-                            visible: swapArea.containsMouse
+                            visible: swapButton.hovered
                             text: "Swap languages"
                         }
                     }
@@ -300,63 +293,74 @@ Item {
 
                         Item { Layout.fillWidth: true }
 
-                        PressStyle {
-                            pressed: pasteArea.pressed
-                            pressScale: 0.9
+                        ButtonBase {
+                            id: pasteButton
 
-                            Row {
-                                spacing: 4
+                            objectName: "pasteButton"
+                            implicitWidth: pasteLook.implicitWidth
+                            implicitHeight: pasteLook.implicitHeight
+                            accessibleName: "Paste"
+                            // Through the editor's guard: cut to what the service is sent, saying so.
+                            onClicked: editor.PasteGuard.pasteOver()
 
-                                Symbol {
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    name: "doc.on.clipboard"
-                                    size: 11
-                                    color: SystemColors.secondaryText
-                                }
+                            PressStyle {
+                                id: pasteLook
 
-                                Text {
-                                    text: "Paste"
-                                    color: SystemColors.secondaryText
-                                    font.pixelSize: 11
-                                    font.weight: Font.Medium
-                                }
-                            }
-
-                            MouseArea {
-                                id: pasteArea
-
-                                objectName: "pasteButton"
                                 anchors.fill: parent
-                                // Through the editor's guard: cut to what the service is sent, saying so.
-                                onClicked: editor.PasteGuard.pasteOver()
+                                pressed: pasteButton.pressed
+                                pressScale: 0.9
+
+                                Row {
+                                    spacing: 4
+
+                                    Symbol {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        name: "doc.on.clipboard"
+                                        size: 11
+                                        color: SystemColors.secondaryText
+                                    }
+
+                                    Text {
+                                        // The button itself carries the text for a screen reader.
+                                        Accessible.ignored: true
+                                        text: "Paste"
+                                        color: SystemColors.secondaryText
+                                        font.pixelSize: 11
+                                        font.weight: Font.Medium
+                                    }
+                                }
                             }
                         }
 
-                        PressStyle {
+                        ButtonBase {
+                            id: clearButton
+
                             objectName: "clearButton"
                             visible: root.state.input.length > 0
-                            pressed: clearArea.pressed
-                            pressScale: 0.9
-
-                            Symbol {
-                                name: "xmark.circle.fill"
-                                size: 13
-                                color: root.tertiary
+                            implicitWidth: clearLook.implicitWidth
+                            implicitHeight: clearLook.implicitHeight
+                            accessibleName: "Clear"
+                            onClicked: {
+                                root.panel.clear();
+                                editor.forceActiveFocus();
                             }
 
-                            MouseArea {
-                                id: clearArea
+                            PressStyle {
+                                id: clearLook
 
                                 anchors.fill: parent
-                                hoverEnabled: true
-                                onClicked: {
-                                    root.panel.clear();
-                                    editor.forceActiveFocus();
+                                pressed: clearButton.pressed
+                                pressScale: 0.9
+
+                                Symbol {
+                                    name: "xmark.circle.fill"
+                                    size: 13
+                                    color: root.tertiary
                                 }
                             }
 
                             PanelToolTip {
-                                visible: clearArea.containsMouse
+                                visible: clearButton.hovered
                                 text: "Clear"
                             }
                         }

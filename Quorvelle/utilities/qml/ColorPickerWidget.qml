@@ -47,12 +47,12 @@ Item {
         }
     }
 
-    MouseArea {
+    ButtonBase {
         id: area
 
         objectName: "button"
         anchors.fill: parent
-        hoverEnabled: true
+        accessibleName: "Pick a colour"
         onClicked: {
             if (typeof root.pick === "function")
                 root.pick();
@@ -60,7 +60,7 @@ Item {
     }
 
     PanelToolTip {
-        visible: area.containsMouse
+        visible: area.hovered
         text: "Pick a colour on screen. Its hex value is copied."
     }
 }

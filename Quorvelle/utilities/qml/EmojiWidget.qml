@@ -33,7 +33,7 @@ Item {
                 Repeater {
                     model: root.emoji
 
-                    Item {
+                    ButtonBase {
                         id: cell
 
                         required property string modelData
@@ -42,10 +42,16 @@ Item {
                         objectName: "emoji" + index
                         width: 22
                         height: 22
+                        // The character itself, which a screen reader names.
+                        accessibleName: cell.modelData
+                        onClicked: {
+                            if (typeof root.copy === "function")
+                                root.copy(cell.index);
+                        }
 
                         PressStyle {
                             anchors.fill: parent
-                            pressed: cellArea.pressed
+                            pressed: cell.pressed
                             pressScale: 0.9
 
                             Text {
@@ -63,15 +69,6 @@ Item {
                             }
                         }
 
-                        MouseArea {
-                            id: cellArea
-
-                            anchors.fill: parent
-                            onClicked: {
-                                if (typeof root.copy === "function")
-                                    root.copy(cell.index);
-                            }
-                        }
                     }
                 }
             }
@@ -84,7 +81,7 @@ Item {
 
                 PressStyle {
                     anchors.fill: parent
-                    pressed: plusArea.pressed && root.canOpenPicker
+                    pressed: plusArea.pressed
                     pressScale: 0.9
                     cornerRadius: 8
 
@@ -104,12 +101,14 @@ Item {
                     }
                 }
 
-                MouseArea {
+                ButtonBase {
                     id: plusArea
 
                     objectName: "plus"
                     anchors.fill: parent
                     enabled: root.canOpenPicker
+                    hoverEnabled: false
+                    accessibleName: "All emoji and symbols"
                     onClicked: {
                         if (typeof root.openPicker === "function")
                             root.openPicker();

@@ -68,12 +68,14 @@ Item {
         }
     }
 
-    MouseArea {
+    ButtonBase {
         id: area
 
         objectName: "button"
         anchors.fill: parent
-        hoverEnabled: true
+        accessibleName: "Keep awake"
+        Accessible.checkable: true
+        Accessible.checked: root.isOn
         onClicked: {
             if (typeof root.toggle === "function")
                 root.toggle();
@@ -82,7 +84,7 @@ Item {
 
     PanelToolTip {
         objectName: "toolTip"
-        visible: area.containsMouse
+        visible: area.hovered
         text: root.isOn ? "The computer stays awake. Click to let it sleep."
                         : "Click to keep the computer and its display awake."
     }

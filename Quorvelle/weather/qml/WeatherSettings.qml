@@ -156,7 +156,7 @@ Item {
                             anchors.fill: parent
                             radius: 6
                             color: Qt.rgba(1, 1, 1, 0.06)
-                            visible: hover.containsMouse
+                            visible: hover.hovered
                         }
 
                         Row {
@@ -185,10 +185,11 @@ Item {
                             }
                         }
 
-                        MouseArea {
+                        ButtonBase {
                             id: hover
 
                             anchors.fill: parent
+                            accessibleName: [row.modelData.name, row.modelData.country ?? ""].filter(part => part !== "").join(", ")
                             hoverEnabled: true
                             onClicked: {
                                 root.weather.place = row.modelData;

@@ -614,11 +614,11 @@ TEST_F(ShelfViewTest, ASkippedCopyIsToldWhereTheUndoNoticeFloats)
     EXPECT_TRUE(find("skippedText")->isVisible());
     EXPECT_EQ(find("skippedText")->property("text").toString(), skipped);
     EXPECT_FALSE(find("undoText")->isVisible());
-    EXPECT_FALSE(find("undoButton")->parentItem()->isVisible());
+    EXPECT_FALSE(find("undoButton")->isVisible());
 
     clipboard->setProperty("undoableCount", 1);
     EXPECT_TRUE(find("undoText")->isVisible());
-    EXPECT_TRUE(find("undoButton")->parentItem()->isVisible());
+    EXPECT_TRUE(find("undoButton")->isVisible());
     EXPECT_FALSE(find("skippedText")->isVisible());
     clipboard->setProperty("undoableCount", 0);
     clipboard->setProperty("skippedNotice", QString());

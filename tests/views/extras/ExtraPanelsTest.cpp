@@ -30,7 +30,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
+#include <string>
 
 #include <sys/stat.h>
 
@@ -134,7 +136,7 @@ protected:
         context->adoptExtras(std::make_unique<ExtraModels>(services));
         view = harness.loadPopover("WidgetSettingsView",
             {{"settingsState", QVariant::fromValue(&state)}, {"context", QVariant::fromValue(context.get())}},
-            WidgetSettingsState::size(std::nullopt), scheduler);
+            WidgetSettingsState::size(std::nullopt), scheduler, [this](bool shown) { dismissals += shown ? 0 : 1; });
         scheduler.advance(200ms);
     }
     ~ExtraPanelsTest() override
@@ -247,6 +249,8 @@ protected:
     FakeScheduler scheduler;
     ViewHarness harness;
     QQuickItem* view = nullptr;
+    // How often the popover asked to be dismissed.
+    int dismissals = 0;
 };
 
 TEST_F(ExtraPanelsTest, EachExtraKindOpensItsOwnPanelAndOthersNothing)
@@ -482,6 +486,63 @@ TEST_F(ExtraPanelsTest, TheAlarmPanelSwitchesSetsTimeAndSnooze)
     typeInto("timeField", "99:77");
     EXPECT_EQ(alarm.hour(), inTwoHours.hour());
     EXPECT_EQ(text("timeField"), ExtraPanelFigures::timeField(inTwoHours.hour(), inTwoHours.minute()));
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+// The alarm's and the countdown's panels open with the keyboard in their first field, its text
+// selected so that what is typed replaces it; Tab and Shift+Tab go on to the next control and back,
+// and Escape closes the popover from inside the field. Each panel is opened twice, as users come back.
+TEST_F(ExtraPanelsTest, TheAlarmAndCountdownPanelsTakeTheKeyboard)
+{
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    AlarmClock& alarm = *extras().alarm();
+    const struct {
+        DockWidget kind;
+        // The field with the keyboard at the start, what is typed there, and what it then stores.
+        const char* field;
+        const char* typed;
+        std::function<bool()> stored;
+        // The control Tab goes to from the field.
+        const char* next;
+    } cases[] = {
+        {DockWidget::alarm, "timeField", "21:15", [&] { return alarm.hour() == 21 && alarm.minute() == 15; }, "snooze5"},
+        {DockWidget::countdown, "titleField", "Launch", [&] { return defaults().string("countdownTitle") == "Launch"; },
+         "dateField"},
+    };
+    for (int round = 1; round <= 2; ++round) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.field) + ", round " + std::to_string(round));
+            alarm.setHour(7);
+            alarm.setMinute(30);
+            extras().timeTiles()->setCountdownTitle(QStringLiteral("Holiday"));
+            if (round > 1 || &c != &cases[0]) {
+                // Opened again once the last one has gone, as the tile's next click does.
+                view = harness.showPopover();
+                ASSERT_NE(view, nullptr);
+                scheduler.advance(200ms);
+            }
+            ASSERT_NE(open(c.kind, QStringLiteral("extra-keyboard-%1-%2").arg(c.field).arg(round)), nullptr)
+                << harness.messages().join('\n').toStdString();
+            QQuickItem* field = find(c.field);
+            ASSERT_NE(field, nullptr);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 20000));
+            // Typed straight away, without a click: it replaces what the field showed.
+            for (const char character : std::string(c.typed))
+                QTest::keyClick(view->window(), character);
+            QTest::keyClick(view->window(), Qt::Key_Return);
+            EXPECT_TRUE(c.stored()) << text(c.field).toStdString();
+
+            QTest::keyClick(view->window(), Qt::Key_Tab);
+            EXPECT_TRUE(find(c.next)->hasActiveFocus());
+            QTest::keyClick(view->window(), Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_TRUE(field->hasActiveFocus());
+
+            const int before = dismissals;
+            QTest::keyClick(view->window(), Qt::Key_Escape);
+            scheduler.advance(500ms);
+            EXPECT_EQ(dismissals, before + 1);
+        }
+    }
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
