@@ -1,5 +1,7 @@
 #include "AgentsModel.h"
 
+#include "AgentsLog.h"
+
 #include "platform/Clock.h"
 #include "platform/FolderWatch.h"
 #include "platform/Paths.h"
@@ -19,8 +21,11 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtCore/QPointer>
+#include <QtCore/QStringList>
 #include <QtCore/QProcessEnvironment>
 #include <QtCore/QThread>
+
+#include <algorithm>
 
 namespace quorvelle {
 
@@ -60,6 +65,21 @@ AgentsModel::AgentsModel(AppSettings& settings, Services services, pellandrine::
         const Collected collected = m_collection.result();
         if (m_folderWatch && collected.watchedFolders)
             m_folderWatch->watch(*collected.watchedFolders);
+        if (lcAgents().isDebugEnabled()) {
+            QStringList perTool;
+            for (const pellandrine::AgentKind& kind : pellandrine::AgentKind::allCases()) {
+                const auto count = collected.sessions ? std::count_if(collected.sessions->cbegin(),
+                                                                      collected.sessions->cend(),
+                                                                      [kind](const AgentSession& session) {
+                                                                          return session.kind == kind;
+                                                                      })
+                                                      : 0;
+                perTool.append(QStringLiteral("%1 %2").arg(kind.rawValue()).arg(count));
+            }
+            qCDebug(lcAgents).noquote() << "refresh:" << (collected.sessions ? perTool.join(QStringLiteral(", "))
+                                                                            : QStringLiteral("nothing changed"))
+                                        << QStringLiteral("(%1 ms)").arg(m_refreshTime.elapsed());
+        }
         if (collected.sessions) {
             ++m_appliedCollections;
             applySessions(*collected.sessions);
@@ -107,6 +127,7 @@ void AgentsModel::refresh()
     if (m_isRefreshing)
         return;
     m_isRefreshing = true;
+    m_refreshTime.start();
     pellandrine::FolderChanges changes
         = FolderWatch::changesForRefresh(m_folderWatch, m_refreshesSinceFullListing, fullListingEvery);
     const bool listingMayChange = changes.everything || !changes.folders.isEmpty();

@@ -7,6 +7,7 @@
 #include <PellandrineCore/agents/AgentSessionReader.h>
 #include <PellandrineCore/agents/SessionCollector.h>
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFutureWatcher>
 #include <QtCore/QList>
 #include <QtCore/QObject>
@@ -133,6 +134,8 @@ private:
     QTimer m_timer;
     bool m_started = false;
     bool m_isRefreshing = false;
+    // Since the refresh under way began, for the debug trace.
+    QElapsedTimer m_refreshTime;
     bool m_hasLoadedOnce = false;
     // One low-priority thread: collections run one after the other, away from the main thread.
     QThreadPool m_pool;

@@ -1,5 +1,7 @@
 #include "Assistant.h"
 
+#include "AssistantLog.h"
+
 #include "buddy/Buddy.h"
 #include "platform/Clock.h"
 #include "platform/LanguageModelSession.h"
@@ -7,6 +9,7 @@
 #include <PellandrineCore/assistant/AssistantInstructions.h>
 #include <PellandrineCore/assistant/ModelText.h>
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QJsonObject>
 #include <QtCore/QThread>
 
@@ -158,6 +161,7 @@ void Assistant::send(const std::optional<QString>& text)
 
 void Assistant::answerByFallback(int index, const QString& question)
 {
+    qCDebug(lcAssistant) << "answered without a model: none is available";
     m_turns.setAnswer(index, m_actions.fallbackCommand(question));
     m_buddy.keepLively(livelySeconds);
     m_buddy.fire(QStringLiteral("nod"));
@@ -198,7 +202,13 @@ void Assistant::askModel(int index, const QString& question)
         m_session = makeSession();
     m_question = std::make_unique<QObject>();
     m_questionIndex = index;
-    m_session->respond(question, m_question.get(), [this, index](LanguageModelSession::Result result) {
+    // The size of the question and the answer's outcome only: what is asked and said stays out of logs.
+    qCDebug(lcAssistant) << "question sent to the model:" << question.size() << "characters";
+    QElapsedTimer waiting;
+    waiting.start();
+    m_session->respond(question, m_question.get(), [this, index, waiting](LanguageModelSession::Result result) {
+        qCDebug(lcAssistant) << "model" << (std::holds_alternative<QString>(result) ? "answered" : "failed") << "in"
+                             << waiting.elapsed() << "ms";
         if (auto* failure = std::get_if<LanguageModelSession::Failure>(&result))
             finishModelAnswer(index, QStringLiteral("Sorry, I could not do that. ") + failure->description, true);
         else

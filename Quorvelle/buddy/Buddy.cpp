@@ -1,5 +1,7 @@
 #include "Buddy.h"
 
+#include "BuddyLog.h"
+
 #include "agents/AgentsModel.h"
 #include "platform/Clock.h"
 #include "platform/PointerMotion.h"
@@ -271,7 +273,9 @@ void Buddy::updateLook()
 
 bool Buddy::fire(const QString& trigger)
 {
-    return m_player && m_player->fire(trigger);
+    const bool played = m_player && m_player->fire(trigger);
+    qCDebug(lcBuddy).noquote() << "animation" << trigger << (played ? "played" : "not played: no player or no such trigger");
+    return played;
 }
 
 void Buddy::setAnchor(QQuickItem* item)

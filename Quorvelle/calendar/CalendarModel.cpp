@@ -1,9 +1,13 @@
 #include "CalendarModel.h"
 
+#include "CalendarLog.h"
+
 #include "platform/Clock.h"
 #include "platform/Scheduler.h"
 
 #include <PellandrineCore/weather/MeetingLink.h>
+
+#include <QtCore/QElapsedTimer>
 
 #include <algorithm>
 
@@ -56,8 +60,16 @@ void CalendarModel::reload()
     const QDateTime dayStart = now.toTimeZone(m_zone).date().startOfDay(m_zone);
     const QDateTime todayEnd = dayStart.addSecs(kDaySeconds);
     const QDateTime windowEnd = todayEnd.addSecs(kDaySeconds);
-    m_store.fetchEvents(dayStart, windowEnd, this,
-        [this, now, todayEnd](CalendarStore::Events events) { apply(events, now, todayEnd); });
+    QElapsedTimer reading;
+    reading.start();
+    m_store.fetchEvents(dayStart, windowEnd, this, [this, now, todayEnd, reading](CalendarStore::Events events) {
+        // How many, never what: event titles and places are the user's own.
+        if (events)
+            qCDebug(lcCalendar) << "events read:" << events->size() << "in" << reading.elapsed() << "ms";
+        else
+            qCDebug(lcCalendar) << "events not read: no access to the calendars";
+        apply(events, now, todayEnd);
+    });
 }
 
 void CalendarModel::apply(const CalendarStore::Events& events, const QDateTime& now, const QDateTime& todayEnd)

@@ -76,6 +76,7 @@ ClipCapture::Result ClipCapture::read(PasteboardContent& content, const QString&
             Result result;
             result.kind = ClipKind::file;
             result.text = paths.join(QLatin1Char('\n'));
+            result.bytes = list->size();
             return result;
         }
     }
@@ -110,6 +111,7 @@ ClipCapture::Result ClipCapture::read(PasteboardContent& content, const QString&
             if (std::optional<QString> name = storeImage(imageFolder, png, &result.imageFailure)) {
                 result.kind = ClipKind::image;
                 result.imageFileName = std::move(name);
+                result.bytes = png.size();
                 return result;
             }
         }
@@ -132,6 +134,7 @@ ClipCapture::Result ClipCapture::read(PasteboardContent& content, const QString&
     // Kept exactly as copied; only the kind is judged on the trimmed form.
     result.kind = ClipKind::classify(text);
     result.text = std::move(text);
+    result.bytes = bytes->size();
     return result;
 }
 

@@ -28,6 +28,8 @@ public:
         QString owner;
         // A picture that could not be stored (the text was tried instead), for the log.
         QString imageFailure;
+        // How many bytes the recorded content came to, for the debug trace.
+        qint64 bytes = 0;
     };
 
     // Reads the content; every request that fails ends the capture, so an owner that did not

@@ -1,6 +1,7 @@
 #include "ClipboardModel.h"
 
 #include "ClipCapture.h"
+#include "ClipboardLog.h"
 #include "dock/AppSettings.h"
 #include "platform/BackgroundWork.h"
 #include "platform/Clock.h"
@@ -11,6 +12,7 @@
 #include <PellandrineCore/clipboard/SensitiveText.h>
 #include <PellandrineCore/store/JSONFileStore.h>
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
@@ -264,8 +266,13 @@ void ClipboardModel::save()
     }
     m_saving = true;
     m_saveAgain = false;
-    BackgroundWork::run(this, m_savePool.get(), saveWork(), [this](const std::optional<QString>& error) {
+    QElapsedTimer saving;
+    saving.start();
+    BackgroundWork::run(this, m_savePool.get(), saveWork(),
+                        [this, saving, clips = m_library.items.size()](const std::optional<QString>& error) {
         m_saving = false;
+        qCDebug(lcClipboard).nospace() << "history " << (error ? "not saved" : "saved") << ": " << clips
+                                       << " clips, " << saving.elapsed() << " ms";
         if (error)
             m_log.saveFailed(m_store.url(), QStringLiteral("cannot save clipboard library"), *error, this,
                              [this] { save(); });

@@ -1,10 +1,13 @@
 #include "ClipboardModel.h"
 
 #include "ClipCapture.h"
+#include "ClipboardLog.h"
 #include "dock/AppSettings.h"
 #include "platform/BackgroundWork.h"
 #include "platform/Pasteboard.h"
 #include "platform/SystemLog.h"
+
+#include <QtCore/QElapsedTimer>
 
 namespace quorvelle {
 
@@ -30,21 +33,39 @@ void ClipboardModel::pollPasteboard()
     m_lastChangeCount = count;
     setCurrentItemID({});
 
-    if (!m_settings.clipboardEnabled())
+    if (!m_settings.clipboardEnabled()) {
+        qCDebug(lcClipboard) << "copy not recorded: the history is switched off";
         return;
+    }
     const std::optional<QString> source = m_pasteboard.frontmostApplication();
-    if (source && m_settings.ignoredBundleIDs().contains(*source))
+    if (source && m_settings.ignoredBundleIDs().contains(*source)) {
+        qCDebug(lcClipboard) << "copy not recorded: its application is on the ignore list";
         return;
+    }
 
     // Another program's content is read on the worker: an owner that answers slowly, or never,
     // holds up that copy only, never the main thread.
     m_capturing = true;
+    QElapsedTimer reading;
+    reading.start();
     std::shared_ptr<PasteboardContent> content = m_pasteboard.content(kCaptureIdle);
     BackgroundWork::run(
         this, m_capturePool.get(),
         [content, folder = imageFolder()] { return ClipCapture::read(*content, folder); },
-        [this, source](const ClipCapture::Result& result) {
+        [this, source, reading](const ClipCapture::Result& result) {
             m_capturing = false;
+            // Only the kind and the size: what was copied stays out of every log.
+            if (result.kind)
+                qCDebug(lcClipboard).nospace().noquote() << "copy read: " << result.kind->rawValue() << ", " << result.bytes
+                                               << " bytes, " << reading.elapsed() << " ms";
+            else if (result.skipped == PasteboardContent::Failure::none)
+                qCDebug(lcClipboard).nospace()
+                    << "copy not recorded: concealed, empty or of no readable type (" << reading.elapsed() << " ms)";
+            else
+                qCDebug(lcClipboard).nospace()
+                    << "copy skipped: the owner "
+                    << (result.skipped == PasteboardContent::Failure::silent ? "fell silent" : "offered too much")
+                    << " (" << reading.elapsed() << " ms)";
             if (!result.imageFailure.isEmpty())
                 m_log.write(QStringLiteral("cannot save clipboard image"), result.imageFailure);
             if (result.skipped != PasteboardContent::Failure::none) {

@@ -17,6 +17,7 @@
 #include <PellandrineCore/disk/FindingGroup.h>
 
 #include <QtCore/QDateTime>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QObject>
@@ -407,6 +408,8 @@ private:
 
     int m_generation = 0;
     std::optional<Scan> m_scan;
+    // Since the newest scan began, for the debug trace.
+    QElapsedTimer m_scanTime;
     // The current scan's progress, posted by its threads and taken here at most every interval.
     std::shared_ptr<pellandrine::DiskScanProgressRelay> m_relay;
     std::optional<LanguageModel::Availability> m_availability;

@@ -1,6 +1,7 @@
 #include "DiskDoctor.h"
 
 #include "DiskCleaner.h"
+#include "DiskDoctorLog.h"
 
 #include "buddy/Buddy.h"
 #include "platform/BackgroundWork.h"
@@ -57,6 +58,8 @@ void DiskDoctor::start(const Source& source)
     // Asked now, so the answer is in by the time the results want a headline.
     refreshAvailability();
 
+    qCDebug(lcDiskDoctor).noquote() << "scan" << generation << "started:" << source.title;
+    m_scanTime.start();
     std::stop_source stop;
     m_scan = Scan{generation, stop};
     auto relay = std::make_shared<pellandrine::DiskScanProgressRelay>(progressInterval.count());
@@ -94,16 +97,22 @@ void DiskDoctor::walkEnded(int generation, const Source& source, const std::stop
                            const pellandrine::DiskScanOutcome& outcome)
 {
     if (outcome.cancelled || stop.stop_requested()) {
+        qCDebug(lcDiskDoctor) << "scan" << generation << "cancelled";
         fail(generation, source, std::nullopt);
         return;
     }
     if (!outcome.result) {
+        qCDebug(lcDiskDoctor) << "scan" << generation << "failed after" << m_scanTime.elapsed() << "ms";
         fail(generation, source, outcome.error);
         return;
     }
     // A superseded walk leaves everything, Buddy's thinking included, to the newer scan.
     if (generation != m_generation)
         return;
+    if (const DiskItemPtr& root = outcome.result->root)
+        qCDebug(lcDiskDoctor) << "scan" << generation << "walked:" << root->fileCount << "files," << root->size
+                              << "bytes," << outcome.result->skipped.size() << "folders unread,"
+                              << m_scanTime.elapsed() << "ms";
     if (m_relay) {
         if (const auto last = m_relay->flush())
             setProgress(*last);

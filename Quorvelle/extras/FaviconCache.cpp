@@ -1,5 +1,7 @@
 #include "FaviconCache.h"
 
+#include "ExtrasLog.h"
+
 #include "platform/BackgroundWork.h"
 #include "web/WebAnswer.h"
 
@@ -121,12 +123,17 @@ void FaviconCache::fetch(const QString& host)
     request.redirects = WebTransfer::Redirects::noLessSafe;
     WebAnswer::get(std::move(request), this, [this, host](const WebAnswer& taken) {
         const std::optional<QByteArray> answer = taken.okBody();
-        if (!answer)
+        if (!answer) {
+            qCDebug(lcExtras) << "site icon not fetched: status" << taken.status;
             return;
+        }
         const QByteArray body = *answer;
         const QImage image = faviconCacheDecode(body);
-        if (image.isNull())
+        if (image.isNull()) {
+            qCDebug(lcExtras) << "site icon refused: not an image," << body.size() << "bytes";
             return;
+        }
+        qCDebug(lcExtras) << "site icon kept:" << body.size() << "bytes";
         keep(host, image);
         // Only what made an image is kept, exactly as the site sent it.
         const auto name = fileName(host);

@@ -1,5 +1,7 @@
 #include "PomodoroTimer.h"
 
+#include "FocusLog.h"
+
 #include "platform/Clock.h"
 #include "platform/SystemSound.h"
 #include "platform/UserDefaults.h"
@@ -203,6 +205,9 @@ void PomodoroTimer::advance(bool completed)
                 next = Phase::longBreak;
         }
     }
+    qCDebug(lcFocus).noquote() << "focus timer:" << rawValue(m_phase) << (completed ? "completed" : "skipped")
+                               << "then" << rawValue(next) << "with" << m_completedFocusSessions
+                               << "focus sessions done today";
     setPhase(next);
     setPausedRemaining(phaseLength());
 }

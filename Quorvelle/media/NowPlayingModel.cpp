@@ -1,5 +1,7 @@
 #include "NowPlayingModel.h"
 
+#include "MediaLog.h"
+
 #include "platform/AppIconSource.h"
 #include "platform/MediaPlayers.h"
 #include "platform/Scheduler.h"
@@ -138,7 +140,17 @@ void NowPlayingModel::readAll(const QList<Player>& asked)
                 results.append(*result);
             self->m_isReading = false;
             const State& shown = self->m_state;
-            self->setState(choose(results, shown.kind == Kind::Track ? shown.player.busName : QString()));
+            const State chosen = choose(results, shown.kind == Kind::Track ? shown.player.busName : QString());
+            // On a change only: the players are read every few seconds.
+            if (chosen.player.busName != shown.player.busName || chosen.kind != shown.kind)
+                qCDebug(lcMedia).noquote() << "player chosen:"
+                                           << (chosen.player.busName.isEmpty() ? QStringLiteral("none")
+                                                                               : chosen.player.busName)
+                                           << "of" << results.size() << "asked,"
+                                           << (chosen.kind != Kind::Track ? "nothing playing"
+                                               : chosen.isPlaying       ? "playing"
+                                                                        : "paused");
+            self->setState(chosen);
         });
     }
 }

@@ -1,5 +1,7 @@
 #include "BuddyNoticeCenter.h"
 
+#include "NoticesLog.h"
+
 #include "buddy/Buddy.h"
 #include "platform/Clock.h"
 #include "platform/Scheduler.h"
@@ -33,12 +35,23 @@ void BuddyNoticeCenter::enqueue(const QList<BuddyNotice>& notices)
 void BuddyNoticeCenter::showCurrent()
 {
     const std::optional<QRectF> bar = m_bar ? m_bar->barFrame() : std::nullopt;
-    if (!m_queue.current() || !bar || !m_bubblePanel)
+    if (!m_queue.current())
         return;
-    if (isOtherPanelOpen())
+    // The rule only: a notice's title and detail may quote what the user works on.
+    const QString rule = pellandrine::rawValue(m_queue.current()->rule());
+    if (!bar || !m_bubblePanel) {
+        qCDebug(lcNotices).noquote() << "notice" << rule << "held back: the bar is not on screen";
         return;
-    if (m_inboxPanel && m_inboxPanel->isShown())
+    }
+    if (isOtherPanelOpen()) {
+        qCDebug(lcNotices).noquote() << "notice" << rule << "held back: another panel is open";
         return;
+    }
+    if (m_inboxPanel && m_inboxPanel->isShown()) {
+        qCDebug(lcNotices).noquote() << "notice" << rule << "held back: the inbox is open";
+        return;
+    }
+    qCDebug(lcNotices).noquote() << "notice" << rule << "shown," << m_queue.pending().size() << "waiting";
     const BuddyNotice notice = *m_queue.current();
     m_currentWasShown = true;
     m_bar->peek(barPeekSeconds);

@@ -1,5 +1,7 @@
 #include "WebTransfer.h"
 
+#include "PlatformLog.h"
+
 #include <QtCore/QTimer>
 #include <QtNetwork/QSslSocket>
 #include <QtNetwork/QTcpSocket>
@@ -9,6 +11,28 @@
 namespace quorvelle {
 
 namespace {
+
+const char* webTransferOutcomeName(WebTransfer::Outcome outcome)
+{
+    using Outcome = WebTransfer::Outcome;
+    switch (outcome) {
+    case Outcome::complete:
+        return "complete";
+    case Outcome::tooLarge:
+        return "too large";
+    case Outcome::tooSlow:
+        return "too slow";
+    case Outcome::brokenOff:
+        return "broken off";
+    case Outcome::unreachable:
+        return "unreachable";
+    case Outcome::redirectRefused:
+        return "redirect refused";
+    case Outcome::sinkFailed:
+        return "not stored";
+    }
+    return "?";
+}
 
 // What the socket holds before we read it, and what one read takes: a peer that sends faster is
 // held back by TCP rather than by our memory.
@@ -44,6 +68,7 @@ WebTransfer::WebTransfer(Request request, QObject* owner, Done done, Sink sink)
     , m_deadline(new QTimer(this))
     , m_idle(new QTimer(this))
 {
+    m_started.start();
     m_deadline->setSingleShot(true);
     m_idle->setSingleShot(true);
     connect(m_deadline, &QTimer::timeout, this, [this] { finish(Outcome::tooSlow); });
@@ -364,6 +389,10 @@ void WebTransfer::finish(Outcome outcome, const QString& errorString)
     m_idle->stop();
     // Closed now, not at the next turn of the loop: nothing more is taken from the peer.
     dropSocket();
+    // The host only: a path or query may carry a key or what the user typed.
+    qCDebug(lcPlatform).nospace().noquote() << "web " << m_method.constData() << " to " << m_url.host() << ": "
+                                  << webTransferOutcomeName(outcome) << ", status " << m_status << ", " << m_taken
+                                  << " bytes, " << m_started.elapsed() << " ms";
     Result result;
     result.outcome = outcome;
     result.status = m_status;

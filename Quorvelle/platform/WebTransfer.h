@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QByteArray>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
@@ -95,6 +96,8 @@ private:
     QTimer* m_deadline;
     QTimer* m_idle;
     int m_redirectsFollowed = 0;
+    // Since the request began, for the debug trace.
+    QElapsedTimer m_started;
 
     // What came and is not yet parsed: at most one read's worth, plus an unfinished line.
     QByteArray m_pending;

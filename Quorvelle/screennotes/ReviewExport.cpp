@@ -1,12 +1,14 @@
 #include "ReviewExport.h"
 
 #include "ReviewRenderer.h"
+#include "ScreenNotesLog.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <PellandrineCore/store/JSONFileStore.h>
 
 #include <QtCore/QBuffer>
+#include <QtCore/QElapsedTimer>
 #include <QtGui/QPageLayout>
 #include <QtGui/QPageSize>
 #include <QtGui/QPainter>
@@ -65,6 +67,9 @@ bool ReviewExport::hasImage(const Snapshot& snapshot)
 ReviewExport::Outcome ReviewExport::writePNGs(const Snapshot& snapshot, const QString& chosen)
 {
     Outcome outcome;
+    QElapsedTimer writing;
+    writing.start();
+    qint64 bytes = 0;
     const QList<pellandrine::ReviewPage>& pages = snapshot.review.pages;
     const QStringList targets = pngTargets(chosen, int(pages.size()));
     QStringList failures;
@@ -84,8 +89,11 @@ ReviewExport::Outcome ReviewExport::writePNGs(const Snapshot& snapshot, const QS
             continue;
         }
         outcome.written << targets[i];
+        bytes += png.size();
     }
     outcome.error = failures.join(QStringLiteral("; "));
+    qCDebug(lcScreenNotes) << "PNG export:" << outcome.written.size() << "of" << pages.size() << "pages," << bytes
+                           << "bytes," << failures.size() << "failed," << writing.elapsed() << "ms";
     return outcome;
 }
 
@@ -96,6 +104,8 @@ ReviewExport::Outcome ReviewExport::writePDF(const Snapshot& snapshot, const QSt
         outcome.error = QStringLiteral("the review has no capture");
         return outcome;
     }
+    QElapsedTimer writing;
+    writing.start();
     QByteArray pdf;
     QBuffer file(&pdf);
     file.open(QIODevice::WriteOnly);
@@ -134,7 +144,10 @@ ReviewExport::Outcome ReviewExport::writePDF(const Snapshot& snapshot, const QSt
         }
         painter.end();
     }
-    if (const auto error = pellandrine::writeFileAtomically(path, pdf, pellandrine::userFileMode())) {
+    const auto error = pellandrine::writeFileAtomically(path, pdf, pellandrine::userFileMode());
+    qCDebug(lcScreenNotes) << "PDF export:" << snapshot.review.pages.size() << "pages," << pdf.size() << "bytes,"
+                           << (error ? "not written," : "written,") << writing.elapsed() << "ms";
+    if (error) {
         outcome.error = error->describe();
         return outcome;
     }

@@ -2,6 +2,7 @@
 
 namespace quorvelle {
 
-Q_LOGGING_CATEGORY(lcSettings, "quorvelle.settings")
+// Warnings and up unless turned on: nothing of this room's tracing prints by default.
+Q_LOGGING_CATEGORY(lcSettings, "quorvelle.settings", QtWarningMsg)
 
 } // namespace quorvelle

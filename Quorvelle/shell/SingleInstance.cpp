@@ -1,5 +1,7 @@
 #include "SingleInstance.h"
 
+#include "ShellLog.h"
+
 #include <PellandrineCore/store/PrivateFolder.h>
 
 #include <QtCore/QDataStream>
@@ -57,14 +59,20 @@ bool SingleInstance::claim()
         return false;
     }
     // The lock decides who is first even when two starts race; the socket only carries messages.
-    if (!m_lock.tryLock(0))
+    if (!m_lock.tryLock(0)) {
+        qCDebug(lcShell) << "single instance: another start holds the lock";
         return false;
+    }
     m_server = new QLocalServer(this);
     // Only our own user may connect: the socket file is created with mode 0600.
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     QLocalServer::removeServer(m_socketPath);
-    if (!m_server->listen(m_socketPath))
+    if (!m_server->listen(m_socketPath)) {
+        qCDebug(lcShell).noquote() << "single instance: first, but hand-overs cannot reach it:"
+                                   << m_server->errorString();
         return true; // still the only instance, just unreachable for hand-overs
+    }
+    qCDebug(lcShell) << "single instance: first, listening for hand-overs";
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnection);
     return true;
 }

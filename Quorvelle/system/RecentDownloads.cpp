@@ -1,10 +1,13 @@
 #include "RecentDownloads.h"
 
+#include "SystemRoomLog.h"
+
 #include "platform/BackgroundWork.h"
 
 #include <PellandrineCore/utilities/RecentFiles.h>
 
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QThread>
 #include <QtGui/QDesktopServices>
 
@@ -22,10 +25,14 @@ void RecentDownloads::load()
     if (m_isLoading)
         return;
     setLoading(true);
+    QElapsedTimer listing;
+    listing.start();
     BackgroundWork::run(
         this, QThreadPool::globalInstance(),
         [folder = m_folder] { return pellandrine::RecentFiles::newest(QDir(folder), count); },
-        [this](const QStringList& paths) {
+        [this, listing](const QStringList& paths) {
+            // How many, not which: file names are the user's own.
+            qCDebug(lcSystemRoom) << "recent downloads listed:" << paths.size() << "in" << listing.elapsed() << "ms";
             QList<QUrl> files;
             files.reserve(paths.size());
             for (const QString& path : paths)

@@ -1,5 +1,7 @@
 #include "CurrencyModel.h"
 
+#include "ToolsLog.h"
+
 #include "web/ServiceAddress.h"
 
 #include "time/DateText.h"
@@ -93,6 +95,7 @@ void CurrencyModel::fetchFeed()
             if (error.error == QJsonParseError::NoError && document.isObject())
                 rates = CurrencyRates::fromJson(document.object(), nullptr);
         }
+        qCDebug(lcTools) << "exchange rates:" << (rates ? "read" : body ? "not understood" : "no answer");
         fetched(rates ? std::optional(rates->positiveOnly()) : std::nullopt);
     });
 }

@@ -1,8 +1,11 @@
 #include "LiveTranslator.h"
 
 #include "Scheduler.h"
+#include "TranslateLog.h"
 #include "TranslateState.h"
 #include "TranslationEngine.h"
+
+#include <QtCore/QElapsedTimer>
 
 #include <algorithm>
 
@@ -48,8 +51,16 @@ void LiveTranslator::send()
     m_state.setFailure(std::nullopt);
     const quint64 number = ++m_lastSent;
     m_inFlight.insert(number);
+    // Sizes and the outcome only: neither the text nor its translation goes into a log.
+    qCDebug(lcTranslate) << "translation" << number << "sent:" << sent->text.size() << "characters";
+    QElapsedTimer waiting;
+    waiting.start();
     m_engine.translate(sent->text, sent->source, sent->target, m_requests,
-                       [this, sent = *sent, number](const TranslationEngine::Result& result) {
+                       [this, sent = *sent, number, waiting](const TranslationEngine::Result& result) {
+                           qCDebug(lcTranslate)
+                               << "translation" << number
+                               << (std::holds_alternative<QString>(result) ? "answered" : "failed") << "in"
+                               << waiting.elapsed() << "ms" << (current() == sent ? "" : "(stale, dropped)");
                            if (const auto* text = std::get_if<QString>(&result))
                                receive(sent, number, *text, std::nullopt);
                            else

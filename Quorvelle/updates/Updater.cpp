@@ -3,6 +3,7 @@
 #include "UpdateBuild.h"
 #include "UpdateTransfer.h"
 #include "UpdateTree.h"
+#include "UpdatesLog.h"
 #include "platform/WebTransfer.h"
 #include "platform/Clock.h"
 #include "platform/Scheduler.h"
@@ -212,6 +213,9 @@ void Updater::readFeed(const QByteArray& feed)
         return;
     }
     m_offer = Appcast::newest(*items, version());
+    qCDebug(lcUpdates).noquote() << "update check:" << items->size() << "releases in" << feed.size() << "bytes,"
+                                 << (m_offer ? QStringLiteral("newer one offered: ") + m_offer->version
+                                             : QStringLiteral("up to date at ") + version());
     if (!m_offer) {
         settle(Status::upToDate);
         return;

@@ -2,6 +2,7 @@
 
 namespace quorvelle {
 
-Q_LOGGING_CATEGORY(lcUpdates, "quorvelle.updates")
+// Warnings and up unless turned on: nothing of this room's tracing prints by default.
+Q_LOGGING_CATEGORY(lcUpdates, "quorvelle.updates", QtWarningMsg)
 
 } // namespace quorvelle

@@ -1,5 +1,7 @@
 #include "KeepAwake.h"
 
+#include "UtilitiesLog.h"
+
 #include "platform/IdleInhibitor.h"
 
 #include <QtCore/QPointer>
@@ -27,6 +29,7 @@ void KeepAwake::toggle()
                             if (!self)
                                 return;
                             self->m_asking = false;
+                            qCDebug(lcUtilities) << "keep awake:" << (granted ? "granted" : "refused by the session");
                             self->setOn(granted);
                         });
 }

@@ -1,5 +1,7 @@
 #include "WeatherModel.h"
 
+#include "WeatherLog.h"
+
 #include "web/ServiceAddress.h"
 #include "web/WebAnswer.h"
 
@@ -156,12 +158,18 @@ void WeatherModel::fetch()
         return;
     get(*url, [this, place = m_place, fahrenheit = m_usesFahrenheit](const QByteArray& body) {
         // The forecast of a place or unit no longer chosen would show under the wrong name or unit.
-        if (place != m_place || fahrenheit != m_usesFahrenheit)
+        if (place != m_place || fahrenheit != m_usesFahrenheit) {
+            qCDebug(lcWeather) << "forecast dropped: the place or unit changed meanwhile";
             return;
+        }
         const auto report = Answers::forecast(body);
         // An answer that names the other unit would put 68 (°F) beside a place in °C.
-        if (!report || (report->temperatureInFahrenheit && *report->temperatureInFahrenheit != fahrenheit))
+        if (!report || (report->temperatureInFahrenheit && *report->temperatureInFahrenheit != fahrenheit)) {
+            qCDebug(lcWeather) << "forecast refused:" << (report ? "in the other unit" : "not a forecast")
+                               << body.size() << "bytes";
             return;
+        }
+        qCDebug(lcWeather) << "forecast applied:" << body.size() << "bytes";
         apply(*report);
     });
 }

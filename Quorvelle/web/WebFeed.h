@@ -1,6 +1,7 @@
 #pragma once
 
 #include "web/WebAnswer.h"
+#include "web/WebLog.h"
 
 #include "platform/BackgroundWork.h"
 #include "platform/Clock.h"
@@ -10,6 +11,7 @@
 #include <PellandrineCore/store/JSONFileStore.h>
 
 #include <QtCore/QDateTime>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QList>
 #include <QtCore/QPair>
 #include <QtCore/QString>
@@ -113,6 +115,8 @@ protected:
     // Ends the model's fetchFeed(): shows and caches what came, or keeps what is shown and goes offline.
     void fetched(const std::optional<Payload>& payload)
     {
+        qCDebug(lcWeb).noquote() << "feed" << m_rules.cacheFile << (payload ? "refreshed" : "offline, nothing came")
+                                 << "in" << m_fetching.elapsed() << "ms";
         if (!payload) {
             // What is shown stays, so the tile goes on showing it.
             setOffline(true);
@@ -186,9 +190,11 @@ private:
     void fetchUnlessFresh()
     {
         if (isFresh()) {
+            qCDebug(lcWeb).noquote() << "feed" << m_rules.cacheFile << "is fresh, the service is not asked";
             finish();
             return;
         }
+        m_fetching.start();
         m_lastAttempt = m_clock.now();
         m_model->fetchFeed();
     }
@@ -216,6 +222,8 @@ private:
     }
 
     Model* m_model;
+    // Since the service was asked, for the debug trace.
+    QElapsedTimer m_fetching;
     const Clock& m_clock;
     SystemLog& m_log;
     QThreadPool& m_pool;

@@ -1,5 +1,7 @@
 #include "WelcomeGuide.h"
 
+#include "WelcomeLog.h"
+
 #include "dock/DockPanelController.h"
 #include "platform/ScreenLayout.h"
 #include "platform/UserDefaults.h"
@@ -34,6 +36,8 @@ void WelcomeGuide::begin()
     m_services.notifications.checkAuthorization([self = QPointer<WelcomeGuide>(this), showing](bool allowed) {
         if (!self || self->m_showing != showing)
             return;
+        qCDebug(lcWelcome) << "welcome: notifications" << (allowed ? "allowed" : "not allowed") << ", clipboard"
+                           << (self->m_clipboardAllowed ? "readable" : "not readable");
         self->setNotificationsAllowed(allowed);
     });
 }

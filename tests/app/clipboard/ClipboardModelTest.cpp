@@ -16,6 +16,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QMutex>
 #include <QtGui/QImage>
 #include <QtTest/QSignalSpy>
 
@@ -833,6 +835,68 @@ TEST_F(ClipboardModelTest, KeyboardFocus)
     EXPECT_EQ(focused(), "none");
     model().moveFocus(-1);
     EXPECT_EQ(focused(), "b");
+}
+
+// The clipboard's debug trace, caught as a user turning it on would read it.
+QMutex clipboardTraceMutex;
+QStringList clipboardTrace;
+
+void catchClipboardTrace(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    if (QLatin1String(context.category) != QLatin1String("quorvelle.clipboard"))
+        return;
+    const QMutexLocker lock(&clipboardTraceMutex);
+    clipboardTrace.append(message);
+}
+
+QStringList takeClipboardTrace()
+{
+    const QMutexLocker lock(&clipboardTraceMutex);
+    return std::exchange(clipboardTrace, {});
+}
+
+TEST_F(ClipboardModelTest, TheDebugTraceIsSilentUntilTurnedOnAndTellsSizesNeverTheText)
+{
+    const QtMessageHandler previous = qInstallMessageHandler(catchClipboardTrace);
+    const std::shared_ptr<void> restore(nullptr, [previous](void*) {
+        QLoggingCategory::setFilterRules(QString());
+        qInstallMessageHandler(previous);
+    });
+    const QString secret = QStringLiteral("my bank pin is 4711");
+    const QString other = QStringLiteral("https://example.org/reset?token=abc");
+
+    copied(secret);
+    model().finishSaving();
+    ASSERT_EQ(model().library().items.size(), 1);
+    EXPECT_EQ(takeClipboardTrace(), QStringList());
+
+    QLoggingCategory::setFilterRules(QStringLiteral("quorvelle.clipboard.debug=true"));
+    copied(other);
+    pasteboard().copy({{kText, secret.toUtf8()}}, QStringLiteral("org.keepassxc.KeePassXC"));
+    poll();
+    pasteboard().copy({{kText, "x"}, {"org.nspasteboard.ConcealedType", ""}});
+    poll();
+    // The save's outcome reaches the main thread after the worker is done.
+    const QRegularExpression saved(QStringLiteral("history saved: 2 clips, \\d+ ms"));
+    QStringList trace;
+    QDeadlineTimer deadline(5000);
+    while (!trace.join('\n').contains(saved) && !deadline.hasExpired()) {
+        model().finishSaving();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        trace += takeClipboardTrace();
+    }
+    const QString all = trace.join('\n');
+    // The kind and the byte size of what was read, its time, the skips and why, the save.
+    EXPECT_TRUE(trace.filter(QRegularExpression(QStringLiteral("^copy read: link, %1 bytes, \\d+ ms$")
+                                                    .arg(other.toUtf8().size())))
+                    .size()
+                == 1)
+        << all.toStdString();
+    EXPECT_TRUE(all.contains("copy not recorded: its application is on the ignore list")) << all.toStdString();
+    EXPECT_TRUE(all.contains("copy not recorded: concealed, empty or of no readable type")) << all.toStdString();
+    EXPECT_TRUE(all.contains(saved)) << all.toStdString();
+    for (const QString& copiedText : {secret, other, QStringLiteral("4711"), QStringLiteral("token")})
+        EXPECT_FALSE(all.contains(copiedText)) << all.toStdString();
 }
 
 } // namespace
