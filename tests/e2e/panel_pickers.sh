@@ -223,7 +223,7 @@ for paste in lines one-line; do
   cmp -s "$note" <(printf 'first words'; head -c 1048565 "$work/$paste") \
     || fail "the note file does not hold the words and the start of the $paste paste"
   total=$(python3 -c "print('{:,}'.format($(stat -c %s "$work/$paste")).replace(',', ',?'))")
-  e2e_wait_text "~Pasted 1,?048,?565 of $total characters: the rest does not fit here\\." 300 "Quorvelle Widget Settings" \
+  e2e_wait_text "~Pasted 1,?048,?565 of $total characters: the rest does not fit here\\." 120 "Quorvelle Widget Settings" \
     || fail "the quick note did not say what it left out of the $paste paste: $e2e_texts"
   # The note back to its words, all of it chosen and typed over.
   xdotool key ctrl+a
