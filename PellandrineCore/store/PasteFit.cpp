@@ -1,5 +1,8 @@
 #include "PasteFit.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace pellandrine {
 
 namespace {
@@ -18,7 +21,43 @@ std::pair<qsizetype, qsizetype> pasteFitCharacter(QStringView text, qsizetype i,
     return {unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3, 1};
 }
 
+// The UTF-8 bytes of the character ending just before `i`, and how many code units it takes.
+std::pair<qsizetype, qsizetype> pasteFitCharacterBefore(QStringView text, qsizetype i, bool utf8)
+{
+    const bool pair = i >= 2 && text.at(i - 1).isLowSurrogate() && text.at(i - 2).isHighSurrogate();
+    return pasteFitCharacter(text, pair ? i - 2 : i - 1, utf8);
+}
+
 } // namespace
+
+PasteFit::Overflow PasteFit::overflow(QStringView text, qsizetype cursor, qsizetype limit, bool utf8)
+{
+    if (limit <= 0)
+        return {};
+    // Each UTF-16 unit takes at most three bytes (a pair's two take four).
+    if (text.size() * (utf8 ? 3 : 1) <= limit)
+        return {};
+    qsizetype excess = size(text, utf8) - limit;
+    if (excess <= 0)
+        return {};
+    cursor = std::clamp<qsizetype>(cursor, 0, text.size());
+    if (size(text.left(cursor), utf8) >= excess) {
+        qsizetype start = cursor;
+        while (excess > 0) {
+            const auto [bytes, units] = pasteFitCharacterBefore(text, start, utf8);
+            excess -= bytes;
+            start -= units;
+        }
+        return {start, cursor};
+    }
+    qsizetype start = text.size();
+    while (excess > 0 && start > 0) {
+        const auto [bytes, units] = pasteFitCharacterBefore(text, start, utf8);
+        excess -= bytes;
+        start -= units;
+    }
+    return {start, text.size()};
+}
 
 qsizetype PasteFit::size(QStringView text, bool utf8)
 {

@@ -22,6 +22,16 @@ struct Fit {
 // UTF-8 (a file's size). A limit of 0 or less takes the paste whole.
 [[nodiscard]] Fit fit(qsizetype kept, QStringView pasted, qsizetype limit, bool utf8);
 
+// What to take out of a field whose text grew past `limit` by a route no paste guards (a drop, an
+// input method): the fewest whole characters just before `cursor`, where what came in ends, that
+// bring it back within the limit; when those are too few, as many from the text's end. Empty
+// (start == end) when the text fits.
+struct Overflow {
+    qsizetype start = 0;
+    qsizetype end = 0;
+};
+[[nodiscard]] Overflow overflow(QStringView text, qsizetype cursor, qsizetype limit, bool utf8);
+
 // The units `text` takes against such a limit.
 [[nodiscard]] qsizetype size(QStringView text, bool utf8);
 

@@ -7,6 +7,8 @@
 #include "platform/Pasteboard.h"
 #include "platform/SystemLog.h"
 
+#include <PellandrineCore/clipboard/CopyPace.h>
+
 #include <QtCore/QElapsedTimer>
 
 namespace quorvelle {
@@ -62,29 +64,34 @@ void ClipboardModel::pollPasteboard()
                 qCDebug(lcClipboard).nospace()
                     << "copy not recorded: concealed, empty or of no readable type (" << reading.elapsed() << " ms)";
             else
-                qCDebug(lcClipboard).nospace()
-                    << "copy skipped: the owner "
-                    << (result.skipped == PasteboardContent::Failure::silent ? "fell silent" : "offered too much")
-                    << " (" << reading.elapsed() << " ms)";
+                qCDebug(lcClipboard).nospace().noquote()
+                    << "copy skipped: " << PasteboardContent::reason(result.skipped) << " (" << reading.elapsed()
+                    << " ms)";
             if (!result.imageFailure.isEmpty())
                 m_log.write(QStringLiteral("cannot save clipboard image"), result.imageFailure);
             if (result.skipped != PasteboardContent::Failure::none) {
-                const bool silent = result.skipped == PasteboardContent::Failure::silent;
+                const PasteboardContent::Failure why = result.skipped;
                 const QString owner = result.owner.isEmpty() ? QStringLiteral("the owner") : result.owner;
                 // Once per owner and failure: a program that never answers, or offers the same
                 // huge content again and again, would otherwise fill the log.
-                const QString logged = owner + (silent ? QStringLiteral(" silent") : QStringLiteral(" large"));
+                const QString logged = owner + QLatin1Char(' ') + QString::number(int(why));
                 if (!m_skippingOwners.contains(logged)) {
                     m_skippingOwners.insert(logged);
                     m_log.write(QStringLiteral("cannot read the clipboard, skipped a copy"),
-                                silent ? QStringLiteral("%1 sent nothing for %2 ms").arg(owner).arg(kCaptureIdle.count())
-                                       : QStringLiteral("%1 offered more than %2 MB")
-                                             .arg(owner)
-                                             .arg(PasteboardContent::kMaxBytes / (1024 * 1024)));
+                                why == PasteboardContent::Failure::silent
+                                    ? QStringLiteral("%1 sent nothing for %2 ms").arg(owner).arg(kCaptureIdle.count())
+                                : why == PasteboardContent::Failure::tooSlow
+                                    ? QStringLiteral("%1 sent it slower than %2 KB a second")
+                                          .arg(owner)
+                                          .arg(pellandrine::CopyPace::kBytesPerSecond / 1024)
+                                    : QStringLiteral("%1 offered more than %2 MB")
+                                          .arg(owner)
+                                          .arg(PasteboardContent::kMaxBytes / (1024 * 1024)));
                 }
-                setSkippedNotice(silent ? QStringLiteral("Skipped a copy: the program stopped sending it.")
-                                        : QStringLiteral("Skipped a copy larger than %1 MB.")
-                                              .arg(PasteboardContent::kMaxBytes / (1024 * 1024)));
+                setSkippedNotice(why == PasteboardContent::Failure::tooLarge
+                                     ? QStringLiteral("Skipped a copy larger than %1 MB.")
+                                           .arg(PasteboardContent::kMaxBytes / (1024 * 1024))
+                                     : QStringLiteral("Skipped a copy: %1.").arg(PasteboardContent::reason(why)));
                 return;
             }
             setSkippedNotice({});

@@ -4,6 +4,7 @@
 #include "platform/Pasteboard.h"
 
 #include <PellandrineCore/store/PasteFit.h>
+#include <PellandrineCore/store/ShownText.h>
 
 #include <QtCore/QLocale>
 #include <QtCore/QThreadPool>
@@ -12,8 +13,10 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <utility>
 
 namespace quorvelle {
 
@@ -33,8 +36,14 @@ PasteGuard::PasteGuard(QObject* field)
     // Qt connects every text field to the clipboard's change signals when the field is made.
     if (field && QGuiApplication::clipboard())
         QObject::disconnect(QGuiApplication::clipboard(), nullptr, field, nullptr);
-    if (field)
+    if (field) {
         field->installEventFilter(this);
+        const QMetaObject* type = field->metaObject();
+        const int changed = type->indexOfSignal("textChanged()");
+        if (changed >= 0)
+            QObject::connect(field, type->method(changed), this,
+                metaObject()->method(metaObject()->indexOfSlot("fieldTextChanged()")));
+    }
 }
 
 PasteGuard* PasteGuard::qmlAttachedProperties(QObject* field)
@@ -77,6 +86,37 @@ void PasteGuard::setNotice(const QString& notice)
         return;
     m_notice = notice;
     emit noticeChanged();
+}
+
+void PasteGuard::setWrapsAnywhere(bool anywhere)
+{
+    if (m_wrapsAnywhere == anywhere)
+        return;
+    m_wrapsAnywhere = anywhere;
+    emit wrapsAnywhereChanged();
+}
+
+void PasteGuard::fieldTextChanged()
+{
+    if (!m_field || m_cutting)
+        return;
+    const QString text = m_field->property("text").toString();
+    const int added = int(text.size()) - m_length;
+    const auto overflow = pellandrine::PasteFit::overflow(
+        text, m_field->property("cursorPosition").toInt(), m_limit, m_limitInUtf8);
+    if (overflow.end > overflow.start) {
+        m_cutting = true;
+        QMetaObject::invokeMethod(m_field, "remove", Q_ARG(int, int(overflow.start)), Q_ARG(int, int(overflow.end)));
+        m_cutting = false;
+        const int cut = int(overflow.end - overflow.start);
+        const int came = std::max(added, cut);
+        const QLocale locale;
+        setNotice(QStringLiteral("Added %1 of %2 characters: the rest does not fit here.")
+                      .arg(locale.toString(came - cut), locale.toString(came)));
+    }
+    m_length = m_field->property("length").toInt();
+    setWrapsAnywhere(pellandrine::ShownText::hasUnbrokenRun(
+        overflow.end > overflow.start ? m_field->property("text").toString() : text));
 }
 
 bool PasteGuard::eventFilter(QObject* watched, QEvent* event)
@@ -164,9 +204,16 @@ void PasteGuard::pasteFrom(std::unique_ptr<PasteboardContent> read, Placement pl
     std::shared_ptr<PasteboardContent> content = std::move(read);
     BackgroundWork::run(
         this, QThreadPool::globalInstance(),
-        [content]() { return content->plainText(); },
-        [this, placement](const QString& text) {
-            insert(text, placement);
+        [content]() {
+            QString text = content->plainText();
+            return std::make_pair(text, text.isEmpty() ? content->failure() : PasteboardContent::Failure::none);
+        },
+        [this, placement](const std::pair<QString, PasteboardContent::Failure>& read) {
+            if (read.second != PasteboardContent::Failure::none)
+                // Where the user pasted, why nothing came.
+                setNotice(QStringLiteral("Nothing pasted: %1.").arg(PasteboardContent::reason(read.second)));
+            else
+                insert(read.first, placement);
             emit pasted();
         });
 }
@@ -208,6 +255,16 @@ void PasteGuard::insert(const QString& pasted, Placement placement)
             QMetaObject::invokeMethod(m_field, "deselect");
     }
     const int cursor = whole ? 0 : m_field->property("cursorPosition").toInt();
+    // Told before the text goes in: an editor wrapping a run of a megabyte at words stalls for minutes.
+    if (!m_wrapsAnywhere && pellandrine::ShownText::hasUnbrokenRun(text)) {
+        setWrapsAnywhere(true);
+    } else if (!m_wrapsAnywhere && !whole) {
+        // A run may join one at the cursor's either side.
+        const QString current = m_field->property("text").toString();
+        const auto before = QStringView(current).left(cursor).right(pellandrine::ShownText::kMaxWordWrapRun + 1);
+        const auto after = QStringView(current).mid(cursor).left(pellandrine::ShownText::kMaxWordWrapRun + 1);
+        setWrapsAnywhere(pellandrine::ShownText::hasUnbrokenRun(before.toString() + text + after.toString()));
+    }
     QMetaObject::invokeMethod(m_field, "insert", Q_ARG(int, cursor), Q_ARG(QString, text));
 }
 

@@ -25,7 +25,12 @@ class PasteboardContent;
 //
 // A multi-line field gives the most it may hold (`limit`, in characters or, with `limitInUtf8`, in
 // the bytes of a file): a paste is cut to what fits, and `notice` says what was left out, until
-// the next paste.
+// the next paste. Text that comes in by a route no guard sees (a drop, an input method) is cut back
+// to the bound as it arrives, and `notice` says so.
+//
+// `wrapsAnywhere` tells a wrapping editor to wrap anywhere rather than at words: its text holds a
+// run with nowhere to break that Qt would take minutes to wrap at words. A paste that brings one
+// says so before it is inserted, so the editor never lays it out at words.
 //
 // Attached where the field is declared, the guard cuts the field off from the clipboard as it is
 // made, before any change of the clipboard can reach it. Every editable field of ours carries it:
@@ -39,6 +44,7 @@ class PasteGuard : public QObject {
     Q_PROPERTY(int limit READ limit WRITE setLimit NOTIFY limitChanged)
     Q_PROPERTY(bool limitInUtf8 READ limitInUtf8 WRITE setLimitInUtf8 NOTIFY limitChanged)
     Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
+    Q_PROPERTY(bool wrapsAnywhere READ wrapsAnywhere NOTIFY wrapsAnywhereChanged)
 public:
     explicit PasteGuard(QObject* field);
 
@@ -53,6 +59,7 @@ public:
     [[nodiscard]] bool limitInUtf8() const { return m_limitInUtf8; }
     void setLimitInUtf8(bool inUtf8);
     [[nodiscard]] const QString& notice() const { return m_notice; }
+    [[nodiscard]] bool wrapsAnywhere() const { return m_wrapsAnywhere; }
 
     // Reads the clipboard's text on a worker and puts it in place of the selection, or at the
     // cursor; `pasted` follows, also when there was nothing to paste.
@@ -68,10 +75,15 @@ signals:
     void enabledChanged();
     void limitChanged();
     void noticeChanged();
+    void wrapsAnywhereChanged();
     void pasted();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private slots:
+    // Holds the field to its bound, whatever brought the text in, and follows its runs.
+    void fieldTextChanged();
 
 private:
     // What a paste takes the place of.
@@ -81,12 +93,18 @@ private:
     void pasteFrom(std::unique_ptr<PasteboardContent> content, Placement placement);
 
     void setNotice(const QString& notice);
+    void setWrapsAnywhere(bool anywhere);
 
     QPointer<QObject> m_field;
     bool m_enabled = true;
     int m_limit = 0;
     bool m_limitInUtf8 = false;
     QString m_notice;
+    bool m_wrapsAnywhere = false;
+    // The field's length after its last change: what a change added.
+    int m_length = 0;
+    // The guard is taking an overflow out: the change that makes is its own.
+    bool m_cutting = false;
 };
 
 } // namespace quorvelle

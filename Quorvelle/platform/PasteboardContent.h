@@ -21,7 +21,26 @@ public:
         silent,
         // The content is larger than a reader takes into memory.
         tooLarge,
+        // Sent in pieces, too slowly to be waited for (see CopyPace).
+        tooSlow,
     };
+
+    // Why a read gave nothing, in the words a notice ends with ("Skipped a copy: ", "Nothing
+    // pasted: "); empty for `none`.
+    [[nodiscard]] static QString reason(Failure failure)
+    {
+        switch (failure) {
+        case Failure::silent:
+            return QStringLiteral("the program stopped sending it");
+        case Failure::tooLarge:
+            return QStringLiteral("it is larger than %1 MB").arg(kMaxBytes / (1024 * 1024));
+        case Failure::tooSlow:
+            return QStringLiteral("the program sent it too slowly");
+        case Failure::none:
+            break;
+        }
+        return {};
+    }
 
     // Larger content is refused rather than read into memory.
     static constexpr qsizetype kMaxBytes = 64 * 1024 * 1024;
@@ -33,7 +52,7 @@ public:
     [[nodiscard]] virtual std::optional<QStringList> types() = 0;
     // The bytes of one offered type; nothing when the owner refused, fell silent or sent too much.
     [[nodiscard]] virtual std::optional<QByteArray> data(const QString& type) = 0;
-    // Set once a request fell silent or was too large; `none` while every one answered or was refused.
+    // Set once a request fell silent, was too large or came too slowly; `none` while every one answered or was refused.
     [[nodiscard]] virtual Failure failure() const = 0;
     // Who holds the content, for the log (another program's window); empty for our own content.
     [[nodiscard]] virtual QString owner() const = 0;

@@ -23,6 +23,9 @@ void X11ClipboardContent::noteFailure()
     case X11SelectionReader::Failure::tooLarge:
         m_failure = Failure::tooLarge;
         break;
+    case X11SelectionReader::Failure::tooSlow:
+        m_failure = Failure::tooSlow;
+        break;
     case X11SelectionReader::Failure::none:
     case X11SelectionReader::Failure::refused:
         return;

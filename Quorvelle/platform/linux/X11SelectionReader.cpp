@@ -2,10 +2,13 @@
 
 #include "XcbReply.h"
 
+#include <PellandrineCore/clipboard/CopyPace.h>
+
 #include <xcb/xcb.h>
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -170,9 +173,12 @@ std::optional<X11SelectionReader::Reply> X11SelectionReader::convert(std::uint32
     }
 
     // Sent in pieces: each new value of the property is the next piece, an empty one the end. The
-    // owner is given `idle` for each piece, however long the whole takes.
+    // owner is given `idle` for each piece, and the whole the time its pace earns (CopyPace).
     Reply whole;
+    const auto started = std::chrono::steady_clock::now();
     for (;;) {
+        const auto paced = started + pellandrine::CopyPace::allowed(whole.bytes.size());
+        const auto silent = std::chrono::steady_clock::now() + idle;
         const XcbReply<xcb_generic_event_t> piece(
             static_cast<xcb_generic_event_t*>(waitFor(
                 [&](xcb_generic_event_t* event) {
@@ -182,9 +188,11 @@ std::optional<X11SelectionReader::Reply> X11SelectionReader::convert(std::uint32
                     return notify->window == m_window && notify->atom == property
                            && notify->state == XCB_PROPERTY_NEW_VALUE;
                 },
-                std::chrono::steady_clock::now() + idle)));
+                std::min(silent, paced))));
         if (!piece) {
-            m_failure = xcb_connection_has_error(m_connection) ? Failure::refused : Failure::silent;
+            m_failure = xcb_connection_has_error(m_connection) ? Failure::refused
+                        : paced < silent                        ? Failure::tooSlow
+                                                                : Failure::silent;
             return std::nullopt;
         }
         std::optional<Reply> next = takeProperty();

@@ -18,7 +18,7 @@ namespace quorvelle {
 // its own. The owner of the selection is another program, and one that stops answering must not
 // hold up its reader for ever: a request is given up once the owner has sent nothing for `idle`.
 // Only silence counts, not the length of the whole transfer, so a large copy sent in pieces by a
-// busy owner still arrives, up to `kMaxBytes`. (Qt's own reading waits several seconds for an
+// busy owner still arrives, up to `kMaxBytes`, unless it comes slower than CopyPace allows. (Qt's own reading waits several seconds for an
 // answer.) The connection is opened on first use; without an X display every read gives nothing.
 class X11SelectionReader {
 public:
@@ -38,6 +38,8 @@ public:
         silent,
         // More than `kMaxBytes`: the rest was not read.
         tooLarge,
+        // Sent in pieces too slowly to arrive in the time its pace earns (see CopyPace).
+        tooSlow,
     };
 
     // The target names the owner offers; nothing when there is no owner or no answer in time.

@@ -50,7 +50,8 @@ FocusScope {
                     focus: true
                     padding: 8
                     background: null
-                    wrapMode: TextEdit.Wrap
+                    // At words, unless the note holds a run too long to wrap so (see PasteGuard).
+                    wrapMode: PasteGuard.wrapsAnywhere ? TextEdit.WrapAnywhere : TextEdit.Wrap
                     textFormat: TextEdit.PlainText
                     color: "white"
                     selectionColor: PanelStyle.selection

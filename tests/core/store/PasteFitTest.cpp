@@ -45,4 +45,41 @@ TEST(PasteFitTest, CutsThePasteToTheRoomLeftAtACharacter)
     EXPECT_EQ(PasteFit::size(QString::fromUtf8("a\xC3\xA9\xE2\x82\xAC") + emoji, true), 1 + 2 + 3 + 4);
 }
 
+// A field grown past its bound by a drop or an input method loses the end of what came in, just
+// before the cursor, down to the bound: whole characters, counted as the bound counts; text already
+// there before the cursor is taken from the end only when what came in is not before it.
+TEST(PasteFitTest, TakesTheOverflowFromJustBeforeTheCursor)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // four bytes, two code units
+    const QString e = QString::fromUtf8("\xC3\xA9"); // two bytes, one unit
+    const struct {
+        const char* what;
+        QString text;
+        qsizetype cursor;
+        qsizetype limit;
+        bool utf8;
+        qsizetype start;
+        qsizetype end;
+    } cases[] = {
+        {"no limit", "abcdef", 6, 0, false, 0, 0},
+        {"within the bound", "abcdef", 3, 6, false, 0, 0},
+        {"typed at the end", "abcdefgh", 8, 6, false, 6, 8},
+        {"dropped in the middle", "abXYZcd", 5, 5, false, 3, 5},
+        {"bytes of two-byte letters", "ab" + e + e + e, 5, 5, true, 3, 5},
+        {"a pair is taken whole", "ab" + emoji, 4, 4, true, 2, 4},
+        {"a pair is taken whole (units)", "ab" + emoji, 4, 3, false, 2, 4},
+        {"too little before the cursor: the end", "abcdefgh", 1, 5, false, 5, 8},
+        {"a cursor past the text", "abcdefgh", 99, 6, false, 6, 8},
+    };
+    for (const auto& c : cases) {
+        const PasteFit::Overflow overflow = PasteFit::overflow(c.text, c.cursor, c.limit, c.utf8);
+        EXPECT_EQ(overflow.start, c.start) << c.what;
+        EXPECT_EQ(overflow.end, c.end) << c.what;
+        if (c.limit > 0) {
+            const QString left = c.text.left(overflow.start) + c.text.mid(overflow.end);
+            EXPECT_LE(PasteFit::size(left, c.utf8), c.limit) << c.what;
+        }
+    }
+}
+
 } // namespace

@@ -3,9 +3,12 @@
 
 #include "dock/PasteGuard.h"
 
+#include <PellandrineCore/store/ShownText.h>
+
 #include <QtCore/QDeadlineTimer>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QInputMethodEvent>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QSignalSpy>
@@ -149,6 +152,126 @@ TEST(PasteGuardTest, AMiddleClickPastesTheSelectionThroughTheWorker)
     EXPECT_EQ(pasted.count(), 1);
     EXPECT_EQ(input->property("text").toString(), "abPQ");
     PasteGuard::setPasteboard(nullptr);
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+// Qt wraps a run with nowhere to break at words in time that grows with the square of its length
+// (minutes for a megabyte). A wrapping editor follows the guard's `wrapsAnywhere`, and a paste that
+// brings such a run, alone or joined to the text at the cursor, turns it before the text goes in;
+// once the run is gone the editor wraps at words again.
+TEST(PasteGuardTest, ARunWithNowhereToBreakIsWrappedAnywhereFromBeforeItGoesIn)
+{
+    FakePasteboard pasteboard;
+    PasteGuard::setPasteboard(&pasteboard);
+    ViewHarness harness;
+    QQuickItem* view = harness.load(R"(
+import QtQuick
+import QtQuick.Controls
+import Quorvelle
+TextArea {
+    width: 300
+    PasteGuard.enabled: true
+    wrapMode: PasteGuard.wrapsAnywhere ? TextEdit.WrapAnywhere : TextEdit.Wrap
+    // The wrap mode each change of the text was laid out with.
+    property var modes: []
+    onTextChanged: modes.push(wrapMode)
+}
+)");
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    ASSERT_FALSE(harness.render(view, "paste-guard-wrap", QSize(300, 200)).isEmpty());
+    auto* guard = qobject_cast<PasteGuard*>(qmlAttachedPropertiesObject<PasteGuard>(view, false));
+    ASSERT_NE(guard, nullptr);
+    const int anywhere = 3; // TextEdit.WrapAnywhere
+    const int atWords = 4; // TextEdit.Wrap
+    const qsizetype run = pellandrine::ShownText::kMaxWordWrapRun;
+    const QString half(run / 2, u'x');
+    const struct {
+        const char* what;
+        QString before;
+        int cursor;
+        // How much the paste replaces after the cursor.
+        int selected;
+        QString pasted;
+        bool anywhere;
+    } cases[] = {
+        {"words", "typed ", 6, 0, QString("word ").repeated(2000), false},
+        {"a run of its own", "typed ", 6, 0, QString(run + 1, u'y'), true},
+        {"a short paste over the space between two runs", half + " " + half, int(half.size()), 1, "zz", true},
+        {"a run as long as may still wrap at words", {}, 0, 0, QString(run, u'y'), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        view->setProperty("text", c.before);
+        QMetaObject::invokeMethod(view, "select", Q_ARG(int, c.cursor), Q_ARG(int, c.cursor + c.selected));
+        ASSERT_EQ(view->property("wrapMode").toInt(), atWords);
+        view->setProperty("modes", QVariantList{});
+        pasteboard.copyText(c.pasted);
+        QSignalSpy pasted(guard, &PasteGuard::pasted);
+        guard->paste();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pasted.count() == 1; }, 10000));
+        // The paste's own change (after the selection's removal, which holds no run) was laid out so.
+        const QVariantList modes = view->property("modes").toList();
+        ASSERT_FALSE(modes.isEmpty());
+        EXPECT_EQ(modes.constLast().toInt(), c.anywhere ? anywhere : atWords);
+        EXPECT_EQ(guard->wrapsAnywhere(), c.anywhere);
+        // All of it typed over: at words again.
+        view->forceActiveFocus();
+        QMetaObject::invokeMethod(view, "selectAll");
+        QTest::keyClick(view->window(), Qt::Key_A);
+        QTest::keyClick(view->window(), Qt::Key_B);
+        EXPECT_EQ(view->property("text").toString(), "ab");
+        EXPECT_EQ(view->property("wrapMode").toInt(), atWords);
+    }
+    PasteGuard::setPasteboard(nullptr);
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+// Text that comes in by a route no paste guards, an input method's commit here (a drop goes the
+// same way), is held to the field's bound as it arrives: the end of what came in is taken out,
+// whole characters counted as the file counts them, and the notice says how much stayed.
+TEST(PasteGuardTest, TextFromAnInputMethodIsHeldToTheBound)
+{
+    PasteGuard::setPasteboard(nullptr);
+    ViewHarness harness;
+    QQuickItem* view = harness.load(R"(
+import QtQuick
+import QtQuick.Controls
+import Quorvelle
+TextArea {
+    width: 300
+    PasteGuard.enabled: true
+    PasteGuard.limit: 10
+    PasteGuard.limitInUtf8: true
+}
+)");
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    ASSERT_FALSE(harness.render(view, "paste-guard-bound", QSize(300, 60)).isEmpty());
+    view->forceActiveFocus();
+    auto* guard = qobject_cast<PasteGuard*>(qmlAttachedPropertiesObject<PasteGuard>(view, false));
+    ASSERT_NE(guard, nullptr);
+    const QString e = QString::fromUtf8("\xC3\xA9"); // two bytes in the file
+    const struct {
+        const char* what;
+        int cursor;
+        QString committed;
+        QString text;
+        QString notice;
+    } cases[] = {
+        {"typed within the bound", 0, "abc", "abc", {}},
+        {"the end of a commit past it", 3, "d" + e + "fghijkl", "abcd" + e + "fghi",
+         "Added 6 of 9 characters: the rest does not fit here."},
+        {"a commit in the middle of a full field", 2, "XYZ", "abcd" + e + "fghi",
+         "Added 0 of 3 characters: the rest does not fit here."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        view->setProperty("cursorPosition", c.cursor);
+        QInputMethodEvent commit;
+        commit.setCommitString(c.committed);
+        QCoreApplication::sendEvent(view, &commit);
+        EXPECT_EQ(view->property("text").toString(), c.text);
+        EXPECT_EQ(guard->notice(), c.notice);
+    }
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 

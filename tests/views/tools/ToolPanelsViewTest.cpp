@@ -8,6 +8,7 @@
 
 #include "clipboard/ClipboardModel.h"
 #include "dock/DockPopoverController.h"
+#include "dock/PasteGuard.h"
 #include "shell/WidgetContext.h"
 #include "dock/WidgetSettingsState.h"
 #include "dock/AppModel.h"
@@ -26,6 +27,7 @@
 #include <QtCore/QProcess>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -326,6 +328,41 @@ TEST_F(ToolPanelsViewTest, QuickNoteTakesTypingAtOnce)
     EXPECT_EQ(tools().note()->firstLine(), "Call the bank");
     EXPECT_EQ(itemNamed(view, "editor")->parentItem()->parentItem()->height(), 220);
     shoot("tool-panel-note");
+    expectQuiet();
+}
+
+// A paste of two megabytes on one line with nowhere to break: the note takes what its file holds,
+// says what it left out, and its editor wraps it anywhere (at words, Qt takes minutes over it). The
+// same note typed over wraps at words again.
+TEST_F(ToolPanelsViewTest, QuickNoteTakesALineWithNowhereToBreakAndWrapsItAnywhere)
+{
+    ASSERT_NE(open(DockWidget::quickNote), nullptr) << harness.messages().join('\n').toStdString();
+    QuickNote& note = *tools().note();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return note.hasLoaded(); }, 5000));
+    QQuickItem* editor = itemNamed(view, "editor");
+    ASSERT_NE(editor, nullptr);
+    const int anywhere = 3; // TextEdit.WrapAnywhere
+    const int atWords = 4; // TextEdit.Wrap
+    EXPECT_EQ(editor->property("wrapMode").toInt(), atWords);
+    type("Call");
+    PasteGuard::setPasteboard(&fakes.pasteboard());
+    fakes.pasteboard().copyText(QString(2'000'000, u'x'));
+    auto* guard = qobject_cast<PasteGuard*>(qmlAttachedPropertiesObject<PasteGuard>(editor, false));
+    ASSERT_NE(guard, nullptr);
+    QSignalSpy pasted(guard, &PasteGuard::pasted);
+    QTest::keySequence(view->window(), QKeySequence::Paste);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pasted.count() == 1; }, 120000));
+    EXPECT_EQ(note.text().toUtf8().size(), QuickNote::kMaxFileBytes);
+    EXPECT_TRUE(note.text().startsWith("Callxxx"));
+    EXPECT_EQ(editor->property("wrapMode").toInt(), anywhere);
+    EXPECT_EQ(text("pasteNotice"), "Pasted 1,048,572 of 2,000,000 characters: the rest does not fit here.");
+    shoot("tool-panel-note-one-line");
+
+    QTest::keySequence(view->window(), QKeySequence::SelectAll);
+    type("Call");
+    EXPECT_EQ(note.text(), "Call");
+    EXPECT_EQ(editor->property("wrapMode").toInt(), atWords);
+    PasteGuard::setPasteboard(nullptr);
     expectQuiet();
 }
 

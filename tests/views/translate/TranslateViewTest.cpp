@@ -230,7 +230,8 @@ TEST_F(TranslateViewTest, SameLanguageFailedAndTheMenu)
 }
 
 // The Paste button puts the clipboard's text in place of the input, cut to what the service is
-// sent with the same notice as the paste key, and leaves the input as it was when there is no text.
+// sent with the same notice as the paste key, and leaves the input as it was when there is no text;
+// when the owner fell silent or offered too much, the notice says why nothing came.
 TEST_F(TranslateViewTest, ThePasteButtonReplacesTheInputAndSaysWhatItCut)
 {
     PasteGuard::setPasteboard(&pasteboard);
@@ -238,20 +239,30 @@ TEST_F(TranslateViewTest, ThePasteButtonReplacesTheInputAndSaysWhatItCut)
     ASSERT_FALSE(render("before-paste").isEmpty());
     const qsizetype limit = TranslatePanel::maxInputLength;
     const QString emoji = QString::fromUtf8("\xF0\x9F\x91\x8D");
+    const QLocale locale;
+    const auto cut = [&](qsizetype kept, qsizetype of) {
+        return QStringLiteral("Pasted %1 of %2 characters: the rest does not fit here.")
+            .arg(locale.toString(kept), locale.toString(of));
+    };
+    const QMap<QString, QByteArray> text{{"text/plain;charset=utf-8", "pasted"}};
     const struct {
         const char* name;
         QMap<QString, QByteArray> clipboard;
         QString input;
-        // Of how many characters the notice says the input took its own: none when it says nothing.
-        qsizetype of;
+        // What the notice says; nothing when it is hidden.
+        QString notice;
+        bool silent = false;
+        bool tooLarge = false;
     } cases[] = {
-        {"as is", {{"text/plain;charset=utf-8", "  pasted as is "}}, "  pasted as is ", 0},
-        {"too long", {{"text/plain;charset=utf-8", QByteArray(limit, 'e') + "more"}}, QString(limit, u'e'), limit + 4},
+        {"as is", {{"text/plain;charset=utf-8", "  pasted as is "}}, "  pasted as is ", {}},
+        {"too long", {{"text/plain;charset=utf-8", QByteArray(limit, 'e') + "more"}}, QString(limit, u'e'),
+         cut(limit, limit + 4)},
         {"a pair across the limit", {{"text/plain;charset=utf-8", QByteArray(limit - 1, 'c') + emoji.toUtf8()}},
-         QString(limit - 1, u'c'), limit + 1},
-        {"no text", {{"image/png", "png"}}, "typed", 0},
+         QString(limit - 1, u'c'), cut(limit - 1, limit + 1)},
+        {"no text", {{"image/png", "png"}}, "typed", {}},
+        {"a silent owner", text, "typed", "Nothing pasted: the program stopped sending it.", true},
+        {"too much offered", text, "typed", "Nothing pasted: it is larger than 64 MB.", false, true},
     };
-    const QLocale locale;
     auto* button = view->findChild<QQuickItem*>("pasteButton");
     auto* notice = view->findChild<QQuickItem*>("pasteNotice");
     ASSERT_TRUE(button && notice);
@@ -262,23 +273,24 @@ TEST_F(TranslateViewTest, ThePasteButtonReplacesTheInputAndSaysWhatItCut)
         SCOPED_TRACE(c.name);
         state.setInput(QStringLiteral("typed"));
         pasteboard.copy(c.clipboard);
+        pasteboard.unanswered = c.silent;
+        pasteboard.tooLargeTypes = c.tooLarge ? c.clipboard.keys() : QStringList{};
         QSignalSpy pasted(guard, &PasteGuard::pasted);
         const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
         QTest::mouseClick(view->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
         EXPECT_TRUE(QTest::qWaitFor([&] { return pasted.count() == 1; }, 5000));
         EXPECT_EQ(state.input(), c.input);
-        if (c.of == 0) {
-            EXPECT_FALSE(notice->isVisible());
-            continue;
-        }
-        EXPECT_EQ(notice->property("text").toString(),
-                  QStringLiteral("Pasted %1 of %2 characters: the rest does not fit here.")
-                      .arg(locale.toString(c.input.size()), locale.toString(c.of)));
-        EXPECT_TRUE(notice->isVisible());
-        if (c.of == limit + 4) {
+        EXPECT_EQ(notice->property("text").toString(), c.notice);
+        EXPECT_EQ(notice->isVisible(), !c.notice.isEmpty());
+        if (c.input.size() == limit) {
             ASSERT_FALSE(render("pasted-too-long").isEmpty());
         }
+        if (c.silent) {
+            ASSERT_FALSE(render("pasted-from-a-silent-owner").isEmpty());
+        }
     }
+    pasteboard.unanswered = false;
+    pasteboard.tooLargeTypes.clear();
     PasteGuard::setPasteboard(nullptr);
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
