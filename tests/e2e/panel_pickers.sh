@@ -74,13 +74,10 @@ open_settings() {
   e2e_await_window '^Quorvelle Widget Settings$' || fail "$2: no settings after a click on its tile"
 }
 
+settings_gone() { local win; ! _e2e_find_window '^Quorvelle Widget Settings$'; }
 close_settings() {
   xdotool key Escape
-  for _ in $(seq 80); do
-    [ -z "$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Widget Settings$' 2>/dev/null || true)" ] && return 0
-    sleep 0.25
-  done
-  fail "the settings did not close on Escape"
+  e2e_until 60 settings_gone || fail "the settings did not close on Escape"
 }
 
 # Prints the visible window of ours, other than the popover and the bar, of the given width.
@@ -234,10 +231,7 @@ done
 # note has them) and the application ended at once, well inside the half second a save waits.
 xdotool type --delay 20 " then more"
 xdotool key Escape
-for _ in $(seq 200); do
-  [ -z "$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Widget Settings$' 2>/dev/null || true)" ] && break
-  sleep 0.05
-done
+e2e_until 60 settings_gone || fail "the quick note's panel did not close on Escape"
 
 grep -E "qml:|\.qml:[0-9]+" "$work/app.log" && fail "QML warnings in the application's output"
 e2e_stop_app
