@@ -35,6 +35,7 @@ printf 'the newest clip' >"$work/newest"
 copy -i "$work/newest"
 wait_clips 2
 
+"$grab" "$work/before-shelf.png" || fail "screenshot before the shelf"
 xdotool key --clearmodifiers alt+super+v
 shelf_found() {
   found=$(xdotool search --name '^Quorvelle Clipboard$' 2>/dev/null | head -1 || true)
@@ -42,9 +43,9 @@ shelf_found() {
 }
 found=""
 e2e_until 60 shelf_found || fail "the shelf did not open"
-# After the shelf's slide, for a person to look at.
-sleep 1
-"$grab" "$shots/e2e-shelf-open.png" >/dev/null 2>&1 || true
+# Once drawn, after its slide, for a person to look at (a window on the screen may not have drawn
+# its first frame yet on a busy machine).
+e2e_grab_changed "$work/before-shelf.png" "$shots/e2e-shelf-open.png" || fail "the open shelf was never drawn"
 
 # The newest clip is listed first: Ctrl+2 picks the older one.
 xdotool key --clearmodifiers ctrl+2
