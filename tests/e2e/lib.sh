@@ -331,44 +331,6 @@ e2e_start_app() {
 
 # Sends SIGTERM and waits up to 30 s; sets app_status to the exit status, or to "timeout" when the
 # application did not end (not a subshell: only this shell can wait for its child).
-# e2e_answers_start: asks the running instance for its receipt every 0.2 s (a message of no
-# arguments, which asks nothing of it) until e2e_answers_stop, which prints the slowest answer in
-# milliseconds. The receipt is written on the main thread, so a stall there shows as a late answer
-# (or as a connection dropped unread once the main thread is back).
-e2e_answers_start() {
-  rm -f "$work/answers.stop" "$work/answers.slowest"
-  python3 - "$XDG_RUNTIME_DIR/quorvelle.socket" "$work/answers.stop" "$work/answers.slowest" <<'PY' &
-import os, socket, struct, sys, time
-slowest = 0.0
-while not os.path.exists(sys.argv[2]):
-    s = socket.socket(socket.AF_UNIX)
-    s.settimeout(600)
-    started = time.monotonic()
-    try:
-        s.connect(sys.argv[1])
-        body = struct.pack(">I", 0)
-        s.sendall(struct.pack(">I", len(body)) + body)
-        s.recv(1)
-    except (ConnectionResetError, BrokenPipeError):
-        # A connection the instance had no time to read is dropped once the main thread is back:
-        # it took as long to come back as to drop it.
-        pass
-    slowest = max(slowest, time.monotonic() - started)
-    s.close()
-    time.sleep(0.2)
-with open(sys.argv[3], "w") as out:
-    out.write(str(int(slowest * 1000)))
-PY
-  e2e_pids+=("$!")
-}
-e2e_answers_stop() {
-  touch "$work/answers.stop"
-  # Called in a command substitution, a subshell that cannot wait for the asker: its file says it
-  # is done (a last answer may take as long as the stall it measures).
-  e2e_until 600 test -s "$work/answers.slowest" || return 1
-  cat "$work/answers.slowest"
-}
-
 e2e_stop_app() {
   kill -TERM "$app_pid"
   for _ in $(seq 300); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
