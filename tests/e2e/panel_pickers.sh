@@ -210,12 +210,15 @@ for paste in lines one-line; do
   cmp -s "$note" <(printf 'first words'; head -c 1048565 "$work/$paste") \
     || fail "the note file does not hold the words and the start of the $paste paste"
   total=$(python3 -c "print('{:,}'.format($(stat -c %s "$work/$paste")).replace(',', ',?'))")
-  e2e_wait_text "~Pasted 1,?048,?565 of $total characters: the rest does not fit here\\." 120 "Quorvelle Widget Settings" \
+  # The notice is read once the editor has laid out the megabyte and answers the bus again: a few
+  # seconds for the release build, a quarter of a minute under the sanitizers with full allocation
+  # stacks, and minutes beside the whole suite on a busy machine.
+  e2e_wait_text "~Pasted 1,?048,?565 of $total characters: the rest does not fit here\\." 420 "Quorvelle Widget Settings" \
     || fail "the quick note did not say what it left out of the $paste paste: $e2e_texts"
   # The note back to its words, all of it chosen and typed over.
   xdotool key ctrl+a
   xdotool type --delay 40 "first words"
-  e2e_until 30 e2e_output_is "first words" cat "$note" || fail "the quick note was not typed over after the $paste paste"
+  e2e_until 120 e2e_output_is "first words" cat "$note" || fail "the quick note was not typed over after the $paste paste"
 done
 # More typed, the panel closed (its Escape comes after the keys, so once the panel is gone the
 # note has them) and the application ended at once, well inside the half second a save waits.
