@@ -23,7 +23,6 @@ e2e_fail_logs=(requests "$work/service/requests.log")
 
 # The answers, in the service's format, around the present moment (London is on UTC in its
 # forecast's time zone: an offset of 0).
-now=$(date -u +%s)
 at() { date -u -d "@$1" +%Y-%m-%dT%H:%M; }
 times() { # <first> <step> <count>
   local list="" i
@@ -35,10 +34,20 @@ days() { # <count>
   for ((i = 0; i < $1; i++)); do list+="${list:+, }\"$(date -u -d "@$((now + i * 86400))" +%Y-%m-%d)\""; done
   echo "$list"
 }
-hours=$(times $((now - now % 3600)) 3600 7)
-quarters=$(times $((now - now % 900)) 900 9)
-sunrise=$(at $((now - 3 * 3600)))
-sunset=$(at $((now + 5 * 3600)))
+# The answers' hours and quarters start at the present one: a quarter (or an hour) that ends between
+# an answer and the bar's reading of it moves the tiles' "now" on by a slot, and the rain that was
+# to come is falling. So each answer is made with two minutes of its quarter left at least, which
+# is waited for when need be (a wait of two minutes at most, in one walk of seven or so).
+quarter_has_time() { (($(date -u +%s) % 900 < 900 - 120)); }
+answers_from_now() {
+  e2e_until 150 quarter_has_time || true
+  now=$(date -u +%s)
+  hours=$(times $((now - now % 3600)) 3600 7)
+  quarters=$(times $((now - now % 900)) 900 9)
+  sunrise=$(at $((now - 3 * 3600)))
+  sunset=$(at $((now + 5 * 3600)))
+}
+answers_from_now
 mkdir -p "$work/service"
 forecast() { # <current> <hourly temperatures> <hourly codes> <chances> <rain> <day count> <highs> <lows> <day codes> <uv maxima>
   cat <<JSON
@@ -205,6 +214,7 @@ grab_bar() {
 grab_bar served || fail "screenshot of the bar"
 
 # The service answers otherwise from now on; °F in the weather tile's settings fetches again.
+answers_from_now
 forecast '"temperature_2m": 68, "weather_code": 0, "wind_speed_10m": 9.3, "wind_direction_10m": -30,
   "apparent_temperature": 75.4, "relative_humidity_2m": 40, "dew_point_2m": 43, "uv_index": 7.8' \
   '68, 70, 72, 73, 71, 66, 63' '0, 0, 1, 2, 3, 80, 81' '0, 0, 5, 10, 50, 90, 90' \
