@@ -4,7 +4,8 @@
 # rasteriser. Starts the application several times, each with a new temporary home (the default
 # profiles), and prints for each step of the start-up (the "quorvelle.startup" lines) the median
 # time after the process started at which it was reached, then the median and the worst time to
-# the bar's first frame. Budget: under 1 s. BENCH_CPUS="6,7" runs the application on those cores only.
+# the bar's first frame, with the CPU time the process had used by then (all threads: on a busy
+# machine the wall time mostly says what the other processes left). Budget: under 1 s. BENCH_CPUS="6,7" runs the application on those cores only.
 # usage: bench/startup.sh <path to Quorvelle> [runs, default 7]
 set -euo pipefail
 app=$1
@@ -29,14 +30,14 @@ for run in $(seq "$runs"); do
     "${pin[@]}" "$app" >"$work/app.log" 2>&1 &
     app_pid=$!
     e2e_until 60 grep -q "bar's first frame" "$work/app.log" || { echo "run $run: no first frame" >&2; exit 1; }
-    # "  412.3 ms step name" -> "run<TAB>step<TAB>ms"
-    sed -n 's/^ *\([0-9.]*\) ms \(.*\)$/\2\t\1/p' "$work/app.log" | sed "s/^/$run\t/" >>"$results"
+    # "  412.3 ms step name (cpu 301.2 ms)" -> "run<TAB>step<TAB>ms<TAB>cpu ms"
+    sed -n 's/^ *\([0-9.]*\) ms \(.*\) (cpu \([0-9.]*\) ms)$/\2\t\1\t\3/p' "$work/app.log" | sed "s/^/$run\t/" >>"$results"
   )
 done
 
 awk -F'\t' '
   { key = $2; if (!(key in seen)) { seen[key] = 1; order[++steps] = key }
-    values[key] = values[key] " " $3 }
+    values[key] = values[key] " " $3; cpu[key] = cpu[key] " " $4 }
   function median(list,    n, a, i, j, t) {
     n = split(list, a, " ")
     for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] + 0 < a[i] + 0) { t = a[i]; a[i] = a[j]; a[j] = t }
@@ -44,9 +45,9 @@ awk -F'\t' '
   }
   function worst(list,    n, a, i, w) { n = split(list, a, " "); w = a[1]; for (i = 2; i <= n; i++) if (a[i] + 0 > w + 0) w = a[i]; return w }
   END {
-    printf "%8s    %8s  %s\n", "median", "worst", "step (time since the process started)"
-    for (i = 1; i <= steps; i++) printf "%8.1f ms %8.1f ms  %s\n", median(values[order[i]]), worst(values[order[i]]), order[i]
+    printf "%8s    %8s    %8s  %s\n", "median", "worst", "CPU", "step (time since the process started; median CPU used by then)"
+    for (i = 1; i <= steps; i++) printf "%8.1f ms %8.1f ms %8.1f ms  %s\n", median(values[order[i]]), worst(values[order[i]]), median(cpu[order[i]]), order[i]
     k = "bar'"'"'s first frame"
-    printf "start-up to the bar'"'"'s first frame over %d runs: median %.0f ms, worst %.0f ms\n",
-      split(values[k], tmp, " "), median(values[k]), worst(values[k])
+    printf "start-up to the bar'"'"'s first frame over %d runs: median %.0f ms, worst %.0f ms; CPU used by then: median %.0f ms\n",
+      split(values[k], tmp, " "), median(values[k]), worst(values[k]), median(cpu[k])
   }' "$results"

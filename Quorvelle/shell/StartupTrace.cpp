@@ -41,13 +41,22 @@ double startSeconds()
     return start;
 }
 
+// The process's CPU time so far, all threads: on a busy machine the wall time mostly says how
+// much CPU the others left, this what the start-up itself costs.
+double cpuSeconds()
+{
+    timespec used {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return double(used.tv_sec) + double(used.tv_nsec) / 1e9;
+}
+
 } // namespace
 
 void StartupTrace::mark(const char* step)
 {
     if (!lcStartup().isDebugEnabled())
         return;
-    qCDebug(lcStartup, "%7.1f ms %s", (bootSeconds() - startSeconds()) * 1000, step);
+    qCDebug(lcStartup, "%7.1f ms %s (cpu %.1f ms)", (bootSeconds() - startSeconds()) * 1000, step, cpuSeconds() * 1000);
 }
 
 void StartupTrace::markFirstFrame(QQuickWindow& window, const char* step)
