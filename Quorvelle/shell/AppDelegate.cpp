@@ -42,6 +42,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickWindow>
 
 namespace quorvelle {
 
@@ -176,8 +177,8 @@ void AppDelegate::applicationDidFinishLaunching()
     //  5. the updater;
     makeUpdater();
     StartupTrace::mark("Disk Doctor and the updater made");
-    //  6.-13. the popovers with the context's actions that open them: Ask Buddy, the widget
-    //     settings, the welcome guide, translate, Screen Notes, the agents and the gallery;
+    //  6.-12. what the popovers show, with the context's actions that open them: Ask Buddy, the
+    //     widget settings, the welcome guide, translate, Screen Notes and the gallery;
     makePopovers(*context);
     StartupTrace::mark("popovers made");
     // 14.-15. the bar, and the content tracking that re-fits it;
@@ -218,7 +219,38 @@ void AppDelegate::applicationDidFinishLaunching()
     }
     StartupTrace::mark("models started");
     makeSettingsWindow();
+    // 26. what the bar's first frame need not wait for: the popovers' windows and views and the
+    //     shelf's view, made once the bar is on screen (or sooner, by whatever needs them first).
+    afterBarsFirstFrame([self] {
+        if (!self)
+            return;
+        self->makePopoverPanels();
+        self->m_shelf->prepareView();
+        StartupTrace::mark("popovers and the shelf's view made");
+    });
     StartupTrace::mark("launch done");
+}
+
+void AppDelegate::afterBarsFirstFrame(std::function<void()> step)
+{
+    QQuickWindow& bar = m_dock->panel().window();
+    if (!bar.isVisible()) {
+        QMetaObject::invokeMethod(this, std::move(step), Qt::QueuedConnection);
+        return;
+    }
+    // Swapped on the render thread or this one; the step is queued to this thread either way, so it
+    // runs after the frame has reached the screen. Once: the connection goes with its first call.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(
+        &bar, &QQuickWindow::frameSwapped, this,
+        [connection, step = std::move(step)] {
+            if (!*connection)
+                return;
+            disconnect(*connection);
+            *connection = {};
+            step();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace quorvelle
