@@ -21,12 +21,22 @@ ToastController::ToastController(
     , m_presentation(scheduler)
     , m_panel(platform,
           { FloatingWindows::Role::Toast, StackedWindow::toastLevel, ScreenGeometry::toastSize.toSize(), false, true })
+    , m_engine(engine)
     , m_scheduler(scheduler)
     , m_screens(screens)
 {
     // Named for the desktop's window lists and for scripts that look for it.
     m_panel.window().setTitle(QStringLiteral("Quorvelle Toast"));
-    QQmlComponent component(&engine);
+}
+
+void ToastController::makeView()
+{
+    // Made by the first toast, not at start-up: the bar's first frame does not wait for a view
+    // that many sessions never show.
+    if (m_viewMade)
+        return;
+    m_viewMade = true;
+    QQmlComponent component(&m_engine);
     component.setData("import Quorvelle\nToastView {}\n", QUrl(QStringLiteral("qrc:/dock/ToastController")));
     if (QQuickItem* item = makeViewItem(component,
             { { QStringLiteral("toast"), QVariant::fromValue(&m_state) },
@@ -37,6 +47,7 @@ ToastController::ToastController(
 void ToastController::show(
     const QString& title, const std::optional<QString>& detail, const QString& systemImage, std::optional<QPointF> at)
 {
+    makeView();
     m_state.setTitle(title);
     m_state.setDetail(detail);
     m_state.setSystemImage(systemImage);

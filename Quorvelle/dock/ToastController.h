@@ -40,12 +40,16 @@ public:
         std::optional<QPointF> at = std::nullopt);
 
 private:
+    void makeView();
+
     ToastState m_state;
     Presentation m_presentation;
     FloatingPanel m_panel;
+    QQmlEngine& m_engine;
     Scheduler& m_scheduler;
     const ScreenLayout& m_screens;
     int m_generation = 0;
+    bool m_viewMade = false;
 };
 
 } // namespace quorvelle

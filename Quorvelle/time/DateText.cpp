@@ -47,15 +47,30 @@ icu::TimeZone* dateTextZone(const QByteArray& identifier)
 }
 
 // The locale's own pattern for a skeleton ("jm", "yMMMd"); nullopt where ICU has none.
+// Making a generator reads the locale's data (milliseconds); asking it is cheap. A clock tile asks
+// for several skeletons as the bar starts, so each locale's generator is made once and kept (a
+// handful for the life of the process). ICU's generators are not safe to share between threads
+// unlocked.
 std::optional<icu::UnicodeString> dateTextBestPattern(const QString& skeleton, const QLocale& locale)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale icuLocale(locale.name().toLatin1().constData());
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(
-        icu::DateTimePatternGenerator::createInstance(icuLocale, status));
-    if (U_FAILURE(status))
+    static QMutex mutex;
+    static std::map<QString, std::unique_ptr<icu::DateTimePatternGenerator>> generators;
+    QMutexLocker lock(&mutex);
+    const QString name = locale.name();
+    auto found = generators.find(name);
+    if (found == generators.end()) {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::Locale icuLocale(name.toLatin1().constData());
+        std::unique_ptr<icu::DateTimePatternGenerator> made(
+            icu::DateTimePatternGenerator::createInstance(icuLocale, status));
+        if (U_FAILURE(status))
+            made.reset();
+        found = generators.emplace(name, std::move(made)).first;
+    }
+    if (!found->second)
         return std::nullopt;
-    icu::UnicodeString pattern = generator->getBestPattern(toICU(skeleton), status);
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString pattern = found->second->getBestPattern(toICU(skeleton), status);
     if (U_FAILURE(status))
         return std::nullopt;
     return pattern;

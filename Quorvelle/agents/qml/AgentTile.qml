@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quorvelle
 
 // One agent session in the bar: its application's icon framed and dotted in the status colour,

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quorvelle
 
 // The agents' summary in the bar: a symbol that pulses while any agent works, and the counts of

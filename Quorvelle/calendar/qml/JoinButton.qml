@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quorvelle
 
 // A small round blue button that opens a meeting's join link with the browser (web links only).

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quorvelle
 
 // The shelf's menu that removes groups of clips at once, undoably. Pinned clips and clips in a

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quorvelle
 
 // One clip in the shelf's strip, 170 x 178: a preview by kind over a footer with the source

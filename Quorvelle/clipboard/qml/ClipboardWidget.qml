@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quorvelle
 
 // The clipboard history at a glance: how many clips it holds and either that count again or the

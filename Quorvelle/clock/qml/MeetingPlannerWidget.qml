@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quorvelle
 
 // The hours of today, in the first city's day, that are working time (9:00 to 17:00) in two or

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quorvelle
 
 // Tonight's moon: its lit shape, the phase's name, how much of it is lit and the next full moon.

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quorvelle
 
 // The ISO week number of today, whatever the locale's first weekday. Redrawn every minute.

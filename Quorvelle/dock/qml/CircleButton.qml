@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quorvelle
 
 // A round symbol button on a faint white disc, with a tooltip:

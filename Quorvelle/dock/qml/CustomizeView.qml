@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quorvelle
 
 // The widget gallery: every kind of the catalogue as a live preview, grouped by category, narrowed

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quorvelle
 
 // One widget kind in the gallery: its live preview with its title. A click adds the kind to the

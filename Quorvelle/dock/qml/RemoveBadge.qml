@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quorvelle
 
 // The red minus at an entry's corner in edit mode; a click removes the entry.

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quorvelle
 
 // A small round symbol button of the settings panes (the stepper's minus and plus); no hover look.

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quorvelle
 
 // The focus timer's tile: the phase and the time left, redrawn every second, and a round control

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Qt.labs.platform as Platform
 import Quorvelle
 

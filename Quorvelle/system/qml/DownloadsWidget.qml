@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quorvelle
 
 // The newest files of the download folder as icons; a click opens one with the desktop's default

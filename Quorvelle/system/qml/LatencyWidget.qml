@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quorvelle
 
 // The time a connection to the probe's address takes, over the last 20 checks (a failed one drawn

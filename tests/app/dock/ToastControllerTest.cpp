@@ -39,9 +39,11 @@ protected:
 
 TEST_F(ToastControllerTest, ShowsAtTheTopOfThePointersScreenAndLeavesAfterOnePointFourSeconds)
 {
-    ASSERT_NE(toast->panel().content(), nullptr);
+    // The view is made by the first toast, not with the controller.
+    EXPECT_EQ(toast->panel().content(), nullptr);
     screens.pointerAt = QPointF(2000, 500);
     toast->show("Copied the translation", std::nullopt, "translate");
+    ASSERT_NE(toast->panel().content(), nullptr);
     EXPECT_EQ(toast->panel().frame(), QRect(2190, 6, 420, 90));
     EXPECT_EQ(toast->state().title(), "Copied the translation");
     EXPECT_EQ(toast->state().systemImage(), "translate");
