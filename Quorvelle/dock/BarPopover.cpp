@@ -10,11 +10,15 @@ BarPopover::BarPopover(const Services& services, const QString& view, const QVar
                        const QString& title)
     : m_component(std::make_unique<QQmlComponent>(&services.engine))
 {
-    m_component->setData(QStringLiteral("import Quorvelle\n%1 {}\n").arg(view).toUtf8(),
-                         QUrl(QStringLiteral("qrc:/dock/BarPopover/%1").arg(view)));
     m_controller = std::make_unique<DockPopoverController>(services.floatingWindows, services.scheduler,
                                                            services.screens, *m_component, properties, size);
     m_controller->panel().window().setTitle(title);
+    // The view's types load when the popover first opens: the start-up makes every popover, and
+    // loading all their views would hold up the bar's first frame.
+    m_controller->setPrepareContent([component = m_component.get(), view] {
+        component->setData(QStringLiteral("import Quorvelle\n%1 {}\n").arg(view).toUtf8(),
+                           QUrl(QStringLiteral("qrc:/dock/BarPopover/%1").arg(view)));
+    });
 }
 
 BarPopover::~BarPopover()

@@ -78,6 +78,11 @@ void DockPopoverController::toggle(const QRectF& anchor, pellandrine::DockEdge e
     show(anchor, edge, makeKey);
 }
 
+void DockPopoverController::setPrepareContent(std::function<void()> prepare)
+{
+    m_host->setPrepareContent(std::move(prepare));
+}
+
 QRectF DockPopoverController::targetFrame() const
 {
     const QRectF frame(m_panel.frame());

@@ -54,6 +54,8 @@ public:
     // Where the last show placed the popover, or where it is gliding to; its current frame before
     // any show.
     [[nodiscard]] QRectF targetFrame() const;
+    // Run once, before the content is first made (loading the component's types then).
+    void setPrepareContent(std::function<void()> prepare);
 
 private:
     Presentation m_presentation;

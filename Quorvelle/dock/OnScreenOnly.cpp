@@ -1,4 +1,6 @@
 #include "OnScreenOnly.h"
+
+#include <utility>
 #include "ViewItem.h"
 
 #include "Presentation.h"
@@ -61,6 +63,8 @@ void OnScreenOnly::sync()
 
 void OnScreenOnly::build()
 {
+    if (m_prepareContent)
+        std::exchange(m_prepareContent, {})();
     if (!m_component || !m_component->isReady())
         return;
     QQmlContext* context = qmlContext(this);

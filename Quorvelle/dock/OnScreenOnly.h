@@ -7,6 +7,8 @@
 #include <QtQml/QQmlComponent>
 #include <QtQuick/QQuickItem>
 
+#include <functional>
+
 namespace quorvelle {
 
 // Holds a panel's content only while the panel is on screen: the content is made when the
@@ -32,6 +34,9 @@ public:
     [[nodiscard]] QVariantMap contentProperties() const { return m_contentProperties; }
     void setContentProperties(const QVariantMap& properties);
     [[nodiscard]] QQuickItem* contentItem() const { return m_contentItem; }
+    // Run once, before the content is first made: loads the component's types then, not when the
+    // panel is set up, so that a panel never opened costs no type loading.
+    void setPrepareContent(std::function<void()> prepare) { m_prepareContent = std::move(prepare); }
 
 signals:
     void presentationChanged();
@@ -52,6 +57,7 @@ private:
     QVariantMap m_contentProperties;
     QPointer<QQuickItem> m_contentItem;
     QMetaObject::Connection m_onScreenConnection;
+    std::function<void()> m_prepareContent;
 };
 
 } // namespace quorvelle

@@ -177,8 +177,8 @@ void AppDelegate::applicationDidFinishLaunching()
     //  5. the updater;
     makeUpdater();
     StartupTrace::mark("Disk Doctor and the updater made");
-    //  6.-12. what the popovers show, with the context's actions that open them: Ask Buddy, the
-    //     widget settings, the welcome guide, translate, Screen Notes and the gallery;
+    //  6.-13. the popovers with the context's actions that open them: Ask Buddy, the widget
+    //     settings, the welcome guide, translate, Screen Notes, the agents and the gallery;
     makePopovers(*context);
     StartupTrace::mark("popovers made");
     // 14.-15. the bar, and the content tracking that re-fits it;
@@ -219,14 +219,13 @@ void AppDelegate::applicationDidFinishLaunching()
     }
     StartupTrace::mark("models started");
     makeSettingsWindow();
-    // 26. what the bar's first frame need not wait for: the popovers' windows and views and the
-    //     shelf's view, made once the bar is on screen (or sooner, by whatever needs them first).
+    // 26. what the bar's first frame need not wait for: the shelf's view, made once the bar is on
+    //     screen (or sooner, by the shelf's first opening), so that opening it costs only drawing.
     afterBarsFirstFrame([self] {
-        if (!self)
+        if (!self || !self->m_shelf)
             return;
-        self->makePopoverPanels();
         self->m_shelf->prepareView();
-        StartupTrace::mark("popovers and the shelf's view made");
+        StartupTrace::mark("the shelf's view made");
     });
     StartupTrace::mark("launch done");
 }

@@ -73,9 +73,8 @@ public:
     [[nodiscard]] AgentsModel& agents() { return *m_agents; }
     [[nodiscard]] AppIcons& appIcons() { return m_appIcons; }
     [[nodiscard]] StatusItem& statusItem() { return *m_statusItem; }
-    // The bar's popovers; each feature adds its own as the start-up makes it. The application's
-    // six are made once the bar is on screen, or by the first ask after the start-up.
-    [[nodiscard]] BarPopovers& popovers();
+    // The bar's popovers; each feature adds its own as the start-up makes it.
+    [[nodiscard]] BarPopovers& popovers() { return m_popovers; }
     // Empty until the start-up has made them.
     [[nodiscard]] DockPanelController* dock() const { return m_dock.get(); }
     [[nodiscard]] ShelfPanelController* shelf() const { return m_shelf.get(); }
@@ -121,11 +120,6 @@ private:
     void setContextActions(WidgetContext& context);
     void makeUpdater();
     void makePopovers(WidgetContext& context);
-    // The popovers' windows and views, which the bar's first frame does not wait for: made once the
-    // bar has drawn it, or at once when something needs them sooner. Nothing before the start-up.
-    void makePopoverPanels();
-    // The popover for `panel`, made first if need be; null before the start-up.
-    [[nodiscard]] DockPopoverController* popover(Panel panel);
     // Runs `step` on the event loop right after the bar's first frame is on screen; right after
     // the start-up when the bar is not shown.
     void afterBarsFirstFrame(std::function<void()> step);
@@ -191,7 +185,6 @@ private:
     std::unique_ptr<UpdateWindowController> m_updateWindow;
     std::vector<std::unique_ptr<HotKey>> m_hotKeys;
     bool m_launched = false;
-    bool m_popoverPanelsMade = false;
 };
 
 } // namespace quorvelle

@@ -54,8 +54,7 @@ void AppDelegate::makePopovers(WidgetContext& context)
         self->m_settingsWindow->state().setTab(QStringLiteral("buddy"));
         self->m_settingsWindow->open();
     };
-    //  6. the assistant and the context's ask-Buddy action (the popovers' windows and views are
-    //     made by makePopoverPanels, after the bar's first frame);
+    //  6. the assistant, its popover and the context's ask-Buddy action;
     m_assistant = std::make_unique<Assistant>(
         context.model(), context.agents(), *context.buddy(),
         Assistant::Services{*m_platform.languageModel, *m_platform.clock, openServiceSettings,
@@ -63,21 +62,47 @@ void AppDelegate::makePopovers(WidgetContext& context)
                                 if (clipboard)
                                     clipboard->copyText(text);
                             }});
+    m_assistantPanel = std::make_unique<BarPopover>(
+        appPopoverServices(m_platform, *m_engine), QStringLiteral("AssistantView"),
+        QVariantMap{{QStringLiteral("assistant"), QVariant::fromValue(m_assistant.get())},
+                    {QStringLiteral("buddy"), QVariant::fromValue(context.buddy())}},
+        QSize(560, 420), QStringLiteral("Quorvelle Ask Buddy"));
+    m_assistantPanel->controller().onVisibilityChange = [assistant = QPointer<Assistant>(m_assistant.get()),
+                                                         buddy = QPointer<Buddy>(context.buddy())](bool visible) {
+        if (buddy)
+            buddy->setListening(visible);
+        if (!assistant)
+            return;
+        if (visible)
+            assistant->prepareForOpen();
+        else
+            assistant->panelClosed();
+    };
+    m_popovers.set(Panel::assistant, &m_assistantPanel->controller());
     context.setAskBuddy([self](const QString& question) {
-        if (!self || !self->m_assistant)
+        if (!self || !self->m_assistant || !self->m_assistantPanel)
             return;
-        DockPopoverController* panel = self->popover(Panel::assistant);
-        if (!panel)
-            return;
-        if (!panel->presentation().isShown())
+        if (!self->m_assistantPanel->controller().presentation().isShown())
             self->togglePanel(Panel::assistant);
         self->m_assistant->send(question);
     });
-    //  7. the widget-settings state;
+    //  7. the widget-settings popover;
     m_widgetSettings = std::make_unique<WidgetSettingsState>();
-    //  8. the welcome guide;
+    m_settingsPanel = std::make_unique<BarPopover>(
+        appPopoverServices(m_platform, *m_engine), QStringLiteral("WidgetSettingsView"),
+        QVariantMap{{QStringLiteral("settingsState"), QVariant::fromValue(m_widgetSettings.get())},
+                    {QStringLiteral("context"), QVariant::fromValue(&context)}},
+        WidgetSettingsState::size(std::nullopt), QStringLiteral("Quorvelle Widget Settings"));
+    m_popovers.set(Panel::settings, &m_settingsPanel->controller());
+    //  8. the welcome popover;
     m_welcome = std::make_unique<WelcomeGuide>(WelcomeGuide::Services{
         *m_platform.defaults, *m_platform.notifications, *m_platform.screens, &ClipboardAccess::isAllowed});
+    m_welcomePanel = std::make_unique<BarPopover>(
+        appPopoverServices(m_platform, *m_engine), QStringLiteral("WelcomeView"),
+        QVariantMap{{QStringLiteral("context"), QVariant::fromValue(&context)},
+                    {QStringLiteral("guide"), QVariant::fromValue(m_welcome.get())}},
+        QSize(480, 500), QStringLiteral("Quorvelle Welcome"));
+    m_popovers.set(Panel::welcome, &m_welcomePanel->controller());
     //  9. the context's widget-settings action;
     context.setOpenSettings([self](pellandrine::DockWidget widget, const QUuid& itemID) {
         // The disk tile has no settings card: its click opens Disk Doctor.
@@ -86,9 +111,9 @@ void AppDelegate::makePopovers(WidgetContext& context)
                 self->openDiskDoctor();
             return;
         }
-        if (!self || !self->m_dock || !self->popover(Panel::settings))
+        if (!self || !self->m_dock || !self->m_settingsPanel)
             return;
-        DockPopoverController& popover = *self->popover(Panel::settings);
+        DockPopoverController& popover = self->m_settingsPanel->controller();
         WidgetSettingsState& state = *self->m_widgetSettings;
         // Another tile of the same kind closes the settings rather than moving them.
         if (popover.presentation().isShown() && state.widget() == widget) {
@@ -101,7 +126,7 @@ void AppDelegate::makePopovers(WidgetContext& context)
         popover.show(bar, self->m_settings->dockEdge(), true, self->tileCentre(bar, itemID),
                      WidgetSettingsState::size(widget));
     });
-    // 10. the translation and the context's translate action;
+    // 10. the translate popover and the context's translate action;
     m_translateState = std::make_unique<TranslateState>();
     m_translateModel = std::make_unique<TranslatePanel>(
         *m_translateState,
@@ -115,11 +140,21 @@ void AppDelegate::makePopovers(WidgetContext& context)
             self->m_clipboard->copyText(translation);
             self->m_toast->show(QStringLiteral("Copied the translation"), translation, QStringLiteral("translate"));
         });
+    m_translatePanel = std::make_unique<BarPopover>(
+        appPopoverServices(m_platform, *m_engine), QStringLiteral("TranslateView"),
+        QVariantMap{{QStringLiteral("panel"), QVariant::fromValue(m_translateModel.get())}}, QSize(480, 452),
+        QStringLiteral("Quorvelle Translate"));
+    m_translatePanel->controller().onVisibilityChange = [panel = QPointer<TranslatePanel>(m_translateModel.get())](
+                                                            bool visible) {
+        if (!visible && panel)
+            panel->panelClosed();
+    };
+    m_popovers.set(Panel::translate, &m_translatePanel->controller());
     // The tile hands over its own bar entry; the text is the clip on the clipboard now.
     context.setOpenTranslate([self](const QUuid& itemID) {
-        if (!self || !self->m_dock || !self->popover(Panel::translate))
+        if (!self || !self->m_dock || !self->m_translatePanel)
             return;
-        DockPopoverController& popover = *self->popover(Panel::translate);
+        DockPopoverController& popover = self->m_translatePanel->controller();
         if (popover.presentation().isShown()) {
             popover.hide();
             return;
@@ -155,68 +190,17 @@ void AppDelegate::makePopovers(WidgetContext& context)
         if (self && notes)
             notes->captureScreen();
     });
-    // 12. the gallery, whose popover the bar's edit mode follows.
-    m_gallery = std::make_unique<WidgetGallery>(*m_model);
-}
-
-void AppDelegate::makePopoverPanels()
-{
-    if (m_popoverPanelsMade || !m_context || !m_dock)
-        return;
-    m_popoverPanelsMade = true;
-    const QPointer<AppDelegate> self(this);
-    WidgetContext& context = *m_context;
-    // Ask Buddy's popover; Buddy listens while it is open;
-    m_assistantPanel = std::make_unique<BarPopover>(
-        appPopoverServices(m_platform, *m_engine), QStringLiteral("AssistantView"),
-        QVariantMap{{QStringLiteral("assistant"), QVariant::fromValue(m_assistant.get())},
-                    {QStringLiteral("buddy"), QVariant::fromValue(context.buddy())}},
-        QSize(560, 420), QStringLiteral("Quorvelle Ask Buddy"));
-    m_assistantPanel->controller().onVisibilityChange = [assistant = QPointer<Assistant>(m_assistant.get()),
-                                                         buddy = QPointer<Buddy>(context.buddy())](bool visible) {
-        if (buddy)
-            buddy->setListening(visible);
-        if (!assistant)
-            return;
-        if (visible)
-            assistant->prepareForOpen();
-        else
-            assistant->panelClosed();
-    };
-    m_popovers.set(Panel::assistant, &m_assistantPanel->controller());
-    // the widget settings;
-    m_settingsPanel = std::make_unique<BarPopover>(
-        appPopoverServices(m_platform, *m_engine), QStringLiteral("WidgetSettingsView"),
-        QVariantMap{{QStringLiteral("settingsState"), QVariant::fromValue(m_widgetSettings.get())},
-                    {QStringLiteral("context"), QVariant::fromValue(&context)}},
-        WidgetSettingsState::size(std::nullopt), QStringLiteral("Quorvelle Widget Settings"));
-    m_popovers.set(Panel::settings, &m_settingsPanel->controller());
-    // the welcome guide;
-    m_welcomePanel = std::make_unique<BarPopover>(
-        appPopoverServices(m_platform, *m_engine), QStringLiteral("WelcomeView"),
-        QVariantMap{{QStringLiteral("context"), QVariant::fromValue(&context)},
-                    {QStringLiteral("guide"), QVariant::fromValue(m_welcome.get())}},
-        QSize(480, 500), QStringLiteral("Quorvelle Welcome"));
-    m_popovers.set(Panel::welcome, &m_welcomePanel->controller());
-    // translate;
-    m_translatePanel = std::make_unique<BarPopover>(
-        appPopoverServices(m_platform, *m_engine), QStringLiteral("TranslateView"),
-        QVariantMap{{QStringLiteral("panel"), QVariant::fromValue(m_translateModel.get())}}, QSize(480, 452),
-        QStringLiteral("Quorvelle Translate"));
-    m_translatePanel->controller().onVisibilityChange = [panel = QPointer<TranslatePanel>(m_translateModel.get())](
-                                                            bool visible) {
-        if (!visible && panel)
-            panel->panelClosed();
-    };
-    m_popovers.set(Panel::translate, &m_translatePanel->controller());
-    // the agents;
+    // 12. the agents popover;
     m_agentsView = std::make_unique<QQmlComponent>(m_engine.get());
-    m_agentsView->setData("import Quorvelle\nAgentsPanelView {}\n", QUrl(QStringLiteral("qrc:/agents/AgentsPopover")));
     m_agentsPanel = std::make_unique<DockPopoverController>(
         *m_platform.floatingWindows, *m_platform.scheduler, *m_platform.screens, *m_agentsView,
         QVariantMap{{QStringLiteral("agents"), QVariant::fromValue(m_agents.get())}}, QSize(620, 320));
+    m_agentsPanel->setPrepareContent([view = m_agentsView.get()] {
+        view->setData("import Quorvelle\nAgentsPanelView {}\n", QUrl(QStringLiteral("qrc:/agents/AgentsPopover")));
+    });
     m_popovers.set(Panel::agents, m_agentsPanel.get());
-    // and the gallery, with the bar's edit mode following it.
+    // 13. the gallery popover, with the bar's edit mode following it;
+    m_gallery = std::make_unique<WidgetGallery>(*m_model);
     m_customizePanel = std::make_unique<BarPopover>(
         appPopoverServices(m_platform, *m_engine), QStringLiteral("CustomizeView"),
         QVariantMap{{QStringLiteral("context"), QVariant::fromValue(&context)},
@@ -231,18 +215,6 @@ void AppDelegate::makePopoverPanels()
             self->revealBar();
     };
     m_popovers.set(Panel::customize, &m_customizePanel->controller());
-}
-
-DockPopoverController* AppDelegate::popover(Panel panel)
-{
-    makePopoverPanels();
-    return m_popovers.get(panel);
-}
-
-BarPopovers& AppDelegate::popovers()
-{
-    makePopoverPanels();
-    return m_popovers;
 }
 
 void AppDelegate::makeNotices(WidgetContext& context, DockPanelController& dock)
@@ -297,11 +269,11 @@ void AppDelegate::togglePanel(Panel panel)
     Q_ASSERT(QThread::currentThread() == thread());
     if (!m_dock)
         return;
-    DockPopoverController* shown = popover(panel);
-    if (!shown)
+    DockPopoverController* popover = m_popovers.get(panel);
+    if (!popover)
         return;
     m_popovers.closeAllBut(panel);
-    shown->toggle(m_dock->barFrame(), m_settings->dockEdge(), true);
+    popover->toggle(m_dock->barFrame(), m_settings->dockEdge(), true);
 }
 
 } // namespace quorvelle
