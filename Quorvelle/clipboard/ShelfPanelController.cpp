@@ -44,6 +44,7 @@ ShelfPanelController::ShelfPanelController(const Services& services, ClipboardMo
     m_panel.window().setTitle(QStringLiteral("Quorvelle Clipboard"));
     m_presentation.onDismiss = [this] { hide(); };
     onPick = [this](const pellandrine::ClipItem& clip) { confirmPick(clip); };
+    makeView(services.engine);
     // The clips' ages move on while the shelf is shown, and no timer runs for them while it is not.
     connect(&m_presentation, &Presentation::isShownChanged, this,
         [this] { m_shelfClipboard.setShown(m_presentation.isShown()); });
@@ -62,19 +63,9 @@ ShelfPanelController::~ShelfPanelController()
     m_panel.window().removeEventFilter(this);
 }
 
-QQuickItem* ShelfPanelController::view()
+void ShelfPanelController::makeView(QQmlEngine& engine)
 {
-    prepareView();
-    return m_view;
-}
-
-void ShelfPanelController::prepareView()
-{
-    // Tried once: a view that failed to load fails the same way again.
-    if (m_viewTried)
-        return;
-    m_viewTried = true;
-    QQmlComponent component(&m_services.engine);
+    QQmlComponent component(&engine);
     component.setData("import Quorvelle\nShelfView {}\n", QUrl(QStringLiteral("qrc:/dock/ShelfPanelController")));
     QQuickItem* item = makeViewItem(component, {
             { QStringLiteral("clipboard"), QVariant::fromValue(&m_shelfClipboard) },
@@ -121,7 +112,6 @@ void ShelfPanelController::show()
 {
     if (m_panel.isVisible())
         return;
-    prepareView();
     const auto screen = ShelfGeometry::screenFor(m_services.screens.screens(), m_services.screens.pointer());
     if (!screen)
         return;

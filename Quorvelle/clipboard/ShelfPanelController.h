@@ -62,11 +62,8 @@ public:
     [[nodiscard]] KeyPanel& panel() { return m_panel; }
     [[nodiscard]] Presentation& presentation() { return m_presentation; }
     [[nodiscard]] EdgeSensor& sensor() { return m_sensor; }
-    // The hosted shelf view, made on the first ask; null when it could not be made.
-    [[nodiscard]] QQuickItem* view();
-    // Makes the view ahead of the first opening, so that opening costs only the drawing. The
-    // start-up calls it once the bar is on screen; opening makes it too, whichever comes first.
-    void prepareView();
+    // The hosted shelf view; null when it could not be made.
+    [[nodiscard]] QQuickItem* view() const { return m_view; }
 
     // Prepares the shelf for opening on the pointer's screen (measures the top band, places the
     // panel); the caller then peeks or presents it. Does nothing while the panel is visible.
@@ -107,6 +104,7 @@ private slots:
     void viewPicked(const QVariant& clip);
 
 private:
+    void makeView(QQmlEngine& engine);
     void pick(const pellandrine::ClipItem& clip);
     void confirmPick(const pellandrine::ClipItem& clip);
     void placeSensor();
@@ -134,7 +132,6 @@ private:
     KeyPanel m_panel;
     EdgeSensor m_sensor;
     QPointer<QQuickItem> m_view;
-    bool m_viewTried = false;
     QRect m_sensorFrame;
     // Each dwell and each leave check runs under a generation; a newer one, or hide(), makes the
     // older one's pending step do nothing.

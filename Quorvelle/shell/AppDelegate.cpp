@@ -42,7 +42,6 @@
 #include <QtGui/QGuiApplication>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
-#include <QtQuick/QQuickWindow>
 
 namespace quorvelle {
 
@@ -219,37 +218,7 @@ void AppDelegate::applicationDidFinishLaunching()
     }
     StartupTrace::mark("models started");
     makeSettingsWindow();
-    // 26. what the bar's first frame need not wait for: the shelf's view, made once the bar is on
-    //     screen (or sooner, by the shelf's first opening), so that opening it costs only drawing.
-    afterBarsFirstFrame([self] {
-        if (!self || !self->m_shelf)
-            return;
-        self->m_shelf->prepareView();
-        StartupTrace::mark("the shelf's view made");
-    });
     StartupTrace::mark("launch done");
-}
-
-void AppDelegate::afterBarsFirstFrame(std::function<void()> step)
-{
-    QQuickWindow& bar = m_dock->panel().window();
-    if (!bar.isVisible()) {
-        QMetaObject::invokeMethod(this, std::move(step), Qt::QueuedConnection);
-        return;
-    }
-    // Swapped on the render thread or this one; the step is queued to this thread either way, so it
-    // runs after the frame has reached the screen. Once: the connection goes with its first call.
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(
-        &bar, &QQuickWindow::frameSwapped, this,
-        [connection, step = std::move(step)] {
-            if (!*connection)
-                return;
-            disconnect(*connection);
-            *connection = {};
-            step();
-        },
-        Qt::QueuedConnection);
 }
 
 } // namespace quorvelle
