@@ -164,6 +164,8 @@ public:
     [[nodiscard]] QList<pellandrine::ClipItem> pinnedItems() const;
     // 1 to 9 for the first nine pinned clips; nothing for others.
     [[nodiscard]] std::optional<int> pinNumber(const pellandrine::ClipItem& item) const;
+    // The ids of the clips that have a number, the first nine pinned ones, in their numbers' order.
+    [[nodiscard]] QList<QUuid> numberedPins() const;
     void togglePin(QUuid itemID);
     void toggleCollection(QUuid itemID, QUuid collectionID);
     // Nothing for a name that is blank after trimming spaces and tabs.

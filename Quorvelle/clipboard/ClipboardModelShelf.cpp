@@ -24,16 +24,20 @@ std::optional<int> ClipboardModel::pinNumber(const ClipItem& item) const
 {
     if (!item.isPinned)
         return std::nullopt;
-    int position = 0;
+    const qsizetype position = numberedPins().indexOf(item.id);
+    return position < 0 ? std::nullopt : std::optional<int>(int(position) + 1);
+}
+
+QList<QUuid> ClipboardModel::numberedPins() const
+{
+    QList<QUuid> ids;
     for (const ClipItem& clip : m_library.items) {
-        if (!clip.isPinned)
-            continue;
-        if (++position > 9)
-            return std::nullopt;
-        if (clip.id == item.id)
-            return position;
+        if (ids.size() == 9)
+            break;
+        if (clip.isPinned)
+            ids.append(clip.id);
     }
-    return std::nullopt;
+    return ids;
 }
 
 void ClipboardModel::togglePin(QUuid itemID)

@@ -42,6 +42,8 @@ ShelfClipboard::ShelfClipboard(
     , m_now(clock.now())
 {
     connect(&model, &ClipboardModel::libraryChanged, this, [this] {
+        m_counts.reset();
+        m_pinNumbers.reset();
         emit libraryChanged();
         refreshFiltered();
     });
@@ -155,24 +157,33 @@ int ShelfClipboard::clipCount() const
 
 QVariantMap ShelfClipboard::counts() const
 {
-    const QList<ClipItem>& items = m_model.library().items;
-    QVariantMap counts;
-    const auto add = [&](const ClipFilter& filter) { counts.insert(key(filter), int(filter.apply(items, {}).size())); };
-    add(ClipFilter::pinned());
+    if (m_counts)
+        return *m_counts;
+    QList<ClipFilter> filters { ClipFilter::pinned() };
     for (const ClipKind kind : ClipKind::allCases())
-        add(ClipFilter::kind(kind));
+        filters.append(ClipFilter::kind(kind));
     for (const auto& collection : m_model.library().collections)
-        add(ClipFilter::collection(collection.id));
+        filters.append(ClipFilter::collection(collection.id));
+    QList<int> selected(filters.size(), 0);
+    for (const ClipItem& item : m_model.library().items)
+        for (qsizetype i = 0; i < filters.size(); ++i)
+            selected[i] += filters.at(i).selects(item) ? 1 : 0;
+    QVariantMap counts;
+    for (qsizetype i = 0; i < filters.size(); ++i)
+        counts.insert(key(filters.at(i)), selected.at(i));
+    m_counts = counts;
     return counts;
 }
 
 QVariantMap ShelfClipboard::pinNumbers() const
 {
+    if (m_pinNumbers)
+        return *m_pinNumbers;
     QVariantMap numbers;
-    for (const ClipItem& item : m_model.library().items) {
-        if (const auto number = m_model.pinNumber(item))
-            numbers.insert(idText(item.id), *number);
-    }
+    const QList<QUuid> numbered = m_model.numberedPins();
+    for (qsizetype i = 0; i < numbered.size(); ++i)
+        numbers.insert(idText(numbered.at(i)), int(i) + 1);
+    m_pinNumbers = numbers;
     return numbers;
 }
 

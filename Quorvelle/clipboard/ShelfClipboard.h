@@ -149,6 +149,10 @@ private:
     // The part of each clip's text its card lays out, made once per clip (a clip's text never
     // changes under its id).
     QHash<QUuid, QString> m_cardTexts;
+    // Every card and chip reads these, so each is worked out once per change of the library, when
+    // first read: over a long history, working them out per reader made opening the shelf slow.
+    mutable std::optional<QVariantMap> m_counts;
+    mutable std::optional<QVariantMap> m_pinNumbers;
 };
 
 } // namespace quorvelle
