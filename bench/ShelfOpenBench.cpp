@@ -91,6 +91,14 @@ double processCpuMs()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
+// The CPU time of the calling thread: the main thread's share, without the pictures' decoding.
+double threadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -168,11 +176,14 @@ int main(int argc, char* argv[])
         QElapsedTimer timer;
         double firstFrame = -1;
         double firstFrameCpu = -1;
+        double firstFrameMainCpu = -1;
         const double cpuAtOpen = processCpuMs();
+        const double mainCpuAtOpen = threadCpuMs();
         QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
             if (firstFrame < 0 && presentation.isShown()) {
                 firstFrame = double(timer.nsecsElapsed()) / 1e6;
                 firstFrameCpu = processCpuMs() - cpuAtOpen;
+                firstFrameMainCpu = threadCpuMs() - mainCpuAtOpen;
             }
         });
         timer.start();
@@ -182,7 +193,8 @@ int main(int argc, char* argv[])
         QTimer::singleShot(1500, &loop, &QEventLoop::quit);
         loop.exec();
         // On a loaded machine the wall time is mostly waiting for a core; the CPU time is the work.
-        std::printf("run %d: first frame %.1f ms, %.1f ms of CPU (all threads)\n", run + 1, firstFrame, firstFrameCpu);
+        std::printf("run %d: first frame %.1f ms, %.1f ms of CPU (all threads), %.1f ms on the main thread\n", run + 1,
+            firstFrame, firstFrameCpu, firstFrameMainCpu);
         firstFrames.append(firstFrame);
         shelf.setShown(false);
         delete view;
