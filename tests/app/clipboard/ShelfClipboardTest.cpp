@@ -109,6 +109,77 @@ TEST_F(ShelfClipboardTest, ChipsCountTheWholeLibraryWhateverTheSearch)
     EXPECT_EQ(first["isPinned"], false);
 }
 
+// The chips and the cards read the counts and the hot-key numbers over and over; what they read
+// after each change of the history is that change's result, never an earlier one.
+TEST_F(ShelfClipboardTest, CountsAndPinNumbersFollowEveryChangeOfTheHistory)
+{
+    const ClipItem first = add(ClipKind::text, "first");
+    const ClipItem link = add(ClipKind::link, "https://example.org");
+    // Read before the changes, as the chips and cards do when they are made.
+    EXPECT_EQ(shelf->counts()["kind:text"], 1);
+    EXPECT_EQ(shelf->pinNumbers(), QVariantMap());
+
+    ClipItem newest;
+    // Numbers 1 to `count` for the clips of the library from position `from` on.
+    const auto newestNumbered = [&](int from, int count) {
+        QVariantMap numbers;
+        for (int i = 0; i < count; ++i)
+            numbers.insert(id(model->library().items.at(from + i)), i + 1);
+        return numbers;
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        int pinned;
+        int texts;
+        std::function<QVariantMap()> numbers;
+    };
+    const std::vector<Step> steps {
+        { "a pin", [&] { model->togglePin(first.id); }, 1, 1, [&] { return QVariantMap { { id(first), 1 } }; } },
+        // Numbers go by the history's order: the link stands before the first clip.
+        { "a second pin", [&] { model->togglePin(link.id); }, 2, 1,
+            [&] { return QVariantMap { { id(link), 1 }, { id(first), 2 } }; } },
+        { "a new clip", [&] { add(ClipKind::text, "second"); }, 2, 2,
+            [&] { return QVariantMap { { id(link), 1 }, { id(first), 2 } }; } },
+        // Only the first nine pinned clips have a number: the nine newest take them all.
+        { "nine more pins", [&] {
+              for (int i = 0; i < 9; ++i) {
+                  newest = add(ClipKind::text, QString("pinned %1").arg(i));
+                  model->togglePin(newest.id);
+              }
+          }, 11, 11, [&] { return newestNumbered(0, 9); } },
+        // The newest unpinned, the eight after it move up and the link has the ninth number again.
+        { "an unpin", [&] { model->togglePin(newest.id); }, 10, 11,
+            [&] {
+                QVariantMap numbers = newestNumbered(1, 8);
+                numbers.insert(id(link), 9);
+                return numbers;
+            } },
+        { "a deletion", [&] { model->deleteItems(QList<ClipItem> { newest }, true); }, 10, 10,
+            [&] {
+                QVariantMap numbers = newestNumbered(0, 8);
+                numbers.insert(id(link), 9);
+                return numbers;
+            } },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const QVariantMap counts = shelf->counts();
+        EXPECT_EQ(counts["pinned"], step.pinned);
+        EXPECT_EQ(counts["kind:text"], step.texts);
+        EXPECT_EQ(counts["kind:link"], 1);
+        EXPECT_EQ(shelf->pinNumbers(), step.numbers());
+    }
+
+    // A new collection has its chip's count at once, and so does a clip put into it.
+    model->createCollection("Work");
+    const QString work = "collection:" + model->library().collections.first().id.toString(QUuid::WithoutBraces);
+    EXPECT_EQ(shelf->counts()[work], 0);
+    model->toggleCollection(link.id, model->library().collections.first().id);
+    EXPECT_EQ(shelf->counts()[work], 1);
+}
+
 TEST_F(ShelfClipboardTest, ClearRulesKeepPinnedAndCollectedClipsAndCanBeUndone)
 {
     add(ClipKind::text, "two days old", 2 * 86400);
