@@ -170,7 +170,9 @@ int main(int argc, char* argv[])
         }
         view->setParentItem(window.contentItem());
         view->setSize(QSizeF(850, 392));
-        // The shelf is made once at launch; what is timed is its opening.
+        // The shelf is made once at launch, and its first cards once the bar is on screen, as the
+        // application does; what is timed is its opening.
+        QMetaObject::invokeMethod(view, "makeFirstCards");
         QCoreApplication::processEvents();
 
         QElapsedTimer timer;

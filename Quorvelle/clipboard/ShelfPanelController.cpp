@@ -108,6 +108,12 @@ void ShelfPanelController::requestClose()
     hide();
 }
 
+void ShelfPanelController::makeFirstCards()
+{
+    if (m_view)
+        QMetaObject::invokeMethod(m_view, "makeFirstCards");
+}
+
 void ShelfPanelController::show()
 {
     if (m_panel.isVisible())

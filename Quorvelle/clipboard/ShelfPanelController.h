@@ -64,6 +64,9 @@ public:
     [[nodiscard]] EdgeSensor& sensor() { return m_sensor; }
     // The hosted shelf view; null when it could not be made.
     [[nodiscard]] QQuickItem* view() const { return m_view; }
+    // Makes the strip's first cards, so that the first opening only draws them; the start-up calls
+    // it once the bar is on screen.
+    void makeFirstCards();
 
     // Prepares the shelf for opening on the pointer's screen (measures the top band, places the
     // panel); the caller then peeks or presents it. Does nothing while the panel is visible.

@@ -42,6 +42,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickWindow>
 
 namespace quorvelle {
 
@@ -218,7 +219,35 @@ void AppDelegate::applicationDidFinishLaunching()
     }
     StartupTrace::mark("models started");
     makeSettingsWindow();
+    // 26. what the bar's first frame need not wait for: the shelf's first cards, made once the bar
+    //     is on screen so that the shelf's first opening only draws them.
+    afterBarsFirstFrame([self] {
+        if (self && self->m_shelf)
+            self->m_shelf->makeFirstCards();
+    });
     StartupTrace::mark("launch done");
+}
+
+void AppDelegate::afterBarsFirstFrame(std::function<void()> step)
+{
+    QQuickWindow& bar = m_dock->panel().window();
+    if (!bar.isVisible()) {
+        QMetaObject::invokeMethod(this, std::move(step), Qt::QueuedConnection);
+        return;
+    }
+    // Swapped on the render thread or this one; the step is queued to this thread either way, so it
+    // runs after the frame has reached the screen. Once: the connection goes with its first call.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(
+        &bar, &QQuickWindow::frameSwapped, this,
+        [connection, step = std::move(step)] {
+            if (!*connection)
+                return;
+            disconnect(*connection);
+            *connection = {};
+            step();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace quorvelle

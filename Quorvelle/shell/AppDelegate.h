@@ -8,6 +8,7 @@
 #include <QtCore/QUuid>
 #include <QtCore/QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -119,6 +120,9 @@ private:
     void setContextActions(WidgetContext& context);
     void makeUpdater();
     void makePopovers(WidgetContext& context);
+    // Runs `step` on the event loop right after the bar's first frame is on screen; right after
+    // the start-up when the bar is not shown.
+    void afterBarsFirstFrame(std::function<void()> step);
     [[nodiscard]] std::unique_ptr<DockPanelController> makeBar(WidgetContext& context);
     void makeNotices(WidgetContext& context, DockPanelController& dock);
     void followBar(WidgetContext& context, DockPanelController& dock);

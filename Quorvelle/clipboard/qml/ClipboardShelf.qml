@@ -31,6 +31,11 @@ Item {
     // One cell of the strip: the day label's line, the gap and the card.
     readonly property real cellHeight: 14 + 6 + 178
 
+    // Makes the strip's first cards now, so that the first opening has only to draw them.
+    function makeFirstCards() {
+        strip.forceLayout();
+    }
+
     function addCollection() {
         root.clipboard.createCollection(root.newCollectionName);
         root.newCollectionName = "";

@@ -15,6 +15,11 @@ Item {
     signal closeRequested()
     signal picked(var clip)
 
+    // Makes the strip's first cards ahead of the first opening.
+    function makeFirstCards() {
+        shelf.makeFirstCards();
+    }
+
     readonly property Item inputItem: inputArea
     readonly property string form: presentation.isShown ? "open" : presentation.isPeeking ? "peek" : "hidden"
     readonly property bool opening: presentation.isShown || presentation.isPeeking
@@ -189,6 +194,8 @@ Item {
             }
 
             ClipboardShelf {
+                id: shelf
+
                 objectName: "list"
                 x: 14
                 y: header.y + header.height + 12
