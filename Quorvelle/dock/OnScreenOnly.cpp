@@ -1,12 +1,12 @@
 #include "OnScreenOnly.h"
-
-#include <utility>
 #include "ViewItem.h"
 
 #include "Presentation.h"
 
 #include <QtQml/QQmlContext>
 #include <QtQml/QQmlEngine>
+
+#include <utility>
 
 namespace quorvelle {
 

@@ -236,18 +236,9 @@ void AppDelegate::afterBarsFirstFrame(std::function<void()> step)
         return;
     }
     // Swapped on the render thread or this one; the step is queued to this thread either way, so it
-    // runs after the frame has reached the screen. Once: the connection goes with its first call.
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(
-        &bar, &QQuickWindow::frameSwapped, this,
-        [connection, step = std::move(step)] {
-            if (!*connection)
-                return;
-            disconnect(*connection);
-            *connection = {};
-            step();
-        },
-        Qt::QueuedConnection);
+    // runs after the frame has reached the screen, once.
+    connect(&bar, &QQuickWindow::frameSwapped, this, std::move(step),
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 } // namespace quorvelle

@@ -46,11 +46,10 @@ icu::TimeZone* dateTextZone(const QByteArray& identifier)
     return new icu::SimpleTimeZone(offset * 1000, toICU(QString::fromLatin1(identifier)));
 }
 
-// The locale's own pattern for a skeleton ("jm", "yMMMd"); nullopt where ICU has none.
-// Making a generator reads the locale's data (milliseconds); asking it is cheap. A clock tile asks
-// for several skeletons as the bar starts, so each locale's generator is made once and kept (a
-// handful for the life of the process). ICU's generators are not safe to share between threads
-// unlocked.
+// The locale's own pattern for a skeleton ("jm", "yMMMd"); nullopt where ICU has none. Making a
+// generator reads the locale's data (milliseconds) and a clock tile asks for several skeletons as
+// the bar starts, so each locale's generator is made once and kept, behind a lock: ICU's
+// generators are not safe to share between threads.
 std::optional<icu::UnicodeString> dateTextBestPattern(const QString& skeleton, const QLocale& locale)
 {
     static QMutex mutex;
