@@ -46,6 +46,23 @@
 
 namespace quorvelle {
 
+namespace {
+
+// Qt Quick finds an item's Accessible properties (what a screen reader reads of it) through a
+// lookup that Qt keeps from its first use. Used before the QtQuick module's types are known (a
+// window's items asked for before any view was loaded), it keeps finding nothing, and every item
+// of every window reads without a name. Loading the module first costs nothing: the first view
+// loads it anyway.
+void loadQtQuickTypes(QQmlEngine& engine)
+{
+    QQmlComponent types(&engine);
+    types.setData("import QtQuick\nQtObject {}\n", QUrl(QStringLiteral("qrc:/shell/QtQuickTypes")));
+    if (types.isError())
+        qWarning("Qt Quick's types could not be loaded: %s", qPrintable(types.errorString()));
+}
+
+} // namespace
+
 // Making the application's own objects, the start-up's order, and the order of leaving. The
 // steps of the start-up are in the files of their jobs: AppDelegateModels, …Popovers, …Bar, and
 // the commands from outside in …Commands.
@@ -59,6 +76,8 @@ AppDelegate::AppDelegate(Platform& platform, QObject* parent)
     // Before any text field exists: the guarded fields paste through the pasteboard's worker.
     PasteGuard::setPasteboard(m_platform.pasteboard.get());
     m_engine->addImportPath(QStringLiteral("qrc:/"));
+    // Before any window is made.
+    loadQtQuickTypes(*m_engine);
     // One provider per name: the engine keeps only the last one added under a name.
     m_engine->addImageProvider(
         IconImageProvider::appProviderId, new IconImageProvider(IconImageProvider::Kind::application, m_appIcons));
