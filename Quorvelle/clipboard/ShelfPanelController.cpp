@@ -44,7 +44,6 @@ ShelfPanelController::ShelfPanelController(const Services& services, ClipboardMo
     m_panel.window().setTitle(QStringLiteral("Quorvelle Clipboard"));
     m_presentation.onDismiss = [this] { hide(); };
     onPick = [this](const pellandrine::ClipItem& clip) { confirmPick(clip); };
-    makeView(services.engine);
     // The clips' ages move on while the shelf is shown, and no timer runs for them while it is not.
     connect(&m_presentation, &Presentation::isShownChanged, this,
         [this] { m_shelfClipboard.setShown(m_presentation.isShown()); });
@@ -59,19 +58,72 @@ ShelfPanelController::ShelfPanelController(const Services& services, ClipboardMo
 
 ShelfPanelController::~ShelfPanelController()
 {
+    // A view left half made (the application leaving within its first second) is finished rather
+    // than dropped: dropping an incubation still going made the next change of the application's
+    // palette crash in Qt's bindings.
+    if (m_incubator && m_incubator->isLoading())
+        m_incubator->forceCompletion();
     m_sensor.onEnter = [] {};
     m_panel.window().removeEventFilter(this);
 }
 
-void ShelfPanelController::makeView(QQmlEngine& engine)
+std::unique_ptr<QQmlComponent> ShelfPanelController::viewComponent() const
 {
-    QQmlComponent component(&engine);
-    component.setData("import Quorvelle\nShelfView {}\n", QUrl(QStringLiteral("qrc:/dock/ShelfPanelController")));
-    QQuickItem* item = makeViewItem(component, {
-            { QStringLiteral("clipboard"), QVariant::fromValue(&m_shelfClipboard) },
-            { QStringLiteral("presentation"), QVariant::fromValue(&m_presentation) },
-            { QStringLiteral("metrics"), QVariant::fromValue(&m_metrics) },
-        });
+    auto component = std::make_unique<QQmlComponent>(&m_services.engine);
+    component->setData("import Quorvelle\nShelfView {}\n", QUrl(QStringLiteral("qrc:/dock/ShelfPanelController")));
+    return component;
+}
+
+QVariantMap ShelfPanelController::viewProperties()
+{
+    return {
+        { QStringLiteral("clipboard"), QVariant::fromValue(&m_shelfClipboard) },
+        { QStringLiteral("presentation"), QVariant::fromValue(&m_presentation) },
+        { QStringLiteral("metrics"), QVariant::fromValue(&m_metrics) },
+    };
+}
+
+QQuickItem* ShelfPanelController::view()
+{
+    finishView();
+    return m_view;
+}
+
+void ShelfPanelController::prepareView()
+{
+    if (m_viewBegun)
+        return;
+    if (!m_services.engine.incubationController()) {
+        finishView();
+        return;
+    }
+    m_viewBegun = true;
+    m_viewComponent = viewComponent();
+    if (!m_viewComponent->isReady()) {
+        // Logs why not.
+        adoptView(makeViewItem(*m_viewComponent, viewProperties()));
+        return;
+    }
+    m_incubator = std::make_unique<ViewIncubator>([this](QQuickItem* item) { adoptView(item); });
+    m_incubator->setInitialProperties(viewProperties());
+    m_viewComponent->create(*m_incubator);
+}
+
+void ShelfPanelController::finishView()
+{
+    if (m_incubator && m_incubator->isLoading()) {
+        m_incubator->forceCompletion();
+        return;
+    }
+    if (m_viewBegun)
+        return;
+    m_viewBegun = true;
+    const std::unique_ptr<QQmlComponent> component = viewComponent();
+    adoptView(makeViewItem(*component, viewProperties()));
+}
+
+void ShelfPanelController::adoptView(QQuickItem* item)
+{
     if (!item)
         return;
     m_panel.setContent(item);
@@ -81,6 +133,7 @@ void ShelfPanelController::makeView(QQmlEngine& engine)
     // Signals of the QML type, so connected by name.
     connect(item, SIGNAL(closeRequested()), this, SLOT(requestClose()));
     connect(item, SIGNAL(picked(QVariant)), this, SLOT(viewPicked(QVariant)));
+    makeFirstCards();
 }
 
 void ShelfPanelController::viewPicked(const QVariant& clip)
@@ -110,14 +163,15 @@ void ShelfPanelController::requestClose()
 
 void ShelfPanelController::makeFirstCards()
 {
-    if (m_view)
-        QMetaObject::invokeMethod(m_view, "makeFirstCards");
+    // The strip's first cards, so that the first opening only draws them.
+    QMetaObject::invokeMethod(m_view, "makeFirstCards");
 }
 
 void ShelfPanelController::show()
 {
     if (m_panel.isVisible())
         return;
+    finishView();
     const auto screen = ShelfGeometry::screenFor(m_services.screens.screens(), m_services.screens.pointer());
     if (!screen)
         return;

@@ -13,10 +13,12 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QRectF>
+#include <QtQml/QQmlComponent>
 #include <QtQuick/QQuickItem>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace quorvelle {
@@ -25,6 +27,7 @@ class AppSettings;
 class ClipboardModel;
 class ScreenTools;
 class ToastController;
+class ViewIncubator;
 
 // Owns the clipboard shelf's window and decides when and where it shows. Touching the strip at the
 // top centre of the first screen peeks the shelf at once and opens it after a 0.4 s dwell; a shelf
@@ -62,11 +65,13 @@ public:
     [[nodiscard]] KeyPanel& panel() { return m_panel; }
     [[nodiscard]] Presentation& presentation() { return m_presentation; }
     [[nodiscard]] EdgeSensor& sensor() { return m_sensor; }
-    // The hosted shelf view; null when it could not be made.
-    [[nodiscard]] QQuickItem* view() const { return m_view; }
-    // Makes the strip's first cards, so that the first opening only draws them; the start-up calls
-    // it once the bar is on screen.
-    void makeFirstCards();
+    // The hosted shelf view, made now if it is not yet; null when it could not be made.
+    [[nodiscard]] QQuickItem* view();
+    // Makes the shelf's view in the background (see SlicedIncubation), then the strip's first
+    // cards, so that the first opening only draws them; the start-up calls it once the bar is on
+    // screen. An opening before the view is done finishes it at once. Without an incubation
+    // controller on the engine the view is made now.
+    void prepareView();
 
     // Prepares the shelf for opening on the pointer's screen (measures the top band, places the
     // panel); the caller then peeks or presents it. Does nothing while the panel is visible.
@@ -107,7 +112,13 @@ private slots:
     void viewPicked(const QVariant& clip);
 
 private:
-    void makeView(QQmlEngine& engine);
+    // The view's component and what it is made with.
+    [[nodiscard]] std::unique_ptr<QQmlComponent> viewComponent() const;
+    [[nodiscard]] QVariantMap viewProperties();
+    // Makes the view at once, or finishes the one being made.
+    void finishView();
+    void adoptView(QQuickItem* item);
+    void makeFirstCards();
     void pick(const pellandrine::ClipItem& clip);
     void confirmPick(const pellandrine::ClipItem& clip);
     void placeSensor();
@@ -135,6 +146,11 @@ private:
     KeyPanel m_panel;
     EdgeSensor m_sensor;
     QPointer<QQuickItem> m_view;
+    // Set once making the view has begun (or failed): it is not tried twice.
+    bool m_viewBegun = false;
+    // The view being made in the background; declared after what its properties point to.
+    std::unique_ptr<QQmlComponent> m_viewComponent;
+    std::unique_ptr<ViewIncubator> m_incubator;
     QRect m_sensorFrame;
     // Each dwell and each leave check runs under a generation; a newer one, or hide(), makes the
     // older one's pending step do nothing.

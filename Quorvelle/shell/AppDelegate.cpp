@@ -21,6 +21,7 @@
 #include "dock/PasteGuard.h"
 #include "clipboard/ShelfPanelController.h"
 #include "dock/ToastController.h"
+#include "dock/ViewItem.h"
 #include "platform/SaveWatch.h"
 #include "shell/WidgetContext.h"
 #include "dock/WidgetGallery.h"
@@ -71,11 +72,13 @@ AppDelegate::AppDelegate(Platform& platform, QObject* parent)
     : QObject(parent)
     , m_platform(platform)
     , m_appIcons(*platform.appIconSource)
+    , m_incubation(std::make_unique<SlicedIncubation>())
     , m_engine(std::make_unique<QQmlEngine>())
 {
     // Before any text field exists: the guarded fields paste through the pasteboard's worker.
     PasteGuard::setPasteboard(m_platform.pasteboard.get());
     m_engine->addImportPath(QStringLiteral("qrc:/"));
+    m_engine->setIncubationController(m_incubation.get());
     // Before any window is made.
     loadQtQuickTypes(*m_engine);
     // One provider per name: the engine keeps only the last one added under a name.
@@ -114,8 +117,8 @@ AppDelegate::AppDelegate(Platform& platform, QObject* parent)
 
     m_superKeyName = std::make_unique<SuperKeyName>();
     QCoreApplication::installTranslator(m_superKeyName.get());
-    // The status item is there from the start; its commands reach features as the start-up makes
-    // them, and do nothing before.
+    // The status item is made first (it joins the tray once the bar is on screen); its commands
+    // reach features as the start-up makes them, and do nothing before.
     m_statusItem = std::make_unique<StatusItem>(*m_model);
     connect(m_agents.get(), &AgentsModel::sessionsChanged, m_statusItem.get(),
             [item = m_statusItem.get(), agents = m_agents.get()] {
@@ -238,11 +241,15 @@ void AppDelegate::applicationDidFinishLaunching()
     }
     StartupTrace::mark("models started");
     makeSettingsWindow();
-    // 26. what the bar's first frame need not wait for: the shelf's first cards, made once the bar
-    //     is on screen so that the shelf's first opening only draws them.
+    // 26. what the bar's first frame need not wait for: the status item's picture, and the shelf's
+    //     view and its first cards, made in the background once the bar is on screen, so that the
+    //     shelf's first opening only draws them.
     afterBarsFirstFrame([self] {
-        if (self && self->m_shelf)
-            self->m_shelf->makeFirstCards();
+        if (!self)
+            return;
+        self->m_statusItem->show();
+        if (self->m_shelf)
+            self->m_shelf->prepareView();
     });
     StartupTrace::mark("launch done");
 }

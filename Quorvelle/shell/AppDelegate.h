@@ -32,6 +32,7 @@ class DockPanelController;
 class SettingsWindowController;
 class ScreenNotesController;
 class ShelfPanelController;
+class SlicedIncubation;
 class TranslateState;
 class TranslatePanel;
 class UpdateWindowController;
@@ -138,6 +139,8 @@ private:
 
     Platform& m_platform;
     AppIcons m_appIcons;
+    // Makes the shelf's view a slice at a time after the bar is on screen.
+    std::unique_ptr<SlicedIncubation> m_incubation;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<ToastController> m_toast;
     std::unique_ptr<SaveWatch> m_saveWatch;

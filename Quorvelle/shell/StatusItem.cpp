@@ -15,7 +15,6 @@ StatusItem::StatusItem(AppModel& model, QObject* parent)
     , m_tray(std::make_unique<QSystemTrayIcon>())
     , m_label(pellandrine::MenuBarLabel::forCounts(0, 0))
 {
-    updateIcon();
     // The tray follows the desktop's theme; so does the picture's ink.
     qApp->installEventFilter(this);
     m_tray->setContextMenu(&m_content.menu());
@@ -24,6 +23,12 @@ StatusItem::StatusItem(AppModel& model, QObject* parent)
         if (reason == QSystemTrayIcon::Trigger)
             m_content.menu().popup(QCursor::pos());
     });
+}
+
+void StatusItem::show()
+{
+    m_shown = true;
+    updateIcon();
     m_tray->show();
 }
 
@@ -41,12 +46,13 @@ void StatusItem::setAgentCounts(qint64 needsInput, qint64 working)
     if (label == m_label)
         return;
     m_label = label;
-    updateIcon();
+    if (m_shown)
+        updateIcon();
 }
 
 bool StatusItem::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange && m_shown)
         updateIcon();
     return QObject::eventFilter(watched, event);
 }

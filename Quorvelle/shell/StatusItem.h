@@ -31,6 +31,9 @@ public:
 
     // The agents' counts: the picture and the agents command follow them.
     void setAgentCounts(qint64 needsInput, qint64 working);
+    // Draws the picture and puts the item in the tray. Apart from making it, so that the start-up
+    // draws it once the bar is on screen.
+    void show();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -42,6 +45,7 @@ private:
     std::unique_ptr<QSystemTrayIcon> m_tray;
     pellandrine::MenuBarLabel m_label;
     MenuBarIcon::Ink m_ink = MenuBarIcon::Ink::light;
+    bool m_shown = false;
 };
 
 } // namespace quorvelle

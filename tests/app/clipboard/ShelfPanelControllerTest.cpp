@@ -1,5 +1,6 @@
 #include "clipboard/ShelfPanelController.h"
 #include "dock/ToastController.h"
+#include "dock/ViewItem.h"
 
 #include "support/FakePlatform.h"
 #include "support/ItemTree.h"
@@ -54,11 +55,15 @@ protected:
             ClipboardModel::Services { *fakes.platform.paths, fakes.log(), fakes.clock(), fakes.scheduler(),
                 fakes.pasteboard(), "quorvelle" },
             *settings);
-        shelf = std::make_unique<ShelfPanelController>(
+        shelf = makeShelf();
+        settle();
+    }
+    std::unique_ptr<ShelfPanelController> makeShelf()
+    {
+        return std::make_unique<ShelfPanelController>(
             ShelfPanelController::Services { engine, fakes.floatingWindows(), fakes.scheduler(), fakes.screens(),
                 fakes.displays(), fakes.clock(), fakes.screenTools() },
             *clipboard, *settings, *toast);
-        settle();
     }
     ~ShelfPanelControllerTest() override
     {
@@ -140,6 +145,30 @@ protected:
     std::unique_ptr<ToastController> toast;
     std::unique_ptr<ShelfPanelController> shelf;
 };
+
+// As the start-up makes it, once the bar is on screen: a slice at a time between the event loop's
+// other work. An opening (or a test asking for the view) before it is done finishes it at once.
+TEST_F(ShelfPanelControllerTest, AViewMadeInTheBackgroundIsFinishedByTheEventLoopOrAtOnceWhenNeeded)
+{
+    SlicedIncubation incubation;
+    engine.setIncubationController(&incubation);
+    const auto shownIn = [&](QQuickItem* view) { return view && view->window() == &shelf->panel().window(); };
+
+    shelf = makeShelf();
+    shelf->prepareView();
+    EXPECT_GT(incubation.incubatingObjectCount(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return incubation.incubatingObjectCount() == 0; }, 10000));
+    EXPECT_TRUE(shownIn(shelf->view()));
+
+    shelf = makeShelf();
+    shelf->prepareView();
+    ASSERT_GT(incubation.incubatingObjectCount(), 0);
+    openByCommand();
+    EXPECT_EQ(incubation.incubatingObjectCount(), 0);
+    EXPECT_TRUE(presentation().isShown());
+    EXPECT_TRUE(shownIn(shelf->view()));
+    ASSERT_NE(viewPart("searchInput"), nullptr);
+}
 
 TEST_F(ShelfPanelControllerTest, MakesItsViewAndWatchesTheStripAtTheTopCentre)
 {

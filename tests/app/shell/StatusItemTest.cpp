@@ -26,6 +26,7 @@ TEST(StatusItemTest, ThePictureAndTheAgentsLineFollowTheCounts)
     AppModel model({*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem});
     // Offscreen there is no tray at all: the item is made all the same and nothing fails.
     StatusItem item(model);
+    item.show();
     EXPECT_EQ(item.label(), MenuBarLabel::forCounts(0, 0));
     EXPECT_EQ(item.trayIcon().contextMenu(), &item.content().menu());
     const auto picture = [&] { return item.trayIcon().icon().pixmap(QSize(32, 32)).toImage(); };
@@ -55,6 +56,7 @@ TEST(StatusItemTest, ThePictureTakesTheInkOfTheTraysTheme)
     AppModel model({*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem});
     const QPalette original = QGuiApplication::palette();
     StatusItem item(model);
+    item.show();
     const auto picture = [&] { return item.trayIcon().icon().pixmap(QSize(32, 32)).toImage(); };
 
     const struct {
