@@ -9,6 +9,7 @@
 #include "shell/UnixSignals.h"
 #include "shell/WindowSamples.h"
 #include "platform/CommandRunner.h"
+#include "platform/linux/SessionBusAddress.h"
 #include "updates/Updater.h"
 
 #include <QtCore/QProcess>
@@ -25,6 +26,8 @@ using namespace quorvelle;
 int main(int argc, char* argv[])
 {
     StartupTrace::mark("main entered");
+    // Before Qt or we connect to the session bus.
+    SessionBusAddress::avoidFailingLaunch();
     QApplication::setApplicationName(QStringLiteral("Quorvelle"));
     QApplication::setOrganizationName(QStringLiteral("Pellandrine"));
     QApplication::setDesktopFileName(QStringLiteral("quorvelle"));
