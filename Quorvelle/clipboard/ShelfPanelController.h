@@ -13,13 +13,14 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QRectF>
-#include <QtQml/QQmlComponent>
 #include <QtQuick/QQuickItem>
 
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+
+class QQmlComponent;
 
 namespace quorvelle {
 

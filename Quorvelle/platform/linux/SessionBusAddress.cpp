@@ -8,8 +8,8 @@ namespace quorvelle::SessionBusAddress {
 
 namespace {
 
-// A D-Bus address value: every byte but the few the specification leaves bare is %-escaped, so a
-// folder name with a comma, semicolon or equals sign stays one path.
+// A D-Bus address value: every byte but letters, digits and -_/.\* is %-escaped, so a folder name
+// with a comma, semicolon or equals sign stays one path.
 QByteArray addressValue(const QByteArray& value)
 {
     QByteArray escaped;
