@@ -210,14 +210,25 @@ def serve(path):
     requests = os.fdopen(os.open(path, os.O_RDWR), "r", encoding="utf-8")
     for line in requests:
         answer, pid, command, *args = line.rstrip("\n").split("\x1f")
-        out = io.StringIO()
-        try:
-            with contextlib.redirect_stdout(out):
-                status = run(int(pid), command, args) if command not in ("choose", "shown") else 64
-        except Exception as error:  # the application left the bus mid-walk, and the like
-            print(f"a11y.py serve: {command}: {error!r}", file=sys.stderr, flush=True)
-            status = 1
-        reply(answer, out.getvalue() + f"\x1e{status}")
+        if command in ("choose", "shown"):
+            text, status = "", 64
+        else:
+            text, status = answered(int(pid), command, args)
+        reply(answer, text + f"\x1e{status}")
+
+
+def answered(pid, command, args):
+    # A walk that failed half way (the application left the bus, or was too busy to answer one item
+    # in time) answers nothing: a partial list of what is on the screen would read as the whole, and
+    # a wait for one text would take it while another it checks next is missing.
+    out = io.StringIO()
+    try:
+        with contextlib.redirect_stdout(out):
+            status = run(pid, command, args)
+    except Exception as error:
+        print(f"a11y.py: {command}: {error!r}", file=sys.stderr, flush=True)
+        return "", 1
+    return out.getvalue(), status
 
 
 def reply(path, text):
@@ -249,7 +260,9 @@ def main(argv):
         return choose(pid, args[0], float(args[1]) if len(args) > 1 else 30)
     if command == "shown":
         return shown(pid, float(args[0]))
-    return run(pid, command, args)
+    text, status = answered(pid, command, args)
+    print(text, end="")
+    return status
 
 
 def run(pid, command, args):

@@ -57,6 +57,15 @@ time_presses() {
 }
 mapped && fail "the bar is out before the hot key"
 
+# The bar's first showing also sets up its window's drawing (the scene graph, the first glyphs), a
+# cost of the start-up's that a loaded machine stretches well past a second and that no clipboard
+# owner changes; it is shown once before the cases are timed, so each case times the same thing. A
+# first showing that hangs still fails.
+first=$("$timer" "$bar" show) || fail "the bar did not show the first time (${first:-no answer})"
+echo "hot key to bar: first showing mapped ${first% *} ms, drawn ${first#* } ms"
+"$timer" "$bar" hide >/dev/null || fail "the bar did not hide after its first showing"
+sleep 0.3
+
 # Without any owner in the way.
 time_presses "no owner"
 
