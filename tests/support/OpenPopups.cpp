@@ -55,4 +55,20 @@ QStringList popupsThatDoNotFit(QQuickWindow& window)
     return faults;
 }
 
+QObject* panelToolTip(QObject* root, const QString& text)
+{
+    for (QObject* object : root->findChildren<QObject*>()) {
+        const QMetaObject* type = object->metaObject();
+        if (type->indexOfProperty("popup") >= 0 && type->indexOfProperty("shown") >= 0
+            && object->property("text").toString() == text)
+            return object;
+    }
+    return nullptr;
+}
+
+QObject* toolTipPopup(const QObject* tip)
+{
+    return tip ? tip->property("popup").value<QObject*>() : nullptr;
+}
+
 } // namespace testing_support

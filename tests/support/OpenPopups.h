@@ -4,6 +4,7 @@
 #include <QtCore/QRectF>
 #include <QtCore/QStringList>
 
+class QObject;
 class QQuickItem;
 class QQuickWindow;
 
@@ -22,6 +23,11 @@ QList<OpenPopup> openPopups(QQuickWindow& window);
 // One line for each open popup of `window` that reaches past the window's edges (where the window
 // would cut it) or cuts one of its texts; empty when every popup shows whole.
 QStringList popupsThatDoNotFit(QQuickWindow& window);
+// The tooltip under `root` (a PanelToolTip, which explains its parent item) that reads `text`;
+// null when there is none.
+QObject* panelToolTip(QObject* root, const QString& text);
+// A PanelToolTip's popup, made the first time the tooltip is asked for; null before.
+QObject* toolTipPopup(const QObject* tip);
 // The texts shown under `root` that are elided or cut to fewer lines.
 QStringList cutTexts(QQuickItem* root);
 

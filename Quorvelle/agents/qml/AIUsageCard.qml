@@ -23,7 +23,7 @@ Item {
 
     PanelToolTip {
         objectName: "help"
-        visible: hover.hovered
+        shown: hover.hovered
         text: root.content.help
     }
 

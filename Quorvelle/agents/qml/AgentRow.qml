@@ -102,7 +102,7 @@ Item {
 
         PanelToolTip {
             objectName: "titleTip"
-            visible: area.hovered && root.title !== ""
+            shown: area.hovered && root.title !== ""
             text: root.title
         }
     }

@@ -98,7 +98,7 @@ Item {
     }
 
     PanelToolTip {
-        visible: area.hovered
+        shown: area.hovered
         text: root.title + " \u00b7 " + root.displayName
     }
 }

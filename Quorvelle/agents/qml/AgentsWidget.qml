@@ -150,7 +150,7 @@ Item {
     }
 
     PanelToolTip {
-        visible: area.hovered
+        shown: area.hovered
         text: "AI agents"
     }
 }

@@ -75,7 +75,7 @@ Item {
                 }
 
                 PanelToolTip {
-                    visible: copyArea.hovered
+                    shown: copyArea.hovered
                     text: "Copy the answer"
                 }
             }

@@ -311,7 +311,7 @@ Item {
                                 }
 
                                 PanelToolTip {
-                                    visible: sendButton.hovered
+                                    shown: sendButton.hovered
                                     text: "Send (Return)"
                                 }
                             }

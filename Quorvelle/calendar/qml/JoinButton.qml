@@ -46,7 +46,7 @@ Item {
     }
 
     PanelToolTip {
-        visible: area.hovered
+        shown: area.hovered
         text: "Join the call"
     }
 }

@@ -270,7 +270,7 @@ Item {
         onClicked: root.deleteRequested()
 
         PanelToolTip {
-            visible: deleteArea.hovered
+            shown: deleteArea.hovered
             text: qsTr("Delete (Backspace)")
             delay: 700
         }

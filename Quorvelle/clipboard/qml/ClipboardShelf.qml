@@ -172,7 +172,7 @@ Item {
                     id: addHover
                 }
                 PanelToolTip {
-                    visible: addHover.hovered && !root.isAddingCollection
+                    shown: addHover.hovered && !root.isAddingCollection
                     text: qsTr("New collection")
                     delay: 700
                 }

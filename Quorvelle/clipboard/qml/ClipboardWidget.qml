@@ -79,7 +79,7 @@ Item {
     }
 
     PanelToolTip {
-        visible: area.hovered
+        shown: area.hovered
         text: "Clipboard (Alt+Super+V)"
     }
 }

@@ -88,7 +88,7 @@ Item {
 
     PanelToolTip {
         objectName: "tileToolTip"
-        visible: hover.hovered
+        shown: hover.hovered
         text: "Each column is one digit of the time. Dots are worth 8, 4, 2 and 1 from the top."
     }
 }

@@ -61,7 +61,7 @@ Item {
     }
 
     PanelToolTip {
-        visible: hover.hovered
+        shown: hover.hovered
         text: figures.help
     }
 }

@@ -92,7 +92,7 @@ Item {
 
     PanelToolTip {
         objectName: "tileToolTip"
-        visible: hover.hovered
+        shown: hover.hovered
         text: "The weekend starts on Friday at 17:00"
     }
 }

@@ -146,7 +146,7 @@ Rectangle {
                     onClicked: root.doctor.ask()
 
                     PanelToolTip {
-                        visible: sendArea.hovered
+                        shown: sendArea.hovered
                         text: "Ask Buddy. Empty asks: is it safe to delete?"
                     }
                 }

@@ -129,7 +129,7 @@ Rectangle {
                 }
 
                 PanelToolTip {
-                    visible: helpArea.hovered && !row.showsHelp
+                    shown: helpArea.hovered && !row.showsHelp
                     text: "Why?"
                 }
 

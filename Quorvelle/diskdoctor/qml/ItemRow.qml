@@ -105,7 +105,7 @@ Item {
             onClicked: root.doctor.reveal(root.item.path)
 
             PanelToolTip {
-                visible: revealArea.hovered
+                shown: revealArea.hovered
                 text: "Show in Files"
             }
         }

@@ -27,7 +27,7 @@ ButtonBase {
     }
 
     PanelToolTip {
-        visible: root.hovered && root.help !== ""
+        shown: root.hovered && root.help !== ""
         text: root.help
     }
 }

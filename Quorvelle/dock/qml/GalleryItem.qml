@@ -177,7 +177,7 @@ Item {
     Drag.hotSpot.y: tileBox.height / 2
 
     PanelToolTip {
-        visible: root.isHovered && !dragHandler.active
+        shown: root.isHovered && !dragHandler.active
         text: DockWidgetCatalogue.description(root.widget)
         delay: 800
     }

@@ -118,7 +118,7 @@ Item {
                 PanelToolTip {
                     // A row deleted under the pointer leaves its window before it goes: the
                     // tooltip then has nowhere to open.
-                    visible: deleteButton.hovered && deleteButton.Window.window !== null
+                    shown: deleteButton.hovered && deleteButton.Window.window !== null
                     text: "Delete"
                 }
             }

@@ -41,7 +41,7 @@ ButtonBase {
     }
 
     PanelToolTip {
-        visible: action.help !== "" && action.hovered
+        shown: action.help !== "" && action.hovered
         text: action.help
     }
 }

@@ -37,7 +37,7 @@ ButtonBase {
     }
 
     PanelToolTip {
-        visible: root.hovered
+        shown: root.hovered
         text: "Remove"
     }
 }

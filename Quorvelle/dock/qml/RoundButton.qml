@@ -29,7 +29,7 @@ ButtonBase {
     }
 
     PanelToolTip {
-        visible: root.hovered && root.help !== ""
+        shown: root.hovered && root.help !== ""
         text: root.help
     }
 }

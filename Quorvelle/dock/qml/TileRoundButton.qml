@@ -41,7 +41,7 @@ ButtonBase {
 
     PanelToolTip {
         objectName: "help"
-        visible: root.hovered && root.help !== ""
+        shown: root.hovered && root.help !== ""
         text: root.help
     }
 

@@ -68,7 +68,7 @@ Item {
 
         PanelToolTip {
             objectName: "help"
-            visible: button.hovered
+            shown: button.hovered
             text: button.help
         }
     }

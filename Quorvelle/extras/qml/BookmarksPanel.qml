@@ -97,7 +97,7 @@ FocusScope {
                 onClicked: WebLink.open(row.entry.url)
 
                 PanelToolTip {
-                    visible: openArea.hovered
+                    shown: openArea.hovered
                     text: "Click to open"
                 }
             }

@@ -104,7 +104,7 @@ Item {
 
                     PanelToolTip {
                         objectName: "help"
-                        visible: site.hovered
+                        shown: site.hovered
                         text: site.modelData.shownURL
                     }
                 }

@@ -59,7 +59,7 @@ Item {
 
         PanelToolTip {
             objectName: "help"
-            visible: area.hovered
+            shown: area.hovered
             text: root.isIdle ? "Breathe in, hold, breathe out and hold, 4 seconds each" : "Click to stop"
         }
     }

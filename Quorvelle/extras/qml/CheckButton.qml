@@ -40,7 +40,7 @@ ButtonBase {
     }
 
     PanelToolTip {
-        visible: root.hovered
+        shown: root.hovered
         text: root.help
     }
 }

@@ -47,7 +47,7 @@ Item {
 
         PanelToolTip {
             objectName: "help"
-            visible: area.hovered
+            shown: area.hovered
             text: root.isOnBreak ? "Click to end the break"
                                  : "Every 20 minutes, look 20 feet away for 20 seconds. Click to take the break now."
         }

@@ -117,7 +117,7 @@ Item {
 
     PanelToolTip {
         objectName: "help"
-        visible: hover.hovered && text !== ""
+        shown: hover.hovered && text !== ""
         text: root.figures.help
     }
 }

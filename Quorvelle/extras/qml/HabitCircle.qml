@@ -81,7 +81,7 @@ ButtonBase {
 
     PanelToolTip {
         objectName: "help"
-        visible: root.hovered
+        shown: root.hovered
         text: root.habit.help
     }
 

@@ -71,9 +71,9 @@ Column {
                                 if (hovered) {
                                     tip.parent = cell;
                                     tip.text = cell.tooltip;
-                                    tip.visible = true;
+                                    tip.shown = true;
                                 } else if (tip.parent === cell) {
-                                    tip.visible = false;
+                                    tip.shown = false;
                                 }
                             }
                         }
@@ -130,6 +130,6 @@ Column {
         id: tip
 
         objectName: "cellTip"
-        visible: false
+        shown: false
     }
 }

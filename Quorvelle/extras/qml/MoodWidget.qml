@@ -99,7 +99,7 @@ Item {
 
                         PanelToolTip {
                             objectName: "help"
-                            visible: face.hovered
+                            shown: face.hovered
                             text: face.modelData.name
                         }
                     }
@@ -168,7 +168,7 @@ Item {
                             hoverEnabled: true
                             PanelToolTip {
                                 objectName: "help"
-                                visible: parent.containsMouse
+                                shown: parent.containsMouse
                                 text: cell.modelData.help
                             }
                         }

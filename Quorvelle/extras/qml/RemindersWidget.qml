@@ -101,7 +101,7 @@ Item {
 
         PanelToolTip {
             objectName: "help"
-            visible: area.hovered && text !== ""
+            shown: area.hovered && text !== ""
             text: root.count > 0 ? root.due.map(item => item.title).join("\n") : ""
         }
     }

@@ -99,7 +99,7 @@ Item {
 
                 PanelToolTip {
                     objectName: "help"
-                    visible: button.hovered
+                    shown: button.hovered
                     text: "I stood up"
                 }
 

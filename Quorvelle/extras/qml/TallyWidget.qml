@@ -51,7 +51,7 @@ Item {
 
         PanelToolTip {
             objectName: "help"
-            visible: step.hovered
+            shown: step.hovered
             text: step.help
         }
     }

@@ -120,7 +120,7 @@ Item {
 
                             PanelToolTip {
                                 objectName: "help"
-                                visible: preset.hovered
+                                shown: preset.hovered
                                 text: "Start a " + preset.modelData + "-minute timer"
                             }
                         }
@@ -200,7 +200,7 @@ Item {
 
                     PanelToolTip {
                         objectName: "help"
-                        visible: cancel.hovered
+                        shown: cancel.hovered
                         text: "Cancel the timer"
                     }
                 }

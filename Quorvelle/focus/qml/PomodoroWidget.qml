@@ -86,7 +86,7 @@ Item {
                 }
 
                 PanelToolTip {
-                    visible: control.hovered
+                    shown: control.hovered
                     text: root.timer.isRunning ? "Pause" : "Start"
                 }
 

@@ -125,7 +125,7 @@ Item {
                     }
 
                     PanelToolTip {
-                        visible: drop.hovered
+                        shown: drop.hovered
                         text: "Drink a glass"
                     }
 

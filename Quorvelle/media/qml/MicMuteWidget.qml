@@ -117,7 +117,7 @@ Item {
 
     PanelToolTip {
         objectName: "toolTip"
-        visible: hover.hovered
+        shown: hover.hovered
         text: root.toolTipText
     }
 }

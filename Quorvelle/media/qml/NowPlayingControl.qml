@@ -36,7 +36,7 @@ ButtonBase {
     }
 
     PanelToolTip {
-        visible: root.hovered
+        shown: root.hovered
         text: root.toolTip
     }
 }

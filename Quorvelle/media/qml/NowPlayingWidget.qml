@@ -127,7 +127,7 @@ Item {
                 }
 
                 PanelToolTip {
-                    visible: connectButton.hovered
+                    shown: connectButton.hovered
                     text: "Shows the song of your music player and controls it"
                 }
             }
@@ -149,7 +149,7 @@ Item {
 
             PanelToolTip {
                 objectName: "trackToolTip"
-                visible: rowHover.hovered && !playButton.hovered && !nextButton.hovered
+                shown: rowHover.hovered && !playButton.hovered && !nextButton.hovered
                 text: root.title + "\n" + root.artist + " · " + root.playerName
             }
 

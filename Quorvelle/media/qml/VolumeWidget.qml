@@ -80,7 +80,7 @@ Item {
 
                 PanelToolTip {
                     objectName: "muteToolTip"
-                    visible: muteArea.hovered
+                    shown: muteArea.hovered
                     text: root.isMuted ? "Unmute" : "Mute"
                 }
             }
@@ -169,7 +169,7 @@ Item {
                     }
 
                     PanelToolTip {
-                        visible: barArea.containsMouse
+                        shown: barArea.containsMouse
                         text: "Click to set the volume"
                     }
                 }

@@ -201,7 +201,7 @@ Item {
                     }
 
                     PanelToolTip {
-                        visible: closeButton.hovered
+                        shown: closeButton.hovered
                         text: "Dismiss"
                     }
                 }

@@ -482,7 +482,7 @@ Item {
                                 onClicked: root.send()
 
                                 PanelToolTip {
-                                    visible: sendArea.hovered
+                                    shown: sendArea.hovered
                                     text: "Send (Return)"
                                 }
                             }

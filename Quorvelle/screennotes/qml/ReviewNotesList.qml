@@ -233,7 +233,7 @@ Rectangle {
                             onClicked: list.model.deletePin(row.pinId)
 
                             PanelToolTip {
-                                visible: deleteArea.hovered
+                                shown: deleteArea.hovered
                                 text: qsTr("Delete this note")
                             }
                         }

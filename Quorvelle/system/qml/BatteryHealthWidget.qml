@@ -37,7 +37,7 @@ Item {
 
     PanelToolTip {
         objectName: "toolTip"
-        visible: hover.hovered
+        shown: hover.hovered
         text: root.figures.help
     }
 }

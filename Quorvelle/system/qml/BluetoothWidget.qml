@@ -59,7 +59,7 @@ Item {
     // Device names come from the devices themselves: shown as text, never as markup.
     PanelToolTip {
         objectName: "toolTip"
-        visible: area.hovered && text !== ""
+        shown: area.hovered && text !== ""
         text: root.figures.help
     }
 }

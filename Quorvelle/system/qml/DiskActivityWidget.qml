@@ -81,7 +81,7 @@ Item {
 
     PanelToolTip {
         objectName: "tileToolTip"
-        visible: hover.hovered
+        shown: hover.hovered
         text: "Read (blue) and write (purple) speed of all disks"
     }
 }

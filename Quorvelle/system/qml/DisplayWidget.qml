@@ -72,7 +72,7 @@ Item {
     }
 
     PanelToolTip {
-        visible: hover.hovered
+        shown: hover.hovered
         text: "The resolution the display looks like, its refresh rate and its scale"
     }
 }

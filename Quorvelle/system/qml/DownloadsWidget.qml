@@ -113,7 +113,7 @@ Item {
                         }
 
                         PanelToolTip {
-                            visible: button.hovered
+                            shown: button.hovered
                             text: button.accessibleName
                         }
                     }

@@ -57,7 +57,7 @@ Item {
 
     PanelToolTip {
         objectName: "tileToolTip"
-        visible: hover.hovered
+        shown: hover.hovered
         text: "Graphics processor load over the last 80 seconds"
     }
 }

@@ -108,7 +108,7 @@ Item {
 
     PanelToolTip {
         objectName: "toolTip"
-        visible: area.hovered
+        shown: area.hovered
         text: root.hasStory ? root.story.help : "The top story on Hacker News"
     }
 

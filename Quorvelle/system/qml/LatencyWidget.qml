@@ -39,7 +39,7 @@ Item {
     }
 
     PanelToolTip {
-        visible: hover.hovered
+        shown: hover.hovered
         text: root.figures.help
     }
 }

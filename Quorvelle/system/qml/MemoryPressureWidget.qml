@@ -40,7 +40,7 @@ Item {
 
     PanelToolTip {
         objectName: "tileToolTip"
-        visible: hover.hovered
+        shown: hover.hovered
         text: "Memory pressure, as System Monitor shows it. Swap is memory that Linux moved to the disk."
     }
 }

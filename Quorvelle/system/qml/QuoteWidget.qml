@@ -74,7 +74,7 @@ Item {
 
     PanelToolTip {
         objectName: "toolTip"
-        visible: area.hovered
+        shown: area.hovered
         text: root.quote.help
     }
 }

@@ -107,7 +107,7 @@ Item {
 
     PanelToolTip {
         objectName: "tileToolTip"
-        visible: hover.hovered
+        shown: hover.hovered
         text: "The thermal state Linux reports. From Serious on, Linux slows the processor down to cool the computer."
     }
 }

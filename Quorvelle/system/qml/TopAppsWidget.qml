@@ -109,7 +109,7 @@ Item {
 
     PanelToolTip {
         objectName: "toolTip"
-        visible: area.hovered
+        shown: area.hovered
         text: DeviceFigures.topAppsHelp(root.processes)
     }
 }

@@ -88,7 +88,7 @@ Item {
 
                     PanelToolTip {
                         objectName: "openToolTip"
-                        visible: openArea.hovered
+                        shown: openArea.hovered
                         text: root.first ? "Open " + root.first.name + " in Files" : ""
                     }
                 }
@@ -146,7 +146,7 @@ Item {
                 }
 
                 PanelToolTip {
-                    visible: ejectButton.hovered
+                    shown: ejectButton.hovered
                     text: root.first ? "Eject " + root.first.name : ""
                 }
             }
@@ -159,7 +159,7 @@ Item {
 
     PanelToolTip {
         objectName: "toolTip"
-        visible: hover.hovered && !openArea.hovered && !ejectButton.hovered && text !== ""
+        shown: hover.hovered && !openArea.hovered && !ejectButton.hovered && text !== ""
         text: root.figures.help
     }
 }

@@ -84,7 +84,7 @@ Item {
 
     PanelToolTip {
         objectName: "toolTip"
-        visible: hover.hovered
+        shown: hover.hovered
         text: root.figures.help
     }
 }

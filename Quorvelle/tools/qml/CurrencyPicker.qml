@@ -22,7 +22,7 @@ PanelComboBox {
     }
 
     PanelToolTip {
-        visible: hover.hovered && !root.popupOpen
+        shown: hover.hovered && !root.popupOpen
         text: ToolPanelFigures.currencyName(root.code)
     }
 }

@@ -67,7 +67,7 @@ Item {
     }
 
     PanelToolTip {
-        visible: hover.hovered
+        shown: hover.hovered
         text: root.toolTipText
     }
 

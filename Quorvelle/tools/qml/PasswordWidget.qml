@@ -112,7 +112,7 @@ Item {
                 }
 
                 PanelToolTip {
-                    visible: hover.hovered
+                    shown: hover.hovered
                     text: "Copy a new password"
                 }
             }

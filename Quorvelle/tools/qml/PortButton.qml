@@ -76,7 +76,7 @@ Item {
     }
 
     PanelToolTip {
-        visible: hover.hovered
+        shown: hover.hovered
         text: root.figures.tooltip
     }
 }

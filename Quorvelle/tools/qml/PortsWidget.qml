@@ -99,7 +99,7 @@ Item {
     }
 
     PanelToolTip {
-        visible: hover.hovered && root.hoveredButtons === 0
+        shown: hover.hovered && root.hoveredButtons === 0
         text: root.figures.tooltip
     }
 }

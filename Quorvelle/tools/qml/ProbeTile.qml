@@ -52,7 +52,7 @@ Item {
     }
 
     PanelToolTip {
-        visible: hover.hovered && root.figures.tooltip !== ""
+        shown: hover.hovered && root.figures.tooltip !== ""
         text: root.figures.tooltip
     }
 }

@@ -79,7 +79,7 @@ Item {
 
     PanelToolTip {
         objectName: "toolTip"
-        visible: hover.hovered
+        shown: hover.hovered
         text: "A QR code of the clipboard text. Click to show it."
     }
 }

@@ -39,7 +39,7 @@ Item {
     }
 
     PanelToolTip {
-        visible: root.isHovered && !deleteButton.hovered && !menu.visible
+        shown: root.isHovered && !deleteButton.hovered && !menu.visible
         text: "Click to copy"
     }
 
@@ -89,7 +89,7 @@ Item {
         }
 
         PanelToolTip {
-            visible: deleteButton.hovered
+            shown: deleteButton.hovered
             text: "Delete"
         }
     }

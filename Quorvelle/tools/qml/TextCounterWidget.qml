@@ -112,7 +112,7 @@ Item {
 
     PanelToolTip {
         objectName: "toolTip"
-        visible: area.hovered
+        shown: area.hovered
         text: "Counts for the text on the clipboard. Click to copy them."
     }
 }

@@ -133,7 +133,7 @@ Item {
                 }
 
                 PanelToolTip {
-                    visible: mainHover.hovered
+                    shown: mainHover.hovered
                     text: root.toolTipText
                 }
             }

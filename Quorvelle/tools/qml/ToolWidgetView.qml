@@ -152,7 +152,7 @@ Item {
             }
 
             PanelToolTip {
-                visible: loremHover.hovered
+                shown: loremHover.hovered
                 text: "Copy a paragraph of placeholder text"
             }
         }

@@ -182,7 +182,7 @@ Item {
                         }
 
                         PanelToolTip {
-                            visible: swapButton.hovered
+                            shown: swapButton.hovered
                             text: "Swap languages"
                         }
                     }
@@ -360,7 +360,7 @@ Item {
                             }
 
                             PanelToolTip {
-                                visible: clearButton.hovered
+                                shown: clearButton.hovered
                                 text: "Clear"
                             }
                         }

@@ -60,7 +60,7 @@ Item {
     }
 
     PanelToolTip {
-        visible: area.hovered
+        shown: area.hovered
         text: "Pick a colour on screen. Its hex value is copied."
     }
 }

@@ -122,7 +122,7 @@ Item {
 
                 PanelToolTip {
                     objectName: "plusToolTip"
-                    visible: plusHover.hovered
+                    shown: plusHover.hovered
                     text: root.canOpenPicker ? "All emoji and symbols"
                                              : "All emoji and symbols: no character picker is installed"
                 }

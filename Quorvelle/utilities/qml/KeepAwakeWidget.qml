@@ -84,7 +84,7 @@ Item {
 
     PanelToolTip {
         objectName: "toolTip"
-        visible: area.hovered
+        shown: area.hovered
         text: root.isOn ? "The computer stays awake. Click to let it sleep."
                         : "Click to keep the computer and its display awake."
     }

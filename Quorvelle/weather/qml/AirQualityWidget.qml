@@ -90,7 +90,7 @@ Item {
     }
 
     PanelToolTip {
-        visible: hover.hovered
+        shown: hover.hovered
         text: WeatherTileFigures.airQualityHelp(root.scaleName)
     }
 

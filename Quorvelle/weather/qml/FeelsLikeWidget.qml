@@ -72,7 +72,7 @@ Item {
     }
 
     PanelToolTip {
-        visible: hover.hovered
+        shown: hover.hovered
         text: "The apparent temperature: air temperature with wind, humidity and sun"
     }
 }

@@ -118,7 +118,7 @@ Item {
     }
 
     PanelToolTip {
-        visible: hover.hovered
+        shown: hover.hovered
         text: "Precipitation in 15-minute steps from Open-Meteo"
     }
 }

@@ -31,7 +31,7 @@ Item {
     }
 
     PanelToolTip {
-        visible: hover.hovered
+        shown: hover.hovered
         text: "UV index from Open-Meteo. From 3, use sun protection."
     }
 }

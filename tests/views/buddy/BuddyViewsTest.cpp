@@ -1,6 +1,7 @@
 #include "support/FakeAgentReader.h"
 #include "support/FakePlatform.h"
 #include "support/ItemTree.h"
+#include "support/OpenPopups.h"
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
@@ -256,13 +257,15 @@ TEST_F(BuddyViewsTest, TheTilesTooltipIsThePanelsDarkOne)
     ASSERT_TRUE(QTest::qWaitFor([&] { return tip->property("opened").toBool(); }, 3000));
     EXPECT_EQ(tip->property("text").toString(), QString::fromUtf8("Buddy. Click for Buddy's notes and Ask\u00a0Buddy."));
     // One line where the bar has the room.
-    const auto* tipText = tip->property("contentItem").value<QQuickItem*>();
+    const QObject* popup = toolTipPopup(tip);
+    ASSERT_NE(popup, nullptr);
+    const auto* tipText = popup->property("contentItem").value<QQuickItem*>();
     ASSERT_NE(tipText, nullptr);
     EXPECT_EQ(tipText->property("lineCount").toInt(), 1);
-    const auto* background = tip->property("background").value<QQuickItem*>();
+    const auto* background = popup->property("background").value<QQuickItem*>();
     ASSERT_NE(background, nullptr);
     EXPECT_LT(background->property("color").value<QColor>().lightnessF(), 0.2);
-    const auto* label = tip->property("contentItem").value<QQuickItem*>();
+    const auto* label = popup->property("contentItem").value<QQuickItem*>();
     ASSERT_NE(label, nullptr);
     EXPECT_GT(label->property("color").value<QColor>().lightnessF(), 0.8);
     EXPECT_FALSE(harness.grab("buddy-tooltip").isEmpty());

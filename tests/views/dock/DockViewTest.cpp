@@ -296,10 +296,7 @@ TEST_F(DockViewTest, ATilesTooltipIsDarkAndInsideTheBarsWindow)
     ASSERT_FALSE(harness.render(view, "dock-bar-for-tooltip", view->size().toSize(), "#6e7b8b", 100).isEmpty());
     QQuickItem* file = itemNamed(view, "file");
     ASSERT_NE(file, nullptr);
-    QObject* tip = nullptr;
-    for (QObject* object : file->findChildren<QObject*>())
-        if (object->inherits("QQuickToolTip") && object->property("text").toString() == "Quarterly report.pdf")
-            tip = object;
+    QObject* tip = panelToolTip(file, "Quarterly report.pdf");
     ASSERT_NE(tip, nullptr);
     auto* tile = qobject_cast<QQuickItem*>(tip->parent());
     ASSERT_NE(tile, nullptr);
@@ -310,7 +307,7 @@ TEST_F(DockViewTest, ATilesTooltipIsDarkAndInsideTheBarsWindow)
     ASSERT_EQ(popups.size(), 1);
     EXPECT_TRUE(popupsThatDoNotFit(*window).isEmpty()) << popupsThatDoNotFit(*window).join('\n').toStdString();
     EXPECT_LE(popups.first().frame.bottom(), tile->mapToScene(QPointF(0, 0)).y());
-    const auto* background = tip->property("background").value<QQuickItem*>();
+    const auto* background = toolTipPopup(tip)->property("background").value<QQuickItem*>();
     ASSERT_NE(background, nullptr);
     EXPECT_LT(background->property("color").value<QColor>().lightnessF(), 0.2);
     EXPECT_FALSE(harness.grab("tooltip-over-a-tile").isEmpty());
@@ -353,10 +350,7 @@ TEST_F(DockViewTest, ATooltipAtTheScreensRightEdgeStaysOnScreen)
         ASSERT_TRUE(QTest::qWaitFor([&] { return window->x() == screen.right() + 1 - window->width() + 8; }, 2000));
         QQuickItem* file = itemNamed(view, "file");
         ASSERT_NE(file, nullptr);
-        QObject* tip = nullptr;
-        for (QObject* object : file->findChildren<QObject*>())
-            if (object->inherits("QQuickToolTip") && object->property("text").toString() == c.file)
-                tip = object;
+        QObject* tip = panelToolTip(file, c.file);
         ASSERT_NE(tip, nullptr);
         auto* tile = qobject_cast<QQuickItem*>(tip->parent());
         ASSERT_NE(tile, nullptr);
@@ -370,7 +364,7 @@ TEST_F(DockViewTest, ATooltipAtTheScreensRightEdgeStaysOnScreen)
         EXPECT_GE(frame.left(), screen.left());
         EXPECT_TRUE(popupsThatDoNotFit(*window).isEmpty()) << popupsThatDoNotFit(*window).join('\n').toStdString();
         // All of the text shows: wrapped, not cut.
-        const auto* label = tip->property("contentItem").value<QQuickItem*>();
+        const auto* label = toolTipPopup(tip)->property("contentItem").value<QQuickItem*>();
         ASSERT_NE(label, nullptr);
         EXPECT_FALSE(label->property("truncated").toBool());
         EXPECT_LE(label->property("contentWidth").toDouble(), label->width() + 0.5);

@@ -1,5 +1,6 @@
 #include "support/FakePlatform.h"
 #include "support/FakeScheduler.h"
+#include "support/OpenPopups.h"
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
@@ -207,11 +208,9 @@ TEST_F(WidgetGalleryViewTest, PreviewsTakeNoPartInHitTesting)
     ASSERT_NE(circle, nullptr) << "the preview shows its sample habits";
     QObject* tileTip = circle->findChild<QObject*>(QStringLiteral("help"));
     ASSERT_NE(tileTip, nullptr);
-    QObject* galleryTip = nullptr;
-    for (QObject* object : item->findChildren<QObject*>())
-        if (object->inherits("QQuickToolTip") && object->parent() == item)
-            galleryTip = object;
+    QObject* galleryTip = panelToolTip(item, "Up to five daily habits with streaks. Click to edit them");
     ASSERT_NE(galleryTip, nullptr);
+    ASSERT_EQ(galleryTip->parent(), item);
 
     QTest::mouseMove(view->window(), circle->mapToScene(QPointF(circle->width() / 2, circle->height() / 2)).toPoint());
     ASSERT_TRUE(QTest::qWaitFor([&] { return galleryTip->property("opened").toBool(); }, 3000));
@@ -219,7 +218,6 @@ TEST_F(WidgetGalleryViewTest, PreviewsTakeNoPartInHitTesting)
     EXPECT_EQ(galleryTip->property("text").toString(), "Up to five daily habits with streaks. Click to edit them");
     QTest::qWait(700);
     EXPECT_FALSE(tileTip->property("opened").toBool());
-    EXPECT_FALSE(tileTip->property("visible").toBool());
     EXPECT_FALSE(harness.grab("widget-gallery-preview-hover").isEmpty());
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }

@@ -1,5 +1,6 @@
 #include "support/FakePlatform.h"
 #include "support/ItemTree.h"
+#include "support/OpenPopups.h"
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
@@ -76,12 +77,12 @@ protected:
         // A window as small as the tile has no room for a hover text beside it: one that opened
         // over the tile while the pointer rested there is closed first, as it would take the click.
         for (QObject* help : view->findChildren<QObject*>("help")) {
-            if (help->property("opened").toBool())
-                QMetaObject::invokeMethod(help, "close");
+            if (QObject* popup = toolTipPopup(help); popup && popup->property("opened").toBool())
+                QMetaObject::invokeMethod(popup, "close");
         }
         EXPECT_TRUE(QTest::qWaitFor([&] {
             for (const QObject* help : view->findChildren<QObject*>("help")) {
-                if (help->property("visible").toBool())
+                if (const QObject* popup = toolTipPopup(help); popup && popup->property("visible").toBool())
                     return false;
             }
             return true;
