@@ -298,6 +298,8 @@ TEST_F(DockViewTest, ATilesTooltipIsDarkAndInsideTheBarsWindow)
     ASSERT_NE(file, nullptr);
     QObject* tip = panelToolTip(file, "Quarterly report.pdf");
     ASSERT_NE(tip, nullptr);
+    // The bar makes no popup for a tooltip nobody has asked for.
+    EXPECT_EQ(toolTipPopup(tip), nullptr);
     auto* tile = qobject_cast<QQuickItem*>(tip->parent());
     ASSERT_NE(tile, nullptr);
     QQuickWindow* window = view->window();

@@ -218,6 +218,7 @@ TEST_F(WidgetGalleryViewTest, PreviewsTakeNoPartInHitTesting)
     EXPECT_EQ(galleryTip->property("text").toString(), "Up to five daily habits with streaks. Click to edit them");
     QTest::qWait(700);
     EXPECT_FALSE(tileTip->property("opened").toBool());
+    EXPECT_FALSE(tileTip->property("isAsked").toBool());
     EXPECT_FALSE(harness.grab("widget-gallery-preview-hover").isEmpty());
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
