@@ -3,6 +3,7 @@
 #include "support/FakeWeatherServices.h"
 #include "support/FakeWebServer.h"
 #include "support/ItemTree.h"
+#include "support/OpenPopups.h"
 #include "support/TempHome.h"
 #include "support/TestDates.h"
 #include "support/TextLocales.h"
@@ -425,6 +426,21 @@ TEST_F(ExtraPanelsTest, TheMeetingPlannerPicksCitiesAndShowsTheirHours)
                       return item->objectName() == "cell" && item->property("isCurrent").toBool();
                   }).size(),
                   c.rows);
+    }
+
+    // One tooltip serves every cell: resting on a cell shows that cell's hours beside it.
+    QObject* tip = view->findChild<QObject*>(QStringLiteral("cellTip"));
+    ASSERT_NE(tip, nullptr);
+    const QList<QQuickItem*> cells = itemsNamed(view, "cell");
+    ASSERT_GE(cells.size(), 31);
+    for (QQuickItem* cell : {cells.at(3), cells.at(30)}) {
+        QTest::mouseMove(view->window(), cell->mapToScene(QPointF(cell->width() / 2, cell->height() / 2)).toPoint());
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            const QObject* popup = toolTipPopup(tip);
+            return popup && popup->property("opened").toBool() && popup->property("parent").value<QQuickItem*>() == cell;
+        }, 3000));
+        EXPECT_EQ(toolTipPopup(tip)->property("text").toString(), cell->property("tooltip").toString());
+        EXPECT_FALSE(cell->property("tooltip").toString().isEmpty());
     }
 
     // A choice in the third row adds a city; "None" there removes it again.
