@@ -6,32 +6,14 @@
 
 namespace quorvelle::SessionBusAddress {
 
-namespace {
-
-// A D-Bus address value: every byte but letters, digits and -_/.\* is %-escaped, so a folder name
-// with a comma, semicolon or equals sign stays one path.
-QByteArray addressValue(const QByteArray& value)
-{
-    QByteArray escaped;
-    for (const char c : value) {
-        const bool bare = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-            || c == '-' || c == '_' || c == '/' || c == '.' || c == '\\' || c == '*';
-        if (bare)
-            escaped.append(c);
-        else
-            escaped.append('%').append(QByteArray::number(uchar(c), 16).rightJustified(2, '0'));
-    }
-    return escaped;
-}
-
-} // namespace
-
 std::optional<QByteArray> instead(
     const QByteArray& current, const QByteArray& runtimeDir, bool socketExists, bool launcherFound)
 {
     if (!current.isEmpty() || runtimeDir.isEmpty() || socketExists || launcherFound)
         return std::nullopt;
-    return "unix:path=" + addressValue(runtimeDir + "/bus");
+    // A D-Bus address value leaves only letters, digits and -_/.\* bare, so a folder name with a
+    // comma, semicolon or equals sign stays one path.
+    return "unix:path=" + (runtimeDir + "/bus").toPercentEncoding("/\\*", "~");
 }
 
 void avoidFailingLaunch()

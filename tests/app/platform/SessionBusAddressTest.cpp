@@ -23,8 +23,8 @@ TEST(SessionBusAddressTest, NamesTheStandardSocketOnlyWhereTheBusCouldOnlyBeLaun
         {"the standard socket there", "", "/run/user/1000", true, false, std::nullopt},
         {"a launcher installed", "", "/run/user/1000", false, true, std::nullopt},
         {"no runtime folder", "", "", false, false, std::nullopt},
-        {"a folder name that would split the address", "", "/tmp/a,b=c;d %e", false, false,
-         QByteArray("unix:path=/tmp/a%2cb%3dc%3bd%20%25e/bus")},
+        {"a folder name that would split the address", "", "/tmp/a,b=c;d %e~", false, false,
+         QByteArray("unix:path=/tmp/a%2Cb%3Dc%3Bd%20%25e%7E/bus")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SessionBusAddress::instead(c.current, c.runtimeDir, c.socketExists, c.launcherFound), c.expected)
