@@ -8,6 +8,7 @@
 #include "shell/SymbolTable.h"
 #include "shell/UnixSignals.h"
 #include "shell/WindowSamples.h"
+#include "time/DateText.h"
 #include "platform/CommandRunner.h"
 #include "platform/linux/SessionBusAddress.h"
 #include "updates/Updater.h"
@@ -58,6 +59,12 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "%s\n", qPrintable(SingleInstance::describe(handed)));
         return 1;
     }
+
+    // Before any window or text: adding a font drops Qt's font cache and has every window that
+    // exists then lay out all its text again at its next frame.
+    static_cast<void>(SymbolTable::fontFamily());
+    // The bar's time tiles need the locale's date data; read meanwhile on another thread.
+    DateText::prepare();
 
     Platform platform = Platform::createLinux();
     StartupTrace::mark("platform services made");

@@ -3,6 +3,7 @@
 #include <PellandrineCore/time/ClockHands.h>
 
 #include <QtCore/QMutex>
+#include <QtCore/QThreadPool>
 #include <QtCore/QTimeZone>
 
 #include <unicode/dtptngen.h>
@@ -134,6 +135,14 @@ Formatters& formatters()
 }
 
 } // namespace
+
+void DateText::prepare()
+{
+    // A formatter made and dropped: the generator stays in its table, the locale's names and the
+    // zone's rules in ICU's own caches.
+    QThreadPool::globalInstance()->start(
+        [] { makeDateFormat(QStringLiteral("j"), QLocale(), QTimeZone::systemTimeZoneId()); });
+}
 
 bool DateText::usesTwelveHours(const QLocale& locale)
 {

@@ -29,6 +29,10 @@ public:
     // The analog clock's hand angles at `date`, local time: {hour, minute, second} in degrees.
     Q_INVOKABLE QVariantMap handAngles(const QDateTime& date) const;
 
+    // Reads, on a pool thread, what the first text in the user's locale and zone needs (the
+    // locale's pattern generator, its names of days and months, the zone's rules: about ten
+    // milliseconds), so time tiles made meanwhile find it ready.
+    static void prepare();
     // Whether the locale writes the time of day on a 12-hour clock.
     [[nodiscard]] static bool usesTwelveHours(const QLocale& locale);
     // The text in a given locale and time zone (by IANA identifier).

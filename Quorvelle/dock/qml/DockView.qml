@@ -1,5 +1,4 @@
 import QtQuick
-import Qt.labs.platform as Platform
 import Quorvelle
 
 // The bar: the active profile's widget tiles in a row along the bottom edge or a column beside a
@@ -44,6 +43,10 @@ Item {
     property real entrance: presentation.isShown ? 1 : 0
     // The entry a context menu was opened for.
     property string menuItemID: ""
+    // The context menus (DockMenus.qml), made at the first right-click with the platform module
+    // they need: that module and the controls' templates it loads were a twentieth of the
+    // start-up's work.
+    property Item menus: null
 
     implicitWidth: scaledWidth + margins.left + margins.right
     implicitHeight: scaledHeight + margins.top + margins.bottom
@@ -54,6 +57,13 @@ Item {
     // panel can be fitted to them.
     function layoutNow() {
         stack.forceLayout();
+    }
+
+    // Opens the bar's menu ("barMenu") or the entry's ("entryMenu") at the pointer.
+    function openMenu(name) {
+        if (menus === null)
+            menus = Qt.createComponent("DockMenus.qml").createObject(root, { bar: root });
+        menus[name].open();
     }
 
     // Where each drawn entry sits in the row of entries; the context keeps them as drawn, the drag
@@ -197,7 +207,7 @@ Item {
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.RightButton
-            onClicked: barMenu.open()
+            onClicked: root.openMenu("barMenu")
         }
 
         Grid {
@@ -397,7 +407,7 @@ Item {
                             root.menuItemID = entry.itemID;
                             // A tile with a menu of its own shows that one instead.
                             if (!tile.openMenu())
-                                entryMenu.open();
+                                root.openMenu("entryMenu");
                         }
                     }
 
@@ -489,28 +499,6 @@ Item {
                     epsilon: Motion.snappy.epsilon
                 }
             }
-        }
-    }
-
-    Platform.Menu {
-        id: barMenu
-
-        Platform.MenuItem {
-            text: "Customize Bar…"
-            onTriggered: root.customizeRequested()
-        }
-    }
-
-    Platform.Menu {
-        id: entryMenu
-
-        Platform.MenuItem {
-            text: "Remove from Bar"
-            onTriggered: root.entries.remove(root.menuItemID)
-        }
-        Platform.MenuItem {
-            text: "Customize Bar…"
-            onTriggered: root.customizeRequested()
         }
     }
 }

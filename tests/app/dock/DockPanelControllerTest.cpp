@@ -347,4 +347,42 @@ TEST_F(DockPanelControllerTest, TheBarsCustomizeCommandReachesTheApplication)
     EXPECT_EQ(toggles, 1);
 }
 
+TEST_F(DockPanelControllerTest, TheContextMenusAreMadeAtTheFirstRightClickAndActOnTheBar)
+{
+    QQuickItem* view = dock->view();
+    // Making the bar makes no menu: the platform module they need is loaded at the first one.
+    EXPECT_EQ(view->property("menus").value<QObject*>(), nullptr);
+
+    int toggles = 0;
+    dock->toggleCustomize = [&] { ++toggles; };
+    const QString itemID = model->activeProfile()->items.first().id.toString(QUuid::WithoutBraces);
+    // Chooses `text` in the menu `name` as opened by a right-click.
+    const auto choose = [&](const char* name, const QString& text) {
+        ASSERT_TRUE(QMetaObject::invokeMethod(view, "openMenu", Q_ARG(QVariant, QString::fromLatin1(name))));
+        auto* menus = view->property("menus").value<QObject*>();
+        ASSERT_NE(menus, nullptr);
+        auto* menu = menus->property(name).value<QObject*>();
+        ASSERT_NE(menu, nullptr);
+        QObject* chosen = nullptr;
+        for (QObject* item : menu->findChildren<QObject*>()) {
+            if (item->property("text").toString() == text)
+                chosen = item;
+        }
+        ASSERT_NE(chosen, nullptr) << name << " has no \"" << qPrintable(text) << "\"";
+        QMetaObject::invokeMethod(menu, "close");
+        ASSERT_TRUE(QMetaObject::invokeMethod(chosen, "triggered"));
+    };
+
+    choose("barMenu", QStringLiteral("Customize Bar…"));
+    EXPECT_EQ(toggles, 1);
+    QObject* const made = view->property("menus").value<QObject*>();
+
+    view->setProperty("menuItemID", itemID);
+    choose("entryMenu", QStringLiteral("Remove from Bar"));
+    EXPECT_TRUE(model->activeProfile()->items.isEmpty());
+    choose("entryMenu", QStringLiteral("Customize Bar…"));
+    EXPECT_EQ(toggles, 2);
+    EXPECT_EQ(view->property("menus").value<QObject*>(), made) << "the menus are made once";
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "time/DateText.h"
 
+#include <QtCore/QThreadPool>
 #include <QtCore/QTimeZone>
 
 #include <gtest/gtest.h>
@@ -46,6 +47,20 @@ TEST(DateText, TheTimeZoneGivesTheFields)
     EXPECT_EQ(DateText::format(evening, "EEEE", us, "Asia/Tokyo"), "Friday");
     EXPECT_EQ(DateText::format(evening, "jm", us, "Asia/Tokyo"), "4:04\u202FAM");
     EXPECT_EQ(DateText::format(QDateTime(), "jm", us, "UTC"), QString());
+}
+
+// Start-up reads the user's locale on a pool thread while the first tiles may already ask for texts
+// in it: both share the locale's generator, and neither waits for nor spoils the other.
+TEST(DateText, AFirstTextWhileTheLocaleIsPreparedOnAnotherThread)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    DateText::prepare();
+    EXPECT_EQ(DateText::format(evening, "EEEE", QLocale(), "UTC"), "Donnerstag");
+    EXPECT_EQ(DateText::format(evening, "jm", QLocale(), "UTC"), "19:04");
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(DateText::format(evening, "MMMMd", QLocale(), "UTC"), "10. Dezember");
+    QLocale::setDefault(before);
 }
 
 // A forecast's place comes with an offset only; Qt names such a zone "UTC-05:00", which must not
