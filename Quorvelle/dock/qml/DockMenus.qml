@@ -6,7 +6,7 @@ import Qt.labs.platform as Platform
 Item {
     id: root
 
-    required property Item bar
+    required property DockView bar
 
     readonly property alias barMenu: barMenu
     readonly property alias entryMenu: entryMenu
