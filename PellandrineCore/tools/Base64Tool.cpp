@@ -2,11 +2,12 @@
 
 #include "LargeBuffer.h"
 
+#include <PellandrineCore/utilities/LibCrypto.h>
+
 #include <QtCore/QByteArray>
 #include <QtCore/QStringEncoder>
 #include <QtCore/QStringView>
 
-#include <openssl/evp.h>
 #include <simdjson.h>
 
 #include <algorithm>
@@ -333,6 +334,9 @@ std::optional<QString> decode(const QString& text)
     // decoded into the result there and then, so neither a cleaned copy of the text nor one of its
     // bytes is made. A UTF-8 sequence cut at the slice's end waits for the next slice.
     // Made when the first slice has passed, so a large text that is no Base64 costs no room.
+    const LibCrypto* crypto = LibCrypto::get();
+    if (crypto == nullptr)
+        return std::nullopt;
     QString out;
     QChar* at = nullptr;
     QStringDecoder utf8(QStringDecoder::Utf8);
@@ -346,7 +350,7 @@ std::optional<QString> decode(const QString& text)
     bool any = false;
     const auto flush = [&](bool last) {
         const int length = int(filled);
-        const int got = EVP_DecodeBlock(bytes.data() + carried, reinterpret_cast<const unsigned char*>(slice.data()), length);
+        const int got = crypto->EVP_DecodeBlock(bytes.data() + carried, reinterpret_cast<const unsigned char*>(slice.data()), length);
         filled = 0;
         if (got != length / 4 * 3)
             return false;

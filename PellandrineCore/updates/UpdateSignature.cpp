@@ -1,6 +1,6 @@
 #include "UpdateSignature.h"
 
-#include <openssl/evp.h>
+#include <PellandrineCore/utilities/LibCrypto.h>
 
 #include <memory>
 
@@ -18,13 +18,6 @@ std::optional<QByteArray> updateSignatureDecode(const QByteArray& base64, qsizet
     return decoded.decoded;
 }
 
-struct UpdateSignatureKeyFree {
-    void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
-};
-struct UpdateSignatureContextFree {
-    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
-};
-
 } // namespace
 
 std::optional<QByteArray> UpdateSignature::publicKey(const QByteArray& base64)
@@ -36,17 +29,22 @@ bool UpdateSignature::verify(const QByteArray& data, const QByteArray& signature
 {
     const std::optional<QByteArray> key = UpdateSignature::publicKey(publicKey);
     const std::optional<QByteArray> raw = updateSignatureDecode(signature, signatureBytes);
-    if (!key || !raw)
+    const LibCrypto* crypto = LibCrypto::get();
+    if (!key || !raw || !crypto)
         return false;
-    const std::unique_ptr<EVP_PKEY, UpdateSignatureKeyFree> pkey(EVP_PKEY_new_raw_public_key(
-        EVP_PKEY_ED25519, nullptr, reinterpret_cast<const unsigned char*>(key->constData()), std::size_t(key->size())));
-    const std::unique_ptr<EVP_MD_CTX, UpdateSignatureContextFree> context(EVP_MD_CTX_new());
+    const std::unique_ptr<EVP_PKEY, decltype(crypto->EVP_PKEY_free)> pkey(
+        crypto->EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
+                                            reinterpret_cast<const unsigned char*>(key->constData()),
+                                            std::size_t(key->size())),
+        crypto->EVP_PKEY_free);
+    const std::unique_ptr<EVP_MD_CTX, decltype(crypto->EVP_MD_CTX_free)> context(crypto->EVP_MD_CTX_new(),
+                                                                                  crypto->EVP_MD_CTX_free);
     if (!pkey || !context)
         return false;
     // Ed25519 hashes inside the signature scheme: no digest is named, and the data goes in at once.
-    if (EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, pkey.get()) != 1)
+    if (crypto->EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, pkey.get()) != 1)
         return false;
-    return EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(raw->constData()),
+    return crypto->EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(raw->constData()),
                             std::size_t(raw->size()), reinterpret_cast<const unsigned char*>(data.constData()),
                             std::size_t(data.size()))
         == 1;

@@ -1,5 +1,7 @@
 #include "QRCodeImage.h"
 
+#include <PellandrineCore/utilities/SystemLibrary.h>
+
 #include <QtCore/QByteArray>
 
 #include <qrencode.h>
@@ -9,19 +11,27 @@
 
 namespace quorvelle::QRCodeImage {
 
+namespace {
+
+#define QUORVELLE_QRENCODE_CALLS(call) call(QRcode_encodeData) call(QRcode_free)
+PELLANDRINE_SYSTEM_LIBRARY(LibQrencode, QUORVELLE_LIBQRENCODE_SONAME, "QR codes", QUORVELLE_QRENCODE_CALLS)
+
+} // namespace
+
 std::optional<QImage> makeQRImage(const QString& text, int side)
 {
     // Every UTF-16 unit is at least one byte: a clip of megabytes is turned down before any copy.
     if (text.isEmpty() || text.size() > kMaximumBytes)
         return std::nullopt;
     const QByteArray bytes = text.toUtf8();
-    if (bytes.size() > kMaximumBytes)
+    const LibQrencode* qrencode = LibQrencode::get();
+    if (bytes.size() > kMaximumBytes || qrencode == nullptr)
         return std::nullopt;
     // The bytes as they are (a NUL included), in the smallest version that holds them.
-    const std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeData(int(bytes.size()), reinterpret_cast<const unsigned char*>(bytes.constData()), 0,
-                          QR_ECLEVEL_M),
-        &QRcode_free);
+    const std::unique_ptr<QRcode, decltype(qrencode->QRcode_free)> code(
+        qrencode->QRcode_encodeData(int(bytes.size()), reinterpret_cast<const unsigned char*>(bytes.constData()), 0,
+                                    QR_ECLEVEL_M),
+        qrencode->QRcode_free);
     if (!code || code->width <= 0)
         return std::nullopt;
     const int modules = code->width;

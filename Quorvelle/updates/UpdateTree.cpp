@@ -3,6 +3,7 @@
 #include "UpdateBuild.h"
 
 #include <PellandrineCore/updates/UpdateInstaller.h>
+#include <PellandrineCore/utilities/SystemLibrary.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -24,6 +25,20 @@
 namespace quorvelle {
 
 namespace {
+
+#define QUORVELLE_LIBARCHIVE_CALLS(call)                                                                               \
+    call(archive_read_new) call(archive_read_free) call(archive_read_support_filter_all)                               \
+        call(archive_read_support_format_tar) call(archive_read_open_memory) call(archive_read_next_header)            \
+            call(archive_read_data) call(archive_error_string) call(archive_entry_pathname_utf8)                       \
+                call(archive_entry_pathname) call(archive_entry_hardlink) call(archive_entry_symlink)                  \
+                    call(archive_entry_uid) call(archive_entry_filetype) call(archive_entry_perm)
+PELLANDRINE_SYSTEM_LIBRARY(LibArchive, QUORVELLE_LIBARCHIVE_SONAME, "Updates", QUORVELLE_LIBARCHIVE_CALLS)
+
+// Once an archive is being read, the library is open.
+const LibArchive& libarchive()
+{
+    return *LibArchive::get();
+}
 
 QString updateTreeError(const QString& what)
 {
@@ -72,9 +87,9 @@ std::optional<QString> updateTreeWriteFile(archive* reader, const QString& path,
     };
     char buffer[64 * 1024];
     for (;;) {
-        const la_ssize_t read = archive_read_data(reader, buffer, sizeof buffer);
+        const la_ssize_t read = libarchive().archive_read_data(reader, buffer, sizeof buffer);
         if (read < 0)
-            return fail(QStringLiteral("The update's archive is damaged: ") + QString::fromUtf8(archive_error_string(reader)));
+            return fail(QStringLiteral("The update's archive is damaged: ") + QString::fromUtf8(libarchive().archive_error_string(reader)));
         if (read == 0)
             break;
         const char* at = buffer;
@@ -258,35 +273,38 @@ QStringList UpdateTree::clearLeftovers(const QString& executable)
 
 std::optional<QString> UpdateTree::unpack(const QByteArray& bytes, const QString& into)
 {
-    const std::unique_ptr<archive, decltype(&archive_read_free)> reader(archive_read_new(), &archive_read_free);
-    archive_read_support_filter_all(reader.get());
-    archive_read_support_format_tar(reader.get());
-    if (archive_read_open_memory(reader.get(), bytes.constData(), std::size_t(bytes.size())) != ARCHIVE_OK)
+    if (LibArchive::get() == nullptr)
+        return QStringLiteral("The update could not be unpacked: libarchive could not be opened");
+    const std::unique_ptr<archive, decltype(libarchive().archive_read_free)> reader(libarchive().archive_read_new(),
+                                                                                   libarchive().archive_read_free);
+    libarchive().archive_read_support_filter_all(reader.get());
+    libarchive().archive_read_support_format_tar(reader.get());
+    if (libarchive().archive_read_open_memory(reader.get(), bytes.constData(), std::size_t(bytes.size())) != ARCHIVE_OK)
         return QStringLiteral("The update is not an archive, or it is damaged: ")
-            + QString::fromUtf8(archive_error_string(reader.get()));
+            + QString::fromUtf8(libarchive().archive_error_string(reader.get()));
     const uid_t self = ::geteuid();
     archive_entry* entry = nullptr;
     int entries = 0;
     for (;;) {
-        const int status = archive_read_next_header(reader.get(), &entry);
+        const int status = libarchive().archive_read_next_header(reader.get(), &entry);
         if (status == ARCHIVE_EOF)
             break;
         if (status != ARCHIVE_OK && status != ARCHIVE_WARN)
-            return QStringLiteral("The update's archive is damaged: ") + QString::fromUtf8(archive_error_string(reader.get()));
+            return QStringLiteral("The update's archive is damaged: ") + QString::fromUtf8(libarchive().archive_error_string(reader.get()));
         ++entries;
-        const char* raw = archive_entry_pathname_utf8(entry);
+        const char* raw = libarchive().archive_entry_pathname_utf8(entry);
         if (!raw)
-            raw = archive_entry_pathname(entry);
+            raw = libarchive().archive_entry_pathname(entry);
         const std::optional<QString> relative = updateTreeRelativePath(raw);
         const QString shown = QString::fromUtf8(raw ? raw : "");
         if (!relative)
             return QStringLiteral("The update's archive names a place outside the program's folder: ") + shown;
-        if (archive_entry_hardlink(entry) || archive_entry_symlink(entry))
+        if (libarchive().archive_entry_hardlink(entry) || libarchive().archive_entry_symlink(entry))
             return QStringLiteral("The update's archive holds a link: ") + shown;
-        const la_int64_t owner = archive_entry_uid(entry);
+        const la_int64_t owner = libarchive().archive_entry_uid(entry);
         if (owner != 0 && owner != la_int64_t(self))
             return QStringLiteral("The update's archive holds a file of another owner: ") + shown;
-        const mode_t type = archive_entry_filetype(entry);
+        const mode_t type = libarchive().archive_entry_filetype(entry);
         if (type == AE_IFDIR) {
             if (!updateTreeMakeFolders(into, *relative))
                 return QStringLiteral("The update could not be unpacked: ") + shown;
@@ -296,7 +314,7 @@ std::optional<QString> UpdateTree::unpack(const QByteArray& bytes, const QString
             return QStringLiteral("The update's archive holds a link or a special file: ") + shown;
         if (!updateTreeMakeFolders(into, QFileInfo(*relative).path() == QLatin1String(".") ? QString() : QFileInfo(*relative).path()))
             return QStringLiteral("The update could not be unpacked: ") + shown;
-        if (auto error = updateTreeWriteFile(reader.get(), QDir(into).filePath(*relative), archive_entry_perm(entry)))
+        if (auto error = updateTreeWriteFile(reader.get(), QDir(into).filePath(*relative), libarchive().archive_entry_perm(entry)))
             return error;
     }
     if (entries == 0)

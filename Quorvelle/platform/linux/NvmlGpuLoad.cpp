@@ -1,42 +1,24 @@
 #include "NvmlGpuLoad.h"
 
 #include <PellandrineCore/system/GpuLoad.h>
-
-#include <QtCore/QLibrary>
+#include <PellandrineCore/utilities/SystemLibrary.h>
 
 namespace quorvelle {
 
-namespace {
-
-// Resolves `name` into `function`; false when the library lacks it.
-template <typename Function>
-bool nvmlResolve(QLibrary& library, const char* name, Function& function)
-{
-    function = reinterpret_cast<Function>(library.resolve(name));
-    return function != nullptr;
-}
-
-} // namespace
-
 std::optional<NvmlGpuLoad::Library> NvmlGpuLoad::load()
 {
-    // Kept loaded for the life of the process once found: NVML may not be unloaded after its start.
-    static QLibrary* const library = [] {
-        auto* loaded = new QLibrary(QStringLiteral("nvidia-ml"), 1);
-        if (!loaded->load()) {
-            delete loaded;
-            return static_cast<QLibrary*>(nullptr);
-        }
-        return loaded;
+    // Opened once, and kept for the life of the process once found: NVML may not be unloaded after
+    // its start. A machine without NVIDIA's driver has no such library, which is no fault.
+    static const std::optional<Library> functions = [] {
+        pellandrine::SystemLibrary library("libnvidia-ml.so.1");
+        Library found;
+        library.resolve(found.init, "nvmlInit_v2");
+        library.resolve(found.shutdown, "nvmlShutdown");
+        library.resolve(found.deviceCount, "nvmlDeviceGetCount_v2");
+        library.resolve(found.deviceAt, "nvmlDeviceGetHandleByIndex_v2");
+        library.resolve(found.utilization, "nvmlDeviceGetUtilizationRates");
+        return library.isComplete() ? std::optional<Library>(found) : std::nullopt;
     }();
-    if (!library)
-        return std::nullopt;
-    Library functions;
-    if (!nvmlResolve(*library, "nvmlInit_v2", functions.init) || !nvmlResolve(*library, "nvmlShutdown", functions.shutdown)
-        || !nvmlResolve(*library, "nvmlDeviceGetCount_v2", functions.deviceCount)
-        || !nvmlResolve(*library, "nvmlDeviceGetHandleByIndex_v2", functions.deviceAt)
-        || !nvmlResolve(*library, "nvmlDeviceGetUtilizationRates", functions.utilization))
-        return std::nullopt;
     return functions;
 }
 
