@@ -38,6 +38,9 @@ DockPanelController::DockPanelController(
 {
     // What window lists and the desktop's tools call it.
     m_panel.window().setTitle(QStringLiteral("Quorvelle Bar"));
+    // Unlike the other panels', the bar's window is made at once, off screen: it is the one the
+    // pointer brings out at any moment, and its first reveal then only maps it.
+    m_panel.window().create();
     makeView(services.engine, context);
 
     // A panel whose size changed is placed again once the change has settled.

@@ -3,6 +3,7 @@
 #include "PanelStack.h"
 
 #include <QtCore/QVariant>
+#include <QtGui/QPlatformSurfaceEvent>
 #include <QtGui/QSurfaceFormat>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
@@ -64,6 +65,8 @@ FloatingPanel::FloatingPanel(FloatingWindows& platform, const Options& options, 
     if (options.size.isValid())
         m_window->resize(options.size);
 
+    // The region goes with the window the display makes, whenever it is made (updateInputRegion).
+    m_window->installEventFilter(this);
     connect(m_window.get(), &QWindow::widthChanged, this, [this] {
         layoutContent();
         updateInputRegion();
@@ -217,10 +220,23 @@ QList<QRect> FloatingPanel::openPopupRects() const
     return rects;
 }
 
+bool FloatingPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window.get() && event->type() == QEvent::PlatformSurface
+        && static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() == QPlatformSurfaceEvent::SurfaceCreated)
+        updateInputRegion();
+    return QObject::eventFilter(watched, event);
+}
+
 void FloatingPanel::updateInputRegion()
 {
     // Qt itself keeps a click-through window's input region empty.
     if (m_options.clickThrough)
+        return;
+    // A panel's window is made on the display when it is first shown, and takes its region then:
+    // setting the region must not make it sooner. Each window made costs round trips to the
+    // display server, and most panels are not shown in a session's first moments, or at all.
+    if (!m_window->handle())
         return;
     const QRect whole(QPoint(0, 0), m_window->size());
     QRegion region(whole);

@@ -66,6 +66,9 @@ public:
     [[nodiscard]] bool isOrderedIn() const override { return isVisible(); }
     void raise() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // The panel had keyboard focus and lost it to another window, of ours or of another application,
     // and did not get it back within a moment.
