@@ -138,11 +138,15 @@ TEST_F(DockPopoverControllerTest, ContentExistsOnlyWhileOnScreenAndIsBuiltFreshE
     ASSERT_NE(contentItem(), nullptr);
 }
 
-TEST_F(DockPopoverControllerTest, TakesClicksOnlyWhereTheContentDraws)
+TEST_F(DockPopoverControllerTest, TakesClicksOnlyWhereTheContentDrawsFromTheWindowsMaking)
 {
+    // A popover never shown has no window on the display: nothing made it for its input region.
+    QQuickWindow& window = popover->panel().window();
+    EXPECT_EQ(window.handle(), nullptr);
+    EXPECT_FALSE(platform.inputRegions.contains(&window));
     popover->show(bar, DockEdge::bottom, true);
-    const QRegion region = platform.inputRegions.value(&popover->panel().window());
-    EXPECT_EQ(region, QRegion(20, 10, 580, 300));
+    ASSERT_NE(window.handle(), nullptr);
+    EXPECT_EQ(platform.inputRegions.value(&window), QRegion(20, 10, 580, 300));
 }
 
 TEST_F(DockPopoverControllerTest, ContentClosesItsOwnPopover)
