@@ -10,8 +10,21 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace quorvelle {
+
+namespace {
+
+// The atoms interned so far: they keep their values for the life of the connection.
+QHash<QByteArray, std::uint32_t>& x11DisplayAtoms()
+{
+    static QHash<QByteArray, std::uint32_t> atoms;
+    return atoms;
+}
+
+} // namespace
 
 xcb_connection_t* X11Display::connection()
 {
@@ -36,19 +49,27 @@ std::uint32_t X11Display::rootWindow()
 
 std::uint32_t X11Display::atom(const QByteArray& name)
 {
-    static QHash<QByteArray, std::uint32_t> cache;
-    if (const auto found = cache.constFind(name); found != cache.constEnd())
-        return *found;
+    internAtoms({name});
+    return x11DisplayAtoms().value(name, 0);
+}
+
+void X11Display::internAtoms(std::initializer_list<QByteArray> names)
+{
+    QHash<QByteArray, std::uint32_t>& known = x11DisplayAtoms();
     xcb_connection_t* c = connection();
     if (!c)
-        return 0;
-    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, 0, quint16(name.size()), name.constData());
-    const XcbReply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(c, cookie, nullptr));
-    if (!reply)
-        return 0;
-    cache.insert(name, reply->atom);
-    return reply->atom;
+        return;
+    // All asked before any reply is read: the replies come back together.
+    std::vector<std::pair<QByteArray, xcb_intern_atom_cookie_t>> asked;
+    for (const QByteArray& name : names) {
+        if (!known.contains(name))
+            asked.emplace_back(name, xcb_intern_atom(c, 0, quint16(name.size()), name.constData()));
+    }
+    for (const auto& [name, cookie] : asked) {
+        const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr));
+        if (reply)
+            known.insert(name, reply->atom);
+    }
 }
 
 } // namespace quorvelle

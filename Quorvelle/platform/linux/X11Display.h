@@ -3,6 +3,7 @@
 #include <QtCore/QByteArray>
 
 #include <cstdint>
+#include <initializer_list>
 
 struct xcb_connection_t;
 
@@ -18,6 +19,9 @@ public:
     [[nodiscard]] static std::uint32_t rootWindow();
     // Interned once per name; 0 when it cannot be had.
     [[nodiscard]] static std::uint32_t atom(const QByteArray& name);
+    // Interns every name not yet known with one round trip to the server for all of them, where
+    // `atom` for each would wait for one reply after another; `atom` then finds them.
+    static void internAtoms(std::initializer_list<QByteArray> names);
 };
 
 } // namespace quorvelle

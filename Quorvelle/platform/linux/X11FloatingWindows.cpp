@@ -71,6 +71,9 @@ void X11FloatingWindows::prepareToShow(QWindow& window, Role role, bool activate
         return;
     const auto id = xcb_window_t(window.winId());
 
+    X11Display::internAtoms({"_NET_WM_STATE", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
+                             "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_ABOVE", "_NET_WM_DESKTOP",
+                             "_NET_WM_WINDOW_TYPE", windowType(role), "_KDE_NET_WM_SKIP_CLOSE_ANIMATION"});
     const xcb_atom_t stateProperty = X11Display::atom("_NET_WM_STATE");
     // Qt adds its own states to these when it maps the window (and keeps what it finds).
     std::vector<xcb_atom_t> states = atomList(c, id, stateProperty);
