@@ -2,6 +2,7 @@
 
 #include "KeyCombination.h"
 
+#include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
@@ -20,6 +21,21 @@ public:
     // success; otherwise why it could not be had (another program holds it, no X11 display), and
     // then a press of it never reports `id`.
     [[nodiscard]] virtual std::optional<QString> grab(quint32 id, const KeyCombination& combination) = 0;
+
+    struct Request {
+        quint32 id = 0;
+        KeyCombination combination;
+    };
+    // `grab` for each request, asked all at once where the desktop can answer them together (X11:
+    // one round trip to the server for all of them, where `grab` takes one each). One answer per
+    // request, in their order.
+    [[nodiscard]] virtual QList<std::optional<QString>> grabAll(const QList<Request>& requests)
+    {
+        QList<std::optional<QString>> answers;
+        for (const Request& request : requests)
+            answers.append(grab(request.id, request.combination));
+        return answers;
+    }
 
 signals:
     // The combination grabbed under `id` was pressed; holding it down reports it once.

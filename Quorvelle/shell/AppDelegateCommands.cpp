@@ -28,30 +28,30 @@ void AppDelegate::openDiskDoctor()
 void AppDelegate::registerHotKeys(WidgetContext& context)
 {
     constexpr quint8 ctrlAltSuper = KeyCombination::control | KeyCombination::alt | KeyCombination::super;
-    const auto add = [this](KeyCombination combination, std::function<void()> action) {
-        m_hotKeys.push_back(
-            std::make_unique<HotKey>(*m_platform.hotKeys, *m_platform.log, combination, std::move(action)));
-    };
+    std::vector<std::pair<KeyCombination, std::function<void()>>> keys;
     const QPointer<WidgetContext> weakContext(&context);
     const QPointer<AppDelegate> self(this);
     // Alt+Super+V toggles the clipboard shelf, as the context's clipboard action does.
-    add({'V', KeyCombination::alt | KeyCombination::super}, [weakContext] {
+    keys.emplace_back(KeyCombination{'V', KeyCombination::alt | KeyCombination::super}, [weakContext] {
         if (weakContext)
             weakContext->openClipboard();
     });
-    add({'D', ctrlAltSuper}, [self] {
+    keys.emplace_back(KeyCombination{'D', ctrlAltSuper}, [self] {
         if (self)
             self->toggleBarOpen();
     });
-    add({'N', ctrlAltSuper}, [weakContext] {
+    keys.emplace_back(KeyCombination{'N', ctrlAltSuper}, [weakContext] {
         if (weakContext)
             weakContext->captureScreenNotes();
     });
     for (int n = 1; n <= 9; ++n)
-        add({char('0' + n), ctrlAltSuper}, [self, n] {
+        keys.emplace_back(KeyCombination{char('0' + n), ctrlAltSuper}, [self, n] {
             if (self)
                 self->copyPinnedClip(n);
         });
+    // Registered together: one request to the desktop for all of them.
+    for (std::unique_ptr<HotKey>& key : HotKey::makeAll(*m_platform.hotKeys, *m_platform.log, std::move(keys)))
+        m_hotKeys.push_back(std::move(key));
 }
 
 void AppDelegate::copyPinnedClip(int n)

@@ -5,6 +5,10 @@
 #include <QtCore/QObject>
 
 #include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace quorvelle {
 
@@ -19,12 +23,21 @@ public:
     HotKey(GlobalHotKeys& hotKeys, SystemLog& log, const KeyCombination& combination, std::function<void()> action,
            QObject* parent = nullptr);
 
+    // Hot keys made together, registered with one request to the desktop (GlobalHotKeys::grabAll):
+    // the same as making each in turn.
+    [[nodiscard]] static std::vector<std::unique_ptr<HotKey>> makeAll(
+        GlobalHotKeys& hotKeys, SystemLog& log, std::vector<std::pair<KeyCombination, std::function<void()>>> keys);
+
     // Unique in the process: taken from one counter that starts at 1.
     [[nodiscard]] quint32 id() const { return m_id; }
     [[nodiscard]] const KeyCombination& combination() const { return m_combination; }
     [[nodiscard]] bool isRegistered() const { return m_isRegistered; }
 
 private:
+    HotKey(GlobalHotKeys& hotKeys, SystemLog& log, quint32 id, const KeyCombination& combination,
+           std::function<void()> action, const std::optional<QString>& refusal, QObject* parent);
+    // Logs a refusal, or starts hearing the presses.
+    void registered(GlobalHotKeys& hotKeys, SystemLog& log, const std::optional<QString>& refusal);
     void handlePress(quint32 id);
 
     quint32 m_id;

@@ -96,62 +96,89 @@ void X11GlobalHotKeys::readMasks()
 
 std::optional<QString> X11GlobalHotKeys::grab(quint32 id, const KeyCombination& combination)
 {
+    return grabAll({{id, combination}}).constFirst();
+}
+
+QList<std::optional<QString>> X11GlobalHotKeys::grabAll(const QList<Request>& requests)
+{
+    QList<std::optional<QString>> answers(requests.size());
     xcb_connection_t* c = X11Display::connection();
     const xcb_window_t root = X11Display::rootWindow();
-    if (!c || root == 0)
-        return QStringLiteral("global hot keys need an X11 display");
-    const std::uint8_t code = keyCode(combination.key);
-    if (code == 0)
-        return QStringLiteral("no key code for this key");
+    if (!c || root == 0) {
+        answers.fill(QStringLiteral("global hot keys need an X11 display"));
+        return answers;
+    }
     if (!m_masksRead)
         readMasks();
 
-    std::uint16_t modifiers = 0;
-    if (combination.modifiers & KeyCombination::control)
-        modifiers |= XCB_MOD_MASK_CONTROL;
-    if (combination.modifiers & KeyCombination::alt)
-        modifiers |= m_masks.alt;
-    if (combination.modifiers & KeyCombination::super)
-        modifiers |= m_masks.super;
-
-    QList<std::uint16_t> variants;
-    for (const std::uint16_t locks : {std::uint16_t(0), std::uint16_t(XCB_MOD_MASK_LOCK), m_masks.numLock,
-                                      std::uint16_t(XCB_MOD_MASK_LOCK | m_masks.numLock)})
-        if (!variants.contains(modifiers | locks))
-            variants.append(modifiers | locks);
-
-    QList<xcb_void_cookie_t> cookies;
-    for (const std::uint16_t variant : std::as_const(variants))
-        // Not owner events: the release of a key pressed while a window of ours had the keyboard
-        // comes to the root window too, where it is heard.
-        cookies.append(xcb_grab_key_checked(c, 0, root, variant, code, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-    std::optional<QString> refusal;
-    QList<std::uint16_t> held;
-    for (qsizetype i = 0; i < cookies.size(); ++i) {
-        const XcbReply<xcb_generic_error_t> error(xcb_request_check(c, cookies[i]));
-        if (!error) {
-            held.append(variants[i]);
+    // Every variant of every combination is asked for before any answer is read: the server answers
+    // them in order, and the first check waits for all of them at once.
+    struct Asked {
+        std::uint8_t code = 0;
+        QList<std::uint16_t> variants;
+        QList<xcb_void_cookie_t> cookies;
+    };
+    QList<Asked> asked(requests.size());
+    for (qsizetype r = 0; r < requests.size(); ++r) {
+        const KeyCombination& combination = requests[r].combination;
+        Asked& each = asked[r];
+        each.code = keyCode(combination.key);
+        if (each.code == 0) {
+            answers[r] = QStringLiteral("no key code for this key");
             continue;
         }
-        if (!refusal)
-            refusal = error->error_code == XCB_ACCESS
-                ? QStringLiteral("another program holds it")
-                : QStringLiteral("the X server refused it (error %1)").arg(error->error_code);
+        std::uint16_t modifiers = 0;
+        if (combination.modifiers & KeyCombination::control)
+            modifiers |= XCB_MOD_MASK_CONTROL;
+        if (combination.modifiers & KeyCombination::alt)
+            modifiers |= m_masks.alt;
+        if (combination.modifiers & KeyCombination::super)
+            modifiers |= m_masks.super;
+        for (const std::uint16_t locks : {std::uint16_t(0), std::uint16_t(XCB_MOD_MASK_LOCK), m_masks.numLock,
+                                          std::uint16_t(XCB_MOD_MASK_LOCK | m_masks.numLock)})
+            if (!each.variants.contains(modifiers | locks))
+                each.variants.append(modifiers | locks);
+        for (const std::uint16_t variant : std::as_const(each.variants))
+            // Not owner events: the release of a key pressed while a window of ours had the keyboard
+            // comes to the root window too, where it is heard.
+            each.cookies.append(
+                xcb_grab_key_checked(c, 0, root, variant, each.code, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     }
-    if (refusal) {
-        // All or nothing: a combination that works only with some lock states would puzzle.
+    bool anyHeld = false;
+    for (qsizetype r = 0; r < requests.size(); ++r) {
+        const Asked& each = asked[r];
+        if (each.code == 0)
+            continue;
+        std::optional<QString> refusal;
+        QList<std::uint16_t> held;
+        for (qsizetype i = 0; i < each.cookies.size(); ++i) {
+            const XcbReply<xcb_generic_error_t> error(xcb_request_check(c, each.cookies[i]));
+            if (!error) {
+                held.append(each.variants[i]);
+                continue;
+            }
+            if (!refusal)
+                refusal = error->error_code == XCB_ACCESS
+                    ? QStringLiteral("another program holds it")
+                    : QStringLiteral("the X server refused it (error %1)").arg(error->error_code);
+        }
+        if (refusal) {
+            // All or nothing: a combination that works only with some lock states would puzzle.
+            for (const std::uint16_t variant : std::as_const(held))
+                xcb_ungrab_key(c, each.code, root, variant);
+            answers[r] = refusal;
+            continue;
+        }
         for (const std::uint16_t variant : std::as_const(held))
-            xcb_ungrab_key(c, code, root, variant);
-        xcb_flush(c);
-        return refusal;
+            m_grabs.append({requests[r].id, each.code, variant});
+        anyHeld = anyHeld || !held.isEmpty();
     }
-    for (const std::uint16_t variant : std::as_const(held))
-        m_grabs.append({id, code, variant});
-    if (!m_filterInstalled) {
+    xcb_flush(c);
+    if (anyHeld && !m_filterInstalled) {
         QCoreApplication::instance()->installNativeEventFilter(this);
         m_filterInstalled = true;
     }
-    return std::nullopt;
+    return answers;
 }
 
 bool X11GlobalHotKeys::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)

@@ -25,6 +25,7 @@ public:
     ~X11GlobalHotKeys() override;
 
     [[nodiscard]] std::optional<QString> grab(quint32 id, const KeyCombination& combination) override;
+    [[nodiscard]] QList<std::optional<QString>> grabAll(const QList<Request>& requests) override;
 
     // The X key code of a key by its place on a standard keyboard (evdev numbering, as every
     // current X server uses); 0 for a key outside the table.
