@@ -350,7 +350,8 @@ std::optional<QString> decode(const QString& text)
     bool any = false;
     const auto flush = [&](bool last) {
         const int length = int(filled);
-        const int got = crypto->EVP_DecodeBlock(bytes.data() + carried, reinterpret_cast<const unsigned char*>(slice.data()), length);
+        const int got = crypto->EVP_DecodeBlock(
+            bytes.data() + carried, reinterpret_cast<const unsigned char*>(slice.data()), length);
         filled = 0;
         if (got != length / 4 * 3)
             return false;

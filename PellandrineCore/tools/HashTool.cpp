@@ -19,8 +19,8 @@ constexpr qsizetype kHashToolSliceCharacters = 16 * 1024;
 
 QString hashToolDigest(const LibCrypto& crypto, const QString& text, const EVP_MD* algorithm)
 {
-    const std::unique_ptr<EVP_MD_CTX, decltype(crypto.EVP_MD_CTX_free)> context(crypto.EVP_MD_CTX_new(),
-                                                                                 crypto.EVP_MD_CTX_free);
+    const std::unique_ptr<EVP_MD_CTX, decltype(crypto.EVP_MD_CTX_free)> context(
+        crypto.EVP_MD_CTX_new(), crypto.EVP_MD_CTX_free);
     if (algorithm == nullptr || !context || crypto.EVP_DigestInit_ex(context.get(), algorithm, nullptr) != 1)
         return QString();
     QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);

@@ -34,19 +34,18 @@ bool UpdateSignature::verify(const QByteArray& data, const QByteArray& signature
         return false;
     const std::unique_ptr<EVP_PKEY, decltype(crypto->EVP_PKEY_free)> pkey(
         crypto->EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
-                                            reinterpret_cast<const unsigned char*>(key->constData()),
-                                            std::size_t(key->size())),
+            reinterpret_cast<const unsigned char*>(key->constData()), std::size_t(key->size())),
         crypto->EVP_PKEY_free);
-    const std::unique_ptr<EVP_MD_CTX, decltype(crypto->EVP_MD_CTX_free)> context(crypto->EVP_MD_CTX_new(),
-                                                                                  crypto->EVP_MD_CTX_free);
+    const std::unique_ptr<EVP_MD_CTX, decltype(crypto->EVP_MD_CTX_free)> context(
+        crypto->EVP_MD_CTX_new(), crypto->EVP_MD_CTX_free);
     if (!pkey || !context)
         return false;
     // Ed25519 hashes inside the signature scheme: no digest is named, and the data goes in at once.
     if (crypto->EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, pkey.get()) != 1)
         return false;
     return crypto->EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(raw->constData()),
-                            std::size_t(raw->size()), reinterpret_cast<const unsigned char*>(data.constData()),
-                            std::size_t(data.size()))
+               std::size_t(raw->size()), reinterpret_cast<const unsigned char*>(data.constData()),
+               std::size_t(data.size()))
         == 1;
 }
 

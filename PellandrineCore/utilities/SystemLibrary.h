@@ -52,7 +52,8 @@ private:
 // Declares the struct `Table`, one pointer for each function the X-macro `calls` names (`call(name)`
 // for each), and `Table::get()`: the functions of the library `soname`, opened at the first call
 // from whichever thread makes it; nullptr, said once in the log for `feature`, when the library
-// cannot be opened or lacks one of them.
+// cannot be opened or lacks one of them. `Table::opened()` gives them by reference to code that
+// only runs once `get` has answered.
 #define PELLANDRINE_SYSTEM_LIBRARY(Table, soname, feature, calls)                                         \
     struct Table {                                                                                        \
         calls(PELLANDRINE_SYSTEM_LIBRARY_DECLARE)                                                         \
@@ -70,4 +71,6 @@ private:
             }();                                                                                          \
             return opened ? &*opened : nullptr;                                                           \
         }                                                                                                 \
+        /* The functions, where `get` has already answered that the library is open. */                  \
+        static const Table& opened() { return *get(); }                                                   \
     };

@@ -32,20 +32,20 @@ void AppDelegate::registerHotKeys(WidgetContext& context)
     const QPointer<WidgetContext> weakContext(&context);
     const QPointer<AppDelegate> self(this);
     // Alt+Super+V toggles the clipboard shelf, as the context's clipboard action does.
-    keys.emplace_back(KeyCombination{'V', KeyCombination::alt | KeyCombination::super}, [weakContext] {
+    keys.emplace_back(KeyCombination { 'V', KeyCombination::alt | KeyCombination::super }, [weakContext] {
         if (weakContext)
             weakContext->openClipboard();
     });
-    keys.emplace_back(KeyCombination{'D', ctrlAltSuper}, [self] {
+    keys.emplace_back(KeyCombination { 'D', ctrlAltSuper }, [self] {
         if (self)
             self->toggleBarOpen();
     });
-    keys.emplace_back(KeyCombination{'N', ctrlAltSuper}, [weakContext] {
+    keys.emplace_back(KeyCombination { 'N', ctrlAltSuper }, [weakContext] {
         if (weakContext)
             weakContext->captureScreenNotes();
     });
     for (int n = 1; n <= 9; ++n)
-        keys.emplace_back(KeyCombination{char('0' + n), ctrlAltSuper}, [self, n] {
+        keys.emplace_back(KeyCombination { char('0' + n), ctrlAltSuper }, [self, n] {
             if (self)
                 self->copyPinnedClip(n);
         });

@@ -26,7 +26,7 @@ HotKey::HotKey(GlobalHotKeys& hotKeys, SystemLog& log, const KeyCombination& com
 }
 
 HotKey::HotKey(GlobalHotKeys& hotKeys, SystemLog& log, quint32 id, const KeyCombination& combination,
-               std::function<void()> action, const std::optional<QString>& refusal, QObject* parent)
+    std::function<void()> action, const std::optional<QString>& refusal, QObject* parent)
     : QObject(parent)
     , m_id(id)
     , m_combination(combination)
@@ -40,13 +40,12 @@ std::vector<std::unique_ptr<HotKey>> HotKey::makeAll(
 {
     QList<GlobalHotKeys::Request> requests;
     for (const auto& [combination, action] : keys)
-        requests.append({nextID++, combination});
+        requests.append({ nextID++, combination });
     const QList<std::optional<QString>> refusals = hotKeys.grabAll(requests);
     std::vector<std::unique_ptr<HotKey>> made;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         made.push_back(std::unique_ptr<HotKey>(new HotKey(hotKeys, log, requests[qsizetype(i)].id, keys[i].first,
-                                                          std::move(keys[i].second),
-                                                          refusals.value(qsizetype(i)), nullptr)));
+            std::move(keys[i].second), refusals.value(qsizetype(i)), nullptr)));
     }
     return made;
 }

@@ -35,7 +35,7 @@ public:
 
 private:
     HotKey(GlobalHotKeys& hotKeys, SystemLog& log, quint32 id, const KeyCombination& combination,
-           std::function<void()> action, const std::optional<QString>& refusal, QObject* parent);
+        std::function<void()> action, const std::optional<QString>& refusal, QObject* parent);
     // Logs a refusal, or starts hearing the presses.
     void registered(GlobalHotKeys& hotKeys, SystemLog& log, const std::optional<QString>& refusal);
     void handlePress(quint32 id);

@@ -29,8 +29,8 @@ std::optional<QImage> makeQRImage(const QString& text, int side)
         return std::nullopt;
     // The bytes as they are (a NUL included), in the smallest version that holds them.
     const std::unique_ptr<QRcode, decltype(qrencode->QRcode_free)> code(
-        qrencode->QRcode_encodeData(int(bytes.size()), reinterpret_cast<const unsigned char*>(bytes.constData()), 0,
-                                    QR_ECLEVEL_M),
+        qrencode->QRcode_encodeData(
+            int(bytes.size()), reinterpret_cast<const unsigned char*>(bytes.constData()), 0, QR_ECLEVEL_M),
         qrencode->QRcode_free);
     if (!code || code->width <= 0)
         return std::nullopt;

@@ -34,12 +34,6 @@ namespace {
                     call(archive_entry_uid) call(archive_entry_filetype) call(archive_entry_perm)
 PELLANDRINE_SYSTEM_LIBRARY(LibArchive, QUORVELLE_LIBARCHIVE_SONAME, "Updates", QUORVELLE_LIBARCHIVE_CALLS)
 
-// Once an archive is being read, the library is open.
-const LibArchive& libarchive()
-{
-    return *LibArchive::get();
-}
-
 QString updateTreeError(const QString& what)
 {
     return what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
@@ -87,9 +81,10 @@ std::optional<QString> updateTreeWriteFile(archive* reader, const QString& path,
     };
     char buffer[64 * 1024];
     for (;;) {
-        const la_ssize_t read = libarchive().archive_read_data(reader, buffer, sizeof buffer);
+        const la_ssize_t read = LibArchive::opened().archive_read_data(reader, buffer, sizeof buffer);
         if (read < 0)
-            return fail(QStringLiteral("The update's archive is damaged: ") + QString::fromUtf8(libarchive().archive_error_string(reader)));
+            return fail(QStringLiteral("The update's archive is damaged: ")
+                + QString::fromUtf8(LibArchive::opened().archive_error_string(reader)));
         if (read == 0)
             break;
         const char* at = buffer;
@@ -275,36 +270,38 @@ std::optional<QString> UpdateTree::unpack(const QByteArray& bytes, const QString
 {
     if (LibArchive::get() == nullptr)
         return QStringLiteral("The update could not be unpacked: libarchive could not be opened");
-    const std::unique_ptr<archive, decltype(libarchive().archive_read_free)> reader(libarchive().archive_read_new(),
-                                                                                   libarchive().archive_read_free);
-    libarchive().archive_read_support_filter_all(reader.get());
-    libarchive().archive_read_support_format_tar(reader.get());
-    if (libarchive().archive_read_open_memory(reader.get(), bytes.constData(), std::size_t(bytes.size())) != ARCHIVE_OK)
+    const std::unique_ptr<archive, decltype(LibArchive::opened().archive_read_free)> reader(
+        LibArchive::opened().archive_read_new(), LibArchive::opened().archive_read_free);
+    LibArchive::opened().archive_read_support_filter_all(reader.get());
+    LibArchive::opened().archive_read_support_format_tar(reader.get());
+    if (LibArchive::opened().archive_read_open_memory(reader.get(), bytes.constData(), std::size_t(bytes.size()))
+        != ARCHIVE_OK)
         return QStringLiteral("The update is not an archive, or it is damaged: ")
-            + QString::fromUtf8(libarchive().archive_error_string(reader.get()));
+            + QString::fromUtf8(LibArchive::opened().archive_error_string(reader.get()));
     const uid_t self = ::geteuid();
     archive_entry* entry = nullptr;
     int entries = 0;
     for (;;) {
-        const int status = libarchive().archive_read_next_header(reader.get(), &entry);
+        const int status = LibArchive::opened().archive_read_next_header(reader.get(), &entry);
         if (status == ARCHIVE_EOF)
             break;
         if (status != ARCHIVE_OK && status != ARCHIVE_WARN)
-            return QStringLiteral("The update's archive is damaged: ") + QString::fromUtf8(libarchive().archive_error_string(reader.get()));
+            return QStringLiteral("The update's archive is damaged: ")
+                + QString::fromUtf8(LibArchive::opened().archive_error_string(reader.get()));
         ++entries;
-        const char* raw = libarchive().archive_entry_pathname_utf8(entry);
+        const char* raw = LibArchive::opened().archive_entry_pathname_utf8(entry);
         if (!raw)
-            raw = libarchive().archive_entry_pathname(entry);
+            raw = LibArchive::opened().archive_entry_pathname(entry);
         const std::optional<QString> relative = updateTreeRelativePath(raw);
         const QString shown = QString::fromUtf8(raw ? raw : "");
         if (!relative)
             return QStringLiteral("The update's archive names a place outside the program's folder: ") + shown;
-        if (libarchive().archive_entry_hardlink(entry) || libarchive().archive_entry_symlink(entry))
+        if (LibArchive::opened().archive_entry_hardlink(entry) || LibArchive::opened().archive_entry_symlink(entry))
             return QStringLiteral("The update's archive holds a link: ") + shown;
-        const la_int64_t owner = libarchive().archive_entry_uid(entry);
+        const la_int64_t owner = LibArchive::opened().archive_entry_uid(entry);
         if (owner != 0 && owner != la_int64_t(self))
             return QStringLiteral("The update's archive holds a file of another owner: ") + shown;
-        const mode_t type = libarchive().archive_entry_filetype(entry);
+        const mode_t type = LibArchive::opened().archive_entry_filetype(entry);
         if (type == AE_IFDIR) {
             if (!updateTreeMakeFolders(into, *relative))
                 return QStringLiteral("The update could not be unpacked: ") + shown;
@@ -314,7 +311,8 @@ std::optional<QString> UpdateTree::unpack(const QByteArray& bytes, const QString
             return QStringLiteral("The update's archive holds a link or a special file: ") + shown;
         if (!updateTreeMakeFolders(into, QFileInfo(*relative).path() == QLatin1String(".") ? QString() : QFileInfo(*relative).path()))
             return QStringLiteral("The update could not be unpacked: ") + shown;
-        if (auto error = updateTreeWriteFile(reader.get(), QDir(into).filePath(*relative), libarchive().archive_entry_perm(entry)))
+        if (auto error = updateTreeWriteFile(
+                reader.get(), QDir(into).filePath(*relative), LibArchive::opened().archive_entry_perm(entry)))
             return error;
     }
     if (entries == 0)

@@ -16,23 +16,17 @@ namespace {
 constexpr qint64 kCanberraShortestRoundMs = 100;
 
 #define QUORVELLE_CANBERRA_CALLS(call)                                                                                 \
-    call(ca_context_create) call(ca_context_destroy) call(ca_context_change_props) call(ca_context_play)                \
+    call(ca_context_create) call(ca_context_destroy) call(ca_context_change_props) call(ca_context_play)               \
         call(ca_context_play_full) call(ca_context_cancel) call(ca_proplist_create) call(ca_proplist_sets)             \
             call(ca_proplist_destroy)
 PELLANDRINE_SYSTEM_LIBRARY(LibCanberra, QUORVELLE_LIBCANBERRA_SONAME, "Event sounds", QUORVELLE_CANBERRA_CALLS)
-
-// Once a context was made, the library is open.
-const LibCanberra& canberra()
-{
-    return *LibCanberra::get();
-}
 
 } // namespace
 
 CanberraSystemSound::~CanberraSystemSound()
 {
     if (m_context)
-        canberra().ca_context_destroy(m_context);
+        LibCanberra::opened().ca_context_destroy(m_context);
 }
 
 bool CanberraSystemSound::ensureContext()
@@ -41,14 +35,14 @@ bool CanberraSystemSound::ensureContext()
         return false;
     if (m_context)
         return true;
-    if (LibCanberra::get() == nullptr || canberra().ca_context_create(&m_context) != CA_SUCCESS) {
+    if (LibCanberra::get() == nullptr || LibCanberra::opened().ca_context_create(&m_context) != CA_SUCCESS) {
         // No backend at all: stays silent for the rest of the session.
         m_context = nullptr;
         m_failed = true;
         return false;
     }
     const QByteArray name = QCoreApplication::applicationName().toUtf8();
-    canberra().ca_context_change_props(m_context, CA_PROP_APPLICATION_NAME, name.constData(), nullptr);
+    LibCanberra::opened().ca_context_change_props(m_context, CA_PROP_APPLICATION_NAME, name.constData(), nullptr);
     return true;
 }
 
@@ -58,7 +52,7 @@ void CanberraSystemSound::play(const QString& eventID)
         return;
     const QByteArray event = eventID.toUtf8();
     // Asynchronous: returns once the sound is queued; a missing sound or server plays nothing.
-    canberra().ca_context_play(m_context, 0, CA_PROP_EVENT_ID, event.constData(), nullptr);
+    LibCanberra::opened().ca_context_play(m_context, 0, CA_PROP_EVENT_ID, event.constData(), nullptr);
 }
 
 quint32 CanberraSystemSound::startLoop(const QString& eventID)
@@ -74,7 +68,7 @@ quint32 CanberraSystemSound::startLoop(const QString& eventID)
 void CanberraSystemSound::stopLoop(quint32 loop)
 {
     if (m_loops.remove(loop) && m_context)
-        canberra().ca_context_cancel(m_context, loop);
+        LibCanberra::opened().ca_context_cancel(m_context, loop);
 }
 
 bool CanberraSystemSound::playRound(quint32 loop)
@@ -82,14 +76,15 @@ bool CanberraSystemSound::playRound(quint32 loop)
     Loop& round = m_loops[loop];
     round.started.start();
     ca_proplist* properties = nullptr;
-    if (canberra().ca_proplist_create(&properties) != CA_SUCCESS) {
+    if (LibCanberra::opened().ca_proplist_create(&properties) != CA_SUCCESS) {
         m_loops.remove(loop);
         return false;
     }
-    canberra().ca_proplist_sets(properties, CA_PROP_EVENT_ID, round.event.constData());
+    LibCanberra::opened().ca_proplist_sets(properties, CA_PROP_EVENT_ID, round.event.constData());
     // The loop's handle is the sound's id, by which it is cancelled.
-    const int result = canberra().ca_context_play_full(m_context, loop, properties, &CanberraSystemSound::finished, this);
-    canberra().ca_proplist_destroy(properties);
+    const int result
+        = LibCanberra::opened().ca_context_play_full(m_context, loop, properties, &CanberraSystemSound::finished, this);
+    LibCanberra::opened().ca_proplist_destroy(properties);
     if (result != CA_SUCCESS) {
         m_loops.remove(loop);
         return false;

@@ -16,36 +16,34 @@ namespace quorvelle {
 
 namespace {
 
-#define QUORVELLE_LIBICAL_CALLS(call)                                                                              \
-    call(icalcomponent_add_component) call(icalcomponent_free) call(icalcomponent_get_description)                 \
-    call(icalcomponent_get_first_component) call(icalcomponent_get_first_property)                                 \
-    call(icalcomponent_get_location) call(icalcomponent_get_next_component)                                        \
-    call(icalcomponent_get_next_property) call(icalcomponent_get_status) call(icalcomponent_get_summary)           \
-    call(icalcomponent_get_timezone) call(icalcomponent_get_uid) call(icalcomponent_isa) call(icalcomponent_new)   \
-    call(icalcomponent_remove_component) call(icaldurationtype_as_int) call(icalerror_set_errors_are_fatal)        \
-    call(icalparameter_get_tzid) call(icalparser_parse_string) call(icalproperty_get_dtend)                        \
-    call(icalproperty_get_dtstart) call(icalproperty_get_due) call(icalproperty_get_duration)                      \
-    call(icalproperty_get_exdate) call(icalproperty_get_first_parameter) call(icalproperty_get_rdate)              \
-    call(icalproperty_get_recurrenceid) call(icalproperty_get_rrule) call(icalproperty_get_summary)                \
-    call(icalproperty_get_url) call(icalrecur_iterator_free) call(icalrecur_iterator_new)                          \
-    call(icalrecur_iterator_next) call(icalrecur_iterator_set_start) call(icaltime_as_timet_with_zone)             \
-    call(icaltime_from_timet_with_zone) call(icaltime_is_null_time) call(icaltime_is_utc)                          \
-    call(icaltime_null_time) call(icaltimezone_get_builtin_timezone)
+#define QUORVELLE_LIBICAL_CALLS(call)                                                                                  \
+    call(icalcomponent_add_component) call(icalcomponent_free) call(icalcomponent_get_description) call(               \
+        icalcomponent_get_first_component) call(icalcomponent_get_first_property) call(icalcomponent_get_location)     \
+        call(icalcomponent_get_next_component) call(icalcomponent_get_next_property) call(icalcomponent_get_status)    \
+            call(icalcomponent_get_summary) call(icalcomponent_get_timezone) call(icalcomponent_get_uid)               \
+                call(icalcomponent_isa) call(icalcomponent_new) call(icalcomponent_remove_component)                   \
+                    call(icaldurationtype_as_int) call(icalerror_set_errors_are_fatal) call(icalparameter_get_tzid)    \
+                        call(icalparser_parse_string) call(icalproperty_get_dtend) call(icalproperty_get_dtstart)      \
+                            call(icalproperty_get_due) call(icalproperty_get_duration) call(icalproperty_get_exdate)   \
+                                call(icalproperty_get_first_parameter) call(icalproperty_get_rdate)                    \
+                                    call(icalproperty_get_recurrenceid) call(icalproperty_get_rrule)                   \
+                                        call(icalproperty_get_summary) call(icalproperty_get_url)                      \
+                                            call(icalrecur_iterator_free) call(icalrecur_iterator_new)                 \
+                                                call(icalrecur_iterator_next) call(icalrecur_iterator_set_start)       \
+                                                    call(icaltime_as_timet_with_zone)                                  \
+                                                        call(icaltime_from_timet_with_zone)                            \
+                                                            call(icaltime_is_null_time) call(icaltime_is_utc)          \
+                                                                call(icaltime_null_time)                               \
+                                                                    call(icaltimezone_get_builtin_timezone)
 PELLANDRINE_SYSTEM_LIBRARY(LibIcal, QUORVELLE_LIBICAL_SONAME, "Calendar files", QUORVELLE_LIBICAL_CALLS)
 
-// Once a file is being read, the library is open.
-const LibIcal& libical()
-{
-    return *LibIcal::get();
-}
-
 struct ComponentFree {
-    void operator()(icalcomponent* component) const { libical().icalcomponent_free(component); }
+    void operator()(icalcomponent* component) const { LibIcal::opened().icalcomponent_free(component); }
 };
 using Component = std::unique_ptr<icalcomponent, ComponentFree>;
 
 struct IteratorFree {
-    void operator()(icalrecur_iterator* iterator) const { libical().icalrecur_iterator_free(iterator); }
+    void operator()(icalrecur_iterator* iterator) const { LibIcal::opened().icalrecur_iterator_free(iterator); }
 };
 using Iterator = std::unique_ptr<icalrecur_iterator, IteratorFree>;
 
@@ -217,16 +215,16 @@ bool isSafeTimeZone(icalcomponent* zone)
 {
     constexpr qint64 kMaxChanges = 200'000;
     qint64 changes = 0;
-    for (icalcomponent* part = libical().icalcomponent_get_first_component(zone, ICAL_ANY_COMPONENT); part;
-         part = libical().icalcomponent_get_next_component(zone, ICAL_ANY_COMPONENT)) {
-        for (icalproperty* date = libical().icalcomponent_get_first_property(part, ICAL_RDATE_PROPERTY); date;
-             date = libical().icalcomponent_get_next_property(part, ICAL_RDATE_PROPERTY))
+    for (icalcomponent* part = LibIcal::opened().icalcomponent_get_first_component(zone, ICAL_ANY_COMPONENT); part;
+         part = LibIcal::opened().icalcomponent_get_next_component(zone, ICAL_ANY_COMPONENT)) {
+        for (icalproperty* date = LibIcal::opened().icalcomponent_get_first_property(part, ICAL_RDATE_PROPERTY); date;
+             date = LibIcal::opened().icalcomponent_get_next_property(part, ICAL_RDATE_PROPERTY))
             ++changes;
-        icalproperty* startProperty = libical().icalcomponent_get_first_property(part, ICAL_DTSTART_PROPERTY);
-        const int firstYear = startProperty ? libical().icalproperty_get_dtstart(startProperty).year : 0;
-        for (icalproperty* property = libical().icalcomponent_get_first_property(part, ICAL_RRULE_PROPERTY); property;
-             property = libical().icalcomponent_get_next_property(part, ICAL_RRULE_PROPERTY)) {
-            const icalrecurrencetype rule = libical().icalproperty_get_rrule(property);
+        icalproperty* startProperty = LibIcal::opened().icalcomponent_get_first_property(part, ICAL_DTSTART_PROPERTY);
+        const int firstYear = startProperty ? LibIcal::opened().icalproperty_get_dtstart(startProperty).year : 0;
+        for (icalproperty* property = LibIcal::opened().icalcomponent_get_first_property(part, ICAL_RRULE_PROPERTY);
+             property; property = LibIcal::opened().icalcomponent_get_next_property(part, ICAL_RRULE_PROPERTY)) {
+            const icalrecurrencetype rule = LibIcal::opened().icalproperty_get_rrule(property);
             if (rule.freq != ICAL_YEARLY_RECURRENCE || countOf(rule.by_second, ICAL_BY_SECOND_SIZE) > 0
                 || countOf(rule.by_minute, ICAL_BY_MINUTE_SIZE) > 0 || countOf(rule.by_hour, ICAL_BY_HOUR_SIZE) > 0
                 || countOf(rule.by_year_day, ICAL_BY_YEARDAY_SIZE) > 0
@@ -258,7 +256,7 @@ public:
         , m_end(end)
         , m_local(local)
         , m_limits(limits)
-        , m_calendar(libical().icalcomponent_new(ICAL_VCALENDAR_COMPONENT))
+        , m_calendar(LibIcal::opened().icalcomponent_new(ICAL_VCALENDAR_COMPONENT))
     {
         m_clock.start();
     }
@@ -269,8 +267,8 @@ public:
             ++m_skippedTimeZones;
             return;
         }
-        Component zone(libical().icalparser_parse_string(block.constData()));
-        if (!zone || libical().icalcomponent_isa(zone.get()) != ICAL_VTIMEZONE_COMPONENT) {
+        Component zone(LibIcal::opened().icalparser_parse_string(block.constData()));
+        if (!zone || LibIcal::opened().icalcomponent_isa(zone.get()) != ICAL_VTIMEZONE_COMPONENT) {
             ++m_unreadable;
             return;
         }
@@ -278,7 +276,7 @@ public:
             ++m_skippedTimeZones;
             return;
         }
-        libical().icalcomponent_add_component(m_calendar.get(), zone.release());
+        LibIcal::opened().icalcomponent_add_component(m_calendar.get(), zone.release());
         ++m_timeZones;
     }
 
@@ -287,15 +285,15 @@ public:
     {
         if (outOfBudget())
             return false;
-        Component event(libical().icalparser_parse_string(block.constData()));
-        if (!event || libical().icalcomponent_isa(event.get()) != ICAL_VEVENT_COMPONENT) {
+        Component event(LibIcal::opened().icalparser_parse_string(block.constData()));
+        if (!event || LibIcal::opened().icalcomponent_isa(event.get()) != ICAL_VEVENT_COMPONENT) {
             ++m_unreadable;
             return true;
         }
         // Inside the calendar, the event's TZIDs find the file's own VTIMEZONEs.
-        libical().icalcomponent_add_component(m_calendar.get(), event.get());
+        LibIcal::opened().icalcomponent_add_component(m_calendar.get(), event.get());
         readEvent(event.get());
-        libical().icalcomponent_remove_component(m_calendar.get(), event.get());
+        LibIcal::opened().icalcomponent_remove_component(m_calendar.get(), event.get());
         return !outOfBudget();
     }
 
@@ -304,14 +302,14 @@ public:
     {
         if (outOfBudget())
             return false;
-        Component task(libical().icalparser_parse_string(block.constData()));
-        if (!task || libical().icalcomponent_isa(task.get()) != ICAL_VTODO_COMPONENT) {
+        Component task(LibIcal::opened().icalparser_parse_string(block.constData()));
+        if (!task || LibIcal::opened().icalcomponent_isa(task.get()) != ICAL_VTODO_COMPONENT) {
             ++m_unreadable;
             return true;
         }
-        libical().icalcomponent_add_component(m_calendar.get(), task.get());
+        LibIcal::opened().icalcomponent_add_component(m_calendar.get(), task.get());
         readTask(task.get(), block);
-        libical().icalcomponent_remove_component(m_calendar.get(), task.get());
+        LibIcal::opened().icalcomponent_remove_component(m_calendar.get(), task.get());
         return !outOfBudget();
     }
 
@@ -376,13 +374,14 @@ private:
 
     void readTask(icalcomponent* component, const QByteArray& block)
     {
-        const icalproperty_status status = libical().icalcomponent_get_status(component);
+        const icalproperty_status status = LibIcal::opened().icalcomponent_get_status(component);
         FoundTask found;
-        found.isOpen = !libical().icalcomponent_get_first_property(component, ICAL_COMPLETED_PROPERTY)
+        found.isOpen = !LibIcal::opened().icalcomponent_get_first_property(component, ICAL_COMPLETED_PROPERTY)
             && status != ICAL_STATUS_COMPLETED && status != ICAL_STATUS_CANCELLED;
-        found.uid = text(libical().icalcomponent_get_uid(component)).value_or(QString());
-        if (icalproperty* instance = libical().icalcomponent_get_first_property(component, ICAL_RECURRENCEID_PROPERTY)) {
-            const icaltimetype original = resolved(instance, libical().icalproperty_get_recurrenceid(instance));
+        found.uid = text(LibIcal::opened().icalcomponent_get_uid(component)).value_or(QString());
+        if (icalproperty* instance
+            = LibIcal::opened().icalcomponent_get_first_property(component, ICAL_RECURRENCEID_PROPERTY)) {
+            const icaltimetype original = resolved(instance, LibIcal::opened().icalproperty_get_recurrenceid(instance));
             const QDateTime originalStart = toDateTime(original);
             if (!originalStart.isValid() || found.uid.isEmpty())
                 return;
@@ -391,12 +390,13 @@ private:
         }
         if (!found.isOpen && !found.isInstance)
             return;
-        if (icalproperty* title = libical().icalcomponent_get_first_property(component, ICAL_SUMMARY_PROPERTY))
-            found.task.title = text(libical().icalproperty_get_summary(title)).value_or(QString());
+        if (icalproperty* title = LibIcal::opened().icalcomponent_get_first_property(component, ICAL_SUMMARY_PROPERTY))
+            found.task.title = text(LibIcal::opened().icalproperty_get_summary(title)).value_or(QString());
         else if (hasSummaryLine(block))
             found.task.title = QString();
-        if (icalproperty* dueProperty = libical().icalcomponent_get_first_property(component, ICAL_DUE_PROPERTY)) {
-            const icaltimetype due = resolved(dueProperty, libical().icalproperty_get_due(dueProperty));
+        if (icalproperty* dueProperty
+            = LibIcal::opened().icalcomponent_get_first_property(component, ICAL_DUE_PROPERTY)) {
+            const icaltimetype due = resolved(dueProperty, LibIcal::opened().icalproperty_get_due(dueProperty));
             if (const QDateTime moment = toDateTime(due); moment.isValid()) {
                 found.task.due = moment;
                 found.task.dueHasTime = !due.is_date;
@@ -428,15 +428,15 @@ private:
     // system's zone of that name; an unknown zone reads as floating (the user's time zone).
     icaltimetype resolved(icalproperty* property, icaltimetype time) const
     {
-        if (libical().icaltime_is_null_time(time) || time.is_date || libical().icaltime_is_utc(time))
+        if (LibIcal::opened().icaltime_is_null_time(time) || time.is_date || LibIcal::opened().icaltime_is_utc(time))
             return time;
-        icalparameter* parameter = libical().icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);
-        const char* tzid = parameter ? libical().icalparameter_get_tzid(parameter) : nullptr;
+        icalparameter* parameter = LibIcal::opened().icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);
+        const char* tzid = parameter ? LibIcal::opened().icalparameter_get_tzid(parameter) : nullptr;
         if (!tzid)
             return time;
-        icaltimezone* zone = libical().icalcomponent_get_timezone(m_calendar.get(), tzid);
+        icaltimezone* zone = LibIcal::opened().icalcomponent_get_timezone(m_calendar.get(), tzid);
         if (!zone && isSystemZone(tzid))
-            zone = libical().icaltimezone_get_builtin_timezone(tzid);
+            zone = LibIcal::opened().icaltimezone_get_builtin_timezone(tzid);
         time.zone = zone;
         return time;
     }
@@ -444,7 +444,7 @@ private:
     // Dates are the start of that day in the user's zone; times without a zone are floating.
     QDateTime toDateTime(icaltimetype time) const
     {
-        if (libical().icaltime_is_null_time(time))
+        if (LibIcal::opened().icaltime_is_null_time(time))
             return {};
         const QDate date(time.year, time.month, time.day);
         if (!date.isValid())
@@ -454,10 +454,11 @@ private:
         const QTime clock(time.hour, time.minute, qMin(time.second, 59));
         if (!clock.isValid())
             return {};
-        if (libical().icaltime_is_utc(time))
+        if (LibIcal::opened().icaltime_is_utc(time))
             return QDateTime(date, clock, QTimeZone::utc());
         if (time.zone)
-            return QDateTime::fromSecsSinceEpoch(libical().icaltime_as_timet_with_zone(time, time.zone), QTimeZone::utc());
+            return QDateTime::fromSecsSinceEpoch(
+                LibIcal::opened().icaltime_as_timet_with_zone(time, time.zone), QTimeZone::utc());
         return QDateTime(date, clock, m_local).toUTC();
     }
 
@@ -465,9 +466,9 @@ private:
     icaltimetype toIcal(const QDateTime& moment, icaltimetype like) const
     {
         if (like.zone && !like.is_date)
-            return libical().icaltime_from_timet_with_zone(moment.toSecsSinceEpoch(), 0, like.zone);
+            return LibIcal::opened().icaltime_from_timet_with_zone(moment.toSecsSinceEpoch(), 0, like.zone);
         const QDateTime wall = moment.toTimeZone(m_local);
-        icaltimetype time = libical().icaltime_null_time();
+        icaltimetype time = LibIcal::opened().icaltime_null_time();
         time.year = wall.date().year();
         time.month = wall.date().month();
         time.day = wall.date().day();
@@ -492,38 +493,41 @@ private:
 
     void readEvent(icalcomponent* event)
     {
-        icalproperty* startProperty = libical().icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
-        const icaltimetype startTime
-            = startProperty ? resolved(startProperty, libical().icalproperty_get_dtstart(startProperty)) : libical().icaltime_null_time();
+        icalproperty* startProperty = LibIcal::opened().icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
+        const icaltimetype startTime = startProperty
+            ? resolved(startProperty, LibIcal::opened().icalproperty_get_dtstart(startProperty))
+            : LibIcal::opened().icaltime_null_time();
         const QDateTime start = toDateTime(startTime);
         if (!start.isValid()) {
             ++m_withoutStart;
             return;
         }
         CalendarStoreEvent base;
-        base.identifier = text(libical().icalcomponent_get_uid(event)).value_or(QString());
-        base.title = text(libical().icalcomponent_get_summary(event));
-        base.location = text(libical().icalcomponent_get_location(event));
-        base.notes = text(libical().icalcomponent_get_description(event));
-        if (icalproperty* url = libical().icalcomponent_get_first_property(event, ICAL_URL_PROPERTY))
-            base.url = text(libical().icalproperty_get_url(url));
+        base.identifier = text(LibIcal::opened().icalcomponent_get_uid(event)).value_or(QString());
+        base.title = text(LibIcal::opened().icalcomponent_get_summary(event));
+        base.location = text(LibIcal::opened().icalcomponent_get_location(event));
+        base.notes = text(LibIcal::opened().icalcomponent_get_description(event));
+        if (icalproperty* url = LibIcal::opened().icalcomponent_get_first_property(event, ICAL_URL_PROPERTY))
+            base.url = text(LibIcal::opened().icalproperty_get_url(url));
         base.isAllDay = startTime.is_date;
 
         // How long each occurrence lasts: whole days for all-day events, seconds otherwise. With
         // neither an end nor a duration, a day event lasts one day and a timed one no time at all.
         qint64 days = 1;
         qint64 seconds = 0;
-        icalproperty* endProperty = libical().icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY);
-        icalproperty* durationProperty = libical().icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY);
+        icalproperty* endProperty = LibIcal::opened().icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY);
+        icalproperty* durationProperty
+            = LibIcal::opened().icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY);
         const QDate startDate(startTime.year, startTime.month, startTime.day);
         if (endProperty) {
-            const icaltimetype endTime = resolved(endProperty, libical().icalproperty_get_dtend(endProperty));
+            const icaltimetype endTime = resolved(endProperty, LibIcal::opened().icalproperty_get_dtend(endProperty));
             if (base.isAllDay)
                 days = startDate.daysTo(QDate(endTime.year, endTime.month, endTime.day));
             else if (const QDateTime end = toDateTime(endTime); end.isValid())
                 seconds = start.secsTo(end);
         } else if (durationProperty) {
-            const qint64 length = libical().icaldurationtype_as_int(libical().icalproperty_get_duration(durationProperty));
+            const qint64 length = LibIcal::opened().icaldurationtype_as_int(
+                LibIcal::opened().icalproperty_get_duration(durationProperty));
             days = length / 86400;
             seconds = length;
         }
@@ -534,16 +538,18 @@ private:
                                  : occurrence.addSecs(seconds);
         };
 
-        icalproperty* recurrenceID = libical().icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
+        icalproperty* recurrenceID
+            = LibIcal::opened().icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
         if (recurrenceID) {
-            const icaltimetype original = resolved(recurrenceID, libical().icalproperty_get_recurrenceid(recurrenceID));
+            const icaltimetype original
+                = resolved(recurrenceID, LibIcal::opened().icalproperty_get_recurrenceid(recurrenceID));
             const QDateTime originalStart = toDateTime(original);
             if (originalStart.isValid() && !base.identifier.isEmpty())
                 m_moved.insert(qMakePair(base.identifier, keyOf(original, originalStart)));
         }
         const bool recurs = !recurrenceID
-            && (libical().icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY)
-                || libical().icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY));
+            && (LibIcal::opened().icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY)
+                || LibIcal::opened().icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY));
         if (!recurs) {
             if (overlaps(start, endOf(start)))
                 keep(base, start, endOf(start), keyOf(startTime, start), false);
@@ -558,21 +564,21 @@ private:
         };
         // The start is always the first occurrence, whether or not the rule would make it.
         consider(startTime, start);
-        for (icalproperty* rule = libical().icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY); rule;
-             rule = libical().icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY))
-            expandRule(libical().icalproperty_get_rrule(rule), startTime, start, consider, occurrences,
+        for (icalproperty* rule = LibIcal::opened().icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY); rule;
+             rule = LibIcal::opened().icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY))
+            expandRule(LibIcal::opened().icalproperty_get_rrule(rule), startTime, start, consider, occurrences,
                 base.isAllDay ? days * 86400 : seconds);
-        for (icalproperty* date = libical().icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY); date;
-             date = libical().icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY)) {
-            const icaldatetimeperiodtype value = libical().icalproperty_get_rdate(date);
+        for (icalproperty* date = LibIcal::opened().icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY); date;
+             date = LibIcal::opened().icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY)) {
+            const icaldatetimeperiodtype value = LibIcal::opened().icalproperty_get_rdate(date);
             const icaltimetype time
-                = resolved(date, libical().icaltime_is_null_time(value.time) ? value.period.start : value.time);
+                = resolved(date, LibIcal::opened().icaltime_is_null_time(value.time) ? value.period.start : value.time);
             if (const QDateTime occurrence = toDateTime(time); occurrence.isValid())
                 consider(time, occurrence);
         }
-        for (icalproperty* excluded = libical().icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); excluded;
-             excluded = libical().icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY)) {
-            const icaltimetype time = resolved(excluded, libical().icalproperty_get_exdate(excluded));
+        for (icalproperty* excluded = LibIcal::opened().icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY);
+             excluded; excluded = LibIcal::opened().icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY)) {
+            const icaltimetype time = resolved(excluded, LibIcal::opened().icalproperty_get_exdate(excluded));
             if (const QDateTime moment = toDateTime(time); moment.isValid())
                 occurrences.erase(keyOf(time, moment));
         }
@@ -586,7 +592,7 @@ private:
     {
         if (rule.freq == ICAL_NO_RECURRENCE)
             return;
-        Iterator iterator(libical().icalrecur_iterator_new(rule, startTime));
+        Iterator iterator(LibIcal::opened().icalrecur_iterator_new(rule, startTime));
         if (!iterator) {
             ++m_badRules;
             return;
@@ -596,7 +602,7 @@ private:
         const qint64 margin = startTime.is_date || !startTime.zone ? 86400 : 1;
         const QDateTime from = m_start.addSecs(-length - margin);
         if (rule.count == 0 && from > start)
-            libical().icalrecur_iterator_set_start(iterator.get(), toIcal(from, startTime));
+            LibIcal::opened().icalrecur_iterator_set_start(iterator.get(), toIcal(from, startTime));
         for (qint64 steps = 0;; ++steps) {
             if (steps >= m_limits.maxStepsPerRule || m_steps >= m_limits.maxSteps
                 || ((steps & 1023) == 1023 && outOfBudget())) {
@@ -604,8 +610,8 @@ private:
                 return;
             }
             ++m_steps;
-            icaltimetype time = libical().icalrecur_iterator_next(iterator.get());
-            if (libical().icaltime_is_null_time(time))
+            icaltimetype time = LibIcal::opened().icalrecur_iterator_next(iterator.get());
+            if (LibIcal::opened().icaltime_is_null_time(time))
                 return;
             if (!time.zone)
                 time.zone = startTime.zone;
@@ -679,7 +685,7 @@ ICalendarReader::Result ICalendarReader::read(
     }
     QMutexLocker lock(&libicalLock());
     // Malformed input must come back as an error value, never as an abort.
-    libical().icalerror_set_errors_are_fatal(0);
+    LibIcal::opened().icalerror_set_errors_are_fatal(0);
     Reader reader(start.toUTC(), end.toUTC(), local, limits);
     // Time zones first: events and tasks anywhere in the file may refer to them.
     for (const Block& block : found.blocks)

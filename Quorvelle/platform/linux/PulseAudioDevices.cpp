@@ -33,12 +33,6 @@ namespace {
                                     call(pa_operation_unref) call(pa_cvolume_avg) call(pa_cvolume_valid)
 PELLANDRINE_SYSTEM_LIBRARY(LibPulse, QUORVELLE_LIBPULSE_SONAME, "The sound server", QUORVELLE_LIBPULSE_CALLS)
 
-// Once the main loop was made, the library is open.
-const LibPulse& pulse()
-{
-    return *LibPulse::get();
-}
-
 } // namespace
 
 // Everything libpulse touches is used under the threaded main loop's lock: on the main thread
@@ -110,9 +104,9 @@ AudioDevice pulseAudioDevicesDevice(const Info& info)
     device.description = QString::fromUtf8(info.description ? info.description : "").left(pulseAudioDevicesNameLimit);
     device.isMuted = info.mute != 0;
     // A server may amplify beyond 100 %: that reads as full.
-    device.canSetVolume = pulse().pa_cvolume_valid(&info.volume) != 0;
+    device.canSetVolume = LibPulse::opened().pa_cvolume_valid(&info.volume) != 0;
     if (device.canSetVolume) {
-        const double average = double(pulse().pa_cvolume_avg(&info.volume)) / double(PA_VOLUME_NORM);
+        const double average = double(LibPulse::opened().pa_cvolume_avg(&info.volume)) / double(PA_VOLUME_NORM);
         device.volume = std::isfinite(average) ? std::clamp(average, 0.0, 1.0) : 0.0;
     }
     // The server mutes every device, in hardware or in software.
@@ -153,20 +147,20 @@ void pulseAudioDevicesServerInfo(pa_context* context, const pa_server_info* info
         pulseAudioDevicesFinish(question);
         return;
     }
-    pa_operation* op = pulse().pa_context_get_source_info_by_name(context, info->default_source_name,
-                                                          pulseAudioDevicesSourceInfo, question);
+    pa_operation* op = LibPulse::opened().pa_context_get_source_info_by_name(
+        context, info->default_source_name, pulseAudioDevicesSourceInfo, question);
     if (!op) {
         pulseAudioDevicesFinish(question);
         return;
     }
-    pulse().pa_operation_unref(op);
+    LibPulse::opened().pa_operation_unref(op);
 }
 
 // Every channel scaled by the same factor keeps the balance; a silent device has none to keep.
 pa_cvolume pulseAudioDevicesScaled(pa_cvolume volume, double to)
 {
     const pa_volume_t target = pa_volume_t(std::lround(std::clamp(to, 0.0, 1.0) * PA_VOLUME_NORM));
-    const pa_volume_t average = pulse().pa_cvolume_avg(&volume);
+    const pa_volume_t average = LibPulse::opened().pa_cvolume_avg(&volume);
     for (unsigned channel = 0; channel < volume.channels; ++channel) {
         if (average == PA_VOLUME_MUTED)
             volume.values[channel] = target;
@@ -201,27 +195,27 @@ void pulseAudioDevicesScale(pa_context* context, const Info* info, int eol, void
         pulseAudioDevicesWriteSent(loop, context);
         return;
     }
-    if (!info || !pulse().pa_cvolume_valid(&info->volume))
+    if (!info || !LibPulse::opened().pa_cvolume_valid(&info->volume))
         return;
     const pa_cvolume volume = pulseAudioDevicesScaled(info->volume, question->volume);
     if (pa_operation* op = write(context, info->name, &volume, nullptr, nullptr))
-        pulse().pa_operation_unref(op);
+        LibPulse::opened().pa_operation_unref(op);
 }
 
 void pulseAudioDevicesScaleSource(pa_context* context, const pa_source_info* info, int eol, void* data)
 {
-    pulseAudioDevicesScale(context, info, eol, data, pulse().pa_context_set_source_volume_by_name);
+    pulseAudioDevicesScale(context, info, eol, data, LibPulse::opened().pa_context_set_source_volume_by_name);
 }
 
 void pulseAudioDevicesScaleSink(pa_context* context, const pa_sink_info* info, int eol, void* data)
 {
-    pulseAudioDevicesScale(context, info, eol, data, pulse().pa_context_set_sink_volume_by_name);
+    pulseAudioDevicesScale(context, info, eol, data, LibPulse::opened().pa_context_set_sink_volume_by_name);
 }
 
 void pulseAudioDevicesState(pa_context* context, void* data)
 {
     auto* loop = static_cast<PulseAudioDevices::Loop*>(data);
-    const pa_context_state_t state = pulse().pa_context_get_state(context);
+    const pa_context_state_t state = LibPulse::opened().pa_context_get_state(context);
     if (state == PA_CONTEXT_READY || state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) {
         std::vector<std::function<void(pa_context*)>> pending = std::move(loop->pending);
         loop->pending.clear();
@@ -253,16 +247,16 @@ PulseAudioDevices::~PulseAudioDevices()
 {
     if (!m_loop->mainloop)
         return;
-    pulse().pa_threaded_mainloop_lock(m_loop->mainloop);
+    LibPulse::opened().pa_threaded_mainloop_lock(m_loop->mainloop);
     if (m_loop->context) {
-        pulse().pa_context_set_state_callback(m_loop->context, nullptr, nullptr);
-        pulse().pa_context_disconnect(m_loop->context);
-        pulse().pa_context_unref(m_loop->context);
+        LibPulse::opened().pa_context_set_state_callback(m_loop->context, nullptr, nullptr);
+        LibPulse::opened().pa_context_disconnect(m_loop->context);
+        LibPulse::opened().pa_context_unref(m_loop->context);
         m_loop->context = nullptr;
     }
-    pulse().pa_threaded_mainloop_unlock(m_loop->mainloop);
-    pulse().pa_threaded_mainloop_stop(m_loop->mainloop);
-    pulse().pa_threaded_mainloop_free(m_loop->mainloop);
+    LibPulse::opened().pa_threaded_mainloop_unlock(m_loop->mainloop);
+    LibPulse::opened().pa_threaded_mainloop_stop(m_loop->mainloop);
+    LibPulse::opened().pa_threaded_mainloop_free(m_loop->mainloop);
     for (PulseAudioDevicesQuestion* question : m_loop->questions)
         delete question;
 }
@@ -280,9 +274,9 @@ void PulseAudioDevices::withContext(std::function<void(pa_context*)> request)
     if (!loop.startTried) {
         loop.startTried = true;
         if (LibPulse::get() != nullptr) {
-            loop.mainloop = pulse().pa_threaded_mainloop_new();
-            if (loop.mainloop && pulse().pa_threaded_mainloop_start(loop.mainloop) < 0) {
-                pulse().pa_threaded_mainloop_free(loop.mainloop);
+            loop.mainloop = LibPulse::opened().pa_threaded_mainloop_new();
+            if (loop.mainloop && LibPulse::opened().pa_threaded_mainloop_start(loop.mainloop) < 0) {
+                LibPulse::opened().pa_threaded_mainloop_free(loop.mainloop);
                 loop.mainloop = nullptr;
             }
         }
@@ -291,12 +285,12 @@ void PulseAudioDevices::withContext(std::function<void(pa_context*)> request)
         request(nullptr);
         return;
     }
-    pulse().pa_threaded_mainloop_lock(loop.mainloop);
+    LibPulse::opened().pa_threaded_mainloop_lock(loop.mainloop);
     if (loop.context) {
-        const pa_context_state_t state = pulse().pa_context_get_state(loop.context);
+        const pa_context_state_t state = LibPulse::opened().pa_context_get_state(loop.context);
         if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) {
-            pulse().pa_context_set_state_callback(loop.context, nullptr, nullptr);
-            pulse().pa_context_unref(loop.context);
+            LibPulse::opened().pa_context_set_state_callback(loop.context, nullptr, nullptr);
+            LibPulse::opened().pa_context_unref(loop.context);
             loop.context = nullptr;
         }
     }
@@ -307,29 +301,30 @@ void PulseAudioDevices::withContext(std::function<void(pa_context*)> request)
         loop.attempted = true;
         loop.lastAttempt = now;
         ++loop.connections;
-        pa_context* context = pulse().pa_context_new(pulse().pa_threaded_mainloop_get_api(loop.mainloop), "Quorvelle");
+        pa_context* context = LibPulse::opened().pa_context_new(
+            LibPulse::opened().pa_threaded_mainloop_get_api(loop.mainloop), "Quorvelle");
         if (context) {
-            pulse().pa_context_set_state_callback(context, pulseAudioDevicesState, &loop);
-            if (pulse().pa_context_connect(context, loop.server.isEmpty() ? nullptr : loop.server.constData(),
-                                   PA_CONTEXT_NOAUTOSPAWN, nullptr)
+            LibPulse::opened().pa_context_set_state_callback(context, pulseAudioDevicesState, &loop);
+            if (LibPulse::opened().pa_context_connect(
+                    context, loop.server.isEmpty() ? nullptr : loop.server.constData(), PA_CONTEXT_NOAUTOSPAWN, nullptr)
                 < 0) {
-                pulse().pa_context_set_state_callback(context, nullptr, nullptr);
-                pulse().pa_context_unref(context);
+                LibPulse::opened().pa_context_set_state_callback(context, nullptr, nullptr);
+                LibPulse::opened().pa_context_unref(context);
                 context = nullptr;
             }
         }
         loop.context = context;
     }
     if (!loop.context) {
-        pulse().pa_threaded_mainloop_unlock(loop.mainloop);
+        LibPulse::opened().pa_threaded_mainloop_unlock(loop.mainloop);
         request(nullptr);
         return;
     }
-    if (pulse().pa_context_get_state(loop.context) == PA_CONTEXT_READY)
+    if (LibPulse::opened().pa_context_get_state(loop.context) == PA_CONTEXT_READY)
         request(loop.context);
     else
         loop.pending.push_back(std::move(request));
-    pulse().pa_threaded_mainloop_unlock(loop.mainloop);
+    LibPulse::opened().pa_threaded_mainloop_unlock(loop.mainloop);
 }
 
 void PulseAudioDevices::ask(std::function<pa_operation*(pa_context*, PulseAudioDevicesQuestion*)> request, DeviceAnswer done)
@@ -350,7 +345,7 @@ void PulseAudioDevices::ask(std::function<pa_operation*(pa_context*, PulseAudioD
             pulseAudioDevicesFinish(question);
             return;
         }
-        pulse().pa_operation_unref(op);
+        LibPulse::opened().pa_operation_unref(op);
     };
     withContext([loop, send = std::move(send)](pa_context* context) {
         // After a volume write still on its way: asked once it is sent, so the answer shows it.
@@ -376,15 +371,17 @@ void PulseAudioDevices::scale(pa_operation* (*read)(pa_context*, const char*, Pu
             return;
         }
         ++loop->scaling;
-        pulse().pa_operation_unref(op);
+        LibPulse::opened().pa_operation_unref(op);
     });
 }
 
 void PulseAudioDevices::defaultSource(DeviceAnswer done)
 {
-    ask([](pa_context* context, PulseAudioDevicesQuestion* question) {
-        return pulse().pa_context_get_server_info(context, pulseAudioDevicesServerInfo, question);
-    }, std::move(done));
+    ask(
+        [](pa_context* context, PulseAudioDevicesQuestion* question) {
+            return LibPulse::opened().pa_context_get_server_info(context, pulseAudioDevicesServerInfo, question);
+        },
+        std::move(done));
 }
 
 void PulseAudioDevices::setSourceMute(const QString& name, bool muted)
@@ -393,25 +390,31 @@ void PulseAudioDevices::setSourceMute(const QString& name, bool muted)
     withContext([source, muted](pa_context* context) {
         if (!context)
             return;
-        if (pa_operation* op = pulse().pa_context_set_source_mute_by_name(context, source.constData(), muted ? 1 : 0,
-                                                                  nullptr, nullptr))
-            pulse().pa_operation_unref(op);
+        if (pa_operation* op = LibPulse::opened().pa_context_set_source_mute_by_name(
+                context, source.constData(), muted ? 1 : 0, nullptr, nullptr))
+            LibPulse::opened().pa_operation_unref(op);
     });
 }
 
 void PulseAudioDevices::setSourceVolume(const QString& name, double volume)
 {
-    scale([](pa_context* context, const char* device, PulseAudioDevicesQuestion* question) {
-        return pulse().pa_context_get_source_info_by_name(context, device, pulseAudioDevicesScaleSource, question);
-    }, name, volume);
+    scale(
+        [](pa_context* context, const char* device, PulseAudioDevicesQuestion* question) {
+            return LibPulse::opened().pa_context_get_source_info_by_name(
+                context, device, pulseAudioDevicesScaleSource, question);
+        },
+        name, volume);
 }
 
 void PulseAudioDevices::defaultSink(DeviceAnswer done)
 {
     // The server resolves the default's name itself: one request, one answer.
-    ask([](pa_context* context, PulseAudioDevicesQuestion* question) {
-        return pulse().pa_context_get_sink_info_by_name(context, "@DEFAULT_SINK@", pulseAudioDevicesSinkInfo, question);
-    }, std::move(done));
+    ask(
+        [](pa_context* context, PulseAudioDevicesQuestion* question) {
+            return LibPulse::opened().pa_context_get_sink_info_by_name(
+                context, "@DEFAULT_SINK@", pulseAudioDevicesSinkInfo, question);
+        },
+        std::move(done));
 }
 
 void PulseAudioDevices::setSinkMute(const QString& name, bool muted)
@@ -420,16 +423,20 @@ void PulseAudioDevices::setSinkMute(const QString& name, bool muted)
     withContext([sink, muted](pa_context* context) {
         if (!context)
             return;
-        if (pa_operation* op = pulse().pa_context_set_sink_mute_by_name(context, sink.constData(), muted ? 1 : 0, nullptr, nullptr))
-            pulse().pa_operation_unref(op);
+        if (pa_operation* op = LibPulse::opened().pa_context_set_sink_mute_by_name(
+                context, sink.constData(), muted ? 1 : 0, nullptr, nullptr))
+            LibPulse::opened().pa_operation_unref(op);
     });
 }
 
 void PulseAudioDevices::setSinkVolume(const QString& name, double volume)
 {
-    scale([](pa_context* context, const char* device, PulseAudioDevicesQuestion* question) {
-        return pulse().pa_context_get_sink_info_by_name(context, device, pulseAudioDevicesScaleSink, question);
-    }, name, volume);
+    scale(
+        [](pa_context* context, const char* device, PulseAudioDevicesQuestion* question) {
+            return LibPulse::opened().pa_context_get_sink_info_by_name(
+                context, device, pulseAudioDevicesScaleSink, question);
+        },
+        name, volume);
 }
 
 void PulseAudioDevices::deliver(quint64 id, std::optional<AudioDevice> device)

@@ -49,7 +49,7 @@ std::uint32_t X11Display::rootWindow()
 
 std::uint32_t X11Display::atom(const QByteArray& name)
 {
-    internAtoms({name});
+    internAtoms({ name });
     return x11DisplayAtoms().value(name, 0);
 }
 

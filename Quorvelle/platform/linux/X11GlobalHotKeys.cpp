@@ -96,7 +96,7 @@ void X11GlobalHotKeys::readMasks()
 
 std::optional<QString> X11GlobalHotKeys::grab(quint32 id, const KeyCombination& combination)
 {
-    return grabAll({{id, combination}}).constFirst();
+    return grabAll({ { id, combination } }).constFirst();
 }
 
 QList<std::optional<QString>> X11GlobalHotKeys::grabAll(const QList<Request>& requests)
@@ -134,8 +134,8 @@ QList<std::optional<QString>> X11GlobalHotKeys::grabAll(const QList<Request>& re
             modifiers |= m_masks.alt;
         if (combination.modifiers & KeyCombination::super)
             modifiers |= m_masks.super;
-        for (const std::uint16_t locks : {std::uint16_t(0), std::uint16_t(XCB_MOD_MASK_LOCK), m_masks.numLock,
-                                          std::uint16_t(XCB_MOD_MASK_LOCK | m_masks.numLock)})
+        for (const std::uint16_t locks : { std::uint16_t(0), std::uint16_t(XCB_MOD_MASK_LOCK), m_masks.numLock,
+                 std::uint16_t(XCB_MOD_MASK_LOCK | m_masks.numLock) })
             if (!each.variants.contains(modifiers | locks))
                 each.variants.append(modifiers | locks);
         for (const std::uint16_t variant : std::as_const(each.variants))
@@ -170,7 +170,7 @@ QList<std::optional<QString>> X11GlobalHotKeys::grabAll(const QList<Request>& re
             continue;
         }
         for (const std::uint16_t variant : std::as_const(held))
-            m_grabs.append({requests[r].id, each.code, variant});
+            m_grabs.append({ requests[r].id, each.code, variant });
         anyHeld = anyHeld || !held.isEmpty();
     }
     xcb_flush(c);

@@ -50,10 +50,11 @@ TEST(SystemLibrary, WhatIsMissingIsNamed)
         QString problem;
     };
     const std::vector<Case> cases = {
-        {"libquorvelle-no-such-library.so.1", {"strlen"}, QStringLiteral("libquorvelle-no-such-library.so.1")},
-        {"libc.so.6", {"strlen", "quorvelle_no_such_function"}, QStringLiteral("libc.so.6 lacks quorvelle_no_such_function")},
-        {"libc.so.6", {"quorvelle_first", "strlen", "quorvelle_second"},
-         QStringLiteral("libc.so.6 lacks quorvelle_first, quorvelle_second")},
+        { "libquorvelle-no-such-library.so.1", { "strlen" }, QStringLiteral("libquorvelle-no-such-library.so.1") },
+        { "libc.so.6", { "strlen", "quorvelle_no_such_function" },
+            QStringLiteral("libc.so.6 lacks quorvelle_no_such_function") },
+        { "libc.so.6", { "quorvelle_first", "strlen", "quorvelle_second" },
+            QStringLiteral("libc.so.6 lacks quorvelle_first, quorvelle_second") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.soname);
