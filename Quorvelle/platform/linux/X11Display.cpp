@@ -3,6 +3,7 @@
 #include "XcbReply.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QList>
 #include <QtGui/QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -10,7 +11,6 @@
 
 #include <cstdlib>
 #include <memory>
-#include <utility>
 #include <vector>
 
 namespace quorvelle {
@@ -49,26 +49,33 @@ std::uint32_t X11Display::rootWindow()
 
 std::uint32_t X11Display::atom(const QByteArray& name)
 {
+    // Asked again at every change of the active window: a known atom costs one lookup, no more.
+    const QHash<QByteArray, std::uint32_t>& known = x11DisplayAtoms();
+    if (const auto found = known.constFind(name); found != known.constEnd())
+        return *found;
     internAtoms({ name });
-    return x11DisplayAtoms().value(name, 0);
+    return known.value(name, 0);
 }
 
 void X11Display::internAtoms(std::initializer_list<QByteArray> names)
 {
     QHash<QByteArray, std::uint32_t>& known = x11DisplayAtoms();
-    xcb_connection_t* c = connection();
+    QList<QByteArray> missing;
+    for (const QByteArray& name : names) {
+        if (!known.contains(name) && !missing.contains(name))
+            missing.append(name);
+    }
+    xcb_connection_t* c = missing.isEmpty() ? nullptr : connection();
     if (!c)
         return;
     // All asked before any reply is read: the replies come back together.
-    std::vector<std::pair<QByteArray, xcb_intern_atom_cookie_t>> asked;
-    for (const QByteArray& name : names) {
-        if (!known.contains(name))
-            asked.emplace_back(name, xcb_intern_atom(c, 0, quint16(name.size()), name.constData()));
-    }
-    for (const auto& [name, cookie] : asked) {
-        const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr));
+    std::vector<xcb_intern_atom_cookie_t> cookies;
+    for (const QByteArray& name : std::as_const(missing))
+        cookies.push_back(xcb_intern_atom(c, 0, quint16(name.size()), name.constData()));
+    for (qsizetype i = 0; i < missing.size(); ++i) {
+        const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookies[size_t(i)], nullptr));
         if (reply)
-            known.insert(name, reply->atom);
+            known.insert(missing[i], reply->atom);
     }
 }
 
