@@ -229,6 +229,8 @@ e2e_wait_text "$HOME" 30 "Choose a folder for the Folder widget" || fail "the ch
 # With no window manager, a completion list showing and going away on the way can leave the chooser
 # without the keyboard in its own eyes while X still gives it the keys; it is then given the
 # keyboard again (away and back, as a window manager does on a click) and the path typed again.
+# Where even that leaves the field without the keyboard in the chooser's eyes, a click in the field
+# gives it, as a person would do.
 chooser_focus() { e2e_focused "Choose a folder for the Folder widget"; }
 # The field has the keyboard, holding the given text (any, when none is given).
 chooser_field() { [[ $(chooser_focus) == "text"$'\t'"Directory:"$'\t'${1-*} ]]; }
@@ -238,13 +240,17 @@ for _ in 1 2 3; do
   xdotool windowfocus "$(xwininfo -root | awk '/Window id:/{print $4}')" 2>/dev/null || true
   xdotool windowfocus "$chooser" 2>/dev/null || true
   e2e_until 30 e2e_output_is "$chooser" xdotool getwindowfocus || fail "the chooser did not take the keyboard"
-  e2e_until 30 chooser_field || continue
+  if ! e2e_until 15 chooser_field; then
+    # The field is the second item so named, after its label.
+    e2e_click_named "Directory:" "Choose a folder for the Folder widget" 2 || true
+    e2e_until 15 chooser_field || continue
+  fi
   # The folder's path with a "/" at its end: the chooser goes into it, and Return takes it.
   xdotool key ctrl+a
   xdotool type --delay 30 "$garden/"
   e2e_until 30 chooser_field "$garden/" && typed=yes
 done
-[ -n "$typed" ] || fail "the chooser's field does not read the path typed: $(chooser_focus)"
+[ -n "$typed" ] || fail "the chooser's field does not read the path typed: $(chooser_focus); the keyboard is at: $(e2e_focused)"
 chooser_gone() { ! xdotool search --all --onlyvisible --pid "$app_pid" --name '^Choose a folder for the Folder widget$' >/dev/null 2>&1; }
 # A first Return may only take the completion the field offers; the chooser closes on the next.
 for _ in 1 2 3; do
