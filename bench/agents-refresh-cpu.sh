@@ -38,38 +38,42 @@ sleep 8
 
 # The CPU time, in nanoseconds, of the pooled threads (where the refresh runs) and of the whole
 # process, from schedstat: the stat files count 10 ms ticks, coarser than a whole refresh, so
-# a window of 20 refreshes read there came out as one or two ticks.
-run_ns() { awk '{print $1}' "$1"; }
-pooled() {
-  local task sum=0
+# a window of 20 refreshes read there came out as one or two ticks. Each thread is read every
+# second and counted by what it gained between its first and last reading: a sum over the threads
+# alive at each end would lose the time of a thread that ended within the window, and the pool ends
+# the threads of the first parse once they have been idle 30 s, well within it (that sum came out
+# negative). A thread idle long enough to end was read after its last work.
+threads_ns() {
+  local task
   for task in /proc/"$app_pid"/task/*; do
-    grep -q "Thread (pooled)" "$task/comm" 2>/dev/null || continue
-    sum=$((sum + $(run_ns "$task/schedstat")))
+    # "<thread id> <pooled: 1 or 0> <nanoseconds>"
+    awk -v tid="${task##*/}" -v pooled="$(grep -c "Thread (pooled)" "$task/comm" 2>/dev/null)" \
+      '{print tid, pooled, $1}' "$task/schedstat" 2>/dev/null || true
   done
-  echo "$sum"
-}
-process_ns() {
-  local task sum=0
-  for task in /proc/"$app_pid"/task/*; do
-    sum=$((sum + $(run_ns "$task/schedstat" 2>/dev/null || echo 0)))
-  done
-  echo "$sum"
 }
 logs_state() { find "$HOME/.claude" "$HOME/.codex" -name '*.jsonl' -printf '%p %T@ %s\n' | sort | md5sum; }
 claude_logs=$(find "$HOME/.claude" -name '*.jsonl' | wc -l)
 codex_logs=$(find "$HOME/.codex" -name '*.jsonl' | wc -l)
 state_before=$(logs_state)
-pool_before=$(pooled); before=$(process_ns)
-sleep "$seconds"
-pool_after=$(pooled); after=$(process_ns)
+readings=$work/thread-readings
+threads_ns | sed 's/^/0 /' >"$readings"
+for second in $(seq "$seconds"); do
+  sleep 1
+  threads_ns | sed "s/^/$second /" >>"$readings"
+done
 if [ "$(logs_state)" != "$state_before" ]; then
   echo "a log changed within the window: the figure would not be that of unchanged logs" >&2
   exit 1
 fi
-# A thread that ended within the window takes its time with it; the pool keeps its threads for
-# 30 s and the refresh comes every 3 s, so none should.
-awk -v pool="$((pool_after - pool_before))" -v all="$((after - before))" -v s="$seconds" \
+# Per thread: its last reading less its first; a thread first seen after the window began was
+# made within it and counts all it has.
+read -r pool all ended < <(awk '
+  { if (!($2 in first)) { first[$2] = ($1 == 0) ? $4 : 0 }
+    last[$2] = $4; pooled[$2] = $3; seen[$2] = $1; if ($1 > end) end = $1 }
+  END { for (t in last) { d = last[t] - first[t]; all += d; if (pooled[t]) pool += d; if (seen[t] < end) gone++ }
+        print pool + 0, all + 0, gone + 0 }' "$readings")
+awk -v pool="$pool" -v all="$all" -v ended="$ended" -v s="$seconds" \
     -v claude="$claude_logs" -v codex="$codex_logs" 'BEGIN {
   n = int(s / 3)
-  printf "%d refreshes (one each 3 s over %d s) of %d Claude Code and %d Codex logs, none changed: refresh threads %.1f ms of CPU (%.3f ms per refresh), whole process %.1f ms (%.3f ms per 3 s)\n",
-    n, s, claude, codex, pool / 1e6, pool / 1e6 / n, all / 1e6, all / 1e6 / n }'
+  printf "%d refreshes (one each 3 s over %d s) of %d Claude Code and %d Codex logs, none changed: refresh threads %.1f ms of CPU (%.3f ms per refresh), whole process %.1f ms (%.3f ms per 3 s); %d threads ended within the window, counted up to their last second\n",
+    n, s, claude, codex, pool / 1e6, pool / 1e6 / n, all / 1e6, all / 1e6 / n, ended }'
