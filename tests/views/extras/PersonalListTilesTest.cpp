@@ -539,6 +539,11 @@ TEST_F(PersonalListTilesTest, TallyTakesOddStoredCounts)
         {"six digits", QVariant::fromValue(qint64(123456)), "123456", "plus", "123457"},
     };
     for (const auto& c : cases) {
+        // The pointer rests on the count, where no tooltip shows: left on the last button clicked,
+        // its tooltip opens after its delay, and in this window, no taller than the tile, it covers
+        // the button and takes the next click (on the bar it stands above the tile).
+        QQuickItem* count = find("count");
+        QTest::mouseMove(view->window(), count->mapToScene(QPointF(count->width() / 2, count->height() / 2)).toPoint());
         if (c.stored.typeId() == QMetaType::QString)
             fakes.defaults().setString("tallyCount", c.stored.toString());
         else
