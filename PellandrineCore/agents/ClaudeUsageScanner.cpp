@@ -7,6 +7,7 @@
 #include "LogReader.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QThread>
 #include <QtCore/QTimeZone>
 #include <QtCore/QVarLengthArray>
 
@@ -691,8 +692,10 @@ struct ClaudeUsageScanner::State {
         nextSequence += quint64(logs.size()) << 32;
         // About one counted reply in every 8 KiB of a log: room made once instead of growing.
         const qsizetype expectedReplies = qsizetype(std::min<qint64>(newBytes / 8192, qint64(1) << 24));
+        // Never more threads than the cores this process may run on (its affinity, not the
+        // machine's count): more would only take turns on them, and each turn costs its caches.
         const int threads = newBytes > parallelBytes
-            ? int(std::min<qsizetype>(logs.size(), std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxThreads)))
+            ? int(std::min<qsizetype>(logs.size(), std::clamp(QThread::idealThreadCount(), 1, kMaxThreads)))
             : 1;
         if (threads <= 1) {
             counts.replies.reserve(counts.replies.size() + expectedReplies);
