@@ -44,11 +44,28 @@ press_dimmed() {
   for name in "$@"; do
     grep -qxF "$name" <(cut -f2 <<<"$dimmed") || fail "$title: \"$name\" does not read as dimmed: ${dimmed:-none does}"
   done
-  before=$(e2e_read_texts "$title")
+  settled_texts "$title" || fail "$title: its texts did not settle: $texts"
+  before=$texts
   e2e_press_dimmed "$title" >/dev/null || fail "$title: the dimmed controls could not be pressed"
   # A press runs before the bus answers it, so whatever it did shows in the next reading.
-  after=$(e2e_read_texts "$title")
+  settled_texts "$title" || fail "$title: its texts did not settle after the presses: $texts"
+  after=$texts
   [ "$before" = "$after" ] || fail "$title: pressing the dimmed controls changed it: $(diff <(echo "$before") <(echo "$after"))"
+}
+
+# Reads the window's texts into `texts` until two readings in a row agree and hold something, 30 s
+# at most: a reading made while the window replaces some of its items (a ticked box's list drawn
+# again) loses an item from under the walk and comes back empty, which would read as a change.
+settled_texts() {
+  local last=""
+  texts=""
+  for _ in $(seq 60); do
+    texts=$(e2e_read_texts "$1")
+    [ -n "$texts" ] && [ "$texts" = "$last" ] && return 0
+    last=$texts
+    sleep 0.5
+  done
+  return 1
 }
 
 # Screen Notes: the hot key captures the screen into a new review. It is taken a moment after the
