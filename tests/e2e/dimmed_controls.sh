@@ -40,10 +40,16 @@ e2e_start_app_in_tray "$app"
 press_dimmed() {
   local title=$1 before after dimmed name
   shift
-  dimmed=$(e2e_dimmed "$title")
-  for name in "$@"; do
-    grep -qxF "$name" <(cut -f2 <<<"$dimmed") || fail "$title: \"$name\" does not read as dimmed: ${dimmed:-none does}"
-  done
+  # On a busy machine a control reads as dimmed a moment after what dims it, and a reading made
+  # while the window replaces items can come back empty: the reading is taken again until every
+  # named control is in it.
+  named_dimmed() {
+    dimmed=$(e2e_dimmed "$title")
+    for name in "$@"; do
+      grep -qxF "$name" <(cut -f2 <<<"$dimmed") || return 1
+    done
+  }
+  e2e_until 30 named_dimmed "$@" || fail "$title: \"$name\" does not read as dimmed: ${dimmed:-none does}"
   settled_texts "$title" || fail "$title: its texts did not settle: $texts"
   before=$texts
   e2e_press_dimmed "$title" >/dev/null || fail "$title: the dimmed controls could not be pressed"
