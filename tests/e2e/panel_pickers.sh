@@ -70,8 +70,9 @@ open_settings() {
   xdotool mousemove 960 1079
   e2e_reveal_bar || fail "the bar did not show at the bottom edge"
   # The window stands in its place before its tiles have risen into it: on a busy machine the
-  # rise can start late, and a click made meanwhile lands above the tile it aims at.
-  e2e_until 30 e2e_still "$bx" "$by" "$bw" "$bh" || fail "$2: the bar did not come to rest"
+  # rise can start late, and a click made meanwhile lands above the tile it aims at. Only the tiles'
+  # strip is watched: a tooltip may open in the band of 96 above them.
+  e2e_until 30 e2e_still "$bx" $((by + 96)) "$bw" $((bh - 96)) || fail "$2: the bar did not come to rest"
   xdotool mousemove "$1" $((by + 96 + 8 + 28)) click 1
   e2e_await_window '^Quorvelle Widget Settings$' || fail "$2: no settings after a click on its tile"
 }
