@@ -90,7 +90,7 @@ int main(int argc, char* argv[])
             delegate.handleOpenURLs(arguments);
         },
         Qt::QueuedConnection);
-    QObject::connect(&instance, &SingleInstance::argumentsReceived, &delegate, &AppDelegate::handleOpenURLs);
+    QObject::connect(&instance, &SingleInstance::argumentsReceived, &delegate, &AppDelegate::handleLaterStart);
 
     const int status = app.exec();
     // A tool still running (a probe that hangs, a shortcut that never ends) would outlive us with

@@ -13,13 +13,14 @@ namespace {
 
 constexpr auto kScheme = QLatin1StringView("pellandrine");
 
-constexpr std::array<std::pair<QLatin1StringView, SchemeCommand::Kind>, 6> kHosts{{
+constexpr std::array<std::pair<QLatin1StringView, SchemeCommand::Kind>, 7> kHosts{{
     {QLatin1StringView("clipboard"), SchemeCommand::Kind::clipboard},
     {QLatin1StringView("agents"), SchemeCommand::Kind::agents},
     {QLatin1StringView("customize"), SchemeCommand::Kind::customize},
     {QLatin1StringView("welcome"), SchemeCommand::Kind::welcome},
     {QLatin1StringView("assistant"), SchemeCommand::Kind::assistant},
     {QLatin1StringView("pin"), SchemeCommand::Kind::pin},
+    {QLatin1StringView("settings"), SchemeCommand::Kind::settings},
 }};
 
 bool isControl(char32_t c)

@@ -16,7 +16,7 @@ namespace pellandrine {
 // host are compared exactly as written (case included, the host still percent-encoded), only the
 // first path segment counts, and anything oversized or malformed is no command at all.
 struct SchemeCommand {
-    enum class Kind { clipboard, agents, customize, welcome, assistant, pin };
+    enum class Kind { clipboard, agents, customize, welcome, assistant, pin, settings };
 
     // A URL longer than this is refused whole, never cut.
     static constexpr qsizetype maxURLLength = 2048;

@@ -24,6 +24,7 @@
 #include "ScreenCapture.h"
 #include "ScreenLayout.h"
 #include "ScreenTools.h"
+#include "StatusTrays.h"
 #include "SystemCounters.h"
 #include "SystemLog.h"
 #include "SystemReaders.h"
@@ -94,6 +95,8 @@ struct Platform {
     std::unique_ptr<ProcessApplications> processApplications;
     // Optional: without it no application is ever in front, so Buddy never sums up an absence.
     std::unique_ptr<FrontApplication> frontApplication;
+    // Optional: without it no tray is ever there, and the status item stays out of sight.
+    std::unique_ptr<StatusTrays> statusTrays;
 
     [[nodiscard]] static Platform createLinux();
     // Where the single-instance lock and socket live; reads no file.

@@ -4,6 +4,7 @@
 #include "IconImageProvider.h"
 #include "LegacyMigration.h"
 #include "StartupTrace.h"
+#include "SettingsKey.h"
 #include "StatusItem.h"
 #include "SuperKeyName.h"
 #include "agents/AgentsModel.h"
@@ -119,7 +120,7 @@ AppDelegate::AppDelegate(Platform& platform, QObject* parent)
     QCoreApplication::installTranslator(m_superKeyName.get());
     // The status item is made first (it joins the tray once the bar is on screen); its commands
     // reach features as the start-up makes them, and do nothing before.
-    m_statusItem = std::make_unique<StatusItem>(*m_model);
+    m_statusItem = std::make_unique<StatusItem>(*m_model, m_platform.statusTrays.get());
     connect(m_agents.get(), &AgentsModel::sessionsChanged, m_statusItem.get(),
             [item = m_statusItem.get(), agents = m_agents.get()] {
                 item->setAgentCounts(agents->needsInputCount(), agents->workingCount());
@@ -140,8 +141,15 @@ AppDelegate::AppDelegate(Platform& platform, QObject* parent)
     };
     // Nothing is saved here: every model has written its files when its data changed.
     menu.quit = [] { QCoreApplication::quit(); };
-    // The shelf, Disk Doctor, the update check and the settings window install their commands
-    // with their features.
+    menu.openSettings = [self] {
+        if (self)
+            self->openSettings();
+    };
+    m_settingsKey = std::make_unique<SettingsKey>([self] {
+        if (self)
+            self->openSettings();
+    });
+    // The shelf, Disk Doctor and the update check install their commands with their features.
 }
 
 AppDelegate::~AppDelegate()
@@ -153,6 +161,8 @@ AppDelegate::~AppDelegate()
     m_bubblePanel.reset();
     m_noticeCenter.reset();
     m_hotKeys.clear();
+    m_settingsKey.reset();
+    m_barMenu.reset();
     m_settingsWindow.reset();
     m_updateWindow.reset();
     m_agentsPanel.reset();

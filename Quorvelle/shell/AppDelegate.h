@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class QMenu;
 class QQmlComponent;
 class QQmlEngine;
 
@@ -29,6 +30,7 @@ class ContextPeeker;
 class DiskDoctor;
 class DiskDoctorController;
 class DockPanelController;
+class SettingsKey;
 class SettingsWindowController;
 class ScreenNotesController;
 class ShelfPanelController;
@@ -92,6 +94,8 @@ public:
     [[nodiscard]] DiskDoctorController* diskDoctorWindow() const { return m_diskDoctorWindow.get(); }
     // Opens the Disk Doctor window, or brings it to the front.
     void openDiskDoctor();
+    // Opens the settings window, or brings it to the front; nothing before the start-up made it.
+    void openSettings();
     // Made by the start-up; the context's capture action and the hot key reach it.
     [[nodiscard]] ScreenNotesController* screenNotes() const { return m_screenNotes.get(); }
     // Made by the start-up with the clipboard model; the status menu's "Settings…" opens it.
@@ -110,6 +114,10 @@ public:
     // Carries out the commands of the "pellandrine" URL scheme, in the given order. Anything else
     // (other arguments, other schemes, unknown commands, malformed links) is skipped silently.
     void handleOpenURLs(const QStringList& urls);
+    // A later start of the program, with its arguments: links are carried out; a start with none
+    // is the user asking for Quorvelle again, and the settings come up (the only window a user
+    // can call up without a tray).
+    void handleLaterStart(const QStringList& arguments);
 
 private:
     // The start-up's steps, in the order applicationDidFinishLaunching takes them. The widget
@@ -129,6 +137,9 @@ private:
     void followBar(WidgetContext& context, DockPanelController& dock);
     void makeSettingsWindow();
 
+    // Without a tray, the bar's right-click shows the status menu's commands (after "Remove from
+    // Bar" for an entry); with one, false leaves the bar its own menu.
+    bool showBarMenu(const QUuid& itemID);
     // Out from the edge now, left to the bar's own rules to hide again later.
     void revealBar();
     void registerHotKeys(WidgetContext& context);
@@ -149,6 +160,9 @@ private:
     std::unique_ptr<AgentsModel> m_agents;
     std::unique_ptr<SuperKeyName> m_superKeyName;
     std::unique_ptr<StatusItem> m_statusItem;
+    // The bar's menu while no tray shows the status item; shares the status menu's commands.
+    std::unique_ptr<QMenu> m_barMenu;
+    std::unique_ptr<SettingsKey> m_settingsKey;
     BarPopovers m_popovers;
     std::unique_ptr<ClipboardModel> m_clipboard;
     // The agents popover and the view it makes each time it opens.

@@ -1,10 +1,13 @@
 #include "AppDelegate.h"
 
 #include "HotKey.h"
+#include "StatusItem.h"
 #include "clipboard/ClipboardModel.h"
 #include "diskdoctor/DiskDoctorController.h"
 #include "dock/AppModel.h"
+#include "dock/DockPanelController.h"
 #include "dock/ToastController.h"
+#include "settings/SettingsWindowController.h"
 #include "shell/WidgetContext.h"
 #include "platform/Platform.h"
 
@@ -12,6 +15,8 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QThread>
+#include <QtGui/QCursor>
+#include <QtWidgets/QMenu>
 
 namespace quorvelle {
 
@@ -23,6 +28,43 @@ void AppDelegate::openDiskDoctor()
 {
     if (m_diskDoctorWindow)
         m_diskDoctorWindow->open();
+}
+
+void AppDelegate::openSettings()
+{
+    if (m_settingsWindow)
+        m_settingsWindow->open();
+}
+
+bool AppDelegate::showBarMenu(const QUuid& itemID)
+{
+    if (m_statusItem->isInTray() || !m_dock)
+        return false;
+    if (!m_barMenu)
+        m_barMenu = std::make_unique<QMenu>();
+    // The status menu's own lines, shared: they follow the models as they do there. Only the
+    // menu's own line for an entry goes with clear().
+    m_barMenu->clear();
+    if (!itemID.isNull()) {
+        const QPointer<DockPanelController> dock(m_dock.get());
+        connect(m_barMenu->addAction(QStringLiteral("Remove from Bar")), &QAction::triggered, m_barMenu.get(),
+                [dock, itemID] {
+                    if (dock)
+                        dock->entries().remove(itemID.toString());
+                });
+        m_barMenu->addSeparator();
+    }
+    m_barMenu->addActions(m_statusItem->content().menu().actions());
+    m_barMenu->popup(QCursor::pos());
+    return true;
+}
+
+void AppDelegate::handleLaterStart(const QStringList& arguments)
+{
+    if (arguments.isEmpty())
+        openSettings();
+    else
+        handleOpenURLs(arguments);
 }
 
 void AppDelegate::registerHotKeys(WidgetContext& context)
@@ -90,6 +132,9 @@ void AppDelegate::handleOpenURLs(const QStringList& urls)
         case SchemeCommand::Kind::assistant:
             revealBar();
             togglePanel(Panel::assistant);
+            break;
+        case SchemeCommand::Kind::settings:
+            openSettings();
             break;
         case SchemeCommand::Kind::pin:
             // No match returns to the automatic choice by display.

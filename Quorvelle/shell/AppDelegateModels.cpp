@@ -171,6 +171,7 @@ void AppDelegate::setContextActions(WidgetContext& context)
         if (self)
             self->togglePanel(Panel::assistant);
     });
+    context.setShowBarMenu([self](const QUuid& itemID) { return self && self->showBarMenu(itemID); });
 }
 
 void AppDelegate::makeUpdater()
@@ -208,10 +209,6 @@ void AppDelegate::makeSettingsWindow()
                                            .locale = QLocale(),
                                            .zone = QTimeZone::systemTimeZone()},
         *m_model, *m_settings, *m_clipboard, *m_agents);
-    m_statusItem->content().actions.openSettings = [window = QPointer<SettingsWindowController>(m_settingsWindow.get())] {
-        if (window)
-            window->open();
-    };
 }
 
 } // namespace quorvelle

@@ -89,6 +89,11 @@ void WidgetContext::openSettings(const QString& widget, const QString& itemID) c
         openSettings(*kind, id);
 }
 
+bool WidgetContext::showBarMenu(const QString& itemID) const
+{
+    return m_showBarMenu(QUuid(itemID));
+}
+
 void WidgetContext::recordTileFrames(const QVariantMap& laidOut, double scale)
 {
     QHash<QUuid, QRectF> frames;

@@ -75,6 +75,9 @@ public:
     using AskBuddy = std::function<void(const QString& question)>;
     using OpenTranslate = std::function<void(const QUuid& itemID)>;
     using OpenSettings = std::function<void(pellandrine::DockWidget widget, const QUuid& itemID)>;
+    // Shows the application's menu at the pointer for the bar (a null identifier) or one of its
+    // entries, and answers true; false leaves the bar's own menu to show.
+    using ShowBarMenu = std::function<bool(const QUuid& itemID)>;
 
     explicit WidgetContext(AppModel& model, QObject* parent = nullptr);
 
@@ -147,6 +150,7 @@ public:
     void setCaptureScreenNotes(Action action) { m_captureScreenNotes = std::move(action); }
     void setTakeScreenshot(Action action) { m_takeScreenshot = std::move(action); }
     void setOpenSettings(OpenSettings action) { m_openSettings = std::move(action); }
+    void setShowBarMenu(ShowBarMenu action) { m_showBarMenu = std::move(action); }
 
     // What tiles call. Item identifiers are those of the bar entry whose tile asks; the receiver
     // anchors its popover over that tile's frame.
@@ -169,6 +173,9 @@ public:
     // From a view: a raw value that names no kind, or an identifier that does not parse, asks for
     // nothing.
     Q_INVOKABLE void openSettings(const QString& widget, const QString& itemID) const;
+    // The bar's right-click, for the entry `itemID` or (empty) the bar itself: true when the
+    // application showed its own menu there.
+    Q_INVOKABLE bool showBarMenu(const QString& itemID) const;
 
     // Where each tile of the bar is drawn, by bar-entry identifier, in the coordinates of the bar's
     // row of entries as drawn (8 points inside the visible bar): a scaled bar's tiles are recorded
@@ -216,6 +223,7 @@ private:
     Action m_captureScreenNotes = [] {};
     Action m_takeScreenshot = [] {};
     OpenSettings m_openSettings = [](pellandrine::DockWidget, const QUuid&) {};
+    ShowBarMenu m_showBarMenu = [](const QUuid&) { return false; };
     QHash<QUuid, QRectF> m_tileFrames;
 };
 

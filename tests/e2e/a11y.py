@@ -121,7 +121,7 @@ def dimmed(app, title):
 def choose(pid, entry, seconds):
     # A pop-up menu is no child of the application in the tree (Qt lists no pop-up window there):
     # a screen reader meets its entries as they take the focus, and so does this.
-    state = {"result": 2, "presses": 0, "answered": True}
+    state = {"result": 2, "presses": 0, "answered": True, "pressed_at": 0.0}
     began = time.monotonic()
 
     def log(what):
@@ -140,11 +140,14 @@ def choose(pid, entry, seconds):
             return
         state["presses"] += 1
         state["answered"] = False
+        state["pressed_at"] = time.monotonic()
         press("Down")
 
     def unanswered():
-        # The menu took no key yet (it was still opening): press again.
-        if not state["answered"]:
+        # The menu took no key yet (it was still opening): press again. Only a press that had a
+        # whole period to be answered counts as lost: one made just before this tick may still be
+        # on its way, and a second press would carry the focus past the entry before Return.
+        if not state["answered"] and time.monotonic() - state["pressed_at"] >= 1.4:
             press_down()
         return True
 

@@ -74,22 +74,29 @@ e2e_until 20 e2e_output_at_least 4 "$grab" --colors 1075 1014 8 8 || true
 shades=$("$grab" --colors 1075 1014 8 8) || fail "colours of the ring's edge"
 [ "$shades" -ge 4 ] || fail "the processor's ring has a jagged edge ($shades shades over its top-left arc)"
 
-# A right-click on a tile opens its menu ("Remove from Bar", "Customize Bar...") at the pointer, in
-# the panels' dark look, as no desktop theme draws menus here: inside the menu the screen shows its
-# card's dark grey, where Qt's stock menu is light.
+# A right-click on a tile opens its menu ("Remove from Bar", "Customize Bar...", and with no tray
+# here the status menu's commands) at the pointer, in the panels' dark look, as no desktop theme
+# draws menus here: inside the menu the screen shows its card's dark grey, where Qt's stock menu is
+# light. A menu too tall for the room under the pointer opens above it: the card is looked for in
+# the menu's own window.
 app_windows() { xdotool search --all --onlyvisible --pid "$app_pid" --name '' 2>/dev/null | sort; }
 before_menu=$(app_windows)
 xdotool mousemove 1090 1029 click 3
+menu_windows=""
+menu_opened() {
+  menu_windows=$(comm -13 <(echo "$before_menu") <(app_windows))
+  [ -n "$menu_windows" ]
+}
+e2e_until 60 menu_opened || fail "the tile's menu has no window of its own"
+read -r mx my mw mh <<<"$(e2e_geometry "$(head -n1 <<<"$menu_windows")")"
 dark=0
 menu_dark() {
-  dark=$("$grab" --count-like 1095 1034 140 32 38 38 41 4)
+  dark=$("$grab" --count-like $((mx + 5)) $((my + 5)) 140 32 38 38 41 4)
   [ "$dark" -ge 2500 ]
 }
 e2e_until 60 menu_dark || true
-"$grab" "$shots/bar-e2e-tile-menu.png" 900 860 480 220 || true
+"$grab" "$shots/bar-e2e-tile-menu.png" "$mx" "$my" "$mw" "$mh" || true
 [ "$dark" -ge 2500 ] || fail "no dark menu at the tile after a right-click ($dark of 4480 pixels dark)"
-menu_windows=$(comm -13 <(echo "$before_menu") <(app_windows))
-[ -n "$menu_windows" ] || fail "the tile's menu has no window of its own"
 xdotool key Escape
 # Off the tile, so no tooltip comes; and once the menu's window is gone, the bar is no longer held
 # out by it.

@@ -59,8 +59,11 @@ Item {
         stack.forceLayout();
     }
 
-    // Opens the bar's menu ("barMenu") or the entry's ("entryMenu") at the pointer.
+    // Opens the bar's menu ("barMenu") or the entry's ("entryMenu") at the pointer, unless the
+    // application shows its own menu there (without a tray, the bar is where its commands are).
     function openMenu(name) {
+        if (root.context.showBarMenu(name === "entryMenu" ? root.menuItemID : ""))
+            return;
         if (menus === null)
             menus = Qt.createComponent("DockMenus.qml").createObject(root, { bar: root });
         menus[name].open();

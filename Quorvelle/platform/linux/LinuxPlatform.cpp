@@ -5,6 +5,7 @@
 #include "CanberraSystemSound.h"
 #include "Cld2LanguageRecognizer.h"
 #include "DesktopEntryIcons.h"
+#include "DBusStatusTrays.h"
 #include "DefaultApplication.h"
 #include "DesktopIdleInhibitor.h"
 #include "FileManagerReveal.h"
@@ -96,6 +97,7 @@ Platform Platform::createLinux()
     if (!wayland)
         platform.frontApplication
             = std::make_unique<X11FrontApplication>(DesktopEntryIcons::dataDirs(platform.paths->dataHome()));
+    platform.statusTrays = std::make_unique<DBusStatusTrays>(QDBusConnection::sessionBus());
     platform.processApplications
         = std::make_unique<ProcExeApplications>(DesktopEntryIcons::dataDirs(platform.paths->dataHome()));
     return platform;

@@ -47,6 +47,7 @@
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 
 #include <gtest/gtest.h>
@@ -851,6 +852,91 @@ TEST_F(LaunchedAppTest, AskBuddysOpenSettingsShowsTheLanguageModelsTab)
     ASSERT_NE(settings.window(), nullptr);
     EXPECT_TRUE(settings.window()->isVisible());
     EXPECT_NE(itemNamed(settings.window()->contentItem(), "endpoint"), nullptr);
+}
+
+TEST_F(LaunchedAppTest, ASecondStartTheSettingsLinkAndCtrlCommaBringUpTheSettings)
+{
+    launch();
+    SettingsWindowController& settings = *delegate->settingsWindow();
+    const auto shown = [&] { return settings.window() && settings.window()->isVisible(); };
+    QWindow& bar = delegate->dock()->panel().window();
+    const struct {
+        const char* way;
+        std::function<void()> act;
+        bool opens;
+    } ways[] = {
+        {"a second start with no arguments", [&] { delegate->handleLaterStart({}); }, true},
+        {"a second start with a link of another kind", [&] { delegate->handleLaterStart({"https://example.org"}); },
+         false},
+        {"a second start with the settings link", [&] { delegate->handleLaterStart({"pellandrine://settings"}); }, true},
+        {"Ctrl+, in a window of ours", [&] { QTest::keyClick(&bar, Qt::Key_Comma, Qt::ControlModifier); }, true},
+        {"a comma alone", [&] { QTest::keyClick(&bar, Qt::Key_Comma); }, false},
+        {"Ctrl+Shift+,", [&] { QTest::keyClick(&bar, Qt::Key_Comma, Qt::ControlModifier | Qt::ShiftModifier); }, false},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        if (settings.window())
+            settings.window()->close();
+        settle();
+        ASSERT_FALSE(shown());
+        w.act();
+        settle();
+        EXPECT_EQ(shown(), w.opens);
+    }
+}
+
+TEST_F(LaunchedAppTest, WithoutATrayTheBarsMenuCarriesTheStatusMenusCommands)
+{
+    launch();
+    const std::optional<pellandrine::Profile> active = delegate->model().activeProfile();
+    ASSERT_TRUE(active && !active->items.isEmpty());
+    const QUuid entry = active->items.first().id;
+    const auto openMenu = [&](const QString& itemID) -> QMenu* {
+        if (!delegate->context()->showBarMenu(itemID))
+            return nullptr;
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    };
+    const auto line = [](QMenu* menu, const QString& text) -> QAction* {
+        for (QAction* action : menu->actions())
+            if (action->text() == text)
+                return action;
+        return nullptr;
+    };
+
+    QMenu* menu = openMenu(entry.toString());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->actions().first()->text(), "Remove from Bar");
+    for (const char* command : {"Clipboard Shelf", "Customize Bar…", "Disk Doctor…", "Welcome Guide…",
+                                "Check for Updates…", "Settings…", "Quit Quorvelle"})
+        EXPECT_NE(line(menu, command), nullptr) << command;
+    // The status menu's own commands: "Settings…" opens the settings.
+    line(menu, "Settings…")->trigger();
+    menu->close();
+    settle();
+    ASSERT_NE(delegate->settingsWindow()->window(), nullptr);
+    EXPECT_TRUE(delegate->settingsWindow()->window()->isVisible());
+
+    // Opened again, it offers the same commands once each, and "Remove from Bar" removes the entry.
+    menu = openMenu(entry.toString());
+    ASSERT_NE(menu, nullptr);
+    int settingsLines = 0;
+    for (QAction* action : menu->actions())
+        settingsLines += action->text() == "Settings…" ? 1 : 0;
+    EXPECT_EQ(settingsLines, 1);
+    line(menu, "Remove from Bar")->trigger();
+    menu->close();
+    settle();
+    const std::optional<pellandrine::Profile> after = delegate->model().activeProfile();
+    ASSERT_TRUE(after.has_value());
+    for (const pellandrine::DockItem& item : after->items)
+        EXPECT_NE(item.id, entry);
+
+    // On the bar itself there is no entry to remove.
+    menu = openMenu(QString());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(line(menu, "Remove from Bar"), nullptr);
+    EXPECT_NE(line(menu, "Customize Bar…"), nullptr);
+    menu->close();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "support/FakePlatform.h"
+#include "support/FakeStatusTrays.h"
 #include "support/TempHome.h"
 
 #include "dock/AppModel.h"
@@ -9,6 +10,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPalette>
 #include <QtWidgets/QMenu>
+#include <QtTest/QSignalSpy>
 #include <QtWidgets/QSystemTrayIcon>
 
 #include <gtest/gtest.h>
@@ -24,12 +26,11 @@ TEST(StatusItemTest, ThePictureAndTheAgentsLineFollowTheCounts)
     testing_support::FakePlatform fakes(home);
     const Platform& p = fakes.platform;
     AppModel model({*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem});
-    // Offscreen there is no tray at all: the item is made all the same and nothing fails.
+    // Offscreen there is no tray at all: the picture is drawn all the same and nothing fails.
     StatusItem item(model);
     item.show();
     EXPECT_EQ(item.label(), MenuBarLabel::forCounts(0, 0));
-    EXPECT_EQ(item.trayIcon().contextMenu(), &item.content().menu());
-    const auto picture = [&] { return item.trayIcon().icon().pixmap(QSize(32, 32)).toImage(); };
+    const auto picture = [&] { return item.icon().pixmap(QSize(32, 32)).toImage(); };
     const auto agentsLine = [&] { return item.content().menu().actions().at(8)->text(); };
     EXPECT_EQ(picture(), MenuBarIcon::render(MenuBarLabel::forCounts(0, 0), 32, item.ink()).convertToFormat(picture().format()));
 
@@ -57,7 +58,7 @@ TEST(StatusItemTest, ThePictureTakesTheInkOfTheTraysTheme)
     const QPalette original = QGuiApplication::palette();
     StatusItem item(model);
     item.show();
-    const auto picture = [&] { return item.trayIcon().icon().pixmap(QSize(32, 32)).toImage(); };
+    const auto picture = [&] { return item.icon().pixmap(QSize(32, 32)).toImage(); };
 
     const struct {
         const char* theme;
@@ -80,6 +81,79 @@ TEST(StatusItemTest, ThePictureTakesTheInkOfTheTraysTheme)
     EXPECT_NE(MenuBarIcon::render(MenuBarLabel::forCounts(0, 0), 32, MenuBarIcon::Ink::dark),
         MenuBarIcon::render(MenuBarLabel::forCounts(0, 0), 32, MenuBarIcon::Ink::light));
     QGuiApplication::setPalette(original);
+}
+
+TEST(StatusItemTest, TheItemIsMadeOnlyOnceATrayCanShowIt)
+{
+    testing_support::TempHome home;
+    testing_support::FakePlatform fakes(home);
+    const Platform& p = fakes.platform;
+    AppModel model({*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem});
+    // Made too early, the item would be tied to the embedding kind of tray for good.
+    const struct {
+        const char* desktop;
+        bool watcher;
+        bool host;
+        bool embedding;
+        bool made;
+    } desktops[] = {
+        {"no tray", false, false, false, false},
+        {"a watcher whose panel has not started", true, false, false, false},
+        {"a watcher with its panel", true, true, false, true},
+        {"an embedding tray", false, false, true, true},
+    };
+    for (const auto& d : desktops) {
+        SCOPED_TRACE(d.desktop);
+        testing_support::FakeStatusTrays trays;
+        trays.watcher = d.watcher;
+        trays.host = d.host;
+        trays.embedding = d.embedding;
+        StatusItem item(model, &trays);
+        // Nothing before the start-up shows it.
+        trays.announce();
+        EXPECT_EQ(item.trayIcon(), nullptr);
+        item.show();
+        EXPECT_EQ(item.trayIcon() != nullptr, d.made);
+        EXPECT_EQ(item.isInTray(), d.made);
+        if (d.made) {
+            EXPECT_EQ(item.trayIcon()->contextMenu(), &item.content().menu());
+        }
+    }
+}
+
+TEST(StatusItemTest, ATrayThatStartsLaterOrComesBackShowsTheItem)
+{
+    testing_support::TempHome home;
+    testing_support::FakePlatform fakes(home);
+    const Platform& p = fakes.platform;
+    AppModel model({*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem});
+    testing_support::FakeStatusTrays trays;
+    StatusItem item(model, &trays);
+    QSignalSpy changes(&item, &StatusItem::inTrayChanged);
+    item.show();
+    EXPECT_FALSE(item.isInTray());
+
+    trays.watcher = true;
+    trays.announce();
+    EXPECT_EQ(item.trayIcon(), nullptr);
+    trays.host = true;
+    trays.announce();
+    ASSERT_NE(item.trayIcon(), nullptr);
+    QSystemTrayIcon* joined = item.trayIcon();
+    EXPECT_TRUE(item.isInTray());
+    // The picture drawn before the tray came is the one it gets.
+    EXPECT_EQ(joined->icon().pixmap(QSize(32, 32)).toImage(), item.icon().pixmap(QSize(32, 32)).toImage());
+
+    // The panel quits: out of reach there, until it comes back, when it is told of the same item.
+    trays.watcher = false;
+    trays.announce();
+    EXPECT_FALSE(item.isInTray());
+    const int before = int(changes.count());
+    trays.watcher = true;
+    trays.announce();
+    EXPECT_TRUE(item.isInTray());
+    EXPECT_EQ(item.trayIcon(), joined);
+    EXPECT_GT(changes.count(), before);
 }
 
 } // namespace

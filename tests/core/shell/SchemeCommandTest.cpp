@@ -20,6 +20,7 @@ TEST(SchemeCommandTest, ReadsEveryCommandAndOnlyTheFirstSegmentOfAPin)
         {"pellandrine://customize/", SchemeKind::customize, ""},
         {"pellandrine://welcome?from=mail", SchemeKind::welcome, ""},
         {"pellandrine://assistant#top", SchemeKind::assistant, ""},
+        {"pellandrine://settings", SchemeKind::settings, ""},
         {"pellandrine://pin/Desk", SchemeKind::pin, "Desk"},
         {"pellandrine://pin/Desk/Extra", SchemeKind::pin, "Desk"},
         {"pellandrine://pin/My%20Desk", SchemeKind::pin, "My Desk"},
@@ -60,7 +61,7 @@ TEST(SchemeCommandTest, RefusesWhatIsNotExactlyOneOfOurCommands)
         QStringLiteral("https://clipboard"),
         QStringLiteral("clipboard"),
         QString(),
-        QStringLiteral("pellandrine://settings"),
+        QStringLiteral("pellandrine://Settings"),
         // Broken or hostile input: nothing at all, not even an unpin.
         nul,
         QStringLiteral("pellandrine://pin/De%00sk"),
