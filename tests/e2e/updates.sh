@@ -41,11 +41,13 @@ printf '#!/bin/sh\nexit 0\n' >"$XDG_DATA_HOME/Pellandrine/Shortcuts/Back up note
 chmod 700 "$XDG_DATA_HOME/Pellandrine/Shortcuts/Back up notes"
 # Every file outside the application's folder with its checksum, and every name; of the
 # application's own data, which it writes while it runs, the file it only reads (the data's names
-# are compared across the update itself, below).
+# are compared across the update itself, below). The user's desktop entry of ours (and the
+# desktop's index of entries) is the install's too, and checked apart.
 others() {
-  (cd "$prefix" && find . -path ./lib/quorvelle -prune -o -path ./share/Pellandrine -prune -o -print | LC_ALL=C sort \
-    && find . -path ./lib/quorvelle -prune -o -path ./share/Pellandrine -prune -o -type f -print0 \
-       | LC_ALL=C sort -z | xargs -0 sha256sum \
+  local ours=(-path ./lib/quorvelle -o -path ./share/Pellandrine -o -path ./share/applications/quorvelle.desktop
+              -o -path ./share/applications/mimeinfo.cache)
+  (cd "$prefix" && find . \( "${ours[@]}" \) -prune -o -print | LC_ALL=C sort \
+    && find . \( "${ours[@]}" \) -prune -o -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum \
     && sha256sum "./share/Pellandrine/Shortcuts/Back up notes")
 }
 # The application's folder, every file with its checksum.
@@ -71,6 +73,13 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || fail "c
 tree=$prefix/lib/quorvelle
 copy=$tree/bin/Quorvelle
 [ -x "$copy" ] || fail "no program at $copy after the install"
+# The installed copy is in the desktop's application menu, started as installed (through XWayland
+# on Wayland), and handles pellandrine:// links; nobody types its path.
+entry=$XDG_DATA_HOME/applications/quorvelle.desktop
+[ -f "$entry" ] || fail "the install wrote no desktop entry"
+grep -qx "Exec=env QT_QPA_PLATFORM=xcb $copy %u" "$entry" || fail "the desktop entry starts another program: $(cat "$entry")"
+grep -q '^NoDisplay=' "$entry" && fail "the desktop entry is hidden from the application menu: $(cat "$entry")"
+grep -qx 'MimeType=x-scheme-handler/pellandrine;' "$entry" || fail "the desktop entry handles no links: $(cat "$entry")"
 mkdir -p "$work/site"
 # The key pair of this run: the private key stays in $work, which goes at the end.
 openssl genpkey -algorithm ed25519 -out "$work/signing.pem" 2>/dev/null

@@ -40,7 +40,10 @@ SettingsSection {
         visible: root.updater !== null && root.updater.setupProblem !== ""
         text: root.updater !== null ? root.updater.setupProblem : ""
     }
+    // The schedule holds only where updates are set up; elsewhere the caption above says why not.
     SettingsCaption {
+        objectName: "schedule"
+        visible: root.usable
         text: "Quorvelle looks for updates at its update site once a day. Each update is signed, and installs when you quit or restart it."
     }
 }

@@ -177,6 +177,8 @@ TEST_F(UpdateViewsTest, TheUpdatesSectionWorksOnlyWhenUpdatesAreSetUp)
         // Greyed-out controls come with the reason and the way to updates.
         EXPECT_EQ(itemNamed(view, "setupProblem")->isVisible(), !configured);
         EXPECT_EQ(textOfChild(view, "setupProblem").contains("built without the key"), !configured);
+        // A build that never looks for updates does not claim a daily look.
+        EXPECT_EQ(itemNamed(view, "schedule")->isVisible(), configured);
         // Made from the updater's value without writing it back.
         EXPECT_FALSE(defaults.contains(Updater::automaticKey));
         if (configured) {
