@@ -62,6 +62,12 @@ void SettingsWindowController::flush()
     m_clipboardState->flush();
 }
 
+void SettingsWindowController::openAt(const QString& tab, const QString& field)
+{
+    m_state->showField(tab, field);
+    open();
+}
+
 void SettingsWindowController::open()
 {
     if (!m_window) {

@@ -74,8 +74,14 @@ public:
                              ClipboardModel& clipboard, AgentsModel& agents, QObject* parent = nullptr);
     ~SettingsWindowController() override;
 
+    // The address fields of the Buddy tab, by the names a pane knows them by.
+    static constexpr char languageModelField[] = "endpoint";
+    static constexpr char translationServiceField[] = "translationEndpoint";
+
     // Shows the window on the tab chosen last and brings it to the front.
     void open();
+    // Shows the window on `tab`, scrolled to the control named `field`, which has the keyboard.
+    void openAt(const QString& tab, const QString& field);
     // Writes whatever is still waiting to be written.
     void flush();
 
