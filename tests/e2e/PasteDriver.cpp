@@ -8,8 +8,9 @@
 //              once every panel was opened
 //   focus <n>  gives field n the keyboard: "focused <n>" once its window is active and it has the
 //              focus ("unfocused <n>" after 10 s, "unguarded <n>" when it has no paste guard); from
-//              then on the longest wait of the main thread is measured, and "pasted <n> <ms>"
-//              follows the field's paste with the longest wait since the focus
+//              then on the longest wait of the main thread is measured, and "pasted <n> <ms>
+//              <queued ms>" follows the field's paste with the longest wait since the focus (less
+//              the time the thread waited for a processor) and that time in all
 //
 // A test program only: the application has no such entry.
 #include "dock/PasteGuard.h"
@@ -23,6 +24,7 @@
 #include <PellandrineCore/dock/DockWidget.h>
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
 #include <QtCore/QPointer>
 #include <QtCore/QSocketNotifier>
 #include <QtCore/QTimer>
@@ -69,29 +71,59 @@ void pasteDriverCollect(QQuickItem* item, QList<QQuickItem*>& fields)
         pasteDriverCollect(child, fields);
 }
 
-// The longest time the main thread went without running its timers, since the last reset.
+// The longest time the main thread went without running its timers, since the last reset, less the
+// time it waited for a processor meanwhile: on a loaded machine a thread ready to run can wait
+// seconds for its turn, which says nothing of the application. A wait of its own (a read of the
+// clipboard that blocks) or work of its own counts in full.
 class PasteDriverStallMeter {
 public:
     PasteDriverStallMeter()
     {
         m_tick.setInterval(10);
         QObject::connect(&m_tick, &QTimer::timeout, [this] {
-            m_longest = std::max(m_longest, m_since.restart());
+            const qint64 queued = queuedNs();
+            m_longest = std::max(m_longest, held(queued));
+            m_queuedInAll += queued - m_queuedAtTick;
+            m_queuedAtTick = queued;
+            m_since.restart();
         });
+        m_queuedAtTick = queuedNs();
         m_since.start();
         m_tick.start();
     }
     void reset()
     {
         m_longest = 0;
+        m_queuedInAll = 0;
+        m_queuedAtTick = queuedNs();
         m_since.restart();
     }
-    [[nodiscard]] qint64 longest() const { return std::max(m_longest, m_since.elapsed()); }
+    [[nodiscard]] qint64 longest() const { return std::max(m_longest, held(queuedNs())); }
+    // The time the main thread waited for a processor since the reset, in milliseconds.
+    [[nodiscard]] qint64 queued() const { return (m_queuedInAll + queuedNs() - m_queuedAtTick) / 1'000'000; }
 
 private:
+    // Milliseconds since the last tick, less the processor's wait in them.
+    [[nodiscard]] qint64 held(qint64 queued) const
+    {
+        return std::max<qint64>(0, m_since.elapsed() - (queued - m_queuedAtTick) / 1'000'000);
+    }
+    // The nanoseconds this thread has waited on a run queue in all (the second figure of its
+    // schedstat); 0 where the kernel does not say, which counts every stall in full.
+    [[nodiscard]] static qint64 queuedNs()
+    {
+        QFile file(QStringLiteral("/proc/thread-self/schedstat"));
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        const QList<QByteArray> figures = file.readAll().simplified().split(' ');
+        return figures.size() >= 2 ? figures.at(1).toLongLong() : 0;
+    }
+
     QTimer m_tick;
     QElapsedTimer m_since;
     qint64 m_longest = 0;
+    qint64 m_queuedAtTick = 0;
+    qint64 m_queuedInAll = 0;
 };
 
 } // namespace
@@ -190,7 +222,7 @@ int main(int argc, char* argv[])
             }
             QObject::disconnect(pastedConnection);
             pastedConnection = QObject::connect(guard, &PasteGuard::pasted, [&, number] {
-                pasteDriverSay(QStringLiteral("pasted %1 %2").arg(number).arg(stalls.longest()));
+                pasteDriverSay(QStringLiteral("pasted %1 %2 %3").arg(number).arg(stalls.longest()).arg(stalls.queued()));
             });
             stalls.reset();
             pasteDriverSay(QStringLiteral("focused %1").arg(number));
