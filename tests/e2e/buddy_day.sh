@@ -92,10 +92,15 @@ e2e_press_named "Dismiss" "Quorvelle Buddy" || true
 e2e_bubble_says "Time for some water" || fail "the water reminder did not follow the phase's end: $e2e_texts"
 grep -q $'label\t0 glasses today.$' <<<"$e2e_texts" || fail "the reminder does not count the glasses: $e2e_texts"
 
-# Snoozed, it goes; a quarter of an hour later it is back.
+# Snoozed, it goes; a quarter of an hour later it is back. The quarter is counted on the
+# application's clock from the snooze, which came before the bubble went: on a loaded machine the
+# walk from 17:31 to the press can take minutes of that clock, which moves on at its normal pace.
 e2e_click_named "Snooze 15 min" "Quorvelle Buddy" || fail "the reminder has no snooze"
 e2e_bubble_gone || fail "the bubble stayed after the snooze"
-e2e_clock_set "$(at 17:48:00)"
+back=$(($(e2e_clock_now) + 15 * 60 + 20))
+# Before 18:00, whose summary would take the bubble.
+[ "$back" -lt "$(at 18:00:00)" ] || fail "the snooze came after 17:44, too late for its return before the summary"
+e2e_clock_set "$back"
 e2e_bubble_says "Time for some water" || fail "the snoozed reminder did not come back: $e2e_texts"
 dismiss
 
