@@ -5,6 +5,7 @@
 #include "buddy/AnimationPlayer.h"
 #include "clipboard/ClipThumbnailProvider.h"
 #include "time/DateText.h"
+#include "time/UserLocale.h"
 #include "diskdoctor/DiskDoctor.h"
 #include "diskdoctor/DiskDoctorController.h"
 #include "dock/AppModel.h"
@@ -205,7 +206,8 @@ void AppDelegate::makeSettingsWindow()
                                            .clipboardAccess = ClipboardAccess::describe(),
                                            .updater = m_updater.get(),
                                            .hookFiles = m_context->aiUsage()->hookFiles(),
-                                           .locale = QLocale(),
+                                           .locale = UserLocale::time(),
+                                           .numbers = UserLocale::numbers(),
                                            .zone = QTimeZone::systemTimeZone()},
         *m_model, *m_settings, *m_clipboard, *m_agents);
     m_statusItem->content().actions.openSettings = [window = QPointer<SettingsWindowController>(m_settingsWindow.get())] {
