@@ -205,7 +205,9 @@ Item {
             title: "Note"
             tint: SystemColors.yellow
             value: root.tools.note.firstLine ?? "Empty note"
-            caption: "Click to write"
+            // "write" asks for a first word; under the note's own text it reads as a mistake.
+            caption: root.tools.note.firstLine === undefined || root.tools.note.firstLine === null
+                     ? "Click to write" : "Click to edit"
             tileWidth: 150
         }
     }
