@@ -67,8 +67,8 @@ public:
         pellandrine::ClaudeHookFiles hookFiles;
         // The hour labels are shown in this locale and zone, the token budget in `numbers`.
         QLocale locale;
-        QLocale numbers = locale;
         QTimeZone zone = QTimeZone::systemTimeZone();
+        QLocale numbers = locale;
     };
 
     SettingsWindowController(const Services& services, AppModel& model, AppSettings& settings,

@@ -207,8 +207,8 @@ void AppDelegate::makeSettingsWindow()
                                            .updater = m_updater.get(),
                                            .hookFiles = m_context->aiUsage()->hookFiles(),
                                            .locale = UserLocale::time(),
-                                           .numbers = UserLocale::numbers(),
-                                           .zone = QTimeZone::systemTimeZone()},
+                                           .zone = QTimeZone::systemTimeZone(),
+                                           .numbers = UserLocale::numbers()},
         *m_model, *m_settings, *m_clipboard, *m_agents);
     m_statusItem->content().actions.openSettings = [window = QPointer<SettingsWindowController>(m_settingsWindow.get())] {
         if (window)
