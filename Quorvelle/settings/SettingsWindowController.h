@@ -65,9 +65,10 @@ public:
         Updater* updater = nullptr;
         // Where the Claude Code status-line hook and the settings it changes live.
         pellandrine::ClaudeHookFiles hookFiles;
-        // The hour labels and the token budget are shown in this locale and zone.
+        // The hour labels are shown in this locale and zone, the token budget in `numbers`.
         QLocale locale;
         QTimeZone zone = QTimeZone::systemTimeZone();
+        QLocale numbers = locale;
     };
 
     SettingsWindowController(const Services& services, AppModel& model, AppSettings& settings,

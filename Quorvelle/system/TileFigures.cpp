@@ -1,5 +1,7 @@
 #include "TileFigures.h"
 
+#include "time/UserLocale.h"
+
 #include <PellandrineCore/system/ByteCount.h>
 #include <PellandrineCore/system/SystemFigures.h>
 #include <PellandrineCore/time/SparklineOutline.h>
@@ -25,22 +27,22 @@ qint64 wholeBytes(double bytes)
 
 QString TileFigures::byteCount(double bytes) const
 {
-    return ByteCount::format(wholeBytes(bytes));
+    return ByteCount::format(wholeBytes(bytes), UserLocale::numbers());
 }
 
 QString TileFigures::byteCountNumber(double bytes) const
 {
-    return ByteCount::of(wholeBytes(bytes)).count;
+    return ByteCount::of(wholeBytes(bytes), UserLocale::numbers()).count;
 }
 
 QString TileFigures::byteCountUnit(double bytes) const
 {
-    return ByteCount::of(wholeBytes(bytes)).unit;
+    return ByteCount::of(wholeBytes(bytes), UserLocale::numbers()).unit;
 }
 
 QString TileFigures::rate(double bytesPerSecond) const
 {
-    return ByteCount::rate(bytesPerSecond);
+    return ByteCount::rate(bytesPerSecond, UserLocale::numbers());
 }
 
 int TileFigures::percent(double fraction) const

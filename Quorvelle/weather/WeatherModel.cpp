@@ -1,6 +1,7 @@
 #include "WeatherModel.h"
 
 #include "WeatherLog.h"
+#include "time/UserLocale.h"
 
 #include "web/ServiceAddress.h"
 #include "web/WebAnswer.h"
@@ -344,12 +345,12 @@ void WeatherModel::setAirQuality(const std::optional<AirQuality>& figures)
 
 QString WeatherModel::localTime(const QDateTime& date) const
 {
-    return TimeOfDay::shortTime(date, QLocale(), m_timeZone);
+    return TimeOfDay::shortTime(date, UserLocale::time(), m_timeZone);
 }
 
 QString WeatherModel::hourLabel(const QDateTime& date) const
 {
-    return TimeOfDay::hour(date, QLocale(), m_timeZone);
+    return TimeOfDay::hour(date, UserLocale::time(), m_timeZone);
 }
 
 QVariantMap WeatherModel::placeMap(const Place& place)

@@ -181,8 +181,11 @@ Item {
         id: card
 
         objectName: "panel"
+        // As tall as what it holds (a note under a row makes it grow), at most the window; it
+        // stands on the window's bottom, the side of the bar.
+        anchors.bottom: parent.bottom
         width: 480
-        height: 500
+        height: Math.min(root.height, guideColumn.implicitHeight + 36)
         transformOrigin: Item.Bottom
         scale: root.presentation.isShown ? 1 : 0.94
         opacity: root.presentation.isShown ? 1 : 0
@@ -222,6 +225,8 @@ Item {
         }
 
         ColumnLayout {
+            id: guideColumn
+
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
