@@ -103,7 +103,16 @@ public:
         return own;
     }
 
-    QStringList actionNames() const override { return quickActions() ? quickActions()->actionNames() : QStringList(); }
+    // A screen reader's press is the first action: Qt Quick lists "SetFocus" first for a control
+    // that takes the keyboard (a tab, a tile), which made its press only move the focus. It comes
+    // last instead.
+    QStringList actionNames() const override
+    {
+        QStringList names = quickActions() ? quickActions()->actionNames() : QStringList();
+        std::stable_partition(names.begin(), names.end(), [](const QString& name) { return name != setFocusAction(); });
+        names.removeDuplicates();
+        return names;
+    }
     QString localizedActionName(const QString& name) const override
     {
         return quickActions() ? quickActions()->localizedActionName(name) : QString();
