@@ -2,8 +2,10 @@ import QtQuick
 import Quorvelle
 
 // A question over the whole window with its one action and Cancel; the window behind takes no
-// clicks while it shows. Escape cancels.
-Item {
+// clicks and no keys while it shows. It takes the keyboard on its action, ringed: Return answers
+// with the button that has the keyboard, Tab goes between the two buttons and stays with them,
+// Escape cancels.
+FocusScope {
     id: root
 
     property string title
@@ -22,7 +24,7 @@ Item {
     onVisibleChanged: {
         if (visible) {
             keyboardBefore = Window.activeFocusItem;
-            forceActiveFocus();
+            confirmButton.forceActiveFocus(Qt.TabFocusReason);
             return;
         }
         const before = keyboardBefore;
@@ -34,6 +36,9 @@ Item {
             before.forceActiveFocus();
     }
     Keys.onEscapePressed: root.cancelled()
+    // Tab would go on to the controls behind the question.
+    Keys.onTabPressed: (confirmButton.activeFocus ? cancelButton : confirmButton).forceActiveFocus(Qt.TabFocusReason)
+    Keys.onBacktabPressed: (confirmButton.activeFocus ? cancelButton : confirmButton).forceActiveFocus(Qt.BacktabFocusReason)
 
     Rectangle {
         anchors.fill: parent
@@ -87,6 +92,8 @@ Item {
                 height: 4
             }
             SettingsTextButton {
+                id: confirmButton
+
                 objectName: "confirm"
                 width: parent.width
                 text: root.actionText
@@ -94,6 +101,8 @@ Item {
                 onClicked: root.confirmed()
             }
             SettingsTextButton {
+                id: cancelButton
+
                 objectName: "cancel"
                 width: parent.width
                 text: "Cancel"
