@@ -136,13 +136,22 @@ timeout 60 "$app" "pellandrine://customize" >"$work/second.log" 2>&1 || fail "th
 e2e_await_window '^Quorvelle Widgets$' || fail "the gallery did not open"
 gallery=$win
 e2e_until 60 has_keyboard "$gallery" || fail "the gallery did not take the keyboard"
+# The search has narrowed the gallery to the entry: it reads, and the last one searched no longer
+# does (a press made while the list is made anew is lost with the entry it found).
+entry_alone() {
+  local texts
+  texts=$(e2e_read_texts "Quorvelle Widgets")
+  grep -qxF "push button	$1" <<<"$texts" && { [ -z "$2" ] || ! grep -qxF "push button	$2" <<<"$texts"; }
+}
+searched=""
 for row in "${tiles[@]}"; do
   IFS='|' read -r kind title _ <<<"$row"
   if holds "$kind"; then continue; fi
   # The search keeps the gallery to the kind's entry, on the screen for the pointer.
   xdotool key ctrl+a
   xdotool type --delay 20 "$title"
-  e2e_locate_named "$title" "Quorvelle Widgets" || fail "the gallery shows no \"$title\": $(e2e_read_texts "Quorvelle Widgets")"
+  e2e_until 60 entry_alone "$title" "$searched" || fail "the search did not narrow the gallery to \"$title\": $(e2e_read_texts "Quorvelle Widgets")"
+  searched=$title
   e2e_press_named "$title" "Quorvelle Widgets" || fail "cannot press \"$title\" in the gallery"
   e2e_until 30 holds "$kind" || fail "a screen reader's press on \"$title\" did not add $kind: $(widgets)"
   by_bus=$(widgets)
