@@ -36,9 +36,6 @@ FocusScope {
             before.forceActiveFocus();
     }
     Keys.onEscapePressed: root.cancelled()
-    // Tab would go on to the controls behind the question.
-    Keys.onTabPressed: (confirmButton.activeFocus ? cancelButton : confirmButton).forceActiveFocus(Qt.TabFocusReason)
-    Keys.onBacktabPressed: (confirmButton.activeFocus ? cancelButton : confirmButton).forceActiveFocus(Qt.BacktabFocusReason)
 
     Rectangle {
         anchors.fill: parent
@@ -95,6 +92,9 @@ FocusScope {
                 id: confirmButton
 
                 objectName: "confirm"
+                // Tab would go on to the controls behind the question.
+                KeyNavigation.tab: cancelButton
+                KeyNavigation.backtab: cancelButton
                 width: parent.width
                 text: root.actionText
                 destructive: true
@@ -104,6 +104,8 @@ FocusScope {
                 id: cancelButton
 
                 objectName: "cancel"
+                KeyNavigation.tab: confirmButton
+                KeyNavigation.backtab: confirmButton
                 width: parent.width
                 text: "Cancel"
                 onClicked: root.cancelled()
