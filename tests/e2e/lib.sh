@@ -679,6 +679,13 @@ e2e_press_named() {
   e2e_until 60 _e2e_a11y press "$@"
 }
 
+# Runs the default action of the first item with that name wherever it is, also in a window or
+# part that is not on the screen (a hidden bar's tiles), as a screen reader can reach it:
+# e2e_press_unseen <name> [window title]. False when there is no such item or it has no action.
+e2e_press_unseen() {
+  _e2e_a11y press-unseen "$@"
+}
+
 # Prints "role<TAB>name" of each control on the screen that reads as disabled to a screen reader,
 # over all the application's windows or the one with the given title: e2e_dimmed [window title].
 e2e_dimmed() {

@@ -22,6 +22,8 @@ Item {
 
     readonly property bool isActive: WidgetEnvironment.widgetsActive
     readonly property bool opensSettingsOnTap: DockWidgetCatalogue.opensSettingsOnTap(widget)
+    // A bar tile whose click opens its settings is a button, to a screen reader and the keyboard.
+    readonly property bool isButton: opensSettingsOnTap && isDrawn && itemID !== ""
     // Whether the kind has a tile at all; a dispatcher of several kinds says so itself.
     readonly property bool isDrawn: loader.item !== null && loader.item.isDrawn !== false
 
@@ -182,6 +184,17 @@ Item {
         return loader.item.openMenu() !== false;
     }
 
+    // What a click on the tile does; a screen reader's press and Return or Space do the same.
+    function openSettings() {
+        if (root.isButton)
+            root.context.openSettings(root.widget, root.itemID);
+    }
+
+    Accessible.role: Accessible.Button
+    Accessible.name: DockWidgetCatalogue.title(root.widget)
+    Accessible.ignored: !root.isButton
+    Accessible.onPressAction: root.openSettings()
+
     AnimationGate {
         target: loader.item
         active: root.isActive
@@ -197,9 +210,6 @@ Item {
             if (typeof item.ownsPress === "function" && item.ownsPress(mouse.x, mouse.y))
                 mouse.accepted = false;
         }
-        onClicked: {
-            if (root.itemID !== "")
-                root.context.openSettings(root.widget, root.itemID);
-        }
+        onClicked: root.openSettings()
     }
 }

@@ -2,8 +2,10 @@ import QtQuick
 import Quorvelle
 
 // A question over the whole window with its one action and Cancel; the window behind takes no
-// clicks while it shows. Escape cancels.
-Item {
+// clicks and no keys while it shows. It takes the keyboard on its action, ringed: Return answers
+// with the button that has the keyboard, Tab goes between the two buttons and stays with them,
+// Escape cancels.
+FocusScope {
     id: root
 
     property string title
@@ -22,7 +24,7 @@ Item {
     onVisibleChanged: {
         if (visible) {
             keyboardBefore = Window.activeFocusItem;
-            forceActiveFocus();
+            confirmButton.forceActiveFocus(Qt.TabFocusReason);
             return;
         }
         const before = keyboardBefore;
@@ -87,14 +89,23 @@ Item {
                 height: 4
             }
             SettingsTextButton {
+                id: confirmButton
+
                 objectName: "confirm"
+                // Tab would go on to the controls behind the question.
+                KeyNavigation.tab: cancelButton
+                KeyNavigation.backtab: cancelButton
                 width: parent.width
                 text: root.actionText
                 destructive: true
                 onClicked: root.confirmed()
             }
             SettingsTextButton {
+                id: cancelButton
+
                 objectName: "cancel"
+                KeyNavigation.tab: confirmButton
+                KeyNavigation.backtab: confirmButton
                 width: parent.width
                 text: "Cancel"
                 onClicked: root.cancelled()

@@ -10,6 +10,9 @@ ButtonBase {
 
     accessibleName: root.text
     hoverEnabled: false
+    activeFocusOnTab: true
+    // Its frame rings itself.
+    ringsFocus: false
 
     implicitWidth: label.implicitWidth + 20
     implicitHeight: 26

@@ -19,6 +19,7 @@ Item {
         id: toggle
 
         objectName: root.objectName + "Switch"
+        Accessible.name: root.text
         anchors.verticalCenter: parent.verticalCenter
         width: parent.width
         checked: root.checked

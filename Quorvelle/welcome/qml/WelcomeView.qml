@@ -25,8 +25,34 @@ Item {
         root.presentation.requestDismiss();
     }
 
-    Component.onCompleted: guide.begin()
+    // The guide takes the keyboard each time it shows, on "Get Started", so Escape, Tab and Return
+    // work at once, the second showing too (its content is made anew then, with no focus of its
+    // own). A control that has the keyboard already keeps it.
+    function takeKeyboard() {
+        if (!root.presentation.isShown)
+            return;
+        const focused = root.Window.activeFocusItem;
+        if (focused === null || focused === root.Window.contentItem || focused === root)
+            getStartedButton.forceActiveFocus(Qt.TabFocusReason);
+    }
+
+    Component.onCompleted: {
+        guide.begin();
+        takeKeyboard();
+    }
     Component.onDestruction: guide.end()
+
+    Connections {
+        target: root.presentation
+
+        function onIsShownChanged() {
+            root.takeKeyboard();
+        }
+    }
+    readonly property bool windowActive: Window.active
+    onWindowActiveChanged: takeKeyboard()
+
+    Keys.onEscapePressed: root.presentation.requestDismiss()
 
     // "Get Started" is the default button.
     Shortcut {
@@ -370,6 +396,8 @@ Item {
                         visible: !root.guide.panelTakesSpace
                     }
                     ProminentButton {
+                        id: getStartedButton
+
                         objectName: "getStarted"
                         text: "Get Started"
                         onClicked: root.getStarted()
