@@ -5,7 +5,7 @@
 #include "shell/NativeMenuLook.h"
 #include "shell/SingleInstance.h"
 #include "shell/StartupTrace.h"
-#include "shell/SymbolTable.h"
+#include "dock/SymbolTable.h"
 #include "shell/UnixSignals.h"
 #include "shell/WindowSamples.h"
 #include "time/DateText.h"

@@ -2,7 +2,7 @@
 
 #include "StartupTrace.h"
 #include "StatusItem.h"
-#include "buddy/AnimationPlayer.h"
+#include "dock/AnimationPlayer.h"
 #include "clipboard/ClipThumbnailProvider.h"
 #include "time/DateText.h"
 #include "time/UserLocale.h"

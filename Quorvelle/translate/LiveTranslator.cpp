@@ -1,9 +1,9 @@
 #include "LiveTranslator.h"
 
-#include "Scheduler.h"
+#include "platform/Scheduler.h"
 #include "TranslateLog.h"
 #include "TranslateState.h"
-#include "TranslationEngine.h"
+#include "platform/TranslationEngine.h"
 
 #include <QtCore/QElapsedTimer>
 

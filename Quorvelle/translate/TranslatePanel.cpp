@@ -1,11 +1,11 @@
 #include "TranslatePanel.h"
 
 #include "LanguageNames.h"
-#include "LanguageRecognizer.h"
+#include "platform/LanguageRecognizer.h"
 #include "LiveTranslator.h"
 #include "TranslateState.h"
-#include "TranslationEngine.h"
-#include "UserDefaults.h"
+#include "platform/TranslationEngine.h"
+#include "platform/UserDefaults.h"
 
 #include <PellandrineCore/tools/TextStats.h>
 #include <PellandrineCore/translate/TranslationTarget.h>

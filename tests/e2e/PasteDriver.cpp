@@ -19,7 +19,7 @@
 #include "settings/SettingsState.h"
 #include "settings/SettingsWindowController.h"
 #include "shell/AppDelegate.h"
-#include "shell/SymbolTable.h"
+#include "dock/SymbolTable.h"
 
 #include <PellandrineCore/dock/DockWidget.h>
 

@@ -2,7 +2,7 @@
 
 #include "support/FakeLanguageModel.h"
 
-#include "buddy/AnimationPlayer.h"
+#include "dock/AnimationPlayer.h"
 
 #include <PellandrineCore/assistant/ChatMessage.h>
 
