@@ -15,6 +15,7 @@
 #include "platform/ScreenLayout.h"
 #include "platform/SystemLog.h"
 
+#include <PellandrineCore/store/PathName.h>
 #include <PellandrineCore/system/CountText.h>
 
 #include <QtCore/QThread>
@@ -247,6 +248,11 @@ QStringList ScreenNotesController::existingPngTargets(const QUrl& chosen) const
     if (!chosen.isLocalFile())
         return {};
     return ReviewExport::existingPngTargets(chosen.toLocalFile(), m_model->pageCount());
+}
+
+QStringList ScreenNotesController::shownFileNames(const QStringList& paths) const
+{
+    return pellandrine::shownFileNames(paths);
 }
 
 QString ScreenNotesController::pngMessage() const
