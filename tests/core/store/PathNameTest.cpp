@@ -6,9 +6,15 @@ using namespace pellandrine;
 
 namespace {
 
+// Built by hand: a decoder would take a leading U+FEFF for a byte order mark and drop it.
 QString withChar(const char* before, char32_t c, const char* after)
 {
-    return QString::fromUtf8(before) + QString::fromUcs4(&c, 1) + QString::fromUtf8(after);
+    QString text = QString::fromUtf8(before);
+    if (QChar::requiresSurrogates(c))
+        text += QChar(QChar::highSurrogate(c)) + QChar(QChar::lowSurrogate(c));
+    else
+        text += QChar(char16_t(c));
+    return text + QString::fromUtf8(after);
 }
 
 // What is shown of a name from outside: characters that show nothing or move others are shown
