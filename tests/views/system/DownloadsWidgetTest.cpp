@@ -121,6 +121,7 @@ TEST_F(DownloadsWidgetTest, ANameThatHidesItsExtensionIsShownAsItIs)
     QQuickItem* view = harness.loadTile("downloads", context.get());
     ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return downloads().files().size() == 1; }, 5000));
+    EXPECT_FALSE(harness.render(view, "tile-downloads-hidden-extension", QSize(150, 56)).isEmpty());
     const QList<QQuickItem*> buttons = itemsNamed(view, "file");
     ASSERT_EQ(buttons.size(), 1);
     const QString shown = QStringLiteral("report") + QChar(0xFFFD) + QStringLiteral("fdp.exe");
