@@ -10,10 +10,12 @@ namespace {
 QString withChar(const char* before, char32_t c, const char* after)
 {
     QString text = QString::fromUtf8(before);
-    if (QChar::requiresSurrogates(c))
-        text += QChar(QChar::highSurrogate(c)) + QChar(QChar::lowSurrogate(c));
-    else
+    if (QChar::requiresSurrogates(c)) {
+        text += QChar(QChar::highSurrogate(c));
+        text += QChar(QChar::lowSurrogate(c));
+    } else {
         text += QChar(char16_t(c));
+    }
     return text + QString::fromUtf8(after);
 }
 
