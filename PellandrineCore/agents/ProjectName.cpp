@@ -13,7 +13,7 @@ std::optional<QString> lastComponent(const QString& path)
 {
     if (path.isEmpty())
         return std::nullopt;
-    return lastPathComponent(path);
+    return shownFileName(path);
 }
 
 } // namespace

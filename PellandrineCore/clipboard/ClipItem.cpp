@@ -10,12 +10,17 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QStringList>
 
+#include <algorithm>
+
 namespace pellandrine {
 
 QString ClipItem::contentKey() const
 {
     const QString payload = imageFileName ? *imageFileName : text.value_or(QString());
-    return kind.rawValue() + QLatin1Char(':') + payload;
+    QString key = kind.rawValue() + QLatin1Char(':') + payload;
+    for (const QString& path : filePaths)
+        key += QChar(0) + path;
+    return key;
 }
 
 bool ClipItem::hasSameContent(const ClipItem& other) const
@@ -26,7 +31,13 @@ bool ClipItem::hasSameContent(const ClipItem& other) const
             return *item.imageFileName;
         return item.text ? QStringView(*item.text) : QStringView();
     };
-    return kind == other.kind && payload(*this) == payload(other);
+    // Paths too: "a\nb" is one file whose name holds a line feed, or two files, by the same text.
+    return kind == other.kind && payload(*this) == payload(other) && filePaths == other.filePaths;
+}
+
+QString ClipItem::filesText(const QStringList& paths)
+{
+    return paths.join(QLatin1Char('\n'));
 }
 
 QJsonValue ClipItem::toJson() const
@@ -46,6 +57,8 @@ QJsonValue ClipItem::toJson() const
                        {QStringLiteral("kind"), kind.rawValue()}};
     if (text)
         object.insert(QStringLiteral("text"), *text);
+    if (kind == ClipKind::file)
+        object.insert(QStringLiteral("filePaths"), QJsonArray::fromStringList(filePaths));
     if (imageFileName)
         object.insert(QStringLiteral("imageFileName"), *imageFileName);
     if (sourceBundleID)
@@ -84,6 +97,24 @@ std::optional<ClipItem> ClipItem::fromJson(const QJsonValue& json, QString* erro
         || !JsonFields::optionalString(object, QStringLiteral("sourceBundleID"), &item.sourceBundleID, error))
         return std::nullopt;
 
+    if (item.kind == ClipKind::file) {
+        const QJsonValue paths = object.value(QStringLiteral("filePaths"));
+        if (paths.isUndefined() || paths.isNull()) {
+            // Written before the paths were kept apart: its lines are all there is to go by.
+            item.filePaths = item.text.value_or(QString()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        } else {
+            const QJsonArray array = paths.toArray();
+            if (!paths.isArray()
+                || std::any_of(array.begin(), array.end(), [](const QJsonValue& path) { return !path.isString(); })) {
+                if (error)
+                    *error = QStringLiteral("key \"filePaths\": expected an array of strings");
+                return std::nullopt;
+            }
+            for (const QJsonValue& path : array)
+                item.filePaths.append(path.toString());
+        }
+    }
+
     auto createdAt = JsonFields::date(object, QStringLiteral("createdAt"), error);
     auto isPinned = createdAt ? JsonFields::boolean(object, QStringLiteral("isPinned"), error) : std::nullopt;
     if (!createdAt || !isPinned)
@@ -107,9 +138,9 @@ std::optional<ClipItem> ClipItem::fromJson(const QJsonValue& json, QString* erro
         item.collectionIDs.insert(*collection);
     }
     item.unknownKeys = JsonFields::unknownKeys(
-        object, {QLatin1String("collectionIDs"), QLatin1String("createdAt"), QLatin1String("id"),
-                 QLatin1String("imageFileName"), QLatin1String("isPinned"), QLatin1String("kind"),
-                 QLatin1String("sourceBundleID"), QLatin1String("text")});
+        object, {QLatin1String("collectionIDs"), QLatin1String("createdAt"), QLatin1String("filePaths"),
+                 QLatin1String("id"), QLatin1String("imageFileName"), QLatin1String("isPinned"),
+                 QLatin1String("kind"), QLatin1String("sourceBundleID"), QLatin1String("text")});
     return item;
 }
 
@@ -117,6 +148,7 @@ size_t qHash(const ClipItem& item, size_t seed)
 {
     seed = qHashMulti(seed, item.id, int(item.kind));
     seed = hashOptional(item.text, seed);
+    seed = qHash(item.filePaths, seed);
     seed = hashOptional(item.imageFileName, seed);
     seed = hashOptional(item.sourceBundleID, seed);
     return qHashMulti(seed, item.createdAt, item.isPinned, item.collectionIDs, item.unknownKeys);

@@ -7,6 +7,7 @@
 #include <QtCore/QJsonValue>
 #include <QtCore/QSet>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QUuid>
 
 #include <optional>
@@ -18,8 +19,12 @@ namespace pellandrine {
 struct ClipItem {
     QUuid id;
     ClipKind kind = ClipKind::text;
-    // Text of a text, link, colour or file clip (paths one per line); absent for images.
+    // Text of a text, link, colour or file clip; absent for images. A file clip's text is its
+    // paths one per line, for searching and for older versions: a name may hold a line feed, so
+    // the files themselves are `filePaths`.
     std::optional<QString> text;
+    // The files of a file clip, each whole; empty for the other kinds.
+    QStringList filePaths;
     // For image clips, the image file's name in the clipboard's image folder.
     std::optional<QString> imageFileName;
     // The application that was frontmost when the clip was captured.
@@ -37,10 +42,14 @@ struct ClipItem {
     // towards the history limit.
     [[nodiscard]] bool isKept() const { return isPinned || !collectionIDs.isEmpty(); }
 
-    // "<kind>:<image file name, else text, else nothing>": copies with equal keys are one clip.
+    // "<kind>:<image file name, else text, else nothing>", a file clip's paths each after a NUL
+    // (which no path holds): copies with equal keys are one clip.
     [[nodiscard]] QString contentKey() const;
     // Equal content keys, without building them (a text clip can be megabytes long).
     [[nodiscard]] bool hasSameContent(const ClipItem& other) const;
+
+    // The text of a file clip of these paths.
+    [[nodiscard]] static QString filesText(const QStringList& paths);
 
     [[nodiscard]] QJsonValue toJson() const;
     // Strict: a missing required key, a value of another JSON type, a bad UUID or date, or an

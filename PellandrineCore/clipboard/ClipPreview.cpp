@@ -54,7 +54,7 @@ QString ClipPreview::pickSummary(const ClipItem& clip)
     case ClipKind::image:
         return QStringLiteral("Image");
     case ClipKind::file:
-        return fileNames(text).join(QStringLiteral(", "));
+        return shownFileNames(clip.filePaths).join(QStringLiteral(", "));
     }
     return QString();
 }
@@ -91,19 +91,6 @@ QString ClipPreview::linkTitle(const QString& text)
             return host;
     }
     return text;
-}
-
-QStringList ClipPreview::filePaths(const QString& text)
-{
-    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-QStringList ClipPreview::fileNames(const QString& text)
-{
-    QStringList names;
-    for (const QString& path : filePaths(text))
-        names.append(lastPathComponent(path));
-    return names;
 }
 
 std::optional<QString> ClipPreview::dayHeader(const QDateTime& createdAt, const std::optional<QDateTime>& previous,

@@ -38,10 +38,6 @@ public:
     [[nodiscard]] static QString pickSummary(const ClipItem& clip);
     // A link's title: the host of the URL the text parses as (percent-encoded), else the whole text.
     [[nodiscard]] static QString linkTitle(const QString& text);
-    // The last path component of every non-empty line, a trailing slash marking a folder.
-    [[nodiscard]] static QStringList fileNames(const QString& text);
-    // The non-empty lines of a file clip's text: its paths.
-    [[nodiscard]] static QStringList filePaths(const QString& text);
 
     // The label above a card: none when the clip before it is of the same day; else "Today",
     // "Yesterday" or the short weekday, month and day in the locale's order. Days are those of

@@ -50,10 +50,10 @@ bool VolumeSource::isOffered(const Mount& mount)
 QString VolumeSource::titleOf(const Mount& mount)
 {
     if (!mount.label.trimmed().isEmpty())
-        return mount.label;
+        return shownName(mount.label);
     // The root is named by its title, not "/".
     const QString last = lastPathComponent(mount.rootPath);
-    return last.isEmpty() || last == QLatin1String("/") ? QString::fromLatin1(rootTitle) : last;
+    return last.isEmpty() || last == QLatin1String("/") ? QString::fromLatin1(rootTitle) : shownName(last);
 }
 
 QList<VolumeSource> VolumeSource::offered(const QList<Mount>& mounts)

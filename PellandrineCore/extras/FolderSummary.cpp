@@ -1,8 +1,9 @@
 #include "FolderSummary.h"
 
+#include <PellandrineCore/store/PathName.h>
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QFileInfo>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -35,9 +36,7 @@ std::optional<FolderSummary> FolderSummary::read(const QString& path)
 QString FolderSummary::displayName(const QString& path)
 {
     const QString clean = QDir::cleanPath(path);
-    if (clean == QLatin1String("/"))
-        return clean;
-    return QFileInfo(clean).fileName();
+    return shownFileName(clean);
 }
 
 } // namespace pellandrine

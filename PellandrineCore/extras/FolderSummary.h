@@ -18,7 +18,7 @@ struct FolderSummary {
     // entries costs one pass over its names. Nothing when `path` is not a folder that can be read
     // (missing, a file, a pipe, no permission).
     [[nodiscard]] static std::optional<FolderSummary> read(const QString& path);
-    // The name shown for `path`: its last component ("/" for the root).
+    // The name shown for `path`: its last component ("/" for the root), as shownFileName shows it.
     [[nodiscard]] static QString displayName(const QString& path);
 };
 

@@ -2,13 +2,14 @@
 
 #include "platform/PasteboardContent.h"
 
+#include <PellandrineCore/clipboard/ClipItem.h>
+#include <PellandrineCore/clipboard/FileURIList.h>
 #include <PellandrineCore/store/JSONFileStore.h>
 
 #include <QtCore/QBuffer>
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSet>
-#include <QtCore/QUrl>
 #include <QtGui/QImage>
 #include <QtGui/QImageReader>
 
@@ -62,20 +63,12 @@ ClipCapture::Result ClipCapture::read(PasteboardContent& content, const QString&
         const std::optional<QByteArray> list = content.data(kClipCaptureUriList);
         if (!list)
             return clipCaptureNothing(content);
-        QStringList paths;
-        for (const QByteArray& line : list->split('\n')) {
-            const QByteArray entry = line.trimmed();
-            // Comment lines are allowed in a URI list.
-            if (entry.isEmpty() || entry.startsWith('#'))
-                continue;
-            const QUrl url = QUrl::fromEncoded(entry, QUrl::StrictMode);
-            if (url.isValid() && url.isLocalFile() && !url.toLocalFile().isEmpty())
-                paths.append(url.toLocalFile());
-        }
+        QStringList paths = pellandrine::FileURIList::paths(*list);
         if (!paths.isEmpty()) {
             Result result;
             result.kind = ClipKind::file;
-            result.text = paths.join(QLatin1Char('\n'));
+            result.text = pellandrine::ClipItem::filesText(paths);
+            result.filePaths = std::move(paths);
             result.bytes = list->size();
             return result;
         }

@@ -6,6 +6,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <optional>
 
@@ -21,6 +22,8 @@ public:
         // Nothing when the copy gives no clip.
         std::optional<pellandrine::ClipKind> kind;
         std::optional<QString> text;
+        // The files of a file clip, each whole.
+        QStringList filePaths;
         std::optional<QString> imageFileName;
         // Why the copy was skipped: its owner fell silent, or it was too large; `owner` names the
         // owner for the log.

@@ -15,16 +15,6 @@ QString ClipText::linkTitle(const QString& text)
     return ClipPreview::linkTitle(text);
 }
 
-QStringList ClipText::filePaths(const QString& text)
-{
-    return ClipPreview::filePaths(text);
-}
-
-QStringList ClipText::fileNames(const QString& text)
-{
-    return ClipPreview::fileNames(text);
-}
-
 QString ClipText::relativeAge(const QDateTime& createdAt, const QDateTime& now)
 {
     return pellandrine::relativeAge(createdAt, now);

@@ -9,7 +9,7 @@
 
 namespace quorvelle {
 
-// The shelf views' texts for a clip, worked out by the core's rules: link titles, file names, day
+// The shelf views' texts for a clip, worked out by the core's rules: link titles, day
 // labels, ages and swatch colours. Ages and days are told from the moment the view gives (the
 // shelf's `now`, which moves on while it is shown).
 class ClipText : public QObject {
@@ -20,8 +20,6 @@ public:
     using QObject::QObject;
 
     Q_INVOKABLE [[nodiscard]] static QString linkTitle(const QString& text);
-    Q_INVOKABLE [[nodiscard]] static QStringList filePaths(const QString& text);
-    Q_INVOKABLE [[nodiscard]] static QStringList fileNames(const QString& text);
     Q_INVOKABLE [[nodiscard]] static QString relativeAge(const QDateTime& createdAt, const QDateTime& now);
     // The label above a card, or an empty text for none; `previous` is the clip before it in the
     // strip (an invalid date for the first card).

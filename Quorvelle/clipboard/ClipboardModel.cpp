@@ -132,12 +132,13 @@ bool ClipboardModel::isImageFileName(const QString& name)
 // --- The library and its file -------------------------------------------------------------------
 
 ClipItem ClipboardModel::newClip(ClipKind kind, std::optional<QString> text, std::optional<QString> imageFileName,
-                                 std::optional<QString> source) const
+                                 std::optional<QString> source, QStringList filePaths) const
 {
     ClipItem item;
     item.id = QUuid::createUuid();
     item.kind = kind;
     item.text = std::move(text);
+    item.filePaths = std::move(filePaths);
     item.imageFileName = std::move(imageFileName);
     item.sourceBundleID = std::move(source);
     item.createdAt = m_clock.now();

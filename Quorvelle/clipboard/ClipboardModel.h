@@ -216,7 +216,7 @@ private:
     [[nodiscard]] std::function<std::optional<QString>()> saveWork() const;
     [[nodiscard]] pellandrine::ClipItem newClip(pellandrine::ClipKind kind, std::optional<QString> text,
                                                 std::optional<QString> imageFileName,
-                                                std::optional<QString> source) const;
+                                                std::optional<QString> source, QStringList filePaths = {}) const;
     [[nodiscard]] int historyLimit() const;
     // The library as read on the worker, already cut to the limit.
     struct LoadedLibrary {

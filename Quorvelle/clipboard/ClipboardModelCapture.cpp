@@ -96,7 +96,7 @@ void ClipboardModel::pollPasteboard()
             }
             setSkippedNotice({});
             if (result.kind)
-                insert(newClip(*result.kind, result.text, result.imageFileName, source));
+                insert(newClip(*result.kind, result.text, result.imageFileName, source, result.filePaths));
         });
 }
 

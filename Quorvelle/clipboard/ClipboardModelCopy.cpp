@@ -52,11 +52,13 @@ void ClipboardModel::writeToPasteboard(const ClipItem& item)
         }
         break;
     case ClipKind::file: {
-        QList<QUrl> urls;
-        for (const QString& path : item.text.value_or(QString()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            urls.append(QUrl::fromLocalFile(path));
-        if (!urls.isEmpty())
-            m_pasteboard.writeFileURLs(urls);
+        // Only whole absolute paths name a file (a hand-edited library may hold anything else).
+        QStringList paths;
+        for (const QString& path : item.filePaths)
+            if (path.startsWith(QLatin1Char('/')))
+                paths.append(path);
+        if (!paths.isEmpty())
+            m_pasteboard.writeFiles(paths);
         break;
     }
     }

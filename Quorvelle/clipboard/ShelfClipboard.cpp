@@ -7,6 +7,7 @@
 
 #include <PellandrineCore/clipboard/ClipCleanup.h>
 #include <PellandrineCore/clipboard/ClipPreview.h>
+#include <PellandrineCore/store/PathName.h>
 
 #include <QtCore/QPointer>
 
@@ -68,7 +69,7 @@ QVariantMap ShelfClipboard::toMap(const ClipItem& clip)
     QVariantList collections;
     for (const QUuid& id : clip.collectionIDs)
         collections.append(idText(id));
-    return {
+    QVariantMap map {
         { QStringLiteral("id"), idText(clip.id) },
         { QStringLiteral("kind"), clip.kind.rawValue() },
         { QStringLiteral("text"), clip.text ? QVariant(*clip.text) : QVariant() },
@@ -78,6 +79,11 @@ QVariantMap ShelfClipboard::toMap(const ClipItem& clip)
         { QStringLiteral("isPinned"), clip.isPinned },
         { QStringLiteral("collectionIDs"), collections },
     };
+    if (clip.kind == ClipKind::file) {
+        map.insert(QStringLiteral("filePaths"), clip.filePaths);
+        map.insert(QStringLiteral("fileNames"), pellandrine::shownFileNames(clip.filePaths));
+    }
+    return map;
 }
 
 void ShelfClipboard::refreshFiltered()

@@ -5,6 +5,7 @@
 #include <PellandrineCore/assistant/ModelText.h>
 #include <PellandrineCore/disk/CleanupRisk.h>
 #include <PellandrineCore/disk/FindingRule.h>
+#include <PellandrineCore/store/PathName.h>
 #include <PellandrineCore/time/RelativeAge.h>
 
 namespace quorvelle {
@@ -124,7 +125,7 @@ QVariantList DiskDoctor::findingCards() const
                 continue;
             items.append(QVariantMap{
                 {QStringLiteral("path"), item.url},
-                {QStringLiteral("title"), item.title},
+                {QStringLiteral("title"), pellandrine::shownName(item.title)},
                 {QStringLiteral("bytes"), item.bytes},
                 {QStringLiteral("age"), item.modified ? pellandrine::relativeAge(*item.modified, now)
                                                       : QString()},
@@ -157,7 +158,7 @@ QVariant DiskDoctor::pickedCard() const
         return {};
     return QVariantMap{
         {QStringLiteral("id"), m_picked->id},
-        {QStringLiteral("name"), m_picked->name},
+        {QStringLiteral("name"), pellandrine::shownName(m_picked->name)},
         {QStringLiteral("path"), m_picked->url},
         {QStringLiteral("isFold"), m_picked->kind == DiskItem::Kind::smallItems},
         // A path whose name had to be mended may name another file.

@@ -4,6 +4,7 @@
 
 #include <PellandrineCore/disk/DiskDoctorFacts.h>
 #include <PellandrineCore/disk/SunburstLayout.h>
+#include <PellandrineCore/store/PathName.h>
 
 #include <QtCore/QVariantMap>
 
@@ -50,7 +51,8 @@ QVariantList DiskExplorer::crumbs() const
         return result;
     const QList<DiskItemPtr>& path = m_doctor->path();
     for (qsizetype offset = 0; offset < path.size(); ++offset) {
-        const QString title = offset == 0 && m_doctor->source() ? m_doctor->source()->title : path[offset]->name;
+        const QString title
+            = offset == 0 && m_doctor->source() ? m_doctor->source()->title : pellandrine::shownName(path[offset]->name);
         result.append(QVariantMap{{QStringLiteral("id"), path[offset]->id},
                                   {QStringLiteral("title"), title},
                                   {QStringLiteral("offset"), int(offset)},
@@ -66,7 +68,7 @@ QString DiskExplorer::largestTitle() const
         return {};
     if (m_doctor->path().size() == 1 && m_doctor->source())
         return m_doctor->source()->title;
-    return folder->name;
+    return pellandrine::shownName(folder->name);
 }
 
 QString DiskExplorer::tintName(qsizetype position, DiskItem::Kind kind)
@@ -91,7 +93,7 @@ QVariantList DiskExplorer::rows() const
     for (size_t i = 0; i < count; ++i) {
         const DiskItemPtr& child = folder->children[i];
         result.append(QVariantMap{{QStringLiteral("id"), child->id},
-                                  {QStringLiteral("name"), child->name},
+                                  {QStringLiteral("name"), pellandrine::shownName(child->name)},
                                   {QStringLiteral("kind"), kindName(child->kind)},
                                   {QStringLiteral("size"), double(child->size)},
                                   {QStringLiteral("share"), double(child->size) / divisor},

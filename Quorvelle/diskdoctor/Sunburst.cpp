@@ -3,6 +3,7 @@
 #include "DiskDoctor.h"
 
 #include <PellandrineCore/disk/SunburstLayout.h>
+#include <PellandrineCore/store/PathName.h>
 
 #include <QtCore/QAbstractAnimation>
 #include <QtCore/QHash>
@@ -430,7 +431,7 @@ void Sunburst::updateLabel()
 
 QString Sunburst::labelName() const
 {
-    return m_labelItem ? m_labelItem->name : QString();
+    return m_labelItem ? pellandrine::shownName(m_labelItem->name) : QString();
 }
 
 double Sunburst::labelSize() const

@@ -10,6 +10,7 @@
 
 #include <PellandrineCore/extras/HabitRow.h>
 #include <PellandrineCore/extras/ShortcutSearch.h>
+#include <PellandrineCore/store/PathName.h>
 #include <PellandrineCore/system/CountText.h>
 #include <PellandrineCore/time/Countdown.h>
 #include <PellandrineCore/time/DayKey.h>
@@ -17,7 +18,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QSet>
 
-#include <QtCore/QRegularExpression>
 
 #include <cmath>
 
@@ -208,14 +208,15 @@ QVariantList ExtraPanelFigures::habitRows(const QVariantList& habits, const QDat
 
 QVariantList ExtraPanelFigures::shortcutRows(const QVariant& names, const QString& query)
 {
-    static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]+"));
     QVariantList rows;
-    for (const QString& name : pellandrine::ShortcutSearch::filter(names.toStringList(), query)) {
-        QString label = name;
-        rows.append(QVariantMap{{QStringLiteral("id"), name},
-                                {QStringLiteral("label"), label.replace(lineBreaks, QStringLiteral(" "))}});
-    }
+    for (const QString& name : pellandrine::ShortcutSearch::filter(names.toStringList(), query))
+        rows.append(QVariantMap{{QStringLiteral("id"), name}, {QStringLiteral("label"), shortcutLabel(name)}});
     return rows;
+}
+
+QString ExtraPanelFigures::shortcutLabel(const QString& name)
+{
+    return pellandrine::shownName(name);
 }
 
 QString ExtraPanelFigures::folderText(const QString& folder)

@@ -61,8 +61,11 @@ public:
     // in a row · best 5"), isDone (done on the day of `now`) }.
     Q_INVOKABLE [[nodiscard]] static QVariantList habitRows(const QVariantList& habits, const QDateTime& now);
     // The shortcuts (the probe's ready value) whose names hold the query, case and accents aside, in
-    // their order: { id (the name itself), label (the name on one line: line breaks as spaces) }.
+    // their order: { id (the name itself), label (shortcutLabel) }.
     Q_INVOKABLE [[nodiscard]] static QVariantList shortcutRows(const QVariant& names, const QString& query);
+    // A shortcut's name as it is shown: a file's name, its line breaks and invisible characters
+    // shown as marks of their own (shownName), on one line.
+    Q_INVOKABLE [[nodiscard]] static QString shortcutLabel(const QString& name);
     // The watched folder as its row shows it: "No folder chosen" for none (empty), or the path with
     // the home folder written "~".
     Q_INVOKABLE [[nodiscard]] static QString folderText(const QString& folder);

@@ -47,8 +47,9 @@ public:
     virtual void writeMarkedText(const QString& text, const QMap<QString, QByteArray>& markers) = 0;
     // PNG bytes; offered to other applications in the usual image types.
     virtual void writeImage(const QByteArray& png) = 0;
-    // Offered as "text/uri-list", and in the form file managers paste files from.
-    virtual void writeFileURLs(const QList<QUrl>& urls) = 0;
+    // Absolute paths, offered as "text/uri-list", in the form file managers paste files from, and
+    // as text: each file's URI a line (FileURIList), never its path, as a name may hold a line feed.
+    virtual void writeFiles(const QStringList& paths) = 0;
 };
 
 } // namespace quorvelle

@@ -6,6 +6,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <PellandrineCore/store/JSONFileStore.h>
+#include <PellandrineCore/store/PathName.h>
 
 #include <QtCore/QBuffer>
 #include <QtCore/QElapsedTimer>
@@ -20,7 +21,7 @@ namespace {
 
 QString reviewExportSaveError(const QString& path, const QString& reason)
 {
-    return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason);
+    return QStringLiteral("%1: %2").arg(pellandrine::shownName(path), reason);
 }
 
 } // namespace

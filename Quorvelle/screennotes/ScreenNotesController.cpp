@@ -16,6 +16,7 @@
 #include "platform/SystemLog.h"
 #include "time/UserLocale.h"
 
+#include <PellandrineCore/store/PathName.h>
 #include <PellandrineCore/system/CountText.h>
 
 #include <QtCore/QThread>
@@ -248,6 +249,11 @@ QStringList ScreenNotesController::existingPngTargets(const QUrl& chosen) const
     if (!chosen.isLocalFile())
         return {};
     return ReviewExport::existingPngTargets(chosen.toLocalFile(), m_model->pageCount());
+}
+
+QStringList ScreenNotesController::shownFileNames(const QStringList& paths) const
+{
+    return pellandrine::shownFileNames(paths);
 }
 
 QString ScreenNotesController::pngMessage() const

@@ -96,6 +96,8 @@ public:
     // that could not be written is told with a toast and a log line, never passed over.
     // The files the images of the review would replace when saved as `chosen`.
     Q_INVOKABLE QStringList existingPngTargets(const QUrl& chosen) const;
+    // The names of those files as the question about replacing them shows them (shownFileName).
+    Q_INVOKABLE QStringList shownFileNames(const QStringList& paths) const;
     // The save dialog's note for the images; empty for a single page.
     Q_INVOKABLE QString pngMessage() const;
     // One PNG per page beside `chosen` (with a single page, `chosen` itself).

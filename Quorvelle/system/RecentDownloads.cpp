@@ -5,6 +5,7 @@
 #include "platform/BackgroundWork.h"
 
 #include <PellandrineCore/utilities/RecentFiles.h>
+#include <PellandrineCore/store/PathName.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -54,6 +55,11 @@ bool RecentDownloads::open(const QUrl& file) const
     if (!file.isLocalFile() || !m_files.contains(file))
         return false;
     return QDesktopServices::openUrl(file);
+}
+
+QString RecentDownloads::fileName(const QUrl& file) const
+{
+    return pellandrine::shownFileName(file.toLocalFile());
 }
 
 void RecentDownloads::setLoading(bool loading)

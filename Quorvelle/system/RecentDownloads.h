@@ -31,8 +31,9 @@ public:
     // Opens one of the listed files with the desktop's default application; false for anything else
     // (only what the folder listing gave can be opened from the tile).
     Q_INVOKABLE bool open(const QUrl& file) const;
-    // The last part of a file's path, for its tooltip.
-    Q_INVOKABLE QString fileName(const QUrl& file) const { return file.fileName(); }
+    // The name of a file as it is shown (its tooltip, what a screen reader reads): a name from
+    // outside may hold characters that hide or reorder its extension.
+    Q_INVOKABLE [[nodiscard]] QString fileName(const QUrl& file) const;
 
 signals:
     void filesChanged();

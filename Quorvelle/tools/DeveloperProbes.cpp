@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/UserDefaults.h"
 
+#include <PellandrineCore/store/PathName.h>
 #include <PellandrineCore/tools/BootedSimulator.h>
 #include <PellandrineCore/tools/GitStatus.h>
 #include <PellandrineCore/tools/ListeningPort.h>
@@ -125,7 +126,7 @@ CommandProbe::Check DeveloperProbes::git(UserDefaults& defaults, QStringList can
                 result->output.truncate(result->output.lastIndexOf('\n') + 1);
             else if (result->status != 0)
                 return Outcome{ProbeState::message(QStringLiteral("Not a Git folder"),
-                                                   QFileInfo(QDir::cleanPath(folder)).fileName()),
+                                                   pellandrine::shownFileName(QDir::cleanPath(folder))),
                                {}};
             return Outcome{ProbeState::ready(GitStatus::parse(QString::fromUtf8(result->output))), {}};
         };

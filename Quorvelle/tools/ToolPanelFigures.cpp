@@ -3,6 +3,7 @@
 #include "ToolTileFigures.h"
 #include "time/UserLocale.h"
 
+#include <PellandrineCore/store/PathName.h>
 #include <PellandrineCore/tools/Calculator.h>
 #include <PellandrineCore/tools/CurrencyRates.h>
 #include <PellandrineCore/tools/DecimalNumber.h>
@@ -158,7 +159,8 @@ QString ToolPanelFigures::gitFolder(const QVariant& folder, const QString& home)
 {
     if (!folder.isValid() || folder.isNull())
         return QStringLiteral("No folder chosen");
-    const QString path = folder.toString();
+    // Shown, not used: a folder's name may hold characters that hide or reorder others.
+    const QString path = pellandrine::shownName(folder.toString());
     if (home.isEmpty() || home == QLatin1String("/"))
         return path;
     if (path == home)

@@ -124,7 +124,7 @@ std::optional<QString> ToolTileSettings::lastPathComponent(const QString& path)
 {
     if (path.isEmpty())
         return std::nullopt;
-    return pellandrine::lastPathComponent(path);
+    return pellandrine::shownFileName(path);
 }
 
 } // namespace quorvelle

@@ -59,8 +59,8 @@ public:
     // index it goes on from 0, which keeps the turn of the paragraphs.
     QString takeLoremParagraph();
 
-    // The last path component of a folder path ("/a/b/" gives "b", "/" gives "/"); nothing for
-    // an empty path.
+    // The last path component of a folder path ("/a/b/" gives "b", "/" gives "/") as it is shown
+    // (shownFileName); nothing for an empty path.
     [[nodiscard]] static std::optional<QString> lastPathComponent(const QString& path);
 
 signals:

@@ -3,9 +3,13 @@
 //
 //   clipboard_owner secret <text>   offers the text with the password managers' "secret" hint
 //   clipboard_owner silent          takes the clipboard and never answers a request for it
+//   clipboard_owner files <path>... offers the files as a file manager copies them: text/uri-list
+//                                   (Qt's own URLs), x-special/gnome-copied-files, and the paths
+//                                   as text, one a line
 //
 // Prints "owner" once the clipboard is taken.
 #include <QtCore/QMimeData>
+#include <QtCore/QUrl>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 
@@ -48,14 +52,29 @@ int main(int argc, char** argv)
 {
     if (argc >= 2 && std::strcmp(argv[1], "silent") == 0)
         return silent();
-    if (argc < 3 || std::strcmp(argv[1], "secret") != 0) {
-        std::fprintf(stderr, "usage: clipboard_owner secret <text> | silent\n");
+    const bool files = argc >= 3 && std::strcmp(argv[1], "files") == 0;
+    if (argc < 3 || (std::strcmp(argv[1], "secret") != 0 && !files)) {
+        std::fprintf(stderr, "usage: clipboard_owner secret <text> | silent | files <path>...\n");
         return 2;
     }
     QGuiApplication app(argc, argv);
     auto* data = new QMimeData;
-    data->setText(QString::fromLocal8Bit(argv[2]));
-    data->setData(QStringLiteral("x-kde-passwordManagerHint"), "secret");
+    if (files) {
+        QList<QUrl> urls;
+        QStringList paths;
+        QByteArray copied = "copy";
+        for (int i = 2; i < argc; ++i) {
+            paths.append(QString::fromLocal8Bit(argv[i]));
+            urls.append(QUrl::fromLocalFile(paths.last()));
+            copied += '\n' + urls.last().toEncoded();
+        }
+        data->setUrls(urls);
+        data->setData(QStringLiteral("x-special/gnome-copied-files"), copied);
+        data->setText(paths.join(QLatin1Char('\n')));
+    } else {
+        data->setText(QString::fromLocal8Bit(argv[2]));
+        data->setData(QStringLiteral("x-kde-passwordManagerHint"), "secret");
+    }
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setMimeData(data, QClipboard::Clipboard);
     QObject::connect(clipboard, &QClipboard::changed, &app, [clipboard](QClipboard::Mode mode) {

@@ -1,5 +1,7 @@
 #include "FakePasteboard.h"
 
+#include <PellandrineCore/clipboard/FileURIList.h>
+
 #include <thread>
 #include <utility>
 
@@ -113,12 +115,10 @@ void FakePasteboard::writeImage(const QByteArray& png)
     ++count;
 }
 
-void FakePasteboard::writeFileURLs(const QList<QUrl>& urls)
+void FakePasteboard::writeFiles(const QStringList& paths)
 {
-    QByteArray list;
-    for (const QUrl& url : urls)
-        list += url.toEncoded() + "\r\n";
-    offered = {{QStringLiteral("text/uri-list"), list}};
+    offered = {{QStringLiteral("text/uri-list"), pellandrine::FileURIList::uriList(paths)},
+               {QStringLiteral("x-special/gnome-copied-files"), pellandrine::FileURIList::gnomeCopiedFiles(paths)}};
     ++count;
 }
 

@@ -32,7 +32,7 @@ public:
     void writeText(const QString& text) override;
     void writeMarkedText(const QString& text, const QMap<QString, QByteArray>& markers) override;
     void writeImage(const QByteArray& png) override;
-    void writeFileURLs(const QList<QUrl>& urls) override;
+    void writeFiles(const QStringList& paths) override;
 
     // Another application's copy, made while `app` is in front.
     void copy(QMap<QString, QByteArray> types, std::optional<QString> app = std::nullopt);

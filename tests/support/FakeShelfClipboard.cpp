@@ -1,5 +1,7 @@
 #include "FakeShelfClipboard.h"
 
+#include <PellandrineCore/store/PathName.h>
+
 #include <QtCore/QUrl>
 
 namespace testing_support {
@@ -18,8 +20,15 @@ QObject* makeFakeShelfClipboard(QQmlEngine& engine, QObject* parent)
 
 QVariantMap fakeClip(const QString& id, const QString& kind, const QVariant& text, const QDateTime& createdAt)
 {
-    return { { "id", id }, { "kind", kind }, { "text", text }, { "createdAt", createdAt }, { "isPinned", false },
-        { "collectionIDs", QVariantList() } };
+    QVariantMap clip { { "id", id }, { "kind", kind }, { "text", text }, { "createdAt", createdAt },
+        { "isPinned", false }, { "collectionIDs", QVariantList() } };
+    if (kind == QLatin1String("file")) {
+        // As a file clip written before its paths were kept apart reads: one path a line.
+        const QStringList paths = text.toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        clip.insert("filePaths", paths);
+        clip.insert("fileNames", pellandrine::shownFileNames(paths));
+    }
+    return clip;
 }
 
 } // namespace testing_support

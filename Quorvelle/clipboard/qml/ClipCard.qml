@@ -8,7 +8,7 @@ Item {
     id: root
 
     // The clip: { id, kind, text, imageFileName, sourceBundleID, createdAt, isPinned, collectionIDs,
-    // cardText }.
+    // cardText }, and for files { filePaths, fileNames } (the names as they are shown).
     required property var item
     // The moment the age is told from; it moves on while the shelf is shown.
     property date now: new Date()
@@ -246,8 +246,9 @@ Item {
         objectName: "cardArea"
         anchors.fill: parent
         z: -1
-        // What the card shows first: a picture, or the first line of its text.
+        // What the card shows first: a picture, the files' names, or the first line of its text.
         accessibleName: root.kind === "image" ? qsTr("Image")
+            : root.kind === "file" ? (root.item.fileNames ?? []).join(", ")
             : root.clipText.substring(0, 200).split("\n")[0].trim()
         hasMenu: true
         containmentMask: QtObject {
@@ -457,7 +458,7 @@ Item {
         id: filePreview
 
         Column {
-            readonly property var paths: ClipText.filePaths(root.clipText)
+            readonly property var paths: root.item.filePaths ?? []
 
             padding: 10
             topPadding: root.previewTop
@@ -473,7 +474,7 @@ Item {
             Text {
                 objectName: "fileNames"
                 width: 150
-                text: ClipText.fileNames(root.clipText).join(", ")
+                text: (root.item.fileNames ?? []).join(", ")
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 12

@@ -246,7 +246,7 @@ Item {
         id: shortcutsTile
 
         ShortcutsWidget {
-            name: root.isPreview ? "Morning Routine" : root.extras.shortcutWidgetName
+            name: root.isPreview ? "Morning Routine" : ExtraPanelFigures.shortcutLabel(root.extras.shortcutWidgetName)
             // The gallery's example runs nothing: the user's own shortcut is not its to run.
             run: root.isPreview ? (done => done(false)) : (done => root.runChosenShortcut(done))
         }

@@ -1,5 +1,7 @@
 #include "FileManagerReveal.h"
 
+#include <PellandrineCore/clipboard/FileURIList.h>
+
 #include <QtCore/QFileInfo>
 #include <QtCore/QMetaObject>
 #include <QtCore/QStringList>
@@ -29,7 +31,8 @@ void FileManagerReveal::reveal(const QString& path)
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     // No startup id: we have no launch feedback of our own for the file manager to end.
-    call << QStringList{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)} << QString();
+    // The item's URI as file managers write it: each byte a path may not hold escaped.
+    call << QStringList{QString::fromLatin1(pellandrine::FileURIList::uri(path))} << QString();
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, int(m_limit.count())), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [path](QDBusPendingCallWatcher* answer) {
         answer->deleteLater();

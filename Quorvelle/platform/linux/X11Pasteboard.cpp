@@ -6,6 +6,8 @@
 #include "XcbReply.h"
 #include "platform/CopiedPasteboardContent.h"
 
+#include <PellandrineCore/clipboard/FileURIList.h>
+
 #include <QtCore/QBuffer>
 #include <QtCore/QFile>
 #include <QtCore/QMimeData>
@@ -155,15 +157,19 @@ void X11Pasteboard::writeImage(const QByteArray& png)
     QGuiApplication::clipboard()->setMimeData(new X11PasteboardImageData(png), QClipboard::Clipboard);
 }
 
-void X11Pasteboard::writeFileURLs(const QList<QUrl>& urls)
+void X11Pasteboard::writeFiles(const QStringList& paths)
 {
+    // Our own encoding rather than QMimeData's URLs: Qt leaves bytes such as "[" unescaped, and
+    // the text it derives shows them decoded.
     auto* data = new QMimeData;
-    data->setUrls(urls);
+    data->setData(QStringLiteral("text/uri-list"), pellandrine::FileURIList::uriList(paths));
     // GNOME's file manager and those following it paste files from this form.
-    QByteArray copied = "copy";
-    for (const QUrl& url : urls)
-        copied += '\n' + url.toEncoded();
-    data->setData(QStringLiteral("x-special/gnome-copied-files"), copied);
+    data->setData(QStringLiteral("x-special/gnome-copied-files"), pellandrine::FileURIList::gnomeCopiedFiles(paths));
+    QStringList uris;
+    uris.reserve(paths.size());
+    for (const QString& path : paths)
+        uris.append(QString::fromLatin1(pellandrine::FileURIList::uri(path)));
+    data->setText(uris.join(QLatin1Char('\n')));
     QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
 }
 

@@ -29,7 +29,7 @@ public:
     void writeText(const QString& text) override;
     void writeMarkedText(const QString& text, const QMap<QString, QByteArray>& markers) override;
     void writeImage(const QByteArray& png) override;
-    void writeFileURLs(const QList<QUrl>& urls) override;
+    void writeFiles(const QStringList& paths) override;
 
 private:
     [[nodiscard]] bool readsThroughQt() const;

@@ -26,7 +26,7 @@ Item {
             return;
         }
         root.pendingImages = file;
-        root.replacedNames = existing.map(path => path.substring(path.lastIndexOf("/") + 1));
+        root.replacedNames = root.controller.shownFileNames(existing);
     }
 
     function namesText(names) {

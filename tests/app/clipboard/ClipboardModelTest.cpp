@@ -224,6 +224,40 @@ TEST_F(ClipboardModelTest, CapturePaths)
     EXPECT_TRUE(fakes.log().lines.isEmpty()) << fakes.log().lines.join('\n').toStdString();
 }
 
+// A folder "x" + line feed whose sub-folders spell the path of a private key: copied, stored, read
+// again at the next start and taken back, it is the one folder it was, never the key. A name with
+// a line feed pastes back as the one file it is.
+TEST_F(ClipboardModelTest, AFileWhoseNameHoldsALineFeedStaysOneFileFromCopyToPaste)
+{
+    const QByteArray list = "file:///home/u/x%0A/home/u/.ssh/id_rsa\r\nfile:///home/u/b%5B1%5D%20c\r\n";
+    const QStringList paths{"/home/u/x\n/home/u/.ssh/id_rsa", "/home/u/b[1] c"};
+    model();
+    pasteboard().copy({{"text/uri-list", list},
+                       {"x-special/gnome-copied-files", "copy\nfile:///home/u/x%0A/home/u/.ssh/id_rsa"},
+                       {kText, "x\n/home/u/.ssh/id_rsa\nb[1] c"}});
+    poll();
+    ASSERT_EQ(model().library().items.size(), 1);
+    EXPECT_EQ(item(0).kind, ClipKind::file);
+    EXPECT_EQ(item(0).filePaths, paths);
+
+    model().finishSaving();
+    quit();
+    model();
+    QDeadlineTimer deadline(60'000);
+    while (model().isLoading() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(model().library().items.size(), 1);
+    EXPECT_EQ(item(0).filePaths, paths);
+
+    model().copy(item(0));
+    EXPECT_EQ(pasteboard().offered.value("text/uri-list"), list);
+    EXPECT_EQ(pasteboard().offered.value("x-special/gnome-copied-files"),
+              "copy\nfile:///home/u/x%0A/home/u/.ssh/id_rsa\nfile:///home/u/b%5B1%5D%20c");
+    // Our own write: not recorded again.
+    poll();
+    EXPECT_EQ(model().library().items.size(), 1);
+}
+
 TEST_F(ClipboardModelTest, AnImageThatCannotBeStoredFallsBackToTheString)
 {
     // A file where the image folder belongs.
@@ -399,7 +433,7 @@ TEST_F(ClipboardModelTest, CopyWritesEachKind)
 
     ClipItem files = image;
     files.kind = ClipKind::file;
-    files.text = "/tmp/a b\n\n/tmp/c\n";
+    files.filePaths = {"/tmp/a b", "", "relative/c", "/tmp/c"};
     model().copy(files);
     EXPECT_EQ(pasteboard().offered.value("text/uri-list"), "file:///tmp/a%20b\r\nfile:///tmp/c\r\n");
 

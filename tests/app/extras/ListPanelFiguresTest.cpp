@@ -152,14 +152,16 @@ TEST(ListPanelFiguresTest, HabitRowsComeFromTheStoresItems)
     EXPECT_EQ(read["isDone"], false);
 }
 
+// A shortcut's name is a file's: its line breaks and invisible characters shown as marks of their
+// own keep it on one line and show what it holds.
 TEST(ListPanelFiguresTest, ShortcutRowsAreOneLineEach)
 {
     const QVariantList rows =
         ExtraPanelFigures::shortcutRows(QStringList{"Back up\nphotos", "Mail\r\n\u2028digest", "Focus"}, "");
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0].toMap()["id"], "Back up\nphotos");
-    EXPECT_EQ(rows[0].toMap()["label"], "Back up photos");
-    EXPECT_EQ(rows[1].toMap()["label"], "Mail digest");
+    EXPECT_EQ(rows[0].toMap()["label"], QString::fromUtf8("Back up␊photos"));
+    EXPECT_EQ(rows[1].toMap()["label"], QString::fromUtf8("Mail␍␊\uFFFDdigest"));
     EXPECT_EQ(ExtraPanelFigures::shortcutRows(QStringList{"Focus"}, "x").size(), 0);
     // Not ready: no names at all.
     EXPECT_EQ(ExtraPanelFigures::shortcutRows(QVariant(), "").size(), 0);

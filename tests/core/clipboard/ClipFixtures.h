@@ -16,13 +16,16 @@ using pellandrine::ClipKind;
 
 inline const QDateTime kNow(QDate(2026, 5, 1), QTime(12, 0, 0), QTimeZone::utc());
 
-// A clip of `kind` holding `text`, captured `ageSeconds` before kNow, neither pinned nor collected.
+// A clip of `kind` holding `text`, captured `ageSeconds` before kNow, neither pinned nor collected;
+// a file clip's paths are the lines of its text.
 inline ClipItem clip(ClipKind kind, const std::optional<QString>& text, double ageSeconds = 0)
 {
     ClipItem item;
     item.id = QUuid::createUuid();
     item.kind = kind;
     item.text = text;
+    if (kind == ClipKind::file && text)
+        item.filePaths = text->split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     item.createdAt = kNow.addMSecs(qint64(-ageSeconds * 1000));
     return item;
 }

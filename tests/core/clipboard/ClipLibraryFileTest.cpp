@@ -246,6 +246,45 @@ TEST_F(ClipLibraryFileTest, KeysANewerVersionWroteSurviveASaveAtEveryLevel)
     EXPECT_EQ(saved, expected);
 }
 
+// A file clip keeps each path whole: a name with a line feed is one file from the save to the load,
+// and never the same content as the two files its lines would name. A file written before the
+// paths were kept apart is read by its lines, as it was written.
+TEST_F(ClipLibraryFileTest, FileClipsKeepEachPathWholeAndOlderFilesAreReadByLine)
+{
+    const QString hostile = QStringLiteral("/home/ana/x\n/home/ana/.ssh/id_rsa");
+    ClipItem one = clip(ClipKind::file, std::nullopt, 10);
+    one.filePaths = {hostile};
+    one.text = ClipItem::filesText(one.filePaths);
+    ClipItem two = clip(ClipKind::file, std::nullopt, 20);
+    two.filePaths = {QStringLiteral("/home/ana/x"), QStringLiteral("/home/ana/.ssh/id_rsa")};
+    two.text = ClipItem::filesText(two.filePaths);
+    EXPECT_EQ(one.text, two.text);
+    EXPECT_FALSE(one.hasSameContent(two));
+    EXPECT_NE(one.contentKey(), two.contentKey());
+    ClipboardLibrary library{{one}, {}};
+    library.insert(two, 300);
+    ASSERT_EQ(library.items.size(), 2);
+
+    ASSERT_FALSE(store.save(library));
+    const QJsonObject saved = QJsonDocument::fromJson(readAll(path)).object();
+    EXPECT_EQ(saved.value("items").toArray().at(1).toObject().value("filePaths"), QJsonArray{hostile});
+    auto loaded = load();
+    ASSERT_TRUE(loaded.ok()) << qPrintable(loaded.error().describe());
+    EXPECT_EQ(loaded.value(), library);
+
+    QJsonObject older = withClip(validObject(), 0, [](QJsonObject& c) {
+        c.insert(QStringLiteral("kind"), QStringLiteral("file"));
+        c.insert(QStringLiteral("text"), QStringLiteral("/a/one.txt\n\n/b/two/\n"));
+    });
+    ASSERT_TRUE(writeAll(path, QJsonDocument(older).toJson()));
+    loaded = load();
+    ASSERT_TRUE(loaded.ok()) << qPrintable(loaded.error().describe());
+    EXPECT_EQ(loaded.value().items.first().filePaths, QStringList({"/a/one.txt", "/b/two/"}));
+    // Its paths are written beside the text at the next save.
+    ASSERT_FALSE(store.save(loaded.value()));
+    EXPECT_TRUE(readAll(path).contains("\"filePaths\": [\n                \"\\/a\\/one.txt\",\n"));
+}
+
 struct BadLibrary {
     const char* name;
     std::function<QJsonValue()> make;
@@ -312,6 +351,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadLibrary{"DateAsNumber", [] { return clipChange(0, [](QJsonObject& c) { c.insert("createdAt", 800000000); }); }},
         BadLibrary{"PinnedAsString", [] { return clipChange(0, [](QJsonObject& c) { c.insert("isPinned", "true"); }); }},
         BadLibrary{"TextAsNumber", [] { return clipChange(0, [](QJsonObject& c) { c.insert("text", 42); }); }},
+        BadLibrary{"FilePathsNotAList",
+                   [] {
+                       return clipChange(0, [](QJsonObject& c) {
+                           c.insert("kind", "file");
+                           c.insert("filePaths", "/a\n/b");
+                       });
+                   }},
+        BadLibrary{"FilePathNotAString",
+                   [] {
+                       return clipChange(0, [](QJsonObject& c) {
+                           c.insert("kind", "file");
+                           c.insert("filePaths", QJsonArray{"/a", 7});
+                       });
+                   }},
         BadLibrary{"CollectionWithoutName",
                    [] {
                        QJsonObject library = validObject();
@@ -394,6 +447,7 @@ TEST(ClipRecordsTest, EqualityAndHashCoverEveryField)
         [](ClipItem& c) { c.createdAt = c.createdAt.addSecs(1); },
         [](ClipItem& c) { c.isPinned = false; },
         [](ClipItem& c) { c.collectionIDs.clear(); },
+        [](ClipItem& c) { c.filePaths = {QStringLiteral("/a")}; },
         [](ClipItem& c) { c.unknownKeys.insert(QStringLiteral("pasteCount"), 3); },
     };
     for (const auto& change : changes) {

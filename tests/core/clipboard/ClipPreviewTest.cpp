@@ -41,14 +41,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, PickSummary,
         SummaryCase { "twoFiles", ClipKind::file, "/home/a/report.pdf\n/home/a/photos/", "report.pdf, photos" }),
     [](const testing::TestParamInfo<SummaryCase>& info) { return std::string(info.param.name); });
 
-TEST(ClipPreview, FileNamesSkipEmptyLines)
-{
-    EXPECT_EQ(ClipPreview::fileNames("/a/one.txt\n\n/b/two.txt\n/c/three/"),
-        QStringList({ "one.txt", "two.txt", "three" }));
-    EXPECT_EQ(ClipPreview::fileNames(""), QStringList());
-    EXPECT_EQ(ClipPreview::fileNames("/"), QStringList({ "/" }));
-}
-
 TEST(ClipPreview, LinkTitleIsTheHostOrTheWholeText)
 {
     EXPECT_EQ(ClipPreview::linkTitle("https://www.example.com/path"), "www.example.com");

@@ -7,6 +7,7 @@
 #include "support/ViewHarness.h"
 
 #include "clipboard/ClipThumbnailProvider.h"
+#include "clipboard/ShelfClipboard.h"
 #include "dock/FloatingPanel.h"
 #include "dock/Presentation.h"
 #include "dock/ShelfMetrics.h"
@@ -358,6 +359,28 @@ TEST_F(ShelfViewTest, DrawsEachKindOfCard)
         EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
         view = nullptr;
     }
+}
+
+// A file card names each file of the clip whole, as the history keeps it: the folder "x" + line
+// feed holding a file that spells another path is one file, "id_rsa", not "x" and "id_rsa"; a
+// name that hides its extension behind U+202E shows the mark. A screen reader reads the same.
+TEST_F(ShelfViewTest, AFileCardNamesEachFileWholeAndShowsWhatItsNameHolds)
+{
+    pellandrine::ClipItem clip;
+    clip.id = QUuid::createUuid();
+    clip.kind = pellandrine::ClipKind::file;
+    clip.filePaths = { "/home/me/x\n/home/me/.ssh/id_rsa", "/home/me/report\u202Efdp.exe", "/home/me/notes\nfinal.txt" };
+    clip.text = pellandrine::ClipItem::filesText(clip.filePaths);
+    clip.createdAt = QDateTime::currentDateTime();
+    view = harness.load("ClipCard", { { "item", ShelfClipboard::toMap(clip) }, { "imageFolder", images.path() } });
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    EXPECT_FALSE(harness.render(view, "clip-card-file-names", QSize(190, 198), "#000000", 300).isEmpty());
+    const QString shown = QString::fromUtf8("id_rsa, report\uFFFDfdp.exe, notes␊final.txt");
+    EXPECT_EQ(textOfChild(view, "fileNames"), shown);
+    QQuickItem* card = find("cardArea");
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->property("accessibleName").toString(), shown);
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
 // The shelf's menus open whole (no text cut) inside the shelf's window, and the window takes

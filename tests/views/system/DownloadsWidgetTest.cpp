@@ -112,6 +112,28 @@ TEST_F(DownloadsWidgetTest, WaitingThenEmptyThenTheNewestFiles)
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
+// A name made to read as another: U+202E would show "report", U+202E, "fdp.exe" as "reportexe.pdf".
+// What a screen reader reads (and the tooltip shows) marks the character; a click opens the real file.
+TEST_F(DownloadsWidgetTest, ANameThatHidesItsExtensionIsShownAsItIs)
+{
+    const QString name = QStringLiteral("report") + QChar(0x202E) + QStringLiteral("fdp.exe");
+    write(name, 100);
+    QQuickItem* view = harness.loadTile("downloads", context.get());
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return downloads().files().size() == 1; }, 5000));
+    EXPECT_FALSE(harness.render(view, "tile-downloads-hidden-extension", QSize(150, 56)).isEmpty());
+    const QList<QQuickItem*> buttons = itemsNamed(view, "file");
+    ASSERT_EQ(buttons.size(), 1);
+    const QString shown = QStringLiteral("report") + QChar(0xFFFD) + QStringLiteral("fdp.exe");
+    EXPECT_EQ(buttons.first()->property("accessibleName").toString(), shown);
+
+    OpenedFiles opened;
+    QTest::mouseClick(view->window(), Qt::LeftButton, {}, buttons.first()->mapToScene(QPointF(15, 15)).toPoint());
+    QTest::qWait(100);
+    EXPECT_EQ(opened.opened, QList<QUrl>{QUrl::fromLocalFile(folder.filePath(name))});
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
 TEST_F(DownloadsWidgetTest, TheGallerySampleNeverLists)
 {
     QQuickItem* view = harness.loadTile("downloads", context.get(), {{"isPreview", true}});
