@@ -1,6 +1,7 @@
 #include "ChatCompletions.h"
 
 #include <PellandrineCore/web/ServiceEndpoint.h>
+#include <PellandrineCore/web/WebOutcome.h>
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -49,7 +50,7 @@ QString chatCompletionsShownName(const QString& name)
 
 Failure chatCompletionsUnreadable()
 {
-    return Failure{QStringLiteral("The language model gave an answer that cannot be read.")};
+    return Failure{WebAttempt{WebOutcome::unreadable, 200, {}}.sentence(QStringLiteral("The language model"))};
 }
 
 } // namespace

@@ -6,13 +6,13 @@
 
 namespace pellandrine::FeedTileTexts {
 
-QString hackerNewsHeader(const HackerNewsStory& story, const QUrl& website, bool isOffline)
+QString hackerNewsHeader(const HackerNewsStory& story, const QUrl& website, const QString& problem)
 {
     QStringList parts{countText(story.score, u"point", u"points")};
     if (const auto host = story.host(website))
         parts.append(*host);
-    if (isOffline)
-        parts.append(QStringLiteral("offline"));
+    if (!problem.isEmpty())
+        parts.append(problem.left(1).toLower() + problem.mid(1));
     return parts.join(QStringLiteral(" · "));
 }
 

@@ -11,9 +11,10 @@ namespace pellandrine {
 // What the Hacker News and quote tiles write.
 namespace FeedTileTexts {
 
-// "612 points · example.org · offline": the points, then the host when there is one, then
-// "offline" when the last fetch failed.
-[[nodiscard]] QString hackerNewsHeader(const HackerNewsStory& story, const QUrl& website, bool isOffline);
+// "612 points · example.org · offline": the points, then the host when there is one, then what
+// went wrong at the last fetch when it failed (`problem`, "Offline" or "No answer in time", in
+// lower case there).
+[[nodiscard]] QString hackerNewsHeader(const HackerNewsStory& story, const QUrl& website, const QString& problem);
 // The title; the host (the web site's host without one) · N comments; and "Click to open it".
 [[nodiscard]] QString hackerNewsHelp(const HackerNewsStory& story, const QUrl& website);
 

@@ -1,6 +1,7 @@
 #include "TranslationService.h"
 
 #include <PellandrineCore/web/ServiceEndpoint.h>
+#include <PellandrineCore/web/WebOutcome.h>
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -73,7 +74,7 @@ std::variant<QString, Failure> translation(const QByteArray& body)
         if (reason.isString() && !reason.toString().trimmed().isEmpty())
             return Failure{reason.toString().trimmed().left(kTranslationServiceMaxErrorLength)};
     }
-    return Failure{QStringLiteral("The translation service gave an answer that cannot be read.")};
+    return Failure{WebAttempt{WebOutcome::unreadable, 200, {}}.sentence(QStringLiteral("The translation service"))};
 }
 
 } // namespace pellandrine::TranslationService

@@ -62,6 +62,8 @@ std::optional<QString> Assistant::unavailableReason(const LanguageModel::Availab
     case State::loading:
         return QStringLiteral("The language model is still loading.");
     case State::unreachable:
+        if (!availability.problem.isEmpty())
+            return availability.problem;
         break;
     }
     return QStringLiteral("No language model answers at ") + availability.location + QStringLiteral(".");

@@ -124,7 +124,7 @@ void FaviconCache::fetch(const QString& host)
     WebAnswer::get(std::move(request), this, [this, host](const WebAnswer& taken) {
         const std::optional<QByteArray> answer = taken.okBody();
         if (!answer) {
-            qCDebug(lcExtras) << "site icon not fetched: status" << taken.status;
+            qCDebug(lcExtras).noquote() << taken.attempt.sentence(QStringLiteral("The site"));
             return;
         }
         const QByteArray body = *answer;

@@ -32,6 +32,9 @@ public:
         State state = State::unreachable;
         // "host:port" of the endpoint; empty when there is none.
         QString location;
+        // When unreachable because the server answered in a way that cannot be used (too slowly,
+        // too much, unreadably, an error status): that, as one sentence. Empty when nothing answers.
+        QString problem = {};
         friend bool operator==(const Availability&, const Availability&) = default;
     };
     struct Failure {

@@ -22,13 +22,15 @@ const char* webTransferOutcomeName(WebTransfer::Outcome outcome)
         return "too large";
     case Outcome::tooSlow:
         return "too slow";
+    case Outcome::unreadable:
+        return "unreadable";
     case Outcome::brokenOff:
         return "broken off";
     case Outcome::unreachable:
         return "unreachable";
     case Outcome::redirectRefused:
         return "redirect refused";
-    case Outcome::sinkFailed:
+    case Outcome::notStored:
         return "not stored";
     }
     return "?";
@@ -37,9 +39,6 @@ const char* webTransferOutcomeName(WebTransfer::Outcome outcome)
 // What the socket holds before we read it, and what one read takes: a peer that sends faster is
 // held back by TCP rather than by our memory.
 constexpr qint64 kWebTransferReadBuffer = 64 * 1024;
-// A head or a chunk's size line longer than this is no answer of a web service.
-constexpr qsizetype kWebTransferMaxHead = 64 * 1024;
-constexpr qsizetype kWebTransferMaxLine = 4 * 1024;
 
 bool webTransferIsRedirect(int status)
 {
@@ -86,12 +85,8 @@ WebTransfer::~WebTransfer()
 void WebTransfer::connectTo(const QUrl& url)
 {
     dropSocket();
-    m_pending.clear();
-    m_stage = Stage::head;
-    m_status = 0;
-    m_isRedirect = false;
-    m_left = 0;
-    m_taken = 0;
+    m_answer.emplace(m_request.maxBytes, m_method == "HEAD");
+    m_connected = false;
     m_body.clear();
     const bool secure = url.scheme() == QLatin1String("https");
     if (!url.isValid() || url.host().isEmpty() || (!secure && url.scheme() != QLatin1String("http"))) {
@@ -111,8 +106,7 @@ void WebTransfer::connectTo(const QUrl& url)
             closed();
             return;
         }
-        finish(m_stage == Stage::head && m_status == 0 ? Outcome::unreachable : Outcome::brokenOff,
-               m_socket ? m_socket->errorString() : QString());
+        finish(m_connected ? Outcome::brokenOff : Outcome::unreachable, m_socket ? m_socket->errorString() : QString());
     });
     const quint16 port = quint16(url.port(webTransferDefaultPort(url)));
     if (secure) {
@@ -127,6 +121,7 @@ void WebTransfer::connectTo(const QUrl& url)
 
 void WebTransfer::sendRequest()
 {
+    m_connected = true;
     touch();
     QByteArray target = m_url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
     if (target.isEmpty())
@@ -161,156 +156,29 @@ void WebTransfer::readSome()
     // One buffer's worth at a time, parsed before the next: what is held stays that small. The
     // caller's answer may take this transfer's owner, and the transfer, with it.
     const QPointer<WebTransfer> alive(this);
-    while (alive && m_socket && m_stage != Stage::over && m_socket->bytesAvailable() > 0) {
+    while (alive && m_socket && !m_over && m_socket->bytesAvailable() > 0) {
         touch();
-        m_pending += m_socket->read(kWebTransferReadBuffer);
-        consume();
+        consume(m_socket->read(kWebTransferReadBuffer));
     }
 }
 
-void WebTransfer::consume()
+void WebTransfer::consume(const QByteArray& bytes)
 {
-    while (m_stage != Stage::over && !m_pending.isEmpty()) {
-        switch (m_stage) {
-        case Stage::head:
-            if (!readHead())
-                return;
-            break;
-        case Stage::sized: {
-            const qsizetype n = qsizetype(std::min<qint64>(m_left, m_pending.size()));
-            const QByteArray piece = m_pending.left(n);
-            m_pending.remove(0, n);
-            m_left -= n;
-            if (!take(piece))
-                return;
-            if (m_left == 0) {
-                finish(Outcome::complete);
-                return;
-            }
-            break;
-        }
-        case Stage::chunkSize:
-        case Stage::chunkEnd:
-        case Stage::trailer: {
-            const qsizetype end = m_pending.indexOf('\n');
-            if (end < 0) {
-                if (m_pending.size() > kWebTransferMaxLine)
-                    finish(Outcome::brokenOff);
-                return;
-            }
-            const QByteArray line = m_pending.left(end).trimmed();
-            m_pending.remove(0, end + 1);
-            if (m_stage == Stage::chunkEnd) {
-                m_stage = Stage::chunkSize;
-            } else if (m_stage == Stage::trailer) {
-                if (line.isEmpty()) {
-                    finish(Outcome::complete);
-                    return;
-                }
-            } else {
-                bool ok = false;
-                const qsizetype extension = line.indexOf(';');
-                const qint64 size = (extension < 0 ? line : line.left(extension)).trimmed().toLongLong(&ok, 16);
-                if (!ok || size < 0) {
-                    finish(Outcome::brokenOff);
-                    return;
-                }
-                m_left = size;
-                m_stage = size == 0 ? Stage::trailer : Stage::chunkData;
-            }
-            break;
-        }
-        case Stage::chunkData: {
-            const qsizetype n = qsizetype(std::min<qint64>(m_left, m_pending.size()));
-            const QByteArray piece = m_pending.left(n);
-            m_pending.remove(0, n);
-            m_left -= n;
-            if (!take(piece))
-                return;
-            if (m_left == 0)
-                m_stage = Stage::chunkEnd;
-            break;
-        }
-        case Stage::untilClose: {
-            const QByteArray piece = std::exchange(m_pending, {});
-            if (!take(piece))
-                return;
-            break;
-        }
-        case Stage::over:
+    using Progress = pellandrine::HttpAnswerReader::Progress;
+    const auto takePiece = [this](const QByteArray& piece) { return take(piece); };
+    Progress progress = m_answer->read(bytes, takePiece);
+    if (progress == Progress::head) {
+        if (webTransferIsRedirect(m_answer->status()) && m_request.redirects != Redirects::report) {
+            followRedirect(m_answer->location());
             return;
         }
+        progress = m_answer->read({}, takePiece);
     }
+    if (progress == Progress::over)
+        finish(*m_answer->outcome(), m_answer->outcome() == Outcome::notStored ? m_sinkError : QString());
 }
 
-bool WebTransfer::readHead()
-{
-    const qsizetype end = m_pending.indexOf("\r\n\r\n");
-    if (end < 0) {
-        if (m_pending.size() > kWebTransferMaxHead)
-            finish(Outcome::tooLarge);
-        return false;
-    }
-    const QList<QByteArray> lines = m_pending.left(end).split('\n');
-    m_pending.remove(0, end + 4);
-    const QList<QByteArray> statusLine = lines.first().trimmed().split(' ');
-    bool ok = false;
-    const int status = statusLine.size() >= 2 && statusLine.first().startsWith("HTTP/1.") ? statusLine.at(1).toInt(&ok) : 0;
-    if (!ok || status < 100 || status > 999) {
-        finish(Outcome::brokenOff);
-        return false;
-    }
-    if (status < 200) {
-        // An interim answer ("100 Continue"); the real one follows.
-        return true;
-    }
-    m_status = status;
-    std::optional<qint64> length;
-    bool chunked = false;
-    QByteArray location;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray& line = lines.at(i);
-        const qsizetype colon = line.indexOf(':');
-        if (colon <= 0)
-            continue;
-        const QByteArray name = line.left(colon).trimmed().toLower();
-        const QByteArray value = line.mid(colon + 1).trimmed();
-        if (name == "content-length") {
-            const qint64 announced = value.toLongLong(&ok);
-            if (!ok || announced < 0) {
-                finish(Outcome::brokenOff);
-                return false;
-            }
-            length = announced;
-        } else if (name == "transfer-encoding") {
-            chunked = value.toLower().endsWith("chunked");
-        } else if (name == "location") {
-            location = value;
-        }
-    }
-    m_isRedirect = webTransferIsRedirect(status) && m_request.redirects != Redirects::report;
-    if (m_isRedirect)
-        return followRedirect(location);
-    if (chunked) {
-        m_stage = Stage::chunkSize;
-    } else if (length) {
-        if (*length > m_request.maxBytes) {
-            finish(Outcome::tooLarge);
-            return false;
-        }
-        m_left = *length;
-        m_stage = Stage::sized;
-    } else {
-        m_stage = Stage::untilClose;
-    }
-    if ((m_stage == Stage::sized && m_left == 0) || status == 204 || status == 304 || m_method == "HEAD") {
-        finish(Outcome::complete);
-        return false;
-    }
-    return true;
-}
-
-bool WebTransfer::followRedirect(const QByteArray& location)
+void WebTransfer::followRedirect(const QByteArray& location)
 {
     const QUrl to = m_url.resolved(QUrl::fromEncoded(location, QUrl::StrictMode));
     const bool secure = to.scheme() == QLatin1String("https");
@@ -332,76 +200,61 @@ bool WebTransfer::followRedirect(const QByteArray& location)
     }
     if (!allowed) {
         finish(Outcome::redirectRefused);
-        return false;
+        return;
     }
     ++m_redirectsFollowed;
     m_url = to;
     m_method = QByteArrayLiteral("GET");
     m_request.body.clear();
     connectTo(m_url);
-    return false;
 }
 
 bool WebTransfer::take(const QByteArray& piece)
 {
-    if (piece.isEmpty())
-        return true;
-    m_taken += piece.size();
-    if (m_taken > m_request.maxBytes) {
-        finish(Outcome::tooLarge);
-        return false;
-    }
     if (!m_sink) {
         m_body += piece;
         return true;
     }
-    QString error;
-    if (!m_sink(piece, &error)) {
-        finish(Outcome::sinkFailed, error);
-        return false;
-    }
-    return true;
+    return m_sink(piece, &m_sinkError);
 }
 
 void WebTransfer::closed()
 {
-    if (m_stage == Stage::over)
+    if (m_over)
         return;
     // What is still in the socket's buffer was sent before the close.
     const QPointer<WebTransfer> alive(this);
     readSome();
-    if (!alive || m_stage == Stage::over)
+    if (!alive || m_over)
         return;
-    if (m_stage == Stage::untilClose) {
-        finish(Outcome::complete);
-        return;
-    }
-    finish(m_stage == Stage::head && m_status == 0 ? Outcome::unreachable : Outcome::brokenOff,
-           QStringLiteral("the connection was closed"));
+    m_answer->closed();
+    finish(*m_answer->outcome());
 }
 
 void WebTransfer::finish(Outcome outcome, const QString& errorString)
 {
-    if (m_stage == Stage::over)
+    if (m_over)
         return;
-    m_stage = Stage::over;
+    m_over = true;
     m_deadline->stop();
     m_idle->stop();
     // Closed now, not at the next turn of the loop: nothing more is taken from the peer.
     dropSocket();
+    const int status = m_answer ? m_answer->status() : 0;
+    const qint64 taken = m_answer ? m_answer->taken() : 0;
     // The host only: a path or query may carry a key or what the user typed.
     qCDebug(lcPlatform).nospace().noquote() << "web " << m_method.constData() << " to " << m_url.host() << ": "
-                                  << webTransferOutcomeName(outcome) << ", status " << m_status << ", " << m_taken
+                                  << webTransferOutcomeName(outcome) << ", status " << status << ", " << taken
                                   << " bytes, " << m_started.elapsed() << " ms";
     Result result;
     result.outcome = outcome;
-    result.status = m_status;
+    result.status = status;
     result.errorString = errorString;
     result.url = m_url;
     if (outcome == Outcome::complete)
         result.body = std::exchange(m_body, {});
     m_body.clear();
-    m_pending.clear();
+    m_answer.reset();
     Done done = std::move(m_done);
     deleteLater();
     if (done)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <PellandrineCore/web/HttpAnswerReader.h>
+#include <PellandrineCore/web/WebOutcome.h>
+
 #include <QtCore/QByteArray>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QObject>
@@ -46,7 +49,7 @@ public:
         int maxRedirects = 5;
     };
 
-    enum class Outcome { complete, tooLarge, tooSlow, brokenOff, unreachable, redirectRefused, sinkFailed };
+    using Outcome = pellandrine::WebOutcome;
 
     struct Result {
         Outcome outcome = Outcome::complete;
@@ -54,10 +57,13 @@ public:
         int status = 0;
         // The whole body when no sink took it; empty unless complete.
         QByteArray body;
-        // For unreachable and sinkFailed: the system's words.
+        // For unreachable and notStored: the system's words.
         QString errorString;
         // Where the last request went (after redirects).
         QUrl url;
+
+        // What the user is told of it.
+        [[nodiscard]] pellandrine::WebAttempt attempt() const { return {outcome, status, errorString}; }
     };
 
     // Takes each piece of a non-redirect body as it comes; false (and a reason) ends the transfer.
@@ -73,15 +79,12 @@ public:
 private:
     WebTransfer(Request request, QObject* owner, Done done, Sink sink);
 
-    enum class Stage { head, sized, chunkSize, chunkData, chunkEnd, trailer, untilClose, over };
-
     void connectTo(const QUrl& url);
     void sendRequest();
     void readSome();
-    void consume();
-    bool readHead();
+    void consume(const QByteArray& bytes);
     bool take(const QByteArray& piece);
-    bool followRedirect(const QByteArray& location);
+    void followRedirect(const QByteArray& location);
     void closed();
     void finish(Outcome outcome, const QString& errorString = {});
     void dropSocket();
@@ -99,14 +102,13 @@ private:
     // Since the request began, for the debug trace.
     QElapsedTimer m_started;
 
-    // What came and is not yet parsed: at most one read's worth, plus an unfinished line.
-    QByteArray m_pending;
-    Stage m_stage = Stage::head;
-    int m_status = 0;
-    bool m_isRedirect = false;
-    qint64 m_left = 0;
-    qint64 m_taken = 0;
+    // The answer of the current connection; it holds at most one read's worth and an unfinished line.
+    std::optional<pellandrine::HttpAnswerReader> m_answer;
+    // The connection (and its TLS) came up: a failure after it is no longer "unreachable".
+    bool m_connected = false;
+    bool m_over = false;
     QByteArray m_body;
+    QString m_sinkError;
 };
 
 } // namespace quorvelle

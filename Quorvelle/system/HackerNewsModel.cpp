@@ -21,6 +21,8 @@ HackerNewsModel::HackerNewsModel(const Services& services, QObject* parent)
     , m_website(serviceAddress(services.defaults, QLatin1String(websiteKey),
                                QLatin1String(HackerNewsStory::publicWebsite)))
 {
+    // The header shown while offline says what went wrong.
+    connect(this, &HackerNewsModel::isOfflineChanged, this, &HackerNewsModel::storyChanged);
 }
 
 HackerNewsModel::~HackerNewsModel() = default;
@@ -61,7 +63,7 @@ void HackerNewsModel::setStory(const std::optional<HackerNewsStory>& story)
     emit storyChanged();
 }
 
-QVariantMap HackerNewsModel::storyMap(const HackerNewsStory& story, const QUrl& website)
+QVariantMap HackerNewsModel::storyMap(const HackerNewsStory& story, const QUrl& website, const QString& problem)
 {
     namespace Texts = pellandrine::FeedTileTexts;
     QVariantMap map{
@@ -70,8 +72,8 @@ QVariantMap HackerNewsModel::storyMap(const HackerNewsStory& story, const QUrl& 
         {QStringLiteral("score"), story.score},
         {QStringLiteral("link"), story.link(website)},
         {QStringLiteral("comments"), story.discussionURL(website)},
-        {QStringLiteral("header"), Texts::hackerNewsHeader(story, website, false)},
-        {QStringLiteral("offlineHeader"), Texts::hackerNewsHeader(story, website, true)},
+        {QStringLiteral("header"), Texts::hackerNewsHeader(story, website, {})},
+        {QStringLiteral("offlineHeader"), Texts::hackerNewsHeader(story, website, problem)},
         {QStringLiteral("help"), Texts::hackerNewsHelp(story, website)},
     };
     if (story.by)
@@ -83,7 +85,7 @@ QVariantMap HackerNewsModel::storyMap(const HackerNewsStory& story, const QUrl& 
 
 QVariant HackerNewsModel::storyValue() const
 {
-    return m_story ? QVariant(storyMap(*m_story, m_website)) : QVariant();
+    return m_story ? QVariant(storyMap(*m_story, m_website, problem())) : QVariant();
 }
 
 } // namespace quorvelle

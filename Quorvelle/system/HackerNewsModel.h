@@ -39,6 +39,8 @@ class HackerNewsModel : public QObject, public WebFeed<HackerNewsModel, pellandr
     Q_PROPERTY(QVariant story READ storyValue NOTIFY storyChanged)
     Q_PROPERTY(QVariant fetchedAt READ fetchedAtValue NOTIFY fetchedAtChanged)
     Q_PROPERTY(bool isOffline READ isOffline NOTIFY isOfflineChanged)
+    // While offline, what went wrong in a tile's few words ("Offline", "No answer in time").
+    Q_PROPERTY(QString problem READ problem NOTIFY isOfflineChanged)
 public:
     struct Services {
         const Paths& paths;
@@ -69,7 +71,9 @@ public:
     // Starts a load unless one runs or the last network attempt is 120 s old or less; returns at once.
     Q_INVOKABLE void refresh() { refreshFeed(); }
     // The map `story` publishes for a story, its addresses on `website`.
-    [[nodiscard]] static QVariantMap storyMap(const pellandrine::HackerNewsStory& story, const QUrl& website);
+    // `problem`: what went wrong at the last fetch, for the header shown while offline.
+    [[nodiscard]] static QVariantMap storyMap(const pellandrine::HackerNewsStory& story, const QUrl& website,
+                                              const QString& problem = {});
 
 signals:
     void storyChanged();

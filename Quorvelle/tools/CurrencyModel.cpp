@@ -112,20 +112,20 @@ void CurrencyModel::setRates(const std::optional<CurrencyRates>& rates)
 
 QString CurrencyModel::statusLine() const
 {
-    return statusLine(m_rates, isOffline(), UserLocale::time());
+    return statusLine(m_rates, problem(), UserLocale::time());
 }
 
-QString CurrencyModel::statusLine(const std::optional<pellandrine::CurrencyRates>& rates, bool isOffline,
+QString CurrencyModel::statusLine(const std::optional<pellandrine::CurrencyRates>& rates, const QString& problem,
                                   const QLocale& locale)
 {
     if (!rates)
-        return isOffline ? QStringLiteral("Offline · no rates yet") : QStringLiteral("Loading rates…");
+        return problem.isEmpty() ? QStringLiteral("Loading rates…") : problem + QStringLiteral(" · no rates yet");
     // A calendar date, not a moment: written in UTC it names the same day in every zone.
     const QDate day = QDate::fromString(rates->date, Qt::ISODate);
     const QString date = day.isValid() && rates->date.size() == 10
         ? DateText::format(QDateTime(day, QTime(12, 0), QTimeZone::utc()), QStringLiteral("MMMd"), locale, "UTC")
         : rates->date;
-    return (isOffline ? QStringLiteral("Offline") : QStringLiteral("ECB")) + QStringLiteral(" · ") + date;
+    return (problem.isEmpty() ? QStringLiteral("ECB") : problem) + QStringLiteral(" · ") + date;
 }
 
 QVariant CurrencyModel::ratesValue() const

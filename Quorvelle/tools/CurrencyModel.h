@@ -37,6 +37,8 @@ class CurrencyModel : public QObject, public WebFeed<CurrencyModel, pellandrine:
     Q_PROPERTY(QStringList currencies READ currencies NOTIFY ratesChanged)
     Q_PROPERTY(QVariant fetchedAt READ fetchedAtValue NOTIFY fetchedAtChanged)
     Q_PROPERTY(bool isOffline READ isOffline NOTIFY isOfflineChanged)
+    // While offline, what went wrong in a tile's few words ("Offline", "No answer in time").
+    Q_PROPERTY(QString problem READ problem NOTIFY isOfflineChanged)
     Q_PROPERTY(QString from READ from WRITE setFrom NOTIFY fromChanged)
     Q_PROPERTY(QString to READ to WRITE setTo NOTIFY toChanged)
     // "ECB · Mar 3", "Offline · Mar 3", "Loading rates…" or "Offline · no rates yet".
@@ -83,9 +85,9 @@ public:
     [[nodiscard]] QString statusLine() const;
     // The rates' source and day, or why there are none. The day is the rates' calendar date in
     // the locale's words, the same day wherever the user is; a date that does not read as one is
-    // shown as it stands.
-    [[nodiscard]] static QString statusLine(const std::optional<pellandrine::CurrencyRates>& rates, bool isOffline,
-                                            const QLocale& locale);
+    // shown as it stands. `problem`: what went wrong at the last attempt, empty when it brought rates.
+    [[nodiscard]] static QString statusLine(const std::optional<pellandrine::CurrencyRates>& rates,
+                                            const QString& problem, const QLocale& locale);
 
 signals:
     void ratesChanged();

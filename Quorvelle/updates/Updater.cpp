@@ -194,7 +194,7 @@ void Updater::check(bool byUser)
     m_feed = std::make_unique<QBuffer>();
     m_feed->open(QIODevice::WriteOnly);
     m_reply = UpdateTransfer::get(this, QUrl(m_services.defaults.string(feedKey), QUrl::StrictMode),
-                                  Appcast::maxBytes, m_services.transferTimeout, *m_feed,
+                                  {Appcast::maxBytes, m_services.transferTimeout, m_services.feedDeadline}, *m_feed,
                                   [this](const std::optional<QString>& failure) {
                                       m_reply = nullptr;
                                       if (failure)
@@ -248,7 +248,9 @@ void Updater::download(const AppcastItem& item)
         settle(Status::failed, updaterNotVerified, QStringLiteral("The update could not be saved: ") + reason);
         return;
     }
-    m_reply = UpdateTransfer::get(this, item.url, item.length, m_services.transferTimeout, *m_file,
+    const std::chrono::milliseconds deadline =
+        m_services.feedDeadline + std::chrono::seconds(item.length / slowestDownloadRate);
+    m_reply = UpdateTransfer::get(this, item.url, {item.length, m_services.transferTimeout, deadline}, *m_file,
                                   [this](const std::optional<QString>& failure) { finishDownload(failure); });
 }
 

@@ -91,8 +91,13 @@ public:
         std::function<std::optional<QString>(const QString& executable)> refusal;
         // Ends the application for a relaunch.
         std::function<void()> quit;
+        // No byte for this long ends a transfer.
         std::chrono::milliseconds transferTimeout{30000};
+        // The whole feed gets this long, however steadily it trickles; a download this long and a
+        // second more for every `slowestDownloadRate` bytes it announces.
+        std::chrono::milliseconds feedDeadline{60000};
     };
+    static constexpr qint64 slowestDownloadRate = 16 * 1024;
 
     explicit Updater(Services services, QObject* parent = nullptr);
     ~Updater() override;

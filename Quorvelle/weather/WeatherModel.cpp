@@ -14,7 +14,6 @@
 
 #include <PellandrineCore/weather/WeatherRequests.h>
 
-#include <QtNetwork/QNetworkReply>
 
 #include <utility>
 
@@ -147,14 +146,10 @@ void WeatherModel::get(const QUrl& url, Answer answer)
     WebAnswer::get(std::move(request), this, [this, answer = std::move(answer)](const WebAnswer& taken) {
         // Any complete answer is read, not only a 200: the decoders refuse what is not a forecast,
         // and an answer that is not one keeps what is shown, as a missing one does.
-        if (taken.error == QNetworkReply::NoError && !taken.tooLarge)
+        if (taken.isComplete())
             answer(taken.body, QString());
-        else if (taken.tooLarge)
-            answer(std::nullopt, QStringLiteral("The weather service's answer is too large."));
-        else if (taken.timedOut())
-            answer(std::nullopt, QStringLiteral("The weather service did not answer in time."));
         else
-            answer(std::nullopt, QStringLiteral("The weather service cannot be reached: ") + taken.errorString);
+            answer(std::nullopt, taken.attempt.sentence(QStringLiteral("The weather service")));
         emit transferEnded();
     });
 }

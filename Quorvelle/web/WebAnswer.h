@@ -2,9 +2,9 @@
 
 #include "platform/WebTransfer.h"
 
+#include <PellandrineCore/web/WebOutcome.h>
+
 #include <QtCore/QByteArray>
-#include <QtCore/QString>
-#include <QtNetwork/QNetworkReply>
 
 #include <functional>
 #include <optional>
@@ -16,12 +16,10 @@ namespace quorvelle {
 // What a web service answered, read with a bound: a body beyond any real answer is cut off rather
 // than held in memory, whether it outgrows the bound while it comes or announces more up front.
 struct WebAnswer {
-    int status = 0;
+    // How the request ended, with the answer's status: what the user is told when it failed.
+    pellandrine::WebAttempt attempt;
+    // The whole body; empty unless the request completed.
     QByteArray body;
-    QNetworkReply::NetworkError error = QNetworkReply::NoError;
-    QString errorString;
-    // Cut off by the bound; `body` is then empty.
-    bool tooLarge = false;
 
     // Sends `request` (its bound, idle time-out and redirects with it) and calls `done` once with
     // the answer, on `context`'s thread, or never once `context` is gone.
@@ -29,8 +27,8 @@ struct WebAnswer {
 
     // The body of a complete answer with status 200, the only one a feed or a cache takes.
     [[nodiscard]] std::optional<QByteArray> okBody() const;
-    // The transfer ran out of time.
-    [[nodiscard]] bool timedOut() const { return !tooLarge && error == QNetworkReply::OperationCanceledError; }
+    // A complete answer, whatever its status.
+    [[nodiscard]] bool isComplete() const { return attempt.outcome == pellandrine::WebOutcome::complete; }
 };
 
 } // namespace quorvelle

@@ -36,7 +36,7 @@ namespace quorvelle {
 //   void showCached(const Payload&);             // what the cache file held
 //   void show(const Payload&);                   // what the service just gave
 //   void fetchFeed();                            // asks the service, ends with fetched(...)
-//   signals fetchedAtChanged(), isOfflineChanged(), refreshFinished()
+//   signals fetchedAtChanged(), isOfflineChanged() (also when problem() changes), refreshFinished()
 // Requests never block, one refresh runs at a time, and every refresh that ran ends with
 // refreshFinished(), whatever it did.
 template <typename Model, typename Cache>
@@ -63,6 +63,9 @@ public:
 
     [[nodiscard]] const std::optional<QDateTime>& fetchedAt() const { return m_fetchedAt; }
     [[nodiscard]] bool isOffline() const { return m_isOffline; }
+    // While offline, what went wrong, in the few words a tile has room for ("Offline", "No answer
+    // in time", "Answer too large"); empty otherwise.
+    [[nodiscard]] const QString& problem() const { return m_problem; }
     [[nodiscard]] bool isLoading() const { return m_isLoading; }
     [[nodiscard]] const std::optional<QDateTime>& lastAttempt() const { return m_lastAttempt; }
     [[nodiscard]] QString cachePath() const { return m_store.url(); }
@@ -100,7 +103,8 @@ protected:
         readCache();
     }
 
-    // The body of a 200 answer from `url`, or nothing; on the model's thread.
+    // The body of a 200 answer from `url`, or nothing; on the model's thread. Without a body, what
+    // became of the request is what an attempt that ends with nothing shows.
     void get(const QUrl& url, std::function<void(std::optional<QByteArray> body)> answer)
     {
         WebTransfer::Request request;
@@ -108,8 +112,15 @@ protected:
         request.idle = m_rules.transferTimeout;
         request.maxBytes = m_rules.maxAnswerBytes;
         request.redirects = m_rules.redirects;
-        WebAnswer::get(std::move(request), m_model,
-                       [answer = std::move(answer)](const WebAnswer& taken) { answer(taken.okBody()); });
+        WebAnswer::get(std::move(request), m_model, [this, answer = std::move(answer)](const WebAnswer& taken) {
+            std::optional<QByteArray> body = taken.okBody();
+            // A success of another status than 200 is not what the feed sends either.
+            if (!body)
+                m_failure = taken.attempt.succeeded()
+                    ? pellandrine::WebAttempt{pellandrine::WebOutcome::unreadable, taken.attempt.status, {}}
+                    : taken.attempt;
+            answer(std::move(body));
+        });
     }
 
     // Ends the model's fetchFeed(): shows and caches what came, or keeps what is shown and goes offline.
@@ -118,15 +129,19 @@ protected:
         qCDebug(lcWeb).noquote() << "feed" << m_rules.cacheFile << (payload ? "refreshed" : "offline, nothing came")
                                  << "in" << m_fetching.elapsed() << "ms";
         if (!payload) {
-            // What is shown stays, so the tile goes on showing it.
-            setOffline(true);
+            // What is shown stays, so the tile goes on showing it. Every request answered, so what
+            // came was not what the feed sends.
+            const pellandrine::WebAttempt failure =
+                m_failure.value_or(pellandrine::WebAttempt{pellandrine::WebOutcome::unreadable, 200, {}});
+            qCDebug(lcWeb).noquote() << failure.sentence(QStringLiteral("The service of ") + m_rules.cacheFile);
+            setOffline(true, failure.label());
             finish();
             return;
         }
         const Cache cache{*payload, m_clock.now()};
         m_model->show(cache.payload);
         setFetchedAt(cache.fetchedAt);
-        setOffline(false);
+        setOffline(false, {});
         finish();
         const pellandrine::JSONFileStore store = m_store;
         BackgroundWork::run(
@@ -195,6 +210,7 @@ private:
             return;
         }
         m_fetching.start();
+        m_failure.reset();
         m_lastAttempt = m_clock.now();
         m_model->fetchFeed();
     }
@@ -213,11 +229,12 @@ private:
         emit m_model->fetchedAtChanged();
     }
 
-    void setOffline(bool offline)
+    void setOffline(bool offline, const QString& problem)
     {
-        if (m_isOffline == offline)
+        if (m_isOffline == offline && m_problem == problem)
             return;
         m_isOffline = offline;
+        m_problem = problem;
         emit m_model->isOfflineChanged();
     }
 
@@ -232,6 +249,9 @@ private:
 
     std::optional<QDateTime> m_fetchedAt;
     bool m_isOffline = false;
+    QString m_problem;
+    // The last request of this attempt that brought no usable answer.
+    std::optional<pellandrine::WebAttempt> m_failure;
     bool m_isLoading = false;
     std::optional<QDateTime> m_lastAttempt;
 };

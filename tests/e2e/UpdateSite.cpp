@@ -1,7 +1,8 @@
 // A stand-in update site for the end-to-end tests, on a loopback port: answers a request for
 // "/<name>" with the file of that name in a folder, read anew for every request so a test can
-// change the feed or the file between two checks; anything else gets 404. Prints
-// "ready <address>" once it listens.
+// change the feed or the file between two checks; anything else gets 404. While the folder holds a
+// file named "trickle", every answer's body goes out one byte a second, as a site that holds the
+// connection without ever stalling long. Prints "ready <address>" once it listens.
 //   update_site <folder>
 #include "support/FakeWebServer.h"
 
@@ -29,7 +30,10 @@ int main(int argc, char** argv)
         QFile file(match.hasMatch() ? folder.filePath(match.captured(1)) : QString());
         if (!match.hasMatch() || !file.open(QIODevice::ReadOnly))
             return testing_support::FakeWebServer::Reply{404, {}};
-        return testing_support::FakeWebServer::Reply{200, file.readAll()};
+        testing_support::FakeWebServer::Reply reply{200, file.readAll()};
+        if (folder.exists(QStringLiteral("trickle")))
+            reply.trickle = std::chrono::seconds(1);
+        return reply;
     });
     std::printf("ready %s\n", server.url().toString().toUtf8().constData());
     std::fflush(stdout);

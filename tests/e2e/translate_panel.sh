@@ -112,7 +112,7 @@ garbage="garbage Ich habe heute Morgen einen langen Brief an meine Großmutter i
 copy "$garbage"
 click_tile
 await_request "auto en $garbage"
-failure="The translation service gave an answer that cannot be read."
+failure="The translation service sent an answer that cannot be read."
 e2e_wait_text "$failure" 60 "Quorvelle Translate" || fail "no failure shown for the broken answer: $e2e_texts"
 xdotool key Escape
 e2e_await_mapped "$panel" 0 30 || fail "Escape left the panel open"

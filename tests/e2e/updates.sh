@@ -8,7 +8,8 @@
 # reaches out of the folder and one whose list of files does so are refused, and everything is left
 # as it was; "Install and Relaunch" from the status menu's check swaps in the served release, the
 # new program runs with the new library, and every file outside the application's folder is still
-# there byte for byte. The served release is a small program and library of the test's own
+# there byte for byte. A site that trickles its feed ends the check at its deadline, in the words
+# the Software Update window reads. The served release is a small program and library of the test's own
 # (update_probe), laid out as the release's bin/Quorvelle and lib/: code that differs from ours for
 # certain, at no cost of a second build of the application.
 set -euo pipefail
@@ -24,7 +25,7 @@ build=$8
 source "$(dirname "$0")/lib.sh"
 e2e_begin
 e2e_display
-e2e_session_bus || fail "no session bus"
+e2e_accessibility || fail "no accessibility bus"
 mkdir -p "$shots"
 
 e2e_start_tray "$tray" || fail "the stand-in tray did not start: $(cat "$work/tray.log")"
@@ -148,6 +149,18 @@ _relaunch_pressed() {
   return 1
 }
 start
+
+# A site that sends its feed a byte a second never lets the idle time run out: the check still
+# ends at its deadline, and the window says why, where "Checking for updates…" stood.
+feed "$release" "$(sign "$release")"
+touch "$work/site/trickle"
+check_for_updates
+e2e_wait_text "Checking for updates…" || fail "the check did not say it was under way: $e2e_texts"
+e2e_wait_text "The update site did not answer in time." 150 || fail "the trickled feed held the check: $e2e_texts"
+grep -q "update check: The update site did not answer in time" "$work/app.log" \
+  || fail "the failed check was not logged: $(grep -i update "$work/app.log")"
+rm "$work/site/trickle"
+unchanged || fail "a trickled feed changed the tree"
 
 # A file whose signature was made over other bytes: nothing is kept, nothing installed.
 printf 'other bytes' >"$work/other"

@@ -44,8 +44,9 @@ void FakeStreamingServer::serve()
     QByteArray flood;
     for (int i = 0; i < 16; ++i)
         flood += "10000\r\n" + QByteArray(64 * 1024, 'a') + "\r\n";
+    // Each chunk's size is that of its data: a stand-in whose sizes lie is a broken answer, read as one.
     const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"
-                            "1a\r\n{\"choices\":[{\"message\":{\"\r\n";
+                            "19\r\n{\"choices\":[{\"message\":{\"\r\n";
     struct Client {
         int fd;
         bool answering;

@@ -43,20 +43,30 @@ void OpenAICompatibleModel::checkAvailability(QObject* context, AvailabilityAnsw
     const QString location = ChatCompletions::hostAndPort(*address);
     m_client.get(ChatCompletions::modelsURL(*address), {m_checkTimeout, maxAnswerBytes}, context,
           [this, location, answer = std::move(answer)](ServiceClient::Result result) {
-              const auto* response = std::get_if<ServiceClient::Response>(&result);
-              if (!response) {
-                  answer(Availability{Availability::State::unreachable, location});
+              const QString service = m_client.service() + QStringLiteral(" at ") + location;
+              // Nothing listening is told as such by the panel; any other failure in its own words.
+              const auto unusable = [&](const pellandrine::WebAttempt& attempt) {
+                  answer(Availability{Availability::State::unreachable, location,
+                                      attempt.outcome == pellandrine::WebOutcome::unreachable ? QString()
+                                                                                               : attempt.sentence(service)});
+              };
+              if (const auto* failure = std::get_if<ServiceClient::Failure>(&result)) {
+                  unusable(failure->attempt);
                   return;
               }
+              const auto& response = std::get<ServiceClient::Response>(result);
               // llama.cpp answers 503 while it loads its model.
-              if (response->status == 503) {
+              if (response.status == 503) {
                   answer(Availability{Availability::State::loading, location});
                   return;
               }
-              const std::optional<QStringList> models =
-                  response->status >= 400 ? std::nullopt : ChatCompletions::models(response->body);
+              if (response.status >= 400) {
+                  unusable({pellandrine::WebOutcome::complete, response.status, {}});
+                  return;
+              }
+              const std::optional<QStringList> models = ChatCompletions::models(response.body);
               if (!models) {
-                  answer(Availability{Availability::State::unreachable, location});
+                  unusable({pellandrine::WebOutcome::unreadable, response.status, {}});
                   return;
               }
               m_listedModel = models->isEmpty() ? QString() : models->constFirst();

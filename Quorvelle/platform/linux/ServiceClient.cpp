@@ -73,40 +73,20 @@ void ServiceClient::send(const QUrl& url, const QByteArray& method, const QByteA
             --m_inFlight;
             if (hasContext && !context)
                 return;
-            using Outcome = WebTransfer::Outcome;
+            pellandrine::WebAttempt attempt = result.attempt();
+            // A redirect is reported, never followed: to the user it is one refused.
+            if (attempt.outcome == pellandrine::WebOutcome::complete && attempt.status >= 300 && attempt.status < 400)
+                attempt.outcome = pellandrine::WebOutcome::redirectRefused;
             std::optional<Failure> failure;
-            switch (result.outcome) {
-            case Outcome::complete:
-                if (result.status >= 300 && result.status < 400)
-                    failure = Failure{Failure::Kind::redirected,
-                                      m_service + QStringLiteral(" sent the request on to another address, which is not followed.")};
-                break;
-            case Outcome::tooLarge:
-                failure = Failure{Failure::Kind::tooLarge, m_service + QStringLiteral("'s answer is too large.")};
-                break;
-            case Outcome::tooSlow:
-                failure = Failure{Failure::Kind::tooSlow, m_service + QStringLiteral(" did not answer in time.")};
-                break;
-            case Outcome::brokenOff:
-                if (result.status != 0) {
-                    failure = Failure{Failure::Kind::brokenOff, m_service + QStringLiteral("'s answer broke off.")};
-                    break;
-                }
-                [[fallthrough]];
-            case Outcome::unreachable:
-            case Outcome::redirectRefused:
-            case Outcome::sinkFailed:
-                failure = Failure{Failure::Kind::unreachable,
-                                  m_service + QStringLiteral(" cannot be reached: ") + result.errorString};
-                break;
-            }
+            if (attempt.outcome != pellandrine::WebOutcome::complete)
+                failure = Failure{attempt, attempt.sentence(m_service)};
             if (!failure) {
                 done(Response{result.status, std::move(result.body)});
                 return;
             }
             // A server that is not running is the usual state of one never set up; a server that
             // misbehaves is worth a line.
-            if (m_log && failure->kind != Failure::Kind::unreachable)
+            if (m_log && failure->attempt.outcome != pellandrine::WebOutcome::unreachable)
                 m_log->write(url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery), failure->description);
             done(std::move(*failure));
         });

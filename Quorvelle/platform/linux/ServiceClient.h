@@ -1,5 +1,7 @@
 #pragma once
 
+#include <PellandrineCore/web/WebOutcome.h>
+
 #include <QtCore/QByteArray>
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -35,16 +37,16 @@ public:
         int status = 0;
         QByteArray body;
     };
-    // Why there is no answer, as one sentence for the user.
+    // Why there is no answer, and the sentence the user reads of it.
     struct Failure {
-        enum class Kind { tooSlow, tooLarge, redirected, brokenOff, unreachable };
-        Kind kind;
+        pellandrine::WebAttempt attempt;
         QString description;
     };
     using Result = std::variant<Response, Failure>;
     using Done = std::function<void(Result result)>;
 
     // `service` names the server in the failures' sentences ("The language model").
+    [[nodiscard]] const QString& service() const { return m_service; }
     explicit ServiceClient(QString service, SystemLog* log = nullptr, QObject* parent = nullptr);
     ~ServiceClient() override;
 

@@ -3,13 +3,15 @@ import Qt.labs.platform as Platform
 import Quorvelle
 
 // The top story of Hacker News with its points and host; a click opens it, the tile's menu its
-// comments. Before a story is known it says it is loading, or offline when the last fetch failed.
+// comments. Before a story is known it says it is loading, or what went wrong at the last fetch.
 Item {
     id: root
 
     // HackerNewsModel's story map, undefined before the first story.
     property var story
     property bool isOffline: false
+    // While offline, what went wrong, in the words every web client uses ("Offline", "No answer in time").
+    property string problem: ""
     // Functions, or null (the gallery's sample): the model's refresh, and what opens an address.
     property var refresh: null
     property var open: null
@@ -62,7 +64,7 @@ Item {
                     textFormat: Text.PlainText
                     objectName: "headline"
                     visible: !root.hasStory
-                    text: root.isOffline ? "Offline" : "Loading…"
+                    text: root.isOffline ? root.problem : "Loading…"
                     color: "white"
                     font.pixelSize: 13
                     font.weight: Font.DemiBold

@@ -207,6 +207,7 @@ Item {
 
             story: model ? model.story : root.live.sampleReading("hackerNews")
             isOffline: model ? model.isOffline : false
+            problem: model ? model.problem : ""
             refresh: model ? () => model.refresh() : null
             open: model ? url => WebLink.open(url) : null
         }

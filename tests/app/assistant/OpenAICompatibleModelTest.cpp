@@ -66,22 +66,32 @@ struct OpenAICompatibleModelTest : testing::Test {
     }
 };
 
+// What the server says decides the state, and a server that answers badly is named with what went
+// wrong, in the words Ask Buddy's banner shows.
 TEST_F(OpenAICompatibleModelTest, AvailabilityFollowsWhatTheServerSays)
 {
     const QString location = QStringLiteral("127.0.0.1:%1").arg(server.url().port());
+    const QString named = "The language model at " + location;
     const struct {
         Reply reply;
         State state;
+        QString banner;
     } cases[] = {
-        {{200, R"({"object":"list","data":[{"id":"qwen2.5-3b"}]})"}, State::available},
-        {{200, R"({"object":"list","data":[]})"}, State::loading},
-        {{503, R"({"error":{"message":"Loading model"}})"}, State::loading},
-        {{200, "<html>hello</html>"}, State::unreachable},
-        {{404, "not here"}, State::unreachable},
+        {{200, R"({"object":"list","data":[{"id":"qwen2.5-3b"}]})"}, State::available, ""},
+        {{200, R"({"object":"list","data":[]})"}, State::loading, "The language model is still loading."},
+        {{503, R"({"error":{"message":"Loading model"}})"}, State::loading, "The language model is still loading."},
+        {{200, "<html>hello</html>"}, State::unreachable, named + " sent an answer that cannot be read."},
+        {{404, "not here"}, State::unreachable, named + " answered with status 404."},
+        {{200, R"({"data":[)" + QByteArray(2 * 1024 * 1024, ' ') + "]}"}, State::unreachable,
+         named + " sent an answer that is too large."},
+        {{200, R"({"data":[{"id":"a"}]})", {}, 4096, true}, State::unreachable, named + " broke off its answer."},
     };
     for (const auto& c : cases) {
         server.setHandler([&](const QString&) { return c.reply; });
-        EXPECT_EQ(check(), (LanguageModel::Availability{c.state, location})) << c.reply.body.constData();
+        const LanguageModel::Availability availability = check();
+        EXPECT_EQ(availability.state, c.state) << c.banner.toStdString();
+        EXPECT_EQ(availability.location, location);
+        EXPECT_EQ(Assistant::unavailableReason(availability).value_or(QString()), c.banner);
         EXPECT_EQ(server.requests().constLast(), "/v1/models");
     }
 
@@ -108,13 +118,17 @@ TEST_F(OpenAICompatibleModelTest, NothingListeningOrNoAnswerInTimeIsUnreachable)
         closedPort = probe.serverPort();
     }
     defaults.setString("assistantEndpoint", QStringLiteral("http://127.0.0.1:%1/v1").arg(closedPort));
-    EXPECT_EQ(check(), (LanguageModel::Availability{State::unreachable, QStringLiteral("127.0.0.1:%1").arg(closedPort)}));
+    const LanguageModel::Availability refused = check();
+    EXPECT_EQ(refused, (LanguageModel::Availability{State::unreachable, QStringLiteral("127.0.0.1:%1").arg(closedPort)}));
+    EXPECT_EQ(Assistant::unavailableReason(refused), QStringLiteral("No language model answers at 127.0.0.1:%1.").arg(closedPort));
 
     defaults.setString("assistantEndpoint", server.url().toString() + "/v1");
     server.setHandler([](const QString&) { return std::nullopt; }); // held for ever
     model.setCheckTimeout(300ms);
     model.setRequestTimeout(300ms);
-    EXPECT_EQ(check().state, State::unreachable);
+    const LanguageModel::Availability silent = check();
+    EXPECT_EQ(silent.state, State::unreachable);
+    EXPECT_EQ(silent.problem, "The language model at " + silent.location + " did not answer in time.");
     EXPECT_EQ(complete(), "failure: The language model did not answer in time.");
 }
 
@@ -147,8 +161,8 @@ TEST_F(OpenAICompatibleModelTest, BadAnswersBecomeClearFailures)
         const char* result;
     } cases[] = {
         {{200, openAICall("addWidgetToDock", R"({"widgetName":"CPU"})")}, "call: addWidgetToDock"},
-        {{200, "not json at all"}, "failure: The language model gave an answer that cannot be read."},
-        {{200, QByteArray(10 * 1024 * 1024, ' ')}, "failure: The language model's answer is too large."},
+        {{200, "not json at all"}, "failure: The language model sent an answer that cannot be read."},
+        {{200, QByteArray(10 * 1024 * 1024, ' ')}, "failure: The language model sent an answer that is too large."},
         {{503, "Loading"}, "failure: The language model is still loading."},
         {{400, R"({"error":{"message":"the request exceeds the available context size"}})"},
          "failure: the request exceeds the available context size"},

@@ -15,7 +15,7 @@ using namespace quorvelle;
 using namespace testing_support;
 using namespace std::chrono_literals;
 using ServiceReply = FakeWebServer::Reply;
-using ServiceFailure = ServiceClient::Failure::Kind;
+using ServiceFailure = pellandrine::WebOutcome;
 
 namespace {
 
@@ -44,7 +44,7 @@ struct ServiceClientTest : testing::Test {
         QTest::qWait(20);
         EXPECT_EQ(answers, 1);
         EXPECT_EQ(client.inFlight(), 0);
-        return result.value_or(ServiceClient::Failure{ServiceFailure::unreachable, "(no answer)"});
+        return result.value_or(ServiceClient::Failure{{ServiceFailure::unreachable, 0, {}}, "(no answer)"});
     }
 
     qint64 elapsed = 0;
@@ -67,15 +67,19 @@ TEST_F(ServiceClientTest, BrokenServersEndWithinTheDeadlineAndTheBound)
         {"trickles", ServiceReply{200, QByteArray(200, 'x'), {}, std::nullopt, false, 50ms}, ServiceFailure::tooSlow,
          "The stand-in did not answer in time."},
         {"announces 100 MB", ServiceReply{200, "{", {}, 100 * 1024 * 1024}, ServiceFailure::tooLarge,
-         "The stand-in's answer is too large."},
+         "The stand-in sent an answer that is too large."},
         {"streams 100 MB", ServiceReply{200, "{", {}, std::nullopt, false, 0ms, 100 * 1024 * 1024}, ServiceFailure::tooLarge,
-         "The stand-in's answer is too large."},
+         "The stand-in sent an answer that is too large."},
         {"streams without end", ServiceReply{200, "{", {}, std::nullopt, false, 0ms, -1}, ServiceFailure::tooLarge,
-         "The stand-in's answer is too large."},
+         "The stand-in sent an answer that is too large."},
         {"closes mid-answer", ServiceReply{200, R"({"translatedText":"hal)", {}, 4000, true}, ServiceFailure::brokenOff,
-         "The stand-in's answer broke off."},
+         "The stand-in broke off its answer."},
+        // Its sizes lie: the data runs past the size line, and nothing after it can be trusted.
+        {"breaks its chunks",
+         ServiceReply{200, "5\r\n{\"a\":1}XXXXX\r\n0\r\n\r\n", "Transfer-Encoding: chunked\r\n"},
+         ServiceFailure::unreadable, "The stand-in sent an answer that cannot be read."},
         {"redirects elsewhere",
-         ServiceReply{307, {}, "Location: " + elsewhere.url().toString().toUtf8() + "/translate\r\n"}, ServiceFailure::redirected,
+         ServiceReply{307, {}, "Location: " + elsewhere.url().toString().toUtf8() + "/translate\r\n"}, ServiceFailure::redirectRefused,
          "The stand-in sent the request on to another address, which is not followed."},
     };
     for (const auto& c : cases) {
@@ -83,7 +87,7 @@ TEST_F(ServiceClientTest, BrokenServersEndWithinTheDeadlineAndTheBound)
         const ServiceClient::Result result = ask(server.url());
         const auto* failure = std::get_if<ServiceClient::Failure>(&result);
         ASSERT_TRUE(failure) << c.what;
-        EXPECT_EQ(failure->kind, c.kind) << c.what;
+        EXPECT_EQ(failure->attempt.outcome, c.kind) << c.what;
         EXPECT_EQ(failure->description, QString::fromUtf8(c.description)) << c.what;
         EXPECT_LT(elapsed, 2500) << c.what;
         EXPECT_TRUE(log.contains(failure->description)) << c.what;
@@ -122,7 +126,10 @@ TEST_F(ServiceClientTest, AnswersOfAnyStatusComeWholeAndNothingListeningIsNotLog
     }
     const ServiceClient::Result result = ask(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(closedPort)));
     ASSERT_TRUE(std::holds_alternative<ServiceClient::Failure>(result));
-    EXPECT_EQ(std::get<ServiceClient::Failure>(result).kind, ServiceFailure::unreachable);
+    const auto& refused = std::get<ServiceClient::Failure>(result);
+    EXPECT_EQ(refused.attempt.outcome, ServiceFailure::unreachable);
+    // The system's words say why, after the colon.
+    EXPECT_EQ(refused.description, "The stand-in cannot be reached: Connection refused");
     EXPECT_TRUE(log.lines.isEmpty()) << log.lines.join('\n').toStdString();
 }
 

@@ -109,7 +109,6 @@ TEST_F(HackerNewsModelTest, FirstLoadShowsTheTopStoryAndCachesIt)
 
     const QVariantMap story = model().property("story").toMap();
     EXPECT_EQ(story.value("header").toString(), "612 points · example.org");
-    EXPECT_EQ(story.value("offlineHeader").toString(), "612 points · example.org · offline");
     EXPECT_EQ(story.value("link").toUrl(), QUrl("https://www.example.org/a"));
     EXPECT_EQ(story.value("comments").toUrl(), QUrl("https://news.example.com/item?id=101"));
 
@@ -146,6 +145,8 @@ TEST_F(HackerNewsModelTest, AFreshCacheAsksNothingAndAStaleOneIsKeptWhenOffline)
     EXPECT_EQ(stale.fetchedAt(), clock.now().addSecs(-1200));
     EXPECT_TRUE(stale.isOffline());
     EXPECT_EQ(stale.lastAttempt(), clock.now());
+    // The header the tile shows while offline says what went wrong.
+    EXPECT_EQ(stale.property("story").toMap().value("offlineHeader").toString(), "3 points · example.org · error 500");
 }
 
 TEST_F(HackerNewsModelTest, TheFirstOfThreeIdsThatIsAStoryIsShown)
@@ -197,27 +198,31 @@ TEST_F(HackerNewsModelTest, TheFirstOfThreeIdsThatIsAStoryIsShown)
     }
 }
 
-// Every answer that is not a list of story ids ends offline without a story, and asks no item
-// it should not.
+// Every answer that is not a list of story ids ends offline without a story, says what went wrong
+// in the tile's words, and asks no item it should not.
 TEST_F(HackerNewsModelTest, BadTopStoriesAnswersEndOffline)
 {
     struct Case {
         const char* name;
         Reply answer;
         QList<QString> items;
+        const char* problem;
     };
     const QString other = server.url().toString().replace("http://", "https://");
     const Case cases[] = {
-        {"not JSON", {200, "<html>hello</html>"}, {}},
-        {"an array of strings", {200, R"(["101", "102"])"}, {}},
-        {"ids beyond 64 bits", {200, "[36893488147419103232, 101]"}, {}},
-        {"an empty list", {200, "[]"}, {}},
-        {"status 203", {203, "[101]"}, {}},
-        {"status 500", {500, "[101]"}, {}},
-        {"negative ids", {200, "[-1, -2]"}, {"/v0/item/-1.json", "/v0/item/-2.json"}},
-        {"a redirect to another scheme", {302, "", "Location: " + (other + "/v0/topstories.json").toUtf8() + "\r\n"}, {}},
-        {"a redirect to a file", {302, "", "Location: file:///etc/hostname\r\n"}, {}},
-        {"a body beyond a megabyte", {200, "[" + QByteArray(1024 * 1024, ' ') + "101]"}, {}},
+        {"not JSON", {200, "<html>hello</html>"}, {}, "Unreadable answer"},
+        {"an array of strings", {200, R"(["101", "102"])"}, {}, "Unreadable answer"},
+        {"ids beyond 64 bits", {200, "[36893488147419103232, 101]"}, {}, "Unreadable answer"},
+        {"an empty list", {200, "[]"}, {}, "Unreadable answer"},
+        {"status 203", {203, "[101]"}, {}, "Unreadable answer"},
+        {"status 500", {500, "[101]"}, {}, "Error 500"},
+        {"negative ids", {200, "[-1, -2]"}, {"/v0/item/-1.json", "/v0/item/-2.json"}, "Error 404"},
+        {"a redirect to another scheme", {302, "", "Location: " + (other + "/v0/topstories.json").toUtf8() + "\r\n"}, {},
+         "Sent elsewhere"},
+        {"a redirect to a file", {302, "", "Location: file:///etc/hostname\r\n"}, {}, "Sent elsewhere"},
+        {"a body beyond a megabyte", {200, "[" + QByteArray(1024 * 1024, ' ') + "101]"}, {}, "Answer too large"},
+        {"broken chunks", {200, "3\r\n[101]\r\n0\r\n\r\n", "Transfer-Encoding: chunked\r\n"}, {}, "Unreadable answer"},
+        {"closed within its length", {200, "[101", {}, 100, true}, {}, "Answer broke off"},
     };
     for (const Case& c : cases) {
         HackerNewsModel fresh({paths, defaults, clock, log, pool});
@@ -228,6 +233,7 @@ TEST_F(HackerNewsModelTest, BadTopStoriesAnswersEndOffline)
         ASSERT_TRUE(finished.wait(15000)) << c.name;
         EXPECT_FALSE(fresh.story()) << c.name;
         EXPECT_TRUE(fresh.isOffline()) << c.name;
+        EXPECT_EQ(fresh.problem(), QString(c.problem)) << c.name;
         EXPECT_EQ(server.requests().mid(before + 1), c.items) << c.name;
     }
 }
@@ -239,6 +245,7 @@ TEST_F(HackerNewsModelTest, AServerThatNeverAnswersTimesOut)
     ASSERT_TRUE(refreshed());
     EXPECT_FALSE(model().story());
     EXPECT_TRUE(model().isOffline());
+    EXPECT_EQ(model().problem(), "No answer in time");
 }
 
 TEST_F(HackerNewsModelTest, AttemptsAreSpacedAndOneLoadRunsAtATime)

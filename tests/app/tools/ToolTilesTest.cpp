@@ -253,16 +253,16 @@ TEST(ToolTileFiguresTest, StatusLineShowsTheRatesDayInEveryZone)
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     const pellandrine::CurrencyRates rates{"EUR", "2026-03-03", {{"USD", 1.08}}};
     const pellandrine::CurrencyRates odd{"EUR", "yesterday", {{"USD", 1.08}}};
-    EXPECT_EQ(CurrencyModel::statusLine(std::nullopt, false, english), "Loading rates…");
-    EXPECT_EQ(CurrencyModel::statusLine(std::nullopt, true, english), "Offline · no rates yet");
-    EXPECT_EQ(CurrencyModel::statusLine(odd, false, english), "ECB · yesterday");
+    EXPECT_EQ(CurrencyModel::statusLine(std::nullopt, {}, english), "Loading rates…");
+    EXPECT_EQ(CurrencyModel::statusLine(std::nullopt, "Offline", english), "Offline · no rates yet");
+    EXPECT_EQ(CurrencyModel::statusLine(odd, {}, english), "ECB · yesterday");
     // Read as a moment, noon UTC is the next day at UTC+14 and the day before at UTC−12.
     const QByteArray zone = qgetenv("TZ");
     for (const char* tz : {"Pacific/Kiritimati", "Etc/GMT+12", "UTC"}) {
         qputenv("TZ", tz);
         tzset();
-        EXPECT_EQ(CurrencyModel::statusLine(rates, false, english), "ECB · Mar 3") << tz;
-        EXPECT_EQ(CurrencyModel::statusLine(rates, true, english), "Offline · Mar 3") << tz;
+        EXPECT_EQ(CurrencyModel::statusLine(rates, {}, english), "ECB · Mar 3") << tz;
+        EXPECT_EQ(CurrencyModel::statusLine(rates, "No answer in time", english), "No answer in time · Mar 3") << tz;
     }
     if (zone.isNull())
         qunsetenv("TZ");

@@ -80,10 +80,10 @@ TEST_F(LibreTranslateEngineFixture, TranslatePostsPlainTextAndReadsTheAnswer)
         const char* failure;
     } failures[] = {
         {{400, R"({"error":"de is not supported"})"}, "de is not supported"},
-        {{200, R"({"translatedText":12})"}, "The translation service gave an answer that cannot be read."},
-        {{200, "not json"}, "The translation service gave an answer that cannot be read."},
+        {{200, R"({"translatedText":12})"}, "The translation service sent an answer that cannot be read."},
+        {{200, "not json"}, "The translation service sent an answer that cannot be read."},
         {{200, "{\"translatedText\":\"" + QByteArray(10 * 1024 * 1024, 'a') + "\"}"},
-         "The translation service's answer is too large."},
+         "The translation service sent an answer that is too large."},
     };
     for (const auto& test : failures) {
         server.setHandler([reply = test.reply](const QString&) { return reply; });

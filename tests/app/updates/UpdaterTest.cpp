@@ -56,7 +56,7 @@ protected:
                 return replaceable ? std::nullopt
                                    : std::optional<QString>(packaged);
             }, [this] { ++quits; },
-            timeout});
+            timeout, feedDeadline});
         presented = std::make_unique<QSignalSpy>(updater.get(), &Updater::presentRequested);
         return *updater;
     }
@@ -86,6 +86,7 @@ protected:
     const QString packaged = "This copy of Quorvelle was installed by a package. Update it through that package.";
     int quits = 0;
     std::chrono::milliseconds timeout = 20s;
+    std::chrono::milliseconds feedDeadline = 20s;
     const QByteArray oldBytes = "old executable";
     const QByteArray newProgram = "new executable, version 2.0";
     const QByteArray newBytes = fakeReleaseArchive(fakeReleaseTree(newProgram));
@@ -185,7 +186,15 @@ TEST_F(UpdaterTest, BadFeedsAndFilesInstallNothing)
          Updater::Status::failed, unreadable},
         {"10 MB feed",
          [&] { site.feed = FakeUpdateSite::feedOf(QByteArray(10 * 1024 * 1024, ' ')); },
-         Updater::Status::failed, "The update site sent more than expected."},
+         Updater::Status::failed, "The update site sent an answer that is too large."},
+        // A byte every 50 ms never lets the idle time run out; the whole deadline does.
+        {"trickling feed",
+         [&] {
+             feedDeadline = 700ms;
+             site.files.insert("/slow.xml", {200, site.feed, {}, std::nullopt, false, 50ms});
+             defaults.setString(Updater::feedKey, site.fileURL("/slow.xml").toString());
+         },
+         Updater::Status::failed, "The update site did not answer in time."},
         {"feed not found", [&] { defaults.setString(Updater::feedKey, site.fileURL("/missing.xml").toString()); },
          Updater::Status::failed, "The update site answered with status 404."},
         {"no enclosure",
@@ -242,6 +251,13 @@ TEST_F(UpdaterTest, BadFeedsAndFilesInstallNothing)
              serve({200, newBytes.left(5), {}, length});
          },
          Updater::Status::failed, unverified},
+        {"trickling body",
+         [&] {
+             feedDeadline = 700ms;
+             list(FakeUpdateSite::itemOf("2.0", file, length, good));
+             serve({200, newBytes, {}, std::nullopt, false, 50ms});
+         },
+         Updater::Status::failed, unverified},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -264,6 +280,7 @@ TEST_F(UpdaterTest, BadFeedsAndFilesInstallNothing)
         EXPECT_EQ(quits, 0);
         updater.reset();
         timeout = 20s;
+        feedDeadline = 20s;
     }
 }
 

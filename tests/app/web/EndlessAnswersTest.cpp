@@ -80,7 +80,7 @@ TEST(EndlessAnswersTest, EveryClientEndsAStreamWithoutEndWithinItsBound)
                              });
              return std::function<std::optional<QString>()>([model, answer] { return *answer; });
          },
-         "The language model's answer is too large."},
+         "The language model sent an answer that is too large."},
         {"translation",
          [](Clients& c, const QUrl& server) {
              c.defaults.setString("translationService", server.toString());
@@ -92,7 +92,7 @@ TEST(EndlessAnswersTest, EveryClientEndsAStreamWithoutEndWithinItsBound)
              });
              return std::function<std::optional<QString>()>([engine, answer] { return *answer; });
          },
-         "The translation service's answer is too large."},
+         "The translation service sent an answer that is too large."},
         {"weather",
          [](Clients& c, const QUrl& server) {
              pointWeatherServices(c.defaults, server);
@@ -116,10 +116,10 @@ TEST(EndlessAnswersTest, EveryClientEndsAStreamWithoutEndWithinItsBound)
              return std::function<std::optional<QString>()>([model, finished]() -> std::optional<QString> {
                  if (finished->isEmpty())
                      return std::nullopt;
-                 return model->isOffline() ? QStringLiteral("offline") : QStringLiteral("(a story)");
+                 return model->isOffline() ? model->problem() : QStringLiteral("(a story)");
              });
          },
-         "offline"},
+         "Answer too large"},
         {"updates",
          [](Clients& c, const QUrl& server) {
              c.defaults.setString(Updater::feedKey, server.toString() + "/appcast.xml");
@@ -135,7 +135,7 @@ TEST(EndlessAnswersTest, EveryClientEndsAStreamWithoutEndWithinItsBound)
                  return updater->message();
              });
          },
-         "The update site sent more than expected."},
+         "The update site sent an answer that is too large."},
         {"site icons",
          [](Clients& c, const QUrl& server) {
              auto icons = std::make_shared<FaviconCache>(c.folder.path(), [server](const QString&) { return server; });

@@ -84,7 +84,7 @@ TEST(ChatCompletionsTest, RepliesAreReadStrictly)
             shown += QStringLiteral(" | ") + call.id + QLatin1Char(' ') + call.name;
         return shown;
     };
-    const QString unreadable = QStringLiteral("failure: The language model gave an answer that cannot be read.");
+    const QString unreadable = QStringLiteral("failure: The language model sent an answer that cannot be read.");
     EXPECT_EQ(text(R"({"choices":[{"message":{"role":"assistant","content":"Done."}}]})"), "text: Done.");
     EXPECT_EQ(text(R"({"choices":[{"message":{"content":null,"tool_calls":[{"id":"a","function":{"name":"agentsStatus","arguments":"{}"}},{"function":{"name":"switchProfile","arguments":{}}}]}}]})"),
               "text:  | a agentsStatus | call_1 switchProfile");

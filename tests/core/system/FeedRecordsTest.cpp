@@ -152,13 +152,13 @@ TEST(FeedTileTexts, HeaderAndTooltipOfAStory)
 {
     HackerNewsStory story = storyWithURL(QStringLiteral("https://www.example.org/x"));
     story.score = 1;
-    EXPECT_EQ(FeedTileTexts::hackerNewsHeader(story, kWebsite, false), "1 point · example.org");
-    EXPECT_EQ(FeedTileTexts::hackerNewsHeader(story, kWebsite, true), "1 point · example.org · offline");
+    EXPECT_EQ(FeedTileTexts::hackerNewsHeader(story, kWebsite, {}), "1 point · example.org");
+    EXPECT_EQ(FeedTileTexts::hackerNewsHeader(story, kWebsite, "Offline"), "1 point · example.org · offline");
     EXPECT_EQ(FeedTileTexts::hackerNewsHelp(story, kWebsite), "A story\nexample.org · 0 comments\n\nClick to open it");
 
     story.url.reset();
     story.descendants = 214;
-    EXPECT_EQ(FeedTileTexts::hackerNewsHeader(story, kWebsite, true), "1 point · offline");
+    EXPECT_EQ(FeedTileTexts::hackerNewsHeader(story, kWebsite, "Answer too large"), "1 point · answer too large");
     EXPECT_EQ(FeedTileTexts::hackerNewsHelp(story, kWebsite),
               "A story\nnews.example.com · 214 comments\n\nClick to open it");
 }

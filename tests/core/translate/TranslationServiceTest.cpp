@@ -67,7 +67,7 @@ TEST(TranslationServiceTest, LanguagesAnswers)
 TEST(TranslationServiceTest, TranslationAnswers)
 {
     using Failure = TranslationService::Failure;
-    const QString unreadable = "The translation service gave an answer that cannot be read.";
+    const QString unreadable = "The translation service sent an answer that cannot be read.";
     const struct {
         QByteArray body;
         std::variant<QString, Failure> result;

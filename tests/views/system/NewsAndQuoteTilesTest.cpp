@@ -125,30 +125,37 @@ protected:
 
 TEST_F(NewsAndQuoteTilesTest, HackerNewsStatesForTheEye)
 {
-    const auto map = [](const HackerNewsStory& s) { return QVariant(HackerNewsModel::storyMap(s, kWebsite)); };
+    const auto map = [](const HackerNewsStory& s, const QString& problem = {}) {
+        return QVariant(HackerNewsModel::storyMap(s, kWebsite, problem));
+    };
     struct Case {
         const char* screenshot;
         QVariant story;
-        bool isOffline;
+        // What the model says went wrong; empty while online.
+        const char* problem;
         const char* header;
         const char* headline;
         const char* caption;
         QString help;
     };
     const Case cases[] = {
-        {"hacker-news-loading", QVariant(), false, "Hacker News", "Loading…", " ", "The top story on Hacker News"},
-        {"hacker-news-offline", QVariant(), true, "Hacker News", "Offline", "Tries again in a few minutes",
+        {"hacker-news-loading", QVariant(), "", "Hacker News", "Loading…", " ", "The top story on Hacker News"},
+        {"hacker-news-offline", QVariant(), "Offline", "Hacker News", "Offline", "Tries again in a few minutes",
          "The top story on Hacker News"},
-        {"hacker-news-story", map(story(QString("https://www.example.org/editor"))), false,
+        {"hacker-news-too-slow", QVariant(), "No answer in time", "Hacker News", "No answer in time",
+         "Tries again in a few minutes", "The top story on Hacker News"},
+        {"hacker-news-story", map(story(QString("https://www.example.org/editor"))), "",
          "612 points · example.org", "", "",
          story({}).title + "\nexample.org · 0 comments\n\nClick to open it"},
-        {"hacker-news-offline-cached", map(story(QString("https://www.example.org/editor"))), true,
+        {"hacker-news-offline-cached", map(story(QString("https://www.example.org/editor")), "Offline"), "Offline",
          "612 points · example.org · offline", "", "", story({}).title + "\nexample.org · 0 comments\n\nClick to open it"},
-        {"hacker-news-no-url", map(story(std::nullopt)), false, "612 points", "", "",
+        {"hacker-news-no-url", map(story(std::nullopt)), "", "612 points", "", "",
          story({}).title + "\nnews.example.com · 0 comments\n\nClick to open it"},
     };
     for (const Case& c : cases) {
-        QQuickItem* view = show("HackerNewsWidget", {{"story", c.story}, {"isOffline", c.isOffline}}, c.screenshot);
+        QQuickItem* view = show("HackerNewsWidget",
+                                 {{"story", c.story}, {"isOffline", *c.problem != 0}, {"problem", c.problem}},
+                                 c.screenshot);
         ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
         EXPECT_EQ(view->implicitWidth(), 240) << c.screenshot;
         EXPECT_EQ(view->implicitHeight(), 56) << c.screenshot;
