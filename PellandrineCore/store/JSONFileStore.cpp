@@ -304,6 +304,44 @@ unsigned userFileMode()
     return 0644;
 }
 
+std::optional<QString> atomicWriteTarget(const QString& name)
+{
+    // mkostemp's six characters.
+    constexpr qsizetype kUnique = 6;
+    if (name.size() < 1 + 1 + 1 + kUnique || !name.startsWith(QLatin1Char('.'))
+        || name.at(name.size() - kUnique - 1) != QLatin1Char('.'))
+        return std::nullopt;
+    for (qsizetype i = name.size() - kUnique; i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')))
+            return std::nullopt;
+    }
+    QString target = name.mid(1, name.size() - kUnique - 2);
+    if (target.isEmpty() || target == QLatin1String(".") || target == QLatin1String(".."))
+        return std::nullopt;
+    return target;
+}
+
+QStringList clearAtomicWriteLeftovers(const QString& folder, const QStringList& names)
+{
+    QStringList removed;
+    QDir dir(folder);
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        const std::optional<QString> target = atomicWriteTarget(entry);
+        if (!target || (!names.isEmpty() && !names.contains(*target)))
+            continue;
+        const QByteArray path = QFile::encodeName(dir.filePath(entry));
+        // Not followed: a link of that name points at something that is not ours to remove.
+        struct stat info{};
+        if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+            continue;
+        if (::unlink(path.constData()) == 0)
+            removed.append(entry);
+    }
+    return removed;
+}
+
 std::optional<QString> setAsideUnreadable(const QString& path, const QString& reason, const QDateTime& now,
                                           const FailureLog& log)
 {

@@ -39,6 +39,7 @@
 #include "welcome/WelcomeGuide.h"
 
 #include <PellandrineCore/profiles/LegacyMigrationPlan.h>
+#include <PellandrineCore/store/JSONFileStore.h>
 
 #include <QtCore/QPointer>
 #include <QtGui/QGuiApplication>
@@ -61,6 +62,22 @@ void loadQtQuickTypes(QQmlEngine& engine)
     types.setData("import QtQuick\nQtObject {}\n", QUrl(QStringLiteral("qrc:/shell/QtQuickTypes")));
     if (types.isError())
         qWarning("Qt Quick's types could not be loaded: %s", qPrintable(types.errorString()));
+}
+
+// A save cut short (a kill, a crash, a power cut) leaves its hidden temporary copy beside the file,
+// as large as the file, and nothing else would ever remove it. Cleared in every folder we write,
+// before anything of ours reads or saves there; in folders other programs write too, only the
+// copies of our own files.
+void clearSaveLeftovers(const Paths& paths)
+{
+    const QString data = paths.applicationSupport();
+    for (const QString& folder : {data, data + QStringLiteral("/Clipboard"), data + QStringLiteral("/Clipboard/Images"),
+                                  data + QStringLiteral("/Favicons"), paths.configHome() + QStringLiteral("/Pellandrine")})
+        static_cast<void>(pellandrine::clearAtomicWriteLeftovers(folder));
+    static_cast<void>(pellandrine::clearAtomicWriteLeftovers(
+        paths.configHome() + QStringLiteral("/autostart"), {QGuiApplication::desktopFileName() + QStringLiteral(".desktop")}));
+    static_cast<void>(
+        pellandrine::clearAtomicWriteLeftovers(paths.home() + QStringLiteral("/.claude"), {QStringLiteral("settings.json")}));
 }
 
 } // namespace
@@ -99,6 +116,7 @@ AppDelegate::AppDelegate(Platform& platform, QObject* parent)
     m_platform.log->watchSaves(m_saveWatch.get());
 
     const Paths& paths = *m_platform.paths;
+    clearSaveLeftovers(paths);
     // Before anything is read: the migration may bring in preferences and files read below.
     LegacyMigration(*m_platform.defaults, *m_platform.log,
                     pellandrine::LegacyMigrationPlan::locations(paths.home(), paths.configHome(),

@@ -384,4 +384,55 @@ TEST(WriteFileAtomicallyTest, ALinkKeepsPointingAtTheFileItNames)
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
+// What a save cut short by a kill leaves beside its file goes at the next start; anything else in
+// the folder stays, however much its name looks like one.
+TEST(AtomicWriteLeftoversTest, OnlyOurOwnTemporaryFilesGo)
+{
+    const struct {
+        const char* name;
+        bool link = false;
+        bool folder = false;
+        // Removed in a folder only we write (no names given), and in one shared with others where
+        // only "library.json" is ours.
+        bool goesFromOurs;
+        bool goesFromShared;
+    } cases[] = {
+        {".library.json.Xa3k9Q", false, false, true, true},
+        {".4f0c.png.000000", false, false, true, false},
+        {".profiles.json.abcdef", false, false, true, false},
+        {"library.json", false, false, false, false},
+        {"library.json.Xa3k9Q", false, false, false, false},
+        {".library.json.Xa3k9", false, false, false, false},
+        {".library.json.Xa3k9QZ", false, false, false, false},
+        {".library.json.Xa-k9Q", false, false, false, false},
+        {".library.json.swp", false, false, false, false},
+        {"..Xa3k9Q", false, false, false, false},
+        {".library.json.Lk3k9Q", true, false, false, false},
+        {".library.json.Dr3k9Q", false, true, false, false},
+    };
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "a shared folder" : "a folder of ours");
+        TempHome home;
+        const QString folder = home.path("data");
+        const QString elsewhere = home.write("elsewhere/keep.txt", "the user's");
+        for (const auto& c : cases) {
+            if (c.link)
+                ASSERT_TRUE(QFile::link(elsewhere, folder + "/" + c.name));
+            else if (c.folder)
+                ASSERT_TRUE(QDir().mkpath(folder + "/" + c.name));
+            else
+                home.write(QStringLiteral("data/") + c.name, QByteArray(4096, 'x'));
+        }
+        const QStringList removed
+            = clearAtomicWriteLeftovers(folder, shared ? QStringList{"library.json"} : QStringList{});
+        for (const auto& c : cases) {
+            const bool goes = shared ? c.goesFromShared : c.goesFromOurs;
+            EXPECT_EQ(QFileInfo(folder + "/" + c.name).exists() || QFileInfo(folder + "/" + c.name).isSymLink(), !goes)
+                << c.name;
+            EXPECT_EQ(removed.contains(c.name), goes) << c.name;
+        }
+        EXPECT_EQ(atomicWriteRead(elsewhere), "the user's");
+    }
+}
+
 } // namespace
