@@ -101,12 +101,15 @@ ClipCapture::Result ClipCapture::read(PasteboardContent& content, const QString&
                 png.clear();
         }
         if (!png.isEmpty()) {
-            if (std::optional<QString> name = storeImage(imageFolder, png, &result.imageFailure)) {
-                result.kind = ClipKind::image;
-                result.imageFileName = std::move(name);
-                result.bytes = png.size();
-                return result;
+            result.kind = ClipKind::image;
+            result.bytes = png.size();
+            result.imageFileName = storeImage(imageFolder, png, &result.imageFailure);
+            // A full disk loses no picture, as it loses no text: it waits in memory for room.
+            if (!result.imageFileName) {
+                result.imageFileName = imageFileName(png);
+                result.unsavedImage = std::move(png);
             }
+            return result;
         }
     }
 
@@ -131,10 +134,15 @@ ClipCapture::Result ClipCapture::read(PasteboardContent& content, const QString&
     return result;
 }
 
+QString ClipCapture::imageFileName(const QByteArray& png)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(png, QCryptographicHash::Sha256).toHex())
+           + QStringLiteral(".png");
+}
+
 std::optional<QString> ClipCapture::storeImage(const QString& folder, const QByteArray& png, QString* error)
 {
-    const QString name = QString::fromLatin1(QCryptographicHash::hash(png, QCryptographicHash::Sha256).toHex())
-                         + QStringLiteral(".png");
+    const QString name = imageFileName(png);
     if (const auto failed = pellandrine::makeFolder(folder)) {
         *error = failed->describe();
         return std::nullopt;

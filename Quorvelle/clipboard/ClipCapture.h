@@ -14,7 +14,8 @@ namespace quorvelle {
 
 // Works out, on a worker thread, what one copy on the clipboard gives the history: marker types
 // and a password manager's secret give nothing, then files, a picture (converted to PNG and
-// stored in the image folder under its digest) and text, in that order. Touches no model: the
+// stored in the image folder under its digest, or kept in memory while it cannot be) and text, in
+// that order. Touches no model: the
 // result is plain values for the main thread.
 class ClipCapture {
 public:
@@ -29,8 +30,11 @@ public:
         // owner for the log.
         PasteboardContent::Failure skipped = PasteboardContent::Failure::none;
         QString owner;
-        // A picture that could not be stored (the text was tried instead), for the log.
+        // Why a picture could not be stored, for the log.
         QString imageFailure;
+        // The picture's PNG bytes when they could not be stored (a full disk): the clip names the file
+        // they are to be written to, and the model keeps them until they can be.
+        QByteArray unsavedImage;
         // How many bytes the recorded content came to, for the debug trace.
         qint64 bytes = 0;
     };
@@ -42,6 +46,8 @@ public:
     // or not at all; the file name, or nothing with `error` set.
     [[nodiscard]] static std::optional<QString> storeImage(const QString& folder, const QByteArray& png,
                                                            QString* error);
+    // The name PNG bytes are stored under: their SHA-256 digest in hexadecimal, then ".png".
+    [[nodiscard]] static QString imageFileName(const QByteArray& png);
 };
 
 } // namespace quorvelle

@@ -2,6 +2,7 @@
 
 #include "ClipCapture.h"
 #include "ClipboardLog.h"
+#include "ClipThumbnailProvider.h"
 #include "dock/AppSettings.h"
 #include "platform/BackgroundWork.h"
 #include "platform/Clock.h"
@@ -15,11 +16,14 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QPair>
 #include <QtCore/QRegularExpression>
 
 #include <algorithm>
 #include <limits>
 #include <utility>
+
+#include <malloc.h>
 
 namespace quorvelle {
 
@@ -32,6 +36,9 @@ using pellandrine::ClipKind;
 // (…Deletion), and pins, collections, filter and focus (…Shelf) each have a file of their own.
 
 namespace {
+
+// A library file larger than this leaves enough freed memory behind its load to hand back.
+constexpr qint64 kTrimAfterBytes = qint64(8) << 20;
 
 QSet<QString> imageNames(const QList<ClipItem>& items)
 {
@@ -81,7 +88,14 @@ ClipboardModel::ClipboardModel(const Services& services, AppSettings& settings, 
         m_loading = true;
         BackgroundWork::run(
             this, m_savePool.get(),
-            [store = m_store, limit = historyLimit()] { return readLibrary(store, limit); },
+            [store = m_store, limit = historyLimit(), large = file.size() > kTrimAfterBytes] {
+                LoadedLibrary loaded = readLibrary(store, limit);
+                // The file's text, its parse and the clips cut are gone by now, but the allocator
+                // keeps their pages (150 MB for 100,000 clips): handed back to the system.
+                if (large)
+                    ::malloc_trim(0);
+                return loaded;
+            },
             [this](const LoadedLibrary& loaded) { finishLoading(loaded); });
     }
     m_timer.setInterval(kPollInterval);
@@ -305,6 +319,58 @@ std::optional<QString> ClipboardModel::saveClipImage(const QByteArray& png)
     return name;
 }
 
+void ClipboardModel::keepUnsavedImage(const QString& fileName, const QByteArray& png, const QString& error)
+{
+    if (!isImageFileName(fileName))
+        return;
+    m_unsavedImages.insert(fileName, png);
+    m_log.saveFailed(imagePath(fileName), QStringLiteral("cannot save clipboard image"), error, this,
+                     [this] { writeUnsavedImages(); });
+}
+
+void ClipboardModel::writeUnsavedImages()
+{
+    if (m_writingImages || m_unsavedImages.isEmpty())
+        return;
+    m_writingImages = true;
+    using Outcomes = QList<QPair<QString, QString>>;
+    // On the save worker, before any save of the library asked for after it.
+    BackgroundWork::run(
+        this, m_savePool.get(),
+        [folder = imageFolder(), images = m_unsavedImages] {
+            Outcomes outcomes;
+            for (auto it = images.cbegin(); it != images.cend(); ++it) {
+                QString error;
+                static_cast<void>(ClipCapture::storeImage(folder, it.value(), &error));
+                outcomes.append({it.key(), error});
+            }
+            return outcomes;
+        },
+        [this](const Outcomes& outcomes) {
+            m_writingImages = false;
+            for (const auto& [name, error] : outcomes) {
+                if (!error.isEmpty()) {
+                    if (m_unsavedImages.contains(name))
+                        m_log.saveFailed(imagePath(name), QStringLiteral("cannot save clipboard image"), error, this,
+                                         [this] { writeUnsavedImages(); });
+                    continue;
+                }
+                // Its clip went while the file was written: the file goes too.
+                if (!m_unsavedImages.remove(name))
+                    pruneImages({newClip(ClipKind::image, std::nullopt, name, std::nullopt)});
+                m_log.saved(imagePath(name));
+            }
+        });
+}
+
+pellandrine::StoreResult<QByteArray> ClipboardModel::imageBytes(const QString& fileName) const
+{
+    const auto waiting = m_unsavedImages.constFind(fileName);
+    if (waiting != m_unsavedImages.cend())
+        return waiting.value();
+    return pellandrine::readRegularFile(imagePath(fileName), ClipThumbnailProvider::maxFileBytes);
+}
+
 void ClipboardModel::pruneImages(const QList<ClipItem>& removed, const QList<ClipItem>& alsoKept)
 {
     // Clips of the file not read yet may name the same pictures.
@@ -312,9 +378,14 @@ void ClipboardModel::pruneImages(const QList<ClipItem>& removed, const QList<Cli
         return;
     // A clip waiting in the undo window still needs its picture: undo brings it back.
     const QSet<QString> named = imageNames(m_library.items) | imageNames(m_removedForUndo) | imageNames(alsoKept);
-    for (const QString& name : imageNames(removed))
-        if (!named.contains(name) && isImageFileName(name))
-            QFile::remove(imagePath(name));
+    for (const QString& name : imageNames(removed)) {
+        if (named.contains(name) || !isImageFileName(name))
+            continue;
+        QFile::remove(imagePath(name));
+        // A picture still waiting for room is no longer wanted: nothing is left to save.
+        if (m_unsavedImages.remove(name))
+            m_log.saved(imagePath(name));
+    }
 }
 
 // --- Observed state -----------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <PellandrineCore/clipboard/ClipboardLibrary.h>
 #include <PellandrineCore/store/JSONFileStore.h>
 
+#include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QSet>
 #include <QtCore/QThreadPool>
@@ -121,6 +122,14 @@ public:
     // Stores PNG bytes under the name of their digest (kept when already there); the file name, or
     // nothing when the file could not be written (logged).
     [[nodiscard]] std::optional<QString> saveClipImage(const QByteArray& png);
+    // Keeps the PNG bytes of a picture that could not be written (a full disk, a read-only folder)
+    // under its file name, logs and tells it once, and writes it once there is room, as the
+    // library itself is saved again.
+    void keepUnsavedImage(const QString& fileName, const QByteArray& png, const QString& error);
+    // Pictures of clips waiting in memory for their file to be written.
+    [[nodiscard]] int unsavedImageCount() const { return int(m_unsavedImages.size()); }
+    // Writes the pictures waiting in memory, on the save worker (SaveWatch's retry).
+    void writeUnsavedImages();
     // Deletes the image files of clips that left the library, unless a clip of the library, of
     // the undo window or of `alsoKept` still names them.
     void pruneImages(const QList<pellandrine::ClipItem>& removed, const QList<pellandrine::ClipItem>& alsoKept = {});
@@ -232,6 +241,9 @@ private:
     void finishLoading(const LoadedLibrary& loaded);
     // The log line of a trim that took more than the history's ordinary one clip.
     void logTrim(qsizetype removed) const;
+    // The PNG bytes of a clip's picture: from memory while its file waits to be written, else read
+    // from the file.
+    [[nodiscard]] pellandrine::StoreResult<QByteArray> imageBytes(const QString& fileName) const;
 
     Paths& m_paths;
     SystemLog& m_log;
@@ -269,6 +281,9 @@ private:
     // The current clip the open undo window took away, and the clipboard's change count then.
     QUuid m_undoCurrent;
     qint64 m_undoChangeCount = 0;
+    // Pictures that could not be written yet, by file name.
+    QHash<QString, QByteArray> m_unsavedImages;
+    bool m_writingImages = false;
     // Nothing until the rule first runs: the first poll runs it.
     std::optional<QDateTime> m_lastExpiryCheck;
 };

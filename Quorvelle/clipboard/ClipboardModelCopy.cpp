@@ -38,8 +38,7 @@ void ClipboardModel::writeToPasteboard(const ClipItem& item)
     case ClipKind::image:
         if (item.imageFileName && isImageFileName(*item.imageFileName)) {
             // Not a plain open: a FIFO put in the picture's place would hold the application up.
-            pellandrine::StoreResult<QByteArray> png
-                = pellandrine::readRegularFile(imagePath(*item.imageFileName), ClipThumbnailProvider::maxFileBytes);
+            pellandrine::StoreResult<QByteArray> png = imageBytes(*item.imageFileName);
             if (png) {
                 // The header tells a PNG; decoding a large one would take seconds here.
                 QBuffer buffer(&png.value());

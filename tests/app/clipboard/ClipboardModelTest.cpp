@@ -258,17 +258,44 @@ TEST_F(ClipboardModelTest, AFileWhoseNameHoldsALineFeedStaysOneFileFromCopyToPas
     EXPECT_EQ(model().library().items.size(), 1);
 }
 
-TEST_F(ClipboardModelTest, AnImageThatCannotBeStoredFallsBackToTheString)
+// A picture that cannot be written is not lost: its clip names the file it is to go to, taking it
+// back pastes the picture, and the file is written once the folder takes it.
+TEST_F(ClipboardModelTest, AnImageThatCannotBeStoredWaitsInMemoryUntilItCanBe)
 {
     // A file where the image folder belongs.
-    home.write(".local/share/Pellandrine/Clipboard/Images", "not a folder");
+    const QString blocker = home.write(".local/share/Pellandrine/Clipboard/Images", "not a folder");
     model();
-    pasteboard().copy({{"image/png", imageBytes("PNG")}, {kText, "caption"}});
+    const QByteArray png = imageBytes("PNG");
+    pasteboard().copy({{"image/png", png}, {kText, "caption"}});
     poll();
     ASSERT_EQ(model().library().items.size(), 1);
-    EXPECT_EQ(item(0).kind, ClipKind::text);
-    EXPECT_EQ(item(0).text, "caption");
+    EXPECT_EQ(item(0).kind, ClipKind::image);
+    EXPECT_EQ(item(0).imageFileName, digestName(png));
+    EXPECT_EQ(model().unsavedImageCount(), 1);
     EXPECT_TRUE(fakes.log().contains("Pellandrine: cannot save clipboard image: "));
+
+    model().copy(item(0));
+    EXPECT_EQ(pasteboard().offered.value("image/png"), png);
+
+    // The folder can be made again: the next attempt writes the picture and lets it go.
+    ASSERT_TRUE(QFile::remove(blocker));
+    model().writeUnsavedImages();
+    model().finishSaving();
+    QCoreApplication::processEvents();
+    QFile file(model().imagePath(digestName(png)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), png);
+    EXPECT_EQ(model().unsavedImageCount(), 0);
+
+    // A picture whose clip goes before there is room is never written.
+    const QByteArray other = imageBytes("PNG", Qt::blue);
+    ASSERT_TRUE(QDir(model().imageFolder()).removeRecursively());
+    home.write(".local/share/Pellandrine/Clipboard/Images", "not a folder");
+    pasteboard().copy({{"image/png", other}});
+    poll();
+    ASSERT_EQ(model().unsavedImageCount(), 1);
+    model().deleteItems(QList<ClipItem>{item(0)}, false);
+    EXPECT_EQ(model().unsavedImageCount(), 0);
 }
 
 // A copy that cannot be read is skipped, and the shelf is told why until a later copy is read.
