@@ -3,7 +3,9 @@
 #include "platform/Scheduler.h"
 #include "platform/SystemLog.h"
 
+#include <QtCore/QEventLoop>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTimer>
 
 namespace quorvelle {
 
@@ -29,8 +31,9 @@ void SaveWatch::failed(const QString& file, const QString& what, const QString& 
     const bool known = m_failing.contains(file);
     if (!known)
         m_log.write(what, error);
+    m_answered.insert(file);
     if (owner && retry)
-        m_failing.insert(file, Failing{owner, std::move(retry)});
+        m_failing.insert(file, Failing{owner, std::move(retry), error});
     if (!m_told) {
         m_told = true;
         if (m_tell)
@@ -44,7 +47,45 @@ void SaveWatch::failed(const QString& file, const QString& what, const QString& 
 
 void SaveWatch::saved(const QString& file)
 {
+    m_answered.insert(file);
     forget(file);
+}
+
+QStringList SaveWatch::saveOnceMoreAtQuit(std::chrono::milliseconds grace)
+{
+    m_answered.clear();
+    const auto failing = m_failing;
+    for (auto it = failing.begin(); it != failing.end(); ++it) {
+        if (it->owner)
+            it->retry();
+        else
+            forget(it.key());
+    }
+    // The saves answer on this thread once their workers are done.
+    const auto waiting = [&] {
+        for (auto it = failing.begin(); it != failing.end(); ++it)
+            if (it->owner && m_failing.contains(it.key()) && !m_answered.contains(it.key()))
+                return true;
+        return false;
+    };
+    if (waiting()) {
+        QEventLoop loop;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+            if (!waiting())
+                loop.quit();
+        });
+        look.start(10);
+        QTimer::singleShot(grace, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    // Said per file, as nothing will try again: what the user changed since the last save is gone.
+    QStringList lost;
+    for (auto it = m_failing.cbegin(); it != m_failing.cend(); ++it) {
+        lost.append(it.key());
+        m_log.write(QStringLiteral("quitting without saving %1").arg(QFileInfo(it.key()).fileName()), it->error);
+    }
+    return lost;
 }
 
 void SaveWatch::forget(const QString& file)

@@ -3,6 +3,8 @@
 #include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QSet>
+#include <QtCore/QStringList>
 #include <QtCore/QString>
 
 #include <chrono>
@@ -35,6 +37,10 @@ public:
     // A save of `file` went through.
     void saved(const QString& file);
 
+    // At quit: every file whose latest save failed is saved once more, waiting up to `grace` for the
+    // answers; each file still not saved then is logged, with why. Returns those files.
+    QStringList saveOnceMoreAtQuit(std::chrono::milliseconds grace);
+
     [[nodiscard]] bool isFailing(const QString& file) const { return m_failing.contains(file); }
     [[nodiscard]] bool hasFailures() const { return !m_failing.isEmpty(); }
 
@@ -47,6 +53,8 @@ private:
     struct Failing {
         QPointer<QObject> owner;
         std::function<void()> retry;
+        // The latest failure, for the log at quit.
+        QString error;
     };
 
     void retryAll();
@@ -58,6 +66,8 @@ private:
     QHash<QString, Failing> m_failing;
     bool m_told = false;
     bool m_retryScheduled = false;
+    // The files whose save answered (went through or failed again) since the last attempt at quit began.
+    QSet<QString> m_answered;
 };
 
 } // namespace quorvelle

@@ -172,6 +172,10 @@ AppDelegate::AppDelegate(Platform& platform, QObject* parent)
 
 AppDelegate::~AppDelegate()
 {
+    // Changes a full disk kept in memory get one more try while every model is still here; what
+    // still cannot be saved is logged per file, as nothing will try again.
+    if (m_saveWatch)
+        m_saveWatch->saveOnceMoreAtQuit(kQuitSaveGrace);
     PasteGuard::setPasteboard(nullptr);
     // The windows go before the models and the engine their views read.
     m_peeker.reset();

@@ -8,6 +8,7 @@
 #include <QtCore/QUuid>
 #include <QtCore/QStringList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -61,7 +62,11 @@ public:
     // Makes the toast, takes over the former version's data, then makes the settings, the
     // application model and the status item.
     explicit AppDelegate(Platform& platform, QObject* parent = nullptr);
+    // Saves once more what a full disk kept from its files (SaveWatch), then lets everything go.
     ~AppDelegate() override;
+
+    // How long the quit waits for that last save.
+    static constexpr std::chrono::milliseconds kQuitSaveGrace{5000};
 
     // The start-up sequence, once the event loop runs; later calls do nothing.
     void applicationDidFinishLaunching();

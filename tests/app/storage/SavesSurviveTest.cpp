@@ -19,10 +19,14 @@
 #include <PellandrineCore/agents/ClaudeStatusLineHook.h>
 #include <PellandrineCore/time/DayKey.h>
 
+#include <QtCore/QBuffer>
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QDeadlineTimer>
+#include <QtCore/QFileInfo>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QTimeZone>
+#include <QtGui/QImage>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -273,6 +277,91 @@ INSTANTIATE_TEST_SUITE_P(
                 c = '_';
         return name;
     });
+
+class SavesAtQuitTest : public testing::TestWithParam<std::tuple<int, bool>> {};
+
+// Each store, changed on a full disk, then quit: the quit tries once more, so a disk that has room
+// again by then gets the change; one still full keeps the file as it was, and the log names it.
+TEST_P(SavesAtQuitTest, AQuitSavesOnceMoreAndLogsWhatItCouldNot)
+{
+    const SavesStore& store = savesStores().at(std::get<0>(GetParam()));
+    const bool roomAtQuit = std::get<1>(GetParam());
+    SCOPED_TRACE(std::string(store.name) + (roomAtQuit ? ", room at quit" : ", still full at quit"));
+    SavesFixture f;
+    const QString path = f.home.path(store.file);
+    SavesOwner owner = store.make(f);
+    owner.change(0);
+    owner.settle();
+    const QByteArray before = savesRead(path);
+
+    f.disk.fill();
+    owner.change(1);
+    owner.settle();
+    ASSERT_EQ(savesRead(path), before);
+    ASSERT_TRUE(f.watch.hasFailures());
+    if (roomAtQuit)
+        f.disk.makeRoom();
+
+    // No retry round came: the quit is the last chance.
+    const QStringList lost = f.watch.saveOnceMoreAtQuit(5s);
+    const QStringList logged = f.fakes.log().lines.filter("quitting without saving");
+    if (roomAtQuit) {
+        EXPECT_TRUE(savesRead(path).contains(store.marker(1))) << savesRead(path).toStdString();
+        EXPECT_TRUE(lost.isEmpty()) << lost.join('\n').toStdString();
+        EXPECT_TRUE(logged.isEmpty()) << logged.join('\n').toStdString();
+    } else {
+        EXPECT_EQ(savesRead(path), before);
+        EXPECT_EQ(lost, QStringList{path});
+        ASSERT_EQ(logged.size(), 1) << f.fakes.log().lines.join('\n').toStdString();
+        EXPECT_TRUE(logged.first().startsWith("Pellandrine: quitting without saving " + QFileInfo(path).fileName() + ": "))
+            << logged.first().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStore, SavesAtQuitTest,
+                         testing::Combine(testing::Range(0, int(savesStores().size())), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<int, bool>>& info) {
+                             std::string name = std::string(savesStores().at(std::get<0>(info.param)).name)
+                                                + (std::get<1>(info.param) ? "_room_at_quit" : "_still_full");
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
+// A picture copied while the disk is full waits in memory, as a text copy does, and reaches its
+// file once there is room; the library names it all along.
+TEST(SavesSurvivePictureTest, APictureCopiedOnAFullDiskIsWrittenOnceThereIsRoom)
+{
+    SavesFixture f;
+    ClipboardModel model(ClipboardModel::Services{*f.fakes.platform.paths, f.fakes.log(), f.fakes.clock(),
+                                                  f.fakes.scheduler(), f.fakes.pasteboard(), "quorvelle"},
+                         f.settings);
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"));
+    const QString name = QString::fromLatin1(QCryptographicHash::hash(png, QCryptographicHash::Sha256).toHex()) + ".png";
+
+    f.disk.fill();
+    f.fakes.pasteboard().copy({{"image/png", png}});
+    model.pollPasteboard();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isCapturing(); }, 5000));
+    model.finishSaving();
+    ASSERT_EQ(model.library().items.size(), 1);
+    EXPECT_EQ(model.library().items.first().imageFileName, name);
+    EXPECT_FALSE(QFileInfo::exists(model.imagePath(name)));
+    EXPECT_EQ(f.told.size(), 1) << f.told.join('\n').toStdString();
+
+    f.disk.makeRoom();
+    f.fakes.scheduler().advance(SaveWatch::kRetryEvery);
+    model.finishSaving();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(savesRead(model.imagePath(name)), png);
+    EXPECT_TRUE(savesRead(model.libraryPath()).contains(name.toUtf8()));
+    EXPECT_FALSE(f.watch.hasFailures());
+}
 
 // The quick note says where the user types that it is not saved, keeps the text, and says it is
 // saved again once the folder takes it.
