@@ -12,6 +12,7 @@
 //              follows the field's paste with the longest wait since the focus
 //
 // A test program only: the application has no such entry.
+#include "DriverCommands.h"
 #include "dock/PasteGuard.h"
 #include "shell/WidgetContext.h"
 #include "platform/Platform.h"
@@ -24,7 +25,6 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QPointer>
-#include <QtCore/QSocketNotifier>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtQml/QQmlEngine>
@@ -34,23 +34,17 @@
 #include <QtWidgets/QApplication>
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(QuorvellePlugin)
 
 using namespace quorvelle;
+using testing_support::DriverCommands;
+using testing_support::say;
 
 namespace {
-
-void pasteDriverSay(const QString& line)
-{
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
-}
 
 bool pasteDriverIsEditable(const QQuickItem* item)
 {
@@ -106,7 +100,7 @@ int main(int argc, char* argv[])
 
     Platform platform = Platform::createLinux();
     if (!platform.floatingWindows->isAvailable()) {
-        pasteDriverSay(QStringLiteral("no X11 display"));
+        say(QStringLiteral("no X11 display"));
         return 1;
     }
     SymbolTable::setFailureLog(platform.log->failureLog());
@@ -152,16 +146,16 @@ int main(int argc, char* argv[])
             fields.append(field);
             const QString name = field->objectName().isEmpty() ? QString::fromLatin1(field->metaObject()->className())
                                                                : field->objectName();
-            pasteDriverSay(QStringLiteral("field %1 %2/%3").arg(fields.size() - 1).arg(stop, name));
+            say(QStringLiteral("field %1 %2/%3").arg(fields.size() - 1).arg(stop, name));
         }
         // Last, so the fields are all out once it is.
-        pasteDriverSay(QStringLiteral("stop %1 %2").arg(stop).arg(fresh.size()));
+        say(QStringLiteral("stop %1 %2").arg(stop).arg(fresh.size()));
     };
 
     const auto focus = [&](int number) {
         QQuickItem* field = number >= 0 && number < fields.size() ? fields.at(number).data() : nullptr;
         if (!field || !field->window()) {
-            pasteDriverSay(QStringLiteral("unfocused %1").arg(number));
+            say(QStringLiteral("unfocused %1").arg(number));
             return;
         }
         field->window()->requestActivate();
@@ -180,80 +174,54 @@ int main(int argc, char* argv[])
             poll->deleteLater();
             delete waited;
             if (!ready) {
-                pasteDriverSay(QStringLiteral("unfocused %1").arg(number));
+                say(QStringLiteral("unfocused %1").arg(number));
                 return;
             }
             auto* guard = qobject_cast<PasteGuard*>(qmlAttachedPropertiesObject<PasteGuard>(field, false));
             if (!guard) {
-                pasteDriverSay(QStringLiteral("unguarded %1").arg(number));
+                say(QStringLiteral("unguarded %1").arg(number));
                 return;
             }
             QObject::disconnect(pastedConnection);
-            pastedConnection = QObject::connect(guard, &PasteGuard::pasted, [&, number] {
-                pasteDriverSay(QStringLiteral("pasted %1 %2").arg(number).arg(stalls.longest()));
-            });
+            pastedConnection = QObject::connect(guard, &PasteGuard::pasted,
+                [&, number] { say(QStringLiteral("pasted %1 %2").arg(number).arg(stalls.longest())); });
             stalls.reset();
-            pasteDriverSay(QStringLiteral("focused %1").arg(number));
+            say(QStringLiteral("focused %1").arg(number));
         });
         poll->start();
     };
 
-    const auto run = [&](const QByteArray& command) {
-        if (command == "stop") {
-            if (nextStop >= stops.size()) {
-                pasteDriverSay(QStringLiteral("done"));
-                return;
-            }
-            const auto& [name, open] = stops.at(nextStop++);
-            open();
-            // What a panel holds is made as it opens; a moment for what it loads after. The
-            // translate panel shows its field once the service has listed its languages: it gets
-            // up to 20 s for that.
-            auto* poll = new QTimer(&app);
-            auto* waited = new QElapsedTimer;
-            waited->start();
-            poll->setInterval(100);
-            QObject::connect(poll, &QTimer::timeout, [&, poll, waited, name = name] {
-                if (waited->elapsed() < 300
-                    || (name == QLatin1String("translate") && newFields().isEmpty() && waited->elapsed() < 20000))
-                    return;
-                poll->deleteLater();
-                delete waited;
-                listNewFields(name);
-            });
-            poll->start();
-        } else if (command.startsWith("focus ")) {
-            focus(command.mid(6).toInt());
-        } else if (command == "quit") {
-            QCoreApplication::quit();
-        } else {
-            pasteDriverSay(QStringLiteral("unknown command %1").arg(QString::fromUtf8(command)));
-        }
-    };
-    // One command a line; several may arrive at once. The end of the input quits.
-    QByteArray pending;
-    QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&commands, &QSocketNotifier::activated, [&] {
-        char buffer[512];
-        const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (count <= 0) {
-            commands.setEnabled(false);
-            QCoreApplication::quit();
+    DriverCommands commands;
+    commands.on("stop", [&] {
+        if (nextStop >= stops.size()) {
+            say(QStringLiteral("done"));
             return;
         }
-        pending.append(buffer, count);
-        for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
-            const QByteArray line = pending.left(end).trimmed();
-            pending.remove(0, end + 1);
-            if (!line.isEmpty())
-                run(line);
-        }
+        const auto& [name, open] = stops.at(nextStop++);
+        open();
+        // What a panel holds is made as it opens; a moment for what it loads after. The
+        // translate panel shows its field once the service has listed its languages: it gets
+        // up to 20 s for that.
+        auto* poll = new QTimer(&app);
+        auto* waited = new QElapsedTimer;
+        waited->start();
+        poll->setInterval(100);
+        QObject::connect(poll, &QTimer::timeout, [&, poll, waited, name = name] {
+            if (waited->elapsed() < 300
+                || (name == QLatin1String("translate") && newFields().isEmpty() && waited->elapsed() < 20000))
+                return;
+            poll->deleteLater();
+            delete waited;
+            listNewFields(name);
+        });
+        poll->start();
     });
+    commands.on("focus", 1, [&](const QList<QByteArray>& arguments) { focus(arguments.first().toInt()); });
     QMetaObject::invokeMethod(
         &delegate,
         [&delegate] {
             delegate.applicationDidFinishLaunching();
-            pasteDriverSay(QStringLiteral("ready"));
+            say(QStringLiteral("ready"));
         },
         Qt::QueuedConnection);
     return app.exec();
