@@ -5,10 +5,11 @@
 #include "shell/NativeMenuLook.h"
 #include "shell/SingleInstance.h"
 #include "shell/StartupTrace.h"
-#include "shell/SymbolTable.h"
+#include "dock/SymbolTable.h"
 #include "shell/UnixSignals.h"
 #include "shell/WindowSamples.h"
 #include "time/DateText.h"
+#include "time/UserLocale.h"
 #include "platform/CommandRunner.h"
 #include "platform/linux/SessionBusAddress.h"
 #include "updates/Updater.h"
@@ -63,6 +64,8 @@ int main(int argc, char* argv[])
     // Before any window or text: adding a font drops Qt's font cache and has every window that
     // exists then lay out all its text again at its next frame.
     static_cast<void>(SymbolTable::fontFamily());
+    // Before any text is written: each kind of text follows its own locale category.
+    UserLocale::adopt();
     // The bar's time tiles need the locale's date data; read meanwhile on another thread.
     DateText::prepare();
 

@@ -1,9 +1,6 @@
 #include "BootedSimulator.h"
 
-#include <QtCore/QJsonArray>
-#include <QtCore/QJsonDocument>
-#include <QtCore/QJsonObject>
-#include <QtCore/QStringList>
+#include <QtCore/QRegularExpression>
 
 #include <algorithm>
 
@@ -11,51 +8,48 @@ namespace pellandrine {
 
 namespace {
 
-// The last dot-separated piece of a runtime identifier ("com.apple.CoreSimulator.SimRuntime.iOS-17-2"
-// gives "iOS-17-2", the whole identifier when it has no piece), its first dash-separated piece,
-// a space, then the others joined with ".": "iOS 17.2".
-QString bootedSimulatorShortRuntime(const QString& identifier)
+// adb ends its lines with "\r\n" in some versions and on the emulator's console.
+QStringList bootedSimulatorLines(const QByteArray& output)
 {
-    const QStringList dotted = identifier.split(QLatin1Char('.'), Qt::SkipEmptyParts);
-    const QString part = dotted.isEmpty() ? identifier : dotted.back();
-    const QStringList pieces = part.split(QLatin1Char('-'), Qt::SkipEmptyParts);
-    if (pieces.isEmpty())
-        return part;
-    if (pieces.size() == 1)
-        return pieces.front();
-    return pieces.front() + QLatin1Char(' ') + pieces.mid(1).join(QLatin1Char('.'));
+    QStringList lines = QString::fromUtf8(output).split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    return lines;
 }
 
 } // namespace
 
-QList<BootedSimulator> BootedSimulator::parse(const QByteArray& output)
+QStringList BootedSimulator::emulatorSerials(const QByteArray& output)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(output);
-    if (!document.isObject())
-        return {};
-    const QJsonValue devicesValue = document.object().value(QStringLiteral("devices"));
-    if (!devicesValue.isObject())
-        return {};
-    const QJsonObject devices = devicesValue.toObject();
-    QStringList runtimes = devices.keys();
-    std::sort(runtimes.begin(), runtimes.end());
-
-    QList<BootedSimulator> booted;
-    for (const QString& runtime : runtimes) {
-        const QJsonValue list = devices.value(runtime);
-        if (!list.isArray())
-            return {};
-        for (const QJsonValue device : list.toArray()) {
-            const QJsonValue name = device.toObject().value(QStringLiteral("name"));
-            const QJsonValue state = device.toObject().value(QStringLiteral("state"));
-            // One malformed device makes the whole answer unreadable, as a strict decoder would.
-            if (!device.isObject() || !name.isString() || !state.isString())
-                return {};
-            if (state.toString() == QLatin1String("Booted"))
-                booted.append({name.toString(), bootedSimulatorShortRuntime(runtime)});
-        }
+    // A serial, then the state, then (with -l) "key:value" details, separated by blanks.
+    static const QRegularExpression entry(QStringLiteral("^(emulator-[0-9]{1,5})[ \\t]+([a-z]+)([ \\t].*)?$"));
+    QStringList serials;
+    for (const QString& line : bootedSimulatorLines(output)) {
+        const QRegularExpressionMatch match = entry.match(line);
+        if (match.hasMatch() && match.captured(2) == QLatin1String("device") && !serials.contains(match.captured(1)))
+            serials.append(match.captured(1));
     }
-    return booted;
+    return serials;
+}
+
+std::optional<QString> BootedSimulator::avdName(const QByteArray& output)
+{
+    QStringList lines = bootedSimulatorLines(output);
+    while (!lines.isEmpty() && lines.back().trimmed().isEmpty())
+        lines.removeLast();
+    if (lines.size() < 2 || lines.back().trimmed() != QLatin1String("OK"))
+        return std::nullopt;
+    const QString name = lines.front().trimmed();
+    // An AVD's name is a folder's name: letters, digits, "._-" as the SDK makes them, at most a
+    // file name's length.
+    const bool readable = std::none_of(name.cbegin(), name.cend(), [](QChar c) {
+        return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
+    });
+    if (name.isEmpty() || name.size() > 255 || !readable || name == QLatin1String("OK"))
+        return std::nullopt;
+    return name;
 }
 
 } // namespace pellandrine

@@ -1,23 +1,31 @@
 #pragma once
 
 #include <QtCore/QByteArray>
-#include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <optional>
 
 namespace pellandrine {
 
-// A running simulator device from the simulator tool's JSON list of booted devices.
+// A running Android emulator, as the Android SDK's adb lists it.
 struct BootedSimulator {
+    // The virtual device's (AVD's) name where the emulator gives it, else the serial.
     QString name;
-    // The short runtime name: "iOS 17.2" for an identifier ending in ".iOS-17-2".
+    // The serial adb knows the emulator by ("emulator-5554").
     QString runtime;
 
     friend bool operator==(const BootedSimulator&, const BootedSimulator&) = default;
 
-    // The devices in state "Booted", by runtime identifier in ascending order, then in listed
-    // order. Output that does not decode (not JSON, "devices" missing, a device without "name" or
-    // "state", a value of another kind) gives an empty list.
-    [[nodiscard]] static QList<BootedSimulator> parse(const QByteArray& output);
+    // The serials of the emulators that `adb devices` (or `adb devices -l`) lists as ready to use
+    // ("device"), in adb's order. Phones on USB or over the network, emulators still starting
+    // ("offline") or waiting for the user ("unauthorized"), the header and the lines adb writes
+    // while it starts its server are left out; so is anything not written as adb writes a line.
+    [[nodiscard]] static QStringList emulatorSerials(const QByteArray& output);
+    // The AVD name that `adb -s <serial> emu avd name` answers: its first line, where the
+    // emulator confirmed the answer with "OK" on the last; nothing for an error ("KO: ..."), an
+    // empty answer, or a name with control characters or longer than a name can be.
+    [[nodiscard]] static std::optional<QString> avdName(const QByteArray& output);
 };
 
 } // namespace pellandrine

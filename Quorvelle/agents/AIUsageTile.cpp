@@ -1,9 +1,10 @@
 #include "AIUsageTile.h"
 
 #include "AIUsageModel.h"
+#include "platform/Clock.h"
 #include "time/DateText.h"
 #include "time/TimeOfDay.h"
-#include "platform/Clock.h"
+#include "time/UserLocale.h"
 
 #include <PellandrineCore/agents/AIUsageTiles.h>
 #include <PellandrineCore/system/CompactInteger.h>
@@ -67,14 +68,14 @@ QString AIUsageTile::kind() const
 
 pellandrine::UsageTileFormats AIUsageTile::userFormats()
 {
-    return {[](const QDateTime& d) { return TimeOfDay::shortTime(d, QLocale(), QTimeZone::systemTimeZone()); },
+    return {[](const QDateTime& d) { return TimeOfDay::shortTime(d, UserLocale::time(), QTimeZone::systemTimeZone()); },
             [](const QDateTime& d) {
-                return DateText::format(d, QStringLiteral("EEEEjm"), QLocale(), QTimeZone::systemTimeZoneId());
+                return DateText::format(d, QStringLiteral("EEEEjm"), UserLocale::time(), QTimeZone::systemTimeZoneId());
             },
             [](const QDateTime& d) {
-                return DateText::format(d, QStringLiteral("yMMMdjm"), QLocale(), QTimeZone::systemTimeZoneId());
+                return DateText::format(d, QStringLiteral("yMMMdjm"), UserLocale::time(), QTimeZone::systemTimeZoneId());
             },
-            [](qint64 n) { return pellandrine::compactInteger(n, QLocale()); }};
+            [](qint64 n) { return pellandrine::compactInteger(n, UserLocale::numbers()); }};
 }
 
 void AIUsageTile::update()

@@ -69,7 +69,9 @@ std::optional<QString> Assistant::unavailableReason(const LanguageModel::Availab
 
 bool Assistant::canFixInSettings() const
 {
-    return m_availability && (m_availability->state == State::notConfigured || m_availability->state == State::loading);
+    // Each reason the model cannot answer is mended on the Buddy tab: an address set, a server
+    // started at the one set, or another model named.
+    return m_availability && m_availability->state != State::available;
 }
 
 void Assistant::refreshAvailability()

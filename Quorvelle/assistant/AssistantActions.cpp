@@ -72,7 +72,7 @@ QString AssistantActions::switchProfile(const QString& name)
     AppModel& model = m_model;
     if (name.contains(QLatin1String("auto"), Qt::CaseInsensitive)) {
         model.setPinnedProfileID(QUuid());
-        return QStringLiteral("The dock follows the display again.");
+        return QStringLiteral("The bar follows the display again.");
     }
     const pellandrine::StandardContainment containment;
     QStringList names;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AnimationPlayer.h"
+#include "dock/AnimationPlayer.h"
 
 #include <PellandrineCore/notices/BuddyLook.h>
 #include <PellandrineCore/notices/BuddyMood.h>

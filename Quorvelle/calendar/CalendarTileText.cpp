@@ -1,6 +1,7 @@
 #include "CalendarTileText.h"
 
 #include "time/TimeOfDay.h"
+#include "time/UserLocale.h"
 
 #include <PellandrineCore/time/WeekStart.h>
 
@@ -10,12 +11,12 @@ namespace quorvelle {
 
 QString CalendarTileText::monthName(const QDateTime& now) const
 {
-    return QLocale().standaloneMonthName(now.toLocalTime().date().month(), QLocale::LongFormat);
+    return UserLocale::time().standaloneMonthName(now.toLocalTime().date().month(), QLocale::LongFormat);
 }
 
 QVariantList CalendarTileText::weekDays(const QDateTime& now, int firstDay) const
 {
-    const QLocale locale;
+    const QLocale locale = UserLocale::time();
     const Qt::DayOfWeek first = firstDay >= 1 && firstDay <= 7 ? Qt::DayOfWeek(firstDay) : locale.firstDayOfWeek();
     return weekDaysIn(now, first, locale);
 }
@@ -24,7 +25,7 @@ QString CalendarTileText::eventTime(const QDateTime& start, bool isAllDay) const
 {
     if (isAllDay)
         return QStringLiteral("All day");
-    return TimeOfDay::shortTime(start, QLocale(), QTimeZone::systemTimeZone());
+    return TimeOfDay::shortTime(start, UserLocale::time(), QTimeZone::systemTimeZone());
 }
 
 QVariantList CalendarTileText::weekDaysIn(const QDateTime& now, Qt::DayOfWeek firstDay, const QLocale& locale)

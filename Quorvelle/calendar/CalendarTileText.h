@@ -1,5 +1,7 @@
 #pragma once
 
+#include "time/UserLocale.h"
+
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <QtCore/QObject>
@@ -17,7 +19,7 @@ public:
     using QObject::QObject;
 
     // The locale's first day of the week, 1 (Monday) to 7 (Sunday).
-    Q_INVOKABLE [[nodiscard]] int firstDayOfWeek() const { return int(QLocale().firstDayOfWeek()); }
+    Q_INVOKABLE [[nodiscard]] int firstDayOfWeek() const { return int(UserLocale::time().firstDayOfWeek()); }
     // The full name of the month of `now`.
     Q_INVOKABLE [[nodiscard]] QString monthName(const QDateTime& now) const;
     // The seven days of the week of `now`, from `firstDay` (1 to 7; anything else is the locale's):

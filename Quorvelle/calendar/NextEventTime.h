@@ -1,5 +1,7 @@
 #pragma once
 
+#include "time/UserLocale.h"
+
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <QtCore/QObject>
@@ -24,7 +26,7 @@ public:
     // The line in the user's locale and time zone.
     Q_INVOKABLE QString text(const QDateTime& start, const QDateTime& end, const QDateTime& now) const
     {
-        return format(start, end, now, QLocale(), QTimeZone::systemTimeZone());
+        return format(start, end, now, UserLocale::time(), QTimeZone::systemTimeZone());
     }
     [[nodiscard]] static QString format(const QDateTime& start, const QDateTime& end, const QDateTime& now,
         const QLocale& locale, const QTimeZone& zone);

@@ -1,5 +1,7 @@
 #include "ClipText.h"
 
+#include "time/UserLocale.h"
+
 #include <PellandrineCore/clipboard/ClipPreview.h>
 #include <PellandrineCore/time/RelativeAge.h>
 #include <PellandrineCore/profiles/HexColor.h>
@@ -33,7 +35,7 @@ QString ClipText::dayHeader(const QDateTime& createdAt, const QVariant& previous
     std::optional<QDateTime> before;
     if (previous.canConvert<QDateTime>() && previous.toDateTime().isValid())
         before = previous.toDateTime();
-    return ClipPreview::dayHeader(createdAt, before, now).value_or(QString());
+    return ClipPreview::dayHeader(createdAt, before, now, UserLocale::time()).value_or(QString());
 }
 
 QColor ClipText::swatchColor(const QString& text)

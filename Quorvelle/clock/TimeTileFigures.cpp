@@ -1,7 +1,8 @@
 #include "TimeTileFigures.h"
 
-#include "time/DateText.h"
 #include "MeetingCities.h"
+#include "time/DateText.h"
+#include "time/UserLocale.h"
 
 #include <PellandrineCore/time/BinaryClock.h>
 #include <PellandrineCore/time/CompactDuration.h>
@@ -43,7 +44,7 @@ QDateTime timeTileFiguresMoment(double seconds)
 QVariantMap TimeTileFigures::monthProgress(const QDateTime& now) const
 {
     const QDate day = now.toTimeZone(timeTileFiguresZone()).date();
-    return {{QStringLiteral("title"), timeTileFiguresDate(now, "MMMM", QLocale(), timeTileFiguresZone())},
+    return {{QStringLiteral("title"), timeTileFiguresDate(now, "MMMM", UserLocale::time(), timeTileFiguresZone())},
             {QStringLiteral("percent"), pellandrine::PeriodProgress::monthPercent(day)},
             {QStringLiteral("days"), pellandrine::PeriodProgress::monthDayCount(day)},
             {QStringLiteral("day"), day.isValid() ? day.day() : 1}};
@@ -55,7 +56,7 @@ QVariantMap TimeTileFigures::periodProgress(const QDateTime& now, bool isYear) c
                                                       now, timeTileFiguresZone());
     return {{QStringLiteral("fraction"), fraction},
             {QStringLiteral("percent"), pellandrine::PeriodProgress::wholePercent(fraction)},
-            {QStringLiteral("title"), timeTileFiguresDate(now, "y", QLocale(), timeTileFiguresZone())}};
+            {QStringLiteral("title"), timeTileFiguresDate(now, "y", UserLocale::time(), timeTileFiguresZone())}};
 }
 
 QVariantMap TimeTileFigures::weekNumber(const QDateTime& now) const
@@ -66,15 +67,15 @@ QVariantMap TimeTileFigures::weekNumber(const QDateTime& now) const
     if (const auto interval = pellandrine::ISOWeek::interval(now, zone)) {
         help += QStringLiteral(" of %1 \u00b7 %2 \u2013 %3")
                     .arg(year)
-                    .arg(timeTileFiguresDate(interval->first, "MMMd", QLocale(), zone),
-                         timeTileFiguresDate(interval->second.addSecs(-1), "MMMd", QLocale(), zone));
+                    .arg(timeTileFiguresDate(interval->first, "MMMd", UserLocale::time(), zone),
+                         timeTileFiguresDate(interval->second.addSecs(-1), "MMMd", UserLocale::time(), zone));
     }
     return {{QStringLiteral("week"), week}, {QStringLiteral("year"), year}, {QStringLiteral("help"), help}};
 }
 
 QVariantMap TimeTileFigures::countdown(const QDateTime& now, double stored) const
 {
-    return countdown(now, stored, QLocale(), timeTileFiguresZone());
+    return countdown(now, stored, UserLocale::time(), timeTileFiguresZone());
 }
 
 QVariantMap TimeTileFigures::countdown(const QDateTime& now, double stored, const QLocale& locale,
@@ -113,9 +114,9 @@ QVariantMap TimeTileFigures::moon(const QDateTime& now) const
     return {{QStringLiteral("fraction"), phase.fraction},
             {QStringLiteral("name"), phase.name()},
             {QStringLiteral("percent"), qint64(std::llround(phase.illumination() * 100))},
-            {QStringLiteral("nextFull"), QStringLiteral("Full ") + timeTileFiguresDate(nextFull, "MMMd", QLocale(), zone)},
+            {QStringLiteral("nextFull"), QStringLiteral("Full ") + timeTileFiguresDate(nextFull, "MMMd", UserLocale::time(), zone)},
             {QStringLiteral("help"), QStringLiteral("Next full moon ")
-                                         + timeTileFiguresDate(nextFull, "yMMMMEEEEdjm", QLocale(), zone)
+                                         + timeTileFiguresDate(nextFull, "yMMMMEEEEdjm", UserLocale::time(), zone)
                                          + QStringLiteral(". Seen from the northern hemisphere.")}};
 }
 
@@ -146,7 +147,7 @@ QVariantMap TimeTileFigures::binaryClock(const QDateTime& now) const
 
 QVariantMap TimeTileFigures::flipTime(const QDateTime& now) const
 {
-    return flipTime(now, QLocale(), timeTileFiguresZone());
+    return flipTime(now, UserLocale::time(), timeTileFiguresZone());
 }
 
 QVariantMap TimeTileFigures::flipTime(const QDateTime& now, const QLocale& locale, const QTimeZone& zone)

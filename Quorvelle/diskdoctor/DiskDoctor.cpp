@@ -1,6 +1,7 @@
 #include "DiskDoctor.h"
 
 #include "DiskCleaner.h"
+#include "time/UserLocale.h"
 
 #include "platform/BackgroundWork.h"
 
@@ -32,7 +33,7 @@ DiskDoctor::DiskDoctor(QString home, DiskCleaner* disk, Buddy* buddy, Services s
 {
     if (!m_services.formatDate) {
         m_services.formatDate = [](const QDateTime& date) {
-            return QLocale().toString(date.toLocalTime().date(), QLocale::ShortFormat);
+            return UserLocale::time().toString(date.toLocalTime().date(), QLocale::ShortFormat);
         };
     }
     if (!m_services.openURL)

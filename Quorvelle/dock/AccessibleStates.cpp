@@ -1,8 +1,13 @@
 #include "AccessibleStates.h"
 
+#include <algorithm>
+
 #include <QtCore/QPointer>
 #include <QtGui/QAccessible>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
 
 namespace quorvelle {
 
@@ -11,9 +16,42 @@ namespace {
 // Set while Qt Quick's own interface of an item is made, so that making it does not come back here.
 thread_local bool accessibleStatesMaking = false;
 
-// Qt Quick's interface of an item, with the disabled state added. Everything else is Qt Quick's:
-// the role, name, place in the tree and actions a screen reader reads are those it made.
-class AccessibleItemState final : public QAccessibleInterface {
+// Whether the item is out where a person could see it: its window shown and on a screen, the item
+// and everything it sits in visible and not faded out. A bar slid away keeps its window and its
+// items; only this tells them apart from a bar that is out. An item scrolled out of its list still
+// counts, as a screen reader reaches it without scrolling.
+bool onScreen(const QQuickItem* item)
+{
+    const QQuickWindow* window = item->window();
+    if (!window || !window->isVisible())
+        return false;
+    for (const QQuickItem* it = item; it; it = it->parentItem()) {
+        if (!it->isVisible() || qFuzzyIsNull(it->opacity()))
+            return false;
+    }
+    const QRect frame = window->frameGeometry();
+    const auto screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(),
+                       [&](const QScreen* screen) { return screen->geometry().intersects(frame); });
+}
+
+// A press of one of Qt Quick Controls' buttons (a switch, a check box, a button), the way a click
+// and the Space key press it: the check state turns first, then `toggled` and `clicked` come, which
+// is where our views store the value. Qt Quick's own toggle action only sets `checked`, which shows
+// the change, breaks the view's binding and stores nothing.
+void pressControl(QQuickItem* button)
+{
+    if (button->property("checkable").toBool()) {
+        QMetaObject::invokeMethod(button, "toggle");
+        QMetaObject::invokeMethod(button, "toggled");
+    }
+    QMetaObject::invokeMethod(button, "clicked");
+}
+
+// Qt Quick's interface of an item, with the disabled state added and its actions kept to items on
+// the screen. Everything else is Qt Quick's: the role, name, place in the tree and the actions a
+// screen reader reads are those it made.
+class AccessibleItemState final : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
     AccessibleItemState(QQuickItem* item, QAccessibleInterface* quick)
         : m_item(item)
@@ -57,11 +95,53 @@ public:
     QColor backgroundColor() const override { return quick() ? quick()->backgroundColor() : QColor(); }
     void* interface_cast(QAccessible::InterfaceType type) override
     {
-        return quick() ? quick()->interface_cast(type) : nullptr;
+        if (!quick())
+            return nullptr;
+        void* own = quick()->interface_cast(type);
+        if (type == QAccessible::ActionInterface && own)
+            return static_cast<QAccessibleActionInterface*>(this);
+        return own;
+    }
+
+    // A screen reader's press is the first action: Qt Quick lists "SetFocus" first for a control
+    // that takes the keyboard (a tab, a tile), which made its press only move the focus. It comes
+    // last instead.
+    QStringList actionNames() const override
+    {
+        QStringList names = quickActions() ? quickActions()->actionNames() : QStringList();
+        std::stable_partition(names.begin(), names.end(), [](const QString& name) { return name != setFocusAction(); });
+        names.removeDuplicates();
+        return names;
+    }
+    QString localizedActionName(const QString& name) const override
+    {
+        return quickActions() ? quickActions()->localizedActionName(name) : QString();
+    }
+    QString localizedActionDescription(const QString& name) const override
+    {
+        return quickActions() ? quickActions()->localizedActionDescription(name) : QString();
+    }
+    QStringList keyBindingsForAction(const QString& name) const override
+    {
+        return quickActions() ? quickActions()->keyBindingsForAction(name) : QStringList();
+    }
+    // A screen reader reaches items that are not on the screen (a hidden bar's tiles, a closed
+    // card's buttons); a press there would act on what the user cannot see, so it does nothing, as
+    // a click could not reach it either. So does a press on a dimmed control.
+    void doAction(const QString& name) override
+    {
+        if (!m_item || !quickActions() || !m_item->isEnabled() || !onScreen(m_item))
+            return;
+        if ((name == pressAction() || name == toggleAction()) && m_item->inherits("QQuickAbstractButton")) {
+            pressControl(m_item);
+            return;
+        }
+        quickActions()->doAction(name);
     }
 
 private:
     QAccessibleInterface* quick() const { return QAccessible::accessibleInterface(m_quick); }
+    QAccessibleActionInterface* quickActions() const { return quick() ? quick()->actionInterface() : nullptr; }
 
     QPointer<QQuickItem> m_item;
     QAccessible::Id m_quick;

@@ -56,9 +56,15 @@ void AccessibleTexts::expose(QQuickItem* item)
     // A read-only TextEdit shows a result (a conversion, an answer, a translation) that is only
     // selectable, not typed: it reads as its text too. An editable one is a field, named by its
     // label and never by what the user typed.
-    const bool shown = item->inherits("QQuickText")
-        || (item->inherits("QQuickTextEdit") && item->property("readOnly").toBool());
+    const bool result = item->inherits("QQuickTextEdit") && item->property("readOnly").toBool();
+    const bool shown = item->inherits("QQuickText") || result;
     if (shown && qmlContext(item)) {
+        // A TextEdit has no fitting role of its own on our platform (a filler, or a field to type
+        // into): an answer it shows reads as text, unless its own file gave it a role.
+        QQmlProperty role(item, QStringLiteral("Accessible.role"), qmlContext(item));
+        const int given = role.read().toInt();
+        if (result && (given == QAccessible::NoRole || given == QAccessible::Client || given == QAccessible::EditableText))
+            role.write(int(QAccessible::StaticText));
         // Naming the attached property makes the item's Accessible object, which lists the item
         // (a Text as static text). Its name is its text, unless its own file named it.
         QQmlProperty name(item, QStringLiteral("Accessible.name"), qmlContext(item));

@@ -89,6 +89,11 @@ void PopupWindow::hideEvent(QHideEvent* event)
     disconnect(m_originConnection);
     QQuickWindow::hideEvent(event);
     setOpen(false);
+    // The keyboard goes back to the window the list opened from: the list had taken it, and left
+    // without it that window heard no more keys (its Escape no longer closed it) until clicked.
+    QWindow* origin = transientParent();
+    if (origin && origin->isVisible() && !origin->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
+        origin->requestActivate();
 }
 
 void PopupWindow::setOpen(bool open)

@@ -1,10 +1,11 @@
 #include "ExtraPanelFigures.h"
 
 #include "AlarmClock.h"
-#include "time/DateText.h"
 #include "clock/MeetingCities.h"
 #include "clock/MeetingTimeline.h"
+#include "time/DateText.h"
 #include "time/TimeOfDay.h"
+#include "time/UserLocale.h"
 #include "tools/ToolPanelFigures.h"
 
 #include <PellandrineCore/extras/HabitRow.h>
@@ -58,7 +59,7 @@ QString ExtraPanelFigures::countdownField(const QDateTime& now, double stored)
 
 QString ExtraPanelFigures::countdownField(const QDateTime& now, double stored, const QTimeZone& zone)
 {
-    return DateText::format(pellandrine::Countdown::target(stored, now, zone), extraPanelFiguresDateSkeleton, QLocale(),
+    return DateText::format(pellandrine::Countdown::target(stored, now, zone), extraPanelFiguresDateSkeleton, UserLocale::time(),
                             zone.id());
 }
 
@@ -73,7 +74,7 @@ std::optional<double> ExtraPanelFigures::countdownSeconds(const QString& text, c
     // A field of a few characters; anything long is no date and is not looked at.
     if (text.size() > 40)
         return std::nullopt;
-    if (const auto moment = DateText::parse(text, extraPanelFiguresDateSkeleton, QLocale(), zone.id()))
+    if (const auto moment = DateText::parse(text, extraPanelFiguresDateSkeleton, UserLocale::time(), zone.id()))
         return double(extraPanelFiguresReference().secsTo(*moment));
     // The ISO form is understood in every locale, as it always was.
     const QDateTime local = QDateTime::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm"));
@@ -125,7 +126,7 @@ QString ExtraPanelFigures::shortTime(const QDateTime& time)
 {
     if (!time.isValid())
         return {};
-    return TimeOfDay::shortTime(time, QLocale(), time.timeZone());
+    return TimeOfDay::shortTime(time, UserLocale::time(), time.timeZone());
 }
 
 QString ExtraPanelFigures::timeField(int hour, int minute)
@@ -134,14 +135,14 @@ QString ExtraPanelFigures::timeField(int hour, int minute)
     if (!time.isValid())
         return {};
     // The day does not matter in UTC: every hour of it exists once.
-    return TimeOfDay::shortTime(QDateTime(QDate(2001, 1, 1), time, QTimeZone::utc()), QLocale(), QTimeZone::utc());
+    return TimeOfDay::shortTime(QDateTime(QDate(2001, 1, 1), time, QTimeZone::utc()), UserLocale::time(), QTimeZone::utc());
 }
 
 bool ExtraPanelFigures::setAlarmTime(AlarmClock* alarm, const QString& text)
 {
     if (!alarm)
         return false;
-    const std::optional<QTime> time = TimeOfDay::parseShortTime(text, QLocale());
+    const std::optional<QTime> time = TimeOfDay::parseShortTime(text, UserLocale::time());
     if (!time)
         return false;
     QDateTime date = alarm->time();
@@ -154,7 +155,7 @@ QString ExtraPanelFigures::alarmStatus(AlarmClock* alarm, const QDateTime& now)
 {
     if (!alarm)
         return QStringLiteral("Off");
-    return alarmStatus(alarm->nextFire(now), alarm->snoozedUntil().has_value(), now, QLocale(),
+    return alarmStatus(alarm->nextFire(now), alarm->snoozedUntil().has_value(), now, UserLocale::time(),
                        QTimeZone::systemTimeZone());
 }
 
@@ -170,7 +171,7 @@ QString ExtraPanelFigures::alarmStatus(const std::optional<QDateTime>& next, boo
 
 QString ExtraPanelFigures::standUpLine(bool isOn, const QDateTime& nextDue)
 {
-    return standUpLine(isOn, nextDue, QLocale(), QTimeZone::systemTimeZone());
+    return standUpLine(isOn, nextDue, UserLocale::time(), QTimeZone::systemTimeZone());
 }
 
 QString ExtraPanelFigures::standUpLine(bool isOn, const QDateTime& nextDue, const QLocale& locale,
@@ -229,7 +230,7 @@ QString ExtraPanelFigures::folderText(const QString& folder, const QString& home
 
 QString ExtraPanelFigures::itemCount(qint64 count)
 {
-    return pellandrine::countText(count, u"item", u"items");
+    return pellandrine::countText(count, u"item", u"items", UserLocale::numbers());
 }
 
 } // namespace quorvelle

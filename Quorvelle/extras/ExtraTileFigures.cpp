@@ -1,5 +1,7 @@
 #include "ExtraTileFigures.h"
 
+#include "time/UserLocale.h"
+
 #include <PellandrineCore/extras/Habit.h>
 #include <PellandrineCore/extras/HabitTile.h>
 #include <PellandrineCore/extras/MoodScale.h>
@@ -171,7 +173,7 @@ QVariantList ExtraTileFigures::moodLevels()
 QVariantList ExtraTileFigures::moodStrip(const QVariantMap& days, const QDateTime& date)
 {
     const QTimeZone zone = QTimeZone::systemTimeZone();
-    const QLocale locale;
+    const QLocale locale = UserLocale::time();
     QVariantList out;
     if (!date.isValid())
         return out;

@@ -1,6 +1,7 @@
 #include "ExtraTimeFigures.h"
 
 #include "time/TimeOfDay.h"
+#include "time/UserLocale.h"
 
 #include <PellandrineCore/time/DayKey.h>
 #include <PellandrineCore/time/FocusWeekChart.h>
@@ -53,7 +54,7 @@ std::optional<qint64> countOf(const QVariant& value)
 
 QVariantMap ExtraTimeFigures::focusWeek(const QVariantMap& history, const QDateTime& now) const
 {
-    const QLocale locale;
+    const QLocale locale = UserLocale::time();
     return focusWeek(history, now, locale, QTimeZone::systemTimeZone(), locale.firstDayOfWeek());
 }
 
@@ -89,7 +90,7 @@ QVariantMap ExtraTimeFigures::focusSample(const QDateTime& now) const
 {
     QVariantMap sample;
     const pellandrine::FocusStats::History history
-        = pellandrine::FocusWeekChart::sample(now, QTimeZone::systemTimeZone(), QLocale().firstDayOfWeek());
+        = pellandrine::FocusWeekChart::sample(now, QTimeZone::systemTimeZone(), UserLocale::time().firstDayOfWeek());
     for (auto it = history.cbegin(); it != history.cend(); ++it)
         sample.insert(it.key(), it.value());
     return sample;
@@ -97,7 +98,7 @@ QVariantMap ExtraTimeFigures::focusSample(const QDateTime& now) const
 
 QVariantMap ExtraTimeFigures::month(const QDateTime& now, const QVariantList& eventDays) const
 {
-    const QLocale locale;
+    const QLocale locale = UserLocale::time();
     return month(now, eventDays, locale, QTimeZone::systemTimeZone(), locale.firstDayOfWeek());
 }
 
@@ -147,7 +148,7 @@ QString ExtraTimeFigures::shortTime(const QDateTime& moment) const
 {
     if (!moment.isValid())
         return QString();
-    return TimeOfDay::shortTime(moment, QLocale(), QTimeZone::systemTimeZone());
+    return TimeOfDay::shortTime(moment, UserLocale::time(), QTimeZone::systemTimeZone());
 }
 
 } // namespace quorvelle

@@ -1,8 +1,9 @@
 #include "RemindersModel.h"
 
-#include "time/TimeOfDay.h"
 #include "platform/CalendarStore.h"
 #include "platform/Clock.h"
+#include "time/TimeOfDay.h"
+#include "time/UserLocale.h"
 
 #include <QtCore/QLocale>
 #include <QtCore/QVariantMap>
@@ -101,7 +102,7 @@ QVariantMap RemindersModel::itemView(const pellandrine::DueReminder& item, const
             {QStringLiteral("due"), item.due ? QVariant(*item.due) : QVariant()},
             {QStringLiteral("isOverdue"), item.isOverdue},
             {QStringLiteral("dueText"), item.dueText(zone, [&zone](const QDateTime& moment) {
-                 return TimeOfDay::shortTime(moment, QLocale(), zone);
+                 return TimeOfDay::shortTime(moment, UserLocale::time(), zone);
              })}};
 }
 

@@ -2,15 +2,16 @@
 
 #include "agents/AgentsModel.h"
 #include "buddy/Buddy.h"
-#include "time/TimeOfDay.h"
 #include "diskdoctor/DiskCleaner.h"
+#include "dock/AppModel.h"
+#include "dock/AppSettings.h"
 #include "focus/PomodoroTimer.h"
 #include "platform/Clock.h"
 #include "platform/FrontApplication.h"
 #include "platform/Scheduler.h"
 #include "platform/UserDefaults.h"
-#include "dock/AppModel.h"
-#include "dock/AppSettings.h"
+#include "time/TimeOfDay.h"
+#include "time/UserLocale.h"
 
 #include <PellandrineCore/notices/BuddyPolicy.h>
 #include <PellandrineCore/notices/BuddyRule.h>
@@ -100,7 +101,7 @@ QString BuddyNoticeCenter::shortTime(const QDateTime& moment, const QTimeZone& z
 {
     // Hours and minutes as the clock tile writes them: Qt's short time format has seconds in the
     // C and POSIX locales.
-    return TimeOfDay::shortTime(moment, QLocale(), zone);
+    return TimeOfDay::shortTime(moment, UserLocale::time(), zone);
 }
 
 pellandrine::BuddyCalendar BuddyNoticeCenter::localCalendar(const QTimeZone& zone)
@@ -109,11 +110,11 @@ pellandrine::BuddyCalendar BuddyNoticeCenter::localCalendar(const QTimeZone& zon
         zone, [zone](const QDateTime& moment) { return shortTime(moment, zone); },
         [zone](const QDateTime& moment) {
             const QDateTime local = moment.toTimeZone(zone);
-            const QLocale locale;
+            const QLocale locale = UserLocale::time();
             return locale.dayName(local.date().dayOfWeek(), QLocale::LongFormat) + QLatin1Char(' ')
                 + TimeOfDay::shortTime(moment, locale, zone);
         },
-        [](qint64 bytes) { return QLocale().formattedDataSize(bytes); });
+        [](qint64 bytes) { return UserLocale::numbers().formattedDataSize(bytes); });
 }
 
 std::optional<AgentKind> BuddyNoticeCenter::agentKind(const std::optional<QString>& desktopID)

@@ -31,6 +31,8 @@ public:
                            QObject* context, TranslationAnswer answer) = 0;
     // Where the engine is, as the panel names it when it is unavailable ("127.0.0.1:5000").
     [[nodiscard]] virtual QString location() const = 0;
+    // The user default that says where the engine is; empty when no setting moves it.
+    [[nodiscard]] virtual QString addressKey() const { return {}; }
 };
 
 } // namespace quorvelle

@@ -14,6 +14,7 @@
 #include "platform/Scheduler.h"
 #include "platform/ScreenLayout.h"
 #include "platform/SystemLog.h"
+#include "time/UserLocale.h"
 
 #include <PellandrineCore/system/CountText.h>
 
@@ -307,7 +308,7 @@ void ScreenNotesController::copyMarkdown()
     m_services.pasteboard.writeText(m_model->review().markdown(m_model->title()));
     if (m_showToast)
         m_showToast(QStringLiteral("Copied the notes"),
-                    pellandrine::countText(m_model->pinCount(), u"note", u"notes") + QStringLiteral(" as a Markdown list"),
+                    pellandrine::countText(m_model->pinCount(), u"note", u"notes", UserLocale::numbers()) + QStringLiteral(" as a Markdown list"),
                     QStringLiteral("list.number"));
 }
 

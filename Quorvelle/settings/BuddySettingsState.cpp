@@ -40,6 +40,7 @@ BuddySettingsState::BuddySettingsState(const Services& services, QObject* parent
     , m_clock(services.clock)
     , m_zone(services.zone)
     , m_locale(services.locale)
+    , m_numbers(services.numbers)
 {
     connect(&m_settings, &AppSettings::buddyLevelChanged, this, &BuddySettingsState::levelIndexChanged);
     connect(&m_settings, &AppSettings::buddyCategoriesChanged, this, &BuddySettingsState::chosenCategoriesChanged);
@@ -167,14 +168,14 @@ void BuddySettingsState::chooseQuietEnd(int hour)
 
 QString BuddySettingsState::budgetText() const
 {
-    return m_locale.toString(m_settings.claudeBudgetTokens());
+    return m_numbers.toString(m_settings.claudeBudgetTokens());
 }
 
 bool BuddySettingsState::editBudget(const QString& text)
 {
     const QString trimmed = text.trimmed();
     bool ok = false;
-    qint64 value = m_locale.toLongLong(trimmed, &ok);
+    qint64 value = m_numbers.toLongLong(trimmed, &ok);
     if (!ok)
         value = QLocale::c().toLongLong(trimmed, &ok);
     if (!ok)

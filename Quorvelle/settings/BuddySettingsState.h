@@ -44,7 +44,10 @@ public:
         AppSettings& settings;
         const Clock& clock;
         QTimeZone zone;
+        // The quiet hours' labels are written in `locale`, the token budget in `numbers`: a user
+        // may set the two apart (LC_TIME and LC_NUMERIC).
         QLocale locale;
+        QLocale numbers = locale;
     };
 
     explicit BuddySettingsState(const Services& services, QObject* parent = nullptr);
@@ -90,6 +93,7 @@ private:
     const Clock& m_clock;
     const QTimeZone m_zone;
     const QLocale m_locale;
+    const QLocale m_numbers;
 };
 
 } // namespace quorvelle

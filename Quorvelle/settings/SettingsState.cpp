@@ -37,6 +37,22 @@ void SettingsState::setTab(const QString& tab)
         m_defaults.setString(tabKey, tab);
 }
 
+void SettingsState::showField(const QString& tab, const QString& field)
+{
+    setTab(tab);
+    // Asked again for the same field (the window open, the user scrolled away): shown again.
+    m_field = field;
+    emit fieldChanged();
+}
+
+void SettingsState::fieldShown()
+{
+    if (m_field.isEmpty())
+        return;
+    m_field.clear();
+    emit fieldChanged();
+}
+
 int SettingsState::dockEdgeIndex() const
 {
     for (std::size_t i = 0; i < pellandrine::allDockEdges.size(); ++i)

@@ -20,6 +20,9 @@ class SettingsState : public QObject {
     Q_PROPERTY(QString tab READ tab WRITE setTab NOTIFY tabChanged)
     Q_PROPERTY(int tabIndex READ tabIndex NOTIFY tabChanged)
     Q_PROPERTY(QStringList tabIDs READ tabIDs CONSTANT)
+    // The control the window is to show and give the keyboard (its object name on the current
+    // tab), when it was opened at one; empty once the pane has done so.
+    Q_PROPERTY(QString field READ field NOTIFY fieldChanged)
     // 0 bottom, 1 left, 2 right.
     Q_PROPERTY(int dockEdgeIndex READ dockEdgeIndex WRITE setDockEdgeIndex NOTIFY dockEdgeIndexChanged)
 
@@ -34,16 +37,24 @@ public:
     // Writes only a known tab: the window never stores what it would not show.
     void setTab(const QString& tab);
 
+    [[nodiscard]] QString field() const { return m_field; }
+    // Chooses the tab and asks its pane to show the control named `field` with the keyboard.
+    void showField(const QString& tab, const QString& field);
+    // The pane showed the field: it is not shown again at the next opening.
+    Q_INVOKABLE void fieldShown();
+
     [[nodiscard]] int dockEdgeIndex() const;
     void setDockEdgeIndex(int index);
 
 signals:
     void tabChanged();
+    void fieldChanged();
     void dockEdgeIndexChanged();
 
 private:
     UserDefaults& m_defaults;
     AppSettings& m_settings;
+    QString m_field;
 };
 
 } // namespace quorvelle

@@ -39,7 +39,7 @@ SettingsWindowController::SettingsWindowController(const Services& services, App
     , m_agentsState(std::make_unique<AgentsSettingsState>(
           AgentsSettingsState::Services{agents, settings, services.notifications}))
     , m_buddyState(std::make_unique<BuddySettingsState>(
-          BuddySettingsState::Services{settings, services.clock, services.zone, services.locale}))
+          BuddySettingsState::Services{settings, services.clock, services.zone, services.locale, services.numbers}))
     , m_claudeRow(std::make_unique<ClaudeStatusLineRow>(services.hookFiles, services.log))
     , m_languageModel(std::make_unique<LanguageModelSettings>(
           LanguageModelSettings::Services{services.defaults, services.languageModel}))
@@ -60,6 +60,12 @@ void SettingsWindowController::flush()
 {
     m_profiles->flush();
     m_clipboardState->flush();
+}
+
+void SettingsWindowController::openAt(const QString& tab, const QString& field)
+{
+    m_state->showField(tab, field);
+    open();
 }
 
 void SettingsWindowController::open()

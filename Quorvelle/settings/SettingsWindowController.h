@@ -65,17 +65,24 @@ public:
         Updater* updater = nullptr;
         // Where the Claude Code status-line hook and the settings it changes live.
         pellandrine::ClaudeHookFiles hookFiles;
-        // The hour labels and the token budget are shown in this locale and zone.
+        // The hour labels are shown in this locale and zone, the token budget in `numbers`.
         QLocale locale;
         QTimeZone zone = QTimeZone::systemTimeZone();
+        QLocale numbers = locale;
     };
 
     SettingsWindowController(const Services& services, AppModel& model, AppSettings& settings,
                              ClipboardModel& clipboard, AgentsModel& agents, QObject* parent = nullptr);
     ~SettingsWindowController() override;
 
+    // The address fields of the Buddy tab, by the names a pane knows them by.
+    static constexpr char languageModelField[] = "endpoint";
+    static constexpr char translationServiceField[] = "translationEndpoint";
+
     // Shows the window on the tab chosen last and brings it to the front.
     void open();
+    // Shows the window on `tab`, scrolled to the control named `field`, which has the keyboard.
+    void openAt(const QString& tab, const QString& field);
     // Writes whatever is still waiting to be written.
     void flush();
 

@@ -1,7 +1,7 @@
 #include "AppDelegate.h"
 
 #include "HotKey.h"
-#include "IconImageProvider.h"
+#include "dock/IconImageProvider.h"
 #include "LegacyMigration.h"
 #include "StartupTrace.h"
 #include "SettingsKey.h"
@@ -9,7 +9,7 @@
 #include "SuperKeyName.h"
 #include "agents/AgentsModel.h"
 #include "assistant/Assistant.h"
-#include "buddy/AnimationPlayer.h"
+#include "dock/AnimationPlayer.h"
 #include "buddy/Buddy.h"
 #include "clipboard/ClipboardModel.h"
 #include "diskdoctor/DiskDoctor.h"

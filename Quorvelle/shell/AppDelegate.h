@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppIcons.h"
+#include "dock/AppIcons.h"
 #include "BarPopovers.h"
 
 #include <QtCore/QObject>

@@ -74,7 +74,7 @@ void AppDelegate::registerHotKeys(WidgetContext& context)
     const QPointer<WidgetContext> weakContext(&context);
     const QPointer<AppDelegate> self(this);
     // Alt+Super+V toggles the clipboard shelf, as the context's clipboard action does.
-    keys.emplace_back(KeyCombination { 'V', KeyCombination::alt | KeyCombination::super }, [weakContext] {
+    keys.emplace_back(kShelfHotKey, [weakContext] {
         if (weakContext)
             weakContext->openClipboard();
     });

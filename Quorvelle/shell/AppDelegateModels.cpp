@@ -2,9 +2,10 @@
 
 #include "StartupTrace.h"
 #include "StatusItem.h"
-#include "buddy/AnimationPlayer.h"
+#include "dock/AnimationPlayer.h"
 #include "clipboard/ClipThumbnailProvider.h"
 #include "time/DateText.h"
+#include "time/UserLocale.h"
 #include "diskdoctor/DiskDoctor.h"
 #include "diskdoctor/DiskDoctorController.h"
 #include "dock/AppModel.h"
@@ -206,8 +207,9 @@ void AppDelegate::makeSettingsWindow()
                                            .clipboardAccess = ClipboardAccess::describe(),
                                            .updater = m_updater.get(),
                                            .hookFiles = m_context->aiUsage()->hookFiles(),
-                                           .locale = QLocale(),
-                                           .zone = QTimeZone::systemTimeZone()},
+                                           .locale = UserLocale::time(),
+                                           .zone = QTimeZone::systemTimeZone(),
+                                           .numbers = UserLocale::numbers()},
         *m_model, *m_settings, *m_clipboard, *m_agents);
 }
 

@@ -47,17 +47,19 @@ BarPopover::Services appPopoverServices(Platform& platform, QQmlEngine& engine)
 void AppDelegate::makePopovers(WidgetContext& context)
 {
     const QPointer<AppDelegate> self(this);
-    // The Buddy tab holds the addresses of the language model and of the translation service.
-    const auto openServiceSettings = [self] {
-        if (!self || !self->m_settingsWindow)
-            return;
-        self->m_settingsWindow->state().setTab(QStringLiteral("buddy"));
-        self->m_settingsWindow->open();
+    // The Buddy tab holds the addresses of the language model and of the translation service:
+    // each opens there with its own address field in view and taking the keys.
+    const auto openServiceSettings = [self](const char* field) {
+        return [self, field] {
+            if (self && self->m_settingsWindow)
+                self->m_settingsWindow->openAt(QStringLiteral("buddy"), QLatin1String(field));
+        };
     };
     //  6. the assistant, its popover and the context's ask-Buddy action;
     m_assistant = std::make_unique<Assistant>(
         context.model(), context.agents(), *context.buddy(),
-        Assistant::Services{*m_platform.languageModel, *m_platform.clock, openServiceSettings,
+        Assistant::Services{*m_platform.languageModel, *m_platform.clock,
+                            openServiceSettings(SettingsWindowController::languageModelField),
                             [clipboard = QPointer<ClipboardModel>(m_clipboard.get())](const QString& text) {
                                 if (clipboard)
                                     clipboard->copyText(text);
@@ -133,7 +135,7 @@ void AppDelegate::makePopovers(WidgetContext& context)
         TranslatePanel::Services{*m_platform.defaults, *m_platform.translationEngine, *m_platform.languageRecognizer,
                                  *m_platform.scheduler,
                                  [] { return QLocale::system().uiLanguages(); }, QLocale().name(),
-                                 openServiceSettings},
+                                 openServiceSettings(SettingsWindowController::translationServiceField)},
         [self](const QString& translation) {
             if (!self || !self->m_clipboard)
                 return;

@@ -12,6 +12,10 @@
 
 namespace quorvelle {
 
+// The hot key that toggles the clipboard shelf: registered by the application, and written beside
+// the shelf's command in the status menu.
+inline constexpr KeyCombination kShelfHotKey{'V', KeyCombination::alt | KeyCombination::super};
+
 class GlobalHotKeys;
 class SystemLog;
 

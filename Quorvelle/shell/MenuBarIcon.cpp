@@ -1,6 +1,6 @@
 #include "MenuBarIcon.h"
 
-#include "SymbolTable.h"
+#include "dock/SymbolTable.h"
 
 #include <QtGui/QFont>
 #include <QtGui/QPainter>

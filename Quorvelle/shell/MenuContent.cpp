@@ -1,5 +1,6 @@
 #include "MenuContent.h"
 
+#include "HotKey.h"
 #include "dock/AppModel.h"
 
 #include <PellandrineCore/profiles/DisplayContext.h>
@@ -47,10 +48,10 @@ MenuContent::MenuContent(AppModel& model, QObject* parent)
     });
     m_afterProfiles = m_menu->addSeparator();
 
-    QAction* shelf = addCommand(QStringLiteral("Clipboard Shelf"), &Actions::openShelf);
-    // The global hot key that toggles the shelf, shown beside the command that opens it.
-    shelf->setShortcut(QKeySequence(Qt::ALT | Qt::META | Qt::Key_V));
-    shelf->setShortcutContext(Qt::WidgetShortcut);
+    // The global hot key that toggles the shelf, shown beside the command that opens it, written
+    // as every other text writes it ("Alt+Super+V"): as the menu's own shortcut, Qt and the tray
+    // would write it in their order of modifiers ("Super+Alt+V").
+    addCommand(QStringLiteral("Clipboard Shelf\t") + kShelfHotKey.text(), &Actions::openShelf);
     m_agents = addCommand(QString(), &Actions::toggleAgents);
     addCommand(QStringLiteral("Customize Bar…"), &Actions::toggleCustomize);
     addCommand(QStringLiteral("Disk Doctor…"), &Actions::openDiskDoctor);

@@ -197,7 +197,7 @@ QVariant LiveModels::sampleReading(const QString& kind) const
         return QVariant::fromValue(pellandrine::PowerReading{96, true, true, false, 82, std::nullopt, 38});
     if (kind == QStringLiteral("bluetooth"))
         return QVariant::fromValue(
-            pellandrine::BluetoothReading{true, {QStringLiteral("AirPods Pro"), QStringLiteral("Magic Keyboard")}});
+            pellandrine::BluetoothReading{true, {QStringLiteral("WH-1000XM5"), QStringLiteral("MX Keys")}});
     if (kind == QStringLiteral("wifi"))
         return QVariant::fromValue(pellandrine::WiFiReading{true, -52, -92, std::nullopt, 866});
     if (kind == QStringLiteral("volumes"))
@@ -205,7 +205,7 @@ QVariant LiveModels::sampleReading(const QString& kind) const
                                                           612'400'000'000, 1'000'200'000'000}});
     if (kind == QStringLiteral("hackerNews")) {
         const pellandrine::HackerNewsStory story{
-            41234567, QStringLiteral("Show HN: I rebuilt my home server on a Mac mini and it uses 6 W at idle"), 612,
+            41234567, QStringLiteral("Show HN: I rebuilt my home server on a Raspberry Pi and it uses 6 W at idle"), 612,
             QStringLiteral("https://www.example.org/projects/home-server"), QStringLiteral("quietbyte"), 214,
             QStringLiteral("story")};
         return HackerNewsModel::storyMap(

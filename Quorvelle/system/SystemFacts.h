@@ -1,5 +1,7 @@
 #pragma once
 
+#include "time/UserLocale.h"
+
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <QtCore/QObject>
@@ -30,7 +32,7 @@ public:
     // "1d 4h", "3h 12m", "59m".
     Q_INVOKABLE [[nodiscard]] QString compactDuration(double seconds) const;
     // "since " with the abbreviated weekday and the hour and minute in the user's locale.
-    Q_INVOKABLE [[nodiscard]] QString sinceText(const QDateTime& moment) const { return since(moment, QLocale()); }
+    Q_INVOKABLE [[nodiscard]] QString sinceText(const QDateTime& moment) const { return since(moment, UserLocale::time()); }
     // Puts `text` on the clipboard as plain text, replacing what was there; the clipboard history
     // records it like any other copy.
     Q_INVOKABLE void copy(const QString& text) const;

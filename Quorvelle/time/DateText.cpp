@@ -1,5 +1,7 @@
 #include "DateText.h"
 
+#include "UserLocale.h"
+
 #include <PellandrineCore/time/ClockHands.h>
 
 #include <QtCore/QMutex>
@@ -47,6 +49,16 @@ icu::TimeZone* dateTextZone(const QByteArray& identifier)
     return new icu::SimpleTimeZone(offset * 1000, toICU(QString::fromLatin1(identifier)));
 }
 
+// ICU's name of a locale. ICU knows no "C": it would take the C locale for its own default,
+// which it reads from LANG and LC_MESSAGES, the very settings a user may have set apart from
+// the times. The C library writes English names on a 24-hour clock there, as `date` shows.
+QByteArray dateTextLocaleID(const QLocale& locale)
+{
+    if (locale.language() == QLocale::C)
+        return QByteArrayLiteral("en_US_POSIX@hours=h23");
+    return locale.name().toLatin1();
+}
+
 // The locale's own pattern for a skeleton ("jm", "yMMMd"); nullopt where ICU has none. Making a
 // generator reads the locale's data (milliseconds) and a clock tile asks for several skeletons as
 // the bar starts, so each locale's generator is made once and kept, behind a lock: ICU's
@@ -54,13 +66,13 @@ icu::TimeZone* dateTextZone(const QByteArray& identifier)
 std::optional<icu::UnicodeString> dateTextBestPattern(const QString& skeleton, const QLocale& locale)
 {
     static QMutex mutex;
-    static std::map<QString, std::unique_ptr<icu::DateTimePatternGenerator>> generators;
+    static std::map<QByteArray, std::unique_ptr<icu::DateTimePatternGenerator>> generators;
     QMutexLocker lock(&mutex);
-    const QString name = locale.name();
+    const QByteArray name = dateTextLocaleID(locale);
     auto found = generators.find(name);
     if (found == generators.end()) {
         UErrorCode status = U_ZERO_ERROR;
-        const icu::Locale icuLocale(name.toLatin1().constData());
+        const icu::Locale icuLocale(name.constData());
         std::unique_ptr<icu::DateTimePatternGenerator> made(
             icu::DateTimePatternGenerator::createInstance(icuLocale, status));
         if (U_FAILURE(status))
@@ -87,7 +99,7 @@ std::unique_ptr<icu::SimpleDateFormat> makeDateFormat(const QString& skeleton, c
         return nullptr;
     icu::UnicodeString& pattern = *best;
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale icuLocale(locale.name().toLatin1().constData());
+    const icu::Locale icuLocale(dateTextLocaleID(locale).constData());
     if (forReading) {
         for (int32_t i = 0; i < pattern.length(); ++i) {
             if (u_isUWhiteSpace(pattern.charAt(i)))
@@ -108,7 +120,7 @@ public:
     QString format(const QDateTime& date, const QString& skeleton, const QLocale& locale, const QByteArray& zone)
     {
         QMutexLocker lock(&m_mutex);
-        const Key key{locale.name(), skeleton, zone};
+        const Key key{dateTextLocaleID(locale), skeleton, zone};
         auto found = m_formats.find(key);
         if (found == m_formats.end()) {
             found = m_formats.emplace(key, makeDateFormat(skeleton, locale, zone)).first;
@@ -121,7 +133,7 @@ public:
     }
 
 private:
-    using Key = std::tuple<QString, QString, QByteArray>;
+    using Key = std::tuple<QByteArray, QString, QByteArray>;
 
 
     QMutex m_mutex;
@@ -141,7 +153,7 @@ void DateText::prepare()
     // A formatter made and dropped: the generator stays in its table, the locale's names and the
     // zone's rules in ICU's own caches.
     QThreadPool::globalInstance()->start(
-        [] { makeDateFormat(QStringLiteral("j"), QLocale(), QTimeZone::systemTimeZoneId()); });
+        [] { makeDateFormat(QStringLiteral("j"), UserLocale::time(), QTimeZone::systemTimeZoneId()); });
 }
 
 bool DateText::usesTwelveHours(const QLocale& locale)
@@ -164,7 +176,7 @@ bool DateText::usesTwelveHours(const QLocale& locale)
 
 QString DateText::format(const QDateTime& date, const QString& skeleton) const
 {
-    return format(date, skeleton, QLocale(), QTimeZone::systemTimeZoneId());
+    return format(date, skeleton, UserLocale::time(), QTimeZone::systemTimeZoneId());
 }
 
 QString DateText::format(const QDateTime& date, const QString& skeleton, const QLocale& locale,
@@ -201,7 +213,7 @@ std::optional<QDateTime> DateText::parse(const QString& text, const QString& ske
 
 QString DateText::upper(const QString& text) const
 {
-    return QLocale().toUpper(text);
+    return UserLocale::time().toUpper(text);
 }
 
 QVariantMap DateText::handAngles(const QDateTime& date) const

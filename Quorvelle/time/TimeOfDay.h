@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UserLocale.h"
+
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <QtCore/QObject>
@@ -24,7 +26,7 @@ public:
     // gives the time in the system's zone.
     Q_INVOKABLE QString inZone(const QDateTime& date, const QString& zone) const
     {
-        return shortTime(date, QLocale(), zoneNamed(zone));
+        return shortTime(date, UserLocale::time(), zoneNamed(zone));
     }
 
     [[nodiscard]] static QString shortTime(const QDateTime& moment, const QLocale& locale, const QTimeZone& zone);

@@ -2,6 +2,7 @@
 
 #include "ToolTileFigures.h"
 #include "platform/BackgroundWork.h"
+#include "time/UserLocale.h"
 
 #include <PellandrineCore/system/CountText.h>
 #include <PellandrineCore/tools/ColorValue.h>
@@ -58,7 +59,7 @@ std::optional<ClipTextOutcomes::Outcome> ClipTextOutcomes::outcome(const QString
         }
     }
     if (clip.size() <= kWorkerThreshold) {
-        Outcome outcome = compute(tool, mode, clip, QLocale());
+        Outcome outcome = compute(tool, mode, clip, UserLocale::numbers());
         ++m_computations;
         keep({clip, tool, mode, outcome});
         return outcome;
@@ -69,7 +70,7 @@ std::optional<ClipTextOutcomes::Outcome> ClipTextOutcomes::outcome(const QString
     }
     m_pending.append({clip, tool, mode});
     BackgroundWork::run(
-        this, m_pool.get(), [clip, tool, mode, locale = QLocale()] { return compute(tool, mode, clip, locale); },
+        this, m_pool.get(), [clip, tool, mode, locale = UserLocale::numbers()] { return compute(tool, mode, clip, locale); },
         [this, clip, tool, mode](const Outcome& outcome) {
             ++m_computations;
             m_pending.removeIf([&](const Pending& pending) {

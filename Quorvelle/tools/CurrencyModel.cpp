@@ -1,6 +1,7 @@
 #include "CurrencyModel.h"
 
 #include "ToolsLog.h"
+#include "time/UserLocale.h"
 
 #include "web/ServiceAddress.h"
 
@@ -111,7 +112,7 @@ void CurrencyModel::setRates(const std::optional<CurrencyRates>& rates)
 
 QString CurrencyModel::statusLine() const
 {
-    return statusLine(m_rates, isOffline(), QLocale());
+    return statusLine(m_rates, isOffline(), UserLocale::time());
 }
 
 QString CurrencyModel::statusLine(const std::optional<pellandrine::CurrencyRates>& rates, bool isOffline,

@@ -35,6 +35,10 @@ using namespace std::chrono_literals;
 constexpr auto kDeveloperProbesGitTimeout = 20s;
 constexpr auto kDeveloperProbesDockerTimeout = 10s;
 constexpr auto kDeveloperProbesBrewTimeout = 120s;
+// adb starts its server on the first call after a login, which takes a few seconds.
+constexpr auto kDeveloperProbesAdbTimeout = 10s;
+// An emulator's console answers at once; one that is stuck is named by its serial.
+constexpr auto kDeveloperProbesAvdNameTimeout = 3s;
 // git status lists every changed file, which in a large working tree runs past the usual limit;
 // what fits is still shown.
 constexpr qint64 kDeveloperProbesGitOutputLimit = 8 * 1024 * 1024;
@@ -49,14 +53,28 @@ bool developerProbesHasControl(const QString& line)
 
 } // namespace
 
-DeveloperProbes::Tools DeveloperProbes::standardTools(const QString& home)
+DeveloperProbes::Tools DeveloperProbes::standardTools(const QString& home, const QProcessEnvironment& environment)
 {
+    QStringList adb;
+    for (const char* variable : {"ANDROID_HOME", "ANDROID_SDK_ROOT"}) {
+        const QString sdk = environment.value(QString::fromLatin1(variable));
+        // Only a full path: a relative one would name a folder of wherever we were started.
+        if (QDir::isAbsolutePath(sdk))
+            adb.append(QDir::cleanPath(sdk) + QStringLiteral("/platform-tools/adb"));
+    }
+    // Android Studio's default SDK folder, Debian's and the usual manual install's, then Debian's
+    // adb package.
+    adb << home + QStringLiteral("/Android/Sdk/platform-tools/adb")
+        << QStringLiteral("/usr/lib/android-sdk/platform-tools/adb")
+        << QStringLiteral("/opt/android-sdk/platform-tools/adb") << QStringLiteral("/usr/bin/adb")
+        << QStringLiteral("/usr/local/bin/adb");
     return {
         {QStringLiteral("/usr/bin/git"), QStringLiteral("/usr/local/bin/git"),
          QStringLiteral("/home/linuxbrew/.linuxbrew/bin/git"), home + QStringLiteral("/.linuxbrew/bin/git")},
         {QStringLiteral("/usr/bin/docker"), QStringLiteral("/usr/local/bin/docker"),
          home + QStringLiteral("/.docker/bin/docker")},
         {QStringLiteral("/home/linuxbrew/.linuxbrew/bin/brew"), home + QStringLiteral("/.linuxbrew/bin/brew")},
+        adb,
     };
 }
 
@@ -198,13 +216,34 @@ CommandProbe::Check DeveloperProbes::homebrew(UserDefaults& defaults, Clock& clo
     };
 }
 
-CommandProbe::Check DeveloperProbes::simulators()
+CommandProbe::Check DeveloperProbes::simulators(QStringList candidates)
 {
-    // Nothing to run on Linux.
-    return []() -> CommandProbe::Work {
-        return [] {
-            return Outcome{ProbeState::message(QString::fromLatin1(kSimulatorsTitle), QString::fromLatin1(kSimulatorsDetail)),
-                           {}};
+    return [candidates = std::move(candidates)]() -> CommandProbe::Work {
+        return [candidates] {
+            const auto executable = CommandRunner::firstExecutable(candidates);
+            if (!executable)
+                return Outcome{ProbeState::message(QStringLiteral("Android SDK not found"),
+                                                   QStringLiteral("Install its platform tools")),
+                               {}};
+            const auto listed = CommandRunner::run(
+                {*executable, {QStringLiteral("devices")}, {}, {}, kDeveloperProbesAdbTimeout});
+            if (!listed || listed->status != 0 || listed->outputCut)
+                return Outcome{ProbeState::message(QStringLiteral("adb failed"), QStringLiteral("Tries again soon")), {}};
+            QList<BootedSimulator> emulators;
+            for (const QString& serial : BootedSimulator::emulatorSerials(listed->output)) {
+                // The serial is one adb wrote as "emulator-" and digits, passed as one argument.
+                const auto named = CommandRunner::run({*executable,
+                                                       {QStringLiteral("-s"), serial, QStringLiteral("emu"),
+                                                        QStringLiteral("avd"), QStringLiteral("name")},
+                                                       {},
+                                                       {},
+                                                       kDeveloperProbesAvdNameTimeout});
+                std::optional<QString> name;
+                if (named && named->status == 0 && !named->outputCut)
+                    name = BootedSimulator::avdName(named->output);
+                emulators.append({name.value_or(serial), serial});
+            }
+            return Outcome{ProbeState::ready(emulators), {}};
         };
     };
 }

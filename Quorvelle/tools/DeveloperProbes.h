@@ -2,6 +2,7 @@
 
 #include "dock/CommandProbe.h"
 
+#include <QtCore/QProcessEnvironment>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -11,7 +12,7 @@ class Clock;
 class UserDefaults;
 
 // The checks behind the developer probes: git status of the chosen folder, the listening ports,
-// running Docker containers, outdated Homebrew packages and booted simulators. Each gathers its
+// running Docker containers, outdated Homebrew packages and running Android emulators. Each gathers its
 // settings on the main thread and runs its tool on a worker through the command runner.
 class DeveloperProbes {
 public:
@@ -20,6 +21,7 @@ public:
         QStringList git;
         QStringList docker;
         QStringList brew;
+        QStringList adb;
     };
 
     static constexpr auto gitFolderKey = "gitStatusFolder";
@@ -27,13 +29,11 @@ public:
     static constexpr auto homebrewOutdatedKey = "homebrewOutdated";
     // Six hours.
     static constexpr qint64 kHomebrewCacheSeconds = 21'600;
-    // The simulators belong to the other desktop's developer tools, which Linux does not have: the
-    // simulators tile only ever says so, in the bar and in the gallery alike.
-    static constexpr auto kSimulatorsTitle = "Not on Linux";
-    static constexpr auto kSimulatorsDetail = "iOS simulators run only on macOS";
-
-    // The usual places on Linux, with the user's home folder for the per-user installs.
-    [[nodiscard]] static Tools standardTools(const QString& home);
+    // The usual places on Linux, with the user's home folder for the per-user installs and the
+    // Android SDK's folder where ANDROID_HOME (or the older ANDROID_SDK_ROOT) names one.
+    [[nodiscard]] static Tools standardTools(const QString& home,
+                                             const QProcessEnvironment& environment
+                                             = QProcessEnvironment::systemEnvironment());
 
     // Whether git is installed: looked for once per process.
     [[nodiscard]] static bool hasDeveloperTools();
@@ -42,7 +42,8 @@ public:
     [[nodiscard]] static CommandProbe::Check ports(QString procRoot);
     [[nodiscard]] static CommandProbe::Check docker(QStringList candidates);
     [[nodiscard]] static CommandProbe::Check homebrew(UserDefaults& defaults, Clock& clock, QStringList candidates);
-    [[nodiscard]] static CommandProbe::Check simulators();
+    // The Android emulators adb lists, each with its virtual device's name.
+    [[nodiscard]] static CommandProbe::Check simulators(QStringList candidates);
 
     // The ready values as views read them.
     [[nodiscard]] static QVariant gitView(const QVariant& value);

@@ -37,7 +37,7 @@ ToolModels::ToolModels(const Services& services, QObject* parent)
     m_docker = new CommandProbe(10s, DeveloperProbes::docker(tools.docker), {}, services.clock, *m_pool, this);
     m_homebrew = new CommandProbe(60s, DeveloperProbes::homebrew(services.defaults, services.clock, tools.brew), {},
                                   services.clock, *m_pool, this);
-    m_simulators = new CommandProbe(10s, DeveloperProbes::simulators(), &DeveloperProbes::simulatorsView,
+    m_simulators = new CommandProbe(10s, DeveloperProbes::simulators(tools.adb), &DeveloperProbes::simulatorsView,
                                     services.clock, *m_pool, this);
     m_currency = new CurrencyModel({services.paths, services.defaults, services.clock, services.log, *m_pool}, this);
     m_note = new QuickNote({services.paths, services.clock, services.scheduler, services.log}, this);

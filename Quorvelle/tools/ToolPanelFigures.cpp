@@ -1,6 +1,7 @@
 #include "ToolPanelFigures.h"
 
 #include "ToolTileFigures.h"
+#include "time/UserLocale.h"
 
 #include <PellandrineCore/tools/Calculator.h>
 #include <PellandrineCore/tools/CurrencyRates.h>
@@ -67,7 +68,7 @@ QString ToolPanelFigures::pressKey(const QString& expression, const QString& key
 QVariantMap ToolPanelFigures::units(const QString& value, const QString& category, const QString& from,
                                     const QString& to) const
 {
-    return units(value, category, from, to, QLocale());
+    return units(value, category, from, to, UserLocale::numbers());
 }
 
 QVariantMap ToolPanelFigures::units(const QString& value, const QString& category, const QString& from,
@@ -94,7 +95,7 @@ QVariantMap ToolPanelFigures::units(const QString& value, const QString& categor
 QVariantMap ToolPanelFigures::currency(const QString& amount, const QVariant& rates, const QString& from,
                                        const QString& to) const
 {
-    return currency(amount, rates, from, to, QLocale());
+    return currency(amount, rates, from, to, UserLocale::money());
 }
 
 QVariantMap ToolPanelFigures::currency(const QString& amount, const QVariant& rates, const QString& from,
@@ -126,7 +127,7 @@ QStringList ToolPanelFigures::currencyOptions(const QStringList& currencies, con
 
 QString ToolPanelFigures::currencyName(const QString& code) const
 {
-    return currencyName(code, QLocale());
+    return currencyName(code, UserLocale::money());
 }
 
 QString ToolPanelFigures::currencyName(const QString& code, const QLocale& locale)

@@ -1,6 +1,7 @@
 #include "ToolTileFigures.h"
 
 #include "DeveloperProbes.h"
+#include "time/UserLocale.h"
 
 #include "SnippetStore.h"
 #include "time/DateText.h"
@@ -69,14 +70,6 @@ QStringList toolTileNames(const QVariant& value)
 }
 
 } // namespace
-
-QVariantMap ToolTileFigures::unavailableHere(const QString& kind) const
-{
-    if (kind != QLatin1String("simulators"))
-        return {};
-    return {{QStringLiteral("title"), QString::fromLatin1(DeveloperProbes::kSimulatorsTitle)},
-            {QStringLiteral("detail"), QString::fromLatin1(DeveloperProbes::kSimulatorsDetail)}};
-}
 
 QVariantMap ToolTileFigures::probe(const QString& kind, const QString& phase, const QString& title,
                                    const QString& detail, const QVariant& value, const QVariant& folderName) const
@@ -212,7 +205,7 @@ QVariantMap ToolTileFigures::calculator(const QString& expression) const
 QVariantMap ToolTileFigures::unitConverter(const QString& value, const QString& category, const QString& from,
                                            const QString& to) const
 {
-    return unitConverter(value, category, from, to, QLocale());
+    return unitConverter(value, category, from, to, UserLocale::numbers());
 }
 
 QVariantMap ToolTileFigures::unitConverter(const QString& value, const QString& category, const QString& from,
@@ -252,7 +245,7 @@ QString ToolTileFigures::currencyValue(const QVariant& rates, const QString& fro
     const auto converted = record.convert(1, from, to);
     if (!converted || !std::isfinite(*converted))
         return kToolTileDash;
-    return significant(*converted, 4, true, QLocale());
+    return significant(*converted, 4, true, UserLocale::numbers());
 }
 
 QVariantMap ToolTileFigures::snippets(SnippetStore* store, int count) const

@@ -34,9 +34,6 @@ public:
     // `folderName` is the git folder's name or undefined.
     Q_INVOKABLE QVariantMap probe(const QString& kind, const QString& phase, const QString& title,
                                   const QString& detail, const QVariant& value, const QVariant& folderName) const;
-    // What a probe tile of `kind` shows in the gallery when its tool does not exist on Linux:
-    // {title, detail} of the message the probe gives in the bar; empty for a kind that has its tool.
-    Q_INVOKABLE QVariantMap unavailableHere(const QString& kind) const;
     // "N changed" or "Clean", then " · no upstream", " · ↑A ↓B" or " · up to date".
     [[nodiscard]] static QString gitCaption(const QVariantMap& status);
     // The ports tile: {title, headline, detail, ports (the first three), tooltip}.

@@ -1,9 +1,9 @@
 #include "LiveTranslator.h"
 
-#include "Scheduler.h"
+#include "platform/Scheduler.h"
 #include "TranslateLog.h"
 #include "TranslateState.h"
-#include "TranslationEngine.h"
+#include "platform/TranslationEngine.h"
 
 #include <QtCore/QElapsedTimer>
 
@@ -26,12 +26,32 @@ void LiveTranslator::setRequest(const Request& request)
         return;
     m_request = request;
     const quint64 generation = ++m_generation;
-    if (!current())
+    m_waiting = current().has_value();
+    if (!m_waiting)
         return;
     m_scheduler.after(quietPeriod, this, [this, generation] {
-        if (generation == m_generation)
-            send();
+        if (generation != m_generation)
+            return;
+        m_waiting = false;
+        send();
     });
+}
+
+void LiveTranslator::retry()
+{
+    const std::optional<Sent> sent = current();
+    if (!sent || m_waiting || isOnItsWay(*sent))
+        return;
+    if (m_translated == sent && m_state.translation() && !m_state.failure())
+        return;
+    // Overtakes nothing: no quiet period runs, and no answer for this text is awaited.
+    ++m_generation;
+    send();
+}
+
+bool LiveTranslator::isOnItsWay(const Sent& sent) const
+{
+    return std::any_of(m_inFlight.cbegin(), m_inFlight.cend(), [&sent](const Sent& other) { return other == sent; });
 }
 
 std::optional<LiveTranslator::Sent> LiveTranslator::current() const
@@ -50,7 +70,7 @@ void LiveTranslator::send()
     m_state.setTranslating(true);
     m_state.setFailure(std::nullopt);
     const quint64 number = ++m_lastSent;
-    m_inFlight.insert(number);
+    m_inFlight.insert(number, *sent);
     // Sizes and the outcome only: neither the text nor its translation goes into a log.
     qCDebug(lcTranslate) << "translation" << number << "sent:" << sent->text.size() << "characters";
     QElapsedTimer waiting;
@@ -70,9 +90,9 @@ void LiveTranslator::send()
 
 void LiveTranslator::cancel()
 {
-    // A quiet period still running sends nothing, and the same text asked again later is sent anew.
+    // A quiet period still running sends nothing; retry() asks for the request again.
     ++m_generation;
-    m_request = Request{};
+    m_waiting = false;
     delete m_requests;
     m_requests = new QObject(this);
     if (m_inFlight.isEmpty())
@@ -86,6 +106,7 @@ void LiveTranslator::receive(const Sent& sent, quint64 number, const std::option
 {
     m_inFlight.remove(number);
     if (current() == sent) {
+        m_translated = translation ? std::optional(sent) : std::nullopt;
         m_state.setTranslation(translation);
         m_state.setFailure(failure);
         m_state.setTranslating(false);
@@ -93,8 +114,8 @@ void LiveTranslator::receive(const Sent& sent, quint64 number, const std::option
     }
     // A stale answer is dropped; the progress it stood for ends with it unless a newer request is
     // still on its way.
-    const bool newerInFlight = std::any_of(m_inFlight.cbegin(), m_inFlight.cend(),
-                                           [number](quint64 other) { return other > number; });
+    const QList<quint64> numbers = m_inFlight.keys();
+    const bool newerInFlight = std::any_of(numbers.cbegin(), numbers.cend(), [number](quint64 other) { return other > number; });
     if (!newerInFlight)
         m_state.setTranslating(false);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QtCore/QObject>
-#include <QtCore/QSet>
+#include <QtCore/QHash>
 #include <QtCore/QString>
 
 #include <chrono>
@@ -37,8 +37,12 @@ public:
     // Called whenever the input or a language changes; a changed request restarts the quiet period.
     void setRequest(const Request& request);
     [[nodiscard]] const Request& request() const { return m_request; }
-    // Ends every translation on its way without its answer, and the progress they stood for.
+    // Ends every translation on its way without its answer, and the progress they stood for. The
+    // request stays: retry() sends it again.
     void cancel();
+    // Sends the request now unless the state already shows its translation, or its translation
+    // is on its way or waits out the quiet period. A failure is never kept: it is asked again.
+    void retry();
 
 private:
     struct Sent {
@@ -52,6 +56,7 @@ private:
     void receive(const Sent& sent, quint64 number, const std::optional<QString>& translation,
                  const std::optional<QString>& failure);
     [[nodiscard]] std::optional<Sent> current() const;
+    [[nodiscard]] bool isOnItsWay(const Sent& sent) const;
 
     TranslateState& m_state;
     TranslationEngine& m_engine;
@@ -60,8 +65,12 @@ private:
     // Moves with every request, so a quiet period that a newer request has overtaken does nothing.
     quint64 m_generation = 0;
     quint64 m_lastSent = 0;
+    // A quiet period of the current generation runs.
+    bool m_waiting = false;
     // Sent and not yet answered, by number.
-    QSet<quint64> m_inFlight;
+    QHash<quint64, Sent> m_inFlight;
+    // What the translation in the state was made from; nothing after a failure.
+    std::optional<Sent> m_translated;
     // The context of the translations on their way: deleting it ends their requests.
     QObject* m_requests;
 };

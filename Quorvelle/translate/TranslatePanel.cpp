@@ -1,11 +1,11 @@
 #include "TranslatePanel.h"
 
 #include "LanguageNames.h"
-#include "LanguageRecognizer.h"
+#include "platform/LanguageRecognizer.h"
 #include "LiveTranslator.h"
 #include "TranslateState.h"
-#include "TranslationEngine.h"
-#include "UserDefaults.h"
+#include "platform/TranslationEngine.h"
+#include "platform/UserDefaults.h"
 
 #include <PellandrineCore/tools/TextStats.h>
 #include <PellandrineCore/translate/TranslationTarget.h>
@@ -39,10 +39,18 @@ TranslatePanel::TranslatePanel(TranslateState& state, Services services, Copy co
     connect(&m_services.defaults, &UserDefaults::changed, this, [this](const QString& key) {
         if (key == QLatin1String(sourceKey) || key == QLatin1String(targetKey))
             update();
+        else if (const QString address = m_services.engine.addressKey(); !address.isEmpty() && key == address)
+            addressChanged();
     });
     for (auto signal : {&TranslateState::translationChanged, &TranslateState::failureChanged,
                         &TranslateState::isTranslatingChanged})
         connect(&m_state, signal, this, &TranslatePanel::resultChanged);
+    // A failed translation may be the service gone: asking for its languages tells, and while it
+    // does not answer it is asked again until it does, which translates the text anew.
+    connect(&m_state, &TranslateState::failureChanged, this, [this] {
+        if (m_isShown && m_state.failure())
+            loadLanguages();
+    });
     update();
 }
 
@@ -210,15 +218,53 @@ void TranslatePanel::takeOver()
             m_state.setInput(trimmed);
         }
     }
+    m_isShown = true;
     loadLanguages();
+    // What failed, or was cut short by the last closing, is asked again; a translation shown stays.
+    m_translator->retry();
+}
+
+void TranslatePanel::retry()
+{
+    loadLanguages();
+    m_translator->retry();
+}
+
+void TranslatePanel::addressChanged()
+{
+    // An address is stored as it is typed: only the one left standing for a moment is asked.
+    const quint64 generation = ++m_addressGeneration;
+    m_services.scheduler.after(LiveTranslator::quietPeriod, this, [this, generation] {
+        if (generation == m_addressGeneration && m_isShown)
+            retry();
+    });
+}
+
+void TranslatePanel::recheckLater()
+{
+    if (m_recheckWaits)
+        return;
+    m_recheckWaits = true;
+    m_services.scheduler.after(recheckInterval, this, [this] {
+        m_recheckWaits = false;
+        if (m_isShown && !m_isAvailable)
+            loadLanguages();
+    });
 }
 
 void TranslatePanel::loadLanguages()
 {
     m_services.engine.supportedLanguages(this, [this](std::optional<QStringList> codes) {
+        const bool cameBack = codes && !m_isAvailable;
         setAvailable(codes.has_value());
-        if (!codes)
+        if (!codes) {
+            if (m_isShown)
+                recheckLater();
             return;
+        }
+        // The service answers again: a failure from while it did not is not kept.
+        if (cameBack && m_isShown)
+            m_translator->retry();
         QVariantList languages;
         for (const QString& identifier : LanguageNames::menuLanguages(*codes, m_services.displayLocale))
             languages.append(QVariantMap{{QStringLiteral("identifier"), identifier},
@@ -279,6 +325,7 @@ bool TranslatePanel::replaceClipboard()
 
 void TranslatePanel::panelClosed()
 {
+    m_isShown = false;
     m_translator->cancel();
 }
 

@@ -8,6 +8,7 @@
 #include <QtCore/QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -48,6 +49,9 @@ class TranslatePanel : public QObject {
     Q_PROPERTY(int maxInput READ maxInput CONSTANT)
 public:
     static constexpr char sourceKey[] = "translate.source";
+    // While the panel shows and the service does not answer, it is asked again this often; the
+    // first answer translates the text.
+    static constexpr std::chrono::seconds recheckInterval{3};
     static constexpr char targetKey[] = "translate.target";
 
     struct Services {
@@ -98,9 +102,12 @@ public:
     // `text` cut to maxInputLength, never in the middle of a surrogate pair.
     [[nodiscard]] static QString boundedInput(const QString& text);
 
-    // When the panel is shown: takes over the handed-in text (at most maxInputLength of it) and
-    // asks the engine whether it is there. A new text takes the old one's result with it.
+    // When the panel is shown: takes over the handed-in text (at most maxInputLength of it), asks
+    // the engine whether it is there, and translates the text again unless its translation is
+    // shown. A new text takes the old one's result with it.
     Q_INVOKABLE void takeOver();
+    // "Try Again": asks whether the service is there and translates the text again.
+    Q_INVOKABLE void retry();
     // Asks the engine for its languages again (each time a menu opens).
     Q_INVOKABLE void loadLanguages();
     Q_INVOKABLE void chooseSource(const QString& identifier);
@@ -125,6 +132,8 @@ private:
     [[nodiscard]] QString setting(const char* key, const QString& fallback) const;
     void update();
     void setAvailable(bool available);
+    void addressChanged();
+    void recheckLater();
 
     TranslateState& m_state;
     Services m_services;
@@ -134,6 +143,10 @@ private:
     mutable std::optional<QString> m_detectedInput;
     mutable std::optional<QString> m_detected;
     bool m_isAvailable = true;
+    bool m_isShown = false;
+    // Whether a recheck waits; moves with each new address, so a wait for an older one ends.
+    bool m_recheckWaits = false;
+    quint64 m_addressGeneration = 0;
     QVariantList m_languages;
 };
 

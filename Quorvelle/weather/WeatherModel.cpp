@@ -1,6 +1,7 @@
 #include "WeatherModel.h"
 
 #include "WeatherLog.h"
+#include "time/UserLocale.h"
 
 #include "web/ServiceAddress.h"
 #include "web/WebAnswer.h"
@@ -8,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Scheduler.h"
 #include "platform/UserDefaults.h"
+#include "time/DateText.h"
 #include "time/TimeOfDay.h"
 
 #include <PellandrineCore/weather/WeatherRequests.h>
@@ -146,7 +148,13 @@ void WeatherModel::get(const QUrl& url, Answer answer)
         // Any complete answer is read, not only a 200: the decoders refuse what is not a forecast,
         // and an answer that is not one keeps what is shown, as a missing one does.
         if (taken.error == QNetworkReply::NoError && !taken.tooLarge)
-            answer(taken.body);
+            answer(taken.body, QString());
+        else if (taken.tooLarge)
+            answer(std::nullopt, QStringLiteral("The weather service's answer is too large."));
+        else if (taken.timedOut())
+            answer(std::nullopt, QStringLiteral("The weather service did not answer in time."));
+        else
+            answer(std::nullopt, QStringLiteral("The weather service cannot be reached: ") + taken.errorString);
         emit transferEnded();
     });
 }
@@ -156,22 +164,61 @@ void WeatherModel::fetch()
     const auto url = Requests::forecast(m_services.forecast, m_place, m_usesFahrenheit);
     if (!url)
         return;
-    get(*url, [this, place = m_place, fahrenheit = m_usesFahrenheit](const QByteArray& body) {
+    get(*url, [this, place = m_place, fahrenheit = m_usesFahrenheit](const std::optional<QByteArray>& body,
+                                                                      const QString&) {
         // The forecast of a place or unit no longer chosen would show under the wrong name or unit.
         if (place != m_place || fahrenheit != m_usesFahrenheit) {
             qCDebug(lcWeather) << "forecast dropped: the place or unit changed meanwhile";
             return;
         }
-        const auto report = Answers::forecast(body);
+        if (!body) {
+            qCDebug(lcWeather) << "forecast did not come: offline";
+            // Told again at each attempt while it stays offline: the day the texts compare with moves on.
+            if (m_isOffline)
+                emit isOfflineChanged();
+            setOffline(true);
+            return;
+        }
+        const auto report = Answers::forecast(*body);
         // An answer that names the other unit would put 68 (°F) beside a place in °C.
         if (!report || (report->temperatureInFahrenheit && *report->temperatureInFahrenheit != fahrenheit)) {
             qCDebug(lcWeather) << "forecast refused:" << (report ? "in the other unit" : "not a forecast")
-                               << body.size() << "bytes";
+                               << body->size() << "bytes";
             return;
         }
-        qCDebug(lcWeather) << "forecast applied:" << body.size() << "bytes";
+        qCDebug(lcWeather) << "forecast applied:" << body->size() << "bytes";
         apply(*report);
+        setOffline(false);
     });
+}
+
+void WeatherModel::setOffline(bool offline)
+{
+    assign(m_isOffline, offline, this, &WeatherModel::isOfflineChanged);
+}
+
+QString WeatherModel::offlineLabel() const
+{
+    return m_isOffline ? offlineText(m_updatedAt, m_clock.now(), QLocale(), QTimeZone::systemTimeZone(), true) : QString();
+}
+
+QString WeatherModel::offlineText() const
+{
+    return m_isOffline ? offlineText(m_updatedAt, m_clock.now(), QLocale(), QTimeZone::systemTimeZone(), false) : QString();
+}
+
+QString WeatherModel::offlineText(const std::optional<QDateTime>& updatedAt, const QDateTime& now,
+                                  const QLocale& locale, const QTimeZone& zone, bool brief)
+{
+    if (!updatedAt)
+        return brief ? QStringLiteral("Offline") : QStringLiteral("Offline · no forecast yet");
+    const QDateTime figures = updatedAt->toTimeZone(zone);
+    const QString time = TimeOfDay::shortTime(figures, locale, zone);
+    const bool today = figures.date() == now.toTimeZone(zone).date();
+    if (brief)
+        return QStringLiteral("Offline · ") + (today ? time : DateText::format(figures, QStringLiteral("MMMd"), locale, zone.id()));
+    return QStringLiteral("Offline · figures from ")
+        + (today ? time : DateText::format(figures, QStringLiteral("MMMd"), locale, zone.id()) + QStringLiteral(", ") + time);
 }
 
 void WeatherModel::apply(const ForecastReport& report)
@@ -241,14 +288,28 @@ void WeatherModel::search(const QString& query)
     m_searchQuery = text;
     if (!url) {
         setSearchResults({});
+        setSearchFailure(QString());
         return;
     }
-    get(*url, [this, sent = *text](const QByteArray& body) {
+    get(*url, [this, sent = *text](const std::optional<QByteArray>& body, const QString& failure) {
         if (m_searchQuery != sent)
             return;
-        if (const auto places = Answers::places(body))
+        if (!body) {
+            // The earlier list belongs to another text: nothing found for this one, and why.
+            setSearchResults({});
+            setSearchFailure(failure);
+            return;
+        }
+        if (const auto places = Answers::places(*body)) {
             setSearchResults(*places);
+            setSearchFailure(QString());
+        }
     });
+}
+
+void WeatherModel::setSearchFailure(const QString& failure)
+{
+    assign(m_searchFailure, failure, this, &WeatherModel::searchFailureChanged);
 }
 
 void WeatherModel::setSearchResults(const QList<Place>& places)
@@ -269,10 +330,10 @@ void WeatherModel::fetchAirQuality()
     const auto url = Requests::airQuality(m_services.airQuality, m_place);
     if (!url)
         return;
-    get(*url, [this, place = m_place](const QByteArray& body) {
-        if (place != m_place)
+    get(*url, [this, place = m_place](const std::optional<QByteArray>& body, const QString&) {
+        if (place != m_place || !body)
             return;
-        if (const auto figures = Answers::airQuality(body))
+        if (const auto figures = Answers::airQuality(*body))
             setAirQuality(*figures);
     });
 }
@@ -284,12 +345,12 @@ void WeatherModel::setAirQuality(const std::optional<AirQuality>& figures)
 
 QString WeatherModel::localTime(const QDateTime& date) const
 {
-    return TimeOfDay::shortTime(date, QLocale(), m_timeZone);
+    return TimeOfDay::shortTime(date, UserLocale::time(), m_timeZone);
 }
 
 QString WeatherModel::hourLabel(const QDateTime& date) const
 {
-    return TimeOfDay::hour(date, QLocale(), m_timeZone);
+    return TimeOfDay::hour(date, UserLocale::time(), m_timeZone);
 }
 
 QVariantMap WeatherModel::placeMap(const Place& place)

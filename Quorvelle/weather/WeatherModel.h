@@ -5,6 +5,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
+#include <QtCore/QLocale>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QTimeZone>
@@ -31,7 +32,9 @@ class UserDefaults;
 // Requests never block: each answer is handled on the main thread when it arrives and only if it
 // still matches what is asked for now (the place and unit of a forecast, the text of a search,
 // the place of an air-quality request), so an older answer that arrives last is dropped. A failed
-// transfer, a time-out or an answer of another shape changes nothing.
+// transfer, a time-out or an answer of another shape changes no figure: a forecast that did not
+// come says the model is offline (the figures shown stay, with their time), a search that did not
+// come says why.
 //
 // In QML a missing value is undefined. Observers hear of a property only when it changes, except
 // `hourly`, which is reported on every forecast.
@@ -70,6 +73,15 @@ class WeatherModel : public QObject {
     Q_PROPERTY(bool usesFahrenheit READ usesFahrenheit WRITE setUsesFahrenheit NOTIFY usesFahrenheitChanged)
     // The place's time zone, as an identifier QTimeZone reads back.
     Q_PROPERTY(QString timeZoneId READ timeZoneId NOTIFY timeZoneChanged)
+    // The last forecast asked for did not come: the figures shown (if any) are from updatedAt.
+    Q_PROPERTY(bool isOffline READ isOffline NOTIFY isOfflineChanged)
+    // What the tile says while offline: "Offline", with the time of the figures when there are
+    // some ("Offline · 14:05"); empty while the service answers.
+    Q_PROPERTY(QString offlineLabel READ offlineLabel NOTIFY isOfflineChanged)
+    // The same for the settings pane, in words ("Offline · figures from 14:05").
+    Q_PROPERTY(QString offlineText READ offlineText NOTIFY isOfflineChanged)
+    // Why the last place search found nothing to list: the service did not answer. Empty otherwise.
+    Q_PROPERTY(QString searchFailure READ searchFailure NOTIFY searchFailureChanged)
     // The air-quality tiles' index scale, kept in user defaults and shared by every such tile:
     // "us" by default; the tiles read anything but "european" as US.
     Q_PROPERTY(QString airQualityScale READ airQualityScale WRITE setAirQualityScale NOTIFY airQualityScaleChanged)
@@ -141,6 +153,14 @@ public:
     [[nodiscard]] bool usesFahrenheit() const { return m_usesFahrenheit; }
     [[nodiscard]] const QString& placeKey() const { return m_placeKey; }
     [[nodiscard]] QString timeZoneId() const { return QString::fromUtf8(m_timeZone.id()); }
+    [[nodiscard]] bool isOffline() const { return m_isOffline; }
+    [[nodiscard]] QString offlineLabel() const;
+    [[nodiscard]] QString offlineText() const;
+    [[nodiscard]] const QString& searchFailure() const { return m_searchFailure; }
+    // The offline texts for figures from `updatedAt` (none: no figures yet), read at `now`: the time
+    // alone for figures of the same day, the date for older ones. `brief` is the tile's.
+    [[nodiscard]] static QString offlineText(const std::optional<QDateTime>& updatedAt, const QDateTime& now,
+                                             const QLocale& locale, const QTimeZone& zone, bool brief);
     [[nodiscard]] QString airQualityScale() const;
     // Saved at once; every model on the same defaults reports the change.
     void setAirQualityScale(const QString& scale);
@@ -196,9 +216,12 @@ signals:
     void placeChanged();
     void usesFahrenheitChanged();
     void airQualityScaleChanged();
+    void isOfflineChanged();
+    void searchFailureChanged();
 
 private:
-    using Answer = std::function<void(const QByteArray& body)>;
+    // The body of a complete answer, or why none came: a sentence for the user.
+    using Answer = std::function<void(const std::optional<QByteArray>& body, const QString& failure)>;
     using Report = pellandrine::ForecastReport;
 
     template <typename T>
@@ -207,8 +230,11 @@ private:
         return m_forecast ? (*m_forecast).*field : std::nullopt;
     }
 
-    // GETs `url` and hands the body of a successful transfer to `answer` on the main thread.
+    // GETs `url` and hands the body of a complete answer, or the failure, to `answer` on the main
+    // thread.
     void get(const QUrl& url, Answer answer);
+    void setOffline(bool offline);
+    void setSearchFailure(const QString& failure);
     void apply(const pellandrine::ForecastReport& report);
     void scheduleRefresh();
     void setSearchResults(const QList<Place>& places);
@@ -258,6 +284,8 @@ private:
     std::optional<QDateTime> m_airQualityFetchedAt;
     // The text of the latest search; an answer to any other is stale.
     std::optional<QString> m_searchQuery;
+    bool m_isOffline = false;
+    QString m_searchFailure;
 };
 
 } // namespace quorvelle

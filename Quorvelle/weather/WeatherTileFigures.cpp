@@ -1,6 +1,7 @@
 #include "WeatherTileFigures.h"
 
 #include "WeatherModel.h"
+#include "time/UserLocale.h"
 
 #include <PellandrineCore/weather/RainSoon.h>
 #include <PellandrineCore/weather/WeatherSymbol.h>
@@ -122,7 +123,7 @@ QVariantList WeatherTileFigures::forecastDays(const QVariantList& days, const QS
     for (qsizetype i = 0; i < days.size() && i < 7; ++i) {
         const QVariantMap day = days.at(i).toMap();
         columns.append(QVariantMap{
-            {"label", pellandrine::WeatherTiles::forecastDayLabel(static_cast<int>(i), day.value("date").toDateTime(), place, QLocale())},
+            {"label", pellandrine::WeatherTiles::forecastDayLabel(static_cast<int>(i), day.value("date").toDateTime(), place, UserLocale::time())},
             {"symbol", pellandrine::WeatherSymbol::symbol(WeatherTileFiguresValues::optionalCode(day.value("code")))},
             {"code", day.value("code")},
             {"high", whole(day.value("high")) + QStringLiteral("°")},

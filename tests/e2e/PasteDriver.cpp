@@ -8,8 +8,9 @@
 //              once every panel was opened
 //   focus <n>  gives field n the keyboard: "focused <n>" once its window is active and it has the
 //              focus ("unfocused <n>" after 10 s, "unguarded <n>" when it has no paste guard); from
-//              then on the longest wait of the main thread is measured, and "pasted <n> <ms>"
-//              follows the field's paste with the longest wait since the focus
+//              then on the longest wait of the main thread is measured, and "pasted <n> <ms>
+//              <queued ms>" follows the field's paste with the longest wait since the focus (less
+//              the time the thread waited for a processor) and that time in all
 //
 // A test program only: the application has no such entry.
 #include "DriverCommands.h"
@@ -19,11 +20,12 @@
 #include "settings/SettingsState.h"
 #include "settings/SettingsWindowController.h"
 #include "shell/AppDelegate.h"
-#include "shell/SymbolTable.h"
+#include "dock/SymbolTable.h"
 
 #include <PellandrineCore/dock/DockWidget.h>
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
@@ -35,6 +37,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -63,29 +66,58 @@ void pasteDriverCollect(QQuickItem* item, QList<QQuickItem*>& fields)
         pasteDriverCollect(child, fields);
 }
 
-// The longest time the main thread went without running its timers, since the last reset.
+// The longest time the main thread went without running its timers, since the last reset, less the
+// time it waited for a processor meanwhile: on a loaded machine a thread ready to run can wait
+// seconds for its turn, which says nothing of the application. A wait of its own (a read of the
+// clipboard that blocks) or work of its own counts in full.
 class PasteDriverStallMeter {
 public:
     PasteDriverStallMeter()
     {
         m_tick.setInterval(10);
         QObject::connect(&m_tick, &QTimer::timeout, [this] {
-            m_longest = std::max(m_longest, m_since.restart());
+            const qint64 queued = queuedNs();
+            m_longest = std::max(m_longest, held(queued));
+            m_queuedInAll += queued - m_queuedAtTick;
+            m_queuedAtTick = queued;
+            m_since.restart();
         });
+        m_queuedAtTick = queuedNs();
         m_since.start();
         m_tick.start();
     }
     void reset()
     {
         m_longest = 0;
+        m_queuedInAll = 0;
+        m_queuedAtTick = queuedNs();
         m_since.restart();
     }
-    [[nodiscard]] qint64 longest() const { return std::max(m_longest, m_since.elapsed()); }
+    [[nodiscard]] qint64 longest() const { return std::max(m_longest, held(queuedNs())); }
+    // The time the main thread waited for a processor since the reset, in milliseconds.
+    [[nodiscard]] qint64 queued() const { return (m_queuedInAll + queuedNs() - m_queuedAtTick) / 1'000'000; }
+    // The nanoseconds the calling thread has waited on a run queue in all (the second figure of its
+    // schedstat); 0 where the kernel does not say, which counts every stall in full.
+    [[nodiscard]] static qint64 queuedNs()
+    {
+        QFile file(QStringLiteral("/proc/thread-self/schedstat"));
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        const QList<QByteArray> figures = file.readAll().simplified().split(' ');
+        return figures.size() >= 2 ? figures.at(1).toLongLong() : 0;
+    }
 
 private:
+    // Milliseconds since the last tick, less the processor's wait in them.
+    [[nodiscard]] qint64 held(qint64 queued) const
+    {
+        return std::max<qint64>(0, m_since.elapsed() - (queued - m_queuedAtTick) / 1'000'000);
+    }
     QTimer m_tick;
     QElapsedTimer m_since;
     qint64 m_longest = 0;
+    qint64 m_queuedAtTick = 0;
+    qint64 m_queuedInAll = 0;
 };
 
 } // namespace
@@ -183,8 +215,9 @@ int main(int argc, char* argv[])
                 return;
             }
             QObject::disconnect(pastedConnection);
-            pastedConnection = QObject::connect(guard, &PasteGuard::pasted,
-                [&, number] { say(QStringLiteral("pasted %1 %2").arg(number).arg(stalls.longest())); });
+            pastedConnection = QObject::connect(guard, &PasteGuard::pasted, [&, number] {
+                say(QStringLiteral("pasted %1 %2 %3").arg(number).arg(stalls.longest()).arg(stalls.queued()));
+            });
             stalls.reset();
             say(QStringLiteral("focused %1").arg(number));
         });
@@ -199,19 +232,40 @@ int main(int argc, char* argv[])
         }
         const auto& [name, open] = stops.at(nextStop++);
         open();
-        // What a panel holds is made as it opens; a moment for what it loads after. The
-        // translate panel shows its field once the service has listed its languages: it gets
-        // up to 20 s for that.
+        // What a panel holds is made as it opens, and some of it after (a list loaded, a
+        // picture drawn): its fields are listed once a window has drawn a frame since it opened
+        // and the main thread has then gone half a second without being held, so that neither
+        // a field made late nor the panel's own first frames on a loaded machine fall into the
+        // paste's measure. Twenty seconds at most; the translate panel shows its field once the
+        // service has listed its languages, and gets those twenty seconds for it.
+        struct Settling {
+            QObject frames;
+            int swapped = 0;
+            int quietPolls = 0;
+            QElapsedTimer waited;
+            QElapsedTimer sincePoll;
+            qint64 queuedAtPoll = 0;
+        };
+        auto settling = std::make_shared<Settling>();
+        for (QWindow* window : QGuiApplication::topLevelWindows())
+            if (auto* quick = qobject_cast<QQuickWindow*>(window))
+                QObject::connect(quick, &QQuickWindow::frameSwapped, &settling->frames,
+                                 [settling = settling.get()] { ++settling->swapped; });
+        settling->waited.start();
+        settling->sincePoll.start();
+        settling->queuedAtPoll = PasteDriverStallMeter::queuedNs();
         auto* poll = new QTimer(&app);
-        auto* waited = new QElapsedTimer;
-        waited->start();
         poll->setInterval(100);
-        QObject::connect(poll, &QTimer::timeout, [&, poll, waited, name = name] {
-            if (waited->elapsed() < 300
-                || (name == QLatin1String("translate") && newFields().isEmpty() && waited->elapsed() < 20000))
+        QObject::connect(poll, &QTimer::timeout, [&, poll, settling, name = name] {
+            const qint64 queued = PasteDriverStallMeter::queuedNs();
+            const qint64 held = settling->sincePoll.restart() - (queued - settling->queuedAtPoll) / 1'000'000;
+            settling->queuedAtPoll = queued;
+            settling->quietPolls = held < 200 ? settling->quietPolls + 1 : 0;
+            const bool settled = settling->swapped > 0 && settling->quietPolls >= 5;
+            const bool waiting = name == QLatin1String("translate") && newFields().isEmpty();
+            if ((!settled || waiting) && settling->waited.elapsed() < 20000)
                 return;
             poll->deleteLater();
-            delete waited;
             listNewFields(name);
         });
         poll->start();

@@ -12,7 +12,7 @@
 #include "shell/WidgetContext.h"
 #include "platform/Platform.h"
 #include "shell/AppDelegate.h"
-#include "shell/SymbolTable.h"
+#include "dock/SymbolTable.h"
 #include "translate/TranslatePanel.h"
 #include "translate/TranslateState.h"
 

@@ -2,8 +2,10 @@
 // lists English, German and French; POST /translate answers from a small phrase book (the text in
 // brackets with the target's code for any other text). A text that starts with one of these words
 // gets a broken service instead: "never", "trickle", "flood", "garbage", "cut", "redirect" (as the
-// stand-in chat server). Prints "url <address>" once it listens, then one line per request:
-// "languages" for the list of languages, "translate <source> <target> <text>" for a translation.
+// stand-in chat server). Listens on the port given as its argument, else on one of its choice.
+// Prints "url <address>" once it listens (nothing when the port is taken), then one line per
+// request: "languages" for the list of languages, "translate <source> <target> <text>" for a
+// translation.
 #include "support/FakeWebServer.h"
 
 #include <QtCore/QCoreApplication>
@@ -42,7 +44,9 @@ int main(int argc, char* argv[])
         {QStringLiteral("Wo ist der Bahnhof? Ich suche den Zug nach Hamburg."),
          QStringLiteral("Where is the station? I am looking for the train to Hamburg.")},
     };
-    FakeWebServer server;
+    FakeWebServer server(nullptr, argc > 1 ? quint16(QString::fromLocal8Bit(argv[1]).toUInt()) : 0);
+    if (server.url().port() <= 0)
+        return 1;
     server.setHandler([&server, &phraseBook](const QString& target) -> std::optional<FakeWebServer::Reply> {
         if (target == QLatin1String("/languages")) {
             translationServiceSay(QStringLiteral("languages"));

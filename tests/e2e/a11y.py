@@ -9,6 +9,9 @@
 #                                            screen named so (with "~" in front, whose name matches
 #                                            the regular expression after it)
 #   a11y.py <pid> press <name> [window] [n]  its default action (a button's press); exit 3 if none
+#   a11y.py <pid> press-unseen <name> [window] [n]   the same on an item found also where nothing
+#                                            shows (a hidden bar's tiles), as a screen reader can
+#                                            reach it: a tree's walk need not stop at what is hidden
 #   a11y.py <pid> choose <entry> [seconds]   in the open pop-up menu, walks down the entries with
 #                                            the arrow key as a keyboard user does, each read as it
 #                                            takes the focus, and chooses the one named so with
@@ -62,10 +65,10 @@ def showing(node):
         return False
 
 
-def walk(node, depth=0):
+def walk(node, depth=0, unseen=False):
     # Only what is on the screen, and nothing below a hidden item: a screen reader reads the same.
     # The depth bound keeps a cycle a toolkit might report from hanging the test.
-    if depth > 80 or not showing(node):
+    if depth > 80 or not (unseen or showing(node)):
         return
     yield node
     try:
@@ -78,7 +81,7 @@ def walk(node, depth=0):
         except Exception:
             continue
         if child is not None:
-            yield from walk(child, depth + 1)
+            yield from walk(child, depth + 1, unseen)
 
 
 def windows(app, title):
@@ -88,15 +91,15 @@ def windows(app, title):
             yield win
 
 
-def items(app, title):
+def items(app, title, unseen=False):
     for win in windows(app, title):
-        yield from walk(win)
+        yield from walk(win, unseen=unseen)
 
 
-def named(app, name, title, nth):
+def named(app, name, title, nth, unseen=False):
     # "~" in front: a name matching the regular expression after it.
     pattern = re.compile(name[1:]) if name.startswith("~") else None
-    for node in items(app, title):
+    for node in items(app, title, unseen):
         if (pattern.search(node.name or "") if pattern else node.name == name):
             nth -= 1
             if nth == 0:
@@ -299,7 +302,7 @@ def run(pid, command, args):
                 action.doAction(0)
         return 0
     title = args[1] if len(args) > 1 and args[1] else None
-    node = named(app, args[0], title, int(args[2]) if len(args) > 2 else 1)
+    node = named(app, args[0], title, int(args[2]) if len(args) > 2 else 1, command == "press-unseen")
     if node is None:
         return 2
     if command == "find":
@@ -309,7 +312,7 @@ def run(pid, command, args):
     if command == "checked":
         print("true" if node.getState().contains(pyatspi.STATE_CHECKED) else "false")
         return 0
-    if command == "press":
+    if command in ("press", "press-unseen"):
         try:
             action = node.queryAction()
         except NotImplementedError:

@@ -3,9 +3,10 @@
 # Ask Buddy set up from its own notice, in the real application, read through the accessibility
 # bus, with a stand-in chat server on the loopback. A question typed into Buddy's notes (opened from
 # the Buddy tile) finds no model set up: the simple commands answer it, and the notice offers the
-# settings. "Open Settings…" opens the Buddy tab, where the server's address is typed and the row
-# says the model answers there. Asked again from the tile, the same conversation sends the
-# question to the server and shows its answer, below the first turn rather than over it.
+# settings. "Open Settings…" opens the Buddy tab with the server's field in view and taking the
+# keys; the address typed there, the row says the model answers there. Asked again from the tile,
+# the same conversation sends the question to the server and shows its answer, below the first
+# turn rather than over it.
 set -euo pipefail
 app=$1
 server=$2
@@ -56,13 +57,15 @@ grep -q "^chat " "$work/server" && fail "a question went to the server before it
 e2e_click_named "Open Settings…" "Quorvelle Ask Buddy" || fail "no \"Open Settings…\" in the notice: $e2e_texts"
 e2e_await_window '^Quorvelle Settings$' || fail "\"Open Settings…\" opened no settings window"
 settings=$win
-# The pane scrolled to its end, where the Ask Buddy section is.
-xdotool mousemove --window "$settings" 300 300
-for _ in $(seq 30); do xdotool click 5; done
+read -r sx sy sw sh < <(e2e_geometry "$settings")
+# The Buddy tab opens with the server's field in view, and the keys go into it.
+await_focus "$settings" "the settings window"
+server_has_keys() { [[ "$(e2e_focused "Quorvelle Settings")" == *$'\t'"Language model server"* ]]; }
+e2e_until 30 server_has_keys || fail "the server's field does not have the keyboard: $(e2e_focused "Quorvelle Settings")"
 e2e_locate_named "Language model server" "Quorvelle Settings" \
   || fail "no server field on the Buddy tab: $(e2e_read_texts "Quorvelle Settings")"
-xdotool mousemove $((nx + nw / 2)) $((ny + nh / 2)) click 1
-await_focus "$settings" "the settings window"
+[ "$ny" -ge "$sy" ] && [ $((ny + nh)) -le $((sy + sh)) ] \
+  || fail "the server's field (y $ny, height $nh) lies outside the window (y $sy, height $sh)"
 xdotool key ctrl+a
 xdotool type --delay 10 "$url"
 xdotool key Return

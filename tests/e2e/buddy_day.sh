@@ -80,7 +80,11 @@ e2e_bubble_gone || fail "the bubble stayed after Join: $(e2e_read_texts "Quorvel
 # A focus phase of a minute; the water reminder comes due meanwhile (30 minutes after the launch),
 # and waits for the phase's end.
 e2e_reveal_bar || fail "the bar did not show at the bottom edge"
-e2e_press_named "Start" "Quorvelle Bar" || fail "the focus timer has no Start"
+# Pressed until the timer reads Pause: on a loaded machine the press can act and still have its
+# answer time out, and a press tried again would then look for a Start that is gone while the
+# minute's phase runs out.
+start_pressed() { _e2e_reads "Pause" "Quorvelle Bar" || _e2e_a11y press "Start" "Quorvelle Bar" >/dev/null; }
+e2e_until 60 start_pressed || true
 e2e_wait_text "Pause" 30 "Quorvelle Bar" || fail "the focus timer did not start: $e2e_texts"
 xdotool mousemove 960 400
 e2e_clock_set "$(at 17:31:00)"
@@ -92,10 +96,28 @@ e2e_press_named "Dismiss" "Quorvelle Buddy" || true
 e2e_bubble_says "Time for some water" || fail "the water reminder did not follow the phase's end: $e2e_texts"
 grep -q $'label\t0 glasses today.$' <<<"$e2e_texts" || fail "the reminder does not count the glasses: $e2e_texts"
 
-# Snoozed, it goes; a quarter of an hour later it is back.
-e2e_click_named "Snooze 15 min" "Quorvelle Buddy" || fail "the reminder has no snooze"
+# Snoozed, it goes; a quarter of an hour later it is back. The quarter is counted on the
+# application's clock from the snooze, which came before the bubble went: on a loaded machine the
+# walk from 17:31 to the press can take minutes of that clock, which moves on at its normal pace.
+# The bubble's content glides in as it changes from the phase's end to the reminder: the button is
+# clicked once it stands still, or the click lands beside it. A bubble under the pointer stays, so
+# its going with the pointer still on it is the click's doing.
+snooze_still() {
+  local before
+  e2e_locate_named "Snooze 15 min" "Quorvelle Buddy" || return 1
+  before="$nx $ny $nw $nh"
+  # Standing still is judged over this span: a duration.
+  sleep 0.3
+  e2e_locate_named "Snooze 15 min" "Quorvelle Buddy" && [ "$before" = "$nx $ny $nw $nh" ]
+}
+e2e_until 30 snooze_still || fail "the reminder has no snooze that stands still"
+xdotool mousemove $((nx + nw / 2)) $((ny + nh / 2)) click 1
+e2e_until 30 _e2e_no_bubble || fail "the bubble stayed under the pointer after the snooze was clicked"
 e2e_bubble_gone || fail "the bubble stayed after the snooze"
-e2e_clock_set "$(at 17:48:00)"
+back=$(($(e2e_clock_now) + 15 * 60 + 20))
+# Before 18:00, whose summary would take the bubble.
+[ "$back" -lt "$(at 18:00:00)" ] || fail "the snooze came after 17:44, too late for its return before the summary"
+e2e_clock_set "$back"
 e2e_bubble_says "Time for some water" || fail "the snoozed reminder did not come back: $e2e_texts"
 dismiss
 

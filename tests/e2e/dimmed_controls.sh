@@ -107,8 +107,24 @@ e2e_wait_text "Capture 1 of 1" 10 "Screen Notes" || fail "the capture did not st
 # The next Escape reaches the window, which asks first because of the pin.
 xdotool key Escape
 e2e_wait_text "Close Review" 30 "Screen Notes" || fail "Escape outside the note did not ask to close: $e2e_texts"
-e2e_press_named "Close Review" "Screen Notes" || fail "cannot press Close Review"
-e2e_await_mapped "$win" 0 30 || fail "Close Review did not close the window"
+# The question takes the keyboard on its answer; Tab goes to Cancel and back, never to the
+# window's tools behind it; Escape cancels, and the window stays.
+focus_on() { e2e_output_is "push button	$1" e2e_focused "Screen Notes"; }
+e2e_until 30 focus_on "Close Review" || fail "the question did not take the keyboard: $(e2e_focused "Screen Notes")"
+xdotool key Tab
+e2e_until 30 focus_on "Cancel" || fail "Tab in the question went to: $(e2e_focused "Screen Notes")"
+xdotool key Tab
+e2e_until 30 focus_on "Close Review" || fail "the second Tab in the question went to: $(e2e_focused "Screen Notes")"
+xdotool key Escape
+asks_not() { ! e2e_read_texts "Screen Notes" | grep -qxF "push button	Close Review"; }
+e2e_until 30 asks_not || fail "Escape did not cancel the question"
+e2e_mapped "$win" || fail "Escape in the question closed the window"
+# Asked again, Return answers it.
+xdotool key Escape
+e2e_wait_text "Close Review" 30 "Screen Notes" || fail "the next Escape did not ask to close: $e2e_texts"
+e2e_until 30 focus_on "Close Review" || fail "the question asked again did not take the keyboard: $(e2e_focused "Screen Notes")"
+xdotool key Return
+e2e_await_mapped "$win" 0 30 || fail "Return on Close Review did not close the window"
 
 # Disk Doctor: a scan finds pip's cache, selected; unticked, nothing is selected.
 e2e_tray_click "Disk Doctor…"

@@ -37,13 +37,21 @@ copy() {
   e2e_pids+=($!)
 }
 
+# The start-up's steps and each save's outcome in the application's output.
+export QT_LOGGING_RULES="quorvelle.startup=true;quorvelle.clipboard.debug=true"
 if [ -n "$mounted" ]; then
   e2e_start_app "$app" || fail "no instance socket"
 else
   e2e_start_app bash -c 'ulimit -f 0; exec "$0"' "$app" || fail "no instance socket"
 fi
-# The library was read: the pinned clip is the current state, and nothing was written yet.
-sleep 1.5
+# The clipboard watcher and the hot keys start with the start-up's last steps.
+e2e_until 60 grep -q "launch done" "$work/app.log" || fail "the start-up did not finish"
+# The library was read: the shelf lists the pinned clip; and nothing was written.
+xdotool key --clearmodifiers alt+super+v
+e2e_wait_text "pinned note" 60 "Quorvelle Clipboard" || fail "the shelf does not list the library's clip: $e2e_texts"
+shelf_closed() { ! xdotool search --onlyvisible --name '^Quorvelle Clipboard$' >/dev/null 2>&1; }
+xdotool key --clearmodifiers Escape
+e2e_until 60 shelf_closed || fail "Escape left the shelf open"
 cmp -s "$library" "$work/library.before" || fail "the start changed the library"
 
 # The disk fills while the application runs.
@@ -68,8 +76,9 @@ grep -A1 -xF "label	Changes are not being saved" "$work/toast-readings" \
 # A second copy on the full disk: still told only once, logged only once.
 printf 'a second copy' >"$work/text2"
 copy -i "$work/text2"
-# A second saving refused changes nothing to wait for: the time allowed for a wrong change or a
-# second toast to show, a duration.
+# Its save was tried (the library then held three clips) and refused...
+e2e_until 60 grep -q 'history not saved: 3 clips' "$work/app.log" || fail "the second copy was never saved or refused"
+# ...and then given the time for a wrong change or a second toast to show, a duration.
 sleep 2
 cmp "$library" "$work/library.before" || fail "the library changed at the second copy"
 kill "$e2e_watch_pid"

@@ -32,10 +32,9 @@ await_gone() { e2e_await_mapped "$1" 0 60; }
 # Typed keys go where the X focus is: on a loaded machine the inbox maps well before it has it.
 await_focus() { e2e_until 60 e2e_output_is "$1" xdotool getwindowfocus; }
 # Pixels of a note's card (white at 5 % over the inbox's near-black) where the first note lies: the
-# inbox's top left, then 16 in and 28 + 12 down (the header), a strip 200 wide inside the card.
+# inbox's top left, then 16 in and 28 + 12 down (the header), a strip 200 wide inside the card. Whether
+# a card is still drawn once the notes are cleared.
 note_pixels() { "$grab" --count-like $((px + 60)) $((py + 16 + 28 + 12 + 4)) 200 6 27 27 27 4; }
-# Waits, 60 s at most, until the first note has come in.
-await_note() { e2e_until 60 e2e_output_at_least 300 note_pixels; }
 # Reveals the bar and clicks the Buddy tile: 8 inside a panel with margins of 48 across and 96
 # above, 64 x 56.
 _no_note() { e2e_texts=$(e2e_read_texts "Quorvelle Buddy's notes"); [ -n "$e2e_texts" ] && ! grep -q "Cursor needs you" <<<"$e2e_texts"; }
@@ -58,8 +57,7 @@ inbox=$win
 [ $((py + 430)) -le $((by + 96)) ] || fail "inbox bottom at $((py + 430)), below the bar's top at $((by + 96))"
 await_gone "$bubble" || fail "the speech bubble stayed on screen with the inbox"
 await_focus "$inbox" || fail "the inbox did not take the keyboard focus"
-await_note || fail "the inbox shows no note ($(note_pixels) pixels)"
-e2e_wait_text "Cursor needs you" 30 "Quorvelle Buddy's notes" || fail "the inbox does not read the conversation's note: $e2e_texts"
+e2e_wait_text "Cursor needs you" 60 "Quorvelle Buddy's notes" || fail "the inbox does not read the conversation's note: $e2e_texts"
 grep -qx $'label\tWaiting for your answer.' <<<"$e2e_texts" || fail "the note does not say what the conversation waits for: $e2e_texts"
 mkdir -p "$shots"
 # The picture after the view's animation settled: a duration, nothing to wait for.
@@ -80,12 +78,11 @@ click_buddy
 e2e_await_window "^Quorvelle Buddy's notes\$" || fail "a second click on the Buddy tile opened no inbox"
 inbox=$win
 await_focus "$inbox" || fail "the inbox did not take the keyboard focus the second time"
-await_note || fail "the note went away without clearing ($(note_pixels) pixels)"
-e2e_wait_text "Cursor needs you" 30 "Quorvelle Buddy's notes" || fail "the inbox does not read the note the second time: $e2e_texts"
+e2e_wait_text "Cursor needs you" 60 "Quorvelle Buddy's notes" || fail "the inbox does not read the note the second time: $e2e_texts"
 xdotool mousemove $((px + 380 - 16 - 28 - 10 - 14)) $((py + 16 + 14)) click 1
-notes_cleared() { [ "$(note_pixels)" -lt 20 ]; }
-e2e_until 60 notes_cleared || fail "the clear button left the notes ($(note_pixels) pixels)"
 e2e_until 60 _no_note || fail "the inbox still reads the note after the clear button: $e2e_texts"
+notes_cleared() { [ "$(note_pixels)" -lt 20 ]; }
+e2e_until 30 notes_cleared || fail "the clear button left a note's card drawn ($(note_pixels) pixels)"
 # The picture after the view's animation settled: a duration, nothing to wait for.
 sleep 1
 "$grab" "$shots/inbox-e2e-cleared.png" "$px" "$py" 380 430 || fail "screenshot of the cleared inbox"

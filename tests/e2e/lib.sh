@@ -278,6 +278,46 @@ e2e_start_service() {
   service_said=$(sed -n "s/^$word *//p" "$out" | head -n1)
 }
 
+# Whether this machine lets an ordinary user make namespaces through a user namespace (a sandbox or
+# a hardened kernel refuses them): e2e_own_network needs it.
+e2e_namespaces_allowed() {
+  unshare --user --map-root-user --mount --net true 2>/dev/null
+}
+
+# Makes a network of the walk's own: a network and mount namespace, made by an ordinary user through
+# a user namespace (root needs none of its rights), with its loopback up and the walk's alone, so
+# what else listens on the machine neither shows in it nor holds a port it needs. A command enters
+# it as "${e2e_net[@]}" <command>, as the namespace's root (who may take port 443), or as
+# "${e2e_net_user[@]}" <command>, as the user it is outside, so the session and accessibility buses
+# outside see the user they expect. The programs entered as the user share one user namespace
+# within: a process may read another's open files (the ports tile does, to name a port's program)
+# only in the same one. Given a hosts file and a folder of certificates, they stand for /etc/hosts
+# and /etc/ssl/certs inside: e2e_own_network [hosts file, certificates folder]. Each namespace is
+# held by a process that only sleeps. False when it did not come up; where namespaces are refused
+# (e2e_namespaces_allowed), a walk skips what needs one.
+e2e_own_network() {
+  e2e_start_service "$work/network.log" ready unshare --user --map-root-user --mount --net -- /bin/sh -c \
+    'ip link set lo up || exit 1
+     if [ $# = 2 ]; then mount --bind "$1" /etc/hosts && mount --bind "$2" /etc/ssl/certs || exit 1; fi
+     echo ready
+     exec sleep infinity' sh "$@" || return 1
+  e2e_net=(nsenter --target "$service_pid" --user --mount --net --preserve-credentials --)
+  # The user namespace mapping back is entered from the first one, whose root may enter its
+  # network and mounts (the user outside may not).
+  e2e_start_service "$work/network-user.log" ready "${e2e_net[@]}" \
+    unshare --user --map-user="$(id -u)" --map-group="$(id -g)" -- /bin/sh -c 'echo ready; exec sleep infinity' \
+    || return 1
+  e2e_net_user=("${e2e_net[@]}" nsenter --target "$service_pid" --user --preserve-credentials --)
+}
+
+# Ends a walk that checked what it could as skipped, a state CTest shows (the walk's
+# SKIP_RETURN_CODE), saying what was not walked and why: e2e_skip <why>. A pass would claim checks
+# that never ran.
+e2e_skip() {
+  echo "SKIP: $*" >&2
+  exit 77
+}
+
 # Starts the stand-in file manager (tests/e2e/file_manager.py) on the script's session bus: what
 # "Show in Files" and the like ask it to show goes to $work/shown, one call a line ("ShowItems
 # <uri>"). Calls fail when it did not start.
@@ -637,6 +677,13 @@ _e2e_find_named() {
 # false when the item never showed or has no action.
 e2e_press_named() {
   e2e_until 60 _e2e_a11y press "$@"
+}
+
+# Runs the default action of the first item with that name wherever it is, also in a window or
+# part that is not on the screen (a hidden bar's tiles), as a screen reader can reach it:
+# e2e_press_unseen <name> [window title]. False when there is no such item or it has no action.
+e2e_press_unseen() {
+  _e2e_a11y press-unseen "$@"
 }
 
 # Prints "role<TAB>name" of each control on the screen that reads as disabled to a screen reader,

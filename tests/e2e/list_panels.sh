@@ -14,11 +14,10 @@
 # - bookmarks: a site added without its scheme, a refused address, a second site deleted; the
 #   first site's icon comes over HTTPS from a stand-in site whose certificate only this run
 #   trusts, is kept in Favicons/, and shows again after a restart with the site gone.
-# The stand-in sites and the application run in a network and mount namespace of the run's own,
-# made by an ordinary user through a user namespace (root needs none of its rights): its loopback
-# is its alone, so the HTTPS site takes port 443 there; its /etc/hosts names icons.test and its
-# /etc/ssl/certs holds only that site's certificate. Where user namespaces are not allowed, the
-# icons are not walked and the run says so.
+# The stand-in sites and the application run in a network of the run's own (e2e_own_network): its
+# loopback is theirs alone, so the HTTPS site takes port 443 there; its /etc/hosts names icons.test
+# and its /etc/ssl/certs holds only that site's certificate. Where user namespaces are not allowed,
+# the icons are not walked, and the walk, once the rest has passed, ends as skipped.
 set -euo pipefail
 app=$1
 grab=$2
@@ -73,12 +72,10 @@ png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", side, side,
 open(sys.argv[1], "wb").write(png)
 PY
 
-# The run's namespace: its own loopback, brought up, with icons.test on it and only the stand-in
-# site's certificate trusted. Its first process only holds it; the sites and the application enter
-# it. The application enters as the user it is outside (a nested user namespace mapping back), so
-# the session and accessibility buses, outside, see the user they expect.
+# The run's network (e2e_own_network): its own loopback, with icons.test on it and only the stand-in
+# site's certificate trusted. The sites and the application enter it.
 icons=""
-if unshare --user --map-root-user --mount --net true 2>/dev/null; then
+if e2e_namespaces_allowed; then
   icons=1
   openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=icons.test -addext subjectAltName=DNS:icons.test \
     -keyout "$work/site.key" -out "$work/site.pem" >/dev/null 2>&1 || fail "no certificate made"
@@ -86,14 +83,10 @@ if unshare --user --map-root-user --mount --net true 2>/dev/null; then
   cp "$work/site.pem" "$work/trusted/icons-test.pem"
   ln -s icons-test.pem "$work/trusted/$(openssl x509 -hash -noout -in "$work/site.pem").0"
   printf '127.0.0.1 localhost icons.test\n' >"$work/hosts"
-  e2e_start_service "$work/namespace.log" ready unshare --user --map-root-user --mount --net -- /bin/sh -c \
-    'ip link set lo up && mount --bind "$1" /etc/hosts && mount --bind "$2" /etc/ssl/certs && echo ready && exec sleep infinity' \
-    sh "$work/hosts" "$work/trusted" || fail "no namespace for the sites: $(cat "$work/namespace.log")"
-  namespace=(nsenter --target "$service_pid" --user --mount --net --preserve-credentials --)
-  e2e_start_service "$work/sites.log" ready "${namespace[@]}" /usr/bin/python3 "$e2e_dir/sites.py" "$sites" 127.0.0.1 443 \
+  e2e_own_network "$work/hosts" "$work/trusted" || fail "no namespace for the sites: $(cat "$work/network.log")"
+  e2e_start_service "$work/sites.log" ready "${e2e_net[@]}" /usr/bin/python3 "$e2e_dir/sites.py" "$sites" 127.0.0.1 443 \
     "$work/site.pem" "$work/site.key" || fail "the stand-in sites did not start: $(cat "$work/sites.log")"
 else
-  echo "NOTE: no user namespace may be made here; the site icons over HTTPS are not walked" >&2
   e2e_start_service "$work/sites.log" ready /usr/bin/python3 "$e2e_dir/sites.py" "$sites" \
     || fail "the stand-in sites did not start: $(cat "$work/sites.log")"
 fi
@@ -104,8 +97,7 @@ e2e_set_default weatherGeocodingService string "\"$service_said\""
 # The application; with the icons, in the run's namespace.
 start() {
   if [ -n "$icons" ]; then
-    e2e_start_app "${namespace[@]}" unshare --user --map-user="$(id -u)" --map-group="$(id -g)" -- "$app" \
-      || fail "no instance socket"
+    e2e_start_app "${e2e_net_user[@]}" "$app" || fail "no instance socket"
   else
     e2e_start_app "$app" || fail "no instance socket"
   fi
@@ -331,4 +323,5 @@ if [ -n "$icons" ]; then
   e2e_stop_app
   [ "$app_status" = 0 ] || fail "exit status $app_status after the restart"
 fi
+[ -n "$icons" ] || e2e_skip "no user namespace may be made here; the site icons over HTTPS were not walked"
 echo "PASS"

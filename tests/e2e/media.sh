@@ -99,10 +99,13 @@ cp "$work/mic-1.png" "$shots/media-e2e-mic-muted.png"
 red_circle || fail "the muted microphone's circle is not red"
 [ "$(e2e_checked "Mute microphone")" = true ] || fail "a screen reader does not hear the microphone as muted"
 
-# Unmuted elsewhere, the tile follows within its refresh; a click then mutes again.
+# Unmuted elsewhere, the tile follows within its refresh, as a screen reader hears it and in its
+# colour; a click then mutes again.
 pactl set-source-mute mic 0
-grab_changed "$work/mic-1.png" "$work/mic-2.png" "$mic_x" 196 || fail "the tile did not follow an unmute done elsewhere"
-green_circle || fail "the tile unmuted elsewhere does not look live"
+e2e_until 60 e2e_output_is false e2e_checked "Mute microphone" \
+  || fail "a screen reader does not hear the microphone as live after an unmute done elsewhere: $(e2e_checked "Mute microphone")"
+e2e_wait_text "Live" 30 "Quorvelle Bar" || fail "the tile unmuted elsewhere does not read Live: $e2e_texts"
+e2e_until 30 green_circle || fail "the tile unmuted elsewhere does not look live"
 xdotool mousemove $((mic_x + 98)) "$middle" click 1
 rest
 e2e_until 60 e2e_output_is "Mute: yes" mute_state || fail "the second click did not mute the source: $(mute_state)"

@@ -2,8 +2,8 @@
 # usage: month_alarm.sh <path to Quorvelle> <path to e2e_screen_grab> <screenshot folder>
 # Starts the application with the alarm and month-calendar tiles in the bar, the alarm off, and a
 # local calendar (.ics) with events on two days of this month, in a locale whose weeks begin on
-# Sunday. Checks from the outside: the month tile puts a red dot on the two event days and none on
-# a day without events, and a click on the bell switches the alarm on in the stored defaults
+# Sunday. Checks from the outside: the month tile dots the two event days and no other, as a
+# screen reader hears them, and a click on the bell switches the alarm on in the stored defaults
 # without opening the widget's settings. The application's clocks run three times faster
 # (libfaketime), and once the bar has gone the clock is set forward to a little before the alarm's
 # time: the hidden bar comes out by itself with the alarm ringing, "Snooze 1 minute" quiets it
@@ -76,34 +76,18 @@ e2e_reveal_bar || fail "the bar did not show when the pointer reached the bottom
 # the month (204) 8 further.
 left=$((bx + 48 + 8))
 top=$((by + 96 + 8))
-monthLeft=$((left + 136 + 8))
 
-# Where a day's dot is drawn: the grid (7 columns of 19) starts 57.5 into the tile and is centred
-# in its 56 points of height; a dot sits on the top-trailing corner of its day's 13 x 8.4 frame.
-read -r lead length < <(python3 -c 'import datetime,calendar; t=datetime.date.today(); f=t.replace(day=1); print((f.isoweekday() % 7), calendar.monthrange(t.year, t.month)[1])')
-dot_box() {
-  python3 - "$1" "$lead" "$length" "$monthLeft" "$top" <<'PY'
-import sys
-day, lead, length, left, top = (int(float(v)) for v in sys.argv[1:])
-rows = -(-(lead + length) // 7)
-height = 7.4 if rows == 6 else 8.8
-index = lead + day - 1
-row, column = divmod(index, 7)
-x = left + 57.5 + 19 * column + 3 + 12.8 + 1.3
-y = top + (56 - rows * height) / 2 + row * height + (height - 8.4) / 2 + 0.2 + 1.3
-print(round(x) - 2, round(y) - 2, 5, 5)
-PY
+# The calendar is read after start-up, in the background: the event days are dotted once it was, and
+# a screen reader hears the dot with the day's number.
+event_days() {
+  _e2e_reads "$first, with events" "Quorvelle Bar" && grep -qxF "label	$second, with events" <<<"$e2e_texts"
 }
-red_in() { "$grab" --count-like $(dot_box "$1") 255 69 58 70; }
-
-# The calendar is read after start-up, in the background: the dots come once it was.
-event_dots() { [ "$(red_in "$first")" -ge 1 ] && [ "$(red_in "$second")" -ge 1 ]; }
-e2e_until 60 event_dots || true
+e2e_until 60 event_days || fail "the month does not read days $first and $second as having events: $e2e_texts"
+grep -qxF "label	$empty" <<<"$e2e_texts" || fail "the month does not read day $empty as a day without events: $e2e_texts"
+[ "$(grep -c ', with events$' <<<"$e2e_texts")" = 2 ] || fail "days without events read as having some: $e2e_texts"
 mkdir -p "$shots"
+# The dots, for a person to look at.
 "$grab" "$shots/month-alarm-e2e.png" "$left" "$top" $((136 + 8 + 204)) 56 || fail "screenshot of the bar"
-[ "$(red_in "$first")" -ge 1 ] || fail "no dot on day $first, which has an event"
-[ "$(red_in "$second")" -ge 1 ] || fail "no dot on day $second, which has an event"
-[ "$(red_in "$empty")" = 0 ] || fail "a dot on day $empty, which has no event"
 
 # The bell: 30 wide, 91 into the alarm tile (the quiet face, 106 wide, centred in 136).
 [ "$(stored alarmOn)" = "False" ] || fail "the alarm was on before the click"

@@ -3,8 +3,9 @@
 # The paste key in every text field of the application, with a clipboard owner on the desktop that
 # never answers: the application's own start-up opens each panel, popover and window that holds a
 # field, each field gets the keyboard, Ctrl+V is pressed as the keyboard would, and the field's
-# paste must end (with nothing, as nothing could be read) while the main thread never waits long.
-# Prints the longest wait of each field ("paste: <field> <ms> ms").
+# paste must end (with nothing, as nothing could be read) while the main thread never waits long:
+# its longest wait, less the time it stood ready while the loaded machine's processors ran others.
+# Prints that wait for each field ("paste: <field> <ms> ms ...").
 set -euo pipefail
 driver=$1
 owner=$2
@@ -61,9 +62,9 @@ while true; do
     e2e_driver_await "^(focused|unfocused|unguarded) $number\$"
     grep -qE "^(unfocused|unguarded) $number\$" "$work/out" && fail "$label: $(grep -E "^(unfocused|unguarded) $number\$" "$work/out")"
     xdotool key --clearmodifiers ctrl+v
-    e2e_driver_await "^pasted $number [0-9]+\$"
-    waited=$(awk -v n="$number" '$1 == "pasted" && $2 == n {print $3}' "$work/out")
-    echo "paste: $label $waited ms"
+    e2e_driver_await "^pasted $number [0-9]+ [0-9]+\$"
+    read -r waited queued < <(awk -v n="$number" '$1 == "pasted" && $2 == n {print $3, $4}' "$work/out")
+    echo "paste: $label $waited ms (and $queued ms waiting for a processor)"
     [ "$waited" -lt "$limit" ] || fail "$label: the main thread waited $waited ms (limit $limit ms)"
   done
 done

@@ -52,7 +52,7 @@ _read_menu() { got=$(menu); }
 
 # The status menu as a panel reads it.
 expected=$(printf '%s\n' "~Active: Travel" "~External display connected" "---" "(x) Auto (by display)" \
-  "( ) Pin Travel" "( ) Pin Desk" "---" "Clipboard Shelf	Super+Alt+V" "AI Agents (0 working)" \
+  "( ) Pin Travel" "( ) Pin Desk" "---" "Clipboard Shelf	Alt+Super+V" "AI Agents (0 working)" \
   "Customize Bar…" "Disk Doctor…" "Welcome Guide…" "Check for Updates…" "---" "Settings…	Control+," \
   "Quit Quorvelle	Control+Q")
 e2e_until 60 _read_menu || fail "the menu could not be read: $(tail -n3 "$work/tray.log")"

@@ -77,7 +77,16 @@ row_reads Notifications "not done yet" || fail "the Notifications row does not r
 settled_shot welcome-e2e-without-service
 
 [ "$(stored welcomeDone)" = " " ] || fail "welcomeDone was stored before Get Started: $(stored welcomeDone)"
-# The guide took the keyboard when it opened; Return goes to it.
+# Opened again, the guide has the keyboard on "Get Started", as a screen reader hears; Tab moves
+# it on and Shift+Tab brings it back.
+focus_on() { e2e_output_is "push button	$1" e2e_focused "Quorvelle Welcome"; }
+e2e_until 60 focus_on "Get Started" || fail "the reopened guide's focus is on: $(e2e_focused "Quorvelle Welcome")"
+xdotool key Tab
+moved() { ! focus_on "Get Started" && [ -n "$(e2e_focused "Quorvelle Welcome")" ]; }
+e2e_until 60 moved || fail "Tab did not move the guide's focus: $(e2e_focused "Quorvelle Welcome")"
+xdotool key shift+Tab
+e2e_until 60 focus_on "Get Started" || fail "Shift+Tab did not bring the focus back: $(e2e_focused "Quorvelle Welcome")"
+# Return goes to "Get Started".
 xdotool key Return
 e2e_until 60 e2e_output_is "bool True" stored welcomeDone || fail "Return stored '$(stored welcomeDone)'"
 await_no_guide || fail "Return did not close the guide"
@@ -94,6 +103,10 @@ sleep 3
 [ -z "$(guide_window)" ] || fail "the guide opened again after Get Started"
 timeout 60 "$app" "pellandrine://welcome" >"$work/second.log" 2>&1 || fail "the link's start failed"
 await_guide || fail "the link did not open the guide after Get Started"
+# Opened again, Escape closes it.
+e2e_until 60 e2e_output_is "$window" xdotool getwindowfocus || fail "the reopened guide did not take the keyboard"
+xdotool key Escape
+await_no_guide || fail "Escape did not close the reopened guide"
 e2e_stop_app
 [ "$app_status" = 0 ] || fail "exit status $app_status"
 echo "PASS"

@@ -3,6 +3,7 @@
 to fail naming the file and line, or to pass where the include is allowed."""
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -29,8 +30,13 @@ TREE = {
     "dock/Bar.h": '#include "platform/Screen.h"\n',
     "time/Clock.h": "#pragma once\n",
     "platform/Screen.h": "#pragma once\n",
-    "clipboard/qml/Shelf.qml": 'import QtQuick\nimport "../../dock/qml"\n',
-    "dock/qml/Tile.qml": "import QtQuick\n",
+    "clipboard/qml/Shelf.qml": 'import QtQuick\nimport "../../dock/qml"\n\nTile {\n    Gauge.level: 1\n}\n',
+    "clipboard/qml/ClipCard.qml": "import QtQuick\n\nItem {}\n",
+    "dock/qml/Tile.qml": "import QtQuick\n// A Shelf is not used here: comments and \"Shelf\" texts name nothing.\nItem {\n"
+                         "    property string label: 'ClipCard'\n    property var gauge: Gauge\n}\n",
+    "dock/Gauge.h": "class Gauge : public QObject\n{\n    Q_OBJECT\n    QML_ELEMENT\n};\n",
+    "weather/Forecast.cpp": '#include <time/Clock.h>\n#include <vector>\n',
+    "weather/Radar.h": "struct RadarPage final : QObject\n{\n    QML_NAMED_ELEMENT(Radar)\n};\n",
 }
 
 
@@ -73,16 +79,28 @@ class LayersTest(unittest.TestCase):
             ("the platform's implementations are its room too", "platform/linux/X11Screen.cpp",
              '#include "dock/Bar.h"\n',
              "platform/linux/X11Screen.cpp:1: includes dock/Bar.h, but dock/ is above platform/"),
+            ("an angled path of a room above", "time/Clock.cpp",
+             '#include <vector>\n#include <weather/Forecast.h>\n',
+             "time/Clock.cpp:2: includes weather/Forecast.h, but weather/ is above time/"),
+            ("an angled bare name found in a sibling's folder", "clipboard/Clips.cpp",
+             '#include <Radar.h>\n',
+             "clipboard/Clips.cpp:1: includes weather/Radar.h, but weather/ and clipboard/ are siblings"),
             ("a QML folder import of a room above", "dock/qml/Gallery.qml",
              'import QtQuick\nimport "../../clipboard/qml"\n',
              "dock/qml/Gallery.qml:2: includes clipboard/qml/, but clipboard/ is above dock/"),
+            ("a QML file uses a type declared in a QML file of a room above", "dock/qml/Gallery.qml",
+             "import QtQuick\n\nColumn {\n    ClipCard {}\n}\n",
+             "dock/qml/Gallery.qml:4: uses ClipCard of clipboard/qml/ClipCard.qml, but clipboard/ is above dock/"),
+            ("a QML file uses a sibling's C++ type by the name it registers", "clipboard/qml/Clips.qml",
+             "import QtQuick\n\nItem {\n    required property Radar radar\n}\n",
+             "clipboard/qml/Clips.qml:4: uses Radar of weather/Radar.h, but weather/ and clipboard/ are siblings"),
         ]
         for what, planted, text, expected in cases:
             with self.subTest(what):
                 code, output = run_check({**TREE, planted: text})
                 self.assertEqual(code, 1)
                 self.assertIn(expected, output)
-                self.assertEqual(len([line for line in output.splitlines() if ": includes " in line]), 1,
+                self.assertEqual(len([line for line in output.splitlines() if re.search(r": (includes|uses) ", line)]), 1,
                                  output)
 
     def test_a_room_not_in_the_layers_file_fails(self):

@@ -5,8 +5,11 @@
 
 The layers file names the rooms (the application's top folders) from the top down, one layer a
 line. A source (.h, .cpp) may include headers of its own room and of rooms on lower lines; rooms
-on one line are siblings and include none of each other. A QML file may import a folder only of
-its own room or a lower one. The core library sits below every room. A line
+on one line are siblings and include none of each other. Includes are read in every spelling
+("quoted" and <angled>, by path or by bare name). A QML file may import a folder only of its own
+room or a lower one, and use by name only the QML types declared there: a QML file declares the
+type of its own name, a header each class it registers with QML_ELEMENT, QML_NAMED_ELEMENT or
+QML_SINGLETON. The core library sits below every room. A line
 "allow <file> -> <header>: <reason>" lets one file include one header across that order.
 
 Each include that breaks the order is printed as "<file>:<line>: ..." and the check fails; so
@@ -18,9 +21,17 @@ import os
 import re
 import sys
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 QML_IMPORT = re.compile(r'^\s*import\s+"([^"]+)"')
 SOURCE_SUFFIXES = (".h", ".cpp")
+# A C++ class made a QML type: the last class named before the macro, or the name the macro gives.
+CLASS = re.compile(r'\b(?:class|struct)\s+(?:[A-Z_]+_EXPORT\s+)?([A-Za-z_]\w*)\s*(?:final\s*)?[:{]')
+QML_TYPE_MACRO = re.compile(r'\bQML_(?:NAMED_ELEMENT\s*\(\s*(\w+)\s*\)|ELEMENT\b|SINGLETON\b)')
+# What a QML file names: comments and texts are blanked (their lines kept) before looking.
+QML_NOISE = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'|`(?:\\.|[^`\\])*`',
+                       re.DOTALL)
+# A capitalised name not reached through a dot: a type, a singleton, an attached object or an enum.
+QML_NAME = re.compile(r'(?<![\w.])([A-Z]\w*)\b')
 
 
 def read_layers(path):
@@ -69,9 +80,11 @@ def resolver(root, all_files):
     for relative in all_files:
         by_name.setdefault(os.path.basename(relative), []).append(relative)
 
-    def resolve(includer, name):
+    def resolve(includer, name, quoted=True):
+        # Only a quoted name is looked for beside the includer first; an angled one starts at the
+        # include path.
         beside = os.path.normpath(os.path.join(os.path.dirname(includer), name)).replace(os.sep, "/")
-        if not beside.startswith("../") and beside in all_files:
+        if quoted and not beside.startswith("../") and beside in all_files:
             return [beside]
         if name in all_files:
             return [name]
@@ -82,6 +95,34 @@ def resolver(root, all_files):
     return resolve
 
 
+def qml_types(root, all_files):
+    """Each QML type of the application and the file that declares it: a QML file declares the type
+    of its own name, a header each class it makes a QML type."""
+    declared = {}
+    for relative in sorted(all_files):
+        if relative.endswith(".qml"):
+            declared.setdefault(os.path.basename(relative)[:-4], relative)
+        elif relative.endswith(".h"):
+            with open(os.path.join(root, relative), encoding="utf-8", errors="replace") as header:
+                text = header.read()
+            for macro in QML_TYPE_MACRO.finditer(text):
+                classes = CLASS.findall(text, 0, macro.start())
+                name = macro.group(1) or (classes[-1] if classes else None)
+                if name:
+                    declared.setdefault(name, relative)
+    return declared
+
+
+def qml_uses(text):
+    """The QML type names a file uses, with their line numbers."""
+    blank = QML_NOISE.sub(lambda noise: re.sub(r"[^\n]", " ", noise.group(0)), text)
+    for number, line in enumerate(blank.split("\n"), 1):
+        if line.lstrip().startswith(("import ", "pragma ")):
+            continue
+        for name in QML_NAME.findall(line):
+            yield number, name
+
+
 def main(argv):
     if len(argv) != 3:
         raise SystemExit(__doc__)
@@ -89,6 +130,7 @@ def main(argv):
     rank, line_of, allowed = read_layers(layers_path)
     all_files = set(sources(root))
     resolve = resolver(root, all_files)
+    types = qml_types(root, all_files)
     problems = []
 
     rooms = sorted({room_of(f) for f in all_files if room_of(f)})
@@ -97,7 +139,7 @@ def main(argv):
         if has_code and room not in rank:
             problems.append(f"{layers_path}: room {room}/ is not in the layers file; add it to the line it belongs to")
 
-    def check(includer, number, header):
+    def check(includer, number, header, what="includes"):
         own = room_of(includer)
         if own is None or own not in rank:
             return
@@ -112,7 +154,7 @@ def main(argv):
             why = f"{target}/ and {own}/ are siblings"
         else:
             return
-        problems.append(f"{os.path.join(root, includer)}:{number}: includes {header}, but {why}"
+        problems.append(f"{os.path.join(root, includer)}:{number}: {what} {header}, but {why}"
                         f" ({layers_path}:{line_of[target]})")
 
     for relative in sorted(all_files):
@@ -121,19 +163,28 @@ def main(argv):
         if not (is_source or is_qml):
             continue
         with open(os.path.join(root, relative), encoding="utf-8", errors="replace") as source:
-            for number, text in enumerate(source, 1):
-                if is_source:
-                    match = INCLUDE.match(text)
-                    if match:
-                        for header in resolve(relative, match.group(1)):
-                            check(relative, number, header)
-                else:
-                    match = QML_IMPORT.match(text)
-                    if match:
-                        folder = os.path.normpath(os.path.join(os.path.dirname(relative), match.group(1)))
-                        folder = folder.replace(os.sep, "/")
-                        if not folder.startswith(".."):
-                            check(relative, number, folder + "/")
+            text = source.read()
+        if is_source:
+            for number, line in enumerate(text.split("\n"), 1):
+                match = INCLUDE.match(line)
+                if match:
+                    quoted = match.group(1) is not None
+                    name = match.group(1) if quoted else match.group(2)
+                    for header in resolve(relative, name, quoted):
+                        check(relative, number, header)
+            continue
+        for number, line in enumerate(text.split("\n"), 1):
+            match = QML_IMPORT.match(line)
+            if match:
+                folder = os.path.normpath(os.path.join(os.path.dirname(relative), match.group(1)))
+                folder = folder.replace(os.sep, "/")
+                if not folder.startswith(".."):
+                    check(relative, number, folder + "/")
+        # One module holds every QML file, so a use by name reaches any room: each use is checked
+        # against the room of the file that declares the type.
+        for number, name in qml_uses(text):
+            if name in types:
+                check(relative, number, types[name], f"uses {name} of")
 
     for problem in problems:
         print(problem)

@@ -25,6 +25,7 @@ public:
     void translate(const QString& text, const std::optional<QString>& source, const QString& target,
                    QObject* context, TranslationAnswer answer) override;
     [[nodiscard]] QString location() const override { return QStringLiteral("127.0.0.1:5000"); }
+    [[nodiscard]] QString addressKey() const override { return QStringLiteral("translationService"); }
 
     // Answers the request at `index` of `translations` (and forgets it); false when there is none.
     bool answer(qsizetype index, const Result& result);

@@ -9,10 +9,10 @@
 
 namespace testing_support {
 
-FakeWebServer::FakeWebServer(QObject* parent)
+FakeWebServer::FakeWebServer(QObject* parent, quint16 port)
     : QObject(parent)
 {
-    m_server.listen(QHostAddress::LocalHost);
+    m_server.listen(QHostAddress::LocalHost, port);
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = m_server.nextPendingConnection()) {
             socket->setParent(this);

@@ -40,7 +40,8 @@ public:
     // Gets the path and query as sent ("/v1/search?name=Paris&count=6").
     using Handler = std::function<std::optional<Reply>(const QString& target)>;
 
-    explicit FakeWebServer(QObject* parent = nullptr);
+    // On a port of its choice, or on `port` (a stand-in started again where it was).
+    explicit FakeWebServer(QObject* parent = nullptr, quint16 port = 0);
     ~FakeWebServer() override;
 
     // "http://127.0.0.1:<port>".

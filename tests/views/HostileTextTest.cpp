@@ -13,10 +13,10 @@
 #include "dock/Presentation.h"
 #include "dock/ToastState.h"
 #include "shell/WidgetContext.h"
-#include "shell/AppIcons.h"
+#include "dock/AppIcons.h"
 #include "dock/AppModel.h"
 #include "dock/AppSettings.h"
-#include "shell/IconImageProvider.h"
+#include "dock/IconImageProvider.h"
 #include "system/LiveModels.h"
 
 #include <PellandrineCore/system/VolumeInfo.h>

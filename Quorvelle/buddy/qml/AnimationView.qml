@@ -1,8 +1,9 @@
 import QtQuick
 import Quorvelle
 
-// Puts an AnimationPlayer on screen: the scene drawn for its artboard, filling this item. The
-// scenes read the player's clock and inputs only, so they move exactly as fast as it plays.
+// Puts Buddy's AnimationPlayer on screen: his scene, filling this item. The scene reads the
+// player's clock and inputs only, so it moves exactly as fast as it plays. The weather symbol and
+// the water splash draw their own scenes beside their players, in their rooms.
 //     AnimationView { player: buddy.player; width: 58; height: 58 }
 Item {
     id: root
@@ -11,22 +12,7 @@ Item {
 
     Loader {
         anchors.fill: parent
-        active: root.player.isLoaded
-        sourceComponent: {
-            switch (root.player.artboard) {
-            case "Buddy":
-                return buddyScene;
-            case "Weather":
-                return weatherScene;
-            case "Splash":
-                return splashScene;
-            default:
-                return null;
-            }
-        }
+        active: root.player.isLoaded && root.player.artboard === "Buddy"
+        sourceComponent: BuddyScene { player: root.player }
     }
-
-    Component { id: buddyScene; BuddyScene { player: root.player } }
-    Component { id: weatherScene; WeatherScene { player: root.player } }
-    Component { id: splashScene; SplashScene { player: root.player } }
 }

@@ -373,6 +373,15 @@ Item {
                 wrapMode: Text.Wrap
                 maximumLineCount: 7
                 elide: Text.ElideRight
+                // The lines beside the delete button, which shows in the top-left corner on hover,
+                // start right of it: always, so the text does not move when the pointer comes.
+                onLineLaidOut: line => {
+                    const inset = deleteButton.x + deleteButton.width + 4 - x;
+                    if (line.y < deleteButton.y + deleteButton.height - y) {
+                        line.x += inset;
+                        line.width -= inset;
+                    }
+                }
             }
         }
     }

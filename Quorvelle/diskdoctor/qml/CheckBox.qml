@@ -10,6 +10,9 @@ import Quorvelle
 ButtonBase {
     id: root
 
+    // Tab reaches every control of the window, as in any window of the desktop.
+    activeFocusOnTab: true
+
     property int checkState: Qt.Unchecked
 
     hoverEnabled: false

@@ -137,78 +137,91 @@ Item {
     PhaseContent {
         objectName: "resultsPhase"
         isCurrent: root.doctor.phase === root.phaseDone && !root.doctor.hasReport
-        sourceComponent: Column {
-            id: results
-
-            readonly property bool hasSelection: root.doctor.selectedCount > 0
-
-            spacing: 24
+        // A long summary makes the list taller than the window: it scrolls then, rather than
+        // pushing Buddy out at the top and "Show details" out at the bottom.
+        height: Math.min(root.height, item ? item.contentHeight : 0)
+        sourceComponent: Flickable {
+            objectName: "resultsScroll"
+            contentWidth: width
+            contentHeight: results.implicitHeight
+            interactive: contentHeight > height
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
 
             Column {
+                id: results
+
+                readonly property bool hasSelection: root.doctor.selectedCount > 0
+
                 width: parent.width
-                spacing: 8
+                spacing: 24
 
-                DoctorBuddy {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    doctor: root.doctor
-                    status: 3
-                    size: 72
-                }
-
-                Text {
-                    textFormat: Text.PlainText
-                    objectName: "freeable"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: TileFigures.byteCount(root.doctor.freeableBytes) + qsTr(" you can free")
-                    font.pixelSize: 30
-                    font.weight: Font.Bold
-                    color: "white"
-                }
-
-                Text {
-                    objectName: "headline"
+                Column {
                     width: parent.width
-                    text: root.doctor.headline
-                    textFormat: Text.PlainText
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    font.pixelSize: 13
-                    color: SystemColors.secondaryText
-                }
-            }
+                    spacing: 8
 
-            DiskResultGroups {
-                width: parent.width
-                visible: root.doctor.groupRows.length > 0
-                doctor: root.doctor
-            }
-
-            Column {
-                anchors.horizontalCenter: parent.horizontalCenter
-                spacing: 12
-
-                BigButton {
-                    objectName: "move"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    title: root.doctor.selectedBytes < 1 ? qsTr("Move to Trash")
-                        : qsTr("Move %1 to Trash").arg(TileFigures.byteCount(root.doctor.selectedBytes))
-                    enabled: results.hasSelection
-                    opacity: results.hasSelection ? 1 : 0.4
-                    Behavior on opacity {
-                        SpringAnimation {
-                            spring: Motion.content.spring
-                            damping: Motion.content.damping
-                            epsilon: Motion.content.epsilon
-                        }
+                    DoctorBuddy {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        doctor: root.doctor
+                        status: 3
+                        size: 72
                     }
-                    onClicked: root.doctor.isReviewing = true
+
+                    Text {
+                        textFormat: Text.PlainText
+                        objectName: "freeable"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: TileFigures.byteCount(root.doctor.freeableBytes) + qsTr(" you can free")
+                        font.pixelSize: 30
+                        font.weight: Font.Bold
+                        color: "white"
+                    }
+
+                    Text {
+                        objectName: "headline"
+                        width: parent.width
+                        text: root.doctor.headline
+                        textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        font.pixelSize: 13
+                        color: SystemColors.secondaryText
+                    }
                 }
 
-                TextButton {
-                    objectName: "showDetails"
+                DiskResultGroups {
+                    width: parent.width
+                    visible: root.doctor.groupRows.length > 0
+                    doctor: root.doctor
+                }
+
+                Column {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    title: qsTr("Show details")
-                    onClicked: root.doctor.changeDetails(true)
+                    spacing: 12
+
+                    BigButton {
+                        objectName: "move"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        title: root.doctor.selectedBytes < 1 ? qsTr("Move to Trash")
+                            : qsTr("Move %1 to Trash").arg(TileFigures.byteCount(root.doctor.selectedBytes))
+                        enabled: results.hasSelection
+                        opacity: results.hasSelection ? 1 : 0.4
+                        Behavior on opacity {
+                            SpringAnimation {
+                                spring: Motion.content.spring
+                                damping: Motion.content.damping
+                                epsilon: Motion.content.epsilon
+                            }
+                        }
+                        onClicked: root.doctor.isReviewing = true
+                    }
+
+                    TextButton {
+                        objectName: "showDetails"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        title: qsTr("Show details")
+                        onClicked: root.doctor.changeDetails(true)
+                    }
                 }
             }
         }

@@ -261,7 +261,7 @@ Rectangle {
                     visible: root.finding.moreCount > 0
                     width: list.width
                     horizontalAlignment: Text.AlignHCenter
-                    text: qsTr("and %1 more").arg(Number(root.finding.moreCount).toLocaleString(Qt.locale(), "f", 0))
+                    text: qsTr("and %1 more").arg(UserLocale.integer(root.finding.moreCount))
                     textFormat: Text.PlainText
                     font.pixelSize: 11 // 10.5, to the nearest whole pixel
                     color: SystemColors.tertiaryText

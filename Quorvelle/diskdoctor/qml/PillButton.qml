@@ -7,6 +7,10 @@ import Quorvelle
 ButtonBase {
     id: root
 
+    // Tab reaches every control of the window, as in any window of the desktop.
+    activeFocusOnTab: true
+    focusRingRadius: height / 2
+
     property string title
     property string systemImage
     property bool isPrimary: false

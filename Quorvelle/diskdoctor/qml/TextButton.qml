@@ -5,6 +5,9 @@ import Quorvelle
 ButtonBase {
     id: root
 
+    // Tab reaches every control of the window, as in any window of the desktop.
+    activeFocusOnTab: true
+
     property string title
 
     accessibleName: root.title

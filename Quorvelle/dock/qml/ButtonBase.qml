@@ -25,6 +25,11 @@ Item {
     // A button with a context menu hears the right click, the Menu key and Shift+F10 as asking for
     // it (`menuRequested`, at the place to open it).
     property bool hasMenu: false
+    // While the button has the keyboard a ring in the focus blue shows it; a button whose look
+    // rings itself says false. The pointer never gives a button the focus, so only the keyboard
+    // (Tab, or a window handing it the focus) brings the ring.
+    property bool ringsFocus: true
+    property real focusRingRadius: Math.min(8, height / 2)
 
     signal clicked()
     signal menuRequested(real x, real y)
@@ -53,6 +58,18 @@ Item {
         event.accepted = true;
         if (!event.isAutoRepeat)
             root.activate();
+    }
+
+    Rectangle {
+        objectName: "focusRing"
+        z: 1
+        anchors.fill: parent
+        anchors.margins: -3
+        radius: root.focusRingRadius + 3
+        color: "transparent"
+        border.color: PanelStyle.focusRing
+        border.width: 2
+        visible: root.ringsFocus && root.activeFocus
     }
 
     MouseArea {

@@ -21,6 +21,7 @@ ButtonBase {
     implicitWidth: row.implicitWidth + 22
     implicitHeight: 28
     activeFocusOnTab: true
+    ringsFocus: false
     hoverEnabled: false
     accessibleName: root.title
     Accessible.checkable: true

@@ -158,8 +158,18 @@ Item {
         }
     }
 
+    // Adds the kind, or takes it off again: the click's and a screen reader's press.
+    function toggle() {
+        root.gallery.toggle(root.widget);
+    }
+
+    Accessible.role: Accessible.Button
+    Accessible.name: DockWidgetCatalogue.title(root.widget)
+    Accessible.description: DockWidgetCatalogue.description(root.widget)
+    Accessible.onPressAction: root.toggle()
+
     TapHandler {
-        onTapped: root.gallery.toggle(root.widget)
+        onTapped: root.toggle()
     }
 
     DragHandler {

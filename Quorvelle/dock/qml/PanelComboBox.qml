@@ -113,6 +113,8 @@ Item {
         anchors.fill: parent
         accessibleName: label.text
         hoverEnabled: false
+        // The box rings itself while it has the keyboard.
+        ringsFocus: false
         Accessible.role: Accessible.ComboBox
         onClicked: list.isOpen ? list.dismiss() : root.openPopup()
     }

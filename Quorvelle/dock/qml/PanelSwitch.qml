@@ -20,9 +20,20 @@ Switch {
         anchors.verticalCenter: parent.verticalCenter
         radius: height / 2
         color: root.checked ? PanelStyle.highlight : Qt.rgba(1, 1, 1, 0.18)
-        border.color: root.visualFocus ? PanelStyle.focusRing : "transparent"
-        border.width: 1
         opacity: root.enabled ? 1 : 0.4
+
+        // Around the pill, not on it: a ring on its edge vanished into the blue of a switch that
+        // is on.
+        Rectangle {
+            objectName: "focusRing"
+            anchors.fill: parent
+            anchors.margins: -3
+            radius: height / 2
+            color: "transparent"
+            border.color: PanelStyle.focusRing
+            border.width: 2
+            visible: root.visualFocus
+        }
 
         Rectangle {
             width: 16

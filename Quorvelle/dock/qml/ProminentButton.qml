@@ -10,6 +10,7 @@ ButtonBase {
     property string help
 
     accessibleName: action.text
+    activeFocusOnTab: true
 
     implicitWidth: label.implicitWidth + 24
     implicitHeight: 28

@@ -17,73 +17,28 @@ Item {
     // The pane shown for the chosen kind; null for a kind whose pane is not there.
     readonly property Item pane: paneLoader.item
 
-    // The settings pane of each kind that has one, one line each, named by the kind's raw value:
-    //     property Component weather: root.context && root.context.weather ? weatherPane : null
-    // Every other kind goes to the tool settings view, which shows the tool panels and hands the
-    // rest on.
-    QtObject {
-        id: panes
-
-        property Component weather: root.context && root.context.weather ? weatherPane : null
-        property Component worldClock: root.context && root.context.worldClock ? worldClockPane : null
-        property Component pomodoro: root.context && root.context.pomodoro ? pomodoroPane : null
-        property Component water: root.context && root.context.water ? waterPane : null
-
-        // The extra widgets' kinds, each shown by the extras' own dispatcher.
-        property Component countdown: root.hasExtras ? extraPane : null
-        property Component meetingPlanner: root.hasExtras ? extraPane : null
-        property Component alarm: root.hasExtras ? extraPane : null
-        property Component standUp: root.hasExtras ? extraPane : null
-        property Component habits: root.hasExtras ? extraPane : null
-        property Component secondCity: root.hasExtras ? extraPane : null
-        property Component todo: root.hasExtras ? extraPane : null
-        property Component shortcuts: root.hasExtras ? extraPane : null
-        property Component folder: root.hasExtras ? extraPane : null
-        property Component bookmarks: root.hasExtras ? extraPane : null
+    // Each feature room declares its kinds' settings panes (TileViews), with the context's model
+    // each needs; a context without it (a test's) has no pane. Declared files are named from the
+    // application's folder, two above this one.
+    readonly property string paneView: {
+        const widget = settingsState.widget;
+        if (!DockWidgetCatalogue.contains(widget) || !context)
+            return "";
+        const model = TileViews.settingsModelOf(widget);
+        return model === "" || !!context[model] ? TileViews.settingsOf(widget) : "";
     }
 
-    readonly property bool hasExtras: context !== null && context.extras !== null
+    onPaneViewChanged: loadPane()
+    Component.onCompleted: loadPane()
 
-    Component {
-        id: extraPane
-
-        ExtraSettingsView {
-            widget: root.settingsState.widget
-            context: root.context
-        }
-    }
-
-    Component {
-        id: toolPane
-
-        ToolSettingsView {
-            widget: root.settingsState.widget
-            context: root.context
-        }
-    }
-
-    Component {
-        id: pomodoroPane
-
-        PomodoroSettings { timer: root.context.pomodoro }
-    }
-
-    Component {
-        id: waterPane
-
-        WaterSettings { water: root.context.water }
-    }
-
-    Component {
-        id: weatherPane
-
-        WeatherSettings { weather: root.context.weather }
-    }
-
-    Component {
-        id: worldClockPane
-
-        WorldClockSettings { zones: root.context.worldClock }
+    function loadPane() {
+        const source = paneView === "" ? "" : Qt.resolvedUrl("../../" + paneView);
+        if (String(paneLoader.source) === String(source))
+            return;
+        if (source === "")
+            paneLoader.source = "";
+        else
+            paneLoader.setSource(source, { host: root });
     }
 
     implicitWidth: cardSize.width
@@ -184,10 +139,7 @@ Item {
                 objectName: "pane"
                 width: parent.width
                 // A new kind makes its pane anew; the same kind keeps the one it has.
-                sourceComponent: !DockWidgetCatalogue.contains(root.settingsState.widget) ? null
-                                 : (panes[root.settingsState.widget] ?? (root.context && root.context.tools ? toolPane : null))
-                // A tool panel takes the keyboard: Return presses its main button.
-                onLoaded: if (sourceComponent === toolPane) item.forceActiveFocus()
+                onLoaded: if (item.takesKeyboard === true) item.forceActiveFocus()
                 opacity: root.presentation.isContentShown ? 1 : 0
                 transform: Translate {
                     y: root.presentation.isContentShown ? 0 : 8

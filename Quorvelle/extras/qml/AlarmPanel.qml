@@ -64,6 +64,7 @@ Column {
 
             PanelSwitch {
                 objectName: "alarmSwitch"
+                Accessible.name: "Alarm"
                 checked: root.alarm.isOn
                 onToggled: root.alarm.isOn = checked
             }
@@ -86,6 +87,7 @@ Column {
             id: timeField
 
             objectName: "timeField"
+            Accessible.name: "Time"
             readonly property string stored: ExtraPanelFigures.timeField(root.alarm.hour, root.alarm.minute)
 
             Layout.preferredWidth: 76

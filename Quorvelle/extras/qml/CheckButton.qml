@@ -11,6 +11,9 @@ ButtonBase {
     property string help
 
     accessibleName: root.help
+    // Tab reaches it and Space marks it, as a check box of any form.
+    activeFocusOnTab: true
+    focusRingRadius: height / 2
     Accessible.role: Accessible.CheckBox
     Accessible.checkable: true
     Accessible.checked: root.isDone

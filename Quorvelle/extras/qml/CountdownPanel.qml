@@ -77,6 +77,9 @@ Column {
             PasteGuard.enabled: true
 
             objectName: "titleField"
+            // The label beside a field is a text of its own; the field carries it for a screen reader.
+            Accessible.role: Accessible.EditableText
+            Accessible.name: "Title"
             // Tab goes between the title and the date, as between the fields of any form.
             activeFocusOnTab: true
             Layout.preferredWidth: 180
@@ -120,6 +123,7 @@ Column {
             id: dateField
 
             objectName: "dateField"
+            Accessible.name: "Date"
             Layout.preferredWidth: 140
             Layout.preferredHeight: 22
             topPadding: 0

@@ -18,6 +18,8 @@ ButtonBase {
     Accessible.checkable: true
     Accessible.checked: isDone
     accessibleName: habit.name
+    activeFocusOnTab: true
+    focusRingRadius: height / 2
     onClicked: {
         if (typeof root.toggle === "function")
             root.toggle();

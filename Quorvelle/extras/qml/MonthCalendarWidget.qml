@@ -119,6 +119,10 @@ Item {
                                     anchors.centerIn: parent
                                     width: 13
                                     height: 8.4
+                                    // The dot is drawn only: a screen reader hears it with the day.
+                                    Accessible.role: Accessible.StaticText
+                                    Accessible.name: cell.modelData.hasDot ? cell.modelData.day + ", with events"
+                                                                           : String(cell.modelData.day)
 
                                     Rectangle {
                                         objectName: "today"
@@ -132,6 +136,7 @@ Item {
                                         objectName: "number"
                                         anchors.centerIn: parent
                                         text: String(cell.modelData.day)
+                                        Accessible.ignored: true
                                         color: cell.modelData.isToday ? "white"
                                              : cell.modelData.isWeekend ? Qt.rgba(1, 1, 1, 0.4)
                                              : Qt.rgba(1, 1, 1, 0.72)

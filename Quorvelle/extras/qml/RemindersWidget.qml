@@ -74,14 +74,15 @@ Item {
                     width: parent.width
                     textFormat: Text.PlainText
                     text: root.first ? root.first.dueText
-                        : root.isDenied ? "Reads Evolution's calendars and khal or vdirsyncer folders"
+                        : root.isDenied ? "Add one in Evolution or khal"
                         : !root.isAllowed ? "Click to allow access"
                         : "All clear"
                     color: root.first && root.first.isOverdue ? SystemColors.red : SystemColors.secondaryText
                     font.pixelSize: 9
                     font.weight: Font.Medium
-                    wrapMode: root.isAllowed ? Text.NoWrap : Text.Wrap
-                    maximumLineCount: root.isAllowed ? 1 : 2
+                    // One line: the tile is 56 high, and a second line here pushed the header
+                    // against its top edge.
+                    maximumLineCount: 1
                     elide: Text.ElideRight
                 }
             }
@@ -102,7 +103,8 @@ Item {
         PanelToolTip {
             objectName: "help"
             shown: area.hovered && text !== ""
-            text: root.count > 0 ? root.due.map(item => item.title).join("\n") : ""
+            text: root.count > 0 ? root.due.map(item => item.title).join("\n")
+                : root.isDenied ? "Reads Evolution's calendars and khal or vdirsyncer folders" : ""
         }
     }
 }

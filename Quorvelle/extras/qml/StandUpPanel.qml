@@ -47,6 +47,7 @@ Column {
             implicitWidth: stoodUpRow.implicitWidth + 24
             implicitHeight: 32
             activeFocusOnTab: true
+            ringsFocus: false
             hoverEnabled: false
             accessibleName: "I stood up"
             onClicked: root.reminder.takeBreak()

@@ -70,7 +70,7 @@ Item {
                     textFormat: Text.PlainText
                     objectName: "headline"
                     width: parent.width
-                    text: root.state === "notConnected" ? "Music & Spotify" : "Nothing playing"
+                    text: root.state === "notConnected" ? "Media players" : "Nothing playing"
                     color: "white"
                     font.pixelSize: 13
                     font.weight: Font.DemiBold
@@ -82,9 +82,9 @@ Item {
                     objectName: "caption"
                     width: parent.width
                     textFormat: Text.PlainText
-                    text: root.state === "notConnected" ? "Song and controls"
+                    text: root.state === "notConnected" ? "Any MPRIS player"
                           : root.state === "stopped" ? root.playerName
-                                                     : "Open Music or Spotify"
+                                                     : "Start a media player"
                 }
             }
 
@@ -128,7 +128,7 @@ Item {
 
                 PanelToolTip {
                     shown: connectButton.hovered
-                    text: "Shows the song of your music player and controls it"
+                    text: "Asks every media player that speaks MPRIS (Spotify, VLC, Rhythmbox, a browser...) what it plays, and shows its song with play/pause and next"
                 }
             }
         }

@@ -1,6 +1,6 @@
 #include "LibreTranslateEngine.h"
 
-#include "UserDefaults.h"
+#include "platform/UserDefaults.h"
 
 #include <PellandrineCore/translate/TranslationService.h>
 

@@ -30,6 +30,7 @@ public:
     void translate(const QString& text, const std::optional<QString>& source, const QString& target,
                    QObject* context, TranslationAnswer answer) override;
     [[nodiscard]] QString location() const override;
+    [[nodiscard]] QString addressKey() const override { return QLatin1String(serviceKey); }
 
     // The deadline from the request to the answer's last byte; tests shorten it.
     void setTransferTimeout(std::chrono::milliseconds timeout) { m_transferTimeout = timeout; }

@@ -1,6 +1,6 @@
 #include "OpenAICompatibleModel.h"
 
-#include "UserDefaults.h"
+#include "platform/UserDefaults.h"
 
 #include <PellandrineCore/assistant/ChatCompletions.h>
 

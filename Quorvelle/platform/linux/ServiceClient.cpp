@@ -1,6 +1,6 @@
 #include "ServiceClient.h"
 
-#include "SystemLog.h"
+#include "platform/SystemLog.h"
 
 #include "platform/WebTransfer.h"
 

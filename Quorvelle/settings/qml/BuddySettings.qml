@@ -107,6 +107,8 @@ SettingsForm {
                     id: toggle
 
                     objectName: "category-" + category.modelData.id + "Switch"
+                    // The title beside it is a text of its own; the switch carries it for a screen reader.
+                    Accessible.name: category.modelData.title
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     checked: category.chosen

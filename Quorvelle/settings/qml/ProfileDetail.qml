@@ -31,11 +31,22 @@ SettingsForm {
             label: "Activate automatically"
 
             PanelComboBox {
+                id: trigger
+
                 objectName: "trigger"
-                width: 220
+                // Wide enough for its longest entry and the box's padding, so the closed box never
+                // cuts the choice short.
+                width: Math.max(220, Math.ceil(longestTrigger.advanceWidth) + 34)
                 model: ["Built-in display only", "External display connected", "Never (pin from the status menu)"]
                 currentIndex: root.profiles.detailTrigger
                 onActivated: index => root.profiles.setTrigger(index)
+
+                TextMetrics {
+                    id: longestTrigger
+
+                    font: trigger.font
+                    text: "Never (pin from the status menu)"
+                }
             }
         }
     }

@@ -24,6 +24,43 @@ Item {
     implicitWidth: 620
     implicitHeight: 460
 
+    // The control the window was opened at, scrolled into view with the keyboard; once the pane
+    // that holds it is there.
+    function showField() {
+        const name = root.state.field;
+        if (name === "" || !pane.item)
+            return;
+        const field = root.named(pane.item, name);
+        if (!field)
+            return;
+        let form = field.parent;
+        while (form && form.reveal === undefined)
+            form = form.parent;
+        if (form)
+            form.reveal(field);
+        else
+            field.forceActiveFocus();
+        root.state.fieldShown();
+    }
+    function named(item, name) {
+        if (item.objectName === name)
+            return item;
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = root.named(item.children[i], name);
+            if (found)
+                return found;
+        }
+        return null;
+    }
+
+    Connections {
+        target: root.state
+
+        function onFieldChanged() {
+            root.showField();
+        }
+    }
+
     Rectangle {
         anchors.fill: parent
         color: "#1e1e20"
@@ -63,6 +100,7 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         sourceComponent: [general, profilesPane, clipboardPane, agentsPane, buddyPane][Math.max(0, root.state.tabIndex)]
+        onLoaded: root.showField()
     }
 
     Component {

@@ -29,8 +29,8 @@ FocusScope {
         property Component snippets: root.tools ? snippetsPanel : null
     }
 
-    // The settings of every kind that is not a tool kind with a panel. The popover's own table sends
-    // the extra widgets' kinds to their settings view, so what reaches this view otherwise has none.
+    // The settings of every kind that is not a tool kind with a panel: only those kinds are declared
+    // with this pane, so what reaches this view otherwise has none.
     readonly property Component otherKinds: null
 
     // Copies a text through the clipboard history, with the toast "Copied" under the shown kind's

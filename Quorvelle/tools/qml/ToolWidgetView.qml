@@ -35,6 +35,7 @@ Item {
         ports: [{ port: 3000, process: "node" }, { port: 5173, process: "vite" }, { port: 5432, process: "postgres" }],
         docker: ["api", "postgres", "redis"],
         homebrew: ["node", "python@3.12", "shellcheck", "gh", "ffmpeg"],
+        simulators: [{ name: "Pixel_8_API_34", runtime: "emulator-5554" }],
         jsonFormatter: "{\"name\":\"Quorvelle\",\"tiles\":8,\"dark\":true}",
         base64: "Hello, Quorvelle",
         hash: "Hello, Quorvelle",
@@ -96,13 +97,11 @@ Item {
         ProbeTile {
             // The probes are named for what they check; the git one alone differs from its kind.
             readonly property CommandProbe probe: root.tools[root.widget === "gitStatus" ? "git" : root.widget]
-            // A kind whose tool Linux does not have shows in the gallery what it shows in the bar.
-            readonly property var unavailable: ToolTileFigures.unavailableHere(root.widget)
 
             kind: root.widget
-            phase: !root.isPreview ? probe.phase : unavailable.title !== undefined ? "message" : "ready"
-            messageTitle: !root.isPreview ? probe.title : unavailable.title ?? ""
-            messageDetail: !root.isPreview ? probe.detail : unavailable.detail ?? ""
+            phase: root.isPreview ? "ready" : probe.phase
+            messageTitle: root.isPreview ? "" : probe.title
+            messageDetail: root.isPreview ? "" : probe.detail
             value: root.isPreview ? root.samples[root.widget] : probe.value
             folderName: root.isPreview ? "pellandrine" : root.settings.gitFolderName
             refresh: root.isPreview ? null : () => probe.refresh(false)
@@ -206,7 +205,9 @@ Item {
             title: "Note"
             tint: SystemColors.yellow
             value: root.tools.note.firstLine ?? "Empty note"
-            caption: "Click to write"
+            // "write" asks for a first word; under the note's own text it reads as a mistake.
+            caption: root.tools.note.firstLine === undefined || root.tools.note.firstLine === null
+                     ? "Click to write" : "Click to edit"
             tileWidth: 150
         }
     }

@@ -406,26 +406,38 @@ Item {
                             font.weight: Font.Medium
                         }
 
-                        Row {
+                        Column {
                             objectName: "failure"
                             visible: resultArea.result === "failure"
                             width: parent.width
-                            spacing: 6
+                            spacing: 10
 
-                            Symbol {
-                                name: "exclamationmark.triangle.fill"
-                                size: 12
-                                color: SystemColors.orange
+                            Row {
+                                width: parent.width
+                                spacing: 6
+
+                                Symbol {
+                                    name: "exclamationmark.triangle.fill"
+                                    size: 12
+                                    color: SystemColors.orange
+                                }
+
+                                Text {
+                                    width: parent.width - 18
+                                    text: root.state.failure ?? ""
+                                    textFormat: Text.PlainText
+                                    wrapMode: Text.Wrap
+                                    color: SystemColors.orange
+                                    font.pixelSize: 12
+                                    font.weight: Font.Medium
+                                }
                             }
 
-                            Text {
-                                width: parent.width - 18
-                                text: root.state.failure ?? ""
-                                textFormat: Text.PlainText
-                                wrapMode: Text.Wrap
-                                color: SystemColors.orange
-                                font.pixelSize: 12
-                                font.weight: Font.Medium
+                            // A failure is never the last word: the text is sent again.
+                            ProminentButton {
+                                objectName: "tryAgainButton"
+                                text: "Try Again"
+                                onClicked: root.panel.retry()
                             }
                         }
 

@@ -67,7 +67,7 @@ Item {
     Loader {
         anchors.fill: parent
         active: weatherPlayer.isLoaded
-        sourceComponent: AnimationView { player: weatherPlayer }
+        sourceComponent: WeatherScene { player: weatherPlayer }
     }
 
     Symbol {

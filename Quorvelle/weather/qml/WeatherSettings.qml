@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Layouts
 import Quorvelle
 
-// The weather settings: the weather at the chosen place with the choice of °C or °F, and a city
-// search whose results, clicked, become the weather place. The search text lives as long as the
+// The weather settings: the weather at the chosen place with the choice of °C or °F (and, while
+// the service cannot be reached, since when the figures are), and a city search whose results,
+// clicked, become the weather place; a search that could not reach the service says so. The search text lives as long as the
 // pane; every change of it searches anew.
 Item {
     id: root
@@ -16,6 +17,10 @@ Item {
 
     implicitWidth: 308
     implicitHeight: 266
+
+    // The search has the keyboard as soon as the pane shows, so a city typed at once is not lost;
+    // after the popover placed the pane, so the focus reaches the field through every scope.
+    Component.onCompleted: Qt.callLater(() => field.forceActiveFocus())
 
     onQueryChanged: {
         if (field.text !== query)
@@ -64,6 +69,16 @@ Item {
                     visible: root.highLow !== ""
                     text: root.highLow
                     color: "white"
+                    font.pixelSize: 11
+                    font.weight: Font.Medium
+                }
+
+                Text {
+                    objectName: "offline"
+                    visible: root.weather.isOffline
+                    text: root.weather.offlineText
+                    textFormat: Text.PlainText
+                    color: SystemColors.orange
                     font.pixelSize: 11
                     font.weight: Font.Medium
                 }
@@ -139,6 +154,19 @@ Item {
                 objectName: "results"
                 width: parent.width
                 spacing: 2
+
+                Text {
+                    objectName: "searchFailure"
+                    visible: root.query !== "" && root.weather.searchFailure !== ""
+                    width: parent.width
+                    leftPadding: 10
+                    rightPadding: 10
+                    text: root.weather.searchFailure
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: SystemColors.orange
+                    font.pixelSize: 11
+                }
 
                 Repeater {
                     model: root.query === "" ? [] : root.weather.searchResults

@@ -2,7 +2,8 @@ import QtQuick
 import Quorvelle
 
 // The bar's weather tile: the weather icon beside the place's name, the temperature now and
-// today's high and low, all from the main weather model. A click opens the weather settings (the
+// today's high and low (or, while the service cannot be reached, that it is offline and since
+// when the figures are), all from the main weather model. A click opens the weather settings (the
 // bar's dispatch does that).
 Item {
     id: root
@@ -75,10 +76,24 @@ Item {
                     }
                 }
 
+                // Figures that could not be renewed say so, and from when they are.
+                Text {
+                    objectName: "offline"
+                    visible: root.weather.isOffline
+                    width: parent.width
+                    text: root.weather.offlineLabel
+                    textFormat: Text.PlainText
+                    color: SystemColors.orange
+                    font.pixelSize: 9
+                    font.weight: Font.Medium
+                    maximumLineCount: 1
+                    elide: Text.ElideRight
+                }
+
                 Text {
                     textFormat: Text.PlainText
                     objectName: "highLow"
-                    visible: root.highLow !== ""
+                    visible: root.highLow !== "" && !root.weather.isOffline
                     width: parent.width
                     text: root.highLow
                     color: root.secondary

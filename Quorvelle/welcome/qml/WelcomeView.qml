@@ -25,8 +25,34 @@ Item {
         root.presentation.requestDismiss();
     }
 
-    Component.onCompleted: guide.begin()
+    // The guide takes the keyboard each time it shows, on "Get Started", so Escape, Tab and Return
+    // work at once, the second showing too (its content is made anew then, with no focus of its
+    // own). A control that has the keyboard already keeps it.
+    function takeKeyboard() {
+        if (!root.presentation.isShown)
+            return;
+        const focused = root.Window.activeFocusItem;
+        if (focused === null || focused === root.Window.contentItem || focused === root)
+            getStartedButton.forceActiveFocus(Qt.TabFocusReason);
+    }
+
+    Component.onCompleted: {
+        guide.begin();
+        takeKeyboard();
+    }
     Component.onDestruction: guide.end()
+
+    Connections {
+        target: root.presentation
+
+        function onIsShownChanged() {
+            root.takeKeyboard();
+        }
+    }
+    readonly property bool windowActive: Window.active
+    onWindowActiveChanged: takeKeyboard()
+
+    Keys.onEscapePressed: root.presentation.requestDismiss()
 
     // "Get Started" is the default button.
     Shortcut {
@@ -181,8 +207,11 @@ Item {
         id: card
 
         objectName: "panel"
+        // As tall as what it holds (a note under a row makes it grow), at most the window; it
+        // stands on the window's bottom, the side of the bar.
+        anchors.bottom: parent.bottom
         width: 480
-        height: 500
+        height: Math.min(root.height, guideColumn.implicitHeight + 36)
         transformOrigin: Item.Bottom
         scale: root.presentation.isShown ? 1 : 0.94
         opacity: root.presentation.isShown ? 1 : 0
@@ -222,6 +251,8 @@ Item {
         }
 
         ColumnLayout {
+            id: guideColumn
+
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
@@ -365,6 +396,8 @@ Item {
                         visible: !root.guide.panelTakesSpace
                     }
                     ProminentButton {
+                        id: getStartedButton
+
                         objectName: "getStarted"
                         text: "Get Started"
                         onClicked: root.getStarted()

@@ -49,7 +49,7 @@ TEST_F(AssistantActionsTest, SwitchPinsByContainmentOrFollowsTheDisplays)
     EXPECT_EQ(actions().switchProfile("Boat"), "No profile matches Boat. Profiles: Laptop, Desk.");
     EXPECT_EQ(model->pinnedProfileID(), desk);
     // "auto" anywhere, in any case, unpins.
-    EXPECT_EQ(actions().switchProfile("my AUTOmobile"), "The dock follows the display again.");
+    EXPECT_EQ(actions().switchProfile("my AUTOmobile"), "The bar follows the display again.");
     EXPECT_TRUE(model->pinnedProfileID().isNull());
 }
 
@@ -77,7 +77,7 @@ TEST_F(AssistantActionsTest, FallbackRunsEachNameAndJoinsTheReplies)
         {"hide the cpu widget, clock", "Removed the CPU widget. Removed the Clock widget."},
         {"add ,", ""},
         {"Switch to the Desk profile", "Pinned the Desk profile."},
-        {"use auto", "The dock follows the display again."},
+        {"use auto", "The bar follows the display again."},
         {"Good morning", "The language model is not ready yet. Until then, try: “What are my agents doing?”, "
                          "“Add CPU and Battery”, “Remove Clock”, “Switch to Laptop”."},
     };

@@ -2,7 +2,7 @@
 
 #include "support/FakeLanguageModel.h"
 
-#include "buddy/AnimationPlayer.h"
+#include "dock/AnimationPlayer.h"
 
 #include <PellandrineCore/assistant/ChatMessage.h>
 
@@ -186,14 +186,16 @@ TEST_F(AssistantTest, WithoutAModelTheFallbackAnswers)
         const char* reason;
         bool fixable;
     } cases[] = {
+        {{Availability::State::available, "127.0.0.1:8080"}, "", false},
         {{Availability::State::notConfigured, ""}, "Set up a language model for Ask Buddy in Settings.", true},
         {{Availability::State::loading, "127.0.0.1:8080"}, "The language model is still loading.", true},
-        {{Availability::State::unreachable, "127.0.0.1:8080"}, "No language model answers at 127.0.0.1:8080.", false},
+        // A server not running at the address set: the address is on the same tab.
+        {{Availability::State::unreachable, "127.0.0.1:8080"}, "No language model answers at 127.0.0.1:8080.", true},
     };
     for (const auto& c : cases) {
         languageModel.availability = c.availability;
         open();
-        EXPECT_EQ(assistant->unavailableReason(), QString::fromLatin1(c.reason));
+        EXPECT_EQ(assistant->unavailableReason().value_or(""), QString::fromLatin1(c.reason));
         EXPECT_EQ(assistant->canFixInSettings(), c.fixable);
     }
     firedSpy.clear();

@@ -3,7 +3,7 @@
 #include "support/TempHome.h"
 
 #include "agents/AgentsModel.h"
-#include "buddy/AnimationPlayer.h"
+#include "dock/AnimationPlayer.h"
 #include "buddy/Buddy.h"
 #include "dock/AppSettings.h"
 

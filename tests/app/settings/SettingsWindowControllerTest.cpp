@@ -11,6 +11,7 @@
 #include "dock/AppSettings.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QWheelEvent>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
@@ -137,6 +138,64 @@ TEST_F(SettingsWindowControllerTest, TheWindowClosesFromTheKeyboardOnceWhatIsOpe
         EXPECT_TRUE(closed());
     }
     EXPECT_FALSE(settings->ignoredBundleIDs().contains("org.gnome.Calculator")) << "Escape chose nothing";
+}
+
+// Opened at an address field (from Ask Buddy's notice, from the translate panel), whether the window
+// was closed on another tab or open on the Buddy tab scrolled away: the field is in view and what
+// is typed goes into it.
+TEST_F(SettingsWindowControllerTest, OpenedAtAFieldItShowsItWithTheKeyboard)
+{
+    // The scrolling form that holds the item.
+    const auto formOf = [](QQuickItem* item) {
+        QQuickItem* form = item->parentItem();
+        while (form && !form->inherits("QQuickFlickable"))
+            form = form->parentItem();
+        return form;
+    };
+    // Whether the item lies whole inside that form's view.
+    const auto inView = [&formOf](QQuickItem* item) {
+        QQuickItem* form = formOf(item);
+        if (!form)
+            return false;
+        const QRectF box = item->mapRectToItem(form, QRectF(0, 0, item->width(), item->height()));
+        return box.top() >= 0 && box.bottom() <= form->height();
+    };
+    for (const char* field : {SettingsWindowController::translationServiceField,
+                              SettingsWindowController::languageModelField}) {
+        for (const bool wasOpen : {false, true}) {
+            SCOPED_TRACE(std::string(field) + (wasOpen ? ", the window open at the top of the tab" : ", from another tab"));
+            QQuickWindow* window = open(wasOpen ? "buddy" : "general");
+            ASSERT_NE(window, nullptr);
+            if (wasOpen) {
+                // Scrolled back to the top, as a person would with the wheel.
+                QQuickItem* item = named(field);
+                ASSERT_NE(item, nullptr);
+                QQuickItem* form = formOf(item);
+                ASSERT_NE(form, nullptr);
+                const QPoint middle = form->mapToScene(QPointF(form->width() / 2, form->height() / 2)).toPoint();
+                QWheelEvent wheel(middle, window->mapToGlobal(middle), QPoint(), QPoint(0, 12000), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                QCoreApplication::sendEvent(window, &wheel);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !inView(item); }, 5000)) << "the field is in view already";
+            } else {
+                window->close();
+                ASSERT_TRUE(closed());
+            }
+
+            controller->openAt(QStringLiteral("buddy"), QString::fromLatin1(field));
+            ASSERT_EQ(controller->window(), window);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            EXPECT_EQ(controller->state().tab(), "buddy");
+            QQuickItem* item = named(field);
+            ASSERT_NE(item, nullptr);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return item->hasActiveFocus() && inView(item); }, 5000))
+                << "focus " << item->hasActiveFocus() << ", in view " << inView(item);
+            const QString before = item->property("text").toString();
+            QTest::keyClick(window, Qt::Key_Q);
+            EXPECT_EQ(item->property("text").toString(), before + "q");
+            EXPECT_TRUE(controller->state().field().isEmpty()) << "shown once, not at every opening";
+        }
+    }
 }
 
 } // namespace

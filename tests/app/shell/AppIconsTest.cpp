@@ -1,6 +1,6 @@
 #include "support/FakeAppIconSource.h"
 
-#include "shell/AppIcons.h"
+#include "dock/AppIcons.h"
 
 #include <QtGui/QPixmap>
 

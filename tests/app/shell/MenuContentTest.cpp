@@ -95,7 +95,7 @@ TEST_F(MenuContentTest, LinesInOrderWithTheDefaultProfilesOnTheBuiltInDisplay)
                            "( ) Pin Laptop",
                            "( ) Pin Desk",
                            "---",
-                           "Clipboard Shelf\tMeta+Alt+V",
+                           "Clipboard Shelf\tAlt+Super+V",
                            "AI Agents (0 working)",
                            "Customize Bar…",
                            "Disk Doctor…",
@@ -177,7 +177,7 @@ TEST_F(MenuContentTest, EachCommandCallsItsAction)
     actions.openSettings = [&] { called << "settings"; };
     actions.quit = [&] { called << "quit"; };
     for (const char* text : {"Quit Quorvelle", "Settings…", "Check for Updates…", "Welcome Guide…", "Disk Doctor…",
-                             "Customize Bar…", "AI Agents (0 working)", "Clipboard Shelf"})
+                             "Customize Bar…", "AI Agents (0 working)", "Clipboard Shelf\tAlt+Super+V"})
         choose(QString::fromUtf8(text));
     EXPECT_EQ(called,
               (QStringList{"quit", "settings", "updates", "welcome", "disk", "customize", "agents", "shelf"}));

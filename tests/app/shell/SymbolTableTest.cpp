@@ -1,4 +1,4 @@
-#include "shell/SymbolTable.h"
+#include "dock/SymbolTable.h"
 
 #include <PellandrineCore/dock/DockWidget.h>
 

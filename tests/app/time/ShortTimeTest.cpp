@@ -1,6 +1,9 @@
 #include "support/TestDates.h"
 
+#include "time/DateText.h"
 #include "time/TimeOfDay.h"
+#include "time/UserLocale.h"
+#include "dock/Plural.h"
 #include "extras/ExtraPanelFigures.h"
 #include "extras/ExtraTimeFigures.h"
 #include "extras/RemindersModel.h"
@@ -8,6 +11,7 @@
 
 #include <PellandrineCore/extras/DueReminder.h>
 
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTimeZone>
 
 #include <gtest/gtest.h>
@@ -61,6 +65,53 @@ TEST(ShortTime, EveryTimeOfDayIsHoursAndMinutesInEveryLocale)
         EXPECT_EQ(plainSpaces(RemindersModel::itemView(reminder, berlin).value("dueText").toString()), "Due " + time);
     }
     QLocale::setDefault(before);
+}
+
+// Times and dates follow the time category, counts the numeric one, whatever Qt's default locale
+// (the language of messages, from LC_MESSAGES, LANG and LANGUAGE) says.
+TEST(ShortTime, TimesFollowTheTimeCategoryAndCountsTheNumericOne)
+{
+    const QTimeZone berlin("Europe/Berlin");
+    const QDateTime moment(QDate(2026, 12, 14), QTime(7, 40, 5), berlin);
+    const QDateTime local(QDate(2026, 12, 14), QTime(7, 40, 5));
+    const struct {
+        const char* name;
+        QStringList variables;
+        const char* time;
+        const char* weekday;
+        const char* count;
+    } table[] = {
+        {"English with German times", {"LANG=en_US.UTF-8", "LC_TIME=de_DE.UTF-8"}, "07:40", "Montag", "12,345 items"},
+        {"German with English times", {"LANG=de_DE.UTF-8", "LC_TIME=en_US.UTF-8"}, "7:40 AM", "Monday", "12.345 items"},
+        {"German numbers only", {"LANG=en_US.UTF-8", "LC_NUMERIC=de_DE.UTF-8"}, "7:40 AM", "Monday", "12.345 items"},
+        {"LC_ALL over the time", {"LC_ALL=de_DE.UTF-8", "LC_TIME=en_US.UTF-8", "LANG=en_US.UTF-8"}, "07:40", "Montag",
+         "12.345 items"},
+        // A container's default with an English message language: C's 24 hours, as `date` writes.
+        {"C with LANGUAGE", {"LANG=C.UTF-8", "LANGUAGE=en"}, "07:40", "Monday", "12345 items"},
+    };
+    const QLocale before;
+    const auto restore = qScopeGuard([&] {
+        UserLocale::forget();
+        QLocale::setDefault(before);
+    });
+    // The messages' locale, which no format may follow.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        QProcessEnvironment environment;
+        for (const QString& variable : row.variables)
+            environment.insert(variable.section('=', 0, 0), variable.section('=', 1));
+        UserLocale::adopt(environment);
+        const QString time = QString::fromUtf8(row.time);
+
+        EXPECT_EQ(DateText().format(local, QStringLiteral("EEEE")), QString::fromUtf8(row.weekday));
+        EXPECT_EQ(plainSpaces(TimeOfDay().inZone(moment, QStringLiteral("Europe/Berlin"))), time);
+        EXPECT_EQ(plainSpaces(ExtraTimeFigures().shortTime(local)), time);
+        EXPECT_EQ(plainSpaces(BuddyNoticeCenter::shortTime(moment, berlin)), time);
+        EXPECT_EQ(plainSpaces(BuddyNoticeCenter::localCalendar(berlin).weekdayTime(moment)),
+                  QString::fromUtf8(row.weekday) + ' ' + time);
+        EXPECT_EQ(Plural::count(12345, QStringLiteral("item"), QStringLiteral("items")), QLatin1String(row.count));
+    }
 }
 
 } // namespace short_time_test

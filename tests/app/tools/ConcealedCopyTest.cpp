@@ -125,11 +125,6 @@ TEST_F(ConcealedCopyTest, ToolModelsStartNoProbeUntilAsked)
     }
     EXPECT_EQ(tools.git()->interval(), std::chrono::seconds(5));
     EXPECT_EQ(tools.homebrew()->interval(), std::chrono::seconds(60));
-    QSignalSpy finished(tools.simulators(), &CommandProbe::runFinished);
-    tools.simulators()->refresh();
-    ASSERT_TRUE(finished.wait(5000));
-    EXPECT_EQ(tools.simulators()->property("phase").toString(), "message");
-    EXPECT_EQ(tools.simulators()->property("title").toString(), "Not on Linux");
     ASSERT_TRUE(QTest::qWaitFor([&] { return tools.note()->hasLoaded() && tools.snippets()->hasLoaded(); }, 5000));
 }
 

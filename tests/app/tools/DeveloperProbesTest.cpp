@@ -5,6 +5,7 @@
 #include "dock/CommandProbe.h"
 #include "tools/DeveloperProbes.h"
 
+#include <PellandrineCore/tools/BootedSimulator.h>
 #include <PellandrineCore/tools/GitStatus.h>
 #include <PellandrineCore/tools/ListeningPort.h>
 
@@ -268,7 +269,7 @@ TEST_F(DeveloperProbesTest, AFailedBrewRunChangesNothingStored)
     EXPECT_EQ(defaults.stringList("homebrewOutdated"), QStringList{"node"});
 }
 
-TEST_F(DeveloperProbesTest, PortsListOurOwnListenerAndSimulatorsAreNotOnLinux)
+TEST_F(DeveloperProbesTest, PortsListOurOwnListener)
 {
     QTcpServer server;
     quint16 port = 0;
@@ -282,8 +283,61 @@ TEST_F(DeveloperProbesTest, PortsListOurOwnListenerAndSimulatorsAreNotOnLinux)
     EXPECT_TRUE(std::any_of(list->cbegin(), list->cend(), [&](const ListeningPort& p) { return p.port == port; }));
     const QVariantList view = DeveloperProbes::portsView(ports.value).toList();
     EXPECT_EQ(view.size(), list->size());
+}
 
-    EXPECT_EQ(runOnce(DeveloperProbes::simulators()), ProbeState::message("Not on Linux", "iOS simulators run only on macOS"));
+// A stand-in adb answers as the SDK's does: the list of devices, then each emulator's AVD name on
+// its console.
+TEST_F(DeveloperProbesTest, SimulatorsAreTheRunningAndroidEmulatorsWithTheirNames)
+{
+    const QByteArray listed = "printf 'List of devices attached\\nemulator-5554\\tdevice\\nR58M1234\\tdevice\\n"
+                              "emulator-5556\\tdevice\\nemulator-5558\\toffline\\n'\n";
+    const QByteArray calls = "echo \"$*\" >> '" + home.path("adb-calls").toUtf8() + "'\n";
+    const QString named = script("adb", calls + "case \"$*\" in\n"
+                                                "devices) " + listed + ";;\n"
+                                                "'-s emulator-5554 emu avd name') printf 'Pixel_8_API_34\\r\\nOK\\r\\n' ;;\n"
+                                                "'-s emulator-5556 emu avd name') echo 'KO: no console'; exit 1 ;;\n"
+                                                "*) exit 3 ;;\nesac\n");
+    const QString hung = script("adb-hung", "case \"$*\" in\ndevices) " + listed + ";;\n*) sleep 60 ;;\nesac\n");
+    using pellandrine::BootedSimulator;
+    const QList<BootedSimulator> both{{"Pixel_8_API_34", "emulator-5554"}, {"emulator-5556", "emulator-5556"}};
+    const struct {
+        const char* name;
+        QStringList candidates;
+        ProbeState expected;
+    } cases[] = {
+        {"two running, one named", {home.path("bin/none"), named}, ProbeState::ready(both)},
+        {"a console that does not answer",
+         {hung},
+         ProbeState::ready(QList<BootedSimulator>{{"emulator-5554", "emulator-5554"}, {"emulator-5556", "emulator-5556"}})},
+        {"none running", {script("adb-none", "printf 'List of devices attached\\n\\n'\n")},
+         ProbeState::ready(QList<BootedSimulator>{})},
+        {"adb fails", {script("adb-fails", "echo 'error: cannot connect to daemon'\nexit 1\n")},
+         ProbeState::message("adb failed", "Tries again soon")},
+        {"no SDK", {home.path("bin/none")}, ProbeState::message("Android SDK not found", "Install its platform tools")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(runOnce(DeveloperProbes::simulators(c.candidates)), c.expected) << c.name;
+
+    QFile log(home.path("adb-calls"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), "devices\n-s emulator-5554 emu avd name\n-s emulator-5556 emu avd name\n");
+    const QVariantList view = DeveloperProbes::simulatorsView(QVariant::fromValue(both)).toList();
+    ASSERT_EQ(view.size(), 2);
+    EXPECT_EQ(view.front().toMap().value("name"), "Pixel_8_API_34");
+    EXPECT_EQ(view.front().toMap().value("runtime"), "emulator-5554");
+}
+
+TEST_F(DeveloperProbesTest, AdbIsLookedForInTheSdkTheEnvironmentNamesFirst)
+{
+    QProcessEnvironment environment;
+    environment.insert("ANDROID_HOME", "/sdk/one/");
+    environment.insert("ANDROID_SDK_ROOT", "relative/sdk");
+    const QStringList adb = DeveloperProbes::standardTools("/home/u", environment).adb;
+    ASSERT_GE(adb.size(), 2);
+    EXPECT_EQ(adb[0], "/sdk/one/platform-tools/adb");
+    EXPECT_EQ(adb[1], "/home/u/Android/Sdk/platform-tools/adb");
+    EXPECT_TRUE(adb.contains("/usr/bin/adb"));
+    EXPECT_FALSE(std::any_of(adb.cbegin(), adb.cend(), [](const QString& path) { return !path.startsWith('/'); }));
 }
 
 } // namespace

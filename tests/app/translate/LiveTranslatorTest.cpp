@@ -6,6 +6,8 @@
 
 #include <QtTest/QSignalSpy>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace quorvelle;
@@ -14,7 +16,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct LiveTranslatorFixture : ::testing::Test {
+// A translator with its state, engine and time; a table's case makes one of its own.
+struct LiveTranslatorParts {
     TranslateState state;
     FakeTranslationEngine engine;
     FakeScheduler scheduler;
@@ -28,6 +31,8 @@ struct LiveTranslatorFixture : ::testing::Test {
         translator.setRequest({text, source, target, active});
     }
 };
+
+struct LiveTranslatorFixture : ::testing::Test, LiveTranslatorParts {};
 
 TEST_F(LiveTranslatorFixture, OneRequestAfterTheInputHasBeenStill)
 {
@@ -127,7 +132,7 @@ TEST_F(LiveTranslatorFixture, ADroppedAnswerEndsTheProgressUnlessANewerOneIsOnIt
 }
 
 // Closing the panel ends the translation on its way (its request goes with its context) and the
-// quiet period still running; the same text asked again afterwards is sent anew.
+// quiet period still running; the request stays, and a retry sends it again at once.
 TEST_F(LiveTranslatorFixture, CancellingEndsTheTranslationOnItsWayAndTheQuietPeriod)
 {
     type("Hello");
@@ -142,12 +147,62 @@ TEST_F(LiveTranslatorFixture, CancellingEndsTheTranslationOnItsWayAndTheQuietPer
     scheduler.advance(1s);
     EXPECT_EQ(engine.translateCalls, 1);
 
-    type("Hello world");
-    scheduler.advance(450ms);
+    translator.retry();
     ASSERT_EQ(engine.translateCalls, 2);
-    engine.answer(1, QString("Hallo Welt"));
+    EXPECT_EQ(engine.translations.last().text, "Hello world");
+    engine.answer(engine.translations.size() - 1, QString("Hallo Welt"));
     EXPECT_EQ(state.translation(), QString("Hallo Welt"));
     EXPECT_FALSE(state.isTranslating());
+}
+
+// A retry asks again for what the state does not show translated, and for nothing else: a failure
+// is sent again, a translation shown, one on its way or one still in its quiet period is not.
+TEST_F(LiveTranslatorFixture, RetrySendsOnlyWhatIsNotTranslated)
+{
+    const struct {
+        const char* name;
+        std::function<void(LiveTranslatorParts&)> before;
+        int sent;
+    } cases[] = {
+        {"failed", [](LiveTranslatorParts& f) {
+             f.scheduler.advance(450ms);
+             f.engine.answer(0, TranslationEngine::Failure{"The translation service cannot be reached: Connection refused"});
+         }, 1},
+        {"translated", [](LiveTranslatorParts& f) {
+             f.scheduler.advance(450ms);
+             f.engine.answer(0, QString("Hallo"));
+         }, 0},
+        {"translation cleared since", [](LiveTranslatorParts& f) {
+             f.scheduler.advance(450ms);
+             f.engine.answer(0, QString("Hallo"));
+             f.state.setTranslation(std::nullopt);
+         }, 1},
+        {"on its way", [](LiveTranslatorParts& f) { f.scheduler.advance(450ms); }, 0},
+        {"in its quiet period", [](LiveTranslatorParts&) {}, 0},
+        {"blank", [](LiveTranslatorParts& f) { f.type(" "); }, 0},
+        {"same language", [](LiveTranslatorParts& f) { f.type("Hello", "en", QString("en"), false); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LiveTranslatorParts f;
+        f.type("Hello");
+        c.before(f);
+        const int before = f.engine.translateCalls;
+        const qsizetype held = f.engine.translations.size();
+        f.translator.retry();
+        f.translator.retry();
+        EXPECT_EQ(f.engine.translateCalls - before, c.sent);
+        if (c.sent == 0)
+            continue;
+        EXPECT_EQ(f.state.failure(), std::nullopt) << "the failure goes as the text is sent";
+        EXPECT_TRUE(f.state.isTranslating());
+        ASSERT_EQ(f.engine.translations.size(), held + 1);
+        f.engine.answer(held, QString("Hallo"));
+        EXPECT_EQ(f.state.translation(), QString("Hallo"));
+        // The quiet period that a retry overtook sends nothing more.
+        f.scheduler.advance(1s);
+        EXPECT_EQ(f.engine.translateCalls - before, 1);
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QtTest/QSignalSpy>
 
 #include <QtTest/QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace quorvelle;
@@ -208,9 +209,13 @@ TEST_F(TranslatePanelFixture, ANewClipDoesNotShowTheLastClipsResult)
         engine.answer(engine.translations.size() - 1, QString("Bonne nuit"));
         EXPECT_EQ(panel->result(), "translation");
 
-        // The same clip shown again keeps what it has.
+        // The same clip shown again keeps what it has, and asks the service nothing more.
+        panel->panelClosed();
+        const int calls = engine.translateCalls;
         panel->takeOver();
+        scheduler.advance(1s);
         EXPECT_EQ(*state.translation(), "Bonne nuit");
+        EXPECT_EQ(engine.translateCalls, calls);
         state.setText(std::nullopt);
         state.setInput(QString());
         panel->clear();
@@ -274,6 +279,91 @@ TEST_F(TranslatePanelFixture, UnavailableUntilTheServiceAnswers)
     engine.answerLanguages(QStringList{"en"});
     EXPECT_TRUE(panel->isAvailable());
     EXPECT_EQ(available.size(), 2);
+}
+
+// A failure is not kept once the service answers: the clip is translated again when the panel
+// shows again, when "Try Again" is pressed, when the service's address changes and when the
+// service comes back, while the panel shows.
+TEST_F(TranslatePanelFixture, AFailureIsNotKeptOnceTheServiceAnswers)
+{
+    const TranslationEngine::Failure refused{"The translation service cannot be reached: Connection refused"};
+    const struct {
+        const char* name;
+        std::function<void()> recover;
+    } routes[] = {
+        {"shown again", [this] {
+             panel->panelClosed();
+             panel->takeOver();
+         }},
+        {"Try Again", [this] { panel->retry(); }},
+        {"a new address", [this] {
+             defaults.setString("translationService", "http://127.0.0.1:5001");
+             scheduler.advance(450ms);
+         }},
+        {"the service back", [this] {
+             // Not yet: asked again after a while, and again, until it answers.
+             scheduler.advance(TranslatePanel::recheckInterval);
+             engine.answerLanguages(std::nullopt);
+             EXPECT_EQ(panel->result(), "failure");
+             scheduler.advance(TranslatePanel::recheckInterval);
+             engine.answerLanguages(QStringList{"en", "de", "fr"});
+         }},
+    };
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.name);
+        recognizer.languages.insert("Guten Morgen", "de");
+        state.setText(QString("Guten Morgen"));
+        panel->takeOver();
+        engine.answerLanguages(std::nullopt);
+        scheduler.advance(450ms);
+        ASSERT_FALSE(engine.translations.isEmpty());
+        engine.answer(engine.translations.size() - 1, refused);
+        // The failure itself asks whether the service is there.
+        engine.answerLanguages(std::nullopt);
+        ASSERT_EQ(panel->result(), "failure");
+        EXPECT_FALSE(panel->isAvailable());
+
+        const int before = engine.translateCalls;
+        route.recover();
+        engine.answerLanguages(QStringList{"en", "de", "fr"});
+        ASSERT_EQ(engine.translateCalls, before + 1);
+        EXPECT_EQ(engine.translations.last().text, "Guten Morgen");
+        EXPECT_EQ(panel->result(), "translating") << "the old failure is gone at once";
+        engine.answer(engine.translations.size() - 1, QString("Good morning"));
+        EXPECT_EQ(panel->result(), "translation");
+        EXPECT_TRUE(panel->isAvailable());
+        scheduler.advance(30s);
+        EXPECT_EQ(engine.translateCalls, before + 1) << "sent once";
+
+        panel->panelClosed();
+        state.setText(std::nullopt);
+        panel->clear();
+        engine.translations.clear();
+    }
+}
+
+// A service that answers but fails the translation is not asked it again and again: only the
+// user's "Try Again" or the next showing sends it; while the panel is closed nothing is asked.
+TEST_F(TranslatePanelFixture, ABrokenServiceIsNotAskedAgainByItself)
+{
+    state.setText(QString("Guten Morgen"));
+    panel->takeOver();
+    engine.answerLanguages(QStringList{"en", "de"});
+    scheduler.advance(450ms);
+    engine.answer(0, TranslationEngine::Failure{"The translation service gave an answer that cannot be read."});
+    engine.answerLanguages(QStringList{"en", "de"});
+    const int translations = engine.translateCalls;
+    const int languages = engine.languageCalls;
+    scheduler.advance(60s);
+    EXPECT_EQ(engine.translateCalls, translations);
+    EXPECT_EQ(engine.languageCalls, languages);
+
+    // Gone while closed: nothing is asked until the panel shows again.
+    panel->panelClosed();
+    defaults.setString("translationService", "http://127.0.0.1:5001");
+    scheduler.advance(60s);
+    EXPECT_EQ(engine.translateCalls, translations);
+    EXPECT_EQ(engine.languageCalls, languages);
 }
 
 TEST_F(TranslatePanelFixture, MenuLanguages)

@@ -240,6 +240,119 @@ TEST_F(WeatherModelTest, FailuresLeaveTheLastWeatherOnScreen)
     EXPECT_FALSE(unreachable.updatedAt());
 }
 
+// A forecast that does not come says the model is offline, beside the figures it keeps and their
+// time; the next forecast that comes ends it. A service that answers with something else is not
+// offline.
+TEST_F(WeatherModelTest, OfflineIsSaidUntilTheNextForecastComes)
+{
+    int served = 0;
+    WeatherModel& weather = make([&](const QString&) -> std::optional<Reply> {
+        switch (served++) {
+        case 0: return Reply{200, forecast(18)};
+        case 1: return std::nullopt; // never answers
+        case 2: return Reply{500, R"({"error": true})"};
+        default: return Reply{200, forecast(19)};
+        }
+    });
+    ASSERT_TRUE(settle(1));
+    EXPECT_FALSE(weather.isOffline());
+    EXPECT_EQ(weather.offlineLabel(), "");
+    const auto updated = weather.updatedAt();
+
+    weather.setTransferTimeout(std::chrono::milliseconds(300));
+    QSignalSpy offline(&weather, &WeatherModel::isOfflineChanged);
+    clock.advance(3600);
+    weather.fetch();
+    ASSERT_TRUE(settle(2));
+    EXPECT_TRUE(weather.isOffline());
+    EXPECT_EQ(weather.temperature(), 18) << "the figures stay";
+    EXPECT_EQ(weather.offlineLabel(),
+              WeatherModel::offlineText(updated, clock.now(), QLocale(), QTimeZone::systemTimeZone(), true));
+    EXPECT_TRUE(weather.offlineText().startsWith("Offline · figures from ")) << weather.offlineText().toStdString();
+    EXPECT_EQ(offline.size(), 1);
+
+    weather.fetch();
+    ASSERT_TRUE(settle(3));
+    EXPECT_TRUE(weather.isOffline()) << "an error answer renews nothing";
+    weather.fetch();
+    ASSERT_TRUE(settle(4));
+    EXPECT_FALSE(weather.isOffline());
+    EXPECT_EQ(weather.temperature(), 19);
+    EXPECT_EQ(weather.offlineLabel(), "");
+
+    // With nothing listening at all: offline with no figures, and a search says why it lists nothing.
+    FakeUserDefaults nothing;
+    pointWeatherServices(nothing, QUrl("http://127.0.0.1:1"));
+    WeatherModel unreachable(nothing, clock, scheduler, "weatherPlace", WeatherModel::london());
+    QSignalSpy done(&unreachable, &WeatherModel::transferEnded);
+    ASSERT_TRUE(done.wait(5000));
+    EXPECT_TRUE(unreachable.isOffline());
+    EXPECT_EQ(unreachable.offlineLabel(), "Offline");
+    EXPECT_EQ(unreachable.offlineText(), "Offline · no forecast yet");
+    unreachable.search("Paris");
+    ASSERT_TRUE(done.wait(5000));
+    EXPECT_TRUE(unreachable.searchResults().isEmpty());
+    EXPECT_TRUE(unreachable.searchFailure().startsWith("The weather service cannot be reached: "))
+        << unreachable.searchFailure().toStdString();
+    unreachable.search("P");
+    EXPECT_EQ(unreachable.searchFailure(), "") << "a text too short to search is no failure";
+}
+
+// A search whose answer does not come empties the earlier text's results and says why; the next
+// answer that comes clears it.
+TEST_F(WeatherModelTest, ASearchThatGetsNoAnswerSaysWhy)
+{
+    int searches = 0;
+    WeatherModel& weather = make([&](const QString& target) -> std::optional<Reply> {
+        if (!target.startsWith("/v1/search"))
+            return Reply{200, forecast(12)};
+        if (searches++ == 1)
+            return Reply{200, "{", {}, std::nullopt, false, std::chrono::milliseconds(0), 8 * 1024 * 1024};
+        return Reply{200, R"({"results": [{"name": "Paris", "latitude": 48.8, "longitude": 2.3}]})"};
+    });
+    ASSERT_TRUE(settle(1));
+    weather.search("Paris");
+    ASSERT_TRUE(settle(2));
+    ASSERT_EQ(weather.searchResults().size(), 1);
+    weather.search("Pari");
+    ASSERT_TRUE(settle(3));
+    EXPECT_TRUE(weather.searchResults().isEmpty());
+    EXPECT_EQ(weather.searchFailure(), "The weather service's answer is too large.");
+    weather.search("Paris");
+    ASSERT_TRUE(settle(4));
+    EXPECT_EQ(weather.searchResults().size(), 1);
+    EXPECT_EQ(weather.searchFailure(), "");
+}
+
+// The time of the figures in the user's zone: the time alone on the same day there, the date before.
+TEST(WeatherOfflineText, TheTimeOfTheFigures)
+{
+    const QTimeZone utc = QTimeZone::utc();
+    const QTimeZone berlin("Europe/Berlin");
+    const QLocale german("de_DE");
+    const QDateTime noon(QDate(2026, 12, 12), QTime(12, 0), utc);
+    const struct {
+        const char* name;
+        std::optional<QDateTime> updated;
+        QDateTime now;
+        QTimeZone zone;
+        const char* brief;
+        const char* full;
+    } cases[] = {
+        {"no figures", std::nullopt, noon, utc, "Offline", "Offline · no forecast yet"},
+        {"this morning", noon.addSecs(-3 * 3600 + 300), noon, utc, "Offline · 09:05", "Offline · figures from 09:05"},
+        {"yesterday", noon.addDays(-1), noon, utc, "Offline · 11. Dez.", "Offline · figures from 11. Dez., 12:00"},
+        // 23:30 in UTC is 00:30 of the next day in Berlin, the day it is now there.
+        {"after midnight in the user's zone", QDateTime(QDate(2026, 12, 12), QTime(23, 30), utc),
+         QDateTime(QDate(2026, 12, 13), QTime(0, 30), utc), berlin, "Offline · 00:30", "Offline · figures from 00:30"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WeatherModel::offlineText(c.updated, c.now, german, c.zone, true), QString::fromUtf8(c.brief));
+        EXPECT_EQ(WeatherModel::offlineText(c.updated, c.now, german, c.zone, false), QString::fromUtf8(c.full));
+    }
+}
+
 TEST_F(WeatherModelTest, AnOlderForecastThatArrivesLastIsDropped)
 {
     const WeatherModel::Place paris{"Paris", "France", 48.85341, 2.3488};

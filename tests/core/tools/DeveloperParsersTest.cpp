@@ -89,52 +89,58 @@ TEST(ListeningPortTest, KeepsTheFirstProcessPerPortBelowTheEphemeralRange)
     EXPECT_EQ(set.size(), 2);
 }
 
-TEST(BootedSimulatorTest, ListsBootedDevicesByRuntime)
+TEST(BootedSimulatorTest, EmulatorsAdbListsAsReady)
 {
-    const QByteArray output = R"({
-      "devices": {
-        "com.apple.CoreSimulator.SimRuntime.tvOS-17-0": [
-          {"name": "Apple TV", "state": "Booted", "udid": "B"}
-        ],
-        "com.apple.CoreSimulator.SimRuntime.iOS-17-2": [
-          {"name": "iPhone 15", "state": "Booted", "udid": "A", "isAvailable": true},
-          {"name": "iPad Air", "state": "Shutdown", "udid": "C"}
-        ],
-        "com.apple.CoreSimulator.SimRuntime.watchOS-10-5": []
-      }
-    })";
-    const QList<BootedSimulator> expected{{QStringLiteral("iPhone 15"), QStringLiteral("iOS 17.2")},
-                                          {QStringLiteral("Apple TV"), QStringLiteral("tvOS 17.0")}};
-    EXPECT_EQ(BootedSimulator::parse(output), expected);
-
-    const std::pair<const char*, const char*> runtimes[] = {
-        {"com.apple.CoreSimulator.SimRuntime.watchOS-10-5", "watchOS 10.5"},
-        {"plain", "plain"},
-        {"a.visionOS", "visionOS"},
-        {"...", "..."},
-        {"a.b.", "b"},
-        {"x.--", "--"},
+    const struct {
+        const char* name;
+        QByteArray output;
+        QStringList serials;
+    } cases[] = {
+        {"two emulators and a phone",
+         "List of devices attached\nemulator-5554\tdevice\nR58M1234ABC\tdevice\nemulator-5556\tdevice\n\n",
+         {"emulator-5554", "emulator-5556"}},
+        {"with -l details and CRLF",
+         "List of devices attached\r\nemulator-5554          device product:sdk_gphone64_x86_64 model:sdk_gphone64_x86_64 "
+         "device:emu64xa transport_id:1\r\n",
+         {"emulator-5554"}},
+        {"the server starting first",
+         "* daemon not running; starting now at tcp:5037\n* daemon started successfully\nList of devices "
+         "attached\nemulator-5554\tdevice\n",
+         {"emulator-5554"}},
+        {"starting, waiting for the user or gone",
+         "List of devices attached\nemulator-5554\toffline\nemulator-5556\tunauthorized\nemulator-5558\tdevice\n",
+         {"emulator-5558"}},
+        {"none", "List of devices attached\n\n", {}},
+        {"nothing", "", {}},
+        {"a network device named like one", "List of devices attached\n192.168.1.5:5555\tdevice\n", {}},
+        {"not adb's lines",
+         "List of devices attached\nemulator-\tdevice\nemulator-55a4\tdevice\n emulator-5554\tdevice\nemulator-5554\n"
+         "emulator-123456\tdevice\nemulator-5560device\n",
+         {}},
+        {"listed twice", "emulator-5554\tdevice\nemulator-5554\tdevice\n", {"emulator-5554"}},
     };
-    for (const auto& [identifier, runtime] : runtimes) {
-        const QByteArray json = QByteArray(R"({"devices":{")") + identifier + R"(":[{"name":"D","state":"Booted"}]}})";
-        const auto parsed = BootedSimulator::parse(json);
-        ASSERT_EQ(parsed.size(), 1) << identifier;
-        EXPECT_EQ(parsed.front().runtime, QString::fromLatin1(runtime)) << identifier;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(BootedSimulator::emulatorSerials(c.output), c.serials) << c.name;
+}
 
-    const char* unreadable[] = {
-        "",
-        "{}",
-        "not json",
-        R"({"devices":[]})",
-        R"({"devices":{"r":[{"name":"D"}]}})",
-        R"({"devices":{"r":[{"name":"D","state":"Booted"}],"s":[{"state":"Booted"}]}})",
-        R"({"devices":{"r":[{"name":1,"state":"Booted"}]}})",
-        R"({"devices":{"r":{"name":"D","state":"Booted"}}})",
-        R"({"devices":{"r":["D"]}})",
+TEST(BootedSimulatorTest, TheAvdNameOnlyWhenTheEmulatorConfirmsIt)
+{
+    const struct {
+        QByteArray output;
+        std::optional<QString> name;
+    } cases[] = {
+        {"Pixel_8_API_34\nOK\n", QStringLiteral("Pixel_8_API_34")},
+        {"Pixel_8_API_34\r\nOK\r\n\r\n", QStringLiteral("Pixel_8_API_34")},
+        {"KO: unknown command\n", std::nullopt},
+        {"OK\n", std::nullopt},
+        {"\nOK\n", std::nullopt},
+        {"Pixel\n", std::nullopt},
+        {"", std::nullopt},
+        {"Pix\x1b[2Jel\nOK\n", std::nullopt},
+        {QByteArray(300, 'a') + "\nOK\n", std::nullopt},
     };
-    for (const char* json : unreadable)
-        EXPECT_TRUE(BootedSimulator::parse(QByteArray(json)).isEmpty()) << json;
+    for (const auto& c : cases)
+        EXPECT_EQ(BootedSimulator::avdName(c.output), c.name) << c.output.toStdString();
 }
 
 } // namespace

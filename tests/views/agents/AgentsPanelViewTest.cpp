@@ -8,8 +8,8 @@
 
 #include "agents/AgentsModel.h"
 #include "dock/DockPopoverController.h"
-#include "shell/IconImageProvider.h"
-#include "shell/AppIcons.h"
+#include "dock/IconImageProvider.h"
+#include "dock/AppIcons.h"
 #include "dock/AppSettings.h"
 
 #include <QtCore/QSet>

@@ -102,7 +102,7 @@ TEST_F(AssistantViewTest, EmptyStateAndTheNotices)
         {{Availability::State::loading, "127.0.0.1:8080"}, "notice-loading",
          "The language model is still loading. Simple commands still work.", true},
         {{Availability::State::unreachable, "127.0.0.1:8080"}, "notice-unreachable",
-         "No language model answers at 127.0.0.1:8080. Simple commands still work.", false},
+         "No language model answers at 127.0.0.1:8080. Simple commands still work.", true},
     };
     for (const auto& notice : notices) {
         setAvailability(notice.availability);

@@ -10,8 +10,8 @@
 #include "dock/FloatingPanel.h"
 #include "dock/Presentation.h"
 #include "dock/ShelfMetrics.h"
-#include "shell/AppIcons.h"
-#include "shell/IconImageProvider.h"
+#include "dock/AppIcons.h"
+#include "dock/IconImageProvider.h"
 
 #include <QtCore/QScopeGuard>
 #include <PellandrineCore/clipboard/ClipPreview.h>

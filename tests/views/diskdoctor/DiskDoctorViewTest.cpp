@@ -1,4 +1,4 @@
-#include "buddy/AnimationPlayer.h"
+#include "dock/AnimationPlayer.h"
 #include "diskdoctor/DiskCleaner.h"
 #include "diskdoctor/DiskDoctor.h"
 #include "support/FakeDiskScan.h"

@@ -2,6 +2,7 @@
 
 #include "dock/AccessibleTexts.h"
 
+#include <QtGui/QAccessible>
 #include <QtQml/QQmlContext>
 #include <QtQml/QQmlProperty>
 #include <QtQuick/QQuickItem>
@@ -37,8 +38,9 @@ Column {
 }
 )";
 
-// The texts a user reads are read by a screen reader too, a shown result included, and follow
-// their text; what the user types is a field's value, never its name.
+// The texts a user reads are read by a screen reader too, as text (a shown result included, not as
+// a filler it skips), and follow their text; what the user types is a field's value, never its
+// name.
 TEST(AccessibleTextsTest, ReadOnlyResultsReadAsTheirTextAndFieldsDoNot)
 {
     ViewHarness harness;
@@ -51,10 +53,18 @@ TEST(AccessibleTextsTest, ReadOnlyResultsReadAsTheirTextAndFieldsDoNot)
     const struct {
         const char* item;
         const char* name;
-    } cases[] = {{"label", "Temp"}, {"result", "80.33"}, {"answer", "Bonjour"}, {"named", "Total"}, {"field", ""}};
+        bool readsAsText;
+    } cases[] = {{"label", "Temp", true},
+                 {"result", "80.33", true},
+                 {"answer", "Bonjour", true},
+                 {"named", "Total", true},
+                 {"field", "", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
         EXPECT_EQ(accessibleTextsName(view, c.item), c.name);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(view->findChild<QQuickItem*>(c.item));
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->role() == QAccessible::StaticText, c.readsAsText) << accessible->role();
     }
     view->findChild<QQuickItem*>("result")->setProperty("text", QStringLiteral("26.85"));
     EXPECT_EQ(accessibleTextsName(view, "result"), "26.85");

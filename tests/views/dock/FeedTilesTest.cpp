@@ -7,8 +7,8 @@
 #include "agents/AgentsModel.h"
 #include "clipboard/ClipboardModel.h"
 #include "shell/WidgetContext.h"
-#include "shell/IconImageProvider.h"
-#include "shell/AppIcons.h"
+#include "dock/IconImageProvider.h"
+#include "dock/AppIcons.h"
 #include "dock/AppModel.h"
 #include "dock/AppSettings.h"
 

@@ -1,4 +1,4 @@
-#include "buddy/AnimationPlayer.h"
+#include "dock/AnimationPlayer.h"
 #include "support/ManualAnimationDriver.h"
 #include "support/ViewHarness.h"
 

@@ -273,7 +273,7 @@ TEST_F(ExtraPanelsTest, EachExtraKindOpensItsOwnPanelAndOthersNothing)
         EXPECT_TRUE(c.widget.opensSettingsOnTap()) << c.widget.rawValue().toStdString();
         state.setWidget(c.widget);
         ASSERT_NE(pane(), nullptr) << c.widget.rawValue().toStdString();
-        EXPECT_TRUE(QString::fromLatin1(pane()->metaObject()->className()).startsWith("ExtraSettingsView"));
+        EXPECT_TRUE(QString::fromLatin1(pane()->metaObject()->className()).startsWith("ExtraSettingsPane"));
         if (!c.panel) {
             EXPECT_EQ(panel(), nullptr) << c.widget.rawValue().toStdString();
             continue;

@@ -411,7 +411,10 @@ TEST_F(PersonalListTilesTest, RemindersByAccess)
     calendars.hasAccess = false;
     model.refresh(true);
     EXPECT_EQ(text("main"), "No calendar found");
-    EXPECT_EQ(text("second"), "Reads Evolution's calendars and khal or vdirsyncer folders");
+    EXPECT_EQ(text("second"), "Add one in Evolution or khal");
+    EXPECT_EQ(view->findChild<QObject*>("help")->property("text").toString(), "Reads Evolution's calendars and khal or vdirsyncer folders");
+    // The header keeps its distance from the tile's top edge, as on the other tiles.
+    EXPECT_GE(find("header")->mapToItem(view, QPointF(0, 0)).y(), 4);
     EXPECT_EQ(find("header")->findChild<QQuickItem*>()->property("color").value<QColor>(), QColor("#98989d"));
     snapshot("reminders-denied");
     click(view);

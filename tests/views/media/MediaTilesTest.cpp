@@ -106,8 +106,8 @@ TEST_F(MediaTilesTest, TheNowPlayingTileShowsEachState)
         const char* caption;
     };
     const Case cases[] = {
-        {"tile-nowplaying-not-connected", {{"state", "notConnected"}}, "Music & Spotify", "Song and controls"},
-        {"tile-nowplaying-not-running", {{"state", "notRunning"}}, "Nothing playing", "Open Music or Spotify"},
+        {"tile-nowplaying-not-connected", {{"state", "notConnected"}}, "Media players", "Any MPRIS player"},
+        {"tile-nowplaying-not-running", {{"state", "notRunning"}}, "Nothing playing", "Start a media player"},
         {"tile-nowplaying-stopped", {{"state", "stopped"}, {"playerName", "Rhythmbox"}}, "Nothing playing", "Rhythmbox"},
     };
     for (const Case& c : cases) {
@@ -244,7 +244,7 @@ TEST_F(MediaTilesJoinTest, ConnectShowsTheTrackAndNextReachesThePlayer)
     ASSERT_NE(item, nullptr) << harness.messages().join('\n').toStdString();
     QTest::qWait(50);
     EXPECT_EQ(fakes.mediaPlayers().answer(), 0) << "nothing is asked before Connect";
-    EXPECT_EQ(textOfChild(item, "headline"), "Music & Spotify");
+    EXPECT_EQ(textOfChild(item, "headline"), "Media players");
 
     click(itemNamed(item, QStringLiteral("connect")));
     EXPECT_TRUE(fakes.defaults().boolValue(QStringLiteral("nowPlayingConnected")));
@@ -274,7 +274,7 @@ TEST_F(MediaTilesJoinTest, TheGallerySamplesAskNothingAndDoNothing)
     QQuickItem* playing = host("nowPlaying", true);
     ASSERT_NE(playing, nullptr);
     QTest::qWait(100);
-    EXPECT_EQ(textOfChild(playing, "headline"), "Music & Spotify");
+    EXPECT_EQ(textOfChild(playing, "headline"), "Media players");
     click(itemNamed(playing, QStringLiteral("connect")));
     EXPECT_EQ(fakes.mediaPlayers().answer(), 0);
     delete playing;

@@ -12,10 +12,10 @@
 #include "dock/Presentation.h"
 #include "shell/WidgetContext.h"
 #include "notices/BuddyNoticeCenter.h"
-#include "shell/AppIcons.h"
+#include "dock/AppIcons.h"
 #include "dock/AppModel.h"
 #include "dock/AppSettings.h"
-#include "shell/IconImageProvider.h"
+#include "dock/IconImageProvider.h"
 
 #include <QtGui/QColor>
 #include <QtGui/QImage>

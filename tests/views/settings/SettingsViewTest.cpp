@@ -18,9 +18,9 @@
 #include "settings/ProfilesEditor.h"
 #include "settings/SettingsState.h"
 #include "dock/AppModel.h"
-#include "shell/AppIcons.h"
+#include "dock/AppIcons.h"
 #include "dock/AppSettings.h"
-#include "shell/IconImageProvider.h"
+#include "dock/IconImageProvider.h"
 
 #include <PellandrineCore/agents/ClaudeStatusLine.h>
 

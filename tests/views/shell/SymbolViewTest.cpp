@@ -1,6 +1,6 @@
 #include "support/ViewHarness.h"
 
-#include "shell/SymbolTable.h"
+#include "dock/SymbolTable.h"
 
 #include <QtQuick/QQuickItem>
 

@@ -6,9 +6,9 @@
 #include "support/ViewHarness.h"
 
 #include "shell/WidgetContext.h"
-#include "shell/AppIcons.h"
+#include "dock/AppIcons.h"
 #include "dock/AppModel.h"
-#include "shell/IconImageProvider.h"
+#include "dock/IconImageProvider.h"
 #include "system/BluetoothModel.h"
 #include "system/LiveModels.h"
 #include "system/Sampler.h"

@@ -589,16 +589,17 @@ TEST_F(ToolPanelsViewTest, PasswordChipsAndConcealedCopy)
     expectQuiet();
 }
 
-TEST_F(ToolPanelsViewTest, OtherKindsAreHandedOn)
+TEST_F(ToolPanelsViewTest, OtherKindsShowNoToolPanel)
 {
-    // Kinds the popover shows itself keep their own panes; the rest go to the tool settings view,
-    // which shows no tool panel for a kind that is not a tool's.
+    // Only the tool kinds with a panel are declared with the tools' pane: another kind, with a pane
+    // of its own room (the alarm's, absent from this context) or none (the clock), shows no tool
+    // panel.
     for (const DockWidget kind : {DockWidget(DockWidget::alarm), DockWidget(DockWidget::clock)}) {
         open(kind);
         ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
         QQuickItem* pane = view->property("pane").value<QQuickItem*>();
-        ASSERT_NE(pane, nullptr);
-        EXPECT_EQ(pane->property("panel").value<QQuickItem*>(), nullptr);
+        EXPECT_TRUE(pane == nullptr || pane->property("panel").value<QQuickItem*>() == nullptr)
+            << kind.rawValue().toStdString();
     }
     expectQuiet();
 }

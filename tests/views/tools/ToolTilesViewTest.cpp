@@ -155,9 +155,9 @@ TEST_F(ToolTilesViewTest, GalleryPreviewsShowSamplesAndRunNoProbe)
             EXPECT_EQ(text("value"), "5");
             EXPECT_EQ(text("unit"), "outdated");
         } else if (QString(k.kind) == "simulators") {
-            // What the tile does here, not devices Linux cannot run.
-            EXPECT_EQ(text("value"), "Not on Linux");
-            EXPECT_EQ(text("caption"), "iOS simulators run only on macOS");
+            EXPECT_EQ(text("value"), "1");
+            EXPECT_EQ(text("unit"), "booted");
+            EXPECT_EQ(text("caption"), "Pixel_8_API_34");
         } else if (QString(k.kind) == "currency") {
             EXPECT_EQ(text("caption"), "Loading rates…");
         } else if (QString(k.kind) == "jsonFormatter") {

@@ -219,6 +219,15 @@ TEST_F(TranslateViewTest, SameLanguageFailedAndTheMenu)
     ASSERT_FALSE(render("failed").isEmpty());
     EXPECT_TRUE(shows("failure"));
     EXPECT_FALSE(state.input().isEmpty()) << "nothing lost from the editor";
+    // The failure offers to send the text again, and a click does.
+    auto* tryAgain = view->findChild<QQuickItem*>("tryAgainButton");
+    ASSERT_TRUE(tryAgain && tryAgain->isVisible());
+    const int sent = engine.translateCalls;
+    QTest::mouseClick(view->window(), Qt::LeftButton, Qt::NoModifier,
+                      tryAgain->mapToScene(QPointF(tryAgain->width() / 2, tryAgain->height() / 2)).toPoint());
+    ASSERT_EQ(engine.translateCalls, sent + 1);
+    EXPECT_EQ(panel->result(), "translating");
+    engine.answer(engine.translations.size() - 1, TranslationEngine::Failure{"fr is not supported by this service"});
 
     auto* menu = view->findChild<QQuickItem*>("sourceMenu");
     ASSERT_TRUE(menu);

@@ -256,8 +256,9 @@ TEST_F(WeatherViewsTest, WeatherSettingsSearchAndChooseAPlace)
     // Showing the pane searches nothing.
     EXPECT_EQ(server.requests().size(), 1);
 
+    // The search has the keyboard as soon as the pane shows.
     QQuickItem* field = find("searchField");
-    field->forceActiveFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 2000)) << "the search field has no keyboard";
     type("Par");
     ASSERT_TRUE(QTest::qWaitFor([&] { return results().size() == 5; }, 5000));
     EXPECT_TRUE(server.requests().last().startsWith("/v1/search?name=Par&count=6&language=en"));
@@ -298,6 +299,68 @@ TEST_F(WeatherViewsTest, WeatherSettingsBeforeTheFirstForecast)
     EXPECT_EQ(text("temperature"), QString::fromUtf8("—"));
     EXPECT_EQ(text("placeLine"), "Pardubice");
     EXPECT_FALSE(isShown("highLow"));
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+// Offline, the tile and the pane say so, and since when the figures they keep are; a place search
+// says it could not reach the service rather than listing nothing.
+TEST_F(WeatherViewsTest, OfflineTheTileAndThePaneSaySo)
+{
+    FakeUserDefaults nowhere;
+    pointWeatherServices(nowhere, QUrl("http://127.0.0.1:1"));
+    WeatherModel unreachable(nowhere, clock, scheduler, "weatherPlace", WeatherModel::london());
+    QSignalSpy ended(&unreachable, &WeatherModel::transferEnded);
+    ASSERT_TRUE(ended.wait(5000));
+    ASSERT_NE(show("WeatherWidget", {{"weather", QVariant::fromValue(&unreachable)}}, "weather-tile-offline", QSize(128, 56)),
+              nullptr)
+        << harness.messages().join('\n').toStdString();
+    EXPECT_EQ(text("placeName"), "London");
+    EXPECT_TRUE(isShown("offline"));
+    EXPECT_EQ(text("offline"), "Offline");
+    EXPECT_FALSE(isShown("highLow"));
+    delete view;
+    view = nullptr;
+
+    ASSERT_NE(show("WeatherSettings", {{"weather", QVariant::fromValue(&unreachable)}}, "weather-settings-offline",
+                   QSize(308, 266)),
+              nullptr)
+        << harness.messages().join('\n').toStdString();
+    EXPECT_EQ(text("offline"), "Offline · no forecast yet");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("searchField")->hasActiveFocus(); }, 2000));
+    type("Paris");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return isShown("searchFailure"); }, 5000));
+    EXPECT_TRUE(text("searchFailure").startsWith("The weather service cannot be reached: ")) << text("searchFailure").toStdString();
+    EXPECT_TRUE(results().isEmpty());
+    snapshot("weather-settings-offline-search");
+    delete view;
+    view = nullptr;
+
+    // Figures that came once, then none: they stay, with their time.
+    int served = 0;
+    server.setHandler([&served](const QString&) -> std::optional<Reply> {
+        if (served++ == 0)
+            return Reply{200, forecast(21.5, 0, 17.2, 8.5)};
+        return std::nullopt;
+    });
+    WeatherModel stale(defaults, clock, scheduler, "weatherPlace", WeatherModel::london());
+    QSignalSpy staleEnded(&stale, &WeatherModel::transferEnded);
+    ASSERT_TRUE(staleEnded.wait(5000));
+    stale.setTransferTimeout(std::chrono::milliseconds(300));
+    clock.advance(2 * 3600);
+    stale.fetch();
+    ASSERT_TRUE(staleEnded.wait(5000));
+    ASSERT_TRUE(stale.isOffline());
+    ASSERT_NE(show("WeatherWidget", {{"weather", QVariant::fromValue(&stale)}}, "weather-tile-offline-figures",
+                   QSize(128, 56)),
+              nullptr)
+        << harness.messages().join('\n').toStdString();
+    EXPECT_EQ(text("temperature"), QString::fromUtf8("22°"));
+    EXPECT_EQ(text("offline"), stale.offlineLabel());
+    EXPECT_TRUE(text("offline").startsWith(QString::fromUtf8("Offline · "))) << text("offline").toStdString();
+    EXPECT_FALSE(find("offline")->property("truncated").toBool()) << "the time fits the tile";
+    // Before the models made here go.
+    delete view;
+    view = nullptr;
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 

@@ -1,0 +1,11 @@
+import QtQuick
+import Quorvelle
+
+// The coding agents' sessions; a click opens their panel. WidgetView loads it as the room declares it.
+AgentsGroup {
+    required property WidgetView host
+
+    agents: host.context.agents
+    isHorizontal: host.isHorizontal
+    onToggle: host.context.toggleAgents()
+}

@@ -1,0 +1,9 @@
+import QtQuick
+import Quorvelle
+
+// Claude Code's usage. WidgetView loads it as the room declares it.
+ClaudeUsageWidget {
+    required property WidgetView host
+
+    usage: host.context.aiUsage
+}

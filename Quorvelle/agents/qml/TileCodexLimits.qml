@@ -1,0 +1,9 @@
+import QtQuick
+import Quorvelle
+
+// Codex's limits. WidgetView loads it as the room declares it.
+CodexLimitsWidget {
+    required property WidgetView host
+
+    usage: host.context.aiUsage
+}

@@ -1,0 +1,20 @@
+#include "dock/TileViews.h"
+
+#include <QtCore/QCoreApplication>
+
+namespace quorvelle {
+
+namespace {
+
+// The bar's tiles of Buddy.
+void declareBuddyTiles()
+{
+    TileViews::declare({
+        {"buddy", "buddy/qml/TileBuddy.qml", "buddy"},
+    });
+}
+Q_COREAPP_STARTUP_FUNCTION(declareBuddyTiles)
+
+} // namespace
+
+} // namespace quorvelle

@@ -1,0 +1,9 @@
+import QtQuick
+import Quorvelle
+
+// The day's agenda, from the context's calendar. WidgetView loads it as the room declares it.
+AgendaWidget {
+    required property WidgetView host
+
+    calendar: host.context.calendar
+}

@@ -1,0 +1,9 @@
+import QtQuick
+import Quorvelle
+
+// The next event, from the context's calendar. WidgetView loads it as the room declares it.
+NextEventWidget {
+    required property WidgetView host
+
+    calendar: host.context.calendar
+}

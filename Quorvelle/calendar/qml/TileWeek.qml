@@ -1,0 +1,7 @@
+import QtQuick
+import Quorvelle
+
+// The week keeps its own day. WidgetView loads it as the room declares it.
+WeekWidget {
+    required property WidgetView host
+}

@@ -1,0 +1,7 @@
+import QtQuick
+import Quorvelle
+
+// The analog clock keeps its own time. WidgetView loads it as the room declares it.
+AnalogClockWidget {
+    required property WidgetView host
+}

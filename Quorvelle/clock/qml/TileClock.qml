@@ -1,0 +1,7 @@
+import QtQuick
+import Quorvelle
+
+// The digital clock keeps its own time. WidgetView loads it as the room declares it.
+ClockWidget {
+    required property WidgetView host
+}

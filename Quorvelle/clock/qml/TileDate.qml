@@ -1,0 +1,7 @@
+import QtQuick
+import Quorvelle
+
+// The date keeps its own day. WidgetView loads it as the room declares it.
+DateWidget {
+    required property WidgetView host
+}

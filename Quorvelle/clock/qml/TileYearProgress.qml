@@ -1,0 +1,9 @@
+import QtQuick
+import Quorvelle
+
+// The year's progress. WidgetView loads it as the room declares it.
+PeriodProgressWidget {
+    required property WidgetView host
+
+    component: "year"
+}

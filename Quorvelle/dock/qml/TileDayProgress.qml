@@ -1,9 +1,0 @@
-import QtQuick
-import Quorvelle
-
-// The day's progress. The tile of WidgetView, which loads it by name.
-PeriodProgressWidget {
-    required property WidgetView host
-
-    component: "day"
-}

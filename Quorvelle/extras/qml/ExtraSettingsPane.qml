@@ -1,0 +1,10 @@
+import QtQuick
+import Quorvelle
+
+// The extras' settings pane of WidgetSettingsView, which loads it as the room declares it.
+ExtraSettingsView {
+    required property WidgetSettingsView host
+
+    widget: host.settingsState.widget
+    context: host.context
+}

@@ -1,0 +1,12 @@
+import QtQuick
+import Quorvelle
+
+// The 28 extra kinds, "weekNumber" to "bookmarks", dispatched in one place with the extras'
+// models, settings and gallery samples. WidgetView loads it as the room declares it.
+ExtraWidgetView {
+    required property WidgetView host
+
+    widget: host.widget
+    context: host.context
+    isPreview: host.isPreview
+}

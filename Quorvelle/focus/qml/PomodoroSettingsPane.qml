@@ -1,0 +1,9 @@
+import QtQuick
+import Quorvelle
+
+// The focus timer's settings pane of WidgetSettingsView, which loads it as the room declares it.
+PomodoroSettings {
+    required property WidgetSettingsView host
+
+    timer: host.context.pomodoro
+}

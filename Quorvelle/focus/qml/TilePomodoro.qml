@@ -1,0 +1,9 @@
+import QtQuick
+import Quorvelle
+
+// The focus timer. WidgetView loads it as the room declares it.
+PomodoroWidget {
+    required property WidgetView host
+
+    timer: host.context.pomodoro
+}

@@ -1,0 +1,9 @@
+import QtQuick
+import Quorvelle
+
+// The stopwatch. WidgetView loads it as the room declares it.
+StopwatchWidget {
+    required property WidgetView host
+
+    stopwatch: host.context.stopwatch
+}

@@ -1,0 +1,9 @@
+import QtQuick
+import Quorvelle
+
+// The water tracker. WidgetView loads it as the room declares it.
+WaterWidget {
+    required property WidgetView host
+
+    water: host.context.water
+}

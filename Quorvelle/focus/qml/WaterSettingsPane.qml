@@ -1,0 +1,9 @@
+import QtQuick
+import Quorvelle
+
+// The water tracker's settings pane of WidgetSettingsView, which loads it as the room declares it.
+WaterSettings {
+    required property WidgetSettingsView host
+
+    water: host.context.water
+}

@@ -1,0 +1,20 @@
+#include "dock/TileViews.h"
+
+#include <QtCore/QCoreApplication>
+
+namespace quorvelle {
+
+namespace {
+
+// The bar's tiles of the sound output.
+void declareMediaTiles()
+{
+    TileViews::declare({
+        {"volume", "media/qml/TileVolume.qml"},
+    });
+}
+Q_COREAPP_STARTUP_FUNCTION(declareMediaTiles)
+
+} // namespace
+
+} // namespace quorvelle

@@ -1,0 +1,16 @@
+import QtQuick
+import Quorvelle
+
+// The volume; in the gallery it shows itself and acts on nothing. WidgetView loads it as the room declares it.
+VolumeWidget {
+    required property WidgetView host
+    readonly property SoundOutput model: host.isPreview || !host.context.utilities ? null : host.context.utilities.sound
+
+    volume: model ? model.volume : 0.5
+    isMuted: model ? model.isMuted : false
+    deviceName: model ? model.deviceName : "Speakers"
+    hasVolume: model ? model.hasVolume : true
+    refresh: model ? () => model.refresh() : null
+    setVolume: model ? value => model.setVolume(value) : null
+    setMuted: model ? muted => model.setMuted(muted) : null
+}

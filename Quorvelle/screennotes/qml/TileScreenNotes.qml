@@ -1,0 +1,13 @@
+import QtQuick
+import Quorvelle
+
+// Screen Notes. WidgetView loads it as the room declares it.
+ActionWidget {
+    required property WidgetView host
+
+    symbol: "mappin.and.ellipse"
+    title: "Notes"
+    tint: SystemColors.screenNotesAccent
+    help: "Capture the screen and add notes (Ctrl+Alt+Super+N)"
+    action: () => host.context.captureScreenNotes()
+}

@@ -1,0 +1,12 @@
+import QtQuick
+import Quorvelle
+
+// The screenshot button; in the gallery the tile only shows itself. WidgetView loads it as the room declares it.
+ActionWidget {
+    required property WidgetView host
+
+    symbol: "camera.viewfinder"
+    title: "Shot"
+    tint: SystemColors.indigo
+    action: host.isPreview ? null : () => host.context.takeScreenshot()
+}

@@ -1,0 +1,9 @@
+import QtQuick
+import Quorvelle
+
+// The battery, from the context's reader. WidgetView loads it as the room declares it.
+BatteryWidget {
+    required property WidgetView host
+
+    reader: host.context.battery
+}

@@ -1,0 +1,10 @@
+import QtQuick
+import Quorvelle
+
+// The downloads folder. WidgetView loads it as the room declares it.
+DownloadsWidget {
+    required property WidgetView host
+
+    downloads: host.context.downloads
+    isPreview: host.isPreview
+}

@@ -1,0 +1,9 @@
+import QtQuick
+import Quorvelle
+
+// The addresses; a copy is told by the context's toast. WidgetView loads it as the room declares it.
+IPAddressWidget {
+    required property WidgetView host
+
+    showToast: (title, detail, symbol) => host.context.showToast(title, detail, symbol)
+}

@@ -1,0 +1,11 @@
+import QtQuick
+import Quorvelle
+
+// The live kinds, dispatched in one place with their samplers, models and actions. WidgetView loads it as the room declares it.
+LiveWidgetView {
+    required property WidgetView host
+
+    widget: host.widget
+    context: host.context
+    isPreview: host.isPreview
+}

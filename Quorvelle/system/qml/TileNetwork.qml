@@ -1,0 +1,9 @@
+import QtQuick
+import Quorvelle
+
+// The network's rates. WidgetView loads it as the room declares it.
+NetworkWidget {
+    required property WidgetView host
+
+    system: host.context.system
+}

@@ -1,0 +1,7 @@
+import QtQuick
+import Quorvelle
+
+// The uptime keeps its own time. WidgetView loads it as the room declares it.
+UptimeWidget {
+    required property WidgetView host
+}

@@ -1,0 +1,11 @@
+import QtQuick
+import Quorvelle
+
+// The developer, calculation and text tools, dispatched in one place. WidgetView loads it as the room declares it.
+ToolWidgetView {
+    required property WidgetView host
+
+    widget: host.widget
+    context: host.context
+    isPreview: host.isPreview
+}

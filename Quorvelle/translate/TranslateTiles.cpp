@@ -1,0 +1,20 @@
+#include "dock/TileViews.h"
+
+#include <QtCore/QCoreApplication>
+
+namespace quorvelle {
+
+namespace {
+
+// The bar's tiles of translation.
+void declareTranslateTiles()
+{
+    TileViews::declare({
+        {"translate", "translate/qml/TileTranslate.qml"},
+    });
+}
+Q_COREAPP_STARTUP_FUNCTION(declareTranslateTiles)
+
+} // namespace
+
+} // namespace quorvelle

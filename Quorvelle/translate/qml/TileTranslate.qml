@@ -1,0 +1,13 @@
+import QtQuick
+import Quorvelle
+
+// Translate; the tile hands over its own bar entry. WidgetView loads it as the room declares it.
+ActionWidget {
+    required property WidgetView host
+
+    symbol: "translate"
+    title: "Translate"
+    tint: SystemColors.teal
+    help: "Translate the text on the clipboard"
+    action: host.itemID === "" ? null : () => host.context.openTranslate(host.itemID)
+}

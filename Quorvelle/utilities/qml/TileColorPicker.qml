@@ -1,0 +1,10 @@
+import QtQuick
+import Quorvelle
+
+// The colour picker; in the gallery it shows itself and acts on nothing. WidgetView loads it as the room declares it.
+ColorPickerWidget {
+    required property WidgetView host
+
+    lastColor: host.context.utilities.colorPicker.lastColor
+    pick: host.isPreview ? null : () => host.context.utilities.colorPicker.pick()
+}

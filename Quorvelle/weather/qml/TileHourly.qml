@@ -1,0 +1,9 @@
+import QtQuick
+import Quorvelle
+
+// The next hours' forecast. WidgetView loads it as the room declares it.
+HourlyWidget {
+    required property WidgetView host
+
+    weather: host.context.weather
+}

@@ -1,0 +1,9 @@
+import QtQuick
+import Quorvelle
+
+// Sunrise and sunset. WidgetView loads it as the room declares it.
+SunWidget {
+    required property WidgetView host
+
+    weather: host.context.weather
+}

@@ -1,0 +1,9 @@
+import QtQuick
+import Quorvelle
+
+// The weather, from the context's forecast. WidgetView loads it as the room declares it.
+WeatherWidget {
+    required property WidgetView host
+
+    weather: host.context.weather
+}

@@ -1,0 +1,9 @@
+import QtQuick
+import Quorvelle
+
+// The wind. WidgetView loads it as the room declares it.
+WindWidget {
+    required property WidgetView host
+
+    weather: host.context.weather
+}

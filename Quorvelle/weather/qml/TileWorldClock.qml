@@ -1,0 +1,9 @@
+import QtQuick
+import Quorvelle
+
+// The world clock, with the context's cities. WidgetView loads it as the room declares it.
+WorldClockWidget {
+    required property WidgetView host
+
+    zones: host.context.worldClock
+}

@@ -1,0 +1,9 @@
+import QtQuick
+import Quorvelle
+
+// The weather's settings pane of WidgetSettingsView, which loads it as the room declares it.
+WeatherSettings {
+    required property WidgetSettingsView host
+
+    weather: host.context.weather
+}

@@ -1,0 +1,9 @@
+import QtQuick
+import Quorvelle
+
+// The world clock's settings pane of WidgetSettingsView, which loads it as the room declares it.
+WorldClockSettings {
+    required property WidgetSettingsView host
+
+    zones: host.context.worldClock
+}
