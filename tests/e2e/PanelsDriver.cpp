@@ -1,12 +1,12 @@
 // Opens a popover, a toast and an edge sensor with the real Linux platform layer, over a window that
 // reports every click it gets, and takes commands on standard input so panels.sh can check them from
 // the outside. A test program only: the application has no such entry.
+#include "DriverCommands.h"
 #include "dock/DockPopoverController.h"
 #include "dock/EdgeSensor.h"
 #include "dock/ToastController.h"
 #include "platform/Platform.h"
 
-#include <QtCore/QSocketNotifier>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -17,20 +17,13 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuick/QQuickWindow>
 
-#include <cstdio>
-#include <unistd.h>
-
 Q_IMPORT_QML_PLUGIN(QuorvellePlugin)
 
 using namespace quorvelle;
+using testing_support::DriverCommands;
+using testing_support::say;
 
 namespace {
-
-void say(const QString& line)
-{
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
-}
 
 // The bar the popover is anchored to: centred at the bottom of a 1920 x 1080 screen.
 const QRect kBar(660, 1000, 600, 64);
@@ -138,46 +131,21 @@ int main(int argc, char* argv[])
     say(QStringLiteral("popover-window %1").arg(popover.panel().window().winId()));
     say(QStringLiteral("toast-window %1").arg(toast.panel().window().winId()));
 
-    const auto run = [&](const QByteArray& line) {
-        const QList<QByteArray> words = line.split(' ');
-        const QByteArray& command = words.first();
-        if (command == "popover") {
-            popover.show(kBar, pellandrine::DockEdge::bottom, true);
-        } else if (command == "toast") {
-            toast.show(QStringLiteral("Copied the translation"), QStringLiteral("Bonjour tout le monde"),
-                QStringLiteral("checkmark.circle.fill"));
-            say(QStringLiteral("toast-shown"));
-        } else if (command == "sensor" && words.size() == 5) {
-            sensor.setFrame(QRect(words[1].toInt(), words[2].toInt(), words[3].toInt(), words[4].toInt()));
-            sensor.orderIn();
-            say(QStringLiteral("sensor-placed"));
-        } else if (command == "grab" && words.size() == 2) {
-            const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
-            say(QStringLiteral("grabbed %1").arg(screen.save(QString::fromUtf8(words[1])) ? "ok" : "failed"));
-        } else if (command == "quit") {
-            QCoreApplication::quit();
-        } else {
-            say(QStringLiteral("unknown command %1").arg(QString::fromUtf8(line)));
-        }
-    };
-    // One command a line; several may arrive at once.
-    QByteArray pending;
-    QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&commands, &QSocketNotifier::activated, [&] {
-        char buffer[512];
-        const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (count <= 0) {
-            commands.setEnabled(false);
-            QCoreApplication::quit();
-            return;
-        }
-        pending.append(buffer, count);
-        for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
-            const QByteArray line = pending.left(end).trimmed();
-            pending.remove(0, end + 1);
-            if (!line.isEmpty())
-                run(line);
-        }
+    DriverCommands commands;
+    commands.on("popover", [&] { popover.show(kBar, pellandrine::DockEdge::bottom, true); });
+    commands.on("toast", [&] {
+        toast.show(QStringLiteral("Copied the translation"), QStringLiteral("Bonjour tout le monde"),
+            QStringLiteral("checkmark.circle.fill"));
+        say(QStringLiteral("toast-shown"));
+    });
+    commands.on("sensor", 4, [&](const QList<QByteArray>& frame) {
+        sensor.setFrame(QRect(frame[0].toInt(), frame[1].toInt(), frame[2].toInt(), frame[3].toInt()));
+        sensor.orderIn();
+        say(QStringLiteral("sensor-placed"));
+    });
+    commands.on("grab", 1, [](const QList<QByteArray>& path) {
+        const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+        say(QStringLiteral("grabbed %1").arg(screen.save(QString::fromUtf8(path[0])) ? "ok" : "failed"));
     });
     say(QStringLiteral("ready"));
     return app.exec();

@@ -13,6 +13,7 @@
 //              the time the thread waited for a processor) and that time in all
 //
 // A test program only: the application has no such entry.
+#include "DriverCommands.h"
 #include "dock/PasteGuard.h"
 #include "shell/WidgetContext.h"
 #include "platform/Platform.h"
@@ -26,7 +27,6 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QPointer>
-#include <QtCore/QSocketNotifier>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtQml/QQmlEngine>
@@ -36,24 +36,18 @@
 #include <QtWidgets/QApplication>
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <memory>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(QuorvellePlugin)
 
 using namespace quorvelle;
+using testing_support::DriverCommands;
+using testing_support::say;
 
 namespace {
-
-void pasteDriverSay(const QString& line)
-{
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
-}
 
 bool pasteDriverIsEditable(const QQuickItem* item)
 {
@@ -138,7 +132,7 @@ int main(int argc, char* argv[])
 
     Platform platform = Platform::createLinux();
     if (!platform.floatingWindows->isAvailable()) {
-        pasteDriverSay(QStringLiteral("no X11 display"));
+        say(QStringLiteral("no X11 display"));
         return 1;
     }
     SymbolTable::setFailureLog(platform.log->failureLog());
@@ -184,16 +178,16 @@ int main(int argc, char* argv[])
             fields.append(field);
             const QString name = field->objectName().isEmpty() ? QString::fromLatin1(field->metaObject()->className())
                                                                : field->objectName();
-            pasteDriverSay(QStringLiteral("field %1 %2/%3").arg(fields.size() - 1).arg(stop, name));
+            say(QStringLiteral("field %1 %2/%3").arg(fields.size() - 1).arg(stop, name));
         }
         // Last, so the fields are all out once it is.
-        pasteDriverSay(QStringLiteral("stop %1 %2").arg(stop).arg(fresh.size()));
+        say(QStringLiteral("stop %1 %2").arg(stop).arg(fresh.size()));
     };
 
     const auto focus = [&](int number) {
         QQuickItem* field = number >= 0 && number < fields.size() ? fields.at(number).data() : nullptr;
         if (!field || !field->window()) {
-            pasteDriverSay(QStringLiteral("unfocused %1").arg(number));
+            say(QStringLiteral("unfocused %1").arg(number));
             return;
         }
         field->window()->requestActivate();
@@ -212,101 +206,76 @@ int main(int argc, char* argv[])
             poll->deleteLater();
             delete waited;
             if (!ready) {
-                pasteDriverSay(QStringLiteral("unfocused %1").arg(number));
+                say(QStringLiteral("unfocused %1").arg(number));
                 return;
             }
             auto* guard = qobject_cast<PasteGuard*>(qmlAttachedPropertiesObject<PasteGuard>(field, false));
             if (!guard) {
-                pasteDriverSay(QStringLiteral("unguarded %1").arg(number));
+                say(QStringLiteral("unguarded %1").arg(number));
                 return;
             }
             QObject::disconnect(pastedConnection);
             pastedConnection = QObject::connect(guard, &PasteGuard::pasted, [&, number] {
-                pasteDriverSay(QStringLiteral("pasted %1 %2 %3").arg(number).arg(stalls.longest()).arg(stalls.queued()));
+                say(QStringLiteral("pasted %1 %2 %3").arg(number).arg(stalls.longest()).arg(stalls.queued()));
             });
             stalls.reset();
-            pasteDriverSay(QStringLiteral("focused %1").arg(number));
+            say(QStringLiteral("focused %1").arg(number));
         });
         poll->start();
     };
 
-    const auto run = [&](const QByteArray& command) {
-        if (command == "stop") {
-            if (nextStop >= stops.size()) {
-                pasteDriverSay(QStringLiteral("done"));
-                return;
-            }
-            const auto& [name, open] = stops.at(nextStop++);
-            open();
-            // What a panel holds is made as it opens, and some of it after (a list loaded, a
-            // picture drawn): its fields are listed once a window has drawn a frame since it opened
-            // and the main thread has then gone half a second without being held, so that neither
-            // a field made late nor the panel's own first frames on a loaded machine fall into the
-            // paste's measure. Twenty seconds at most; the translate panel shows its field once the
-            // service has listed its languages, and gets those twenty seconds for it.
-            struct Settling {
-                QObject frames;
-                int swapped = 0;
-                int quietPolls = 0;
-                QElapsedTimer waited;
-                QElapsedTimer sincePoll;
-                qint64 queuedAtPoll = 0;
-            };
-            auto settling = std::make_shared<Settling>();
-            for (QWindow* window : QGuiApplication::topLevelWindows())
-                if (auto* quick = qobject_cast<QQuickWindow*>(window))
-                    QObject::connect(quick, &QQuickWindow::frameSwapped, &settling->frames,
-                                     [settling = settling.get()] { ++settling->swapped; });
-            settling->waited.start();
-            settling->sincePoll.start();
-            settling->queuedAtPoll = PasteDriverStallMeter::queuedNs();
-            auto* poll = new QTimer(&app);
-            poll->setInterval(100);
-            QObject::connect(poll, &QTimer::timeout, [&, poll, settling, name = name] {
-                const qint64 queued = PasteDriverStallMeter::queuedNs();
-                const qint64 held = settling->sincePoll.restart() - (queued - settling->queuedAtPoll) / 1'000'000;
-                settling->queuedAtPoll = queued;
-                settling->quietPolls = held < 200 ? settling->quietPolls + 1 : 0;
-                const bool settled = settling->swapped > 0 && settling->quietPolls >= 5;
-                const bool waiting = name == QLatin1String("translate") && newFields().isEmpty();
-                if ((!settled || waiting) && settling->waited.elapsed() < 20000)
-                    return;
-                poll->deleteLater();
-                listNewFields(name);
-            });
-            poll->start();
-        } else if (command.startsWith("focus ")) {
-            focus(command.mid(6).toInt());
-        } else if (command == "quit") {
-            QCoreApplication::quit();
-        } else {
-            pasteDriverSay(QStringLiteral("unknown command %1").arg(QString::fromUtf8(command)));
-        }
-    };
-    // One command a line; several may arrive at once. The end of the input quits.
-    QByteArray pending;
-    QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&commands, &QSocketNotifier::activated, [&] {
-        char buffer[512];
-        const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (count <= 0) {
-            commands.setEnabled(false);
-            QCoreApplication::quit();
+    DriverCommands commands;
+    commands.on("stop", [&] {
+        if (nextStop >= stops.size()) {
+            say(QStringLiteral("done"));
             return;
         }
-        pending.append(buffer, count);
-        for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
-            const QByteArray line = pending.left(end).trimmed();
-            pending.remove(0, end + 1);
-            if (!line.isEmpty())
-                run(line);
-        }
+        const auto& [name, open] = stops.at(nextStop++);
+        open();
+        // What a panel holds is made as it opens, and some of it after (a list loaded, a
+        // picture drawn): its fields are listed once a window has drawn a frame since it opened
+        // and the main thread has then gone half a second without being held, so that neither
+        // a field made late nor the panel's own first frames on a loaded machine fall into the
+        // paste's measure. Twenty seconds at most; the translate panel shows its field once the
+        // service has listed its languages, and gets those twenty seconds for it.
+        struct Settling {
+            QObject frames;
+            int swapped = 0;
+            int quietPolls = 0;
+            QElapsedTimer waited;
+            QElapsedTimer sincePoll;
+            qint64 queuedAtPoll = 0;
+        };
+        auto settling = std::make_shared<Settling>();
+        for (QWindow* window : QGuiApplication::topLevelWindows())
+            if (auto* quick = qobject_cast<QQuickWindow*>(window))
+                QObject::connect(quick, &QQuickWindow::frameSwapped, &settling->frames,
+                                 [settling = settling.get()] { ++settling->swapped; });
+        settling->waited.start();
+        settling->sincePoll.start();
+        settling->queuedAtPoll = PasteDriverStallMeter::queuedNs();
+        auto* poll = new QTimer(&app);
+        poll->setInterval(100);
+        QObject::connect(poll, &QTimer::timeout, [&, poll, settling, name = name] {
+            const qint64 queued = PasteDriverStallMeter::queuedNs();
+            const qint64 held = settling->sincePoll.restart() - (queued - settling->queuedAtPoll) / 1'000'000;
+            settling->queuedAtPoll = queued;
+            settling->quietPolls = held < 200 ? settling->quietPolls + 1 : 0;
+            const bool settled = settling->swapped > 0 && settling->quietPolls >= 5;
+            const bool waiting = name == QLatin1String("translate") && newFields().isEmpty();
+            if ((!settled || waiting) && settling->waited.elapsed() < 20000)
+                return;
+            poll->deleteLater();
+            listNewFields(name);
+        });
+        poll->start();
     });
+    commands.on("focus", 1, [&](const QList<QByteArray>& arguments) { focus(arguments.first().toInt()); });
     QMetaObject::invokeMethod(
         &delegate,
         [&delegate] {
             delegate.applicationDidFinishLaunching();
-            pasteDriverSay(QStringLiteral("ready"));
+            say(QStringLiteral("ready"));
         },
         Qt::QueuedConnection);
     return app.exec();

@@ -4,6 +4,7 @@
 // presses the real tile in the real bar). Commands come on standard
 // input, reports go to standard output, so translate.sh can drive and check it from the outside.
 // A test program only: the application has no such entry.
+#include "DriverCommands.h"
 #include "clipboard/ClipboardModel.h"
 #include "dock/PasteGuard.h"
 #include "dock/ToastController.h"
@@ -15,7 +16,6 @@
 #include "translate/TranslatePanel.h"
 #include "translate/TranslateState.h"
 
-#include <QtCore/QSocketNotifier>
 #include <QtCore/QUuid>
 #include <QtGui/QGuiApplication>
 #include <QtQml/qqmlextensionplugin.h>
@@ -23,20 +23,13 @@
 #include <QtQuick/QQuickWindow>
 #include <QtWidgets/QApplication>
 
-#include <cstdio>
-#include <unistd.h>
-
 Q_IMPORT_QML_PLUGIN(QuorvellePlugin)
 
 using namespace quorvelle;
+using testing_support::DriverCommands;
+using testing_support::say;
 
 namespace {
-
-void translateDriverSay(const QString& line)
-{
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
-}
 
 // One line per report: the texts may hold line breaks.
 QString translateDriverOneLine(QString text)
@@ -75,74 +68,56 @@ int main(int argc, char* argv[])
 
     Platform platform = Platform::createLinux();
     if (!platform.floatingWindows->isAvailable()) {
-        translateDriverSay(QStringLiteral("no X11 display"));
+        say(QStringLiteral("no X11 display"));
         return 1;
     }
     PasteGuard::setPasteboard(platform.pasteboard.get());
     SymbolTable::setFailureLog(platform.log->failureLog());
     AppDelegate delegate(platform);
 
-    const auto run = [&](const QByteArray& command) {
-        ClipboardModel* clipboard = delegate.clipboard();
-        if (command == "open") {
-            if (!clipboard || clipboard->library().items.isEmpty() || !delegate.context()) {
-                translateDriverSay(QStringLiteral("no clip"));
-                return;
-            }
-            const pellandrine::ClipItem& newest = clipboard->library().items.first();
-            translateDriverSay(QStringLiteral("opening %1").arg(translateDriverOneLine(newest.text.value_or(QString()))));
-            delegate.context()->openTranslate(QUuid::createUuid());
-        } else if (command == "clip") {
-            const bool none = !clipboard || clipboard->library().items.isEmpty();
-            translateDriverSay(QStringLiteral("clip %1").arg(
-                none ? QString() : translateDriverOneLine(clipboard->library().items.first().text.value_or(QString()))));
-        } else if (command == "state") {
-            QQuickItem* view = translateDriverView();
-            if (!view) {
-                translateDriverSay(QStringLiteral("no view"));
-                return;
-            }
-            const TranslatePanel& panel = *view->property("panel").value<TranslatePanel*>();
-            const TranslateState& state = *panel.state();
-            translateDriverSay(QStringLiteral("source %1").arg(panel.sourceTitle()));
-            translateDriverSay(QStringLiteral("input %1").arg(translateDriverOneLine(state.input())));
-            translateDriverSay(QStringLiteral("translation %1").arg(
-                translateDriverOneLine(state.translation().value_or(QStringLiteral("(none)")))));
-        } else if (command == "toast") {
-            const ToastState& toast = delegate.toast().state();
-            translateDriverSay(QStringLiteral("toast %1 | %2 | %3")
-                                   .arg(toast.title(), translateDriverOneLine(toast.detail().value_or(QString())),
-                                        toast.systemImage()));
-        } else if (command == "quit") {
-            QCoreApplication::quit();
-        } else {
-            translateDriverSay(QStringLiteral("unknown command %1").arg(QString::fromUtf8(command)));
-        }
+    // The newest clip of the history, as the panel takes it; none while the history is empty.
+    const auto newestClip = [&]() -> const pellandrine::ClipItem* {
+        const ClipboardModel* clipboard = delegate.clipboard();
+        return clipboard && !clipboard->library().items.isEmpty() ? &clipboard->library().items.first() : nullptr;
     };
-    // One command a line; several may arrive at once. The end of the input quits.
-    QByteArray pending;
-    QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&commands, &QSocketNotifier::activated, [&] {
-        char buffer[512];
-        const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (count <= 0) {
-            commands.setEnabled(false);
-            QCoreApplication::quit();
+    DriverCommands commands;
+    commands.on("open", [&] {
+        const pellandrine::ClipItem* newest = newestClip();
+        if (!newest || !delegate.context()) {
+            say(QStringLiteral("no clip"));
             return;
         }
-        pending.append(buffer, count);
-        for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
-            const QByteArray line = pending.left(end).trimmed();
-            pending.remove(0, end + 1);
-            if (!line.isEmpty())
-                run(line);
+        say(QStringLiteral("opening %1").arg(translateDriverOneLine(newest->text.value_or(QString()))));
+        delegate.context()->openTranslate(QUuid::createUuid());
+    });
+    commands.on("clip", [&] {
+        const pellandrine::ClipItem* newest = newestClip();
+        say(QStringLiteral("clip %1").arg(
+            newest ? translateDriverOneLine(newest->text.value_or(QString())) : QString()));
+    });
+    commands.on("state", [] {
+        QQuickItem* view = translateDriverView();
+        if (!view) {
+            say(QStringLiteral("no view"));
+            return;
         }
+        const TranslatePanel& panel = *view->property("panel").value<TranslatePanel*>();
+        const TranslateState& state = *panel.state();
+        say(QStringLiteral("source %1").arg(panel.sourceTitle()));
+        say(QStringLiteral("input %1").arg(translateDriverOneLine(state.input())));
+        say(QStringLiteral("translation %1")
+                .arg(translateDriverOneLine(state.translation().value_or(QStringLiteral("(none)")))));
+    });
+    commands.on("toast", [&] {
+        const ToastState& toast = delegate.toast().state();
+        say(QStringLiteral("toast %1 | %2 | %3")
+                .arg(toast.title(), translateDriverOneLine(toast.detail().value_or(QString())), toast.systemImage()));
     });
     QMetaObject::invokeMethod(
         &delegate,
         [&delegate] {
             delegate.applicationDidFinishLaunching();
-            translateDriverSay(QStringLiteral("ready"));
+            say(QStringLiteral("ready"));
         },
         Qt::QueuedConnection);
     return app.exec();
