@@ -47,8 +47,10 @@ settings_come_up() {
 e2e_reveal_bar || fail "the bar did not come out"
 e2e_menu_named "Week" "Quorvelle Bar" || fail "no week tile to right-click: $(e2e_read_texts "Quorvelle Bar")"
 e2e_menu_choose "Disk Doctor…" || fail "no \"Disk Doctor…\" in the bar's menu without a tray: $e2e_menu"
+# An entry's name may carry its hot key after a tab ("Clipboard Shelf	Alt+Super+V").
 for entry in "Remove from Bar" "Clipboard Shelf" "Customize Bar…"; do
-  grep -qxF "menu item	$entry" <<<"$e2e_menu" || fail "the bar's menu has no \"$entry\": $e2e_menu"
+  awk -F'\t' -v entry="$entry" '$1 == "menu item" && $2 == entry { found = 1 } END { exit !found }' \
+    <<<"$e2e_menu" || fail "the bar's menu has no \"$entry\": $e2e_menu"
 done
 await_keyboard '^Disk Doctor$' "from the bar's menu"
 # Ctrl+, in a window of ours.

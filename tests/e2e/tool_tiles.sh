@@ -72,7 +72,9 @@ if [ -n "$ports" ]; then
   grep -A1 -xF ":$port" <<<"$tiles" | tail -n1 | grep -q '^python3' || fail "the listener's program is not named: $e2e_texts"
   grep -qxF 'Localhost · 1' <<<"$tiles" || fail "the ports tile does not count the one listener: $e2e_texts"
 fi
-[ "$(grep -A2 -xF Calculator <<<"$tiles" | paste -sd'|')" = "Calculator|42|6*7" ] \
+# The tile is also a button of its name (a screen reader's way to open it): its labels are read.
+labels=$(awk -F'\t' '$1 == "label" { print $2 }' <<<"$e2e_texts")
+[ "$(grep -A2 -xF Calculator <<<"$labels" | paste -sd'|')" = "Calculator|42|6*7" ] \
   || fail "the calculator reads: $e2e_texts"
 grep -qxF UUID <<<"$tiles" || fail "no UUID tile: $e2e_texts"
 mkdir -p "$shots"

@@ -108,12 +108,14 @@ e2e_until 60 grep -q '^/v1/air-quality?latitude=51.5074&' "$work/service/request
   || fail "the air-quality tile asked for nothing"
 
 # What the bar reads, its names one a line (each an extended regular expression for the whole
-# name), tooltips left out: bar_reads <lines>. Sets e2e_texts and bar_names for the failure message.
+# name), tooltips left out, and the buttons a tile that opens its settings is to a screen reader
+# (named by its title): bar_reads <lines>. Sets e2e_texts and bar_names for the failure message.
 bar_reads() {
   e2e_texts=$(e2e_read_texts "Quorvelle Bar")
   local tips
   tips=$(awk -F'\t' '$1 == "tool tip" { print $2 }' <<<"$e2e_texts")
-  bar_names=$(awk -F'\t' '$1 != "tool tip" && $1 != "frame" { print $2 }' <<<"$e2e_texts" | grep -vxF -- "${tips:-$'\x1f'}" || true)
+  bar_names=$(awk -F'\t' '$1 != "tool tip" && $1 != "frame" && $1 != "push button" { print $2 }' <<<"$e2e_texts" \
+    | grep -vxF -- "${tips:-$'\x1f'}" || true)
   [[ $(paste -sd$'\x1f' <<<"$bar_names") =~ ^$(paste -sd$'\x1f' <<<"$1")$ ]]
 }
 # The bar's reading beside the lines it should read, for a failure message.

@@ -896,9 +896,10 @@ TEST_F(LaunchedAppTest, WithoutATrayTheBarsMenuCarriesTheStatusMenusCommands)
             return nullptr;
         return qobject_cast<QMenu*>(QApplication::activePopupWidget());
     };
+    // A line's text may carry its hot key after a tab ("Clipboard Shelf\tAlt+Super+V").
     const auto line = [](QMenu* menu, const QString& text) -> QAction* {
         for (QAction* action : menu->actions())
-            if (action->text() == text)
+            if (action->text().section(u'\t', 0, 0) == text)
                 return action;
         return nullptr;
     };

@@ -317,7 +317,7 @@ TEST_F(WeatherModelTest, ASearchThatGetsNoAnswerSaysWhy)
     weather.search("Pari");
     ASSERT_TRUE(settle(3));
     EXPECT_TRUE(weather.searchResults().isEmpty());
-    EXPECT_EQ(weather.searchFailure(), "The weather service's answer is too large.");
+    EXPECT_EQ(weather.searchFailure(), "The weather service sent an answer that is too large.");
     weather.search("Paris");
     ASSERT_TRUE(settle(4));
     EXPECT_EQ(weather.searchResults().size(), 1);

@@ -927,11 +927,11 @@ TEST_F(ExtraPanelsTest, TheShortcutsPanelListsSearchesAndChooses)
     probe.refresh(true);
     ASSERT_TRUE(awaitRows("shortcutRow", 5));
     EXPECT_FALSE(find("emptyHint")->isVisible());
-    // The name with a line break shows on one line.
+    // The name with a line break shows it, marked, on one line.
     QStringList names;
     for (QQuickItem* item : rows("shortcutRow"))
         names.append(itemNamed(item, "name")->property("text").toString());
-    EXPECT_EQ(names, QStringList({"Backup 2", "Focus", "MAIL digest", "Open Mail", "Two lines"}));
+    EXPECT_EQ(names, QStringList({"Backup 2", "Focus", "MAIL digest", "Open Mail", QStringLiteral("Two\u240Alines")}));
 
     // Nothing chosen: Return runs nothing.
     QSignalSpy finished(&extras(), &ExtraModels::shortcutFinished);

@@ -226,9 +226,9 @@ TEST_F(ToolPanelsViewTest, UnitConverterInEachCategory)
 TEST_F(ToolPanelsViewTest, CurrencyWithRatesAndOffline)
 {
     ASSERT_NE(open(DockWidget::currency), nullptr) << harness.messages().join('\n').toStdString();
-    // Shown, it asks for rates; the server is down.
+    // Shown, it asks for rates; the service answers that it is unavailable, in its own words.
     ASSERT_TRUE(QTest::qWaitFor([&] { return tools().currency()->isOffline(); }, 20000));
-    EXPECT_EQ(text("status"), "Offline · no rates yet");
+    EXPECT_EQ(text("status"), "Error 503 · no rates yet");
     EXPECT_EQ(itemNamed(view, "statusSymbol")->property("name").toString(), "wifi.slash");
     EXPECT_EQ(text("result"), "—");
     EXPECT_FALSE(enabled("copyResult"));

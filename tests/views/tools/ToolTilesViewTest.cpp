@@ -342,7 +342,7 @@ TEST_F(ToolTilesViewTest, CurrencyTileLoadingReadyAndOffline)
     EXPECT_EQ(text("unit"), "EUR");
     EXPECT_EQ(text("caption"), "ECB · Dec 11");
 
-    // Stale rates in the cache and a service that fails: the rates stay, marked offline.
+    // Stale rates in the cache and a service that fails: the rates stay, marked with what failed.
     fakes.clock().advance(13 * 3600);
     answer = {503, "unavailable"};
     auto offline = currencyModel();
@@ -350,7 +350,7 @@ TEST_F(ToolTilesViewTest, CurrencyTileLoadingReadyAndOffline)
     offline->refresh();
     ASSERT_TRUE(offlineFinished.wait(10000));
     ASSERT_NE(show(*offline, "tool-currency-offline"), nullptr);
-    EXPECT_EQ(text("caption"), "Offline · Dec 11");
+    EXPECT_EQ(text("caption"), "Error 503 · Dec 11");
     EXPECT_EQ(text("value"), "0.9259");
     delete view;
     view = nullptr;
