@@ -194,12 +194,12 @@ void WeatherModel::setOffline(bool offline)
 
 QString WeatherModel::offlineLabel() const
 {
-    return m_isOffline ? offlineText(m_updatedAt, m_clock.now(), QLocale(), QTimeZone::systemTimeZone(), true) : QString();
+    return m_isOffline ? offlineText(m_updatedAt, m_clock.now(), UserLocale::time(), QTimeZone::systemTimeZone(), true) : QString();
 }
 
 QString WeatherModel::offlineText() const
 {
-    return m_isOffline ? offlineText(m_updatedAt, m_clock.now(), QLocale(), QTimeZone::systemTimeZone(), false) : QString();
+    return m_isOffline ? offlineText(m_updatedAt, m_clock.now(), UserLocale::time(), QTimeZone::systemTimeZone(), false) : QString();
 }
 
 QString WeatherModel::offlineText(const std::optional<QDateTime>& updatedAt, const QDateTime& now,
