@@ -147,9 +147,9 @@ void WeatherModel::get(const QUrl& url, Answer answer)
         // Any complete answer is read, not only a 200: the decoders refuse what is not a forecast,
         // and an answer that is not one keeps what is shown, as a missing one does.
         if (taken.isComplete())
-            answer(taken.body, QString());
+            answer(taken.body, {});
         else
-            answer(std::nullopt, taken.attempt.sentence(QStringLiteral("The weather service")));
+            answer(std::nullopt, taken.attempt);
         emit transferEnded();
     });
 }
@@ -160,18 +160,15 @@ void WeatherModel::fetch()
     if (!url)
         return;
     get(*url, [this, place = m_place, fahrenheit = m_usesFahrenheit](const std::optional<QByteArray>& body,
-                                                                      const QString&) {
+                                                                      const pellandrine::WebAttempt& failure) {
         // The forecast of a place or unit no longer chosen would show under the wrong name or unit.
         if (place != m_place || fahrenheit != m_usesFahrenheit) {
             qCDebug(lcWeather) << "forecast dropped: the place or unit changed meanwhile";
             return;
         }
         if (!body) {
-            qCDebug(lcWeather) << "forecast did not come: offline";
-            // Told again at each attempt while it stays offline: the day the texts compare with moves on.
-            if (m_isOffline)
-                emit isOfflineChanged();
-            setOffline(true);
+            qCDebug(lcWeather).noquote() << "forecast did not come:" << failure.sentence(QStringLiteral("The weather service"));
+            setOffline(failure);
             return;
         }
         const auto report = Answers::forecast(*body);
@@ -183,36 +180,43 @@ void WeatherModel::fetch()
         }
         qCDebug(lcWeather) << "forecast applied:" << body->size() << "bytes";
         apply(*report);
-        setOffline(false);
+        setOffline(std::nullopt);
     });
 }
 
-void WeatherModel::setOffline(bool offline)
+void WeatherModel::setOffline(const std::optional<pellandrine::WebAttempt>& failure)
 {
-    assign(m_isOffline, offline, this, &WeatherModel::isOfflineChanged);
+    // Told again at each attempt while it stays offline: the day the texts compare with moves on.
+    if (!failure && !m_failure)
+        return;
+    m_failure = failure;
+    emit isOfflineChanged();
 }
 
 QString WeatherModel::offlineLabel() const
 {
-    return m_isOffline ? offlineText(m_updatedAt, m_clock.now(), UserLocale::time(), QTimeZone::systemTimeZone(), true) : QString();
+    return m_failure ? offlineText(*m_failure, m_updatedAt, m_clock.now(), UserLocale::time(), QTimeZone::systemTimeZone(), true)
+                     : QString();
 }
 
 QString WeatherModel::offlineText() const
 {
-    return m_isOffline ? offlineText(m_updatedAt, m_clock.now(), UserLocale::time(), QTimeZone::systemTimeZone(), false) : QString();
+    return m_failure ? offlineText(*m_failure, m_updatedAt, m_clock.now(), UserLocale::time(), QTimeZone::systemTimeZone(), false)
+                     : QString();
 }
 
-QString WeatherModel::offlineText(const std::optional<QDateTime>& updatedAt, const QDateTime& now,
-                                  const QLocale& locale, const QTimeZone& zone, bool brief)
+QString WeatherModel::offlineText(const pellandrine::WebAttempt& failure, const std::optional<QDateTime>& updatedAt,
+                                  const QDateTime& now, const QLocale& locale, const QTimeZone& zone, bool brief)
 {
+    const QString words = failure.label();
     if (!updatedAt)
-        return brief ? QStringLiteral("Offline") : QStringLiteral("Offline · no forecast yet");
+        return brief ? words : words + QStringLiteral(" · no forecast yet");
     const QDateTime figures = updatedAt->toTimeZone(zone);
     const QString time = TimeOfDay::shortTime(figures, locale, zone);
     const bool today = figures.date() == now.toTimeZone(zone).date();
     if (brief)
-        return QStringLiteral("Offline · ") + (today ? time : DateText::format(figures, QStringLiteral("MMMd"), locale, zone.id()));
-    return QStringLiteral("Offline · figures from ")
+        return words + QStringLiteral(" · ") + (today ? time : DateText::format(figures, QStringLiteral("MMMd"), locale, zone.id()));
+    return words + QStringLiteral(" · figures from ")
         + (today ? time : DateText::format(figures, QStringLiteral("MMMd"), locale, zone.id()) + QStringLiteral(", ") + time);
 }
 
@@ -286,13 +290,13 @@ void WeatherModel::search(const QString& query)
         setSearchFailure(QString());
         return;
     }
-    get(*url, [this, sent = *text](const std::optional<QByteArray>& body, const QString& failure) {
+    get(*url, [this, sent = *text](const std::optional<QByteArray>& body, const pellandrine::WebAttempt& failure) {
         if (m_searchQuery != sent)
             return;
         if (!body) {
             // The earlier list belongs to another text: nothing found for this one, and why.
             setSearchResults({});
-            setSearchFailure(failure);
+            setSearchFailure(failure.sentence(QStringLiteral("The weather service")));
             return;
         }
         if (const auto places = Answers::places(*body)) {
@@ -325,7 +329,7 @@ void WeatherModel::fetchAirQuality()
     const auto url = Requests::airQuality(m_services.airQuality, m_place);
     if (!url)
         return;
-    get(*url, [this, place = m_place](const std::optional<QByteArray>& body, const QString&) {
+    get(*url, [this, place = m_place](const std::optional<QByteArray>& body, const pellandrine::WebAttempt&) {
         if (place != m_place || !body)
             return;
         if (const auto figures = Answers::airQuality(*body))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <PellandrineCore/weather/WeatherAnswers.h>
+#include <PellandrineCore/web/WebOutcome.h>
 #include <PellandrineCore/weather/WeatherPlace.h>
 
 #include <QtCore/QDateTime>
@@ -75,9 +76,12 @@ class WeatherModel : public QObject {
     Q_PROPERTY(QString timeZoneId READ timeZoneId NOTIFY timeZoneChanged)
     // The last forecast asked for did not come: the figures shown (if any) are from updatedAt.
     Q_PROPERTY(bool isOffline READ isOffline NOTIFY isOfflineChanged)
-    // What the tile says while offline: "Offline", with the time of the figures when there are
-    // some ("Offline · 14:05"); empty while the service answers.
+    // What the tile says while no forecast comes: what became of the request ("Offline", "No
+    // answer in time", "Answer too large"), with the time of the figures when there are some
+    // ("Offline · 14:05"); empty while the service answers.
     Q_PROPERTY(QString offlineLabel READ offlineLabel NOTIFY isOfflineChanged)
+    // Those words alone, for a tile too narrow for the time beside them.
+    Q_PROPERTY(QString offlineWords READ offlineWords NOTIFY isOfflineChanged)
     // The same for the settings pane, in words ("Offline · figures from 14:05").
     Q_PROPERTY(QString offlineText READ offlineText NOTIFY isOfflineChanged)
     // Why the last place search found nothing to list: the service did not answer. Empty otherwise.
@@ -153,13 +157,16 @@ public:
     [[nodiscard]] bool usesFahrenheit() const { return m_usesFahrenheit; }
     [[nodiscard]] const QString& placeKey() const { return m_placeKey; }
     [[nodiscard]] QString timeZoneId() const { return QString::fromUtf8(m_timeZone.id()); }
-    [[nodiscard]] bool isOffline() const { return m_isOffline; }
+    [[nodiscard]] bool isOffline() const { return m_failure.has_value(); }
     [[nodiscard]] QString offlineLabel() const;
+    [[nodiscard]] QString offlineWords() const { return m_failure ? m_failure->label() : QString(); }
     [[nodiscard]] QString offlineText() const;
     [[nodiscard]] const QString& searchFailure() const { return m_searchFailure; }
-    // The offline texts for figures from `updatedAt` (none: no figures yet), read at `now`: the time
-    // alone for figures of the same day, the date for older ones. `brief` is the tile's.
-    [[nodiscard]] static QString offlineText(const std::optional<QDateTime>& updatedAt, const QDateTime& now,
+    // The offline texts for figures from `updatedAt` (none: no figures yet), read at `now`: what
+    // became of the forecast's request in a tile's words ("Offline", "No answer in time"), then the
+    // time alone for figures of the same day, the date for older ones. `brief` is the tile's.
+    [[nodiscard]] static QString offlineText(const pellandrine::WebAttempt& failure,
+                                             const std::optional<QDateTime>& updatedAt, const QDateTime& now,
                                              const QLocale& locale, const QTimeZone& zone, bool brief);
     [[nodiscard]] QString airQualityScale() const;
     // Saved at once; every model on the same defaults reports the change.
@@ -220,8 +227,8 @@ signals:
     void searchFailureChanged();
 
 private:
-    // The body of a complete answer, or why none came: a sentence for the user.
-    using Answer = std::function<void(const std::optional<QByteArray>& body, const QString& failure)>;
+    // The body of a complete answer, or what became of the request when none came.
+    using Answer = std::function<void(const std::optional<QByteArray>& body, const pellandrine::WebAttempt& failure)>;
     using Report = pellandrine::ForecastReport;
 
     template <typename T>
@@ -233,7 +240,8 @@ private:
     // GETs `url` and hands the body of a complete answer, or the failure, to `answer` on the main
     // thread.
     void get(const QUrl& url, Answer answer);
-    void setOffline(bool offline);
+    // Offline after `failure`, or online again with none.
+    void setOffline(const std::optional<pellandrine::WebAttempt>& failure);
     void setSearchFailure(const QString& failure);
     void apply(const pellandrine::ForecastReport& report);
     void scheduleRefresh();
@@ -284,7 +292,8 @@ private:
     std::optional<QDateTime> m_airQualityFetchedAt;
     // The text of the latest search; an answer to any other is stale.
     std::optional<QString> m_searchQuery;
-    bool m_isOffline = false;
+    // What became of the last forecast request that brought none; none while forecasts come.
+    std::optional<pellandrine::WebAttempt> m_failure;
     QString m_searchFailure;
 };
 

@@ -76,15 +76,25 @@ Item {
                     }
                 }
 
-                // Figures that could not be renewed say so, and from when they are.
+                // Figures that could not be renewed say why, and from when they are where the
+                // time fits beside the words ("No answer in time" takes the whole line).
+                TextMetrics {
+                    id: offlineLabel
+                    font: offline.font
+                    text: root.weather.offlineLabel
+                }
                 Text {
+                    id: offline
                     objectName: "offline"
                     visible: root.weather.isOffline
                     width: parent.width
-                    text: root.weather.offlineLabel
+                    text: offlineLabel.advanceWidth <= width ? root.weather.offlineLabel : root.weather.offlineWords
                     textFormat: Text.PlainText
                     color: SystemColors.orange
                     font.pixelSize: 9
+                    // The longest words ("No answer in time") fit a narrow tile a little smaller.
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 7
                     font.weight: Font.Medium
                     maximumLineCount: 1
                     elide: Text.ElideRight

@@ -4,6 +4,7 @@
 #include "support/FakeWeatherServices.h"
 #include "support/FakeWebServer.h"
 
+#include "time/TimeOfDay.h"
 #include "weather/WeatherModel.h"
 
 #include <PellandrineCore/weather/WeatherRequests.h>
@@ -240,9 +241,9 @@ TEST_F(WeatherModelTest, FailuresLeaveTheLastWeatherOnScreen)
     EXPECT_FALSE(unreachable.updatedAt());
 }
 
-// A forecast that does not come says the model is offline, beside the figures it keeps and their
-// time; the next forecast that comes ends it. A service that answers with something else is not
-// offline.
+// A forecast that does not come says the model is offline, in the words of what became of the
+// request, beside the figures it keeps and their time; the next forecast that comes ends it. A
+// service that answers with something else is not offline.
 TEST_F(WeatherModelTest, OfflineIsSaidUntilTheNextForecastComes)
 {
     int served = 0;
@@ -250,7 +251,8 @@ TEST_F(WeatherModelTest, OfflineIsSaidUntilTheNextForecastComes)
         switch (served++) {
         case 0: return Reply{200, forecast(18)};
         case 1: return std::nullopt; // never answers
-        case 2: return Reply{500, R"({"error": true})"};
+        case 2: return Reply{200, "{", {}, std::nullopt, false, std::chrono::milliseconds(0), 8 * 1024 * 1024};
+        case 3: return Reply{500, R"({"error": true})"};
         default: return Reply{200, forecast(19)};
         }
     });
@@ -258,6 +260,7 @@ TEST_F(WeatherModelTest, OfflineIsSaidUntilTheNextForecastComes)
     EXPECT_FALSE(weather.isOffline());
     EXPECT_EQ(weather.offlineLabel(), "");
     const auto updated = weather.updatedAt();
+    const QString time = TimeOfDay::shortTime(*updated, QLocale(), QTimeZone::systemTimeZone());
 
     weather.setTransferTimeout(std::chrono::milliseconds(300));
     QSignalSpy offline(&weather, &WeatherModel::isOfflineChanged);
@@ -266,16 +269,21 @@ TEST_F(WeatherModelTest, OfflineIsSaidUntilTheNextForecastComes)
     ASSERT_TRUE(settle(2));
     EXPECT_TRUE(weather.isOffline());
     EXPECT_EQ(weather.temperature(), 18) << "the figures stay";
-    EXPECT_EQ(weather.offlineLabel(),
-              WeatherModel::offlineText(updated, clock.now(), QLocale(), QTimeZone::systemTimeZone(), true));
-    EXPECT_TRUE(weather.offlineText().startsWith("Offline · figures from ")) << weather.offlineText().toStdString();
+    EXPECT_EQ(weather.offlineLabel(), "No answer in time · " + time);
+    EXPECT_EQ(weather.offlineText(), "No answer in time · figures from " + time);
     EXPECT_EQ(offline.size(), 1);
 
+    weather.setTransferTimeout(std::chrono::seconds(10));
     weather.fetch();
     ASSERT_TRUE(settle(3));
-    EXPECT_TRUE(weather.isOffline()) << "an error answer renews nothing";
+    EXPECT_EQ(weather.offlineLabel(), "Answer too large · " + time) << "each failure says its own outcome";
+    EXPECT_EQ(offline.size(), 2);
+
     weather.fetch();
     ASSERT_TRUE(settle(4));
+    EXPECT_EQ(weather.offlineLabel(), "Answer too large · " + time) << "an error answer renews nothing";
+    weather.fetch();
+    ASSERT_TRUE(settle(5));
     EXPECT_FALSE(weather.isOffline());
     EXPECT_EQ(weather.temperature(), 19);
     EXPECT_EQ(weather.offlineLabel(), "");
@@ -331,25 +339,30 @@ TEST(WeatherOfflineText, TheTimeOfTheFigures)
     const QTimeZone berlin("Europe/Berlin");
     const QLocale german("de_DE");
     const QDateTime noon(QDate(2026, 12, 12), QTime(12, 0), utc);
+    const pellandrine::WebAttempt unreachable{pellandrine::WebOutcome::unreachable, 0, "Connection refused"};
+    const pellandrine::WebAttempt unreadable{pellandrine::WebOutcome::unreadable, 200, {}};
     const struct {
         const char* name;
+        pellandrine::WebAttempt failure;
         std::optional<QDateTime> updated;
         QDateTime now;
         QTimeZone zone;
         const char* brief;
         const char* full;
     } cases[] = {
-        {"no figures", std::nullopt, noon, utc, "Offline", "Offline · no forecast yet"},
-        {"this morning", noon.addSecs(-3 * 3600 + 300), noon, utc, "Offline · 09:05", "Offline · figures from 09:05"},
-        {"yesterday", noon.addDays(-1), noon, utc, "Offline · 11. Dez.", "Offline · figures from 11. Dez., 12:00"},
+        {"no figures", unreachable, std::nullopt, noon, utc, "Offline", "Offline · no forecast yet"},
+        {"this morning", unreachable, noon.addSecs(-3 * 3600 + 300), noon, utc, "Offline · 09:05", "Offline · figures from 09:05"},
+        {"yesterday", unreachable, noon.addDays(-1), noon, utc, "Offline · 11. Dez.", "Offline · figures from 11. Dez., 12:00"},
+        {"an answer it cannot read", unreadable, noon.addSecs(-3600), noon, utc, "Unreadable answer · 11:00",
+         "Unreadable answer · figures from 11:00"},
         // 23:30 in UTC is 00:30 of the next day in Berlin, the day it is now there.
-        {"after midnight in the user's zone", QDateTime(QDate(2026, 12, 12), QTime(23, 30), utc),
+        {"after midnight in the user's zone", unreachable, QDateTime(QDate(2026, 12, 12), QTime(23, 30), utc),
          QDateTime(QDate(2026, 12, 13), QTime(0, 30), utc), berlin, "Offline · 00:30", "Offline · figures from 00:30"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(WeatherModel::offlineText(c.updated, c.now, german, c.zone, true), QString::fromUtf8(c.brief));
-        EXPECT_EQ(WeatherModel::offlineText(c.updated, c.now, german, c.zone, false), QString::fromUtf8(c.full));
+        EXPECT_EQ(WeatherModel::offlineText(c.failure, c.updated, c.now, german, c.zone, true), QString::fromUtf8(c.brief));
+        EXPECT_EQ(WeatherModel::offlineText(c.failure, c.updated, c.now, german, c.zone, false), QString::fromUtf8(c.full));
     }
 }
 

@@ -350,12 +350,35 @@ TEST_F(WeatherViewsTest, OfflineTheTileAndThePaneSaySo)
     stale.fetch();
     ASSERT_TRUE(staleEnded.wait(5000));
     ASSERT_TRUE(stale.isOffline());
-    ASSERT_NE(show("WeatherWidget", {{"weather", QVariant::fromValue(&stale)}}, "weather-tile-offline-figures",
+    ASSERT_NE(show("WeatherWidget", {{"weather", QVariant::fromValue(&stale)}}, "weather-tile-no-answer-in-time",
                    QSize(128, 56)),
               nullptr)
         << harness.messages().join('\n').toStdString();
     EXPECT_EQ(text("temperature"), QString::fromUtf8("22°"));
-    EXPECT_EQ(text("offline"), stale.offlineLabel());
+    // Words too long for the time beside them on the tile keep the whole line; the pane has both.
+    EXPECT_EQ(text("offline"), "No answer in time");
+    EXPECT_FALSE(find("offline")->property("truncated").toBool());
+    EXPECT_TRUE(stale.offlineText().startsWith("No answer in time · figures from ")) << stale.offlineText().toStdString();
+    delete view;
+    view = nullptr;
+
+    // A service gone, the short word leaves room for the time.
+    auto gone = std::make_unique<FakeWebServer>();
+    gone->setHandler([](const QString&) { return Reply{200, forecast(21.5, 0, 17.2, 8.5)}; });
+    FakeUserDefaults goneDefaults;
+    pointWeatherServices(goneDefaults, gone->url());
+    WeatherModel unreached(goneDefaults, clock, scheduler, "weatherPlace", WeatherModel::london());
+    QSignalSpy unreachedEnded(&unreached, &WeatherModel::transferEnded);
+    ASSERT_TRUE(unreachedEnded.wait(5000));
+    gone.reset();
+    unreached.fetch();
+    ASSERT_TRUE(unreachedEnded.wait(5000));
+    ASSERT_TRUE(unreached.isOffline());
+    ASSERT_NE(show("WeatherWidget", {{"weather", QVariant::fromValue(&unreached)}}, "weather-tile-offline-figures",
+                   QSize(128, 56)),
+              nullptr)
+        << harness.messages().join('\n').toStdString();
+    EXPECT_EQ(text("offline"), unreached.offlineLabel());
     EXPECT_TRUE(text("offline").startsWith(QString::fromUtf8("Offline · "))) << text("offline").toStdString();
     EXPECT_FALSE(find("offline")->property("truncated").toBool()) << "the time fits the tile";
     // Before the models made here go.
