@@ -4,7 +4,8 @@
 # limit, 2,000), the application started on a virtual display with a temporary home, and its main
 # thread's holds read from its answers over its single-instance socket (bench/lib/holds.sh) from
 # its first answer until the library has been cut, written back and the application has settled;
-# then its resident memory. The same start without a library, for the figures of a start alone.
+# then its resident memory. The same start without a library, and with only the 2,000 clips the cut
+# keeps, for the figures of a start alone and of the history it keeps.
 # usage: bench/library-load.sh <path to Quorvelle> [clips, default 100000]
 #   bench/under-load.sh 4,5 2 bench/library-load.sh build/release/bin/Quorvelle
 set -euo pipefail
@@ -30,17 +31,20 @@ for i in range(count):
                   "id": str(uuid.UUID(int=i + 1, version=4)).upper(), "isPinned": False, "kind": "text",
                   "sourceBundleID": "org.example.editor", "text": text})
 json.dump({"collections": [], "items": items}, open(path, "w"), indent=4)
+json.dump({"collections": [], "items": items[:2000]}, open(path.replace(".json", "-kept.json"), "w"), indent=4)
 PY
 echo "library: $clips clips, $(($(stat -c %s "$work/library.json") / 1048576)) MB; machine load $(cut -d' ' -f1-3 /proc/loadavg)"
 
-# start <label> [with library]: one start, measured until it has settled; prints its figures.
+# start <label> [library file]: one start, measured until it has settled; prints its figures.
 start() {
   local label=$1 with=${2:-} from end
   rm -f "$library"
-  [ -n "$with" ] && cp "$work/library.json" "$library"
+  [ -n "$with" ] && cp "$with" "$library"
   bench_start_app "$app"
   holds_begin
   from=$(head -n1 "$work/pings" | cut -d' ' -f1)
+  # What the start held before it could answer at all.
+  local first=$((from - ${e2e_launched%.*} * 1000 - 10#$(cut -c1-3 <<<"${e2e_launched#*.}")))
   if [ -n "$with" ]; then
     # Cut and written back: the file holds the clips kept.
     e2e_until 600 e2e_output_is 2000 python3 -c 'import json, sys; print(len(json.load(open(sys.argv[1]))["items"]))' "$library" \
@@ -49,10 +53,12 @@ start() {
   sleep 3
   holds_settle 200 3 600 || echo "$label: still busy after ten minutes" >&2
   end=$(holds_last_answer)
-  echo "$label: main thread held $(holds_longest "$from" "$end") ms at most from its first answer" \
+  echo "$label: first answer $first ms after the launch; main thread held $(holds_longest "$from" "$end") ms at most from then" \
     "[holds of 100 ms or more: $(holds_at_least 100 "$from" "$end")]; resident $(rss_mb) MB"
   e2e_stop_app
 }
 
 start "without a library"
-start "with $clips clips" library
+# What the history holds once cut, for the cost of its clips alone.
+start "with the 2,000 clips kept" "$work/library-kept.json"
+start "with $clips clips" "$work/library.json"
