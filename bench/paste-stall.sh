@@ -10,11 +10,14 @@
 # Fields: the quick note (its tile's panel), Ask Buddy (opened by its link), and the translate
 # panel's field when the stand-in translation service of the tests (tests/e2e/TranslationService.cpp,
 # built by the dev preset) is given.
-# usage: bench/paste-stall.sh <path to Quorvelle> [path to e2e_translation_service]
+# usage: bench/paste-stall.sh <path to Quorvelle> [path to e2e_translation_service] [fields, default
+#        "note buddy translate"]
 #   bench/under-load.sh 4,5 2 bench/paste-stall.sh build/release/bin/Quorvelle build/dev/tests/e2e/e2e_translation_service
 set -euo pipefail
 app=$1
 service=${2:-}
+fields=${3:-note buddy translate}
+chosen() { [[ " $fields " == *" $1 "* ]]; }
 
 source "$(dirname "$0")/lib/cpu.sh"
 source "$(dirname "$0")/lib/holds.sh"
@@ -66,28 +69,32 @@ measure() {
 }
 
 # The quick note: its tile opens its panel, whose editor has the keyboard.
-reveal
-xdotool mousemove $((bx + 48 + 8 + 75)) $((by + 96 + 8 + 28)) click 1
-e2e_await_window '^Quorvelle Widget Settings$' || { echo "no quick note panel" >&2; exit 1; }
-e2e_until 60 e2e_output_is "$win" xdotool getwindowfocus || echo "the quick note's panel did not take the keyboard" >&2
-measure "quick note"
-e2e_until 60 e2e_output_is $((1048576 - 1)) stat -c %s "$note" || true
-if cmp -s "$note" <(head -c $((1048576 - 12)) "$work/lines"; printf 'typed after'); then
-  echo "quick note: the file holds the paste's first $((1048576 - 12)) bytes and the words typed, as it should"
-else
-  echo "quick note: the file does NOT hold the paste's first bytes and the words typed ($(stat -c %s "$note") bytes)"
+if chosen note; then
+  reveal
+  xdotool mousemove $((bx + 48 + 8 + 75)) $((by + 96 + 8 + 28)) click 1
+  e2e_await_window '^Quorvelle Widget Settings$' || { echo "no quick note panel" >&2; exit 1; }
+  e2e_until 60 e2e_output_is "$win" xdotool getwindowfocus || echo "the quick note's panel did not take the keyboard" >&2
+  measure "quick note"
+  e2e_until 60 e2e_output_is $((1048576 - 1)) stat -c %s "$note" || true
+  if cmp -s "$note" <(head -c $((1048576 - 12)) "$work/lines"; printf 'typed after'); then
+    echo "quick note: the file holds the paste's first $((1048576 - 12)) bytes and the words typed, as it should"
+  else
+    echo "quick note: the file does NOT hold the paste's first bytes and the words typed ($(stat -c %s "$note") bytes)"
 fi
 xdotool key Escape
 e2e_until 60 bash -c "! xdotool search --all --onlyvisible --pid $app_pid --name '^Quorvelle Widget Settings\$' >/dev/null" || true
+fi
 
 # Ask Buddy: opened by its link, handed over by a second start; its field has the keyboard.
-"$app" pellandrine://assistant >/dev/null 2>&1 || true
-e2e_await_window '^Quorvelle Ask Buddy$' || { echo "no Ask Buddy panel" >&2; exit 1; }
-e2e_until 60 e2e_output_is "$win" xdotool getwindowfocus || echo "Ask Buddy did not take the keyboard" >&2
-measure "Ask Buddy"
-xdotool key Escape
+if chosen buddy; then
+  "$app" pellandrine://assistant >/dev/null 2>&1 || true
+  e2e_await_window '^Quorvelle Ask Buddy$' || { echo "no Ask Buddy panel" >&2; exit 1; }
+  e2e_until 60 e2e_output_is "$win" xdotool getwindowfocus || echo "Ask Buddy did not take the keyboard" >&2
+  measure "Ask Buddy"
+  xdotool key Escape
+fi
 
-if [ -n "$service" ]; then
+if [ -n "$service" ] && chosen translate; then
   reveal
   xdotool mousemove $((bx + bw - 48 - 8 - 32)) $((by + 96 + 8 + 28)) click 1
   e2e_await_window '^Quorvelle Translate$' || { echo "no translate panel" >&2; exit 1; }
