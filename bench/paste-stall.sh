@@ -80,9 +80,9 @@ if chosen note; then
     echo "quick note: the file holds the paste's first $((1048576 - 12)) bytes and the words typed, as it should"
   else
     echo "quick note: the file does NOT hold the paste's first bytes and the words typed ($(stat -c %s "$note") bytes)"
-fi
-xdotool key Escape
-e2e_until 60 bash -c "! xdotool search --all --onlyvisible --pid $app_pid --name '^Quorvelle Widget Settings\$' >/dev/null" || true
+  fi
+  xdotool key Escape
+  e2e_until 60 bash -c "! xdotool search --all --onlyvisible --pid $app_pid --name '^Quorvelle Widget Settings\$' >/dev/null" || true
 fi
 
 # Ask Buddy: opened by its link, handed over by a second start; its field has the keyboard.
