@@ -10,18 +10,22 @@
 # Fields: the quick note (its tile's panel), Ask Buddy (opened by its link), and the translate
 # panel's field when the stand-in translation service of the tests (tests/e2e/TranslationService.cpp,
 # built by the dev preset) is given.
+# With "default" last, the application draws with Qt's default renderer, as users run it, rather
+# than the software one the walks use.
 # usage: bench/paste-stall.sh <path to Quorvelle> [path to e2e_translation_service] [fields, default
-#        "note buddy translate"]
+#        "note buddy translate"] [software|default]
 #   bench/under-load.sh 4,5 2 bench/paste-stall.sh build/release/bin/Quorvelle build/dev/tests/e2e/e2e_translation_service
 set -euo pipefail
 app=$1
 service=${2:-}
 fields=${3:-note buddy translate}
+renderer=${4:-software}
 chosen() { [[ " $fields " == *" $1 "* ]]; }
 
 source "$(dirname "$0")/lib/cpu.sh"
 source "$(dirname "$0")/lib/holds.sh"
 bench_begin
+[ "$renderer" = default ] && unset QT_QUICK_BACKEND
 e2e_set_default buddyLevel string '"off"'
 if [ -n "$service" ]; then
   e2e_start_service "$work/service" url "$service" || { echo "the stand-in service did not start" >&2; exit 1; }
