@@ -10,8 +10,8 @@
 # Fields: the quick note (its tile's panel), Ask Buddy (opened by its link), and the translate
 # panel's field when the stand-in translation service of the tests (tests/e2e/TranslationService.cpp,
 # built by the dev preset) is given.
-# With "default" last, the application draws with Qt's default renderer, as users run it, rather
-# than the software one the walks use.
+# With "default" last, the application is left to Qt's own choice of renderer rather than the
+# software one the walks set (on a display without OpenGL, such as Xvfb, Qt chooses that one too).
 # usage: bench/paste-stall.sh <path to Quorvelle> [path to e2e_translation_service] [fields, default
 #        "note buddy translate"] [software|default]
 #   bench/under-load.sh 4,5 2 bench/paste-stall.sh build/release/bin/Quorvelle build/dev/tests/e2e/e2e_translation_service
