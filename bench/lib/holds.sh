@@ -4,10 +4,17 @@
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-# Starts asking; the answers go to $work/pings.
+# Starts asking; the answers go to $work/pings. The asker of an earlier start ends first: it would
+# ask the new start too, and write into the same file.
+holds_pid=""
 holds_begin() {
+  if [ -n "$holds_pid" ]; then
+    kill "$holds_pid" 2>/dev/null || true
+    wait "$holds_pid" 2>/dev/null || true
+  fi
   : >"$work/pings"
   "$(dirname "${BASH_SOURCE[0]}")/instance-ping.py" "$XDG_RUNTIME_DIR/quorvelle.socket" "$work/pings" &
+  holds_pid=$!
   e2e_pids+=($!)
   e2e_until 60 test -s "$work/pings" || { echo "the application never answered over its socket" >&2; exit 1; }
 }
