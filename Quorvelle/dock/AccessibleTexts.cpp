@@ -12,6 +12,13 @@
 
 namespace quorvelle {
 
+namespace {
+
+// On an item named after its text: the name last given, told from one its own binding gave since.
+constexpr char kTextName[] = "quorvelleTextName";
+
+} // namespace
+
 AccessibleTexts::AccessibleTexts(QObject* parent)
     : QObject(parent)
 {
@@ -59,35 +66,58 @@ void AccessibleTexts::expose(QQuickItem* item)
     const bool result = item->inherits("QQuickTextEdit") && item->property("readOnly").toBool();
     const bool shown = item->inherits("QQuickText") || result;
     if (shown && qmlContext(item)) {
-        // A TextEdit has no fitting role of its own on our platform (a filler, or a field to type
-        // into): an answer it shows reads as text, unless its own file gave it a role.
-        QQmlProperty role(item, QStringLiteral("Accessible.role"), qmlContext(item));
-        const int given = role.read().toInt();
-        if (result && (given == QAccessible::NoRole || given == QAccessible::Client || given == QAccessible::EditableText))
-            role.write(int(QAccessible::StaticText));
         // Naming the attached property makes the item's Accessible object, which lists the item
-        // (a Text as static text). Its name is its text, unless its own file named it.
-        QQmlProperty name(item, QStringLiteral("Accessible.name"), qmlContext(item));
-        const bool ignored = QQmlProperty::read(item, QStringLiteral("Accessible.ignored"), qmlContext(item)).toBool();
-        if (!ignored && name.read().toString().isEmpty()) {
-            const QMetaObject* type = item->metaObject();
-            const QMetaProperty text = type->property(type->indexOfProperty("text"));
-            static const QMetaMethod follow =
-                staticMetaObject.method(staticMetaObject.indexOfSlot("textChanged()"));
-            connect(item, text.notifySignal(), this, follow);
-            name.write(readableText(item));
-        }
+        // (a Text as static text). Everything is written to that object itself, never through the
+        // QML property: a write there removes the item's own binding, and a name its file binds to
+        // a value that arrives later (a tile's label, made before its model) stayed empty or stale.
+        QObject* accessible = QQmlProperty(item, QStringLiteral("Accessible.name"), qmlContext(item)).object();
+        if (accessible && accessible != item)
+            nameAfterText(item, accessible, result);
     }
     const QList<QQuickItem*> children = item->childItems();
     for (QQuickItem* child : children)
         expose(child);
 }
 
+void AccessibleTexts::nameAfterText(QQuickItem* item, QObject* accessible, bool result)
+{
+    // A TextEdit has no fitting role of its own on our platform (a filler, or a field to type
+    // into): an answer it shows reads as text, unless its own file gave it a role.
+    const int given = accessible->property("role").toInt();
+    if (result && (given == QAccessible::NoRole || given == QAccessible::Client || given == QAccessible::EditableText))
+        accessible->setProperty("role", int(QAccessible::StaticText));
+    // Its name is its text, unless its own file names it.
+    if (!accessible->property("ignored").toBool() && accessible->property("name").toString().isEmpty()) {
+        const QMetaObject* type = item->metaObject();
+        const QMetaProperty text = type->property(type->indexOfProperty("text"));
+        static const QMetaMethod follow =
+            staticMetaObject.method(staticMetaObject.indexOfSlot("textChanged()"));
+        connect(item, text.notifySignal(), this, follow, Qt::UniqueConnection);
+        writeTextName(item, accessible);
+    }
+}
+
 void AccessibleTexts::textChanged()
 {
-    if (QObject* item = sender())
-        if (QQmlContext* context = qmlContext(item))
-            QQmlProperty(item, QStringLiteral("Accessible.name"), context).write(readableText(item));
+    QObject* item = sender();
+    QQmlContext* context = item ? qmlContext(item) : nullptr;
+    if (!context)
+        return;
+    QObject* accessible = QQmlProperty(item, QStringLiteral("Accessible.name"), context).object();
+    if (!accessible || accessible == item)
+        return;
+    // A name the item's own binding gave it since is its own; an empty one is still ours to fill.
+    const QString name = accessible->property("name").toString();
+    if (!name.isEmpty() && name != item->property(kTextName).toString())
+        return;
+    writeTextName(item, accessible);
+}
+
+void AccessibleTexts::writeTextName(QObject* item, QObject* accessible)
+{
+    const QString text = readableText(item);
+    item->setProperty(kTextName, text);
+    accessible->setProperty("name", text);
 }
 
 QString AccessibleTexts::readableText(const QObject* item)

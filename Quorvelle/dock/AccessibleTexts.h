@@ -28,6 +28,9 @@ protected:
 private:
     void expose(QQuickItem* item);
     static QString readableText(const QObject* item);
+    // Gives a text shown its role and its name, on its Accessible object.
+    void nameAfterText(QQuickItem* item, QObject* accessible, bool result);
+    static void writeTextName(QObject* item, QObject* accessible);
 
 private slots:
     void childrenChanged();

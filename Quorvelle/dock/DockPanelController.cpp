@@ -63,6 +63,8 @@ DockPanelController::DockPanelController(
     if (m_motion)
         connect(m_motion, &PointerMotion::moved, this, &DockPanelController::pointerMoved);
     m_sensor.onEnter = [this] { revealFromEdge(); };
+    // Another window took the keyboard (a tile's panel, a click elsewhere): it keeps it.
+    connect(&m_panel, &FloatingPanel::resignedKey, this, [this] { releaseKeyboard(false); });
 
     m_lift.setDuration(int(liftDuration.count()));
     QEasingCurve curve(QEasingCurve::BezierSpline);
@@ -101,13 +103,53 @@ void DockPanelController::makeView(QQmlEngine& engine, QObject& context)
     // The bar's drawn size follows its entries, its tiles and its fit to the screen.
     connect(item, &QQuickItem::implicitWidthChanged, this, &DockPanelController::scheduleFit);
     connect(item, &QQuickItem::implicitHeightChanged, this, &DockPanelController::scheduleFit);
-    // A signal of the QML type, so connected by name.
+    // Signals of the QML type, so connected by name.
     connect(item, SIGNAL(customizeRequested()), this, SLOT(requestCustomize()));
+    connect(item, SIGNAL(dismissRequested()), this, SLOT(hideFromKeyboard()));
 }
 
 void DockPanelController::requestCustomize()
 {
     toggleCustomize();
+}
+
+void DockPanelController::setOpenByHotKey(bool open)
+{
+    m_isToggledOpen = open;
+    m_isRevealed = open;
+    m_outsideSince.reset();
+    // Also a bar that is always shown, which stays.
+    if (!open)
+        releaseKeyboard(true);
+    updateVisibility();
+    if (open)
+        takeKeyboard();
+}
+
+void DockPanelController::hideFromKeyboard()
+{
+    setOpenByHotKey(false);
+}
+
+void DockPanelController::takeKeyboard()
+{
+    if (!m_panel.takesKeyboard())
+        m_keyboardReturn = m_services.floatingWindows.keyboardWindow();
+    m_panel.setTakesKeyboard(true);
+    if (m_view)
+        QMetaObject::invokeMethod(m_view, "focusFirstTile");
+    m_presentation.present(m_panel, true);
+}
+
+void DockPanelController::releaseKeyboard(bool giveBack)
+{
+    if (!m_panel.takesKeyboard())
+        return;
+    const bool had = m_panel.window().isActive();
+    m_panel.setTakesKeyboard(false);
+    if (giveBack && had && m_keyboardReturn != 0)
+        m_services.floatingWindows.giveKeyboardTo(m_keyboardReturn);
+    m_keyboardReturn = 0;
 }
 
 QRectF DockPanelController::barFrame() const
@@ -135,9 +177,10 @@ void DockPanelController::peek(double seconds)
 
 void DockPanelController::updateVisibility()
 {
-    if (!m_settings.barAlwaysVisible() && !m_isRevealed && !isHoldingOpen())
+    if (!m_settings.barAlwaysVisible() && !m_isRevealed && !isHoldingOpen()) {
+        releaseKeyboard(true);
         m_presentation.dismiss(m_panel);
-    else
+    } else
         m_presentation.present(m_panel, false);
     syncWatching();
     // A peek, the toggle or a popover may have changed when the next check falls due.

@@ -19,6 +19,7 @@
 #include <QtQuick/QQuickItem>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -34,10 +35,10 @@ class Scheduler;
 class ScreenLayout;
 
 // Owns the bar's window: a floating panel at the bottom, left or right edge of the first screen,
-// never focused, hosting the bar view. The bar shows always (a setting), or when the pointer reaches
-// the screen edge, and hides more than 0.5 s after the pointer has left the bar's hot zone, unless a
-// peek, the hot-key toggle or an open popover holds it. The panel is fitted to the bar view and
-// placed 8 points from the visible edge of the screen.
+// hosting the bar view, and focused only while its hot key has brought it out. The bar shows always
+// (a setting), or when the pointer reaches the screen edge, and hides more than 0.5 s after the
+// pointer has left the bar's hot zone, unless a peek, the hot-key toggle or an open popover holds it.
+// The panel is fitted to the bar view and placed 8 points from the visible edge of the screen.
 //
 // While the bar is hidden nothing polls: an invisible strip along the screen edge reports the
 // pointer's arrival by an event. A revealed bar checks the pointer when the display server reports
@@ -97,6 +98,13 @@ public:
     [[nodiscard]] std::optional<QDateTime> outsideSince() const { return m_outsideSince; }
     void clearOutsideSince() { m_outsideSince.reset(); }
     [[nodiscard]] std::optional<QDateTime> peekUntil() const { return m_peekUntil; }
+    // The hot key brings the bar out (toggled open and revealed) or hides it again. Brought out,
+    // it takes the keyboard: the arrows move between its tiles, Return or Space opens the one with
+    // the focus as a click does, and Escape hides it. Hidden while it has the keyboard, it hands
+    // the keyboard back to the window that had it before.
+    void setOpenByHotKey(bool open);
+    // The bar holds the keyboard, or is about to: until it hides, or another window takes it.
+    [[nodiscard]] bool takesKeyboard() const { return m_panel.takesKeyboard(); }
 
     // Shows the bar for at least `seconds`.
     void peek(double seconds);
@@ -127,9 +135,13 @@ signals:
 
 private slots:
     void requestCustomize();
+    void hideFromKeyboard();
 
 private:
     void makeView(QQmlEngine& engine, QObject& context);
+    void takeKeyboard();
+    // Gives up the keyboard; with `giveBack`, to the window it came from, if the bar still has it.
+    void releaseKeyboard(bool giveBack);
     void revealFromEdge();
     // Follows the pointer only while revealed, orders the strip in only while hidden.
     void syncWatching();
@@ -170,6 +182,8 @@ private:
     bool m_isToggledOpen = false;
     std::optional<QDateTime> m_peekUntil;
     std::optional<QDateTime> m_outsideSince;
+    // The window that had the keyboard before the bar took it; 0 for none.
+    std::uint64_t m_keyboardReturn = 0;
 };
 
 } // namespace quorvelle

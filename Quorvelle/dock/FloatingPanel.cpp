@@ -249,6 +249,14 @@ void FloatingPanel::updateInputRegion()
     m_platform.setInputRegion(*m_window, region);
 }
 
+void FloatingPanel::setTakesKeyboard(bool takes)
+{
+    if (m_options.acceptsFocus || takes == m_takesKeyboard)
+        return;
+    m_takesKeyboard = takes;
+    m_window->setFlag(Qt::WindowDoesNotAcceptFocus, !takes);
+}
+
 bool FloatingPanel::isVisible() const
 {
     return m_window->isVisible() || m_window->property(kFloatingPanelHeld).toBool();
@@ -256,7 +264,7 @@ bool FloatingPanel::isVisible() const
 
 void FloatingPanel::orderFront(bool makeKey)
 {
-    const bool activate = makeKey && m_options.acceptsFocus;
+    const bool activate = makeKey && takesKeyboard();
     m_window->setProperty(kFloatingPanelWanted, true);
     // Shown when the hold lets it go.
     if (m_window->property(kFloatingPanelHeld).toBool())

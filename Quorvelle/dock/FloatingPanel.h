@@ -48,6 +48,11 @@ public:
     // entrance scale does not shrink it); null for the whole panel.
     void setInputItem(QQuickItem* item);
 
+    // A panel that takes no focus takes the keyboard while this holds (the bar brought out by its
+    // hot key): ordered front as key, it is then activated. The desktop is told at once.
+    void setTakesKeyboard(bool takes);
+    [[nodiscard]] bool takesKeyboard() const { return m_options.acceptsFocus || m_takesKeyboard; }
+
     [[nodiscard]] bool isVisible() const override;
     void orderFront(bool makeKey) override;
     void orderOut() override;
@@ -88,6 +93,7 @@ private:
     QList<QMetaObject::Connection> m_inputItemConnections;
     QList<QMetaObject::Connection> m_overlayConnections;
     bool m_wasActive = false;
+    bool m_takesKeyboard = false;
     QTimer m_resignCheck;
 };
 

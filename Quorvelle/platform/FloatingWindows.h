@@ -4,6 +4,7 @@
 
 #include <QtGui/QRegion>
 
+#include <cstdint>
 #include <memory>
 
 class QWindow;
@@ -29,6 +30,11 @@ public:
     virtual void setInputRegion(QWindow& window, const QRegion& region) = 0;
     // A new strip, not ordered in. Never null: without a display server it never reports an entry.
     [[nodiscard]] virtual std::unique_ptr<EdgeStrip> createEdgeStrip() = 0;
+    // The window, of any program, that has the keyboard now, so that a floating window that takes
+    // it for a while can hand it back; 0 when none has it or it cannot be told.
+    [[nodiscard]] virtual std::uint64_t keyboardWindow() const = 0;
+    // Hands the keyboard back to a window keyboardWindow() named; nothing when it is gone.
+    virtual void giveKeyboardTo(std::uint64_t window) = 0;
 };
 
 } // namespace quorvelle

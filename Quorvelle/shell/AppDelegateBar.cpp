@@ -81,11 +81,7 @@ void AppDelegate::toggleBarOpen()
 {
     if (!m_dock)
         return;
-    const bool open = !m_dock->isToggledOpen();
-    m_dock->setToggledOpen(open);
-    m_dock->setRevealed(open);
-    m_dock->clearOutsideSince();
-    m_dock->updateVisibility();
+    m_dock->setOpenByHotKey(!m_dock->isToggledOpen());
 }
 
 void AppDelegate::revealBar()

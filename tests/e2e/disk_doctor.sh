@@ -2,8 +2,9 @@
 # usage: disk_doctor.sh <path to Quorvelle> <path to tray_host> <path to e2e_screen_grab> <screenshot folder>
 # Disk Doctor in the real application on a virtual display, over a home with a project untouched
 # for 90 days (node_modules beside package.json), pip's cache and an old archive in Downloads, each
-# over 1 MB. "Disk Doctor…" in the status menu opens the window at 620 x 680; Scan finds them and
-# the results read their sizes; the details screen reads a card per finding, Explain on one gives
+# over 1 MB. "Disk Doctor…" in the status menu opens the window at 620 x 680; Scan, reached with Tab
+# and pressed with Space, finds them and the results read their sizes; Tab reaches their check
+# boxes, where Space ticks a group as a click does, and the move button; the details screen reads a card per finding, Explain on one gives
 # the rules' explanation, a pick in the items column opens the folder and Show in Files hands it to
 # the file manager (a stand-in on the session bus), its breadcrumb leads back
 # and Back returns to the results. The move button opens the review sheet and its Move moves the
@@ -69,7 +70,11 @@ _button_shows() {
 await_button || fail "no Scan button"
 scan_y=$by_
 "$grab" "$shots/e2e-disk-doctor-start.png" "$px" "$py" "$pw" "$ph"
-xdotool mousemove "$bx_" "$by_" click 1
+# Scan from the keyboard: Tab reaches it, Space presses it.
+has_keyboard() { [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$1" ]; }
+e2e_until 60 has_keyboard "$win" || fail "Disk Doctor did not take the keyboard"
+e2e_tab_to "Scan" "Disk Doctor" || fail "Tab does not reach Scan: $(e2e_focused "Disk Doctor")"
+xdotool key space
 
 # The results: the move button stands where Scan did not.
 await_button "$scan_y" || fail "no results after the scan"
@@ -86,6 +91,15 @@ done
 # The group's size is the first text after its title (its Why? button comes between).
 grep -v "^push button	" <<<"$e2e_texts" | grep -A1 -xF "label	Developer junk" | grep -qxF "label	4 MB" \
   || fail "developer junk is not 4 MB: $e2e_texts"
+# The results from the keyboard: Tab reaches a group's check box, where Space ticks and unticks it
+# as a click does (the move button's sum follows), and the move button itself.
+e2e_tab_to "Old downloads" "Disk Doctor" || fail "Tab does not reach the old downloads' check box: $(e2e_focused "Disk Doctor")"
+[ "$(e2e_focused "Disk Doctor" | cut -f1)" = "check box" ] || fail "the old downloads' tick reads as $(e2e_focused "Disk Doctor")"
+xdotool key space
+e2e_wait_text "Move 6 MB to Trash" 30 "Disk Doctor" || fail "Space did not tick the old downloads: $e2e_texts"
+xdotool key space
+e2e_wait_text "Move 4 MB to Trash" 30 "Disk Doctor" || fail "Space again did not untick the old downloads: $e2e_texts"
+e2e_tab_to "Move 4 MB to Trash" "Disk Doctor" || fail "Tab does not reach the move button: $(e2e_focused "Disk Doctor")"
 
 # The details screen, walked as a user walks it: one card per finding with its size and verdict and
 # an Explain button, the selection's total, the chart's total and the largest items of the home.

@@ -846,6 +846,29 @@ e2e_focused() {
   _e2e_a11y focused "$@" || true
 }
 
+# Whether a ring in the focus blue (PanelStyle.focusRing, #0a84ff) is drawn just above the box a
+# control's focus ring goes around (its top edge 3 points out, 2 thick), as the keyboard's focus
+# shows it: e2e_focus_ring <screen grab> <x> <y> <width>.
+e2e_focus_ring() {
+  local minimum=$(($4 / 4 > 3 ? $4 / 4 : 3))
+  [ -n "$("$1" --find-band $(($2 - 3)) $(($3 - 6)) $(($4 + 6)) 6 10 132 255 40 "$minimum")" ]
+}
+
+# Presses Tab until the control with the keyboard in the window is the one so named (as e2e_focused
+# reads it), at most 30 times, each press waited for until the focus has moved (10 s at most):
+# e2e_tab_to <name> <window title>. False when no Tab brought the keyboard there.
+e2e_tab_to() {
+  local before
+  for _ in $(seq 30); do
+    before=$(e2e_focused "$2")
+    xdotool key Tab
+    e2e_until 10 _e2e_focus_moved "$before" "$2" || true
+    [ "$(e2e_focused "$2" | cut -f2)" = "$1" ] && return 0
+  done
+  return 1
+}
+_e2e_focus_moved() { [ "$(e2e_focused "$2")" != "$1" ]; }
+
 # Opens a drop-down list by a click on the item so named (as e2e_click_named), waits, 30 s at most,
 # until its list window is on the screen, and moves the pointer off it, so the keys that follow
 # (Down, Up, Return) start from the chosen row rather than from the row under the pointer:

@@ -4,7 +4,7 @@
 # real application, each opened by a click on its tile and read as a screen reader reads it, with
 # the files they write:
 # - habits: one added (its row and habits.json), marked done today (the row's week, streak and
-#   check), deleted (the file and the panel's hint);
+#   check), unmarked and marked again from the keyboard (Tab to the check, its ring, Space), deleted (the file and the panel's hint);
 # - meeting planner: a third city chosen by the keyboard and taken away again ("None"), read in
 #   the panel and in meetingZones;
 # - second city: a search answered by a stand-in geocoder, a result chosen: the panel and the tile
@@ -154,6 +154,19 @@ e2e_click_named "Mark done today" "$popover" || fail "no check on the habit's ro
 await_entries "$data/habits.json" 'e["name"], e["days"]' "('Read', ['$(date +%F)'])" \
   || fail "the check did not mark today: $(cat "$data/habits.json")"
 e2e_wait_text "○○○○○○● 1 day in a row · best 1" 30 "$popover" || fail "the marked habit's row: $e2e_texts"
+# From the keyboard: Tab reaches the check, which then shows its ring (a click gives it none), and
+# Space unmarks and marks it again as a click does.
+e2e_locate_named "Done today" "$popover" || fail "no marked check on the habit's row: $(e2e_read_texts "$popover")"
+habit_ring() { e2e_focus_ring "$grab" "$nx" "$ny" "$nw"; }
+habit_ring && fail "the habit's check shows a focus ring before Tab reached it"
+e2e_tab_to "Done today" "$popover" || fail "Tab does not reach the habit's check: $(e2e_focused "$popover")"
+e2e_until 10 habit_ring || fail "the habit's check with the keyboard shows no focus ring"
+xdotool key space
+await_entries "$data/habits.json" 'e["name"], e["days"]' "('Read', [])" \
+  || fail "Space did not unmark today: $(cat "$data/habits.json")"
+xdotool key space
+await_entries "$data/habits.json" 'e["name"], e["days"]' "('Read', ['$(date +%F)'])" \
+  || fail "Space did not mark today again: $(cat "$data/habits.json")"
 [ "$(e2e_checked "Done today" "$popover")" = true ] || fail "the check does not read as done"
 e2e_click_named "Delete Read" "$popover" || fail "no delete on the habit's row"
 await_entries "$data/habits.json" 'e["name"]' "" || fail "the habit stayed in habits.json"

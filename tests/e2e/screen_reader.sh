@@ -4,8 +4,9 @@
 # part is a table walked twice, once by the bus and once by the pointer, and the two compared:
 # - every switch on every tab of the settings: what it stores (defaults.json, and the autostart
 #   entry for "Launch at login"), and its checked state as a screen reader hears it;
-# - the gallery's entries: each adds its widget to the bar's profile as a click does;
-# - one tile of each kind the gallery just added, on the bar: a press opens the window a click opens
+# - the gallery's entries of every kind whose tile opens something on a click: each adds its widget
+#   to the bar's profile as a click does;
+# - each such tile on the bar, a group of them at a time: a press opens the window a click opens
 #   (the widget's settings, Disk Doctor, the clipboard shelf);
 # - the bar, hidden again: its tiles and controls do nothing when pressed (a to-do stays open, no
 #   settings open).
@@ -112,30 +113,50 @@ e2e_until 30 has_keyboard "$settings_window" || fail "the settings window does n
 xdotool key Escape
 e2e_await_mapped "$settings_window" 0 30 || fail "Escape did not close the settings"
 
-# ---- The gallery: each entry adds its widget, by the bus as by a click --------------------------
-# kind, its title in the gallery and on the bar, and the window a click on its tile opens.
+# ---- The gallery and the bar: each entry adds its widget, each tile opens its window ------------
+# kind, its title in the gallery and on the bar, the window a click on its tile opens, and the group
+# it is walked in: every kind whose tile opens something on a click, a group on the bar at a time,
+# as all of them at once would run past the screen's width. The last group stays on the bar. A search
+# for a title lists no entry searched before it (Shortcuts' words name a folder, so Folder comes
+# first).
 tiles=(
-  "habits|Habits|Quorvelle Widget Settings"
-  "bookmarks|Bookmarks|Quorvelle Widget Settings"
-  "todo|To-Do|Quorvelle Widget Settings"
-  "countdown|Countdown|Quorvelle Widget Settings"
-  "currency|Currency|Quorvelle Widget Settings"
-  "unitConverter|Unit Converter|Quorvelle Widget Settings"
-  "weather|Weather|Quorvelle Widget Settings"
-  "quickNote|Quick Note|Quorvelle Widget Settings"
-  "worldClock|World Clock|Quorvelle Widget Settings"
-  "standUp|Stand Up|Quorvelle Widget Settings"
-  "alarm|Alarm|Quorvelle Widget Settings"
-  "disk|Disk|Disk Doctor"
+  "pomodoro|Focus Timer|Quorvelle Widget Settings|1"
+  "water|Drink Water|Quorvelle Widget Settings|1"
+  "gitStatus|Git Status|Quorvelle Widget Settings|1"
+  "password|Password|Quorvelle Widget Settings|1"
+  "qrCode|QR Code|Quorvelle Widget Settings|1"
+  "calculator|Calculator|Quorvelle Widget Settings|1"
+  "snippets|Snippets|Quorvelle Widget Settings|1"
+  "meetingPlanner|Meeting Planner|Quorvelle Widget Settings|1"
+  "secondCity|Second City|Quorvelle Widget Settings|1"
+  "folder|Folder|Quorvelle Widget Settings|1"
+  "shortcuts|Shortcuts|Quorvelle Widget Settings|1"
+  "clipboard|Clipboard|Quorvelle Clipboard|1"
+  "habits|Habits|Quorvelle Widget Settings|2"
+  "bookmarks|Bookmarks|Quorvelle Widget Settings|2"
+  "todo|To-Do|Quorvelle Widget Settings|2"
+  "countdown|Countdown|Quorvelle Widget Settings|2"
+  "currency|Currency|Quorvelle Widget Settings|2"
+  "unitConverter|Unit Converter|Quorvelle Widget Settings|2"
+  "weather|Weather|Quorvelle Widget Settings|2"
+  "quickNote|Quick Note|Quorvelle Widget Settings|2"
+  "worldClock|World Clock|Quorvelle Widget Settings|2"
+  "standUp|Stand Up|Quorvelle Widget Settings|2"
+  "alarm|Alarm|Quorvelle Widget Settings|2"
+  "disk|Disk|Disk Doctor|2"
 )
+groups=(1 2)
 widgets() { python3 -c 'import json,sys; print(" ".join(i["widget"] for i in json.load(open(sys.argv[1]))[0]["items"]))' "$profiles" 2>/dev/null || true; }
 holds() { [[ " $(widgets) " == *" $1 "* ]]; }
 lacks() { ! holds "$1"; }
 
-timeout 60 "$app" "pellandrine://customize" >"$work/second.log" 2>&1 || fail "the second start failed: $(cat "$work/second.log")"
-e2e_await_window '^Quorvelle Widgets$' || fail "the gallery did not open"
-gallery=$win
-e2e_until 60 has_keyboard "$gallery" || fail "the gallery did not take the keyboard"
+open_gallery() {
+  timeout 60 "$app" "pellandrine://customize" >"$work/second.log" 2>&1 || fail "the second start failed: $(cat "$work/second.log")"
+  e2e_await_window '^Quorvelle Widgets$' || fail "the gallery did not open"
+  gallery=$win
+  e2e_until 60 has_keyboard "$gallery" || fail "the gallery did not take the keyboard"
+  searched=""
+}
 # The search has narrowed the gallery to the entry: it reads, and the last one searched no longer
 # does (a press made while the list is made anew is lost with the entry it found).
 entry_alone() {
@@ -143,28 +164,18 @@ entry_alone() {
   texts=$(e2e_read_texts "Quorvelle Widgets")
   grep -qxF "push button	$1" <<<"$texts" && { [ -z "$2" ] || ! grep -qxF "push button	$2" <<<"$texts"; }
 }
-searched=""
-for row in "${tiles[@]}"; do
-  IFS='|' read -r kind title _ <<<"$row"
-  if holds "$kind"; then continue; fi
-  # The search keeps the gallery to the kind's entry, on the screen for the pointer.
+# The search keeps the gallery to the kind's entry, on the screen for the pointer.
+search_gallery() {
   xdotool key ctrl+a
-  xdotool type --delay 20 "$title"
-  e2e_until 60 entry_alone "$title" "$searched" || fail "the search did not narrow the gallery to \"$title\": $(e2e_read_texts "Quorvelle Widgets")"
-  searched=$title
-  e2e_press_named "$title" "Quorvelle Widgets" || fail "cannot press \"$title\" in the gallery"
-  e2e_until 30 holds "$kind" || fail "a screen reader's press on \"$title\" did not add $kind: $(widgets)"
-  by_bus=$(widgets)
-  e2e_press_named "$title" "Quorvelle Widgets" || fail "cannot press \"$title\" again"
-  e2e_until 30 lacks "$kind" || fail "the second press on \"$title\" did not take $kind off: $(widgets)"
-  e2e_click_named "$title" "Quorvelle Widgets" || fail "cannot click \"$title\" in the gallery"
-  e2e_until 30 holds "$kind" || fail "a click on \"$title\" did not add $kind: $(widgets)"
-  [ "$(widgets)" = "$by_bus" ] || fail "\"$title\": the bus gave [$by_bus], a click [$(widgets)]"
-done
-xdotool key Escape
-e2e_await_mapped "$gallery" 0 30 || fail "Escape did not close the gallery"
+  xdotool type --delay 20 "$1"
+  e2e_until 60 entry_alone "$1" "$searched" || fail "the search did not narrow the gallery to \"$1\": $(e2e_read_texts "Quorvelle Widgets")"
+  searched=$1
+}
+close_gallery() {
+  xdotool key Escape
+  e2e_await_mapped "$gallery" 0 30 || fail "Escape did not close the gallery"
+}
 
-# ---- The bar: each tile opens by the bus what a click opens -------------------------------------
 visible_window() { xdotool search --all --onlyvisible --pid "$app_pid" --name "^$1\$" 2>/dev/null | head -n1 || true; }
 shows() { [ -n "$(visible_window "$1")" ]; }
 gone() { [ -z "$(visible_window "$1")" ]; }
@@ -176,19 +187,56 @@ close_window() {
   xdotool key Escape
   e2e_until 30 gone "$1" || fail "Escape did not close \"$1\""
 }
-e2e_reveal_bar || fail "the bar did not show"
-for row in "${tiles[@]}"; do
-  IFS='|' read -r kind title opens <<<"$row"
-  e2e_press_named "$title" "Quorvelle Bar" || fail "the bar's \"$title\" tile takes no press: $(e2e_read_texts "Quorvelle Bar")"
-  e2e_until 30 shows "$opens" || fail "a screen reader's press on the \"$title\" tile opened no \"$opens\""
-  close_window "$opens"
-  e2e_reveal_bar || fail "the bar did not show again after \"$title\""
-  # The tile's padding at its leading edge, clear of its own controls.
-  e2e_locate_named "$title" "Quorvelle Bar" || fail "no \"$title\" tile to click"
-  xdotool mousemove $((nx + 5)) $((ny + nh / 2)) click 1
-  e2e_until 30 shows "$opens" || fail "a click on the \"$title\" tile opened no \"$opens\""
-  close_window "$opens"
-  e2e_reveal_bar || fail "the bar did not show again after \"$title\""
+
+walked=0
+for group in "${groups[@]}"; do
+  # The gallery: each entry adds its widget, by the bus as by a click.
+  open_gallery
+  for row in "${tiles[@]}"; do
+    IFS='|' read -r kind title _ in_group <<<"$row"
+    if [ "$in_group" != "$group" ] || holds "$kind"; then continue; fi
+    search_gallery "$title"
+    e2e_press_named "$title" "Quorvelle Widgets" || fail "cannot press \"$title\" in the gallery"
+    e2e_until 30 holds "$kind" || fail "a screen reader's press on \"$title\" did not add $kind: $(widgets)"
+    by_bus=$(widgets)
+    e2e_press_named "$title" "Quorvelle Widgets" || fail "cannot press \"$title\" again"
+    e2e_until 30 lacks "$kind" || fail "the second press on \"$title\" did not take $kind off: $(widgets)"
+    e2e_click_named "$title" "Quorvelle Widgets" || fail "cannot click \"$title\" in the gallery"
+    e2e_until 30 holds "$kind" || fail "a click on \"$title\" did not add $kind: $(widgets)"
+    [ "$(widgets)" = "$by_bus" ] || fail "\"$title\": the bus gave [$by_bus], a click [$(widgets)]"
+  done
+  close_gallery
+
+  # The bar: each tile opens by the bus what a click opens.
+  e2e_reveal_bar || fail "the bar did not show"
+  for row in "${tiles[@]}"; do
+    IFS='|' read -r kind title opens in_group <<<"$row"
+    [ "$in_group" = "$group" ] || continue
+    e2e_press_named "$title" "Quorvelle Bar" || fail "the bar's \"$title\" tile takes no press: $(e2e_read_texts "Quorvelle Bar")"
+    e2e_until 30 shows "$opens" || fail "a screen reader's press on the \"$title\" tile opened no \"$opens\""
+    close_window "$opens"
+    e2e_reveal_bar || fail "the bar did not show again after \"$title\""
+    # The tile's padding at its leading edge, clear of its own controls.
+    e2e_locate_named "$title" "Quorvelle Bar" || fail "no \"$title\" tile to click"
+    xdotool mousemove $((nx + 5)) $((ny + nh / 2)) click 1
+    e2e_until 30 shows "$opens" || fail "a click on the \"$title\" tile opened no \"$opens\""
+    close_window "$opens"
+    e2e_reveal_bar || fail "the bar did not show again after \"$title\""
+    walked=$((walked + 1))
+  done
+
+  # The group makes room for the next, taken off by the gallery's entries.
+  [ "$group" = "${groups[-1]}" ] && break
+  xdotool mousemove 960 400
+  open_gallery
+  for row in "${tiles[@]}"; do
+    IFS='|' read -r kind title _ in_group <<<"$row"
+    [ "$in_group" = "$group" ] || continue
+    search_gallery "$title"
+    e2e_press_named "$title" "Quorvelle Widgets" || fail "cannot press \"$title\" to take it off"
+    e2e_until 30 lacks "$kind" || fail "a press on \"$title\" did not take $kind off: $(widgets)"
+  done
+  close_gallery
 done
 
 # ---- The bar slid away: nothing in it acts ------------------------------------------------------
@@ -203,4 +251,4 @@ gone "Quorvelle Widget Settings" || fail "a press on the hidden bar's habits til
 
 e2e_stop_app
 [ "$app_status" = 0 ] || fail "exit status $app_status after SIGTERM"
-echo "PASS ($pressed switches, ${#tiles[@]} tiles)"
+echo "PASS ($pressed switches, $walked tiles)"

@@ -1,21 +1,23 @@
 #!/usr/bin/env bash
-# usage: settings_tabs.sh <path to Quorvelle> <path to tray_host>
+# usage: settings_tabs.sh <path to Quorvelle> <path to tray_host> <path to e2e_screen_grab>
 # The settings window's Profiles, Clipboard and Agents tabs in the real application, read as a
 # screen reader reads them and in the files they write.
 # - Profiles: the active profile renamed (the list reads the new name, profiles.json holds it), its
 #   trigger set to "Never" by the keyboard in its picker (no trigger stored), and its first widget
-#   dragged below the third (profiles.json and the pane read the new order).
+#   dragged below the third (profiles.json and the pane read the new order); the picker opened
+#   again and closed with Escape, a second Escape still closes the window.
 # - Clipboard: "Add App…" and a search add an installed application to the ignored ones (its row
 #   reads its name, ignoredBundleIDs ends with it). A copy made while a window of it is in front (the
 #   script naming the active window as a window manager does) is not kept: the bar's counter of the
 #   clipboard's text reads "no text" and the library holds no such clip; the same copy made from
 #   another program is kept. Its minus removes it again; "Clear History…" asks, and "Clear History"
 #   leaves the library without clips, which the bar's clipboard tile then counts.
-# - Agents: "Track AI agent sessions" off stores false, turns its switch off and takes the
-#   session's tile off the bar; "Notify when a session finishes or needs me" off stores false.
+# - Agents: "Track AI agent sessions", reached with Tab (its focus ring shows) and turned off with
+#   Space, stores false, turns its switch off and takes the session's tile off the bar; "Notify when a session finishes or needs me" off stores false.
 set -euo pipefail
 app=$1
 tray=$2
+grab=$3
 
 source "$(dirname "$0")/lib.sh"
 fail() {
@@ -160,6 +162,21 @@ await_profiles $'Road - disk agents clipboard textCounter\nDesk builtinOnly cloc
   || fail "the drag did not reorder the widgets: $(profile_lines)"
 [ "$(middle_y "Clipboard" 2)" -gt "$(middle_y "AI Agents" 1)" ] || fail "the pane does not show Clipboard last"
 
+# A drop-down closed with Escape gives the keyboard back to the window, where Escape closes it.
+settings_window=$win
+e2e_open_list "Never (pin from the status menu)" "Quorvelle Settings" || fail "no trigger picker, or it opened no list"
+windows=$(_e2e_visible_windows)
+xdotool key Escape
+list_closed() { [ "$(_e2e_visible_windows)" -lt "$windows" ]; }
+e2e_until 30 list_closed || fail "Escape did not close the trigger's list"
+e2e_until 30 e2e_output_is "$settings_window" xdotool getwindowfocus || fail "the closed list left the keyboard elsewhere"
+xdotool key Escape
+e2e_await_mapped "$settings_window" 0 30 || fail "Escape after the list's did not close the settings"
+[ "$(profile_lines)" = $'Road - disk agents clipboard textCounter\nDesk builtinOnly clock' ] \
+  || fail "Escape in the list changed the profiles: $(profile_lines)"
+e2e_tray_click "Settings…"
+e2e_await_window '^Quorvelle Settings$' || fail "the settings did not open again"
+
 # --- Clipboard
 e2e_click_named "Clipboard" "Quorvelle Settings" || fail "no Clipboard tab"
 e2e_wait_text "Ignore copies from these apps" 30 "Quorvelle Settings" || fail "no ignored apps: $e2e_texts"
@@ -208,7 +225,14 @@ e2e_click_named "Agents" "Quorvelle Settings" || fail "no Agents tab"
 # The tab's page comes a moment after the click on a busy machine: read until it is there.
 e2e_until 30 e2e_output_is true e2e_checked "Track AI agent sessions" "Quorvelle Settings" \
   || fail "tracking is not on at first"
-e2e_click_named "Track AI agent sessions" "Quorvelle Settings" || fail "no tracking switch"
+# The switch from the keyboard: Tab reaches it, its ring shows around the pill (at the switch's
+# right end), and Space turns it off as a click does.
+e2e_locate_named "Track AI agent sessions" "Quorvelle Settings" || fail "no tracking switch"
+switch_ring() { e2e_focus_ring "$grab" $((nx + nw - 34)) $((ny + (nh - 20) / 2)) 34; }
+switch_ring && fail "the tracking switch shows a focus ring before Tab reached it"
+e2e_tab_to "Track AI agent sessions" "Quorvelle Settings" || fail "Tab does not reach the tracking switch: $(e2e_focused "Quorvelle Settings")"
+e2e_until 10 switch_ring || fail "the tracking switch with the keyboard shows no focus ring"
+xdotool key space
 await_stored agentsEnabled false || fail "tracking off stored $(stored agentsEnabled)"
 e2e_until 30 e2e_output_is false e2e_checked "Track AI agent sessions" "Quorvelle Settings" \
   || fail "the switch still reads on"

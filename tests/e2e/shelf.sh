@@ -3,7 +3,8 @@
 # Copies two texts with xclip on a virtual display, opens the clipboard shelf with its hot key
 # (Alt+Super+V), picks the second clip listed with Ctrl+2 and checks that it is on the clipboard.
 # Then, as a person at the keyboard: the hot key held down for two seconds at a time toggles the
-# shelf once per press; a search typed right after opening finds its clip; the snippet editor keeps
+# shelf once per press; the arrows move the focus among the clips, and a screen reader hears the clip
+# with the focus; a search typed right after opening finds its clip; the snippet editor keeps
 # Backspace, Return and the arrows and saves on Ctrl+Return; a collection is added with the keys
 # alone, from Tab to the "+" chip to Return in its field.
 set -euo pipefail
@@ -15,6 +16,7 @@ mkdir -p "$shots"
 source "$(dirname "$0")/lib.sh"
 e2e_begin
 e2e_display
+e2e_accessibility || fail "no accessibility bus"
 library=$XDG_DATA_HOME/Pellandrine/Clipboard/library.json
 clips() { if [ -f "$library" ]; then grep -c '"kind": ' "$library" || true; else echo 0; fi; }
 wait_clips() {
@@ -46,6 +48,16 @@ e2e_until 60 shelf_found || fail "the shelf did not open"
 # Once drawn, after its slide, for a person to look at (a window on the screen may not have drawn
 # its first frame yet on a busy machine).
 e2e_grab_changed "$work/before-shelf.png" "$shots/e2e-shelf-open.png" || fail "the open shelf was never drawn"
+
+# The arrows move the focus along the clips, the newest first, and a screen reader reads the clip
+# with the focus as focused, by its text, at each step.
+e2e_until 60 e2e_output_is "$found" xdotool getwindowfocus || fail "the shelf did not take the keyboard"
+clip_focused() { e2e_output_is "push button	$1" e2e_focused "Quorvelle Clipboard"; }
+for step in "Right:the newest clip" "Right:the older clip" "Left:the newest clip"; do
+  xdotool key "${step%%:*}"
+  e2e_until 30 clip_focused "${step#*:}" \
+    || fail "after ${step%%:*} a screen reader hears the focus on \"$(e2e_focused "Quorvelle Clipboard")\", not \"${step#*:}\""
+done
 
 # The newest clip is listed first: Ctrl+2 picks the older one.
 xdotool key --clearmodifiers ctrl+2

@@ -3,7 +3,9 @@
 # Starts the application on a virtual display and a session bus of its own, with a stand-in panel
 # tray on the bus and another program holding one of the application's hot keys, and checks from the
 # outside: the status item's menu as a panel reads it, the bar's hot key (also with Num Lock and
-# Caps Lock on), the refused hot key logged once, a pin handed over by a second start through the
+# Caps Lock on), the bar brought out by it taking the keyboard (the arrows between its tiles, Return
+# opening the tile with the focus, Escape hiding it and handing the keyboard back to the window that
+# had it), the refused hot key logged once, a pin handed over by a second start through the
 # URL scheme, hostile links changing nothing, the icon as the panel gets it, and quitting from the menu.
 set -euo pipefail
 app=$1
@@ -18,7 +20,9 @@ e2e_begin
 # ever active when pinned.
 cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
 [{"id": "11111111-1111-4111-8111-111111111111", "name": "Travel", "trigger": "external", "items": [
-  {"id": "a0000000-0000-4000-8000-000000000001", "widget": "clock"}]},
+  {"id": "a0000000-0000-4000-8000-000000000001", "widget": "clock"},
+  {"id": "a0000000-0000-4000-8000-000000000003", "widget": "weather"},
+  {"id": "a0000000-0000-4000-8000-000000000004", "widget": "countdown"}]},
  {"id": "22222222-2222-4222-8222-222222222222", "name": "Desk", "items": [
   {"id": "a0000000-0000-4000-8000-000000000002", "widget": "weather"}]}]
 JSON
@@ -26,6 +30,7 @@ JSON
 e2e_display
 
 e2e_session_bus || fail "no session bus"
+e2e_accessibility || fail "no accessibility bus"
 
 e2e_start_tray "$tray" || fail "the stand-in tray did not start: $(cat "$work/tray.log")"
 
@@ -86,6 +91,41 @@ xdotool key Caps_Lock
 press_bar_key
 e2e_await_mapped "$bar" 0 30 || fail "the hot key did nothing with Num Lock and Caps Lock on"
 xdotool key Caps_Lock Num_Lock
+
+# Brought out by the hot key, the bar takes the keyboard from the window that had it: the focus on
+# its first tile, the arrows along its tiles (the ends stay put), Escape hides it, and the keyboard
+# is back where it was.
+e2e_app_window Notes 300x100+100+100
+other=$found
+xdotool windowfocus --sync "$other"
+has_keyboard() { [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$1" ]; }
+e2e_until 30 has_keyboard "$other" || fail "the other program's window did not take the keyboard"
+focus_on() { e2e_output_is "push button	$1" e2e_focused "Quorvelle Bar"; }
+press_bar_key
+e2e_await_mapped "$bar" 1 30 || fail "the hot key did not bring the bar out for the keyboard"
+e2e_until 30 has_keyboard "$bar" || fail "the bar brought out by its hot key did not take the keyboard"
+e2e_until 30 focus_on Clock || fail "the bar's first tile does not have the focus: $(e2e_focused "Quorvelle Bar")"
+for step in Right:Weather Right:Countdown Right:Countdown Left:Weather Left:Clock Left:Clock Down:Weather; do
+  xdotool key "${step%%:*}"
+  e2e_until 30 focus_on "${step#*:}" || fail "${step%%:*} left the focus on: $(e2e_focused "Quorvelle Bar"), not ${step#*:}"
+done
+xdotool key Escape
+e2e_await_mapped "$bar" 0 30 || fail "Escape did not hide the bar"
+e2e_until 30 has_keyboard "$other" || fail "the hidden bar did not hand the keyboard back: $(xdotool getwindowfocus)"
+# Return opens the tile with the focus as a click does: the countdown's settings.
+press_bar_key
+e2e_until 30 has_keyboard "$bar" || fail "the bar brought out again did not take the keyboard"
+e2e_until 30 focus_on Clock || fail "the bar brought out again has the focus on: $(e2e_focused "Quorvelle Bar")"
+xdotool key Right Right
+e2e_until 30 focus_on Countdown || fail "the arrows left the focus on: $(e2e_focused "Quorvelle Bar")"
+xdotool key Return
+e2e_await_window '^Quorvelle Widget Settings$' || fail "Return on the countdown tile opened no settings"
+e2e_wait_text Countdown 30 "Quorvelle Widget Settings" || fail "Return opened other settings: $e2e_texts"
+e2e_until 30 has_keyboard "$win" || fail "the countdown's settings did not take the keyboard"
+xdotool key Escape
+e2e_await_mapped "$win" 0 30 || fail "Escape did not close the countdown's settings"
+press_bar_key
+e2e_await_mapped "$bar" 0 30 || fail "the hot key did not hide the bar after its tile's settings"
 
 # A second start hands its link over and ends; the running instance pins Desk.
 timeout 60 "$app" "pellandrine://pin/Desk" >"$work/second.log" 2>&1 || fail "the second start failed: $(cat "$work/second.log")"

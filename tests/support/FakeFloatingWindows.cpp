@@ -49,4 +49,14 @@ std::unique_ptr<quorvelle::EdgeStrip> FakeFloatingWindows::createEdgeStrip()
     return strip;
 }
 
+std::uint64_t FakeFloatingWindows::keyboardWindow() const
+{
+    return keyboardHolder;
+}
+
+void FakeFloatingWindows::giveKeyboardTo(std::uint64_t window)
+{
+    keyboardGivenTo.append(window);
+}
+
 } // namespace testing_support

@@ -44,10 +44,16 @@ public:
     void prepareToShow(QWindow& window, Role role, bool activate) override;
     void setInputRegion(QWindow& window, const QRegion& region) override;
     [[nodiscard]] std::unique_ptr<quorvelle::EdgeStrip> createEdgeStrip() override;
+    [[nodiscard]] std::uint64_t keyboardWindow() const override;
+    void giveKeyboardTo(std::uint64_t window) override;
 
     QList<Preparation> preparations;
     QHash<QWindow*, QRegion> inputRegions;
     QList<QPointer<FakeEdgeStrip>> strips;
+    // The window another program has the keyboard in, as keyboardWindow() tells it.
+    std::uint64_t keyboardHolder = 0;
+    // Each window the keyboard was handed back to.
+    QList<std::uint64_t> keyboardGivenTo;
 };
 
 } // namespace testing_support

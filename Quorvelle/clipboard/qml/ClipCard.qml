@@ -251,6 +251,8 @@ Item {
             : root.kind === "file" ? (root.item.fileNames ?? []).join(", ")
             : root.clipText.substring(0, 200).split("\n")[0].trim()
         hasMenu: true
+        // The card's own border marks the clip with the focus.
+        ringsFocus: false
         containmentMask: QtObject {
             function contains(point: point): bool {
                 return root.insideCorners(point.x, point.y);
@@ -275,6 +277,22 @@ Item {
             text: qsTr("Delete (Backspace)")
             delay: 700
         }
+    }
+
+    // The shelf moves its focus among the clips (the arrows, a click): the card takes the keyboard's
+    // focus with it, so a screen reader hears which clip it is on, unless a field (what has a text
+    // cursor) or a control reached with Tab has the keyboard, which keeps it.
+    onIsFocusedChanged: takeFocus()
+    Component.onCompleted: takeFocus()
+
+    function takeFocus() {
+        if (!root.isFocused)
+            return;
+        const holder = root.Window.activeFocusItem;
+        if (holder && holder !== cardArea
+            && (holder.cursorPosition !== undefined || holder.activeFocusOnTab))
+            return;
+        cardArea.forceActiveFocus(Qt.OtherFocusReason);
     }
 
     function insideCorners(px, py) {

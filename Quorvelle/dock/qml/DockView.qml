@@ -21,6 +21,8 @@ Item {
 
     // "Customize Bar…" was chosen in a context menu.
     signal customizeRequested()
+    // Escape was pressed while the bar had the keyboard.
+    signal dismissRequested()
 
     readonly property bool isHorizontal: edge === "bottom"
     // The entries' row (or column) along the bar, without padding.
@@ -67,6 +69,54 @@ Item {
         if (menus === null)
             menus = Qt.createComponent("DockMenus.qml").createObject(root, { bar: root });
         menus[name].open();
+    }
+
+    // The bar takes the keyboard (its hot key brought it out): the first tile has the focus.
+    function focusFirstTile() {
+        const tiles = keyboardTiles();
+        if (tiles.length > 0)
+            tiles[0].forceActiveFocus(Qt.TabFocusReason);
+        else
+            root.forceActiveFocus(Qt.TabFocusReason);
+    }
+
+    // The tiles the arrows reach, in their order along the bar: those drawn and not past a cut.
+    function keyboardTiles() {
+        const tiles = [];
+        for (let i = 0; i < repeater.count; ++i) {
+            const entry = repeater.itemAt(i);
+            if (!entry || entry.width <= 0 || entry.height <= 0)
+                continue;
+            const end = root.isHorizontal ? stack.x + entry.x + entry.width : stack.y + entry.y + entry.height;
+            if (end <= root.drawnLength)
+                tiles.push(entry.keyTarget);
+        }
+        return tiles;
+    }
+
+    // Moves the keyboard to the tile `step` places along the bar; the ends stay put.
+    function moveKeyboard(step) {
+        const tiles = keyboardTiles();
+        if (tiles.length === 0)
+            return;
+        const at = tiles.findIndex(tile => tile.activeFocus);
+        const next = at < 0 ? 0 : Math.max(0, Math.min(tiles.length - 1, at + step));
+        tiles[next].forceActiveFocus(Qt.TabFocusReason);
+    }
+
+    // What a tile leaves of the keys: the arrows along the bar (either pair, whatever its edge)
+    // and Escape.
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Escape) {
+            event.accepted = true;
+            root.dismissRequested();
+        } else if (event.key === Qt.Key_Left || event.key === Qt.Key_Up) {
+            event.accepted = true;
+            root.moveKeyboard(-1);
+        } else if (event.key === Qt.Key_Right || event.key === Qt.Key_Down) {
+            event.accepted = true;
+            root.moveKeyboard(1);
+        }
     }
 
     // Where each drawn entry sits in the row of entries; the context keeps them as drawn, the drag
@@ -290,6 +340,8 @@ Item {
                     required property string itemID
                     required property string widget
 
+                    // Where the keyboard goes on this entry.
+                    readonly property Item keyTarget: tile
                     readonly property bool isDragged: viewState.dragID === itemID
                     // Along the bar, to open or close a gap; springs to each new value.
                     property real shift: viewState.shifts[itemID] ?? 0

@@ -71,16 +71,63 @@ Item {
         return loader.item.openMenu() !== false;
     }
 
-    // What a click on the tile does; a screen reader's press and Return or Space do the same.
+    // What a click on the tile does; a screen reader's press does the same.
     function openSettings() {
         if (root.isButton)
             root.context.openSettings(root.widget, root.itemID);
     }
 
+    // Return or Space on the tile with the keyboard: what a click on it does, its settings for a
+    // tile that opens them, else its own first button (the clipboard's shelf, the screenshot).
+    function activate() {
+        if (root.isButton) {
+            root.openSettings();
+            return;
+        }
+        const button = root.isDrawn ? firstButton(loader.item) : null;
+        if (button)
+            button.activate();
+    }
+
+    function firstButton(item) {
+        if (!item || !item.visible || !item.enabled)
+            return null;
+        if (typeof item.activate === "function" && item.accessibleName !== undefined)
+            return item;
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = firstButton(item.children[i]);
+            if (found)
+                return found;
+        }
+        return null;
+    }
+
     Accessible.role: Accessible.Button
     Accessible.name: DockWidgetCatalogue.title(root.widget)
-    Accessible.ignored: !root.isButton
+    // A tile that opens nothing itself is still heard while the keyboard is on it.
+    Accessible.ignored: !root.isButton && !root.activeFocus
     Accessible.onPressAction: root.openSettings()
+
+    Keys.onPressed: event => {
+        if (event.key !== Qt.Key_Space && event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
+            return;
+        event.accepted = true;
+        if (!event.isAutoRepeat)
+            root.activate();
+    }
+
+    // Only the keyboard gives a tile the focus (the bar brought out by its hot key).
+    Rectangle {
+        objectName: "focusRing"
+        z: 1
+        anchors.fill: parent
+        anchors.margins: -3
+        radius: 18
+        color: "transparent"
+        border.color: PanelStyle.focusRing
+        border.width: 2
+        visible: root.activeFocus
+    }
 
     AnimationGate {
         target: loader.item

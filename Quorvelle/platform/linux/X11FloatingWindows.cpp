@@ -112,6 +112,47 @@ void X11FloatingWindows::setInputRegion(QWindow& window, const QRegion& region)
     xcb_flush(c);
 }
 
+std::uint64_t X11FloatingWindows::keyboardWindow() const
+{
+    xcb_connection_t* c = X11Display::connection();
+    if (!c)
+        return 0;
+    const XcbReply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    // None and PointerRoot (0 and 1) are no window, nor is the root itself.
+    if (!focus || focus->focus <= XCB_INPUT_FOCUS_POINTER_ROOT || focus->focus == X11Display::rootWindow())
+        return 0;
+    return focus->focus;
+}
+
+void X11FloatingWindows::giveKeyboardTo(std::uint64_t window)
+{
+    xcb_connection_t* c = X11Display::connection();
+    if (!c || window == 0)
+        return;
+    const auto id = xcb_window_t(window);
+    const XcbReply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr));
+    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+        return;
+    // A window manager keeps its own idea of the active window: it is asked as a pager asks
+    // (source 2), and the focus is set as well, which is all there is where no manager runs.
+    X11Display::internAtoms({"_NET_ACTIVE_WINDOW"});
+    if (const xcb_atom_t active = X11Display::atom("_NET_ACTIVE_WINDOW")) {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = id;
+        event.type = active;
+        event.data.data32[0] = 2;
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(c, 0, X11Display::rootWindow(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&event));
+    }
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, id, XCB_CURRENT_TIME);
+    xcb_flush(c);
+}
+
 std::unique_ptr<EdgeStrip> X11FloatingWindows::createEdgeStrip()
 {
     if (!isAvailable())

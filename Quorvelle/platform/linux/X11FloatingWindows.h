@@ -12,6 +12,8 @@ public:
     void prepareToShow(QWindow& window, Role role, bool activate) override;
     void setInputRegion(QWindow& window, const QRegion& region) override;
     [[nodiscard]] std::unique_ptr<EdgeStrip> createEdgeStrip() override;
+    [[nodiscard]] std::uint64_t keyboardWindow() const override;
+    void giveKeyboardTo(std::uint64_t window) override;
 };
 
 } // namespace quorvelle

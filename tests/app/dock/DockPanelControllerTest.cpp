@@ -8,6 +8,7 @@
 #include "dock/AppSettings.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtTest/QTest>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 
@@ -345,6 +346,48 @@ TEST_F(DockPanelControllerTest, TheBarsCustomizeCommandReachesTheApplication)
     dock->toggleCustomize = [&] { ++toggles; };
     ASSERT_TRUE(QMetaObject::invokeMethod(dock->view(), "customizeRequested"));
     EXPECT_EQ(toggles, 1);
+}
+
+// Brought out by its hot key, the bar takes the keyboard; hidden again (Escape in the bar, or the
+// hot key) it hands the keyboard back to the window that had it, unless another window has taken it
+// meanwhile (a tile's panel), which keeps it. The pointer never gives the bar the keyboard.
+TEST_F(DockPanelControllerTest, TheHotKeysBarTakesTheKeyboardAndHandsItBack)
+{
+    QWindow& window = dock->panel().window();
+    const auto acceptsFocus = [&] { return !(window.flags() & Qt::WindowDoesNotAcceptFocus); };
+    strip().enter();
+    settle(100ms);
+    ASSERT_TRUE(shown());
+    EXPECT_FALSE(acceptsFocus()) << "revealed by the pointer";
+    EXPECT_FALSE(fakes.floatingWindows().preparations.last().activate);
+    dock->setRevealed(false);
+    dock->updateVisibility();
+    settle(1s);
+    ASSERT_FALSE(shown());
+
+    fakes.floatingWindows().keyboardHolder = 42;
+    dock->setOpenByHotKey(true);
+    settle(100ms);
+    ASSERT_TRUE(shown());
+    EXPECT_TRUE(acceptsFocus());
+    EXPECT_TRUE(dock->takesKeyboard());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActive(); }, 2000)) << "the bar was not made active";
+    ASSERT_TRUE(QMetaObject::invokeMethod(dock->view(), "dismissRequested"));
+    settle(1s);
+    EXPECT_FALSE(shown());
+    EXPECT_FALSE(acceptsFocus());
+    EXPECT_EQ(fakes.floatingWindows().keyboardGivenTo, QList<std::uint64_t>{42});
+
+    fakes.floatingWindows().keyboardHolder = 7;
+    dock->setOpenByHotKey(true);
+    settle(100ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActive(); }, 2000)) << "the bar was not made active again";
+    emit dock->panel().resignedKey();
+    EXPECT_FALSE(acceptsFocus());
+    dock->setOpenByHotKey(false);
+    settle(1s);
+    EXPECT_FALSE(shown());
+    EXPECT_EQ(fakes.floatingWindows().keyboardGivenTo, QList<std::uint64_t>{42}) << "given back past the window that took it";
 }
 
 TEST_F(DockPanelControllerTest, TheContextMenusAreMadeAtTheFirstRightClickAndActOnTheBar)

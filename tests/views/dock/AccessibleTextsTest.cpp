@@ -74,4 +74,47 @@ TEST(AccessibleTextsTest, ReadOnlyResultsReadAsTheirTextAndFieldsDoNot)
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
+// Texts whose own files bind their names to a value that is not there yet when the text is first
+// exposed: one on the screen from the start, one a Loader makes later (as a tile is made).
+constexpr const char* kAccessibleTextsLateNames = R"(
+import QtQuick
+Column {
+    id: root
+    property string unit: ""
+    property bool loaded: false
+    width: 300
+    Text { objectName: "early"; text: "Temp"; Accessible.name: root.unit }
+    Loader {
+        active: root.loaded
+        sourceComponent: Text { objectName: "late"; text: "12"; Accessible.name: root.unit === "" ? "" : "12 " + root.unit }
+    }
+}
+)";
+
+// A name its own binding gives later wins over the text that stood in for it, and follows the
+// binding from then on; the text standing in does not come back as the text changes.
+TEST(AccessibleTextsTest, NamesBoundLaterFollowTheirBindings)
+{
+    ViewHarness harness;
+    QQuickItem* view = harness.load(kAccessibleTextsLateNames);
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    ASSERT_FALSE(harness.render(view, "accessible-texts-late-names", QSize(300, 60)).isEmpty());
+    AccessibleTexts texts;
+    texts.accessibilityActiveChanged(true);
+    EXPECT_EQ(accessibleTextsName(view, "early"), "Temp");
+
+    view->setProperty("unit", QStringLiteral("°C"));
+    EXPECT_EQ(accessibleTextsName(view, "early"), "°C");
+    view->findChild<QQuickItem*>("early")->setProperty("text", QStringLiteral("Temperature"));
+    EXPECT_EQ(accessibleTextsName(view, "early"), "°C");
+
+    view->setProperty("loaded", true);
+    EXPECT_EQ(accessibleTextsName(view, "late"), "12 °C");
+    view->setProperty("unit", QStringLiteral("K"));
+    EXPECT_EQ(accessibleTextsName(view, "early"), "K");
+    EXPECT_EQ(accessibleTextsName(view, "late"), "12 K");
+    texts.accessibilityActiveChanged(false);
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
 } // namespace

@@ -19,11 +19,13 @@
 #include <QtCore/QFile>
 #include <QtCore/QSet>
 #include <QtGui/QImage>
+#include <QtGui/QKeySequence>
 #include <QtGui/QScreen>
 #include <QtCore/QPointer>
 #include <QtCore/QTime>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -228,6 +230,64 @@ TEST_F(DockViewTest, AShownBarAtRestRendersNothing)
     fakes.scheduler().advance(2s);
     QTest::qWait(700);
     EXPECT_GT(frames, 0);
+}
+
+// The bar with the keyboard (its hot key brought it out): the focus starts on the first tile, with
+// its ring, the arrows move it along the tiles and stop at the ends, Return and Space open the
+// tile as a click does (the disk's settings; a tile that opens nothing does nothing), and Escape
+// asks the bar to hide.
+TEST_F(DockViewTest, TheKeyboardMovesAlongTheTilesAndOpensTheOneWithTheFocus)
+{
+    fakes.systemCounters().ticks = pellandrine::CpuTicks { 0, 1000 };
+    context->system()->start();
+    fakes.scheduler().advance(2s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return context->system()->diskTotalBytes() > 0; }, 5000));
+    QList<pellandrine::Profile> profiles = model->profiles();
+    for (pellandrine::Profile& profile : profiles)
+        profile.items = { pellandrine::DockItem::makeWidget(QStringLiteral("disk")),
+            pellandrine::DockItem::makeWidget(QStringLiteral("cpu")),
+            pellandrine::DockItem::makeWidget(QStringLiteral("clock")) };
+    model->setProfiles(profiles);
+    QStringList opened;
+    context->setOpenSettings([&](pellandrine::DockWidget widget, const QUuid&) { opened.append(widget.rawValue()); });
+    ASSERT_NE(load("bottom"), nullptr) << harness.messages().join('\n').toStdString();
+    show();
+    ASSERT_FALSE(harness.render(view, "dock-bar-keyboard", view->size().toSize(), "#6e7b8b").isEmpty());
+    QQuickWindow* window = view->window();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isActive(); }, 2000));
+    QSignalSpy dismissed(view, SIGNAL(dismissRequested()));
+
+    // The kind of the tile with the focus, and whether its ring shows.
+    const auto focused = [&]() -> std::string {
+        QQuickItem* item = window->activeFocusItem();
+        if (!item || item->property("widget").toString().isEmpty())
+            return "<none>";
+        auto* ring = item->findChild<QQuickItem*>("focusRing");
+        return item->property("widget").toString().toStdString() + (ring && ring->isVisible() ? " ringed" : "");
+    };
+    ASSERT_TRUE(QMetaObject::invokeMethod(view, "focusFirstTile"));
+    EXPECT_EQ(focused(), "disk ringed");
+    ASSERT_FALSE(harness.grab("dock-bar-keyboard-focus").isEmpty());
+    const struct {
+        Qt::Key key;
+        const char* focus;
+    } steps[] = { { Qt::Key_Right, "cpu ringed" }, { Qt::Key_Down, "clock ringed" }, { Qt::Key_Right, "clock ringed" },
+        { Qt::Key_Left, "cpu ringed" }, { Qt::Key_Up, "disk ringed" }, { Qt::Key_Left, "disk ringed" } };
+    for (const auto& step : steps) {
+        QTest::keyClick(window, step.key);
+        EXPECT_EQ(focused(), step.focus) << "after " << QKeySequence(step.key).toString().toStdString();
+    }
+    QTest::keyClick(window, Qt::Key_Return);
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_EQ(opened, QStringList({ "disk", "disk" }));
+    QTest::keyClick(window, Qt::Key_Right);
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(opened, QStringList({ "disk", "disk" })) << "the processor's tile opens nothing";
+    EXPECT_EQ(dismissed.count(), 0);
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_EQ(dismissed.count(), 1);
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
 TEST_F(DockViewTest, HiddenItIsTransparentSmallerAndNearerTheEdge)
