@@ -581,9 +581,12 @@ _e2e_a11y() {
   printf '%s\n' "$answer_fifo$IFS$app_pid$IFS$*" >"$work/a11y.requests"
   IFS= read -r -d '' -t 120 -u "$fd" answer
   exec {fd}<&-
-  [[ $answer == *$'\x1e'* ]] || return 1
+  # An answer cut short (the wait ran out while it was being read) reads as no answer, as one that
+  # never came: a partial reading would pass for the whole screen, and its missing status would
+  # end the reading with bash's own complaint instead of a failed try.
+  [[ $answer =~ $'\x1e'([0-9]+)$ ]] || return 1
   printf '%s' "${answer%$'\x1e'*}"
-  return "${answer##*$'\x1e'}"
+  return "${BASH_REMATCH[1]}"
 }
 
 # Prints one "role<TAB>name" line for every item on the screen that carries a name (a text's
