@@ -10,7 +10,7 @@ namespace {
 void declareCalendarTiles()
 {
     TileViews::declare({
-        {"nextEvent", "calendar/qml/TileNextEvent.qml"},
+        {"nextEvent", "calendar/qml/TileNextEvent.qml", "calendar?"},
         {"week", "calendar/qml/TileWeek.qml"},
         {"agenda", "calendar/qml/TileAgenda.qml", "calendar"},
     });

@@ -1,6 +1,8 @@
 #include "TileViews.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QStringList>
+#include <QtCore/QVariantMap>
 
 namespace quorvelle {
 
@@ -8,9 +10,9 @@ namespace {
 
 struct TileEntry {
     QString view;
-    QString model;
+    QStringList models;
     QString settings;
-    QString settingsModel;
+    QStringList settingsModels;
 };
 
 // Filled before any view is made (the rooms declare at the application object's construction)
@@ -21,6 +23,29 @@ QHash<QString, TileEntry>& declaredTiles()
     return tiles;
 }
 
+QStringList namesIn(const char* models)
+{
+    return QString::fromLatin1(models).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// The named models of `context`, or undefined when one that may not be missing is.
+QVariant modelsIn(const QStringList& names, const QObject* context)
+{
+    if (!context)
+        return {};
+    QVariantMap models;
+    for (QString name : names) {
+        const bool mayBeMissing = name.endsWith(QLatin1Char('?'));
+        if (mayBeMissing)
+            name.chop(1);
+        const QVariant model = context->property(name.toLatin1().constData());
+        if (!mayBeMissing && !model.value<QObject*>())
+            return {};
+        models.insert(name, model);
+    }
+    return models;
+}
+
 } // namespace
 
 void TileViews::declare(std::initializer_list<TileDeclaration> declarations)
@@ -29,9 +54,8 @@ void TileViews::declare(std::initializer_list<TileDeclaration> declarations)
     for (const TileDeclaration& declaration : declarations) {
         const QString kind = QString::fromLatin1(declaration.kind);
         if (!tiles.contains(kind))
-            tiles.insert(kind, {QString::fromLatin1(declaration.view), QString::fromLatin1(declaration.model),
-                                QString::fromLatin1(declaration.settings),
-                                QString::fromLatin1(declaration.settingsModel)});
+            tiles.insert(kind, {QString::fromLatin1(declaration.view), namesIn(declaration.models),
+                                QString::fromLatin1(declaration.settings), namesIn(declaration.settingsModels)});
     }
 }
 
@@ -40,9 +64,9 @@ QString TileViews::viewOf(const QString& kind) const
     return declaredTiles().value(kind).view;
 }
 
-QString TileViews::modelOf(const QString& kind) const
+QVariant TileViews::modelsOf(const QString& kind, const QObject* context) const
 {
-    return declaredTiles().value(kind).model;
+    return modelsIn(declaredTiles().value(kind).models, context);
 }
 
 QString TileViews::settingsOf(const QString& kind) const
@@ -50,9 +74,9 @@ QString TileViews::settingsOf(const QString& kind) const
     return declaredTiles().value(kind).settings;
 }
 
-QString TileViews::settingsModelOf(const QString& kind) const
+QVariant TileViews::settingsModelsOf(const QString& kind, const QObject* context) const
 {
-    return declaredTiles().value(kind).settingsModel;
+    return modelsIn(declaredTiles().value(kind).settingsModels, context);
 }
 
 } // namespace quorvelle

@@ -2,6 +2,7 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <initializer_list>
@@ -10,14 +11,17 @@ namespace quorvelle {
 
 // One widget kind's views as its room declares them: the tile drawn on the bar and in the
 // gallery, and the pane of its settings popover, each a QML file named from the application's
-// folder ("weather/qml/TileWeather.qml"), each with the widget context's model it draws from
-// ("weather"), without which it is not made (a test's context may leave a model out).
+// folder ("weather/qml/TileWeather.qml"), each with the widget context's models it takes, named
+// by the context's properties and separated by spaces ("extras weather? calendar?"). The bar sets
+// each model on the view's property of the same name, so the view declares it with its type. A
+// view is not made while a model it names is missing from the context (a test's context may leave
+// one out), unless the name ends in "?": the view then gets null.
 struct TileDeclaration {
     const char* kind;
     const char* view;
-    const char* model = "";
+    const char* models = "";
     const char* settings = "";
-    const char* settingsModel = "";
+    const char* settingsModels = "";
 };
 
 // Where the bar finds each kind's views. Every feature room declares its own kinds when the
@@ -36,12 +40,13 @@ public:
 
     // The file of the kind's tile; empty for a kind no room draws.
     Q_INVOKABLE QString viewOf(const QString& kind) const;
-    // The widget context's property the kind's tile needs; empty when it needs none.
-    Q_INVOKABLE QString modelOf(const QString& kind) const;
+    // The models the kind's tile takes from `context`, by name, to be set on the tile as it is
+    // made; undefined while one it needs is missing.
+    Q_INVOKABLE QVariant modelsOf(const QString& kind, const QObject* context) const;
     // The file of the kind's settings pane; empty for a kind without settings.
     Q_INVOKABLE QString settingsOf(const QString& kind) const;
-    // The widget context's property the kind's settings pane needs; empty when it needs none.
-    Q_INVOKABLE QString settingsModelOf(const QString& kind) const;
+    // As modelsOf, for the kind's settings pane.
+    Q_INVOKABLE QVariant settingsModelsOf(const QString& kind, const QObject* context) const;
 };
 
 } // namespace quorvelle

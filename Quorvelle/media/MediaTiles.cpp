@@ -10,7 +10,7 @@ namespace {
 void declareMediaTiles()
 {
     TileViews::declare({
-        {"volume", "media/qml/TileVolume.qml"},
+        {"volume", "media/qml/TileVolume.qml", "sound?"},
     });
 }
 Q_COREAPP_STARTUP_FUNCTION(declareMediaTiles)

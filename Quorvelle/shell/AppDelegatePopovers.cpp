@@ -101,7 +101,8 @@ void AppDelegate::makePopovers(WidgetContext& context)
         *m_platform.defaults, *m_platform.notifications, *m_platform.screens, &ClipboardAccess::isAllowed});
     m_welcomePanel = std::make_unique<BarPopover>(
         appPopoverServices(m_platform, *m_engine), QStringLiteral("WelcomeView"),
-        QVariantMap{{QStringLiteral("context"), QVariant::fromValue(&context)},
+        QVariantMap{{QStringLiteral("calendar"), QVariant::fromValue(context.calendar())},
+                    {QStringLiteral("buddy"), QVariant::fromValue(context.buddy())},
                     {QStringLiteral("guide"), QVariant::fromValue(m_welcome.get())}},
         QSize(480, 500), QStringLiteral("Quorvelle Welcome"));
     m_popovers.set(Panel::welcome, &m_welcomePanel->controller());

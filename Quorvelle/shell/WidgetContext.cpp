@@ -1,8 +1,8 @@
 #include "WidgetContext.h"
 
 #include "dock/AppModel.h"
+#include "dock/AppSettings.h"
 
-#include <PellandrineCore/dock/BarFit.h>
 #include <PellandrineCore/profiles/Profile.h>
 
 #include <QtCore/QPointer>
@@ -12,98 +12,14 @@ namespace quorvelle {
 using pellandrine::DockWidget;
 
 WidgetContext::WidgetContext(AppModel& model, QObject* parent)
-    : QObject(parent)
-    , m_model(model)
+    : TileContext(model, parent)
 {
 }
 
-void WidgetContext::showToast(const QString& title, const QString& detail, const QString& symbol) const
-{
-    m_showToast(title, detail, symbol);
-}
-
-void WidgetContext::copyWithToast(const QString& text, const QString& symbol) const
+void WidgetContext::copyText(const QString& text) const
 {
     if (m_clipboard)
         m_clipboard->copyText(text);
-    showToast(QStringLiteral("Copied"), text, symbol);
-}
-
-void WidgetContext::openClipboard() const
-{
-    m_openClipboard();
-}
-
-void WidgetContext::toggleAgents() const
-{
-    m_toggleAgents();
-}
-
-void WidgetContext::openAssistant() const
-{
-    m_openAssistant();
-}
-
-void WidgetContext::askBuddy(const QString& question) const
-{
-    m_askBuddy(question);
-}
-
-void WidgetContext::openBuddyInbox() const
-{
-    m_openBuddyInbox();
-}
-
-void WidgetContext::openTranslate(const QUuid& itemID) const
-{
-    m_openTranslate(itemID);
-}
-
-void WidgetContext::openTranslate(const QString& itemID) const
-{
-    const QUuid id(itemID);
-    if (!id.isNull())
-        openTranslate(id);
-}
-
-void WidgetContext::captureScreenNotes() const
-{
-    m_captureScreenNotes();
-}
-
-void WidgetContext::takeScreenshot() const
-{
-    m_takeScreenshot();
-}
-
-void WidgetContext::openSettings(DockWidget widget, const QUuid& itemID) const
-{
-    m_openSettings(widget, itemID);
-}
-
-void WidgetContext::openSettings(const QString& widget, const QString& itemID) const
-{
-    const auto kind = DockWidget::fromRawValue(widget);
-    const QUuid id(itemID);
-    if (kind && !id.isNull())
-        openSettings(*kind, id);
-}
-
-bool WidgetContext::showBarMenu(const QString& itemID) const
-{
-    return m_showBarMenu(QUuid(itemID));
-}
-
-void WidgetContext::recordTileFrames(const QVariantMap& laidOut, double scale)
-{
-    QHash<QUuid, QRectF> frames;
-    frames.reserve(laidOut.size());
-    for (auto it = laidOut.cbegin(); it != laidOut.cend(); ++it) {
-        const QUuid id(it.key());
-        if (!id.isNull() && it.value().canConvert<QRectF>())
-            frames.insert(id, pellandrine::BarFit::displayedFrame(it.value().toRectF(), scale));
-    }
-    m_tileFrames = frames;
 }
 
 void WidgetContext::adoptCalendar(std::unique_ptr<CalendarModel> model)
@@ -154,6 +70,13 @@ void WidgetContext::setClipboard(ClipboardModel& clipboard)
     m_clipboard = &clipboard;
     connect(&clipboard, &ClipboardModel::libraryChanged, this, &WidgetContext::clipboardTextChanged);
     connect(&clipboard, &ClipboardModel::currentItemIDChanged, this, &WidgetContext::clipboardTextChanged);
+    connect(&clipboard.settings(), &AppSettings::clipboardPreviewInBarChanged, this,
+            &WidgetContext::clipboardPreviewInBarChanged);
+}
+
+bool WidgetContext::clipboardPreviewInBar() const
+{
+    return m_clipboard && m_clipboard->settings().clipboardPreviewInBar();
 }
 
 std::optional<QString> WidgetContext::clipboardText() const
@@ -175,12 +98,6 @@ std::optional<QString> WidgetContext::clipboardText() const
         return std::nullopt;
     }
     return std::nullopt;
-}
-
-QVariant WidgetContext::clipboardTextValue() const
-{
-    const auto text = clipboardText();
-    return text ? QVariant(*text) : QVariant();
 }
 
 void WidgetContext::adoptTools(std::unique_ptr<ToolModels> tools)

@@ -11,14 +11,13 @@ namespace {
 void declareSystemTiles()
 {
     TileViews::declare({
-        {"cpu", "system/qml/TileCpu.qml"},
-        {"memory", "system/qml/TileMemory.qml"},
-        {"disk", "system/qml/TileDisk.qml"},
-        {"network", "system/qml/TileNetwork.qml"},
-        {"battery", "system/qml/TileBattery.qml"},
-        {"cpuChart", "system/qml/TileCpuChart.qml"},
-        {"networkChart", "system/qml/TileNetworkChart.qml"},
-        {"downloads", "system/qml/TileDownloads.qml"},
+        {"cpu", "system/qml/TileCpu.qml", "system?"},
+        {"memory", "system/qml/TileMemory.qml", "system?"},
+        {"network", "system/qml/TileNetwork.qml", "system?"},
+        {"battery", "system/qml/TileBattery.qml", "battery?"},
+        {"cpuChart", "system/qml/TileCpuChart.qml", "system?"},
+        {"networkChart", "system/qml/TileNetworkChart.qml", "system?"},
+        {"downloads", "system/qml/TileDownloads.qml", "downloads?"},
         {"uptime", "system/qml/TileUptime.qml"},
         {"ipAddress", "system/qml/TileIPAddress.qml"},
         {"thermal", "system/qml/TileLive.qml", "live"},

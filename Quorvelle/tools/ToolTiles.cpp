@@ -6,32 +6,35 @@ namespace quorvelle {
 
 namespace {
 
+// What the tools' one dispatcher takes.
+constexpr const char* toolModels = "tools?";
+
 // The bar's tiles of the developer, text and calculation tools, all drawn by one dispatcher.
 void declareToolTiles()
 {
     TileViews::declare({
-        {"gitStatus", "tools/qml/TileTool.qml", "", "tools/qml/ToolSettingsPane.qml", "tools"},
-        {"ports", "tools/qml/TileTool.qml"},
-        {"docker", "tools/qml/TileTool.qml"},
-        {"homebrew", "tools/qml/TileTool.qml"},
-        {"simulators", "tools/qml/TileTool.qml"},
-        {"unixTime", "tools/qml/TileTool.qml"},
-        {"uuid", "tools/qml/TileTool.qml"},
-        {"password", "tools/qml/TileTool.qml", "", "tools/qml/ToolSettingsPane.qml", "tools"},
-        {"loremIpsum", "tools/qml/TileTool.qml"},
-        {"calculator", "tools/qml/TileTool.qml", "", "tools/qml/ToolSettingsPane.qml", "tools"},
-        {"unitConverter", "tools/qml/TileTool.qml", "", "tools/qml/ToolSettingsPane.qml", "tools"},
-        {"currency", "tools/qml/TileTool.qml", "", "tools/qml/ToolSettingsPane.qml", "tools"},
-        {"quickNote", "tools/qml/TileTool.qml", "", "tools/qml/ToolSettingsPane.qml", "tools"},
-        {"snippets", "tools/qml/TileTool.qml", "", "tools/qml/ToolSettingsPane.qml", "tools"},
-        {"jsonFormatter", "tools/qml/TileTool.qml"},
-        {"base64", "tools/qml/TileTool.qml"},
-        {"hash", "tools/qml/TileTool.qml"},
-        {"caseConverter", "tools/qml/TileTool.qml"},
-        {"urlTools", "tools/qml/TileTool.qml"},
-        {"textCounter", "tools/qml/TileTool.qml"},
-        {"colorConverter", "tools/qml/TileTool.qml"},
-        {"qrCode", "tools/qml/TileTool.qml", "", "tools/qml/ToolSettingsPane.qml", "tools"},
+        {"gitStatus", "tools/qml/TileTool.qml", toolModels, "tools/qml/ToolSettingsPane.qml", "tools"},
+        {"ports", "tools/qml/TileTool.qml", toolModels},
+        {"docker", "tools/qml/TileTool.qml", toolModels},
+        {"homebrew", "tools/qml/TileTool.qml", toolModels},
+        {"simulators", "tools/qml/TileTool.qml", toolModels},
+        {"unixTime", "tools/qml/TileTool.qml", toolModels},
+        {"uuid", "tools/qml/TileTool.qml", toolModels},
+        {"password", "tools/qml/TileTool.qml", toolModels, "tools/qml/ToolSettingsPane.qml", "tools"},
+        {"loremIpsum", "tools/qml/TileTool.qml", toolModels},
+        {"calculator", "tools/qml/TileTool.qml", toolModels, "tools/qml/ToolSettingsPane.qml", "tools"},
+        {"unitConverter", "tools/qml/TileTool.qml", toolModels, "tools/qml/ToolSettingsPane.qml", "tools"},
+        {"currency", "tools/qml/TileTool.qml", toolModels, "tools/qml/ToolSettingsPane.qml", "tools"},
+        {"quickNote", "tools/qml/TileTool.qml", toolModels, "tools/qml/ToolSettingsPane.qml", "tools"},
+        {"snippets", "tools/qml/TileTool.qml", toolModels, "tools/qml/ToolSettingsPane.qml", "tools"},
+        {"jsonFormatter", "tools/qml/TileTool.qml", toolModels},
+        {"base64", "tools/qml/TileTool.qml", toolModels},
+        {"hash", "tools/qml/TileTool.qml", toolModels},
+        {"caseConverter", "tools/qml/TileTool.qml", toolModels},
+        {"urlTools", "tools/qml/TileTool.qml", toolModels},
+        {"textCounter", "tools/qml/TileTool.qml", toolModels},
+        {"colorConverter", "tools/qml/TileTool.qml", toolModels},
+        {"qrCode", "tools/qml/TileTool.qml", toolModels, "tools/qml/ToolSettingsPane.qml", "tools"},
     });
 }
 Q_COREAPP_STARTUP_FUNCTION(declareToolTiles)

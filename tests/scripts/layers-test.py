@@ -20,11 +20,12 @@ time
 platform
 """
 
-# A clean tree: each room includes its own headers and those below it, by full and bare name.
+# A clean tree: each room includes its own headers and those below it, by path from the root and
+# by bare name beside the includer.
 TREE = {
     "main.cpp": '#include "shell/App.h"\n',
     "shell/App.h": '#include "clipboard/Clips.h"\n#include "weather/Forecast.h"\n',
-    "clipboard/Clips.h": '#include "dock/Bar.h"\n#include "Clock.h"\n',
+    "clipboard/Clips.h": '#include "dock/Bar.h"\n#include "time/Clock.h"\n',
     "clipboard/Clips.cpp": '#include "Clips.h"\n#include <PellandrineCore/clipboard/Clip.h>\n',
     "weather/Forecast.h": '#include "time/Clock.h"\n',
     "dock/Bar.h": '#include "platform/Screen.h"\n',
@@ -70,9 +71,20 @@ class LayersTest(unittest.TestCase):
             ("a feature includes its sibling", "weather/Forecast.cpp",
              '#include "clipboard/Clips.h"\n',
              "weather/Forecast.cpp:1: includes clipboard/Clips.h, but clipboard/ and weather/ are siblings"),
-            ("a bare name found in another room's folder", "platform/Screen.cpp",
+            # A bare name only another folder holds: the build has no room's folder on its include
+            # path, whether that room is above, a sibling, below or the includer's own.
+            ("a bare name of a room above", "platform/Screen.cpp",
              '#include "Screen.h"\n#include "Bar.h"\n',
-             "platform/Screen.cpp:2: includes dock/Bar.h, but dock/ is above platform/"),
+             "platform/Screen.cpp:2: includes Bar.h by a bare name that only another folder holds;"
+             " name it from its room: dock/Bar.h"),
+            ("a bare name of a room below", "clipboard/Clips.cpp",
+             '#include "Clips.h"\n#include "Clock.h"\n',
+             "clipboard/Clips.cpp:2: includes Clock.h by a bare name that only another folder holds;"
+             " name it from its room: time/Clock.h"),
+            ("a bare name of the room's other folder", "platform/linux/X11Screen.cpp",
+             '#include "Screen.h"\n',
+             "platform/linux/X11Screen.cpp:1: includes Screen.h by a bare name that only another folder holds;"
+             " name it from its room: platform/Screen.h"),
             ("a path that climbs out of its folder", "time/Clock.cpp",
              '  #  include "../weather/Forecast.h"\n',
              "time/Clock.cpp:1: includes weather/Forecast.h, but weather/ is above time/"),
@@ -84,7 +96,8 @@ class LayersTest(unittest.TestCase):
              "time/Clock.cpp:2: includes weather/Forecast.h, but weather/ is above time/"),
             ("an angled bare name found in a sibling's folder", "clipboard/Clips.cpp",
              '#include <Radar.h>\n',
-             "clipboard/Clips.cpp:1: includes weather/Radar.h, but weather/ and clipboard/ are siblings"),
+             "clipboard/Clips.cpp:1: includes Radar.h by a bare name that only another folder holds;"
+             " name it from its room: weather/Radar.h"),
             ("a QML folder import of a room above", "dock/qml/Gallery.qml",
              'import QtQuick\nimport "../../clipboard/qml"\n',
              "dock/qml/Gallery.qml:2: includes clipboard/qml/, but clipboard/ is above dock/"),

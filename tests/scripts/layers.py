@@ -6,7 +6,9 @@
 The layers file names the rooms (the application's top folders) from the top down, one layer a
 line. A source (.h, .cpp) may include headers of its own room and of rooms on lower lines; rooms
 on one line are siblings and include none of each other. Includes are read in every spelling
-("quoted" and <angled>, by path or by bare name). A QML file may import a folder only of its own
+("quoted" and <angled>, by path or by bare name). The include roots are the application's folder
+and the project's: a bare name found neither beside the includer nor at the root, but the name of
+a header in another folder, fails too, since the build finds it nowhere. A QML file may import a folder only of its own
 room or a lower one, and use by name only the QML types declared there: a QML file declares the
 type of its own name, a header each class it registers with QML_ELEMENT, QML_NAMED_ELEMENT or
 QML_SINGLETON. The core library sits below every room. A line
@@ -72,13 +74,9 @@ def sources(root):
             yield os.path.relpath(path, root).replace(os.sep, "/")
 
 
-def resolver(root, all_files):
+def resolver(all_files):
     """Finds the file an include names as the compiler does: next to the includer, then from the
-    application's folder, then by bare name in any of its folders (the build puts every folder on
-    the include path for the generated QML registrations)."""
-    by_name = {}
-    for relative in all_files:
-        by_name.setdefault(os.path.basename(relative), []).append(relative)
+    application's folder. No room's folder is on the include path."""
 
     def resolve(includer, name, quoted=True):
         # Only a quoted name is looked for beside the includer first; an angled one starts at the
@@ -88,9 +86,7 @@ def resolver(root, all_files):
             return [beside]
         if name in all_files:
             return [name]
-        if "/" not in name:
-            return by_name.get(name, [])
-        return []  # the core library, a generated header, or a system header
+        return []  # the core library, a generated header, a system header, or nothing
 
     return resolve
 
@@ -129,7 +125,11 @@ def main(argv):
     layers_path, root = argv[1], argv[2]
     rank, line_of, allowed = read_layers(layers_path)
     all_files = set(sources(root))
-    resolve = resolver(root, all_files)
+    resolve = resolver(all_files)
+    headers_by_name = {}
+    for relative in sorted(all_files):
+        if relative.endswith(".h"):
+            headers_by_name.setdefault(os.path.basename(relative), []).append(relative)
     types = qml_types(root, all_files)
     problems = []
 
@@ -170,8 +170,13 @@ def main(argv):
                 if match:
                     quoted = match.group(1) is not None
                     name = match.group(1) if quoted else match.group(2)
-                    for header in resolve(relative, name, quoted):
+                    headers = resolve(relative, name, quoted)
+                    for header in headers:
                         check(relative, number, header)
+                    elsewhere = headers_by_name.get(name, []) if "/" not in name else []
+                    if not headers and elsewhere:
+                        problems.append(f"{os.path.join(root, relative)}:{number}: includes {name} by a bare name"
+                                        f" that only another folder holds; name it from its room: {elsewhere[0]}")
             continue
         for number, line in enumerate(text.split("\n"), 1):
             match = QML_IMPORT.match(line)

@@ -4,8 +4,8 @@ import Quorvelle
 // The coding agents' sessions; a click opens their panel. WidgetView loads it as the room declares it.
 AgentsGroup {
     required property WidgetView host
+    required agents
 
-    agents: host.context.agents
     isHorizontal: host.isHorizontal
     onToggle: host.context.toggleAgents()
 }

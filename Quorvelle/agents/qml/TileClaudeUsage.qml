@@ -4,6 +4,7 @@ import Quorvelle
 // Claude Code's usage. WidgetView loads it as the room declares it.
 ClaudeUsageWidget {
     required property WidgetView host
+    required property AIUsageModel aiUsage
 
-    usage: host.context.aiUsage
+    usage: aiUsage
 }

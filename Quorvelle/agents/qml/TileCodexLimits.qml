@@ -4,6 +4,7 @@ import Quorvelle
 // Codex's limits. WidgetView loads it as the room declares it.
 CodexLimitsWidget {
     required property WidgetView host
+    required property AIUsageModel aiUsage
 
-    usage: host.context.aiUsage
+    usage: aiUsage
 }

@@ -4,8 +4,8 @@ import Quorvelle
 // Buddy; the inbox it opens joins later, until then the context's action does nothing. WidgetView loads it as the room declares it.
 BuddyWidget {
     required property WidgetView host
+    required buddy
 
-    buddy: host.context.buddy
     isPreview: host.isPreview
     onAction: host.context.openBuddyInbox()
 }

@@ -4,6 +4,6 @@ import Quorvelle
 // The day's agenda, from the context's calendar. WidgetView loads it as the room declares it.
 AgendaWidget {
     required property WidgetView host
+    required calendar
 
-    calendar: host.context.calendar
 }

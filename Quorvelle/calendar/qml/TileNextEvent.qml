@@ -4,6 +4,6 @@ import Quorvelle
 // The next event, from the context's calendar. WidgetView loads it as the room declares it.
 NextEventWidget {
     required property WidgetView host
+    required calendar
 
-    calendar: host.context.calendar
 }

@@ -4,8 +4,8 @@ import Quorvelle
 // The clipboard history; a click opens the shelf. WidgetView loads it as the room declares it.
 ClipboardWidget {
     required property WidgetView host
+    required clipboard
 
-    clipboard: host.context.clipboard
-    showsPreview: host.context.clipboard.settings.clipboardPreviewInBar
+    showsPreview: clipboard.settings.clipboardPreviewInBar
     onAction: host.context.openClipboard()
 }

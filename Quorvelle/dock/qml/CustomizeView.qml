@@ -7,7 +7,7 @@ import Quorvelle
 Item {
     id: root
 
-    required property WidgetContext context
+    required property TileContext context
     required property WidgetGallery gallery
     required property Presentation presentation
 

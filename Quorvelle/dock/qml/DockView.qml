@@ -11,7 +11,7 @@ import Quorvelle
 Item {
     id: root
 
-    required property WidgetContext context
+    required property TileContext context
     required property DockEntries entries
     required property Presentation presentation
     // "bottom", "left" or "right".

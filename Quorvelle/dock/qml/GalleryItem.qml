@@ -7,7 +7,7 @@ Item {
     id: root
 
     required property string widget
-    required property WidgetContext context
+    required property TileContext context
     required property WidgetGallery gallery
 
     readonly property bool isAdded: gallery.addedWidgets.includes(widget)

@@ -7,7 +7,7 @@ import Quorvelle
 Rectangle {
     id: root
 
-    property var segments: []
+    property list<string> segments: []
     property int currentIndex: -1
     // Each segment's width; 0 fits every segment to its own text.
     property real segmentWidth: 0

@@ -8,7 +8,7 @@ Item {
     id: root
 
     required property WidgetSettingsState settingsState
-    required property WidgetContext context
+    required property TileContext context
     required property Presentation presentation
 
     readonly property bool hasWidget: settingsState.widget !== ""
@@ -17,16 +17,12 @@ Item {
     // The pane shown for the chosen kind; null for a kind whose pane is not there.
     readonly property Item pane: paneLoader.item
 
-    // Each feature room declares its kinds' settings panes (TileViews), with the context's model
-    // each needs; a context without it (a test's) has no pane. Declared files are named from the
-    // application's folder, two above this one.
-    readonly property string paneView: {
-        const widget = settingsState.widget;
-        if (!DockWidgetCatalogue.contains(widget) || !context)
-            return "";
-        const model = TileViews.settingsModelOf(widget);
-        return model === "" || !!context[model] ? TileViews.settingsOf(widget) : "";
-    }
+    // Each feature room declares its kinds' settings panes (TileViews), with the context's models
+    // each takes; a context without one the pane needs (a test's) has no pane. Declared files are
+    // named from the application's folder, two above this one.
+    readonly property var paneModels: TileViews.settingsModelsOf(settingsState.widget, context)
+    readonly property string paneView: DockWidgetCatalogue.contains(settingsState.widget) && paneModels !== undefined
+                                       ? TileViews.settingsOf(settingsState.widget) : ""
 
     onPaneViewChanged: loadPane()
     Component.onCompleted: loadPane()
@@ -38,7 +34,7 @@ Item {
         if (source === "")
             paneLoader.source = "";
         else
-            paneLoader.setSource(source, { host: root });
+            paneLoader.setSource(source, Object.assign({ host: root }, paneModels));
     }
 
     implicitWidth: cardSize.width

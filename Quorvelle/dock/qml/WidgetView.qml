@@ -13,7 +13,7 @@ Item {
 
     // The kind's raw value.
     required property string widget
-    required property WidgetContext context
+    required property TileContext context
     // Along the bottom edge (and in the gallery); false beside a side edge.
     property bool isHorizontal: true
     property bool isPreview: false
@@ -37,9 +37,10 @@ Item {
     // that the bar loads the types of the kinds it shows, not those of every kind there is. Only
     // catalogue kinds are looked up.
     readonly property string tileView: DockWidgetCatalogue.contains(widget) ? TileViews.viewOf(widget) : ""
-    readonly property string tileModel: TileViews.modelOf(widget)
-    // A context without the kind's model (a test's) has no tile for it.
-    readonly property string tileName: tileView !== "" && (tileModel === "" || !!root.context[tileModel]) ? tileView : ""
+    // The context's models the tile takes, set on it as it is made; a context without one the tile
+    // needs (a test's) has no tile for it.
+    readonly property var tileModels: TileViews.modelsOf(widget, context)
+    readonly property string tileName: tileView !== "" && tileModels !== undefined ? tileView : ""
 
     Loader {
         id: loader
@@ -58,7 +59,7 @@ Item {
         if (source === "")
             loader.source = "";
         else
-            loader.setSource(source, { host: root });
+            loader.setSource(source, Object.assign({ host: root }, tileModels));
     }
 
     // Opens the tile's own context menu, for a tile that has one (function openMenu()); false when

@@ -10,7 +10,7 @@ Column {
 
     required property AlarmClock alarm
 
-    readonly property var snoozeChoices: [5, 9, 10, 15]
+    readonly property list<int> snoozeChoices: [5, 9, 10, 15]
     // The status follows every setting it depends on, not only the ticks: each is read here.
     readonly property string status: [root.alarm.isOn, root.alarm.snoozedUntil, root.alarm.time].length === 3
         ? ExtraPanelFigures.alarmStatus(root.alarm, tick.date) : ""

@@ -6,5 +6,4 @@ ExtraSettingsView {
     required property WidgetSettingsView host
 
     widget: host.settingsState.widget
-    context: host.context
 }

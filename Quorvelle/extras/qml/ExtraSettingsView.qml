@@ -8,9 +8,7 @@ Item {
     id: root
 
     required property string widget
-    required property WidgetContext context
-
-    readonly property ExtraModels extras: context ? context.extras : null
+    required property ExtraModels extras
     // The panel shown; null for a kind without one.
     readonly property Item panel: loader.item
 

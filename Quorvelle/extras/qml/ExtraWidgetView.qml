@@ -11,11 +11,14 @@ Item {
 
     // The kind's raw value.
     required property string widget
-    required property WidgetContext context
+    // The extras' hub, and the models of other rooms that some kinds draw from; null where the
+    // context lacks them.
+    required property ExtraModels extras
+    property WeatherModel weather: null
+    property PomodoroTimer pomodoro: null
+    property CalendarModel calendar: null
     property bool isPreview: false
 
-    readonly property ExtraModels extras: context.extras
-    readonly property WeatherModel weather: context.weather
     readonly property bool isDrawn: loader.item !== null
     // The shortcut runs this view started and has not heard the end of: run number -> the tile's
     // function to call with the outcome.
@@ -76,7 +79,7 @@ Item {
         property Component meetingPlanner: Component {
             MeetingPlannerWidget { stored: root.extras ? root.extras.timeTiles.meetingZones : "" }
         }
-        property Component focusStats: root.context.pomodoro ? focusStatsTile : null
+        property Component focusStats: root.pomodoro ? focusStatsTile : null
         property Component monthCalendar: monthCalendarTile
         property Component alarm: root.extras ? alarmTile : null
         property Component breathing: Component { BreathingWidget { } }
@@ -106,7 +109,7 @@ Item {
         id: focusStatsTile
 
         FocusStatsWidget {
-            readonly property var recorded: root.context.pomodoro.history
+            readonly property var recorded: root.pomodoro.history
 
             history: root.isPreview && Object.keys(recorded).length === 0 ? ExtraTimeFigures.focusSample(new Date()) : recorded
         }
@@ -120,7 +123,7 @@ Item {
 
             eventDays: root.isPreview ? [2, 6, 9, 13, 15, 16, 21, 27, 29] : month ? month.days : []
             refresh: month ? date => month.load(date) : null
-            openCalendar: root.isPreview || !root.context.calendar ? null : () => root.context.calendar.showCalendarApplication()
+            openCalendar: root.isPreview || !root.calendar ? null : () => root.calendar.showCalendarApplication()
         }
     }
     Component { id: alarmTile; AlarmWidget { alarm: root.extras.alarm } }

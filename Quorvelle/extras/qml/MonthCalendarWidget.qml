@@ -9,7 +9,7 @@ Item {
     id: root
 
     // Day numbers of this month that have events.
-    property var eventDays: []
+    property list<int> eventDays: []
     // Called with a date to load the events of its month; none in the gallery.
     property var refresh: null
     // Brings up the calendar application; none in the gallery.

@@ -10,7 +10,7 @@ Column {
 
     required property BreakReminder reminder
 
-    readonly property var intervals: [30, 45, 60, 90]
+    readonly property list<int> intervals: [30, 45, 60, 90]
 
     width: 308
     spacing: 12

@@ -7,6 +7,5 @@ ExtraWidgetView {
     required property WidgetView host
 
     widget: host.widget
-    context: host.context
     isPreview: host.isPreview
 }

@@ -4,6 +4,7 @@ import Quorvelle
 // The focus timer's settings pane of WidgetSettingsView, which loads it as the room declares it.
 PomodoroSettings {
     required property WidgetSettingsView host
+    required property PomodoroTimer pomodoro
 
-    timer: host.context.pomodoro
+    timer: pomodoro
 }

@@ -4,6 +4,7 @@ import Quorvelle
 // The focus timer. WidgetView loads it as the room declares it.
 PomodoroWidget {
     required property WidgetView host
+    required property PomodoroTimer pomodoro
 
-    timer: host.context.pomodoro
+    timer: pomodoro
 }

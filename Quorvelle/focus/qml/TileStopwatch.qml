@@ -4,6 +4,6 @@ import Quorvelle
 // The stopwatch. WidgetView loads it as the room declares it.
 StopwatchWidget {
     required property WidgetView host
+    required stopwatch
 
-    stopwatch: host.context.stopwatch
 }

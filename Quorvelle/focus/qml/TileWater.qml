@@ -4,6 +4,6 @@ import Quorvelle
 // The water tracker. WidgetView loads it as the room declares it.
 WaterWidget {
     required property WidgetView host
+    required water
 
-    water: host.context.water
 }

@@ -10,7 +10,7 @@ Item {
 
     required property WaterTracker water
 
-    readonly property var intervals: [15, 20, 30, 45, 60]
+    readonly property list<int> intervals: [15, 20, 30, 45, 60]
     // Today's glasses; read again each minute, so the count left from yesterday reads 0 after midnight.
     // The model's values take part in the expression: a compiled binding drops a read whose value
     // it does not use, and then does not follow that value.

@@ -4,6 +4,6 @@ import Quorvelle
 // The water tracker's settings pane of WidgetSettingsView, which loads it as the room declares it.
 WaterSettings {
     required property WidgetSettingsView host
+    required water
 
-    water: host.context.water
 }

@@ -4,7 +4,8 @@ import Quorvelle
 // The volume; in the gallery it shows itself and acts on nothing. WidgetView loads it as the room declares it.
 VolumeWidget {
     required property WidgetView host
-    readonly property SoundOutput model: host.isPreview || !host.context.utilities ? null : host.context.utilities.sound
+    required property SoundOutput sound
+    readonly property SoundOutput model: host.isPreview ? null : sound
 
     volume: model ? model.volume : 0.5
     isMuted: model ? model.isMuted : false

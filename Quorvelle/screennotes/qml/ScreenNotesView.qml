@@ -16,7 +16,7 @@ Item {
     property string focusedPin: ""
     // The images chosen in the dialog, kept while the user is asked about replacing files.
     property url pendingImages
-    property var replacedNames: []
+    property list<string> replacedNames: []
 
     // Keeps the files of a numbered export from being replaced without one question first.
     function saveImages(file) {

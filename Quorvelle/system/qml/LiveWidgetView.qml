@@ -10,10 +10,10 @@ Item {
     id: root
 
     required property string widget
-    required property WidgetContext context
+    required property TileContext context
+    required property LiveModels live
     property bool isPreview: false
 
-    readonly property LiveModels live: context.live
     readonly property bool isDrawn: loader.item !== null
 
     implicitWidth: isDrawn ? loader.item.implicitWidth : 0

@@ -4,8 +4,9 @@ import Quorvelle
 // The processor's load. WidgetView loads it as the room declares it.
 GaugeWidget {
     required property WidgetView host
+    required property SystemMonitor system
 
     title: "CPU"
-    value: host.context.system.cpuUsage
+    value: system.cpuUsage
     tint: SystemColors.green
 }

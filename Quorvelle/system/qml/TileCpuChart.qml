@@ -4,10 +4,11 @@ import Quorvelle
 // The processor's load over the last minutes. WidgetView loads it as the room declares it.
 ChartWidget {
     required property WidgetView host
+    required property SystemMonitor system
 
     title: "CPU"
-    value: TileFigures.percent(host.context.system.cpuUsage) + "%"
-    series: [host.context.system.cpuHistory]
+    value: TileFigures.percent(system.cpuUsage) + "%"
+    series: [system.cpuHistory]
     colors: [SystemColors.green]
     maximum: 1
 }

@@ -4,7 +4,7 @@ import Quorvelle
 // The downloads folder. WidgetView loads it as the room declares it.
 DownloadsWidget {
     required property WidgetView host
+    required downloads
 
-    downloads: host.context.downloads
     isPreview: host.isPreview
 }

@@ -4,8 +4,9 @@ import Quorvelle
 // The memory in use. WidgetView loads it as the room declares it.
 GaugeWidget {
     required property WidgetView host
+    required property SystemMonitor system
 
     title: "RAM"
-    value: TileFigures.memoryFraction(host.context.system.memoryUsedBytes, host.context.system.memoryTotalBytes)
+    value: TileFigures.memoryFraction(system.memoryUsedBytes, system.memoryTotalBytes)
     tint: SystemColors.yellow
 }

@@ -4,6 +4,6 @@ import Quorvelle
 // The network's rates. WidgetView loads it as the room declares it.
 NetworkWidget {
     required property WidgetView host
+    required system
 
-    system: host.context.system
 }

@@ -4,9 +4,10 @@ import Quorvelle
 // The network's rates over the last minutes. WidgetView loads it as the room declares it.
 ChartWidget {
     required property WidgetView host
+    required property SystemMonitor system
 
     title: "Network"
-    value: TileFigures.rate(host.context.system.downloadBytesPerSecond)
-    series: [host.context.system.downloadHistory, host.context.system.uploadHistory]
+    value: TileFigures.rate(system.downloadBytesPerSecond)
+    series: [system.downloadHistory, system.uploadHistory]
     colors: [SystemColors.cyan, SystemColors.purple]
 }

@@ -12,9 +12,9 @@ FocusScope {
     required property var copy
 
     readonly property var figures: ToolPanelFigures.calculator(settings.calculatorExpression)
-    readonly property var keys: ["C", "(", ")", "÷", "7", "8", "9", "×", "4", "5", "6", "−", "1", "2", "3", "+",
+    readonly property list<string> keys: ["C", "(", ")", "÷", "7", "8", "9", "×", "4", "5", "6", "−", "1", "2", "3", "+",
                                  "0", ".", "%", "="]
-    readonly property var operators: ["÷", "×", "−", "+", "="]
+    readonly property list<string> operators: ["÷", "×", "−", "+", "="]
     // What a screen reader calls the keys whose face is not a word it reads well.
     readonly property var keyNames: ({ "C": "Clear", "(": "Left parenthesis", ")": "Right parenthesis",
                                        "÷": "Divide", "×": "Multiply", "−": "Minus", "+": "Plus",

@@ -16,7 +16,7 @@ Item {
 
     signal modeChosen(int index)
 
-    readonly property var modeNames: ["HEX", "RGB", "HSL"]
+    readonly property list<string> modeNames: ["HEX", "RGB", "HSL"]
     readonly property int effectiveMode: Math.min(Math.max(mode, 0), 2)
     readonly property var shown: work.figures
     readonly property bool hasColor: shown.hasColor === true

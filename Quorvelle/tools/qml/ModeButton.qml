@@ -10,7 +10,7 @@ Item {
 
     required property string label
     // The modes' names, never empty.
-    required property var modes
+    required property list<string> modes
     // The stored index; a value out of range shows as the nearest mode.
     required property int selection
 

@@ -11,7 +11,7 @@ FocusScope {
     // Copies a new password of the stored length and says so; supplied by the settings view.
     required property var copyPassword
 
-    readonly property var lengths: [12, 16, 20, 24, 32]
+    readonly property list<int> lengths: [12, 16, 20, 24, 32]
 
     implicitWidth: 308
     implicitHeight: column.implicitHeight

@@ -8,9 +8,8 @@ FocusScope {
     id: root
 
     required property string widget
-    required property WidgetContext context
-
-    readonly property ToolModels tools: context.tools
+    required property TileContext context
+    required property ToolModels tools
     readonly property ToolPanelSettings settings: tools ? tools.panelSettings : null
     // The panel shown; null for a kind this view hands on.
     readonly property Item panel: loader.item

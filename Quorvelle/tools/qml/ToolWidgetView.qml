@@ -8,10 +8,11 @@ Item {
     id: root
 
     required property string widget
-    required property WidgetContext context
+    required property TileContext context
+    // Null where the context lacks them.
+    property ToolModels tools: null
     property bool isPreview: false
 
-    readonly property ToolModels tools: context.tools
     readonly property ToolTileSettings settings: tools ? tools.settings : null
     // Undefined when the current clip is not text (and always in the gallery).
     readonly property var clipboardText: isPreview ? undefined : context.clipboardText
@@ -49,7 +50,7 @@ Item {
     readonly property var toolText: isPreview ? samples[widget] : clipboardText
     // Previews of results follow the setting in the bar and are always on in the gallery.
     readonly property bool showsPreview: isPreview
-        || (context.clipboard !== null && context.clipboard.settings.clipboardPreviewInBar)
+        || context.clipboardPreviewInBar
 
     // The tile of each kind, one line each, named by the kind's raw value.
     QtObject {

@@ -6,7 +6,7 @@ import Quorvelle
 Item {
     id: root
 
-    required property var emoji
+    required property list<string> emoji
     required property bool canOpenPicker
     // copy(index), openPicker().
     property var copy: null

@@ -4,7 +4,8 @@ import Quorvelle
 // The colour picker; in the gallery it shows itself and acts on nothing. WidgetView loads it as the room declares it.
 ColorPickerWidget {
     required property WidgetView host
+    required property UtilityModels utilities
 
-    lastColor: host.context.utilities.colorPicker.lastColor
-    pick: host.isPreview ? null : () => host.context.utilities.colorPicker.pick()
+    lastColor: utilities.colorPicker.lastColor
+    pick: host.isPreview ? null : () => utilities.colorPicker.pick()
 }

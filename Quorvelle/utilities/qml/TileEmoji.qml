@@ -4,9 +4,10 @@ import Quorvelle
 // The emoji; in the gallery it shows itself and acts on nothing. WidgetView loads it as the room declares it.
 EmojiWidget {
     required property WidgetView host
+    required property UtilityModels utilities
 
-    emoji: host.context.utilities.emoji.emoji
-    canOpenPicker: host.context.utilities.emoji.canOpenPicker
-    copy: host.isPreview ? null : index => host.context.utilities.emoji.copy(index)
-    openPicker: host.isPreview ? null : () => host.context.utilities.emoji.openPicker()
+    emoji: utilities.emoji.emoji
+    canOpenPicker: utilities.emoji.canOpenPicker
+    copy: host.isPreview ? null : index => utilities.emoji.copy(index)
+    openPicker: host.isPreview ? null : () => utilities.emoji.openPicker()
 }

@@ -4,7 +4,8 @@ import Quorvelle
 // Keep awake; in the gallery it shows itself and acts on nothing. WidgetView loads it as the room declares it.
 KeepAwakeWidget {
     required property WidgetView host
+    required property UtilityModels utilities
 
-    isOn: host.context.utilities.keepAwake.isOn
-    toggle: host.isPreview ? null : () => host.context.utilities.keepAwake.toggle()
+    isOn: utilities.keepAwake.isOn
+    toggle: host.isPreview ? null : () => utilities.keepAwake.toggle()
 }

@@ -4,6 +4,6 @@ import Quorvelle
 // The next hours' forecast. WidgetView loads it as the room declares it.
 HourlyWidget {
     required property WidgetView host
+    required weather
 
-    weather: host.context.weather
 }

@@ -4,6 +4,6 @@ import Quorvelle
 // Sunrise and sunset. WidgetView loads it as the room declares it.
 SunWidget {
     required property WidgetView host
+    required weather
 
-    weather: host.context.weather
 }

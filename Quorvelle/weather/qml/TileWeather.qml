@@ -4,6 +4,6 @@ import Quorvelle
 // The weather, from the context's forecast. WidgetView loads it as the room declares it.
 WeatherWidget {
     required property WidgetView host
+    required weather
 
-    weather: host.context.weather
 }

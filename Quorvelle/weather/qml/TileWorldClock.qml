@@ -4,6 +4,7 @@ import Quorvelle
 // The world clock, with the context's cities. WidgetView loads it as the room declares it.
 WorldClockWidget {
     required property WidgetView host
+    required property WorldClockZones worldClock
 
-    zones: host.context.worldClock
+    zones: worldClock
 }

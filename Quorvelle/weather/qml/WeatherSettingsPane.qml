@@ -4,6 +4,6 @@ import Quorvelle
 // The weather's settings pane of WidgetSettingsView, which loads it as the room declares it.
 WeatherSettings {
     required property WidgetSettingsView host
+    required weather
 
-    weather: host.context.weather
 }

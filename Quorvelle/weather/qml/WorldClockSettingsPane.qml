@@ -4,6 +4,7 @@ import Quorvelle
 // The world clock's settings pane of WidgetSettingsView, which loads it as the room declares it.
 WorldClockSettings {
     required property WidgetSettingsView host
+    required property WorldClockZones worldClock
 
-    zones: host.context.worldClock
+    zones: worldClock
 }

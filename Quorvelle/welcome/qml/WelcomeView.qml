@@ -8,12 +8,13 @@ import Quorvelle
 Item {
     id: root
 
-    required property WidgetContext context
     required property WelcomeGuide guide
     required property Presentation presentation
 
     readonly property Item inputItem: card
-    readonly property CalendarModel calendar: context.calendar
+    // Asked for access in the guide's last step; Buddy greets in its header.
+    required property CalendarModel calendar
+    required property Buddy buddy
 
     implicitWidth: 480
     implicitHeight: 500
@@ -274,7 +275,7 @@ Item {
                     // Shown as an example, and deaf to the pointer: clicks go to the card behind it.
                     BuddyWidget {
                         objectName: "buddy"
-                        buddy: root.context.buddy
+                        buddy: root.buddy
                         isPreview: true
                         enabled: false
                     }

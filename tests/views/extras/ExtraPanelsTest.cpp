@@ -292,7 +292,7 @@ TEST_F(ExtraPanelsTest, EachExtraKindOpensItsOwnPanelAndOthersNothing)
     EXPECT_EQ(pane(), nullptr);
     for (const char* kind : {"weekend", "mood", "calculator", "bogus", "objectName", ""}) {
         std::unique_ptr<QQuickItem> dispatcher(harness.load(
-            "ExtraSettingsView", {{"widget", kind}, {"context", QVariant::fromValue(context.get())}}));
+            "ExtraSettingsView", {{"widget", kind}, {"extras", QVariant::fromValue(context->extras())}}));
         ASSERT_NE(dispatcher, nullptr) << harness.messages().join('\n').toStdString();
         EXPECT_EQ(dispatcher->property("panel").value<QQuickItem*>(), nullptr) << kind;
     }
@@ -575,7 +575,7 @@ TEST_F(ExtraPanelsTest, StoredAlarmValuesOutOfRangeShowTheDefaults)
         ExtraModels::Services{*p.defaults, *p.clock, *p.scheduler, *p.wakeTimers, *p.sounds, *p.paths, *p.log}));
     std::unique_ptr<QQuickItem> dispatcher(
         // Built apart: the alarm panel over a context of its own, which the popover's settings view does not take.
-        harness.load("ExtraSettingsView", {{"widget", "alarm"}, {"context", QVariant::fromValue(&edited)}}));
+        harness.load("ExtraSettingsView", {{"widget", "alarm"}, {"extras", QVariant::fromValue(edited.extras())}}));
     ASSERT_NE(dispatcher, nullptr) << harness.messages().join('\n').toStdString();
     EXPECT_EQ(itemNamed(dispatcher.get(), "timeField")->property("text").toString(), "07:30");
     // A snooze length that is no choice selects no chip.

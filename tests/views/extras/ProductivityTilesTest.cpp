@@ -527,7 +527,7 @@ TEST_F(ProductivityTilesTest, KindsOutsideTheExtrasDrawNothingHere)
 {
     makeContext();
     for (const char* widget : {"clock", "nosuchkind", "tiles", ""}) {
-        QQuickItem* item = harness.load("ExtraWidgetView", {{"widget", widget}, {"context", QVariant::fromValue(context.get())}});
+        QQuickItem* item = harness.load("ExtraWidgetView", {{"widget", widget}, {"extras", QVariant::fromValue(context->extras())}});
         ASSERT_NE(item, nullptr) << harness.messages().join('\n').toStdString();
         EXPECT_FALSE(item->property("isDrawn").toBool()) << widget;
         EXPECT_EQ(item->implicitWidth(), 0) << widget;

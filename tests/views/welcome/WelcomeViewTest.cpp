@@ -58,7 +58,8 @@ protected:
     QQuickItem* load()
     {
         view = harness.loadPopover("WelcomeView",
-                                   {{"context", QVariant::fromValue(context.get())},
+                                   {{"calendar", QVariant::fromValue(context->calendar())},
+                                    {"buddy", QVariant::fromValue(context->buddy())},
                                     {"guide", QVariant::fromValue(guide.get())}},
                                    QSize(480, 500), fakes.scheduler());
         return view;

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "dock/BarLimits.h"
+
+#include <PellandrineCore/dock/DockWidget.h>
+
+#include <QtCore/QHash>
+#include <QtCore/QObject>
+#include <QtCore/QRectF>
+#include <QtCore/QUuid>
+#include <QtCore/QVariant>
+#include <QtCore/QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+namespace quorvelle {
+
+class AppModel;
+
+// What the bar and its tiles ask of the application, naming no feature: the actions by which a
+// tile asks for something outside the widget framework (a toast, a panel, a capture, a widget's
+// settings), the frames of the bar's tiles, the bar's length limit and the text on the clipboard.
+// The application's context derives from it and adds the features' models, which the bar hands
+// each tile by the names its room declares (TileViews). Every action does nothing until the
+// application installs the real one at start-up.
+class TileContext : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made once by the application")
+    Q_PROPERTY(quorvelle::BarLimits* barLimits READ barLimitsObject CONSTANT)
+    // The text of the clip on the clipboard when it is a text, link or colour clip; else undefined.
+    Q_PROPERTY(QVariant clipboardText READ clipboardTextValue NOTIFY clipboardTextChanged)
+    // Whether the bar's tiles preview what they would make of that text (a setting).
+    Q_PROPERTY(bool clipboardPreviewInBar READ clipboardPreviewInBar NOTIFY clipboardPreviewInBarChanged)
+public:
+    using ShowToast = std::function<void(const QString& title, const QString& detail, const QString& symbol)>;
+    using Action = std::function<void()>;
+    using AskBuddy = std::function<void(const QString& question)>;
+    using OpenTranslate = std::function<void(const QUuid& itemID)>;
+    using OpenSettings = std::function<void(pellandrine::DockWidget widget, const QUuid& itemID)>;
+    // Shows the application's menu at the pointer for the bar (a null identifier) or one of its
+    // entries, and answers true; false leaves the bar's own menu to show.
+    using ShowBarMenu = std::function<bool(const QUuid& itemID)>;
+
+    explicit TileContext(AppModel& model, QObject* parent = nullptr);
+
+    [[nodiscard]] AppModel& model() { return m_model; }
+    [[nodiscard]] BarLimits& barLimits() { return m_barLimits; }
+
+    // The text of the current clip when that clip is a text, link or colour clip; nothing without
+    // a clipboard, a current clip, or for an image or file.
+    [[nodiscard]] virtual std::optional<QString> clipboardText() const { return std::nullopt; }
+    [[nodiscard]] virtual bool clipboardPreviewInBar() const { return false; }
+
+    // Installed once at start-up.
+    void setShowToast(ShowToast action) { m_showToast = std::move(action); }
+    void setOpenClipboard(Action action) { m_openClipboard = std::move(action); }
+    void setToggleAgents(Action action) { m_toggleAgents = std::move(action); }
+    void setOpenAssistant(Action action) { m_openAssistant = std::move(action); }
+    void setAskBuddy(AskBuddy action) { m_askBuddy = std::move(action); }
+    void setOpenBuddyInbox(Action action) { m_openBuddyInbox = std::move(action); }
+    void setOpenTranslate(OpenTranslate action) { m_openTranslate = std::move(action); }
+    void setCaptureScreenNotes(Action action) { m_captureScreenNotes = std::move(action); }
+    void setTakeScreenshot(Action action) { m_takeScreenshot = std::move(action); }
+    void setOpenSettings(OpenSettings action) { m_openSettings = std::move(action); }
+    void setShowBarMenu(ShowBarMenu action) { m_showBarMenu = std::move(action); }
+
+    // What tiles call. Item identifiers are those of the bar entry whose tile asks; the receiver
+    // anchors its popover over that tile's frame.
+    Q_INVOKABLE void showToast(const QString& title, const QString& detail, const QString& symbol) const;
+    Q_INVOKABLE void openClipboard() const;
+    // Puts the text on the clipboard through the history (trimmed; blank text records nothing),
+    // then shows the "Copied" toast with the text as it was given and `symbol`.
+    Q_INVOKABLE void copyWithToast(const QString& text, const QString& symbol) const;
+    Q_INVOKABLE void toggleAgents() const;
+    Q_INVOKABLE void openAssistant() const;
+    Q_INVOKABLE void askBuddy(const QString& question) const;
+    Q_INVOKABLE void openBuddyInbox() const;
+    void openTranslate(const QUuid& itemID) const;
+    // From a view: an identifier that does not parse asks for nothing.
+    Q_INVOKABLE void openTranslate(const QString& itemID) const;
+    Q_INVOKABLE void captureScreenNotes() const;
+    // Brings up the desktop's screenshot tool; nothing where the desktop has none.
+    Q_INVOKABLE void takeScreenshot() const;
+    void openSettings(pellandrine::DockWidget widget, const QUuid& itemID) const;
+    // From a view: a raw value that names no kind, or an identifier that does not parse, asks for
+    // nothing.
+    Q_INVOKABLE void openSettings(const QString& widget, const QString& itemID) const;
+    // The bar's right-click, for the entry `itemID` or (empty) the bar itself: true when the
+    // application showed its own menu there.
+    Q_INVOKABLE bool showBarMenu(const QString& itemID) const;
+
+    // Where each tile of the bar is drawn, by bar-entry identifier, in the coordinates of the bar's
+    // row of entries as drawn (8 points inside the visible bar): a scaled bar's tiles are recorded
+    // scaled, so popovers anchored to them sit over them.
+    [[nodiscard]] const QHash<QUuid, QRectF>& tileFrames() const { return m_tileFrames; }
+    void setTileFrames(const QHash<QUuid, QRectF>& frames) { m_tileFrames = frames; }
+    // The bar view's report after each layout pass: the frames of its entries as laid out, by
+    // identifier (in text), and the factor the bar is drawn at. Replaces every frame.
+    Q_INVOKABLE void recordTileFrames(const QVariantMap& laidOut, double scale);
+
+signals:
+    void clipboardTextChanged();
+    void clipboardPreviewInBarChanged();
+
+protected:
+    // Puts the text on the clipboard; nothing without a clipboard.
+    virtual void copyText(const QString& text) const { Q_UNUSED(text); }
+
+    AppModel& m_model;
+    QHash<QUuid, QRectF> m_tileFrames;
+
+private:
+    [[nodiscard]] QVariant clipboardTextValue() const;
+    [[nodiscard]] BarLimits* barLimitsObject() { return &m_barLimits; }
+
+    BarLimits m_barLimits;
+    ShowToast m_showToast = [](const QString&, const QString&, const QString&) {};
+    Action m_openClipboard = [] {};
+    Action m_toggleAgents = [] {};
+    Action m_openAssistant = [] {};
+    AskBuddy m_askBuddy = [](const QString&) {};
+    Action m_openBuddyInbox = [] {};
+    OpenTranslate m_openTranslate = [](const QUuid&) {};
+    Action m_captureScreenNotes = [] {};
+    Action m_takeScreenshot = [] {};
+    OpenSettings m_openSettings = [](pellandrine::DockWidget, const QUuid&) {};
+    ShowBarMenu m_showBarMenu = [](const QUuid&) { return false; };
+};
+
+} // namespace quorvelle
