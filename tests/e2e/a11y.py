@@ -257,6 +257,13 @@ def reply(path, text):
 
 
 def main(argv):
+    # Each call to the application waits this long for its answer: the library's own 0.8 s is a
+    # quiet machine's, and a sanitized application on two loaded cores can be busy for seconds
+    # (drawing, starting up). A reading whose call ran out fails as a whole and is asked again, so
+    # a short limit only turns a busy application into a string of failed readings, and a press
+    # that did act into one that reads as failed. 20 s stays below the walks' own 120 s for a
+    # whole answer, so only an application that hangs reaches it.
+    pyatspi.setTimeout(20000, 20000)
     if argv[1] == "serve":
         serve(argv[2])
         return 0

@@ -131,6 +131,7 @@ e2e_fail_shot=""
 e2e_fail_logs=()
 fail() {
   echo "FAIL: $*" >&2
+  e2e_app_fate >&2
   if [ -n "$e2e_fail_shot" ] && [ -n "${DISPLAY:-}" ] && mkdir -p "$(dirname "$e2e_fail_shot")" \
      && "$grab" "$e2e_fail_shot" 2>/dev/null; then
     echo "screen: $e2e_fail_shot" >&2
@@ -146,6 +147,23 @@ fail() {
     echo "--- accessibility" >&2; cat "$work/a11y.log" >&2
   fi
   exit 1
+}
+
+# Says, for a failure's report, whether the application had ended by then and how: a wait returns
+# at once when it has, so the failure a script names may only be that. Prints nothing while it
+# runs. A process killed from outside (the machine out of memory) leaves no output of its own.
+e2e_app_fate() {
+  [ -n "$app_pid" ] || return 0
+  kill -0 "$app_pid" 2>/dev/null && return 0
+  local status=0
+  wait "$app_pid" 2>/dev/null || status=$?
+  if [ "$status" = 127 ]; then
+    echo "the application had ended"
+  elif [ "$status" -gt 128 ]; then
+    echo "the application had ended, killed by signal $((status - 128)) ($(kill -l "$((status - 128))"))"
+  else
+    echo "the application had ended with exit status $status"
+  fi
 }
 
 e2e_cleanup() {
@@ -581,9 +599,12 @@ _e2e_a11y() {
   printf '%s\n' "$answer_fifo$IFS$app_pid$IFS$*" >"$work/a11y.requests"
   IFS= read -r -d '' -t 120 -u "$fd" answer
   exec {fd}<&-
-  [[ $answer == *$'\x1e'* ]] || return 1
+  # An answer cut short (the wait ran out while it was being read) reads as no answer, as one that
+  # never came: a partial reading would pass for the whole screen, and its missing status would
+  # end the reading with bash's own complaint instead of a failed try.
+  [[ $answer =~ $'\x1e'([0-9]+)$ ]] || return 1
   printf '%s' "${answer%$'\x1e'*}"
-  return "${answer##*$'\x1e'}"
+  return "${BASH_REMATCH[1]}"
 }
 
 # Prints one "role<TAB>name" line for every item on the screen that carries a name (a text's

@@ -26,6 +26,7 @@ shots=$3
 source "$(dirname "$0")/lib.sh"
 fail() {
   echo "FAIL: $*" >&2
+  e2e_app_fate >&2
   [ -n "${DISPLAY:-}" ] && mkdir -p "$shots" && "$grab" "$shots/list-panels-e2e-failure.png" && echo "screen: $shots/list-panels-e2e-failure.png" >&2
   echo "--- the screen reads" >&2; e2e_read_texts >&2 || true
   echo "--- application output" >&2; cat "$work/app.log" >&2 || true

@@ -12,6 +12,7 @@
 #include "dock/AppIcons.h"
 #include "dock/AppSettings.h"
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QSet>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
@@ -44,6 +45,43 @@ double effectiveOpacity(QQuickItem* item)
     for (; item; item = item->parentItem())
         opacity *= item->opacity();
     return opacity;
+}
+
+// What the panel's items show: each one's opacity and the place of its middle in the scene (a
+// working row's spinner turns for ever about its middle).
+QList<qreal> looks(QQuickItem* item)
+{
+    const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QList<qreal> out { item->opacity(), at.x(), at.y() };
+    for (QQuickItem* child : item->childItems())
+        out += looks(child);
+    return out;
+}
+
+// Waits until the panel's entrance is over: its title seen and the panel standing still. The
+// entrance and the rows' cascade run on springs, whose settling takes a loaded machine longer than
+// a quiet one. The animations move on at every turn of the event loop, so two looks a third of a
+// second apart read the same only once they are over (the longest pause of the cascade is shorter
+// than that); the title first, as the entrance begins a moment after the panel is loaded. False
+// when it never did.
+bool entranceOver(QQuickItem* view)
+{
+    if (!QTest::qWaitFor(
+            [view] {
+                QQuickItem* title = itemWithText(view, "AI Agents");
+                return title && isSeen(title);
+            },
+            20000))
+        return false;
+    QList<qreal> before = looks(view);
+    for (QDeadlineTimer deadline(20000); !deadline.hasExpired();) {
+        QTest::qWait(300);
+        QList<qreal> now = looks(view);
+        if (now == before)
+            return true;
+        before = std::move(now);
+    }
+    return false;
 }
 
 class AgentsPanelViewTest : public testing::Test {
@@ -94,8 +132,7 @@ protected:
         if (!loadPanel(model))
             return nullptr;
         scheduler.advance(100ms);
-        QTest::qWait(900); // the entrance and the rows' cascade settle
-        return view;
+        return entranceOver(view) ? view : nullptr;
     }
 
     TempHome home;
@@ -290,7 +327,7 @@ TEST_F(AgentsPanelViewTest, AClaudeCodeTurnClosedByTheStopHookShowsDoneInGreen)
 
     ASSERT_NE(loadPanel(fromLogs), nullptr) << harness.messages().join('\n').toStdString();
     scheduler.advance(100ms);
-    QTest::qWait(900);
+    ASSERT_TRUE(entranceOver(view));
     EXPECT_TRUE(isSeen(itemWithText(view, "1 done")));
     EXPECT_TRUE(isSeen(itemWithText(view, "0 working")));
     EXPECT_TRUE(isSeen(itemWithText(view, "Claude Code · shop · Done")));
