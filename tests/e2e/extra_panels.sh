@@ -25,7 +25,9 @@ e2e_display compositor
 xdotool mousemove 960 500
 e2e_start_app "$app" || fail "no instance socket"
 
-e2e_reveal_bar || fail "the bar did not show at the bottom edge"
+# At the size its tile gives it: on a loaded machine the bar can stand still before the tile is made,
+# and a click then meets nothing.
+e2e_reveal_bar 240x184 || fail "the bar did not show at the bottom edge as 240x184 (${bw:-?}x${bh:-?})"
 # The first tile's middle: the tiles start 48 + 8 in from the bar's left and 96 + 8 down.
 left=$((bx + 48 + 8))
 top=$((by + 96 + 8))
@@ -62,7 +64,7 @@ cat >"$XDG_DATA_HOME/Pellandrine/profiles.json" <<'JSON'
   {"id": "d0000000-0000-4000-8000-000000000002", "widget": "alarm"}]}]
 JSON
 e2e_start_app "$app" || fail "no instance socket for the alarm"
-e2e_reveal_bar || fail "the bar with the alarm did not show"
+e2e_reveal_bar 248x184 || fail "the bar with the alarm did not show as 248x184 (${bw:-?}x${bh:-?})"
 xdotool mousemove $((bx + 48 + 8 + 24)) $((by + 96 + 8 + 28)) click 1
 e2e_await_window '^Quorvelle Widget Settings$' || fail "the alarm tile opened no settings"
 [ "$ph" -ge 292 ] || fail "the popover is $ph high, less than the alarm's 292"

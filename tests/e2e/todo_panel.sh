@@ -25,7 +25,9 @@ await_titles() { e2e_until 60 e2e_output_is "$1" titles; }
 e2e_display compositor
 xdotool mousemove 960 500
 e2e_start_app "$app" || fail "no instance socket"
-e2e_reveal_bar || fail "the bar did not show at the bottom edge"
+# At the size its tile gives it: on a loaded machine the bar can stand still before the tile is made,
+# and a click then meets nothing.
+e2e_reveal_bar 292x184 || fail "the bar did not show at the bottom edge as 292x184 (${bw:-?}x${bh:-?})"
 # The tile's middle, left of where its round button shows once there are tasks.
 xdotool mousemove $((bx + 48 + 8 + 60)) $((by + 96 + 8 + 28)) click 1
 e2e_await_window '^Quorvelle Widget Settings$' || fail "the to-do tile opened no settings"
