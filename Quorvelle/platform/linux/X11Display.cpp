@@ -79,4 +79,21 @@ void X11Display::internAtoms(std::initializer_list<QByteArray> names)
     }
 }
 
+void X11Display::requestActive(std::uint32_t window)
+{
+    xcb_connection_t* c = connection();
+    const xcb_atom_t active = atom("_NET_ACTIVE_WINDOW");
+    if (!c || !active || window == 0)
+        return;
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = active;
+    event.data.data32[0] = 2;
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, rootWindow(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&event));
+}
+
 } // namespace quorvelle

@@ -22,6 +22,9 @@ public:
     // Interns every name not yet known with one round trip to the server for all of them, where
     // `atom` for each would wait for one reply after another; `atom` then finds them.
     static void internAtoms(std::initializer_list<QByteArray> names);
+    // Asks the window manager to make the window the active one, as a pager asks on the user's
+    // behalf (source 2), which managers honour without their focus-stealing rules. Not flushed.
+    static void requestActive(std::uint32_t window);
 };
 
 } // namespace quorvelle

@@ -134,21 +134,9 @@ void X11FloatingWindows::giveKeyboardTo(std::uint64_t window)
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr));
     if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
         return;
-    // A window manager keeps its own idea of the active window: it is asked as a pager asks
-    // (source 2), and the focus is set as well, which is all there is where no manager runs.
-    X11Display::internAtoms({"_NET_ACTIVE_WINDOW"});
-    if (const xcb_atom_t active = X11Display::atom("_NET_ACTIVE_WINDOW")) {
-        xcb_client_message_event_t event{};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = id;
-        event.type = active;
-        event.data.data32[0] = 2;
-        event.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(c, 0, X11Display::rootWindow(),
-                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                       reinterpret_cast<const char*>(&event));
-    }
+    // A window manager keeps its own idea of the active window, so it is asked; the focus is set
+    // as well, which is all there is where no manager runs.
+    X11Display::requestActive(id);
     xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, id, XCB_CURRENT_TIME);
     xcb_flush(c);
 }

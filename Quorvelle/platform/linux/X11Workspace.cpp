@@ -97,17 +97,7 @@ bool X11Workspace::activateRunningApplication(const QString& desktopID)
     if (!found)
         return false;
 
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = found;
-    event.type = activeWindow;
-    // Source 2: a request on the user's behalf (a click in our panel), which window managers honour
-    // without their focus-stealing rules.
-    event.data.data32[0] = 2;
-    event.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
+    X11Display::requestActive(found);
     xcb_flush(c);
     return true;
 }
