@@ -102,15 +102,7 @@ grep -q $'label\t0 glasses today.$' <<<"$e2e_texts" || fail "the reminder does n
 # The bubble's content glides in as it changes from the phase's end to the reminder: the button is
 # clicked once it stands still, or the click lands beside it. A bubble under the pointer stays, so
 # its going with the pointer still on it is the click's doing.
-snooze_still() {
-  local before
-  e2e_locate_named "Snooze 15 min" "Quorvelle Buddy" || return 1
-  before="$nx $ny $nw $nh"
-  # Standing still is judged over this span: a duration.
-  sleep 0.3
-  e2e_locate_named "Snooze 15 min" "Quorvelle Buddy" && [ "$before" = "$nx $ny $nw $nh" ]
-}
-e2e_until 30 snooze_still || fail "the reminder has no snooze that stands still"
+e2e_locate_still "Snooze 15 min" "Quorvelle Buddy" || fail "the reminder has no snooze that stands still"
 xdotool mousemove $((nx + nw / 2)) $((ny + nh / 2)) click 1
 e2e_until 30 _e2e_no_bubble || fail "the bubble stayed under the pointer after the snooze was clicked"
 e2e_bubble_gone || fail "the bubble stayed after the snooze"

@@ -40,7 +40,17 @@ e2e_reveal_bar 382x184 || fail "bar panel ${bw:-none}x${bh:-none}, expected 382x
 left=$((bx + 48 + 8))
 middle=$((by + 96 + 8 + 28))
 
-# The timer's control: 30 wide, at 82 in its tile. Starting it opens no settings popover.
+# The timer's control: 30 wide, at 82 in its tile. The bar's content rises into its window after the
+# window is out, and on a loaded machine the window stands still long before its content does: a
+# click then meets the control below its place, or nothing. So the control is clicked once it
+# stands still, and there where the tile places it.
+start_placed() {
+  e2e_locate_still Start "Quorvelle Bar" \
+    && [ "$((nx + nw / 2)) $((ny + nh / 2))" = "$((left + 97)) $middle" ]
+}
+e2e_until 60 start_placed \
+  || fail "the timer's control did not stand still at $((left + 97)) $middle (${nx:-?} ${ny:-?} ${nw:-?} ${nh:-?}): $(e2e_read_texts "Quorvelle Bar")"
+# Starting it opens no settings popover.
 xdotool mousemove $((left + 97)) "$middle" click 1
 started=$(e2e_clock_now)
 # Settings opened by the click would be up within a second and a half; nothing else says they

@@ -693,6 +693,24 @@ _e2e_find_named() {
     && [ -n "$e2e_found" ]
 }
 
+# Waits up to 60 s until the first item on the screen with that name reads the same place and size
+# twice 0.3 s apart, and sets nx, ny, nw and nh to them: e2e_locate_still <name> [window title] [n].
+# For a control that glides in (a bar's content rising after its window mapped, a bubble's content
+# changing): on a loaded machine a window can stand still while its content is still moving, and a
+# click at a place read mid-glide lands beside the control. False when it never stood still.
+e2e_locate_still() {
+  e2e_until 60 _e2e_named_still "$@" || return 1
+  read -r nx ny nw nh <<<"$e2e_found"
+}
+_e2e_named_still() {
+  local before
+  _e2e_find_named "$@" || return 1
+  before=$e2e_found
+  # Standing still is judged over this span: a duration.
+  sleep 0.3
+  _e2e_find_named "$@" && [ "$e2e_found" = "$before" ]
+}
+
 # Runs the default action of the first item on the screen with that name (a button's press), as a
 # screen reader or a keyboard user does: e2e_press_named <name> [window title]. Waits up to 60 s;
 # false when the item never showed or has no action.
