@@ -40,16 +40,19 @@ e2e_reveal_bar 382x184 || fail "bar panel ${bw:-none}x${bh:-none}, expected 382x
 left=$((bx + 48 + 8))
 middle=$((by + 96 + 8 + 28))
 
-# The timer's control: 30 wide, at 82 in its tile. The bar's content rises into its window after the
-# window is out, and on a loaded machine the window stands still long before its content does: a
-# click then meets the control below its place, or nothing. So the control is clicked once it
-# stands still, and there where the tile places it.
+# The timer's control: 30 wide, at 82 in its tile. On a loaded machine the bar's window stands at
+# its place and size a while before the application has laid its content out in that size and
+# taken the pointer there (its input region is still the earlier size's), and the content then
+# still rises into it: a click meanwhile meets nothing, or the control away from its place. So the
+# control is clicked once it stands still where its tile places it and the bar takes the pointer
+# there.
 start_placed() {
   e2e_locate_still Start "Quorvelle Bar" \
-    && [ "$((nx + nw / 2)) $((ny + nh / 2))" = "$((left + 97)) $middle" ]
+    && [ "$((nx + nw / 2)) $((ny + nh / 2))" = "$((left + 97)) $middle" ] \
+    && e2e_takes_pointer "$bar" $((left + 97)) "$middle"
 }
 e2e_until 60 start_placed \
-  || fail "the timer's control did not stand still at $((left + 97)) $middle (${nx:-?} ${ny:-?} ${nw:-?} ${nh:-?}): $(e2e_read_texts "Quorvelle Bar")"
+  || fail "the timer's control is not at $((left + 97)) $middle at rest, taking the pointer (${nx:-?} ${ny:-?} ${nw:-?} ${nh:-?}): $(e2e_read_texts "Quorvelle Bar")"
 # Starting it opens no settings popover.
 xdotool mousemove $((left + 97)) "$middle" click 1
 started=$(e2e_clock_now)

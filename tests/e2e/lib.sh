@@ -431,6 +431,15 @@ e2e_still() {
   "$grab" "$work/still-b.png" "$@" && cmp -s "$work/still-a.png" "$work/still-b.png"
 }
 
+# Moves the pointer to a place and is true when the display hands the pointer there to the window:
+# e2e_takes_pointer <window> <x> <y>. A window can be on the screen at its place while its input
+# region is still that of an earlier size (a panel resized as it comes out sets it once it has laid
+# its content out, later on a busy machine), and a click there goes to the window below.
+e2e_takes_pointer() {
+  xdotool mousemove "$2" "$3" \
+    && [ "$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')" = "$1" ]
+}
+
 # Prints "x y width height" of a window.
 e2e_geometry() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
