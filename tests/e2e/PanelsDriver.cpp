@@ -124,6 +124,11 @@ int main(int argc, char* argv[])
     popover.onVisibilityChange
         = [](bool visible) { say(QStringLiteral("popover-visibility %1").arg(visible ? "true" : "false")); };
     ToastController toast(engine, *platform.floatingWindows, *platform.scheduler, *platform.screens);
+    // Told as the toast's window is ordered in and out: a click told before the toast's going came
+    // to the display while the toast was still out, as the display had its click before we asked
+    // for the unmapping.
+    QObject::connect(&toast.panel().window(), &QWindow::visibleChanged,
+        [](bool visible) { say(QStringLiteral("toast-visibility %1").arg(visible ? "true" : "false")); });
     EdgeSensor sensor(*platform.floatingWindows);
     int entries = 0;
     sensor.onEnter = [&entries] { say(QStringLiteral("sensor-enter %1").arg(++entries)); };

@@ -75,13 +75,25 @@ e2e_mapped "$popover" || fail "the popover closed on a click of its own"
 [ "$(e2e_driver_lines '^popover-visibility false$')" -eq 0 ] || fail "the toast took the focus from the popover"
 
 # The toast is wholly click-through: the click lands on the window below, which takes the focus, and
-# the key popover, having lost it, closes.
-e2e_driver_send toast
-e2e_driver_await '^toast-shown$' 2
-e2e_await_mapped "$toast" 1 60 || fail "the toast is not on screen for the click"
-click 960 30 '^below-click 960 30$'
-e2e_mapped "$toast" || fail "the toast left before the click could be checked"
-[ "$(e2e_driver_lines '^below-click 960 30$')" -eq 1 ] || fail "a click on the toast did not reach the window below"
+# the key popover, having lost it, closes. A click tells of the toast only when the toast was out as
+# the display took it: on a loaded machine the toast's 1.4 s can pass between its coming out and the
+# click. The driver's record says which came first (a click it told of before the toast's going
+# came while the toast was out), and a toast gone first is shown and clicked again.
+clicked_through_toast() {
+  awk '/^toast-shown$/ { under = 0; gone = 0 }
+       /^toast-visibility false$/ { gone = 1 }
+       /^below-click 960 30$/ && !gone { under = 1 }
+       END { exit !under }' "$work/out"
+}
+for try in $(seq 10); do
+  e2e_driver_send toast
+  e2e_driver_await '^toast-shown$' $((try + 1))
+  e2e_await_mapped "$toast" 1 60 || fail "the toast is not on screen for the click"
+  click 960 30 '^below-click 960 30$' "$try"
+  clicked_through_toast && break
+done
+clicked_through_toast || fail "the toast left before each of $try clicks could be checked"
+[ "$(e2e_driver_lines '^below-click 960 30$')" -eq "$try" ] || fail "a click on the toast did not reach the window below"
 e2e_driver_await '^popover-visibility false$'
 e2e_await_mapped "$popover" 0 60 || fail "the popover is still on screen after losing the focus"
 
