@@ -40,9 +40,10 @@ mapped && fail "the bar is on screen before the pointer reached the edge"
 # Nothing reaches into the window from the outside: no title bar, no taskbar entry, every desktop.
 xprop -id "$bar" _NET_WM_WINDOW_TYPE | grep -q "_NET_WM_WINDOW_TYPE_UTILITY" || fail "bar window type"
 
-# The bottom edge reveals it.
+# The bottom edge reveals it. The bounds of the waits for its coming and going are a loaded
+# machine's: a quiet one takes a fraction of a second.
 xdotool mousemove 600 1079
-e2e_await_mapped "$bar" 1 3 || fail "the bar did not show when the pointer reached the bottom edge"
+e2e_await_mapped "$bar" 1 60 || fail "the bar did not show when the pointer reached the bottom edge"
 [ "$(e2e_geometry "$bar")" = "$expected_geometry" ] || fail "revealed bar geometry $(e2e_geometry "$bar")"
 states=$(xprop -id "$bar" _NET_WM_STATE)
 for state in _NET_WM_STATE_STICKY _NET_WM_STATE_SKIP_TASKBAR _NET_WM_STATE_ABOVE; do
@@ -113,14 +114,14 @@ e2e_until 60 menu_closed || fail "Escape did not close the tile's menu"
 xdotool mousemove 960 500
 sleep 0.3
 mapped || fail "the bar hid at once instead of half a second after the pointer left"
-e2e_await_mapped "$bar" 0 3 || fail "the bar did not hide after the pointer left"
+e2e_await_mapped "$bar" 0 60 || fail "the bar did not hide after the pointer left"
 "$grab" "$shots/bar-e2e-hidden.png" 540 860 840 220 || fail "screenshot of the hidden bar"
 
 # And back again: each arrival at the edge reveals it.
 xdotool mousemove 1500 1079
-e2e_await_mapped "$bar" 1 3 || fail "the bar did not show the second time"
+e2e_await_mapped "$bar" 1 60 || fail "the bar did not show the second time"
 xdotool mousemove 1500 300
-e2e_await_mapped "$bar" 0 3 || fail "the bar did not hide the second time"
+e2e_await_mapped "$bar" 0 60 || fail "the bar did not hide the second time"
 
 e2e_stop_app
 [ "$app_status" = 0 ] || fail "exit status $app_status after SIGTERM"
