@@ -24,10 +24,12 @@
 #                                            reports itself disabled, in the tree's order
 #   a11y.py <pid> press-dimmed [window]      runs the default action of each of those, as a
 #                                            screen reader can, and prints each as "dimmed" does
-#   a11y.py <pid> shown <seconds>            for that long, as items come on the screen or change
+#   a11y.py <pid> shown <seconds> <ready>    for that long, as items come on the screen or change
 #                                            their names, prints each "role<TAB>name" line of them
 #                                            and of the named items below them, as a screen reader
-#                                            hears of them; for what shows too briefly to be read
+#                                            hears of them; for what shows too briefly to be read.
+#                                            Makes the file <ready> once the application sends it
+#                                            what it hears
 #
 #   a11y.py serve <requests FIFO>   answers the commands above but "choose" and "shown", one a line:
 #                                   "<answer FIFO>\x1f<pid>\x1f<command>\x1f<argument>...", each
@@ -182,7 +184,15 @@ def choose(pid, entry, seconds):
     return state["result"]
 
 
-def shown(pid, seconds):
+def answers(pid):
+    app = application(pid)
+    try:
+        return app is not None and app.getAttributes() is not None
+    except Exception:  # not on the bus yet, or too busy to answer in time
+        return False
+
+
+def shown(pid, seconds, ready):
     # The events arrive in order however slow this reader is. The item an event is about is taken
     # as the event says (on the screen then, though it may be gone again when the event is taken);
     # the items below it only when on the screen, as a hidden card's texts are no news.
@@ -201,9 +211,19 @@ def shown(pid, seconds):
         except Exception:
             return
 
+    # The application sends these events only once it has heard from the registry that someone
+    # listens. Before it is on the bus it may ask the registry for the listeners before it listens
+    # for news of more, and one registered in between would never be heard of; once it is on the
+    # bus it listens. The registry tells it before it answers the registering, and the application
+    # takes what reaches it in order: once it has answered a call made after that, it sends them.
+    while not answers(pid):
+        time.sleep(0.2)
     for kind in ("object:state-changed:showing", "object:state-changed:visible",
                  "object:property-change:accessible-name"):
         pyatspi.Registry.registerEventListener(heard, kind)
+    while not answers(pid):
+        time.sleep(0.2)
+    open(ready, "w").close()
     GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop() or False)
     pyatspi.Registry.start()
     return 0
@@ -272,7 +292,7 @@ def main(argv):
     if command == "choose":
         return choose(pid, args[0], float(args[1]) if len(args) > 1 else 30)
     if command == "shown":
-        return shown(pid, float(args[0]))
+        return shown(pid, float(args[0]), args[1])
     text, status = answered(pid, command, args)
     print(text, end="")
     return status

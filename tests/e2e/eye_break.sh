@@ -27,6 +27,9 @@ e2e_accessibility || fail "no accessibility bus"
 xdotool mousemove 960 400
 launched=$SECONDS
 e2e_start_app "${e2e_clock[@]}" "$app" || fail "no instance socket"
+# Listening from the start: the break comes at its time however long the walk up to it takes, and
+# on a loaded machine the readings before it can take most of its two minutes.
+e2e_watch_shown "$work/shown" || fail "the listener was not heard by the application"
 
 e2e_reveal_bar || fail "the bar did not show at the bottom edge"
 e2e_wait_text "until an eye break" 60 "Quorvelle Bar" || fail "the eye-break tile does not read: $e2e_texts"
@@ -34,7 +37,6 @@ grep -qE $'label\t1?[0-9]:[0-5][0-9]$' <<<"$e2e_texts" || fail "no time to the b
 grep -qx $'label\t0 today' <<<"$e2e_texts" || fail "a break counted before any: $e2e_texts"
 xdotool mousemove 960 400
 e2e_await_mapped "$bar" 0 60 || fail "the bar stayed out with the pointer away"
-e2e_watch_shown "$work/shown"
 
 # Not before the twenty minutes (the launch took some of them): the pointer stays away.
 e2e_await_mapped "$bar" 1 300 || fail "the bar did not come out at the eye break"

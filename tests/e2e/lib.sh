@@ -673,12 +673,15 @@ e2e_watch_texts() {
 # appends each such item's "role<TAB>name" line and those of the named items below it to the file,
 # until the script ends or kills $e2e_watch_pid: e2e_watch_shown <file>. For what shows for less
 # than one reading of the tree takes on a loaded machine (a break's two seconds on a faster clock):
-# each change is heard in turn however slowly it is taken. Start it a few seconds before the change.
+# each change is heard in turn however slowly it is taken. Returns once the application sends the
+# listener what it hears (60 s at most; false when it never did), so start it before the change.
 # A window coming out brings no such event for the items in it; read those.
 e2e_watch_shown() {
-  /usr/bin/python3 "$e2e_dir/a11y.py" "$app_pid" shown 100000 >>"$1" 2>>"$work/a11y.log" &
+  rm -f "$1.listening"
+  /usr/bin/python3 "$e2e_dir/a11y.py" "$app_pid" shown 100000 "$1.listening" >>"$1" 2>>"$work/a11y.log" &
   e2e_watch_pid=$!
   e2e_pids+=("$e2e_watch_pid")
+  e2e_until 60 test -e "$1.listening"
 }
 
 # Clicks with the pointer (xdotool) at the middle of the first item on the screen with that name,

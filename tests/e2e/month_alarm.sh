@@ -104,7 +104,7 @@ xwininfo -root -tree | grep -q ' 340x372+' && xwininfo -id "$(xwininfo -root -tr
 # alarm looks at the wall clock again at least every half minute). The hidden bar comes out by
 # itself, the alarm ringing: its time, "Snooze 1 minute" and "Stop", heard as they come on the
 # screen (the ring lasts twenty real seconds, a few readings of the tree on a loaded machine).
-e2e_watch_shown "$work/shown"
+e2e_watch_shown "$work/shown" || fail "the listener was not heard by the application"
 xdotool mousemove 960 400
 e2e_await_mapped "$bar" 0 60 || fail "the bar stayed out with the pointer away"
 [ "$(e2e_clock_now)" -lt $((alarm - 60)) ] || fail "the walk reached the alarm's time before the clock was set"
