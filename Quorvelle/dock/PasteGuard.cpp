@@ -9,9 +9,11 @@
 
 #include <QtCore/QLocale>
 #include <QtCore/QThreadPool>
+#include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QDropEvent>
 #include <QtGui/QMouseEvent>
 
 #include <algorithm>
@@ -184,6 +186,25 @@ bool PasteGuard::eventFilter(QObject* watched, QEvent* event)
                 Q_ARG(qreal, at.y()))
             && position >= 0)
             m_field->setProperty("cursorPosition", position);
+        return true;
+    }
+    case QEvent::Drop: {
+        // Text dragged in goes the way of a paste at the drop, cut to the bound before the field
+        // lays it out, and into the pages when it is longer than a page.
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (m_field->property("readOnly").toBool() || !drop->mimeData() || !drop->mimeData()->hasText())
+            return false;
+        const QPointF at = drop->position();
+        int position = -1;
+        // A TextInput offers positionAt to QML only: its text goes in at its cursor.
+        if (m_field->metaObject()->indexOfMethod("positionAt(double,double)") >= 0
+            && QMetaObject::invokeMethod(m_field, "positionAt", Q_RETURN_ARG(int, position), Q_ARG(qreal, at.x()),
+                Q_ARG(qreal, at.y()))
+            && position >= 0)
+            m_field->setProperty("cursorPosition", position);
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        insert(drop->mimeData()->text(), Placement::cursor);
         return true;
     }
     default:

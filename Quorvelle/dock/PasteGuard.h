@@ -28,8 +28,8 @@ class PasteboardContent;
 //
 // A multi-line field gives the most it may hold (`limit`, in characters or, with `limitInUtf8`, in
 // the bytes of a file): a paste is cut to what fits, and `notice` says what was left out, until
-// the next paste. Text that comes in by a route no guard sees (a drop, an input method) is cut back
-// to the bound as it arrives, and `notice` says so.
+// the next paste. Text dropped on the field goes in as a paste at the drop. Text that comes in by a
+// route no guard sees (an input method) is cut back to the bound as it arrives, and `notice` says so.
 //
 // A field that shows one page of a longer text (`pages`) is held, with the rest of that text, to the
 // limit, and a paste longer than a page goes into the pages rather than into the field.

@@ -9,6 +9,8 @@
 #include <QtCore/QDeadlineTimer>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtCore/QMimeData>
+#include <QtGui/QDropEvent>
 #include <QtGui/QInputMethodEvent>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
@@ -278,8 +280,8 @@ TextArea {
 
 // A paste longer than a page into an editor that shows a page of a longer text never goes whole into
 // the editor (it would lay out all of it on the main thread): the pages take it, held with the rest
-// of the text to the bound, and the editor gets the page where it ends, the cursor after it. A
-// one-line field's paste is cut to its maximumLength before the field sees it.
+// of the text to the bound, and the editor gets the page where it ends, the cursor after it; text
+// dropped on it the same. A one-line field's paste is cut to its maximumLength before the field sees it.
 TEST(PasteGuardTest, APasteLongerThanAPageGoesIntoThePagesAndAOneLineFieldTakesItsMaximum)
 {
     FakePasteboard pasteboard;
@@ -336,6 +338,19 @@ Column {
     const QList<qsizetype> starts = TextPages::pageStarts(pages->text());
     EXPECT_EQ(starts[pages->page()] + area->property("cursorPosition").toInt(), 5 + 100000 - 11);
     ASSERT_FALSE(harness.render(view, "paste-guard-pages", QSize(300, 220)).isEmpty());
+
+    // Dropped on the editor: the same way in, at the drop.
+    pages->setText("first words");
+    pages->setPage(0);
+    auto* dropped = new QMimeData;
+    dropped->setText(lines);
+    QDropEvent drop(QPointF(2, 2), Qt::CopyAction | Qt::MoveAction, dropped, Qt::LeftButton, {});
+    area->setProperty("most", 0);
+    QCoreApplication::sendEvent(area, &drop);
+    delete dropped;
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(pages->text(), lines.left(100000 - 11) + "first words");
+    EXPECT_LE(area->property("most").toInt(), TextPages::kPageSize);
 
     guard = pasteInto(line, QString(100000, u'y'));
     EXPECT_EQ(line->property("text").toString(), QString(32767, u'y'));
