@@ -1,5 +1,6 @@
 #include "PasteGuard.h"
 
+#include "dock/TextPages.h"
 #include "platform/BackgroundWork.h"
 #include "platform/Pasteboard.h"
 
@@ -8,9 +9,11 @@
 
 #include <QtCore/QLocale>
 #include <QtCore/QThreadPool>
+#include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QDropEvent>
 #include <QtGui/QMouseEvent>
 
 #include <algorithm>
@@ -80,6 +83,27 @@ void PasteGuard::setLimitInUtf8(bool inUtf8)
     emit limitChanged();
 }
 
+void PasteGuard::setPages(TextPages* pages)
+{
+    if (m_pages == pages)
+        return;
+    m_pages = pages;
+    emit pagesChanged();
+}
+
+qsizetype PasteGuard::fieldLimit() const
+{
+    if (m_limit > 0) {
+        const qsizetype outside = m_pages ? m_pages->sizeOutsidePage(m_limitInUtf8) : 0;
+        // Text from outside that is already past the bound is the user's: nothing of it is cut.
+        return outside < m_limit ? m_limit - outside : 0;
+    }
+    if (!m_field)
+        return 0;
+    const QVariant oneLine = m_field->property("maximumLength");
+    return oneLine.isValid() ? oneLine.toInt() : 0;
+}
+
 void PasteGuard::setNotice(const QString& notice)
 {
     if (m_notice == notice)
@@ -102,8 +126,9 @@ void PasteGuard::fieldTextChanged()
         return;
     const QString text = m_field->property("text").toString();
     const int added = int(text.size()) - m_length;
+    // A one-line field holds itself to its maximumLength.
     const auto overflow = pellandrine::PasteFit::overflow(
-        text, m_field->property("cursorPosition").toInt(), m_limit, m_limitInUtf8);
+        text, m_field->property("cursorPosition").toInt(), m_limit > 0 ? fieldLimit() : 0, m_limitInUtf8);
     if (overflow.end > overflow.start) {
         m_cutting = true;
         QMetaObject::invokeMethod(m_field, "remove", Q_ARG(int, int(overflow.start)), Q_ARG(int, int(overflow.end)));
@@ -161,6 +186,25 @@ bool PasteGuard::eventFilter(QObject* watched, QEvent* event)
                 Q_ARG(qreal, at.y()))
             && position >= 0)
             m_field->setProperty("cursorPosition", position);
+        return true;
+    }
+    case QEvent::Drop: {
+        // Text dragged in goes the way of a paste at the drop, cut to the bound before the field
+        // lays it out, and into the pages when it is longer than a page.
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (m_field->property("readOnly").toBool() || !drop->mimeData() || !drop->mimeData()->hasText())
+            return false;
+        const QPointF at = drop->position();
+        int position = -1;
+        // A TextInput offers positionAt to QML only: its text goes in at its cursor.
+        if (m_field->metaObject()->indexOfMethod("positionAt(double,double)") >= 0
+            && QMetaObject::invokeMethod(m_field, "positionAt", Q_RETURN_ARG(int, position), Q_ARG(qreal, at.x()),
+                Q_ARG(qreal, at.y()))
+            && position >= 0)
+            m_field->setProperty("cursorPosition", position);
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        insert(drop->mimeData()->text(), Placement::cursor);
         return true;
     }
     default:
@@ -233,13 +277,14 @@ void PasteGuard::insert(const QString& pasted, Placement placement)
     const int end = whole ? m_field->property("length").toInt() : m_field->property("selectionEnd").toInt();
     // Cut before it reaches the field, which would lay out all of it on this thread.
     QString text = pasted;
-    if (m_limit > 0) {
+    if (const qsizetype limit = fieldLimit(); limit > 0) {
         using pellandrine::PasteFit::size;
+        const bool utf8 = fieldLimitInUtf8();
         const QString current = m_field->property("text").toString();
-        qsizetype kept = size(current, m_limitInUtf8);
+        qsizetype kept = size(current, utf8);
         if ((replaceSelection || whole) && end > start)
-            kept -= size(QStringView(current).mid(start, end - start), m_limitInUtf8);
-        auto fit = pellandrine::PasteFit::fit(kept, pasted, m_limit, m_limitInUtf8);
+            kept -= size(QStringView(current).mid(start, end - start), utf8);
+        auto fit = pellandrine::PasteFit::fit(kept, pasted, limit, utf8);
         text = std::move(fit.text);
         const QLocale locale;
         setNotice(fit.leftOut == 0 ? QString()
@@ -248,13 +293,19 @@ void PasteGuard::insert(const QString& pasted, Placement placement)
         if (text.isEmpty())
             return;
     }
-    if (end > start) {
-        if (replaceSelection || whole)
+    const bool replacing = (replaceSelection || whole) && end > start;
+    // A paste that would make the field hold more than a page goes into the pages, which give the
+    // field the page where it ends.
+    const bool intoPages = m_pages
+        && m_field->property("length").toInt() - (replacing ? end - start : 0) + text.size() > TextPages::kPageSize;
+    if (end > start && !intoPages) {
+        if (replacing)
             QMetaObject::invokeMethod(m_field, "remove", Q_ARG(int, start), Q_ARG(int, end));
         else
             QMetaObject::invokeMethod(m_field, "deselect");
     }
-    const int cursor = whole ? 0 : m_field->property("cursorPosition").toInt();
+    const int cursor = whole ? 0 : intoPages && replacing ? start : m_field->property("cursorPosition").toInt();
+    const int rest = intoPages && replacing ? end : cursor;
     // Told before the text goes in: an editor wrapping a run of a megabyte at words stalls for minutes.
     if (!m_wrapsAnywhere && pellandrine::ShownText::hasUnbrokenRun(text)) {
         setWrapsAnywhere(true);
@@ -262,8 +313,12 @@ void PasteGuard::insert(const QString& pasted, Placement placement)
         // A run may join one at the cursor's either side.
         const QString current = m_field->property("text").toString();
         const auto before = QStringView(current).left(cursor).right(pellandrine::ShownText::kMaxWordWrapRun + 1);
-        const auto after = QStringView(current).mid(cursor).left(pellandrine::ShownText::kMaxWordWrapRun + 1);
+        const auto after = QStringView(current).mid(rest).left(pellandrine::ShownText::kMaxWordWrapRun + 1);
         setWrapsAnywhere(pellandrine::ShownText::hasUnbrokenRun(before.toString() + text + after.toString()));
+    }
+    if (intoPages) {
+        m_field->setProperty("cursorPosition", m_pages->replace(cursor, rest, text));
+        return;
     }
     QMetaObject::invokeMethod(m_field, "insert", Q_ARG(int, cursor), Q_ARG(QString, text));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dock/TextPages.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -13,6 +15,7 @@ namespace quorvelle {
 class Pasteboard;
 class PasteboardContent;
 
+
 // Keeps a text field (TextInput, TextEdit and the controls built on them) from asking the clipboard
 // on the main thread. Qt's text fields re-check whether they could paste on every change of the
 // clipboard, even while hidden, and paste by reading it; both wait up to seconds for the owner, and
@@ -25,8 +28,13 @@ class PasteboardContent;
 //
 // A multi-line field gives the most it may hold (`limit`, in characters or, with `limitInUtf8`, in
 // the bytes of a file): a paste is cut to what fits, and `notice` says what was left out, until
-// the next paste. Text that comes in by a route no guard sees (a drop, an input method) is cut back
-// to the bound as it arrives, and `notice` says so.
+// the next paste. Text dropped on the field goes in as a paste at the drop. Text that comes in by a
+// route no guard sees (an input method) is cut back to the bound as it arrives, and `notice` says so.
+//
+// A field that shows one page of a longer text (`pages`) is held, with the rest of that text, to the
+// limit, and a paste longer than a page goes into the pages rather than into the field.
+//
+// A one-line field's own `maximumLength` bounds a paste the same way, before the field sees it.
 //
 // `wrapsAnywhere` tells a wrapping editor to wrap anywhere rather than at words: its text holds a
 // run with nowhere to break that Qt would take minutes to wrap at words. A paste that brings one
@@ -43,6 +51,7 @@ class PasteGuard : public QObject {
     Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY enabledChanged)
     Q_PROPERTY(int limit READ limit WRITE setLimit NOTIFY limitChanged)
     Q_PROPERTY(bool limitInUtf8 READ limitInUtf8 WRITE setLimitInUtf8 NOTIFY limitChanged)
+    Q_PROPERTY(quorvelle::TextPages* pages READ pages WRITE setPages NOTIFY pagesChanged)
     Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
     Q_PROPERTY(bool wrapsAnywhere READ wrapsAnywhere NOTIFY wrapsAnywhereChanged)
 public:
@@ -58,6 +67,8 @@ public:
     void setLimit(int limit);
     [[nodiscard]] bool limitInUtf8() const { return m_limitInUtf8; }
     void setLimitInUtf8(bool inUtf8);
+    [[nodiscard]] TextPages* pages() const { return m_pages; }
+    void setPages(TextPages* pages);
     [[nodiscard]] const QString& notice() const { return m_notice; }
     [[nodiscard]] bool wrapsAnywhere() const { return m_wrapsAnywhere; }
 
@@ -74,6 +85,7 @@ public:
 signals:
     void enabledChanged();
     void limitChanged();
+    void pagesChanged();
     void noticeChanged();
     void wrapsAnywhereChanged();
     void pasted();
@@ -92,6 +104,9 @@ private:
     // Reads the text of `content` on a worker, then inserts it; `pasted` follows in any case.
     void pasteFrom(std::unique_ptr<PasteboardContent> content, Placement placement);
 
+    // The most the field's own text may hold (0: no bound), and whether in UTF-8 bytes.
+    [[nodiscard]] qsizetype fieldLimit() const;
+    [[nodiscard]] bool fieldLimitInUtf8() const { return m_limit > 0 && m_limitInUtf8; }
     void setNotice(const QString& notice);
     void setWrapsAnywhere(bool anywhere);
 
@@ -99,6 +114,7 @@ private:
     bool m_enabled = true;
     int m_limit = 0;
     bool m_limitInUtf8 = false;
+    QPointer<TextPages> m_pages;
     QString m_notice;
     bool m_wrapsAnywhere = false;
     // The field's length after its last change: what a change added.

@@ -77,6 +77,9 @@ Row {
 
                             // Never asks the clipboard on the main thread (see PasteGuard).
                             PasteGuard.enabled: true
+                            // An editor this small laying out megabytes would hold the shelf for
+                            // seconds; Qt's own bound for its one-line fields.
+                            PasteGuard.limit: 32767
 
                             objectName: "snippetText"
                             text: root.snippet
@@ -95,6 +98,16 @@ Row {
                             }
                         }
                     }
+                }
+                Text {
+                    objectName: "snippetNotice"
+                    width: 280
+                    visible: text.length > 0
+                    textFormat: Text.PlainText
+                    text: snippetText.PasteGuard.notice
+                    color: SystemColors.orange
+                    font.pixelSize: 10
+                    wrapMode: Text.Wrap
                 }
                 ProminentButton {
                     objectName: "saveSnippetButton"

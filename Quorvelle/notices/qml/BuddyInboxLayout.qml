@@ -446,8 +446,9 @@ Item {
                             leftPadding: 0
                             rightPadding: 0
                             // A pasted question is sent as it stands, not cut at the field's
-                            // usual 32,767 characters.
-                            maximumLength: 1048576
+                            // usual 32,767 characters; but a field of one line lays out all it
+                            // holds at once, and a megabyte held the application for seconds.
+                            maximumLength: 131072
                             onAccepted: root.send()
                             Keys.onEscapePressed: root.presentation.requestDismiss()
                         }

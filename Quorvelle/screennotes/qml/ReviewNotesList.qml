@@ -173,6 +173,9 @@ Rectangle {
 
                         // Never asks the clipboard on the main thread (see PasteGuard).
                         PasteGuard.enabled: true
+                        // A note on a capture, not a document: megabytes laid out here would hold
+                        // the application for seconds. Qt's own bound for its one-line fields.
+                        PasteGuard.limit: 32767
 
                         objectName: "noteField"
                         Accessible.role: Accessible.EditableText

@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quorvelle
 
-// The quick note's panel: the whole note in an editor, every keystroke going straight into the
-// note, which saves itself. The caret is in the editor as soon as the panel shows.
+// The quick note's panel: the note in an editor, every keystroke going straight into the note, which
+// saves itself. The caret is in the editor as soon as the panel shows. A long note is edited a part
+// at a time (see TextPages), with a row to move between its parts.
 FocusScope {
     id: root
 
@@ -14,12 +15,25 @@ FocusScope {
     // The caret is in the editor as soon as the panel shows, through the scroll view around it, and
     // after the note's last character: what is typed next goes on from there.
     Component.onCompleted: {
+        pages.page = pages.pageCount - 1;
         editor.cursorPosition = editor.length;
         editor.forceActiveFocus();
     }
     // What was typed in the last half second is not left waiting when the panel goes.
     Component.onDestruction: root.note.flush()
     Window.onVisibilityChanged: if (Window.visibility === Window.Hidden) root.note.flush()
+
+    function showPart(page) {
+        pages.page = page;
+        editor.cursorPosition = 0;
+    }
+
+    TextPages {
+        id: pages
+
+        text: root.note.text
+        onEdited: if (pages.text !== root.note.text) root.note.text = pages.text
+    }
 
     Column {
         id: column
@@ -29,7 +43,10 @@ FocusScope {
 
         Rectangle {
             width: parent.width
-            height: 220
+            // The row of parts and the paste's notice take their room from the editor: the panel
+            // keeps its height.
+            height: 220 - (parts.visible ? parts.height + column.spacing : 0)
+                    - (pasteNotice.visible ? pasteNotice.height + column.spacing : 0)
             radius: 12
             color: Qt.rgba(1, 1, 1, 0.05)
 
@@ -45,6 +62,7 @@ FocusScope {
                     // No more than the note file may hold.
                     PasteGuard.limit: root.note.maxFileBytes
                     PasteGuard.limitInUtf8: true
+                    PasteGuard.pages: pages
 
                     objectName: "editor"
                     focus: true
@@ -56,15 +74,88 @@ FocusScope {
                     color: "white"
                     selectionColor: PanelStyle.selection
                     font.pixelSize: 13
-                    text: root.note.text
+                    text: pages.pageText
                     // Only the user's edits are written back: the note's own changes come in
                     // through the binding.
-                    onTextChanged: if (text !== root.note.text) root.note.text = text
+                    onTextChanged: pages.editPage(text)
+                    // A click chooses within the part shown.
+                    onPressed: pages.allSelected = false
+                    Keys.onPressed: function(event) {
+                        if (pages.pageCount < 2)
+                            return;
+                        if (event.matches(StandardKey.SelectAll)) {
+                            editor.selectAll();
+                            pages.allSelected = true;
+                        } else if (pages.allSelected && (event.matches(StandardKey.Copy) || event.matches(StandardKey.Cut))) {
+                            pages.copyAll();
+                            if (event.matches(StandardKey.Cut))
+                                editor.remove(0, editor.length);
+                        } else if ((event.modifiers & Qt.ControlModifier) && event.key === Qt.Key_PageUp) {
+                            if (pages.page > 0)
+                                root.showPart(pages.page - 1);
+                        } else if ((event.modifiers & Qt.ControlModifier) && event.key === Qt.Key_PageDown) {
+                            if (pages.page + 1 < pages.pageCount)
+                                root.showPart(pages.page + 1);
+                        } else {
+                            // Typing, deleting or pasting over all of it replaces the whole note;
+                            // any other key chooses within the part again.
+                            const edits = event.key === Qt.Key_Backspace || event.key === Qt.Key_Delete
+                                || event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+                                || (event.text.length > 0 && event.text.charCodeAt(0) >= 32
+                                    && !(event.modifiers & Qt.ControlModifier))
+                                || event.matches(StandardKey.Paste);
+                            if (!edits)
+                                pages.allSelected = false;
+                            return;
+                        }
+                        event.accepted = true;
+                    }
                 }
             }
         }
 
+        Row {
+            id: parts
+
+            objectName: "parts"
+            visible: pages.pageCount > 1
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 10
+
+            CircleButton {
+                objectName: "previousPart"
+                systemImage: "chevron.left"
+                help: "Previous part (Ctrl+Page Up)"
+                enabled: pages.page > 0
+                opacity: enabled ? 1 : 0.4
+                onClicked: root.showPart(pages.page - 1)
+            }
+
+            Text {
+                objectName: "partLabel"
+                anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
+                text: pages.allSelected ? "All " + pages.pageCount + " parts chosen"
+                                        : "Part " + (pages.page + 1) + " of " + pages.pageCount
+                color: SystemColors.secondaryText
+                font.pixelSize: 11
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+
+            CircleButton {
+                objectName: "nextPart"
+                systemImage: "chevron.right"
+                help: "Next part (Ctrl+Page Down)"
+                enabled: pages.page + 1 < pages.pageCount
+                opacity: enabled ? 1 : 0.4
+                onClicked: root.showPart(pages.page + 1)
+            }
+        }
+
         Text {
+            id: pasteNotice
+
             objectName: "pasteNotice"
             width: parent.width
             visible: text.length > 0

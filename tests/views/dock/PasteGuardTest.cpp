@@ -2,12 +2,15 @@
 #include "support/ViewHarness.h"
 
 #include "dock/PasteGuard.h"
+#include "dock/TextPages.h"
 
 #include <PellandrineCore/store/ShownText.h>
 
 #include <QtCore/QDeadlineTimer>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtCore/QMimeData>
+#include <QtGui/QDropEvent>
 #include <QtGui/QInputMethodEvent>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
@@ -272,6 +275,87 @@ TextArea {
         EXPECT_EQ(view->property("text").toString(), c.text);
         EXPECT_EQ(guard->notice(), c.notice);
     }
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+// A paste longer than a page into an editor that shows a page of a longer text never goes whole into
+// the editor (it would lay out all of it on the main thread): the pages take it, held with the rest
+// of the text to the bound, and the editor gets the page where it ends, the cursor after it; text
+// dropped on it the same. A one-line field's paste is cut to its maximumLength before the field sees it.
+TEST(PasteGuardTest, APasteLongerThanAPageGoesIntoThePagesAndAOneLineFieldTakesItsMaximum)
+{
+    FakePasteboard pasteboard;
+    PasteGuard::setPasteboard(&pasteboard);
+    ViewHarness harness;
+    QQuickItem* view = harness.load(R"(
+import QtQuick
+import QtQuick.Controls
+import Quorvelle
+Column {
+    width: 300
+    property alias pages: pages
+    TextPages { id: pages; text: "first words" }
+    TextArea {
+        objectName: "area"; width: 300; height: 200
+        PasteGuard.enabled: true
+        PasteGuard.limit: 100000
+        PasteGuard.limitInUtf8: true
+        PasteGuard.pages: pages
+        text: pages.pageText
+        onTextChanged: pages.editPage(text)
+        // The most the editor ever held.
+        property int most: 0
+        onLengthChanged: most = Math.max(most, length)
+    }
+    TextInput { objectName: "line"; width: 300; height: 20; PasteGuard.enabled: true }
+}
+)");
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    auto* pages = view->property("pages").value<TextPages*>();
+    ASSERT_NE(pages, nullptr);
+    QQuickItem* area = view->findChild<QQuickItem*>("area");
+    QQuickItem* line = view->findChild<QQuickItem*>("line");
+    ASSERT_TRUE(area && line);
+    const auto pasteInto = [&](QQuickItem* field, const QString& text) {
+        pasteboard.copyText(text);
+        auto* guard = qobject_cast<PasteGuard*>(qmlAttachedPropertiesObject<PasteGuard>(field, false));
+        QSignalSpy pasted(guard, &PasteGuard::pasted);
+        guard->paste();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pasted.count() == 1; }, 10000));
+        return guard;
+    };
+
+    QString lines;
+    for (int i = 0; lines.size() < 200000; ++i)
+        lines += QStringLiteral("line %1\n").arg(i, 6, 10, QLatin1Char('0'));
+    area->setProperty("cursorPosition", 5);
+    PasteGuard* guard = pasteInto(area, lines);
+    EXPECT_EQ(pages->text().toUtf8().size(), 100000);
+    EXPECT_EQ(pages->text(), "first" + lines.left(100000 - 11) + " words");
+    EXPECT_LE(area->property("most").toInt(), TextPages::kPageSize);
+    EXPECT_EQ(guard->notice(), QStringLiteral("Pasted 99,989 of %1 characters: the rest does not fit here.")
+                                   .arg(QLocale().toString(lines.size())));
+    const QList<qsizetype> starts = TextPages::pageStarts(pages->text());
+    EXPECT_EQ(starts[pages->page()] + area->property("cursorPosition").toInt(), 5 + 100000 - 11);
+    ASSERT_FALSE(harness.render(view, "paste-guard-pages", QSize(300, 220)).isEmpty());
+
+    // Dropped on the editor: the same way in, at the drop.
+    pages->setText("first words");
+    pages->setPage(0);
+    auto* dropped = new QMimeData;
+    dropped->setText(lines);
+    QDropEvent drop(QPointF(2, 2), Qt::CopyAction | Qt::MoveAction, dropped, Qt::LeftButton, {});
+    area->setProperty("most", 0);
+    QCoreApplication::sendEvent(area, &drop);
+    delete dropped;
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(pages->text(), lines.left(100000 - 11) + "first words");
+    EXPECT_LE(area->property("most").toInt(), TextPages::kPageSize);
+
+    guard = pasteInto(line, QString(100000, u'y'));
+    EXPECT_EQ(line->property("text").toString(), QString(32767, u'y'));
+    EXPECT_EQ(guard->notice(), "Pasted 32,767 of 100,000 characters: the rest does not fit here.");
+    PasteGuard::setPasteboard(nullptr);
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 

@@ -9,6 +9,7 @@
 #include "clipboard/ClipboardModel.h"
 #include "dock/DockPopoverController.h"
 #include "dock/PasteGuard.h"
+#include "dock/TextPages.h"
 #include "shell/WidgetContext.h"
 #include "dock/WidgetSettingsState.h"
 #include "dock/AppModel.h"
@@ -362,6 +363,63 @@ TEST_F(ToolPanelsViewTest, QuickNoteTakesALineWithNowhereToBreakAndWrapsItAnywhe
     type("Call");
     EXPECT_EQ(note.text(), "Call");
     EXPECT_EQ(editor->property("wrapMode").toInt(), atWords);
+    PasteGuard::setPasteboard(nullptr);
+    expectQuiet();
+}
+
+// A megabyte of short lines pasted into the note: the editor holds a part of it, the one where the
+// paste ends, and the row under it moves between the parts (also Ctrl+Page Up). "Select all"
+// chooses the whole note, says so, and typing then replaces all of it.
+TEST_F(ToolPanelsViewTest, QuickNoteTakesAMegabyteOfLinesAPartAtATime)
+{
+    ASSERT_NE(open(DockWidget::quickNote), nullptr) << harness.messages().join('\n').toStdString();
+    QuickNote& note = *tools().note();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return note.hasLoaded(); }, 5000));
+    QQuickItem* editor = itemNamed(view, "editor");
+    ASSERT_NE(editor, nullptr);
+    type("Call");
+    EXPECT_FALSE(visible("parts"));
+    QString lines;
+    for (int i = 0; lines.size() < 2'000'000; ++i)
+        lines += QStringLiteral("line %1\n").arg(i, 7, 10, QLatin1Char('0'));
+    PasteGuard::setPasteboard(&fakes.pasteboard());
+    fakes.pasteboard().copyText(lines);
+    auto* guard = qobject_cast<PasteGuard*>(qmlAttachedPropertiesObject<PasteGuard>(editor, false));
+    ASSERT_NE(guard, nullptr);
+    QSignalSpy pasted(guard, &PasteGuard::pasted);
+    QTest::keySequence(view->window(), QKeySequence::Paste);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pasted.count() == 1; }, 60000));
+    EXPECT_EQ(note.text().toUtf8().size(), QuickNote::kMaxFileBytes);
+    EXPECT_EQ(note.text(), "Call" + lines.left(QuickNote::kMaxFileBytes - 4));
+    EXPECT_LE(editor->property("length").toInt(), TextPages::kPageSize);
+    const int parts = int(TextPages::pageStarts(note.text()).size());
+    EXPECT_TRUE(visible("parts"));
+    EXPECT_EQ(text("partLabel"), QStringLiteral("Part %1 of %1").arg(parts));
+    EXPECT_TRUE(note.text().endsWith(editor->property("text").toString()));
+    EXPECT_EQ(editor->property("cursorPosition").toInt(), editor->property("length").toInt());
+    shoot("tool-panel-note-parts");
+
+    // The note is full: room made and typed into at the end of the last part, then a part back by
+    // key and one by the button, and typed at its start.
+    const QList<qsizetype> starts = TextPages::pageStarts(note.text());
+    QTest::keyClick(view->window(), Qt::Key_Backspace);
+    QTest::keyClick(view->window(), Qt::Key_Backspace);
+    type("!");
+    EXPECT_TRUE(note.text().endsWith("!"));
+    EXPECT_EQ(note.text().size(), QuickNote::kMaxFileBytes - 1);
+    QTest::keyClick(view->window(), Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(text("partLabel"), QStringLiteral("Part %1 of %2").arg(parts - 1).arg(parts));
+    click("previousPart");
+    EXPECT_EQ(text("partLabel"), QStringLiteral("Part %1 of %2").arg(parts - 2).arg(parts));
+    type("A");
+    EXPECT_EQ(note.text().mid(starts[parts - 3], 2), "Al");
+    EXPECT_EQ(note.text().size(), QuickNote::kMaxFileBytes);
+
+    QTest::keySequence(view->window(), QKeySequence::SelectAll);
+    EXPECT_EQ(text("partLabel"), QStringLiteral("All %1 parts chosen").arg(parts));
+    type("Call");
+    EXPECT_EQ(note.text(), "Call");
+    EXPECT_FALSE(visible("parts"));
     PasteGuard::setPasteboard(nullptr);
     expectQuiet();
 }
