@@ -39,6 +39,8 @@ xdotool mousemove 960 400
 e2e_await_mapped "$bar" 0 60 || fail "the bar stayed out with the pointer away"
 
 # Not before the twenty minutes (the launch took some of them): the pointer stays away.
+# The application's clock before the break, less the two seconds e2e_clock_now may be ahead of it.
+before_break=$(($(e2e_clock_now) - 2))
 e2e_await_mapped "$bar" 1 300 || fail "the bar did not come out at the eye break"
 came=$SECONDS
 [ $((came - launched)) -ge 90 ] || fail "the bar came out $((came - launched)) s after the launch, before the break"
@@ -47,10 +49,25 @@ e2e_until 60 grep -qx $'label\tLook away' "$work/shown" || fail "the tile did no
 e2e_until 10 grep -qx $'label\t20 feet away' "$work/shown" || fail "the break does not say how far to look: $(sort -u "$work/shown")"
 kill "$e2e_watch_pid" 2>/dev/null || true
 e2e_until 60 e2e_output_is 1 stored eyeBreakCount || fail "the break was not counted in defaults.json: $(cat "$defaults")"
-[ "$(stored eyeBreakDay)" = "$(date -u +%F)" ] || fail "the break was counted for another day: $(cat "$defaults")"
+# The day is the application's, on its clock (UTC, ten times faster): counted between the two
+# readings, the break's day is the day of one of them, the later one's when midnight fell between.
+counted_by=$(e2e_clock_now)
+case "$(stored eyeBreakDay)" in
+  "$(date -u -d "@$before_break" +%F)" | "$(date -u -d "@$counted_by" +%F)") ;;
+  *) fail "the break was counted for another day than $(date -u -d "@$before_break" +%F) to $(date -u -d "@$counted_by" +%F): $(cat "$defaults")" ;;
+esac
 
 e2e_reveal_bar || fail "the bar did not show at the bottom edge after the break"
-e2e_wait_text "1 today" 60 "Quorvelle Bar" || fail "the tile does not count the break: $e2e_texts"
+# The tile counts the break's day: one, or none once a later day began on the application's clock,
+# read before the tile is, so that the day was already later when the tile read none.
+counts_the_break() {
+  local day
+  day=$(date -u -d "@$(($(e2e_clock_now) - 2))" +%F)
+  e2e_texts=$(e2e_read_texts "Quorvelle Bar")
+  grep -qx $'label	1 today' <<<"$e2e_texts" \
+    || { [ "$day" != "$(stored eyeBreakDay)" ] && grep -qx $'label	0 today' <<<"$e2e_texts"; }
+}
+e2e_until 60 counts_the_break || fail "the tile does not count the break: $e2e_texts"
 grep -qx $'label\tuntil an eye break' <<<"$e2e_texts" || fail "the tile does not wait for the next break: $e2e_texts"
 
 e2e_stop_app
