@@ -460,14 +460,24 @@ _e2e_find_bar() {
 
 # Reveals the application's bar from the bottom edge (the pointer then rests on it) and waits, 60 s
 # at most, until its window has the given size ("588x184"), if one is given, and has stopped gliding:
-# a click computed from a place read mid-glide lands beside the tile. Sets bar, bx, by, bw and bh;
+# a click computed from a place read mid-glide lands beside the tile, and until the display hands
+# the pointer over its tiles to it. Sets bar, bx, by, bw and bh;
 # false when the bar never showed so.
 e2e_reveal_bar() {
   local size=${1:-}
   bar=""
   e2e_until 60 _e2e_edge_reveals || return 1
   xdotool mousemove 960 1040
-  _e2e_bar_settles "$size"
+  _e2e_bar_settles "$size" || return 1
+  # On a loaded machine the window can stand at its place and size while its input region is still
+  # an earlier size's, and a click on a tile then goes to the window below. The tiles' row runs
+  # along the middle of the bar's body, 48 in from the window's sides and 96 below its top.
+  e2e_until 60 _e2e_bar_takes_pointer || return 1
+  xdotool mousemove 960 1040
+}
+_e2e_bar_takes_pointer() {
+  local row=$((by + 96 + 36))
+  e2e_takes_pointer "$bar" $((bx + 48 + 4)) "$row" && e2e_takes_pointer "$bar" $((bx + bw - 48 - 4)) "$row"
 }
 
 # Waits, 60 s at most, until the bar's window is on the screen, has the given size if one is given,
