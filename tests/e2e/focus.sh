@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # usage: focus.sh <path to Quorvelle> <path to notification_host> <path to e2e_screen_grab> <screenshot folder>
 # Starts the application with the focus timer and the water tile in the bar, a focus phase of one
-# minute and a water interval of one minute, on a virtual display and a session bus of its own where
+# minute and a water interval of three minutes, on a virtual display and a session bus of its own where
 # a stand-in notification service records what it receives. Checks from the outside: a click on the
 # timer's control starts the phase (and opens no settings) and the timer reads it running; the
 # phase ends a minute later with "Focus session finished" and no sound of its own; a click on the
@@ -21,7 +21,9 @@ e2e_fail_logs=(notices "$work/notices")
 
 e2e_profile Travel b pomodoro water
 e2e_set_default pomodoroFocus integer 1
-e2e_set_default waterInterval integer 1
+# Three minutes (45 s of the machine's) give the walk room to add the glass before the launch's
+# reminder is due: on a loaded machine the start-up and the bar's reveal took more than one.
+e2e_set_default waterInterval integer 3
 
 e2e_display compositor
 e2e_session_bus || fail "no session bus"
@@ -83,12 +85,12 @@ grep -qx $'0 [0-9]*\tQuorvelle\tFocus session finished\tTake a break.' "$work/no
 ended=$(e2e_clock_now)
 [ $((ended - started)) -ge 59 ] || fail "the phase ended after $((ended - started)) s, before its minute"
 
-# The glass's reminder, a minute after the glass, counts it; the one of the launch never comes.
+# The glass's reminder, three minutes after the glass, counts it; the one of the launch never comes.
 e2e_until 120 grep -q 'Time for some water' "$work/notices" || true
 grep -qx $'0 [0-9]*\tQuorvelle\tTime for some water\t1 of 8 glasses today.' "$work/notices" \
   || fail "no water reminder with the glass counted"
 arrived=$(e2e_clock_now)
-[ $((arrived - glass)) -ge 59 ] || fail "the reminder came $((arrived - glass)) s after the glass"
+[ $((arrived - glass)) -ge 179 ] || fail "the reminder came $((arrived - glass)) s after the glass"
 # A second reminder or phase end, were one due, would come within these two seconds (eight of the
 # application's faster clock).
 sleep 2

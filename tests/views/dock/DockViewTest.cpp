@@ -130,11 +130,15 @@ protected:
         return view;
     }
     [[nodiscard]] QQuickItem* bar() const { return view ? view->findChild<QQuickItem*>("bar") : nullptr; }
+    // Shows the bar and waits for its entrance to come to rest: the spring lands on exactly 1. A
+    // fixed wait left it a fraction of a point short on a loaded machine.
     void show()
     {
         presentation.present(window, false);
         scheduler.advance(100ms);
-        QTest::qWait(900);
+        QTest::qWait(300);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view->property("entrance").toDouble() == 1.0; }, 10000))
+            << "entrance at " << view->property("entrance").toDouble();
     }
 
     TempHome home;
