@@ -431,6 +431,18 @@ e2e_still() {
   "$grab" "$work/still-b.png" "$@" && cmp -s "$work/still-a.png" "$work/still-b.png"
 }
 
+# Whether the first word is one of the others, whole: e2e_among <word> <words ...>. Not a pipe into
+# grep -q: bash writes an array line by line, grep leaves at its first match, and under pipefail
+# the writer it cut off fails the check on a word that was there.
+e2e_among() {
+  local word=$1 each
+  shift
+  for each in "$@"; do
+    [ "$each" = "$word" ] && return 0
+  done
+  return 1
+}
+
 # Moves the pointer to a place and is true when the display hands the pointer there to the window:
 # e2e_takes_pointer <window> <x> <y>. A window can be on the screen at its place while its input
 # region is still that of an earlier size (a panel resized as it comes out sets it once it has laid

@@ -74,7 +74,7 @@ echo "fields pasted into: $fields, in: ${stops_with_fields[*]}"
 for expected in shelf assistant customize inbox translate widget:calculator widget:unitConverter widget:currency \
   widget:quickNote widget:snippets widget:countdown widget:alarm widget:secondCity widget:habits widget:todo \
   widget:bookmarks widget:shortcuts widget:weather; do
-  printf '%s\n' "${stops_with_fields[@]}" | grep -qx "$expected" || fail "no field pasted into in $expected"
+  e2e_among "$expected" "${stops_with_fields[@]}" || fail "no field pasted into in $expected"
 done
 kill -0 "$driver_pid" 2>/dev/null || fail "the driver ended"
 e2e_driver_send quit

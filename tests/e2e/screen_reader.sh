@@ -107,7 +107,7 @@ for tab in General Clipboard Agents Buddy; do
 done
 # The switches a pane shows without scrolling are read; among them, those whose press went unsaved.
 for name in "Always show the bar" "Show the newest clip in the bar" "Track AI agent sessions"; do
-  printf '%s\n' "${pressed_names[@]}" | grep -qxF "$name" || fail "\"$name\" was not among the switches pressed: ${pressed_names[*]}"
+  e2e_among "$name" "${pressed_names[@]}" || fail "\"$name\" was not among the switches pressed: ${pressed_names[*]}"
 done
 e2e_until 30 has_keyboard "$settings_window" || fail "the settings window does not have the keyboard"
 xdotool key Escape
