@@ -175,18 +175,8 @@ bool PasteGuard::eventFilter(QObject* watched, QEvent* event)
             pasteSelection();
             return true;
         }
-        const QMetaObject* type = m_field->metaObject();
-        if (type->indexOfMethod("positionAt(double,double)") < 0)
-            // A TextInput offers positionAt to QML only; its own press places the cursor and reads
-            // nothing.
-            return false;
-        const QPointF at = mouse->position();
-        int position = -1;
-        if (QMetaObject::invokeMethod(m_field, "positionAt", Q_RETURN_ARG(int, position), Q_ARG(qreal, at.x()),
-                Q_ARG(qreal, at.y()))
-            && position >= 0)
-            m_field->setProperty("cursorPosition", position);
-        return true;
+        // A TextInput's own press places the cursor and reads nothing.
+        return placeCursorAt(mouse->position());
     }
     case QEvent::Drop: {
         // Text dragged in goes the way of a paste at the drop, cut to the bound before the field
@@ -194,14 +184,8 @@ bool PasteGuard::eventFilter(QObject* watched, QEvent* event)
         auto* drop = static_cast<QDropEvent*>(event);
         if (m_field->property("readOnly").toBool() || !drop->mimeData() || !drop->mimeData()->hasText())
             return false;
-        const QPointF at = drop->position();
-        int position = -1;
-        // A TextInput offers positionAt to QML only: its text goes in at its cursor.
-        if (m_field->metaObject()->indexOfMethod("positionAt(double,double)") >= 0
-            && QMetaObject::invokeMethod(m_field, "positionAt", Q_RETURN_ARG(int, position), Q_ARG(qreal, at.x()),
-                Q_ARG(qreal, at.y()))
-            && position >= 0)
-            m_field->setProperty("cursorPosition", position);
+        // A TextInput's text goes in at its cursor.
+        placeCursorAt(drop->position());
         drop->setDropAction(Qt::CopyAction);
         drop->accept();
         insert(drop->mimeData()->text(), Placement::cursor);
@@ -210,6 +194,19 @@ bool PasteGuard::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
+}
+
+bool PasteGuard::placeCursorAt(QPointF at)
+{
+    // A TextInput offers positionAt to QML only.
+    if (m_field->metaObject()->indexOfMethod("positionAt(double,double)") < 0)
+        return false;
+    int position = -1;
+    if (QMetaObject::invokeMethod(m_field, "positionAt", Q_RETURN_ARG(int, position), Q_ARG(qreal, at.x()),
+            Q_ARG(qreal, at.y()))
+        && position >= 0)
+        m_field->setProperty("cursorPosition", position);
+    return true;
 }
 
 void PasteGuard::paste()

@@ -3,6 +3,7 @@
 #include "dock/TextPages.h"
 
 #include <QtCore/QObject>
+#include <QtCore/QPointF>
 #include <QtCore/QPointer>
 #include <QtQml/qqmlregistration.h>
 
@@ -107,6 +108,8 @@ private:
     // The most the field's own text may hold (0: no bound), and whether in UTF-8 bytes.
     [[nodiscard]] qsizetype fieldLimit() const;
     [[nodiscard]] bool fieldLimitInUtf8() const { return m_limit > 0 && m_limitInUtf8; }
+    // Puts the cursor where `at` is in the field; false for a field that cannot tell (a TextInput).
+    bool placeCursorAt(QPointF at);
     void setNotice(const QString& notice);
     void setWrapsAnywhere(bool anywhere);
 
