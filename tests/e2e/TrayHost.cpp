@@ -25,6 +25,10 @@ namespace {
 const QString kWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString kItem = QStringLiteral("org.kde.StatusNotifierItem");
 const QString kMenu = QStringLiteral("com.canonical.dbusmenu");
+// A panel waits as long as D-Bus does by default: an application opening a window on a loaded
+// machine can take seconds to answer, and a click whose answer was given up on may still land, so
+// a second try would click twice.
+constexpr int kReplyWithin = 25000;
 
 class Watcher : public QObject, protected QDBusContext {
     Q_OBJECT
@@ -120,7 +124,7 @@ QVariant property(const QString& service, const QString& name)
                                                        QStringLiteral("org.freedesktop.DBus.Properties"),
                                                        QStringLiteral("Get"));
     call.setArguments({kItem, name});
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, kReplyWithin);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return {};
     return reply.arguments().first().value<QDBusVariant>().variant();
@@ -133,7 +137,7 @@ std::optional<QList<Line>> menuLines(const QString& service, QString* menuPath)
         return std::nullopt;
     QDBusMessage call = QDBusMessage::createMethodCall(service, *menuPath, kMenu, QStringLiteral("GetLayout"));
     call.setArguments({0, -1, QStringList()});
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, kReplyWithin);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() < 2)
         return std::nullopt;
     QList<Line> lines;
@@ -190,7 +194,7 @@ int main(int argc, char** argv)
                 continue;
             QDBusMessage event = QDBusMessage::createMethodCall(args[1], menuPath, kMenu, QStringLiteral("Event"));
             event.setArguments({line.id, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(0)), 0u});
-            const QDBusMessage reply = bus.call(event, QDBus::Block, 5000);
+            const QDBusMessage reply = bus.call(event, QDBus::Block, kReplyWithin);
             return reply.type() == QDBusMessage::ErrorMessage ? fail(reply.errorMessage()) : 0;
         }
         return fail(QStringLiteral("no line \"%1\"").arg(args[2]));

@@ -177,9 +177,19 @@ def choose(pid, entry, seconds):
         pyatspi.Registry.stop()
 
     pyatspi.Registry.registerEventListener(focused, "object:state-changed:focused")
+    # The application tells of the focus only once it knows someone listens (see shown). A menu of
+    # one entry gives it the focus at the first key and never again, so a key pressed before the
+    # application knew would leave nothing to hear however often it is pressed again.
+    while not answers(pid):
+        if time.monotonic() - began > seconds:
+            log("the application did not answer")
+            return 2
+        time.sleep(0.2)
+    log("listening")
     GLib.timeout_add(300, lambda: press_down() and False)
     GLib.timeout_add(1500, unanswered)
-    GLib.timeout_add(int(seconds * 1000), lambda: log("out of time") or pyatspi.Registry.stop() or False)
+    GLib.timeout_add(int(max(seconds - (time.monotonic() - began), 1) * 1000),
+                     lambda: log("out of time") or pyatspi.Registry.stop() or False)
     pyatspi.Registry.start()
     return state["result"]
 

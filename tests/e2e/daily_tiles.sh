@@ -103,11 +103,22 @@ rest
 e2e_until 30 stored_is waterCount 0 || fail "\"Remove One Glass\" left the count at $(stored waterCount)"
 [ "$(bar_texts | grep -B1 -xF "of 8 glasses" | head -n1)" = 0 ] || fail "the water tile does not read 0 of 8: $e2e_texts"
 
-# Breathing: a click starts the first round, a second click stops it.
+# Breathing: a click starts the first round, a second click stops it. The phase is taken as it is
+# told, as a screen reader hears it: a reading of the whole bar on a loaded machine can take longer
+# than the four seconds of breathing in.
+e2e_watch_shown "$work/breathing" || fail "the listener was not heard by the application"
 e2e_click_named "Box breathing" "Quorvelle Bar" || fail "no breathing tile: $e2e_texts"
-e2e_wait_text "Round 1 of 4" 30 "Quorvelle Bar" || fail "the exercise did not start: $e2e_texts"
-grep -qx $'label\tBreathe in' <<<"$e2e_texts" || fail "the exercise does not begin breathing in: $e2e_texts"
-e2e_click_named "Round 1 of 4" "Quorvelle Bar" || fail "the running exercise went away"
+# The first round and phase told after the click: e.g. first_told 'Round [1-4] of 4'.
+first_told() { grep -m1 -xE $'label\t('"$1"')' "$work/breathing" | cut -f2; }
+e2e_until 30 grep -qxE $'label\tRound [1-4] of 4' "$work/breathing" \
+  || fail "the exercise did not start: $(cat "$work/breathing")"
+[ "$(first_told 'Round [1-4] of 4')" = "Round 1 of 4" ] || fail "the exercise does not begin at round 1: $(cat "$work/breathing")"
+e2e_until 30 grep -qxE $'label\t(Breathe in|Hold|Breathe out)' "$work/breathing" \
+  || fail "no phase of the exercise was told: $(cat "$work/breathing")"
+[ "$(first_told 'Breathe in|Hold|Breathe out')" = "Breathe in" ] \
+  || fail "the exercise does not begin breathing in: $(cat "$work/breathing")"
+kill "$e2e_watch_pid" 2>/dev/null || true
+e2e_click_named "Stop breathing" "Quorvelle Bar" || fail "the running exercise went away"
 e2e_wait_text "Box breathing" 30 "Quorvelle Bar" || fail "a second click did not stop the exercise: $e2e_texts"
 
 # The eye break: a click starts it at once, another ends it.

@@ -91,7 +91,7 @@ tray_pid=${e2e_pids[-1]}
 e2e_until 60 e2e_output_at_least 1 items || fail "the status item never joined the tray that started late"
 item=$(grep . "$work/items" | tail -n1)
 _menu_has_settings() { "$tray" menu "$item" 2>>"$work/tray.log" | grep -qxF "Settings…	Control+,"; }
-e2e_until 30 _menu_has_settings || fail "the late tray cannot read the status menu: $("$tray" menu "$item" 2>&1)"
+e2e_until 60 _menu_has_settings || fail "the late tray cannot read the status menu: $("$tray" menu "$item" 2>&1)"
 
 # The tray quits and starts again: the item joins it again, and its menu is read there.
 kill "$tray_pid"
@@ -99,13 +99,14 @@ e2e_until 30 _tray_gone || fail "the stand-in tray did not quit"
 e2e_start_tray "$tray" || fail "the stand-in tray did not start again"
 e2e_until 60 e2e_output_at_least 2 items || fail "the status item did not join the tray that came back"
 item=$(grep . "$work/items" | tail -n1)
-e2e_until 30 _menu_has_settings || fail "the tray that came back cannot read the status menu"
+e2e_until 60 _menu_has_settings || fail "the tray that came back cannot read the status menu"
 
 # With a tray, the bar's menu is the bar's own: the status menu is in the tray.
 e2e_reveal_bar || fail "the bar did not come out with a tray"
 e2e_menu_named "Week" "Quorvelle Bar" || fail "no week tile to right-click"
 e2e_menu_choose "Customize Bar…" || fail "no \"Customize Bar…\" in the bar's own menu: $e2e_menu"
 grep -qF "Clipboard Shelf" <<<"$e2e_menu" && fail "the bar's menu carries the status menu's commands beside a tray: $e2e_menu"
+e2e_await_window '^Quorvelle Widgets$' || fail "\"Customize Bar…\" in the bar's own menu opened no gallery"
 
 e2e_tray_click "Quit Quorvelle"
 e2e_until 60 app_ended || fail "Quit Quorvelle in the tray did not end the application"

@@ -216,11 +216,11 @@ _e2e_tray_items_past() {
   [ "$(_e2e_tray_items)" -gt "$1" ]
 }
 
-# Clicks an entry of the status item's menu as the panel would, trying again for 20 s while the
+# Clicks an entry of the status item's menu as the panel would, trying again for 60 s while the
 # menu is not published yet (it comes a moment after the item registers): e2e_tray_click <entry>.
 # Calls the script's fail when it could not.
 e2e_tray_click() {
-  e2e_until 20 "$e2e_tray" click "$item" "$1" 2>>"$work/tray-clicks.log" \
+  e2e_until 60 "$e2e_tray" click "$item" "$1" 2>>"$work/tray-clicks.log" \
     || fail "cannot click $1: $(tail -n1 "$work/tray-clicks.log")"
 }
 
