@@ -235,16 +235,22 @@ e2e_wait_text "$HOME" 30 "Choose a folder for the Folder widget" || fail "the ch
 # With no window manager, a completion list showing and going away on the way can leave the chooser
 # without the keyboard in its own eyes while X still gives it the keys; it is then given the
 # keyboard again (away and back, as a window manager does on a click) and the path typed again.
-# Where even that leaves the field without the keyboard in the chooser's eyes, a click in the field
-# gives it, as a person would do.
+# Away and back in one xdotool run: the settings panel behind the chooser closes when the keyboard
+# has been away from both for 150 ms, as when a person clicks the desktop, and beside busy loops
+# two runs of xdotool can lie further apart. Where even that leaves the field without the keyboard
+# in the chooser's eyes, a click in the field gives it, as a person would do.
 chooser_focus() { e2e_focused "Choose a folder for the Folder widget"; }
 # The field has the keyboard, holding the given text (any, when none is given).
 chooser_field() { [[ $(chooser_focus) == "text"$'\t'"Directory:"$'\t'${1-*} ]]; }
-typed=""
+typed="" tried=""
 for _ in 1 2 3; do
   [ -n "$typed" ] && break
-  xdotool windowfocus "$(xwininfo -root | awk '/Window id:/{print $4}')" 2>/dev/null || true
-  xdotool windowfocus "$chooser" 2>/dev/null || true
+  if [ -n "$tried" ]; then
+    xdotool windowfocus "$(xwininfo -root | awk '/Window id:/{print $4}')" windowfocus "$chooser" 2>/dev/null || true
+  else
+    xdotool windowfocus "$chooser" 2>/dev/null || true
+  fi
+  tried=yes
   e2e_until 30 e2e_output_is "$chooser" xdotool getwindowfocus || fail "the chooser did not take the keyboard"
   if ! e2e_until 15 chooser_field; then
     # The field is the second item so named, after its label.
