@@ -252,13 +252,15 @@ TEST_F(ScreenNotesControllerTest, NothingIsSharedWithoutAPictureAndAShareThatCan
 
 TEST_F(ScreenNotesControllerTest, ALaunchRemovesTheFoldersOfEarlierSharesAndNothingElse)
 {
+    // The fixture's own launch removes earlier shares on its worker, which a loaded machine can
+    // start late: it ends with that controller, before the earlier share is made.
+    notes.reset();
     const QString parent = home.runtimeDir() + "/Pellandrine/Shares";
     ASSERT_TRUE(QDir().mkpath(parent + "/ScreenReview-EARLIER"));
     ASSERT_TRUE(QDir().mkpath(parent + "/Kept"));
     QFile earlier(parent + "/ScreenReview-EARLIER/Screen Review.pdf");
     ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
     earlier.close();
-    notes.reset();
     notes = std::make_unique<ScreenNotesController>(services(), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(parent + "/ScreenReview-EARLIER"); }, 20000));
     EXPECT_TRUE(QFileInfo(parent + "/Kept").isDir());
