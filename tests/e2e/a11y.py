@@ -38,6 +38,7 @@
 # Exit 1 when the application is not on the bus (yet), 2 when no item is named so.
 import contextlib
 import io
+import math
 import os
 import re
 import subprocess
@@ -180,11 +181,9 @@ def choose(pid, entry, seconds):
     # The application tells of the focus only once it knows someone listens (see shown). A menu of
     # one entry gives it the focus at the first key and never again, so a key pressed before the
     # application knew would leave nothing to hear however often it is pressed again.
-    while not answers(pid):
-        if time.monotonic() - began > seconds:
-            log("the application did not answer")
-            return 2
-        time.sleep(0.2)
+    if not await_answer(pid, began + seconds):
+        log("the application did not answer")
+        return 2
     log("listening")
     GLib.timeout_add(300, lambda: press_down() and False)
     GLib.timeout_add(1500, unanswered)
@@ -200,6 +199,15 @@ def answers(pid):
         return app is not None and app.getAttributes() is not None
     except Exception:  # not on the bus yet, or too busy to answer in time
         return False
+
+
+def await_answer(pid, deadline=math.inf):
+    # Asked again until the application answers, or until the deadline (time.monotonic()) passed.
+    while not answers(pid):
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.2)
+    return True
 
 
 def shown(pid, seconds, ready):
@@ -226,13 +234,11 @@ def shown(pid, seconds, ready):
     # for news of more, and one registered in between would never be heard of; once it is on the
     # bus it listens. The registry tells it before it answers the registering, and the application
     # takes what reaches it in order: once it has answered a call made after that, it sends them.
-    while not answers(pid):
-        time.sleep(0.2)
+    await_answer(pid)
     for kind in ("object:state-changed:showing", "object:state-changed:visible",
                  "object:property-change:accessible-name"):
         pyatspi.Registry.registerEventListener(heard, kind)
-    while not answers(pid):
-        time.sleep(0.2)
+    await_answer(pid)
     open(ready, "w").close()
     GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop() or False)
     pyatspi.Registry.start()

@@ -108,13 +108,14 @@ e2e_until 30 stored_is waterCount 0 || fail "\"Remove One Glass\" left the count
 # than the four seconds of breathing in.
 e2e_watch_shown "$work/breathing" || fail "the listener was not heard by the application"
 e2e_click_named "Box breathing" "Quorvelle Bar" || fail "no breathing tile: $e2e_texts"
-# The first round and phase told after the click: e.g. first_told 'Round [1-4] of 4'.
-first_told() { grep -m1 -xE $'label\t('"$1"')' "$work/breathing" | cut -f2; }
-e2e_until 30 grep -qxE $'label\tRound [1-4] of 4' "$work/breathing" \
-  || fail "the exercise did not start: $(cat "$work/breathing")"
-[ "$(first_told 'Round [1-4] of 4')" = "Round 1 of 4" ] || fail "the exercise does not begin at round 1: $(cat "$work/breathing")"
-e2e_until 30 grep -qxE $'label\t(Breathe in|Hold|Breathe out)' "$work/breathing" \
-  || fail "no phase of the exercise was told: $(cat "$work/breathing")"
+# The first label told after the click that matches, once one did (30 s at most), e.g.
+# first_told 'Round [1-4] of 4'; nothing when none came.
+first_told() {
+  e2e_until 30 grep -qxE $'label\t('"$1"')' "$work/breathing" || return 0
+  grep -m1 -xE $'label\t('"$1"')' "$work/breathing" | cut -f2
+}
+[ "$(first_told 'Round [1-4] of 4')" = "Round 1 of 4" ] \
+  || fail "the exercise did not start at round 1: $(cat "$work/breathing")"
 [ "$(first_told 'Breathe in|Hold|Breathe out')" = "Breathe in" ] \
   || fail "the exercise does not begin breathing in: $(cat "$work/breathing")"
 kill "$e2e_watch_pid" 2>/dev/null || true
