@@ -62,11 +62,13 @@ e2e_click_named "$names" "Quorvelle Clipboard" || fail "no card to click for the
 
 # What another program pastes, in each form offered, once the clipboard is the application's.
 offered() { timeout 10 xclip -o -selection clipboard -t "$1" 2>/dev/null >"$work/offered.$2" || true; }
+# The text copy before keeps the clipboard until the click's write lands, and xclip answers every
+# target with its text: only once the targets are the application's are the forms read.
 taken_back() {
-  offered text/uri-list uris && [ -s "$work/offered.uris" ]
+  offered TARGETS targets && grep -qx x-special/gnome-copied-files "$work/offered.targets"
 }
-e2e_until 60 taken_back || fail "the clipboard offers no text/uri-list after the click"
-offered TARGETS targets
+e2e_until 60 taken_back || fail "the clipboard is not the application's files after the click"
+offered text/uri-list uris
 offered x-special/gnome-copied-files gnome
 offered UTF8_STRING text
 e2e_fail_logs+=(targets "$work/offered.targets" uris "$work/offered.uris" gnome "$work/offered.gnome"
