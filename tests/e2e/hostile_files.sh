@@ -61,7 +61,9 @@ PY
 kill -0 "$app_pid" 2>/dev/null || fail "the lying message ended the application"
 timeout 60 "$app" pellandrine://clipboard >"$work/second.log" 2>&1 \
   || fail "a real second start was not heard among idle connections: $(cat "$work/second.log")"
-open_sockets=$(find /proc/"$app_pid"/fd -lname 'socket:*' 2>/dev/null | wc -l)
+# A count for the log only. find fails on a descriptor the application closes while it reads them,
+# as it does with the idle connections; under pipefail that ended the script with no word.
+open_sockets=$( (find /proc/"$app_pid"/fd -lname 'socket:*' 2>/dev/null || true) | wc -l)
 echo "sockets open in the application after the flood: $open_sockets"
 
 # A frozen instance: the second start gives up, says so and exits non-zero. The link is in the
