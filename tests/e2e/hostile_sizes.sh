@@ -24,8 +24,8 @@ limit=${QUORVELLE_ANSWER_LIMIT_MS:-1000}
 data=$XDG_DATA_HOME/Pellandrine
 
 # Asks the running instance for its receipt every 0.2 s for 3 s (a message of no arguments, which
-# asks nothing of it); prints the slowest answer and the CPU time the main thread spent while it
-# was awaited, in milliseconds. The receipt is written on the main thread, so a stall there shows as
+# asks nothing of it); prints the slowest answer and the most CPU time the main thread spent while
+# an answer was awaited, in milliseconds. The receipt is written on the main thread, so a stall there shows as
 # a late answer. What the main thread did meanwhile is the stall's own measure: on a machine whose
 # cores are busy with other work, an answer also waits for a core, and that wait is not ours
 # (budgets are the benchmarks' to check, on the release build). A main thread blocked on a read
@@ -49,9 +49,8 @@ while time.monotonic() < end:
     body = struct.pack(">I", 0)
     s.sendall(struct.pack(">I", len(body)) + body)
     s.recv(1)
-    took = time.monotonic() - started
-    if took > slowest:
-        slowest, work = took, main_thread_cpu() - cpu
+    slowest = max(slowest, time.monotonic() - started)
+    work = max(work, main_thread_cpu() - cpu)
     s.close()
     time.sleep(0.2)
 print(int(slowest * 1000), int(work * 1000))
@@ -66,7 +65,7 @@ hostile_start() {
   e2e_reveal_bar || fail "$1: the bar did not come out"
   local slowest work
   read -r slowest work < <(slowest_answer) && [ -n "$work" ] || fail "$1: the instance did not answer"
-  echo "slowest answer with $1: $slowest ms, the main thread working $work ms of it"
+  echo "slowest answer with $1: $slowest ms; the main thread worked at most $work ms for an answer"
   [ "$work" -lt "$limit" ] || fail "$1: the instance's main thread worked $work ms before answering"
   # Taken by the main loop, the termination ends it in order with status 0; only a main loop
   # that does not take it within the grace is ended by force, and says so.
