@@ -222,7 +222,7 @@ QVariantMap LiveModels::sampleIcons() const
     // Applications that are not installed are left out, and their chips show the gear.
     for (const auto& [name, id] : samples) {
         if (m_icons && !m_icons->iconForApplication(QString::fromLatin1(id)).isNull())
-            icons.insert(QString::fromLatin1(name), QStringLiteral("image://appicon/") + QString::fromLatin1(id));
+            icons.insert(QString::fromLatin1(name), QString::fromLatin1(id));
     }
     return icons;
 }
@@ -259,13 +259,11 @@ QString LiveModels::processIcon(int pid)
             ranked.insert(entry.value<pellandrine::ProcessUsage>().pid);
         m_processIcons.removeIf([&](const auto& entry) { return !ranked.contains(entry.key()); });
     }
-    QString source;
-    if (m_processes) {
-        if (const auto id = m_processes->applicationOf(pid))
-            source = QStringLiteral("image://appicon/") + QString::fromLatin1(QUrl::toPercentEncoding(*id));
-    }
-    m_processIcons.insert(pid, source);
-    return source;
+    QString application;
+    if (m_processes)
+        application = m_processes->applicationOf(pid).value_or(QString());
+    m_processIcons.insert(pid, application);
+    return application;
 }
 
 void LiveModels::openSystemMonitor()

@@ -120,15 +120,15 @@ public:
     // "volumes", and "hackerNews" as its model's story map); undefined for any other kind.
     Q_INVOKABLE QVariant sampleReading(const QString& kind) const;
 
-    // The gallery's top-apps icons: process name → image source.
+    // The gallery's top-apps icons: process name → desktop-file id.
     Q_INVOKABLE QVariantMap sampleIcons() const;
     // Opens a listed volume's folder in the file manager.
     Q_INVOKABLE void openVolume(const QString& url) const;
     // Unmounts and ejects the volume at this mount point off the main thread; when it ends,
     // volumeEjected tells how it went and the volumes are read again at once.
     Q_INVOKABLE void ejectVolume(const QString& url, const QString& name);
-    // The icon ("image://appicon/<id>") of a process's application, "" for none; looked up once
-    // per process while it runs.
+    // The desktop-file id of a process's application, whose icon its chip shows; "" for none.
+    // Looked up once per process while it runs.
     Q_INVOKABLE QString processIcon(int pid);
     // Brings the system monitor forward, or starts it; none installed: nothing.
     Q_INVOKABLE void openSystemMonitor();
@@ -159,7 +159,7 @@ private:
     Workspace* m_workspace = nullptr;
     const ProcessApplications* m_processes = nullptr;
     const AppIconSource* m_icons = nullptr;
-    // Process id → icon source; emptied of processes no longer ranked, so a reused id is looked up anew.
+    // Process id → desktop-file id; emptied of processes no longer ranked, so a reused id is looked up anew.
     QHash<int, QString> m_processIcons;
     std::unique_ptr<MicrophoneModel> m_microphone;
     std::unique_ptr<NowPlayingModel> m_nowPlaying;

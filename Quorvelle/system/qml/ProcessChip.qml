@@ -7,7 +7,7 @@ Rectangle {
 
     // A ProcessUsage.
     required property var process
-    // An image source, "" for none.
+    // The desktop-file id of the process's application, "" for none.
     property string icon: ""
 
     width: 65
@@ -26,13 +26,11 @@ Rectangle {
             height: 15
             anchors.verticalCenter: parent.verticalCenter
 
-            Image {
+            AppIconItem {
                 objectName: "icon"
                 anchors.fill: parent
                 visible: root.icon !== ""
-                source: root.icon
-                sourceSize: Qt.size(32, 32)
-                smooth: true
+                desktopID: root.icon
             }
 
             Symbol {

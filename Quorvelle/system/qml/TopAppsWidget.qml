@@ -8,11 +8,11 @@ Item {
 
     // The top-processes sampler ("top" is taken by Item).
     required property Sampler ranking
-    // Functions, or null (the gallery's sample): refresh(), iconFor(pid) → image source, open().
+    // Functions, or null (the gallery's sample): refresh(), iconFor(pid) → desktop-file id, open().
     property var refresh: null
     property var iconFor: null
     property var open: null
-    // Process name → image source, used before iconFor (the gallery's sample icons).
+    // Process name → desktop-file id, used before iconFor (the gallery's sample icons).
     property var icons: ({})
 
     readonly property var processes: ranking.hasValue ? ranking.value : undefined

@@ -389,8 +389,8 @@ TEST_F(DeviceTilesJoinTest, EachProcessesIconIsLookedUpOnceWhileItIsRanked)
 {
     processes.applications = {{41, QStringLiteral("firefox-esr")}};
     LiveModels& live = *context->live();
-    EXPECT_EQ(live.processIcon(41), "image://appicon/firefox-esr");
-    EXPECT_EQ(live.processIcon(41), "image://appicon/firefox-esr");
+    EXPECT_EQ(live.processIcon(41), "firefox-esr");
+    EXPECT_EQ(live.processIcon(41), "firefox-esr");
     EXPECT_EQ(live.processIcon(7), "");
     EXPECT_EQ(live.processIcon(7), "");
     EXPECT_EQ(processes.lookups, 2);
@@ -408,6 +408,11 @@ TEST_F(DeviceTilesJoinTest, TheGalleryDrawsSamplesWithoutReadingOrActing)
     EXPECT_EQ(textOfChild(items[1].get(), "value"), "91%");
     EXPECT_EQ(textOfChild(items[5].get(), "headline"), "Samsung T7");
     EXPECT_EQ(itemsNamed(items[0].get(), QStringLiteral("load")).size(), 3);
+    // Only the installed sample application has its icon; the others show the gear.
+    QStringList shown;
+    for (QQuickItem* icon : itemsNamed(items[0].get(), QStringLiteral("icon")))
+        shown.append(icon->isVisible() ? icon->property("shownIcon").toString() : QStringLiteral("gear"));
+    EXPECT_EQ(shown, (QStringList{"application", "gear", "gear"}));
     QTest::qWait(200);
     EXPECT_EQ(fakes.systemReaders().reads(), 0);
     // A rendered item belongs to the harness's window from then on, which lets each go.
