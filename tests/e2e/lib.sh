@@ -476,17 +476,22 @@ _e2e_find_bar() {
 # the pointer over its tiles to it. Sets bar, bx, by, bw and bh;
 # false when the bar never showed so.
 e2e_reveal_bar() {
-  local size=${1:-}
   bar=""
-  e2e_until 60 _e2e_edge_reveals || return 1
-  xdotool mousemove 960 1040
-  _e2e_bar_settles "$size" || return 1
-  # On a loaded machine the window can stand at its place and size while its input region is still
-  # an earlier size's, and a click on a tile then goes to the window below. The tiles' row runs
-  # along the middle of the bar's body, 48 in from the window's sides and 96 below its top.
-  e2e_until 60 _e2e_bar_takes_pointer || return 1
+  e2e_until 60 _e2e_bar_comes_out "${1:-}" || return 1
   xdotool mousemove 960 1040
 }
+# One try: from the edge, settled, and taking the pointer over its tiles. On a loaded machine the
+# window can stand at its place and size while its input region is still an earlier size's, and a
+# click on a tile then goes to the window below. A tile that comes or goes after the bar settled
+# changes its size, and the pointer left beside the narrower bar then hides it: each try starts
+# again from the edge and reads the bar's place anew.
+_e2e_bar_comes_out() {
+  e2e_until 60 _e2e_edge_reveals || return 1
+  xdotool mousemove 960 1040
+  _e2e_bar_settles "$1" && _e2e_bar_takes_pointer
+}
+# The tiles' row runs along the middle of the bar's body, 48 in from the window's sides and 96
+# below its top.
 _e2e_bar_takes_pointer() {
   local row=$((by + 96 + 36))
   e2e_takes_pointer "$bar" $((bx + 48 + 4)) "$row" && e2e_takes_pointer "$bar" $((bx + bw - 48 - 4)) "$row"
