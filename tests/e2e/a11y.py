@@ -173,9 +173,27 @@ def choose(pid, entry, seconds):
         if name != entry:
             GLib.idle_add(lambda: press_down() and False)
             return
+        if "chosen" in state:
+            return
+        state["chosen"] = node
         press("Return")
-        state["result"] = 0
-        pyatspi.Registry.stop()
+        GLib.timeout_add(1000, closed)
+
+    def closed():
+        # A menu that opens under the pointer can give the entry there the focus before it holds
+        # the keyboard, and a Return pressed then goes elsewhere: the menu stays open on its entry.
+        # Once the application has answered twice since (it has taken the key by then, if it got
+        # it), a menu still showing the entry is given Return again.
+        await_answer(pid, began + seconds)
+        await_answer(pid, began + seconds)
+        if not showing(state["chosen"]):
+            log("the menu closed")
+            state["result"] = 0
+            pyatspi.Registry.stop()
+            return False
+        log("the menu is still open")
+        press("Return")
+        return True
 
     pyatspi.Registry.registerEventListener(focused, "object:state-changed:focused")
     # The application tells of the focus only once it knows someone listens (see shown). A menu of
