@@ -488,19 +488,30 @@ TEST_F(ToolPanelsViewTest, AClickOnARowSlidingIntoADeletedOnesPlaceCopiesThatRow
     // Added one by one, as a user adds them: the newer row is made after (and so above) the older
     // one, and goes on top of the list. Each settles before the next comes (the animations run on
     // the clock, so a second is enough however busy the machine is).
-    for (const char* snippet : {"Oldest", "Middle"}) {
+    const auto add = [&](const char* snippet) {
         tools().snippets()->add(snippet);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return row(snippet) && row(snippet)->opacity() == 1; }, 5000)) << snippet;
+        const bool shown = QTest::qWaitFor([&] { return row(snippet) && row(snippet)->opacity() == 1; }, 5000);
+        QTest::qWait(1000);
+        return shown;
+    };
+    ASSERT_TRUE(add("Oldest"));
+    QPointer<QQuickItem> oldest = row("Oldest");
+    QPointer<QQuickItem> middle;
+    // The moment sought lasts about a tenth of a second of the clock; a test scheduled late on a
+    // busy machine sees the row already faded, and then deletes a newly added one again.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        ASSERT_TRUE(add("Middle"));
+        middle = row("Middle");
+        ASSERT_TRUE(oldest && middle);
+        ASSERT_NEAR(oldest->y(), middle->y() + middle->height() + 5, 0.5);
+        tools().snippets()->remove(tools().snippets()->items().at(0).id);
+        // Once the sliding row reaches into the fading row's place, the click lands where both are.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !middle || oldest->y() < middle->y() + middle->height() - 6; }, 5000));
+        if (middle && middle->opacity() > 0.2)
+            break;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !middle; }, 5000)) << "the deleted row stayed";
         QTest::qWait(1000);
     }
-    QPointer<QQuickItem> oldest = row("Oldest");
-    QPointer<QQuickItem> middle = row("Middle");
-    ASSERT_TRUE(oldest && middle);
-    ASSERT_NEAR(oldest->y(), middle->y() + middle->height() + 5, 0.5);
-
-    tools().snippets()->remove(tools().snippets()->items().at(0).id);
-    // Once the sliding row reaches into the fading row's place, the click lands where both are.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !middle || oldest->y() < middle->y() + middle->height() - 6; }, 5000));
     ASSERT_FALSE(middle.isNull()) << "the deleted row had already gone";
     ASSERT_LT(oldest->y(), middle->y() + middle->height() - 6);
     ASSERT_GT(middle->opacity(), 0.2) << "the deleted row has all but faded";
