@@ -17,19 +17,16 @@ e2e_profile System f topApps display worldClock cpu memory cpuChart networkChart
 
 # A process that keeps one core busy while the script runs: the top apps have something to show
 # whatever else the machine does. Its program, bash, is an installed application's, so its chip
-# shows that application's icon, an image on the bar up to the quit that the leak check follows.
+# shows that application's icon up to the quit, which the leak check follows.
 mkdir -p "$XDG_DATA_HOME/applications"
-python3 -c 'import sys, struct, zlib
-def chunk(kind, data): return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-rows = b"".join(b"\0" + b"\xff\x71\x39\xff" * 32 for _ in range(32))
-sys.stdout.buffer.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 32, 32, 8, 6, 0, 0, 0))
-                        + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))' >"$XDG_DATA_HOME/busy.png"
 printf '[Desktop Entry]\nType=Application\nName=Busy Shell\nExec=bash\nIcon=%s\n' "$XDG_DATA_HOME/busy.png" \
   >"$XDG_DATA_HOME/applications/org.example.BusyShell.desktop"
 bash -c 'while :; do :; done' &
 e2e_pids+=($!)
 
 e2e_display compositor
+# The icon: a square of the empty screen, read before the application looks it up.
+"$grab" "$XDG_DATA_HOME/busy.png" 0 0 32 32 || fail "no icon for the busy shell"
 e2e_accessibility || fail "no accessibility bus"
 xdotool mousemove 960 500
 e2e_start_app "$app" || fail "no instance socket"

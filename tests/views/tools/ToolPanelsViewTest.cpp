@@ -494,13 +494,13 @@ TEST_F(ToolPanelsViewTest, AClickOnARowSlidingIntoADeletedOnesPlaceCopiesThatRow
         QTest::qWait(1000);
         return shown;
     };
-    ASSERT_TRUE(add("Oldest"));
+    ASSERT_TRUE(add("Oldest")) << "Oldest";
     QPointer<QQuickItem> oldest = row("Oldest");
     QPointer<QQuickItem> middle;
     // The moment sought lasts about a tenth of a second of the clock; a test scheduled late on a
     // busy machine sees the row already faded, and then deletes a newly added one again.
     for (int attempt = 0; attempt < 5; ++attempt) {
-        ASSERT_TRUE(add("Middle"));
+        ASSERT_TRUE(add("Middle")) << "Middle";
         middle = row("Middle");
         ASSERT_TRUE(oldest && middle);
         ASSERT_NEAR(oldest->y(), middle->y() + middle->height() + 5, 0.5);
@@ -510,7 +510,6 @@ TEST_F(ToolPanelsViewTest, AClickOnARowSlidingIntoADeletedOnesPlaceCopiesThatRow
         if (middle && middle->opacity() > 0.2)
             break;
         ASSERT_TRUE(QTest::qWaitFor([&] { return !middle; }, 5000)) << "the deleted row stayed";
-        QTest::qWait(1000);
     }
     ASSERT_FALSE(middle.isNull()) << "the deleted row had already gone";
     ASSERT_LT(oldest->y(), middle->y() + middle->height() - 6);
