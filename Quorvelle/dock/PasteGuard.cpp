@@ -268,41 +268,49 @@ void PasteGuard::insert(const QString& pasted, Placement placement)
         setNotice({});
         return;
     }
-    const bool whole = placement == Placement::whole;
+    // A paste at the cursor (a drop, a middle click) leaves the rest of a longer text alone.
+    if (m_pages && placement == Placement::cursor)
+        m_pages->setAllSelected(false);
+    // Over the whole of a longer text while it is all chosen.
+    const bool whole = placement == Placement::whole || (m_pages && m_pages->allSelected());
     const bool replaceSelection = placement == Placement::selection;
     const int start = whole ? 0 : m_field->property("selectionStart").toInt();
     const int end = whole ? m_field->property("length").toInt() : m_field->property("selectionEnd").toInt();
+    const bool replacing = (replaceSelection || whole) && end > start;
+    // In the text's own line ends, which are what its file holds.
+    QString text = m_pages ? m_pages->withOwnLineEnds(pasted) : pasted;
     // Cut before it reaches the field, which would lay out all of it on this thread.
-    QString text = pasted;
-    if (const qsizetype limit = fieldLimit(); limit > 0) {
+    if (const qsizetype limit = m_pages ? m_limit : fieldLimit(); limit > 0) {
         using pellandrine::PasteFit::size;
         const bool utf8 = fieldLimitInUtf8();
-        const QString current = m_field->property("text").toString();
-        qsizetype kept = size(current, utf8);
-        if ((replaceSelection || whole) && end > start)
-            kept -= size(QStringView(current).mid(start, end - start), utf8);
-        auto fit = pellandrine::PasteFit::fit(kept, pasted, limit, utf8);
-        text = std::move(fit.text);
+        qsizetype kept = 0;
+        if (m_pages) {
+            kept = whole ? 0 : m_pages->sizeWithout(replacing ? start : 0, replacing ? end : 0, utf8);
+        } else {
+            const QString current = m_field->property("text").toString();
+            kept = size(current, utf8);
+            if (replacing)
+                kept -= size(QStringView(current).mid(start, end - start), utf8);
+        }
+        auto fit = pellandrine::PasteFit::fit(kept, text, limit, utf8);
         const QLocale locale;
         setNotice(fit.leftOut == 0 ? QString()
                                    : QStringLiteral("Pasted %1 of %2 characters: the rest does not fit here.")
-                                         .arg(locale.toString(pasted.size() - fit.leftOut), locale.toString(pasted.size())));
+                                         .arg(locale.toString(text.size() - fit.leftOut), locale.toString(text.size())));
+        text = std::move(fit.text);
         if (text.isEmpty())
             return;
     }
-    const bool replacing = (replaceSelection || whole) && end > start;
-    // A paste that would make the field hold more than a page goes into the pages, which give the
-    // field the page where it ends.
-    const bool intoPages = m_pages
-        && m_field->property("length").toInt() - (replacing ? end - start : 0) + text.size() > TextPages::kPageSize;
-    if (end > start && !intoPages) {
+    // Into the pages, the text goes in in place of the selection in one step (undone as one), and
+    // the field is given the page where it ends.
+    if (end > start && !m_pages) {
         if (replacing)
             QMetaObject::invokeMethod(m_field, "remove", Q_ARG(int, start), Q_ARG(int, end));
         else
             QMetaObject::invokeMethod(m_field, "deselect");
     }
-    const int cursor = whole ? 0 : intoPages && replacing ? start : m_field->property("cursorPosition").toInt();
-    const int rest = intoPages && replacing ? end : cursor;
+    const int cursor = whole ? 0 : m_pages && replacing ? start : m_field->property("cursorPosition").toInt();
+    const int rest = m_pages && replacing ? end : cursor;
     // Told before the text goes in: an editor wrapping a run of a megabyte at words stalls for minutes.
     if (!m_wrapsAnywhere && pellandrine::ShownText::hasUnbrokenRun(text)) {
         setWrapsAnywhere(true);
@@ -313,8 +321,8 @@ void PasteGuard::insert(const QString& pasted, Placement placement)
         const auto after = QStringView(current).mid(rest).left(pellandrine::ShownText::kMaxWordWrapRun + 1);
         setWrapsAnywhere(pellandrine::ShownText::hasUnbrokenRun(before.toString() + text + after.toString()));
     }
-    if (intoPages) {
-        m_field->setProperty("cursorPosition", m_pages->replace(cursor, rest, text));
+    if (m_pages) {
+        m_field->setProperty("cursorPosition", whole ? m_pages->replaceAll(text) : m_pages->replace(cursor, rest, text));
         return;
     }
     QMetaObject::invokeMethod(m_field, "insert", Q_ARG(int, cursor), Q_ARG(QString, text));

@@ -33,7 +33,8 @@ class PasteboardContent;
 // route no guard sees (an input method) is cut back to the bound as it arrives, and `notice` says so.
 //
 // A field that shows one page of a longer text (`pages`) is held, with the rest of that text, to the
-// limit, and a paste longer than a page goes into the pages rather than into the field.
+// limit, and a paste goes into the pages rather than into the field (over the whole text while it
+// is all chosen), in the text's own line ends.
 //
 // A one-line field's own `maximumLength` bounds a paste the same way, before the field sees it.
 //

@@ -23,6 +23,12 @@ FocusScope {
     Component.onDestruction: root.note.flush()
     Window.onVisibilityChanged: if (Window.visibility === Window.Hidden) root.note.flush()
 
+    function onlyModifiers(event) {
+        return (event.key >= Qt.Key_Shift && event.key <= Qt.Key_ScrollLock) || event.key === Qt.Key_AltGr
+            || event.key === Qt.Key_Super_L || event.key === Qt.Key_Super_R || event.key === Qt.Key_Hyper_L
+            || event.key === Qt.Key_Hyper_R || event.key === Qt.Key_unknown;
+    }
+
     function showPart(page) {
         pages.page = page;
         editor.cursorPosition = 0;
@@ -32,7 +38,9 @@ FocusScope {
         id: pages
 
         text: root.note.text
+        limit: root.note.maxFileBytes
         onEdited: if (pages.text !== root.note.text) root.note.text = pages.text
+        onPlaceCursor: position => editor.cursorPosition = position
     }
 
     Column {
@@ -81,31 +89,43 @@ FocusScope {
                     // A click chooses within the part shown.
                     onPressed: pages.allSelected = false
                     Keys.onPressed: function(event) {
-                        if (pages.pageCount < 2)
+                        // The note's own history, over all its parts: the editor's ends whenever
+                        // it is given another part.
+                        const control = event.modifiers & Qt.ControlModifier;
+                        if (event.matches(StandardKey.Undo)) {
+                            pages.undo();
+                        } else if (event.matches(StandardKey.Redo) || (control && event.key === Qt.Key_Y)
+                                   || (control && (event.modifiers & Qt.ShiftModifier) && event.key === Qt.Key_Z)) {
+                            pages.redo();
+                        } else if (pages.pageCount < 2) {
                             return;
-                        if (event.matches(StandardKey.SelectAll)) {
+                        } else if (event.matches(StandardKey.SelectAll)) {
                             editor.selectAll();
                             pages.allSelected = true;
-                        } else if (pages.allSelected && (event.matches(StandardKey.Copy) || event.matches(StandardKey.Cut))) {
-                            pages.copyAll();
-                            if (event.matches(StandardKey.Cut))
-                                editor.remove(0, editor.length);
                         } else if ((event.modifiers & Qt.ControlModifier) && event.key === Qt.Key_PageUp) {
                             if (pages.page > 0)
                                 root.showPart(pages.page - 1);
                         } else if ((event.modifiers & Qt.ControlModifier) && event.key === Qt.Key_PageDown) {
                             if (pages.page + 1 < pages.pageCount)
                                 root.showPart(pages.page + 1);
+                        } else if (!pages.allSelected || root.onlyModifiers(event)) {
+                            // A modifier pressed on its way to a shortcut keeps the whole note chosen.
+                            return;
+                        } else if (event.matches(StandardKey.Copy)) {
+                            pages.copyAll();
+                        } else if (event.matches(StandardKey.Cut)) {
+                            pages.copyAll();
+                            pages.replaceAll("");
+                        } else if (event.key === Qt.Key_Backspace || event.key === Qt.Key_Delete) {
+                            pages.replaceAll("");
+                        } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                            pages.replaceAll("\n");
+                        } else if (event.text.length > 0 && event.text.charCodeAt(0) >= 32 && !control) {
+                            // Typed over all of it: the whole note gives way to the key.
+                            pages.replaceAll(event.text);
                         } else {
-                            // Typing, deleting or pasting over all of it replaces the whole note;
-                            // any other key chooses within the part again.
-                            const edits = event.key === Qt.Key_Backspace || event.key === Qt.Key_Delete
-                                || event.key === Qt.Key_Return || event.key === Qt.Key_Enter
-                                || (event.text.length > 0 && event.text.charCodeAt(0) >= 32
-                                    && !(event.modifiers & Qt.ControlModifier))
-                                || event.matches(StandardKey.Paste);
-                            if (!edits)
-                                pages.allSelected = false;
+                            // Any other key chooses within the part again.
+                            pages.allSelected = false;
                             return;
                         }
                         event.accepted = true;

@@ -26,6 +26,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QPointer>
 #include <QtCore/QProcess>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QSignalSpy>
@@ -34,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace std::chrono_literals;
 using namespace quorvelle;
@@ -123,6 +126,49 @@ protected:
     {
         for (const char* c = text; *c; ++c)
             QTest::keyClick(view->window(), *c);
+    }
+    // A note file as another program left it, read by tool models made anew (before the view opens).
+    void seedNote(const QByteArray& bytes)
+    {
+        ASSERT_TRUE(QDir().mkpath(p.paths->applicationSupport()));
+        QFile file(p.paths->applicationSupportFile("QuickNote.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        context.adoptTools(std::make_unique<ToolModels>(ToolModels::Services{
+            *p.paths, fakes.defaults(), fakes.clock(), fakes.scheduler(), fakes.log(), fakes.pasteboard()}));
+    }
+    // The quick note's file once what was typed has been written.
+    QByteArray noteFile()
+    {
+        fakes.scheduler().advance(QuickNote::kSaveDelay);
+        tools().note()->waitForWrites();
+        QCoreApplication::processEvents();
+        QFile file(tools().note()->path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    }
+    // Two files' bytes the same, said by their sizes and first difference (a note's bytes are too
+    // many to print).
+    static testing::AssertionResult sameBytes(const QByteArray& file, const QByteArray& expected)
+    {
+        if (file == expected)
+            return testing::AssertionSuccess();
+        qsizetype at = 0;
+        while (at < file.size() && at < expected.size() && file[at] == expected[at])
+            ++at;
+        return testing::AssertionFailure() << "the file holds " << file.size() << " bytes, " << expected.size()
+                                           << " expected; they differ from byte " << at << ": \""
+                                           << file.mid(at, 40).toStdString() << "\" for \""
+                                           << expected.mid(at, 40).toStdString() << "\"";
+    }
+    // Pastes `text` by the paste key, as another application's copy, and waits for it to go in.
+    void pasteByKey(const QString& text)
+    {
+        fakes.pasteboard().copyText(text);
+        auto* guard = qobject_cast<PasteGuard*>(qmlAttachedPropertiesObject<PasteGuard>(itemNamed(view, "editor"), false));
+        ASSERT_NE(guard, nullptr);
+        QSignalSpy pasted(guard, &PasteGuard::pasted);
+        QTest::keySequence(view->window(), QKeySequence::Paste);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pasted.count() == 1; }, 60000));
     }
     void expectQuiet() const
     {
@@ -420,6 +466,155 @@ TEST_F(ToolPanelsViewTest, QuickNoteTakesAMegabyteOfLinesAPartAtATime)
     type("Call");
     EXPECT_EQ(note.text(), "Call");
     EXPECT_FALSE(visible("parts"));
+    PasteGuard::setPasteboard(nullptr);
+    expectQuiet();
+}
+
+// A note of four parts edited by keys as one text, over the whole note and across its parts: each
+// change leaves the file as the user expects it, Ctrl+Z brings back the note as it was, and Ctrl+Shift+Z
+// and Ctrl+Y the change again, with the file saved each time.
+TEST_F(ToolPanelsViewTest, QuickNoteEditsALongNoteAsOneText)
+{
+    ASSERT_NE(open(DockWidget::quickNote), nullptr) << harness.messages().join('\n').toStdString();
+    QuickNote& note = *tools().note();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return note.hasLoaded(); }, 5000));
+    PasteGuard::setPasteboard(&fakes.pasteboard());
+    QString original;
+    for (int i = 0; i < 3000; ++i)
+        original += QStringLiteral("line %1 of a long note, kept whole\n").arg(i, 4, 10, QLatin1Char('0'));
+    QString longPaste;
+    for (int i = 0; longPaste.size() < 2 * TextPages::kPageSize; ++i)
+        longPaste += QStringLiteral("pasted %1\n").arg(i, 5, 10, QLatin1Char('0'));
+    const int parts = int(TextPages::pageStarts(original).size());
+    ASSERT_EQ(parts, 4);
+
+    QWindow* window = view->window();
+    const auto key = [&](int code, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(window, Qt::Key(code), modifiers);
+    };
+    const auto selectAll = [&] {
+        QTest::keySequence(window, QKeySequence::SelectAll);
+        EXPECT_EQ(text("partLabel"), QStringLiteral("All %1 parts chosen").arg(parts));
+    };
+    const auto firstPart = [&] {
+        for (int i = 0; i < parts; ++i)
+            key(Qt::Key_PageUp, Qt::ControlModifier);
+        key(Qt::Key_Home, Qt::ControlModifier);
+    };
+    const auto lastPart = [&] {
+        for (int i = 0; i < parts; ++i)
+            key(Qt::Key_PageDown, Qt::ControlModifier);
+        key(Qt::Key_End, Qt::ControlModifier);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> keys;
+        QString expected;
+        // Ctrl+Z presses that take it back.
+        int steps;
+    } cases[] = {
+        {"type over all", [&] { selectAll(); type("x"); }, "x", 1},
+        {"Delete over all", [&] { selectAll(); key(Qt::Key_Delete); }, "", 1},
+        {"Ctrl alone keeps all chosen", [&] {
+             selectAll();
+             key(Qt::Key_Control);
+             EXPECT_EQ(text("partLabel"), QStringLiteral("All %1 parts chosen").arg(parts));
+             key(Qt::Key_Backspace);
+         }, "", 1},
+        {"paste over all", [&] { selectAll(); pasteByKey("pasted\n"); }, "pasted\n", 1},
+        {"cut all", [&] {
+             selectAll();
+             key(Qt::Key_X, Qt::ControlModifier);
+             EXPECT_EQ(QGuiApplication::clipboard()->text(), original);
+         }, "", 1},
+        {"copy all, then paste at the end", [&] {
+             selectAll();
+             key(Qt::Key_C, Qt::ControlModifier);
+             EXPECT_EQ(note.text(), original);
+             key(Qt::Key_End, Qt::ControlModifier);
+             pasteByKey(QGuiApplication::clipboard()->text());
+         }, original + original, 1},
+        {"a paste longer than a part at the end", [&] { pasteByKey(longPaste); }, original + longPaste, 1},
+        {"a paste longer than a part over all", [&] { selectAll(); pasteByKey(longPaste); }, longPaste, 1},
+        {"typed in the first part and the last", [&] {
+             firstPart();
+             type("A");
+             lastPart();
+             type("Z");
+         }, "A" + original + "Z", 2},
+        {"Backspace at the end, Delete at the start", [&] {
+             key(Qt::Key_Backspace);
+             key(Qt::Key_Backspace);
+             firstPart();
+             key(Qt::Key_Delete);
+         }, original.mid(1).chopped(2), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The note as it was, the cursor at its end.
+        note.setText(original);
+        ASSERT_TRUE(sameBytes(noteFile(), original.toUtf8()));
+        lastPart();
+        c.keys();
+        const QByteArray expected = c.expected.toUtf8();
+        EXPECT_TRUE(sameBytes(noteFile(), expected));
+        for (int i = 0; i < c.steps; ++i)
+            key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(sameBytes(noteFile(), original.toUtf8()));
+        for (int i = 0; i < c.steps; ++i)
+            key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_TRUE(sameBytes(noteFile(), expected));
+        for (int i = 0; i < c.steps; ++i)
+            key(Qt::Key_Z, Qt::ControlModifier);
+        for (int i = 0; i < c.steps; ++i)
+            key(Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_TRUE(sameBytes(noteFile(), expected));
+        // What shows is what is saved: the part on screen is the note's own.
+        EXPECT_TRUE(note.text().contains(itemNamed(view, "editor")->property("text").toString()));
+    }
+    PasteGuard::setPasteboard(nullptr);
+    expectQuiet();
+}
+
+// A note written elsewhere with CR LF line ends, a lone CR, a no-break space and a line separator:
+// opening it and going through its parts writes nothing, and an edit keeps its line ends, also
+// for a line end typed or pasted.
+TEST_F(ToolPanelsViewTest, QuickNoteKeepsItsOwnLineEnds)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 3000; ++i)
+        bytes += QStringLiteral("line %1 written elsewhere\r\n").arg(i, 4, 10, QLatin1Char('0')).toUtf8();
+    bytes += "a lone CR\rno-break\xC2\xA0space, line\xE2\x80\xA8separator\r\nend";
+    seedNote(bytes);
+    ASSERT_NE(open(DockWidget::quickNote), nullptr) << harness.messages().join('\n').toStdString();
+    QuickNote& note = *tools().note();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return note.hasLoaded(); }, 5000));
+    QSignalSpy written(&note, &QuickNote::written);
+    QWindow* window = view->window();
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(window, Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(text("partLabel"), "Part 1 of 3");
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(window, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_TRUE(sameBytes(noteFile(), bytes));
+    EXPECT_EQ(written.count(), 0);
+
+    QTest::keyClick(window, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_Return);
+    type("x");
+    PasteGuard::setPasteboard(&fakes.pasteboard());
+    pasteByKey("p\nq\r\n");
+    EXPECT_TRUE(sameBytes(noteFile(), bytes + "\r\nxp\r\nq\r\n"));
+    QTest::keyClick(window, Qt::Key_PageUp, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_Home, Qt::ControlModifier);
+    type("A");
+    const qsizetype secondPart = TextPages::pageStarts(QString::fromUtf8(bytes)).at(1);
+    QByteArray edited = bytes + "\r\nxp\r\nq\r\n";
+    edited.insert(secondPart, "A");
+    EXPECT_TRUE(sameBytes(noteFile(), edited));
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(sameBytes(noteFile(), bytes));
     PasteGuard::setPasteboard(nullptr);
     expectQuiet();
 }
