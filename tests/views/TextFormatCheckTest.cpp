@@ -262,7 +262,11 @@ QList<Finding> scanQmlTextFormats(const QString& source)
             else if (i >= 3 && tokens[i - 1].kind == Token::identifier && tokens[i - 2].text == QLatin1String("on")
                      && tokens[i - 3].kind == Token::identifier && tokens[i - 3].text[0].isUpper())
                 typeAt = i - 3;
-            if (typeAt >= 0 && !(typeAt >= 1 && isPunctuation(tokens[typeAt - 1], u')'))) {
+            // "if (x) Type {" on one line is no object; a type that starts its line is one, whatever
+            // the line before ends with (a call, "onClicked: close()").
+            const bool followsCondition = typeAt >= 1 && isPunctuation(tokens[typeAt - 1], u')')
+                && !tokens[typeAt].startsLine;
+            if (typeAt >= 0 && !followsCondition) {
                 frame.object = true;
                 frame.type = tokens[typeAt].text;
                 frame.root = !sawRoot;
@@ -387,7 +391,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextFormatCheckTest, testing::Values(
         "    Button { text: root.label }\n}\n", { 2, 8, 9, 11 } },
     ScanCase { "AttachedToolTips",
         "Item {\n    ToolTip.text: \"Fixed\"\n    Item {\n        ToolTip.text: figures.help\n    }\n}\n", { 4 } },
-    ScanCase { "Behaviours", "Item {\n    Behavior on opacity { NumberAnimation { duration: 100 } }\n    Text { text: name }\n}\n", { 3 } }),
+    ScanCase { "Behaviours", "Item {\n    Behavior on opacity { NumberAnimation { duration: 100 } }\n    Text { text: name }\n}\n", { 3 } },
+    // A line that ends a call or a condition ends there: the object on the next line is read.
+    ScanCase { "AfterALineEndingInAParenthesis",
+        "Item {\n    Component.onCompleted: load()\n    Text { text: name }\n    property var f: (a)\n"
+        "    Label {\n        text: f(name)\n    }\n    MouseArea { onClicked: if (a) close() }\n    Text { text: \"Fixed\" }\n}\n",
+        { 3, 5 } }),
     [](const testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.name); });
 
 // Every view of the module, read from the program's own resources: what the program loads.

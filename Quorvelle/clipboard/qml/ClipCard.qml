@@ -141,6 +141,7 @@ Item {
 
                 anchors.centerIn: parent
                 text: qsTr("Ctrl+Alt+Super+%1").arg(root.shortcut)
+                textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 9
                 font.weight: Font.DemiBold

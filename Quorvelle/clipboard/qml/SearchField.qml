@@ -56,6 +56,7 @@ Item {
             anchors.fill: parent
             visible: input.text.length === 0
             text: root.placeholder
+            textFormat: Text.PlainText
             color: Qt.rgba(1, 1, 1, 0.35)
             font: input.font
         }

@@ -94,6 +94,7 @@ Item {
                             objectName: "count"
                             anchors.centerIn: parent
                             text: String(root.gallery.count)
+                            textFormat: Text.PlainText
                             color: Qt.rgba(1, 1, 1, 0.55)
                             font.pixelSize: 11
                             font.weight: Font.DemiBold

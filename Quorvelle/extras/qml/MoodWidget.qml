@@ -91,6 +91,7 @@ Item {
                                 Text {
                                     anchors.centerIn: parent
                                     text: face.modelData.face
+                                    textFormat: Text.PlainText
                                     font.family: "Noto Color Emoji"
                                     font.pixelSize: 18
                                 }

@@ -126,6 +126,7 @@ FocusScope {
                             Text {
                                 anchors.centerIn: parent
                                 text: key.modelData
+                                textFormat: Text.PlainText
                                 color: "white"
                                 font.pixelSize: 15
                                 font.weight: Font.DemiBold
