@@ -14,6 +14,7 @@
 #include <QtGui/QImageReader>
 
 #include <chrono>
+#include <utility>
 
 namespace quorvelle {
 
@@ -61,6 +62,7 @@ FaviconCache::FaviconCache(const QString& folder, Address address, QObject* pare
     , m_offline(false)
     , m_folder(folder)
     , m_address(std::move(address))
+    , m_retry([this] { fetchUnanswered(); })
     , m_files(std::make_unique<QThreadPool>())
 {
     m_files->setMaxThreadCount(1);
@@ -69,6 +71,7 @@ FaviconCache::FaviconCache(const QString& folder, Address address, QObject* pare
 FaviconCache::FaviconCache(QObject* parent)
     : QObject(parent)
     , m_offline(true)
+    , m_retry([] {})
 {
 }
 
@@ -92,6 +95,10 @@ std::optional<QString> FaviconCache::fileName(const QString& host)
 
 void FaviconCache::load(const QString& host)
 {
+    if (m_unanswered.contains(host)) {
+        m_retry.now();
+        return;
+    }
     if (m_offline || m_requested.contains(host) || m_images.contains(host))
         return;
     m_requested.insert(host);
@@ -125,8 +132,17 @@ void FaviconCache::fetch(const QString& host)
         const std::optional<QByteArray> answer = taken.okBody();
         if (!answer) {
             qCDebug(lcExtras).noquote() << taken.attempt.sentence(QStringLiteral("The site"));
+            if (pellandrine::RetryBackoff::worthTryingAgain(taken.attempt)) {
+                m_unanswered.insert(host);
+                // One wait for all the hosts of a round: the first failure of the round starts it.
+                if (m_retry.waiting().count() == 0)
+                    m_retry.failed();
+            }
             return;
         }
+        m_unanswered.remove(host);
+        if (m_unanswered.isEmpty())
+            m_retry.succeeded();
         const QByteArray body = *answer;
         const QImage image = faviconCacheDecode(body);
         if (image.isNull()) {
@@ -142,6 +158,13 @@ void FaviconCache::fetch(const QString& host)
             faviconCacheWriteFile(folder, path, body);
         });
     });
+}
+
+void FaviconCache::fetchUnanswered()
+{
+    const QSet<QString> hosts = std::exchange(m_unanswered, {});
+    for (const QString& host : hosts)
+        fetch(host);
 }
 
 void FaviconCache::keep(const QString& host, const QImage& image)

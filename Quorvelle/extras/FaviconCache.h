@@ -1,5 +1,7 @@
 #pragma once
 
+#include "web/WebRetry.h"
+
 #include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QSet>
@@ -18,8 +20,9 @@ namespace quorvelle {
 
 // The small icon of each bookmarked site: the file Favicons/<host>.ico in the application's data
 // folder when it makes an image, else the site's /favicon.ico over HTTPS, stored for the next runs.
-// Each host is tried once per run, whatever the outcome. A preview cache (the gallery's) never
-// reads a file or contacts a site.
+// Each host is asked once per run, unless no answer came (offline, a site down): those are asked
+// again on the web clients' backoff, and at once when a list that shows them asks for them again.
+// A preview cache (the gallery's) never reads a file or contacts a site.
 class FaviconCache : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -48,14 +51,19 @@ public:
     [[nodiscard]] bool isOffline() const { return m_offline; }
     // The host's icon, or a null image while there is none.
     Q_INVOKABLE QImage image(const QString& host) const { return m_images.value(host); }
-    // Starts loading the host's icon unless it is known or was tried in this run.
+    // Starts loading the host's icon unless it is known or was tried in this run; a host whose
+    // site gave no answer is asked again now.
     Q_INVOKABLE void load(const QString& host);
+
+    // The backoff of the hosts waiting to be asked again (tests shorten it).
+    [[nodiscard]] WebRetry& retry() { return m_retry; }
 
 signals:
     void imagesChanged();
 
 private:
     void fetch(const QString& host);
+    void fetchUnanswered();
     void keep(const QString& host, const QImage& image);
 
     bool m_offline;
@@ -63,6 +71,9 @@ private:
     Address m_address;
     QHash<QString, QImage> m_images;
     QSet<QString> m_requested;
+    // Hosts whose site gave no answer, asked again together.
+    QSet<QString> m_unanswered;
+    WebRetry m_retry;
     // Reading and writing the icon files, off the main thread.
     std::unique_ptr<QThreadPool> m_files;
 };

@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <set>
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <unistd.h>
 #include <vector>
@@ -159,8 +160,13 @@ std::optional<CommandRunner::Result> CommandRunner::run(const Command& command)
     process->setStandardErrorFile(QProcess::nullDevice());
     if (!command.keepOutput)
         process->setStandardOutputFile(QProcess::nullDevice());
-    // A group of its own, so the time-out reaches whatever the tool started too.
-    process->setChildProcessModifier([] { ::setsid(); });
+    // A group of its own, so the time-out reaches whatever the tool started too. Should the
+    // application end without quitting (killed, or crashed), the child is killed with the thread
+    // that waits for it, rather than left running with nobody to end it.
+    process->setChildProcessModifier([] {
+        ::setsid();
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    });
     process->start(QIODevice::ReadOnly);
     if (!process->waitForStarted(-1))
         return std::nullopt;

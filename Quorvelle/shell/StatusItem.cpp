@@ -49,7 +49,9 @@ bool StatusItem::isInTray() const
 {
     switch (m_route) {
     case Route::watcher:
-        return m_trays->watcherOnBus();
+        // Qt tells every new watcher of the item at once, but a watcher restarted before its panel
+        // shows it nowhere yet.
+        return m_trays->watcherHasHost();
     case Route::embedding:
         return m_trays->embeddingTrayPresent();
     case Route::none:

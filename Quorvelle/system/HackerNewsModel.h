@@ -70,6 +70,8 @@ public:
 
     // Starts a load unless one runs or the last network attempt is 120 s old or less; returns at once.
     Q_INVOKABLE void refresh() { refreshFeed(); }
+    // After a failure, asks now rather than at the end of the backoff's wait (the tile shows).
+    Q_INVOKABLE void tryAgain() { tryAgainNow(); }
     // The map `story` publishes for a story, its addresses on `website`.
     // `problem`: what went wrong at the last fetch, for the header shown while offline.
     [[nodiscard]] static QVariantMap storyMap(const pellandrine::HackerNewsStory& story, const QUrl& website,

@@ -78,6 +78,8 @@ public:
     // Asks for fresh rates unless a refresh runs or the last request is under ten minutes old;
     // returns at once.
     Q_INVOKABLE void refresh() { refreshFeed(); }
+    // After a failure, asks now rather than at the end of the backoff's wait (the panel or tile shows).
+    Q_INVOKABLE void tryAgain() { tryAgainNow(); }
     Q_INVOKABLE void swap();
     // `amount` of `from` in `to` with the current rates; undefined when either has no rate.
     Q_INVOKABLE QVariant convert(double amount) const;

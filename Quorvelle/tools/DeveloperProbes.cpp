@@ -10,6 +10,7 @@
 #include <PellandrineCore/tools/ListeningPort.h>
 #include <PellandrineCore/tools/ProcListeningPorts.h>
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMutex>
@@ -40,6 +41,10 @@ constexpr auto kDeveloperProbesBrewTimeout = 120s;
 constexpr auto kDeveloperProbesAdbTimeout = 10s;
 // An emulator's console answers at once; one that is stuck is named by its serial.
 constexpr auto kDeveloperProbesAvdNameTimeout = 3s;
+// All the names together: emulators past it are named by their serials, so a console that hangs
+// holds the tile for this long whatever the number of emulators, and the check (with a stuck
+// child's grace before its kill) ends within the tile's refresh.
+constexpr auto kDeveloperProbesAvdNamesBudget = 4s;
 // git status lists every changed file, which in a large working tree runs past the usual limit;
 // what fits is still shown.
 constexpr qint64 kDeveloperProbesGitOutputLimit = 8 * 1024 * 1024;
@@ -231,17 +236,22 @@ CommandProbe::Check DeveloperProbes::simulators(QStringList candidates)
             if (!listed || listed->status != 0 || listed->outputCut)
                 return Outcome{ProbeState::message(QStringLiteral("adb failed"), QStringLiteral("Tries again soon")), {}};
             QList<BootedSimulator> emulators;
+            const QDeadlineTimer names(kDeveloperProbesAvdNamesBudget);
             for (const QString& serial : BootedSimulator::emulatorSerials(listed->output)) {
-                // The serial is one adb wrote as "emulator-" and digits, passed as one argument.
-                const auto named = CommandRunner::run({*executable,
-                                                       {QStringLiteral("-s"), serial, QStringLiteral("emu"),
-                                                        QStringLiteral("avd"), QStringLiteral("name")},
-                                                       {},
-                                                       {},
-                                                       kDeveloperProbesAvdNameTimeout});
                 std::optional<QString> name;
-                if (named && named->status == 0 && !named->outputCut)
-                    name = BootedSimulator::avdName(named->output);
+                const auto left = std::min(std::chrono::milliseconds(names.remainingTime()),
+                                           std::chrono::milliseconds(kDeveloperProbesAvdNameTimeout));
+                if (left > 0ms) {
+                    // The serial is one adb wrote as "emulator-" and digits, passed as one argument.
+                    const auto named = CommandRunner::run({*executable,
+                                                           {QStringLiteral("-s"), serial, QStringLiteral("emu"),
+                                                            QStringLiteral("avd"), QStringLiteral("name")},
+                                                           {},
+                                                           {},
+                                                           left});
+                    if (named && named->status == 0 && !named->outputCut)
+                        name = BootedSimulator::avdName(named->output);
+                }
                 emulators.append({name.value_or(serial), serial});
             }
             return Outcome{ProbeState::ready(emulators), {}};

@@ -67,6 +67,8 @@ WeatherModel::WeatherModel(UserDefaults& defaults, Clock& clock, Scheduler& sche
     , m_clock(clock)
     , m_scheduler(scheduler)
     , m_services(Services::fromDefaults(defaults))
+    , m_forecastRetry([this] { fetch(); })
+    , m_airQualityRetry([this] { requestAirQuality(); })
     , m_place(std::move(defaultPlace))
     , m_placeKey(std::move(placeKey))
 {
@@ -120,6 +122,9 @@ void WeatherModel::setPlace(const Place& place)
     m_defaults.setData(m_placeKey, place.toData());
     setAirQuality(std::nullopt);
     m_airQualityFetchedAt.reset();
+    // What failed was about the old place.
+    m_forecastRetry.reset();
+    m_airQualityRetry.reset();
     fetch();
 }
 
@@ -169,6 +174,7 @@ void WeatherModel::fetch()
         if (!body) {
             qCDebug(lcWeather).noquote() << "forecast did not come:" << failure.sentence(QStringLiteral("The weather service"));
             setOffline(failure);
+            m_forecastRetry.failed();
             return;
         }
         const auto report = Answers::forecast(*body);
@@ -176,9 +182,11 @@ void WeatherModel::fetch()
         if (!report || (report->temperatureInFahrenheit && *report->temperatureInFahrenheit != fahrenheit)) {
             qCDebug(lcWeather) << "forecast refused:" << (report ? "in the other unit" : "not a forecast")
                                << body->size() << "bytes";
+            m_forecastRetry.failed();
             return;
         }
         qCDebug(lcWeather) << "forecast applied:" << body->size() << "bytes";
+        m_forecastRetry.succeeded();
         apply(*report);
         setOffline(std::nullopt);
     });
@@ -318,23 +326,41 @@ void WeatherModel::setSearchResults(const QList<Place>& places)
 
 void WeatherModel::fetchAirQuality()
 {
-    const QDateTime now = m_clock.now();
+    // A failing service is asked on the backoff's schedule (and by tryAgain()), not the tile's.
+    if (m_airQualityRetry.isFailing())
+        return;
     if (m_airQualityFetchedAt) {
         const auto limit = m_airQuality ? kAirQualityRefresh : kAirQualityRetry;
         // A clock set back gives a negative span: nothing is asked until the limit has passed.
-        if (m_airQualityFetchedAt->secsTo(now) < limit.count())
+        if (m_airQualityFetchedAt->secsTo(m_clock.now()) < limit.count())
             return;
     }
-    m_airQualityFetchedAt = now;
+    requestAirQuality();
+}
+
+void WeatherModel::requestAirQuality()
+{
+    m_airQualityFetchedAt = m_clock.now();
     const auto url = Requests::airQuality(m_services.airQuality, m_place);
     if (!url)
         return;
     get(*url, [this, place = m_place](const std::optional<QByteArray>& body, const pellandrine::WebAttempt&) {
-        if (place != m_place || !body)
+        if (place != m_place)
             return;
-        if (const auto figures = Answers::airQuality(*body))
-            setAirQuality(*figures);
+        const auto figures = body ? Answers::airQuality(*body) : std::nullopt;
+        if (!figures) {
+            m_airQualityRetry.failed();
+            return;
+        }
+        m_airQualityRetry.succeeded();
+        setAirQuality(*figures);
     });
+}
+
+void WeatherModel::tryAgain()
+{
+    m_forecastRetry.now();
+    m_airQualityRetry.now();
 }
 
 void WeatherModel::setAirQuality(const std::optional<AirQuality>& figures)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "web/WebRetry.h"
+
 #include <PellandrineCore/weather/WeatherAnswers.h>
 #include <PellandrineCore/web/WebOutcome.h>
 #include <PellandrineCore/weather/WeatherPlace.h>
@@ -183,8 +185,14 @@ public:
     // results at once and asks nothing.
     Q_INVOKABLE void search(const QString& query);
     // Asks for the air quality of the place, at most every 60 s while there are no figures and every
-    // 1800 s once there are.
+    // 1800 s once there are; after a failure, on the web clients' backoff instead.
     Q_INVOKABLE void fetchAirQuality();
+    // After a failure of the forecast or the air quality, asks again now instead of at the end of the
+    // backoff's wait (a tile or panel of the weather was opened).
+    Q_INVOKABLE void tryAgain();
+    // The backoffs of the forecast and of the air quality (tests shorten them).
+    [[nodiscard]] WebRetry& forecastRetry() { return m_forecastRetry; }
+    [[nodiscard]] WebRetry& airQualityRetry() { return m_airQualityRetry; }
 
     // The time of day, and the hour alone, of an instant at the place.
     Q_INVOKABLE QString localTime(const QDateTime& date) const;
@@ -270,12 +278,15 @@ private:
     [[nodiscard]] QVariant airQualityValue() const;
     [[nodiscard]] QVariantMap placeValue() const { return placeMap(m_place); }
     void setPlaceValue(const QVariantMap& map);
+    void requestAirQuality();
 
     UserDefaults& m_defaults;
     Clock& m_clock;
     Scheduler& m_scheduler;
     Services m_services;
     std::chrono::milliseconds m_transferTimeout = kTransferTimeout;
+    WebRetry m_forecastRetry;
+    WebRetry m_airQualityRetry;
 
     // The latest forecast as it was answered; its rain slots are kept apart, since an answer
     // without quarter-hours leaves the earlier ones.

@@ -2,6 +2,7 @@
 
 #include "web/WebAnswer.h"
 #include "web/WebLog.h"
+#include "web/WebRetry.h"
 
 #include "platform/BackgroundWork.h"
 #include "platform/Clock.h"
@@ -29,7 +30,9 @@ namespace quorvelle {
 // service last gave is kept in a cache file of its own, so the tile has it at once after a restart.
 // A refresh reads the cache while nothing is shown yet, asks the service only when what it shows
 // is `freshSeconds` old or older, and spaces its attempts more than `retrySeconds` apart. An
-// attempt that brings nothing keeps what is shown and marks the feed offline.
+// attempt that brings nothing keeps what is shown and marks the feed offline; the service is then
+// asked again by itself on the web clients' backoff (WebRetry), and at once by tryAgainNow() (its
+// panel or tile opened).
 //
 // `Model` (the feed's QObject) derives from this and provides, for it alone to call:
 //   bool hasPayload() const;                     // something is shown
@@ -72,6 +75,10 @@ public:
 
     // Tests wait less than a real transfer may take.
     void setTransferTimeout(std::chrono::milliseconds timeout) { m_rules.transferTimeout = timeout; }
+    [[nodiscard]] WebRetry& retry() { return m_retry; }
+
+    // After a failure, asks the service now instead of at the end of the backoff's wait.
+    void tryAgainNow() { m_retry.now(); }
 
 protected:
     WebFeed(Model* model, const Services& services, Rules rules)
@@ -81,6 +88,7 @@ protected:
         , m_pool(services.pool)
         , m_store(services.paths.applicationSupportFile(rules.cacheFile))
         , m_rules(std::move(rules))
+        , m_retry([this] { retryFeed(); })
     {
     }
 
@@ -95,12 +103,7 @@ protected:
             if (since >= 0 && since <= m_rules.retrySeconds)
                 return;
         }
-        m_isLoading = true;
-        if (m_model->hasPayload()) {
-            fetchUnlessFresh();
-            return;
-        }
-        readCache();
+        startRefresh();
     }
 
     // The body of a 200 answer from `url`, or nothing; on the model's thread. Without a body, what
@@ -135,9 +138,11 @@ protected:
                 m_failure.value_or(pellandrine::WebAttempt{pellandrine::WebOutcome::unreadable, 200, {}});
             qCDebug(lcWeb).noquote() << failure.sentence(QStringLiteral("The service of ") + m_rules.cacheFile);
             setOffline(true, failure.label());
+            m_retry.failed();
             finish();
             return;
         }
+        m_retry.succeeded();
         const Cache cache{*payload, m_clock.now()};
         m_model->show(cache.payload);
         setFetchedAt(cache.fetchedAt);
@@ -160,6 +165,24 @@ private:
         std::optional<Cache> cache;
         QList<QPair<QString, QString>> log;
     };
+
+    // The backoff's attempt: past the spacing of the tile's refreshes, which it replaces while the
+    // service fails.
+    void retryFeed()
+    {
+        if (!m_isLoading)
+            startRefresh();
+    }
+
+    void startRefresh()
+    {
+        m_isLoading = true;
+        if (m_model->hasPayload()) {
+            fetchUnlessFresh();
+            return;
+        }
+        readCache();
+    }
 
     void readCache()
     {
@@ -254,6 +277,7 @@ private:
     std::optional<pellandrine::WebAttempt> m_failure;
     bool m_isLoading = false;
     std::optional<QDateTime> m_lastAttempt;
+    WebRetry m_retry;
 };
 
 } // namespace quorvelle

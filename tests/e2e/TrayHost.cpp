@@ -4,6 +4,8 @@
 // menu lines, and saves the icon as a PNG. A test program only.
 //
 //   tray_host serve <file>            be the watcher; append each registered item's service to <file>
+//   tray_host serve-without-host <file>  the same, for a watcher whose panel has not started (a
+//                                     panel that restarts its watcher before its own part)
 //   tray_host menu <service>          print the menu's lines
 //   tray_host click <service> <line>  click the menu line with that label
 //   tray_host icon <service> <png>    save the item's largest icon image
@@ -37,11 +39,12 @@ class Watcher : public QObject, protected QDBusContext {
     Q_PROPERTY(int ProtocolVersion READ protocolVersion)
     Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ items)
 public:
-    explicit Watcher(QString file)
+    Watcher(QString file, bool hasHost)
         : m_file(std::move(file))
+        , m_hasHost(hasHost)
     {
     }
-    bool isHostRegistered() const { return true; }
+    bool isHostRegistered() const { return m_hasHost; }
     int protocolVersion() const { return 0; }
     QStringList items() const { return m_items; }
 
@@ -65,6 +68,7 @@ signals:
 
 private:
     QString m_file;
+    bool m_hasHost;
     QStringList m_items;
 };
 
@@ -164,8 +168,8 @@ int main(int argc, char** argv)
         return fail(QStringLiteral("no session bus"));
     const QString& command = args[0];
 
-    if (command == QStringLiteral("serve")) {
-        Watcher watcher(args[1]);
+    if (command == QStringLiteral("serve") || command == QStringLiteral("serve-without-host")) {
+        Watcher watcher(args[1], command == QStringLiteral("serve"));
         if (!bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), &watcher,
                                 QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties
                                     | QDBusConnection::ExportAllSignals)

@@ -4,7 +4,7 @@
 // answered from second-city.json, any other from forecast.json; air quality from air-quality.json;
 // anything else, or a missing file, gets 404. Every request's path and query is appended to
 // requests.log in the folder. Prints "ready <address>" once it listens.
-//   weather_server <folder> <second city's latitude as sent>
+//   weather_server <folder> <second city's latitude as sent> [port: a free one unless given]
 #include "support/FakeWebServer.h"
 
 #include <QtCore/QCoreApplication>
@@ -33,13 +33,13 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.size() != 2) {
-        std::fprintf(stderr, "usage: weather_server <folder> <second city's latitude>\n");
+    if (args.size() != 2 && args.size() != 3) {
+        std::fprintf(stderr, "usage: weather_server <folder> <second city's latitude> [port]\n");
         return 2;
     }
     const QDir folder(args[0]);
     const QString secondCityLatitude = args[1];
-    testing_support::FakeWebServer server;
+    testing_support::FakeWebServer server(nullptr, args.size() == 3 ? quint16(args[2].toUInt()) : 0);
     server.setHandler([&](const QString& target) -> std::optional<testing_support::FakeWebServer::Reply> {
         QFile log(folder.filePath(QStringLiteral("requests.log")));
         if (log.open(QIODevice::Append))

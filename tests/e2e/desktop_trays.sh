@@ -6,6 +6,8 @@
 # second start of the program with no arguments, and pellandrine://settings each bring up the
 # settings. The stand-in tray, started 5 s after the application, lists the status item and reads
 # its menu; started again, it lists the item again; with a tray, the bar's menu is its own again.
+# A tray whose panel restarts its watcher before its own part: the item is told to a watcher that
+# shows it nowhere, and the bar's menu carries the status menu's commands again.
 set -euo pipefail
 app=$1
 tray=$2
@@ -97,6 +99,7 @@ e2e_until 60 _menu_has_settings || fail "the late tray cannot read the status me
 kill "$tray_pid"
 e2e_until 30 _tray_gone || fail "the stand-in tray did not quit"
 e2e_start_tray "$tray" || fail "the stand-in tray did not start again"
+tray_pid=${e2e_pids[-1]}
 e2e_until 60 e2e_output_at_least 2 items || fail "the status item did not join the tray that came back"
 item=$(grep . "$work/items" | tail -n1)
 e2e_until 60 _menu_has_settings || fail "the tray that came back cannot read the status menu"
@@ -107,11 +110,34 @@ e2e_menu_named "Week" "Quorvelle Bar" || fail "no week tile to right-click"
 e2e_menu_choose "Customize Bar…" || fail "no \"Customize Bar…\" in the bar's own menu: $e2e_menu"
 grep -qF "Clipboard Shelf" <<<"$e2e_menu" && fail "the bar's menu carries the status menu's commands beside a tray: $e2e_menu"
 e2e_await_window '^Quorvelle Widgets$' || fail "\"Customize Bar…\" in the bar's own menu opened no gallery"
-
 e2e_tray_click "Quit Quorvelle"
 e2e_until 60 app_ended || fail "Quit Quorvelle in the tray did not end the application"
 status=0
 wait "$app_pid" || status=$?
 app_pid=""
 [ "$status" -eq 0 ] || fail "exit status $status after Quit in the tray"
+
+# A third run in a tray: the panel restarts its watcher before its own part. The item is told to
+# the new watcher, which shows it nowhere, so the bar's menu carries the status menu's commands.
+e2e_start_app_in_tray "$app"
+e2e_bar_window || fail "no bar window on the third run"
+kill "$tray_pid"
+e2e_until 30 _tray_gone || fail "the stand-in tray did not quit before its restart"
+"$tray" serve-without-host "$work/items" >>"$work/tray.log" 2>&1 &
+tray_pid=$!
+e2e_pids+=("$tray_pid")
+e2e_until 60 e2e_output_at_least 4 items || fail "the status item was not told to the watcher without a panel"
+e2e_reveal_bar || fail "the bar did not come out beside a watcher without a panel"
+e2e_menu_named "Week" "Quorvelle Bar" || fail "no week tile to right-click"
+e2e_menu_choose "Settings…" || fail "no \"Settings…\" in the bar's menu beside a watcher without a panel: $e2e_menu"
+settings_come_up "from the bar's menu beside a watcher without a panel"
+
+e2e_reveal_bar || fail "the bar did not come out for Quit"
+e2e_menu_named "Week" "Quorvelle Bar" || fail "no week tile to right-click"
+e2e_menu_choose "Quit Quorvelle" || fail "no \"Quit Quorvelle\" in the bar's menu beside a watcher without a panel: $e2e_menu"
+e2e_until 60 app_ended || fail "Quit Quorvelle in the bar's menu did not end the application"
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+[ "$status" -eq 0 ] || fail "exit status $status after Quit beside a watcher without a panel"
 echo PASS

@@ -2,15 +2,13 @@
 
 #include "DesktopEntryIcons.h"
 #include "GioLaunch.h"
+#include "platform/BackgroundWork.h"
+#include "platform/CommandRunner.h"
 #include "platform/SystemLog.h"
 
-#include <QtCore/QProcess>
-#include <QtCore/QStandardPaths>
-#include <QtCore/QTimer>
+#include <QtCore/QThreadPool>
 
-#include <csignal>
-#include <sys/types.h>
-#include <unistd.h>
+#include <optional>
 
 namespace quorvelle {
 
@@ -28,57 +26,57 @@ DefaultApplication::DefaultApplication(QStringList searchPath, QStringList dataD
     , m_dataDirs(std::move(dataDirs))
     , m_log(log)
     , m_queryTimeout(queryTimeout)
+    , m_pool(std::make_unique<QThreadPool>())
 {
+}
+
+DefaultApplication::~DefaultApplication()
+{
+    // A query still running is within its time-out and its kill's grace.
+    BackgroundWork::finish(m_pool, m_queryTimeout + CommandRunner::kKillGrace + std::chrono::seconds(1));
 }
 
 QStringList DefaultApplication::defaultSearchPath()
 {
-    return { QStringLiteral("/usr/local/bin"), QStringLiteral("/usr/bin"), QStringLiteral("/bin") };
+    return QString::fromLatin1(CommandRunner::kSearchPath).split(QLatin1Char(':'), Qt::SkipEmptyParts);
 }
 
 void DefaultApplication::launch(const QString& mimeType)
 {
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"), m_searchPath);
-    if (program.isEmpty()) {
+    QStringList candidates;
+    for (const QString& folder : std::as_const(m_searchPath))
+        candidates.append(folder + QStringLiteral("/xdg-mime"));
+    const std::optional<QString> program = CommandRunner::firstExecutable(candidates);
+    if (!program) {
         m_log.write(QStringLiteral("Looking up the default application for ") + mimeType,
             QStringLiteral("xdg-mime is not installed"));
         emit finished(false);
         return;
     }
-    auto* process = new QProcess(this);
-    process->setProgram(program);
-    process->setArguments({ QStringLiteral("query"), QStringLiteral("default"), mimeType });
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
-    // Its own process group, so the time-out also ends whatever the script started.
-    process->setChildProcessModifier([] { ::setpgid(0, 0); });
-    auto* timeout = new QTimer(process);
-    timeout->setSingleShot(true);
-    connect(timeout, &QTimer::timeout, process, [process] {
-        if (process->processId() > 0)
-            ::kill(-pid_t(process->processId()), SIGKILL);
-    });
-    connect(process, &QProcess::finished, this, [this, process, mimeType](int exitCode, QProcess::ExitStatus status) {
-        process->deleteLater();
-        if (status != QProcess::NormalExit || exitCode != 0) {
-            m_log.write(QStringLiteral("Looking up the default application for ") + mimeType,
-                status == QProcess::NormalExit ? QStringLiteral("xdg-mime failed")
-                                               : QStringLiteral("xdg-mime did not answer"));
-            emit finished(false);
-            return;
-        }
-        const QByteArray answer = process->read(kMaxAnswerBytes);
-        launchEntry(QString::fromUtf8(answer.left(answer.indexOf('\n'))).trimmed());
-    });
-    connect(process, &QProcess::errorOccurred, this, [this, process, mimeType](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
-        process->deleteLater();
-        m_log.write(QStringLiteral("Looking up the default application for ") + mimeType, process->errorString());
-        emit finished(false);
-    });
-    process->start(QIODevice::ReadOnly);
-    timeout->start(m_queryTimeout);
+    CommandRunner::Command query;
+    query.executable = *program;
+    query.arguments = { QStringLiteral("query"), QStringLiteral("default"), mimeType };
+    query.timeout = m_queryTimeout;
+    query.outputLimit = kMaxAnswerBytes;
+    BackgroundWork::run(this, m_pool.get(), [query] { return CommandRunner::run(query); },
+        [this, mimeType](const std::optional<CommandRunner::Result>& result) {
+            const QString what = QStringLiteral("Looking up the default application for ") + mimeType;
+            if (!result) {
+                m_log.write(what, QStringLiteral("xdg-mime could not be started"));
+                emit finished(false);
+                return;
+            }
+            if (result->timedOut || result->status != 0 || result->outputCut) {
+                m_log.write(what,
+                    result->timedOut         ? QStringLiteral("xdg-mime did not answer")
+                        : result->outputCut ? QStringLiteral("xdg-mime answered too much")
+                                            : QStringLiteral("xdg-mime failed"));
+                emit finished(false);
+                return;
+            }
+            const QByteArray& answer = result->output;
+            launchEntry(QString::fromUtf8(answer.left(answer.indexOf('\n'))).trimmed());
+        });
 }
 
 void DefaultApplication::launchEntry(const QString& desktopID)

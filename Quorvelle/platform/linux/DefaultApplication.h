@@ -4,6 +4,9 @@
 #include <QtCore/QStringList>
 
 #include <chrono>
+#include <memory>
+
+class QThreadPool;
 
 namespace quorvelle {
 
@@ -11,9 +14,10 @@ class SystemLog;
 
 // Starts the desktop's default application for a kind of document, without a document: asks
 // xdg-mime for the default handler's desktop entry, then launches that entry with "gio launch",
-// which also brings forward an application that is already running. Both run as child processes
-// with argument lists, found in fixed folders; the query is given a time-out, after which its whole
-// process group is killed.
+// which also brings forward an application that is already running. The query runs through the
+// command runner on a worker (its time-out ends it with its process group, its answer is bounded,
+// and it ends with the application); the launcher is started on its own, as the application it
+// starts is the user's and outlives us.
 class DefaultApplication : public QObject {
     Q_OBJECT
 public:
@@ -21,10 +25,12 @@ public:
     // whose "applications" hold desktop entries, in order of precedence.
     DefaultApplication(QStringList searchPath, QStringList dataDirs, SystemLog& log,
         std::chrono::milliseconds queryTimeout = std::chrono::seconds(5), QObject* parent = nullptr);
+    ~DefaultApplication() override;
 
     // Looks up and launches the default application for `mimeType`; does nothing when there is none.
     void launch(const QString& mimeType);
 
+    // The command runner's search path, as folders.
     [[nodiscard]] static QStringList defaultSearchPath();
 
 signals:
@@ -38,6 +44,7 @@ private:
     QStringList m_dataDirs;
     SystemLog& m_log;
     std::chrono::milliseconds m_queryTimeout;
+    std::unique_ptr<QThreadPool> m_pool;
 };
 
 } // namespace quorvelle

@@ -14,6 +14,8 @@ Item {
     property string problem: ""
     // Functions, or null (the gallery's sample): the model's refresh, and what opens an address.
     property var refresh: null
+    // After a failure, what asks again at once when the tile shows; null in the gallery.
+    property var tryAgain: null
     property var open: null
 
     readonly property bool hasStory: story !== undefined && story !== null
@@ -34,6 +36,10 @@ Item {
     ProbeRefresh {
         interval: 60
         action: root.refresh
+        onIsActiveChanged: {
+            if (isActive && root.tryAgain)
+                root.tryAgain();
+        }
     }
 
     PressStyle {

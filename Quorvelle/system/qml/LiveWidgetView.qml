@@ -209,6 +209,7 @@ Item {
             isOffline: model ? model.isOffline : false
             problem: model ? model.problem : ""
             refresh: model ? () => model.refresh() : null
+            tryAgain: model ? () => model.tryAgain() : null
             open: model ? url => WebLink.open(url) : null
         }
     }

@@ -25,7 +25,10 @@ FocusScope {
     implicitHeight: column.implicitHeight
     Keys.onReturnPressed: root.copyResult()
     Keys.onEnterPressed: root.copyResult()
-    Component.onCompleted: root.currency.refresh()
+    Component.onCompleted: {
+        root.currency.tryAgain();
+        root.currency.refresh();
+    }
 
     Column {
         id: column

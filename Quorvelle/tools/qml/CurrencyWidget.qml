@@ -20,6 +20,10 @@ Item {
             if (root.refreshes && isActive)
                 Qt.callLater(root.currency.refresh);
         }
+        onIsActiveChanged: {
+            if (root.refreshes && isActive)
+                root.currency.tryAgain();
+        }
     }
 
     StatTile {

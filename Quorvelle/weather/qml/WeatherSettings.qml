@@ -20,7 +20,11 @@ Item {
 
     // The search has the keyboard as soon as the pane shows, so a city typed at once is not lost;
     // after the popover placed the pane, so the focus reaches the field through every scope.
-    Component.onCompleted: Qt.callLater(() => field.forceActiveFocus())
+    Component.onCompleted: {
+        // A forecast that failed is asked for again when its panel opens.
+        weather.tryAgain();
+        Qt.callLater(() => field.forceActiveFocus());
+    }
 
     onQueryChanged: {
         if (field.text !== query)

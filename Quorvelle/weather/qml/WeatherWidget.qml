@@ -16,6 +16,13 @@ Item {
     implicitWidth: frame.implicitWidth
     implicitHeight: frame.implicitHeight
 
+    // A forecast that failed is asked for again when the tile shows, not only on the backoff's
+    // schedule; the model refreshes by itself otherwise.
+    ProbeRefresh {
+        interval: 1800
+        action: () => root.weather.tryAgain()
+    }
+
     DockTile {
         id: frame
 

@@ -105,6 +105,16 @@ TEST_F(DefaultApplicationTest, AQueryThatHangsIsKilledWithWhatItStarted)
         5000));
 }
 
+TEST_F(DefaultApplicationTest, AnAnswerWithoutEndIsCutAndEnded)
+{
+    // A first line that would do, and then no end of them: nothing is launched on a part answer.
+    script("xdg-mime", "yes org.example.Calendar.desktop\n");
+    EXPECT_FALSE(launch());
+    EXPECT_TRUE(log.contains("answered too much")) << log.lines.join('\n').toStdString();
+    QTest::qWait(200);
+    EXPECT_TRUE(launched().isEmpty());
+}
+
 TEST_F(DefaultApplicationTest, WithoutXdgMimeNothingIsLaunched)
 {
     EXPECT_FALSE(launch());

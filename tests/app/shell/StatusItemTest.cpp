@@ -154,6 +154,19 @@ TEST(StatusItemTest, ATrayThatStartsLaterOrComesBackShowsTheItem)
     EXPECT_TRUE(item.isInTray());
     EXPECT_EQ(item.trayIcon(), joined);
     EXPECT_GT(changes.count(), before);
+
+    // A panel that restarts its watcher before its own part: Qt tells the new watcher of the item,
+    // yet nothing shows it until that panel is there, and the bar's menu must carry the commands.
+    trays.watcher = false;
+    trays.announce();
+    trays.host = false;
+    trays.watcher = true;
+    trays.announce();
+    EXPECT_FALSE(item.isInTray());
+    EXPECT_EQ(item.trayIcon(), joined);
+    trays.host = true;
+    trays.announce();
+    EXPECT_TRUE(item.isInTray());
 }
 
 } // namespace

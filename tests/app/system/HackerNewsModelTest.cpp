@@ -65,6 +65,8 @@ protected:
         if (!m_model) {
             m_model = std::make_unique<HackerNewsModel>(HackerNewsModel::Services{paths, defaults, clock, log, pool});
             m_model->setTransferTimeout(std::chrono::milliseconds(3000));
+            // Only the test of the backoff itself sees its attempts.
+            m_model->retry().setFirstWait(std::chrono::hours(1));
         }
         return *m_model;
     }
@@ -290,6 +292,37 @@ TEST_F(HackerNewsModelTest, AttemptsAreSpacedAndOneLoadRunsAtATime)
     ASSERT_TRUE(refreshed());
     EXPECT_EQ(title(), "Again");
     EXPECT_FALSE(model().isOffline());
+}
+
+// A service that comes back is used again without the tile asking: each failure in a row waits
+// twice as long before the next attempt, the tile shown asks at once, and a success ends the waits.
+TEST_F(HackerNewsModelTest, AfterAFailureTheFeedAsksAgainByItselfOnTheBackoff)
+{
+    answers.insert("/v0/topstories.json", {503, ""});
+    ASSERT_TRUE(refreshed());
+    ASSERT_TRUE(model().isOffline());
+    // The wait the first failure started was the fixture's; the next ones are the test's.
+    model().retry().setFirstWait(std::chrono::milliseconds(100));
+    QList<std::chrono::milliseconds> waits;
+    QObject::connect(&model(), &HackerNewsModel::refreshFinished, &model(),
+                     [&] { waits.append(model().retry().waiting()); });
+    // The tile shows: asked at once. Then by itself, without a refresh of the tile.
+    model().tryAgain();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waits.size() >= 3; }, 15000));
+    EXPECT_EQ(waits.mid(0, 3), (QList<std::chrono::milliseconds>{std::chrono::milliseconds(200),
+                                                                  std::chrono::milliseconds(400),
+                                                                  std::chrono::milliseconds(800)}));
+
+    // The service is back: the next attempt shows the story, and nothing more is scheduled.
+    answers.insert("/v0/topstories.json", {200, "[101]"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model().isOffline(); }, 15000));
+    EXPECT_EQ(title(), "First story");
+    EXPECT_FALSE(model().retry().isFailing());
+    EXPECT_EQ(model().retry().waiting(), std::chrono::milliseconds(0));
+    const qsizetype asked = server.requests().size();
+    model().tryAgain();
+    QTest::qWait(300);
+    EXPECT_EQ(server.requests().size(), asked) << "asked again with nothing failed";
 }
 
 TEST_F(HackerNewsModelTest, AnUnreadableCacheIsSetAsideAndTheNetworkAsked)

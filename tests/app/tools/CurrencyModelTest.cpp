@@ -50,6 +50,8 @@ protected:
         if (!m_model) {
             m_model = std::make_unique<CurrencyModel>(CurrencyModel::Services{paths, defaults, clock, log, pool});
             m_model->setTransferTimeout(std::chrono::milliseconds(3000));
+            // The backoff's own attempts would come between the ones the tests make.
+            m_model->retry().setFirstWait(std::chrono::hours(1));
         }
         return *m_model;
     }

@@ -9,6 +9,7 @@
 #include <PellandrineCore/tools/GitStatus.h>
 #include <PellandrineCore/tools/ListeningPort.h>
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QSemaphore>
@@ -325,6 +326,40 @@ TEST_F(DeveloperProbesTest, SimulatorsAreTheRunningAndroidEmulatorsWithTheirName
     ASSERT_EQ(view.size(), 2);
     EXPECT_EQ(view.front().toMap().value("name"), "Pixel_8_API_34");
     EXPECT_EQ(view.front().toMap().value("runtime"), "emulator-5554");
+}
+
+// Consoles that all hang: the check ends within the tile's refresh whatever their number, the
+// emulators named by their serials, and no stuck adb (nor what it started) is left running.
+TEST_F(DeveloperProbesTest, HungConsolesEndWithinTheRefreshAndLeaveNoChild)
+{
+    QByteArray listed = "printf 'List of devices attached\\n";
+    QList<pellandrine::BootedSimulator> serials;
+    for (int port = 5554; port < 5564; port += 2) {
+        listed += "emulator-" + QByteArray::number(port) + "\\tdevice\\n";
+        serials.append({QStringLiteral("emulator-%1").arg(port), QStringLiteral("emulator-%1").arg(port)});
+    }
+    listed += "'\n";
+    const QString pids = home.path("hung-pids");
+    const QString hung = script("adb", "case \"$*\" in\ndevices) " + listed + ";;\n*) sleep 60 &\necho $$ $! >> '"
+                                           + pids.toUtf8() + "'\nwait ;;\nesac\n");
+    QElapsedTimer took;
+    took.start();
+    EXPECT_EQ(runOnce(DeveloperProbes::simulators({hung})), ProbeState::ready(serials));
+    EXPECT_LT(took.elapsed(), 10'000);
+    QFile file(pids);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> started = file.readAll().simplified().split(' ');
+    ASSERT_FALSE(started.isEmpty());
+    for (const QByteArray& pid : started) {
+        // Gone, or at most a zombie waiting for its new parent to collect it.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid)));
+                return !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
+            },
+            5000))
+            << pid.toStdString();
+    }
 }
 
 TEST_F(DeveloperProbesTest, AdbIsLookedForInTheSdkTheEnvironmentNamesFirst)

@@ -55,6 +55,9 @@ protected:
     {
         server.setHandler(std::move(handler));
         model = std::make_unique<WeatherModel>(defaults, clock, scheduler, key, WeatherModel::london());
+        // The backoff's own attempts would come between the ones the tests make.
+        model->forecastRetry().setFirstWait(std::chrono::hours(1));
+        model->airQualityRetry().setFirstWait(std::chrono::hours(1));
         finished = std::make_unique<QSignalSpy>(model.get(),
                                                 &WeatherModel::transferEnded);
         return *model;
@@ -455,6 +458,32 @@ TEST_F(WeatherModelTest, ATooShortSearchEmptiesTheResultsAtOnceAndMakesEarlierOn
     EXPECT_TRUE(weather.searchResults().isEmpty());
 }
 
+// The service comes back while the tile says offline: the forecast is asked again by itself on the
+// backoff, each wait twice the last, and a weather tile or panel opened asks at once.
+TEST_F(WeatherModelTest, AfterAFailureTheForecastIsAskedAgainUntilItComes)
+{
+    bool up = false;
+    WeatherModel& weather = make([&](const QString&) { return up ? Reply{200, forecast(21)} : Reply{503, {}}; });
+    ASSERT_TRUE(settle(1));
+    ASSERT_FALSE(weather.temperature());
+    weather.forecastRetry().setFirstWait(std::chrono::milliseconds(100));
+    weather.tryAgain();
+    ASSERT_TRUE(settle(2));
+    EXPECT_EQ(weather.forecastRetry().failures(), 2);
+    // By itself from here, without the half-hourly refresh.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return weather.forecastRetry().failures() >= 4; }, 15000));
+    EXPECT_FALSE(weather.temperature());
+    up = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return weather.temperature().has_value(); }, 15000));
+    EXPECT_EQ(weather.temperature(), 21);
+    EXPECT_FALSE(weather.isOffline());
+    EXPECT_FALSE(weather.forecastRetry().isFailing());
+    const qsizetype asked = server.requests().size();
+    weather.tryAgain();
+    QTest::qWait(300);
+    EXPECT_EQ(server.requests().size(), asked) << "asked again with nothing failed";
+}
+
 TEST_F(WeatherModelTest, AirQualityIsThrottledAndDroppedAfterAPlaceChange)
 {
     int airAnswers = 0;
@@ -476,11 +505,12 @@ TEST_F(WeatherModelTest, AirQualityIsThrottledAndDroppedAfterAPlaceChange)
     EXPECT_EQ(airRequests(), 1);
     EXPECT_EQ(server.requests().at(1), "/v1/air-quality?latitude=51.5074&longitude=-0.1278&current=us_aqi,european_aqi,pm2_5");
 
-    // A failed request still counts: the next goes out 60 s later.
-    clock.advance(59);
+    // After a failure the tile's refreshes ask nothing: the backoff's attempt does, or a tile or
+    // panel of the weather opened.
+    clock.advance(60);
     weather.fetchAirQuality();
-    clock.advance(1);
-    weather.fetchAirQuality();
+    EXPECT_EQ(airRequests(), 1);
+    weather.tryAgain();
     ASSERT_TRUE(server.waitForRequests(3));
     EXPECT_EQ(airRequests(), 2);
     ASSERT_TRUE(server.respond(0, {200, R"({"current": {"us_aqi": 42, "european_aqi": 28, "pm2_5": 9.6}})"}));
