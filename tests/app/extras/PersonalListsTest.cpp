@@ -454,6 +454,34 @@ TEST_F(FaviconCacheTest, WhatIsNoIconGivesNothingIsNotAskedAgainAndWritesNothing
     EXPECT_EQ(server.requests().size(), 4);
 }
 
+// A site that gave no answer (down for now) is asked again by itself on the backoff, and at once when
+// a list that shows it asks for its icon again; its icon is kept once it comes.
+TEST_F(FaviconCacheTest, ASiteDownForNowIsAskedAgainUntilItsIconComes)
+{
+    replies.insert("down.example", {503, "busy"});
+    auto icons = cache();
+    icons->retry().setFirstWait(std::chrono::hours(1));
+    loadAndSettle(*icons, "down.example");
+    EXPECT_TRUE(icons->image("down.example").isNull());
+    ASSERT_TRUE(icons->retry().isFailing());
+    // The bookmarks shown again: asked at once, not at the end of the hour.
+    icons->load("down.example");
+    ASSERT_TRUE(server.waitForRequests(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return icons->retry().failures() == 2; }, 10'000));
+
+    // Shorter waits from here; once the site is up again, the backoff's own attempt brings the icon.
+    icons->retry().setFirstWait(std::chrono::milliseconds(50));
+    icons->load("down.example");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return icons->retry().failures() == 3; }, 10'000));
+    replies.insert("down.example", {200, pngIcon()});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !icons->image("down.example").isNull(); }, 10'000));
+    EXPECT_FALSE(icons->retry().isFailing());
+    const qsizetype asked = server.requests().size();
+    icons->load("down.example");
+    QTest::qWait(100);
+    EXPECT_EQ(server.requests().size(), asked);
+}
+
 // A megabyte in one value (a pasted address, a hand-edited title) reaches the tiles and rows cut
 // to what they can lay out; the whole value stays in the store, to open and to write back.
 TEST_F(PersonalListsTest, HugeValuesReachTheViewsCut)
