@@ -23,11 +23,12 @@ platform
 # A clean tree: each room includes its own headers and those below it, by path from the root and
 # by bare name beside the includer.
 TREE = {
-    "main.cpp": '#include "shell/App.h"\n',
+    "main.cpp": '#include "shell/App.h"\n#include "Version.h"\n',
+    "Version.h": "#pragma once\n",
     "shell/App.h": '#include "clipboard/Clips.h"\n#include "weather/Forecast.h"\n',
-    "clipboard/Clips.h": '#include "dock/Bar.h"\n#include "time/Clock.h"\n',
+    "clipboard/Clips.h": '#include "dock/Bar.h"\n#include "time/Clock.h"\n\nclass Clips : public QObject {\n};\n',
     "clipboard/Clips.cpp": '#include "Clips.h"\n#include <PellandrineCore/clipboard/Clip.h>\n',
-    "weather/Forecast.h": '#include "time/Clock.h"\n',
+    "weather/Forecast.h": '#include "time/Clock.h"\n\nclass Forecast : public QObject {\n};\n',
     "dock/Bar.h": '#include "platform/Screen.h"\n',
     "time/Clock.h": "#pragma once\n",
     "platform/Screen.h": "#pragma once\n",
@@ -38,23 +39,50 @@ TREE = {
     "dock/Gauge.h": "class Gauge : public QObject\n{\n    Q_OBJECT\n    QML_ELEMENT\n};\n",
     "weather/Forecast.cpp": '#include <time/Clock.h>\n#include <vector>\n',
     "weather/Radar.h": "struct RadarPage final : QObject\n{\n    QML_NAMED_ELEMENT(Radar)\n};\n",
+    "weather/qml/TileForecast.qml": "import QtQuick\n\nItem {}\n",
+    # A path in a string may name the room's own files, and a qualified import its own or lower types.
+    "weather/qml/ForecastPanel.qml": 'import QtQuick\nimport Quorvelle as Q\n\nQ.Tile {\n'
+                                     '    Loader { source: "TileForecast.qml" }\n'
+                                     '    property var c: Qt.createComponent("qrc:/Quorvelle/weather/qml/TileForecast.qml")\n'
+                                     '    property url icon: "image://appicon/" + "x.qml"\n}\n',
+    # A room's tiles: its own views, and the widget context's models of its own room or lower ones.
+    "weather/WeatherTiles.cpp": '#include "dock/TileViews.h"\n\nconstexpr const char* forecastModels = "weather clock?";\n'
+                                'void declare()\n{\n    TileViews::declare({\n'
+                                '        {"forecast", "weather/qml/TileForecast.qml", forecastModels},\n'
+                                '        {"radar", "weather/qml/TileForecast.qml", "weather", "weather/qml/ForecastPanel.qml", "weather"},\n'
+                                '    });\n}\n',
+    "dock/TileViews.h": "struct TileDeclaration;\n",
+    "dock/TileContext.h": "class TileContext : public QObject {\n};\n",
+    "time/WorldClock.h": "class WorldClock : public QObject {\n};\n",
+    "shell/WidgetContext.h": '#include "dock/TileContext.h"\n\nclass WidgetContext : public TileContext {\n'
+                             '    Q_PROPERTY(quorvelle::Forecast* weather READ weather CONSTANT)\n'
+                             '    Q_PROPERTY(quorvelle::Clips* clipboard READ clipboard CONSTANT)\n'
+                             '    Q_PROPERTY(quorvelle::WorldClock* clock READ clock CONSTANT)\n};\n',
+    # The core library names its own headers from the folder above it, and the application names
+    # them the same way.
+    "PellandrineCore/store/Json.h": "#pragma once\n",
+    "PellandrineCore/store/Json.cpp": '#include "Json.h"\n#include <PellandrineCore/time/Day.h>\n#include "../time/Day.h"\n',
+    "PellandrineCore/time/Day.h": '#include "PellandrineCore/store/Json.h"\n#include <QtCore/QDate>\n',
 }
 
 
 def run_check(tree, layers=LAYERS):
     with tempfile.TemporaryDirectory() as root:
         for relative, text in tree.items():
-            path = os.path.join(root, "app", relative)
+            inside = relative if relative.startswith("PellandrineCore/") else os.path.join("Quorvelle", relative)
+            path = os.path.join(root, inside)
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "w", encoding="utf-8") as file:
                 file.write(text)
         layers_path = os.path.join(root, "LAYERS")
         with open(layers_path, "w", encoding="utf-8") as file:
             file.write(layers)
-        result = subprocess.run([sys.executable, CHECK, layers_path, os.path.join(root, "app")],
+        result = subprocess.run([sys.executable, CHECK, layers_path, os.path.join(root, "Quorvelle"),
+                                 os.path.join(root, "PellandrineCore")],
                                 capture_output=True, text=True)
         # The output names the files inside the temporary folder; the cases compare what follows it.
-        return result.returncode, result.stdout.replace(os.path.join(root, "app") + "/", "")
+        return result.returncode, (result.stdout.replace(os.path.join(root, "Quorvelle") + "/", "")
+                                   .replace(root + "/", ""))
 
 
 class LayersTest(unittest.TestCase):
@@ -107,13 +135,77 @@ class LayersTest(unittest.TestCase):
             ("a QML file uses a sibling's C++ type by the name it registers", "clipboard/qml/Clips.qml",
              "import QtQuick\n\nItem {\n    required property Radar radar\n}\n",
              "clipboard/qml/Clips.qml:4: uses Radar of weather/Radar.h, but weather/ and clipboard/ are siblings"),
+            # A qualified import reaches every type of the module.
+            ("a QML file uses a room above's type through a qualified import", "dock/qml/Gallery.qml",
+             "import QtQuick\nimport Quorvelle as Q\n\nColumn {\n    Q.ClipCard {}\n}\n",
+             "dock/qml/Gallery.qml:5: uses ClipCard of clipboard/qml/ClipCard.qml, but clipboard/ is above dock/"),
+            ("a sibling's type named through a qualifier in a property's type", "weather/qml/Map.qml",
+             "import QtQuick\nimport Quorvelle 1.0 as Q\n\nItem {\n    property Q.ClipCard card\n}\n",
+             "weather/qml/Map.qml:5: uses ClipCard of clipboard/qml/ClipCard.qml, but clipboard/ and weather/ are siblings"),
+            # Paths in strings: a loader's source, a component made from a file, a qrc: folder.
+            ("a loader's source names a room above's file", "dock/qml/Gallery.qml",
+             'import QtQuick\n\nLoader {\n    source: "../../clipboard/qml/ClipCard.qml"\n}\n',
+             "dock/qml/Gallery.qml:4: loads clipboard/qml/ClipCard.qml, but clipboard/ is above dock/"),
+            ("a component made from a sibling's file", "weather/qml/Map.qml",
+             "import QtQuick\n\nItem {\n    Component.onCompleted: Qt.createComponent('../../clipboard/qml/ClipCard.qml')\n}\n",
+             "weather/qml/Map.qml:4: loads clipboard/qml/ClipCard.qml, but clipboard/ and weather/ are siblings"),
+            ("a qrc: folder import of a room above", "dock/qml/Gallery.qml",
+             'import QtQuick\nimport "qrc:/Quorvelle/clipboard/qml"\n',
+             "dock/qml/Gallery.qml:2: includes clipboard/qml/, but clipboard/ is above dock/"),
+            # A room's tile declarations.
+            ("a tile declared with a sibling's view", "weather/WeatherTiles.cpp",
+             'void declare()\n{\n    TileViews::declare({\n        {"forecast", "clipboard/qml/ClipCard.qml", "weather"},\n    });\n}\n',
+             "weather/WeatherTiles.cpp:4: declares forecast's view clipboard/qml/ClipCard.qml, but clipboard/ and weather/ are siblings"),
+            ("a tile declared with a sibling's model, by a constant", "weather/WeatherTiles.cpp",
+             'constexpr const char* models = "weather clipboard?";\nvoid declare()\n{\n    TileViews::declare({\n'
+             '        {"forecast", "weather/qml/TileForecast.qml", models},\n    });\n}\n',
+             "weather/WeatherTiles.cpp:5: declares forecast's model clipboard of clipboard/Clips.h, but clipboard/ and weather/ are siblings"),
+            ("a settings pane declared with a sibling's model", "weather/WeatherTiles.cpp",
+             'void declare()\n{\n    TileViews::declare({{"forecast", "weather/qml/TileForecast.qml", "",\n'
+             '                        "weather/qml/ForecastPanel.qml", "weather clipboard"}});\n}\n',
+             "weather/WeatherTiles.cpp:3: declares forecast's model clipboard of clipboard/Clips.h, but clipboard/ and weather/ are siblings"),
+            # Every spelling of an include is normalised before it is judged.
+            ("a quoted path from the application's folder", "weather/Forecast.cpp",
+             '#include "Quorvelle/time/Clock.h"\n',
+             'weather/Forecast.cpp:1: includes "Quorvelle/time/Clock.h" by the application\'s folder'),
+            ("an angled path from the application's folder", "weather/Forecast.cpp",
+             '#include <./Quorvelle/clipboard/Clips.h>\n',
+             "weather/Forecast.cpp:1: includes <./Quorvelle/clipboard/Clips.h> by the application's folder"),
+            ("a path from the current folder", "weather/Forecast.cpp",
+             '#include "./clipboard/Clips.h"\n',
+             "weather/Forecast.cpp:1: includes clipboard/Clips.h, but clipboard/ and weather/ are siblings"),
+            ("an angled path through a lower room", "weather/Forecast.cpp",
+             '#include <time/../clipboard/Clips.h>\n',
+             "weather/Forecast.cpp:1: includes clipboard/Clips.h, but clipboard/ and weather/ are siblings"),
+            ("a quoted path through a lower room", "weather/Forecast.cpp",
+             '#include "time/../clipboard/Clips.h"\n',
+             "weather/Forecast.cpp:1: includes clipboard/Clips.h, but clipboard/ and weather/ are siblings"),
+            ("a path that climbs out of the include root", "weather/Forecast.cpp",
+             '#include "../PellandrineCore/store/Json.h"\n',
+             'weather/Forecast.cpp:1: includes "../PellandrineCore/store/Json.h", which climbs out of its include root'),
+            # The files at the top and the core library are checked too.
+            ("a room includes the program's entry", "clipboard/Clips.cpp",
+             '#include "Clips.h"\n#include "Version.h"\n',
+             "clipboard/Clips.cpp:2: includes Version.h, but the files at the top are the program's entry"),
+            ("the program's entry includes a bare name of a room", "main.cpp",
+             '#include "shell/App.h"\n#include "Clips.h"\n',
+             "main.cpp:2: includes Clips.h by a bare name that only another folder holds; name it from its room: clipboard/Clips.h"),
+            ("the core library includes the application", "PellandrineCore/store/Json.cpp",
+             '#include "Json.h"\n#include "dock/Bar.h"\n',
+             "PellandrineCore/store/Json.cpp:2: includes dock/Bar.h, but PellandrineCore/ is below every room"),
+            ("the core library climbs to the application", "PellandrineCore/time/Day.h",
+             '#include <PellandrineCore/../Quorvelle/time/Clock.h>\n',
+             "PellandrineCore/time/Day.h:1: includes <PellandrineCore/../Quorvelle/time/Clock.h> by the application's folder"),
+            ("the core library climbs out of its folder", "PellandrineCore/time/Day.h",
+             '#include "../../Quorvelle/Version.h"\n',
+             'PellandrineCore/time/Day.h:1: includes "../../Quorvelle/Version.h", which climbs out of its include root to Version.h'),
         ]
         for what, planted, text, expected in cases:
             with self.subTest(what):
                 code, output = run_check({**TREE, planted: text})
                 self.assertEqual(code, 1)
                 self.assertIn(expected, output)
-                self.assertEqual(len([line for line in output.splitlines() if re.search(r": (includes|uses) ", line)]), 1,
+                self.assertEqual(len([line for line in output.splitlines() if re.search(r": (includes|uses|loads|declares) ", line)]), 1,
                                  output)
 
     def test_a_room_not_in_the_layers_file_fails(self):

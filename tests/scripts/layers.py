@@ -1,22 +1,30 @@
 #!/usr/bin/env python3
 """Checks that the application's rooms include only what their layer may use.
 
-    layers.py <layers file> <application folder>
+    layers.py <layers file> <application folder> [<core library folder>]
 
 The layers file names the rooms (the application's top folders) from the top down, one layer a
 line. A source (.h, .cpp) may include headers of its own room and of rooms on lower lines; rooms
-on one line are siblings and include none of each other. Includes are read in every spelling
-("quoted" and <angled>, by path or by bare name). The include roots are the application's folder
-and the project's: a bare name found neither beside the includer nor at the root, but the name of
-a header in another folder, fails too, since the build finds it nowhere. A QML file may import a folder only of its own
-room or a lower one, and use by name only the QML types declared there: a QML file declares the
-type of its own name, a header each class it registers with QML_ELEMENT, QML_NAMED_ELEMENT or
-QML_SINGLETON. The core library sits below every room. A line
-"allow <file> -> <header>: <reason>" lets one file include one header across that order.
+on one line are siblings and include none of each other. The files at the application's top (the
+program's entry) sit above every room; the core library sits below every room and includes nothing
+of the application.
 
-Each include that breaks the order is printed as "<file>:<line>: ..." and the check fails; so
-does a room missing from the layers file, since a new folder would otherwise be checked by
-nobody.
+Each include is found as the compiler finds it, then judged by the file it reaches: a quoted name
+beside the includer first, then from the include roots, which are the application's folder and the
+folder that holds only the core library (so its headers are named "PellandrineCore/..."). Every
+spelling is normalised first ("./", "..", quoted or <angled>), so an include that climbs out of its
+root, names the application's own folder, or is a bare name that only another folder holds fails
+too. A QML file may use only what its own room or a lower one declares: the types it names, bare
+or through a qualified import of the module ("import Quorvelle as Q", "Q.ClipCard"), the folders
+it imports and the files it names in strings (a Loader's source, Qt.createComponent, a qrc: path).
+A QML file declares the type of its own name, a header each class it registers with QML_ELEMENT,
+QML_NAMED_ELEMENT or QML_SINGLETON. A room's tile declarations (TileViews::declare) may name only
+views and widget models of its own room or lower ones; a model is named by its property of the
+widget context (a class derived from TileContext), and belongs to the room of the model's class.
+
+A line "allow <file> -> <header>: <reason>" lets one file include one header across that order.
+Each fault is printed as "<file>:<line>: ..." and the check fails; so does a room missing from the
+layers file, since a new folder would otherwise be checked by nobody.
 """
 
 import os
@@ -24,8 +32,8 @@ import re
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
-QML_IMPORT = re.compile(r'^\s*import\s+"([^"]+)"')
 SOURCE_SUFFIXES = (".h", ".cpp")
+CORE = "PellandrineCore"
 # A C++ class made a QML type: the last class named before the macro, or the name the macro gives.
 CLASS = re.compile(r'\b(?:class|struct)\s+(?:[A-Z_]+_EXPORT\s+)?([A-Za-z_]\w*)\s*(?:final\s*)?[:{]')
 QML_TYPE_MACRO = re.compile(r'\bQML_(?:NAMED_ELEMENT\s*\(\s*(\w+)\s*\)|ELEMENT\b|SINGLETON\b)')
@@ -34,6 +42,14 @@ QML_NOISE = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\
                        re.DOTALL)
 # A capitalised name not reached through a dot: a type, a singleton, an attached object or an enum.
 QML_NAME = re.compile(r'(?<![\w.])([A-Z]\w*)\b')
+# An import of the module or of a folder under a qualifier: "import Quorvelle as Q".
+QML_QUALIFIED_IMPORT = re.compile(r'^\s*import\s+(?:Quorvelle(?:\s+[\d.]+)?|"[^"]*")\s+as\s+([A-Z]\w*)', re.M)
+# A widget context's model: Q_PROPERTY(quorvelle::WeatherModel* weather READ ...).
+CONTEXT_PROPERTY = re.compile(r'Q_PROPERTY\(\s*(?:\w+::)*(\w+)\s*\*\s*(\w+)\b')
+CONTEXT_CLASS = re.compile(r'\bclass\s+\w+\s*(?:final\s*)?:\s*public\s+(?:\w+::)*TileContext\b')
+TILE_DECLARATIONS = re.compile(r'TileViews::declare\s*\(\s*\{')
+C_STRING = re.compile(r'"((?:\\.|[^"\\\n])*)"')
+C_NAMED_STRING = re.compile(r'\b(?:constexpr\s+)?(?:const\s+)?char\s*(?:const\s*)?\*\s*(?:const\s+)?(\w+)\s*=\s*"([^"]*)"')
 
 
 def read_layers(path):
@@ -60,12 +76,6 @@ def read_layers(path):
     return rank, line_of, allowed
 
 
-def room_of(relative):
-    """A file's room: its top folder, or None for a file at the top (the program's entry)."""
-    parts = relative.split("/")
-    return parts[0] if len(parts) > 1 else None
-
-
 def sources(root):
     for folder, folders, files in os.walk(root):
         folders.sort()
@@ -74,33 +84,85 @@ def sources(root):
             yield os.path.relpath(path, root).replace(os.sep, "/")
 
 
-def resolver(all_files):
-    """Finds the file an include names as the compiler does: next to the includer, then from the
-    application's folder. No room's folder is on the include path."""
+def folders_of(files):
+    """Every folder that holds a file, as "a/b" (the top as "")."""
+    found = set()
+    for relative in files:
+        parts = relative.split("/")[:-1]
+        for end in range(len(parts) + 1):
+            found.add("/".join(parts[:end]))
+    return found
 
-    def resolve(includer, name, quoted=True):
+
+def line_at(text, offset):
+    return text.count("\n", 0, offset) + 1
+
+
+class Tree:
+    """The application's files by their path from its folder ("dock/Bar.h"), the core library's by
+    theirs from the folder above it ("PellandrineCore/store/Json.h"), and how the compiler finds
+    each include."""
+
+    def __init__(self, app_root, core_root):
+        self.app_root = os.path.abspath(app_root)
+        self.app_files = set(sources(self.app_root))
+        self.app_folders = folders_of(self.app_files)
+        self.core_root = os.path.abspath(core_root) if core_root else None
+        self.core_files = {f"{CORE}/{f}" for f in sources(self.core_root)} if self.core_root else set()
+        # The core library's root holds nothing but the library: a path that climbs out of it lands
+        # in the folder the library sits in.
+        self.core_parent = os.path.dirname(self.core_root) if self.core_root else None
+
+    def key(self, path):
+        """What a real path is to the check: ("app", "dock/Bar.h"), ("core", "PellandrineCore/..."),
+        or None for a file of neither tree."""
+        if path == self.app_root or path.startswith(self.app_root + "/"):
+            relative = os.path.relpath(path, self.app_root).replace(os.sep, "/")
+            if relative in self.app_files:
+                return ("app", relative)
+        if self.core_root and path.startswith(self.core_root + "/"):
+            relative = CORE + "/" + os.path.relpath(path, self.core_root).replace(os.sep, "/")
+            if relative in self.core_files:
+                return ("core", relative)
+        return None
+
+    def shown(self, tree, relative):
+        if tree == "core":
+            return os.path.join(self.core_parent, relative)
+        return os.path.join(self.app_root, relative)
+
+    def resolve(self, tree, includer, name, quoted):
+        """The file an include reaches and whether its spelling climbs out of the root it was found
+        from: (key, climbs), or (None, False) for a header of neither tree."""
+        bases = []
+        includer_path = os.path.join(self.app_root if tree == "app" else self.core_parent, includer)
+        own_root = self.app_root if tree == "app" else self.core_root
         # Only a quoted name is looked for beside the includer first; an angled one starts at the
         # include path.
-        beside = os.path.normpath(os.path.join(os.path.dirname(includer), name)).replace(os.sep, "/")
-        if quoted and not beside.startswith("../") and beside in all_files:
-            return [beside]
-        if name in all_files:
-            return [name]
-        return []  # the core library, a generated header, a system header, or nothing
+        if quoted:
+            bases.append((os.path.dirname(includer_path), own_root))
+        # The core library's own targets do not see the application's folder, but its headers are
+        # also compiled in the application's files, which do.
+        bases.append((self.app_root, self.app_root))
+        if self.core_root and name.split("/", 1)[0] == CORE:
+            bases.append((self.core_parent, self.core_root))
+        for base, root in bases:
+            path = os.path.normpath(os.path.join(base, name))
+            found = self.key(path)
+            if found:
+                return found, not (path.startswith(root + "/"))
+        return None, False
 
-    return resolve
 
-
-def qml_types(root, all_files):
+def qml_types(tree):
     """Each QML type of the application and the file that declares it: a QML file declares the type
     of its own name, a header each class it makes a QML type."""
     declared = {}
-    for relative in sorted(all_files):
+    for relative in sorted(tree.app_files):
         if relative.endswith(".qml"):
             declared.setdefault(os.path.basename(relative)[:-4], relative)
         elif relative.endswith(".h"):
-            with open(os.path.join(root, relative), encoding="utf-8", errors="replace") as header:
-                text = header.read()
+            text = read(tree.shown("app", relative))
             for macro in QML_TYPE_MACRO.finditer(text):
                 classes = CLASS.findall(text, 0, macro.start())
                 name = macro.group(1) or (classes[-1] if classes else None)
@@ -109,44 +171,155 @@ def qml_types(root, all_files):
     return declared
 
 
+def class_headers(tree):
+    """The header that declares each class of the application."""
+    found = {}
+    for relative in sorted(tree.app_files):
+        if relative.endswith(".h"):
+            for name in CLASS.findall(read(tree.shown("app", relative))):
+                found.setdefault(name, relative)
+    return found
+
+
+def context_models(tree, classes):
+    """Each model of the widget context by its property's name, with the header of its class."""
+    models = {}
+    for relative in sorted(tree.app_files):
+        if not relative.endswith(".h"):
+            continue
+        text = read(tree.shown("app", relative))
+        if not CONTEXT_CLASS.search(text):
+            continue
+        for type_name, name in CONTEXT_PROPERTY.findall(text):
+            if type_name in classes:
+                models[name] = classes[type_name]
+    return models
+
+
+def read(path):
+    with open(path, encoding="utf-8", errors="replace") as file:
+        return file.read()
+
+
 def qml_uses(text):
-    """The QML type names a file uses, with their line numbers."""
+    """The QML type names a file uses, with their line numbers: bare, or through a qualifier of the
+    module's import."""
     blank = QML_NOISE.sub(lambda noise: re.sub(r"[^\n]", " ", noise.group(0)), text)
+    qualifiers = QML_QUALIFIED_IMPORT.findall(text)
+    qualified = re.compile(r'(?<![\w.])(?:' + "|".join(qualifiers) + r')\s*\.\s*([A-Z]\w*)') if qualifiers else None
     for number, line in enumerate(blank.split("\n"), 1):
         if line.lstrip().startswith(("import ", "pragma ")):
             continue
         for name in QML_NAME.findall(line):
             yield number, name
+        if qualified:
+            for name in qualified.findall(line):
+                yield number, name
+
+
+def qml_strings(text):
+    """The texts of a QML file's string literals outside comments, with their line numbers and
+    whether the line is an import."""
+    for noise in QML_NOISE.finditer(text):
+        literal = noise.group(0)
+        if literal[0] not in "\"'":
+            continue
+        number = line_at(text, noise.start())
+        line_start = text.rfind("\n", 0, noise.start()) + 1
+        is_import = text[line_start:noise.start()].lstrip().startswith("import ")
+        yield number, literal[1:-1], is_import
+
+
+def qml_path(tree, relative, value):
+    """The application's file or folder a QML string names, relative to the QML file or as a qrc:
+    path of the module; None when it names neither."""
+    if value.startswith("qrc:"):
+        inside = value[len("qrc:"):].lstrip("/")
+        if not inside.startswith("Quorvelle/"):
+            return None
+        path = os.path.normpath(inside[len("Quorvelle/"):])
+    elif "/" in value or value.endswith(".qml"):
+        if re.match(r"^[a-z][\w+.-]*:", value) or value.startswith("/"):
+            return None  # another scheme (image://, file:) or a path outside the module
+        path = os.path.normpath(os.path.join(os.path.dirname(relative), value))
+    else:
+        return None
+    path = path.replace(os.sep, "/")
+    if path.startswith(".."):
+        return None
+    if path in tree.app_files:
+        return path
+    if path in tree.app_folders and path not in ("", "."):
+        return path + "/"
+    return None
+
+
+def tile_declarations(text):
+    """The fields of each tile declaration in a room's TileViews::declare calls, with their line:
+    (line, kind, view, models, settings, settingsModels); a field named by a constant of the file
+    is read from it."""
+    constants = dict(C_NAMED_STRING.findall(text))
+    for call in TILE_DECLARATIONS.finditer(text):
+        depth, start, at = 1, None, call.end()
+        while at < len(text) and depth > 0:
+            c = text[at]
+            if c == '"':
+                at = C_STRING.match(text, at).end()
+                continue
+            if c == "{":
+                depth += 1
+                if depth == 2:
+                    start = at + 1
+            elif c == "}":
+                if depth == 2 and start is not None:
+                    fields = []
+                    for field in re.findall(r'"(?:\\.|[^"\\])*"|\w+', text[start:at]):
+                        fields.append(field[1:-1] if field.startswith('"') else constants.get(field, ""))
+                    yield (line_at(text, start), *(fields + [""] * 5)[:5])
+                depth -= 1
+            at += 1
 
 
 def main(argv):
-    if len(argv) != 3:
+    if len(argv) not in (3, 4):
         raise SystemExit(__doc__)
-    layers_path, root = argv[1], argv[2]
+    layers_path, app_root = argv[1], argv[2]
+    tree = Tree(app_root, argv[3] if len(argv) == 4 else None)
     rank, line_of, allowed = read_layers(layers_path)
-    all_files = set(sources(root))
-    resolve = resolver(all_files)
     headers_by_name = {}
-    for relative in sorted(all_files):
+    for relative in sorted(tree.app_files):
         if relative.endswith(".h"):
             headers_by_name.setdefault(os.path.basename(relative), []).append(relative)
-    types = qml_types(root, all_files)
+    types = qml_types(tree)
+    models = context_models(tree, class_headers(tree))
     problems = []
 
-    rooms = sorted({room_of(f) for f in all_files if room_of(f)})
-    for room in rooms:
-        has_code = any(room_of(f) == room and f.endswith(SOURCE_SUFFIXES + (".qml",)) for f in all_files)
+    def room_of(relative):
+        """A file's room: its top folder, or None for a file at the top (the program's entry)."""
+        parts = relative.split("/")
+        return parts[0] if len(parts) > 1 else None
+
+    for room in sorted({room_of(f) for f in tree.app_files if room_of(f)}):
+        has_code = any(room_of(f) == room and f.endswith(SOURCE_SUFFIXES + (".qml",)) for f in tree.app_files)
         if has_code and room not in rank:
             problems.append(f"{layers_path}: room {room}/ is not in the layers file; add it to the line it belongs to")
 
+    def fault(includer, number, text, where="app"):
+        problems.append(f"{tree.shown(where, includer)}:{number}: {text}")
+
     def check(includer, number, header, what="includes"):
+        """An application file reaching an application file."""
         own = room_of(includer)
-        if own is None or own not in rank:
-            return
         target = room_of(header)
-        if target is None or target == own or target not in rank:
+        if own is None:
+            return  # the program's entry sits above every room
+        if own not in rank or target == own or (includer, header) in allowed:
             return
-        if (includer, header) in allowed:
+        if target is None:
+            fault(includer, number, f"{what} {header}, but the files at the top are the program's entry,"
+                                    f" above every room")
+            return
+        if target not in rank:
             return
         if rank[target] < rank[own]:
             why = f"{target}/ is above {own}/"
@@ -154,37 +327,64 @@ def main(argv):
             why = f"{target}/ and {own}/ are siblings"
         else:
             return
-        problems.append(f"{os.path.join(root, includer)}:{number}: {what} {header}, but {why}"
-                        f" ({layers_path}:{line_of[target]})")
+        fault(includer, number, f"{what} {header}, but {why} ({layers_path}:{line_of[target]})")
 
-    for relative in sorted(all_files):
-        is_source = relative.endswith(SOURCE_SUFFIXES)
-        is_qml = relative.endswith(".qml")
-        if not (is_source or is_qml):
-            continue
-        with open(os.path.join(root, relative), encoding="utf-8", errors="replace") as source:
-            text = source.read()
-        if is_source:
-            for number, line in enumerate(text.split("\n"), 1):
-                match = INCLUDE.match(line)
-                if match:
-                    quoted = match.group(1) is not None
-                    name = match.group(1) if quoted else match.group(2)
-                    headers = resolve(relative, name, quoted)
-                    for header in headers:
-                        check(relative, number, header)
-                    elsewhere = headers_by_name.get(name, []) if "/" not in name else []
-                    if not headers and elsewhere:
-                        problems.append(f"{os.path.join(root, relative)}:{number}: includes {name} by a bare name"
-                                        f" that only another folder holds; name it from its room: {elsewhere[0]}")
-            continue
-        for number, line in enumerate(text.split("\n"), 1):
-            match = QML_IMPORT.match(line)
+    def check_include(where, relative, number, name, quoted):
+        spelled = f'"{name}"' if quoted else f"<{name}>"
+        if os.path.normpath(name).split("/", 1)[0] == os.path.basename(tree.app_root):
+            fault(relative, number, f"includes {spelled} by the application's folder, which is no include"
+                                    f" root; name it from its room", where)
+            return
+        found, climbs = tree.resolve(where, relative, name, quoted)
+        if found is None:
+            elsewhere = headers_by_name.get(name, []) if "/" not in name else []
+            if elsewhere:
+                fault(relative, number, f"includes {name} by a bare name that only another folder holds;"
+                                        f" name it from its room: {elsewhere[0]}", where)
+            return
+        target_tree, header = found
+        if climbs:
+            fault(relative, number, f"includes {spelled}, which climbs out of its include root to {header};"
+                                    f" name it from its room", where)
+            return
+        if where == "core" and target_tree == "app":
+            fault(relative, number, f"includes {header}, but {CORE}/ is below every room of the application",
+                  where)
+        elif where == "app" and target_tree == "app":
+            check(relative, number, header)
+
+    def read_includes(where, relative):
+        for number, line in enumerate(read(tree.shown(where, relative)).split("\n"), 1):
+            match = INCLUDE.match(line)
             if match:
-                folder = os.path.normpath(os.path.join(os.path.dirname(relative), match.group(1)))
-                folder = folder.replace(os.sep, "/")
-                if not folder.startswith(".."):
-                    check(relative, number, folder + "/")
+                quoted = match.group(1) is not None
+                check_include(where, relative, number, match.group(1) if quoted else match.group(2), quoted)
+
+    for relative in sorted(tree.core_files):
+        if relative.endswith(SOURCE_SUFFIXES):
+            read_includes("core", relative)
+
+    for relative in sorted(tree.app_files):
+        if relative.endswith(SOURCE_SUFFIXES):
+            read_includes("app", relative)
+            if relative.endswith("Tiles.cpp"):
+                for number, kind, *named in tile_declarations(read(tree.shown("app", relative))):
+                    view, view_models, settings, settings_models = named
+                    for file in (view, settings):
+                        if file:
+                            check(relative, number, file, f"declares {kind}'s view")
+                    for name in (view_models + " " + settings_models).split():
+                        header = models.get(name.rstrip("?"))
+                        if header:
+                            check(relative, number, header, f"declares {kind}'s model {name.rstrip('?')} of")
+            continue
+        if not relative.endswith(".qml"):
+            continue
+        text = read(tree.shown("app", relative))
+        for number, value, is_import in qml_strings(text):
+            path = qml_path(tree, relative, value)
+            if path:
+                check(relative, number, path, "includes" if is_import else "loads")
         # One module holds every QML file, so a use by name reaches any room: each use is checked
         # against the room of the file that declares the type.
         for number, name in qml_uses(text):
