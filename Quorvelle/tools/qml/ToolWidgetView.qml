@@ -13,7 +13,7 @@ BarTile {
     property ToolModels tools: null
     property bool isPreview: false
 
-    readonly property ToolTileSettings settings: tools ? tools.settings : null
+    readonly property ToolSettings settings: tools ? tools.settings : null
     // Undefined when the current clip is not text (and always in the gallery).
     readonly property var clipboardText: isPreview ? undefined : context.clipboardText
     isDrawn: loader.item !== null
