@@ -3,6 +3,7 @@
 #include "IconImageProvider.h"
 #include "SymbolTable.h"
 
+#include <QtCore/QUrl>
 #include <QtGui/QFont>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QLinearGradient>
@@ -74,9 +75,11 @@ void AppIconItem::setDesktopID(const QString& desktopID)
 
 void AppIconItem::setFilePath(const QString& path)
 {
-    if (path == m_filePath)
+    // A view's file URL (a download's) names the file as its path does.
+    const QString local = path.startsWith(QLatin1String("file:")) ? QUrl(path).toLocalFile() : path;
+    if (local == m_filePath)
         return;
-    m_filePath = path;
+    m_filePath = local;
     emit filePathChanged();
     updateShown();
     update();

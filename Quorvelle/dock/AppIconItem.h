@@ -10,7 +10,7 @@
 namespace quorvelle {
 
 // The one icon item of the views. It shows, first that applies:
-// - for a `filePath`, the icon of the file's type from the desktop's icon theme, or, where the
+// - for a `filePath` (a path, or a file: URL), the icon of the file's type from the desktop's icon theme, or, where the
 //   theme has none, a document (or folder) symbol drawn on a tinted rounded square;
 // - for our own desktop-file id, Quorvelle's own icon (clips we made ourselves: snippets, results);
 // - for a `desktopID` the desktop knows, the application's icon from the engine's application icon

@@ -2,6 +2,7 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -37,6 +38,12 @@ public:
 
     // Adds a room's kinds; a kind declared again keeps its first declaration.
     static void declare(std::initializer_list<TileDeclaration> declarations);
+    // What is wrong with the declarations made, each naming its kind: a view or pane that is no
+    // file of the module, a model that is no property of `context` (a tile that would silently not
+    // be drawn), a kind declared twice. Empty when every declaration holds.
+    [[nodiscard]] static QStringList faults(const QMetaObject& context);
+    // The same for a given list of declarations.
+    [[nodiscard]] static QStringList faultsIn(const QList<TileDeclaration>& declarations, const QMetaObject& context);
 
     // The file of the kind's tile; empty for a kind no room draws.
     Q_INVOKABLE QString viewOf(const QString& kind) const;

@@ -8,7 +8,6 @@
 #include "platform/UserDefaults.h"
 
 #include <QtCore/QPointer>
-#include <QtCore/QUrl>
 
 #include <memory>
 
@@ -52,13 +51,12 @@ QString NowPlayingModel::playerIcon() const
     const QString entry = m_state.player.desktopEntry;
     if (entry.isEmpty() || !m_icons || (m_state.kind != Kind::Track && m_state.kind != Kind::Stopped))
         return {};
-    if (const auto found = m_iconSources.constFind(entry); found != m_iconSources.cend())
-        return *found;
+    if (m_playersWithIcons.contains(entry))
+        return entry;
     if (m_icons->iconForApplication(entry).isNull())
         return {};
-    const QString source = QStringLiteral("image://appicon/") + QString::fromLatin1(QUrl::toPercentEncoding(entry));
-    m_iconSources.insert(entry, source);
-    return source;
+    m_playersWithIcons.insert(entry);
+    return entry;
 }
 
 void NowPlayingModel::setState(const State& state)

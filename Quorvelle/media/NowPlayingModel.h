@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QtCore/QObject>
-#include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -25,7 +25,8 @@ class NowPlayingModel : public QObject {
     QML_UNCREATABLE("Made by LiveModels")
     // "notConnected", "notRunning", "stopped" or "track" ("denied" has no cause on Linux).
     Q_PROPERTY(QString state READ stateName NOTIFY stateChanged)
-    // The player of a stopped or track state: its shown name and its icon ("" when none).
+    // The player of a stopped or track state: its shown name and the desktop-file id of its icon
+    // ("" when it has none).
     Q_PROPERTY(QString playerName READ playerName NOTIFY stateChanged)
     Q_PROPERTY(QString playerIcon READ playerIcon NOTIFY stateChanged)
     Q_PROPERTY(QString title READ title NOTIFY stateChanged)
@@ -105,7 +106,7 @@ private:
     State m_state;
     bool m_isReading = false;
     // Players whose icon was found, for the life of the model; one without is asked again.
-    mutable QHash<QString, QString> m_iconSources;
+    mutable QSet<QString> m_playersWithIcons;
 };
 
 } // namespace quorvelle

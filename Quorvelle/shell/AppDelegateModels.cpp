@@ -11,6 +11,7 @@
 #include "dock/AppModel.h"
 #include "dock/AppSettings.h"
 #include "clipboard/ShelfPanelController.h"
+#include "dock/TileViews.h"
 #include "dock/ToastController.h"
 #include "shell/WidgetContext.h"
 #include "notices/BuddyNoticeCenter.h"
@@ -106,6 +107,9 @@ std::unique_ptr<WidgetContext> AppDelegate::makeWidgetContext()
         if (toast)
             toast->show(title, message, QStringLiteral("trash.fill"));
     };
+    // A tile whose room names a view or a model that is not there is simply not drawn: say which.
+    for (const QString& fault : TileViews::faults(*context->metaObject()))
+        m_platform.log->write(QStringLiteral("A tile declaration"), fault);
     return context;
 }
 

@@ -3,7 +3,7 @@
 #include "QRCodeImage.h"
 #include "ToolModels.h"
 #include "ToolTileFigures.h"
-#include "ToolTileSettings.h"
+#include "ToolSettings.h"
 
 #include <PellandrineCore/tools/PasswordGenerator.h>
 

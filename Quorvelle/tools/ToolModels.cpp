@@ -42,8 +42,7 @@ ToolModels::ToolModels(const Services& services, QObject* parent)
     m_currency = new CurrencyModel({services.paths, services.defaults, services.clock, services.log, *m_pool}, this);
     m_note = new QuickNote({services.paths, services.clock, services.scheduler, services.log}, this);
     m_snippets = new SnippetStore({services.paths, services.clock, services.log}, this);
-    m_settings = new ToolTileSettings(services.defaults, this);
-    m_panelSettings = new ToolPanelSettings(services.defaults, this);
+    m_settings = new ToolSettings(services.defaults, this);
     m_outcomes = new ClipTextOutcomes(this);
 }
 

@@ -5,8 +5,7 @@
 #include "CurrencyModel.h"
 #include "QuickNote.h"
 #include "SnippetStore.h"
-#include "ToolPanelSettings.h"
-#include "ToolTileSettings.h"
+#include "ToolSettings.h"
 
 #include <QtCore/QObject>
 #include <QtQml/qqmlregistration.h>
@@ -41,8 +40,7 @@ class ToolModels : public QObject {
     Q_PROPERTY(quorvelle::CurrencyModel* currency READ currency CONSTANT)
     Q_PROPERTY(quorvelle::QuickNote* note READ note CONSTANT)
     Q_PROPERTY(quorvelle::SnippetStore* snippets READ snippets CONSTANT)
-    Q_PROPERTY(quorvelle::ToolTileSettings* settings READ settings CONSTANT)
-    Q_PROPERTY(quorvelle::ToolPanelSettings* panelSettings READ panelSettings CONSTANT)
+    Q_PROPERTY(quorvelle::ToolSettings* settings READ settings CONSTANT)
     Q_PROPERTY(quorvelle::ClipTextOutcomes* outcomes READ outcomes CONSTANT)
 public:
     struct Services {
@@ -70,8 +68,7 @@ public:
     [[nodiscard]] CurrencyModel* currency() const { return m_currency; }
     [[nodiscard]] QuickNote* note() const { return m_note; }
     [[nodiscard]] SnippetStore* snippets() const { return m_snippets; }
-    [[nodiscard]] ToolTileSettings* settings() const { return m_settings; }
-    [[nodiscard]] ToolPanelSettings* panelSettings() const { return m_panelSettings; }
+    [[nodiscard]] ToolSettings* settings() const { return m_settings; }
     [[nodiscard]] ClipTextOutcomes* outcomes() const { return m_outcomes; }
 
     using ShowToast = std::function<void(const QString& title, const QString& detail, const QString& symbol)>;
@@ -106,8 +103,7 @@ private:
     CurrencyModel* m_currency;
     QuickNote* m_note;
     SnippetStore* m_snippets;
-    ToolTileSettings* m_settings;
-    ToolPanelSettings* m_panelSettings;
+    ToolSettings* m_settings;
     ClipTextOutcomes* m_outcomes;
 };
 

@@ -1,4 +1,4 @@
-#include "ToolTileSettings.h"
+#include "ToolSettings.h"
 
 #include "DeveloperProbes.h"
 #include "platform/UserDefaults.h"
@@ -7,13 +7,23 @@
 #include <PellandrineCore/tools/LoremIpsum.h>
 #include <PellandrineCore/tools/PasswordGenerator.h>
 #include <PellandrineCore/tools/TextTool.h>
+#include <PellandrineCore/tools/UnitCategory.h>
 
 #include <algorithm>
 #include <limits>
 
 namespace quorvelle {
 
-ToolTileSettings::ToolTileSettings(UserDefaults& defaults, QObject* parent)
+namespace {
+
+QString toolSettingsKey(const char* name)
+{
+    return QString::fromLatin1(name);
+}
+
+} // namespace
+
+ToolSettings::ToolSettings(UserDefaults& defaults, QObject* parent)
     : QObject(parent)
     , m_defaults(defaults)
 {
@@ -23,64 +33,143 @@ ToolTileSettings::ToolTileSettings(UserDefaults& defaults, QObject* parent)
         else if (key == QLatin1String(unitValueKey) || key == QLatin1String(unitCategoryKey)
                  || key == QLatin1String(unitFromKey) || key == QLatin1String(unitToKey))
             emit unitsChanged();
+        else if (key == QLatin1String(currencyAmountKey))
+            emit currencyAmountChanged();
         else if (key == QLatin1String(passwordLengthKey))
             emit passwordLengthChanged();
         else if (key == QLatin1String(DeveloperProbes::gitFolderKey))
-            emit gitFolderNameChanged();
+            emit gitFolderChanged();
         else if (modeKeys().contains(key))
             emit storedModesChanged();
     });
 }
 
-QString ToolTileSettings::calculatorExpression() const
+QString ToolSettings::calculatorExpression() const
 {
-    return m_defaults.string(QString::fromLatin1(calculatorExpressionKey));
+    return m_defaults.string(toolSettingsKey(calculatorExpressionKey));
 }
 
-QString ToolTileSettings::unitValue() const
+void ToolSettings::setCalculatorExpression(const QString& expression)
 {
-    return m_defaults.string(QString::fromLatin1(unitValueKey), QStringLiteral("1"));
+    m_defaults.setString(toolSettingsKey(calculatorExpressionKey), expression);
 }
 
-QString ToolTileSettings::unitCategory() const
+QString ToolSettings::unitValue() const
 {
-    return m_defaults.string(QString::fromLatin1(unitCategoryKey), QStringLiteral("length"));
+    return m_defaults.string(toolSettingsKey(unitValueKey), QStringLiteral("1"));
 }
 
-QString ToolTileSettings::unitFrom() const
+void ToolSettings::setUnitValue(const QString& value)
 {
-    return m_defaults.string(QString::fromLatin1(unitFromKey), QStringLiteral("mi"));
+    m_defaults.setString(toolSettingsKey(unitValueKey), value);
 }
 
-QString ToolTileSettings::unitTo() const
+QString ToolSettings::unitCategory() const
 {
-    return m_defaults.string(QString::fromLatin1(unitToKey), QStringLiteral("km"));
+    return m_defaults.string(toolSettingsKey(unitCategoryKey), QStringLiteral("length"));
 }
 
-int ToolTileSettings::passwordLength() const
+void ToolSettings::setUnitCategory(const QString& category)
 {
-    // The generator makes no shorter or longer password, so the tile and its toast never name
-    // a length other than the one copied.
-    const qint64 stored = m_defaults.integer(QString::fromLatin1(passwordLengthKey), kDefaultPasswordLength);
+    m_defaults.setString(toolSettingsKey(unitCategoryKey), category);
+}
+
+QString ToolSettings::unitFrom() const
+{
+    return m_defaults.string(toolSettingsKey(unitFromKey), QStringLiteral("mi"));
+}
+
+void ToolSettings::setUnitFrom(const QString& symbol)
+{
+    m_defaults.setString(toolSettingsKey(unitFromKey), symbol);
+}
+
+QString ToolSettings::unitTo() const
+{
+    return m_defaults.string(toolSettingsKey(unitToKey), QStringLiteral("km"));
+}
+
+void ToolSettings::setUnitTo(const QString& symbol)
+{
+    m_defaults.setString(toolSettingsKey(unitToKey), symbol);
+}
+
+QString ToolSettings::currencyAmount() const
+{
+    return m_defaults.string(toolSettingsKey(currencyAmountKey), QStringLiteral("100"));
+}
+
+void ToolSettings::setCurrencyAmount(const QString& amount)
+{
+    m_defaults.setString(toolSettingsKey(currencyAmountKey), amount);
+}
+
+int ToolSettings::passwordLength() const
+{
+    // The generator makes no shorter or longer password, so the tile, its toast and the panel
+    // never name a length other than the one copied.
+    const qint64 stored = m_defaults.integer(toolSettingsKey(passwordLengthKey), kDefaultPasswordLength);
     return int(std::clamp<qint64>(stored, pellandrine::PasswordGenerator::kMinimumLength,
                                   pellandrine::PasswordGenerator::kMaximumLength));
 }
 
-std::optional<QString> ToolTileSettings::gitFolderName() const
+void ToolSettings::setPasswordLength(int length)
 {
-    const QString key = QString::fromLatin1(DeveloperProbes::gitFolderKey);
-    if (!m_defaults.contains(key))
-        return std::nullopt;
-    return lastPathComponent(m_defaults.string(key));
+    m_defaults.setInteger(toolSettingsKey(passwordLengthKey), length);
 }
 
-QVariant ToolTileSettings::gitFolderNameValue() const
+std::optional<QString> ToolSettings::gitStatusFolder() const
+{
+    if (!m_defaults.contains(toolSettingsKey(DeveloperProbes::gitFolderKey)))
+        return std::nullopt;
+    return m_defaults.string(toolSettingsKey(DeveloperProbes::gitFolderKey));
+}
+
+QVariant ToolSettings::gitStatusFolderValue() const
+{
+    const auto folder = gitStatusFolder();
+    return folder ? QVariant(*folder) : QVariant();
+}
+
+void ToolSettings::setGitStatusFolder(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    m_defaults.setString(toolSettingsKey(DeveloperProbes::gitFolderKey), path);
+}
+
+std::optional<QString> ToolSettings::gitFolderName() const
+{
+    const auto folder = gitStatusFolder();
+    return folder ? lastPathComponent(*folder) : std::nullopt;
+}
+
+void ToolSettings::chooseUnitCategory(const QString& category)
+{
+    const auto kind = pellandrine::UnitCategories::fromRawValue(category);
+    if (!kind)
+        return;
+    const auto [from, to] = pellandrine::UnitCategories::defaultUnits(*kind);
+    setUnitCategory(category);
+    setUnitFrom(from);
+    setUnitTo(to);
+}
+
+void ToolSettings::swapUnits()
+{
+    const QString from = unitFrom();
+    const QString to = unitTo();
+    setUnitFrom(to);
+    setUnitTo(from);
+}
+
+QVariant ToolSettings::gitFolderNameValue() const
 {
     const auto name = gitFolderName();
     return name ? QVariant(*name) : QVariant();
 }
 
-QStringList ToolTileSettings::modeKeys()
+QStringList ToolSettings::modeKeys()
 {
     QStringList keys;
     for (const pellandrine::TextTool tool : pellandrine::TextTools::allTools())
@@ -89,7 +178,7 @@ QStringList ToolTileSettings::modeKeys()
     return keys;
 }
 
-QVariantMap ToolTileSettings::storedModes() const
+QVariantMap ToolSettings::storedModes() const
 {
     QVariantMap modes;
     for (const QString& key : modeKeys()) {
@@ -101,7 +190,7 @@ QVariantMap ToolTileSettings::storedModes() const
     return modes;
 }
 
-bool ToolTileSettings::setStoredMode(const QString& key, int mode)
+bool ToolSettings::setStoredMode(const QString& key, int mode)
 {
     if (mode < 0 || !modeKeys().contains(key))
         return false;
@@ -109,7 +198,7 @@ bool ToolTileSettings::setStoredMode(const QString& key, int mode)
     return true;
 }
 
-QString ToolTileSettings::takeLoremParagraph()
+QString ToolSettings::takeLoremParagraph()
 {
     const QString key = QString::fromLatin1(loremIndexKey);
     const qint64 index = m_defaults.integer(key, 0);
@@ -120,7 +209,7 @@ QString ToolTileSettings::takeLoremParagraph()
     return paragraph;
 }
 
-std::optional<QString> ToolTileSettings::lastPathComponent(const QString& path)
+std::optional<QString> ToolSettings::lastPathComponent(const QString& path)
 {
     if (path.isEmpty())
         return std::nullopt;

@@ -5,7 +5,7 @@ import Quorvelle
 // model's order (needing input first), then the summary tile. In a row along the bottom edge, in a
 // column beside a side edge. Tiles that come grow from 0.6 while they fade in, tiles that go shrink
 // while they fade out, and the rest spring to their new places.
-Item {
+BarTile {
     id: root
 
     required property AgentsModel agents

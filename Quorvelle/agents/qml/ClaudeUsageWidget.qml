@@ -4,7 +4,7 @@ import Quorvelle
 // Claude's plan limits when the status-line hook delivers them, else the tokens of the running
 // 5-hour block from the local logs, else today's tokens. Read-only; redrawn every 30 seconds, when
 // a window's reset may have come, and whenever the usage model publishes.
-Item {
+BarTile {
     id: root
 
     required property AIUsageModel usage

@@ -3,7 +3,7 @@ import Quorvelle
 
 // Codex's 5-hour and weekly rate-limit percentages from its session logs. Read-only; redrawn every
 // 30 seconds, when a window's reset may have come, and whenever the usage model publishes.
-Item {
+BarTile {
     id: root
 
     required property AIUsageModel usage

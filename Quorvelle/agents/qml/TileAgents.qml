@@ -3,7 +3,7 @@ import Quorvelle
 
 // The coding agents' sessions; a click opens their panel. WidgetView loads it as the room declares it.
 AgentsGroup {
-    required property WidgetView host
+    required host
     required agents
 
     isHorizontal: host.isHorizontal

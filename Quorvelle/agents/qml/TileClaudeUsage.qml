@@ -3,7 +3,7 @@ import Quorvelle
 
 // Claude Code's usage. WidgetView loads it as the room declares it.
 ClaudeUsageWidget {
-    required property WidgetView host
+    required host
     required property AIUsageModel aiUsage
 
     usage: aiUsage

@@ -3,7 +3,7 @@ import Quorvelle
 
 // Codex's limits. WidgetView loads it as the room declares it.
 CodexLimitsWidget {
-    required property WidgetView host
+    required host
     required property AIUsageModel aiUsage
 
     usage: aiUsage

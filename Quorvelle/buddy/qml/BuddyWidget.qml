@@ -5,7 +5,7 @@ import Quorvelle
 // animation, or the unbound preview in the gallery. Hovering it counts as the user's attention
 // (Buddy may wave); a click asks for Buddy's notes. The tile tells Buddy where it is and whether it
 // is live on screen, which is all that lets Buddy's animation run.
-Item {
+BarTile {
     id: root
 
     required property Buddy buddy

@@ -3,7 +3,7 @@ import Quorvelle
 
 // Buddy; the inbox it opens joins later, until then the context's action does nothing. WidgetView loads it as the room declares it.
 BuddyWidget {
-    required property WidgetView host
+    required host
     required buddy
 
     isPreview: host.isPreview

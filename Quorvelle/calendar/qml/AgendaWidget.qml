@@ -5,7 +5,7 @@ import Quorvelle
 // The first two of today's remaining events, each with its calendar colour, title, a join button
 // when it has a meeting link, and its start ("All day" for all-day events). A click on the tile
 // opens the desktop's calendar application; a click on a join button opens only the meeting.
-Item {
+BarTile {
     id: root
 
     required property CalendarModel calendar

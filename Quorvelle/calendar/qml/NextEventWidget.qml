@@ -6,7 +6,7 @@ import Quorvelle
 // calendar colour, and a join button when it has a meeting link. Without calendar access it offers
 // to look for the calendars; with nothing left it says so. A click anywhere else brings the
 // desktop's calendar application forward.
-Item {
+BarTile {
     id: root
 
     required property CalendarModel calendar

@@ -3,7 +3,7 @@ import Quorvelle
 
 // The day's agenda, from the context's calendar. WidgetView loads it as the room declares it.
 AgendaWidget {
-    required property WidgetView host
+    required host
     required calendar
 
 }

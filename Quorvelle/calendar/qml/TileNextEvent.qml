@@ -3,7 +3,7 @@ import Quorvelle
 
 // The next event, from the context's calendar. WidgetView loads it as the room declares it.
 NextEventWidget {
-    required property WidgetView host
+    required host
     required calendar
 
 }

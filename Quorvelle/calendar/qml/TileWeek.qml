@@ -3,5 +3,5 @@ import Quorvelle
 
 // The week keeps its own day. WidgetView loads it as the room declares it.
 WeekWidget {
-    required property WidgetView host
+    required host
 }

@@ -3,7 +3,7 @@ import Quorvelle
 
 // The month's name and the seven days of the current week from the user's first weekday, today
 // highlighted. Redrawn every minute, so the highlight moves on within a minute of midnight.
-Item {
+BarTile {
     id: root
 
     // 1 (Monday) to 7 (Sunday): the locale's unless a test sets it.

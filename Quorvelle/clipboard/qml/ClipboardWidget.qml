@@ -3,7 +3,7 @@ import Quorvelle
 
 // The clipboard history at a glance: how many clips it holds and either that count again or the
 // newest clip's text. A click opens the clipboard shelf, or hides it when it is showing.
-Item {
+BarTile {
     id: root
 
     required property ClipboardModel clipboard

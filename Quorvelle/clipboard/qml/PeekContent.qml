@@ -45,15 +45,12 @@ Item {
             Repeater {
                 model: root.clipboard.peekSources
 
-                Image {
+                AppIconItem {
                     required property string modelData
 
                     width: 18
                     height: 18
-                    sourceSize: Qt.size(36, 36)
-                    // The application icons keep their own cache.
-                    cache: false
-                    source: "image://appicon/" + encodeURIComponent(modelData)
+                    desktopID: modelData
                 }
             }
         }

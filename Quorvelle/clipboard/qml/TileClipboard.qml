@@ -3,7 +3,7 @@ import Quorvelle
 
 // The clipboard history; a click opens the shelf. WidgetView loads it as the room declares it.
 ClipboardWidget {
-    required property WidgetView host
+    required host
     required clipboard
 
     showsPreview: clipboard.settings.clipboardPreviewInBar

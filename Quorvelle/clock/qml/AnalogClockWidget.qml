@@ -3,7 +3,7 @@ import Quorvelle
 
 // An analog clock face: twelve ticks (the four quarters long and dark), hour and minute hands
 // that move on a little every second, an orange second hand and centre dot.
-Item {
+BarTile {
     id: root
 
     readonly property var angles: DateText.handAngles(timeline.date)

@@ -3,7 +3,7 @@ import Quorvelle
 
 // The digital clock: the weekday in capitals, the time of day in the locale's hour cycle, and the
 // month and day, all of one tick of a 1-second timeline.
-Item {
+BarTile {
     id: root
 
     implicitWidth: frame.implicitWidth

@@ -2,7 +2,7 @@ import QtQuick
 import Quorvelle
 
 // The date: the short weekday in red capitals over the day of the month.
-Item {
+BarTile {
     id: root
 
     implicitWidth: frame.implicitWidth

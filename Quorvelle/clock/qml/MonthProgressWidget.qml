@@ -3,7 +3,7 @@ import Quorvelle
 
 // The month's name, how much of it is reached, and a dot for each of its days: mint before today,
 // white today, faint after. Redrawn every second.
-Item {
+BarTile {
     id: root
 
     // The moment of the current tick.

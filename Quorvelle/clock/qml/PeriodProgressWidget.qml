@@ -3,7 +3,7 @@ import Quorvelle
 
 // How much of today or of this year has gone: the day as a ring with "Day 75%", the year as its
 // number, "50% done" and a meter. Redrawn every second.
-Item {
+BarTile {
     id: root
 
     // "day" or "year"; any other period is drawn as the year.

@@ -3,5 +3,5 @@ import Quorvelle
 
 // The analog clock keeps its own time. WidgetView loads it as the room declares it.
 AnalogClockWidget {
-    required property WidgetView host
+    required host
 }

@@ -3,5 +3,5 @@ import Quorvelle
 
 // The digital clock keeps its own time. WidgetView loads it as the room declares it.
 ClockWidget {
-    required property WidgetView host
+    required host
 }

@@ -3,5 +3,5 @@ import Quorvelle
 
 // The date keeps its own day. WidgetView loads it as the room declares it.
 DateWidget {
-    required property WidgetView host
+    required host
 }

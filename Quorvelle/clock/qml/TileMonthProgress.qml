@@ -3,5 +3,5 @@ import Quorvelle
 
 // The month's progress keeps its own day. WidgetView loads it as the room declares it.
 MonthProgressWidget {
-    required property WidgetView host
+    required host
 }

@@ -3,7 +3,7 @@ import Quorvelle
 
 // The year's progress. WidgetView loads it as the room declares it.
 PeriodProgressWidget {
-    required property WidgetView host
+    required host
 
     component: "year"
 }

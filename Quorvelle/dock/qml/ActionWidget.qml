@@ -3,7 +3,7 @@ import Quorvelle
 
 // The bar's one-button tile: a tinted symbol over a short caption; a click runs `action`.
 //     ActionWidget { symbol: "camera.viewfinder"; title: "Shot"; tint: SystemColors.indigo; action: () => shoot() }
-Item {
+BarTile {
     id: root
 
     required property string symbol

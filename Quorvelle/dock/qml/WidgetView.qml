@@ -24,8 +24,9 @@ Item {
     readonly property bool opensSettingsOnTap: DockWidgetCatalogue.opensSettingsOnTap(widget)
     // A bar tile whose click opens its settings is a button, to a screen reader and the keyboard.
     readonly property bool isButton: opensSettingsOnTap && isDrawn && itemID !== ""
-    // Whether the kind has a tile at all; a dispatcher of several kinds says so itself.
-    readonly property bool isDrawn: loader.item !== null && loader.item.isDrawn !== false
+    // Whether the kind has a tile at all; a dispatcher of several kinds says so itself. The view is
+    // a BarTile, which declares everything the bar asks of it.
+    readonly property bool isDrawn: loader.item !== null && loader.item.isDrawn
 
     // The tile's own size; the loader is not anchored, since resizing the tile from outside makes
     // the loader's implicit size depend on itself.
@@ -62,10 +63,10 @@ Item {
             loader.setSource(source, Object.assign({ host: root }, tileModels));
     }
 
-    // Opens the tile's own context menu, for a tile that has one (function openMenu()); false when
-    // it has none and the bar's entry menu should open instead.
+    // Opens the tile's own context menu, for a tile that has one; false when it has none and the
+    // bar's entry menu should open instead.
     function openMenu(): bool {
-        if (!isDrawn || typeof loader.item.openMenu !== "function")
+        if (!isDrawn)
             return false;
         // A dispatcher of several kinds answers false for a kind without a menu of its own.
         return loader.item.openMenu() !== false;
@@ -84,26 +85,12 @@ Item {
             root.openSettings();
             return;
         }
-        const button = root.isDrawn ? firstButton(loader.item) : null;
-        if (button)
-            button.activate();
-    }
-
-    function firstButton(item) {
-        if (!item || !item.visible || !item.enabled)
-            return null;
-        if (typeof item.activate === "function" && item.accessibleName !== undefined)
-            return item;
-        for (let i = 0; i < item.children.length; ++i) {
-            const found = firstButton(item.children[i]);
-            if (found)
-                return found;
-        }
-        return null;
+        if (root.isDrawn)
+            loader.item.activate();
     }
 
     Accessible.role: Accessible.Button
-    Accessible.name: DockWidgetCatalogue.title(root.widget)
+    Accessible.name: root.isDrawn ? loader.item.accessibleName : DockWidgetCatalogue.title(root.widget)
     // A tile that opens nothing itself is still heard while the keyboard is on it.
     Accessible.ignored: !root.isButton && !root.activeFocus
     Accessible.onPressAction: root.openSettings()
@@ -140,8 +127,7 @@ Item {
         // A tile's own control (function ownsPress(x, y)) takes its press before the tile opens
         // its settings.
         onPressed: mouse => {
-            const item = loader.item;
-            if (typeof item.ownsPress === "function" && item.ownsPress(mouse.x, mouse.y))
+            if (loader.item.ownsPress(mouse.x, mouse.y))
                 mouse.accepted = false;
         }
         onClicked: root.openSettings()

@@ -6,7 +6,7 @@ import Quorvelle
 // In the gallery (isPreview) the tiles of the user's own lists, reminders, shortcut and folder get
 // fixed samples, the weather tiles get samples only for what the weather model lacks, nothing is
 // fetched, opened or run, and none of the extras' models made at first use is made.
-Item {
+BarTile {
     id: root
 
     // The kind's raw value.
@@ -19,7 +19,7 @@ Item {
     property CalendarModel calendar: null
     property bool isPreview: false
 
-    readonly property bool isDrawn: loader.item !== null
+    isDrawn: loader.item !== null
     // The shortcut runs this view started and has not heard the end of: run number -> the tile's
     // function to call with the outcome.
     property var pendingRuns: ({})

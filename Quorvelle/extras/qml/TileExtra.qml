@@ -4,7 +4,7 @@ import Quorvelle
 // The 28 extra kinds, "weekNumber" to "bookmarks", dispatched in one place with the extras'
 // models, settings and gallery samples. WidgetView loads it as the room declares it.
 ExtraWidgetView {
-    required property WidgetView host
+    required host
 
     widget: host.widget
     isPreview: host.isPreview

@@ -4,7 +4,7 @@ import Quorvelle
 // The focus timer's tile: the phase and the time left, redrawn every second, and a round control
 // that starts or pauses the timer. Orange in focus, green in a break. A press on the control is the
 // control's own; the rest of the tile opens the timer's settings.
-Item {
+BarTile {
     id: root
 
     required property PomodoroTimer timer

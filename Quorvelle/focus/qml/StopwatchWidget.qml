@@ -5,7 +5,7 @@ import Quorvelle
 // The stopwatch's tile: the elapsed time, ten times a second while it runs and once a minute while
 // it is stopped (the stopped reading does not change), a start and stop button, and "Reset" in the
 // tile's own menu.
-Item {
+BarTile {
     id: root
 
     required property Stopwatch stopwatch

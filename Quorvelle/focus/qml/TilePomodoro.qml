@@ -3,7 +3,7 @@ import Quorvelle
 
 // The focus timer. WidgetView loads it as the room declares it.
 PomodoroWidget {
-    required property WidgetView host
+    required host
     required property PomodoroTimer pomodoro
 
     timer: pomodoro

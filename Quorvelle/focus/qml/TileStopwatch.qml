@@ -3,7 +3,7 @@ import Quorvelle
 
 // The stopwatch. WidgetView loads it as the room declares it.
 StopwatchWidget {
-    required property WidgetView host
+    required host
     required stopwatch
 
 }

@@ -3,7 +3,7 @@ import Quorvelle
 
 // The water tracker. WidgetView loads it as the room declares it.
 WaterWidget {
-    required property WidgetView host
+    required host
     required water
 
 }

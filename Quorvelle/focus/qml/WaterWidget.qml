@@ -5,7 +5,7 @@ import Quorvelle
 // The water tile: the time until the next glass is due ("Drink now" once it is), today's glasses of
 // the goal, and water that is full right after a glass and drains until the next is due. The drop
 // button adds a glass; the tile's menu adds or removes one.
-Item {
+BarTile {
     id: root
 
     required property WaterTracker water

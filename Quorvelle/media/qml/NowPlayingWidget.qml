@@ -9,7 +9,7 @@ Item {
     // "notConnected", "notRunning", "stopped" or "track".
     required property string state
     property string playerName: ""
-    // The player's icon source, "" for the pink note square.
+    // The desktop-file id of the player's icon, "" for the pink note square.
     property string playerIcon: ""
     property string title: ""
     property string artist: ""
@@ -155,7 +155,7 @@ Item {
 
             PlayerIcon {
                 anchors.verticalCenter: parent.verticalCenter
-                source: root.playerIcon
+                desktopID: root.playerIcon
             }
 
             Column {

@@ -5,25 +5,23 @@ import Quorvelle
 Item {
     id: root
 
-    // "image://appicon/<id>", or "" for none.
-    required property string source
+    // The player's desktop-file id, or "" for none.
+    required property string desktopID
 
     implicitWidth: 32
     implicitHeight: 32
 
-    Image {
+    AppIconItem {
         objectName: "icon"
         anchors.fill: parent
-        visible: root.source !== ""
-        source: root.source
-        sourceSize: Qt.size(64, 64)
-        smooth: true
+        visible: root.desktopID !== ""
+        desktopID: root.desktopID
     }
 
     Rectangle {
         objectName: "fallback"
         anchors.fill: parent
-        visible: root.source === ""
+        visible: root.desktopID === ""
         radius: 8
         color: SystemColors.pink
 

@@ -3,7 +3,7 @@ import Quorvelle
 
 // The volume; in the gallery it shows itself and acts on nothing. WidgetView loads it as the room declares it.
 VolumeWidget {
-    required property WidgetView host
+    required host
     required property SoundOutput sound
     readonly property SoundOutput model: host.isPreview ? null : sound
 

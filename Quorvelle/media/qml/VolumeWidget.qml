@@ -4,7 +4,7 @@ import Quorvelle
 // The volume tile: the default output's name and level, a mute button, and a level bar that sets
 // the volume where it is clicked. It refreshes every 2 seconds while shown. The functions are null
 // in the gallery, where the tile shows a fixed sample and asks for nothing.
-Item {
+BarTile {
     id: root
 
     required property real volume

@@ -3,7 +3,7 @@ import Quorvelle
 
 // Screen Notes. WidgetView loads it as the room declares it.
 ActionWidget {
-    required property WidgetView host
+    required host
 
     symbol: "mappin.and.ellipse"
     title: "Notes"

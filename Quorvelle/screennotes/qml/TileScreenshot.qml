@@ -3,7 +3,7 @@ import Quorvelle
 
 // The screenshot button; in the gallery the tile only shows itself. WidgetView loads it as the room declares it.
 ActionWidget {
-    required property WidgetView host
+    required host
 
     symbol: "camera.viewfinder"
     title: "Shot"

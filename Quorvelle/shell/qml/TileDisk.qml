@@ -5,7 +5,7 @@ import Quorvelle
 // has moved. The tile joins two sibling rooms' models, the system monitor's and Disk Doctor's, so
 // the room above both declares it; WidgetView loads it as that declaration says.
 DiskWidget {
-    required property WidgetView host
+    required host
     required system
     required property DiskCleaner disk
 

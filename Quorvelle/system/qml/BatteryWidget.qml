@@ -3,7 +3,7 @@ import Quorvelle
 
 // The battery's charge with a level symbol and a meter, red when low and yellow while charging; on
 // a machine without a battery, the power adapter. Read afresh every minute while shown.
-Item {
+BarTile {
     id: root
 
     required property BatteryReader reader

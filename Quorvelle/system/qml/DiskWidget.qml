@@ -3,7 +3,7 @@ import Quorvelle
 
 // The start-up disk's free space, with a meter of the used share that turns red above 90 %. The
 // header names what Disk Doctor could free, once it has a figure.
-Item {
+BarTile {
     id: root
 
     required property SystemMonitor system

@@ -4,7 +4,7 @@ import Quorvelle
 // The newest files of the download folder as icons; a click opens one with the desktop's default
 // application. The list is read again every 10 seconds while the tile is shown. As a gallery sample
 // it shows three placeholder symbols and reads nothing.
-Item {
+BarTile {
     id: root
 
     required property RecentDownloads downloads
@@ -95,20 +95,10 @@ Item {
                             pressed: button.pressed
                             pressScale: 0.9
 
-                            FileIcon {
-                                id: icon
-
+                            AppIconItem {
                                 width: 30
                                 height: 30
-                                file: button.modelData
-                            }
-
-                            Symbol {
-                                anchors.centerIn: parent
-                                visible: !icon.hasIcon
-                                name: "doc.fill"
-                                size: 18
-                                color: Qt.rgba(1, 1, 1, 0.7)
+                                filePath: button.modelData
                             }
                         }
 

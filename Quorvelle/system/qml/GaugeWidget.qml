@@ -3,7 +3,7 @@ import Quorvelle
 
 // A ring gauge with the value as a whole percentage inside and a title below: the processor and
 // memory tiles. Above 85 % the ring turns red.
-Item {
+BarTile {
     id: root
 
     required property string title

@@ -3,7 +3,7 @@ import Quorvelle
 
 // The machine's address on its Wi-Fi or Ethernet network, looked up again every 10 seconds; a
 // click copies it and says so. Without such a network it reads "Offline" and a click does nothing.
-Item {
+BarTile {
     id: root
 
     // Shows the toast: title, detail, symbol.

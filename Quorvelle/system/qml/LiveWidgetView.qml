@@ -6,7 +6,7 @@ import Quorvelle
 // click, eject, connect, play and pause, next, mute, open, copy). In the gallery (isPreview) every
 // tile but the quote gets fixed sample data and no actions, so the gallery never touches the
 // machine; the samplers of the samples are made once, on first use, and shared.
-Item {
+BarTile {
     id: root
 
     required property string widget
@@ -14,7 +14,7 @@ Item {
     required property LiveModels live
     property bool isPreview: false
 
-    readonly property bool isDrawn: loader.item !== null
+    isDrawn: loader.item !== null
 
     implicitWidth: isDrawn ? loader.item.implicitWidth : 0
     implicitHeight: isDrawn ? loader.item.implicitHeight : 0

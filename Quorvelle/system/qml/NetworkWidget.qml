@@ -2,7 +2,7 @@ import QtQuick
 import Quorvelle
 
 // The current download and upload rates over the machine's own network links.
-Item {
+BarTile {
     id: root
 
     required property SystemMonitor system

@@ -8,7 +8,7 @@ import Quorvelle
 // While a history grows, the chart makes room for each new point with a spring: it is drawn
 // stretched by the new step and eases back to the tile's width. A full history only shifts, so it
 // is redrawn in place.
-Item {
+BarTile {
     id: root
 
     required property string symbol

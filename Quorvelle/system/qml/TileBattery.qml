@@ -3,7 +3,7 @@ import Quorvelle
 
 // The battery, from the context's reader. WidgetView loads it as the room declares it.
 BatteryWidget {
-    required property WidgetView host
+    required host
     required property BatteryReader battery
 
     reader: battery

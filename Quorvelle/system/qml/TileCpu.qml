@@ -3,7 +3,7 @@ import Quorvelle
 
 // The processor's load. WidgetView loads it as the room declares it.
 GaugeWidget {
-    required property WidgetView host
+    required host
     required property SystemMonitor system
 
     title: "CPU"

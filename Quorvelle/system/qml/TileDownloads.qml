@@ -3,7 +3,7 @@ import Quorvelle
 
 // The downloads folder. WidgetView loads it as the room declares it.
 DownloadsWidget {
-    required property WidgetView host
+    required host
     required downloads
 
     isPreview: host.isPreview

@@ -3,7 +3,7 @@ import Quorvelle
 
 // The addresses; a copy is told by the context's toast. WidgetView loads it as the room declares it.
 IPAddressWidget {
-    required property WidgetView host
+    required host
 
     showToast: (title, detail, symbol) => host.context.showToast(title, detail, symbol)
 }

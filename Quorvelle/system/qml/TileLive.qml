@@ -3,7 +3,7 @@ import Quorvelle
 
 // The live kinds, dispatched in one place with their samplers, models and actions. WidgetView loads it as the room declares it.
 LiveWidgetView {
-    required property WidgetView host
+    required host
 
     widget: host.widget
     context: host.context

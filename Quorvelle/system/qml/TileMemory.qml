@@ -3,7 +3,7 @@ import Quorvelle
 
 // The memory in use. WidgetView loads it as the room declares it.
 GaugeWidget {
-    required property WidgetView host
+    required host
     required property SystemMonitor system
 
     title: "RAM"

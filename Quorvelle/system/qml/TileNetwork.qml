@@ -3,7 +3,7 @@ import Quorvelle
 
 // The network's rates. WidgetView loads it as the room declares it.
 NetworkWidget {
-    required property WidgetView host
+    required host
     required system
 
 }

@@ -3,7 +3,7 @@ import Quorvelle
 
 // The network's rates over the last minutes. WidgetView loads it as the room declares it.
 ChartWidget {
-    required property WidgetView host
+    required host
     required property SystemMonitor system
 
     title: "Network"

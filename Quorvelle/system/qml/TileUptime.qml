@@ -3,5 +3,5 @@ import Quorvelle
 
 // The uptime keeps its own time. WidgetView loads it as the room declares it.
 UptimeWidget {
-    required property WidgetView host
+    required host
 }

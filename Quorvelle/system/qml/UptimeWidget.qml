@@ -2,7 +2,7 @@ import QtQuick
 import Quorvelle
 
 // How long the machine has run since its last boot, and when that was. Redrawn every minute.
-Item {
+BarTile {
     id: root
 
     // Read once per process; a test sets its own.

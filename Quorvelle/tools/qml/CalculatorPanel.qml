@@ -7,7 +7,7 @@ import Quorvelle
 FocusScope {
     id: root
 
-    required property ToolPanelSettings settings
+    required property ToolSettings settings
     // Copies a text and says so; supplied by the settings view.
     required property var copy
 

@@ -9,7 +9,7 @@ FocusScope {
     id: root
 
     required property CurrencyModel currency
-    required property ToolPanelSettings settings
+    required property ToolSettings settings
     // Copies a text and says so; supplied by the settings view.
     required property var copy
 

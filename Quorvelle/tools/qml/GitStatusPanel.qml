@@ -9,7 +9,7 @@ FocusScope {
     id: root
 
     required property CommandProbe probe
-    required property ToolPanelSettings settings
+    required property ToolSettings settings
 
     readonly property var status: probe.phase === "ready" ? ToolPanelFigures.gitStatus(probe.value) : null
 

@@ -3,7 +3,7 @@ import Quorvelle
 
 // The developer, calculation and text tools, dispatched in one place. WidgetView loads it as the room declares it.
 ToolWidgetView {
-    required property WidgetView host
+    required host
 
     widget: host.widget
     context: host.context

@@ -10,7 +10,7 @@ FocusScope {
     required property string widget
     required property TileContext context
     required property ToolModels tools
-    readonly property ToolPanelSettings settings: tools ? tools.panelSettings : null
+    readonly property ToolSettings settings: tools ? tools.settings : null
     // The panel shown; null for a kind this view hands on.
     readonly property Item panel: loader.item
 

@@ -4,7 +4,7 @@ import Quorvelle
 // The tile of one developer or text tool kind, wired to the tool models, the clipboard text and the
 // copy action; in the gallery (isPreview) the probe tiles show fixed samples and ask for nothing.
 // A kind joins with one line in `tiles` below.
-Item {
+BarTile {
     id: root
 
     required property string widget
@@ -13,10 +13,10 @@ Item {
     property ToolModels tools: null
     property bool isPreview: false
 
-    readonly property ToolTileSettings settings: tools ? tools.settings : null
+    readonly property ToolSettings settings: tools ? tools.settings : null
     // Undefined when the current clip is not text (and always in the gallery).
     readonly property var clipboardText: isPreview ? undefined : context.clipboardText
-    readonly property bool isDrawn: loader.item !== null
+    isDrawn: loader.item !== null
 
     implicitWidth: isDrawn ? loader.item.implicitWidth : 0
     implicitHeight: isDrawn ? loader.item.implicitHeight : 0

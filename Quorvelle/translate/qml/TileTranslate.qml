@@ -3,7 +3,7 @@ import Quorvelle
 
 // Translate; the tile hands over its own bar entry. WidgetView loads it as the room declares it.
 ActionWidget {
-    required property WidgetView host
+    required host
 
     symbol: "translate"
     title: "Translate"

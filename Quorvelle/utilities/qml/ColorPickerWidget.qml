@@ -3,7 +3,7 @@ import Quorvelle
 
 // The colour-picker tile: an eyedropper in the last picked colour (pink before any); a click lets
 // the user pick a colour on screen, which is copied as its hex text. `pick` is null in the gallery.
-Item {
+BarTile {
     id: root
 
     // The colour, or undefined for none.

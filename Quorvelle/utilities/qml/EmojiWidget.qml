@@ -3,7 +3,7 @@ import Quorvelle
 
 // The emoji tile: eight emoji, each copied by a click, and "+" for the desktop's character
 // picker, disabled where none is installed. The functions are null in the gallery.
-Item {
+BarTile {
     id: root
 
     required property list<string> emoji

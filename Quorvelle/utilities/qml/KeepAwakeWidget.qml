@@ -3,7 +3,7 @@ import Quorvelle
 
 // The keep-awake tile: a hot cup while the computer is kept awake, a saucer while it may sleep; a
 // click switches. `toggle` is null in the gallery, where the tile only shows itself.
-Item {
+BarTile {
     id: root
 
     required property bool isOn

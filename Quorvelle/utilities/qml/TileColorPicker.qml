@@ -3,7 +3,7 @@ import Quorvelle
 
 // The colour picker; in the gallery it shows itself and acts on nothing. WidgetView loads it as the room declares it.
 ColorPickerWidget {
-    required property WidgetView host
+    required host
     required property UtilityModels utilities
 
     lastColor: utilities.colorPicker.lastColor

@@ -3,7 +3,7 @@ import Quorvelle
 
 // The emoji; in the gallery it shows itself and acts on nothing. WidgetView loads it as the room declares it.
 EmojiWidget {
-    required property WidgetView host
+    required host
     required property UtilityModels utilities
 
     emoji: utilities.emoji.emoji

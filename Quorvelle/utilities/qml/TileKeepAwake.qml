@@ -3,7 +3,7 @@ import Quorvelle
 
 // Keep awake; in the gallery it shows itself and acts on nothing. WidgetView loads it as the room declares it.
 KeepAwakeWidget {
-    required property WidgetView host
+    required host
     required property UtilityModels utilities
 
     isOn: utilities.keepAwake.isOn

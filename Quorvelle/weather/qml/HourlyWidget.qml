@@ -2,7 +2,7 @@ import QtQuick
 import Quorvelle
 
 // The next six hours: hour, symbol and temperature, the first labelled "Now", in the place's time.
-Item {
+BarTile {
     id: root
 
     required property WeatherModel weather

@@ -3,7 +3,7 @@ import Quorvelle
 
 // Sunrise and sunset under the day's arc, with the sun's dot where it stands now; moved on each
 // minute.
-Item {
+BarTile {
     id: root
 
     required property WeatherModel weather

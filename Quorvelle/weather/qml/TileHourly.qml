@@ -3,7 +3,7 @@ import Quorvelle
 
 // The next hours' forecast. WidgetView loads it as the room declares it.
 HourlyWidget {
-    required property WidgetView host
+    required host
     required weather
 
 }

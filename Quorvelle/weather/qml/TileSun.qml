@@ -3,7 +3,7 @@ import Quorvelle
 
 // Sunrise and sunset. WidgetView loads it as the room declares it.
 SunWidget {
-    required property WidgetView host
+    required host
     required weather
 
 }

@@ -3,7 +3,7 @@ import Quorvelle
 
 // The weather, from the context's forecast. WidgetView loads it as the room declares it.
 WeatherWidget {
-    required property WidgetView host
+    required host
     required weather
 
 }

@@ -3,7 +3,7 @@ import Quorvelle
 
 // The wind. WidgetView loads it as the room declares it.
 WindWidget {
-    required property WidgetView host
+    required host
     required weather
 
 }

@@ -3,7 +3,7 @@ import Quorvelle
 
 // The world clock, with the context's cities. WidgetView loads it as the room declares it.
 WorldClockWidget {
-    required property WidgetView host
+    required host
     required property WorldClockZones worldClock
 
     zones: worldClock

@@ -5,7 +5,7 @@ import Quorvelle
 // today's high and low (or, while the service cannot be reached, that it is offline and since
 // when the figures are), all from the main weather model. A click opens the weather settings (the
 // bar's dispatch does that).
-Item {
+BarTile {
     id: root
 
     required property WeatherModel weather

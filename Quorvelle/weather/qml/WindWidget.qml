@@ -3,7 +3,7 @@ import Quorvelle
 
 // The wind: a compass whose arrow points where the wind blows to, the speed and where it comes
 // from.
-Item {
+BarTile {
     id: root
 
     required property WeatherModel weather

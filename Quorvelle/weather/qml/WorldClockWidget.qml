@@ -4,7 +4,7 @@ import Quorvelle
 // The bar's world-clock tile: one row per chosen city, its short label and its time of day, all
 // rows drawn from the same one-second tick. A click opens the world-clock settings (the bar's
 // dispatch does that).
-Item {
+BarTile {
     id: root
 
     required property WorldClockZones zones

@@ -251,10 +251,10 @@ TEST_F(NowPlayingModelTest, ThePlayerIconIsLookedUpOncePerPlayer)
     refreshed();
     EXPECT_EQ(model->playerIcon(), QString()) << "not installed: the pink square";
     icons.installSquare(QStringLiteral("spotify"), Qt::green);
-    EXPECT_EQ(model->playerIcon(), QStringLiteral("image://appicon/spotify")) << "installed since: asked again";
+    EXPECT_EQ(model->playerIcon(), QStringLiteral("spotify")) << "installed since: asked again";
     const int asked = icons.lookups.value(QStringLiteral("spotify"));
     icons.installed.clear();
-    EXPECT_EQ(model->playerIcon(), QStringLiteral("image://appicon/spotify")) << "kept for the process";
+    EXPECT_EQ(model->playerIcon(), QStringLiteral("spotify")) << "kept for the process";
     EXPECT_EQ(icons.lookups.value(QStringLiteral("spotify")), asked);
 }
 

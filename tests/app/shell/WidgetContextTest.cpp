@@ -4,6 +4,7 @@
 #include "support/TempHome.h"
 
 #include "dock/AppModel.h"
+#include "dock/TileViews.h"
 
 #include <QtTest/QSignalSpy>
 
@@ -105,6 +106,48 @@ TEST_F(WidgetContextTest, BarLimitsTellOnlyOfRealChanges)
     EXPECT_DOUBLE_EQ(limits.fitScale(984, limits.maxLength()), 0.8);
     limits.setMaxLength(500);
     EXPECT_DOUBLE_EQ(limits.fitScale(984, limits.maxLength()), 0.6);
+}
+
+// Every room's tile declarations as the application makes them: each view and pane a file of the
+// module, each model a property of this context, no kind twice. A fault fails naming its kind.
+TEST(WidgetContextTileDeclarations, EveryDeclarationHolds)
+{
+    ASSERT_EQ(TileViews().viewOf(QStringLiteral("weather")), QStringLiteral("weather/qml/TileWeather.qml"))
+        << "the rooms' declarations were not made";
+    const QStringList faults = TileViews::faults(WidgetContext::staticMetaObject);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+TEST(WidgetContextTileDeclarations, AFaultyDeclarationIsNamed)
+{
+    struct Case {
+        const char* what;
+        QList<TileDeclaration> declarations;
+        QStringList faults;
+    };
+    const QList<Case> cases {
+        { "sound", { { "weather", "weather/qml/TileWeather.qml", "weather calendar?", "weather/qml/WeatherSettingsPane.qml", "weather" } }, {} },
+        { "a misspelt model", { { "weather", "weather/qml/TileWeather.qml", "wether" } },
+            { "weather: the widget context has no model named wether" } },
+        { "a misspelt model that may be missing", { { "sun", "weather/qml/TileSun.qml", "weather calender?" } },
+            { "sun: the widget context has no model named calender" } },
+        { "a misspelt pane's model", { { "weather", "weather/qml/TileWeather.qml", "", "weather/qml/WeatherSettingsPane.qml", "weathers" } },
+            { "weather: the widget context has no model named weathers" } },
+        { "a view that is not there", { { "weather", "weather/qml/TileWether.qml", "weather" } },
+            { "weather: its view weather/qml/TileWether.qml is no file of the module" } },
+        { "a view named from the room", { { "weather", "qml/TileWeather.qml", "weather" } },
+            { "weather: its view qml/TileWeather.qml is no file of the module" } },
+        { "a pane that is not there", { { "weather", "weather/qml/TileWeather.qml", "", "weather/qml/WeatherPane.qml" } },
+            { "weather: its settings pane weather/qml/WeatherPane.qml is no file of the module" } },
+        { "a pane's models without a pane", { { "weather", "weather/qml/TileWeather.qml", "", "", "weather" } },
+            { "weather: names models for a settings pane it does not have" } },
+        { "a kind declared by two rooms",
+            { { "sun", "weather/qml/TileSun.qml", "weather" }, { "sun", "clock/qml/TileSun.qml", "" } },
+            { "sun: declared twice; the bar keeps whichever room declared it first",
+              "sun: its view clock/qml/TileSun.qml is no file of the module" } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TileViews::faultsIn(c.declarations, WidgetContext::staticMetaObject), c.faults) << c.what;
 }
 
 } // namespace

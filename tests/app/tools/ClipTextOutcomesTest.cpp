@@ -5,7 +5,7 @@
 #include "tools/ClipTextOutcomes.h"
 #include "tools/QRCodeImage.h"
 #include "tools/ToolTileFigures.h"
-#include "tools/ToolTileSettings.h"
+#include "tools/ToolSettings.h"
 
 #include <PellandrineCore/tools/TextStats.h>
 
@@ -319,8 +319,8 @@ TEST(ToolTileModesTest, StoredModesAreReadAsStoredAndWrittenOnlyWhereTheyBelong)
 {
     TempHome home;
     FakePlatform fakes{home};
-    ToolTileSettings settings(fakes.defaults());
-    QSignalSpy changed(&settings, &ToolTileSettings::storedModesChanged);
+    ToolSettings settings(fakes.defaults());
+    QSignalSpy changed(&settings, &ToolSettings::storedModesChanged);
     EXPECT_EQ(settings.storedModes().value("textTool.json.mode").toInt(), 0);
     fakes.defaults().setInteger("textTool.json.mode", 7);
     EXPECT_EQ(changed.size(), 1);

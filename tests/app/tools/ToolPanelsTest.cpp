@@ -9,8 +9,7 @@
 #include "tools/ToolActions.h"
 #include "tools/ToolModels.h"
 #include "tools/ToolPanelFigures.h"
-#include "tools/ToolPanelSettings.h"
-#include "tools/ToolTileSettings.h"
+#include "tools/ToolSettings.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QUrl>
@@ -202,15 +201,17 @@ TEST(ToolPanelFiguresTest, GitFolderAndFileList)
     }
 }
 
-class ToolPanelSettingsTest : public testing::Test {
+// The panels and the tiles read and write the tools' settings through one object, over the keys
+// the tiles read; a second object over the same defaults stands for a tile made elsewhere.
+class ToolSettingsTest : public testing::Test {
 protected:
     TempHome home;
     FakePlatform fakes{home};
-    ToolPanelSettings settings{fakes.defaults()};
-    ToolTileSettings tile{fakes.defaults()};
+    ToolSettings settings{fakes.defaults()};
+    ToolSettings tile{fakes.defaults()};
 };
 
-TEST_F(ToolPanelSettingsTest, DefaultsAndEditsTheTileSees)
+TEST_F(ToolSettingsTest, DefaultsAndEditsTheTileSees)
 {
     EXPECT_EQ(settings.calculatorExpression(), "");
     EXPECT_EQ(settings.unitValue(), "1");
@@ -221,12 +222,12 @@ TEST_F(ToolPanelSettingsTest, DefaultsAndEditsTheTileSees)
     EXPECT_EQ(settings.passwordLength(), 20);
     EXPECT_FALSE(settings.gitStatusFolder().has_value());
 
-    QSignalSpy tileExpression(&tile, &ToolTileSettings::calculatorExpressionChanged);
+    QSignalSpy tileExpression(&tile, &ToolSettings::calculatorExpressionChanged);
     settings.setCalculatorExpression("2+2");
     EXPECT_EQ(tile.calculatorExpression(), "2+2");
     EXPECT_EQ(tileExpression.size(), 1);
 
-    QSignalSpy tileUnits(&tile, &ToolTileSettings::unitsChanged);
+    QSignalSpy tileUnits(&tile, &ToolSettings::unitsChanged);
     settings.chooseUnitCategory("weight");
     EXPECT_EQ(tile.unitCategory(), "weight");
     EXPECT_EQ(tile.unitFrom(), "lb");
@@ -241,26 +242,38 @@ TEST_F(ToolPanelSettingsTest, DefaultsAndEditsTheTileSees)
     settings.chooseUnitCategory("length");
     EXPECT_EQ(settings.unitFrom(), "mi");
     EXPECT_EQ(settings.unitTo(), "km");
+
+    QSignalSpy tileAmount(&tile, &ToolSettings::currencyAmountChanged);
+    settings.setCurrencyAmount("250");
+    EXPECT_EQ(tile.currencyAmount(), "250");
+    EXPECT_EQ(tileAmount.size(), 1);
 }
 
-TEST_F(ToolPanelSettingsTest, PasswordLengthIsKeptAsStoredAndTheTileClampsIt)
+// A stored length the generator does not make reads as the nearest it does, for the panel as for
+// the tile, so no view names a length other than the one copied.
+TEST_F(ToolSettingsTest, PasswordLengthReadsAsTheGeneratorMakesIt)
 {
-    for (qint64 stored : {qint64(0), qint64(10'000), qint64(-3)}) {
-        settings.setPasswordLength(stored);
-        // No chip matches, so none is selected; the copy uses a length the generator makes.
-        EXPECT_EQ(settings.passwordLength(), stored);
-        EXPECT_GE(tile.passwordLength(), 4);
-        EXPECT_LE(tile.passwordLength(), 256);
+    const struct {
+        qint64 stored;
+        int shown;
+    } cases[] = {{0, 4}, {-3, 4}, {10'000, 256}, {32, 32}, {4, 4}, {256, 256}};
+    for (const auto& c : cases) {
+        fakes.defaults().setInteger("passwordLength", c.stored);
+        EXPECT_EQ(settings.passwordLength(), c.shown) << c.stored;
+        EXPECT_EQ(tile.passwordLength(), c.shown) << c.stored;
     }
+    settings.setPasswordLength(12);
+    EXPECT_EQ(tile.passwordLength(), 12);
     fakes.defaults().setString("passwordLength", "32");
-    EXPECT_EQ(settings.passwordLength(), 20);
+    EXPECT_EQ(settings.passwordLength(), 20) << "a value of another kind reads as the default";
 }
 
-TEST_F(ToolPanelSettingsTest, GitFolderIsStoredOnlyWhenChosen)
+TEST_F(ToolSettingsTest, GitFolderIsStoredOnlyWhenChosen)
 {
-    QSignalSpy changed(&settings, &ToolPanelSettings::gitStatusFolderChanged);
+    QSignalSpy changed(&tile, &ToolSettings::gitFolderChanged);
     settings.setGitStatusFolder("");
     EXPECT_FALSE(settings.gitStatusFolder().has_value());
+    EXPECT_FALSE(tile.gitFolderName().has_value());
     EXPECT_EQ(changed.size(), 0);
     settings.setGitStatusFolder("/srv/repo");
     EXPECT_EQ(settings.gitStatusFolder(), "/srv/repo");

@@ -9,7 +9,7 @@
 #include "tools/ToolActions.h"
 #include "tools/ToolModels.h"
 #include "tools/ToolTileFigures.h"
-#include "tools/ToolTileSettings.h"
+#include "tools/ToolSettings.h"
 
 #include <PellandrineCore/tools/CurrencyRates.h>
 #include <PellandrineCore/tools/LoremIpsum.h>
@@ -385,7 +385,7 @@ TEST_F(ToolTilesTest, APasswordIsCopiedConcealedWithItsOwnLength)
 
 TEST_F(ToolTilesTest, SettingsReadTheirDefaultsAndTheGitFolderName)
 {
-    ToolTileSettings* s = context.tools()->settings();
+    ToolSettings* s = context.tools()->settings();
     EXPECT_EQ(s->calculatorExpression(), "");
     EXPECT_EQ(s->unitValue(), "1");
     EXPECT_EQ(s->unitCategory(), "length");
@@ -404,7 +404,7 @@ TEST_F(ToolTilesTest, SettingsReadTheirDefaultsAndTheGitFolderName)
         std::optional<QString> name;
     } cases[] = {{"", std::nullopt}, {"/", "/"}, {"///", "/"}, {"/a/b", "b"}, {"relative", "relative"}};
     for (const auto& c : cases)
-        EXPECT_EQ(ToolTileSettings::lastPathComponent(c.path), c.name) << c.path;
+        EXPECT_EQ(ToolSettings::lastPathComponent(c.path), c.name) << c.path;
 }
 
 class ToolTilesOpenedURLs : public QObject {

@@ -20,7 +20,7 @@
 #include "tools/SnippetStore.h"
 #include "tools/ToolModels.h"
 #include "tools/ToolPanelFigures.h"
-#include "tools/ToolPanelSettings.h"
+#include "tools/ToolSettings.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -208,10 +208,10 @@ TEST_F(ToolPanelsViewTest, CalculatorKeysTypingAndCopy)
 
     for (const char* key : {"2", "×", "(", "3", "+", "4", ")"})
         click(QStringLiteral("key-") + QString::fromUtf8(key));
-    EXPECT_EQ(tools().panelSettings()->calculatorExpression(), "2×(3+4)");
+    EXPECT_EQ(tools().settings()->calculatorExpression(), "2×(3+4)");
     EXPECT_EQ(text("result"), "14");
     EXPECT_TRUE(enabled("copyResult"));
-    tools().panelSettings()->setCalculatorExpression("2 × (3 + 4)");
+    tools().settings()->setCalculatorExpression("2 × (3 + 4)");
     shoot("tool-panel-calculator-expression");
     click("key-=");
     EXPECT_EQ(text("expression"), "14");
@@ -221,7 +221,7 @@ TEST_F(ToolPanelsViewTest, CalculatorKeysTypingAndCopy)
     // The field has the keyboard as soon as the panel shows: typing and Return copy the result
     // through the clipboard history, with the calculator's symbol in the toast.
     type("12*3");
-    EXPECT_EQ(tools().panelSettings()->calculatorExpression(), "12*3");
+    EXPECT_EQ(tools().settings()->calculatorExpression(), "12*3");
     QTest::keyClick(view->window(), Qt::Key_Return);
     ASSERT_EQ(toasts.size(), 1);
     EXPECT_EQ(toasts[0], (QStringList{"Copied", "36", DockWidget(DockWidget::calculator).symbol()}));
@@ -229,7 +229,7 @@ TEST_F(ToolPanelsViewTest, CalculatorKeysTypingAndCopy)
     EXPECT_EQ(fakes.pasteboard().text(), "36");
 
     // A failing expression copies nothing, by Return or by the button.
-    tools().panelSettings()->setCalculatorExpression("1/0");
+    tools().settings()->setCalculatorExpression("1/0");
     EXPECT_EQ(text("result"), "—");
     EXPECT_FALSE(enabled("copyResult"));
     QTest::keyClick(view->window(), Qt::Key_Return);
@@ -237,7 +237,7 @@ TEST_F(ToolPanelsViewTest, CalculatorKeysTypingAndCopy)
     shoot("tool-panel-calculator-failing");
 
     // A pasted wall of text neither hangs nor shows a result.
-    tools().panelSettings()->setCalculatorExpression(QString(100'000, QLatin1Char('9')) + "+");
+    tools().settings()->setCalculatorExpression(QString(100'000, QLatin1Char('9')) + "+");
     EXPECT_EQ(text("result"), "—");
     QTest::keyClick(view->window(), Qt::Key_Escape);
     EXPECT_EQ(dismissals, 1);
@@ -256,8 +256,8 @@ TEST_F(ToolPanelsViewTest, UnitConverterInEachCategory)
     } cases[] = {{"weight", "lb", "kg"}, {"temperature", "°F", "°C"}, {"data", "GB", "MB"}, {"length", "mi", "km"}};
     for (const auto& c : cases) {
         click(QStringLiteral("category-%1").arg(c.category));
-        EXPECT_EQ(tools().panelSettings()->unitFrom(), QString::fromUtf8(c.from));
-        EXPECT_EQ(tools().panelSettings()->unitTo(), QString::fromUtf8(c.to));
+        EXPECT_EQ(tools().settings()->unitFrom(), QString::fromUtf8(c.from));
+        EXPECT_EQ(tools().settings()->unitTo(), QString::fromUtf8(c.to));
         EXPECT_EQ(itemNamed(view, "fromUnit")->property("displayText").toString(), QString::fromUtf8(c.from));
         shoot(QStringLiteral("tool-panel-units-%1").arg(c.category));
     }
@@ -291,7 +291,7 @@ TEST_F(ToolPanelsViewTest, CurrencyWithRatesAndOffline)
     EXPECT_EQ(text("result"), "92.59");
     EXPECT_EQ(itemNamed(view, "statusSymbol")->property("name").toString(), "building.columns");
     EXPECT_EQ(itemNamed(view, "toCurrency")->property("count").toInt(), 3);
-    tools().panelSettings()->setCurrencyAmount("1000000");
+    tools().settings()->setCurrencyAmount("1000000");
     EXPECT_EQ(text("result"), "925,925.93");
     shoot("tool-panel-currency-rates");
     click("copyResult");
@@ -301,7 +301,7 @@ TEST_F(ToolPanelsViewTest, CurrencyWithRatesAndOffline)
     EXPECT_EQ(tools().currency()->from(), "EUR");
     EXPECT_EQ(tools().currency()->to(), "USD");
     for (const char* amount : {"abc", "1e309", "-5"})
-        tools().panelSettings()->setCurrencyAmount(amount);
+        tools().settings()->setCurrencyAmount(amount);
     EXPECT_EQ(text("result"), "-5.40");
     expectQuiet();
 }
@@ -795,7 +795,7 @@ TEST_F(ToolPanelsViewTest, GitUnsetCleanAndTwelveFiles)
     // A moment later: a forced check runs even so soon after the last.
     fakes.clock().advance(1);
     ASSERT_TRUE(QMetaObject::invokeMethod(panel, "choose", Q_ARG(QUrl, QUrl::fromLocalFile(clean))));
-    EXPECT_EQ(tools().panelSettings()->gitStatusFolder(), clean);
+    EXPECT_EQ(tools().settings()->gitStatusFolder(), clean);
     EXPECT_EQ(text("folder"), ToolPanelFigures::gitFolder(clean, QDir::homePath()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return probe->state().kind == ProbeState::Kind::ready && !probe->isRunning(); }, 20000));
     EXPECT_NE(probe->lastRun(), lastRun);
@@ -817,7 +817,7 @@ TEST_F(ToolPanelsViewTest, GitUnsetCleanAndTwelveFiles)
     EXPECT_TRUE(visible("messageTitle"));
     // Anything but a local folder changes nothing.
     ASSERT_TRUE(QMetaObject::invokeMethod(panel, "choose", Q_ARG(QUrl, QUrl("https://example.org/repo"))));
-    EXPECT_EQ(tools().panelSettings()->gitStatusFolder(), busy);
+    EXPECT_EQ(tools().settings()->gitStatusFolder(), busy);
     expectQuiet();
 }
 
@@ -827,7 +827,7 @@ TEST_F(ToolPanelsViewTest, PasswordChipsAndConcealedCopy)
     EXPECT_TRUE(itemNamed(view, "length-20")->property("isSelected").toBool());
     shoot("tool-panel-password");
     click("length-32");
-    EXPECT_EQ(tools().panelSettings()->passwordLength(), 32);
+    EXPECT_EQ(tools().settings()->passwordLength(), 32);
     EXPECT_TRUE(itemNamed(view, "length-32")->property("isSelected").toBool());
     EXPECT_FALSE(itemNamed(view, "length-20")->property("isSelected").toBool());
 
@@ -841,7 +841,7 @@ TEST_F(ToolPanelsViewTest, PasswordChipsAndConcealedCopy)
 
     // Lengths no chip offers select none; the copy keeps to what the generator makes.
     for (const qint64 stored : {qint64(0), qint64(10'000)}) {
-        tools().panelSettings()->setPasswordLength(stored);
+        tools().settings()->setPasswordLength(stored);
         for (const char* chip : {"length-12", "length-16", "length-20", "length-24", "length-32"})
             EXPECT_FALSE(itemNamed(view, chip)->property("isSelected").toBool());
         click("copyPassword");
