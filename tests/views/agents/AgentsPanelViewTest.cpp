@@ -75,6 +75,7 @@ bool entranceOver(QQuickItem* view)
         return false;
     QList<qreal> before = looks(view);
     for (QDeadlineTimer deadline(20000); !deadline.hasExpired();) {
+        // Still when two readings this far apart agree.
         QTest::qWait(300);
         QList<qreal> now = looks(view);
         if (now == before)
@@ -284,6 +285,7 @@ TEST_F(AgentsPanelViewTest, EachAgentKindHasAnIconOfItsOwnAndLongTitlesTheRowsWi
     QTest::mouseMove(shown, title->mapToScene(QPointF(30, 8)).toPoint());
     ASSERT_TRUE(QTest::qWaitFor([&] { return tipObject->property("opened").toBool(); }, 3000));
     EXPECT_EQ(tipObject->property("text").toString(), longTitle);
+    // A picture once the tooltip has faded in.
     QTest::qWait(200);
     EXPECT_FALSE(harness.grab("agents-four-kinds-title-tooltip").isEmpty());
     EXPECT_TRUE(popupsThatDoNotFit(*shown).isEmpty()) << popupsThatDoNotFit(*shown).join('\n').toStdString();
@@ -363,15 +365,15 @@ TEST_F(AgentsPanelViewTest, RowsComeInWithTheContentAndLeaveWithIt)
     model.refresh();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !model.isRefreshing(); }, 5000));
     ASSERT_NE(loadPanel(model), nullptr) << harness.messages().join('\n').toStdString();
-    // Shown, but the content's turn has not come: the rows wait out of sight.
+    // Shown, but the content's turn has not come: the rows wait out of sight (the time given to an
+    // entrance that must not start).
     QTest::qWait(50);
     EXPECT_NEAR(effectiveOpacity(itemWithText(view, "Task 0")), 0, 0.01);
     scheduler.advance(100ms);
     EXPECT_TRUE(QTest::qWaitFor([&] { return effectiveOpacity(itemWithText(view, "Task 11")) > 0.99; }, 3000));
 
     harness.popover()->hide();
-    QTest::qWait(400);
-    EXPECT_NEAR(effectiveOpacity(itemWithText(view, "Task 0")), 0, 0.01);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return effectiveOpacity(itemWithText(view, "Task 0")) < 0.01; }, 3000));
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 

@@ -404,6 +404,7 @@ TEST_F(ShelfViewTest, MenusOpenWholeInsideTheWindowAndItsInputShape)
     panel.setInputItem(outline);
     panel.window().show();
     QQuickWindow& window = panel.window();
+    // The shelf's entrance settles before its input region is read.
     QTest::qWait(900);
     const QRect outlineRect = outline->mapRectToScene(QRectF(0, 0, outline->width(), outline->height())).toRect();
 
@@ -529,6 +530,7 @@ TEST_F(ShelfViewTest, PopoverButtonsAreThePanelsOwn)
         QTest::keyClick(window, c);
     QQuickItem* save = find("saveSnippetButton");
     ASSERT_NE(save, nullptr);
+    // A picture once the editor's entrance has settled.
     QTest::qWait(300);
     const QImage picture(harness.grab("shelf-snippet-editor"));
     ASSERT_FALSE(picture.isNull());
@@ -554,6 +556,7 @@ TEST_F(ShelfViewTest, PopoverButtonsAreThePanelsOwn)
         QTest::keyClick(window, c);
     QQuickItem* add = find("addCollectionButton");
     ASSERT_NE(add, nullptr);
+    // A picture once the popover's entrance has settled.
     QTest::qWait(300);
     const QImage popover(harness.grab("shelf-new-collection"));
     const QColor addFace = popover.pixelColor(add->mapToScene(QPointF(4, add->height() / 2)).toPoint());

@@ -136,7 +136,6 @@ protected:
     {
         presentation.present(window, false);
         scheduler.advance(100ms);
-        QTest::qWait(300);
         EXPECT_TRUE(QTest::qWaitFor([&] { return view->property("entrance").toDouble() == 1.0; }, 10000))
             << "entrance at " << view->property("entrance").toDouble();
     }
@@ -218,6 +217,7 @@ TEST_F(DockViewTest, AShownBarAtRestRendersNothing)
     // Clear of a minute's turn, when the clock rolls its digits.
     if (QTime::currentTime().second() >= 55)
         QTest::qWait((61 - QTime::currentTime().second()) * 1000);
+    // The frames of the picture just taken end before the count begins.
     QTest::qWait(500);
     int frames = 0;
     QObject::connect(view->window(), &QQuickWindow::frameSwapped, view, [&] { ++frames; });
@@ -226,14 +226,14 @@ TEST_F(DockViewTest, AShownBarAtRestRendersNothing)
     // a point. Nothing visible changes, so nothing is drawn.
     fakes.systemCounters().ticks = pellandrine::CpuTicks { 370 + 3702, 2000 + 10000 };
     fakes.scheduler().advance(2s);
+    // The time given to a frame that must not come.
     QTest::qWait(700);
     EXPECT_EQ(frames, 0);
 
     // 60 %: the ring sweeps, and that is drawn.
     fakes.systemCounters().ticks = pellandrine::CpuTicks { 4072 + 6000, 12000 + 10000 };
     fakes.scheduler().advance(2s);
-    QTest::qWait(700);
-    EXPECT_GT(frames, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frames > 0; }, 5000));
 }
 
 // The bar with the keyboard (its hot key brought it out): the focus starts on the first tile, with
@@ -486,8 +486,7 @@ TEST_F(DockViewTest, ABarTooLongForTheSmallestScaleIsCutAtItsLimit)
     EXPECT_FALSE(harness.render(view, "dock-bar-cut-at-its-limit", view->size().toSize(), "#6e7b8b").isEmpty());
     // Room again: the whole bar, uncut.
     context->barLimits().setMaxLength(natural + 16);
-    QTest::qWait(50);
-    EXPECT_DOUBLE_EQ(view->property("fitScale").toDouble(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->property("fitScale").toDouble() == 1; }, 5000));
     EXPECT_FALSE(bar()->clip());
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
@@ -564,8 +563,7 @@ TEST_F(DockDragTest, DraggingATileAlongTheBarMovesItPastTheOther)
 
     // The unknown entry keeps its place ahead of the tile that passed it.
     EXPECT_EQ(order(), (QList<QUuid> { unknown, second, first }));
-    QTest::qWait(600);
-    EXPECT_TRUE(state->property("settlingID").toString().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state->property("settlingID").toString().isEmpty(); }, 5000));
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
@@ -656,6 +654,7 @@ TEST_F(DockUndrawnKindTest, AShortDragThatPassesNothingLeavesTheOrder)
     QObject* state = view->findChild<QObject*>("viewState");
     ASSERT_NE(state, nullptr);
     EXPECT_FALSE(state->property("dragID").toString().isEmpty());
+    // A picture once the tiles have slid aside.
     QTest::qWait(300);
     window->grabWindow().save(ViewHarness::screenshotPath(QStringLiteral("dock-drag-past-kind-without-tile.png")));
     QTest::mouseRelease(window, Qt::LeftButton, {}, start - QPoint(30, 0));
@@ -663,11 +662,11 @@ TEST_F(DockUndrawnKindTest, AShortDragThatPassesNothingLeavesTheOrder)
 
     // Dragged past the next-event tile's centre, it lands before it, and the kind without a tile
     // keeps its place at the front.
-    QTest::qWait(600);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state->property("settlingID").toString().isEmpty(); }, 5000));
     QTest::mousePress(window, Qt::LeftButton, {}, start);
     for (int x = 10; x <= 200; x += 10)
         QTest::mouseMove(window, start - QPoint(x, 0));
     QTest::mouseRelease(window, Qt::LeftButton, {}, start - QPoint(200, 0));
     EXPECT_EQ(kinds(), (QStringList { "habits", "clock", "nextEvent" }));
-    QTest::qWait(600);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state->property("settlingID").toString().isEmpty(); }, 5000));
 }

@@ -93,6 +93,7 @@ TEST_F(WidgetSettingsViewTest, EscapeAndTheCloseButtonDismissOnceEach)
     ASSERT_NE(view, nullptr);
     state.setWidget(DockWidget::weather);
     open();
+    // A picture once the popover's entrance has settled.
     QTest::qWait(400);
     ASSERT_FALSE(harness.render(view, "widget-settings-weather", QSize(340, 330), "#3a3f4b").isEmpty());
     view->forceActiveFocus();
@@ -203,6 +204,7 @@ TEST(WidgetSettingsPanesTest, KindsWithAPaneShowItUnderTheHeader)
     state.setWidget(DockWidget::weather);
     ASSERT_NE(pane(), nullptr);
     EXPECT_TRUE(QString::fromLatin1(pane()->metaObject()->className()).startsWith("WeatherSettings"));
+    // A picture once the pane's entrance has settled.
     QTest::qWait(400);
     ASSERT_FALSE(harness.render(view, "widget-settings-weather-pane", QSize(340, 330), "#3a3f4b").isEmpty());
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
@@ -221,6 +223,7 @@ TEST_F(WidgetSettingsViewTest, TheCityPickerOpensWholeInAWindowOfItsOwn)
     ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
     open();
     state.setWidget(DockWidget::worldClock);
+    // A picture once the pane's entrance has settled.
     QTest::qWait(300);
     ASSERT_FALSE(harness.render(view, "widget-settings-world-clock", QSize(340, 170), "#3a3f4b").isEmpty());
     QQuickWindow* panel = view->window();
@@ -235,6 +238,7 @@ TEST_F(WidgetSettingsViewTest, TheCityPickerOpensWholeInAWindowOfItsOwn)
     const QPoint button = picker->mapToScene(QPointF(picker->width() / 2, picker->height() / 2)).toPoint();
     QTest::mouseClick(panel, Qt::LeftButton, {}, button);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->isExposed(); }, 2000));
+    // The list's rows are laid out a frame after its window shows.
     QTest::qWait(100);
     // Every city is in the list, whole and inside the list's window.
     const QList<QQuickItem*> rows = itemsWhere(list->contentItem(), [](QQuickItem* item) {
@@ -254,6 +258,7 @@ TEST_F(WidgetSettingsViewTest, TheCityPickerOpensWholeInAWindowOfItsOwn)
 
     // The picture: the popover with the list over it where the screen shows it.
     QTest::mouseMove(list, rows[8]->mapToScene(QPointF(20, 10)).toPoint());
+    // A picture once the row under the pointer is highlighted.
     QTest::qWait(100);
     const QImage card = panel->grabWindow();
     const QImage popup = list->grabWindow();
