@@ -11,6 +11,7 @@
 #include "time/DateText.h"
 #include "time/UserLocale.h"
 #include "platform/CommandRunner.h"
+#include "platform/MemoryReturn.h"
 #include "platform/linux/SessionBusAddress.h"
 #include "updates/Updater.h"
 
@@ -41,6 +42,8 @@ int main(int argc, char* argv[])
     StartupTrace::mark("window samples chosen");
     // The bar and its panels come and go; closing one of them must not end the process.
     app.setQuitOnLastWindowClosed(false);
+    // What a window laid out and drew for its last showing is freed once it is put away.
+    MemoryReturn::afterHiddenWindows(app);
     NativeMenuLook::apply(app);
 
     // Before any file of ours is read: a second start that only hands a link over must not wait

@@ -4,7 +4,9 @@
 //                                                    writes the logs below <home>/.claude/projects;
 //                                                    shape "project" (default) or "other"
 //   bench_claude_usage scan <home>                   one scan; prints its totals
-//   bench_claude_usage compare <home> [peer] [runs]  runs both as child processes, side by side
+//   bench_claude_usage read <home> [threads]         the floor: reads the same logs the same way
+//                                                    and finds every line end, nothing more
+//   bench_claude_usage compare <home> [peer] [runs]  runs them as child processes, side by side
 //
 // The logs are shaped like Claude Code writes them: a line per content block of each reply (1 to 6),
 // each with the reply's usage so far, so the output count grows; tool results and long texts that
@@ -15,6 +17,8 @@
 // that day, so "today" is the same for both tools. bench/claude-usage.sh drives this.
 #include <PellandrineCore/agents/AgentHome.h>
 #include <PellandrineCore/agents/ClaudeUsageScanner.h>
+#include <PellandrineCore/agents/LogFolderTree.h>
+#include <PellandrineCore/agents/LogReader.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -22,15 +26,20 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QThread>
 #include <QtCore/QTimeZone>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstring>
+#include <memory>
 #include <cstdio>
 #include <random>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -333,6 +342,62 @@ int scan(const QString& home)
     return 0;
 }
 
+// The floor a scan is held to: the same logs listed the same way, read in the scanner's reads on
+// as many threads as it takes for them (or on `threads` when given), every line end found, nothing
+// decoded or counted. Prints the lines, the bytes and the CPU seconds of it all, without the
+// process's start.
+int bareRead(const QString& home, int forcedThreads)
+{
+    rusage before {};
+    ::getrusage(RUSAGE_SELF, &before);
+    LogFolderTree tree(LogFolderTree::Shape::recursive);
+    const QList<LogFile> logs = tree.logs(distinctFolders(AgentHome(home).claudeProjectFolders()),
+                                          kNow.addDays(-1), FolderChanges::all());
+    qint64 total = 0;
+    for (const LogFile& log : logs)
+        total += log.size;
+    const int threads = forcedThreads > 0 ? forcedThreads
+        : total > ClaudeUsageScanner::defaultParallelBytes
+        ? int(std::min<qsizetype>(logs.size(), std::clamp(QThread::idealThreadCount(), 1, 3)))
+        : 1;
+    std::atomic<qsizetype> next = 0;
+    std::atomic<qint64> lines = 0;
+    std::atomic<qint64> bytes = 0;
+    const auto work = [&] {
+        const qint64 chunk = ClaudeUsageScanner::defaultReadBytes;
+        const std::unique_ptr<char[]> buffer(new char[size_t(chunk)]);
+        qint64 ownLines = 0;
+        qint64 ownBytes = 0;
+        for (qsizetype i = next++; i < logs.size(); i = next++) {
+            const LogReader file(logs.at(i).url);
+            for (qint64 at = 0; file.isOpen() && at < file.size();) {
+                const qint64 got = file.read(buffer.get(), at, std::min(chunk, file.size() - at));
+                if (got <= 0)
+                    break;
+                at += got;
+                ownBytes += got;
+                const char* const end = buffer.get() + got;
+                for (const char* p = buffer.get(); (p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p))));
+                     ++p)
+                    ++ownLines;
+            }
+        }
+        lines += ownLines;
+        bytes += ownBytes;
+    };
+    std::vector<std::thread> running;
+    for (int i = 1; i < threads; ++i)
+        running.emplace_back(work);
+    work();
+    for (std::thread& thread : running)
+        thread.join();
+    rusage after {};
+    ::getrusage(RUSAGE_SELF, &after);
+    std::printf("%lld %lld %.4f\n", static_cast<long long>(lines.load()), static_cast<long long>(bytes.load()),
+                cpuSeconds(after) - cpuSeconds(before));
+    return 0;
+}
+
 struct Run {
     double wall = 0;
     double cpu = 0;
@@ -425,21 +490,34 @@ int compare(const QString& self, const QString& home, const QString& peer, int r
                                               "TZ=UTC", "PATH=/usr/bin:/bin", "LANG=C.UTF-8", "NO_COLOR=1"};
     const QByteArray day = kDay.toString(QStringLiteral("yyyyMMdd")).toLatin1();
     const std::vector<QByteArray> ourCommand{QFile::encodeName(self), "scan", homeBytes};
+    const std::vector<QByteArray> readCommand{QFile::encodeName(self), "read", homeBytes};
+    const std::vector<QByteArray> oneThreadReadCommand{QFile::encodeName(self), "read", homeBytes, "1"};
     const std::vector<QByteArray> peerCommand{QFile::encodeName(peer), "claude", "daily", "--json", "--offline",
                                               "--timezone", "UTC", "--since", day, "--until", day};
     std::vector<double> ourCpu, ourWall, scanCpu, peerCpu, peerWall, cpuRatios, scanRatios, wallRatios;
+    std::vector<double> readCpu, floorRatios, processFloorRatios, oneThreadRatios;
     std::optional<qint64> ourTokens, theirTokens;
     QByteArray ourReplies;
     bool same = true;
     for (int i = 0; i < runs; ++i) {
-        Run us, them;
+        Run us, them, floor;
         if (i % 2 == 0 || peer.isEmpty()) {
             us = runChild(ourCommand, environment);
+            floor = runChild(readCommand, environment);
             if (!peer.isEmpty())
                 them = runChild(peerCommand, environment);
         } else {
-            them = runChild(peerCommand, environment);
+            if (!peer.isEmpty())
+                them = runChild(peerCommand, environment);
+            floor = runChild(readCommand, environment);
             us = runChild(ourCommand, environment);
+        }
+        const Run oneThread = runChild(oneThreadReadCommand, environment);
+        const QList<QByteArray> read = floor.output.trimmed().split(' ');
+        const QList<QByteArray> readAlone = oneThread.output.trimmed().split(' ');
+        if (floor.status != 0 || read.size() != 3 || oneThread.status != 0 || readAlone.size() != 3) {
+            std::fprintf(stderr, "the bare read failed\n");
+            return 1;
         }
         const QList<QByteArray> fields = us.output.trimmed().split(' ');
         if (us.status != 0 || fields.size() != 3) {
@@ -453,6 +531,10 @@ int compare(const QString& self, const QString& home, const QString& peer, int r
         ourCpu.push_back(us.cpu);
         ourWall.push_back(us.wall);
         scanCpu.push_back(fields.at(2).toDouble());
+        readCpu.push_back(read.at(2).toDouble());
+        floorRatios.push_back(scanCpu.back() / std::max(readCpu.back(), 1e-4));
+        processFloorRatios.push_back(us.cpu / std::max(floor.cpu, 1e-3));
+        oneThreadRatios.push_back(scanCpu.back() / std::max(readAlone.at(2).toDouble(), 1e-4));
         if (peer.isEmpty())
             continue;
         const std::optional<qint64> reported = peerTokens(them.output);
@@ -472,6 +554,14 @@ int compare(const QString& self, const QString& home, const QString& peer, int r
     std::printf("%-10s %12s %10s %10s %10s %12s\n", "", "tokens", "replies", "CPU s", "wall s", "scan CPU s");
     std::printf("%-10s %12lld %10s %10.3f %10.3f %12.3f\n", "Quorvelle", static_cast<long long>(*ourTokens),
                 ourReplies.constData(), medianOf(ourCpu), medianOf(ourWall), medianOf(scanCpu));
+    const double floorRatio = medianOf(floorRatios);
+    std::printf("the floor, a bare read of the same bytes finding every line end (the same reads on the same "
+                "threads): %.3f s of CPU; the scan %.2fx of it, the median of the runs' ratios (budget 1.5x: %s); "
+                "whole processes %.2fx\n",
+                medianOf(readCpu), floorRatio, floorRatio <= 1.5 ? "met" : "MISSED", medianOf(processFloorRatios));
+    // Reading threads that only copy compete for the memory more than a scan's do: the same read on
+    // one thread shows what copying alone costs where nothing competes.
+    std::printf("the same bare read on one thread: the scan %.2fx of it\n", medianOf(oneThreadRatios));
     if (peer.isEmpty()) {
         std::printf("ccusage not found (set CCUSAGE or put it on PATH): comparison skipped\n");
         return same ? 0 : 2;
@@ -504,11 +594,14 @@ int main(int argc, char** argv)
     }
     if (command == QLatin1String("scan") && !home.isEmpty())
         return scan(home);
+    if (command == QLatin1String("read") && !home.isEmpty())
+        return bareRead(home, arguments.value(3, QStringLiteral("0")).toInt());
     if (command == QLatin1String("compare") && !home.isEmpty())
         return compare(QCoreApplication::applicationFilePath(), home, arguments.value(3),
                        std::max(1, arguments.value(4, QStringLiteral("7")).toInt()));
     std::fprintf(stderr,
-                 "usage: %s generate <home> [megabytes] [project|other] | scan <home> | compare <home> [ccusage] [runs]\n",
+                 "usage: %s generate <home> [megabytes] [project|other] | scan <home> | read <home> [threads] | compare <home> "
+                 "[ccusage] [runs]\n",
                  argv[0]);
     return 64;
 }

@@ -5,7 +5,11 @@
 // build/release/bench/bench_shelf_open 7 5000). Beyond the history's largest limit the clips are
 // pinned, as only kept clips can make a shelf that long; beyond the first 300 every clip is text,
 // so a long history costs minutes less to make (what the shelf shows first is the newest clips).
-//     build/release/bench/bench_shelf_open [runs] [clips]
+// The first open, the one a user meets after the start (nothing of the shelf's QML compiled or
+// drawn yet), has a verdict of its own; with a history longer than the reference's (300 clips), a
+// second process opens the reference's once, and the first open's main-thread CPU time must stay
+// within 1.5x of it: opening the shelf costs what it shows, not what the history holds.
+//     build/release/bench/bench_shelf_open [runs] [clips] [reference clips, default 300]
 #include "clipboard/ClipThumbnailProvider.h"
 #include "clipboard/ClipboardModel.h"
 #include "clipboard/ShelfClipboard.h"
@@ -24,6 +28,7 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
+#include <QtCore/QProcess>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
@@ -111,6 +116,7 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     const int clips = argc > 2 ? std::max(1, atoi(argv[2])) : 300;
+    const int reference = argc > 3 ? std::max(1, atoi(argv[3])) : 300;
 
     SyslogSystemLog log;
     SystemClock clock;
@@ -152,6 +158,7 @@ int main(int argc, char* argv[])
     ShelfMetrics metrics;
 
     QList<double> firstFrames;
+    double firstOpenMainCpu = -1;
     for (int run = 0; run < runs; ++run) {
         QQuickWindow window;
         window.resize(850, 392);
@@ -198,12 +205,35 @@ int main(int argc, char* argv[])
         std::printf("run %d: first frame %.1f ms, %.1f ms of CPU (all threads), %.1f ms on the main thread\n", run + 1,
             firstFrame, firstFrameCpu, firstFrameMainCpu);
         firstFrames.append(firstFrame);
+        if (run == 0)
+            firstOpenMainCpu = firstFrameMainCpu;
         shelf.setShown(false);
         delete view;
     }
+    const double firstOpen = firstFrames.first();
     std::sort(firstFrames.begin(), firstFrames.end());
     std::printf("first frame: median %.1f ms, worst %.1f ms (budget 100 ms)\n", firstFrames[firstFrames.size() / 2],
         firstFrames.last());
+    // The figure a second process reads, and the first open's verdict.
+    std::printf("first open: %.1f ms to the first frame (budget 100 ms: %s), main thread %.1f ms of CPU\n", firstOpen,
+        firstOpen >= 0 && firstOpen <= 100 ? "met" : "MISSED", firstOpenMainCpu);
+    if (clips > reference) {
+        QProcess smaller;
+        smaller.start(QCoreApplication::applicationFilePath(),
+            { QStringLiteral("1"), QString::number(reference), QString::number(reference) });
+        smaller.waitForFinished(-1);
+        const QByteArray output = smaller.readAllStandardOutput();
+        const qsizetype at = output.indexOf("main thread ", output.indexOf("first open: "));
+        const double referenceCpu = at < 0 ? -1 : output.mid(at + 12).split(' ').first().toDouble();
+        if (referenceCpu <= 0) {
+            std::fprintf(stderr, "the open over %d clips failed: %s\n", reference, output.constData());
+            return 1;
+        }
+        const double ratio = firstOpenMainCpu / referenceCpu;
+        std::printf("first open over %d clips: %.2fx the main thread's CPU of the first open over %d (%.1f ms) (budget "
+                    "1.5x: %s)\n",
+            clips, ratio, reference, referenceCpu, ratio <= 1.5 ? "met" : "MISSED");
+    }
     std::printf("picture decodes: %d, on the main thread: %d (budget 0)\n", ClipThumbnailProvider::decodeCount(),
         ClipThumbnailProvider::mainThreadDecodeCount());
     std::printf("scene graph: %s\n", QQuickWindow::sceneGraphBackend().isEmpty() ? "default" : qPrintable(QQuickWindow::sceneGraphBackend()));

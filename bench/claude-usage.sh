@@ -5,7 +5,10 @@
 # both tools as child processes in pairs, one after the other (which goes first alternates), both
 # pinned to the same two cores, and prints the medians and the median of the pairs' ratios: the
 # two sides of a pair meet the same load. Our process's start is in its figure; the scan alone
-# (what the application pays) is shown beside it.
+# (what the application pays) is shown beside it. Each pair also runs the floor: a bare read() of
+# the same logs in the scanner's reads on its threads that finds every line end and does nothing
+# else; the scan is held to at most 1.5x of its CPU time, printed beside the ccusage ratio (alone
+# where ccusage is not installed).
 #
 # usage: bench/claude-usage.sh [build folder, default build/release]
 #   CCUSAGE                    the ccusage command (else the one on PATH; without one, only our

@@ -7,14 +7,18 @@
 # hold the most of it, summed by file (anonymous memory and the heap by their kind).
 # Budget: idle RSS under 100 MB on a machine without a GPU. BENCH_CPUS="6,7" runs the application
 # on those cores only.
+# With "clip", another program copies 10 MB of text (lines of words) once the bar is out; the rest
+# begins once the history holds it and the bar is hidden again: the memory at rest after a large
+# clip, whose reading and saving must leave no more behind than the clip itself.
 # usage: bench/idle-memory.sh <path to Quorvelle, e.g. build/release/bin/Quorvelle> [seconds at
-#                             rest, default 30] [mappings listed, default 15] [hidden (default) | shown]
+#                             rest, default 30] [mappings listed, default 15] [hidden (default) |
+#                             shown | clip]
 set -euo pipefail
 app=$1
 seconds=${2:-30}
 listed=${3:-15}
 bar_state=${4:-hidden}
-case "$bar_state" in hidden|shown) ;; *) echo "unknown bar state $bar_state" >&2; exit 2 ;; esac
+case "$bar_state" in hidden|shown|clip) ;; *) echo "unknown bar state $bar_state" >&2; exit 2 ;; esac
 here=$(cd "$(dirname "$0")" && pwd)
 
 source "$here/lib/cpu.sh"
@@ -26,7 +30,17 @@ e2e_display
 bench_start_app "$app"
 e2e_bar_window || { echo "the bar was not made" >&2; exit 1; }
 bench_show_bar
-[ "$bar_state" = hidden ] && bench_hide_bar
+if [ "$bar_state" = clip ]; then
+  library="$XDG_DATA_HOME/Pellandrine/Clipboard/library.json"
+  awk 'BEGIN { for (i = 0; n < 10000000; i++) { line = sprintf("line %d of the large clip, words to fill it\n", i)
+    n += length(line); printf "%s", line } }' >"$work/large-clip.txt"
+  # xclip serves it until the benchmark's display ends.
+  xclip -quiet -selection clipboard -i "$work/large-clip.txt" >/dev/null 2>&1 &
+  # The clip is in the history once its file has been written with it.
+  library_holds_it() { [ "$(stat -c %s "$library" 2>/dev/null || echo 0)" -gt 10000000 ]; }
+  e2e_until 60 library_holds_it || { echo "the large clip was not recorded" >&2; exit 1; }
+fi
+[ "$bar_state" != shown ] && bench_hide_bar
 sleep "$seconds"
 
 kill -0 "$app_pid" 2>/dev/null || { echo "the application ended" >&2; exit 1; }

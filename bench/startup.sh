@@ -6,11 +6,17 @@
 # time after the process started at which it was reached, then the median and the worst time to
 # the bar's first frame, with the CPU time the process had used by then (all threads: on a busy
 # machine the wall time mostly says what the other processes left). Budget: under 1 s. BENCH_CPUS="6,7" runs the application on those cores only.
+# The control, an empty Qt Quick window (bench_startup_control, beside the build's benchmarks, or
+# STARTUP_CONTROL), is started the same way after each run of the application, and its first frame
+# is printed beside the bar's with the ratio of the two: what the start-up costs beyond what any Qt
+# Quick program pays on this machine under its present load.
 # usage: bench/startup.sh <path to Quorvelle> [runs, default 7]
 set -euo pipefail
 app=$1
 runs=${2:-7}
 here=$(cd "$(dirname "$0")" && pwd)
+control=${STARTUP_CONTROL:-$(dirname "$app")/../bench/bench_startup_control}
+[ -x "$control" ] || { echo "no control at $control (build the release preset, or set STARTUP_CONTROL)" >&2; exit 1; }
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
 
@@ -32,6 +38,11 @@ for run in $(seq "$runs"); do
     e2e_until 60 grep -q "bar's first frame" "$work/app.log" || { echo "run $run: no first frame" >&2; exit 1; }
     # "  412.3 ms step name (cpu 301.2 ms)" -> "run<TAB>step<TAB>ms<TAB>cpu ms"
     sed -n 's/^ *\([0-9.]*\) ms \(.*\) (cpu \([0-9.]*\) ms)$/\2\t\1\t\3/p' "$work/app.log" | sed "s/^/$run\t/" >>"$results"
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+    # The control, on the same display and cores, right after.
+    "${pin[@]}" timeout 60 "$control" >"$work/control.log" 2>&1 || { echo "run $run: the control drew no frame" >&2; exit 1; }
+    sed -n 's/^ *\([0-9.]*\) ms \(.*\) (cpu \([0-9.]*\) ms)$/\2\t\1\t\3/p' "$work/control.log" | sed "s/^/$run\t/" >>"$results"
   )
 done
 
@@ -48,6 +59,9 @@ awk -F'\t' '
     printf "%8s    %8s    %8s  %s\n", "median", "worst", "CPU", "step (time since the process started; median CPU used by then)"
     for (i = 1; i <= steps; i++) printf "%8.1f ms %8.1f ms %8.1f ms  %s\n", median(values[order[i]]), worst(values[order[i]]), median(cpu[order[i]]), order[i]
     k = "bar'"'"'s first frame"
+    c = "control'"'"'s first frame"
     printf "start-up to the bar'"'"'s first frame over %d runs: median %.0f ms, worst %.0f ms; CPU used by then: median %.0f ms\n",
       split(values[k], tmp, " "), median(values[k]), worst(values[k]), median(cpu[k])
+    printf "the control (an empty Qt Quick window) to its first frame: median %.0f ms, CPU %.0f ms; the bar %.2fx of its time, %.2fx of its CPU\n",
+      median(values[c]), median(cpu[c]), median(values[k]) / median(values[c]), median(cpu[k]) / median(cpu[c])
   }' "$results"

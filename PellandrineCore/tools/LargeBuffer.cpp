@@ -22,26 +22,21 @@ qsizetype largeBufferRoom(qsizetype count, size_t size)
 
 } // namespace
 
-void prefault(void* data, size_t bytes)
+void preferHugePages(void* data, size_t bytes)
 {
     if (data == nullptr || bytes < threshold)
         return;
+#ifdef MADV_HUGEPAGE
+    // From the pages the buffer's ends lie on: the allocation's headers share its first 2 MiB page,
+    // which would otherwise stay one of 4 KiB pages. The advice changes no content.
     const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
     const auto begin = uintptr_t(data);
-    // The pages the buffer lies on, its first and last too: these calls only make pages present,
-    // so whatever shares those two with the buffer keeps its content, and they are written with
-    // the buffer anyway. Leaving them out would leave the 2 MiB pages at both ends to 4 KiB pages.
     const uintptr_t first = begin & ~(page - 1);
     const uintptr_t last = (begin + bytes + page - 1) & ~(page - 1);
-#ifdef MADV_HUGEPAGE
     const uintptr_t hugeFirst = (first + hugePage - 1) & ~(hugePage - 1);
     const uintptr_t hugeLast = last & ~(hugePage - 1);
     if (hugeLast > hugeFirst)
         ::madvise(reinterpret_cast<void*>(hugeFirst), hugeLast - hugeFirst, MADV_HUGEPAGE);
-#endif
-#ifdef MADV_POPULATE_WRITE
-    // Before Linux 5.14 this fails, and the pages come with the first writes as before.
-    ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
 #endif
 }
 
@@ -50,7 +45,7 @@ QString string(qsizetype size)
     if (size_t(size) * sizeof(QChar) < threshold)
         return QString(size, Qt::Uninitialized);
     QString text(largeBufferRoom(size, sizeof(QChar)), Qt::Uninitialized);
-    prefault(text.data(), size_t(text.size()) * sizeof(QChar));
+    preferHugePages(text.data(), size_t(text.size()) * sizeof(QChar));
     text.resize(size);
     return text;
 }
@@ -60,7 +55,7 @@ QByteArray bytes(qsizetype size)
     if (size_t(size) < threshold)
         return QByteArray(size, Qt::Uninitialized);
     QByteArray array(largeBufferRoom(size, 1), Qt::Uninitialized);
-    prefault(array.data(), size_t(array.size()));
+    preferHugePages(array.data(), size_t(array.size()));
     array.resize(size);
     return array;
 }

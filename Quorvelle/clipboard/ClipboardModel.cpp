@@ -6,6 +6,7 @@
 #include "dock/AppSettings.h"
 #include "platform/BackgroundWork.h"
 #include "platform/Clock.h"
+#include "platform/MemoryReturn.h"
 #include "platform/Pasteboard.h"
 #include "platform/Paths.h"
 #include "platform/SystemLog.h"
@@ -22,8 +23,6 @@
 #include <algorithm>
 #include <limits>
 #include <utility>
-
-#include <malloc.h>
 
 namespace quorvelle {
 
@@ -93,7 +92,7 @@ ClipboardModel::ClipboardModel(const Services& services, AppSettings& settings, 
                 // The file's text, its parse and the clips cut are gone by now, but the allocator
                 // keeps their pages (150 MB for 100,000 clips): handed back to the system.
                 if (large)
-                    ::malloc_trim(0);
+                    MemoryReturn::now();
                 return loaded;
             },
             [this](const LoadedLibrary& loaded) { finishLoading(loaded); });
@@ -203,7 +202,11 @@ std::function<std::optional<QString>()> ClipboardModel::saveWork() const
     return [store = m_store, stored = m_library,
             forget = m_settings.clipboardForgetSensitive()]() mutable -> std::optional<QString> {
         stored.items.removeIf([forget](const ClipItem& item) { return staysInMemory(item, forget); });
-        if (const auto error = store.save(stored))
+        const auto error = store.save(stored);
+        // Writing a large history (a long clip in it) leaves its encoding's pages to the allocator.
+        if (QFileInfo(store.url()).size() > kTrimAfterBytes)
+            MemoryReturn::now();
+        if (error)
             return error->describe();
         return std::nullopt;
     };

@@ -4,6 +4,7 @@
 #include "ClipboardLog.h"
 #include "dock/AppSettings.h"
 #include "platform/BackgroundWork.h"
+#include "platform/MemoryReturn.h"
 #include "platform/Pasteboard.h"
 #include "platform/SystemLog.h"
 
@@ -14,6 +15,13 @@
 namespace quorvelle {
 
 // The watcher: every new copy on the clipboard read on a worker and recorded.
+
+namespace {
+
+// A copy larger than this leaves enough freed memory behind its reading to hand back.
+constexpr qint64 kLargeCopyBytes = qint64(8) << 20;
+
+} // namespace
 
 void ClipboardModel::start()
 {
@@ -56,6 +64,9 @@ void ClipboardModel::pollPasteboard()
         [content, folder = imageFolder()] { return ClipCapture::read(*content, folder); },
         [this, source, reading](const ClipCapture::Result& result) {
             m_capturing = false;
+            // Reading a large copy (its bytes as offered, then as text) leaves their pages behind.
+            if (result.bytes > kLargeCopyBytes)
+                MemoryReturn::soon();
             // Only the kind and the size: what was copied stays out of every log.
             if (result.kind)
                 qCDebug(lcClipboard).nospace().noquote() << "copy read: " << result.kind->rawValue() << ", " << result.bytes

@@ -94,7 +94,8 @@ void ShelfClipboard::refreshFiltered()
     QHash<QUuid, QString> cardTexts;
     QVariantList rows;
     rows.reserve(filtered.size());
-    for (const ClipItem& clip : filtered) {
+    for (qsizetype i = 0; i < filtered.size(); ++i) {
+        const ClipItem& clip = filtered.at(i);
         QVariantMap map = toMap(clip);
         items.append(map);
         if (clip.text) {
@@ -103,6 +104,10 @@ void ShelfClipboard::refreshFiltered()
             cardTexts.insert(clip.id, cardText);
             map.insert(QStringLiteral("cardText"), cardText);
         }
+        // A card's day label depends on the clip before it: given with the row, a card reads its
+        // own row only, where reading the list made every card convert the whole history.
+        if (i > 0)
+            map.insert(QStringLiteral("previousCreatedAt"), filtered.at(i - 1).createdAt);
         rows.append(map);
     }
     m_cardTexts = std::move(cardTexts);
@@ -111,6 +116,15 @@ void ShelfClipboard::refreshFiltered()
         return;
     m_filteredItems = items;
     emit filteredItemsChanged();
+}
+
+int ShelfClipboard::filteredIndex(const QString& id) const
+{
+    const QVariantList& rows = m_filteredModel.items();
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (rows.at(i).toMap().value(QStringLiteral("id")).toString() == id)
+            return int(i);
+    return -1;
 }
 
 std::optional<ClipItem> ShelfClipboard::clip(const QString& id) const

@@ -40,8 +40,9 @@ class ShelfClipboard : public QObject {
     Q_PROPERTY(QVariantMap pinNumbers READ pinNumbers NOTIFY libraryChanged)
     Q_PROPERTY(QStringList peekSources READ peekSources NOTIFY libraryChanged)
     Q_PROPERTY(QVariantList filteredItems READ filteredItems NOTIFY filteredItemsChanged)
-    // The same clips for the shelf's strip, each with its "cardText"; a change of the history
-    // changes the rows of the clips it touched only.
+    // The same clips for the shelf's strip, each with its "cardText" and the "previousCreatedAt"
+    // of the clip before it (none for the first); a change of the history changes the rows of the
+    // clips it touched and of their new neighbours only.
     Q_PROPERTY(ClipListModel* filteredModel READ filteredModel CONSTANT)
     Q_PROPERTY(QString filterKey READ filterKey NOTIFY filterKeyChanged)
     // "Clear All Images" and the like while the filter shows one kind; empty otherwise.
@@ -95,6 +96,8 @@ public:
     [[nodiscard]] static QString key(const pellandrine::ClipFilter& filter);
     [[nodiscard]] static std::optional<pellandrine::ClipFilter> filterFromKey(const QString& key);
 
+    // Where the clip with this id stands in the filtered list, -1 where it is not in it.
+    Q_INVOKABLE [[nodiscard]] int filteredIndex(const QString& id) const;
     Q_INVOKABLE void selectFilter(const QString& key);
     Q_INVOKABLE void focusClip(const QString& id);
     Q_INVOKABLE void copy(const QString& id);

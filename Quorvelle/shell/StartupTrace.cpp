@@ -15,6 +15,8 @@ Q_LOGGING_CATEGORY(lcStartup, "quorvelle.startup", QtWarningMsg)
 
 namespace {
 
+// bench/StartupControl.cpp keeps a copy of these clocks: the start-up benchmark's control links
+// nothing of ours.
 double bootSeconds()
 {
     timespec now {};

@@ -19,7 +19,9 @@ QtObject {
     property var items: []
     property var collections: []
     property var filteredItems: items
-    property var filteredModel: filteredItems
+    // The strip's rows as the real one gives them: each with the creation time of the clip before it.
+    property var filteredModel: filteredItems.map((item, i) => i > 0
+        ? Object.assign({ previousCreatedAt: filteredItems[i - 1].createdAt }, item) : item)
     property string filterKey: "all"
     property string currentItemID: ""
     property string focusedItemID: ""
@@ -39,6 +41,7 @@ QtObject {
 
     function record(call) { calls = calls.concat([call]); }
     function selectFilter(key) { record("filter:" + key); filterKey = key; }
+    function filteredIndex(id) { return filteredItems.findIndex(item => item.id === id); }
     function focusClip(id) { record("focus:" + id); focusedItemID = id; }
     function copy(id) { record("copy:" + id); }
     function togglePin(id) { record("pin:" + id); }

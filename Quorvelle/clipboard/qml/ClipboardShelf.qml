@@ -309,8 +309,7 @@ Item {
                 height: 14
                 // A single space keeps the line's height where there is no label.
                 text: {
-                    const before = cell.index > 0 ? root.clipboard.filteredItems[cell.index - 1] : null;
-                    const label = ClipText.dayHeader(cell.modelData.createdAt, before ? before.createdAt : null,
+                    const label = ClipText.dayHeader(cell.modelData.createdAt, cell.modelData.previousCreatedAt ?? null,
                         root.clipboard.now);
                     return label.length > 0 ? label : " ";
                 }
@@ -349,14 +348,7 @@ Item {
 
         // The keyboard focus moves: its card slides to the middle of the strip.
         function centreOn(id) {
-            const items = root.clipboard.filteredItems;
-            let index = -1;
-            for (let i = 0; i < items.length; ++i) {
-                if (items[i].id === id) {
-                    index = i;
-                    break;
-                }
-            }
+            const index = root.clipboard.filteredIndex(id);
             if (index < 0)
                 return;
             const from = contentX;

@@ -324,7 +324,11 @@ TEST_F(ShelfClipboardTest, TheStripChangesOnlyTheRowsOfTouchedClips)
     const ClipItem fresh = add(ClipKind::text, "fifteen bytes!!");
     EXPECT_EQ(inserted.count(), 1);
     EXPECT_EQ(inserted.first().at(1).toInt(), 0);
-    EXPECT_EQ(changed.count() + removed.count() + moved.count() + reset.count(), 0);
+    // The clip that was first has one before it now, which its day label is told from.
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.first().at(0).toModelIndex().row(), 1);
+    EXPECT_EQ(removed.count() + moved.count() + reset.count(), 0);
+    changed.clear();
 
     model->togglePin(big.id);
     EXPECT_EQ(changed.count(), 1);
@@ -347,6 +351,48 @@ TEST_F(ShelfClipboardTest, TheStripChangesOnlyTheRowsOfTouchedClips)
     EXPECT_EQ(ids.first(), id(big));
     EXPECT_EQ(ids.size(), 2);
     EXPECT_EQ(ids.last(), id(fresh));
+}
+
+// Each row names when the clip before it in the strip was made (its card's day label is told from
+// it), and keeps doing so as clips come, go and move; the first row names none. A clip is found in
+// the strip by its id, and a clip the filter hides is in no place of it.
+TEST_F(ShelfClipboardTest, EachRowNamesWhenTheClipBeforeItWasMade)
+{
+    add(ClipKind::text, "oldest", 3 * 86400);
+    const ClipItem middle = add(ClipKind::text, "middle", 86400);
+    const ClipItem link = add(ClipKind::link, "https://example.org", 60);
+    ClipListModel& rows = *shelf->filteredModel();
+    const auto before = [&] {
+        QList<QVariant> list;
+        for (int i = 0; i < rows.rowCount(); ++i)
+            list.append(rows.data(rows.index(i), Qt::UserRole).toMap().value("previousCreatedAt"));
+        return list;
+    };
+    EXPECT_EQ(before(), QList<QVariant>({ QVariant(), link.createdAt, middle.createdAt }));
+
+    QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+    model->deleteItems(QList<QUuid> { middle.id }, false);
+    EXPECT_EQ(before(), QList<QVariant>({ QVariant(), link.createdAt }));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.first().at(0).toModelIndex().row(), 1);
+
+    // Copied again, the oldest clip moves to the front with its time; the link has it before it.
+    add(ClipKind::text, "oldest");
+    const QDateTime first = rows.data(rows.index(0), Qt::UserRole).toMap().value("createdAt").toDateTime();
+    EXPECT_EQ(before(), QList<QVariant>({ QVariant(), first }));
+
+    struct Case {
+        QString id;
+        int index;
+    };
+    const QString linkID = id(link);
+    const QString frontID = rows.data(rows.index(0), Qt::UserRole).toMap().value("id").toString();
+    for (const Case& c : { Case { frontID, 0 }, Case { linkID, 1 }, Case { id(middle), -1 }, Case { QString(), -1 } })
+        EXPECT_EQ(shelf->filteredIndex(c.id), c.index) << c.id.toStdString();
+    shelf->selectFilter("kind:link");
+    EXPECT_EQ(shelf->filteredIndex(linkID), 0);
+    EXPECT_EQ(shelf->filteredIndex(frontID), -1);
+    EXPECT_EQ(before(), QList<QVariant>({ QVariant() }));
 }
 
 // A library of 100,000 clips (a hand-edited file, or one kept under a hand-set limit of 100,000)

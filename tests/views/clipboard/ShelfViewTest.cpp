@@ -13,6 +13,7 @@
 #include "dock/ShelfMetrics.h"
 #include "dock/AppIcons.h"
 #include "dock/IconImageProvider.h"
+#include "time/UserLocale.h"
 
 #include <QtCore/QScopeGuard>
 #include <PellandrineCore/clipboard/ClipPreview.h>
@@ -272,6 +273,30 @@ TEST_F(ShelfViewTest, ListShowsEmptyStatesTheUndoNoticeAndPicksAClickedCard)
     ASSERT_EQ(picked.count(), 1);
     EXPECT_EQ(picked.first().first().toMap()["id"], "t1");
     harness.grab("shelf-list");
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+    view = nullptr;
+}
+
+// Each card's day label is told from its own row, which names when the clip before it was made: a
+// label starts each day, and the clip under it without one shares its day.
+TEST_F(ShelfViewTest, ADayLabelStartsEachDayOfTheStrip)
+{
+    const QDateTime noon(QDate(2026, 5, 13), QTime(12, 0));
+    clipboard->setProperty("now", noon);
+    clipboard->setProperty("items", QVariantList { fakeClip("a", "text", "a", noon.addSecs(-3600)),
+        fakeClip("b", "text", "b", noon.addSecs(-7200)), fakeClip("c", "text", "c", noon.addSecs(-14 * 3600)),
+        fakeClip("d", "text", "d", noon.addSecs(-26 * 3600)), fakeClip("e", "text", "e", noon.addDays(-3)) });
+    view = harness.load("ClipboardShelf", { { "clipboard", QVariant::fromValue(clipboard) }, { "isShown", true } });
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    view->setSize(QSizeF(1200, 264));
+    ASSERT_FALSE(harness.render(view, "shelf-day-labels", QSize(1200, 264), "#000000").isEmpty());
+    QStringList labels;
+    for (QQuickItem* label : itemsNamed(view, "dayLabel"))
+        labels.append(label->property("text").toString());
+    // The weekday in the user's own date order.
+    const QString weekday = pellandrine::ClipPreview::dayHeader(noon.addDays(-3), std::nullopt, noon, UserLocale::time())
+                                .value_or(QString());
+    EXPECT_EQ(labels, QStringList({ "Today", " ", "Yesterday", " ", weekday }));
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
     view = nullptr;
 }
