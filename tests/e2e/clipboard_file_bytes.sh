@@ -70,12 +70,7 @@ e2e_wait_text 'Pr\xE4sentation.txt' 60 "Quorvelle Clipboard" || fail "the shelf 
 e2e_wait_text 'Pr�sentation.txt' 60 "Quorvelle Clipboard" || fail "the shelf does not show the look-alike: $e2e_texts"
 e2e_click_named 'Pr\xE4sentation.txt' "Quorvelle Clipboard" || fail "no card to click for the file"
 
-e2e_until 60 e2e_offers_files || fail "the clipboard is not the application's file after the click"
-e2e_offered text/uri-list uris
-e2e_offered x-special/gnome-copied-files gnome
-e2e_offered UTF8_STRING text
-e2e_fail_logs+=(targets "$work/offered.targets" uris "$work/offered.uris" gnome "$work/offered.gnome"
-  text "$work/offered.text")
+e2e_read_offered_files || fail "the clipboard is not the application's file after the click"
 /usr/bin/python3 - "$work" <<'PY' || fail "the clipboard does not offer the bytes copied"
 import sys
 from urllib.parse import quote, unquote_to_bytes

@@ -61,12 +61,7 @@ e2e_wait_text "$names" 60 "Quorvelle Clipboard" || fail "the shelf does not name
 e2e_click_named "$names" "Quorvelle Clipboard" || fail "no card to click for the two files"
 
 # What another program pastes, in each form offered, once the clipboard is the application's.
-e2e_until 60 e2e_offers_files || fail "the clipboard is not the application's files after the click"
-e2e_offered text/uri-list uris
-e2e_offered x-special/gnome-copied-files gnome
-e2e_offered UTF8_STRING text
-e2e_fail_logs+=(targets "$work/offered.targets" uris "$work/offered.uris" gnome "$work/offered.gnome"
-  text "$work/offered.text")
+e2e_read_offered_files || fail "the clipboard is not the application's files after the click"
 for target in text/uri-list x-special/gnome-copied-files UTF8_STRING; do
   grep -qx "$target" "$work/offered.targets" || fail "the clipboard does not offer $target"
 done

@@ -811,6 +811,18 @@ e2e_offers_files() {
   e2e_offered TARGETS targets && grep -qx x-special/gnome-copied-files "$work/offered.targets"
 }
 
+# Waits up to 60 s until the clipboard offers files, then reads its three forms as another program
+# pastes them (text/uri-list, x-special/gnome-copied-files, UTF8_STRING) to $work/offered.uris,
+# .gnome and .text, and adds them to what a failure shows. False when no files were offered.
+e2e_read_offered_files() {
+  e2e_until 60 e2e_offers_files || return 1
+  e2e_offered text/uri-list uris
+  e2e_offered x-special/gnome-copied-files gnome
+  e2e_offered UTF8_STRING text
+  e2e_fail_logs+=(targets "$work/offered.targets" uris "$work/offered.uris" gnome "$work/offered.gnome"
+    text "$work/offered.text")
+}
+
 # Waits, 60 s at most (or the given seconds), until the clipboard, pasted as another program pastes
 # it (xclip), reads exactly the text, or with "~" in front matches the whole of the extended regular
 # expression after it: e2e_wait_clipboard <text> [seconds]. Sets e2e_clipboard to the last reading,
