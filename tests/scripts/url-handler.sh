@@ -87,7 +87,16 @@ for odd in 'a b' 'a=b' 'QT_QPA_PLATFORM=wayland' 'a"b' "it's" '100%' '%u' '$HOME
   quorvelle=$prefix/lib/quorvelle/bin/Quorvelle
   printf '#!/bin/sh\nfor a in "$@"; do printf "%%s\\n" "$a"; done >"$0.part" && mv "$0.part" "$0.args"\n' >"$quorvelle"
   chmod +x "$quorvelle"
+  # The prefix's icons, as cmake --install puts them: the desktop does not look in this prefix, so
+  # the user's own theme gets a copy, which both entries' "Icon=quorvelle" then names.
+  mkdir -p "$prefix/share/icons/hicolor/scalable/apps" "$prefix/share/icons/hicolor/48x48/apps"
+  printf '<svg/>' >"$prefix/share/icons/hicolor/scalable/apps/quorvelle.svg"
+  printf 'png' >"$prefix/share/icons/hicolor/48x48/apps/quorvelle.png"
   PATH=$bin "$install" --menu "$quorvelle" 2>"$work/err" || fail "install into \"$prefix\" failed: $(cat "$work/err")"
+  for icon in scalable/apps/quorvelle.svg 48x48/apps/quorvelle.png; do
+    cmp -s "$prefix/share/icons/hicolor/$icon" "$XDG_DATA_HOME/icons/hicolor/$icon" \
+      || fail "prefix \"$prefix\": no icon $icon in the user's theme"
+  done
   entry=$XDG_DATA_HOME/applications/quorvelle.desktop
   launchers=(launch_by_the_rules)
   case "$prefix" in *%*) ;; *) command -v gio >/dev/null && launchers+=("gio launch") ;; esac
@@ -100,6 +109,14 @@ for odd in 'a b' 'a=b' 'QT_QPA_PLATFORM=wayland' 'a"b' "it's" '100%' '%u' '$HOME
   done
 done
 export HOME=$work/home XDG_DATA_HOME=$work/home/.local/share
+# Installed into a prefix the desktop looks in, the icons stay where they are.
+searched=$work/searched
+mkdir -p "$searched/lib/quorvelle/bin" "$searched/share/icons/hicolor/scalable/apps"
+printf '<svg/>' >"$searched/share/icons/hicolor/scalable/apps/quorvelle.svg"
+touch "$searched/lib/quorvelle/bin/Quorvelle"
+XDG_DATA_DIRS=/usr/share:$searched/share PATH=$bin "$install" --menu "$searched/lib/quorvelle/bin/Quorvelle" \
+  || fail "install into a searched prefix failed"
+[ ! -e "$XDG_DATA_HOME/icons" ] || fail "icons copied from a prefix the desktop looks in: $(ls -R "$XDG_DATA_HOME/icons")"
 
 # A path with a line break is refused rather than written into the entry.
 rm -f "$entry"
