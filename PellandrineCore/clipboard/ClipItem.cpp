@@ -4,6 +4,7 @@
 #include <PellandrineCore/store/JsonFields.h>
 
 #include <PellandrineCore/store/OptionalHash.h>
+#include <PellandrineCore/store/PathBytes.h>
 
 #include <QtCore/QHashFunctions>
 #include <QtCore/QJsonArray>
@@ -13,6 +14,30 @@
 #include <algorithm>
 
 namespace pellandrine {
+
+namespace {
+
+// The exact paths kept beside `texts` (PathBytes' stored forms), where they are the same files:
+// one each, every one read as the text beside it. Anything else (a text edited by hand, by another
+// program) leaves the texts as they are.
+QStringList exactFilePaths(const QJsonValue& stored, const QStringList& texts)
+{
+    const QJsonArray array = stored.toArray();
+    if (array.size() != texts.size())
+        return texts;
+    QStringList paths;
+    paths.reserve(texts.size());
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        const std::optional<QString> path
+            = array.at(i).isString() ? PathBytes::fromStored(array.at(i).toString().toLatin1()) : std::nullopt;
+        if (!path || PathBytes::text(*path) != texts.at(i))
+            return texts;
+        paths.append(*path);
+    }
+    return paths;
+}
+
+} // namespace
 
 QString ClipItem::contentKey() const
 {
@@ -37,7 +62,11 @@ bool ClipItem::hasSameContent(const ClipItem& other) const
 
 QString ClipItem::filesText(const QStringList& paths)
 {
-    return paths.join(QLatin1Char('\n'));
+    QStringList texts;
+    texts.reserve(paths.size());
+    for (const QString& path : paths)
+        texts.append(PathBytes::text(path));
+    return texts.join(QLatin1Char('\n'));
 }
 
 QJsonValue ClipItem::toJson() const
@@ -57,8 +86,17 @@ QJsonValue ClipItem::toJson() const
                        {QStringLiteral("kind"), kind.rawValue()}};
     if (text)
         object.insert(QStringLiteral("text"), *text);
-    if (kind == ClipKind::file)
-        object.insert(QStringLiteral("filePaths"), QJsonArray::fromStringList(filePaths));
+    if (kind == ClipKind::file) {
+        // The paths as text, as every version reads them; where a name is not UTF-8 the text
+        // names another file, and its exact bytes go beside it.
+        QStringList texts;
+        texts.reserve(filePaths.size());
+        for (const QString& path : filePaths)
+            texts.append(PathBytes::text(path));
+        object.insert(QStringLiteral("filePaths"), QJsonArray::fromStringList(texts));
+        if (const std::optional<QStringList> exact = PathBytes::storedWhereLossy(filePaths))
+            object.insert(QStringLiteral("exactFilePaths"), QJsonArray::fromStringList(*exact));
+    }
     if (imageFileName)
         object.insert(QStringLiteral("imageFileName"), *imageFileName);
     if (sourceBundleID)
@@ -112,6 +150,7 @@ std::optional<ClipItem> ClipItem::fromJson(const QJsonValue& json, QString* erro
             }
             for (const QJsonValue& path : array)
                 item.filePaths.append(path.toString());
+            item.filePaths = exactFilePaths(object.value(QStringLiteral("exactFilePaths")), item.filePaths);
         }
     }
 
@@ -138,7 +177,8 @@ std::optional<ClipItem> ClipItem::fromJson(const QJsonValue& json, QString* erro
         item.collectionIDs.insert(*collection);
     }
     item.unknownKeys = JsonFields::unknownKeys(
-        object, {QLatin1String("collectionIDs"), QLatin1String("createdAt"), QLatin1String("filePaths"),
+        object, {QLatin1String("collectionIDs"), QLatin1String("createdAt"), QLatin1String("exactFilePaths"),
+                 QLatin1String("filePaths"),
                  QLatin1String("id"), QLatin1String("imageFileName"), QLatin1String("isPinned"),
                  QLatin1String("kind"), QLatin1String("sourceBundleID"), QLatin1String("text")});
     return item;

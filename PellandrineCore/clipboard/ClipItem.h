@@ -23,7 +23,9 @@ struct ClipItem {
     // paths one per line, for searching and for older versions: a name may hold a line feed, so
     // the files themselves are `filePaths`.
     std::optional<QString> text;
-    // The files of a file clip, each whole; empty for the other kinds.
+    // The files of a file clip, each whole and exact (as PathBytes holds a path: a name need not be
+    // UTF-8); empty for the other kinds. Stored as text under "filePaths", with the exact forms
+    // beside under "exactFilePaths" where the text would name another file.
     QStringList filePaths;
     // For image clips, the image file's name in the clipboard's image folder.
     std::optional<QString> imageFileName;
@@ -48,7 +50,7 @@ struct ClipItem {
     // Equal content keys, without building them (a text clip can be megabytes long).
     [[nodiscard]] bool hasSameContent(const ClipItem& other) const;
 
-    // The text of a file clip of these paths.
+    // The text of a file clip of these paths (a byte that is not UTF-8 as U+FFFD).
     [[nodiscard]] static QString filesText(const QStringList& paths);
 
     [[nodiscard]] QJsonValue toJson() const;

@@ -1,21 +1,14 @@
 #include "FileURIList.h"
 
-#include <QtCore/QFile>
+#include <PellandrineCore/store/PathBytes.h>
+
 #include <QtCore/QUrl>
 
 namespace pellandrine {
 
-namespace {
-
-// RFC 3986's characters of a path segment besides the unreserved ones (which are never encoded),
-// and the separator of the segments.
-const QByteArray kFileURIListPathCharacters = QByteArrayLiteral("/!$&'()*+,;=:@");
-
-} // namespace
-
 QByteArray FileURIList::uri(const QString& path)
 {
-    return QByteArrayLiteral("file://") + QFile::encodeName(path).toPercentEncoding(kFileURIListPathCharacters);
+    return QByteArrayLiteral("file://") + PathBytes::stored(path);
 }
 
 QByteArray FileURIList::uriList(const QStringList& paths)
@@ -34,6 +27,16 @@ QByteArray FileURIList::gnomeCopiedFiles(const QStringList& paths)
     return copied;
 }
 
+QStringList FileURIList::copiedPaths(const QByteArray& copiedFiles)
+{
+    // The first line says what the paste is to do; only those two are known.
+    const qsizetype end = copiedFiles.indexOf('\n');
+    const QByteArray action = copiedFiles.left(end < 0 ? copiedFiles.size() : end).trimmed();
+    if (end < 0 || (action != "copy" && action != "cut"))
+        return {};
+    return paths(copiedFiles.mid(end + 1));
+}
+
 QStringList FileURIList::paths(const QByteArray& uriList)
 {
     QStringList paths;
@@ -42,7 +45,17 @@ QStringList FileURIList::paths(const QByteArray& uriList)
         const QByteArray entry = line.trimmed();
         if (entry.isEmpty() || entry.startsWith('#'))
             continue;
-        const QUrl url = QUrl::fromEncoded(entry, QUrl::TolerantMode);
+        // A writer that left bytes above ASCII unescaped meant them as they are: QUrl would read
+        // them as UTF-8, and one that is not would be lost.
+        QByteArray escaped;
+        escaped.reserve(entry.size());
+        for (const char byte : entry) {
+            if (static_cast<unsigned char>(byte) < 0x80)
+                escaped += byte;
+            else
+                escaped += '%' + QByteArray(1, byte).toHex().toUpper();
+        }
+        const QUrl url = QUrl::fromEncoded(escaped, QUrl::TolerantMode);
         if (!url.isValid() || url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) != 0
             || url.hasQuery() || url.hasFragment())
             continue;
@@ -50,10 +63,12 @@ QStringList FileURIList::paths(const QByteArray& uriList)
         const QString host = url.host();
         if (!host.isEmpty() && host != QLatin1String("localhost"))
             continue;
-        const QString path = url.path(QUrl::FullyDecoded);
-        if (!path.startsWith(QLatin1Char('/')) || path.contains(QChar(0)))
+        // The path's bytes as they were escaped: decoding to text would put U+FFFD in place of a
+        // byte that is not UTF-8, and name another file.
+        const std::optional<QString> path = PathBytes::fromStored(url.path(QUrl::FullyEncoded).toLatin1());
+        if (!path || !path->startsWith(QLatin1Char('/')))
             continue;
-        paths.append(path);
+        paths.append(*path);
     }
     return paths;
 }

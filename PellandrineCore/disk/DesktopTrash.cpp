@@ -1,5 +1,7 @@
 #include "DesktopTrash.h"
 
+#include <PellandrineCore/store/PathBytes.h>
+
 #include <QtCore/QByteArray>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -79,7 +81,7 @@ bool homeTrash(const QString& dataHome, dev_t device, DesktopTrashPlace& place)
 {
     if (dataHome.isEmpty() || !QDir().mkpath(dataHome))
         return false;
-    const DesktopTrashFd data(::open(QFile::encodeName(dataHome).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const DesktopTrashFd data(::open(PathBytes::encode(dataHome).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     struct stat info;
     if (!data.valid() || ::fstat(data.get(), &info) != 0 || info.st_dev != device)
         return false;
@@ -123,7 +125,7 @@ bool volumeTrash(const HeldPath& item, DesktopTrashPlace& place)
         placed = own.valid() && openFilesAndInfo(own.get(), place);
     }
     if (placed) {
-        place.top = QFile::encodeName(levels[top].path);
+        place.top = PathBytes::encode(levels[top].path);
         if (!place.top.endsWith('/'))
             place.top += '/';
     }
@@ -168,7 +170,7 @@ bool DesktopTrash::move(const HeldPath& item, const QString& dataHome, const QDa
     if (!homeTrash(dataHome, device, place) && !volumeTrash(item, place))
         return false;
 
-    QByteArray original = QFile::encodeName(item.levels().back().path);
+    QByteArray original = PathBytes::encode(item.levels().back().path);
     if (!original.endsWith('/'))
         original += '/';
     original += item.name();

@@ -6,6 +6,7 @@
 #include "DiskSelection.h"
 #include "FindingGroup.h"
 
+#include <PellandrineCore/store/PathBytes.h>
 #include <PellandrineCore/time/RelativeAge.h>
 #include <PellandrineCore/system/ByteCount.h>
 #include <PellandrineCore/system/CountText.h>
@@ -292,7 +293,7 @@ std::optional<int> DiskAdvice::trashContents(HeldPath& folder, const QSet<QStrin
         return std::nullopt;
     int failed = 0;
     for (const QByteArray& raw : *names) {
-        if (keeping.contains(QFile::decodeName(raw)))
+        if (keeping.contains(PathBytes::decode(raw)))
             continue;
         folder.setName(raw);
         struct stat child;

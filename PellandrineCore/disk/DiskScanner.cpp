@@ -2,6 +2,8 @@
 
 #include "DiskLayout.h"
 
+#include <PellandrineCore/store/PathBytes.h>
+
 #include <QtCore/QByteArrayList>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -53,20 +55,12 @@ qint64 msFromTimestamp(const struct statx_timestamp& t)
     return qint64(t.tv_sec) * 1000 + qint64(t.tv_nsec) / 1000000;
 }
 
-// A name as text. Names that are not valid UTF-8 show U+FFFD and are marked inexact: their text
-// does not lead back to the same file.
+// A name as a path holds it (PathBytes): a name that is not UTF-8 keeps its bytes, so its path
+// leads back to the same file and it is listed and moved like any other.
 QString decodeName(const char* raw, size_t length, bool* exact)
 {
-    bool ascii = true;
-    for (size_t i = 0; i < length; ++i) {
-        if (static_cast<unsigned char>(raw[i]) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
-    const QString text = QString::fromUtf8(raw, qsizetype(length));
-    *exact = ascii || text.toUtf8() == QByteArray::fromRawData(raw, qsizetype(length));
-    return text;
+    *exact = true;
+    return PathBytes::decode(QByteArrayView(raw, qsizetype(length)));
 }
 
 struct InodeKey {
@@ -130,7 +124,7 @@ QSet<QString> readMountPoints()
             }
             point.append(escaped[i]);
         }
-        points.insert(QFile::decodeName(point));
+        points.insert(PathBytes::decode(point));
     }
     return points;
 }
@@ -607,7 +601,7 @@ DiskScanOutcome DiskScanner::scan(const QString& root, const ProgressCallback& p
             + QString::fromLocal8Bit(std::strerror(error));
         return outcome;
     };
-    const int rootFd = ::open(QFile::encodeName(rootPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
+    const int rootFd = ::open(PathBytes::encode(rootPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
     if (rootFd < 0)
         return fail(errno);
     struct statx info;

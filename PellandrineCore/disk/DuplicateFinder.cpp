@@ -1,5 +1,7 @@
 #include "DuplicateFinder.h"
 
+#include <PellandrineCore/store/PathBytes.h>
+
 #include <QtCore/QFile>
 #include <QtCore/QHash>
 
@@ -40,7 +42,7 @@ class OpenedFile {
 public:
     explicit OpenedFile(const QString& path)
     {
-        const QByteArray name = QFile::encodeName(path);
+        const QByteArray name = PathBytes::encode(path);
         constexpr int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
         m_fd = ::open(name.constData(), flags | O_NOATIME);
         // Only the owner (or a process allowed to act as one) may read without touching the

@@ -2,6 +2,8 @@
 
 #include "DiskLayout.h"
 
+#include <PellandrineCore/store/PathBytes.h>
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QStringList>
@@ -30,7 +32,7 @@ std::optional<HeldPath> HeldPath::walk(const QString& path, const QString& ancho
     const QStringList names = below.split(QLatin1Char('/'));
 
     HeldPath held;
-    const int anchorFd = ::open(QFile::encodeName(cleanAnchor).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
+    const int anchorFd = ::open(PathBytes::encode(cleanAnchor).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
     if (anchorFd < 0)
         return std::nullopt;
     struct stat info;
@@ -40,11 +42,11 @@ std::optional<HeldPath> HeldPath::walk(const QString& path, const QString& ancho
     }
     held.m_levels.push_back({anchorFd, cleanAnchor, info.st_dev});
     for (qsizetype i = 0; i + 1 < names.size(); ++i) {
-        held.m_name = QFile::encodeName(names[i]);
+        held.m_name = PathBytes::encode(names[i]);
         if (!held.enter())
             return std::nullopt;
     }
-    held.m_name = QFile::encodeName(names.last());
+    held.m_name = PathBytes::encode(names.last());
     return held;
 }
 
@@ -80,7 +82,7 @@ void HeldPath::close()
 
 QString HeldPath::path() const
 {
-    return DiskLayout::join(m_levels.back().path, QFile::decodeName(m_name));
+    return DiskLayout::join(m_levels.back().path, PathBytes::decode(m_name));
 }
 
 bool HeldPath::enter()

@@ -1,5 +1,6 @@
 #include "FolderSummary.h"
 
+#include <PellandrineCore/store/PathBytes.h>
 #include <PellandrineCore/store/PathName.h>
 
 #include <QtCore/QDir>
@@ -17,7 +18,7 @@ std::optional<FolderSummary> FolderSummary::read(const QString& path)
         return std::nullopt;
     // O_DIRECTORY fails at once on a pipe or a device, so nothing put under the chosen name can
     // hold the listing up; O_NONBLOCK covers the rest.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::open(PathBytes::encode(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return std::nullopt;
     DIR* dir = ::fdopendir(fd);

@@ -1,5 +1,7 @@
 #include "JSONFileStore.h"
 
+#include "PathBytes.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -14,11 +16,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 namespace pellandrine {
 
 namespace {
+
+// What sets our temporary copies apart from the user's files beside them: a name no one gives a
+// backup (".settings.json.backup" has a temporary name's six letters, and is the user's).
+constexpr char kAtomicWriteMark[] = ".quorvelle-save-";
 
 bool isEncodable(const QJsonValue& value)
 {
@@ -202,16 +209,24 @@ QString systemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Where the bytes of `path` really go: a link is followed (a settings file kept in a dotfiles
+// Where the bytes of `path` really go, as the path's bytes (PathBytes: a name need not be UTF-8,
+// and its text would name another file): a link is followed (a settings file kept in a dotfiles
 // repository stays a link), a few levels deep at most, as a loop of links must not hang us.
-QString writeTarget(const QString& path)
+QByteArray writeTarget(const QString& path)
 {
-    QString target = path;
+    QByteArray target = PathBytes::encode(path);
     for (int level = 0; level < 16; ++level) {
-        const QFileInfo info(target);
-        if (!info.isSymLink())
+        struct stat info{};
+        if (::lstat(target.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
             return target;
-        target = info.symLinkTarget();
+        QByteArray link(PATH_MAX, Qt::Uninitialized);
+        const ssize_t length = ::readlink(target.constData(), link.data(), size_t(link.size()));
+        if (length <= 0 || length >= link.size())
+            return target;
+        link.truncate(length);
+        // A relative link is relative to the folder that holds it.
+        const qsizetype slash = target.lastIndexOf('/');
+        target = link.startsWith('/') || slash < 0 ? link : target.left(slash + 1) + link;
     }
     return target;
 }
@@ -220,8 +235,7 @@ QString writeTarget(const QString& path)
 
 std::optional<StoreError> writeFileAtomically(const QString& path, const QByteArray& bytes, unsigned mode)
 {
-    const QString target = writeTarget(path);
-    const QByteArray native = QFile::encodeName(target);
+    const QByteArray native = writeTarget(path);
     struct stat existing{};
     if (::stat(native.constData(), &existing) == 0) {
         // A file the user made read-only is not ours to replace, not even as root (the rename
@@ -231,9 +245,10 @@ std::optional<StoreError> writeFileAtomically(const QString& path, const QByteAr
         if (::access(native.constData(), W_OK) != 0)
             return writeFailure(path, systemReason(errno));
     }
-    const QFileInfo info(target);
-    QByteArray temporary = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName())
-                           + ".XXXXXX";
+    const qsizetype slash = native.lastIndexOf('/');
+    const QByteArray folderPath = slash < 0 ? QByteArrayLiteral(".") : slash == 0 ? QByteArrayLiteral("/") : native.left(slash);
+    QByteArray temporary = (slash < 0 ? QByteArray() : native.left(slash + 1)) + '.' + native.mid(slash + 1)
+                           + kAtomicWriteMark + "XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return writeFailure(path, systemReason(errno));
@@ -279,7 +294,7 @@ std::optional<StoreError> writeFileAtomically(const QString& path, const QByteAr
         return writeFailure(path, systemReason(error));
     }
     // The new name itself reaches the disk; a failure here leaves a whole file either way.
-    const int folder = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = ::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         ::fsync(folder);
         ::close(folder);
@@ -308,15 +323,16 @@ std::optional<QString> atomicWriteTarget(const QString& name)
 {
     // mkostemp's six characters.
     constexpr qsizetype kUnique = 6;
-    if (name.size() < 1 + 1 + 1 + kUnique || !name.startsWith(QLatin1Char('.'))
-        || name.at(name.size() - kUnique - 1) != QLatin1Char('.'))
+    const qsizetype mark = name.size() - kUnique - qsizetype(std::strlen(kAtomicWriteMark));
+    if (mark < 2 || !name.startsWith(QLatin1Char('.'))
+        || QStringView(name).sliced(mark, name.size() - kUnique - mark) != QLatin1String(kAtomicWriteMark))
         return std::nullopt;
     for (qsizetype i = name.size() - kUnique; i < name.size(); ++i) {
         const char16_t c = name.at(i).unicode();
         if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')))
             return std::nullopt;
     }
-    QString target = name.mid(1, name.size() - kUnique - 2);
+    QString target = name.mid(1, mark - 1);
     if (target.isEmpty() || target == QLatin1String(".") || target == QLatin1String(".."))
         return std::nullopt;
     return target;

@@ -97,13 +97,13 @@ std::optional<QString> setAsideUnreadable(const QString& path, const QString& re
 [[nodiscard]] unsigned userFileMode();
 
 // The name of the hidden temporary file writeFileAtomically makes beside a file: "." + the file's
-// name + "." + six letters or digits. A process ended between its making and its rename (a kill, a
+// name + ".quorvelle-save-" + six letters or digits. A process ended between its making and its rename (a kill, a
 // crash, a power cut) leaves it behind, as large as the file it was to replace. The file's name
 // when `name` is such a leftover; nothing else.
 [[nodiscard]] std::optional<QString> atomicWriteTarget(const QString& name);
 
 // Removes from `folder` the leftovers of writeFileAtomically: regular files of this user whose names
-// have the temporary file's form, for any file when `names` is empty (a folder only we write), else
+// have the temporary file's form, its mark included, for any file when `names` is empty (a folder only we write), else
 // only for the files named (a folder other programs write too). Nothing else is touched: no link,
 // folder, other user's file or other name. Called at start, before anything of ours saves there;
 // returns the names removed.

@@ -43,6 +43,17 @@ QString shownName(const QString& name)
             c = QChar::surrogateToUcs4(name.at(at), name.at(at + 1));
             length = 2;
         }
+        if (c >= 0xDC80 && c <= 0xDCFF) {
+            // A byte that is not UTF-8 (PathBytes): shown by its value, so the name does not read
+            // as another one whose text holds U+FFFD where this one holds the byte.
+            if (!changed) {
+                shown = name.left(at);
+                changed = true;
+            }
+            shown += QStringLiteral("\\x") + QString::number(uint(c - 0xDC00), 16).toUpper();
+            at += length;
+            continue;
+        }
         const char16_t picture = pathNamePicture(c);
         if (picture == 0) {
             if (changed)

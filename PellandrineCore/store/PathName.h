@@ -22,7 +22,8 @@ namespace pellandrine {
 // "fdp.exe" into what reads "reportexe.pdf", a line feed splits one name over two lines. Each
 // control character is shown as its picture (U+2400 to U+2421: a line feed as "␊"), each other
 // invisible one (bidirectional marks and overrides, zero widths, line and paragraph separators,
-// tags) as "�"; the joiners U+200C and U+200D, which letters and emoji need, are kept. The file is
+// tags) as "�"; the joiners U+200C and U+200D, which letters and emoji need, are kept. A byte that
+// is not UTF-8 (held as PathBytes holds it) is shown by its value: "Pr\xE4sentation.txt". The file is
 // still reached by its real name: this is only what is shown.
 [[nodiscard]] QString shownName(const QString& name);
 

@@ -1,35 +1,55 @@
 #include "RecentFiles.h"
 
-#include <QtCore/QFileInfo>
+#include <PellandrineCore/store/PathBytes.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
-#include <utility>
 #include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace pellandrine::RecentFiles {
 
 QStringList newest(const QDir& folder, int count)
 {
-    if (count <= 0 || !folder.exists())
+    if (count <= 0)
         return {};
-    // Listed by name, so entries of equal times keep a stable, readable order. Each entry's time is
-    // read once: a crowded Downloads folder holds thousands.
-    const QFileInfoList entries
-        = folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
-    std::vector<std::pair<qint64, qsizetype>> dated;
-    dated.reserve(std::size_t(entries.size()));
-    for (qsizetype i = 0; i < entries.size(); ++i) {
+    // Listed by the names' bytes, not through QDir, whose text of a name that is not UTF-8 names
+    // another file (or none): each path leads back to the entry listed. Each entry's time is read
+    // once: a crowded Downloads folder holds thousands.
+    const QString base = folder.path();
+    DIR* listing = ::opendir(PathBytes::encode(base).constData());
+    if (!listing)
+        return {};
+    struct Entry {
+        qint64 time;
+        QString name;
+    };
+    std::vector<Entry> entries;
+    while (const dirent* entry = ::readdir(listing)) {
+        // Hidden entries (a download still being written) and the folder's own links.
+        if (entry->d_name[0] == '.')
+            continue;
         // A time that cannot be read (a dangling link, a link loop) counts as the oldest.
-        const QDateTime time = entries.at(i).lastModified();
-        dated.emplace_back(time.isValid() ? time.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(), i);
+        struct stat info{};
+        const bool dated = ::fstatat(::dirfd(listing), entry->d_name, &info, 0) == 0;
+        entries.push_back({dated ? qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1'000'000
+                                 : std::numeric_limits<qint64>::min(),
+                           PathBytes::decode(QByteArrayView(entry->d_name, qsizetype(std::strlen(entry->d_name))))});
     }
-    std::stable_sort(dated.begin(), dated.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    ::closedir(listing);
+    // By name first, so entries of equal times keep a stable, readable order.
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.time > b.time; });
     QStringList paths;
-    for (const auto& [time, index] : dated) {
+    const QString prefix = base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/');
+    for (const Entry& entry : entries) {
         if (paths.size() == count)
             break;
-        paths.append(entries.at(index).filePath());
+        paths.append(prefix + entry.name);
     }
     return paths;
 }

@@ -22,6 +22,7 @@ namespace {
 const QString kClipCaptureUtf8Text = QStringLiteral("text/plain;charset=utf-8");
 const QString kClipCapturePlainText = QStringLiteral("text/plain");
 const QString kClipCaptureUriList = QStringLiteral("text/uri-list");
+const QString kClipCaptureCopiedFiles = QStringLiteral("x-special/gnome-copied-files");
 const QString kClipCapturePng = QStringLiteral("image/png");
 const QString kClipCapturePasswordHint = QStringLiteral("x-kde-passwordManagerHint");
 
@@ -59,11 +60,16 @@ ClipCapture::Result ClipCapture::read(PasteboardContent& content, const QString&
             return clipCaptureNothing(content);
     }
 
-    if (types->contains(kClipCaptureUriList)) {
-        const std::optional<QByteArray> list = content.data(kClipCaptureUriList);
+    // Files before anything else: a file manager offers their paths as text beside them, and some
+    // offer only GNOME's form.
+    for (const QString& filesType : {kClipCaptureUriList, kClipCaptureCopiedFiles}) {
+        if (!types->contains(filesType))
+            continue;
+        const std::optional<QByteArray> list = content.data(filesType);
         if (!list)
             return clipCaptureNothing(content);
-        QStringList paths = pellandrine::FileURIList::paths(*list);
+        QStringList paths = filesType == kClipCaptureUriList ? pellandrine::FileURIList::paths(*list)
+                                                             : pellandrine::FileURIList::copiedPaths(*list);
         if (!paths.isEmpty()) {
             Result result;
             result.kind = ClipKind::file;

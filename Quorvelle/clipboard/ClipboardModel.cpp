@@ -322,13 +322,31 @@ std::optional<QString> ClipboardModel::saveClipImage(const QByteArray& png)
     return name;
 }
 
-void ClipboardModel::keepUnsavedImage(const QString& fileName, const QByteArray& png, const QString& error)
+bool ClipboardModel::keepUnsavedImage(const QString& fileName, const QByteArray& png, const QString& error)
 {
     if (!isImageFileName(fileName))
-        return;
+        return false;
+    if (!m_unsavedImages.contains(fileName)) {
+        qint64 waiting = png.size();
+        for (const QByteArray& other : std::as_const(m_unsavedImages))
+            waiting += other.size();
+        // The disk may stay full for hours while pictures keep being copied: what waits for room
+        // is bounded, and a picture beyond it is not recorded rather than held without end.
+        if (m_unsavedImages.size() >= kMaxUnsavedImages || waiting > kMaxUnsavedImageBytes) {
+            if (!m_unsavedImagesRefused) {
+                m_unsavedImagesRefused = true;
+                m_log.write(QStringLiteral("cannot keep a copied picture"),
+                            QStringLiteral("%1 pictures already wait for room to be saved").arg(m_unsavedImages.size()));
+            }
+            setSkippedNotice(QStringLiteral("Skipped a picture: %1 copied pictures already wait for room on the disk.")
+                                 .arg(m_unsavedImages.size()));
+            return false;
+        }
+    }
     m_unsavedImages.insert(fileName, png);
     m_log.saveFailed(imagePath(fileName), QStringLiteral("cannot save clipboard image"), error, this,
                      [this] { writeUnsavedImages(); });
+    return true;
 }
 
 void ClipboardModel::writeUnsavedImages()
@@ -358,6 +376,8 @@ void ClipboardModel::writeUnsavedImages()
                                          [this] { writeUnsavedImages(); });
                     continue;
                 }
+                // There is room again: a picture refused later is said again.
+                m_unsavedImagesRefused = false;
                 // Its clip went while the file was written: the file goes too.
                 if (!m_unsavedImages.remove(name))
                     pruneImages({newClip(ClipKind::image, std::nullopt, name, std::nullopt)});

@@ -124,8 +124,12 @@ public:
     [[nodiscard]] std::optional<QString> saveClipImage(const QByteArray& png);
     // Keeps the PNG bytes of a picture that could not be written (a full disk, a read-only folder)
     // under its file name, logs and tells it once, and writes it once there is room, as the
-    // library itself is saved again.
-    void keepUnsavedImage(const QString& fileName, const QByteArray& png, const QString& error);
+    // library itself is saved again. At most kMaxUnsavedImages pictures of kMaxUnsavedImageBytes
+    // in all wait so: false, the shelf told why (and the log once until a picture is written), for
+    // a picture beyond that, whose clip is then not recorded.
+    [[nodiscard]] bool keepUnsavedImage(const QString& fileName, const QByteArray& png, const QString& error);
+    static constexpr qsizetype kMaxUnsavedImages = 8;
+    static constexpr qint64 kMaxUnsavedImageBytes = 32 * 1024 * 1024;
     // Pictures of clips waiting in memory for their file to be written.
     [[nodiscard]] int unsavedImageCount() const { return int(m_unsavedImages.size()); }
     // Writes the pictures waiting in memory, on the save worker (SaveWatch's retry).
@@ -283,6 +287,8 @@ private:
     qint64 m_undoChangeCount = 0;
     // Pictures that could not be written yet, by file name.
     QHash<QString, QByteArray> m_unsavedImages;
+    // A picture was refused for want of room since the last one was written (logged once).
+    bool m_unsavedImagesRefused = false;
     bool m_writingImages = false;
     // Nothing until the rule first runs: the first poll runs it.
     std::optional<QDateTime> m_lastExpiryCheck;

@@ -78,10 +78,12 @@ void ClipboardModel::pollPasteboard()
                 qCDebug(lcClipboard).nospace().noquote()
                     << "copy skipped: " << PasteboardContent::reason(result.skipped) << " (" << reading.elapsed()
                     << " ms)";
-            if (!result.unsavedImage.isEmpty() && result.imageFileName)
-                keepUnsavedImage(*result.imageFileName, result.unsavedImage, result.imageFailure);
-            else if (!result.imageFailure.isEmpty())
+            if (!result.unsavedImage.isEmpty() && result.imageFileName) {
+                if (!keepUnsavedImage(*result.imageFileName, result.unsavedImage, result.imageFailure))
+                    return;
+            } else if (!result.imageFailure.isEmpty()) {
                 m_log.write(QStringLiteral("cannot save clipboard image"), result.imageFailure);
+            }
             if (result.skipped != PasteboardContent::Failure::none) {
                 const PasteboardContent::Failure why = result.skipped;
                 const QString owner = result.owner.isEmpty() ? QStringLiteral("the owner") : result.owner;

@@ -8,6 +8,7 @@
 
 #include <PellandrineCore/disk/VolumeSource.h>
 #include <PellandrineCore/dock/ScreenGeometry.h>
+#include <PellandrineCore/store/PathBytes.h>
 
 #include <QtCore/QDir>
 #include <QtGui/QColor>
@@ -98,9 +99,11 @@ void DiskDoctorController::resizeForDetails(bool details)
 
 void DiskDoctorController::scanFolder(const QUrl& folder)
 {
-    if (!folder.isLocalFile())
+    // The folder's bytes, exactly: its name need not be UTF-8.
+    const std::optional<QString> chosen = pellandrine::PathBytes::fromUrl(folder);
+    if (!chosen)
         return;
-    const QString path = QDir::cleanPath(folder.toLocalFile());
+    const QString path = QDir::cleanPath(*chosen);
     if (path.isEmpty())
         return;
     // Titled as the sources menu titles a volume there ("/" has no name of its own).

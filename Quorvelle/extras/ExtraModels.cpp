@@ -10,6 +10,7 @@
 #include "platform/UserDefaults.h"
 
 #include <PellandrineCore/extras/FolderSummary.h>
+#include <PellandrineCore/store/PathBytes.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -20,6 +21,8 @@
 #include <QtGui/QDesktopServices>
 
 #include <chrono>
+
+#include <sys/stat.h>
 
 namespace quorvelle {
 
@@ -133,9 +136,12 @@ bool ExtraModels::openFolder(const QString& path) const
 {
     // Only a folder (or a link to one) is handed over: a file, a FIFO or a device in the setting
     // would be opened by whatever program claims it, or block that program on its read.
-    if (path.isEmpty() || !QDir::isAbsolutePath(path) || !QFileInfo(path).isDir())
+    // By the path's bytes (a folder's name need not be UTF-8): its text could name another one.
+    struct stat info{};
+    if (path.isEmpty() || !QDir::isAbsolutePath(path)
+        || ::stat(pellandrine::PathBytes::encode(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
         return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return QDesktopServices::openUrl(pellandrine::PathBytes::url(path));
 }
 
 QString ExtraModels::shortcutsFolder() const

@@ -6,6 +6,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <PellandrineCore/store/JSONFileStore.h>
+#include <PellandrineCore/store/PathBytes.h>
 #include <PellandrineCore/store/PathName.h>
 
 #include <QtCore/QBuffer>
@@ -14,6 +15,8 @@
 #include <QtGui/QPageSize>
 #include <QtGui/QPainter>
 #include <QtGui/QPdfWriter>
+
+#include <sys/stat.h>
 
 namespace quorvelle {
 
@@ -43,7 +46,9 @@ QStringList ReviewExport::existingPngTargets(const QString& chosen, int pageCoun
 {
     QStringList existing;
     for (const QString& target : pngTargets(chosen, pageCount)) {
-        if (QFileInfo::exists(target))
+        // By its bytes: the text of a name that is not UTF-8 names another file.
+        struct stat info{};
+        if (::lstat(pellandrine::PathBytes::encode(target).constData(), &info) == 0)
             existing << target;
     }
     return existing;

@@ -16,6 +16,7 @@
 #include "platform/SystemLog.h"
 #include "time/UserLocale.h"
 
+#include <PellandrineCore/store/PathBytes.h>
 #include <PellandrineCore/store/PathName.h>
 #include <PellandrineCore/system/CountText.h>
 
@@ -246,9 +247,10 @@ void ScreenNotesController::resetReview()
 
 QStringList ScreenNotesController::existingPngTargets(const QUrl& chosen) const
 {
-    if (!chosen.isLocalFile())
+    const std::optional<QString> path = pellandrine::PathBytes::fromUrl(chosen);
+    if (!path)
         return {};
-    return ReviewExport::existingPngTargets(chosen.toLocalFile(), m_model->pageCount());
+    return ReviewExport::existingPngTargets(*path, m_model->pageCount());
 }
 
 QStringList ScreenNotesController::shownFileNames(const QStringList& paths) const
@@ -268,17 +270,18 @@ bool ScreenNotesController::canWritePDF() const
 
 void ScreenNotesController::writePNGs(const QUrl& chosen)
 {
-    if (!chosen.isLocalFile() || m_model->pageCount() == 0)
+    // The chosen place's bytes, exactly: a folder's name need not be UTF-8.
+    const QString path = pellandrine::PathBytes::fromUrl(chosen).value_or(QString());
+    if (path.isEmpty() || m_model->pageCount() == 0)
         return;
-    const QString path = chosen.toLocalFile();
     runExport([path](const ReviewExport::Snapshot& snapshot) { return ReviewExport::writePNGs(snapshot, path); });
 }
 
 void ScreenNotesController::writePDF(const QUrl& location)
 {
-    if (!location.isLocalFile() || !canWritePDF())
+    const QString path = pellandrine::PathBytes::fromUrl(location).value_or(QString());
+    if (path.isEmpty() || !canWritePDF())
         return;
-    const QString path = location.toLocalFile();
     runExport([path](const ReviewExport::Snapshot& snapshot) { return ReviewExport::writePDF(snapshot, path); });
 }
 

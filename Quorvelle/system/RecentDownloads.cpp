@@ -5,6 +5,7 @@
 #include "platform/BackgroundWork.h"
 
 #include <PellandrineCore/utilities/RecentFiles.h>
+#include <PellandrineCore/store/PathBytes.h>
 #include <PellandrineCore/store/PathName.h>
 
 #include <QtCore/QDir>
@@ -37,7 +38,7 @@ void RecentDownloads::load()
             QList<QUrl> files;
             files.reserve(paths.size());
             for (const QString& path : paths)
-                files.append(QUrl::fromLocalFile(path));
+                files.append(pellandrine::PathBytes::url(path));
             if (files != m_files) {
                 m_files = files;
                 emit filesChanged();
@@ -59,7 +60,7 @@ bool RecentDownloads::open(const QUrl& file) const
 
 QString RecentDownloads::fileName(const QUrl& file) const
 {
-    return pellandrine::shownFileName(file.toLocalFile());
+    return pellandrine::shownFileName(pellandrine::PathBytes::fromUrl(file).value_or(QString()));
 }
 
 void RecentDownloads::setLoading(bool loading)

@@ -3,6 +3,7 @@
 #include "ToolTileFigures.h"
 #include "time/UserLocale.h"
 
+#include <PellandrineCore/store/PathBytes.h>
 #include <PellandrineCore/store/PathName.h>
 #include <PellandrineCore/tools/Calculator.h>
 #include <PellandrineCore/tools/CurrencyRates.h>
@@ -183,13 +184,15 @@ QVariantMap ToolPanelFigures::gitStatus(const QVariant& status) const
 
 QString ToolPanelFigures::localPath(const QUrl& url) const
 {
-    return url.isLocalFile() ? QDir::cleanPath(url.toLocalFile()) : QString();
+    // From the URL's escaped bytes: a folder's name need not be UTF-8.
+    const std::optional<QString> path = pellandrine::PathBytes::fromUrl(url);
+    return path ? QDir::cleanPath(*path) : QString();
 }
 
 QUrl ToolPanelFigures::chooserFolder(const QVariant& folder) const
 {
     const bool chosen = folder.isValid() && !folder.isNull() && !folder.toString().isEmpty();
-    return QUrl::fromLocalFile(chosen ? folder.toString() : QDir::homePath());
+    return pellandrine::PathBytes::url(chosen ? folder.toString() : QDir::homePath());
 }
 
 } // namespace quorvelle

@@ -4,12 +4,12 @@
 //   clipboard_owner secret <text>   offers the text with the password managers' "secret" hint
 //   clipboard_owner silent          takes the clipboard and never answers a request for it
 //   clipboard_owner files <path>... offers the files as a file manager copies them: text/uri-list
-//                                   (Qt's own URLs), x-special/gnome-copied-files, and the paths
-//                                   as text, one a line
+//                                   (each path's bytes escaped, whatever they are),
+//                                   x-special/gnome-copied-files, and the paths as text, one a line
+//   clipboard_owner gnome-files <path>...  the same without text/uri-list, as some file managers
 //
 // Prints "owner" once the clipboard is taken.
 #include <QtCore/QMimeData>
-#include <QtCore/QUrl>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 
@@ -52,23 +52,28 @@ int main(int argc, char** argv)
 {
     if (argc >= 2 && std::strcmp(argv[1], "silent") == 0)
         return silent();
-    const bool files = argc >= 3 && std::strcmp(argv[1], "files") == 0;
+    const bool gnomeOnly = argc >= 3 && std::strcmp(argv[1], "gnome-files") == 0;
+    const bool files = gnomeOnly || (argc >= 3 && std::strcmp(argv[1], "files") == 0);
     if (argc < 3 || (std::strcmp(argv[1], "secret") != 0 && !files)) {
-        std::fprintf(stderr, "usage: clipboard_owner secret <text> | silent | files <path>...\n");
+        std::fprintf(stderr, "usage: clipboard_owner secret <text> | silent | files <path>... | gnome-files <path>...\n");
         return 2;
     }
     QGuiApplication app(argc, argv);
     auto* data = new QMimeData;
     if (files) {
-        QList<QUrl> urls;
+        // The URIs from the paths' bytes, as file managers write them: a name need not be UTF-8,
+        // and QUrl would take it as text.
+        QByteArray uris;
         QStringList paths;
         QByteArray copied = "copy";
         for (int i = 2; i < argc; ++i) {
             paths.append(QString::fromLocal8Bit(argv[i]));
-            urls.append(QUrl::fromLocalFile(paths.last()));
-            copied += '\n' + urls.last().toEncoded();
+            const QByteArray uri = "file://" + QByteArray(argv[i]).toPercentEncoding("/");
+            uris += uri + "\r\n";
+            copied += '\n' + uri;
         }
-        data->setUrls(urls);
+        if (!gnomeOnly)
+            data->setData(QStringLiteral("text/uri-list"), uris);
         data->setData(QStringLiteral("x-special/gnome-copied-files"), copied);
         data->setText(paths.join(QLatin1Char('\n')));
     } else {

@@ -26,7 +26,7 @@ printf 'note\n' >"$note"
 # The paths, NUL-separated, for the checks below (a line feed is part of them).
 printf '%s\0' "$decoy" "$note" >"$work/expected"
 
-clips() { if [ -f "$library" ]; then grep -c '"kind": ' "$library" || true; else echo 0; fi; }
+clips() { e2e_clip_count "$library"; }
 wait_clips() {
   e2e_until 60 e2e_output_at_least "$1" clips || fail "expected $1 clips, the library holds $(clips)"
 }
@@ -61,18 +61,7 @@ e2e_wait_text "$names" 60 "Quorvelle Clipboard" || fail "the shelf does not name
 e2e_click_named "$names" "Quorvelle Clipboard" || fail "no card to click for the two files"
 
 # What another program pastes, in each form offered, once the clipboard is the application's.
-offered() { timeout 10 xclip -o -selection clipboard -t "$1" 2>/dev/null >"$work/offered.$2" || true; }
-# The text copy before keeps the clipboard until the click's write lands, and xclip answers every
-# target with its text: only once the targets are the application's are the forms read.
-taken_back() {
-  offered TARGETS targets && grep -qx x-special/gnome-copied-files "$work/offered.targets"
-}
-e2e_until 60 taken_back || fail "the clipboard is not the application's files after the click"
-offered text/uri-list uris
-offered x-special/gnome-copied-files gnome
-offered UTF8_STRING text
-e2e_fail_logs+=(targets "$work/offered.targets" uris "$work/offered.uris" gnome "$work/offered.gnome"
-  text "$work/offered.text")
+e2e_read_offered_files || fail "the clipboard is not the application's files after the click"
 for target in text/uri-list x-special/gnome-copied-files UTF8_STRING; do
   grep -qx "$target" "$work/offered.targets" || fail "the clipboard does not offer $target"
 done

@@ -33,10 +33,11 @@ cat >"$library" <<'JSON'
 JSON
 cp "$library" "$work/library.before"
 # What a save cut short by a kill leaves beside its file, and files of the user's that only look so.
-head -c 200000 /dev/zero >"$data/Clipboard/.library.json.Xa3k9Q"
-printf '[]' >"$data/.profiles.json.q1W2e3"
+head -c 200000 /dev/zero >"$data/Clipboard/.library.json.quorvelle-save-Xa3k9Q"
+printf '[]' >"$data/.profiles.json.quorvelle-save-q1W2e3"
 printf 'mine' >"$data/Clipboard/.library.json.keep"
-printf 'mine' >"$data/library.json.Xa3k9Q"
+printf 'mine' >"$data/Clipboard/.library.json.backup"
+printf 'mine' >"$data/library.json.quorvelle-save-Xa3k9Q"
 
 copy() {
   xclip -quiet -selection clipboard "$@" >/dev/null 2>&1 &
@@ -59,11 +60,12 @@ shelf_closed() { ! xdotool search --onlyvisible --name '^Quorvelle Clipboard$' >
 xdotool key --clearmodifiers Escape
 e2e_until 60 shelf_closed || fail "Escape left the shelf open"
 cmp -s "$library" "$work/library.before" || fail "the start changed the library"
-[ ! -e "$data/Clipboard/.library.json.Xa3k9Q" ] && [ ! -e "$data/.profiles.json.q1W2e3" ] \
+[ ! -e "$data/Clipboard/.library.json.quorvelle-save-Xa3k9Q" ] && [ ! -e "$data/.profiles.json.quorvelle-save-q1W2e3" ] \
   || fail "the start left what a cut-short save left: $(ls -a "$data" "$data/Clipboard")"
-[ -e "$data/Clipboard/.library.json.keep" ] && [ -e "$data/library.json.Xa3k9Q" ] \
+[ -e "$data/Clipboard/.library.json.keep" ] && [ -e "$data/Clipboard/.library.json.backup" ] \
+  && [ -e "$data/library.json.quorvelle-save-Xa3k9Q" ] \
   || fail "the start removed a file of the user's: $(ls -a "$data" "$data/Clipboard")"
-rm -f "$data/Clipboard/.library.json.keep" "$data/library.json.Xa3k9Q"
+rm -f "$data/Clipboard/.library.json.keep" "$data/Clipboard/.library.json.backup" "$data/library.json.quorvelle-save-Xa3k9Q"
 
 # The disk fills while the application runs.
 if [ -n "$mounted" ]; then

@@ -793,6 +793,36 @@ e2e_menu_choose() {
   e2e_menu=$(/usr/bin/python3 "$e2e_dir/a11y.py" "$app_pid" choose "$1" 30 2>>"$work/a11y.log")
 }
 
+# The clips the clipboard library holds (0 before it is written): e2e_clip_count <library file>.
+e2e_clip_count() {
+  if [ -f "$1" ]; then grep -c '"kind": ' "$1" || true; else echo 0; fi
+}
+
+# Writes what the clipboard offers in one form, as another program pastes it, to
+# $work/offered.<name>: e2e_offered <target> <name>. Empty when nothing answered within ten seconds.
+e2e_offered() {
+  timeout 10 xclip -o -selection clipboard -t "$1" 2>/dev/null >"$work/offered.$2" || true
+}
+
+# True once the clipboard offers files (its targets, in $work/offered.targets, hold GNOME's form):
+# after a copy of text before, xclip answers every target with that text, so the forms are read
+# only once the targets are the files'.
+e2e_offers_files() {
+  e2e_offered TARGETS targets && grep -qx x-special/gnome-copied-files "$work/offered.targets"
+}
+
+# Waits up to 60 s until the clipboard offers files, then reads its three forms as another program
+# pastes them (text/uri-list, x-special/gnome-copied-files, UTF8_STRING) to $work/offered.uris,
+# .gnome and .text, and adds them to what a failure shows. False when no files were offered.
+e2e_read_offered_files() {
+  e2e_until 60 e2e_offers_files || return 1
+  e2e_offered text/uri-list uris
+  e2e_offered x-special/gnome-copied-files gnome
+  e2e_offered UTF8_STRING text
+  e2e_fail_logs+=(targets "$work/offered.targets" uris "$work/offered.uris" gnome "$work/offered.gnome"
+    text "$work/offered.text")
+}
+
 # Waits, 60 s at most (or the given seconds), until the clipboard, pasted as another program pastes
 # it (xclip), reads exactly the text, or with "~" in front matches the whole of the extended regular
 # expression after it: e2e_wait_clipboard <text> [seconds]. Sets e2e_clipboard to the last reading,

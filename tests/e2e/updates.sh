@@ -46,7 +46,7 @@ chmod 700 "$XDG_DATA_HOME/Pellandrine/Shortcuts/Back up notes"
 # desktop's index of entries) is the install's too, and checked apart.
 others() {
   local ours=(-path ./lib/quorvelle -o -path ./share/Pellandrine -o -path ./share/applications/quorvelle.desktop
-              -o -path ./share/applications/mimeinfo.cache)
+              -o -path ./share/applications/mimeinfo.cache -o -path ./share/icons)
   (cd "$prefix" && find . \( "${ours[@]}" \) -prune -o -print | LC_ALL=C sort \
     && find . \( "${ours[@]}" \) -prune -o -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum \
     && sha256sum "./share/Pellandrine/Shortcuts/Back up notes")
@@ -78,7 +78,12 @@ copy=$tree/bin/Quorvelle
 # on Wayland), and handles pellandrine:// links; nobody types its path.
 entry=$XDG_DATA_HOME/applications/quorvelle.desktop
 [ -f "$entry" ] || fail "the install wrote no desktop entry"
-grep -qx "Exec=env QT_QPA_PLATFORM=xcb $copy %u" "$entry" || fail "the desktop entry starts another program: $(cat "$entry")"
+grep -qx "Exec=$copy -platform xcb %u" "$entry" || fail "the desktop entry starts another program: $(cat "$entry")"
+# The icon the entry names is in the prefix's icon theme, scalable and in the usual sizes.
+grep -qx 'Icon=quorvelle' "$entry" || fail "the desktop entry names no icon: $(cat "$entry")"
+for icon in scalable/apps/quorvelle.svg 16x16/apps/quorvelle.png 48x48/apps/quorvelle.png 256x256/apps/quorvelle.png; do
+  [ -s "$prefix/share/icons/hicolor/$icon" ] || fail "the install put no icon $icon in the prefix's theme"
+done
 grep -q '^NoDisplay=' "$entry" && fail "the desktop entry is hidden from the application menu: $(cat "$entry")"
 grep -qx 'MimeType=x-scheme-handler/pellandrine;' "$entry" || fail "the desktop entry handles no links: $(cat "$entry")"
 mkdir -p "$work/site"

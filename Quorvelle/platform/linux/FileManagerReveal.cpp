@@ -1,6 +1,7 @@
 #include "FileManagerReveal.h"
 
 #include <PellandrineCore/clipboard/FileURIList.h>
+#include <PellandrineCore/store/PathBytes.h>
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QMetaObject>
@@ -44,7 +45,7 @@ void FileManagerReveal::reveal(const QString& path)
 
 void FileManagerReveal::openContainingFolder(const QString& path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+    QDesktopServices::openUrl(pellandrine::PathBytes::url(QFileInfo(path).absolutePath()));
 }
 
 } // namespace quorvelle

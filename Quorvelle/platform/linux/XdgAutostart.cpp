@@ -52,10 +52,12 @@ std::optional<QString> XdgAutostart::entryText(const QString& executable, const 
     const auto exec = quotedExec(executable, error);
     if (!exec)
         return std::nullopt;
+    // Started as the menu's entry starts it (scripts/install-url-handler): through XWayland on a
+    // Wayland session, where window placement and global keys work.
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
                           "Name=Quorvelle\n"
-                          "Exec=%1\n"
+                          "Exec=%1 -platform xcb\n"
                           "Icon=%2\n"
                           "Terminal=false\n"
                           "X-GNOME-Autostart-enabled=true\n")

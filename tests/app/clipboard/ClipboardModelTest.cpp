@@ -298,6 +298,51 @@ TEST_F(ClipboardModelTest, AnImageThatCannotBeStoredWaitsInMemoryUntilItCanBe)
     EXPECT_EQ(model().unsavedImageCount(), 0);
 }
 
+// While the disk stays full, what waits in memory is bounded: a picture beyond the bound is not
+// recorded, the shelf says why, the log says it once, and once a picture is written there is room
+// again.
+TEST_F(ClipboardModelTest, PicturesWaitingForRoomAreBoundedAndTheRestSaidOnce)
+{
+    const QString blocker = home.write(".local/share/Pellandrine/Clipboard/Images", "not a folder");
+    model();
+    const auto copyPicture = [&](int n) {
+        pasteboard().copy({{"image/png", imageBytes("PNG", QColor::fromRgb(n * 7, 0, 255 - n))}});
+        poll();
+    };
+    for (int n = 0; n < int(ClipboardModel::kMaxUnsavedImages); ++n)
+        copyPicture(n);
+    ASSERT_EQ(model().unsavedImageCount(), ClipboardModel::kMaxUnsavedImages);
+    ASSERT_EQ(model().library().items.size(), ClipboardModel::kMaxUnsavedImages);
+    EXPECT_TRUE(model().skippedNotice().isEmpty());
+
+    for (int n = 100; n < 103; ++n)
+        copyPicture(n);
+    EXPECT_EQ(model().unsavedImageCount(), ClipboardModel::kMaxUnsavedImages);
+    EXPECT_EQ(model().library().items.size(), ClipboardModel::kMaxUnsavedImages);
+    EXPECT_EQ(model().skippedNotice(),
+              QStringLiteral("Skipped a picture: 8 copied pictures already wait for room on the disk."));
+    EXPECT_EQ(fakes.log().lines.filter("cannot keep a copied picture").size(), 1);
+    // A picture already waiting, copied again, is the same clip and needs no more room.
+    copyPicture(0);
+    EXPECT_EQ(model().library().items.size(), ClipboardModel::kMaxUnsavedImages);
+    EXPECT_EQ(model().library().items.first().imageFileName,
+              digestName(imageBytes("PNG", QColor::fromRgb(0, 0, 255))));
+    // Text is recorded all along.
+    pasteboard().copy({{kText, "still here"}});
+    poll();
+    EXPECT_EQ(item(0).text, QStringLiteral("still here"));
+    EXPECT_TRUE(model().skippedNotice().isEmpty());
+
+    // Room again: the pictures are written, and the next one waits as before.
+    ASSERT_TRUE(QFile::remove(blocker));
+    model().writeUnsavedImages();
+    model().finishSaving();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model().unsavedImageCount(), 0);
+    copyPicture(200);
+    EXPECT_EQ(item(0).kind, ClipKind::image);
+}
+
 // A copy that cannot be read is skipped, and the shelf is told why until a later copy is read.
 TEST_F(ClipboardModelTest, ASkippedCopyLeavesTheChangeSeenNothingRecordedAndSaysWhy)
 {

@@ -3,7 +3,12 @@
 #include "platform/linux/XdgAutostart.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QThread>
 
 #include <gtest/gtest.h>
 
@@ -29,7 +34,7 @@ TEST(XdgAutostartTest, EnablingWritesAnEntryAndDisablingRemovesIt)
     const QString text = readAll(autostart.entryPath());
     EXPECT_TRUE(text.startsWith("[Desktop Entry]\n"));
     EXPECT_TRUE(text.contains("\nType=Application\n"));
-    EXPECT_TRUE(text.contains("\nExec=\"/opt/Quorvelle/bin/Quorvelle\"\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\nExec=\"/opt/Quorvelle/bin/Quorvelle\" -platform xcb\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("\nIcon=quorvelle\n"));
     EXPECT_EQ(QFileInfo(autostart.entryPath()).permissions() & (QFile::ReadOther | QFile::WriteOther), 0);
 
@@ -55,13 +60,50 @@ TEST(XdgAutostartTest, TheProgramPathIsOneQuotedArgument)
         QString error;
         const auto text = XdgAutostart::entryText(QString::fromUtf8(c.program), "quorvelle", &error);
         ASSERT_TRUE(text) << c.program;
-        EXPECT_TRUE(text->contains("\nExec=" + QString::fromUtf8(c.exec) + "\n")) << c.program << "\n"
+        EXPECT_TRUE(text->contains("\nExec=" + QString::fromUtf8(c.exec) + " -platform xcb\n")) << c.program << "\n"
                                                                                   << text->toStdString();
     }
     for (const char* bad : {"Quorvelle", "bin/Quorvelle", "/opt/q\nExec=/bin/sh", "/opt/q\r"}) {
         QString error;
         EXPECT_FALSE(XdgAutostart::entryText(QString::fromUtf8(bad), "quorvelle", &error)) << bad;
         EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+// Started as the session starts it (gio launch reads Exec by the desktop entry rules), the entry
+// runs the program itself with Qt's X11 option, as the menu's entry does, whatever its folder's
+// name holds. A program that writes down its arguments stands in for Quorvelle.
+TEST(XdgAutostartTest, TheSessionStartsTheProgramAsTheMenuDoes)
+{
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    if (gio.isEmpty())
+        GTEST_SKIP() << "gio is not installed";
+    // GLib looks for the program before it undoes "%%", so a folder with "%" is left to the
+    // install script's test, which reads Exec by the rules themselves.
+    for (const char* odd : {"a b", "a=b", "QT_QPA_PLATFORM=wayland", "a\"b", "it's", "$HOME", "back\\slash",
+                            "all = \" ' $ \\ ~ ; & | * ? # ( ) ` < >"}) {
+        SCOPED_TRACE(odd);
+        TempHome home;
+        const QString folder = home.root() + QStringLiteral("/prefix ") + QString::fromUtf8(odd);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString program = folder + QStringLiteral("/Quorvelle");
+        QFile stand(program);
+        ASSERT_TRUE(stand.open(QIODevice::WriteOnly));
+        stand.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >\"$0.part\" && mv \"$0.part\" \"$0.args\"\n");
+        stand.close();
+        ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        XdgAutostart autostart(home.configHome(), "quorvelle", program);
+        ASSERT_FALSE(autostart.setEnabled(true));
+        QProcess launch;
+        launch.start(gio, {QStringLiteral("launch"), autostart.entryPath()});
+        ASSERT_TRUE(launch.waitForFinished(30'000));
+        EXPECT_EQ(launch.exitCode(), 0) << launch.readAllStandardError().toStdString();
+        QFile args(program + QStringLiteral(".args"));
+        QDeadlineTimer deadline(30'000);
+        while (!args.exists() && !deadline.hasExpired())
+            QThread::msleep(20);
+        ASSERT_TRUE(args.open(QIODevice::ReadOnly)) << readAll(autostart.entryPath()).toStdString();
+        EXPECT_EQ(args.readAll(), "-platform\nxcb\n") << readAll(autostart.entryPath()).toStdString();
     }
 }
 

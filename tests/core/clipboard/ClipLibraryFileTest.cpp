@@ -5,6 +5,7 @@
 #include <PellandrineCore/store/JSONFileStore.h>
 #include <PellandrineCore/store/JsonDate.h>
 #include <PellandrineCore/store/JsonFields.h>
+#include <PellandrineCore/store/PathBytes.h>
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -283,6 +284,64 @@ TEST_F(ClipLibraryFileTest, FileClipsKeepEachPathWholeAndOlderFilesAreReadByLine
     // Its paths are written beside the text at the next save.
     ASSERT_FALSE(store.save(loaded.value()));
     EXPECT_TRUE(readAll(path).contains("\"filePaths\": [\n                \"\\/a\\/one.txt\",\n"));
+}
+
+// A name that is not UTF-8 keeps its bytes from the save to the load, beside its U+FFFD look-alike,
+// which stays another file. Every reader still finds text under "filePaths"; where that text was
+// changed by someone who knew only it, the text is what counts.
+TEST_F(ClipLibraryFileTest, FileClipsKeepTheBytesOfNamesThatAreNotUtf8)
+{
+    const QString odd = PathBytes::decode("/tmp/Pr\xE4sentation.txt");
+    const QString lookAlike = QString::fromUtf8("/tmp/Pr\xEF\xBF\xBDsentation.txt");
+    ClipItem exact = clip(ClipKind::file, std::nullopt, 10);
+    exact.filePaths = {QStringLiteral("/tmp/a b"), odd};
+    exact.text = ClipItem::filesText(exact.filePaths);
+    ClipItem other = clip(ClipKind::file, std::nullopt, 20);
+    other.filePaths = {QStringLiteral("/tmp/a b"), lookAlike};
+    other.text = ClipItem::filesText(other.filePaths);
+    EXPECT_EQ(exact.text, other.text);
+    EXPECT_FALSE(exact.hasSameContent(other));
+    ClipboardLibrary library{{exact}, {}};
+    library.insert(other, 300);
+    ASSERT_EQ(library.items.size(), 2);
+
+    ASSERT_FALSE(store.save(library));
+    const QJsonArray items = QJsonDocument::fromJson(readAll(path)).object().value("items").toArray();
+    const QJsonObject savedExact = items.at(1).toObject();
+    EXPECT_EQ(savedExact.value("filePaths"), (QJsonArray{"/tmp/a b", lookAlike}));
+    EXPECT_EQ(savedExact.value("exactFilePaths"), (QJsonArray{"/tmp/a%20b", "/tmp/Pr%E4sentation.txt"}));
+    EXPECT_FALSE(items.at(0).toObject().contains("exactFilePaths"));
+    auto loaded = load();
+    ASSERT_TRUE(loaded.ok()) << qPrintable(loaded.error().describe());
+    EXPECT_EQ(loaded.value(), library);
+    EXPECT_EQ(PathBytes::encode(loaded.value().items.at(1).filePaths.at(1)), "/tmp/Pr\xE4sentation.txt");
+
+    const struct {
+        const char* name;
+        QJsonValue filePaths;
+        QJsonValue exactFilePaths;
+        QStringList loaded;
+    } edits[] = {
+        {"the text edited", QJsonArray{"/tmp/a b", "/tmp/other"}, QJsonArray{"/tmp/a%20b", "/tmp/Pr%E4sentation.txt"},
+         {"/tmp/a b", "/tmp/other"}},
+        {"a path fewer", QJsonArray{"/tmp/a b", lookAlike}, QJsonArray{"/tmp/Pr%E4sentation.txt"},
+         {"/tmp/a b", lookAlike}},
+        {"not strings", QJsonArray{"/tmp/a b", lookAlike}, QJsonArray{1, 2}, {"/tmp/a b", lookAlike}},
+        {"a NUL", QJsonArray{"/tmp/a b", lookAlike}, QJsonArray{"/tmp/a%20b", "/tmp/Pr%00%E4"},
+         {"/tmp/a b", lookAlike}},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.name);
+        QJsonObject edited = withClip(validObject(), 0, [&](QJsonObject& c) {
+            c.insert(QStringLiteral("kind"), QStringLiteral("file"));
+            c.insert(QStringLiteral("filePaths"), e.filePaths);
+            c.insert(QStringLiteral("exactFilePaths"), e.exactFilePaths);
+        });
+        ASSERT_TRUE(writeAll(path, QJsonDocument(edited).toJson()));
+        loaded = load();
+        ASSERT_TRUE(loaded.ok()) << qPrintable(loaded.error().describe());
+        EXPECT_EQ(loaded.value().items.first().filePaths, e.loaded);
+    }
 }
 
 struct BadLibrary {

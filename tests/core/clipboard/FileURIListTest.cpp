@@ -1,4 +1,5 @@
 #include <PellandrineCore/clipboard/FileURIList.h>
+#include <PellandrineCore/store/PathBytes.h>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@ TEST(FileURIListTest, EachPathIsOneURIWithEveryByteAPathMayNotHoldEscaped)
         {"kept as they are", "/tmp/a-b_c.d~e!$&'()*+,;=:@", "file:///tmp/a-b_c.d~e!$&'()*+,;=:@"},
         {"quote, angle brackets, backslash", "/tmp/\"<\\>", "file:///tmp/%22%3C%5C%3E"},
         {"not ASCII", QString::fromUtf8("/tmp/café ✓"), "file:///tmp/caf%C3%A9%20%E2%9C%93"},
+        // A name from an ISO-8859-1 disk: its byte, not U+FFFD's, which names another file.
+        {"not UTF-8", pellandrine::PathBytes::decode("/tmp/Pr\xE4sentation.txt"), "file:///tmp/Pr%E4sentation.txt"},
         {"bidirectional override",
          QStringLiteral("/tmp/report") + QChar(0x202E) + QStringLiteral("fdp.exe"),
          "file:///tmp/report%E2%80%AEfdp.exe"},
@@ -60,6 +63,10 @@ TEST(FileURIListTest, ReadsLocalFilesAndLeavesOutWhatNamesNoneOrAnotherHost)
         {"localhost, any case of scheme and host", "FILE://LocalHost/a\r\n", {"/a"}},
         {"unescaped brackets as Qt writes them", "file:///tmp/b[1].txt\r\n", {"/tmp/b[1].txt"}},
         {"UTF-8 escapes", "file:///tmp/caf%C3%A9\r\n", {QString::fromUtf8("/tmp/café")}},
+        {"escapes that are not UTF-8", "file:///tmp/Pr%E4sentation.txt\r\nfile:///tmp/Pr%EF%BF%BDsentation.txt\r\n",
+         {pellandrine::PathBytes::decode("/tmp/Pr\xE4sentation.txt"), QString::fromUtf8("/tmp/Pr\xEF\xBF\xBDsentation.txt")}},
+        {"unescaped bytes as written", "file:///tmp/Pr\xE4s\r\nfile:///tmp/caf\xC3\xA9\r\n",
+         {pellandrine::PathBytes::decode("/tmp/Pr\xE4s"), QString::fromUtf8("/tmp/caf\xC3\xA9")}},
         {"another scheme", "https://example.org/a\r\nfile:///a\r\n", {"/a"}},
         {"another host", "file://server/share/a\r\n", {}},
         {"relative", "file:a/b\r\n", {}},
@@ -72,6 +79,29 @@ TEST(FileURIListTest, ReadsLocalFilesAndLeavesOutWhatNamesNoneOrAnotherHost)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(FileURIList::paths(c.list), c.paths);
+    }
+}
+
+// What a file manager offers that writes only GNOME's form: what the paste does, then the files.
+TEST(FileURIListTest, ReadsTheFilesOfGnomesCopiedFilesAfterItsAction)
+{
+    const struct {
+        const char* name;
+        QByteArray copied;
+        QStringList paths;
+    } cases[] = {
+        {"copy", "copy\nfile:///home/ana/a%20b.txt\nfile:///tmp/Pr%E4s",
+         {"/home/ana/a b.txt", pellandrine::PathBytes::decode("/tmp/Pr\xE4s")}},
+        {"cut, ended lines", "cut\r\nfile:///a\r\n", {"/a"}},
+        {"our own offer", FileURIList::gnomeCopiedFiles({"/x\n", "/b c"}), {"/x\n", "/b c"}},
+        {"another action", "link\nfile:///a", {}},
+        {"no action", "file:///a\nfile:///b", {}},
+        {"only the action", "copy", {}},
+        {"nothing", "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FileURIList::copiedPaths(c.copied), c.paths);
     }
 }
 

@@ -1,6 +1,7 @@
 #include <PellandrineCore/disk/DesktopTrash.h>
 #include <PellandrineCore/disk/DiskAdvice.h>
 #include <PellandrineCore/disk/HeldPath.h>
+#include <PellandrineCore/store/PathBytes.h>
 
 #include "DiskFixtures.h"
 
@@ -164,16 +165,20 @@ TEST(DiskTrashMoveTest, TrashKeepsRestoreInformationAndNeverOverwrites)
     const QString second = disk_test::writeFile(fixture.home() + "/c/report.txt", 1, '2');
     const QByteArray odd = QFile::encodeName(fixture.home()) + "/odd-\xff.txt";
     ASSERT_EQ(::close(::open(odd.constData(), O_CREAT | O_WRONLY, 0600)), 0);
+    // Its U+FFFD look-alike, which a path decoded as text would name instead.
+    const QString lookAlike = disk_test::writeFile(fixture.home() + QString::fromUtf8("/odd-\xEF\xBF\xBD.txt"), 1, '3');
 
     for (const QString& path : {first, second}) {
         std::optional<HeldPath> held = HeldPath::walk(path, fixture.home());
         ASSERT_TRUE(held);
         EXPECT_TRUE(DesktopTrash::move(*held, fixture.home() + "/.local/share", now));
     }
-    std::optional<HeldPath> held = HeldPath::walk(fixture.home() + "/x", fixture.home());
+    std::optional<HeldPath> held = HeldPath::walk(PathBytes::decode(odd), fixture.home());
     ASSERT_TRUE(held);
-    held->setName("odd-\xff.txt");
+    EXPECT_EQ(held->name(), "odd-\xff.txt");
+    EXPECT_EQ(held->path(), PathBytes::decode(odd));
     EXPECT_TRUE(DesktopTrash::move(*held, fixture.home() + "/.local/share", now));
+    EXPECT_TRUE(QFileInfo::exists(lookAlike));
 
     const QString trash = fixture.home() + "/.local/share/Trash";
     QFile info(trash + "/info/report.txt.trashinfo");
@@ -190,7 +195,16 @@ TEST(DiskTrashMoveTest, TrashKeepsRestoreInformationAndNeverOverwrites)
     EXPECT_EQ(::lstat(oddMoved.constData(), &moved), 0);
     // Gone by hand: a name that is no valid text is one the temporary folder cannot remove.
     ::unlink(oddMoved.constData());
-    ::unlink((QFile::encodeName(trash) + "/info/odd-\xff.txt.trashinfo").constData());
+    const QByteArray oddInfoPath = QFile::encodeName(trash) + "/info/odd-\xff.txt.trashinfo";
+    {
+        const int fd = ::open(oddInfoPath.constData(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        char bytes[256] = {};
+        const ssize_t n = ::read(fd, bytes, sizeof bytes - 1);
+        ::close(fd);
+        EXPECT_TRUE(QByteArray(bytes, n > 0 ? n : 0).contains("Path=" + QFile::encodeName(fixture.home()).toPercentEncoding("/") + "/odd-%FF.txt\n"));
+    }
+    ::unlink(oddInfoPath.constData());
     EXPECT_FALSE(QFileInfo::exists(first));
     EXPECT_FALSE(QFileInfo::exists(second));
 }

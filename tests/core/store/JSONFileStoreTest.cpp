@@ -397,18 +397,25 @@ TEST(AtomicWriteLeftoversTest, OnlyOurOwnTemporaryFilesGo)
         bool goesFromOurs;
         bool goesFromShared;
     } cases[] = {
-        {".library.json.Xa3k9Q", false, false, true, true},
-        {".4f0c.png.000000", false, false, true, false},
-        {".profiles.json.abcdef", false, false, true, false},
+        {".library.json.quorvelle-save-Xa3k9Q", false, false, true, true},
+        {".4f0c.png.quorvelle-save-000000", false, false, true, false},
+        {".profiles.json.quorvelle-save-abcdef", false, false, true, false},
+        // The user's own files that look like a temporary copy: a backup's name has six letters.
+        {".library.json.backup", false, false, false, false},
+        {".settings.json.backup", false, false, false, false},
+        {".QuickNote.txt.backup", false, false, false, false},
+        {".library.json.Xa3k9Q", false, false, false, false},
         {"library.json", false, false, false, false},
-        {"library.json.Xa3k9Q", false, false, false, false},
-        {".library.json.Xa3k9", false, false, false, false},
-        {".library.json.Xa3k9QZ", false, false, false, false},
-        {".library.json.Xa-k9Q", false, false, false, false},
+        {"library.json.quorvelle-save-Xa3k9Q", false, false, false, false},
+        {".library.json.quorvelle-save-Xa3k9", false, false, false, false},
+        {".library.json.quorvelle-save-Xa3k9QZ", false, false, false, false},
+        {".library.json.quorvelle-save-Xa-k9Q", false, false, false, false},
+        {".library.json.quorvelle-saveXa3k9Q", false, false, false, false},
+        {".library.json.Quorvelle-Save-Xa3k9Q", false, false, false, false},
         {".library.json.swp", false, false, false, false},
-        {"..Xa3k9Q", false, false, false, false},
-        {".library.json.Lk3k9Q", true, false, false, false},
-        {".library.json.Dr3k9Q", false, true, false, false},
+        {"..quorvelle-save-Xa3k9Q", false, false, false, false},
+        {".library.json.quorvelle-save-Lk3k9Q", true, false, false, false},
+        {".library.json.quorvelle-save-Dr3k9Q", false, true, false, false},
     };
     for (const bool shared : {false, true}) {
         SCOPED_TRACE(shared ? "a shared folder" : "a folder of ours");

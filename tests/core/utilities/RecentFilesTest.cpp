@@ -1,3 +1,4 @@
+#include <PellandrineCore/store/PathBytes.h>
 #include <PellandrineCore/utilities/RecentFiles.h>
 
 #include "support/OtherUser.h"
@@ -5,6 +6,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -36,6 +39,27 @@ TEST(RecentFiles, TheNewestThreeWithoutHiddenOnes)
     EXPECT_EQ(RecentFiles::newest(dir, 3),
               (QStringList{dir.filePath("folder"), dir.filePath("newest.zip"), dir.filePath("second.iso")}));
     EXPECT_EQ(RecentFiles::newest(dir, 0), QStringList());
+}
+
+// A download whose name is not UTF-8 beside its U+FFFD look-alike: each is listed by a path that
+// leads back to it, the newer one first.
+TEST(RecentFiles, ANameThatIsNotUtf8LeadsBackToItsOwnFile)
+{
+    QTemporaryDir temp;
+    const QDir dir(temp.path());
+    const QByteArray odd = QFile::encodeName(dir.path()) + "/Pr\xE4sentation.pdf";
+    const int fd = ::open(odd.constData(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    const struct timespec times[2] = {{1'700'000'400, 0}, {1'700'000'400, 0}};
+    ASSERT_EQ(::futimens(fd, times), 0);
+    ::close(fd);
+    const QString lookAlike = QString::fromUtf8("Pr\xEF\xBF\xBDsentation.pdf");
+    touch(dir, lookAlike, QDateTime::fromSecsSinceEpoch(1'700'000'000));
+    const QStringList newest = RecentFiles::newest(dir, 3);
+    ASSERT_EQ(newest.size(), 2);
+    EXPECT_EQ(PathBytes::encode(newest.at(0)), odd);
+    EXPECT_EQ(newest.at(1), dir.filePath(lookAlike));
+    ::unlink(odd.constData());
 }
 
 TEST(RecentFiles, AMissingFolderOrAnEmptyOneGivesNone)
