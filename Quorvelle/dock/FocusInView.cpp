@@ -31,26 +31,35 @@ qreal revealedStart(qreal position, qreal size, qreal start, qreal end, qreal le
     return std::clamp(moved, least, std::max(least, most));
 }
 
-// Scrolls one view (a Flickable, a ListView) to show `rect`, in the view's coordinates.
-void scrollTo(QQuickItem* view, const QRectF& rect)
+// The properties of a scrolling view along one axis.
+struct ScrollAxis {
+    const char* position;
+    const char* origin;
+    const char* content;
+    const char* marginBefore;
+    const char* marginAfter;
+};
+constexpr ScrollAxis kVertical{"contentY", "originY", "contentHeight", "topMargin", "bottomMargin"};
+constexpr ScrollAxis kHorizontal{"contentX", "originX", "contentWidth", "leftMargin", "rightMargin"};
+
+// Scrolls one view (a Flickable, a ListView) along one axis of `size` to show [start, end), in the
+// view's coordinates; a view whose content fits stays.
+void scrollAlong(QQuickItem* view, const ScrollAxis& axis, qreal size, qreal start, qreal end)
 {
     const auto number = [view](const char* name) { return view->property(name).toReal(); };
-    const qreal height = view->height();
-    const qreal width = view->width();
-    if (number("contentHeight") > height) {
-        const qreal least = number("originY") - number("topMargin");
-        const qreal most = number("originY") + number("contentHeight") + number("bottomMargin") - height;
-        const qreal y = revealedStart(number("contentY"), height, rect.top(), rect.bottom(), least, most);
-        if (y != number("contentY"))
-            view->setProperty("contentY", y);
-    }
-    if (number("contentWidth") > width) {
-        const qreal least = number("originX") - number("leftMargin");
-        const qreal most = number("originX") + number("contentWidth") + number("rightMargin") - width;
-        const qreal x = revealedStart(number("contentX"), width, rect.left(), rect.right(), least, most);
-        if (x != number("contentX"))
-            view->setProperty("contentX", x);
-    }
+    if (number(axis.content) <= size)
+        return;
+    const qreal least = number(axis.origin) - number(axis.marginBefore);
+    const qreal most = number(axis.origin) + number(axis.content) + number(axis.marginAfter) - size;
+    const qreal moved = revealedStart(number(axis.position), size, start, end, least, most);
+    if (moved != number(axis.position))
+        view->setProperty(axis.position, moved);
+}
+
+void scrollTo(QQuickItem* view, const QRectF& rect)
+{
+    scrollAlong(view, kVertical, view->height(), rect.top(), rect.bottom());
+    scrollAlong(view, kHorizontal, view->width(), rect.left(), rect.right());
 }
 
 } // namespace
