@@ -1,5 +1,6 @@
 #include "dock/AccessibleStates.h"
 #include "dock/AccessibleTexts.h"
+#include "dock/FocusInView.h"
 #include "platform/Platform.h"
 #include "shell/AppDelegate.h"
 #include "shell/NativeMenuLook.h"
@@ -83,6 +84,7 @@ int main(int argc, char* argv[])
     // Before any window: a screen reader that is already listening reads the first one too.
     AccessibleTexts accessibleTexts;
     AccessibleStates accessibleStates;
+    FocusInView focusInView;
     AppDelegate delegate(platform);
     StartupTrace::mark("delegate made");
     // Start-up runs once the event loop is running, as launching is then finished. Links given to

@@ -98,23 +98,28 @@ public:
         if (!quick())
             return nullptr;
         void* own = quick()->interface_cast(type);
-        if (type == QAccessible::ActionInterface && own)
+        if (type == QAccessible::ActionInterface && (own || isMenuEntry()))
             return static_cast<QAccessibleActionInterface*>(this);
         return own;
     }
 
     // A screen reader's press is the first action: Qt Quick lists "SetFocus" first for a control
     // that takes the keyboard (a tab, a tile), which made its press only move the focus. It comes
-    // last instead.
+    // last instead. A menu's entry gets the press Qt Quick leaves out: it offered only the focus,
+    // and a screen reader's press chose nothing.
     QStringList actionNames() const override
     {
         QStringList names = quickActions() ? quickActions()->actionNames() : QStringList();
+        if (isMenuEntry())
+            names.prepend(pressAction());
         std::stable_partition(names.begin(), names.end(), [](const QString& name) { return name != setFocusAction(); });
         names.removeDuplicates();
         return names;
     }
     QString localizedActionName(const QString& name) const override
     {
+        if (name == pressAction() && isMenuEntry())
+            return QAccessibleActionInterface::localizedActionName(name);
         return quickActions() ? quickActions()->localizedActionName(name) : QString();
     }
     QString localizedActionDescription(const QString& name) const override
@@ -130,16 +135,18 @@ public:
     // a click could not reach it either. So does a press on a dimmed control.
     void doAction(const QString& name) override
     {
-        if (!m_item || !quickActions() || !m_item->isEnabled() || !onScreen(m_item))
+        if (!m_item || (!quickActions() && !isMenuEntry()) || !m_item->isEnabled() || !onScreen(m_item))
             return;
         if ((name == pressAction() || name == toggleAction()) && m_item->inherits("QQuickAbstractButton")) {
             pressControl(m_item);
             return;
         }
-        quickActions()->doAction(name);
+        if (quickActions())
+            quickActions()->doAction(name);
     }
 
 private:
+    bool isMenuEntry() const { return m_item && m_item->inherits("QQuickMenuItem") && role() == QAccessible::MenuItem; }
     QAccessibleInterface* quick() const { return QAccessible::accessibleInterface(m_quick); }
     QAccessibleActionInterface* quickActions() const { return quick() ? quick()->actionInterface() : nullptr; }
 

@@ -20,6 +20,11 @@
 #   a11y.py <pid> focused [window]           "role<TAB>name" of the item that has the keyboard
 #                                            focus, and "<TAB>text" for a field, with what it
 #                                            holds; exit 2 if none has
+#   a11y.py <pid> fields [window]            "role<TAB>name<TAB>value" of each field and choice on the
+#                                            screen (what is typed into, picked from or slid): a
+#                                            field's text, a choice's chosen entry, a slider's level
+#   a11y.py <pid> set-value <name> <value> [window]   sets the named slider's level, as a screen
+#                                            reader's value change does
 #   a11y.py <pid> dimmed [window]           "role<TAB>name" of each control on the screen that
 #                                            reports itself disabled, in the tree's order
 #   a11y.py <pid> press-dimmed [window]      runs the default action of each of those, as a
@@ -122,6 +127,34 @@ def dimmed(app, title):
             continue
         if action.nActions > 0:
             yield node, action
+
+
+FIELD_ROLES = {"combo box", "text", "entry", "password text", "spin button", "slider"}
+
+
+def field_line(node):
+    # A field or a choice, with the value it holds; None for anything else (a static text reads as
+    # "label"; a field is text that can be edited).
+    try:
+        role = node.getRoleName()
+        if role not in FIELD_ROLES:
+            return None
+        state = node.getState()
+        if role == "text" and not state.contains(pyatspi.STATE_EDITABLE):
+            return None
+        if role in ("slider", "spin button"):
+            value = str(node.queryValue().currentValue)
+        elif role == "combo box":
+            value = node.description or ""
+        else:
+            try:
+                value = node.queryText().getText(0, -1)
+            except NotImplementedError:
+                value = ""
+        name = node.name or ""
+    except Exception:
+        return None
+    return f"{role}\t{' '.join(name.split())}\t{' '.join(value.split())}"
 
 
 def choose(pid, entry, seconds):
@@ -354,6 +387,18 @@ def run(pid, command, args):
                 print(line)
                 return 0
         return 2
+    if command == "fields":
+        for node in items(app, args[0] if args else None):
+            line = field_line(node)
+            if line:
+                print(line)
+        return 0
+    if command == "set-value":
+        node = named(app, args[0], args[2] if len(args) > 2 else None, 1)
+        if node is None:
+            return 2
+        node.queryValue().currentValue = float(args[1])
+        return 0
     if command in ("dimmed", "press-dimmed"):
         # Listed first, then pressed: a press that did act could change the tree being walked.
         found = list(dimmed(app, args[0] if args else None))

@@ -151,16 +151,16 @@ xdotool key Return
 await_entries "$data/habits.json" 'e["name"], e["days"]' "('Read', [])" \
   || fail "habits.json does not hold the habit: $(cat "$data/habits.json" 2>/dev/null)"
 e2e_wait_text "○○○○○○○ 0 days in a row · best 0" 30 "$popover" || fail "the new habit's row: $e2e_texts"
-e2e_click_named "Mark done today" "$popover" || fail "no check on the habit's row"
+e2e_click_named "Mark Read done today" "$popover" || fail "no check on the habit's row"
 await_entries "$data/habits.json" 'e["name"], e["days"]' "('Read', ['$(date +%F)'])" \
   || fail "the check did not mark today: $(cat "$data/habits.json")"
 e2e_wait_text "○○○○○○● 1 day in a row · best 1" 30 "$popover" || fail "the marked habit's row: $e2e_texts"
 # From the keyboard: Tab reaches the check, which then shows its ring (a click gives it none), and
 # Space unmarks and marks it again as a click does.
-e2e_locate_named "Done today" "$popover" || fail "no marked check on the habit's row: $(e2e_read_texts "$popover")"
+e2e_locate_named "Mark Read done today" "$popover" || fail "no marked check on the habit's row: $(e2e_read_texts "$popover")"
 habit_ring() { e2e_focus_ring "$grab" "$nx" "$ny" "$nw"; }
 habit_ring && fail "the habit's check shows a focus ring before Tab reached it"
-e2e_tab_to "Done today" "$popover" || fail "Tab does not reach the habit's check: $(e2e_focused "$popover")"
+e2e_tab_to "Mark Read done today" "$popover" || fail "Tab does not reach the habit's check: $(e2e_focused "$popover")"
 e2e_until 10 habit_ring || fail "the habit's check with the keyboard shows no focus ring"
 xdotool key space
 await_entries "$data/habits.json" 'e["name"], e["days"]' "('Read', [])" \
@@ -168,7 +168,7 @@ await_entries "$data/habits.json" 'e["name"], e["days"]' "('Read', [])" \
 xdotool key space
 await_entries "$data/habits.json" 'e["name"], e["days"]' "('Read', ['$(date +%F)'])" \
   || fail "Space did not mark today again: $(cat "$data/habits.json")"
-[ "$(e2e_checked "Done today" "$popover")" = true ] || fail "the check does not read as done"
+[ "$(e2e_checked "Mark Read done today" "$popover")" = true ] || fail "the check does not read as done"
 e2e_click_named "Delete Read" "$popover" || fail "no delete on the habit's row"
 await_entries "$data/habits.json" 'e["name"]' "" || fail "the habit stayed in habits.json"
 e2e_wait_text "Add up to five things to do each day. Start a name with an emoji to show it on the tile." 30 "$popover" \

@@ -154,7 +154,8 @@ shelf_still() {
     && cmp -s "$work/still-a.png" "$work/still-b.png"
 }
 e2e_until 60 shelf_still || fail "the reopened shelf did not come to rest"
-xdotool key --delay 80 Tab Tab Right Right Right Right Right Right Right Right Right Right
+e2e_tab_to "Pinned" "Quorvelle Clipboard" || fail "Tab does not reach the chips: $(e2e_focused "Quorvelle Clipboard")"
+xdotool key --delay 80 Right Right Right Right Right Right Right Right Right Right
 # The focus ring on "+" and the row scrolled to it, for a person to look at.
 e2e_until 60 shelf_still || true
 "$grab" "$shots/e2e-shelf-chip-focus.png" "${shelf_area[@]}" || fail "screenshot of the shelf"

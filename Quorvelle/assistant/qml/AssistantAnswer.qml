@@ -69,6 +69,7 @@ Item {
 
                     anchors.fill: parent
                     accessibleName: "Copy the answer"
+                    activeFocusOnTab: true
                     anchors.margins: -4
                     hoverEnabled: true
                     onClicked: root.copy()

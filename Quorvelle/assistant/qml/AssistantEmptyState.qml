@@ -93,6 +93,7 @@ Item {
 
                         anchors.fill: parent
                         accessibleName: row.modelData.text
+                        activeFocusOnTab: true
                         hoverEnabled: true
                         onClicked: root.send(row.modelData.text)
                     }

@@ -186,6 +186,7 @@ Item {
                         implicitWidth: settingsLabel.implicitWidth + 16
                         implicitHeight: 22
                         accessibleName: settingsLabel.text
+                        activeFocusOnTab: true
                         onClicked: root.assistant.openSettings()
 
                         Rectangle {
@@ -266,8 +267,11 @@ Item {
 
                                 // Never asks the clipboard on the main thread (see PasteGuard).
                                 PasteGuard.enabled: true
+                                // Ctrl+Tab leaves too, as in every field of ours.
+                                TabFocus.leavesField: true
 
                                 objectName: "field"
+                                Accessible.name: "Ask Buddy"
                                 Layout.fillWidth: true
                                 placeholderText: "Ask Buddy…"
                                 placeholderTextColor: PanelStyle.placeholder
@@ -292,6 +296,8 @@ Item {
                                 implicitHeight: 24
                                 enabled: root.canSend
                                 accessibleName: "Send"
+                                activeFocusOnTab: true
+                                focusRingRadius: 12
                                 onClicked: root.submit()
 
                                 PressStyle {

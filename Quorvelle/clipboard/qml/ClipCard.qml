@@ -251,6 +251,9 @@ Item {
         accessibleName: root.kind === "image" ? qsTr("Image")
             : root.kind === "file" ? (root.item.fileNames ?? []).join(", ")
             : root.clipText.substring(0, 200).split("\n")[0].trim()
+        // The rest of a text that goes on past its first line.
+        Accessible.description: root.kind === "image" || root.kind === "file" ? ""
+            : root.clipText.substring(0, 200).trim().split("\n").slice(1).join(" ").trim()
         hasMenu: true
         // The card's own border marks the clip with the focus.
         ringsFocus: false
@@ -382,6 +385,8 @@ Item {
         Item {
             Text {
                 objectName: "previewText"
+                // The card's button reads it: one item, not a label and then a button of its name.
+                Accessible.ignored: true
                 x: 10
                 y: root.previewTop
                 width: parent.width - 20
@@ -492,6 +497,8 @@ Item {
             }
             Text {
                 objectName: "fileNames"
+                // The card's button reads it.
+                Accessible.ignored: true
                 width: 150
                 text: (root.item.fileNames ?? []).join(", ")
                 textFormat: Text.PlainText

@@ -39,6 +39,9 @@ Item {
         objectName: "searchInput"
         // First in the panel's Tab order, before the chips.
         activeFocusOnTab: true
+        // A plain TextInput is on the accessibility bus only as a field given a role.
+        Accessible.role: Accessible.EditableText
+        Accessible.name: root.placeholder
         anchors.left: glass.right
         anchors.leftMargin: 6
         anchors.right: parent.right
@@ -53,6 +56,8 @@ Item {
         onTextEdited: root.edited(text)
 
         Text {
+            // The field itself carries it as its name.
+            Accessible.ignored: true
             anchors.fill: parent
             visible: input.text.length === 0
             text: root.placeholder

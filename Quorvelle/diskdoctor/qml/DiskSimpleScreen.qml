@@ -141,12 +141,24 @@ Item {
         // pushing Buddy out at the top and "Show details" out at the bottom.
         height: Math.min(root.height, item ? item.contentHeight : 0)
         sourceComponent: Flickable {
+            id: resultsScroll
+
             objectName: "resultsScroll"
             contentWidth: width
             contentHeight: results.implicitHeight
             interactive: contentHeight > height
             boundsBehavior: Flickable.StopAtBounds
             clip: true
+
+            // Over the list, not in it: the edge that fades says the result goes on past it.
+            ScrollEdgeFade {
+                objectName: "resultsFade"
+                parent: resultsScroll
+                anchors.fill: parent
+                z: 1
+                flickable: resultsScroll
+                color: Qt.rgba(0.06, 0.06, 0.06, 1)
+            }
 
             Column {
                 id: results

@@ -43,6 +43,12 @@ Item {
             PasteGuard.enabled: true
 
             objectName: "field"
+            // In the Tab order both ways, and Ctrl+Tab leaves it as Tab does.
+            activeFocusOnTab: true
+            TabFocus.leavesField: true
+            // A screen reader hears the field by what it is for, as its placeholder says.
+            Accessible.role: Accessible.EditableText
+            Accessible.name: root.placeholder
             Layout.fillWidth: true
             color: "white"
             font.pixelSize: 12
@@ -51,6 +57,8 @@ Item {
             onAccepted: root.add()
 
             Text {
+                // The field itself carries it as its name.
+                Accessible.ignored: true
                 visible: field.text === ""
                 text: root.placeholder
                 textFormat: Text.PlainText
@@ -67,6 +75,7 @@ Item {
             opacity: enabled ? 1 : 0.4
             hoverEnabled: false
             accessibleName: "Add"
+            activeFocusOnTab: true
             onClicked: root.add()
 
             Rectangle {
@@ -77,6 +86,9 @@ Item {
 
             Text {
                 id: addLabel
+
+                // The button itself carries the text for a screen reader.
+                Accessible.ignored: true
 
                 anchors.centerIn: parent
                 text: "Add"

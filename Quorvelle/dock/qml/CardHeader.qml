@@ -8,6 +8,9 @@ Row {
     required property string symbol
     required property string title
     property color tint: "white"
+    // False where the control the header sits on already reads the title: a screen reader would
+    // hear it twice.
+    property bool readsTitle: true
 
     spacing: 4
 
@@ -23,6 +26,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         // Titles may come from outside (a web page's host, a folder's name): never read as markup.
         textFormat: Text.PlainText
+        Accessible.ignored: !root.readsTitle
         text: root.title
         color: Qt.rgba(1, 1, 1, 0.62)
         font.pixelSize: 9

@@ -10,6 +10,8 @@ ButtonBase {
     property string help
 
     accessibleName: root.help
+    activeFocusOnTab: true
+    focusRingRadius: width / 2
     implicitWidth: 28
     implicitHeight: 28
 

@@ -104,12 +104,36 @@ Item {
         tiles[next].forceActiveFocus(Qt.TabFocusReason);
     }
 
-    // What a tile leaves of the keys: the arrows along the bar (either pair, whatever its edge)
-    // and Escape.
+    // The menu a right click on the tile with the keyboard opens: without a tray, the only way a
+    // keyboard user has to the bar's commands. The bar's own when no tile has it.
+    function openKeyboardMenu() {
+        const holds = item => {
+            for (let it = root.Window.activeFocusItem; it; it = it.parent) {
+                if (it === item)
+                    return true;
+            }
+            return false;
+        };
+        const entry = keyboardTiles().map(tile => tile.parent).find(holds);
+        if (!entry) {
+            root.openMenu("barMenu");
+            return;
+        }
+        root.menuItemID = entry.itemID;
+        // A tile with a menu of its own shows that one instead, as for the right click.
+        if (!entry.keyTarget.openMenu())
+            root.openMenu("entryMenu");
+    }
+
+    // What a tile leaves of the keys: the arrows along the bar (either pair, whatever its edge),
+    // the Menu key and Shift+F10, and Escape.
     Keys.onPressed: event => {
         if (event.key === Qt.Key_Escape) {
             event.accepted = true;
             root.dismissRequested();
+        } else if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && event.modifiers === Qt.ShiftModifier)) {
+            event.accepted = true;
+            root.openKeyboardMenu();
         } else if (event.key === Qt.Key_Left || event.key === Qt.Key_Up) {
             event.accepted = true;
             root.moveKeyboard(-1);

@@ -98,8 +98,10 @@ Item {
 
                 objectName: "deleteButton"
                 accessibleName: "Delete " + root.title
+                activeFocusOnTab: true
                 anchors.fill: parent
-                opacity: root.isHovered ? 1 : 0
+                // Shown to the pointer over the row, and to the keyboard that reached it.
+                opacity: root.isHovered || activeFocus ? 1 : 0
                 onClicked: root.deleteRequested()
 
                 Rectangle {

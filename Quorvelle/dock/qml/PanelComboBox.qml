@@ -16,6 +16,8 @@ Item {
     // The chosen entry, or -1 for none (the button then shows `placeholderText`).
     property int currentIndex: -1
     property string placeholderText
+    // What a screen reader calls the choice (its label's text); the chosen entry is its value.
+    property string accessibleName
     property alias font: label.font
     readonly property int count: model ? model.length : 0
     readonly property string displayText: currentIndex >= 0 && currentIndex < count ? textAt(currentIndex) : ""
@@ -49,6 +51,14 @@ Item {
     implicitHeight: 26
     activeFocusOnTab: true
     font.pixelSize: PanelStyle.smallFontSize
+
+    // The box is what takes the keyboard, so it is what a screen reader hears as focused: named by
+    // its label (or, unnamed, by what it shows), the chosen entry its value. A press opens the list
+    // as a click does.
+    Accessible.role: Accessible.ComboBox
+    Accessible.name: root.accessibleName !== "" ? root.accessibleName : label.text
+    Accessible.description: root.accessibleName !== "" ? label.text : ""
+    Accessible.onPressAction: button.activate()
 
     Keys.onPressed: function(event) {
         if (!list.isOpen) {
@@ -111,11 +121,11 @@ Item {
 
         objectName: "button"
         anchors.fill: parent
-        accessibleName: label.text
+        // The box itself is the combo box a screen reader reads.
+        Accessible.ignored: true
         hoverEnabled: false
         // The box rings itself while it has the keyboard.
         ringsFocus: false
-        Accessible.role: Accessible.ComboBox
         onClicked: list.isOpen ? list.dismiss() : root.openPopup()
     }
 

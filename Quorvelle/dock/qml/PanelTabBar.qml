@@ -34,6 +34,7 @@ Item {
                 width: Math.max(64, caption.implicitWidth + 20)
                 height: 48
                 accessibleName: tab.modelData.label
+                activeFocusOnTab: true
                 Accessible.role: Accessible.PageTab
                 Accessible.checkable: true
                 Accessible.checked: tab.selected

@@ -10,6 +10,12 @@ TextField {
     // Never asks the clipboard on the main thread (see PasteGuard).
     PasteGuard.enabled: true
 
+    // What a screen reader calls the field (its label's text, else its placeholder); what it holds
+    // is its value.
+    property string accessibleName
+
+    Accessible.name: root.accessibleName !== "" ? root.accessibleName : root.placeholderText
+
     implicitHeight: 28
     leftPadding: 8
     rightPadding: 8

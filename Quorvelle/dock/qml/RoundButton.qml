@@ -10,6 +10,8 @@ ButtonBase {
     property string help
 
     accessibleName: root.help
+    activeFocusOnTab: true
+    focusRingRadius: width / 2
     hoverEnabled: root.help !== ""
     implicitWidth: 26
     implicitHeight: 26

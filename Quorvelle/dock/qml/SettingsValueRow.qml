@@ -11,6 +11,16 @@ Item {
     default property alias control: controlSlot.data
 
     width: parent ? parent.width : implicitWidth
+
+    // The row's control is named by the row's label, unless it has a name of its own: a screen
+    // reader otherwise hears a choice by its value and a field by nothing.
+    Component.onCompleted: {
+        for (let i = 0; i < controlSlot.children.length; ++i) {
+            const control = controlSlot.children[i];
+            if (control.accessibleName === "")
+                control.accessibleName = Qt.binding(() => root.label);
+        }
+    }
     implicitHeight: Math.max(36, valueText.implicitHeight + 16)
 
     Text {

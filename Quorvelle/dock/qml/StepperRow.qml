@@ -62,6 +62,7 @@ Item {
 
         RoundButton {
             objectName: "minus"
+            accessibleName: "Decrease " + root.title
             anchors.verticalCenter: parent.verticalCenter
             systemImage: "minus"
             enabled: root.canDecrease
@@ -107,6 +108,7 @@ Item {
 
         RoundButton {
             objectName: "plus"
+            accessibleName: "Increase " + root.title
             anchors.verticalCenter: parent.verticalCenter
             systemImage: "plus"
             enabled: root.canIncrease

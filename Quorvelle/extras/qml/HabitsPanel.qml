@@ -64,6 +64,8 @@ FocusScope {
                     isDone: row.entry.isDone
                     tint: SystemColors.green
                     help: row.entry.isDone ? "Done today" : "Mark done today"
+                    // Named by its habit, as every habit's check would read the same.
+                    accessibleName: "Mark " + row.entry.name + " done today"
                     onClicked: root.habits.toggle(row.entry.id, new Date())
                 }
             }

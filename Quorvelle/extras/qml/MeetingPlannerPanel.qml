@@ -46,6 +46,7 @@ Column {
 
             PanelComboBox {
                 objectName: "city" + cityRow.index
+                accessibleName: "City " + (cityRow.index + 1)
                 Layout.preferredWidth: 180
                 Layout.preferredHeight: 22
                 model: cityRow.options

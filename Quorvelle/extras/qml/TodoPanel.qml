@@ -61,6 +61,8 @@ FocusScope {
                     isDone: row.entry.isDone
                     tint: SystemColors.blue
                     help: row.entry.isDone ? "Mark as not done" : "Mark as done"
+                    // Named by its task: a list of checks all called "Mark as done" tells none apart.
+                    accessibleName: "Mark " + row.entry.title + " as done"
                     onClicked: root.todos.toggle(row.entry.id)
                 }
             }

@@ -2,8 +2,9 @@ import QtQuick
 import Quorvelle
 
 // The volume tile: the default output's name and level, a mute button, and a level bar that sets
-// the volume where it is clicked. It refreshes every 2 seconds while shown. The functions are null
-// in the gallery, where the tile shows a fixed sample and asks for nothing.
+// the volume where it is clicked (a slider to the keyboard and to a screen reader). It refreshes
+// every 2 seconds while shown. The functions are null in the gallery, where the tile shows a fixed
+// sample and asks for nothing.
 BarTile {
     id: root
 
@@ -69,6 +70,8 @@ BarTile {
                     objectName: "muteButton"
                     anchors.fill: parent
                     accessibleName: "Mute sound"
+                    activeFocusOnTab: true
+                    focusRingRadius: 15
                     Accessible.checkable: true
                     Accessible.checked: root.isMuted
                     hoverEnabled: true
@@ -136,9 +139,64 @@ BarTile {
                 }
 
                 Item {
+                    id: levelBar
+
+                    // The level in percent, as a screen reader's slider reads and sets it; a value
+                    // it sets goes to the output, which answers with the level it took.
+                    property real value: Math.round(root.volume * 100)
+                    readonly property real minimumValue: 0
+                    readonly property real maximumValue: 100
+                    readonly property real stepSize: 5
+
+                    // The output clamps; the shown level follows its answer, not the request.
+                    function request(percent: real) {
+                        if (typeof root.setVolume === "function")
+                            root.setVolume(Math.max(0, Math.min(100, percent)) / 100);
+                    }
+
                     objectName: "levelBar"
                     width: 128
                     height: 16
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Slider
+                    Accessible.name: "Volume"
+                    Accessible.onIncreaseAction: levelBar.request(levelBar.value + levelBar.stepSize)
+                    Accessible.onDecreaseAction: levelBar.request(levelBar.value - levelBar.stepSize)
+                    onValueChanged: {
+                        if (value !== Math.round(root.volume * 100)) {
+                            request(value);
+                            value = Qt.binding(() => Math.round(root.volume * 100));
+                        }
+                    }
+
+                    // The arrows step by 5 %, Page Up and Page Down by 10 %, Home and End go to the
+                    // ends.
+                    Keys.onPressed: event => {
+                        const steps = {
+                            [Qt.Key_Right]: 5, [Qt.Key_Up]: 5, [Qt.Key_Left]: -5, [Qt.Key_Down]: -5,
+                            [Qt.Key_PageUp]: 10, [Qt.Key_PageDown]: -10
+                        };
+                        if (event.key in steps)
+                            levelBar.request(levelBar.value + steps[event.key]);
+                        else if (event.key === Qt.Key_Home)
+                            levelBar.request(0);
+                        else if (event.key === Qt.Key_End)
+                            levelBar.request(100);
+                        else
+                            return;
+                        event.accepted = true;
+                    }
+
+                    Rectangle {
+                        objectName: "focusRing"
+                        anchors.fill: parent
+                        anchors.margins: -2
+                        radius: 5
+                        color: "transparent"
+                        border.color: PanelStyle.focusRing
+                        border.width: 2
+                        visible: levelBar.activeFocus
+                    }
 
                     Rectangle {
                         anchors.verticalCenter: parent.verticalCenter

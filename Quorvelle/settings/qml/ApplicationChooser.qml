@@ -60,6 +60,7 @@ Item {
             id: search
 
             objectName: "search"
+            accessibleName: "Search applications"
             x: 12
             y: 12
             width: parent.width - 24

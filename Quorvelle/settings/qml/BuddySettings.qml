@@ -150,6 +150,7 @@ SettingsForm {
                 }
                 PanelComboBox {
                     objectName: "quietFrom"
+                    accessibleName: "Quiet hours start"
                     width: 110
                     model: root.buddyState.hourLabels
                     currentIndex: root.buddyState.quietStartIndex
@@ -165,6 +166,7 @@ SettingsForm {
                 }
                 PanelComboBox {
                     objectName: "quietTo"
+                    accessibleName: "Quiet hours end"
                     width: 110
                     model: root.buddyState.hourLabels
                     currentIndex: root.buddyState.quietEndIndex

@@ -43,12 +43,14 @@ Item {
 
                     RoundButton {
                         objectName: "limitMinus"
+                        accessibleName: "Keep fewer items"
                         systemImage: "minus"
                         enabled: root.clipboardState.limitShown > 50
                         onClicked: root.clipboardState.stepLimit(-1)
                     }
                     RoundButton {
                         objectName: "limitPlus"
+                        accessibleName: "Keep more items"
                         systemImage: "plus"
                         enabled: root.clipboardState.limitShown < 2000
                         onClicked: root.clipboardState.stepLimit(1)
@@ -172,6 +174,7 @@ Item {
                         color: PanelStyle.text
                     }
                     PanelTextField {
+                        accessibleName: "Collection name"
                         anchors.left: nameLabel.right
                         anchors.leftMargin: 12
                         anchors.right: trash.left

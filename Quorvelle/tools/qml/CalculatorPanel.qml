@@ -52,6 +52,7 @@ FocusScope {
                     PasteGuard.enabled: true
 
                     objectName: "expression"
+                    Accessible.name: "Expression"
                     focus: true
                     width: parent.width
                     padding: 0

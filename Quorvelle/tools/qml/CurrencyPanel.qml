@@ -45,6 +45,7 @@ FocusScope {
 
                 TextField {
                     objectName: "amount"
+                    Accessible.name: "Amount"
                     // The amount has the keyboard as soon as the panel does.
                     focus: true
                     // Never asks the clipboard on the main thread (see PasteGuard).
@@ -70,6 +71,7 @@ FocusScope {
                     id: fromPicker
 
                     objectName: "fromCurrency"
+                    accessibleName: "From currency"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     code: root.currency.from
@@ -114,6 +116,7 @@ FocusScope {
                     id: toPicker
 
                     objectName: "toCurrency"
+                    accessibleName: "To currency"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     code: root.currency.to

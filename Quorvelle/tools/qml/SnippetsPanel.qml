@@ -41,6 +41,7 @@ FocusScope {
             PasteGuard.enabled: true
 
             objectName: "draft"
+            Accessible.name: field.placeholderText
             anchors.left: parent.left
             anchors.leftMargin: 10
             anchors.right: addButton.left

@@ -82,13 +82,18 @@ Item {
 
                     CardHeader {
                         objectName: "header"
+                        // The tile's button reads the title, and the lines below as its description.
+                        readsTitle: false
                         symbol: root.figures.symbol
                         title: root.figures.title
                         tint: SystemColors.named(root.figures.tint)
                     }
 
                     Text {
+                        id: headline
+
                         objectName: "headline"
+                        Accessible.ignored: true
                         width: parent.width
                         textFormat: Text.PlainText
                         text: !root.hasText ? "Copy text"
@@ -104,7 +109,10 @@ Item {
                     }
 
                     TileCaption {
+                        id: caption
+
                         objectName: "caption"
+                        Accessible.ignored: true
                         width: parent.width
                         textFormat: Text.PlainText
                         text: !root.hasText ? "Then click to convert"
@@ -120,6 +128,7 @@ Item {
                     objectName: "mainButton"
                     anchors.fill: parent
                     accessibleName: root.toolTipText
+                    Accessible.description: root.figures.title + ": " + headline.text + ". " + caption.text
                     hoverEnabled: false
                     onClicked: {
                         const result = work.result();

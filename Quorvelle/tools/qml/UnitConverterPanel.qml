@@ -90,6 +90,7 @@ FocusScope {
 
                 TextField {
                     objectName: "value"
+                    Accessible.name: "Value"
                     // The value has the keyboard as soon as the panel does.
                     focus: true
                     // Never asks the clipboard on the main thread (see PasteGuard).
@@ -115,6 +116,7 @@ FocusScope {
                     id: fromPicker
 
                     objectName: "fromUnit"
+                    accessibleName: "From unit"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     width: 76
@@ -160,6 +162,7 @@ FocusScope {
                     id: toPicker
 
                     objectName: "toUnit"
+                    accessibleName: "To unit"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     width: 76

@@ -19,6 +19,8 @@ ButtonBase {
     accessibleName: root.title
     Accessible.role: Accessible.ButtonMenu
     hoverEnabled: false
+    activeFocusOnTab: true
+    focusRingRadius: height / 2
     onClicked: root.open()
 
     function open() {

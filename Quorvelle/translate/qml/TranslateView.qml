@@ -23,7 +23,16 @@ Item {
 
     function takeOver() {
         root.panel.takeOver();
-        editor.forceActiveFocus();
+        root.focusFirst();
+    }
+
+    // The keyboard goes where the user starts: the text to translate, or without the service the
+    // way to set it up.
+    function focusFirst() {
+        if (root.panel.isAvailable)
+            editor.forceActiveFocus();
+        else
+            openSettingsButton.forceActiveFocus();
     }
 
     function replaceClipboard() {
@@ -39,6 +48,16 @@ Item {
         function onIsShownChanged() {
             if (root.presentation.isShown)
                 root.takeOver();
+        }
+    }
+
+    Connections {
+        target: root.panel
+
+        // The service set up or lost while the panel shows: the control that had the keyboard hid.
+        function onIsAvailableChanged() {
+            if (root.presentation.isShown)
+                root.focusFirst();
         }
     }
 
@@ -119,6 +138,8 @@ Item {
             }
 
             ProminentButton {
+                id: openSettingsButton
+
                 objectName: "openSettingsButton"
                 visible: !root.panel.isAvailable
                 text: "Open Settings…"
@@ -153,6 +174,8 @@ Item {
                         id: swapButton
 
                         objectName: "swapButton"
+                        activeFocusOnTab: true
+                        focusRingRadius: 15
                         implicitWidth: 30
                         implicitHeight: 30
                         enabled: root.panel.canSwap
@@ -240,6 +263,9 @@ Item {
                                 PasteGuard.enabled: true
                                 // No more than the service is sent.
                                 PasteGuard.limit: root.panel.maxInput
+                                // A text to translate holds no tabs: Tab goes on to the buttons.
+                                TabFocus.leavesField: true
+                                Accessible.name: "Text to translate"
 
                                 objectName: "editor"
                                 text: root.state.input
@@ -259,6 +285,8 @@ Item {
 
                         Text {
                             objectName: "placeholder"
+                            // The field carries its own name; this only stands in its place.
+                            Accessible.ignored: true
                             x: 5
                             y: 8
                             visible: root.state.input.length === 0
@@ -297,6 +325,7 @@ Item {
                             id: pasteButton
 
                             objectName: "pasteButton"
+                            activeFocusOnTab: true
                             implicitWidth: pasteLook.implicitWidth
                             implicitHeight: pasteLook.implicitHeight
                             accessibleName: "Paste"
@@ -336,6 +365,7 @@ Item {
                             id: clearButton
 
                             objectName: "clearButton"
+                            activeFocusOnTab: true
                             visible: root.state.input.length > 0
                             implicitWidth: clearLook.implicitWidth
                             implicitHeight: clearLook.implicitHeight

@@ -52,6 +52,7 @@ Item {
 
                     PanelComboBox {
                         objectName: "city" + slotRow.index
+                        accessibleName: "City " + (slotRow.index + 1)
                         Layout.preferredWidth: 170
                         Layout.preferredHeight: 26
                         model: root.zones.all

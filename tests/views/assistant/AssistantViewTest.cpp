@@ -1,6 +1,7 @@
 #include "app/assistant/AssistantFixture.h"
 
 #include "support/FakeLanguageModel.h"
+#include "support/FocusRound.h"
 #include "support/ItemTree.h"
 #include "support/ViewHarness.h"
 
@@ -11,6 +12,9 @@
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QTest>
+
+#include <algorithm>
+#include <string>
 
 using namespace quorvelle;
 using namespace testing_support;
@@ -208,6 +212,31 @@ TEST_F(AssistantViewTest, SendButtonEscapeAndFocus)
     ASSERT_NE(view, nullptr);
     fakes.scheduler().advance(100ms);
     EXPECT_TRUE(itemNamed(view, "field")->hasActiveFocus());
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+// Tab, Shift+Tab and Ctrl+Tab leave the question field and go round every control: the notice's
+// "Open Settings…" where the model is not set up, the suggestions, Send once there is a question,
+// and Close; the question stays as typed.
+TEST_F(AssistantViewTest, TabGoesRoundEveryControl)
+{
+    ASSERT_TRUE(show()) << harness.messages().join('\n').toStdString();
+    setAvailability({Availability::State::notConfigured, ""});
+    ASSERT_FALSE(render("keyboard").isEmpty());
+    QQuickWindow* window = view->window();
+    ASSERT_TRUE(itemNamed(view, "field")->hasActiveFocus());
+    for (const char character : std::string("Hello"))
+        QTest::keyClick(window, character);
+    const QStringList forward{"Send", "Close", "Open Settings…", "What are my agents doing?", "Add the Focus Timer",
+                              "Add the CPU and Battery widgets", "Switch to the Laptop profile", "Ask Buddy"};
+    QStringList back = forward;
+    std::reverse(back.begin(), back.end());
+    back.append(back.takeFirst());
+    EXPECT_EQ(focusRound(window).join(" | "), forward.join(" | "));
+    EXPECT_EQ(focusRound(window, false).join(" | "), back.join(" | "));
+    QTest::keyClick(window, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(accessibleName(window->activeFocusItem()), forward.first());
+    EXPECT_EQ(assistant->prompt(), "Hello");
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 

@@ -82,7 +82,7 @@ TEST(ButtonBaseTest, ADisabledButtonTakesNoPressFromAnyWayIn)
         {"done", QAccessible::CheckBox, {}, nullptr},
         {"picker-1", QAccessible::RadioButton, {}, nullptr},
         {"tab-general", QAccessible::PageTab, {}, nullptr},
-        {"button", QAccessible::ComboBox, comboPresses, "combo"},
+        {"combo", QAccessible::ComboBox, comboPresses, "combo"},
     };
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.name);

@@ -2,6 +2,7 @@
 #include "support/FakeScheduler.h"
 #include "support/FakeWeatherServices.h"
 #include "support/FakeWebServer.h"
+#include "support/FocusRound.h"
 #include "support/ItemTree.h"
 #include "support/OpenPopups.h"
 #include "support/TempHome.h"
@@ -870,6 +871,67 @@ TEST_F(ExtraPanelsTest, TheTodoPanelTakesTheKeyboardAddsChecksAndClears)
                                    "Task 12"}));
     EXPECT_FALSE(find("clearDone")->isEnabled());
 
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+// The to-do and habits panels go round every control by Tab and back by Shift+Tab: the entry field
+// (named by what it is for), Add once there is something to add, each row's check (named by its
+// item) and delete button, "Clear Done" once something is done, and Close. Back in the field, what
+// is typed and Return add as before.
+TEST_F(ExtraPanelsTest, TheListPanelsGoRoundEveryControlByTab)
+{
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    const struct {
+        DockWidget kind;
+        const char* rowName;
+        std::function<void()> fill;
+        std::function<qsizetype()> count;
+        QStringList round;
+    } cases[] = {
+        {DockWidget::todo, "todoRow",
+         [&] {
+             TodoStore& todos = *extras().todos();
+             todos.add(QStringLiteral("Send the invoice"));
+             todos.add(QStringLiteral("Call the bank"));
+             todos.toggle(todos.items()[1].id);
+         },
+         [&] { return extras().todos()->items().size(); },
+         {"Add", "Mark Send the invoice as done", "Delete Send the invoice", "Mark Call the bank as done",
+          "Delete Call the bank", "Clear Done", "Close", "New task"}},
+        {DockWidget::habits, "habitRow",
+         [&] {
+             extras().habits()->add(QStringLiteral("Read"));
+             extras().habits()->add(QStringLiteral("Stretch"));
+         },
+         [&] { return extras().habits()->items().size(); },
+         {"Add", "Mark Read done today", "Delete Read", "Mark Stretch done today", "Delete Stretch", "Close",
+          QString::fromUtf8("New habit, like 💧 Water or Read")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind.rawValue().toStdString());
+        if (&c != &cases[0]) {
+            // Opened again once the last one has gone, as the tile's next click does.
+            view = harness.showPopover();
+            ASSERT_NE(view, nullptr);
+            scheduler.advance(200ms);
+        }
+        ASSERT_NE(open(c.kind, QStringLiteral("extra-keyboard-%1").arg(c.kind.rawValue())), nullptr);
+        c.fill();
+        ASSERT_TRUE(awaitRows(c.rowName, 2));
+        QQuickWindow* window = view->window();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return addInput()->hasActiveFocus(); }, 20000));
+        for (const char character : std::string("Buy milk"))
+            QTest::keyClick(window, character);
+        EXPECT_EQ(focusRound(window).join(" | "), c.round.join(" | "));
+        QStringList back = c.round;
+        std::reverse(back.begin(), back.end());
+        back.append(back.takeFirst());
+        EXPECT_EQ(focusRound(window, false).join(" | "), back.join(" | "));
+        QTest::keyClick(window, Qt::Key_Return);
+        EXPECT_EQ(c.count(), 3);
+        harness.popover()->hide();
+        scheduler.advance(500ms);
+    }
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 

@@ -3,6 +3,7 @@
 #include "support/FakeScheduler.h"
 #include "support/FakeTranslationEngine.h"
 #include "support/FakeUserDefaults.h"
+#include "support/FocusRound.h"
 #include "support/ViewHarness.h"
 
 #include "dock/DockPopoverController.h"
@@ -19,6 +20,9 @@
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 using namespace quorvelle;
 using namespace testing_support;
@@ -305,3 +309,80 @@ TEST_F(TranslateViewTest, ThePasteButtonReplacesTheInputAndSaysWhatItCut)
 }
 
 } // namespace
+
+// The keyboard goes round every control of the panel, in the order they show, both ways, and
+// leaves the text to translate by Tab, Shift+Tab and Ctrl+Tab without typing a tab into it or
+// sending it to the service again. Without the service, the way to set it up has the keyboard;
+// after a failure, the way to send it again is in the round.
+TEST_F(TranslateViewTest, TabGoesRoundEveryControlAndTypesNothing)
+{
+    ASSERT_TRUE(show()) << harness.messages().join('\n').toStdString();
+    ASSERT_FALSE(render("keyboard").isEmpty());
+    const struct {
+        const char* name;
+        std::function<void()> reach;
+        // The name of the control with the keyboard at the start.
+        QString start;
+        // The round from there, forward, the start last.
+        std::function<QStringList()> round;
+    } cases[] = {
+        {"translated",
+         [&] {
+             engine.answerLanguages(QStringList{"en", "de", "fr"});
+             typeGerman();
+             engine.answer(engine.translations.size() - 1, QStringLiteral("I took a long walk."));
+         },
+         "Text to translate",
+         [&] {
+             return QStringList{"Paste", "Clear", "Copy", "Replace Clipboard", "Close", panel->sourceTitle(),
+                                "Swap languages", panel->targetTitle(), "Text to translate"};
+         }},
+        {"failed",
+         [&] {
+             engine.answerLanguages(QStringList{"en", "de", "fr"});
+             state.setInput(QStringLiteral("Guten Morgen, wie geht es dir heute?"));
+             scheduler.advance(450ms);
+             engine.answer(engine.translations.size() - 1, TranslationEngine::Failure{"the service is down"});
+         },
+         "Text to translate",
+         [&] {
+             return QStringList{"Paste", "Clear", "Try Again", "Close", panel->sourceTitle(), "Swap languages",
+                                panel->targetTitle(), "Text to translate"};
+         }},
+        {"unavailable", [&] { engine.answerLanguages(std::nullopt); }, "Open Settings…",
+         [] { return QStringList{"Close", "Open Settings…"}; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness.popover()->hide();
+        scheduler.advance(500ms);
+        view = harness.showPopover();
+        ASSERT_NE(view, nullptr);
+        scheduler.advance(100ms);
+        c.reach();
+        render(QStringLiteral("keyboard-%1").arg(c.name));
+        QQuickWindow* window = view->window();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return accessibleName(window->activeFocusItem()) == c.start; }, 20000))
+            << accessibleName(window->activeFocusItem()).toStdString();
+        const QString input = state.input();
+        const int sent = engine.translateCalls;
+        const QStringList round = c.round();
+        EXPECT_EQ(focusRound(window).join(" | "), round.join(" | "));
+        QStringList back = round;
+        std::reverse(back.begin(), back.end());
+        back.append(back.takeFirst());
+        EXPECT_EQ(focusRound(window, false).join(" | "), back.join(" | "));
+        // Ctrl+Tab and Ctrl+Shift+Tab leave the field too, as in a terminal's neighbours.
+        if (c.start == "Text to translate") {
+            QTest::keyClick(window, Qt::Key_Tab, Qt::ControlModifier);
+            EXPECT_EQ(accessibleName(window->activeFocusItem()), round.first());
+            QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
+            QTest::keyClick(window, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+            EXPECT_EQ(accessibleName(window->activeFocusItem()), back.first());
+        }
+        scheduler.advance(450ms);
+        EXPECT_EQ(state.input(), input);
+        EXPECT_EQ(engine.translateCalls, sent);
+    }
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}

@@ -1,0 +1,250 @@
+#!/usr/bin/env bash
+# usage: keyboard_reader.sh <path to Quorvelle>
+# Every window of a table walked by the keys alone and read through the accessibility bus alone, as
+# a keyboard and screen-reader user meets it:
+# - Tab goes round every control and comes back to where it started, each control named; Shift+Tab
+#   goes the same round backwards; the controls the table names come in its order;
+# - every field and choice is named, and not by its value;
+# - what the keys, a screen reader's press or its change of a value store is what a click stores:
+#   a to-do added by Return after the round, a stepper's step, the settings' Position, the volume,
+#   the shelf's Clear menu entries (chosen by a press);
+# - Shift+F10 on a tile of the bar brought out by its hot key opens the menu a right click opens.
+set -euo pipefail
+app=$1
+
+source "$(dirname "$0")/lib.sh"
+e2e_begin
+defaults=$XDG_CONFIG_HOME/Pellandrine/defaults.json
+data=$XDG_DATA_HOME/Pellandrine
+profiles=$data/profiles.json
+library=$data/Clipboard/library.json
+e2e_fail_logs=("defaults" "$defaults" "profiles" "$profiles" "sound server" "$work/pulse.log")
+e2e_set_default buddyLevel string '"off"'
+e2e_set_default pomodoroFocus integer 25
+e2e_profile --no-trigger Keys f todo habits pomodoro translate clipboard disk volume
+cat >"$data/todos.json" <<'JSON'
+[{"id": "b0000000-0000-4000-8000-000000000001", "isDone": false, "title": "Send the invoice"}]
+JSON
+
+e2e_sound_server "module-null-sink sink_name=out sink_properties=device.description=Test_Out" \
+  || fail "the sound server did not start"
+pactl set-default-sink out || fail "pactl could not reach the sound server"
+pactl set-sink-volume out 25%
+sink_volume() { pactl get-sink-volume out | head -n1 | grep -o '[0-9]*%' | head -n1; }
+
+e2e_display compositor
+e2e_session_bus || fail "no session bus"
+e2e_accessibility || fail "no accessibility bus"
+xdotool mousemove 960 400
+e2e_start_app "$app" || fail "no instance socket"
+
+stored() { python3 -c 'import json,sys; print(json.dumps(json.load(open(sys.argv[1])).get(sys.argv[2], {}).get("value")))' "$defaults" "$1"; }
+
+# The "role<TAB>name" of the control with the keyboard in the window.
+focused() { e2e_focused "$1" | cut -f1,2; }
+_moved_from() { local now; now=$(focused "$2"); [ -n "$now" ] && [ "$now" != "$1" ]; }
+# Presses the key (Tab or shift+Tab) until the keyboard is back on the control that had it, and
+# prints the name of each control it came to, the start last: focus_round <key> <window>. False
+# when it never came back within 60 presses, or stopped.
+focus_round() {
+  local start now
+  start=$(focused "$2")
+  [ -n "$start" ] || { echo "<nothing has the keyboard>"; return 1; }
+  now=$start
+  for _ in $(seq 60); do
+    xdotool key "$1"
+    e2e_until 10 _moved_from "$now" "$2" || { echo "<stuck after $now>"; return 1; }
+    now=$(focused "$2")
+    cut -f2 <<<"$now"
+    [ "$now" = "$start" ] && return 0
+  done
+  return 1
+}
+# Whether the lines of <round> hold the |-separated names of <wanted> in that order.
+in_order() {
+  local rest=$1 name
+  IFS='|' read -ra wanted <<<"$2"
+  for name in "${wanted[@]}"; do
+    grep -qxF -- "$name" <<<"$rest" || return 1
+    rest=$(sed -n "/^$(printf '%s' "$name" | sed 's/[]\/$*.^[]/\\&/g')\$/,\$p" <<<"$rest" | tail -n +2)
+  done
+}
+# The round of the window both ways, its controls named and in the table's order, and its fields
+# and choices named apart from their values: walk <window> <names in order, |-separated> <label>.
+walk() {
+  local forward backward back
+  # A window that opens with no control holding the keyboard (the shelf's cards take the arrows)
+  # gives it to its first control at the first Tab.
+  has_focus() { [ -n "$(focused "$1")" ]; }
+  if ! has_focus "$1"; then
+    xdotool key Tab
+    e2e_until 10 has_focus "$1" || fail "$3: Tab gave no control the keyboard"
+  fi
+  forward=$(focus_round Tab "$1") || fail "$3: Tab did not come round: $(tr '\n' '|' <<<"$forward")"
+  backward=$(focus_round shift+Tab "$1") || fail "$3: Shift+Tab did not come round: $(tr '\n' '|' <<<"$backward")"
+  back=$({ head -n -1 <<<"$forward" | tac; tail -n 1 <<<"$forward"; })
+  [ "$backward" = "$back" ] || fail "$3: Shift+Tab went [$(tr '\n' '|' <<<"$backward")], Tab [$(tr '\n' '|' <<<"$forward")]"
+  ! grep -qx '' <<<"$forward" || fail "$3: a control without a name: $(tr '\n' '|' <<<"$forward")"
+  in_order "$forward" "$2" || fail "$3: the round [$(tr '\n' '|' <<<"$forward")] misses [$2] in that order"
+  local unnamed
+  unnamed=$(_e2e_a11y fields "$1" | awk -F'\t' '$2 == "" || $2 == $3') || true
+  [ -z "$unnamed" ] || fail "$3: fields named by nothing or by their value: $unnamed"
+  echo "$3: $(tr '\n' '|' <<<"$forward")"
+}
+has_keyboard() { [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$1" ]; }
+# Waits for the window and gives it the keyboard, as the window manager does for a window opened.
+take_window() {
+  e2e_await_window "^$1\$" || fail "no $1 window"
+  xdotool windowfocus --sync "$win" 2>/dev/null || true
+  e2e_until 60 has_keyboard "$win" || fail "the $1 window did not take the keyboard"
+}
+close_window() {
+  xdotool key Escape
+  e2e_await_mapped "$win" 0 30 || fail "Escape did not close $1"
+}
+open_tile() {
+  e2e_reveal_bar || fail "the bar did not come out"
+  e2e_press_named "$1" "Quorvelle Bar" || fail "no $1 tile: $(e2e_read_texts "Quorvelle Bar")"
+  take_window "$2"
+}
+
+# ---- The table of windows: the tile or way in, the window, where the keyboard starts, the names
+# the round holds in order.
+# To-Do: the field has the keyboard; "Buy milk" typed makes Add one of the round; Return after the
+# round adds it.
+open_tile "To-Do" "Quorvelle Widget Settings"
+e2e_until 30 e2e_output_is $'text\tNew task' focused "Quorvelle Widget Settings" || fail "the to-do field does not have the keyboard: $(focused "Quorvelle Widget Settings")"
+xdotool type --delay 30 "Buy milk"
+walk "Quorvelle Widget Settings" "Add|Mark Send the invoice as done|Delete Send the invoice|Close|New task" "To-Do"
+xdotool key Return
+e2e_until 30 grep -q '"Buy milk"' "$data/todos.json" || fail "Return after the round added nothing: $(cat "$data/todos.json")"
+close_window "To-Do"
+
+# Habits: one added by Return, then the round.
+open_tile "Habits" "Quorvelle Widget Settings"
+xdotool type --delay 30 "Read"
+xdotool key Return
+e2e_until 30 grep -q '"Read"' "$data/habits.json" || fail "Return added no habit"
+e2e_wait_text "Mark Read done today" 30 "Quorvelle Widget Settings" || fail "the habit's check is not named by it: $e2e_texts"
+walk "Quorvelle Widget Settings" "Mark Read done today|Delete Read|Close" "Habits"
+close_window "Habits"
+
+# The focus timer's steppers: named by their rows; a press steps as a click does.
+open_tile "Focus Timer" "Quorvelle Widget Settings"
+e2e_tab_to "Increase Focus" "Quorvelle Widget Settings" || fail "Tab does not reach the steppers: $(focused "Quorvelle Widget Settings")"
+walk "Quorvelle Widget Settings" "Decrease Break|Increase Break|Close|Decrease Focus|Increase Focus" "Focus Timer"
+before=$(stored pomodoroFocus)
+xdotool key space
+stepped() { [ "$(stored pomodoroFocus)" != "$before" ]; }
+e2e_until 30 stepped || fail "Space on Increase Focus stored nothing"
+by_keys=$(stored pomodoroFocus)
+e2e_click_named "Decrease Focus" "Quorvelle Widget Settings" || fail "no Decrease Focus"
+e2e_until 30 e2e_output_is "$before" stored pomodoroFocus || fail "a click on Decrease Focus left $(stored pomodoroFocus)"
+e2e_press_named "Increase Focus" "Quorvelle Widget Settings" || fail "no Increase Focus to press"
+e2e_until 30 e2e_output_is "$by_keys" stored pomodoroFocus || fail "a press stored $(stored pomodoroFocus), the keys $by_keys"
+close_window "Focus Timer"
+
+# Translate without its service: the way to set it up has the keyboard.
+e2e_reveal_bar || fail "the bar did not come out"
+e2e_click_named "Translate" "Quorvelle Bar" || fail "no translate tile"
+take_window "Quorvelle Translate"
+e2e_until 30 e2e_output_is $'push button\tOpen Settings…' focused "Quorvelle Translate" \
+  || fail "without the service, the keyboard is on: $(focused "Quorvelle Translate")"
+walk "Quorvelle Translate" "Close|Open Settings…" "Translate"
+close_window "Translate"
+
+# The shelf: the search field first; the Clear menu's entries chosen by a press, as by a click.
+printf '%s' "first clip" | xclip -selection clipboard
+e2e_until 60 grep -qsF "first clip" "$library" || fail "the history did not take the first clip"
+open_tile "Clipboard" "Quorvelle Clipboard"
+walk "Quorvelle Clipboard" "Clear clips|Close|All|Search" "Shelf"
+_gone() { ! _e2e_find_named "$1" "Quorvelle Clipboard"; }
+clips() { python3 -c 'import json,sys; print(len(json.load(open(sys.argv[1])).get("items", [])))' "$library" 2>/dev/null || echo 0; }
+e2e_press_named "Clear clips" "Quorvelle Clipboard" || fail "no Clear clips button"
+e2e_press_named "Clear Older Than a Day" "Quorvelle Clipboard" || fail "the Clear menu's entry is not in the tree"
+e2e_until 30 _gone "Clear Older Than a Day" || fail "a press on Clear Older Than a Day left the menu open"
+[ "$(clips)" -ge 1 ] || fail "Clear Older Than a Day took today's clip"
+e2e_press_named "Clear clips" "Quorvelle Clipboard" || fail "no Clear clips button"
+e2e_press_named "Clear All" "Quorvelle Clipboard" || fail "no Clear All to press"
+e2e_until 30 e2e_output_is 0 clips || fail "a press on Clear All left $(clips) clips"
+printf '%s' "second clip" | xclip -selection clipboard
+e2e_until 60 grep -qsF "second clip" "$library" || fail "the history did not take the second clip"
+e2e_click_named "Clear clips" "Quorvelle Clipboard" || fail "no Clear clips button to click"
+e2e_click_named "Clear All" "Quorvelle Clipboard" || fail "no Clear All to click"
+e2e_until 30 e2e_output_is 0 clips || fail "a click on Clear All left $(clips) clips"
+close_window "the shelf"
+
+# Disk Doctor's first screen.
+open_tile "Disk" "Disk Doctor"
+walk "Disk Doctor" "Scan" "Disk Doctor"
+close_window "Disk Doctor"
+
+# Ask Buddy, without a language model: the notice's way to the settings, the suggestions, Close.
+timeout 60 "$app" "pellandrine://assistant" >>"$work/second.log" 2>&1 || fail "the second start failed"
+take_window "Quorvelle Ask Buddy"
+walk "Quorvelle Ask Buddy" "Close|Open Settings…|What are my agents doing?|Ask Buddy" "Ask Buddy"
+close_window "Ask Buddy"
+
+# ---- Settings: each tab's round and names; the Position chosen by the keys as by a click.
+timeout 60 "$app" >>"$work/second.log" 2>&1 || fail "the second start failed"
+take_window "Quorvelle Settings"
+settings=$win
+for tab in General Profiles Clipboard Agents Buddy; do
+  e2e_press_named "$tab" "Quorvelle Settings" || fail "no $tab tab"
+  e2e_until 30 e2e_output_is "true" e2e_checked "$tab" "Quorvelle Settings" || fail "the $tab tab is not chosen"
+  e2e_tab_to "$tab" "Quorvelle Settings" || fail "Tab does not reach the $tab tab"
+  walk "Quorvelle Settings" "$tab" "Settings: $tab"
+done
+e2e_press_named "General" "Quorvelle Settings" || fail "no General tab"
+e2e_tab_to "Position" "Quorvelle Settings" || fail "Tab does not reach the Position"
+before_windows=$(_e2e_visible_windows)
+xdotool key space
+e2e_until 30 _e2e_more_windows "$before_windows" || fail "Space on the Position opened no list"
+xdotool key Down Return
+stored_edge() { [ "$(stored dockEdge)" != null ]; }
+e2e_until 30 stored_edge || fail "the keys stored no Position"
+by_keys=$(stored dockEdge)
+# The pointer: the list opens in a window of its own under the box, its rows 24 high below a
+# padding of 5. Back to the first row, then the keys' row again.
+visible_windows() { xdotool search --all --onlyvisible --pid "$app_pid" --name '' 2>/dev/null | sort; }
+click_row() { # <row>
+  local before list lx ly lw
+  before=$(visible_windows)
+  # The second item so named: the first is its label.
+  e2e_click_named "Position" "Quorvelle Settings" 2 || fail "no Position to click"
+  new_window() { list=$(comm -13 <(echo "$before") <(visible_windows) | head -n1); [ -n "$list" ]; }
+  e2e_until 30 new_window || fail "a click on the Position opened no list"
+  read -r lx ly lw _ <<<"$(e2e_geometry "$list")"
+  xdotool mousemove $((lx + lw / 2)) $((ly + 5 + 24 * $1 + 12)) click 1
+  closed() { [ -z "$(comm -13 <(echo "$before") <(visible_windows))" ]; }
+  e2e_until 30 closed || fail "the list stayed open after the click on its row $1"
+}
+click_row 0
+e2e_until 30 e2e_output_is '"bottom"' stored dockEdge || fail "a click on the first row stored $(stored dockEdge)"
+click_row 1
+e2e_until 30 e2e_output_is "$by_keys" stored dockEdge || fail "a click stored $(stored dockEdge), the keys $by_keys"
+xdotool windowfocus --sync "$settings" 2>/dev/null || true
+close_window "the settings"
+
+# ---- The bar by its hot key: the volume's slider by the keys and the bus, as a click sets it; then
+# Shift+F10 on a tile opens the menu a right click opens.
+xdotool key ctrl+alt+super+d
+bar_has_keyboard() { [ -n "$(focused "Quorvelle Bar")" ]; }
+e2e_until 30 bar_has_keyboard || fail "the hot key gave the bar no keyboard"
+e2e_tab_to "Volume" "Quorvelle Bar" || fail "Tab does not reach the volume's slider: $(focused "Quorvelle Bar")"
+xdotool key Right
+e2e_until 30 e2e_output_is "30%" sink_volume || fail "Right set the volume to $(sink_volume)"
+xdotool key Page_Down
+e2e_until 30 e2e_output_is "20%" sink_volume || fail "Page Down set the volume to $(sink_volume)"
+_e2e_a11y set-value "Volume" 50 "Quorvelle Bar" || fail "the bus could not set the volume"
+e2e_until 30 e2e_output_is "50%" sink_volume || fail "the bus set the volume to $(sink_volume)"
+pactl set-sink-volume out 25%
+e2e_locate_named "Volume" "Quorvelle Bar" || fail "no volume slider to click"
+xdotool mousemove $((nx + nw / 2)) $((ny + nh / 2)) click 1
+e2e_until 30 e2e_output_is "50%" sink_volume || fail "a click in the middle set the volume to $(sink_volume)"
+xdotool key shift+F10
+e2e_menu_choose "Remove from Bar" || fail "Shift+F10 on the volume tile opened no menu with Remove from Bar: $e2e_menu"
+holds_volume() { grep -q '"volume"' "$profiles"; }
+lost_volume() { ! holds_volume; }
+e2e_until 30 lost_volume || fail "Remove from Bar chosen after Shift+F10 left the volume"
+echo "PASS"
