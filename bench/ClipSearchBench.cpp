@@ -6,6 +6,7 @@
 #include <PellandrineCore/clipboard/SearchFold.h>
 
 #include <QtCore/QRandomGenerator>
+#include <QtCore/QSet>
 #include <QtCore/QStringList>
 #include <QtCore/QTimeZone>
 
@@ -157,6 +158,34 @@ void BM_SearchWideAlphabetFirstTime(benchmark::State& state)
     state.SetLabel(QStringLiteral("%1 distinct characters").arg(wide.size()).toStdString());
 }
 BENCHMARK(BM_SearchWideAlphabetFirstTime)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A keystroke with a clip of 10 MB of short lines in the history: searched with the others (0), or
+// left to the search worker, which answers later (1); and that worker's own search of it (2).
+void BM_SearchKeystrokeWithLongClip(benchmark::State& state)
+{
+    static const QList<ClipItem> clips = [] {
+        QList<ClipItem> all = history();
+        ClipItem item;
+        item.id = QUuid::createUuid();
+        QString lines;
+        for (int i = 0; lines.size() < 10'000'000; ++i)
+            lines += QStringLiteral("line %1\n").arg(i, 7, 10, QLatin1Char('0'));
+        item.text = lines;
+        all.prepend(item);
+        return all;
+    }();
+    const QString query = QStringLiteral("config");
+    const QSet<QUuid> answered;
+    const int mode = int(state.range(0));
+    for (auto _ : state) {
+        if (mode == 2)
+            benchmark::DoNotOptimize(ClipFilter::matches(*clips.first().text, query));
+        else
+            benchmark::DoNotOptimize(ClipFilter::all().apply(clips, query, QLocale(), mode == 1 ? &answered : nullptr));
+    }
+    state.SetLabel(mode == 0 ? "searched on the keystroke" : mode == 1 ? "long clip left to the worker" : "the worker's search");
+}
+BENCHMARK(BM_SearchKeystrokeWithLongClip)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -54,6 +54,9 @@ reveal() {
 measure() {
   local field=$1 before start end typed_from typed_to
   xclip -selection clipboard "$work/lines"
+  # The clipboard history takes the copy in too, on its workers: the memory before the paste is
+  # counted once it has (its library file holds the clip), so what the paste takes is its own.
+  e2e_until 60 bash -c "[ \$(stat -c %s '$XDG_DATA_HOME/Pellandrine/Clipboard/library.json' 2>/dev/null || echo 0) -gt 10000000 ]" || true
   holds_settle 200 1 120 || true
   before=$(rss_mb)
   start=$(now_ms)

@@ -40,7 +40,8 @@ bool ClipFilter::selects(const ClipItem& clip) const
     return false;
 }
 
-QList<ClipItem> ClipFilter::apply(const QList<ClipItem>& clips, const QString& query, const QLocale& locale) const
+QList<ClipItem> ClipFilter::apply(const QList<ClipItem>& clips, const QString& query, const QLocale& locale,
+                                  const QSet<QUuid>* longMatches) const
 {
     QList<ClipItem> kept;
     const QStringView needle = trimSpacesAndTabs(query);
@@ -52,10 +53,20 @@ QList<ClipItem> ClipFilter::apply(const QList<ClipItem>& clips, const QString& q
     }
 
     SearchFold& fold = SearchFold::forLocale(locale);
-    for (const ClipItem& clip : clips)
-        if (selects(clip) && clip.text && fold.contains(*clip.text, needle))
+    for (const ClipItem& clip : clips) {
+        if (!selects(clip) || !clip.text)
+            continue;
+        if (longMatches && clip.text->size() > kLongText ? longMatches->contains(clip.id)
+                                                         : fold.contains(*clip.text, needle))
             kept.append(clip);
+    }
     return kept;
+}
+
+bool ClipFilter::matches(QStringView text, const QString& query, const QLocale& locale)
+{
+    const QStringView needle = trimSpacesAndTabs(query);
+    return needle.isEmpty() || SearchFold::forLocale(locale).contains(text, needle);
 }
 
 size_t qHash(const ClipFilter& filter, size_t seed)

@@ -4,6 +4,7 @@
 #include "ClipKind.h"
 
 #include <QtCore/QList>
+#include <QtCore/QSet>
 #include <QtCore/QLocale>
 #include <QtCore/QString>
 #include <QtCore/QUuid>
@@ -36,8 +37,16 @@ public:
     // trimmed of spaces and tabs (not line breaks); an empty one matches every clip. Matching
     // ignores letter case and diacritics, with the locale's collation deciding which characters
     // are the same; clips without text (images) never match a non-empty query.
+    // With `longMatches`, a clip whose text is longer than kLongText is not searched here: it
+    // matches when its id is in the set (its caller searched it apart, with matches()).
     [[nodiscard]] QList<ClipItem> apply(const QList<ClipItem>& clips, const QString& query,
-                                        const QLocale& locale = QLocale()) const;
+                                        const QLocale& locale = QLocale(),
+                                        const QSet<QUuid>* longMatches = nullptr) const;
+    // Whether `text` contains `query` as apply() matches a clip's text (true for an empty query).
+    [[nodiscard]] static bool matches(QStringView text, const QString& query, const QLocale& locale = QLocale());
+
+    // A text this long (UTF-16 units) takes longer to search than a keystroke may wait for.
+    static constexpr qsizetype kLongText = 256 * 1024;
 
     bool operator==(const ClipFilter&) const = default;
 

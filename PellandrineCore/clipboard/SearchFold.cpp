@@ -198,11 +198,17 @@ SearchFold& SearchFold::forLocale(const QLocale& locale)
 
 void SearchFold::fold(QStringView text, std::vector<quint32>& units)
 {
+    units.clear();
+    foldOnto(text, units);
+}
+
+void SearchFold::foldOnto(QStringView text, std::vector<quint32>& units)
+{
     Table& table = *m_table;
     // Written by index into a buffer sized for the common case of one unit per code unit; the
     // buffer grows only when a character folds into several (a ligature, "ß").
-    units.resize(size_t(text.size()));
-    size_t count = 0;
+    size_t count = units.size();
+    units.resize(count + size_t(text.size()));
     const auto append = [&](Table::Span span) {
         if (count + span.length > units.size())
             units.resize(2 * (count + span.length));
@@ -241,9 +247,25 @@ bool SearchFold::contains(QStringView text, QStringView query)
     }
     if (m_queryUnits.empty())
         return text.contains(query);
-    fold(text, m_textUnits);
-    return std::search(m_textUnits.begin(), m_textUnits.end(), m_queryUnits.begin(), m_queryUnits.end())
-        != m_textUnits.end();
+    // A piece at a time, so a text of megabytes neither takes four bytes a character at once nor
+    // is folded past its first match; the end of a piece's units stays for a match across pieces.
+    constexpr qsizetype kPiece = 64 * 1024;
+    const size_t overlap = m_queryUnits.size() - 1;
+    m_textUnits.clear();
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype end = std::min(text.size(), at + kPiece);
+        // Never half a character in a piece.
+        if (end < text.size() && text.at(end - 1).isHighSurrogate())
+            ++end;
+        foldOnto(text.sliced(at, end - at), m_textUnits);
+        if (std::search(m_textUnits.begin(), m_textUnits.end(), m_queryUnits.begin(), m_queryUnits.end())
+            != m_textUnits.end())
+            return true;
+        if (m_textUnits.size() > overlap)
+            m_textUnits.erase(m_textUnits.begin(), m_textUnits.end() - qsizetype(overlap));
+        at = end;
+    }
+    return false;
 }
 
 } // namespace pellandrine

@@ -38,6 +38,9 @@ public:
     [[nodiscard]] bool contains(QStringView text, QStringView query);
 
 private:
+    // Appends the folded form of `text` to `units`.
+    void foldOnto(QStringView text, std::vector<quint32>& units);
+
     struct Table;
     std::unique_ptr<Table> m_table;
     QString m_query;

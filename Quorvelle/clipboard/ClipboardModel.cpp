@@ -63,6 +63,7 @@ ClipboardModel::ClipboardModel(const Services& services, AppSettings& settings, 
     , m_store(services.paths.applicationSupportFile(ClipboardLibrary::relativeFilePath()))
     , m_capturePool(std::make_unique<QThreadPool>())
     , m_savePool(std::make_unique<QThreadPool>())
+    , m_searchPool(std::make_unique<QThreadPool>())
 {
     // Whatever was copied before we started is not ours to record.
     m_lastChangeCount = m_pasteboard.changeCount();
@@ -99,6 +100,9 @@ ClipboardModel::ClipboardModel(const Services& services, AppSettings& settings, 
     }
     m_timer.setInterval(kPollInterval);
     connect(&m_timer, &QTimer::timeout, this, &ClipboardModel::pollPasteboard);
+    m_searchPool->setMaxThreadCount(1);
+    // A long text copied while a search is typed is searched too.
+    connect(this, &ClipboardModel::libraryChanged, this, &ClipboardModel::searchLongTexts);
 }
 
 ClipboardModel::~ClipboardModel()
@@ -112,6 +116,8 @@ ClipboardModel::~ClipboardModel()
     if (m_saveAgain && !m_loading)
         m_savePool->start([work = saveWork()] { (void)work(); });
     BackgroundWork::finish(m_savePool, std::chrono::milliseconds(10'000));
+    ++*m_longSearch;
+    BackgroundWork::finish(m_searchPool, std::chrono::milliseconds(2'000));
 }
 
 QVariant ClipboardModel::newestText() const

@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <functional>
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -210,8 +211,13 @@ signals:
     void focusedItemIDChanged();
     void undoableCountChanged();
     void skippedNoticeChanged();
+    // The search of the long texts for the query is done: filteredItems() now holds their clips.
+    void longTextsSearched();
 
 private:
+    // Searches the texts too long to search at each keystroke for the query, on the search worker;
+    // their clips are left out of filteredItems() until it is done.
+    void searchLongTexts();
     // Writes the clip's content to the clipboard, which the watcher then does not record.
     void writeToPasteboard(const pellandrine::ClipItem& item);
     void setLibrary(pellandrine::ClipboardLibrary library);
@@ -269,6 +275,13 @@ private:
     QTimer m_timer;
     std::unique_ptr<QThreadPool> m_capturePool;
     std::unique_ptr<QThreadPool> m_savePool;
+    // One search at a time, its folding of characters learnt once.
+    std::unique_ptr<QThreadPool> m_searchPool;
+    // The long texts that hold the query, and the query they were searched for.
+    QSet<QUuid> m_longMatches;
+    QString m_longMatchesQuery;
+    // The latest search asked for: a search no longer wanted does not start.
+    std::shared_ptr<std::atomic<quint64>> m_longSearch = std::make_shared<std::atomic<quint64>>(0);
     bool m_capturing = false;
     // The file is being read: nothing is saved over it, and no picture is deleted, until it is in.
     bool m_loading = false;

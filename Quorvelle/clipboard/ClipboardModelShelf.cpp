@@ -1,5 +1,10 @@
 #include "ClipboardModel.h"
 
+#include "platform/BackgroundWork.h"
+
+#include <QtCore/QPair>
+#include <QtCore/QSet>
+
 #include <algorithm>
 
 namespace quorvelle {
@@ -115,12 +120,52 @@ void ClipboardModel::setQuery(const QString& query)
     if (m_query == query)
         return;
     m_query = query;
+    searchLongTexts();
     emit queryChanged();
+}
+
+void ClipboardModel::searchLongTexts()
+{
+    const quint64 search = ++*m_longSearch;
+    // What was found for another query is not found for this one; for the same query over a
+    // changed history it stays until the new answer.
+    if (m_longMatchesQuery != m_query) {
+        m_longMatches.clear();
+        m_longMatchesQuery = m_query;
+    }
+    QList<QPair<QUuid, QString>> texts;
+    if (!pellandrine::trimSpacesAndTabs(m_query).isEmpty())
+        for (const ClipItem& clip : std::as_const(m_library.items))
+            if (clip.text && clip.text->size() > ClipFilter::kLongText)
+                texts.append({clip.id, *clip.text});
+    if (texts.isEmpty()) {
+        m_longMatches.clear();
+        return;
+    }
+    // Folding megabytes for the search would hold the keystroke that asked for it a second.
+    BackgroundWork::run(
+        this, m_searchPool.get(),
+        [texts = std::move(texts), query = m_query, latest = m_longSearch, search] {
+            QSet<QUuid> found;
+            for (const auto& [id, text] : texts) {
+                if (*latest != search)
+                    return std::optional<QSet<QUuid>>();
+                if (ClipFilter::matches(text, query))
+                    found.insert(id);
+            }
+            return std::optional<QSet<QUuid>>(std::move(found));
+        },
+        [this, search](const std::optional<QSet<QUuid>>& found) {
+            if (!found || *m_longSearch != search)
+                return;
+            m_longMatches = *found;
+            emit longTextsSearched();
+        });
 }
 
 QList<ClipItem> ClipboardModel::filteredItems() const
 {
-    return m_filter.apply(m_library.items, m_query);
+    return m_filter.apply(m_library.items, m_query, QLocale(), &m_longMatches);
 }
 
 void ClipboardModel::setFocusedItemID(const QUuid& id)

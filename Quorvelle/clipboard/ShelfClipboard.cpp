@@ -56,6 +56,7 @@ ShelfClipboard::ShelfClipboard(
         emit queryChanged();
         refreshFiltered();
     });
+    connect(&model, &ClipboardModel::longTextsSearched, this, &ShelfClipboard::refreshFiltered);
     connect(&model, &ClipboardModel::currentItemIDChanged, this, &ShelfClipboard::currentItemIDChanged);
     connect(&model, &ClipboardModel::focusedItemIDChanged, this, &ShelfClipboard::focusedItemIDChanged);
     connect(&model, &ClipboardModel::undoableCountChanged, this, &ShelfClipboard::undoableCountChanged);

@@ -9,6 +9,7 @@
 
 #include <QtCore/QLocale>
 #include <QtCore/QThreadPool>
+#include <QtCore/QTimer>
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
@@ -21,6 +22,8 @@
 #include <memory>
 #include <utility>
 
+#include <malloc.h>
+
 namespace quorvelle {
 
 namespace {
@@ -29,6 +32,11 @@ Pasteboard* g_pasteGuardPasteboard = nullptr;
 // How long the owner may send nothing before a paste is given up; a large paste that keeps coming
 // takes as long as it takes.
 constexpr std::chrono::milliseconds kPasteGuardIdle{1000};
+// A paste this long (UTF-16 units) leaves tens of megabytes behind once it is in: its read, the
+// copies made as it was cut and inserted. The allocator keeps such memory for itself.
+constexpr qsizetype kPasteGuardTrimAfter = 1 << 20;
+// By then the read's own copy, held with its watcher, is gone too.
+constexpr std::chrono::milliseconds kPasteGuardTrimDelay{500};
 
 } // namespace
 
@@ -256,6 +264,11 @@ void PasteGuard::pasteFrom(std::unique_ptr<PasteboardContent> read, Placement pl
             else
                 insert(read.first, placement);
             emit pasted();
+            if (read.first.size() > kPasteGuardTrimAfter)
+                // Handed back to the system on a worker: trimming a large heap takes milliseconds.
+                QTimer::singleShot(kPasteGuardTrimDelay, this, [] {
+                    QThreadPool::globalInstance()->start([] { ::malloc_trim(0); });
+                });
         });
 }
 

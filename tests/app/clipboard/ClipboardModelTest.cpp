@@ -943,6 +943,35 @@ TEST_F(ClipboardModelTest, KeyboardFocus)
     EXPECT_EQ(focused(), "b");
 }
 
+// A text too long to search at each keystroke is searched on a worker: its clip is listed once that
+// search is done, for its own query only, and a long text copied while the search stands is searched too.
+TEST_F(ClipboardModelTest, LongTextsAreSearchedOnAWorker)
+{
+    const QString longText = QString(pellandrine::ClipFilter::kLongText, u'x') + " Café au lait";
+    copied(longText);
+    copied("short cafe");
+    QSignalSpy searched(&model(), &ClipboardModel::longTextsSearched);
+    const auto listed = [&] {
+        QStringList out;
+        for (const ClipItem& item : model().filteredItems())
+            out.append(item.text->size() > 20 ? "long" : *item.text);
+        return out;
+    };
+    model().setQuery("CAFE ");
+    EXPECT_EQ(listed(), QStringList{"short cafe"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return searched.count() == 1; }, 10000));
+    EXPECT_EQ(listed(), QStringList({"short cafe", "long"}));
+
+    model().setQuery("tea");
+    EXPECT_TRUE(listed().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return searched.count() == 2; }, 10000));
+    EXPECT_TRUE(listed().isEmpty());
+
+    copied(QString(pellandrine::ClipFilter::kLongText, u'y') + " green tea");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return searched.count() == 3; }, 10000));
+    EXPECT_EQ(listed(), QStringList{"long"});
+}
+
 // The clipboard's debug trace, caught as a user turning it on would read it.
 QMutex clipboardTraceMutex;
 QStringList clipboardTrace;

@@ -133,4 +133,29 @@ TEST(SearchFoldTest, ComposedAndDecomposedTextFoldAlike)
     EXPECT_FALSE(fold.contains(u"ab", u"\xD800"));
 }
 
+// A long text is folded a piece at a time: a match across two pieces, or a character whose two
+// code units fall on either side of a piece's end, is still found.
+TEST(SearchFoldTest, ALongTextIsSearchedAcrossItsPieces)
+{
+    SearchFold fold(QLocale(QStringLiteral("en_US")));
+    const qsizetype piece = 64 * 1024;
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const struct {
+        const char* what;
+        QString text;
+        QString query;
+        bool found;
+    } cases[] = {
+        {"a match across two pieces", QString(piece - 2, u'x') + "Café", "cafe", true},
+        {"a character across two pieces", QString(piece - 1, u'x') + smile + "ab", smile + "A", true},
+        {"a match at the end of many pieces", QString(5 * piece, u'x') + "end", "END", true},
+        {"no match in many pieces", QString(5 * piece, u'x') + "end", "xy", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(fold.contains(c.text, c.query), c.found);
+        EXPECT_EQ(ClipFilter::matches(c.text, c.query), c.found);
+    }
+}
+
 } // namespace
