@@ -40,8 +40,14 @@ ScreenNotesController::ScreenNotesController(const Services& services, ShowToast
     , m_exportPool(std::make_unique<QThreadPool>())
 {
     m_exportPool->setMaxThreadCount(1);
-    m_model = std::make_unique<ScreenNotesModel>(m_services.clock.now());
+    m_keeper = std::make_unique<ReviewKeeper>(m_services.paths.applicationSupportFile(QStringLiteral("ScreenReview")),
+        m_services.scheduler, m_services.clock, m_services.log);
+    replaceModel(std::make_unique<ScreenNotesModel>(m_services.clock.now()));
     removeEarlierShares();
+    m_keeper->load([this](std::optional<ReviewKeeper::Kept> kept) {
+        if (kept && !kept->archive.review.pages.isEmpty())
+            restore(std::move(*kept));
+    });
 }
 
 ScreenNotesController::~ScreenNotesController()
@@ -50,6 +56,9 @@ ScreenNotesController::~ScreenNotesController()
     m_hold.restore();
     // An export still running writes from its own copy; it ends before the process does.
     BackgroundWork::finish(m_exportPool, std::chrono::seconds(30));
+    // The review stays on disk for the next start, with what was done within the last moment.
+    disconnect(m_model.get(), nullptr, this, nullptr);
+    m_keeper.reset();
     if (m_content)
         delete m_content.data();
     m_window.reset();
@@ -79,21 +88,26 @@ void ScreenNotesController::captureScreen()
     startCapture();
 }
 
-void ScreenNotesController::startCapture()
+std::optional<pellandrine::ScreenArea> ScreenNotesController::screenUnderPointer() const
 {
     const QList<pellandrine::ScreenArea> screens = m_services.screens.screens();
-    if (screens.isEmpty()) {
+    if (screens.isEmpty())
+        return std::nullopt;
+    const QPointF pointer = m_services.screens.pointer();
+    for (const pellandrine::ScreenArea& each : screens)
+        if (each.frame.contains(pointer))
+            return each;
+    return screens.first();
+}
+
+void ScreenNotesController::startCapture()
+{
+    const std::optional<pellandrine::ScreenArea> under = screenUnderPointer();
+    if (!under) {
         emit captureFinished();
         return;
     }
-    const QPointF pointer = m_services.screens.pointer();
-    pellandrine::ScreenArea screen = screens.first();
-    for (const pellandrine::ScreenArea& each : screens) {
-        if (each.frame.contains(pointer)) {
-            screen = each;
-            break;
-        }
-    }
+    const pellandrine::ScreenArea screen = *under;
     m_capturing = true;
     const quint64 generation = ++m_generation;
     m_hold.hide();
@@ -151,12 +165,44 @@ bool ScreenNotesController::hasOpenReview() const
 
 void ScreenNotesController::freshModel()
 {
-    std::unique_ptr<ScreenNotesModel> old = std::exchange(
-        m_model, std::make_unique<ScreenNotesModel>(m_services.clock.now()));
+    replaceModel(std::make_unique<ScreenNotesModel>(m_services.clock.now()));
+}
+
+void ScreenNotesController::replaceModel(std::unique_ptr<ScreenNotesModel> model)
+{
+    std::unique_ptr<ScreenNotesModel> old = std::exchange(m_model, std::move(model));
+    // Every change of the open review is kept, its pictures, notes and the page on show.
+    ScreenNotesModel* current = m_model.get();
+    const auto keep = [this, current] { m_keeper->keep(*current); };
+    connect(current, &ScreenNotesModel::reviewChanged, this, keep);
+    connect(current, &ScreenNotesModel::imagesChanged, this, keep);
+    connect(current, &ScreenNotesModel::pageIDChanged, this, keep);
+    if (!old)
+        return;
+    disconnect(old.get(), nullptr, this, nullptr);
     emit modelChanged();
     // A view may still read it until it is replaced; it goes with the controller at the latest.
     old->setParent(this);
     old.release()->deleteLater();
+}
+
+void ScreenNotesController::restore(ReviewKeeper::Kept kept)
+{
+    const std::optional<pellandrine::ScreenArea> screen = screenUnderPointer();
+    if (!screen)
+        return;
+    pellandrine::ReviewArchive& archive = kept.archive;
+    // Captured in the moment the kept review took to read: those pages follow it.
+    if (hasOpenReview()) {
+        archive.review.pages += m_model->review().pages;
+        kept.images.insert(m_model->images());
+        archive.pageID = m_model->pageID();
+    }
+    auto model = std::make_unique<ScreenNotesModel>(archive.started.toLocalTime());
+    model->restore(archive.review, kept.images, archive.pageID);
+    replaceModel(std::move(model));
+    m_keeper->keep(*m_model);
+    show(*screen);
 }
 
 void ScreenNotesController::show(const pellandrine::ScreenArea& screen)
@@ -238,6 +284,7 @@ void ScreenNotesController::setConfirmingClose(bool confirming)
 void ScreenNotesController::resetReview()
 {
     setConfirmingClose(false);
+    m_keeper->discard();
     m_hold.forget(*m_window);
     m_window->hide();
     dropContent();
