@@ -88,6 +88,14 @@ void ScreenNotesController::captureScreen()
     startCapture();
 }
 
+void ScreenNotesController::captureToClipboard()
+{
+    if (m_capturing)
+        return;
+    m_toClipboard = true;
+    startCapture();
+}
+
 std::optional<pellandrine::ScreenArea> ScreenNotesController::screenUnderPointer() const
 {
     const QList<pellandrine::ScreenArea> screens = m_services.screens.screens();
@@ -130,7 +138,21 @@ void ScreenNotesController::finishCapture(quint64 generation, const pellandrine:
     m_capturing = false;
     m_hold.restore();
 
-    if (!result.image.isNull()) {
+    if (std::exchange(m_toClipboard, false) && !result.image.isNull()) {
+        // Encoded off the main thread: a large screen's PNG takes a while.
+        BackgroundWork::run(
+            this, m_exportPool.get(), [image = result.image] { return ReviewExport::pngBytes(image); },
+            [this](const QByteArray& png) {
+                if (png.isEmpty())
+                    return;
+                m_services.pasteboard.writeImage(png);
+                if (m_showToast)
+                    m_showToast(QStringLiteral("Screenshot copied"),
+                                QStringLiteral("No screenshot tool answered, so the whole screen was taken and put on "
+                                               "the clipboard."),
+                                QStringLiteral("camera.viewfinder"));
+            });
+    } else if (!result.image.isNull()) {
         if (!hasOpenReview())
             freshModel();
         m_model->addCapture(result.image);

@@ -87,6 +87,9 @@ public:
     // Starts a capture of the screen under the pointer and returns; the result is handled later
     // on the main thread. A capture asked for while one runs follows it.
     Q_INVOKABLE void captureScreen();
+    // The same capture, put on the clipboard as a PNG picture instead, and told with a toast: the
+    // screenshot tile's way where the desktop has no screenshot tool. Nothing while a capture runs.
+    void captureToClipboard();
     // Makes the window when needed, gives it a fresh view of the model and brings it to the front;
     // a window not on screen is first placed over `screen`'s visible frame less 6 % on each side.
     void show(const pellandrine::ScreenArea& screen);
@@ -156,6 +159,8 @@ private:
     OwnWindowsHold m_hold;
     std::unique_ptr<ReviewKeeper> m_keeper;
     bool m_capturing = false;
+    // The running capture goes to the clipboard, not to the review.
+    bool m_toClipboard = false;
     int m_queued = 0;
     quint64 m_generation = 0;
     bool m_confirmingClose = false;

@@ -740,3 +740,25 @@ TEST_F(ScreenNotesControllerTest, AKeptReviewThatCannotBeReadIsSetAsideAndLogged
     notes.reset();
     EXPECT_TRUE(QFileInfo::exists(folder + "/Review.json"));
 }
+
+TEST_F(ScreenNotesControllerTest, WithoutAScreenshotToolTheScreenGoesToTheClipboardAndIsToldNotReviewed)
+{
+    notes->captureToClipboard();
+    ASSERT_EQ(capture.requests.size(), 1);
+    // Our windows leave the screen for it, as for a capture of a review.
+    ASSERT_TRUE(capture.answerWith(QSize(320, 200)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pasteboard.offered.contains("image/png"); }, 10000));
+    const QImage copied = QImage::fromData(pasteboard.offered.value("image/png"), "PNG");
+    EXPECT_EQ(copied.size(), QSize(320, 200));
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_TRUE(toasts[0].startsWith("Screenshot copied | No screenshot tool answered")) << toasts[0].toStdString();
+    EXPECT_EQ(notes->window(), nullptr);
+    EXPECT_EQ(notes->model()->pageCount(), 0);
+
+    // A failed one says why, as a review's capture does; the next review capture is a review's.
+    notes->captureToClipboard();
+    ASSERT_TRUE(capture.answer({QImage(), QStringLiteral("no X display")}));
+    EXPECT_TRUE(toasts.last().startsWith("Cannot capture the screen | no X display")) << toasts.last().toStdString();
+    captureOnce(QSize(64, 64));
+    EXPECT_EQ(notes->model()->pageCount(), 1);
+}
