@@ -133,13 +133,29 @@ Column {
             maximumLength: 40
             text: root.dateText
             // A typed date is written when it is one; the field then shows the stored date again.
+            // Text that is none stays as typed, to be mended, and the line below says why.
             onEditingFinished: {
                 const seconds = ExtraPanelFigures.countdownSeconds(text);
-                if (seconds !== undefined)
-                    root.settings.countdownDate = seconds;
+                dateProblem.text = seconds === undefined
+                    ? ExtraPanelFigures.countdownProblem(text, timeline.date, root.settings.countdownDate) : "";
+                if (seconds === undefined)
+                    return;
+                root.settings.countdownDate = seconds;
                 text = Qt.binding(() => root.dateText);
             }
+            onTextEdited: dateProblem.text = ""
         }
+    }
+
+    Text {
+        id: dateProblem
+
+        objectName: "dateProblem"
+        width: parent.width
+        visible: text !== ""
+        wrapMode: Text.WordWrap
+        color: SystemColors.red
+        font.pixelSize: 10
     }
 
     Text {
