@@ -137,32 +137,29 @@ Column {
             onEditingFinished: {
                 const seconds = ExtraPanelFigures.countdownSeconds(text);
                 dateProblem.text = seconds === undefined
-                    ? ExtraPanelFigures.countdownProblem(text, timeline.date, root.settings.countdownDate) : "";
+                    ? ExtraPanelFigures.countdownProblem(text, timeline.date, root.settings.countdownDate)
+                    : dateProblem.note;
                 if (seconds === undefined)
                     return;
                 root.settings.countdownDate = seconds;
                 text = Qt.binding(() => root.dateText);
             }
-            onTextEdited: dateProblem.text = ""
+            onTextEdited: dateProblem.text = dateProblem.note
         }
     }
 
+    // The panel's note; while a typed date is refused, why, in its place.
     Text {
         id: dateProblem
 
         objectName: "dateProblem"
-        width: parent.width
-        visible: text !== ""
-        wrapMode: Text.WordWrap
-        color: SystemColors.red
-        font.pixelSize: 10
-    }
+        readonly property string note: "The tile shows whole days, then hours and minutes on the last day."
 
-    Text {
         width: parent.width
-        text: "The tile shows whole days, then hours and minutes on the last day."
+        text: note
+        textFormat: Text.PlainText
         wrapMode: Text.WordWrap
-        color: SystemColors.secondaryText
+        color: text === note ? SystemColors.secondaryText : SystemColors.red
         font.pixelSize: 10
     }
 }

@@ -335,14 +335,13 @@ TEST_F(ExtraPanelsTest, TheCountdownPanelEditsTheTitleAndTheDate)
         typeInto("dateField", typed);
         EXPECT_EQ(defaults().doubleValue("countdownDate"), stored) << typed;
         EXPECT_EQ(text("dateField"), typed);
-        EXPECT_TRUE(find("dateProblem")->isVisible()) << typed;
         EXPECT_EQ(text("dateProblem"), "Not a date. Type it as " + aheadText + " or " + ahead.toString("yyyy-MM-dd HH:mm") + ".");
     }
     snapshot("extra-countdown-not-a-date");
     // The C locale's form is taken in any locale.
     QLocale english(QLocale::English, QLocale::UnitedStates);
     typeInto("dateField", english.toString(ahead, "M/d/yyyy, h:mm AP"));
-    EXPECT_FALSE(find("dateProblem")->isVisible());
+    EXPECT_EQ(text("dateProblem"), "The tile shows whole days, then hours and minutes on the last day.");
     EXPECT_EQ(text("dateField"), aheadText);
     EXPECT_NEAR(defaults().doubleValue("countdownDate"), extraPanelsStored(ahead), 60);
 
