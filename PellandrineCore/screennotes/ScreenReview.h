@@ -12,9 +12,9 @@
 
 namespace pellandrine {
 
-// The pages of a screen review, held in memory only. Every edit is total: an id that names nothing
-// leaves the review as it was. Pin numbers are not stored: they count the pins of all pages in
-// page order, so an edit on an earlier page renumbers every later pin.
+// The pages of a screen review (kept between runs as a ReviewArchive). Every edit is total: an id
+// that names nothing leaves the review as it was. Pin numbers are not stored: they count the pins
+// of all pages in page order, so an edit on an earlier page renumbers every later pin.
 struct ScreenReview {
     // The smallest side a stored highlight has, as a fraction of the capture.
     static constexpr double minimumHighlightSide = 0.005;

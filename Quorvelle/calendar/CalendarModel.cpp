@@ -21,6 +21,11 @@ CalendarModel::CalendarModel(CalendarStore& store, Clock& clock, Scheduler& sche
     , m_zone(std::move(zone))
 {
     connect(&m_store, &CalendarStore::changed, this, &CalendarModel::reload);
+    connect(&m_store, &CalendarStore::calendarApplicationMissing, this, [this] {
+        emit unavailable(QStringLiteral("No calendar application"),
+            QStringLiteral("Install a calendar program, such as GNOME Calendar, Evolution or KOrganizer, to open "
+                           "your calendar from here."));
+    });
     scheduleRefresh();
     reload();
 }
@@ -115,6 +120,10 @@ void CalendarModel::requestAccess()
         m_isRequestingAccess = false;
         emit isRequestingAccessChanged();
         emit accessRequestAnswered(granted);
+        if (!granted)
+            emit unavailable(QStringLiteral("No calendars found"),
+                QStringLiteral("Calendars are read from Evolution, khal and vdirsyncer, and from .ics files listed "
+                               "under calendarSources in ~/.config/Pellandrine/defaults.json."));
         reload();
     });
 }

@@ -73,6 +73,9 @@ signals:
     void isAccessKnownChanged();
     void isRequestingAccessChanged();
     void accessRequestAnswered(bool granted);
+    // What the user asked for could not be done: a look for calendars found none, or no calendar
+    // application is there to bring forward. Says what happened and what the user can do.
+    void unavailable(const QString& title, const QString& detail);
     void nextChanged();
     void todayChanged();
 

@@ -3,11 +3,15 @@
 #include "PanelStack.h"
 
 #include <QtCore/QVariant>
+#include <QtGui/QPainterPath>
 #include <QtGui/QPlatformSurfaceEvent>
+#include <QtQml/QJSValue>
+#include <QtQml/QQmlProperty>
 #include <QtGui/QSurfaceFormat>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
+#include <algorithm>
 #include <chrono>
 
 namespace quorvelle {
@@ -19,6 +23,22 @@ constexpr char kFloatingPanelHeld[] = "quorvelleHeld";
 constexpr char kFloatingPanelWanted[] = "quorvelleWantsOnScreen";
 // How long a loss of the keyboard waits for a gain that takes it back.
 constexpr std::chrono::milliseconds kFloatingPanelResignGrace{150};
+
+// A view's `shapeRadius`: one number for every corner, or four from the top left clockwise.
+std::array<qreal, 4> cornerRadii(QVariant value)
+{
+    if (value.userType() == qMetaTypeId<QJSValue>())
+        value = value.value<QJSValue>().toVariant();
+    std::array<qreal, 4> radii {};
+    const QVariantList list = value.toList();
+    if (list.size() == 4) {
+        for (std::size_t i = 0; i < radii.size(); ++i)
+            radii[i] = list[qsizetype(i)].toDouble();
+    } else {
+        radii.fill(value.toDouble());
+    }
+    return radii;
+}
 
 } // namespace
 
@@ -106,6 +126,31 @@ FloatingPanel::FloatingPanel(FloatingWindows& platform, const Options& options, 
     PanelStack::shared().add(*this);
 }
 
+QRegion FloatingPanel::roundedRegion(const QRect& rect, const std::array<qreal, 4>& radii)
+{
+    if (rect.isEmpty())
+        return {};
+    const qreal most = std::min(rect.width(), rect.height()) / 2.0;
+    std::array<qreal, 4> r {};
+    for (std::size_t i = 0; i < r.size(); ++i)
+        r[i] = std::clamp(radii[i], 0.0, most);
+    if (std::all_of(r.begin(), r.end(), [](qreal radius) { return radius < 1; }))
+        return QRegion(rect);
+    const QRectF box(rect);
+    QPainterPath path;
+    path.moveTo(box.left() + r[0], box.top());
+    path.lineTo(box.right() - r[1], box.top());
+    path.arcTo(box.right() - 2 * r[1], box.top(), 2 * r[1], 2 * r[1], 90, -90);
+    path.lineTo(box.right(), box.bottom() - r[2]);
+    path.arcTo(box.right() - 2 * r[2], box.bottom() - 2 * r[2], 2 * r[2], 2 * r[2], 0, -90);
+    path.lineTo(box.left() + r[3], box.bottom());
+    path.arcTo(box.left(), box.bottom() - 2 * r[3], 2 * r[3], 2 * r[3], 270, -90);
+    path.lineTo(box.left(), box.top() + r[0]);
+    path.arcTo(box.left(), box.top(), 2 * r[0], 2 * r[0], 180, -90);
+    path.closeSubpath();
+    return QRegion(path.toFillPolygon().toPolygon()).intersected(rect);
+}
+
 FloatingPanel::~FloatingPanel()
 {
     PanelStack::shared().remove(*this);
@@ -115,6 +160,10 @@ FloatingPanel::~FloatingPanel()
         disconnect(connection);
     for (const auto& connection : std::as_const(m_overlayConnections))
         disconnect(connection);
+    for (const auto& connection : std::as_const(m_shapeConnections))
+        disconnect(connection);
+    if (m_content)
+        disconnect(m_content, nullptr, this, nullptr);
     disconnect(m_window->contentItem(), nullptr, this, nullptr);
     m_window.reset();
 }
@@ -138,13 +187,41 @@ void FloatingPanel::setContent(QQuickItem* item)
 {
     if (m_content == item)
         return;
+    if (m_content)
+        disconnect(m_content, nullptr, this, nullptr);
     delete m_content;
     m_content = item;
     if (item) {
         item->setParentItem(m_window->contentItem());
         item->setParent(m_window->contentItem());
         layoutContent();
+        for (const char* name : { "shapeItem", "shapeRadius" }) {
+            const QQmlProperty property(item, QString::fromLatin1(name));
+            if (property.hasNotifySignal())
+                property.connectNotifySignal(this, SLOT(watchShape()));
+        }
     }
+    watchShape();
+}
+
+void FloatingPanel::watchShape()
+{
+    for (const auto& connection : std::as_const(m_shapeConnections))
+        disconnect(connection);
+    m_shapeConnections.clear();
+    m_shapeItem = m_content ? m_content->property("shapeItem").value<QQuickItem*>() : nullptr;
+    m_shapeRadii = cornerRadii(m_content ? m_content->property("shapeRadius") : QVariant());
+    if (m_shapeItem) {
+        const auto update = [this] { updateDrawnRegion(); };
+        m_shapeConnections = {
+            connect(m_shapeItem, &QQuickItem::xChanged, this, update),
+            connect(m_shapeItem, &QQuickItem::yChanged, this, update),
+            connect(m_shapeItem, &QQuickItem::widthChanged, this, update),
+            connect(m_shapeItem, &QQuickItem::heightChanged, this, update),
+            connect(m_shapeItem, &QQuickItem::parentChanged, this, update),
+        };
+    }
+    updateDrawnRegion();
 }
 
 QQuickItem* FloatingPanel::content() const
@@ -202,22 +279,28 @@ void FloatingPanel::watchOverlay()
     updateInputRegion();
 }
 
-QList<QRect> FloatingPanel::openPopupRects() const
+QList<FloatingPanel::OpenPopup> FloatingPanel::openPopups() const
 {
-    QList<QRect> rects;
+    QList<OpenPopup> popups;
     const QList<QQuickItem*> children = m_window->contentItem()->childItems();
     for (QQuickItem* child : children) {
         if (!child->inherits("QQuickOverlay"))
             continue;
         for (QQuickItem* popup : child->childItems()) {
-            // Tooltips show over whatever is below and take no clicks; dimmers have no popup.
+            // Dimmers have no popup.
             QObject* owner = popup->parent();
-            if (!popup->isVisible() || !owner || !owner->inherits("QQuickPopup") || owner->inherits("QQuickToolTip"))
+            if (!popup->isVisible() || !owner || !owner->inherits("QQuickPopup"))
                 continue;
-            rects.append(popup->mapRectToScene(QRectF(0, 0, popup->width(), popup->height())).toAlignedRect());
+            OpenPopup open;
+            open.rect = popup->mapRectToScene(QRectF(0, 0, popup->width(), popup->height())).toAlignedRect();
+            if (const auto* background = owner->property("background").value<QQuickItem*>())
+                open.radius = background->property("radius").toReal();
+            // Tooltips show over whatever is below and take no clicks.
+            open.takesClicks = !owner->inherits("QQuickToolTip");
+            popups.append(open);
         }
     }
-    return rects;
+    return popups;
 }
 
 bool FloatingPanel::eventFilter(QObject* watched, QEvent* event)
@@ -230,23 +313,45 @@ bool FloatingPanel::eventFilter(QObject* watched, QEvent* event)
 
 void FloatingPanel::updateInputRegion()
 {
-    // Qt itself keeps a click-through window's input region empty.
-    if (m_options.clickThrough)
-        return;
     // A panel's window is made on the display when it is first shown, and takes its region then:
     // setting the region must not make it sooner. Each window made costs round trips to the
     // display server, and most panels are not shown in a session's first moments, or at all.
     if (!m_window->handle())
+        return;
+    updateDrawnRegion();
+    // Qt itself keeps a click-through window's input region empty.
+    if (m_options.clickThrough)
         return;
     const QRect whole(QPoint(0, 0), m_window->size());
     QRegion region(whole);
     if (m_inputItem && m_inputItem->parentItem()) {
         const QRectF untransformed(m_inputItem->position(), m_inputItem->size());
         region = QRegion(m_inputItem->parentItem()->mapRectToScene(untransformed).toAlignedRect().intersected(whole));
-        for (const QRect& popup : openPopupRects())
-            region += popup.intersected(whole);
+        for (const OpenPopup& popup : openPopups())
+            if (popup.takesClicks)
+                region += popup.rect.intersected(whole);
     }
     m_platform.setInputRegion(*m_window, region);
+}
+
+void FloatingPanel::updateDrawnRegion()
+{
+    if (!m_window->handle())
+        return;
+    QQuickItem* item = m_shapeItem ? m_shapeItem.data() : m_inputItem.data();
+    QRegion region;
+    if (item && item->parentItem()) {
+        const QRect whole(QPoint(0, 0), m_window->size());
+        // Where it settles, by the items' positions alone: an entrance that slides or scales the
+        // content (or what holds it) plays inside the region.
+        QPointF settled = item->position();
+        for (const QQuickItem* holder = item->parentItem(); holder && holder->parentItem(); holder = holder->parentItem())
+            settled += holder->position();
+        region = roundedRegion(QRectF(settled, item->size()).toAlignedRect().intersected(whole), m_shapeRadii);
+        for (const OpenPopup& popup : openPopups())
+            region += roundedRegion(popup.rect.intersected(whole), { popup.radius, popup.radius, popup.radius, popup.radius });
+    }
+    m_platform.setDrawnRegion(*m_window, region);
 }
 
 void FloatingPanel::setTakesKeyboard(bool takes)

@@ -10,6 +10,7 @@
 #include <QtCore/QTimer>
 #include <QtQuick/QQuickItem>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -20,7 +21,10 @@ namespace quorvelle {
 // A borderless floating window of ours hosting one Qt Quick item: transparent, without a taskbar
 // entry, on every desktop, above normal windows, with no window-manager animation (the content
 // animates itself). It takes pointer input only over its input item, so transparent margins pass
-// clicks to the windows below; a click-through panel takes none at all.
+// clicks to the windows below; a click-through panel takes none at all. Where no compositing manager
+// runs it shows only what its content draws: the content's `shapeItem` (the input item when it
+// names none) with its corners rounded by `shapeRadius` (one radius, or four from the top left
+// clockwise), and the pop-ups open in it.
 class FloatingPanel : public QObject, public PresentedWindow, public StackedWindow {
     Q_OBJECT
 public:
@@ -40,6 +44,10 @@ public:
     [[nodiscard]] QRect frame() const;
     void setPosition(QPointF topLeft);
     void resize(QSize size);
+
+    // The region of `rect` inside corners of these radii (top left, top right, bottom right, bottom
+    // left), as whole pixels.
+    [[nodiscard]] static QRegion roundedRegion(const QRect& rect, const std::array<qreal, 4>& radii);
 
     // The item drawn in the panel, resized with it; the panel owns it.
     void setContent(QQuickItem* item);
@@ -82,8 +90,15 @@ signals:
 private:
     void layoutContent();
     void watchOverlay();
-    [[nodiscard]] QList<QRect> openPopupRects() const;
+    struct OpenPopup {
+        QRect rect;
+        qreal radius = 0;
+        bool takesClicks = true;
+    };
+    [[nodiscard]] QList<OpenPopup> openPopups() const;
     void updateInputRegion();
+    void updateDrawnRegion();
+    Q_SLOT void watchShape();
 
     FloatingWindows& m_platform;
     Options m_options;
@@ -92,6 +107,9 @@ private:
     QPointer<QQuickItem> m_inputItem;
     QList<QMetaObject::Connection> m_inputItemConnections;
     QList<QMetaObject::Connection> m_overlayConnections;
+    QPointer<QQuickItem> m_shapeItem;
+    std::array<qreal, 4> m_shapeRadii {};
+    QList<QMetaObject::Connection> m_shapeConnections;
     bool m_wasActive = false;
     bool m_takesKeyboard = false;
     QTimer m_resignCheck;

@@ -21,6 +21,7 @@ const QString on = QStringLiteral("alarmOn");
 const QString hour = QStringLiteral("alarmHour");
 const QString minute = QStringLiteral("alarmMinute");
 const QString snooze = QStringLiteral("alarmSnooze");
+const QString snoozedUntil = QStringLiteral("alarmSnoozedUntil");
 
 constexpr int defaultHour = 7;
 constexpr int defaultMinute = 30;
@@ -54,6 +55,18 @@ AlarmClock::AlarmClock(Services services, QObject* parent)
     , m_snoozeMinutes(AlarmClockKeys::storedInRange(m_defaults, AlarmClockKeys::snooze, 1, AlarmClockKeys::maxSnooze,
                                                     AlarmClockKeys::defaultSnooze))
 {
+    const QDateTime kept = m_defaults.date(AlarmClockKeys::snoozedUntil);
+    if (!kept.isValid())
+        return;
+    const QDateTime now = m_clock.now();
+    const std::optional<QDateTime> daily = pellandrine::nextWallTime(kept, m_hour, m_minute, m_zone);
+    // A snooze the daily time has come round since is over: that ring has taken its place.
+    if (m_isOn && (kept > now || (daily && *daily > now))) {
+        m_snoozedUntil = kept;
+        m_snoozeMissed = kept <= now;
+    } else {
+        m_defaults.remove(AlarmClockKeys::snoozedUntil);
+    }
 }
 
 AlarmClock::~AlarmClock()
@@ -119,6 +132,11 @@ void AlarmClock::setSnoozedUntil(std::optional<QDateTime> date)
     if (m_snoozedUntil == date)
         return;
     m_snoozedUntil = std::move(date);
+    m_snoozeMissed = false;
+    if (m_snoozedUntil)
+        m_defaults.setDate(AlarmClockKeys::snoozedUntil, *m_snoozedUntil);
+    else
+        m_defaults.remove(AlarmClockKeys::snoozedUntil);
     emit snoozedUntilChanged();
 }
 
@@ -190,7 +208,8 @@ void AlarmClock::wake(const QDateTime& due)
         return;
     }
     const qint64 lateness = due.secsTo(now);
-    if (lateness >= kLateSeconds || !m_isEnabled()) {
+    const bool missedSnooze = m_snoozeMissed && m_snoozedUntil == due;
+    if ((lateness >= kLateSeconds && !missedSnooze) || !m_isEnabled()) {
         setSnoozedUntil(std::nullopt);
         reschedule();
         return;

@@ -22,7 +22,9 @@ class WakeTimers;
 // The daily alarm: one wall-clock time, an on/off switch and a snooze length, kept in user
 // defaults. At the time it rings with a looping sound for at most a minute and asks for the bar;
 // only when the machine was awake at the time or woke within five minutes of it, and only when
-// `isEnabled` answers yes at that moment. Snooze and ringing state are not kept across launches.
+// `isEnabled` answers yes at that moment. A snooze is kept across launches: one that came due while
+// the application was not running rings at the start, unless the daily time has come round since.
+// The ringing state is not kept.
 class AlarmClock : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -126,6 +128,8 @@ private:
     int m_snoozeMinutes;
     bool m_isRinging = false;
     std::optional<QDateTime> m_snoozedUntil;
+    // The kept snooze came due before this launch: its ring is late by nature, not skipped for it.
+    bool m_snoozeMissed = false;
     quint32 m_loop = 0;
     std::function<void()> m_onRing = [] {};
     std::function<bool()> m_isEnabled = [] { return true; };

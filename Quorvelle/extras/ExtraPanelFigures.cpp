@@ -74,16 +74,38 @@ std::optional<double> ExtraPanelFigures::countdownSeconds(const QString& text, c
     // A field of a few characters; anything long is no date and is not looked at.
     if (text.size() > 40)
         return std::nullopt;
-    if (const auto moment = DateText::parse(text, extraPanelFiguresDateSkeleton, UserLocale::time(), zone.id()))
-        return double(extraPanelFiguresReference().secsTo(*moment));
-    // The ISO form is understood in every locale, as it always was.
-    const QDateTime local = QDateTime::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm"));
-    if (!local.isValid())
-        return std::nullopt;
-    const QDateTime moment(local.date(), local.time(), zone);
-    if (!moment.isValid())
-        return std::nullopt;
-    return double(extraPanelFiguresReference().secsTo(moment));
+    // The user's locale first; then the forms a date is commonly copied in, whatever the locale:
+    // ISO 8601, and the C locale's (American English), which programs write by default.
+    for (const QLocale& locale : { UserLocale::time(), QLocale(QLocale::English, QLocale::UnitedStates) }) {
+        if (const auto moment = DateText::parse(text, extraPanelFiguresDateSkeleton, locale, zone.id()))
+            return double(extraPanelFiguresReference().secsTo(*moment));
+    }
+    for (const QString& form : { QStringLiteral("yyyy-MM-dd HH:mm"), QStringLiteral("yyyy-MM-ddTHH:mm"),
+             QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-ddTHH:mm:ss") }) {
+        const QDateTime local = QDateTime::fromString(text.trimmed(), form);
+        if (!local.isValid())
+            continue;
+        const QDateTime moment(local.date(), local.time(), zone);
+        if (!moment.isValid())
+            return std::nullopt;
+        return double(extraPanelFiguresReference().secsTo(moment));
+    }
+    return std::nullopt;
+}
+
+QString ExtraPanelFigures::countdownProblem(const QString& text, const QDateTime& now, double stored)
+{
+    return countdownProblem(text, now, stored, QTimeZone::systemTimeZone());
+}
+
+QString ExtraPanelFigures::countdownProblem(
+    const QString& text, const QDateTime& now, double stored, const QTimeZone& zone)
+{
+    if (countdownSeconds(text, zone))
+        return {};
+    const QDateTime target = pellandrine::Countdown::target(stored, now, zone);
+    const QString iso = target.toTimeZone(zone).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    return QStringLiteral("Not a date. Type it as %1 or %2.").arg(countdownField(now, stored, zone), iso);
 }
 
 QStringList ExtraPanelFigures::meetingIds(const QString& stored)

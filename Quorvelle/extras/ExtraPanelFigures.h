@@ -32,9 +32,13 @@ public:
                                                                   const QString& title);
     // The date the countdown counts to, as its field writes it in the user's locale: "1/1/2027, 12:00 AM".
     Q_INVOKABLE [[nodiscard]] static QString countdownField(const QDateTime& now, double stored);
-    // The seconds since 2001-01-01 UTC of a typed date as the field writes it, or as "yyyy-MM-dd HH:mm";
-    // undefined for text that is no such date.
+    // The seconds since 2001-01-01 UTC of a typed date as the field writes it, in an ISO 8601 form
+    // ("2026-12-24 18:00", "2026-12-24T18:00"), or as the C locale's programs write it
+    // ("12/24/2026, 6:00 PM"); undefined for text that is no such date.
     Q_INVOKABLE [[nodiscard]] static QVariant countdownSeconds(const QString& text);
+    // What the field says under itself when `text` is no date it takes: the forms it does take,
+    // shown with the stored date; empty when it is one.
+    Q_INVOKABLE [[nodiscard]] static QString countdownProblem(const QString& text, const QDateTime& now, double stored);
 
     // The meeting planner's cities as read from the stored list: two or three identifiers.
     Q_INVOKABLE [[nodiscard]] static QStringList meetingIds(const QString& stored);
@@ -79,6 +83,8 @@ public:
                                                       const QTimeZone& zone);
     [[nodiscard]] static QString countdownField(const QDateTime& now, double stored, const QTimeZone& zone);
     [[nodiscard]] static std::optional<double> countdownSeconds(const QString& text, const QTimeZone& zone);
+    [[nodiscard]] static QString countdownProblem(
+        const QString& text, const QDateTime& now, double stored, const QTimeZone& zone);
     [[nodiscard]] static QString alarmStatus(const std::optional<QDateTime>& next, bool isSnoozed,
                                              const QDateTime& now, const QLocale& locale, const QTimeZone& zone);
     [[nodiscard]] static QString standUpLine(bool isOn, const QDateTime& nextDue, const QLocale& locale,

@@ -37,12 +37,15 @@ public:
     [[nodiscard]] virtual std::optional<bool> foundCalendars() const = 0;
     // Looks for calendars again; `done` learns whether any was found.
     virtual void requestAccess(QObject* context, std::function<void(bool granted)> done) = 0;
-    // Brings the desktop's calendar application forward; does nothing when there is none.
+    // Brings the desktop's calendar application forward; tells calendarApplicationMissing when
+    // there is none.
     virtual void showCalendarApplication() = 0;
 
 signals:
     // Something in a calendar changed: fetch again.
     void changed();
+    // showCalendarApplication found no calendar application to bring forward.
+    void calendarApplicationMissing();
 };
 
 } // namespace quorvelle

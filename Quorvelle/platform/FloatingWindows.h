@@ -15,6 +15,8 @@ namespace quorvelle {
 // beyond what Qt's window flags say: that they belong on every desktop, stay out of the taskbar and
 // pager, sit above normal windows, and take pointer input only where they draw. Where the display
 // server offers none of this (offscreen, a Wayland session without XWayland) every call does nothing.
+// Where no compositing manager runs, the see-through parts of a window are cut away, since the
+// display would paint them black over whatever lies below.
 class FloatingWindows {
 public:
     enum class Role { Bar, Popover, Shelf, Toast };
@@ -28,6 +30,10 @@ public:
     // The window takes pointer input only inside `region` (window coordinates); clicks elsewhere go
     // to whatever lies below. An empty region makes the window wholly click-through.
     virtual void setInputRegion(QWindow& window, const QRegion& region) = 0;
+    // What the window draws (window coordinates). While no compositing manager runs, the window
+    // shows only inside `region`; it shows whole while one runs, and the change follows a manager
+    // that starts or stops later. An empty region keeps the window whole.
+    virtual void setDrawnRegion(QWindow& window, const QRegion& region) = 0;
     // A new strip, not ordered in. Never null: without a display server it never reports an entry.
     [[nodiscard]] virtual std::unique_ptr<EdgeStrip> createEdgeStrip() = 0;
     // The window, of any program, that has the keyboard now, so that a floating window that takes

@@ -20,11 +20,13 @@ public:
     // Lets the user pick a colour on the screen; `done` gets it, or nothing when the user cancelled
     // or the desktop failed. Called on the main thread, once.
     virtual void pickColor(std::function<void(std::optional<QColor>)> done) = 0;
-    // Starts the desktop's screenshot tool; the picture taken goes to the clipboard.
+    // Starts the desktop's screenshot tool; the picture taken goes to the clipboard. Where the
+    // desktop has none, or it refused, screenshotUnavailable tells why.
     virtual void takeScreenshot() = 0;
 
 signals:
     void canPickColorChanged();
+    void screenshotUnavailable(const QString& why);
 };
 
 } // namespace quorvelle

@@ -70,6 +70,15 @@ bool ReviewExport::hasImage(const Snapshot& snapshot)
     return false;
 }
 
+QByteArray ReviewExport::pngBytes(const QImage& image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return {};
+    return png;
+}
+
 ReviewExport::Outcome ReviewExport::writePNGs(const Snapshot& snapshot, const QString& chosen)
 {
     Outcome outcome;
@@ -83,10 +92,8 @@ ReviewExport::Outcome ReviewExport::writePNGs(const Snapshot& snapshot, const QS
         const QImage capture = snapshot.images.value(pages[i].id);
         if (capture.isNull())
             continue;
-        const QImage image = ReviewRenderer::annotatedImage(capture, pages[i], snapshot.review);
-        QByteArray png;
-        QBuffer buffer(&png);
-        if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        const QByteArray png = pngBytes(ReviewRenderer::annotatedImage(capture, pages[i], snapshot.review));
+        if (png.isEmpty()) {
             failures << reviewExportSaveError(targets[i], QStringLiteral("the image could not be encoded"));
             continue;
         }

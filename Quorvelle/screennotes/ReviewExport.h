@@ -35,6 +35,8 @@ public:
     [[nodiscard]] static QStringList existingPngTargets(const QString& chosen, int pageCount);
     // The save dialog's note when each capture becomes its own image; empty for one page.
     [[nodiscard]] static QString pngMessage(int pageCount);
+    // The picture as PNG bytes; empty when it cannot be encoded.
+    [[nodiscard]] static QByteArray pngBytes(const QImage& image);
     // Whether a PDF would have a page: a review without any picture has nothing to show.
     [[nodiscard]] static bool hasImage(const Snapshot& snapshot);
 

@@ -41,8 +41,14 @@ ScreenNotesController::ScreenNotesController(const Services& services, ShowToast
     , m_exportPool(std::make_unique<QThreadPool>())
 {
     m_exportPool->setMaxThreadCount(1);
-    m_model = std::make_unique<ScreenNotesModel>(m_services.clock.now());
+    m_keeper = std::make_unique<ReviewKeeper>(m_services.paths.applicationSupportFile(QStringLiteral("ScreenReview")),
+        m_services.scheduler, m_services.clock, m_services.log);
+    replaceModel(std::make_unique<ScreenNotesModel>(m_services.clock.now()));
     removeEarlierShares();
+    m_keeper->load([this](std::optional<ReviewKeeper::Kept> kept) {
+        if (kept && !kept->archive.review.pages.isEmpty())
+            restore(std::move(*kept));
+    });
 }
 
 ScreenNotesController::~ScreenNotesController()
@@ -51,6 +57,9 @@ ScreenNotesController::~ScreenNotesController()
     m_hold.restore();
     // An export still running writes from its own copy; it ends before the process does.
     BackgroundWork::finish(m_exportPool, std::chrono::seconds(30));
+    // The review stays on disk for the next start, with what was done within the last moment.
+    disconnect(m_model.get(), nullptr, this, nullptr);
+    m_keeper.reset();
     if (m_content)
         delete m_content.data();
     m_window.reset();
@@ -80,21 +89,34 @@ void ScreenNotesController::captureScreen()
     startCapture();
 }
 
-void ScreenNotesController::startCapture()
+void ScreenNotesController::captureToClipboard()
+{
+    if (m_capturing)
+        return;
+    m_toClipboard = true;
+    startCapture();
+}
+
+std::optional<pellandrine::ScreenArea> ScreenNotesController::screenUnderPointer() const
 {
     const QList<pellandrine::ScreenArea> screens = m_services.screens.screens();
-    if (screens.isEmpty()) {
+    if (screens.isEmpty())
+        return std::nullopt;
+    const QPointF pointer = m_services.screens.pointer();
+    for (const pellandrine::ScreenArea& each : screens)
+        if (each.frame.contains(pointer))
+            return each;
+    return screens.first();
+}
+
+void ScreenNotesController::startCapture()
+{
+    const std::optional<pellandrine::ScreenArea> under = screenUnderPointer();
+    if (!under) {
         emit captureFinished();
         return;
     }
-    const QPointF pointer = m_services.screens.pointer();
-    pellandrine::ScreenArea screen = screens.first();
-    for (const pellandrine::ScreenArea& each : screens) {
-        if (each.frame.contains(pointer)) {
-            screen = each;
-            break;
-        }
-    }
+    const pellandrine::ScreenArea screen = *under;
     m_capturing = true;
     const quint64 generation = ++m_generation;
     m_hold.hide();
@@ -117,7 +139,21 @@ void ScreenNotesController::finishCapture(quint64 generation, const pellandrine:
     m_capturing = false;
     m_hold.restore();
 
-    if (!result.image.isNull()) {
+    if (std::exchange(m_toClipboard, false) && !result.image.isNull()) {
+        // Encoded off the main thread: a large screen's PNG takes a while.
+        BackgroundWork::run(
+            this, m_exportPool.get(), [image = result.image] { return ReviewExport::pngBytes(image); },
+            [this](const QByteArray& png) {
+                if (png.isEmpty())
+                    return;
+                m_services.pasteboard.writeImage(png);
+                if (m_showToast)
+                    m_showToast(QStringLiteral("Screenshot copied"),
+                                QStringLiteral("No screenshot tool answered, so the whole screen was taken and put on "
+                                               "the clipboard."),
+                                QStringLiteral("camera.viewfinder"));
+            });
+    } else if (!result.image.isNull()) {
         if (!hasOpenReview())
             freshModel();
         m_model->addCapture(result.image);
@@ -152,12 +188,44 @@ bool ScreenNotesController::hasOpenReview() const
 
 void ScreenNotesController::freshModel()
 {
-    std::unique_ptr<ScreenNotesModel> old = std::exchange(
-        m_model, std::make_unique<ScreenNotesModel>(m_services.clock.now()));
+    replaceModel(std::make_unique<ScreenNotesModel>(m_services.clock.now()));
+}
+
+void ScreenNotesController::replaceModel(std::unique_ptr<ScreenNotesModel> model)
+{
+    std::unique_ptr<ScreenNotesModel> old = std::exchange(m_model, std::move(model));
+    // Every change of the open review is kept, its pictures, notes and the page on show.
+    ScreenNotesModel* current = m_model.get();
+    const auto keep = [this, current] { m_keeper->keep(*current); };
+    connect(current, &ScreenNotesModel::reviewChanged, this, keep);
+    connect(current, &ScreenNotesModel::imagesChanged, this, keep);
+    connect(current, &ScreenNotesModel::pageIDChanged, this, keep);
+    if (!old)
+        return;
+    disconnect(old.get(), nullptr, this, nullptr);
     emit modelChanged();
     // A view may still read it until it is replaced; it goes with the controller at the latest.
     old->setParent(this);
     old.release()->deleteLater();
+}
+
+void ScreenNotesController::restore(ReviewKeeper::Kept kept)
+{
+    const std::optional<pellandrine::ScreenArea> screen = screenUnderPointer();
+    if (!screen)
+        return;
+    pellandrine::ReviewArchive& archive = kept.archive;
+    // Captured in the moment the kept review took to read: those pages follow it.
+    if (hasOpenReview()) {
+        archive.review.pages += m_model->review().pages;
+        kept.images.insert(m_model->images());
+        archive.pageID = m_model->pageID();
+    }
+    auto model = std::make_unique<ScreenNotesModel>(archive.started.toLocalTime());
+    model->restore(archive.review, kept.images, archive.pageID);
+    replaceModel(std::move(model));
+    m_keeper->keep(*m_model);
+    show(*screen);
 }
 
 void ScreenNotesController::show(const pellandrine::ScreenArea& screen)
@@ -239,6 +307,7 @@ void ScreenNotesController::setConfirmingClose(bool confirming)
 void ScreenNotesController::resetReview()
 {
     setConfirmingClose(false);
+    m_keeper->discard();
     m_hold.forget(*m_window);
     m_window->hide();
     dropContent();

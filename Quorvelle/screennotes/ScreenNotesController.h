@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OwnWindowsHold.h"
+#include "ReviewKeeper.h"
 #include "ScreenNotesModel.h"
 #include "platform/ScreenCapture.h"
 
@@ -38,7 +39,9 @@ class SystemLog;
 
 // Screen Notes: captures the screen under the pointer without our own windows, adds the picture
 // to the open review (or starts a new one) and shows the review's window; a review with notes is
-// closed only after the user agreed. One for the life of the process.
+// closed only after the user agreed. The open review is kept on disk: a quit, the user's or the
+// session's end, asks nothing and loses nothing, and the next start shows the review again. One for
+// the life of the process.
 class ScreenNotesController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -79,10 +82,14 @@ public:
     [[nodiscard]] bool isConfirmingClose() const { return m_confirmingClose; }
     [[nodiscard]] bool isCapturing() const { return m_capturing; }
     [[nodiscard]] bool isExporting() const { return m_exporting; }
+    [[nodiscard]] ReviewKeeper& keeper() { return *m_keeper; }
 
     // Starts a capture of the screen under the pointer and returns; the result is handled later
     // on the main thread. A capture asked for while one runs follows it.
     Q_INVOKABLE void captureScreen();
+    // The same capture, put on the clipboard as a PNG picture instead, and told with a toast: the
+    // screenshot tile's way where the desktop has no screenshot tool. Nothing while a capture runs.
+    void captureToClipboard();
     // Makes the window when needed, gives it a fresh view of the model and brings it to the front;
     // a window not on screen is first placed over `screen`'s visible frame less 6 % on each side.
     void show(const pellandrine::ScreenArea& screen);
@@ -128,6 +135,10 @@ private:
     void startCapture();
     void finishCapture(quint64 generation, const pellandrine::ScreenArea& screen, const ScreenCapture::Result& result);
     void freshModel();
+    void replaceModel(std::unique_ptr<ScreenNotesModel> model);
+    // What an earlier run kept comes back, before whatever was captured since.
+    void restore(ReviewKeeper::Kept kept);
+    [[nodiscard]] std::optional<pellandrine::ScreenArea> screenUnderPointer() const;
     void dropContent();
     void setConfirmingClose(bool confirming);
     // The window closes: a fresh model and no view; the window stays, hidden.
@@ -146,7 +157,10 @@ private:
     std::unique_ptr<ScreenNotesWindow> m_window;
     QPointer<QQuickItem> m_content;
     OwnWindowsHold m_hold;
+    std::unique_ptr<ReviewKeeper> m_keeper;
     bool m_capturing = false;
+    // The running capture goes to the clipboard, not to the review.
+    bool m_toClipboard = false;
     int m_queued = 0;
     quint64 m_generation = 0;
     bool m_confirmingClose = false;

@@ -20,6 +20,16 @@ void ScreenNotesModel::setReview(const pellandrine::ScreenReview& review)
     emit reviewChanged();
 }
 
+void ScreenNotesModel::restore(const pellandrine::ScreenReview& review, const QHash<QUuid, QImage>& images,
+    const std::optional<QUuid>& pageID)
+{
+    m_images = images;
+    emit imagesChanged();
+    m_review = review;
+    emit reviewChanged();
+    setPageID(pageID ? pageID : (review.pages.isEmpty() ? std::nullopt : std::optional(review.pages.last().id)));
+}
+
 void ScreenNotesModel::setPageID(const std::optional<QUuid>& id)
 {
     if (id == m_pageID)

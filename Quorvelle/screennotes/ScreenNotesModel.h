@@ -18,7 +18,8 @@
 namespace quorvelle {
 
 // The review of the Screen Notes window, with the picture of each page kept beside it under the
-// page's id, the current page and the editor's tool. In memory only: a new review is a new model.
+// page's id, the current page and the editor's tool. A new review is a new model; the controller
+// keeps the open one on disk between runs (ReviewKeeper).
 class ScreenNotesModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -44,6 +45,9 @@ public:
 
     [[nodiscard]] const pellandrine::ScreenReview& review() const { return m_review; }
     void setReview(const pellandrine::ScreenReview& review);
+    // A review kept from an earlier run, with the pictures found for its pages and the page on show.
+    void restore(const pellandrine::ScreenReview& review, const QHash<QUuid, QImage>& images,
+        const std::optional<QUuid>& pageID);
     [[nodiscard]] const QHash<QUuid, QImage>& images() const { return m_images; }
     [[nodiscard]] std::optional<QUuid> pageID() const { return m_pageID; }
     void setPageID(const std::optional<QUuid>& id);

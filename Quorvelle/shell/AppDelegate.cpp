@@ -4,7 +4,7 @@
 #include "dock/IconImageProvider.h"
 #include "LegacyMigration.h"
 #include "StartupTrace.h"
-#include "SettingsKey.h"
+#include "ApplicationKeys.h"
 #include "StatusItem.h"
 #include "SuperKeyName.h"
 #include "agents/AgentsModel.h"
@@ -163,10 +163,12 @@ AppDelegate::AppDelegate(Platform& platform, QObject* parent)
         if (self)
             self->openSettings();
     };
-    m_settingsKey = std::make_unique<SettingsKey>([self] {
-        if (self)
-            self->openSettings();
-    });
+    m_applicationKeys = std::make_unique<ApplicationKeys>(
+        [self] {
+            if (self)
+                self->openSettings();
+        },
+        menu.quit);
     // The shelf, Disk Doctor and the update check install their commands with their features.
 }
 
@@ -183,7 +185,7 @@ AppDelegate::~AppDelegate()
     m_bubblePanel.reset();
     m_noticeCenter.reset();
     m_hotKeys.clear();
-    m_settingsKey.reset();
+    m_applicationKeys.reset();
     m_barMenu.reset();
     m_settingsWindow.reset();
     m_updateWindow.reset();

@@ -31,7 +31,7 @@ class ContextPeeker;
 class DiskDoctor;
 class DiskDoctorController;
 class DockPanelController;
-class SettingsKey;
+class ApplicationKeys;
 class SettingsWindowController;
 class ScreenNotesController;
 class ShelfPanelController;
@@ -167,7 +167,7 @@ private:
     std::unique_ptr<StatusItem> m_statusItem;
     // The bar's menu while no tray shows the status item; shares the status menu's commands.
     std::unique_ptr<QMenu> m_barMenu;
-    std::unique_ptr<SettingsKey> m_settingsKey;
+    std::unique_ptr<ApplicationKeys> m_applicationKeys;
     BarPopovers m_popovers;
     std::unique_ptr<ClipboardModel> m_clipboard;
     // The agents popover and the view it makes each time it opens.

@@ -96,11 +96,16 @@ std::unique_ptr<WidgetContext> AppDelegate::makeWidgetContext()
     const auto contextToast = [shown = context.get()](const QString& title, const QString& detail,
                                                       const QString& symbol) { shown->showToast(title, detail, symbol); };
     context->adoptUtilities(std::make_unique<UtilityModels>(
-        std::make_unique<KeepAwake>(*m_platform.idleInhibitor), std::make_unique<SoundOutput>(*m_platform.audio),
+        std::make_unique<KeepAwake>(*m_platform.idleInhibitor, contextToast), std::make_unique<SoundOutput>(*m_platform.audio),
         std::make_unique<ColorPicker>(*m_platform.screenTools, *m_clipboard, contextToast),
         std::make_unique<EmojiPalette>(EmojiPalette::Services{*m_platform.pasteboard, *m_platform.installedApplications,
                                                               *m_platform.workspace},
                                        contextToast)));
+    // "Show my calendar" with no calendar found, and the month's click with no calendar program.
+    QObject::connect(context->calendar(), &CalendarModel::unavailable, context.get(),
+        [contextToast](const QString& title, const QString& detail) {
+            contextToast(title, detail, QStringLiteral("calendar"));
+        });
     context->adoptDisk(std::make_unique<DiskCleaner>(DiskCleaner::Services{m_platform.paths->home(), {}}));
     context->disk()->onFinish = [toast = QPointer<ToastController>(m_toast.get())](const QString& title,
                                                                                   const QString& message) {

@@ -193,6 +193,11 @@ void AppDelegate::makePopovers(WidgetContext& context)
         if (self && notes)
             notes->captureScreen();
     });
+    // Where the desktop has no screenshot tool (X11 without a portal), the screenshot tile and the
+    // shelf's button take the screen as Screen Notes does and put it on the clipboard.
+    if (m_platform.screenTools)
+        connect(m_platform.screenTools.get(), &ScreenTools::screenshotUnavailable, m_screenNotes.get(),
+            &ScreenNotesController::captureToClipboard);
     // 12. the agents popover;
     m_agentsView = std::make_unique<QQmlComponent>(m_engine.get());
     m_agentsPanel = std::make_unique<DockPopoverController>(

@@ -8,9 +8,10 @@
 
 namespace quorvelle {
 
-KeepAwake::KeepAwake(IdleInhibitor& inhibitor, QObject* parent)
+KeepAwake::KeepAwake(IdleInhibitor& inhibitor, ShowToast showToast, QObject* parent)
     : QObject(parent)
     , m_inhibitor(inhibitor)
+    , m_showToast(std::move(showToast))
 {
 }
 
@@ -31,6 +32,11 @@ void KeepAwake::toggle()
                             self->m_asking = false;
                             qCDebug(lcUtilities) << "keep awake:" << (granted ? "granted" : "refused by the session");
                             self->setOn(granted);
+                            if (!granted && self->m_showToast)
+                                self->m_showToast(QStringLiteral("Cannot keep the screen awake"),
+                                    QStringLiteral("No screen saver service (org.freedesktop.ScreenSaver) answered. "
+                                                   "Turn off screen blanking in your desktop's power settings instead."),
+                                    QStringLiteral("exclamationmark.triangle.fill"));
                         });
 }
 

@@ -174,10 +174,16 @@ e2e_cleanup() {
 }
 
 # Starts a 1920 x 1080 Xvfb and exports DISPLAY. With "compositor", also runs xcompmgr when present,
-# so transparent parts of our windows look as on a desktop (without one they show black).
+# so transparent parts of our windows look as on a desktop. With "framebuffer", the root is white
+# and the screen's memory is kept in $work/fb/Xvfb_screen0 (an XWD file) for framebuffer.py.
 e2e_display() {
+  local options=()
+  if [ "${1:-}" = framebuffer ]; then
+    mkdir -p "$work/fb"
+    options=(-fbdir "$work/fb" -wr)
+  fi
   exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp "${options[@]}" >"$work/xvfb.log" 2>&1 &
   e2e_pids+=($!)
   e2e_until 60 test -s "$work/display" || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
   export DISPLAY=:$(head -n1 "$work/display")

@@ -42,6 +42,11 @@ void FakeFloatingWindows::setInputRegion(QWindow& window, const QRegion& region)
     inputRegions.insert(&window, region);
 }
 
+void FakeFloatingWindows::setDrawnRegion(QWindow& window, const QRegion& region)
+{
+    drawnRegions.insert(&window, region);
+}
+
 std::unique_ptr<quorvelle::EdgeStrip> FakeFloatingWindows::createEdgeStrip()
 {
     auto strip = std::make_unique<FakeEdgeStrip>();

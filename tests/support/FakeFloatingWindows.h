@@ -43,12 +43,14 @@ public:
     [[nodiscard]] bool isAvailable() const override;
     void prepareToShow(QWindow& window, Role role, bool activate) override;
     void setInputRegion(QWindow& window, const QRegion& region) override;
+    void setDrawnRegion(QWindow& window, const QRegion& region) override;
     [[nodiscard]] std::unique_ptr<quorvelle::EdgeStrip> createEdgeStrip() override;
     [[nodiscard]] std::uint64_t keyboardWindow() const override;
     void giveKeyboardTo(std::uint64_t window) override;
 
     QList<Preparation> preparations;
     QHash<QWindow*, QRegion> inputRegions;
+    QHash<QWindow*, QRegion> drawnRegions;
     QList<QPointer<FakeEdgeStrip>> strips;
     // The window another program has the keyboard in, as keyboardWindow() tells it.
     std::uint64_t keyboardHolder = 0;

@@ -11,6 +11,7 @@ Item {
     required property Presentation presentation
 
     readonly property Item inputItem: panel
+    readonly property real shapeRadius: panel.radius
     // 0 closed, 1 open.
     property real entrance: presentation.isShown ? 1 : 0
 

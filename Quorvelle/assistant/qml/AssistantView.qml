@@ -14,6 +14,7 @@ Item {
     required property Presentation presentation
 
     readonly property Item inputItem: card
+    readonly property real shapeRadius: cardBackground.radius
     readonly property bool hasTurns: assistant.turns.count > 0
     readonly property bool canSend: assistant.prompt.length > 0 && !assistant.isResponding
 
@@ -86,6 +87,8 @@ Item {
         transform: Translate { y: root.presentation.isShown ? 0 : 14 }
 
         Rectangle {
+            id: cardBackground
+
             anchors.fill: parent
             radius: 22
             color: Qt.rgba(0.06, 0.06, 0.06, 1)

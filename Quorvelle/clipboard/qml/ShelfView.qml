@@ -21,6 +21,8 @@ Item {
     }
 
     readonly property Item inputItem: inputArea
+    // Square at the screen's edge, round below.
+    readonly property var shapeRadius: [0, 0, bottomRadius, bottomRadius]
     readonly property string form: presentation.isShown ? "open" : presentation.isPeeking ? "peek" : "hidden"
     readonly property bool opening: presentation.isShown || presentation.isPeeking
 

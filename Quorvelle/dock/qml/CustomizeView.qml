@@ -15,6 +15,7 @@ Item {
     property string query: ""
     readonly property var sections: gallery.sections(query)
     readonly property Item inputItem: panel
+    readonly property real shapeRadius: cardBackground.radius
     readonly property real listWidth: 728
 
     implicitWidth: 760
@@ -47,6 +48,8 @@ Item {
         transform: Translate { y: root.presentation.isShown ? 0 : 14 }
 
         Rectangle {
+            id: cardBackground
+
             anchors.fill: parent
             radius: 24
             color: Qt.rgba(0.06, 0.06, 0.06, 1)

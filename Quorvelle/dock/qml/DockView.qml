@@ -38,6 +38,8 @@ Item {
     readonly property real scaledHeight: barHeight * fitScale
     // The part of the panel that takes the pointer: the bar as drawn, unaffected by the entrance.
     readonly property Item inputItem: hitArea
+    // Where no compositor runs, the panel shows only the bar, with its rounded corners.
+    readonly property real shapeRadius: background.cornerRadius * fitScale
     // The fixed point of every scaling: the middle of the side along the screen edge.
     readonly property int anchorOrigin: edge === "left" ? Item.Left : edge === "right" ? Item.Right : Item.Bottom
 
@@ -207,6 +209,8 @@ Item {
         }
 
         DockBackground {
+            id: background
+
             anchors.fill: parent
             isHorizontal: root.isHorizontal
             isEditing: root.entries.isEditing

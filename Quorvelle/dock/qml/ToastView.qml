@@ -11,6 +11,9 @@ Item {
     required property Presentation presentation
 
     readonly property int maxWidth: 340
+    // Where no compositor runs, the panel shows only the capsule.
+    readonly property Item shapeItem: capsule
+    readonly property real shapeRadius: capsule.radius
     // 0 closed, 1 open.
     property real entrance: presentation.isShown ? 1 : 0
 

@@ -14,6 +14,7 @@ Item {
     readonly property bool hasWidget: settingsState.widget !== ""
     readonly property size cardSize: settingsState.sizeFor(settingsState.widget)
     readonly property Item inputItem: card
+    readonly property real shapeRadius: cardBackground.radius
     // The pane shown for the chosen kind; null for a kind whose pane is not there.
     readonly property Item pane: paneLoader.item
 
@@ -56,6 +57,8 @@ Item {
         transform: Translate { y: root.presentation.isShown ? 0 : 12 }
 
         Rectangle {
+            id: cardBackground
+
             anchors.fill: parent
             radius: 22
             color: Qt.rgba(0.06, 0.06, 0.06, 1)

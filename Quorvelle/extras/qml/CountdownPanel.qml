@@ -133,20 +133,33 @@ Column {
             maximumLength: 40
             text: root.dateText
             // A typed date is written when it is one; the field then shows the stored date again.
+            // Text that is none stays as typed, to be mended, and the line below says why.
             onEditingFinished: {
                 const seconds = ExtraPanelFigures.countdownSeconds(text);
-                if (seconds !== undefined)
-                    root.settings.countdownDate = seconds;
+                dateProblem.text = seconds === undefined
+                    ? ExtraPanelFigures.countdownProblem(text, timeline.date, root.settings.countdownDate)
+                    : dateProblem.note;
+                if (seconds === undefined)
+                    return;
+                root.settings.countdownDate = seconds;
                 text = Qt.binding(() => root.dateText);
             }
+            onTextEdited: dateProblem.text = dateProblem.note
         }
     }
 
+    // The panel's note; while a typed date is refused, why, in its place.
     Text {
+        id: dateProblem
+
+        objectName: "dateProblem"
+        readonly property string note: "The tile shows whole days, then hours and minutes on the last day."
+
         width: parent.width
-        text: "The tile shows whole days, then hours and minutes on the last day."
+        text: note
+        textFormat: Text.PlainText
         wrapMode: Text.WordWrap
-        color: SystemColors.secondaryText
+        color: text === note ? SystemColors.secondaryText : SystemColors.red
         font.pixelSize: 10
     }
 }

@@ -17,6 +17,9 @@ Item {
 
     // The part that takes clicks, and whether the pointer rests on it.
     readonly property Item inputItem: bubble
+    // Where no compositor runs, only the card shows: its tail would bring black corners with it.
+    readonly property Item shapeItem: card
+    readonly property real shapeRadius: card.radius
     readonly property bool hovered: hover.hovered
 
     signal perform(int index)

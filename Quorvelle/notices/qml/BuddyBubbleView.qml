@@ -12,6 +12,8 @@ Item {
 
     readonly property bool hasNotice: center.bubble.id !== undefined
     readonly property Item inputItem: layout.item ? layout.item.inputItem : null
+    readonly property Item shapeItem: layout.item ? layout.item.shapeItem : null
+    readonly property real shapeRadius: layout.item ? layout.item.shapeRadius : 0
 
     width: 340
     height: 170

@@ -23,6 +23,7 @@ Item {
     readonly property bool fieldFocused: field.activeFocus
     readonly property bool hasNotes: notices.length > 0 || digest.length > 0
     readonly property Item inputItem: card
+    readonly property real shapeRadius: cardBackground.radius
     // 0 hidden, 1 shown.
     property real entrance: presentation.isShown ? 1 : 0
 
@@ -77,6 +78,8 @@ Item {
         transform: Translate { y: 14 * (1 - root.entrance) }
 
         Rectangle {
+            id: cardBackground
+
             anchors.fill: parent
             radius: 22
             color: Qt.rgba(0.06, 0.06, 0.06, 1)

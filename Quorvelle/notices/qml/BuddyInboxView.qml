@@ -11,6 +11,7 @@ Item {
     required property Presentation presentation
 
     readonly property Item inputItem: layout.inputItem
+    readonly property real shapeRadius: layout.shapeRadius
 
     width: 380
     height: 430

@@ -59,6 +59,10 @@ LinuxCalendarStore::LinuxCalendarStore(
         if (key == kNamedSourcesKey)
             m_settle.start();
     });
+    connect(m_calendarApplication, &DefaultApplication::finished, this, [this](bool launched) {
+        if (!launched)
+            emit calendarApplicationMissing();
+    });
 }
 
 LinuxCalendarStore::~LinuxCalendarStore() = default;

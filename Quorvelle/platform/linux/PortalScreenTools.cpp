@@ -111,16 +111,21 @@ void PortalScreenTools::pickColor(std::function<void(std::optional<QColor>)> don
 void PortalScreenTools::takeScreenshot()
 {
     QVariantMap options { { QStringLiteral("interactive"), true } };
-    request(QStringLiteral("Screenshot"), options, [this](std::optional<QVariantMap> results) {
-        if (!results)
-            return;
-        const auto [image, error] = readScreenshot(*results);
-        if (image.isNull()) {
-            m_log.write(QStringLiteral("cannot read the screenshot"), error);
-            return;
-        }
-        QGuiApplication::clipboard()->setImage(image);
-    });
+    request(
+        QStringLiteral("Screenshot"), options,
+        [this](std::optional<QVariantMap> results) {
+            if (!results)
+                return;
+            const auto [image, error] = readScreenshot(*results);
+            if (image.isNull()) {
+                m_log.write(QStringLiteral("cannot read the screenshot"), error);
+                emit screenshotUnavailable(error);
+                return;
+            }
+            QGuiApplication::clipboard()->setImage(image);
+        },
+        // No portal, or one without a screenshot tool: a cancel by the user comes as no results.
+        [this](const QString& error) { emit screenshotUnavailable(error); });
 }
 
 void PortalScreenTools::captureDesktop(std::function<void(QImage, QString)> done)

@@ -14,6 +14,7 @@ Item {
     readonly property TranslateState state: panel.state
     // The whole card takes the pointer: its header and language bar as much as its editor.
     readonly property Item inputItem: card
+    readonly property real shapeRadius: cardBackground.radius
     readonly property color tertiary: PanelStyle.placeholder
 
     implicitWidth: 480
@@ -79,6 +80,8 @@ Item {
         transform: Translate { y: root.presentation.isShown ? 0 : 12 }
 
         Rectangle {
+            id: cardBackground
+
             anchors.fill: parent
             radius: 22
             color: Qt.rgba(0.06, 0.06, 0.06, 1)

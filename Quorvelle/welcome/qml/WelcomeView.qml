@@ -12,6 +12,7 @@ Item {
     required property Presentation presentation
 
     readonly property Item inputItem: card
+    readonly property real shapeRadius: cardBackground.radius
     // Asked for access in the guide's last step; Buddy greets in its header.
     required property CalendarModel calendar
     required property Buddy buddy
@@ -244,6 +245,8 @@ Item {
         }
 
         Rectangle {
+            id: cardBackground
+
             anchors.fill: parent
             radius: 24
             color: Qt.rgba(0.06, 0.06, 0.06, 1)

@@ -182,10 +182,22 @@ TEST_F(CalendarModelTest, RefusedAccessReloadsAndStaysWithout)
     store.hasAccess = false;
     store.grantOnRequest = false;
     makeModel();
+    QSignalSpy told(model.get(), &CalendarModel::unavailable);
     const auto before = store.windows.size();
     model->requestAccess();
     EXPECT_FALSE(model->hasAccess());
     EXPECT_EQ(store.windows.size(), before + 1);
+    // Said, with where calendars come from; and so is a calendar application that is not there.
+    ASSERT_EQ(told.count(), 1);
+    EXPECT_EQ(told[0][0].toString(), "No calendars found");
+    EXPECT_TRUE(told[0][1].toString().contains("calendarSources")) << told[0][1].toString().toStdString();
+    emit store.calendarApplicationMissing();
+    ASSERT_EQ(told.count(), 2);
+    EXPECT_EQ(told[1][0].toString(), "No calendar application");
+
+    store.grantOnRequest = true;
+    model->requestAccess();
+    EXPECT_EQ(told.count(), 2);
 }
 
 TEST_F(CalendarModelTest, ReloadsEveryMinuteAndOnEveryStoreChange)

@@ -308,3 +308,60 @@ TEST(AlarmClockTest, WritingTheTimeWritesOnlyWhatChanged)
     EXPECT_EQ(f.model->time(), f.at(7, 45));
     EXPECT_EQ(time.count(), 1);
 }
+
+namespace {
+
+TEST(AlarmClockTest, ASnoozeOutlivesARestartAndOneThatCameDueMeanwhileRingsAtTheStart)
+{
+    struct Case {
+        const char* name;
+        // Seconds the application was not running, from the snooze at 07:30:05 (due 07:40:05).
+        qint64 away;
+        bool kept;
+        bool ringsAtStart;
+    };
+    const Case cases[] = {
+        { "back before it is due", 2 * 60, true, false },
+        { "back after it came due", 25 * 60, true, true },
+        // The next day's daily time has passed since: that ring took the snooze's place.
+        { "back the next day", 25 * 3600, false, false },
+    };
+    for (const Case& c : cases) {
+        AlarmClockFixture f;
+        f.makeOn();
+        f.advanceSeconds(30 * 60 + 5);
+        ASSERT_TRUE(f.model->isRinging()) << c.name;
+        f.model->snooze();
+        const QDateTime due = f.at(7, 40, 5);
+        f.model.reset();
+
+        f.setClockBy(c.away);
+        f.makeOn();
+        EXPECT_EQ(f.model->isRinging(), false) << c.name;
+        f.advanceSeconds(0);
+        EXPECT_EQ(f.model->isRinging(), c.ringsAtStart) << c.name;
+        EXPECT_EQ(f.model->snoozedUntil().has_value(), c.kept && !c.ringsAtStart) << c.name;
+        if (c.kept && !c.ringsAtStart) {
+            EXPECT_EQ(f.model->snoozedUntil(), due) << c.name;
+            f.advanceSeconds(f.clock.now().secsTo(due));
+            EXPECT_TRUE(f.model->isRinging()) << c.name;
+        }
+        // Rung or dropped, it is gone from the defaults too.
+        if (f.model->isRinging() || !c.kept) {
+            EXPECT_FALSE(f.defaults.contains("alarmSnoozedUntil")) << c.name;
+        }
+    }
+
+    // Switched off before the quit: no snooze comes back.
+    AlarmClockFixture f;
+    f.makeOn();
+    f.advanceSeconds(30 * 60 + 5);
+    f.model->snooze();
+    f.model->setIsOn(false);
+    f.model.reset();
+    f.defaults.setBool("alarmOn", true);
+    f.make();
+    EXPECT_EQ(f.model->snoozedUntil(), std::nullopt);
+}
+
+} // namespace

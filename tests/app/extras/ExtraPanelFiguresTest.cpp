@@ -77,10 +77,11 @@ TEST(ExtraPanelFiguresTest, TheDateFieldReadsAndWritesTheStoredSeconds)
     EXPECT_EQ(ExtraPanelFigures::countdownField(now, std::numeric_limits<double>::quiet_NaN(), berlin),
               "1.1.2027, 00:00");
 
-    // A typed date, as the field writes it or in the ISO form, is stored as seconds and reads back
-    // as the field writes it.
-    for (const char* typed : {"4.7.2026, 18:30", " 04.07.2026, 18:30 ", "2026-07-04 18:30"}) {
-        const std::optional<double> seconds = ExtraPanelFigures::countdownSeconds(QString::fromLatin1(typed), berlin);
+    // A typed date, as the field writes it, in an ISO form or as the C locale's programs write it,
+    // is stored as seconds and reads back as the field writes it.
+    for (const char* typed : {"4.7.2026, 18:30", " 04.07.2026, 18:30 ", "2026-07-04 18:30", "2026-07-04T18:30",
+             "2026-07-04T18:30:00", "7/4/2026, 6:30 PM", "7/4/2026, 6:30\u202fpm"}) {
+        const std::optional<double> seconds = ExtraPanelFigures::countdownSeconds(QString::fromUtf8(typed), berlin);
         ASSERT_TRUE(seconds.has_value()) << typed;
         EXPECT_EQ(*seconds, extraPanelFiguresStored(utc(2026, 7, 4, 16, 30))) << typed;
         EXPECT_EQ(ExtraPanelFigures::countdownField(now, *seconds, berlin), "4.7.2026, 18:30");
@@ -95,9 +96,15 @@ TEST(ExtraPanelFiguresTest, TheDateFieldReadsAndWritesTheStoredSeconds)
     for (const QString& text : {QString(), QStringLiteral("    -  -     :  "), QStringLiteral("2026-13-01 10:00"),
                                 QStringLiteral("2026-02-30 10:00"), QStringLiteral("2026-01-01 25:00"),
                                 QStringLiteral("30.2.2026, 10:00"), QStringLiteral("1.13.2026, 10:00"),
-                                QStringLiteral("4.7.2026, 18:30 Uhr"), QStringLiteral("7/4/2026, 6:30 PM"),
+                                QStringLiteral("4.7.2026, 18:30 Uhr"), QStringLiteral("13/24/2026, 6:30 PM"),
                                 QStringLiteral("tomorrow"), QString(1000, QLatin1Char('9'))})
         EXPECT_FALSE(ExtraPanelFigures::countdownSeconds(text, berlin).has_value()) << text.left(40).toStdString();
+
+    // What is refused is said under the field, with the forms taken, shown with the stored date.
+    const double stored = *ExtraPanelFigures::countdownSeconds("24.12.2026, 18:00", berlin);
+    EXPECT_EQ(ExtraPanelFigures::countdownProblem("24/12/2026 6 pm", now, stored, berlin),
+              "Not a date. Type it as 24.12.2026, 18:00 or 2026-12-24 18:00.");
+    EXPECT_EQ(ExtraPanelFigures::countdownProblem("12/24/2026, 6:00 PM", now, stored, berlin), "");
 }
 
 TEST(ExtraPanelFiguresTest, TheAlarmStatusAndTheStandUpLine)

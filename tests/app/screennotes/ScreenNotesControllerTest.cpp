@@ -660,3 +660,105 @@ TEST(ScreenNotesModelTest, RemovingTheCurrentPageMovesToTheNextElseTheLastAndKee
 }
 
 } // namespace
+
+TEST_F(ScreenNotesControllerTest, AQuitKeepsTheOpenReviewForTheNextStartAndClosingItForgetsIt)
+{
+    const QString folder = paths.applicationSupportFile("ScreenReview");
+    notes->keeper().flush();
+    captureOnce(QSize(640, 360));
+    captureOnce(QSize(320, 200));
+    addPin();
+    pellandrine::ScreenReview review = notes->model()->review();
+    review.setText("  two\nlines, kept as typed ", review.pages.last().pins.first().id);
+    notes->model()->setReview(review);
+    notes->model()->showPage(review.pages.first().id.toString());
+    const QString title = notes->model()->title();
+
+    // Quit within the moment before the keeper writes: the end writes it.
+    notes.reset();
+    struct stat folderInfo {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &folderInfo), 0);
+    EXPECT_TRUE(S_ISDIR(folderInfo.st_mode));
+    EXPECT_EQ(folderInfo.st_mode & 0777, 0700u);
+    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(files.size(), 3) << files.join(' ').toStdString();
+    for (const QString& name : files) {
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(folder + '/' + name).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << name.toStdString();
+    }
+
+    // The next start shows it again, as it was.
+    notes = std::make_unique<ScreenNotesController>(services(), nullptr);
+    notes->keeper().flush();
+    ASSERT_NE(notes->window(), nullptr);
+    EXPECT_TRUE(notes->window()->isVisible());
+    EXPECT_EQ(notes->model()->review(), review);
+    EXPECT_EQ(notes->model()->pageID(), review.pages.first().id);
+    EXPECT_EQ(notes->model()->title(), title);
+    ASSERT_EQ(notes->model()->images().size(), 2);
+    EXPECT_EQ(notes->model()->images().value(review.pages.last().id).size(), QSize(320, 200));
+
+    // A page removed takes its picture along.
+    notes->model()->removeCurrentPage();
+    scheduler.advance(1s);
+    notes->keeper().flush();
+    EXPECT_EQ(QDir(folder).entryList({"*.png"}, QDir::Files).size(), 1);
+
+    // Closing it, agreed, forgets it: the start after that shows nothing.
+    notes->requestClose();
+    ASSERT_TRUE(notes->isConfirmingClose());
+    notes->answerClose(true);
+    notes->keeper().flush();
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    notes = std::make_unique<ScreenNotesController>(services(), nullptr);
+    notes->keeper().flush();
+    EXPECT_EQ(notes->window(), nullptr);
+    EXPECT_EQ(notes->model()->pageCount(), 0);
+}
+
+TEST_F(ScreenNotesControllerTest, AKeptReviewThatCannotBeReadIsSetAsideAndLogged)
+{
+    notes.reset();
+    const QString folder = paths.applicationSupportFile("ScreenReview");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile file(folder + "/Review.json");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"started":"2026-12-13T09:41:00Z","pages":[{"id":"not an id"}]})");
+    file.close();
+
+    notes = std::make_unique<ScreenNotesController>(services(), nullptr);
+    notes->keeper().flush();
+    EXPECT_EQ(notes->window(), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(folder + "/Review.json"));
+    EXPECT_EQ(QDir(folder).entryList({"Review.json.unreadable-*"}, QDir::Files).size(), 1);
+    EXPECT_TRUE(log.lines.join('\n').contains("Review.json")) << log.lines.join('\n').toStdString();
+
+    // The next review is kept as any other.
+    captureOnce(QSize(64, 64));
+    notes->keeper().flush();
+    notes.reset();
+    EXPECT_TRUE(QFileInfo::exists(folder + "/Review.json"));
+}
+
+TEST_F(ScreenNotesControllerTest, WithoutAScreenshotToolTheScreenGoesToTheClipboardAndIsToldNotReviewed)
+{
+    notes->captureToClipboard();
+    ASSERT_EQ(capture.requests.size(), 1);
+    // Our windows leave the screen for it, as for a capture of a review.
+    ASSERT_TRUE(capture.answerWith(QSize(320, 200)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pasteboard.offered.contains("image/png"); }, 10000));
+    const QImage copied = QImage::fromData(pasteboard.offered.value("image/png"), "PNG");
+    EXPECT_EQ(copied.size(), QSize(320, 200));
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_TRUE(toasts[0].startsWith("Screenshot copied | No screenshot tool answered")) << toasts[0].toStdString();
+    EXPECT_EQ(notes->window(), nullptr);
+    EXPECT_EQ(notes->model()->pageCount(), 0);
+
+    // A failed one says why, as a review's capture does; the next review capture is a review's.
+    notes->captureToClipboard();
+    ASSERT_TRUE(capture.answer({QImage(), QStringLiteral("no X display")}));
+    EXPECT_TRUE(toasts.last().startsWith("Cannot capture the screen | no X display")) << toasts.last().toStdString();
+    captureOnce(QSize(64, 64));
+    EXPECT_EQ(notes->model()->pageCount(), 1);
+}

@@ -27,7 +27,10 @@ namespace keep_awake_test {
 TEST(KeepAwakeTest, OnOnlyOnceGrantedOffAtOnceAndARefusalIsTriedAgainOnTheNextClick)
 {
     FakeIdleInhibitor inhibitor;
-    KeepAwake keepAwake(inhibitor);
+    QStringList toasts;
+    KeepAwake keepAwake(inhibitor, [&](const QString& title, const QString& detail, const QString&) {
+        toasts << title + " | " + detail;
+    });
     QSignalSpy changes(&keepAwake, &KeepAwake::isOnChanged);
 
     keepAwake.toggle();
@@ -44,11 +47,16 @@ TEST(KeepAwakeTest, OnOnlyOnceGrantedOffAtOnceAndARefusalIsTriedAgainOnTheNextCl
     EXPECT_FALSE(inhibitor.held);
     EXPECT_EQ(changes.count(), 2);
 
-    // Refused (or no service): stays off, nothing announced, and the next click asks again.
+    EXPECT_TRUE(toasts.isEmpty());
+
+    // Refused (or no service): stays off, says so and what to do, and the next click asks again.
     keepAwake.toggle();
     inhibitor.answer(false);
     EXPECT_FALSE(keepAwake.isOn());
     EXPECT_EQ(changes.count(), 2);
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_TRUE(toasts[0].startsWith("Cannot keep the screen awake | No screen saver service")) << toasts[0].toStdString();
+    EXPECT_TRUE(toasts[0].contains("power settings"));
     keepAwake.toggle();
     EXPECT_EQ(inhibitor.asked.size(), 3);
     inhibitor.answer(true);

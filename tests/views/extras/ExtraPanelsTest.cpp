@@ -329,13 +329,22 @@ TEST_F(ExtraPanelsTest, TheCountdownPanelEditsTheTitleAndTheDate)
         << text("previewText").toStdString();
     snapshot("extra-countdown-ahead");
 
-    // A date that is none leaves the stored one and shows it again.
+    // A date that is none leaves the stored one; it stays in the field to be mended, and the line
+    // under the field says which forms are taken. The next edit clears the line.
     const double stored = defaults().doubleValue("countdownDate");
     for (const char* typed : {"2026-13-45 12:99", "13/45/2026, 07:30", "soon"}) {
         typeInto("dateField", typed);
         EXPECT_EQ(defaults().doubleValue("countdownDate"), stored) << typed;
-        EXPECT_EQ(text("dateField"), aheadText) << typed;
+        EXPECT_EQ(text("dateField"), typed);
+        EXPECT_EQ(text("dateProblem"), "Not a date. Type it as " + aheadText + " or " + ahead.toString("yyyy-MM-dd HH:mm") + ".");
     }
+    snapshot("extra-countdown-not-a-date");
+    // The C locale's form is taken in any locale.
+    QLocale english(QLocale::English, QLocale::UnitedStates);
+    typeInto("dateField", english.toString(ahead, "M/d/yyyy, h:mm AP"));
+    EXPECT_EQ(text("dateProblem"), "The tile shows whole days, then hours and minutes on the last day.");
+    EXPECT_EQ(text("dateField"), aheadText);
+    EXPECT_NEAR(defaults().doubleValue("countdownDate"), extraPanelsStored(ahead), 60);
 
     // The last day: hours and minutes, with "In ".
     extras().timeTiles()->setCountdownDate(extraPanelsStored(QDateTime::currentDateTime().addSecs(9030)));

@@ -1,0 +1,124 @@
+#include "dock/FloatingPanel.h"
+
+#include "support/FakeFloatingWindows.h"
+
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+using quorvelle::FloatingPanel;
+using quorvelle::FloatingWindows;
+
+namespace {
+
+struct FloatingPanelRoundedCase {
+    const char* name;
+    QRect rect;
+    std::array<qreal, 4> radii;
+    QList<QPoint> inside;
+    QList<QPoint> outside;
+};
+
+TEST(FloatingPanelTest, RoundedRegionsLeaveOutOnlyTheCornersCurves)
+{
+    const FloatingPanelRoundedCase cases[] = {
+        { "square", QRect(10, 20, 100, 60), { 0, 0, 0, 0 }, { { 10, 20 }, { 109, 79 } }, { { 9, 20 }, { 110, 79 } } },
+        { "every corner", QRect(0, 0, 100, 60), { 12, 12, 12, 12 }, { { 50, 0 }, { 0, 30 }, { 99, 30 }, { 4, 4 } },
+            { { 0, 0 }, { 99, 0 }, { 99, 59 }, { 0, 59 }, { 1, 1 } } },
+        { "bottom only", QRect(0, 0, 100, 60), { 0, 0, 20, 20 }, { { 0, 0 }, { 99, 0 }, { 50, 59 } },
+            { { 0, 59 }, { 99, 59 } } },
+        // A capsule: the radius is held to half the height.
+        { "capsule", QRect(0, 0, 200, 40), { 999, 999, 999, 999 }, { { 100, 0 }, { 0, 20 }, { 199, 20 } },
+            { { 2, 2 }, { 197, 37 } } },
+        { "empty", QRect(0, 0, 0, 10), { 5, 5, 5, 5 }, {}, { { 0, 0 } } },
+    };
+    for (const FloatingPanelRoundedCase& c : cases) {
+        const QRegion region = FloatingPanel::roundedRegion(c.rect, c.radii);
+        EXPECT_TRUE(c.rect.contains(region.boundingRect()) || region.isEmpty()) << c.name;
+        for (const QPoint& point : c.inside)
+            EXPECT_TRUE(region.contains(point)) << c.name << " " << point.x() << "," << point.y();
+        for (const QPoint& point : c.outside)
+            EXPECT_FALSE(region.contains(point)) << c.name << " " << point.x() << "," << point.y();
+    }
+}
+
+// A panel's content as the views make it: a card with a margin around it, and a shape item inside
+// what an entrance moves and scales.
+const char* const kShapedPanelContent = R"(
+import QtQuick
+Item {
+    id: root
+    property real radius: 10
+    property bool namesShape: true
+    property Item inputItem: card
+    property Item shapeItem: namesShape ? badge : null
+    property var shapeRadius: namesShape ? radius : [0, 0, radius, radius]
+    Rectangle { id: card; x: 20; y: 10; width: 300; height: 200; color: "#333" }
+    Item {
+        id: holder
+        x: 20; y: 10; width: 300; height: 200
+        scale: 0.5
+        transform: Translate { y: 40 }
+        Rectangle { id: badge; x: 50; y: 30; width: 100; height: 40; color: "#555" }
+    }
+}
+)";
+
+class FloatingPanelShapeTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        component.setData(kShapedPanelContent, QUrl(QStringLiteral("qrc:/test/PanelContent.qml")));
+        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+    }
+
+    std::unique_ptr<FloatingPanel> makePanel(bool clickThrough)
+    {
+        auto panel = std::make_unique<FloatingPanel>(platform,
+            FloatingPanel::Options { FloatingWindows::Role::Popover, FloatingPanel::floatingLevel, QSize(400, 300), false,
+                clickThrough });
+        auto* item = qobject_cast<QQuickItem*>(component.create());
+        panel->setContent(item);
+        if (!clickThrough)
+            panel->setInputItem(item->property("inputItem").value<QQuickItem*>());
+        panel->orderFront(false);
+        return panel;
+    }
+
+    [[nodiscard]] QRegion drawn(FloatingPanel& panel) const { return platform.drawnRegions.value(&panel.window()); }
+
+    QQmlEngine engine;
+    QQmlComponent component { &engine };
+    testing_support::FakeFloatingWindows platform;
+};
+
+TEST_F(FloatingPanelShapeTest, ShowsTheNamedShapeWhereItSettlesWithItsCorners)
+{
+    auto panel = makePanel(false);
+    QQuickItem* content = panel->content();
+    ASSERT_NE(content, nullptr);
+    // The badge as laid out, not where the holder's scale and slide put it for now.
+    const QRegion badge = FloatingPanel::roundedRegion(QRect(70, 40, 100, 40), { 10, 10, 10, 10 });
+    EXPECT_EQ(drawn(*panel), badge);
+    EXPECT_EQ(platform.inputRegions.value(&panel->window()), QRegion(20, 10, 300, 200));
+
+    // A view that names no shape item shows its input item, with its own corners.
+    content->setProperty("namesShape", false);
+    const QRegion card = FloatingPanel::roundedRegion(QRect(20, 10, 300, 200), { 0, 0, 10, 10 });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawn(*panel) == card; }, 2000));
+    content->setProperty("radius", 30);
+    EXPECT_EQ(drawn(*panel), FloatingPanel::roundedRegion(QRect(20, 10, 300, 200), { 0, 0, 30, 30 }));
+}
+
+TEST_F(FloatingPanelShapeTest, AClickThroughPanelIsShapedToo)
+{
+    auto panel = makePanel(true);
+    EXPECT_EQ(drawn(*panel), FloatingPanel::roundedRegion(QRect(70, 40, 100, 40), { 10, 10, 10, 10 }));
+    EXPECT_FALSE(platform.inputRegions.contains(&panel->window()));
+}
+
+} // namespace

@@ -1,0 +1,39 @@
+#!/usr/bin/python3
+"""Reads a rectangle of the screen from the X server's own memory: the XWD file that Xvfb -fbdir
+keeps of its framebuffer, so what is read is what the screen shows, not what a window says it drew.
+
+usage: framebuffer.py <Xvfb_screen0> <x> <y> <width> <height>
+Prints "<black rows> <black corners>": the rows of the rectangle whose every pixel is black, and
+how many of its four corner pixels are.
+"""
+import struct
+import sys
+
+
+def main():
+    path, x, y, width, height = sys.argv[1], *map(int, sys.argv[2:6])
+    with open(path, "rb") as f:
+        data = f.read()
+    fields = struct.unpack(">25I", data[:100])
+    header_size, byte_order, bits_per_pixel, bytes_per_line = fields[0], fields[7], fields[11], fields[12]
+    screen_width, screen_height, ncolors = fields[4], fields[5], fields[19]
+    if bits_per_pixel != 32:
+        sys.exit(f"framebuffer.py: {bits_per_pixel} bits per pixel, 32 expected")
+    start = header_size + 12 * ncolors
+    order = "<" if byte_order == 0 else ">"
+    x0, y0 = max(0, x), max(0, y)
+    x1, y1 = min(screen_width, x + width), min(screen_height, y + height)
+    if x1 <= x0 or y1 <= y0:
+        sys.exit("framebuffer.py: the rectangle is off the screen")
+
+    def row(line):
+        offset = start + line * bytes_per_line + 4 * x0
+        return struct.unpack_from(f"{order}{x1 - x0}I", data, offset)
+
+    black_rows = sum(1 for line in range(y0, y1) if not any(p & 0xFFFFFF for p in row(line)))
+    corners = [row(y0)[0], row(y0)[-1], row(y1 - 1)[0], row(y1 - 1)[-1]]
+    black_corners = sum(1 for p in corners if not p & 0xFFFFFF)
+    print(black_rows, black_corners)
+
+
+main()
