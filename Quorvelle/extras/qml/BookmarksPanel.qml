@@ -43,6 +43,7 @@ FocusScope {
         y: field.height + 10
         visible: root.refusal !== ""
         text: root.refusal
+        textFormat: Text.PlainText
         color: SystemColors.orange
         font.pixelSize: 10
     }
