@@ -3,6 +3,8 @@
 #include "CleanupRisk.h"
 #include "FindingRule.h"
 
+#include <algorithm>
+
 namespace pellandrine {
 
 QList<DiskSelection::Group> DiskSelection::groups(const QList<DiskFinding>& findings)
@@ -59,6 +61,77 @@ QList<DiskFinding> DiskSelection::withoutMoved(const QList<DiskFinding>& finding
             result.append(kept);
     }
     return result;
+}
+
+namespace {
+
+// `path` with the slash its descendants' paths go on with.
+QString diskSelectionFolderPrefix(const QString& path)
+{
+    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+
+bool diskSelectionHoldsAny(const DiskItem& folder, const QSet<QString>& paths)
+{
+    const QString prefix = diskSelectionFolderPrefix(folder.url);
+    return std::any_of(paths.cbegin(), paths.cend(), [&prefix](const QString& path) { return path.startsWith(prefix); });
+}
+
+} // namespace
+
+DiskItemPtr DiskSelection::withoutMoved(const DiskItemPtr& root, const QSet<QString>& moved)
+{
+    if (!root)
+        return root;
+    // The fold of a folder's small entries carries the folder's path but is not the folder.
+    if (root->kind != DiskItem::Kind::smallItems && moved.contains(root->url))
+        return nullptr;
+    if (root->kind == DiskItem::Kind::smallItems || root->children.empty() || !diskSelectionHoldsAny(*root, moved))
+        return root;
+    std::vector<DiskItemPtr> children;
+    children.reserve(root->children.size());
+    qint64 size = root->size;
+    qint64 length = root->length;
+    qint64 files = root->fileCount;
+    bool changed = false;
+    for (const DiskItemPtr& child : root->children) {
+        const DiskItemPtr kept = withoutMoved(child, moved);
+        if (kept != child) {
+            changed = true;
+            size -= child->size - (kept ? kept->size : 0);
+            length -= child->length - (kept ? kept->length : 0);
+            files -= child->fileCount - (kept ? kept->fileCount : 0);
+        }
+        if (kept)
+            children.push_back(kept);
+    }
+    if (!changed)
+        return root;
+    std::stable_sort(children.begin(), children.end(),
+                     [](const DiskItemPtr& a, const DiskItemPtr& b) { return a->size > b->size; });
+    return std::make_shared<DiskItem>(root->url, root->kind, std::max<qint64>(0, size), std::max<qint64>(0, files),
+                                      root->modified, root->accessed, std::move(children), root->exactPath,
+                                      std::max<qint64>(0, length));
+}
+
+DiskItemPtr DiskSelection::find(const DiskItemPtr& tree, const QString& id)
+{
+    DiskItemPtr node = tree;
+    while (node && node->id != id) {
+        if (!id.startsWith(diskSelectionFolderPrefix(node->url)))
+            return nullptr;
+        DiskItemPtr next;
+        for (const DiskItemPtr& child : node->children) {
+            // The fold's id lies below its folder's path too.
+            if (child->id == id || (child->kind != DiskItem::Kind::smallItems
+                                    && id.startsWith(diskSelectionFolderPrefix(child->url)))) {
+                next = child;
+                break;
+            }
+        }
+        node = next;
+    }
+    return node;
 }
 
 QList<CleanupItem> DiskSelection::freeableItems(const QList<DiskFinding>& findings)

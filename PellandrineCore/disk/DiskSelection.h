@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CleanupItem.h"
+#include "DiskItem.h"
 #include "DiskFinding.h"
 #include "FindingGroup.h"
 
@@ -29,6 +30,12 @@ using Group = QPair<FindingGroup, QList<DiskFinding>>;
 [[nodiscard]] QList<CleanupItem> selectedItems(const QList<DiskFinding>& findings, const QSet<QString>& selection);
 // The findings without the moved paths; a finding left with no item goes.
 [[nodiscard]] QList<DiskFinding> withoutMoved(const QList<DiskFinding>& findings, const QSet<QString>& moved);
+// The scanned tree without the moved paths and what lies below them: every folder on the way down
+// to one loses its bytes and files, and its children stay largest first. What no moved path
+// touches is shared with `root`; `root` itself when nothing in it moved, none when it moved whole.
+[[nodiscard]] DiskItemPtr withoutMoved(const DiskItemPtr& root, const QSet<QString>& moved);
+// The node of `tree` with the id `id`, found down the path its id names; none when it is not there.
+[[nodiscard]] DiskItemPtr find(const DiskItemPtr& tree, const QString& id);
 // The items of the group's findings that may be moved, finding by finding: what the group's check
 // box selects. Empty for the Trash's group, whose items never move.
 [[nodiscard]] QList<CleanupItem> movableItems(const QList<DiskFinding>& findings, FindingGroup group);

@@ -6,8 +6,8 @@
 #include <QtCore/QStringView>
 #include <QtCore/QTextBoundaryFinder>
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace pellandrine::Calculator {
 
@@ -182,9 +182,20 @@ QString format(double value)
 {
     if (std::isfinite(value) && value == std::round(value) && std::fabs(value) < 1e15)
         return QString::number(qint64(value));
+    // Not printf: the process adopts the user's numeric locale, which would write "2,5" in one
+    // language and "2.5" in another.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.12g", value);
-    return QString::fromLatin1(buffer);
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 12);
+    if (written.ec != std::errc())
+        return {};
+    return QString::fromLatin1(buffer, written.ptr - buffer);
+}
+
+QString format(double value, const QString& decimalPoint)
+{
+    QString text = format(value);
+    text.replace(QLatin1Char('.'), decimalPoint);
+    return text;
 }
 
 } // namespace pellandrine::Calculator

@@ -22,8 +22,12 @@ inline constexpr qsizetype kMaximumLength = 10'000;
 // has characters left over, divides by zero or gives a value that is not finite.
 [[nodiscard]] std::optional<double> evaluate(const QString& expression);
 
-// Whole values below 1e15 in magnitude as integers ("4", "-3", never "-0"), others as "%.12g".
+// Whole values below 1e15 in magnitude as integers ("4", "-3", never "-0"), others as "%.12g" in
+// the C locale, whatever the process's numeric locale.
 [[nodiscard]] QString format(double value);
+// The same with `decimalPoint` for the point (the user's locale's, as the keypad shows it);
+// evaluate() reads it back when it is "." or ",".
+[[nodiscard]] QString format(double value, const QString& decimalPoint);
 
 } // namespace Calculator
 

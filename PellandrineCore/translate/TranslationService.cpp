@@ -61,20 +61,23 @@ std::optional<QStringList> languages(const QByteArray& body)
     return codes;
 }
 
-std::variant<QString, Failure> translation(const QByteArray& body)
+std::variant<QString, Failure> translation(const QByteArray& body, int status)
 {
+    const WebAttempt answered = WebAttempt::answered(status, {});
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
     const QJsonObject object = document.object();
     if (error.error == QJsonParseError::NoError && document.isObject()) {
         const QJsonValue translated = object.value(QLatin1String("translatedText"));
-        if (translated.isString())
+        if (translated.isString() && answered.succeeded())
             return translated.toString();
         const QJsonValue reason = object.value(QLatin1String("error"));
         if (reason.isString() && !reason.toString().trimmed().isEmpty())
             return Failure{reason.toString().trimmed().left(kTranslationServiceMaxErrorLength)};
     }
-    return Failure{WebAttempt{WebOutcome::unreadable, 200, {}}.sentence(QStringLiteral("The translation service"))};
+    // An error page of a proxy or a server in trouble is no answer of the service's to read.
+    const WebAttempt failed = answered.succeeded() ? WebAttempt{WebOutcome::unreadable, status, {}} : answered;
+    return Failure{failed.sentence(QStringLiteral("The translation service"))};
 }
 
 } // namespace pellandrine::TranslationService

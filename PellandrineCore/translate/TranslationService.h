@@ -38,9 +38,9 @@ struct Failure {
     QString description;
     friend bool operator==(const Failure&, const Failure&) = default;
 };
-// The translated text of a /translate answer, or why there is none: the service's own "error"
-// text, or that the answer could not be read.
-[[nodiscard]] std::variant<QString, Failure> translation(const QByteArray& body);
+// The translated text of a /translate answer of `status`, or why there is none: the service's own
+// "error" text, else what its status says, else that the answer could not be read.
+[[nodiscard]] std::variant<QString, Failure> translation(const QByteArray& body, int status = 200);
 
 } // namespace TranslationService
 

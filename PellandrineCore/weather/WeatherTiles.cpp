@@ -33,7 +33,7 @@ QString WeatherTiles::wholeNumber(double value)
 
 WeatherTiles::AirQualityFigures WeatherTiles::airQuality(const QString& scaleName, bool hasQuality,
                                                          std::optional<double> us, std::optional<double> european,
-                                                         std::optional<double> pm25)
+                                                         std::optional<double> pm25, const QString& problem)
 {
     AirQualityFigures figures;
     figures.isEuropean = scaleName == QStringLiteral("european");
@@ -54,7 +54,7 @@ WeatherTiles::AirQualityFigures WeatherTiles::airQuality(const QString& scaleNam
         figures.position = std::clamp(*figures.reading / AirQualityScales::maximum(scale), 0.0, 1.0);
     } else {
         figures.value = QStringLiteral("—");
-        figures.label = QStringLiteral("Loading…");
+        figures.label = problem.isEmpty() ? QStringLiteral("Loading…") : problem;
     }
     return figures;
 }

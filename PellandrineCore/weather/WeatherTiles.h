@@ -27,13 +27,14 @@ struct AirQualityFigures {
     QString title;
     // The rounded reading, or "—".
     QString value;
-    // The level's name, or "Loading…".
+    // The level's name; without a reading, why none came (`problem`) or "Loading…".
     QString label;
     // Where the band's marker stands, 0…1; none without a reading.
     std::optional<double> position;
 };
 [[nodiscard]] AirQualityFigures airQuality(const QString& scaleName, bool hasQuality, std::optional<double> us,
-                                           std::optional<double> european, std::optional<double> pm25);
+                                           std::optional<double> european, std::optional<double> pm25,
+                                           const QString& problem = {});
 
 struct UVFigures {
     // 0…4, or none (gray) without a reading.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
 
 namespace pellandrine {
@@ -21,7 +22,8 @@ enum class WebOutcome {
     unreadable,
     // The connection closed before the answer was whole.
     brokenOff,
-    // The service sent the request on to an address that is not followed.
+    // The service sent the request on to an address it named, which is not followed. A 3xx answer
+    // that names none (or a 304) is a complete answer of that status.
     redirectRefused,
     // The body could not be stored where it was to go (a full disk).
     notStored,
@@ -36,15 +38,19 @@ struct WebAttempt {
 
     friend bool operator==(const WebAttempt&, const WebAttempt&) = default;
 
+    // A whole answer of `status` that was not followed further: a redirect (301, 302, 303, 307,
+    // 308) that names where to go is a refused one; any other answer is complete as it came.
+    [[nodiscard]] static WebAttempt answered(int status, const QByteArray& location);
+
     // A whole answer with a status of success.
     [[nodiscard]] bool succeeded() const { return outcome == WebOutcome::complete && status >= 200 && status < 300; }
 
     // One sentence for a panel, a banner or a log line, with `service` as its subject ("The
     // translation service"); empty for a success. An answer of another status than success says
-    // which; an unreachable one ends in the system's words.
+    // what kind of answer it was, with its status; an unreachable one ends in the system's words.
     [[nodiscard]] QString sentence(const QString& service) const;
-    // A few words for a tile, where a sentence does not fit ("Offline", "No answer in time");
-    // empty for a success.
+    // A few words for a tile, where a sentence does not fit ("Offline", "Server error 500"); the
+    // same outcome in the same words as the sentence. Empty for a success.
     [[nodiscard]] QString label() const;
 };
 

@@ -368,6 +368,8 @@ private:
     // After a move: the Trash's row measured again, and the texts written for what remains.
     void measureTrash(int generation);
     void updateTextsAfterMove();
+    // The scanned tree, the path shown and the pick without what moved to the Trash.
+    void updateTreeAfterMove(const QSet<QString>& movedPaths);
 
     [[nodiscard]] bool isModelAvailable() const;
     void refreshAvailability();

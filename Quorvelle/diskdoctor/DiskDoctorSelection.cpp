@@ -247,8 +247,35 @@ void DiskDoctor::applyTrashReport(const pellandrine::DiskAdvice::TrashReport& re
     if (report.moved.isEmpty())
         return;
     m_movedBytes += pellandrine::DiskAdvice::totalBytes(report.moved);
+    updateTreeAfterMove(movedPaths);
     updateTextsAfterMove();
     measureTrash(m_generation);
+}
+
+void DiskDoctor::updateTreeAfterMove(const QSet<QString>& movedPaths)
+{
+    // The details' chart and lists would go on showing the moved folders at their old size, beside
+    // the sentence that they went.
+    const DiskItemPtr root = pellandrine::DiskSelection::withoutMoved(m_root, movedPaths);
+    if (!root || root == m_root)
+        return;
+    QList<DiskItemPtr> path;
+    for (const DiskItemPtr& step : std::as_const(m_path)) {
+        const DiskItemPtr kept = pellandrine::DiskSelection::find(root, step->id);
+        if (!kept)
+            break;
+        path.append(kept);
+    }
+    if (path.isEmpty())
+        path.append(root);
+    const DiskItemPtr picked = m_picked ? pellandrine::DiskSelection::find(root, m_picked->id) : nullptr;
+    setRoot(root);
+    setPath(path);
+    if (!picked && m_picked) {
+        pick(nullptr);
+        return;
+    }
+    setPicked(picked);
 }
 
 void DiskDoctor::updateTextsAfterMove()

@@ -168,7 +168,9 @@ void WebTransfer::consume(const QByteArray& bytes)
     const auto takePiece = [this](const QByteArray& piece) { return take(piece); };
     Progress progress = m_answer->read(bytes, takePiece);
     if (progress == Progress::head) {
-        if (webTransferIsRedirect(m_answer->status()) && m_request.redirects != Redirects::report) {
+        // A redirect that names no address has nowhere to lead: it is read as the answer it is.
+        if (webTransferIsRedirect(m_answer->status()) && m_request.redirects != Redirects::report
+            && !m_answer->location().trimmed().isEmpty()) {
             followRedirect(m_answer->location());
             return;
         }
@@ -251,6 +253,8 @@ void WebTransfer::finish(Outcome outcome, const QString& errorString)
     result.status = status;
     result.errorString = errorString;
     result.url = m_url;
+    if (m_answer)
+        result.location = m_answer->location();
     if (outcome == Outcome::complete)
         result.body = std::exchange(m_body, {});
     m_body.clear();

@@ -61,9 +61,15 @@ public:
         QString errorString;
         // Where the last request went (after redirects).
         QUrl url;
+        // The last answer's Location header, as sent.
+        QByteArray location;
 
-        // What the user is told of it.
-        [[nodiscard]] pellandrine::WebAttempt attempt() const { return {outcome, status, errorString}; }
+        // What the user is told of it: a redirect handed on as it came is one not followed.
+        [[nodiscard]] pellandrine::WebAttempt attempt() const
+        {
+            return outcome == Outcome::complete ? pellandrine::WebAttempt::answered(status, location)
+                                                : pellandrine::WebAttempt{outcome, status, errorString};
+        }
     };
 
     // Takes each piece of a non-redirect body as it comes; false (and a reason) ends the transfer.

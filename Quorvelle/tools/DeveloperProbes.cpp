@@ -74,6 +74,14 @@ DeveloperProbes::Tools DeveloperProbes::standardTools(const QString& home, const
         << QStringLiteral("/usr/lib/android-sdk/platform-tools/adb")
         << QStringLiteral("/opt/android-sdk/platform-tools/adb") << QStringLiteral("/usr/bin/adb")
         << QStringLiteral("/usr/local/bin/adb");
+    // Then where the user's own PATH finds it: platform tools unpacked into ~/bin are common.
+    // Only full paths, as for the SDK: a relative entry would name a folder of wherever we were
+    // started.
+    for (const QString& folder : environment.value(QStringLiteral("PATH")).split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        const QString candidate = QDir::cleanPath(folder) + QStringLiteral("/adb");
+        if (QDir::isAbsolutePath(folder) && !adb.contains(candidate))
+            adb.append(candidate);
+    }
     return {
         {QStringLiteral("/usr/bin/git"), QStringLiteral("/usr/local/bin/git"),
          QStringLiteral("/home/linuxbrew/.linuxbrew/bin/git"), home + QStringLiteral("/.linuxbrew/bin/git")},
@@ -228,7 +236,7 @@ CommandProbe::Check DeveloperProbes::simulators(QStringList candidates)
         return [candidates] {
             const auto executable = CommandRunner::firstExecutable(candidates);
             if (!executable)
-                return Outcome{ProbeState::message(QStringLiteral("Android SDK not found"),
+                return Outcome{ProbeState::message(QStringLiteral("No Android SDK"),
                                                    QStringLiteral("Install its platform tools")),
                                {}};
             const auto listed = CommandRunner::run(

@@ -30,7 +30,8 @@ public:
     // Six hours.
     static constexpr qint64 kHomebrewCacheSeconds = 21'600;
     // The usual places on Linux, with the user's home folder for the per-user installs and the
-    // Android SDK's folder where ANDROID_HOME (or the older ANDROID_SDK_ROOT) names one.
+    // Android SDK's folder where ANDROID_HOME (or the older ANDROID_SDK_ROOT) names one; adb last
+    // also where the user's PATH finds it.
     [[nodiscard]] static Tools standardTools(const QString& home,
                                              const QProcessEnvironment& environment
                                              = QProcessEnvironment::systemEnvironment());

@@ -50,7 +50,7 @@ QVariantMap ToolPanelFigures::calculator(const QString& expression) const
 {
     const auto value = pellandrine::Calculator::evaluate(expression);
     if (value) {
-        const QString formatted = pellandrine::Calculator::format(*value);
+        const QString formatted = pellandrine::Calculator::format(*value, decimalPoint());
         return ToolPanelFiguresText::result(formatted, formatted);
     }
     return ToolPanelFiguresText::result(expression.isEmpty() ? QStringLiteral("0") : ToolPanelFiguresText::dash, std::nullopt);
@@ -62,9 +62,14 @@ QString ToolPanelFigures::pressKey(const QString& expression, const QString& key
         return {};
     if (key == QLatin1String("=")) {
         const auto value = pellandrine::Calculator::evaluate(expression);
-        return value ? pellandrine::Calculator::format(*value) : expression;
+        return value ? pellandrine::Calculator::format(*value, decimalPoint()) : expression;
     }
     return expression + key;
+}
+
+QString ToolPanelFigures::decimalPoint() const
+{
+    return ToolTileFigures::calculatorPoint();
 }
 
 QVariantMap ToolPanelFigures::units(const QString& value, const QString& category, const QString& from,
@@ -119,7 +124,21 @@ QVariantMap ToolPanelFigures::currency(const QString& amount, const QVariant& ra
     ungrouped.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
     QLocale grouped = locale;
     grouped.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
-    return ToolPanelFiguresText::result(grouped.toString(*converted, 'f', 2), ungrouped.toString(*converted, 'f', 2));
+    const int digits = currencyDigits(to);
+    return ToolPanelFiguresText::result(grouped.toString(*converted, 'f', digits),
+                                        ungrouped.toString(*converted, 'f', digits));
+}
+
+int ToolPanelFigures::currencyDigits(const QString& code)
+{
+    // ICU knows each currency's minor unit (ISO 4217): none for the yen or the won, three for the
+    // Bahraini dinar. A code it does not know keeps the usual two.
+    if (code.size() != 3)
+        return 2;
+    const std::u16string iso = code.toUpper().toStdU16String();
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t digits = ucurr_getDefaultFractionDigits(iso.c_str(), &status);
+    return U_FAILURE(status) || digits < 0 || digits > 4 ? 2 : int(digits);
 }
 
 QStringList ToolPanelFigures::currencyOptions(const QStringList& currencies, const QString& bound) const

@@ -29,6 +29,8 @@ public:
     // The expression after a keypad key: "C" empties it, "=" puts the result in its place (and
     // leaves an expression that does not evaluate alone), any other key is appended.
     Q_INVOKABLE QString pressKey(const QString& expression, const QString& key) const;
+    // The decimal point of the user's numbers, as the calculator's key and results show it.
+    Q_INVOKABLE QString decimalPoint() const;
 
     // The unit converter: the category in force (length for a name that is no category), the
     // categories [{name, title}], the category's unit symbols, and the result with 1 to 8
@@ -38,7 +40,7 @@ public:
     [[nodiscard]] static QVariantMap units(const QString& value, const QString& category, const QString& from,
                                            const QString& to, const QLocale& locale);
 
-    // `amount` of `from` in `to` with 2 fraction digits: grouped as shown, ungrouped as copied.
+    // `amount` of `from` in `to` with the fraction digits of `to`: grouped as shown, ungrouped as copied.
     // `rates` as CurrencyModel hands it to views ({base, date, rates}) or undefined.
     Q_INVOKABLE QVariantMap currency(const QString& amount, const QVariant& rates, const QString& from,
                                      const QString& to) const;
@@ -49,6 +51,8 @@ public:
     // The currency's name in the user's language ("US Dollar"); the code itself when there is none.
     Q_INVOKABLE QString currencyName(const QString& code) const;
     [[nodiscard]] static QString currencyName(const QString& code, const QLocale& locale);
+    // The digits after the point of an amount in the currency (0 for JPY, 3 for BHD, 2 unknown).
+    [[nodiscard]] static int currencyDigits(const QString& code);
 
     // "No folder chosen", or the path with the home folder written "~".
     Q_INVOKABLE QString gitFolder(const QVariant& folder) const;

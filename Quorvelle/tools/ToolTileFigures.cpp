@@ -117,7 +117,7 @@ QVariantMap ToolTileFigures::probe(const QString& kind, const QString& phase, co
         lines.append(device.value(QStringLiteral("name")).toString() + kToolTileDot
                      + device.value(QStringLiteral("runtime")).toString());
     }
-    return toolTileStat(header, QString::number(devices.size()), QStringLiteral("booted"),
+    return toolTileStat(header, QString::number(devices.size()), QStringLiteral("running"),
                         devices.isEmpty() ? QStringLiteral("None running") : toolTileJoined(devices),
                         toolTileLines(lines));
 }
@@ -190,13 +190,21 @@ QVariantMap ToolTileFigures::port(const QVariant& port) const
             {QStringLiteral("tooltip"), QStringLiteral("Open %1 (%2)").arg(address.value_or(QString()), process)}};
 }
 
+QString ToolTileFigures::calculatorPoint()
+{
+    // The calculator reads back only these two: a result put in place of its expression must stay
+    // one it can evaluate.
+    const QString point = UserLocale::numbers().decimalPoint();
+    return point == QLatin1String(",") ? point : QStringLiteral(".");
+}
+
 QVariantMap ToolTileFigures::calculator(const QString& expression) const
 {
     const bool isEmpty = expression.trimmed().isEmpty();
     const auto result = pellandrine::Calculator::evaluate(expression);
     // A failed expression is no result: it shows the dash the panel shows, never a 0 that looks
     // like one.
-    const QString value = result ? pellandrine::Calculator::format(*result)
+    const QString value = result ? pellandrine::Calculator::format(*result, calculatorPoint())
                                  : (isEmpty ? QStringLiteral("0") : kToolTileDash);
     return toolTileStat(QStringLiteral("Calculator"), value, QString(),
                         isEmpty ? QStringLiteral("Click to calculate") : expression);

@@ -45,6 +45,9 @@ public:
     [[nodiscard]] static std::optional<QString> portAddress(qint64 port);
 
     Q_INVOKABLE QVariantMap calculator(const QString& expression) const;
+    // The decimal point of the calculator's results and key: the user's numbers' when it is "."
+    // or ",", else ".".
+    [[nodiscard]] static QString calculatorPoint();
     // A value tile's figures, and `shorter`: the figure with 4 significant digits down to 1, each
     // only where it reads differently, for the tile to fall back on where 5 do not fit.
     Q_INVOKABLE QVariantMap unitConverter(const QString& value, const QString& category, const QString& from,

@@ -1,6 +1,5 @@
 #include "Updater.h"
 
-#include "UpdateBuild.h"
 #include "UpdateTransfer.h"
 #include "UpdateTree.h"
 #include "UpdatesLog.h"
@@ -19,7 +18,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QFileInfo>
+#include <QtCore/QLocale>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QUrl>
 
@@ -41,6 +40,7 @@ std::optional<QString>& updaterRelaunchProgram()
 }
 
 const QString updaterNotVerified = QStringLiteral("The update could not be verified.");
+const QString updaterNothingInstalled = QStringLiteral("Nothing was installed.");
 const QString updaterStagedPrefix = QStringLiteral("update-");
 
 } // namespace
@@ -111,11 +111,10 @@ QString Updater::setupProblem() const
 {
     const QByteArray key = m_services.publicKey ? m_services.publicKey() : QByteArray();
     if (!pellandrine::UpdateSignature::publicKey(key))
-        return QStringLiteral("This copy was built without the key that updates are signed with, so it cannot tell a "
-                              "genuine update from a forged one and does not look for any. A copy gets updates when "
-                              "it is built with -DQUORVELLE_UPDATE_PUBLIC_KEY=<key>, or when the file %1 beside the "
-                              "program holds that key.")
-            .arg(QFileInfo(m_services.executable).fileName() + UpdateBuild::keyFileSuffix);
+        // How a build gets its key is the builder's business (README.md); the user learns
+        // where new versions come from instead.
+        return QStringLiteral("This copy of Quorvelle was built without updates. Get new versions from where you got "
+                              "it: your distribution's packages, or the site you downloaded it from.");
     if (!Appcast::isAllowedAddress(QUrl(m_services.defaults.string(feedKey), QUrl::StrictMode)))
         return QStringLiteral("No update site is set: the setting \"%1\" needs an https address (or one on this "
                               "computer).")
@@ -144,7 +143,7 @@ QString Updater::message() const
     case Status::failed:
         return m_failure;
     case Status::notSetUp:
-        return QStringLiteral("Updates are not set up in this build.");
+        return QStringLiteral("This copy of Quorvelle does not look for updates.");
     }
     return {};
 }
@@ -209,7 +208,8 @@ void Updater::readFeed(const QByteArray& feed)
 {
     const std::optional<QList<AppcastItem>> items = Appcast::parse(feed);
     if (!items) {
-        settle(Status::failed, QStringLiteral("The update site's list of releases could not be read."));
+        settle(Status::failed, pellandrine::WebAttempt{pellandrine::WebOutcome::unreadable, 200, {}}.sentence(
+                                   UpdateTransfer::service));
         return;
     }
     m_offer = Appcast::newest(*items, version());
@@ -231,11 +231,12 @@ void Updater::readFeed(const QByteArray& feed)
 void Updater::download(const AppcastItem& item)
 {
     if (item.length > maxDownloadBytes) {
-        settle(Status::failed, updaterNotVerified, QStringLiteral("The update is larger than any release."));
+        settle(Status::failed, QStringLiteral("The update is larger than any release."), updaterNothingInstalled);
         return;
     }
     if (const auto error = pellandrine::makeFolder(m_services.downloadFolder)) {
-        settle(Status::failed, updaterNotVerified, QStringLiteral("The update could not be saved."));
+        settle(Status::failed, QStringLiteral("The update could not be saved: ") + error->describe(),
+               updaterNothingInstalled);
         return;
     }
     m_stagedPath = QDir(m_services.downloadFolder)
@@ -245,7 +246,7 @@ void Updater::download(const AppcastItem& item)
         const QString reason = m_file->errorString();
         m_file.reset();
         m_stagedPath.clear();
-        settle(Status::failed, updaterNotVerified, QStringLiteral("The update could not be saved: ") + reason);
+        settle(Status::failed, QStringLiteral("The update could not be saved: ") + reason, updaterNothingInstalled);
         return;
     }
     const std::chrono::milliseconds deadline =
@@ -261,9 +262,22 @@ void Updater::finishDownload(const std::optional<QString>& failure)
         m_file->close();
         m_file.reset();
     }
+    // A download that never came whole was never checked: what became of it comes first.
     if (failure) {
         discardDownload();
-        settle(Status::failed, updaterNotVerified, *failure);
+        settle(Status::failed, *failure, updaterNothingInstalled);
+        return;
+    }
+    // A site that ends the file early answers in whole all the same; the length it announced
+    // tells a short download from a forged one.
+    const qint64 received = QFile(m_stagedPath).size();
+    if (m_offer && received < m_offer->length) {
+        discardDownload();
+        const QLocale locale;
+        settle(Status::failed, QStringLiteral("The update did not download whole."),
+               QStringLiteral("The update site sent %1 of %2. Nothing was installed.")
+                   .arg(locale.formattedDataSize(received, 1, QLocale::DataSizeSIFormat),
+                        locale.formattedDataSize(m_offer->length, 1, QLocale::DataSizeSIFormat)));
         return;
     }
     const QByteArray key = m_services.publicKey ? m_services.publicKey() : QByteArray();

@@ -25,6 +25,9 @@ namespace Answers = pellandrine::WeatherAnswers;
 
 namespace {
 
+// An answer that came whole with a success but holds no forecast, places or figures.
+const pellandrine::WebAttempt weatherModelUnreadable{pellandrine::WebOutcome::unreadable, 200, {}};
+
 // Stores `value` and emits only when it differs.
 template <typename T>
 void assign(T& member, const T& value, WeatherModel* model, void (WeatherModel::*changed)())
@@ -121,6 +124,7 @@ void WeatherModel::setPlace(const Place& place)
     assign(m_place, place, this, &WeatherModel::placeChanged);
     m_defaults.setData(m_placeKey, place.toData());
     setAirQuality(std::nullopt);
+    assign(m_airQualityProblem, QString(), this, &WeatherModel::airQualityProblemChanged);
     m_airQualityFetchedAt.reset();
     // What failed was about the old place.
     m_forecastRetry.reset();
@@ -149,9 +153,9 @@ void WeatherModel::get(const QUrl& url, Answer answer)
     request.maxBytes = kMaxAnswerBytes;
     request.redirects = WebTransfer::Redirects::noLessSafe;
     WebAnswer::get(std::move(request), this, [this, answer = std::move(answer)](const WebAnswer& taken) {
-        // Any complete answer is read, not only a 200: the decoders refuse what is not a forecast,
-        // and an answer that is not one keeps what is shown, as a missing one does.
-        if (taken.isComplete())
+        // Any success is read, not only a 200: the decoders refuse what is not a forecast. An
+        // error status is told as such, and keeps what is shown, as a missing answer does.
+        if (taken.attempt.succeeded())
             answer(taken.body, {});
         else
             answer(std::nullopt, taken.attempt);
@@ -182,6 +186,7 @@ void WeatherModel::fetch()
         if (!report || (report->temperatureInFahrenheit && *report->temperatureInFahrenheit != fahrenheit)) {
             qCDebug(lcWeather) << "forecast refused:" << (report ? "in the other unit" : "not a forecast")
                                << body->size() << "bytes";
+            setOffline(weatherModelUnreadable);
             m_forecastRetry.failed();
             return;
         }
@@ -310,7 +315,10 @@ void WeatherModel::search(const QString& query)
         if (const auto places = Answers::places(*body)) {
             setSearchResults(*places);
             setSearchFailure(QString());
+            return;
         }
+        // The list of this same search stays; the answer that could not be read is told.
+        setSearchFailure(weatherModelUnreadable.sentence(QStringLiteral("The weather service")));
     });
 }
 
@@ -344,16 +352,19 @@ void WeatherModel::requestAirQuality()
     const auto url = Requests::airQuality(m_services.airQuality, m_place);
     if (!url)
         return;
-    get(*url, [this, place = m_place](const std::optional<QByteArray>& body, const pellandrine::WebAttempt&) {
+    get(*url, [this, place = m_place](const std::optional<QByteArray>& body, const pellandrine::WebAttempt& failure) {
         if (place != m_place)
             return;
         const auto figures = body ? Answers::airQuality(*body) : std::nullopt;
-        if (!figures) {
+        if (figures) {
+            m_airQualityRetry.succeeded();
+            setAirQuality(*figures);
+        } else {
             m_airQualityRetry.failed();
-            return;
         }
-        m_airQualityRetry.succeeded();
-        setAirQuality(*figures);
+        // Figures shown stay; without any the tile says why none came.
+        assign(m_airQualityProblem, figures ? QString() : (body ? weatherModelUnreadable : failure).label(), this,
+               &WeatherModel::airQualityProblemChanged);
     });
 }
 

@@ -71,6 +71,8 @@ class WeatherModel : public QObject {
     Q_PROPERTY(QVariantList rainChances READ rainChanceValues NOTIFY rainChancesChanged)
     // {us, european, pm25} (each undefined when missing), or undefined.
     Q_PROPERTY(QVariant airQuality READ airQualityValue NOTIFY airQualityChanged)
+    // Why no air figures came, in a tile's words ("Server error 500"); empty once figures come.
+    Q_PROPERTY(QString airQualityProblem READ airQualityProblem NOTIFY airQualityProblemChanged)
     // A place as in searchResults; writing a map that is no place changes nothing.
     Q_PROPERTY(QVariantMap place READ placeValue WRITE setPlaceValue NOTIFY placeChanged)
     Q_PROPERTY(bool usesFahrenheit READ usesFahrenheit WRITE setUsesFahrenheit NOTIFY usesFahrenheitChanged)
@@ -86,7 +88,7 @@ class WeatherModel : public QObject {
     Q_PROPERTY(QString offlineWords READ offlineWords NOTIFY isOfflineChanged)
     // The same for the settings pane, in words ("Offline · figures from 14:05").
     Q_PROPERTY(QString offlineText READ offlineText NOTIFY isOfflineChanged)
-    // Why the last place search found nothing to list: the service did not answer. Empty otherwise.
+    // Why the last place search found nothing to list: what became of its request. Empty otherwise.
     Q_PROPERTY(QString searchFailure READ searchFailure NOTIFY searchFailureChanged)
     // The air-quality tiles' index scale, kept in user defaults and shared by every such tile:
     // "us" by default; the tiles read anything but "european" as US.
@@ -155,6 +157,7 @@ public:
     [[nodiscard]] const QList<Slot>& rainSlots() const { return m_rainSlots; }
     [[nodiscard]] const QList<Chance>& rainChances() const;
     [[nodiscard]] const std::optional<AirQuality>& airQuality() const { return m_airQuality; }
+    [[nodiscard]] const QString& airQualityProblem() const { return m_airQualityProblem; }
     [[nodiscard]] const Place& place() const { return m_place; }
     [[nodiscard]] bool usesFahrenheit() const { return m_usesFahrenheit; }
     [[nodiscard]] const QString& placeKey() const { return m_placeKey; }
@@ -228,6 +231,7 @@ signals:
     void rainSlotsChanged();
     void rainChancesChanged();
     void airQualityChanged();
+    void airQualityProblemChanged();
     void placeChanged();
     void usesFahrenheitChanged();
     void airQualityScaleChanged();
@@ -296,6 +300,7 @@ private:
     QList<Place> m_searchResults;
     QList<Slot> m_rainSlots;
     std::optional<AirQuality> m_airQuality;
+    QString m_airQualityProblem;
     Place m_place;
     bool m_usesFahrenheit = false;
 

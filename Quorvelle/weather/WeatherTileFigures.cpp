@@ -52,13 +52,14 @@ QString WeatherTileFigures::whole(const QVariant& value) const
     return number ? pellandrine::WeatherTiles::wholeNumber(*number) : QStringLiteral("—");
 }
 
-QVariantMap WeatherTileFigures::airQuality(const QVariant& quality, const QString& scaleName) const
+QVariantMap WeatherTileFigures::airQuality(const QVariant& quality, const QString& scaleName,
+                                           const QString& problem) const
 {
     const QVariantMap map = quality.toMap();
     const bool hasQuality = quality.isValid() && !quality.isNull();
     const auto figures = pellandrine::WeatherTiles::airQuality(scaleName, hasQuality, WeatherTileFiguresValues::optionalNumber(map.value("us")),
                                            WeatherTileFiguresValues::optionalNumber(map.value("european")),
-                                           WeatherTileFiguresValues::optionalNumber(map.value("pm25")));
+                                           WeatherTileFiguresValues::optionalNumber(map.value("pm25")), problem);
     static const std::array<QString, 6> palette{"green", "yellow", "orange", "red", "purple", "darkRed"};
     return {{"title", figures.title},
             {"value", figures.value},

@@ -25,8 +25,9 @@ public:
     Q_INVOKABLE QString whole(const QVariant& value) const;
 
     // { title, value, label, tint, position (undefined for none), hasReading } of the model's
-    // airQuality on the stored scale.
-    Q_INVOKABLE QVariantMap airQuality(const QVariant& quality, const QString& scaleName) const;
+    // airQuality on the stored scale; without figures the label says `problem` when there is one.
+    Q_INVOKABLE QVariantMap airQuality(const QVariant& quality, const QString& scaleName,
+                                       const QString& problem = {}) const;
     // "US EPA air quality index from Open-Meteo. …" or the European one.
     Q_INVOKABLE QString airQualityHelp(const QString& scaleName) const;
     // { value, unit, caption, tint }.

@@ -29,16 +29,25 @@ bool WelcomeGuide::isDone(const UserDefaults& defaults)
 void WelcomeGuide::begin()
 {
     Q_ASSERT(QThread::currentThread() == thread());
-    const int showing = ++m_showing;
+    ++m_showing;
     setNotificationsAllowed(false);
     setClipboardAllowed(m_services.clipboardAllowed ? m_services.clipboardAllowed() : false);
     setPanelTakesSpace(DockPanelController::systemDockTakesSpace(m_services.screens));
+    checkNotifications();
+}
+
+void WelcomeGuide::checkNotifications()
+{
+    Q_ASSERT(QThread::currentThread() == thread());
+    const int showing = m_showing;
+    setNotificationsChecked(false);
     m_services.notifications.checkAuthorization([self = QPointer<WelcomeGuide>(this), showing](bool allowed) {
         if (!self || self->m_showing != showing)
             return;
         qCDebug(lcWelcome) << "welcome: notifications" << (allowed ? "allowed" : "not allowed") << ", clipboard"
                            << (self->m_clipboardAllowed ? "readable" : "not readable");
         self->setNotificationsAllowed(allowed);
+        self->setNotificationsChecked(true);
     });
 }
 
@@ -66,6 +75,14 @@ void WelcomeGuide::setNotificationsAllowed(bool value)
         return;
     m_notificationsAllowed = value;
     emit notificationsAllowedChanged();
+}
+
+void WelcomeGuide::setNotificationsChecked(bool value)
+{
+    if (m_notificationsChecked == value)
+        return;
+    m_notificationsChecked = value;
+    emit notificationsCheckedChanged();
 }
 
 void WelcomeGuide::setPanelTakesSpace(bool value)

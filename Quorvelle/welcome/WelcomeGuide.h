@@ -24,6 +24,9 @@ class WelcomeGuide : public QObject {
     QML_UNCREATABLE("Made once by the application")
     Q_PROPERTY(bool clipboardAllowed READ clipboardAllowed NOTIFY clipboardAllowedChanged)
     Q_PROPERTY(bool notificationsAllowed READ notificationsAllowed NOTIFY notificationsAllowedChanged)
+    // The desktop answered this showing's question about notices (so not allowed means it has no
+    // notification service running, not that it has not answered yet).
+    Q_PROPERTY(bool notificationsChecked READ notificationsChecked NOTIFY notificationsCheckedChanged)
     Q_PROPERTY(bool panelTakesSpace READ panelTakesSpace NOTIFY panelTakesSpaceChanged)
 public:
     static inline const QString doneKey = QStringLiteral("welcomeDone");
@@ -44,6 +47,7 @@ public:
 
     [[nodiscard]] bool clipboardAllowed() const { return m_clipboardAllowed; }
     [[nodiscard]] bool notificationsAllowed() const { return m_notificationsAllowed; }
+    [[nodiscard]] bool notificationsChecked() const { return m_notificationsChecked; }
     [[nodiscard]] bool panelTakesSpace() const { return m_panelTakesSpace; }
 
     // A new showing: notices count as not allowed until the desktop answers; the clipboard and the
@@ -51,23 +55,28 @@ public:
     Q_INVOKABLE void begin();
     // The showing is over: an answer still on its way is dropped.
     Q_INVOKABLE void end();
+    // Asks the desktop again whether notices can be shown (a notification service started since).
+    Q_INVOKABLE void checkNotifications();
     // Marks the guide as done, so it no longer opens at launch.
     Q_INVOKABLE void getStarted();
 
 signals:
     void clipboardAllowedChanged();
     void notificationsAllowedChanged();
+    void notificationsCheckedChanged();
     void panelTakesSpaceChanged();
 
 private:
     void setClipboardAllowed(bool value);
     void setNotificationsAllowed(bool value);
+    void setNotificationsChecked(bool value);
     void setPanelTakesSpace(bool value);
 
     Services m_services;
     int m_showing = 0;
     bool m_clipboardAllowed = false;
     bool m_notificationsAllowed = false;
+    bool m_notificationsChecked = false;
     bool m_panelTakesSpace = false;
 };
 

@@ -182,9 +182,9 @@ unchanged || fail "a file that does not match its signature changed the tree"
 # A download cut short: the site ends the file early.
 head -c $(($(stat -c %s "$release") / 2)) "$release" >"$work/site/partial.tar.gz"
 feed "$work/site/partial.tar.gz" "$(sign "$release")" "$(stat -c %s "$release")"
-before=$(grep -c "could not be verified" "$work/app.log" || true)
+before=$(grep -c "did not download whole" "$work/app.log" || true)
 check_for_updates
-logged_more "could not be verified" "$before" || fail "the partial download was not refused"
+logged_more "did not download whole" "$before" || fail "the partial download was not refused in its own words"
 unchanged || fail "a partial download changed the tree"
 [ -z "$(ls -A "$XDG_CACHE_HOME/Pellandrine/updates" 2>/dev/null)" ] || fail "the partial download was kept"
 

@@ -74,6 +74,10 @@ await_no_guide || fail "the link did not close the guide"
 timeout 60 "$app" "pellandrine://welcome" >>"$work/second.log" 2>&1 || fail "the third start failed"
 await_guide || fail "the link did not open the guide again"
 row_reads Notifications "not done yet" || fail "the Notifications row does not read not done without a service: $e2e_texts; checked $(e2e_checked "Notifications, not done yet" "Quorvelle Welcome")"
+# Not done comes with its reason and a way to ask again.
+e2e_wait_text "~No notification service is running on this desktop" 30 "Quorvelle Welcome" \
+  || fail "the Notifications row does not say why it is not done: $e2e_texts"
+grep -qxF "push button	Check Again" <<<"$e2e_texts" || fail "the Notifications row offers nothing to press: $e2e_texts"
 settled_shot welcome-e2e-without-service
 
 [ "$(stored welcomeDone)" = " " ] || fail "welcomeDone was stored before Get Started: $(stored welcomeDone)"

@@ -29,11 +29,13 @@ QMutex g_messagesLock;
 QStringList* g_messages = nullptr;
 QtMessageHandler g_previousHandler = nullptr;
 
-// The offscreen platform's answer when a popover's panel is raised above the others: the test
-// platform's limit, not the view's.
+// The offscreen platform's answers when a popover's panel is raised above the others, or a
+// dialog of Qt's own grabs the keyboard and sizes itself: the test platform's limits, not the view's.
 bool isPlatformLimit(const QString& text)
 {
-    return text == QLatin1String("This plugin does not support raise()");
+    return text == QLatin1String("This plugin does not support raise()")
+        || text == QLatin1String("This plugin does not support grabbing the keyboard")
+        || text == QLatin1String("This plugin does not support propagateSizeHints()");
 }
 
 void collect(QtMsgType type, const QMessageLogContext& context, const QString& text)

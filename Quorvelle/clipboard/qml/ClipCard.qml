@@ -399,8 +399,12 @@ Item {
                 maximumLineCount: 7
                 elide: Text.ElideRight
                 // The lines beside the delete button, which shows in the top-left corner on hover,
-                // start right of it: always, so the text does not move when the pointer comes.
+                // start right of it while it shows; without it the text starts at the margin.
+                readonly property bool besideDelete: deleteButton.visible
+                onBesideDeleteChanged: forceLayout()
                 onLineLaidOut: line => {
+                    if (!besideDelete)
+                        return;
                     const inset = deleteButton.x + deleteButton.width + 4 - x;
                     if (line.y < deleteButton.y + deleteButton.height - y) {
                         line.x += inset;

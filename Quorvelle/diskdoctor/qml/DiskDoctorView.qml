@@ -80,6 +80,7 @@ Item {
 
         active: false
         sourceComponent: FolderChooser {
+            loader: folderDialog
             objectName: "folderDialog"
             // The chooser has no message line of its own; the request is its title.
             title: qsTr("Choose a folder for Disk Doctor to scan.")

@@ -14,6 +14,8 @@ Item {
     // The search text as typed; emptied each time the gallery opens.
     property string query: ""
     readonly property var sections: gallery.sections(query)
+    // The kinds a search leaves, against the catalogue's size.
+    readonly property int shownCount: sections.reduce((count, section) => count + section.widgets.length, 0)
     readonly property Item inputItem: panel
     readonly property real shapeRadius: cardBackground.radius
     readonly property real listWidth: 728
@@ -96,7 +98,9 @@ Item {
 
                             objectName: "count"
                             anchors.centerIn: parent
-                            text: String(root.gallery.count)
+                            text: root.shownCount === root.gallery.count
+                                  ? String(root.gallery.count)
+                                  : root.shownCount + " of " + root.gallery.count
                             textFormat: Text.PlainText
                             color: Qt.rgba(1, 1, 1, 0.55)
                             font.pixelSize: 11

@@ -21,12 +21,15 @@ Item {
                 control.accessibleName = Qt.binding(() => root.label);
         }
     }
-    implicitHeight: Math.max(36, valueText.implicitHeight + 16)
+    implicitHeight: Math.max(36, valueText.implicitHeight + 16, labelText.height + 16)
 
     Text {
         id: labelText
 
         anchors.verticalCenter: parent.verticalCenter
+        // Beside a wide control the label wraps rather than running under it.
+        width: Math.min(implicitWidth, Math.max(0, root.width - (controlSlot.width > 0 ? controlSlot.width + 12 : 0)))
+        wrapMode: Text.Wrap
         text: root.label
         textFormat: Text.PlainText
         font.pixelSize: PanelStyle.fontSize

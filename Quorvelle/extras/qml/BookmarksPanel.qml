@@ -10,13 +10,15 @@ FocusScope {
     required property BookmarkStore bookmarks
 
     readonly property bool isFull: bookmarks.items.length > 5
-    // The last add was refused; only the next add changes it.
-    property bool isInvalid: false
+    // Why the last add was refused, empty when it was not; only the next add changes it.
+    property string refusal: ""
 
-    // The store trims and completes the text; refused, it stays in the field to be corrected.
+    // The store trims and completes the text; refused, it stays in the field to be corrected (or
+    // added once a site is deleted, when six are kept already).
     function add() {
+        const full = root.isFull;
         const ok = root.bookmarks.add(field.text);
-        root.isInvalid = !ok;
+        root.refusal = ok ? "" : full ? "Six sites is the most. Delete one to add another." : "That is not a web address.";
         if (ok)
             field.text = "";
     }
@@ -39,8 +41,9 @@ FocusScope {
 
         objectName: "warning"
         y: field.height + 10
-        visible: root.isInvalid
-        text: "That is not a web address."
+        visible: root.refusal !== ""
+        text: root.refusal
+        textFormat: Text.PlainText
         color: SystemColors.orange
         font.pixelSize: 10
     }

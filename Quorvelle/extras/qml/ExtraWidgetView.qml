@@ -166,6 +166,7 @@ BarTile {
             quality: root.orSample(root.weather.airQuality, { us: 42, european: 28, pm25: 9.6 })
             refresh: root.isPreview ? null : () => root.weather.fetchAirQuality()
             scaleName: root.weather.airQualityScale
+            problem: root.isPreview ? "" : root.weather.airQualityProblem
             onScaleChosen: scale => root.weather.airQualityScale = scale
         }
     }

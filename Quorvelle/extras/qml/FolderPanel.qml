@@ -46,6 +46,7 @@ FocusScope {
 
         active: false
         sourceComponent: FolderChooser {
+            loader: chooser
             title: "Choose a folder for the Folder widget"
             acceptLabel: "Choose"
             modality: Qt.NonModal

@@ -54,7 +54,8 @@ void LibreTranslateEngine::translate(const QString& text, const std::optional<QS
                               return;
                           }
                           // A service reports a refused translation as an error status with an "error" text.
-                          auto translated = TranslationService::translation(std::get<ServiceClient::Response>(result).body);
+                          const auto& response = std::get<ServiceClient::Response>(result);
+                          auto translated = TranslationService::translation(response.body, response.status);
                           if (auto* failure = std::get_if<TranslationService::Failure>(&translated))
                               answer(Failure{failure->description});
                           else

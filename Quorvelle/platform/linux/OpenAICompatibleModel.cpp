@@ -104,8 +104,8 @@ void OpenAICompatibleModel::complete(const QList<ChatMessage>& messages, const Q
               }
               if (response.status >= 400) {
                   answer(Failure{ChatCompletions::errorMessage(response.body)
-                                     .value_or(QStringLiteral("The language model refused the request (HTTP ")
-                                               + QString::number(response.status) + QStringLiteral(")."))});
+                                     .value_or(pellandrine::WebAttempt::answered(response.status, {})
+                                                   .sentence(QStringLiteral("The language model")))});
                   return;
               }
               auto parsed = ChatCompletions::reply(response.body);

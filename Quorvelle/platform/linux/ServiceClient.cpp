@@ -73,12 +73,11 @@ void ServiceClient::send(const QUrl& url, const QByteArray& method, const QByteA
             --m_inFlight;
             if (hasContext && !context)
                 return;
-            pellandrine::WebAttempt attempt = result.attempt();
-            // A redirect is reported, never followed: to the user it is one refused.
-            if (attempt.outcome == pellandrine::WebOutcome::complete && attempt.status >= 300 && attempt.status < 400)
-                attempt.outcome = pellandrine::WebOutcome::redirectRefused;
+            const pellandrine::WebAttempt attempt = result.attempt();
+            // A redirect is reported, never followed; no 3xx (a 304, one that names no address)
+            // carries an answer either.
             std::optional<Failure> failure;
-            if (attempt.outcome != pellandrine::WebOutcome::complete)
+            if (attempt.outcome != pellandrine::WebOutcome::complete || (attempt.status >= 300 && attempt.status < 400))
                 failure = Failure{attempt, attempt.sentence(m_service)};
             if (!failure) {
                 done(Response{result.status, std::move(result.body)});

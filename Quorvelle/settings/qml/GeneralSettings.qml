@@ -37,7 +37,8 @@ SettingsForm {
             objectName: "alwaysShowCaption"
             text: root.settings.barAlwaysVisible
                 ? "The bar stays on screen, above your desktop's panel."
-                : "The bar hides until you need it. Move the pointer to the bottom edge of the screen to show it, or press Ctrl+Alt+Super+D. It never covers your desktop's panel."
+                : "The bar hides until you need it. Move the pointer to the " + (["bottom", "left", "right"][root.state.dockEdgeIndex] ?? "bottom")
+                  + " edge of the screen to show it, or press Ctrl+Alt+Super+D. It never covers your desktop's panel."
         }
         SettingsToggleRow {
             objectName: "peeks"

@@ -20,8 +20,14 @@ FocusScope {
                                        "÷": "Divide", "×": "Multiply", "−": "Minus", "+": "Plus",
                                        "=": "Equals", ".": "Decimal point", "%": "Percent" })
 
+    // The decimal key shows the point the results are written with.
+    readonly property string decimalPoint: ToolPanelFigures.decimalPoint()
+
+    function face(key: string): string {
+        return key === "." ? root.decimalPoint : key;
+    }
     function press(key: string) {
-        root.settings.calculatorExpression = ToolPanelFigures.pressKey(root.settings.calculatorExpression, key);
+        root.settings.calculatorExpression = ToolPanelFigures.pressKey(root.settings.calculatorExpression, face(key));
     }
     function copyResult() {
         if (root.figures.canCopy)
@@ -125,8 +131,9 @@ FocusScope {
                                                   : Qt.rgba(1, 1, 1, key.modelData === "C" ? 0.2 : 0.1)
 
                             Text {
+                                objectName: "face"
                                 anchors.centerIn: parent
-                                text: key.modelData
+                                text: root.face(key.modelData)
                                 textFormat: Text.PlainText
                                 color: "white"
                                 font.pixelSize: 15

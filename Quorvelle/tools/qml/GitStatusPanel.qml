@@ -33,6 +33,7 @@ FocusScope {
 
         active: false
         sourceComponent: FolderChooser {
+            loader: chooser
             title: "Choose a Git repository folder"
             acceptLabel: "Choose"
             modality: Qt.NonModal

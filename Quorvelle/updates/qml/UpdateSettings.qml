@@ -28,7 +28,8 @@ SettingsSection {
         objectName: "checkAutomatically"
         text: "Check for updates automatically"
         enabled: root.usable
-        checked: root.checksAutomatically
+        // A copy that never looks for updates does not show a dimmed promise that it does.
+        checked: root.usable && root.checksAutomatically
         onToggled: checked => {
             root.checksAutomatically = checked;
             root.updater.automaticallyChecksForUpdates = checked;

@@ -12,10 +12,12 @@ Item {
     // Asks the model for figures; it decides whether one is due. None in the gallery.
     property var refresh: null
     property string scaleName: "us"
+    // Why no figures came, while none have.
+    property string problem: ""
 
     signal scaleChosen(string scale)
 
-    readonly property var figures: WeatherTileFigures.airQuality(quality, scaleName)
+    readonly property var figures: WeatherTileFigures.airQuality(quality, scaleName, problem)
     readonly property color tint: figures.tint === "darkRed" ? Qt.rgba(0.55, 0.12, 0.22, 1)
                                                              : SystemColors.named(figures.tint)
 

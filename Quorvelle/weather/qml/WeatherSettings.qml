@@ -14,6 +14,8 @@ Item {
 
     readonly property color secondary: Qt.rgba(1, 1, 1, 0.62)
     readonly property string highLow: WeatherText.highLow(weather.high, weather.low)
+    // No figures and the last request failed: why, in their place (as on the tile).
+    readonly property bool failedWithoutFigures: weather.isOffline && weather.temperature === undefined
 
     implicitWidth: 308
     implicitHeight: 266
@@ -41,10 +43,25 @@ Item {
             spacing: 10
 
             WeatherIcon {
+                visible: !root.failedWithoutFigures
                 code: root.weather.code
                 Layout.preferredWidth: 36
                 Layout.preferredHeight: 36
                 size: 30
+            }
+
+            Item {
+                visible: root.failedWithoutFigures
+                Layout.preferredWidth: 36
+                Layout.preferredHeight: 36
+
+                Symbol {
+                    objectName: "failureSymbol"
+                    anchors.centerIn: parent
+                    name: "exclamationmark.triangle"
+                    size: 26
+                    color: SystemColors.orange
+                }
             }
 
             Column {
@@ -53,6 +70,7 @@ Item {
                 Text {
                     textFormat: Text.PlainText
                     objectName: "temperature"
+                    visible: !root.failedWithoutFigures
                     text: WeatherText.degrees(root.weather.temperature)
                     color: "white"
                     font.pixelSize: 26

@@ -12,6 +12,9 @@ BarTile {
 
     readonly property color secondary: Qt.rgba(1, 1, 1, 0.62)
     readonly property string highLow: WeatherText.highLow(weather.high, weather.low)
+    // No figures at all and the last request failed: the tile says why in their place, rather
+    // than a still sky and a dash that read as weather on the way.
+    readonly property bool failedWithoutFigures: weather.isOffline && weather.temperature === undefined
 
     implicitWidth: frame.implicitWidth
     implicitHeight: frame.implicitHeight
@@ -33,9 +36,25 @@ BarTile {
 
             WeatherIcon {
                 anchors.verticalCenter: parent.verticalCenter
+                visible: !root.failedWithoutFigures
                 width: 36
                 height: 36
                 code: root.weather.code
+            }
+
+            Item {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.failedWithoutFigures
+                width: 36
+                height: 36
+
+                Symbol {
+                    objectName: "failureSymbol"
+                    anchors.centerIn: parent
+                    name: "exclamationmark.triangle"
+                    size: 22
+                    color: SystemColors.orange
+                }
             }
 
             Column {
@@ -60,6 +79,7 @@ BarTile {
                     textFormat: Text.PlainText
 
                     objectName: "temperature"
+                    visible: !root.failedWithoutFigures
                     width: parent.width
                     text: WeatherText.degrees(root.weather.temperature)
                     color: "white"
@@ -98,12 +118,14 @@ BarTile {
                     text: offlineLabel.advanceWidth <= width ? root.weather.offlineLabel : root.weather.offlineWords
                     textFormat: Text.PlainText
                     color: SystemColors.orange
-                    font.pixelSize: 9
+                    // In the figures' place it is the tile's news, on two lines where needed.
+                    font.pixelSize: root.failedWithoutFigures ? 11 : 9
                     // The longest words ("No answer in time") fit a narrow tile a little smaller.
-                    fontSizeMode: Text.HorizontalFit
+                    fontSizeMode: root.failedWithoutFigures ? Text.FixedSize : Text.HorizontalFit
                     minimumPixelSize: 7
                     font.weight: Font.Medium
-                    maximumLineCount: 1
+                    wrapMode: root.failedWithoutFigures ? Text.Wrap : Text.NoWrap
+                    maximumLineCount: root.failedWithoutFigures ? 2 : 1
                     elide: Text.ElideRight
                 }
 

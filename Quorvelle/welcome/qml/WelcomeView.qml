@@ -340,6 +340,16 @@ Item {
                         caption: "For finished agents, focus sessions and water reminders."
                         symbol: "bell.badge"
                         done: root.guide.notificationsAllowed
+                        // On this desktop there is nothing to allow: notices show where a
+                        // notification service runs. Without one the row says so, and asks again.
+                        buttonText: "Check Again"
+                        busyText: "Checking…"
+                        busy: !root.guide.notificationsChecked
+                        note: root.guide.notificationsChecked && !root.guide.notificationsAllowed
+                              ? "No notification service is running on this desktop, so these notifications cannot "
+                                + "show. Start one, then press Check Again."
+                              : ""
+                        onButtonClicked: root.guide.checkNotifications()
                     }
                     SetupRow {
                         id: calendarRow

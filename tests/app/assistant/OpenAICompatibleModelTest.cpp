@@ -81,7 +81,7 @@ TEST_F(OpenAICompatibleModelTest, AvailabilityFollowsWhatTheServerSays)
         {{200, R"({"object":"list","data":[]})"}, State::loading, "The language model is still loading."},
         {{503, R"({"error":{"message":"Loading model"}})"}, State::loading, "The language model is still loading."},
         {{200, "<html>hello</html>"}, State::unreachable, named + " sent an answer that cannot be read."},
-        {{404, "not here"}, State::unreachable, named + " answered with status 404."},
+        {{404, "not here"}, State::unreachable, named + " does not have what was asked for (HTTP 404)."},
         {{200, R"({"data":[)" + QByteArray(2 * 1024 * 1024, ' ') + "]}"}, State::unreachable,
          named + " sent an answer that is too large."},
         {{200, R"({"data":[{"id":"a"}]})", {}, 4096, true}, State::unreachable, named + " broke off its answer."},
@@ -166,7 +166,7 @@ TEST_F(OpenAICompatibleModelTest, BadAnswersBecomeClearFailures)
         {{503, "Loading"}, "failure: The language model is still loading."},
         {{400, R"({"error":{"message":"the request exceeds the available context size"}})"},
          "failure: the request exceeds the available context size"},
-        {{500, "boom"}, "failure: The language model refused the request (HTTP 500)."},
+        {{500, "boom"}, "failure: The language model had a server error (HTTP 500)."},
     };
     for (const auto& c : cases) {
         server.setHandler([&](const QString&) { return c.reply; });

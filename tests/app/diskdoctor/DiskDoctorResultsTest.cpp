@@ -70,6 +70,9 @@ TEST_F(DiskDoctorResultsTest, TheMoveReportsAndLowersOnlyWhatTheFigureCounted)
     doctor->toggle(big);
     doctor->toggle(home.dataHome() + "/Trash");
     EXPECT_EQ(doctor->selectedItems().size(), 4) << "the Trash's own item never counts";
+    // The details show the download picked, the cache folder open.
+    doctor->open(cacheFolder);
+    doctor->pick(download);
     doctor->setReviewing(true);
     doctor->setShowsDetails(true);
     QList<bool> told;
@@ -101,7 +104,15 @@ TEST_F(DiskDoctorResultsTest, TheMoveReportsAndLowersOnlyWhatTheFigureCounted)
     for (const auto& finding : doctor->findings())
         rules << finding.id() + ":" + QString::number(finding.items.size());
     EXPECT_EQ(rules, (QStringList{"developerCaches:1", "duplicates:1", "trash:1"}));
-    EXPECT_EQ(doctor->root(), root) << "the tree keeps the scan's sizes";
+    // The details follow the move: the download leaves the tree, its folder loses its bytes, the
+    // cache folder still open is the same one, and a pick of what went is gone with it.
+    ASSERT_TRUE(doctor->root());
+    EXPECT_EQ(doctor->root()->size, 40'000'000);
+    EXPECT_EQ(doctor->root()->children, std::vector<pellandrine::DiskItemPtr>{cacheFolder});
+    EXPECT_EQ(doctor->path(), (QList<pellandrine::DiskItemPtr>{doctor->root(), cacheFolder}));
+    EXPECT_FALSE(doctor->picked());
+    EXPECT_TRUE(doctor->summary().value_or("").contains("uses " + pellandrine::ByteCount::format(40'000'000)))
+        << doctor->summary().value_or("").toStdString();
 
     // Buddy celebrates 1.4 s after the report, not before.
     fakes.scheduler().advance(quorvelle::DiskDoctor::celebrateDelay - std::chrono::milliseconds(1));

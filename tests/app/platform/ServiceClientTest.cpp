@@ -80,7 +80,7 @@ TEST_F(ServiceClientTest, BrokenServersEndWithinTheDeadlineAndTheBound)
          ServiceFailure::unreadable, "The stand-in sent an answer that cannot be read."},
         {"redirects elsewhere",
          ServiceReply{307, {}, "Location: " + elsewhere.url().toString().toUtf8() + "/translate\r\n"}, ServiceFailure::redirectRefused,
-         "The stand-in sent the request on to another address, which is not followed."},
+         "The stand-in sent the request on to another address, which is not followed (HTTP 307)."},
     };
     for (const auto& c : cases) {
         server.setHandler([&](const QString&) { return c.reply; });

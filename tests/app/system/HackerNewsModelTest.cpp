@@ -148,7 +148,7 @@ TEST_F(HackerNewsModelTest, AFreshCacheAsksNothingAndAStaleOneIsKeptWhenOffline)
     EXPECT_TRUE(stale.isOffline());
     EXPECT_EQ(stale.lastAttempt(), clock.now());
     // The header the tile shows while offline says what went wrong.
-    EXPECT_EQ(stale.property("story").toMap().value("offlineHeader").toString(), "3 points · example.org · error 500");
+    EXPECT_EQ(stale.property("story").toMap().value("offlineHeader").toString(), "3 points · example.org · server error 500");
 }
 
 TEST_F(HackerNewsModelTest, TheFirstOfThreeIdsThatIsAStoryIsShown)
@@ -217,11 +217,11 @@ TEST_F(HackerNewsModelTest, BadTopStoriesAnswersEndOffline)
         {"ids beyond 64 bits", {200, "[36893488147419103232, 101]"}, {}, "Unreadable answer"},
         {"an empty list", {200, "[]"}, {}, "Unreadable answer"},
         {"status 203", {203, "[101]"}, {}, "Unreadable answer"},
-        {"status 500", {500, "[101]"}, {}, "Error 500"},
-        {"negative ids", {200, "[-1, -2]"}, {"/v0/item/-1.json", "/v0/item/-2.json"}, "Error 404"},
+        {"status 500", {500, "[101]"}, {}, "Server error 500"},
+        {"negative ids", {200, "[-1, -2]"}, {"/v0/item/-1.json", "/v0/item/-2.json"}, "Not found 404"},
         {"a redirect to another scheme", {302, "", "Location: " + (other + "/v0/topstories.json").toUtf8() + "\r\n"}, {},
-         "Sent elsewhere"},
-        {"a redirect to a file", {302, "", "Location: file:///etc/hostname\r\n"}, {}, "Sent elsewhere"},
+         "Sent elsewhere 302"},
+        {"a redirect to a file", {302, "", "Location: file:///etc/hostname\r\n"}, {}, "Sent elsewhere 302"},
         {"a body beyond a megabyte", {200, "[" + QByteArray(1024 * 1024, ' ') + "101]"}, {}, "Answer too large"},
         {"broken chunks", {200, "3\r\n[101]\r\n0\r\n\r\n", "Transfer-Encoding: chunked\r\n"}, {}, "Unreadable answer"},
         {"closed within its length", {200, "[101", {}, 100, true}, {}, "Answer broke off"},

@@ -3,6 +3,7 @@
 #include "support/TempHome.h"
 
 #include "dock/CommandProbe.h"
+#include "platform/CommandRunner.h"
 #include "tools/DeveloperProbes.h"
 
 #include <PellandrineCore/tools/BootedSimulator.h>
@@ -314,7 +315,7 @@ TEST_F(DeveloperProbesTest, SimulatorsAreTheRunningAndroidEmulatorsWithTheirName
          ProbeState::ready(QList<BootedSimulator>{})},
         {"adb fails", {script("adb-fails", "echo 'error: cannot connect to daemon'\nexit 1\n")},
          ProbeState::message("adb failed", "Tries again soon")},
-        {"no SDK", {home.path("bin/none")}, ProbeState::message("Android SDK not found", "Install its platform tools")},
+        {"no SDK", {home.path("bin/none")}, ProbeState::message("No Android SDK", "Install its platform tools")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(runOnce(DeveloperProbes::simulators(c.candidates)), c.expected) << c.name;
@@ -373,6 +374,20 @@ TEST_F(DeveloperProbesTest, AdbIsLookedForInTheSdkTheEnvironmentNamesFirst)
     EXPECT_EQ(adb[1], "/home/u/Android/Sdk/platform-tools/adb");
     EXPECT_TRUE(adb.contains("/usr/bin/adb"));
     EXPECT_FALSE(std::any_of(adb.cbegin(), adb.cend(), [](const QString& path) { return !path.startsWith('/'); }));
+}
+
+// Platform tools unpacked into a folder of the user's PATH are found there, after every fixed
+// place: a copy in an SDK folder still wins.
+TEST_F(DeveloperProbesTest, AdbOnTheUsersPathIsFoundAfterTheFixedPlaces)
+{
+    script("adb", "exit 0\n");
+    QProcessEnvironment environment;
+    environment.insert("PATH", "bin:" + home.path("bin") + "/::/usr/bin");
+    const QStringList adb = DeveloperProbes::standardTools("/home/u", environment).adb;
+    EXPECT_EQ(adb.mid(adb.size() - 1), QStringList{home.path("bin") + "/adb"})
+        << "the relative entry, the empty one and the fixed /usr/bin are not asked again";
+    EXPECT_EQ(adb.indexOf("/usr/bin/adb"), adb.lastIndexOf("/usr/bin/adb"));
+    EXPECT_EQ(CommandRunner::firstExecutable(adb), home.path("bin") + "/adb");
 }
 
 } // namespace

@@ -118,6 +118,8 @@ TEST(ToolPanelFiguresTest, UnitConversionsInTheUsersLocale)
 TEST(ToolPanelFiguresTest, CurrencyShownGroupedCopiedUngrouped)
 {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QVariantMap withYen{{"base", "EUR"}, {"date", "2026-12-11"},
+                              {"rates", QVariantMap{{"JPY", 160.5}, {"KRW", 1450.2}, {"BHD", 0.407}}}};
     const struct {
         const char* amount;
         QVariant rates;
@@ -134,6 +136,11 @@ TEST(ToolPanelFiguresTest, CurrencyShownGroupedCopiedUngrouped)
         {"1e309", toolPanelsRates(), "USD", "EUR", "—", ""},
         {"100", QVariant(), "USD", "EUR", "—", ""},
         {"100", toolPanelsRates(), "USD", "JPY", "—", ""},
+        // Each currency with its own minor unit: none for the yen and the won, three for the dinar.
+        {"100", withYen, "EUR", "JPY", "16,050", "16050"},
+        {"1", withYen, "EUR", "KRW", "1,450", "1450"},
+        {"1", withYen, "JPY", "EUR", "0.01", "0.01"},
+        {"10", withYen, "EUR", "BHD", "4.070", "4.070"},
     };
     for (const auto& c : cases) {
         const QVariantMap result = ToolPanelFigures::currency(c.amount, c.rates, c.from, c.to, english);

@@ -91,8 +91,8 @@ TEST(ToolTileFiguresTest, ProbeTilesShowLoadingMessagesAndReadyValues)
         {"homebrew", "ready", QStringList{"gh", "jq"}, none, "Homebrew", "2", "outdated", "gh, jq",
          "gh\njq\n\nRun brew upgrade to update them."},
         {"simulators", "ready", QVariantList{QVariantMap{{"name", "Pixel"}, {"runtime", "Android 15"}}}, none,
-         "Simulators", "1", "booted", "Pixel", "Pixel · Android 15"},
-        {"simulators", "ready", QVariantList{}, none, "Simulators", "0", "booted", "None running", ""},
+         "Simulators", "1", "running", "Pixel", "Pixel · Android 15"},
+        {"simulators", "ready", QVariantList{}, none, "Simulators", "0", "running", "None running", ""},
     };
     for (const auto& c : cases) {
         const QVariantMap m = f.probe(c.kind, c.phase, "No folder", "Pick one", c.value, c.folder);

@@ -170,7 +170,7 @@ TEST_F(UpdaterTest, BadFeedsAndFilesInstallNothing)
     const auto serve = [this](const FakeWebServer::Reply& reply) { site.files.insert("/quorvelle-2.0", reply); };
     const auto list = [this](const QByteArray& items) { site.feed = FakeUpdateSite::feedOf(items); };
     const QString unverified = "The update could not be verified.";
-    const QString unreadable = "The update site's list of releases could not be read.";
+    const QString unreadable = "The update site sent an answer that cannot be read.";
     const struct {
         const char* name;
         std::function<void()> arrange;
@@ -196,7 +196,7 @@ TEST_F(UpdaterTest, BadFeedsAndFilesInstallNothing)
          },
          Updater::Status::failed, "The update site did not answer in time."},
         {"feed not found", [&] { defaults.setString(Updater::feedKey, site.fileURL("/missing.xml").toString()); },
-         Updater::Status::failed, "The update site answered with status 404."},
+         Updater::Status::failed, "The update site does not have what was asked for (HTTP 404)."},
         {"no enclosure",
          [&] { list("<item><title>Quorvelle 2.0</title><sparkle:version>2.0</sparkle:version></item>"); },
          Updater::Status::upToDate, "You're up to date."},
@@ -211,19 +211,20 @@ TEST_F(UpdaterTest, BadFeedsAndFilesInstallNothing)
              serve({302, {}, "Location: " + site.fileURL("/elsewhere").toEncoded() + "\r\n"});
              site.files.insert("/elsewhere", {200, newBytes});
          },
-         Updater::Status::failed, unverified},
+         // A download that never came whole says so first: nothing was there to verify.
+         Updater::Status::failed, "The update site sent the request on to another address, which is not followed (HTTP 302)."},
         {"longer than its length",
          [&] {
              list(FakeUpdateSite::itemOf("2.0", file, length - 1, site.key.sign(newBytes.chopped(1))));
              serve({200, newBytes});
          },
-         Updater::Status::failed, unverified},
+         Updater::Status::failed, "The update site sent an answer that is too large."},
         {"shorter than its length",
          [&] {
              list(FakeUpdateSite::itemOf("2.0", file, length + 1, good));
              serve({200, newBytes});
          },
-         Updater::Status::failed, unverified},
+         Updater::Status::failed, "The update did not download whole."},
         {"signature of the wrong length",
          [&] {
              list(FakeUpdateSite::itemOf("2.0", file, length, QByteArray::fromBase64(good).chopped(2).toBase64()));
@@ -250,14 +251,14 @@ TEST_F(UpdaterTest, BadFeedsAndFilesInstallNothing)
              list(FakeUpdateSite::itemOf("2.0", file, length, good));
              serve({200, newBytes.left(5), {}, length});
          },
-         Updater::Status::failed, unverified},
+         Updater::Status::failed, "The update site did not answer in time."},
         {"trickling body",
          [&] {
              feedDeadline = 700ms;
              list(FakeUpdateSite::itemOf("2.0", file, length, good));
              serve({200, newBytes, {}, std::nullopt, false, 50ms});
          },
-         Updater::Status::failed, unverified},
+         Updater::Status::failed, "The update site did not answer in time."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -298,9 +299,9 @@ TEST_F(UpdaterTest, WithoutAKeyOrASecureFeedUpdatesAreNotSetUp)
         const char* why;
         const char* how;
     } cases[] = {
-        {"no key", "", "https://updates.example.org/feed.xml", "built without the key", "quorvelle.update-key"},
+        {"no key", "", "https://updates.example.org/feed.xml", "built without updates", "from where you got it"},
         {"key not 32 bytes", QByteArray(16, 'k').toBase64(), "https://updates.example.org/feed.xml",
-         "built without the key", "-DQUORVELLE_UPDATE_PUBLIC_KEY="},
+         "built without updates", "your distribution's packages"},
         {"no feed", site.key.publicKey(), "", "No update site is set", "https address"},
         {"http feed elsewhere", site.key.publicKey(), "http://updates.example.org/feed.xml", "No update site is set",
          "\"updateFeed\""},
@@ -317,7 +318,9 @@ TEST_F(UpdaterTest, WithoutAKeyOrASecureFeedUpdatesAreNotSetUp)
         // The menu's request still reaches the user.
         u.checkForUpdates();
         EXPECT_EQ(u.status(), Updater::Status::notSetUp);
-        EXPECT_EQ(u.message(), "Updates are not set up in this build.");
+        EXPECT_EQ(u.message(), "This copy of Quorvelle does not look for updates.");
+        // In the user's words: no build option reaches the window or the settings.
+        EXPECT_FALSE(u.setupProblem().contains("-D")) << u.setupProblem().toStdString();
         EXPECT_EQ(u.detail(), u.setupProblem());
         EXPECT_TRUE(u.setupProblem().contains(c.why)) << u.setupProblem().toStdString();
         EXPECT_TRUE(u.setupProblem().contains(c.how)) << u.setupProblem().toStdString();

@@ -284,7 +284,7 @@ TEST_F(WeatherModelTest, OfflineIsSaidUntilTheNextForecastComes)
 
     weather.fetch();
     ASSERT_TRUE(settle(4));
-    EXPECT_EQ(weather.offlineLabel(), "Answer too large · " + time) << "an error answer renews nothing";
+    EXPECT_EQ(weather.offlineLabel(), "Server error 500 · " + time) << "an error answer renews nothing, and says so";
     weather.fetch();
     ASSERT_TRUE(settle(5));
     EXPECT_FALSE(weather.isOffline());

@@ -1,7 +1,11 @@
+#include "DiskTreeBuilder.h"
+
 #include <PellandrineCore/disk/DiskAdvice.h>
 #include <PellandrineCore/disk/DiskSelection.h>
 #include <PellandrineCore/disk/DiskTrashText.h>
 #include <PellandrineCore/system/ByteCount.h>
+
+#include <QtCore/QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -203,4 +207,78 @@ TEST(DiskSelectionTest, ReviewFiguresFollowTheSelection)
         EXPECT_EQ(DiskSelection::selectedBytesByGroup(all, c.selection), c.rows);
         EXPECT_EQ(DiskSelection::selectsOwnFiles(all, c.selection), c.ownFiles);
     }
+}
+
+namespace {
+
+// The paths of the tree's nodes with their sizes and files, depth first in child order.
+QStringList diskSelectionShape(const DiskItemPtr& node, const QString& root)
+{
+    QStringList lines{node->url.mid(root.size()) + " " + QString::number(node->size) + " "
+                      + QString::number(node->fileCount)};
+    for (const DiskItemPtr& child : node->children)
+        lines += diskSelectionShape(child, root);
+    return lines;
+}
+
+} // namespace
+
+// A move's paths leave the scanned tree with what lies below them; the folders above lose their
+// bytes and files and keep their children largest first, and nothing else is made anew.
+TEST(DiskSelectionTest, TheTreeLosesWhatMovedAndItsFoldersTheirBytes)
+{
+    const QDateTime day(QDate(2026, 1, 2), QTime(), QTimeZone::utc());
+    const DiskItemPtr tree = disk_test::buildTree(
+        "/h", {{".npm/_cacache/a", 1250, day}, {".npm/_cacache/b", 8, day}, {".gradle/caches/c", 839, day},
+               {"Documents/report.pdf", 900, day}, {".npmrc", 1, day}});
+    const struct {
+        const char* name;
+        QSet<QString> moved;
+        QStringList shape;
+    } cases[] = {
+        {"two caches",
+         {"/h/.npm", "/h/.gradle"},
+         {" 901 2", "/Documents 900 1", "/Documents/report.pdf 900 1", "/.npmrc 1 1"}},
+        // Down a path of folders; the one left with less than its sibling moves behind it.
+        {"a file deep inside",
+         {"/h/.npm/_cacache/a"},
+         {" 1748 4", "/Documents 900 1", "/Documents/report.pdf 900 1", "/.gradle 839 1",
+          "/.gradle/caches 839 1", "/.gradle/caches/c 839 1", "/.npm 8 1", "/.npm/_cacache 8 1",
+          "/.npm/_cacache/b 8 1", "/.npmrc 1 1"}},
+        // A path that only starts like a node's is not below it.
+        {"a name's prefix", {"/h/.np"}, diskSelectionShape(tree, "/h")},
+        {"nothing", {}, diskSelectionShape(tree, "/h")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DiskItemPtr cut = DiskSelection::withoutMoved(tree, c.moved);
+        ASSERT_TRUE(cut);
+        EXPECT_EQ(diskSelectionShape(cut, "/h"), c.shape);
+        if (c.moved.isEmpty() || c.shape == diskSelectionShape(tree, "/h")) {
+            EXPECT_EQ(cut, tree) << "an untouched tree is the same tree";
+        }
+    }
+    // What no move touched is shared, not copied.
+    const DiskItemPtr cut = DiskSelection::withoutMoved(tree, {"/h/.npm/_cacache/a"});
+    EXPECT_EQ(DiskSelection::find(cut, "/h/Documents"), DiskSelection::find(tree, "/h/Documents"));
+    EXPECT_FALSE(DiskSelection::find(cut, "/h/.npm/_cacache/a"));
+    EXPECT_EQ(DiskSelection::find(cut, "/h/.npm/_cacache")->size, 8);
+    EXPECT_EQ(DiskSelection::find(cut, "/h"), cut);
+    EXPECT_FALSE(DiskSelection::find(cut, "/elsewhere"));
+    EXPECT_FALSE(DiskSelection::withoutMoved(tree, {"/h"})) << "the whole tree moved";
+
+    // A folder's fold of small entries carries the folder's path: moving it takes the folder, the
+    // fold alone is never taken for it.
+    const auto small = std::make_shared<DiskItem>("/s/f", DiskItem::Kind::smallItems, 30, 3, day, std::nullopt,
+                                                  std::vector<DiskItemPtr>{});
+    const auto big = std::make_shared<DiskItem>("/s/f/big", DiskItem::Kind::file, 70, 1, day, std::nullopt,
+                                                std::vector<DiskItemPtr>{});
+    const auto folder = std::make_shared<DiskItem>("/s/f", DiskItem::Kind::folder, 100, 4, day, std::nullopt,
+                                                   std::vector<DiskItemPtr>{big, small});
+    const auto top = std::make_shared<DiskItem>("/s", DiskItem::Kind::folder, 100, 4, day, std::nullopt,
+                                                std::vector<DiskItemPtr>{folder});
+    const DiskItemPtr withoutBig = DiskSelection::withoutMoved(top, {"/s/f/big"});
+    EXPECT_EQ(diskSelectionShape(withoutBig, "/s"), (QStringList{" 30 3", "/f 30 3", "/f 30 3"}));
+    EXPECT_EQ(DiskSelection::find(withoutBig, small->id), small);
+    EXPECT_EQ(diskSelectionShape(DiskSelection::withoutMoved(top, {"/s/f"}), "/s"), QStringList{" 0 0"});
 }

@@ -119,6 +119,11 @@ TEST(CalculatorTest, FormatsIntegersWholeAndOthersWithTwelveDigits)
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(Calculator::format(value), QString::fromLatin1(text)) << value;
+    // With the user's point, which the calculator reads back.
+    EXPECT_EQ(Calculator::format(2.5, ","), "2,5");
+    EXPECT_EQ(Calculator::format(-2.5e-20, ","), "-2,5e-20");
+    EXPECT_EQ(Calculator::format(14, ","), "14");
+    EXPECT_EQ(Calculator::evaluate(Calculator::format(1.0 / 3, ",")), 0.333333333333);
 }
 
 // Numbers typed or pasted as text follow one rule everywhere in the tools.

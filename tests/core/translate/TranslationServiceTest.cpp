@@ -86,6 +86,21 @@ TEST(TranslationServiceTest, TranslationAnswers)
     for (const auto& test : cases)
         EXPECT_EQ(TranslationService::translation(test.body), test.result) << test.body.toStdString();
 
+    // An error status without the service's own words says what the status says; with them, they stand.
+    const struct {
+        int status;
+        QByteArray body;
+        std::variant<QString, Failure> result;
+    } statuses[] = {
+        {500, "Internal Server Error", Failure{"The translation service had a server error (HTTP 500)."}},
+        {502, R"({"translatedText":"stale"})", Failure{"The translation service had a server error (HTTP 502)."}},
+        {404, "", Failure{"The translation service does not have what was asked for (HTTP 404)."}},
+        {400, R"({"error":"de is not supported"})", Failure{"de is not supported"}},
+        {201, R"({"translatedText":"Hallo"})", QString("Hallo")},
+    };
+    for (const auto& test : statuses)
+        EXPECT_EQ(TranslationService::translation(test.body, test.status), test.result) << test.status;
+
     const auto longError = TranslationService::translation("{\"error\":\"" + QByteArray(5000, 'e') + "\"}");
     ASSERT_TRUE(std::holds_alternative<Failure>(longError));
     EXPECT_EQ(std::get<Failure>(longError).description.size(), 300);

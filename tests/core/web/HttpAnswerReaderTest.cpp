@@ -119,14 +119,14 @@ TEST(HttpAnswerReaderTest, AnswersGoodAndBrokenEndInTheOutcomeTheUserReads)
         {"100 Continue first", "HTTP/1.1 100 Continue\r\n\r\n" + kHttpOk + "Content-Length: 2\r\n\r\nok",
          WebOutcome::complete, 200, "ok", ""},
         {"an error status", "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 4\r\n\r\nbusy", WebOutcome::complete,
-         503, "busy", "The service answered with status 503."},
+         503, "busy", "The service is not available for now (HTTP 503)."},
         {"no content", "HTTP/1.1 204 No Content\r\n\r\n", WebOutcome::complete, 204, "", "", false},
         {"the head of a HEAD request", kHttpOk + "Content-Length: 100\r\n\r\n", WebOutcome::complete, 200, "", "",
          false, true},
         // Redirects: reported with where they lead (a client that follows them reads the Location).
         {"a redirect", "HTTP/1.1 302 Found\r\nLocation: https://example.org/a\r\nContent-Length: 0\r\n\r\n",
-         WebOutcome::complete, 302, "", "The service sent the request on to another address, which is not followed.",
-         false},
+         WebOutcome::complete, 302, "",
+         "The service sent the request on to another address, which is not followed (HTTP 302).", false},
         // Early close.
         {"closed before a byte", "", WebOutcome::brokenOff, 0, "",
          "The service closed the connection without answering."},
@@ -147,7 +147,10 @@ TEST(HttpAnswerReaderTest, AnswersGoodAndBrokenEndInTheOutcomeTheUserReads)
                 EXPECT_EQ(read.body, c.body);
             }
             if (read.outcome) {
-                EXPECT_EQ(WebAttempt({*read.outcome, read.status, {}}).sentence("The service"), QString(c.words));
+                const WebAttempt attempt = *read.outcome == WebOutcome::complete
+                    ? WebAttempt::answered(read.status, read.location)
+                    : WebAttempt{*read.outcome, read.status, {}};
+                EXPECT_EQ(attempt.sentence("The service"), QString(c.words));
             }
         }
     }

@@ -18,9 +18,13 @@
 #include <QtQuick/QQuickItem>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLineEdit>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace testing_support;
@@ -297,6 +301,60 @@ QObject* diskDoctorViewMenuItem(QQuickItem* view, const QString& text)
             return up;
     }
     return nullptr;
+}
+
+namespace {
+
+// Our own top-level widgets on screen: the folder chooser Qt falls back on, and its completion list.
+QStringList diskDoctorViewShownWidgets()
+{
+    QStringList shown;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible())
+            shown << QString::fromLatin1(widget->metaObject()->className());
+    }
+    return shown;
+}
+
+} // namespace
+
+// The folder chooser goes with its answer: the completion list of a typed path does not stay
+// over the scan that follows, nor after a cancel.
+TEST_F(DiskDoctorViewTest, TheFolderChooserLeavesNothingOnScreenAfterItsAnswer)
+{
+    home.write("Projects/shop/package.json", "{}");
+    show("disk_doctor_start");
+    QSignalSpy chosen(view, SIGNAL(folderChosen(QUrl)));
+    for (const bool accept : {true, false}) {
+        SCOPED_TRACE(accept ? "accepted" : "cancelled");
+        QMetaObject::invokeMethod(view, "chooseFolder");
+        QFileDialog* dialog = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* found = qobject_cast<QFileDialog*>(widget); found && found->isVisible())
+                    dialog = found;
+            return dialog != nullptr;
+        }, 20000));
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        // A path typed in part: where the dialog shows its completion list, that is a window of its own.
+        QTest::keyClicks(field, home.path("Proj"));
+        field->setText(home.path("Projects"));
+        QTest::keyClick(field, accept ? Qt::Key_Return : Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([] { return diskDoctorViewShownWidgets().isEmpty(); }, 20000))
+            << diskDoctorViewShownWidgets().join(", ").toStdString();
+        // The dialog itself goes, and every window of its own (the completion list) with it: one only
+        // hidden keeps a list that may still be on screen.
+        ASSERT_TRUE(QTest::qWaitFor([] {
+            const QWidgetList widgets = QApplication::allWidgets();
+            return std::none_of(widgets.cbegin(), widgets.cend(),
+                                [](QWidget* widget) { return qobject_cast<QFileDialog*>(widget) != nullptr; });
+        }, 20000)) << "the chooser stays after its answer";
+    }
+    // One answer: the accepted choice; the cancel gives none.
+    EXPECT_EQ(chosen.size(), 1);
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
 TEST_F(DiskDoctorViewTest, TheSourcesMenuOffersHomeAFolderAndTheVolumes)

@@ -136,7 +136,23 @@ TEST_F(WidgetGalleryViewTest, ASearchNothingContainsSaysSoAndReopeningClearsIt)
     QQuickItem* noMatch = child("noMatch");
     EXPECT_TRUE(noMatch->isVisible());
     EXPECT_EQ(noMatch->property("text").toString(), QString::fromUtf8("No widget matches \u201czq x\u201d."));
+    EXPECT_EQ(child("count")->property("text").toString(), "0 of 105");
+    // The count follows the search as it narrows and widens.
+    for (int erased = 0; erased < 4; ++erased)
+        QTest::keyClick(view->window(), Qt::Key_Backspace);
+    for (const char key : std::string("weather"))
+        QTest::keyClick(view->window(), key);
+    qsizetype matches = 0;
+    for (const QVariant& section : view->property("sections").toList())
+        matches += section.toMap().value("widgets").toList().size();
+    ASSERT_GT(matches, 0);
+    ASSERT_LT(matches, 105);
+    EXPECT_EQ(child("count")->property("text").toString(), QString("%1 of 105").arg(matches));
+    for (int erased = 0; erased < 7; ++erased)
+        QTest::keyClick(view->window(), Qt::Key_Backspace);
     EXPECT_EQ(child("count")->property("text").toString(), "105");
+    for (const char key : std::string("zq x"))
+        QTest::keyClick(view->window(), key);
     QTest::qWait(300);
     view->window()->grabWindow().save(ViewHarness::screenshotPath(QStringLiteral("widget-gallery-no-match.png")));
 

@@ -1154,6 +1154,8 @@ TEST_F(ExtraPanelsTest, TheBookmarksPanelAddsRefusesAndOpensOnlyWebAddresses)
     typeIntoAdd("example.org");
     EXPECT_EQ(bookmarks.items().size(), 6);
     EXPECT_TRUE(find("warning")->isVisible());
+    // A good address refused for the count is told so, not called a bad one.
+    EXPECT_EQ(text("warning"), "Six sites is the most. Delete one to add another.");
     QTest::qWait(400);
     snapshot("extra-bookmarks-six");
     expectInsideTheCard(DockWidget::bookmarks);

@@ -180,6 +180,12 @@ TEST_F(SettingsViewTest, GeneralShowsTheDefaultsAndFollowsItsSwitches)
     EXPECT_TRUE(switchOn("shelfHover"));
     EXPECT_FALSE(switchOn("launchAtLogin"));
     EXPECT_TRUE(textOfChild(view, "alwaysShowCaption").startsWith("The bar hides until you need it."));
+    // The edge to move the pointer to is the bar's.
+    for (const auto& [index, edge] : {std::pair{1, "left"}, {2, "right"}, {0, "bottom"}}) {
+        state->setDockEdgeIndex(index);
+        EXPECT_TRUE(textOfChild(view, "alwaysShowCaption").contains(QString("Move the pointer to the %1 edge").arg(edge)))
+            << textOfChild(view, "alwaysShowCaption").toStdString();
+    }
 
     click(itemNamed(view, "alwaysShowSwitch"));
     EXPECT_TRUE(fakes.defaults().boolValue("barAlwaysVisible"));

@@ -15,6 +15,7 @@
 #include "dock/AppModel.h"
 #include "dock/AppSettings.h"
 #include "dock/CommandProbe.h"
+#include "time/UserLocale.h"
 #include "tools/CurrencyModel.h"
 #include "tools/QuickNote.h"
 #include "tools/SnippetStore.h"
@@ -32,6 +33,8 @@
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+
+#include <QtCore/QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -270,12 +273,49 @@ TEST_F(ToolPanelsViewTest, UnitConverterInEachCategory)
     expectQuiet();
 }
 
+// The decimal key shows the point the results are written with, in the user's numbers: a
+// German keypad types "," and reads "2,5"; an English one types "." and reads "2.5".
+TEST_F(ToolPanelsViewTest, TheCalculatorsDecimalKeyAndResultsAgree)
+{
+    const auto restore = qScopeGuard([] { UserLocale::forget(); });
+    const struct {
+        const char* numbers;
+        const char* point;
+        const char* half;
+    } cases[] = {{"de_DE.UTF-8", ",", "2,5"}, {"en_US.UTF-8", ".", "2.5"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.numbers);
+        QProcessEnvironment environment;
+        environment.insert("LC_NUMERIC", c.numbers);
+        UserLocale::adopt(environment);
+        // The panel is made anew for each: another kind's first.
+        open(DockWidget::unitConverter);
+        ASSERT_NE(open(DockWidget::calculator), nullptr) << harness.messages().join('\n').toStdString();
+        QQuickItem* key = itemNamed(itemNamed(view, "key-."), "face");
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(key->property("text").toString(), c.point);
+        tools().panelSettings()->setCalculatorExpression("");
+        for (const char* pressed : {"5", "÷", "2"})
+            click(QStringLiteral("key-") + QString::fromUtf8(pressed));
+        EXPECT_EQ(text("result"), c.half);
+        // The result put in the expression's place goes on with the key's point.
+        click("key-=");
+        click("key-.");
+        click("key-5");
+        EXPECT_EQ(tools().panelSettings()->calculatorExpression(), QString(c.half) + c.point + "5");
+        EXPECT_EQ(text("result"), "—") << "two points in one number";
+        if (QString(c.point) == ",")
+            shoot("tool-panel-calculator-german");
+    }
+    expectQuiet();
+}
+
 TEST_F(ToolPanelsViewTest, CurrencyWithRatesAndOffline)
 {
     ASSERT_NE(open(DockWidget::currency), nullptr) << harness.messages().join('\n').toStdString();
     // Shown, it asks for rates; the service answers that it is unavailable, in its own words.
     ASSERT_TRUE(QTest::qWaitFor([&] { return tools().currency()->isOffline(); }, 20000));
-    EXPECT_EQ(text("status"), "Error 503 · no rates yet");
+    EXPECT_EQ(text("status"), "Unavailable 503 · no rates yet");
     EXPECT_EQ(itemNamed(view, "statusSymbol")->property("name").toString(), "wifi.slash");
     EXPECT_EQ(text("result"), "—");
     EXPECT_FALSE(enabled("copyResult"));

@@ -156,7 +156,7 @@ TEST_F(ToolTilesViewTest, GalleryPreviewsShowSamplesAndRunNoProbe)
             EXPECT_EQ(text("unit"), "outdated");
         } else if (QString(k.kind) == "simulators") {
             EXPECT_EQ(text("value"), "1");
-            EXPECT_EQ(text("unit"), "booted");
+            EXPECT_EQ(text("unit"), "running");
             EXPECT_EQ(text("caption"), "Pixel_8_API_34");
         } else if (QString(k.kind) == "currency") {
             EXPECT_EQ(text("caption"), "Loading rates…");
@@ -209,7 +209,7 @@ TEST_F(ToolTilesViewTest, ProbeTilesLoadingMessageAndReady)
     // The counts are figures with a unit; the branch is a name.
     EXPECT_EQ(text("value"), "1");
     EXPECT_EQ(itemNamed(view, "value")->property("font").value<QFont>().pixelSize(), 17);
-    EXPECT_EQ(text("unit"), "booted");
+    EXPECT_EQ(text("unit"), "running");
     expectQuiet();
 }
 
@@ -350,7 +350,7 @@ TEST_F(ToolTilesViewTest, CurrencyTileLoadingReadyAndOffline)
     offline->refresh();
     ASSERT_TRUE(offlineFinished.wait(10000));
     ASSERT_NE(show(*offline, "tool-currency-offline"), nullptr);
-    EXPECT_EQ(text("caption"), "Error 503 · Dec 11");
+    EXPECT_EQ(text("caption"), "Unavailable 503 · Dec 11");
     EXPECT_EQ(text("value"), "0.9259");
     delete view;
     view = nullptr;

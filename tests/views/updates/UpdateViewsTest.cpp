@@ -114,8 +114,9 @@ TEST_F(UpdateViewsTest, TheWindowSaysWhatTheCheckFound)
          },
          "The update could not be verified.", "Its signature or its length does not match what the update site said.",
          false},
-        {"update-not-set-up", [](UpdateViewsTest& t) { t.publicKey.clear(); }, "Updates are not set up in this build.",
-         "This copy was built without the key that updates are signed with", false},
+        {"update-not-set-up", [](UpdateViewsTest& t) { t.publicKey.clear(); },
+         "This copy of Quorvelle does not look for updates.", "This copy of Quorvelle was built without updates",
+         false},
         {"update-package-managed",
          [](UpdateViewsTest& t) {
              t.site.offer("2.0", "new executable");
@@ -173,10 +174,11 @@ TEST_F(UpdateViewsTest, TheUpdatesSectionWorksOnlyWhenUpdatesAreSetUp)
         EXPECT_EQ(itemNamed(view, "version")->property("label").toString(), "Version 2.1");
         EXPECT_EQ(itemNamed(view, "checkForUpdates")->isEnabled(), configured);
         EXPECT_EQ(itemNamed(view, "checkAutomatically")->isEnabled(), configured);
-        EXPECT_TRUE(itemNamed(view, "checkAutomaticallySwitch")->property("checked").toBool());
+        // Off where no update is ever looked for, whatever the stored choice.
+        EXPECT_EQ(itemNamed(view, "checkAutomaticallySwitch")->property("checked").toBool(), configured);
         // Greyed-out controls come with the reason and the way to updates.
         EXPECT_EQ(itemNamed(view, "setupProblem")->isVisible(), !configured);
-        EXPECT_EQ(textOfChild(view, "setupProblem").contains("built without the key"), !configured);
+        EXPECT_EQ(textOfChild(view, "setupProblem").contains("built without updates"), !configured);
         // A build that never looks for updates does not claim a daily look.
         EXPECT_EQ(itemNamed(view, "schedule")->isVisible(), configured);
         // Made from the updater's value without writing it back.

@@ -192,6 +192,13 @@ TEST_F(WeatherViewsTest, WeatherTileBeforeAndWithoutAForecast)
         << harness.messages().join('\n').toStdString();
     EXPECT_EQ(text("temperature"), QString::fromUtf8("—"));
     EXPECT_FALSE(isShown("highLow"));
+    // No figures at all: the tile says what became of the request in their place, not a still sky
+    // and a dash.
+    EXPECT_FALSE(isShown("temperature"));
+    EXPECT_TRUE(isShown("failureSymbol"));
+    EXPECT_TRUE(isShown("offline"));
+    EXPECT_EQ(text("offline"), "Unavailable 503");
+    EXPECT_FALSE(find("offline")->property("truncated").toBool());
     QQuickItem* name = find("placeName");
     EXPECT_TRUE(name->property("truncated").toBool());
     EXPECT_EQ(name->width(), 70);
@@ -201,6 +208,22 @@ TEST_F(WeatherViewsTest, WeatherTileBeforeAndWithoutAForecast)
     const qreal plain = name->property("contentWidth").toReal();
     failed.setPlace({"<b>B</b>", std::nullopt, 51.5, -0.13});
     EXPECT_GT(name->property("contentWidth").toReal(), 3 * plain);
+    delete view;
+    view = nullptr;
+
+    // An answer that is no forecast: the pane says so beside the figures it keeps.
+    WeatherModel& unreadable = weatherWith(Reply{200, "<html>gateway</html>"});
+    // The place chosen above is stored: London again, whose forecast is the answer that is none.
+    unreadable.setPlace(WeatherModel::london());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return unreadable.isOffline(); }, 5000));
+    ASSERT_NE(show("WeatherSettings", {{"weather", QVariant::fromValue(&unreadable)}}, "weather-settings-unreadable",
+                   QSize(308, 266)),
+              nullptr)
+        << harness.messages().join('\n').toStdString();
+    EXPECT_TRUE(isShown("temperature"));
+    EXPECT_FALSE(isShown("failureSymbol"));
+    EXPECT_TRUE(text("offline").startsWith(QString::fromUtf8("Unreadable answer · figures from ")))
+        << text("offline").toStdString();
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 

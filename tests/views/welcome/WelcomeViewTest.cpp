@@ -127,7 +127,20 @@ TEST_F(WelcomeViewTest, FirstLaunchWithNothingAllowedAndTheCalendarAllowedFromIt
     for (const char* row : {"clipboardRow", "notificationsRow", "calendarRow"})
         EXPECT_TRUE(showsNotDone(row)) << row;
     EXPECT_FALSE(inRow("clipboardRow", "rowButton")->isVisible());
-    EXPECT_FALSE(inRow("notificationsRow", "rowButton")->isVisible()) << "nothing to ask for";
+    // Nothing to allow on this desktop: the row says why notices cannot show, and asks again.
+    QQuickItem* checkAgain = inRow("notificationsRow", "rowButton");
+    ASSERT_TRUE(checkAgain->isVisible());
+    EXPECT_EQ(checkAgain->property("text").toString(), "Check Again");
+    EXPECT_TRUE(inRow("notificationsRow", "rowNote")->isVisible());
+    EXPECT_TRUE(inRow("notificationsRow", "rowNote")->property("text").toString().startsWith(
+        "No notification service is running on this desktop"));
+    const QPointF onCheck = checkAgain->mapToScene(QPointF(checkAgain->width() / 2, checkAgain->height() / 2));
+    QTest::mouseClick(view->window(), Qt::LeftButton, {}, onCheck.toPoint());
+    ASSERT_EQ(fakes.notifications().waitingChecks(), 1) << "the press asks the desktop again";
+    EXPECT_EQ(checkAgain->property("text").toString(), "Checking…");
+    EXPECT_FALSE(inRow("notificationsRow", "rowNote")->isVisible()) << "no reason while the answer is out";
+    fakes.notifications().answerAuthorization(true);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return showsDone("notificationsRow"); }, 10000));
     QQuickItem* allow = inRow("calendarRow", "rowButton");
     ASSERT_TRUE(allow->isVisible());
     EXPECT_EQ(allow->property("text").toString(), "Allow…");
