@@ -1,6 +1,6 @@
 #include "DBusStatusTrays.h"
 
-#include "X11EmbeddingTray.h"
+#include "X11SelectionOwner.h"
 
 #include <QtDBus/QDBusMessage>
 #include <QtDBus/QDBusPendingCallWatcher>
@@ -18,9 +18,9 @@ const QString kStatusWatcherPath = QStringLiteral("/StatusNotifierWatcher");
 
 DBusStatusTrays::DBusStatusTrays(QDBusConnection bus)
     : m_bus(std::move(bus))
-    , m_embedding(std::make_unique<X11EmbeddingTray>())
+    , m_embedding(std::make_unique<X11SelectionOwner>(QByteArrayLiteral("_NET_SYSTEM_TRAY_S0")))
 {
-    connect(m_embedding.get(), &X11EmbeddingTray::changed, this, &StatusTrays::changed);
+    connect(m_embedding.get(), &X11SelectionOwner::changed, this, &StatusTrays::changed);
     m_askTimer.setSingleShot(true);
     m_askTimer.setInterval(kCoalesceMs);
     connect(&m_askTimer, &QTimer::timeout, this, &DBusStatusTrays::ask);

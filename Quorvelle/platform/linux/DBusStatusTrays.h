@@ -10,7 +10,7 @@
 
 namespace quorvelle {
 
-class X11EmbeddingTray;
+class X11SelectionOwner;
 
 // The trays of a Linux desktop: the StatusNotifierWatcher's name on the session bus, watched for
 // owners coming and going, and the X selection of an embedding (XEmbed) tray, watched for its
@@ -48,7 +48,7 @@ private:
 
     QDBusConnection m_bus;
     QDBusServiceWatcher m_watcher;
-    std::unique_ptr<X11EmbeddingTray> m_embedding;
+    std::unique_ptr<X11SelectionOwner> m_embedding;
     QTimer m_askTimer;
     bool m_watcherOnBus = false;
     bool m_hostRegistered = false;

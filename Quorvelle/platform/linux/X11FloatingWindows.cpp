@@ -2,6 +2,7 @@
 
 #include "X11Display.h"
 #include "X11EdgeStrip.h"
+#include "X11SelectionOwner.h"
 #include "XcbReply.h"
 #include "platform/InertEdgeStrip.h"
 
@@ -12,7 +13,6 @@
 
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
-#include <xcb/xfixes.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -43,13 +43,6 @@ bool hasShapes(xcb_connection_t* c)
 {
     const xcb_query_extension_reply_t* shape = xcb_get_extension_data(c, &xcb_shape_id);
     return shape && shape->present;
-}
-
-bool selectionOwned(xcb_connection_t* c, xcb_atom_t selection)
-{
-    const XcbReply<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
-    return owner && owner->owner != XCB_NONE;
 }
 
 std::vector<xcb_atom_t> atomList(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property)
@@ -87,64 +80,25 @@ QByteArray windowType(FloatingWindows::Role role)
 
 X11FloatingWindows::X11FloatingWindows()
 {
-    xcb_connection_t* c = X11Display::connection();
-    const std::uint32_t root = X11Display::rootWindow();
-    if (!c || !root)
+    if (!X11Display::connection() || !X11Display::rootWindow())
         return;
     // The default screen's manager: the one our windows are on.
-    m_compositorSelection = X11Display::atom("_NET_WM_CM_S0");
-    if (!m_compositorSelection)
-        return;
-    const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(c, &xcb_xfixes_id);
-    if (xfixes && xfixes->present) {
-        // The server answers a client's XFIXES requests only after it has said which version it speaks.
-        const XcbReply<xcb_xfixes_query_version_reply_t> version(xcb_xfixes_query_version_reply(
-            c, xcb_xfixes_query_version(c, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
-        if (version) {
-            m_selectionEvent = std::uint8_t(xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY);
-            xcb_xfixes_select_selection_input(c, root, m_compositorSelection,
-                XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER
-                    | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
-                    | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
-            QCoreApplication::instance()->installNativeEventFilter(this);
-            m_watching = true;
-        }
-    }
-    // Asked after the watch began, so that no change falls between the two.
-    m_composited = selectionOwned(c, m_compositorSelection);
-}
-
-X11FloatingWindows::~X11FloatingWindows()
-{
-    if (m_watching)
-        if (auto* app = QCoreApplication::instance())
-            app->removeNativeEventFilter(this);
-}
-
-bool X11FloatingWindows::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
-{
-    if (eventType != "xcb_generic_event_t" || !message)
-        return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) != m_selectionEvent)
-        return false;
-    const auto* notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event);
-    xcb_connection_t* c = X11Display::connection();
-    if (notify->selection != m_compositorSelection || !c)
-        return false;
-    // Asked again rather than read from the event: a manager that goes away and another that takes
-    // its place can both be reported before we look.
-    const bool composited = selectionOwned(c, m_compositorSelection);
-    if (composited != m_composited) {
-        m_composited = composited;
+    m_compositor = std::make_unique<X11SelectionOwner>(QByteArrayLiteral("_NET_WM_CM_S0"));
+    QObject::connect(m_compositor.get(), &X11SelectionOwner::changed, m_compositor.get(), [this] {
         const QList<QWindow*> windows = QGuiApplication::allWindows();
         for (QWindow* window : windows)
             if (window->handle() && window->property(kDrawnRegion).isValid())
                 applyDrawnRegion(*window);
-        xcb_flush(c);
-    }
-    // Qt watches the same selection for its own reasons.
-    return false;
+        if (xcb_connection_t* c = X11Display::connection())
+            xcb_flush(c);
+    });
+}
+
+X11FloatingWindows::~X11FloatingWindows() = default;
+
+bool X11FloatingWindows::composited() const
+{
+    return m_compositor && m_compositor->present();
 }
 
 bool X11FloatingWindows::isAvailable() const
@@ -205,7 +159,7 @@ void X11FloatingWindows::setDrawnRegion(QWindow& window, const QRegion& region)
     const QVariant previous = window.property(kDrawnRegion);
     window.setProperty(kDrawnRegion, QVariant::fromValue(region));
     // A compositor shows the window whole whatever it draws: nothing to tell the server.
-    if (m_composited && previous.isValid())
+    if (composited() && previous.isValid())
         return;
     applyDrawnRegion(window);
     xcb_flush(c);
@@ -216,7 +170,7 @@ void X11FloatingWindows::applyDrawnRegion(QWindow& window) const
     xcb_connection_t* c = X11Display::connection();
     const auto id = xcb_window_t(window.winId());
     const QRegion region = window.property(kDrawnRegion).value<QRegion>();
-    if (m_composited || region.isEmpty()) {
+    if (composited() || region.isEmpty()) {
         // No bounding shape: the window is its whole rectangle again.
         xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, id, 0, 0, XCB_NONE);
         return;

@@ -2,16 +2,17 @@
 
 #include "platform/FloatingWindows.h"
 
-#include <QtCore/QAbstractNativeEventFilter>
-
 #include <cstdint>
+#include <memory>
 
 namespace quorvelle {
 
 // Floating windows on X11: EWMH states and window types written before each map, input shapes
 // through the SHAPE extension, and input-only windows for edge strips. It watches the owner of the
 // compositing manager's selection (XFIXES) and cuts each window to what it draws while there is none.
-class X11FloatingWindows final : public FloatingWindows, private QAbstractNativeEventFilter {
+class X11SelectionOwner;
+
+class X11FloatingWindows final : public FloatingWindows {
 public:
     X11FloatingWindows();
     ~X11FloatingWindows() override;
@@ -27,13 +28,11 @@ public:
     void giveKeyboardTo(std::uint64_t window) override;
 
 private:
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
     void applyDrawnRegion(QWindow& window) const;
+    [[nodiscard]] bool composited() const;
 
-    std::uint32_t m_compositorSelection = 0;
-    std::uint8_t m_selectionEvent = 0;
-    bool m_watching = false;
-    bool m_composited = false;
+    // The compositing manager's selection; null off X11.
+    std::unique_ptr<X11SelectionOwner> m_compositor;
 };
 
 } // namespace quorvelle

@@ -1,4 +1,4 @@
-#include "X11EmbeddingTray.h"
+#include "X11SelectionOwner.h"
 
 #include "X11Display.h"
 #include "XcbReply.h"
@@ -10,16 +10,16 @@
 
 namespace quorvelle {
 
-X11EmbeddingTray::X11EmbeddingTray(QObject* parent)
+X11SelectionOwner::X11SelectionOwner(const QByteArray& selection, QObject* parent)
     : QObject(parent)
 {
     xcb_connection_t* c = X11Display::connection();
-    m_selection = X11Display::atom(QByteArrayLiteral("_NET_SYSTEM_TRAY_S0"));
+    m_selection = X11Display::atom(selection);
     if (!c || !m_selection)
         return;
-    // Questions to the X server only, which answers for the tray: no other client is waited on.
     const xcb_query_extension_reply_t* fixes = xcb_get_extension_data(c, &xcb_xfixes_id);
     if (fixes && fixes->present) {
+        // The server answers a client's XFixes requests only after it has said which version it speaks.
         const XcbReply<xcb_xfixes_query_version_reply_t> version(xcb_xfixes_query_version_reply(
             c, xcb_xfixes_query_version(c, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
         if (version) {
@@ -32,20 +32,28 @@ X11EmbeddingTray::X11EmbeddingTray(QObject* parent)
         }
     }
     // Asked after the watch began, so an owner that comes meanwhile is told of too.
-    const XcbReply<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, m_selection), nullptr));
-    m_present = owner && owner->owner != XCB_NONE;
+    m_present = askOwner();
 }
 
-X11EmbeddingTray::~X11EmbeddingTray()
+X11SelectionOwner::~X11SelectionOwner()
 {
     if (m_selectionNotify && QCoreApplication::instance())
         QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
-bool X11EmbeddingTray::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+bool X11SelectionOwner::askOwner() const
 {
-    if (eventType != "xcb_generic_event_t")
+    xcb_connection_t* c = X11Display::connection();
+    if (!c)
+        return false;
+    const XcbReply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, m_selection), nullptr));
+    return owner && owner->owner != XCB_NONE;
+}
+
+bool X11SelectionOwner::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (eventType != "xcb_generic_event_t" || !message)
         return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     if ((event->response_type & 0x7f) != m_selectionNotify)
@@ -53,12 +61,14 @@ bool X11EmbeddingTray::nativeEventFilter(const QByteArray& eventType, void* mess
     const auto* notice = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event);
     if (notice->selection != m_selection)
         return false;
-    const bool present = notice->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER && notice->owner != XCB_NONE;
+    // Asked again rather than read from the notice: an owner that goes away and another that takes
+    // its place can both be told of before we look.
+    const bool present = askOwner();
     if (present != m_present) {
         m_present = present;
         emit changed();
     }
-    // Qt's own handling of selection notices looks at its clipboard's selections only.
+    // Qt watches selections for its own reasons too.
     return false;
 }
 
