@@ -3,10 +3,12 @@
 #include "platform/CommandRunner.h"
 
 #include <PellandrineCore/store/JSONFileStore.h>
+#include <PellandrineCore/store/PathBytes.h>
 
 #include <QtCore/QCollator>
 #include <QtCore/QFile>
 #include <QtCore/QLocale>
+#include <QtCore/QTemporaryDir>
 
 #include <algorithm>
 #include <optional>
@@ -95,10 +97,8 @@ ProbeState ShortcutsFolder::list(const QString& folder)
     while (const dirent* entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.' || shortcutsFolderRefusal(::dirfd(dir), entry->d_name))
             continue;
-        const QString name = QFile::decodeName(entry->d_name);
-        // A name that does not survive the round trip could not be run by its shown name.
-        if (QFile::encodeName(name) == QByteArray(entry->d_name))
-            names.append(name);
+        // By its bytes: a name that is not UTF-8 still names this file, and no look-alike.
+        names.append(pellandrine::PathBytes::decode(entry->d_name));
     }
     ::closedir(dir);
     // The C locale has no collation of its own (Qt compares its strings code point by code point,
@@ -124,12 +124,25 @@ ShortcutsFolder::RunOutcome ShortcutsFolder::run(const QString& folder, const QS
         return {false, shortcutsFolderUnreadable()};
     auto refusal = shortcutsFolderIsPrivate(fd);
     if (!refusal)
-        refusal = shortcutsFolderRefusal(fd, QFile::encodeName(name).constData());
+        refusal = shortcutsFolderRefusal(fd, pellandrine::PathBytes::encode(name).constData());
     ::close(fd);
     if (refusal)
         return {false, *refusal};
     CommandRunner::Command command;
     command.executable = folder + QLatin1Char('/') + name;
+    // The runner takes a program's path as text, which loses a byte that is not UTF-8 and would
+    // start a look-alike (or nothing): such a file is started through a link of a plain name, in a
+    // folder of ours that only we can write.
+    std::optional<QTemporaryDir> linkFolder;
+    if (pellandrine::PathBytes::hasUndecodedBytes(command.executable)) {
+        linkFolder.emplace();
+        const QString link = linkFolder->filePath(QStringLiteral("shortcut"));
+        if (!linkFolder->isValid()
+            || ::symlink(pellandrine::PathBytes::encode(command.executable).constData(), QFile::encodeName(link).constData())
+                != 0)
+            return {false, QStringLiteral("It could not be started")};
+        command.executable = link;
+    }
     command.timeout = timeout;
     command.keepOutput = false;
     const auto result = CommandRunner::run(command);

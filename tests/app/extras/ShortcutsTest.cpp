@@ -2,6 +2,9 @@
 
 #include "extras/ShortcutsFolder.h"
 
+#include <PellandrineCore/store/PathBytes.h>
+#include <PellandrineCore/store/PathName.h>
+
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
@@ -11,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
@@ -191,6 +196,37 @@ TEST(Shortcuts, ARunIsTheFileItselfWithNoArguments)
             EXPECT_EQ(trace.readAll().trimmed(), "0") << c.name;
         }
     }
+}
+
+// A name from another machine's disk need not be UTF-8: it is listed and run by its bytes, and
+// never confused with the look-alike whose name holds U+FFFD where the byte was.
+TEST(Shortcuts, ANameThatIsNotUtf8RunsItselfNotItsLookAlike)
+{
+    ShortcutsFixture f;
+    const QByteArray folder = QFile::encodeName(f.folder);
+    const QByteArray traces = QFile::encodeName(f.traces);
+    const auto write = [&](const QByteArray& name, const QByteArray& trace) {
+        const QByteArray path = folder + '/' + name;
+        QFile file;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0700);
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(file.open(fd, QIODevice::WriteOnly, QFile::AutoCloseHandle));
+        file.write("#!/bin/sh\necho > '" + traces + "/" + trace + "'\n");
+    };
+    write("Pr\xE4sentation", "latin1");
+    write("Pr\xEF\xBF\xBDsentation", "lookalike");
+
+    const QStringList names = f.listed();
+    ASSERT_EQ(names.size(), 2);
+    const auto exact = std::find_if(names.begin(), names.end(), [](const QString& name) {
+        return pellandrine::PathBytes::encode(name) == QByteArray("Pr\xE4sentation");
+    });
+    ASSERT_NE(exact, names.end());
+    EXPECT_NE(pellandrine::shownName(names[0]), pellandrine::shownName(names[1])) << "told apart on screen";
+
+    EXPECT_TRUE(ShortcutsFolder::run(f.folder, *exact, 30s).succeeded);
+    EXPECT_TRUE(QFileInfo::exists(f.traces + QStringLiteral("/latin1")));
+    EXPECT_FALSE(QFileInfo::exists(f.traces + QStringLiteral("/lookalike")));
 }
 
 TEST(Shortcuts, NamesThatLeaveTheFolderRunNothing)
