@@ -294,7 +294,7 @@ TEST_F(ToolPanelsViewTest, TheCalculatorsDecimalKeyAndResultsAgree)
         QQuickItem* key = itemNamed(itemNamed(view, "key-."), "face");
         ASSERT_NE(key, nullptr);
         EXPECT_EQ(key->property("text").toString(), c.point);
-        tools().panelSettings()->setCalculatorExpression("");
+        tools().settings()->setCalculatorExpression("");
         for (const char* pressed : {"5", "÷", "2"})
             click(QStringLiteral("key-") + QString::fromUtf8(pressed));
         EXPECT_EQ(text("result"), c.half);
@@ -302,7 +302,7 @@ TEST_F(ToolPanelsViewTest, TheCalculatorsDecimalKeyAndResultsAgree)
         click("key-=");
         click("key-.");
         click("key-5");
-        EXPECT_EQ(tools().panelSettings()->calculatorExpression(), QString(c.half) + c.point + "5");
+        EXPECT_EQ(tools().settings()->calculatorExpression(), QString(c.half) + c.point + "5");
         EXPECT_EQ(text("result"), "—") << "two points in one number";
         if (QString(c.point) == ",")
             shoot("tool-panel-calculator-german");
