@@ -50,7 +50,7 @@ e2e_reveal_bar || fail "the bar did not come out"
 holds_begin
 
 # The simulators tile: the hung consoles are given up on and the emulators named by their serials.
-e2e_wait_text "booted" 60 "Quorvelle Bar" || fail "the simulators tile never listed the emulators: $e2e_texts"
+e2e_wait_text "running" 60 "Quorvelle Bar" || fail "the simulators tile never listed the emulators: $e2e_texts"
 grep -qF "emulator-5554" <<<"$e2e_texts" || fail "the emulators are not named by their serials: $e2e_texts"
 
 # One line a service: bus, name, object path, interface, signal, its signature and its arguments.

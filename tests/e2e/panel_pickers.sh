@@ -167,7 +167,8 @@ reads_result "$(figure "100 / $usd" ,.2f)" "100 USD in EUR"
 check_picker currency-from $((px + pw - 16 - 12 - 40)) $((py + 82)) 80 4 1 GBP currencyFrom '"GBP"'
 reads_result "$(figure "100 / $gbp" ,.2f)" "100 GBP in EUR"
 check_picker currency-to $((px + pw - 16 - 12 - 40)) $((py + 180)) 80 4 2 JPY currencyTo '"JPY"'
-reads_result "$(figure "100 / $gbp * $jpy" ,.2f)" "100 GBP in JPY"
+# The yen has no minor unit: its amounts carry no decimals.
+reads_result "$(figure "100 / $gbp * $jpy" ,.0f)" "100 GBP in JPY"
 close_settings
 # The tile: one pound in yen to four significant digits, and the rates' day, as the stored ones.
 tile_reads "GBP → JPY" "$(figure "1 / $gbp * $jpy" .4g)" "JPY" "~label	(Offline|ECB) · "

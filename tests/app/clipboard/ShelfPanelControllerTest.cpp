@@ -554,7 +554,14 @@ TEST_F(ShelfPanelControllerTest, TheChipRowIsWorkedWithTabTheArrowsAndSpace)
     openByCommand();
     type(Qt::Key_Tab);
     EXPECT_EQ(focusName(), "searchInput");
+    // The header's buttons come next in the Tab order, then the chip row.
+    const auto tabToTheChips = [&] {
+        for (int step = 0; step < 12 && focusName() != "pinnedChip"; ++step)
+            type(Qt::Key_Tab);
+    };
     type(Qt::Key_Tab);
+    EXPECT_EQ(focusName(), "snippetButton");
+    tabToTheChips();
     EXPECT_EQ(focusName(), "pinnedChip");
     EXPECT_EQ(shelf->keyHolder(), ShelfPanelController::KeyHolder::control);
 
@@ -597,7 +604,7 @@ TEST_F(ShelfPanelControllerTest, TheChipRowIsWorkedWithTabTheArrowsAndSpace)
     EXPECT_EQ(clipboard->query(), "al");
 
     // Escape takes the keyboard back from a chip before a second one closes the shelf.
-    type(Qt::Key_Tab);
+    tabToTheChips();
     EXPECT_EQ(focusName(), "pinnedChip");
     type(Qt::Key_Escape);
     EXPECT_EQ(shelf->keyHolder(), ShelfPanelController::KeyHolder::shelf);
