@@ -13,10 +13,29 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 
 namespace quorvelle {
 
 namespace {
+
+// Connections that call `update` whenever `item` moves or is resized; a changed region follows.
+QList<QMetaObject::Connection> followGeometry(QQuickItem* item, QObject* context, const std::function<void()>& update)
+{
+    return {
+        QObject::connect(item, &QQuickItem::xChanged, context, update),
+        QObject::connect(item, &QQuickItem::yChanged, context, update),
+        QObject::connect(item, &QQuickItem::widthChanged, context, update),
+        QObject::connect(item, &QQuickItem::heightChanged, context, update),
+    };
+}
+
+void dropConnections(QList<QMetaObject::Connection>& connections)
+{
+    for (const auto& connection : std::as_const(connections))
+        QObject::disconnect(connection);
+    connections.clear();
+}
 
 constexpr char kFloatingPanelRole[] = "quorvelleFloatingRole";
 constexpr char kFloatingPanelHeld[] = "quorvelleHeld";
@@ -206,20 +225,13 @@ void FloatingPanel::setContent(QQuickItem* item)
 
 void FloatingPanel::watchShape()
 {
-    for (const auto& connection : std::as_const(m_shapeConnections))
-        disconnect(connection);
-    m_shapeConnections.clear();
+    dropConnections(m_shapeConnections);
     m_shapeItem = m_content ? m_content->property("shapeItem").value<QQuickItem*>() : nullptr;
     m_shapeRadii = cornerRadii(m_content ? m_content->property("shapeRadius") : QVariant());
     if (m_shapeItem) {
         const auto update = [this] { updateDrawnRegion(); };
-        m_shapeConnections = {
-            connect(m_shapeItem, &QQuickItem::xChanged, this, update),
-            connect(m_shapeItem, &QQuickItem::yChanged, this, update),
-            connect(m_shapeItem, &QQuickItem::widthChanged, this, update),
-            connect(m_shapeItem, &QQuickItem::heightChanged, this, update),
-            connect(m_shapeItem, &QQuickItem::parentChanged, this, update),
-        };
+        m_shapeConnections = followGeometry(m_shapeItem, this, update);
+        m_shapeConnections.append(connect(m_shapeItem, &QQuickItem::parentChanged, this, update));
     }
     updateDrawnRegion();
 }
@@ -237,17 +249,12 @@ void FloatingPanel::layoutContent()
 
 void FloatingPanel::setInputItem(QQuickItem* item)
 {
-    for (const auto& connection : std::as_const(m_inputItemConnections))
-        disconnect(connection);
-    m_inputItemConnections.clear();
+    dropConnections(m_inputItemConnections);
     m_inputItem = item;
     if (item) {
         const auto update = [this] { updateInputRegion(); };
-        m_inputItemConnections = {
-            connect(item, &QQuickItem::xChanged, this, update),
-            connect(item, &QQuickItem::yChanged, this, update),
-            connect(item, &QQuickItem::widthChanged, this, update),
-            connect(item, &QQuickItem::heightChanged, this, update),
+        m_inputItemConnections = followGeometry(item, this, update);
+        m_inputItemConnections += {
             connect(item, &QQuickItem::parentChanged, this, update),
             connect(item, &QObject::destroyed, this, update),
         };
@@ -257,9 +264,7 @@ void FloatingPanel::setInputItem(QQuickItem* item)
 
 void FloatingPanel::watchOverlay()
 {
-    for (const auto& connection : std::as_const(m_overlayConnections))
-        disconnect(connection);
-    m_overlayConnections.clear();
+    dropConnections(m_overlayConnections);
     const auto update = [this] { updateInputRegion(); };
     const QList<QQuickItem*> children = m_window->contentItem()->childItems();
     for (QQuickItem* child : children) {
@@ -267,13 +272,8 @@ void FloatingPanel::watchOverlay()
             continue;
         m_overlayConnections.append(connect(child, &QQuickItem::childrenChanged, this, &FloatingPanel::watchOverlay));
         for (QQuickItem* popup : child->childItems()) {
-            m_overlayConnections += {
-                connect(popup, &QQuickItem::visibleChanged, this, update),
-                connect(popup, &QQuickItem::xChanged, this, update),
-                connect(popup, &QQuickItem::yChanged, this, update),
-                connect(popup, &QQuickItem::widthChanged, this, update),
-                connect(popup, &QQuickItem::heightChanged, this, update),
-            };
+            m_overlayConnections += followGeometry(popup, this, update);
+            m_overlayConnections.append(connect(popup, &QQuickItem::visibleChanged, this, update));
         }
     }
     updateInputRegion();

@@ -2,6 +2,7 @@
 
 #include "dock/TextPages.h"
 #include "platform/BackgroundWork.h"
+#include "platform/MemoryReturn.h"
 #include "platform/Pasteboard.h"
 
 #include <PellandrineCore/store/PasteFit.h>
@@ -21,8 +22,6 @@
 #include <chrono>
 #include <memory>
 #include <utility>
-
-#include <malloc.h>
 
 namespace quorvelle {
 
@@ -265,10 +264,8 @@ void PasteGuard::pasteFrom(std::unique_ptr<PasteboardContent> read, Placement pl
                 insert(read.first, placement);
             emit pasted();
             if (read.first.size() > kPasteGuardTrimAfter)
-                // Handed back to the system on a worker: trimming a large heap takes milliseconds.
-                QTimer::singleShot(kPasteGuardTrimDelay, this, [] {
-                    QThreadPool::globalInstance()->start([] { ::malloc_trim(0); });
-                });
+                // Once the field has laid the text out and let its copies go.
+                QTimer::singleShot(kPasteGuardTrimDelay, this, [] { MemoryReturn::soon(); });
         });
 }
 
