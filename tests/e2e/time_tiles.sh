@@ -51,9 +51,10 @@ grep -qE '^Day [0-9]{1,3}%$' <<<"$tiles" || fail "the day's progress is not read
 follows "$(date +%Y)" '[0-9]{1,3}%\|done' 2 || fail "the year's progress is not read: $e2e_texts"
 follows Week "$(date +%-V)" || fail "the week is not $(date +%-V): $e2e_texts"
 follows Launch '[0-9]+\|days?' 2 || fail "the countdown's days are not read: $e2e_texts"
-# Before the weekend the time to it, during it whatever it says of the weekend.
+# Before the weekend the time to it (days and hours, within a day hours and minutes, within the last
+# hour minutes), during it whatever it says of the weekend.
 if grep -qxF "Weekend in" <<<"$tiles"; then
-  follows "Weekend in" '(([0-9]+d )?[0-9]+h|[0-9]+m)\|to go' 2 || fail "the time to the weekend is not read: $e2e_texts"
+  follows "Weekend in" '([0-9]+d [0-9]+h|[0-9]+h [0-9]+m|[0-9]+m)\|to go' 2 || fail "the time to the weekend is not read: $e2e_texts"
 else
   grep -qi weekend <<<"$tiles" || fail "the weekend tile is not read: $e2e_texts"
 fi
