@@ -10,6 +10,8 @@
 #   the shelf's Clear menu entries (chosen by a press);
 # - a drop-down list of the settings closed by Return or Escape leaves the keyboard on its box, and
 #   Tab goes on from there;
+# - a gallery entry reads as one push button, with none of its preview's buttons offered, and a
+#   press adds its widget;
 # - Shift+F10 on a tile of the bar brought out by its hot key opens the menu a right click opens,
 #   beside that tile rather than at the pointer.
 set -euo pipefail
@@ -187,6 +189,30 @@ timeout 60 "$app" "pellandrine://assistant" >>"$work/second.log" 2>&1 || fail "t
 take_window "Quorvelle Ask Buddy"
 walk "Quorvelle Ask Buddy" "Close|Open Settings…|What are my agents doing?|Ask Buddy" "Ask Buddy"
 close_window "Ask Buddy"
+
+# ---- The gallery: the buttons a preview draws are not offered as controls; its entry is one push
+# button, which a press adds to the bar and takes off again.
+timeout 60 "$app" "pellandrine://customize" >>"$work/second.log" 2>&1 || fail "the second start failed"
+take_window "Quorvelle Widgets"
+widgets() { python3 -c 'import json,sys; print(" ".join(i["widget"] for i in json.load(open(sys.argv[1]))[0]["items"]))' "$profiles" 2>/dev/null || true; }
+holds() { [[ " $(widgets) " == *" $1 "* ]]; }
+lacks() { ! holds "$1"; }
+entry_shown() { e2e_read_texts "Quorvelle Widgets" | grep -qxF "push button	$1"; }
+for row in "hackerNews|Hacker News|Open the story" "bluetooth|Bluetooth|Open the Bluetooth settings" \
+  "nowPlaying|Now Playing|Connect"; do
+  IFS='|' read -r kind title control <<<"$row"
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$title"
+  e2e_until 30 entry_shown "$title" || fail "the search did not show the $title entry: $(e2e_read_texts "Quorvelle Widgets")"
+  ! e2e_read_texts "Quorvelle Widgets" | grep -qF "$control" || fail "the $title preview offers \"$control\": $(e2e_read_texts "Quorvelle Widgets")"
+  dimmed=$(_e2e_a11y dimmed "Quorvelle Widgets")
+  [ -z "$dimmed" ] || fail "the $title preview offers controls that do nothing: $dimmed"
+  e2e_press_named "$title" "Quorvelle Widgets" || fail "cannot press the $title entry"
+  e2e_until 30 holds "$kind" || fail "a press on the $title entry did not add it: $(widgets)"
+  e2e_press_named "$title" "Quorvelle Widgets" || fail "cannot press the $title entry again"
+  e2e_until 30 lacks "$kind" || fail "a second press on the $title entry left it: $(widgets)"
+done
+close_window "the gallery"
 
 # ---- Settings: each tab's round and names; the Position chosen by the keys as by a click.
 timeout 60 "$app" >>"$work/second.log" 2>&1 || fail "the second start failed"
