@@ -2,7 +2,6 @@
 
 #include <QtGui/QAccessible>
 #include <QtQml/QQmlEngine>
-#include <QtQuick/QQuickItem>
 
 namespace quorvelle {
 
@@ -33,15 +32,6 @@ bool AccessibleLeaf::hidesContentOf(const QObject* item)
 {
     const auto* leaf = qobject_cast<AccessibleLeaf*>(qmlAttachedPropertiesObject<AccessibleLeaf>(item, false));
     return leaf && leaf->hidesContent();
-}
-
-QQuickItem* AccessibleLeaf::hidingAncestor(QQuickItem* item)
-{
-    QQuickItem* outermost = nullptr;
-    for (QQuickItem* it = item; it; it = it->parentItem())
-        if (hidesContentOf(it))
-            outermost = it;
-    return outermost;
 }
 
 } // namespace quorvelle

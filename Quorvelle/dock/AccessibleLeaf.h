@@ -3,8 +3,6 @@
 #include <QtCore/QObject>
 #include <QtQml/qqmlregistration.h>
 
-class QQuickItem;
-
 namespace quorvelle {
 
 // Makes an item one item to a screen reader, with nothing inside it offered: a gallery entry whose
@@ -31,8 +29,6 @@ public:
 
     // Whether `item` hides what it holds from a screen reader.
     [[nodiscard]] static bool hidesContentOf(const QObject* item);
-    // The outermost item that `item` lies in (itself included) that hides its content, or null.
-    [[nodiscard]] static QQuickItem* hidingAncestor(QQuickItem* item);
 
 signals:
     void hidesContentChanged();
