@@ -1,5 +1,7 @@
 #include "AccessibleStates.h"
 
+#include "AccessibleLeaf.h"
+
 #include <algorithm>
 
 #include <QtCore/QPointer>
@@ -65,14 +67,15 @@ public:
     {
         return quick() ? quick()->relations(match) : QList<QPair<QAccessibleInterface*, QAccessible::Relation>>{};
     }
-    QAccessibleInterface* focusChild() const override { return quick() ? quick()->focusChild() : nullptr; }
-    QAccessibleInterface* childAt(int x, int y) const override { return quick() ? quick()->childAt(x, y) : nullptr; }
+    // An item that hides its content (AccessibleLeaf) is one item: none of what it holds is its child.
+    QAccessibleInterface* focusChild() const override { return content() ? content()->focusChild() : nullptr; }
+    QAccessibleInterface* childAt(int x, int y) const override { return content() ? content()->childAt(x, y) : nullptr; }
     QAccessibleInterface* parent() const override { return quick() ? quick()->parent() : nullptr; }
-    QAccessibleInterface* child(int index) const override { return quick() ? quick()->child(index) : nullptr; }
-    int childCount() const override { return quick() ? quick()->childCount() : 0; }
+    QAccessibleInterface* child(int index) const override { return content() ? content()->child(index) : nullptr; }
+    int childCount() const override { return content() ? content()->childCount() : 0; }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        return quick() ? quick()->indexOfChild(child) : -1;
+        return content() ? content()->indexOfChild(child) : -1;
     }
     QString text(QAccessible::Text type) const override { return quick() ? quick()->text(type) : QString(); }
     void setText(QAccessible::Text type, const QString& text) override
@@ -148,6 +151,8 @@ public:
 private:
     bool isMenuEntry() const { return m_item && m_item->inherits("QQuickMenuItem") && role() == QAccessible::MenuItem; }
     QAccessibleInterface* quick() const { return QAccessible::accessibleInterface(m_quick); }
+    // Qt Quick's interface where it answers for the item's children: none for an item that hides them.
+    QAccessibleInterface* content() const { return AccessibleLeaf::hidesContentOf(m_item) ? nullptr : quick(); }
     QAccessibleActionInterface* quickActions() const { return quick() ? quick()->actionInterface() : nullptr; }
 
     QPointer<QQuickItem> m_item;

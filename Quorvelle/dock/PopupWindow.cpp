@@ -63,6 +63,7 @@ void PopupWindow::popup(QQuickItem* anchor, QPointF offset)
     setPosition(placed(wanted, size(), screen ? screen->availableGeometry() : QRect()));
     setTransientParent(origin);
     m_anchor = anchor;
+    m_originHadKeyboard = QGuiApplication::focusWindow() == origin;
 
     disconnect(m_originConnection);
     m_originConnection = connect(origin, &QWindow::visibleChanged, this, [this](bool visible) {
@@ -118,10 +119,14 @@ void PopupWindow::exposeEvent(QExposeEvent* event)
     if (m_open && isExposed())
         raise();
     // The pointer can be taken only once the window is on screen, and only from an X server
-    // (Wayland sessions run us through XWayland).
+    // (Wayland sessions run us through XWayland). The keyboard is taken only from a window that
+    // does not have it (a panel that never takes it): a grab makes the list the application's
+    // active window, and its release leaves none active where the display never moved the
+    // keyboard, so the window's controls lost it and its keys reached nothing until a click.
     if (m_open && !m_grabbed && isExposed() && popupOnX11()) {
         m_grabbed = setMouseGrabEnabled(true);
-        setKeyboardGrabEnabled(true);
+        if (!m_originHadKeyboard)
+            setKeyboardGrabEnabled(true);
     }
 }
 

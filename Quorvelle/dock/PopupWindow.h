@@ -60,6 +60,8 @@ private:
     QPointer<QQuickItem> m_anchor;
     bool m_open = false;
     bool m_grabbed = false;
+    // Whether the window it opened from had the keyboard then: its keys come to the item as they are.
+    bool m_originHadKeyboard = false;
 };
 
 } // namespace quorvelle

@@ -89,9 +89,9 @@ void TileContext::openSettings(const QString& widget, const QString& itemID) con
         openSettings(*kind, id);
 }
 
-bool TileContext::showBarMenu(const QString& itemID) const
+bool TileContext::showBarMenu(const QString& itemID, const QRectF& tile) const
 {
-    return m_showBarMenu(QUuid(itemID));
+    return m_showBarMenu(QUuid(itemID), tile.toAlignedRect());
 }
 
 void TileContext::recordTileFrames(const QVariantMap& laidOut, double scale)

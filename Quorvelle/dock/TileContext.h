@@ -40,9 +40,10 @@ public:
     using AskBuddy = std::function<void(const QString& question)>;
     using OpenTranslate = std::function<void(const QUuid& itemID)>;
     using OpenSettings = std::function<void(pellandrine::DockWidget widget, const QUuid& itemID)>;
-    // Shows the application's menu at the pointer for the bar (a null identifier) or one of its
-    // entries, and answers true; false leaves the bar's own menu to show.
-    using ShowBarMenu = std::function<bool(const QUuid& itemID)>;
+    // Shows the application's menu for the bar (a null identifier) or one of its entries, and
+    // answers true; false leaves the bar's own menu to show. It opens at the pointer, or beside
+    // `tile` (in screen coordinates) when one is given: the keyboard's, opened on the tile it is on.
+    using ShowBarMenu = std::function<bool(const QUuid& itemID, const QRect& tile)>;
 
     explicit TileContext(AppModel& model, QObject* parent = nullptr);
 
@@ -89,8 +90,9 @@ public:
     // nothing.
     Q_INVOKABLE void openSettings(const QString& widget, const QString& itemID) const;
     // The bar's right-click, for the entry `itemID` or (empty) the bar itself: true when the
-    // application showed its own menu there.
-    Q_INVOKABLE bool showBarMenu(const QString& itemID) const;
+    // application showed its own menu there. At the pointer, or beside `tile` (the item's rectangle
+    // on the screen) when the keyboard asked.
+    Q_INVOKABLE bool showBarMenu(const QString& itemID, const QRectF& tile = QRectF()) const;
 
     // Where each tile of the bar is drawn, by bar-entry identifier, in the coordinates of the bar's
     // row of entries as drawn (8 points inside the visible bar): a scaled bar's tiles are recorded
@@ -127,7 +129,7 @@ private:
     Action m_captureScreenNotes = [] {};
     Action m_takeScreenshot = [] {};
     OpenSettings m_openSettings = [](pellandrine::DockWidget, const QUuid&) {};
-    ShowBarMenu m_showBarMenu = [](const QUuid&) { return false; };
+    ShowBarMenu m_showBarMenu = [](const QUuid&, const QRect&) { return false; };
 };
 
 } // namespace quorvelle

@@ -143,8 +143,9 @@ private:
     void makeSettingsWindow();
 
     // Without a tray, the bar's right-click shows the status menu's commands (after "Remove from
-    // Bar" for an entry); with one, false leaves the bar its own menu.
-    bool showBarMenu(const QUuid& itemID);
+    // Bar" for an entry); with one, false leaves the bar its own menu. At the pointer, or beside
+    // `tile` (on the screen) when one is given.
+    bool showBarMenu(const QUuid& itemID, const QRect& tile = QRect());
     // Out from the edge now, left to the bar's own rules to hide again later.
     void revealBar();
     void registerHotKeys(WidgetContext& context);

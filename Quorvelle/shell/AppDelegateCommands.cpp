@@ -5,12 +5,15 @@
 #include "clipboard/ClipboardModel.h"
 #include "diskdoctor/DiskDoctorController.h"
 #include "dock/AppModel.h"
+#include "dock/AppSettings.h"
 #include "dock/DockPanelController.h"
 #include "dock/ToastController.h"
 #include "settings/SettingsWindowController.h"
 #include "shell/WidgetContext.h"
 #include "platform/Platform.h"
+#include "platform/ScreenLayout.h"
 
+#include <PellandrineCore/dock/ScreenGeometry.h>
 #include <PellandrineCore/shell/SchemeCommand.h>
 
 #include <QtCore/QPointer>
@@ -20,6 +23,7 @@
 
 namespace quorvelle {
 
+using pellandrine::ScreenGeometry;
 using pellandrine::SchemeCommand;
 
 // What the user asks for from outside the bar: the hot keys and the links of the "pellandrine" scheme.
@@ -36,7 +40,7 @@ void AppDelegate::openSettings()
         m_settingsWindow->open();
 }
 
-bool AppDelegate::showBarMenu(const QUuid& itemID)
+bool AppDelegate::showBarMenu(const QUuid& itemID, const QRect& tile)
 {
     if (m_statusItem->isInTray() || !m_dock)
         return false;
@@ -55,7 +59,13 @@ bool AppDelegate::showBarMenu(const QUuid& itemID)
         m_barMenu->addSeparator();
     }
     m_barMenu->addActions(m_statusItem->content().menu().actions());
-    m_barMenu->popup(QCursor::pos());
+    // Opened by the keys, it belongs to the tile they are on, where a popover of the tile goes,
+    // not wherever the pointer was left.
+    const QPointF at = tile.isValid()
+        ? ScreenGeometry::popoverOrigin(tile, m_settings->dockEdge(), m_barMenu->sizeHint(), std::nullopt,
+                                        m_platform.screens->screens())
+        : QPointF(QCursor::pos());
+    m_barMenu->popup(at.toPoint());
     return true;
 }
 

@@ -181,7 +181,8 @@ void AppDelegate::setContextActions(WidgetContext& context)
         if (self)
             self->togglePanel(Panel::assistant);
     });
-    context.setShowBarMenu([self](const QUuid& itemID) { return self && self->showBarMenu(itemID); });
+    context.setShowBarMenu(
+        [self](const QUuid& itemID, const QRect& tile) { return self && self->showBarMenu(itemID, tile); });
 }
 
 void AppDelegate::makeUpdater()

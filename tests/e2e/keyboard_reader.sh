@@ -8,7 +8,12 @@
 # - what the keys, a screen reader's press or its change of a value store is what a click stores:
 #   a to-do added by Return after the round, a stepper's step, the settings' Position, the volume,
 #   the shelf's Clear menu entries (chosen by a press);
-# - Shift+F10 on a tile of the bar brought out by its hot key opens the menu a right click opens.
+# - a drop-down list of the settings closed by Return or Escape leaves the keyboard on its box, and
+#   Tab goes on from there;
+# - a gallery entry reads as one push button, with none of its preview's buttons offered, and a
+#   press adds its widget;
+# - Shift+F10 on a tile of the bar brought out by its hot key opens the menu a right click opens,
+#   beside that tile rather than at the pointer.
 set -euo pipefail
 app=$1
 
@@ -185,45 +190,83 @@ take_window "Quorvelle Ask Buddy"
 walk "Quorvelle Ask Buddy" "Close|Open Settings…|What are my agents doing?|Ask Buddy" "Ask Buddy"
 close_window "Ask Buddy"
 
+# ---- The gallery: the buttons a preview draws are not offered as controls; its entry is one push
+# button, which a press adds to the bar and takes off again.
+timeout 60 "$app" "pellandrine://customize" >>"$work/second.log" 2>&1 || fail "the second start failed"
+take_window "Quorvelle Widgets"
+widgets() { python3 -c 'import json,sys; print(" ".join(i["widget"] for i in json.load(open(sys.argv[1]))[0]["items"]))' "$profiles" 2>/dev/null || true; }
+holds() { [[ " $(widgets) " == *" $1 "* ]]; }
+lacks() { ! holds "$1"; }
+entry_shown() { e2e_read_texts "Quorvelle Widgets" | grep -qxF "push button	$1"; }
+for row in "hackerNews|Hacker News|Open the story" "bluetooth|Bluetooth|Open the Bluetooth settings" \
+  "nowPlaying|Now Playing|Connect"; do
+  IFS='|' read -r kind title control <<<"$row"
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$title"
+  e2e_until 30 entry_shown "$title" || fail "the search did not show the $title entry: $(e2e_read_texts "Quorvelle Widgets")"
+  ! e2e_read_texts "Quorvelle Widgets" | grep -qF "$control" || fail "the $title preview offers \"$control\": $(e2e_read_texts "Quorvelle Widgets")"
+  dimmed=$(_e2e_a11y dimmed "Quorvelle Widgets")
+  [ -z "$dimmed" ] || fail "the $title preview offers controls that do nothing: $dimmed"
+  e2e_press_named "$title" "Quorvelle Widgets" || fail "cannot press the $title entry"
+  e2e_until 30 holds "$kind" || fail "a press on the $title entry did not add it: $(widgets)"
+  e2e_press_named "$title" "Quorvelle Widgets" || fail "cannot press the $title entry again"
+  e2e_until 30 lacks "$kind" || fail "a second press on the $title entry left it: $(widgets)"
+done
+close_window "the gallery"
+
 # ---- Settings: each tab's round and names; the Position chosen by the keys as by a click.
 timeout 60 "$app" >>"$work/second.log" 2>&1 || fail "the second start failed"
 take_window "Quorvelle Settings"
-settings=$win
 for tab in General Profiles Clipboard Agents Buddy; do
   e2e_press_named "$tab" "Quorvelle Settings" || fail "no $tab tab"
   e2e_until 30 e2e_output_is "true" e2e_checked "$tab" "Quorvelle Settings" || fail "the $tab tab is not chosen"
   e2e_tab_to "$tab" "Quorvelle Settings" || fail "Tab does not reach the $tab tab"
   walk "Quorvelle Settings" "$tab" "Settings: $tab"
 done
+# The list, opened by Space, is closed by a key (Return chooses, Escape does not): the keyboard is
+# back on the Position, and Tab and Shift+Tab go on from there without a click.
+visible_windows() { xdotool search --all --onlyvisible --pid "$app_pid" --name '' 2>/dev/null | sort; }
+# Sets opened to the window of ours that came on the screen since <windows before>.
+new_window() { opened=$(comm -13 <(echo "$1") <(visible_windows) | head -n1); [ -n "$opened" ]; }
+no_new_window() { ! new_window "$1"; }
+on_position() { e2e_output_is $'combo box\tPosition' focused "Quorvelle Settings"; }
+close_list_by() { # <keys>
+  local before
+  before=$(visible_windows)
+  xdotool key space
+  e2e_until 30 new_window "$before" || fail "Space on the Position opened no list"
+  xdotool key "$@"
+  e2e_until 30 no_new_window "$before" || fail "$* left the Position's list open"
+  e2e_until 30 on_position || fail "after $*, the keyboard is not back on the Position: $(focused "Quorvelle Settings")"
+  xdotool key Tab
+  e2e_until 10 _moved_from $'combo box\tPosition' "Quorvelle Settings" || fail "Tab after $* on the Position's list went nowhere"
+  xdotool key shift+Tab
+  e2e_until 10 on_position || fail "Shift+Tab after $* did not come back to the Position: $(focused "Quorvelle Settings")"
+}
 e2e_press_named "General" "Quorvelle Settings" || fail "no General tab"
 e2e_tab_to "Position" "Quorvelle Settings" || fail "Tab does not reach the Position"
-before_windows=$(_e2e_visible_windows)
-xdotool key space
-e2e_until 30 _e2e_more_windows "$before_windows" || fail "Space on the Position opened no list"
-xdotool key Down Return
+close_list_by Down Return
 stored_edge() { [ "$(stored dockEdge)" != null ]; }
 e2e_until 30 stored_edge || fail "the keys stored no Position"
 by_keys=$(stored dockEdge)
+close_list_by Down Escape
+[ "$(stored dockEdge)" = "$by_keys" ] || fail "Escape on the Position's list stored $(stored dockEdge)"
 # The pointer: the list opens in a window of its own under the box, its rows 24 high below a
 # padding of 5. Back to the first row, then the keys' row again.
-visible_windows() { xdotool search --all --onlyvisible --pid "$app_pid" --name '' 2>/dev/null | sort; }
 click_row() { # <row>
-  local before list lx ly lw
+  local before lx ly lw
   before=$(visible_windows)
   # The second item so named: the first is its label.
   e2e_click_named "Position" "Quorvelle Settings" 2 || fail "no Position to click"
-  new_window() { list=$(comm -13 <(echo "$before") <(visible_windows) | head -n1); [ -n "$list" ]; }
-  e2e_until 30 new_window || fail "a click on the Position opened no list"
-  read -r lx ly lw _ <<<"$(e2e_geometry "$list")"
+  e2e_until 30 new_window "$before" || fail "a click on the Position opened no list"
+  read -r lx ly lw _ <<<"$(e2e_geometry "$opened")"
   xdotool mousemove $((lx + lw / 2)) $((ly + 5 + 24 * $1 + 12)) click 1
-  closed() { [ -z "$(comm -13 <(echo "$before") <(visible_windows))" ]; }
-  e2e_until 30 closed || fail "the list stayed open after the click on its row $1"
+  e2e_until 30 no_new_window "$before" || fail "the list stayed open after the click on its row $1"
 }
 click_row 0
 e2e_until 30 e2e_output_is '"bottom"' stored dockEdge || fail "a click on the first row stored $(stored dockEdge)"
 click_row 1
 e2e_until 30 e2e_output_is "$by_keys" stored dockEdge || fail "a click stored $(stored dockEdge), the keys $by_keys"
-xdotool windowfocus --sync "$settings" 2>/dev/null || true
 close_window "the settings"
 
 # ---- The bar by its hot key: the volume's slider by the keys and the bus, as a click sets it; then
@@ -242,7 +285,19 @@ pactl set-sink-volume out 25%
 e2e_locate_named "Volume" "Quorvelle Bar" || fail "no volume slider to click"
 xdotool mousemove $((nx + nw / 2)) $((ny + nh / 2)) click 1
 e2e_until 30 e2e_output_is "50%" sink_volume || fail "a click in the middle set the volume to $(sink_volume)"
+# The menu opens beside the tile the keyboard is on (the bar is on the edge the keys chose), clear
+# of it, not at the pointer resting elsewhere.
+xdotool mousemove 100 100
+e2e_locate_named "Volume" "Quorvelle Bar" || fail "no volume slider"
+before=$(visible_windows)
 xdotool key shift+F10
+e2e_until 30 new_window "$before" || fail "Shift+F10 on the volume tile opened no menu"
+read -r mx my mw mh <<<"$(e2e_geometry "$opened")"
+gap() { local a=$(($3 - ($1 + $2))) b=$(($1 - ($3 + $4))); echo $((a > b ? (a > 0 ? a : 0) : (b > 0 ? b : 0))); }
+gap_x=$(gap "$nx" "$nw" "$mx" "$mw")
+gap_y=$(gap "$ny" "$nh" "$my" "$mh")
+[ "$gap_x" -le 40 ] && [ "$gap_y" -le 40 ] && [ $((gap_x + gap_y)) -gt 0 ] \
+  || fail "the menu opened at $mx,$my (${mw}x$mh), the volume slider is at $nx,$ny (${nw}x$nh)"
 e2e_menu_choose "Remove from Bar" || fail "Shift+F10 on the volume tile opened no menu with Remove from Bar: $e2e_menu"
 holds_volume() { grep -q '"volume"' "$profiles"; }
 lost_volume() { ! holds_volume; }

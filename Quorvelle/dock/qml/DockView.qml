@@ -66,11 +66,25 @@ Item {
     // Opens the bar's menu ("barMenu") or the entry's ("entryMenu") at the pointer, unless the
     // application shows its own menu there (without a tray, the bar is where its commands are).
     function openMenu(name) {
-        if (root.context.showBarMenu(name === "entryMenu" ? root.menuItemID : ""))
+        openMenuBeside(name, null);
+    }
+
+    // The same menu beside `target` (the item the keyboard is on), or at the pointer without one.
+    function openMenuBeside(name, target) {
+        let tile = Qt.rect(0, 0, 0, 0);
+        if (target) {
+            const from = target.mapToGlobal(0, 0);
+            const to = target.mapToGlobal(target.width, target.height);
+            tile = Qt.rect(from.x, from.y, to.x - from.x, to.y - from.y);
+        }
+        if (root.context.showBarMenu(name === "entryMenu" ? root.menuItemID : "", tile))
             return;
         if (menus === null)
             menus = Qt.createComponent("DockMenus.qml").createObject(root, { bar: root });
-        menus[name].open();
+        if (target)
+            menus[name].open(target);
+        else
+            menus[name].open();
     }
 
     // The bar takes the keyboard (its hot key brought it out): the first tile has the focus.
@@ -118,13 +132,13 @@ Item {
         };
         const entry = keyboardTiles().map(tile => tile.parent).find(holds);
         if (!entry) {
-            root.openMenu("barMenu");
+            root.openMenuBeside("barMenu", background);
             return;
         }
         root.menuItemID = entry.itemID;
         // A tile with a menu of its own shows that one instead, as for the right click.
         if (!entry.keyTarget.openMenu())
-            root.openMenu("entryMenu");
+            root.openMenuBeside("entryMenu", entry);
     }
 
     // What a tile leaves of the keys: the arrows along the bar (either pair, whatever its edge),

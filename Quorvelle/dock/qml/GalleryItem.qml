@@ -167,6 +167,9 @@ Item {
     Accessible.name: DockWidgetCatalogue.title(root.widget)
     Accessible.description: DockWidgetCatalogue.description(root.widget)
     Accessible.onPressAction: root.toggle()
+    // The preview's buttons only picture the tile's: the entry reads as one item, not as buttons
+    // that do nothing.
+    AccessibleLeaf.hidesContent: true
 
     TapHandler {
         onTapped: root.toggle()

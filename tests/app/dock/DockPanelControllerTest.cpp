@@ -399,9 +399,13 @@ TEST_F(DockPanelControllerTest, TheContextMenusAreMadeAtTheFirstRightClickAndAct
     int toggles = 0;
     dock->toggleCustomize = [&] { ++toggles; };
     const QString itemID = model->activeProfile()->items.first().id.toString(QUuid::WithoutBraces);
-    // Chooses `text` in the menu `name` as opened by a right-click.
-    const auto choose = [&](const char* name, const QString& text) {
-        ASSERT_TRUE(QMetaObject::invokeMethod(view, "openMenu", Q_ARG(QVariant, QString::fromLatin1(name))));
+    // Chooses `text` in the menu `name` as opened by a right-click, or by the keys beside `target`.
+    const auto choose = [&](const char* name, const QString& text, QQuickItem* target = nullptr) {
+        if (target)
+            ASSERT_TRUE(QMetaObject::invokeMethod(view, "openMenuBeside", Q_ARG(QVariant, QString::fromLatin1(name)),
+                                                  Q_ARG(QVariant, QVariant::fromValue(target))));
+        else
+            ASSERT_TRUE(QMetaObject::invokeMethod(view, "openMenu", Q_ARG(QVariant, QString::fromLatin1(name))));
         auto* menus = view->property("menus").value<QObject*>();
         ASSERT_NE(menus, nullptr);
         auto* menu = menus->property(name).value<QObject*>();
@@ -425,6 +429,8 @@ TEST_F(DockPanelControllerTest, TheContextMenusAreMadeAtTheFirstRightClickAndAct
     EXPECT_TRUE(model->activeProfile()->items.isEmpty());
     choose("entryMenu", QStringLiteral("Customize Bar…"));
     EXPECT_EQ(toggles, 2);
+    choose("barMenu", QStringLiteral("Customize Bar…"), view->findChild<QQuickItem*>(QStringLiteral("bar")));
+    EXPECT_EQ(toggles, 3);
     EXPECT_EQ(view->property("menus").value<QObject*>(), made) << "the menus are made once";
 }
 

@@ -4,6 +4,7 @@
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
+#include "dock/AccessibleStates.h"
 #include "dock/DockPopoverController.h"
 #include "shell/WidgetContext.h"
 #include "dock/WidgetGallery.h"
@@ -11,7 +12,10 @@
 #include "weather/WeatherModel.h"
 #include "weather/WorldClockZones.h"
 #include "dock/AppModel.h"
+#include "dock/DockWidgetCatalogue.h"
 
+#include <QtCore/QSet>
+#include <QtGui/QAccessible>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QTest>
@@ -239,6 +243,142 @@ TEST_F(WidgetGalleryViewTest, PreviewsTakeNoPartInHitTesting)
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
+// What a screen reader meets below `accessible`, itself first, depth first, as it walks the tree.
+void accessibleTree(QAccessibleInterface* accessible, QList<QAccessibleInterface*>& found)
+{
+    if (!accessible || found.size() > 20000)
+        return;
+    found << accessible;
+    for (int i = 0; i < accessible->childCount(); ++i)
+        accessibleTree(accessible->child(i), found);
+}
+
+// The gallery entry that `item` lies inside (never the entry itself), or null.
+QQuickItem* enclosingEntry(QQuickItem* item)
+{
+    for (QQuickItem* it = item ? item->parentItem() : nullptr; it; it = it->parentItem())
+        if (it->objectName().startsWith("item:"))
+            return it;
+    return nullptr;
+}
+
+// The item below `root` that a screen reader would call `name`.
+QQuickItem* accessibleNamed(QQuickItem* root, const QString& name)
+{
+    QList<QQuickItem*> pending { root };
+    while (!pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        QAccessibleInterface* accessible = item != root ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        if (accessible && accessible->text(QAccessible::Name) == name)
+            return item;
+        pending << item->childItems();
+    }
+    return nullptr;
+}
+
+// A preview draws its tile's buttons only to show the tile: to a screen reader each entry of every
+// section is one push button, named by its kind and with nothing inside it. Qt Quick lifts the
+// children of an ignored item into the item above, so the previews' buttons ("Open the story",
+// "Connect") read inside the entries as buttons that do nothing.
+TEST_F(WidgetGalleryViewTest, EveryPreviewReadsAsItsEntryAlone)
+{
+    AccessibleStates states;
+    const DockWidgetCatalogue catalogue;
+    ASSERT_NE(load(), nullptr) << harness.messages().join('\n').toStdString();
+    open();
+    QQuickItem* list = child("list");
+    ASSERT_NE(list, nullptr);
+    QSet<QString> entries;
+    QStringList inside;
+    qsizetype innerControls = 0;
+    const int sections = view->property("sections").toList().size();
+    for (int section = 0; section < sections; ++section) {
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, section), Q_ARG(int, 0));
+        QList<QAccessibleInterface*> tree;
+        accessibleTree(QAccessible::queryAccessibleInterface(view->window()), tree);
+        for (QAccessibleInterface* accessible : tree) {
+            auto* item = qobject_cast<QQuickItem*>(accessible->object());
+            if (QQuickItem* entry = enclosingEntry(item)) {
+                inside << entry->objectName() + ": " + accessible->text(QAccessible::Name);
+            } else if (item && item->objectName().startsWith("item:")) {
+                const QString widget = item->property("widget").toString();
+                entries << widget;
+                EXPECT_EQ(accessible->role(), QAccessible::Button) << widget.toStdString();
+                EXPECT_EQ(accessible->text(QAccessible::Name), catalogue.title(widget)) << widget.toStdString();
+                EXPECT_EQ(accessible->childCount(), 0) << widget.toStdString();
+                EXPECT_TRUE(accessible->actionInterface() != nullptr
+                    && accessible->actionInterface()->actionNames().value(0) == QAccessibleActionInterface::pressAction())
+                    << widget.toStdString();
+            }
+        }
+        // The entries hold controls a screen reader would otherwise find.
+        QList<QQuickItem*> pending { list };
+        while (!pending.isEmpty()) {
+            QQuickItem* item = pending.takeFirst();
+            QAccessibleInterface* accessible = enclosingEntry(item) ? QAccessible::queryAccessibleInterface(item) : nullptr;
+            if (accessible && accessible->role() == QAccessible::Button)
+                ++innerControls;
+            pending << item->childItems();
+        }
+    }
+    EXPECT_TRUE(inside.isEmpty()) << inside.join(" | ").toStdString();
+    EXPECT_EQ(entries.size(), 105);
+    EXPECT_GT(innerControls, 0) << "no preview drew a control of its tile: the walk shows nothing";
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+// The previews' controls a screen reader used to announce: none can be found at its place, take
+// the keyboard or be pressed; the entry over it is what a point there finds, and its press adds the
+// kind and takes it off again as a click does.
+TEST_F(WidgetGalleryViewTest, APreviewsControlsAreNotOfferedButItsEntryIs)
+{
+    AccessibleStates states;
+    const DockWidgetCatalogue catalogue;
+    ASSERT_NE(load(), nullptr) << harness.messages().join('\n').toStdString();
+    open();
+    QQuickItem* search = child("search");
+    ASSERT_NE(search, nullptr);
+    const struct {
+        const char* widget;
+        const char* control;
+    } previews[] = {
+        { "hackerNews", "Open the story" },
+        { "bluetooth", "Open the Bluetooth settings" },
+        { "nowPlaying", "Connect" },
+    };
+    for (const auto& preview : previews) {
+        const QString widget = QString::fromLatin1(preview.widget);
+        SCOPED_TRACE(preview.widget);
+        search->setProperty("text", QString());
+        search->forceActiveFocus();
+        for (const char key : catalogue.title(widget).toStdString())
+            QTest::keyClick(view->window(), key);
+        QQuickItem* entry = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (entry = child("item:" + widget)) != nullptr; }, 3000));
+        QQuickItem* control = accessibleNamed(entry, QString::fromLatin1(preview.control));
+        ASSERT_NE(control, nullptr) << "the preview draws its tile's control";
+
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(view->window());
+        const QPoint centre = control->mapToGlobal(QPointF(control->width() / 2, control->height() / 2)).toPoint();
+        QAccessibleInterface* atPoint = window->childAt(centre.x(), centre.y());
+        ASSERT_NE(atPoint, nullptr);
+        EXPECT_EQ(atPoint->object(), entry);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        EXPECT_FALSE(accessible->state().focusable);
+        control->forceActiveFocus(Qt::TabFocusReason);
+        EXPECT_FALSE(control->hasActiveFocus());
+
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(entry);
+        ASSERT_NE(button->actionInterface(), nullptr);
+        ASSERT_FALSE(holds(widget));
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_TRUE(holds(widget));
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_FALSE(holds(widget));
+    }
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
 TEST(FlowLayoutTest, WrapsLikeAFlowOfRows)
 {
     ViewHarness harness;
@@ -291,3 +431,4 @@ FlowLayout {
 }
 
 } // namespace
+
