@@ -20,6 +20,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtWidgets/QApplication>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <optional>
 
@@ -30,6 +32,14 @@ using namespace quorvelle;
 int main(int argc, char* argv[])
 {
     StartupTrace::mark("main entered");
+    // A block of a megabyte or more (a large clip's bytes and text, a paste, the history's file as
+    // it is written) is a mapping of its own, given back to the system as soon as it is freed.
+    // Left to itself the allocator raises that bar to the size of the largest block freed so far
+    // (up to 32 MB), and then serves such blocks from the top of a worker thread's heap, which it
+    // never gives back (malloc_trim leaves the top of those heaps alone): after one large copy the
+    // process rests with tens of megabytes it no longer uses. A fixed bar also keeps the trimming of
+    // the heaps' tops at its default.
+    ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
     // Before Qt or we connect to the session bus.
     SessionBusAddress::avoidFailingLaunch();
     QApplication::setApplicationName(QStringLiteral("Quorvelle"));

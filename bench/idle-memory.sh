@@ -10,15 +10,18 @@
 # With "clip", another program copies 10 MB of text (lines of words) once the bar is out; the rest
 # begins once the history holds it and the bar is hidden again: the memory at rest after a large
 # clip, whose reading and saving must leave no more behind than the clip itself.
+# With "paste", the bar holds the quick note alone: its panel is opened from its tile, the same
+# 10 MB are copied and pasted into it with Ctrl+V (the note keeps what its file may hold, the history
+# records the copy), the panel is closed with Escape and the bar hidden before the rest.
 # usage: bench/idle-memory.sh <path to Quorvelle, e.g. build/release/bin/Quorvelle> [seconds at
 #                             rest, default 30] [mappings listed, default 15] [hidden (default) |
-#                             shown | clip]
+#                             shown | clip | paste]
 set -euo pipefail
 app=$1
 seconds=${2:-30}
 listed=${3:-15}
 bar_state=${4:-hidden}
-case "$bar_state" in hidden|shown|clip) ;; *) echo "unknown bar state $bar_state" >&2; exit 2 ;; esac
+case "$bar_state" in hidden|shown|clip|paste) ;; *) echo "unknown bar state $bar_state" >&2; exit 2 ;; esac
 here=$(cd "$(dirname "$0")" && pwd)
 
 source "$here/lib/cpu.sh"
@@ -26,19 +29,41 @@ e2e_begin
 unset QT_QUICK_BACKEND
 # Buddy joins the bar at the first launch, as for every user (the walks' homes leave it out).
 e2e_set_default buddyAdded bool false
+[ "$bar_state" = paste ] && e2e_profile Note e quickNote
 e2e_display
 bench_start_app "$app"
 e2e_bar_window || { echo "the bar was not made" >&2; exit 1; }
 bench_show_bar
-if [ "$bar_state" = clip ]; then
+if [ "$bar_state" = clip ] || [ "$bar_state" = paste ]; then
   library="$XDG_DATA_HOME/Pellandrine/Clipboard/library.json"
   awk 'BEGIN { for (i = 0; n < 10000000; i++) { line = sprintf("line %d of the large clip, words to fill it\n", i)
     n += length(line); printf "%s", line } }' >"$work/large-clip.txt"
+  if [ "$bar_state" = paste ]; then
+    # The quick note's tile, the bar's only one, after the bar's leading button; its panel is the
+    # settings window, which takes the keyboard. A click made while the tile still rises into the
+    # bar misses it, and is made again.
+    note_panel_opens() {
+      xdotool mousemove $((bx + 48 + 8 + 75)) $((by + 96 + 8 + 28)) click 1
+      e2e_until 5 _e2e_find_window '^Quorvelle Widget Settings$'
+    }
+    e2e_until 60 note_panel_opens || { echo "the quick note's panel did not open" >&2; exit 1; }
+    e2e_await_window '^Quorvelle Widget Settings$' || { echo "the quick note's panel did not open" >&2; exit 1; }
+    e2e_until 60 e2e_output_is "$win" xdotool getwindowfocus || { echo "the quick note did not take the keyboard" >&2; exit 1; }
+  fi
   # xclip serves it until the benchmark's display ends.
   xclip -quiet -selection clipboard -i "$work/large-clip.txt" >/dev/null 2>&1 &
   # The clip is in the history once its file has been written with it.
   library_holds_it() { [ "$(stat -c %s "$library" 2>/dev/null || echo 0)" -gt 10000000 ]; }
   e2e_until 60 library_holds_it || { echo "the large clip was not recorded" >&2; exit 1; }
+  if [ "$bar_state" = paste ]; then
+    xdotool key ctrl+v
+    # The note takes what its file may hold.
+    note="$XDG_DATA_HOME/Pellandrine/QuickNote.txt"
+    e2e_until 240 e2e_output_is 1048576 stat -c %s "$note" || { echo "the paste did not reach the note" >&2; exit 1; }
+    panel_gone() { ! _e2e_find_window '^Quorvelle Widget Settings$'; }
+    xdotool key Escape
+    e2e_until 60 panel_gone || { echo "the quick note's panel did not close" >&2; exit 1; }
+  fi
 fi
 [ "$bar_state" != shown ] && bench_hide_bar
 sleep "$seconds"

@@ -37,9 +37,9 @@ xdotool mousemove 960 1079
 e2e_await_mapped "$bar" 1 30 || fail "the bar did not come on screen at the bottom edge"
 xdotool mousemove 960 500
 # The libraries only some features use (sounds, the sound server, calendar files, update archives,
-# QR codes, digests) are opened at their first use: a start-up that uses none of those features
-# has loaded none of them.
-for library in libcanberra libpulse libical libarchive libqrencode libcrypto; do
+# QR codes, digests, other tools' databases, language recognition) are opened at their first use:
+# a start-up that uses none of those features has loaded none of them.
+for library in libcanberra libpulse libical libarchive libqrencode libcrypto libsqlite3 libcld2; do
   grep -q "/$library\.so" "/proc/$app_pid/maps" && fail "the start-up loaded $library"
 done
 echo "windows of the application: $(xdotool search --pid "$app_pid" 2>/dev/null | wc -l)"
