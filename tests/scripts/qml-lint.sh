@@ -75,7 +75,7 @@ unbound=(
   notices/qml/BuddyBubbleView.qml screennotes/qml/ReviewNotesList.qml screennotes/qml/ScreenNotesView.qml
   settings/qml/ProfilesSettings.qml settings/qml/SettingsView.qml system/qml/DiskActivityWidget.qml
   system/qml/GPUWidget.qml system/qml/LatencyWidget.qml system/qml/LiveWidgetView.qml
-  system/qml/MemoryPressureWidget.qml system/qml/SeriesTile.qml system/qml/ThermalWidget.qml
+  system/qml/MemoryPressureWidget.qml system/qml/ThermalWidget.qml
   tools/qml/GitStatusPanel.qml tools/qml/ToolSettingsView.qml tools/qml/ToolWidgetView.qml
   weather/qml/WeatherIcon.qml
 )
