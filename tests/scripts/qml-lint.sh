@@ -122,9 +122,7 @@ reports() {
 plant() {
   local what=$1 expected=$2 body=$3
   printf 'import QtQuick\nimport Quorvelle\nimport Quorvelle as Q\n\nItem {\n%s\n}\n' "$body" >"$work/Planted.qml"
-  local report
-  report=$(cd "$work" && lint Planted.qml 2>&1 || true)
-  if [[ $(reports <<<"$report") != *"$expected"* ]]; then
+  if [[ $(cd "$work" && { lint Planted.qml 2>&1 || true; } | reports) != *"$expected"* ]]; then
     echo "FAIL: the linter passed $what; it judges nothing as run here" >&2
     exit 1
   fi
@@ -147,6 +145,19 @@ plant "an outer id reached from a component not bound to its file" "Unqualified 
         model: 2
         Text { required property int index; text: outer.label + index }
     }"
+
+# A file whose components stay unbound lets through its own ids, and nothing else.
+unbound+=(Planted.qml)
+plant "a misspelt id in a file whose components stay unbound" "Unqualified access: outr" \
+  "    id: outer
+    property string label
+    Component { Text { text: outer.label } }
+    Component { Text { text: outr.label } }"
+if [[ $(cd "$work" && { lint Planted.qml 2>&1 || true; } | reports) == *"Unqualified access: outer"* ]]; then
+  echo "FAIL: an unbound file's own id, reached from its component, was not let through" >&2
+  exit 1
+fi
+unset 'unbound[-1]'
 
 cd "$work/Quorvelle"
 lint "${files[@]}" >"$work/report" 2>&1 || true
