@@ -48,7 +48,9 @@ class PasteboardContent;
 class PasteGuard : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_ATTACHED(PasteGuard)
+    // Named with its namespace: the type descriptions keep the name as written here, and the QML
+    // linter finds the attached type only by its full name.
+    QML_ATTACHED(quorvelle::PasteGuard)
     QML_UNCREATABLE("Attached to text fields")
     Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY enabledChanged)
     Q_PROPERTY(int limit READ limit WRITE setLimit NOTIFY limitChanged)

@@ -18,7 +18,9 @@ namespace quorvelle {
 class TabFocus : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_ATTACHED(TabFocus)
+    // Named with its namespace: the type descriptions keep the name as written here, and the QML
+    // linter finds the attached type only by its full name.
+    QML_ATTACHED(quorvelle::TabFocus)
     QML_UNCREATABLE("Attached to text fields")
     Q_PROPERTY(bool leavesField READ leavesField WRITE setLeavesField NOTIFY leavesFieldChanged)
 public:

@@ -57,7 +57,9 @@ class WidgetEnvironment : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Attached only: WidgetEnvironment.widgetsActive")
-    QML_ATTACHED(WidgetEnvironmentAttached)
+    // Named with its namespace: the type descriptions keep the name as written here, and the QML
+    // linter finds the attached type only by its full name.
+    QML_ATTACHED(quorvelle::WidgetEnvironmentAttached)
 public:
     static WidgetEnvironmentAttached* qmlAttachedProperties(QObject* object);
 };

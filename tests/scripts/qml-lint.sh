@@ -3,11 +3,13 @@
 #                    <Qt's QML import folder>
 # Runs Qt's QML linter on every QML file of the module, with the module's import path and resources;
 # a warning in a category it judges soundly here fails the test. Qt 6.4's linter does not judge this
-# module soundly in the others: it reports every outer id a delegate reaches (unqualified), and every
-# JavaScript function held in a property and every C++ base it cannot place (type), so those stay
-# off. The import category, which names a type that is not there (a misspelt type passes the build
-# and fails only when the view is shown), is on; its reports of what the linter itself cannot find
-# are listed below by file and message, and only those are let through.
+# module soundly in the others: it reports every JavaScript function held in a property and every
+# C++ base it cannot place (type), so those stay off. The import category, which names a type that is
+# not there (a misspelt type passes the build and fails only when the view is shown), and the
+# unqualified one, which names a model role read as a context name (gone from a delegate that
+# declares a required property) or an outer id reached from a component not bound to its file, are
+# on; their reports of what the linter itself cannot find are listed below by file and message,
+# and only those are let through.
 set -euo pipefail
 qmllint=$1
 module=$(realpath "$2")
@@ -29,16 +31,25 @@ for folder in $(printf '%s\n' "${files[@]}" | cut -d/ -f1 | sort -u); do
   mkdir "$work/Quorvelle/$folder"
   ln -s "$sources/$folder/qml" "$work/Quorvelle/$folder/qml"
 done
-judged=(alias deprecated import inheritance-cycle property required signal with)
+judged=(alias deprecated import inheritance-cycle property required signal unqualified with)
 unjudged=(compiler controls-sanity deferred-property-id multiline-strings multiple-attached-objects plugin type
-          unqualified unused-imports)
-# "<file>: <message>" of the import category's reports that are the linter's own gaps.
+          unused-imports)
+# "<file>: <message>" of the reports that are the linter's own gaps.
 known=(
-  # Instantiator comes with QtQuick's own import of QtQml.Models, which the linter does not follow.
+  # Instantiator comes with QtQuick's own import of QtQml.Models, which the linter does not follow,
+  # so it knows neither the type nor its signals.
   "clipboard/qml/ClipCard.qml: Instantiator was not found"
+  "clipboard/qml/ClipCard.qml: no matching signal found for handler \"onObject"
   "diskdoctor/qml/SourceMenu.qml: Instantiator was not found"
+  "diskdoctor/qml/SourceMenu.qml: no matching signal found for handler \"onObject"
   "tools/qml/ModeButton.qml: Instantiator was not found"
+  "tools/qml/ModeButton.qml: no matching signal found for handler \"onObject"
   "translate/qml/LanguageMenu.qml: Instantiator was not found"
+  "translate/qml/LanguageMenu.qml: no matching signal found for handler \"onObject"
+  # QtQuick exports the standard keys as a value type's enum, which the linter does not look up.
+  "clipboard/qml/ClipboardShelf.qml: Unqualified access: StandardKey"
+  # The linter does not follow an alias to a font into its grouped properties.
+  "dock/qml/PanelComboBox.qml: unknown grouped property scope font"
   # The list models' C++ base, QAbstractItemModel, is in no type description the linter reads.
   "extras/qml/BookmarksPanel.qml: QAbstractItemModel was not found"
   "extras/qml/HabitsPanel.qml: QAbstractItemModel was not found"
@@ -47,17 +58,52 @@ known=(
   "screennotes/qml/ReviewCanvas.qml: QAbstractItemModel was not found"
   "screennotes/qml/ReviewNotesList.qml: QAbstractItemModel was not found"
 )
+# Files whose components stay unbound: Qt 6.4's Loader, and a list's header, footer, highlight and
+# section delegates, cannot make a component bound to its file ("Cannot instantiate bound component
+# outside its creation context"), so a file with a component made that way, or one that hands its
+# components to such a maker in another file, keeps them unbound. Their components still reach the
+# file's own ids by name; only those reports are let through, so a misspelt id or a model role read
+# as a context name still fails.
+unbound=(
+  assistant/qml/AssistantThread.qml buddy/qml/AnimationView.qml buddy/qml/BuddyPreview.qml
+  buddy/qml/BuddyWidget.qml calendar/qml/AgendaWidget.qml calendar/qml/NextEventWidget.qml
+  clipboard/qml/ClipCard.qml clock/qml/PeriodProgressWidget.qml diskdoctor/qml/DiskDoctorView.qml
+  diskdoctor/qml/DiskSimpleScreen.qml diskdoctor/qml/DoctorBuddy.qml diskdoctor/qml/FindingCard.qml
+  extras/qml/BookmarksPanel.qml extras/qml/BookmarksWidget.qml extras/qml/ExtraSettingsView.qml
+  extras/qml/ExtraWidgetView.qml extras/qml/FolderPanel.qml extras/qml/HabitsPanel.qml
+  extras/qml/TodoPanel.qml focus/qml/WaterSplash.qml media/qml/NowPlayingWidget.qml
+  notices/qml/BuddyBubbleView.qml screennotes/qml/ReviewNotesList.qml screennotes/qml/ScreenNotesView.qml
+  settings/qml/ProfilesSettings.qml settings/qml/SettingsView.qml system/qml/DiskActivityWidget.qml
+  system/qml/GPUWidget.qml system/qml/LatencyWidget.qml system/qml/LiveWidgetView.qml
+  system/qml/MemoryPressureWidget.qml system/qml/ThermalWidget.qml
+  tools/qml/GitStatusPanel.qml tools/qml/ToolSettingsView.qml tools/qml/ToolWidgetView.qml
+  weather/qml/WeatherIcon.qml
+)
 levels=()
 for category in "${judged[@]}"; do levels+=("--$category" warning); done
 for category in "${unjudged[@]}"; do levels+=("--$category" disable); done
 lint() { "$qmllint" --ignore-settings -I "$work" -I "$imports" "${levels[@]}" "$@"; }
 
 # The reports of a run, less the known ones: a report is a "Warning: " or "Error: " line naming its
-# file; the lines after it show the code.
+# file; the lines after it show the code. An unqualified access is told by the name it reads, which
+# the linter shows only in the code below it, at the report's column.
 reports() {
-  local line entry file message known_report
+  local line code entry file message known_report column name
   while IFS= read -r line; do
     [[ $line == Warning:* || $line == Error:* ]] || continue
+    if [[ $line =~ ^[A-Za-z]+:\ ([^:]+):[0-9]+:([0-9]+):\ Unqualified\ access$ ]]; then
+      file=${BASH_REMATCH[1]}
+      column=${BASH_REMATCH[2]}
+      IFS= read -r code || code=
+      name=${code:column-1}
+      if [[ $name =~ ^[A-Za-z_$][A-Za-z0-9_$]* ]]; then
+        name=${BASH_REMATCH[0]}
+        line+=": $name"
+        if [[ " ${unbound[*]} " == *" $file "* ]] && grep -Eq "^[[:space:]]*id: $name[[:space:]]*\$" "$file"; then
+          continue
+        fi
+      fi
+    fi
     known_report=0
     for entry in "${known[@]}"; do
       file=${entry%%: *}
@@ -76,9 +122,7 @@ reports() {
 plant() {
   local what=$1 expected=$2 body=$3
   printf 'import QtQuick\nimport Quorvelle\nimport Quorvelle as Q\n\nItem {\n%s\n}\n' "$body" >"$work/Planted.qml"
-  local report
-  report=$(cd "$work" && lint Planted.qml 2>&1 || true)
-  if [[ $(reports <<<"$report") != *"$expected"* ]]; then
+  if [[ $(cd "$work" && { lint Planted.qml 2>&1 || true; } | reports) != *"$expected"* ]]; then
     echo "FAIL: the linter passed $what; it judges nothing as run here" >&2
     exit 1
   fi
@@ -89,6 +133,31 @@ plant "a required property left unset" "Component is missing required property c
 plant "a misspelt type of the module" "ClipCardd was not found" "    ClipCardd {}"
 plant "a misspelt type through a qualifier" "ClipCardd was not found" "    property Item card: Q.ClipCardd {}"
 plant "a misspelt base type" "Symbl was not found" "    component Glyph: Symbl {}"
+plant "a model role read as a context name" "Unqualified access: modelData" \
+  "    Repeater {
+        model: 2
+        Text { text: modelData }
+    }"
+plant "an outer id reached from a component not bound to its file" "Unqualified access: outer" \
+  "    id: outer
+    property string label
+    Repeater {
+        model: 2
+        Text { required property int index; text: outer.label + index }
+    }"
+
+# A file whose components stay unbound lets through its own ids, and nothing else.
+unbound+=(Planted.qml)
+plant "a misspelt id in a file whose components stay unbound" "Unqualified access: outr" \
+  "    id: outer
+    property string label
+    Component { Text { text: outer.label } }
+    Component { Text { text: outr.label } }"
+if [[ $(cd "$work" && { lint Planted.qml 2>&1 || true; } | reports) == *"Unqualified access: outer"* ]]; then
+  echo "FAIL: an unbound file's own id, reached from its component, was not let through" >&2
+  exit 1
+fi
+unset 'unbound[-1]'
 
 cd "$work/Quorvelle"
 lint "${files[@]}" >"$work/report" 2>&1 || true
@@ -97,4 +166,4 @@ if [[ -n $(reports <"$work/report") ]]; then
   reports <"$work/report" >&2
   exit 1
 fi
-echo "the linter finds nothing in ${#files[@]} QML files (${judged[*]}) but the ${#known[@]} known reports"
+echo "the linter finds nothing in ${#files[@]} QML files (${judged[*]}) but the ${#known[@]} known reports and the own ids that the components of ${#unbound[@]} unbound files reach"

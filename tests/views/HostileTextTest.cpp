@@ -113,6 +113,7 @@ protected:
     // Whether anything connected to the listener, after giving a fetch the time to come.
     bool reached()
     {
+        // A fixed wait: nothing is there to wait for when no fetch comes.
         QTest::qWait(300);
         return requests > 0;
     }
@@ -209,6 +210,7 @@ TEST_F(HostileTextTest, AnAgentSessionTitleInItsTileAndThePanel)
 
     QQuickItem* agentsTile = tile(QStringLiteral("agents"), QStringLiteral("hostile-agents-tile"));
     ASSERT_NE(agentsTile, nullptr) << harness.messages().join('\n').toStdString();
+    // The tile's entrance ends before what it shows is read and pictured.
     QTest::qWait(400);
     expectShownAsTyped(agentsTile, "the agents tile");
 

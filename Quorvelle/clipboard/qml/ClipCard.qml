@@ -519,13 +519,15 @@ Item {
         id: swatch
 
         Rectangle {
+            id: swatchCard
+
             readonly property string label: root.clipText.trim()
             readonly property color tint: ClipText.swatchColor(label)
 
             radius: root.radius
             gradient: Gradient {
-                GradientStop { position: 0; color: tint }
-                GradientStop { position: 1; color: Qt.rgba(tint.r, tint.g, tint.b, 0.82) }
+                GradientStop { position: 0; color: swatchCard.tint }
+                GradientStop { position: 1; color: Qt.rgba(swatchCard.tint.r, swatchCard.tint.g, swatchCard.tint.b, 0.82) }
             }
 
             Column {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quorvelle
 
@@ -62,6 +63,6 @@ Item {
 
     PanelToolTip {
         shown: hover.hovered
-        text: figures.help
+        text: root.figures.help
     }
 }

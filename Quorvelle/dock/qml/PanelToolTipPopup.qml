@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Window
@@ -23,13 +24,13 @@ ToolTip {
     Component.onCompleted: isMade = true
 
     Connections {
-        target: host.area
+        target: popup.host.area
 
         function onPressed() {
             popup.pressedSinceEntered = true;
         }
         function onContainsMouseChanged() {
-            if (!host.area.containsMouse)
+            if (!popup.host.area.containsMouse)
                 popup.pressedSinceEntered = false;
         }
     }

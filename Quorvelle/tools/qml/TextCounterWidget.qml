@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quorvelle
 
@@ -61,6 +62,8 @@ Item {
                         ]
 
                         Column {
+                            id: tally
+
                             required property var modelData
 
                             width: 45
@@ -68,10 +71,10 @@ Item {
 
                             Text {
                                 textFormat: Text.PlainText
-                                objectName: modelData.key
+                                objectName: tally.modelData.key
                                 width: parent.width
                                 height: 19
-                                text: root.shown[modelData.key] ?? root.missing
+                                text: root.shown[tally.modelData.key] ?? root.missing
                                 color: "white"
                                 font.pixelSize: 15
                                 // The font's digits are all of one width, so counts do not jiggle.
@@ -85,7 +88,7 @@ Item {
 
                             Text {
                                 textFormat: Text.PlainText
-                                text: modelData.label
+                                text: tally.modelData.label
                                 color: Qt.rgba(1, 1, 1, 0.55)
                                 font.pixelSize: 8
                                 font.bold: true

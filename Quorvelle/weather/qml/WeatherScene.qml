@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Shapes
 import Quorvelle
@@ -43,6 +44,8 @@ Item {
                     model: 8
 
                     Rectangle {
+                        id: ray
+
                         required property int index
 
                         x: 17
@@ -51,7 +54,7 @@ Item {
                         height: 6
                         radius: 1.2
                         color: root.sunColor
-                        transform: Rotation { origin.x: 1.2; origin.y: 16; angle: index * 45 }
+                        transform: Rotation { origin.x: 1.2; origin.y: 16; angle: ray.index * 45 }
                     }
                 }
             }

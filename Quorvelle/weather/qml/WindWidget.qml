@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quorvelle
 
@@ -39,17 +40,19 @@ BarTile {
                     model: ["N", "E", "S", "W"]
 
                     Text {
-                        textFormat: Text.PlainText
+                        id: point
+
                         required property string modelData
                         required property int index
 
+                        textFormat: Text.PlainText
                         x: 18 - width / 2
                         y: 18 - height / 2 - 13
                         text: modelData
                         color: Qt.rgba(1, 1, 1, 0.6)
                         font.pixelSize: 6
                         font.bold: true
-                        transform: Rotation { origin.x: width / 2; origin.y: height / 2 + 13; angle: index * 90 }
+                        transform: Rotation { origin.x: point.width / 2; origin.y: point.height / 2 + 13; angle: point.index * 90 }
                     }
                 }
 

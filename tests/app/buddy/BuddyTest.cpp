@@ -106,12 +106,14 @@ TEST_F(BuddyTest, ThePlayersClockRunsOnlyWhilePlayingAndOneShotsEnd)
     player.setPreferredFramesPerSecond(30);
     player.play();
     QSignalSpy frames(&player, &AnimationPlayer::frameChanged);
+    // A span of a fixed length: the frames counted in it are the point.
     QTest::qWait(300);
     // About nine frames in 0.3 s at 30 a second; never none, never a runaway.
     EXPECT_GE(frames.size(), 4);
     EXPECT_LE(frames.size(), 12);
     player.pause();
     frames.clear();
+    // Time for frames that a paused player must not give.
     QTest::qWait(150);
     EXPECT_EQ(frames.size(), 0);
 
@@ -398,6 +400,7 @@ TEST_F(BuddyLookTest, WithReportsOfMovesTheEyesStepOnlyWhenThePointerMoves)
     // Where the pointer is as the tile comes out.
     ASSERT_TRUE(QTest::qWaitFor([&] { return number("lookX") > 0.4; }, 2000));
     const int reads = fakes.screens().pointerReads;
+    // Time for a read that a pointer at rest must not cause.
     QTest::qWait(200);
     EXPECT_EQ(fakes.screens().pointerReads, reads) << "a pointer at rest is not asked for";
 
@@ -405,6 +408,7 @@ TEST_F(BuddyLookTest, WithReportsOfMovesTheEyesStepOnlyWhenThePointerMoves)
     for (int i = 0; i < 10; ++i)
         motion.move();
     ASSERT_TRUE(QTest::qWaitFor([&] { return number("lookX") < -0.4; }, 2000));
+    // Time for a second step that the burst must not cause.
     QTest::qWait(100);
     EXPECT_EQ(fakes.screens().pointerReads, reads + 1) << "one step for a burst of moves";
 
@@ -418,6 +422,7 @@ TEST_F(BuddyLookTest, WithReportsOfMovesTheEyesStepOnlyWhenThePointerMoves)
     EXPECT_FALSE(motion.isWatched());
     EXPECT_FALSE(b.player()->isPlaying());
     motion.move();
+    // Time for a read that a hidden Buddy must not make.
     QTest::qWait(100);
     EXPECT_EQ(fakes.screens().pointerReads, reads + 1);
 }

@@ -36,8 +36,10 @@ protected:
     // Waits until the store has answered the reloads asked for so far.
     void settle()
     {
+        // The reloads asked for start on a later turn of the loop; only then do they read as reading.
         QTest::qWait(20);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !store.isReading(); }, 30'000));
+        // The store's answer reaches the model on the turn after the reading ends.
         QTest::qWait(20);
     }
 

@@ -103,6 +103,7 @@ TEST_F(DiskDoctorControllerTest, ClosingCancelsARunningScanAndLeavesResultsAsThe
     QQuickWindow& window = openWindow();
     const QSet<QString> selection = doctor->selection();
     window.close();
+    // One turn of the loop: the close's queued work runs, and must keep the results.
     QTest::qWait(0);
     EXPECT_EQ(doctor->phase(), Phase::done);
     EXPECT_EQ(doctor->selection(), selection);
@@ -133,6 +134,7 @@ TEST_F(DiskDoctorControllerTest, AScreenCaptureHidesTheWindowWithoutStoppingTheS
     hold.hide();
     ASSERT_TRUE(hold.holds(window));
     EXPECT_FALSE(window.isVisible());
+    // One turn of the loop: the hide's queued work runs, and must not stop the scan.
     QTest::qWait(0);
     EXPECT_TRUE(doctor->hasScanTask());
     EXPECT_EQ(doctor->phase(), Phase::scanning);

@@ -174,6 +174,7 @@ TEST_F(DiskDoctorResultsTest, ASecondMoveWhileOneRunsMovesNothingTwice)
     doctor->trashSelected();
     trash.setHeld(false);
     ASSERT_TRUE(QTest::qWaitFor([this] { return doctor->hasReport() && !cleaner->isTrashing(); }, 20000));
+    // One turn of the loop: the report's queued notices are counted once they ran.
     QTest::qWait(0);
     EXPECT_EQ(trash.attempts(), 2);
     EXPECT_EQ(doctor->report()->moved.size(), 2);
@@ -209,6 +210,7 @@ TEST_F(DiskDoctorResultsTest, WithoutTheModelEveryTextIsRuleBased)
 {
     languageModel.availability = Availability{Availability::State::unreachable, "127.0.0.1:8080"};
     completeHomeScan(standardFindings());
+    // One turn of the loop: the scan's results are handed over before the question.
     QTest::qWait(0);
     QSignalSpy answering(doctor.get(), &quorvelle::DiskDoctor::isAnsweringChanged);
     doctor->explainGroup("developerJunk");

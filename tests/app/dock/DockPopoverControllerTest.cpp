@@ -190,6 +190,7 @@ TEST_F(DockPopoverControllerTest, StaysOpenWhenTheFocusComesBackAtOnce)
     other.requestActivate();
     panel.requestActivate();
     ASSERT_TRUE(QTest::qWaitFor([&] { return changes.size() >= 2 && panel.isActive(); }, 5000));
+    // Time for a late change of activity that must not close the popover.
     QTest::qWait(500);
     EXPECT_TRUE(popover->presentation().isShown());
     EXPECT_EQ(reports, QList<bool> { true });

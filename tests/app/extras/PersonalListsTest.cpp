@@ -334,6 +334,7 @@ TEST_F(PersonalListsTest, TheHubMakesEachListOnceAndReadsNothingBeforeThat)
 {
     home.write(".local/share/Pellandrine/habits.json", "not json");
     auto extras = hub();
+    // Time for a read that the hub must not make before a list is asked for.
     QTest::qWait(50);
     EXPECT_TRUE(asideFiles("habits.json").isEmpty());
     HabitStore* habits = extras->habits();
@@ -393,6 +394,7 @@ protected:
         const qsizetype before = server.requests().size();
         icons.load(host);
         (void)QTest::qWaitFor([&] { return !icons.image(host).isNull() || server.requests().size() > before; }, 10'000);
+        // The icon's file is written after the answer, with no sign of its own to wait for.
         QTest::qWait(100);
     }
 
@@ -436,6 +438,7 @@ TEST_F(FaviconCacheTest, WhatIsNoIconGivesNothingIsNotAskedAgainAndWritesNothing
         EXPECT_TRUE(icons->image(host).isNull()) << host;
         const qsizetype asked = server.requests().size();
         icons->load(host);
+        // Time for a request that a failed host must not make again.
         QTest::qWait(50);
         EXPECT_EQ(server.requests().size(), asked) << host;
     }
@@ -444,12 +447,14 @@ TEST_F(FaviconCacheTest, WhatIsNoIconGivesNothingIsNotAskedAgainAndWritesNothing
     // Hosts that cannot name a file of the folder are not tried at all.
     for (const char* host : {"", ".", "..", "../x", "a\\b"})
         icons->load(host);
+    // Time for requests that such hosts must not cause.
     QTest::qWait(100);
     EXPECT_EQ(server.requests().size(), 4);
     EXPECT_TRUE(QDir(paths.applicationSupport()).entryList(QDir::Files).isEmpty());
 
     FaviconCache preview;
     preview.load("good.example");
+    // Time for a request that a preview must not make.
     QTest::qWait(50);
     EXPECT_EQ(server.requests().size(), 4);
 }
@@ -478,6 +483,7 @@ TEST_F(FaviconCacheTest, ASiteDownForNowIsAskedAgainUntilItsIconComes)
     EXPECT_FALSE(icons->retry().isFailing());
     const qsizetype asked = server.requests().size();
     icons->load("down.example");
+    // Time for a request that an icon already loaded must not cause.
     QTest::qWait(100);
     EXPECT_EQ(server.requests().size(), asked);
 }

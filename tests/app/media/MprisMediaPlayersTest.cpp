@@ -107,6 +107,7 @@ TEST_F(MprisMediaPlayersTest, ListsThePlayersAndReadsOne)
     players->command(QStringLiteral("org.mpris.MediaPlayer2.standin"), QStringLiteral("Next"));
     players->command(QStringLiteral("org.mpris.MediaPlayer2.standin"), QStringLiteral("Quit"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !stand.calls.isEmpty(); }, 3000));
+    // Time for the Quit, which must not reach the player.
     QTest::qWait(100);
     EXPECT_EQ(stand.calls, QStringList{QStringLiteral("Next")});
 }

@@ -150,6 +150,7 @@ TEST_F(PulseAudioDevicesTest, ADeadServerMeansNoDeviceWithinTheLimitAndAServerBa
     // A server that comes back is found again a few seconds later, on a new connection.
     startServer();
     pactl({QStringLiteral("set-default-source"), QStringLiteral("mic")});
+    // Past the pause before a dead server is tried again: the fixed wait is the rule under test.
     QTest::qWait(3100);
     EXPECT_TRUE(ask().has_value());
     EXPECT_EQ(audio->connectionsMade(), 2);
@@ -178,6 +179,7 @@ protected:
     {
         return QTest::qWaitFor([&] {
             sound->refresh();
+            // The refresh answers on its own connection; it is asked again only after a moment.
             QTest::qWait(20);
             return std::abs(sound->volume() - volume) < 0.001f;
         }, 5000);

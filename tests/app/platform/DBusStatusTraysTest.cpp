@@ -98,10 +98,12 @@ TEST(DBusStatusTraysTest, AWatcherCountsWithAPanelOnlyOnceItAnswersSo)
         for (int i = 0; i < 100; ++i) {
             program.signalPanel();
             held.start();
+            // Signals a few milliseconds apart, as a panel's restarts send them.
             QTest::qWait(5);
             longest = std::max(longest, held.elapsed());
         }
         EXPECT_LT(longest, 1000);
+        // Past the time the watcher is given to answer, whatever it answers.
         QTest::qWait(quorvelle::DBusStatusTrays::kAnswerWithinMs + 500);
         EXPECT_EQ(trays.watcherHasHost(), c.hasHost);
         // One question at a time, each after a pause that gathers the signals meanwhile.
@@ -133,7 +135,7 @@ TEST(DBusStatusTraysTest, AWatcherRestartedBeforeItsPanelCountsWithoutOne)
     first->leave();
     WatcherProgram second(bus, QStringLiteral("second"), StandInWatcher::Answers::withoutPanel);
     ASSERT_TRUE(QTest::qWaitFor([&] { return second.watcher.asked > 0; }, 10'000));
-    QTest::qWait(300);
+    (void)QTest::qWaitFor([&] { return !trays.watcherHasHost(); }, 10'000);
     EXPECT_TRUE(trays.watcherOnBus());
     EXPECT_FALSE(trays.watcherHasHost());
 

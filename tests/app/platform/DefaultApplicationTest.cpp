@@ -69,6 +69,7 @@ TEST_F(DefaultApplicationTest, NoDefaultDoesNothing)
 {
     script("xdg-mime", "exit 0\n");
     EXPECT_FALSE(launch());
+    // Time for a launch that must not happen.
     QTest::qWait(200);
     EXPECT_TRUE(launched().isEmpty());
     EXPECT_TRUE(log.lines.isEmpty());
@@ -81,6 +82,7 @@ TEST_F(DefaultApplicationTest, AnAnswerThatIsNoDesktopIdIsRefused)
         script("xdg-mime", QStringLiteral("echo '%1'\n").arg(answer));
         EXPECT_FALSE(launch()) << answer;
     }
+    // Time for a launch that must not happen.
     QTest::qWait(200);
     EXPECT_TRUE(launched().isEmpty());
     EXPECT_EQ(log.lines.size(), 5);
@@ -111,6 +113,7 @@ TEST_F(DefaultApplicationTest, AnAnswerWithoutEndIsCutAndEnded)
     script("xdg-mime", "yes org.example.Calendar.desktop\n");
     EXPECT_FALSE(launch());
     EXPECT_TRUE(log.contains("answered too much")) << log.lines.join('\n').toStdString();
+    // Time for a launch that must not happen.
     QTest::qWait(200);
     EXPECT_TRUE(launched().isEmpty());
 }

@@ -187,6 +187,7 @@ TEST_F(LinuxCalendarStoreTest, AnswersInOrderAndOnlyToLiveAskers)
     store.fetchEvents(start, start.addDays(2), &alive, [&](auto) { order.append("third"); });
     gone.reset();
     EXPECT_TRUE(QTest::qWaitFor([&] { return order.size() == 2; }, 10'000));
+    // Time for an answer to the receiver that is gone, which must not come.
     QTest::qWait(50);
     EXPECT_EQ(order, (QStringList { "first", "third" }));
 }

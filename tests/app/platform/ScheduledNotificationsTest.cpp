@@ -70,6 +70,7 @@ TEST(BootClockWakeTimersTest, WaitsEndOnceAndCancelledOnesNever)
     EXPECT_TRUE(first->isPending());
     EXPECT_FALSE(second->isPending());
     EXPECT_TRUE(QTest::qWaitFor([&] { return firstRuns > 0; }, 2000));
+    // Time for the cancelled one to fire and the first to fire again, which neither may.
     QTest::qWait(600);
     EXPECT_EQ(firstRuns, 1);
     EXPECT_EQ(secondRuns, 0);

@@ -148,11 +148,13 @@ TEST_F(ServiceClientTest, ContextGoneOrCancelAllEndsTheRequestWithoutAnAnswer)
 
     leaving.reset();
     ASSERT_TRUE(QTest::qWaitFor([&] { return client.inFlight() == 1; }, 2000));
+    // Time for an answer to the receiver that left, which must not come.
     QTest::qWait(50);
     EXPECT_EQ(answers, 0);
 
     client.cancelAll();
     EXPECT_EQ(client.inFlight(), 0);
+    // Time for answers that the cancel must stop.
     QTest::qWait(50);
     EXPECT_EQ(answers, 0);
     EXPECT_TRUE(log.lines.isEmpty());

@@ -321,6 +321,7 @@ TEST_F(HackerNewsModelTest, AfterAFailureTheFeedAsksAgainByItselfOnTheBackoff)
     EXPECT_EQ(model().retry().waiting(), std::chrono::milliseconds(0));
     const qsizetype asked = server.requests().size();
     model().tryAgain();
+    // Time for a request that must not be made.
     QTest::qWait(300);
     EXPECT_EQ(server.requests().size(), asked) << "asked again with nothing failed";
 }

@@ -93,6 +93,7 @@ TEST(RecentDownloads, DestroyedDuringAListingDropsTheAnswer)
     downloads.reset();
     release.release();
     EXPECT_TRUE(pool->waitForDone(5000));
+    // Time for the pool's hand-over to reach the model that is gone, which it must not.
     QTest::qWait(50);
     EXPECT_EQ(filesChanged.count(), 0);
     pool->setMaxThreadCount(threads);

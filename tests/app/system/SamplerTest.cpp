@@ -152,6 +152,7 @@ TEST_F(SamplerTest, OnePassAtATimeEvenWhenForced)
     sampler->refresh(true);
     script.release();
     settle(*sampler);
+    // Time for a second run that the gathered refreshes must not start.
     QTest::qWait(50);
     EXPECT_EQ(script.count, 1);
     EXPECT_EQ(sampler->value(), 7);

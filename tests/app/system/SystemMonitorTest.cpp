@@ -150,11 +150,13 @@ TEST_F(SystemMonitorTest, TheDiskIsReadAtMostOnceAMinuteAndKeptWhenAReadFails)
     // 58 s after the read started: passes at 2 … 58 s start none.
     for (int i = 0; i < 29; ++i)
         pass();
+    // Time for a read that the passes within the minute must not start.
     QTest::qWait(50);
     EXPECT_EQ(counters.diskReads(), 1);
     // The pass at 60 s reads, fails, and keeps the values.
     pass();
     EXPECT_TRUE(QTest::qWaitFor([&] { return counters.diskReads() == 2; }, 5000));
+    // The failed read's answer is handed back after it counts; it must keep the values.
     QTest::qWait(50);
     EXPECT_EQ(monitor.diskFreeBytes(), 100'000'000'000);
     EXPECT_EQ(monitor.diskTotalBytes(), 500'000'000'000);
@@ -196,6 +198,7 @@ TEST(SystemMonitorLifetime, DestroyedDuringADiskReadDropsTheAnswer)
         if (releaser.joinable())
             releaser.join();
         counters.releaseDiskReads();
+        // Time for the released reads' answers to reach the monitor that is gone, which they must not.
         QTest::qWait(100);
         EXPECT_EQ(diskChanges.count(), 0);
     }

@@ -480,6 +480,7 @@ TEST_F(WeatherModelTest, AfterAFailureTheForecastIsAskedAgainUntilItComes)
     EXPECT_FALSE(weather.forecastRetry().isFailing());
     const qsizetype asked = server.requests().size();
     weather.tryAgain();
+    // Time for a request that must not be made.
     QTest::qWait(300);
     EXPECT_EQ(server.requests().size(), asked) << "asked again with nothing failed";
 }

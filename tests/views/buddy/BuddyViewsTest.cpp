@@ -107,6 +107,7 @@ protected:
     {
         player.pause();
         player.advance(seconds);
+        // A frame drawn with the paused pose before the picture.
         QTest::qWait(60);
         EXPECT_TRUE(view->window()->grabWindow().save(ViewHarness::screenshotPath(name + QStringLiteral(".png"))));
         saveEnlarged(name, 4);
@@ -119,6 +120,7 @@ protected:
         view->setTransformOrigin(QQuickItem::TopLeft);
         view->setScale(factor);
         window->resize(size * factor);
+        // A frame drawn at the new scale before the picture.
         QTest::qWait(60);
         EXPECT_TRUE(window->grabWindow().save(
             ViewHarness::screenshotPath(name + QStringLiteral("-x%1.png").arg(factor))));
@@ -274,6 +276,7 @@ TEST_F(BuddyViewsTest, TheTilesTooltipIsThePanelsDarkOne)
     // the pointer rests there.
     QTest::mouseClick(view->window(), Qt::LeftButton, {}, QPoint(130 + 32, 60 + 28));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !tip->property("opened").toBool(); }, 3000));
+    // Longer than the tooltip's delay: it must not come back.
     QTest::qWait(1200);
     EXPECT_FALSE(tip->property("opened").toBool());
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
@@ -289,6 +292,7 @@ TEST_F(BuddyViewsTest, ThePreviewPlaysItsOwnCharacterAndLeavesBuddyAlone)
     EXPECT_FALSE(buddy.player()->isPlaying());
     QSignalSpy fired(buddy.player(), &AnimationPlayer::fired);
     QTest::mouseMove(view->window(), QPoint(32, 28));
+    // Time for a reaction to the hover that a preview must not have.
     QTest::qWait(100);
     EXPECT_TRUE(fired.isEmpty()) << "a preview ignores hovers";
     // Its own player plays while the gallery is live.
@@ -347,6 +351,7 @@ TEST_F(BuddyViewsTest, TheWeatherIconAnimatesEachKindWhileLive)
         player->pause();
         player->advance(0.9);
     }
+    // A frame drawn with the paused poses before the picture.
     QTest::qWait(60);
     EXPECT_TRUE(view->window()->grabWindow().save(ViewHarness::screenshotPath("weather-icons-kinds-0-to-6.png")));
     saveEnlarged(QStringLiteral("weather-icons-kinds-0-to-6"), 3);
@@ -397,6 +402,7 @@ TEST_F(BuddyViewsTest, TheWaterTileSplashesOnEachGlassAndRestsAfterwards)
     QQuickItem* drop = find("drop");
     const QPoint onDrop = drop->mapToScene(QPointF(15, 15)).toPoint();
     QTest::mouseClick(view->window(), Qt::LeftButton, {}, onDrop);
+    // The second glass comes a moment after the first, as a hand clicks twice.
     QTest::qWait(400);
     QTest::mouseClick(view->window(), Qt::LeftButton, {}, onDrop);
     EXPECT_EQ(fired.size(), 2);
@@ -411,6 +417,7 @@ TEST_F(BuddyViewsTest, TheWaterTileSplashesOnEachGlassAndRestsAfterwards)
     // Mid-splash, for a person to look at.
     splash->fire(QStringLiteral("splash"));
     splash->advance(0.3);
+    // A frame drawn with the paused pose before the picture.
     QTest::qWait(60);
     EXPECT_TRUE(view->window()->grabWindow().save(ViewHarness::screenshotPath("water-splash-mid.png")));
     saveEnlarged(QStringLiteral("water-splash-mid"), 2);

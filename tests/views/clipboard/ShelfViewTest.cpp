@@ -265,6 +265,7 @@ TEST_F(ShelfViewTest, ListShowsEmptyStatesTheUndoNoticeAndPicksAClickedCard)
     QSignalSpy picked(view, SIGNAL(picked(QVariant)));
     clipboard->setProperty("items", library());
     clipboard->setProperty("calls", QVariantList());
+    // The cards' entrance settles, so the click lands on the card where it rests.
     QTest::qWait(300);
     QQuickItem* card = find("cardArea");
     ASSERT_NE(card, nullptr);
@@ -440,6 +441,7 @@ TEST_F(ShelfViewTest, MenusOpenWholeInsideTheWindowAndItsInputShape)
     // A press outside a menu closes it (and its submenu).
     const auto closeAll = [&] {
         QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(4, 4));
+        // The menus' exit ends before the next one opens.
         QTest::qWait(300);
     };
 
@@ -465,6 +467,7 @@ TEST_F(ShelfViewTest, MenusOpenWholeInsideTheWindowAndItsInputShape)
         { "card-menu-collections", [&] {
              QQuickItem* first = itemsNamed(view, "preview").first();
              QTest::mouseClick(&window, Qt::RightButton, {}, center(first));
+             // The menu's entrance settles before its row is found under the pointer.
              QTest::qWait(300);
              QQuickItem* collections = itemWithText(openPopups(window).first().item, "Collections");
              ASSERT_NE(collections, nullptr);
@@ -478,6 +481,7 @@ TEST_F(ShelfViewTest, MenusOpenWholeInsideTheWindowAndItsInputShape)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.open();
+        // The menus' entrance settles before their frames are read.
         QTest::qWait(400);
         // A tooltip of what the pointer rests on may have come up meanwhile: only the menus count.
         QList<OpenPopup> popups = openPopups(window);

@@ -111,6 +111,7 @@ TEST_F(TimeTilesTest, OnlyTheChangedDigitsRollAndOnlyWhileLive)
     };
     ASSERT_EQ(cells(live).size(), 7);
     live->setProperty("text", "7:05 PM");
+    // Part way into the roll: the changed digit moves, the one before it does not.
     QTest::qWait(60);
     EXPECT_LT(cells(live)[3]->property("progress").toDouble(), 1);
     EXPECT_EQ(cells(live)[2]->property("progress").toDouble(), 1);
@@ -124,6 +125,7 @@ TEST_F(TimeTilesTest, OnlyTheChangedDigitsRollAndOnlyWhileLive)
     QQuickItem* row = paused->childItems().first();
     QTest::qWait(20); // the gate closes once the text is complete
     row->setProperty("text", "7:05");
+    // Time for a roll that the closed gate must not start.
     QTest::qWait(20);
     EXPECT_EQ(cells(row)[3]->property("progress").toDouble(), 1);
     EXPECT_EQ(cells(row)[3]->property("shown").toString(), "5");
@@ -140,6 +142,7 @@ TEST_F(TimeTilesTest, NothingMovesWhileTheTilesAreNotLive)
     pause(paused);
     const double liveBefore = angle(live, "secondHand");
     const double pausedBefore = angle(paused, "secondHand");
+    // Two ticks of the second hand: the live one moves, the paused one must not.
     QTest::qWait(2100);
     EXPECT_NE(angle(live, "secondHand"), liveBefore);
     EXPECT_EQ(angle(paused, "secondHand"), pausedBefore);

@@ -304,6 +304,7 @@ TEST_F(DiskDetailsScreenTest, ItemsColumnRowsShareBarsAndTints)
     EXPECT_EQ(doctor->pathDepth(), 1);
     ASSERT_NE(doctor->picked(), nullptr);
     EXPECT_EQ(doctor->picked()->id, root->children[1]->id);
+    // The columns' slide ends before the picture.
     QTest::qWait(400);
     EXPECT_FALSE(harness.grab("disk-details-items-column").isEmpty());
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();

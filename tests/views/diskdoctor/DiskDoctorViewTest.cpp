@@ -66,6 +66,7 @@ protected:
     QQuickItem* show(const QString& screenshot)
     {
         if (view) {
+            // The phases' fades end before the picture.
             QTest::qWait(900);
             harness.grab(screenshot);
             return view;
@@ -250,6 +251,7 @@ TEST_F(DiskDoctorViewTest, TheDetailsAreShownOnlyWithResults)
 {
     show("disk_doctor_start");
     doctor->setShowsDetails(true);
+    // One turn of the loop: the switch to the details is made there.
     QTest::qWait(0);
     EXPECT_TRUE(shows("simpleScreen"));
     EXPECT_TRUE(shows("scan"));

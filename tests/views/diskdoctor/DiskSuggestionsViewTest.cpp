@@ -111,6 +111,7 @@ protected:
     // The window of the first render, once springs and fades have settled.
     QString shot(const QString& name)
     {
+        // The springs and fades settle before the picture.
         QTest::qWait(500);
         return harness.grab(name);
     }
@@ -275,6 +276,7 @@ TEST_F(DiskSuggestionsViewTest, CardTitlesUseTheRoomTheCardHas)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
         item->setWidth(c.width);
+        // The cards settle at the new width before they are measured.
         QTest::qWait(100);
         for (QQuickItem* found : cards()) {
             QQuickItem* title = itemNamed(found, "ruleTitle");
@@ -406,6 +408,7 @@ TEST_F(DiskAskCardViewTest, WithoutTheModelTheRulesAnswerAtOnce)
 {
     fakes.languageModel().availability = Availability{Availability::State::unreachable, "127.0.0.1:8080"};
     scanWith(threeFindings());
+    // One turn of the loop: the scan's results are handed over before the pick.
     QTest::qWait(0);
     doctor->pick(file("big.iso", 3'000'000'000));
     ASSERT_NE(card(), nullptr) << harness.messages().join('\n').toStdString();

@@ -69,15 +69,19 @@ TEST(AnimationGateTest, ClosedNothingAnimatesAndOpenedEverythingDoesAgain)
     host->setProperty("value", 1.0);
     EXPECT_DOUBLE_EQ(host->property("follower").toDouble(), 1.0);
     QMetaObject::invokeMethod(host.get(), "roll");
+    // A turn of the loop in which a closed gate must not animate.
     QTest::qWait(20);
     EXPECT_DOUBLE_EQ(host->property("rolled").toDouble(), 1.0);
+    // A turn of the loop in which a closed gate must not animate.
     QTest::qWait(20);
     const double resting = host->property("pulse").toDouble();
+    // Time in which the resting pulse must not move.
     QTest::qWait(200);
     EXPECT_DOUBLE_EQ(host->property("pulse").toDouble(), resting);
 
     // A delegate made while closed is closed too.
     host->setProperty("rows", 1);
+    // A turn of the loop in which the new row is made.
     QTest::qWait(20);
     host->setProperty("value", 2.0);
     EXPECT_DOUBLE_EQ(host->property("rowFollower").toDouble(), 2.0);
@@ -85,11 +89,13 @@ TEST(AnimationGateTest, ClosedNothingAnimatesAndOpenedEverythingDoesAgain)
     // Opened: the same changes animate, and the endless one goes on.
     host->setProperty("live", true);
     host->setProperty("value", 3.0);
+    // Part way through the animation: moving, not yet there.
     QTest::qWait(100);
     EXPECT_GT(host->property("follower").toDouble(), 2.0);
     EXPECT_LT(host->property("follower").toDouble(), 3.0);
     EXPECT_LT(host->property("rowFollower").toDouble(), 3.0);
     QMetaObject::invokeMethod(host.get(), "roll");
+    // Part way through the roll: moving, not yet there.
     QTest::qWait(100);
     EXPECT_LT(host->property("rolled").toDouble(), 1.0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return host->property("pulse").toDouble() != resting; }, 1000));

@@ -297,6 +297,7 @@ TEST_F(DockViewTest, TheKeyboardMovesAlongTheTilesAndOpensTheOneWithTheFocus)
 TEST_F(DockViewTest, HiddenItIsTransparentSmallerAndNearerTheEdge)
 {
     ASSERT_NE(load("bottom"), nullptr) << harness.messages().join('\n').toStdString();
+    // Time for an entrance that a hidden bar must not start.
     QTest::qWait(50);
     EXPECT_EQ(bar()->opacity(), 0);
     EXPECT_DOUBLE_EQ(bar()->scale(), 0.97);
@@ -422,6 +423,7 @@ TEST_F(DockViewTest, ATooltipAtTheScreensRightEdgeStaysOnScreen)
         ASSERT_NE(tile, nullptr);
         QTest::mouseMove(window, tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2)).toPoint());
         ASSERT_TRUE(QTest::qWaitFor([&] { return tip->property("opened").toBool(); }, 3000));
+        // The tooltip's window takes its place after it opens.
         QTest::qWait(100);
         const QList<OpenPopup> popups = openPopups(*window);
         ASSERT_EQ(popups.size(), 1);
@@ -580,6 +582,7 @@ TEST_F(DockDragTest, DraggingATileUpOffTheBarRemovesIt)
     QTest::mousePress(window, Qt::LeftButton, {}, start);
     for (int y = 10; y <= 80; y += 10)
         QTest::mouseMove(window, start - QPoint(0, y));
+    // The lift follows the pointer through a spring, which settles before it is judged.
     QTest::qWait(300);
     EXPECT_TRUE(hint->isVisible());
     EXPECT_EQ(view->findChild<QObject*>("viewState")->property("extraLength").toDouble(), -198);

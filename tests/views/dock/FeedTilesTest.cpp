@@ -80,6 +80,7 @@ protected:
         const QSize size(int(view->implicitWidth()), int(view->implicitHeight()));
         view->setSize(size);
         view->window()->resize(size);
+        // A frame at the new size before the picture.
         QTest::qWait(50);
         EXPECT_FALSE(harness.grab(screenshot).isEmpty());
     }
@@ -94,6 +95,7 @@ protected:
         agents.refresh();
         const bool done = QTest::qWaitFor([this] { return !agents.isRefreshing(); }, 5000);
         if (settleMs > 0) {
+            // Time for a movement that the tiles must not make.
             QTest::qWait(settleMs);
             EXPECT_TRUE(tilesStandStill()) << "the tiles kept moving";
         }
@@ -115,6 +117,7 @@ protected:
         QList<qreal> last = look();
         int same = 0;
         for (int i = 0; i < 200 && same < 3; ++i) {
+            // One look at the tiles' places, a moment apart from the last.
             QTest::qWait(50);
             const QList<qreal> now = look();
             same = now == last ? same + 1 : 0;
@@ -132,9 +135,11 @@ protected:
         // lasts that long), and in a window of the tiles' own size the tooltip lies over them and
         // takes the click. The pointer leaves first, as a hand moving to the next tile does.
         QTest::mouseMove(item->window(), QPoint(-10, -10));
+        // The pointer's leave is handled before the click.
         QTest::qWait(100);
         QTest::mouseClick(item->window(), Qt::LeftButton, {},
                           item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        // The click's handlers run before the caller looks.
         QTest::qWait(50);
     }
 
@@ -329,6 +334,7 @@ TEST_F(FeedTilesTest, SessionsGetTilesInTheModelsOrderAtMostFourAndNeverIdle)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !going || !shownTiles(view).contains(going.data()); }, 2000));
     EXPECT_LT(leastOpacity, 1);
     EXPECT_LT(leastScale, 1);
+    // The remaining tiles slide to their places before the picture.
     QTest::qWait(400);
     tiles = shownTiles(view);
     ASSERT_EQ(tiles.size(), 2);
@@ -398,6 +404,7 @@ TEST_F(FeedTilesTest, WhileTheBarIsHiddenACountChangesWithoutRolling)
         EXPECT_EQ(count->childItems()[0]->property("text").toString(), "2");
         EXPECT_EQ(count->childItems()[0]->y(), 0);
         EXPECT_FALSE(count->childItems()[1]->isVisible());
+        // Time in which the count must not roll.
         QTest::qWait(100);
     }
     // Nor does the symbol pulse, though an agent works.

@@ -6,7 +6,6 @@
 
 #include <PellandrineCore/store/ShownText.h>
 
-#include <QtCore/QDeadlineTimer>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtCore/QMimeData>
@@ -19,21 +18,12 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 
 using quorvelle::PasteGuard;
 using testing_support::FakePasteboard;
 using testing_support::ViewHarness;
 
 namespace {
-
-// Spins the event loop until `done` or the time is up.
-void pasteGuardWaitFor(const std::function<bool()>& done, int ms = 3000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QTest::qWait(10);
-}
 
 // Each kind of text field we use, guarded, and one left as Qt makes it.
 constexpr const char* kPasteGuardFields = R"(
@@ -83,7 +73,7 @@ TEST(PasteGuardTest, GuardedFieldsNeverAskTheClipboardAndPasteThroughTheWorker)
     QTest::keySequence(input->window(), QKeySequence::Paste);
     // Not yet: the owner answers on the worker while the main thread goes on.
     EXPECT_EQ(input->property("text").toString(), "ab");
-    pasteGuardWaitFor([&] { return input->property("text").toString() == "aXYb"; });
+    (void)QTest::qWaitFor([&] { return input->property("text").toString() == "aXYb"; }, 3000);
     EXPECT_EQ(input->property("text").toString(), "aXYb");
     EXPECT_EQ(pasted.count(), 1);
     EXPECT_GE(edited.count(), 1);
@@ -92,7 +82,7 @@ TEST(PasteGuardTest, GuardedFieldsNeverAskTheClipboardAndPasteThroughTheWorker)
     pasteboard.answerDelay = {};
     pasteboard.unanswered = true;
     QTest::keySequence(input->window(), QKeySequence::Paste);
-    pasteGuardWaitFor([&] { return pasted.count() == 2; });
+    (void)QTest::qWaitFor([&] { return pasted.count() == 2; }, 3000);
     EXPECT_EQ(pasted.count(), 2);
     EXPECT_EQ(input->property("text").toString(), "aXYb");
     PasteGuard::setPasteboard(nullptr);
@@ -132,7 +122,7 @@ TEST(PasteGuardTest, AMiddleClickPastesTheSelectionThroughTheWorker)
         QTest::mouseClick(window, Qt::MiddleButton, {}, end);
         // Not yet: the owner answers on the worker while the main thread goes on.
         EXPECT_EQ(field->property("text").toString(), "ab");
-        pasteGuardWaitFor([&] { return pasted.count() == 1; });
+        (void)QTest::qWaitFor([&] { return pasted.count() == 1; }, 3000);
         ASSERT_EQ(pasted.count(), 1);
         EXPECT_EQ(field->property("text").toString(), "abPQ");
         EXPECT_EQ(field->property("selectedText").toString(), "");
@@ -141,7 +131,7 @@ TEST(PasteGuardTest, AMiddleClickPastesTheSelectionThroughTheWorker)
         pasteboard.answerDelay = {};
         pasteboard.unanswered = true;
         QTest::mouseClick(window, Qt::MiddleButton, {}, end);
-        pasteGuardWaitFor([&] { return pasted.count() == 2; });
+        (void)QTest::qWaitFor([&] { return pasted.count() == 2; }, 3000);
         EXPECT_EQ(pasted.count(), 2);
         EXPECT_EQ(field->property("text").toString(), "abPQ");
         pasteboard.unanswered = false;

@@ -87,6 +87,7 @@ TEST(PressStyle, Renders)
         }
     })"));
     ASSERT_NE(row, nullptr) << harness.messages().join('\n').toStdString();
+    // The rows' entrance settles before the picture.
     QTest::qWait(600);
     EXPECT_FALSE(harness.render(row, QStringLiteral("press-style"), QSize(300, 76)).isEmpty());
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();

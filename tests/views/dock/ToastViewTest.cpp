@@ -90,7 +90,9 @@ TEST_F(ToastViewTest, HiddenItIsSmallerHigherAndTransparent)
     QQuickItem* capsule = shownToast("Copied", std::nullopt);
     ASSERT_NE(capsule, nullptr);
     presentation.dismiss(window);
-    QTest::qWait(700);
+    (void)QTest::qWaitFor([&] {
+        return std::abs(capsule->scale() - 0.85) < 0.01 && std::abs(capsule->y() + 14) < 0.2 && capsule->opacity() < 0.01;
+    }, 5000);
     EXPECT_NEAR(capsule->scale(), 0.85, 0.01);
     EXPECT_NEAR(capsule->y(), -14, 0.2);
     EXPECT_NEAR(capsule->opacity(), 0, 0.01);

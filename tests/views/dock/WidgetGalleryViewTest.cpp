@@ -112,6 +112,7 @@ TEST_F(WidgetGalleryViewTest, OpensWithEveryCategoryAndRendersForTheEye)
             "Info & Fun" }));
     EXPECT_EQ(view->width(), 760);
     EXPECT_EQ(view->height(), 480);
+    // The sections' entrance settles before the picture.
     QTest::qWait(400);
     EXPECT_FALSE(harness.render(view, "widget-gallery", QSize(760, 480), "#3a3f4b").isEmpty());
 
@@ -157,6 +158,7 @@ TEST_F(WidgetGalleryViewTest, ASearchNothingContainsSaysSoAndReopeningClearsIt)
     EXPECT_EQ(child("count")->property("text").toString(), "105");
     for (const char key : std::string("zq x"))
         QTest::keyClick(view->window(), key);
+    // The filter's fade ends before the picture.
     QTest::qWait(300);
     view->window()->grabWindow().save(ViewHarness::screenshotPath(QStringLiteral("widget-gallery-no-match.png")));
 
@@ -178,6 +180,7 @@ TEST_F(WidgetGalleryViewTest, AClickAddsTheKindAndAnotherTakesItOff)
     ASSERT_NE(load(), nullptr);
     open();
     ASSERT_FALSE(harness.render(view, "widget-gallery-click", QSize(760, 480), "#1c1c1e", 600).isEmpty());
+    // The gallery's entrance settles before the clicks.
     QTest::qWait(300);
     ASSERT_FALSE(holds("agents"));
     QQuickItem* item = child("item:agents");
@@ -214,6 +217,7 @@ TEST_F(WidgetGalleryViewTest, PreviewsTakeNoPartInHitTesting)
     search->forceActiveFocus();
     for (const char key : std::string("Habits"))
         QTest::keyClick(view->window(), key);
+    // The filter's fade ends before the item is looked at.
     QTest::qWait(400);
     QQuickItem* item = child("item:habits");
     ASSERT_NE(item, nullptr);
@@ -236,6 +240,7 @@ TEST_F(WidgetGalleryViewTest, PreviewsTakeNoPartInHitTesting)
     ASSERT_TRUE(QTest::qWaitFor([&] { return galleryTip->property("opened").toBool(); }, 3000));
     EXPECT_TRUE(item->property("isHovered").toBool());
     EXPECT_EQ(galleryTip->property("text").toString(), "Up to five daily habits with streaks. Click to edit them");
+    // Longer than the tooltip's delay: the tile's own must not open.
     QTest::qWait(700);
     EXPECT_FALSE(tileTip->property("opened").toBool());
     EXPECT_FALSE(tileTip->property("isAsked").toBool());
@@ -390,6 +395,7 @@ FlowLayout {
     Repeater { model: 3; Rectangle { width: 40; height: 20 } }
 })"));
     ASSERT_NE(flow, nullptr) << harness.messages().join('\n').toStdString();
+    // The flow places its children when it is polished, on a later turn of the loop.
     QTest::qWait(20);
     const auto children = flow->childItems();
     ASSERT_EQ(children.size(), 4);
@@ -418,6 +424,7 @@ FlowLayout {
     ASSERT_NE(wide, nullptr);
     ASSERT_NE(unbounded, nullptr);
     ASSERT_NE(empty, nullptr);
+    // The flows place their children when they are polished, on a later turn of the loop.
     QTest::qWait(20);
     EXPECT_EQ(wide->childItems()[0]->position(), QPointF(0, 0));
     EXPECT_EQ(wide->childItems()[1]->position(), QPointF(0, 34));

@@ -167,6 +167,7 @@ protected:
     }
     void snapshot(const QString& name)
     {
+        // A frame of the panel as it is now before the picture.
         QTest::qWait(50);
         harness.grab(name);
     }
@@ -282,6 +283,7 @@ TEST_F(ExtraPanelsTest, EachExtraKindOpensItsOwnPanelAndOthersNothing)
         ASSERT_NE(panel(), nullptr) << c.widget.rawValue().toStdString();
         EXPECT_TRUE(QString::fromLatin1(panel()->metaObject()->className()).startsWith(c.panel))
             << panel()->metaObject()->className();
+        // The panel settles at its size before it is measured against the card.
         QTest::qWait(50);
         expectInsideTheCard(c.widget);
     }
@@ -813,6 +815,7 @@ TEST_F(ExtraPanelsTest, TheHabitsPanelAddsMarksAndStopsAtFive)
     typeIntoAdd("Sixth");
     EXPECT_EQ(habits.items().size(), 5);
     EXPECT_EQ(addInput()->property("text").toString(), "");
+    // The list's rows settle before the picture.
     QTest::qWait(400);
     snapshot("extra-habits-five");
     expectInsideTheCard(DockWidget::habits);
@@ -867,6 +870,7 @@ TEST_F(ExtraPanelsTest, TheTodoPanelTakesTheKeyboardAddsChecksAndClears)
     todos.toggle(todos.items()[2].id);
     todos.toggle(todos.items()[4].id);
     EXPECT_EQ(text("openCount"), "9 open");
+    // The list's rows settle before the picture.
     QTest::qWait(400);
     snapshot("extra-todo-twelve");
     expectInsideTheCard(DockWidget::todo);
@@ -1156,6 +1160,7 @@ TEST_F(ExtraPanelsTest, TheBookmarksPanelAddsRefusesAndOpensOnlyWebAddresses)
     EXPECT_TRUE(find("warning")->isVisible());
     // A good address refused for the count is told so, not called a bad one.
     EXPECT_EQ(text("warning"), "Six sites is the most. Delete one to add another.");
+    // The list's rows settle before the picture.
     QTest::qWait(400);
     snapshot("extra-bookmarks-six");
     expectInsideTheCard(DockWidget::bookmarks);

@@ -79,6 +79,7 @@ protected:
     // Saves the window the view is shown in once its animations have settled.
     void snapshot(const char* name, int settleMs = 500) const
     {
+        // The animations settle before the picture.
         QTest::qWait(settleMs);
         EXPECT_TRUE(view->window()->grabWindow().save(
             ViewHarness::screenshotPath(QString::fromLatin1(name) + QStringLiteral(".png"))));
@@ -134,7 +135,7 @@ TEST_F(FocusViewsTest, PomodoroTileShowsEachPhaseInItsColour)
 
     timer().reset();
     timer().setFocusMinutes(90);
-    QTest::qWait(50);
+    (void)QTest::qWaitFor([&] { return text("remaining") == "90:00"; }, 5000);
     EXPECT_EQ(text("remaining"), "90:00") << "minutes are not carried into hours";
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
@@ -166,11 +167,11 @@ TEST_F(FocusViewsTest, StopwatchTicksFastOnlyWhileRunning)
     snapshot("stopwatch-zero");
 
     stopwatch().setAccumulated(3599.9);
-    QTest::qWait(50);
+    (void)QTest::qWaitFor([&] { return text("elapsed") == "59:59.9"; }, 5000);
     EXPECT_EQ(text("elapsed"), "59:59.9");
     snapshot("stopwatch-59-59-9");
     stopwatch().setAccumulated(3600);
-    QTest::qWait(50);
+    (void)QTest::qWaitFor([&] { return text("elapsed") == "1:00:00"; }, 5000);
     EXPECT_EQ(text("elapsed"), "1:00:00");
     snapshot("stopwatch-one-hour");
 
@@ -181,7 +182,7 @@ TEST_F(FocusViewsTest, StopwatchTicksFastOnlyWhileRunning)
     // Running on the wall clock: the text moves at least a tenth at a time.
     fakes.clock().current = now();
     stopwatch().setStartedAt(now());
-    QTest::qWait(350);
+    (void)QTest::qWaitFor([&] { return text("elapsed") != "0:00.0"; }, 5000);
     EXPECT_NE(text("elapsed"), "0:00.0");
     click(find("toggle"));
     EXPECT_FALSE(stopwatch().isRunning());
@@ -204,13 +205,13 @@ TEST_F(FocusViewsTest, WaterTileDrainsAndTheDropAddsAGlass)
     // Half way through a two-minute interval: the clock of the tile is the wall clock.
     fakes.clock().current = now().addSecs(-60);
     water().add(1);
-    QTest::qWait(1100);
+    (void)QTest::qWaitFor([&] { return text("time") == "1:00" || text("time") == "0:59" || text("time") == "0:58"; }, 5000);
     EXPECT_TRUE(text("time") == "1:00" || text("time") == "0:59" || text("time") == "0:58") << text("time").toStdString();
     snapshot("water-half", 1200);
 
     fakes.clock().current = now().addSecs(-600);
     water().add(1);
-    QTest::qWait(1100);
+    (void)QTest::qWaitFor([&] { return text("time") == "Drink now"; }, 5000);
     EXPECT_EQ(text("time"), "Drink now");
     snapshot("water-drink-now", 1200);
 
@@ -218,10 +219,11 @@ TEST_F(FocusViewsTest, WaterTileDrainsAndTheDropAddsAGlass)
     QQuickItem* wave = find("wave");
     ASSERT_NE(wave, nullptr);
     const double before = wave->x();
-    QTest::qWait(120);
+    (void)QTest::qWaitFor([&] { return wave->x() != before; }, 5000);
     EXPECT_NE(wave->x(), before);
     qobject_cast<WidgetEnvironmentAttached*>(qmlAttachedPropertiesObject<WidgetEnvironment>(view))->setWidgetsActive(false);
     const double stopped = wave->x();
+    // Time in which a stopped wave must not move.
     QTest::qWait(120);
     EXPECT_EQ(wave->x(), stopped);
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
@@ -236,7 +238,7 @@ TEST_F(FocusViewsTest, TheDropsTapWinsOverTheTilesSettingsClick)
     click(find("time"));
     EXPECT_EQ(opened, QStringList{"water"});
     EXPECT_EQ(water().countToday(), 1);
-    QTest::qWait(50);
+    (void)QTest::qWaitFor([&] { return text("count") == "1"; }, 5000);
     EXPECT_EQ(text("count"), "1");
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
@@ -275,7 +277,7 @@ TEST_F(FocusPanesTest, PomodoroPaneEditsLengthsAndSkipsSilently)
     EXPECT_EQ(text("sessions"), "0 sessions done today");
     click(stepperButton("focusStepper", "plus"));
     EXPECT_EQ(timer().focusMinutes(), 30);
-    QTest::qWait(50);
+    (void)QTest::qWaitFor([&] { return text("remaining") == "30:00"; }, 5000);
     EXPECT_EQ(text("remaining"), "30:00");
     EXPECT_EQ(fakes.defaults().integer("pomodoroFocus"), 30);
 
@@ -290,7 +292,7 @@ TEST_F(FocusPanesTest, PomodoroPaneEditsLengthsAndSkipsSilently)
     EXPECT_TRUE(timer().isRunning());
     click(find("skip"));
     EXPECT_FALSE(timer().isRunning());
-    QTest::qWait(50);
+    (void)QTest::qWaitFor([&] { return text("phase") == "Break" && text("remaining") == "5:00"; }, 5000);
     EXPECT_EQ(text("phase"), "Break");
     EXPECT_EQ(text("remaining"), "5:00");
     for (const auto& notice : fakes.notifications().posted)
@@ -299,7 +301,7 @@ TEST_F(FocusPanesTest, PomodoroPaneEditsLengthsAndSkipsSilently)
     EXPECT_EQ(find("longBreakStepper")->property("title").toString(), "Long break");
     // A hand-edited length far outside the range is shown and stepped as it is, not wrapped.
     timer().setFocusMinutes(1'000'000'000'000'000);
-    QTest::qWait(50);
+    (void)QTest::qWaitFor([&] { return find("focusStepper")->property("value").toDouble() == 1e15; }, 5000);
     EXPECT_EQ(find("focusStepper")->property("value").toDouble(), 1e15);
     click(stepperButton("focusStepper", "minus"));
     EXPECT_EQ(timer().focusMinutes(), 999'999'999'999'995);
@@ -327,7 +329,7 @@ TEST_F(FocusPanesTest, WaterPaneChipsGoalAndSwitch)
 
     click(find("addGlass"));
     EXPECT_EQ(water().countToday(), 2);
-    QTest::qWait(50);
+    (void)QTest::qWaitFor([&] { return text("count") == "2"; }, 5000);
     EXPECT_EQ(text("count"), "2");
 
     water().setGoal(16);
@@ -346,7 +348,7 @@ TEST_F(FocusPanesTest, WaterPaneChipsGoalAndSwitch)
     const auto pill = [&] { return find("reminders")->property("indicator").value<QQuickItem*>()->property("color").value<QColor>(); };
     EXPECT_EQ(pill(), QColor("#0a64d6"));
     water().setRemindersOn(false);
-    QTest::qWait(50);
+    (void)QTest::qWaitFor([&] { return pill().alphaF() < 0.3; }, 5000);
     EXPECT_LT(pill().alphaF(), 0.3);
     water().setRemindersOn(true);
     QTest::mouseMove(view->window(), QPoint(2, 290));

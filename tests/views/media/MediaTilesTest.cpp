@@ -242,6 +242,7 @@ TEST_F(MediaTilesJoinTest, ConnectShowsTheTrackAndNextReachesThePlayer)
 
     QQuickItem* item = host("nowPlaying");
     ASSERT_NE(item, nullptr) << harness.messages().join('\n').toStdString();
+    // Time for a question that must not be asked before Connect.
     QTest::qWait(50);
     EXPECT_EQ(fakes.mediaPlayers().answer(), 0) << "nothing is asked before Connect";
     EXPECT_EQ(textOfChild(item, "headline"), "Media players");
@@ -264,7 +265,7 @@ TEST_F(MediaTilesJoinTest, TheGallerySamplesAskNothingAndDoNothing)
     fakes.defaults().setBool(QStringLiteral("nowPlayingConnected"), true);
     QQuickItem* mic = host("micMute", true);
     ASSERT_NE(mic, nullptr) << harness.messages().join('\n').toStdString();
-    QTest::qWait(100);
+    (void)QTest::qWaitFor([&] { return textOfChild(mic, "headline") == "Live"; }, 5000);
     EXPECT_EQ(textOfChild(mic, "headline"), "Live");
     EXPECT_EQ(textOfChild(mic, "caption"), "Built-in Microphone");
     click(itemNamed(mic, QStringLiteral("button")));
@@ -273,7 +274,7 @@ TEST_F(MediaTilesJoinTest, TheGallerySamplesAskNothingAndDoNothing)
 
     QQuickItem* playing = host("nowPlaying", true);
     ASSERT_NE(playing, nullptr);
-    QTest::qWait(100);
+    (void)QTest::qWaitFor([&] { return textOfChild(playing, "headline") == "Media players"; }, 5000);
     EXPECT_EQ(textOfChild(playing, "headline"), "Media players");
     click(itemNamed(playing, QStringLiteral("connect")));
     EXPECT_EQ(fakes.mediaPlayers().answer(), 0);

@@ -297,7 +297,7 @@ TEST_F(SettingsViewTest, ProfilesListAndDetail)
     ASSERT_NE(list, nullptr);
     click(trigger);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->isExposed(); }, 2000));
-    QTest::qWait(100);
+    (void)QTest::qWaitFor([&] { return itemWithText(list->contentItem(), "Never (pin from the status menu)") != nullptr; }, 5000);
     EXPECT_NE(itemWithText(list->contentItem(), "Never (pin from the status menu)"), nullptr);
     EXPECT_TRUE(cutTexts(list->contentItem()).isEmpty()) << cutTexts(list->contentItem()).join(", ").toStdString();
     EXPECT_GE(list->width(), qRound(trigger->width()));

@@ -413,6 +413,7 @@ TEST_F(DeviceTilesJoinTest, TheGalleryDrawsSamplesWithoutReadingOrActing)
     for (QQuickItem* icon : itemsNamed(items[0].get(), QStringLiteral("icon")))
         shown.append(icon->isVisible() ? icon->property("shownIcon").toString() : QStringLiteral("gear"));
     EXPECT_EQ(shown, (QStringList{"application", "gear", "gear"}));
+    // Time for reads that a sample must not make.
     QTest::qWait(200);
     EXPECT_EQ(fakes.systemReaders().reads(), 0);
     // A rendered item belongs to the harness's window from then on, which lets each go.

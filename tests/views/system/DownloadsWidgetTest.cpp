@@ -107,7 +107,7 @@ TEST_F(DownloadsWidgetTest, WaitingThenEmptyThenTheNewestFiles)
     OpenedFiles opened;
     QQuickItem* first = buttons.first()->x() < buttons.last()->x() ? buttons.first() : buttons.last();
     QTest::mouseClick(view->window(), Qt::LeftButton, {}, first->mapToScene(QPointF(15, 15)).toPoint());
-    QTest::qWait(100);
+    (void)QTest::qWaitFor([&] { return !opened.opened.isEmpty(); }, 5000);
     EXPECT_EQ(opened.opened, QList<QUrl>{QUrl::fromLocalFile(folder.filePath("setup.iso"))});
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
@@ -129,7 +129,7 @@ TEST_F(DownloadsWidgetTest, ANameThatHidesItsExtensionIsShownAsItIs)
 
     OpenedFiles opened;
     QTest::mouseClick(view->window(), Qt::LeftButton, {}, buttons.first()->mapToScene(QPointF(15, 15)).toPoint());
-    QTest::qWait(100);
+    (void)QTest::qWaitFor([&] { return !opened.opened.isEmpty(); }, 5000);
     EXPECT_EQ(opened.opened, QList<QUrl>{QUrl::fromLocalFile(folder.filePath(name))});
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
@@ -139,6 +139,7 @@ TEST_F(DownloadsWidgetTest, TheGallerySampleNeverLists)
     QQuickItem* view = harness.loadTile("downloads", context.get(), {{"isPreview", true}});
     ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
     EXPECT_FALSE(harness.render(view, "tile-downloads-preview", QSize(150, 56)).isEmpty());
+    // Time for a load that a preview must not start.
     QTest::qWait(100);
     EXPECT_FALSE(downloads().hasLoaded());
     EXPECT_FALSE(downloads().isLoading());

@@ -298,6 +298,7 @@ TEST_F(LiveTilesTest, WithTheBarHiddenNoReaderRuns)
     fakes.systemReaders().update([](auto& r) { r.gpu = 0.5; });
     QQuickItem* item = host("gpu", false);
     ASSERT_NE(item, nullptr) << harness.messages().join('\n').toStdString();
+    // Time for a read that a preview must not start on its own.
     QTest::qWait(100);
     fakes.scheduler().advance(10s);
     EXPECT_EQ(fakes.systemReaders().reads(), 0);
@@ -334,6 +335,7 @@ TEST_F(LiveTilesTest, TheGalleryDrawsSamplesWithoutReading)
         ASSERT_NE(items.back(), nullptr) << harness.messages().join('\n').toStdString();
         EXPECT_TRUE(child(items.back().get(), "tile")->property("isDrawn").toBool()) << kind;
     }
+    // Time for reads that the samples must not make.
     QTest::qWait(200);
     // A rendered item belongs to the harness's window from then on, which lets each go.
     for (auto& item : items) {

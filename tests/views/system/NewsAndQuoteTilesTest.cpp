@@ -298,6 +298,7 @@ TEST_F(NewsAndQuoteTilesTest, TheGalleryShowsAllSixteenLiveKindsWithoutTouchingT
     links.opened.clear();
     for (const qsizetype i : {7, 14})
         click(tiles[i]);
+    // Time for an opening that a sample must not cause.
     QTest::qWait(50);
     EXPECT_TRUE(links.opened.isEmpty());
     EXPECT_TRUE(fakes.workspace().launched.isEmpty());

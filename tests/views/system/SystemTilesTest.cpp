@@ -129,11 +129,13 @@ TEST_F(SystemTilesTest, TheRingSweepsOnlyForAChangeThatShows)
     ASSERT_GE(signal, 0);
     QSignalSpy shown(ring.get(), ring->metaObject()->method(signal));
     ring->setProperty("fraction", 0.2504);
+    // Time for a sweep that a change within the ring's step must not start.
     QTest::qWait(100);
     EXPECT_EQ(shown.size(), 0);
     EXPECT_DOUBLE_EQ(ring->property("shownFraction").toDouble(), 0.25);
     // A real change sweeps there over 0.45 s.
     ring->setProperty("fraction", 0.5);
+    // Part way through the 0.45 s sweep.
     QTest::qWait(100);
     const double midway = ring->property("shownFraction").toDouble();
     EXPECT_GT(midway, 0.25);
@@ -295,6 +297,7 @@ TEST_F(SystemTilesTest, TheBatteryTileReadsTheBatteryAgainAtEachTick)
     auto* timeline = view->findChild<LiveTimeline*>();
     ASSERT_NE(timeline, nullptr);
     QSignalSpy ticks(timeline, &LiveTimeline::dateChanged);
+    // The clock moves on, so the next schedule is a new one.
     QTest::qWait(2);
     // A new interval starts a new schedule, whose first tick comes at once.
     timeline->setInterval(30);

@@ -96,6 +96,7 @@ protected:
         // The loader of the pane fades in; its item does not.
         QQuickItem* pane = itemNamed(view, "pane");
         EXPECT_TRUE(QTest::qWaitFor([&] { return pane && pane->opacity() == 1; }, 5000));
+        // A frame after the fade before the picture.
         QTest::qWait(30);
         EXPECT_FALSE(harness.grab(name).isEmpty());
     }
@@ -726,6 +727,7 @@ TEST_F(ToolPanelsViewTest, AClickOnARowSlidingIntoADeletedOnesPlaceCopiesThatRow
     const auto add = [&](const char* snippet) {
         tools().snippets()->add(snippet);
         const bool shown = QTest::qWaitFor([&] { return row(snippet) && row(snippet)->opacity() == 1; }, 5000);
+        // A second between additions, as said above.
         QTest::qWait(1000);
         return shown;
     };
@@ -765,6 +767,7 @@ TEST_F(ToolPanelsViewTest, RowsAddedInQuickSuccessionEndInTheirOwnPlaces)
     const QStringList added{"First", "Second", "Third"};
     for (const QString& snippet : added) {
         tools().snippets()->add(snippet);
+        // Each snippet is added a moment after the last, as a quick hand does.
         QTest::qWait(60);
     }
     // Newest first, 5 apart, each whole: the rows' places once nothing moves any more.

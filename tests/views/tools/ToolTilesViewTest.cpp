@@ -172,6 +172,7 @@ TEST_F(ToolTilesViewTest, GalleryPreviewsShowSamplesAndRunNoProbe)
             EXPECT_TRUE(itemNamed(view, "code")->property("hasImage").toBool());
         }
     }
+    // Time for a run that a preview must not start.
     QTest::qWait(50);
     ToolModels* tools = context.tools();
     for (CommandProbe* probe : {tools->git(), tools->ports(), tools->docker(), tools->homebrew(), tools->simulators()})
@@ -540,7 +541,7 @@ TEST_F(ToolTilesViewTest, TextToolTileCopiesItsResultAndStepsItsMode)
     EXPECT_EQ(text("caption"), "Copy other text");
     EXPECT_EQ(itemNamed(view, "textTool")->property("toolTipText").toString(), "JSON");
     click(itemNamed(view, "mainButton"));
-    QTest::qWait(100);
+    (void)QTest::qWaitFor([&] { return !toasts.isEmpty(); }, 5000);
     EXPECT_EQ(toasts.size(), 1);
 
     // The case tile: "Case" whatever the mode, its note names the style; a negative stored mode

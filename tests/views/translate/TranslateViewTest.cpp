@@ -62,6 +62,7 @@ protected:
             rendered = true;
             return harness.render(view, file, QSize(480, 452), "#3a3a3c", 900);
         }
+        // The panel's animations settle before the picture.
         QTest::qWait(900);
         return harness.grab(file);
     }
@@ -147,7 +148,7 @@ TEST_F(TranslateViewTest, EveryControlTakesThePointer)
     ASSERT_NE(view, nullptr);
     scheduler.advance(100ms);
     engine.answerLanguages(std::nullopt);
-    QTest::qWait(50);
+    (void)QTest::qWaitFor([&] { return takesPointer("closeButton") && takesPointer("openSettingsButton"); }, 5000);
     EXPECT_TRUE(takesPointer("closeButton"));
     EXPECT_TRUE(takesPointer("openSettingsButton"));
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();

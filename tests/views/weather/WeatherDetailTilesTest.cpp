@@ -378,6 +378,7 @@ TEST_F(WeatherDetailTilesTest, SecondCityBeforeAndAfterItsFetch)
     EXPECT_TRUE(text("cityLine").startsWith(QString::fromUtf8("New York · ")));
     EXPECT_EQ(text("highLow"), QString::fromUtf8("H 22°  L -1°"));
     EXPECT_EQ(context.extras()->secondCity(), context.extras()->secondCity());
+    // The panel's change settles before the picture.
     QTest::qWait(300);
     EXPECT_FALSE(harness.grab("second-city-after").isEmpty());
     expectQuiet();

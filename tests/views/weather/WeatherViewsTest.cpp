@@ -106,6 +106,7 @@ protected:
     // Saves the window the view is already shown in, as it is now.
     void snapshot(const char* name) const
     {
+        // A frame of the view as it is now before the picture.
         QTest::qWait(50);
         EXPECT_TRUE(view->window()->grabWindow().save(
             ViewHarness::screenshotPath(QString::fromLatin1(name) + QStringLiteral(".png"))));
