@@ -24,7 +24,9 @@ namespace quorvelle {
 // clicks to the windows below; a click-through panel takes none at all. Where no compositing manager
 // runs it shows only what its content draws: the content's `shapeItem` (the input item when it
 // names none) with its corners rounded by `shapeRadius` (one radius, or four from the top left
-// clockwise), and the pop-ups open in it.
+// clockwise), the `shapeParts` that draw beyond it (a tail, a hint) while they show, each with its
+// own `radius`, and the pop-ups open in it. An item that is neither a rectangle nor rounded (a
+// notch, a tail) declares its `drawnOutline`: its points in its own coordinates.
 class FloatingPanel : public QObject, public PresentedWindow, public StackedWindow {
     Q_OBJECT
 public:
@@ -97,7 +99,7 @@ private:
     };
     [[nodiscard]] QList<OpenPopup> openPopups() const;
     void updateInputRegion();
-    void updateDrawnRegion();
+    Q_SLOT void updateDrawnRegion();
     Q_SLOT void watchShape();
 
     FloatingWindows& m_platform;
@@ -109,6 +111,7 @@ private:
     QList<QMetaObject::Connection> m_overlayConnections;
     QPointer<QQuickItem> m_shapeItem;
     std::array<qreal, 4> m_shapeRadii {};
+    QList<QPointer<QQuickItem>> m_shapeParts;
     QList<QMetaObject::Connection> m_shapeConnections;
     bool m_wasActive = false;
     bool m_takesKeyboard = false;
