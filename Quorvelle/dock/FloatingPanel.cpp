@@ -223,6 +223,8 @@ FloatingPanel::~FloatingPanel()
         disconnect(connection);
     if (m_content)
         disconnect(m_content, nullptr, this, nullptr);
+    if (m_shapeSource)
+        disconnect(m_shapeSource, nullptr, this, nullptr);
     disconnect(m_window->contentItem(), nullptr, this, nullptr);
     m_window.reset();
 }
@@ -254,22 +256,40 @@ void FloatingPanel::setContent(QQuickItem* item)
         item->setParentItem(m_window->contentItem());
         item->setParent(m_window->contentItem());
         layoutContent();
-        for (const char* name : { "shapeItem", "shapeRadius", "shapeParts" }) {
-            const QQmlProperty property(item, QString::fromLatin1(name));
-            if (property.hasNotifySignal())
-                property.connectNotifySignal(this, SLOT(watchShape()));
-        }
+        watchDeclarations(item);
     }
+    watchShape();
+}
+
+void FloatingPanel::watchDeclarations(QQuickItem* item)
+{
+    for (const char* name : { "shapeItem", "shapeRadius", "shapeParts" }) {
+        const QQmlProperty property(item, QString::fromLatin1(name));
+        if (property.hasNotifySignal())
+            property.connectNotifySignal(this, SLOT(watchShape()));
+    }
+}
+
+void FloatingPanel::setShapeSource(QQuickItem* item)
+{
+    if (m_shapeSource == item)
+        return;
+    if (m_shapeSource)
+        disconnect(m_shapeSource, nullptr, this, SLOT(watchShape()));
+    m_shapeSource = item;
+    if (item)
+        watchDeclarations(item);
     watchShape();
 }
 
 void FloatingPanel::watchShape()
 {
     dropConnections(m_shapeConnections);
-    m_shapeItem = m_content ? m_content->property("shapeItem").value<QQuickItem*>() : nullptr;
-    m_shapeRadii = cornerRadii(m_content ? m_content->property("shapeRadius") : QVariant());
+    QQuickItem* source = m_shapeSource ? m_shapeSource.data() : m_content.data();
+    m_shapeItem = source ? source->property("shapeItem").value<QQuickItem*>() : nullptr;
+    m_shapeRadii = cornerRadii(source ? source->property("shapeRadius") : QVariant());
     m_shapeParts.clear();
-    QVariant parts = m_content ? m_content->property("shapeParts") : QVariant();
+    QVariant parts = source ? source->property("shapeParts") : QVariant();
     if (parts.userType() == qMetaTypeId<QJSValue>())
         parts = parts.value<QJSValue>().toVariant();
     const QVariantList partList = parts.toList();

@@ -57,6 +57,9 @@ public:
     // Where the panel takes pointer input: this item's rectangle (the item, not its transform, so an
     // entrance scale does not shrink it); null for the whole panel.
     void setInputItem(QQuickItem* item);
+    // The item that declares the shape (`shapeItem`, `shapeRadius`, `shapeParts`) where it is not
+    // the content itself (a view made inside a host); null for the content.
+    void setShapeSource(QQuickItem* item);
 
     // A panel that takes no focus takes the keyboard while this holds (the bar brought out by its
     // hot key): ordered front as key, it is then activated. The desktop is told at once.
@@ -109,6 +112,9 @@ private:
     QPointer<QQuickItem> m_inputItem;
     QList<QMetaObject::Connection> m_inputItemConnections;
     QList<QMetaObject::Connection> m_overlayConnections;
+    void watchDeclarations(QQuickItem* item);
+
+    QPointer<QQuickItem> m_shapeSource;
     QPointer<QQuickItem> m_shapeItem;
     std::array<qreal, 4> m_shapeRadii {};
     QList<QPointer<QQuickItem>> m_shapeParts;

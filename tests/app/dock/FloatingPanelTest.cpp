@@ -166,6 +166,32 @@ TEST_F(FloatingPanelShapeTest, PartsDrawnBeyondTheShapeShowWithTheirOwnOutlines)
     EXPECT_TRUE(QTest::qWaitFor([&] { return drawn(*panel).contains(QPoint(60, 100)); }, 2000));
 }
 
+// A view made inside a host (a popover's) declares the shape, not the host the panel holds.
+TEST_F(FloatingPanelShapeTest, TheViewInsideAHostDeclaresTheShape)
+{
+    FloatingPanel panel(platform,
+        FloatingPanel::Options { FloatingWindows::Role::Popover, FloatingPanel::floatingLevel, QSize(400, 300), false, false });
+    auto* host = new QQuickItem;
+    panel.setContent(host);
+    auto* view = qobject_cast<QQuickItem*>(component.create());
+    ASSERT_NE(view, nullptr);
+    view->setParentItem(host);
+    view->setParent(host);
+    panel.setInputItem(view->property("inputItem").value<QQuickItem*>());
+    panel.orderFront(false);
+    // Without the view's word, the input item, square.
+    EXPECT_EQ(drawn(panel), QRegion(20, 10, 300, 200));
+    panel.setShapeSource(view);
+    EXPECT_EQ(drawn(panel), FloatingPanel::roundedRegion(QRect(70, 40, 100, 40), { 10, 10, 10, 10 }));
+    view->setProperty("radius", 16);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return drawn(panel) == FloatingPanel::roundedRegion(QRect(70, 40, 100, 40), { 16, 16, 16, 16 }); }, 2000));
+    // The view goes (a host makes a new one): the host's own word again, and nothing dangles.
+    delete view;
+    panel.setInputItem(nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawn(panel).isEmpty(); }, 2000));
+}
+
 TEST_F(FloatingPanelShapeTest, AClickThroughPanelIsShapedToo)
 {
     auto panel = makePanel(true);
