@@ -119,10 +119,19 @@ e2e_until 30 tail_shown "$bubble" || fail "Buddy's bubble shows no tail once the
 # A drop-down list of the settings: its window is cut to its rounded frame.
 timeout 60 "$app" "pellandrine://settings" >"$work/second.log" 2>&1 || fail "the second start failed"
 e2e_await_window '^Quorvelle Settings$' || fail "no settings window"
-windows_before=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '' 2>/dev/null | sort)
-e2e_open_list "Bottom" "Quorvelle Settings" || fail "no position picker, or it opened no list"
-list=$(comm -13 <(echo "$windows_before") <(xdotool search --all --onlyvisible --pid "$app_pid" --name '' 2>/dev/null | sort) | head -n1)
-[ -n "$list" ] || fail "no window for the position list"
+# The list's window is the one named for the application alone that was not there before (a window
+# closing meanwhile, the shelf's or a toast's, is no list).
+lists() {
+  local w
+  for w in $(xdotool search --all --onlyvisible --pid "$app_pid" --name '' 2>/dev/null || true); do
+    [ "$(xdotool getwindowname "$w" 2>/dev/null || true)" = Quorvelle ] && echo "$w"
+  done | sort || true
+}
+lists_before=$(lists)
+e2e_click_named "Bottom" "Quorvelle Settings" || fail "no position picker in the settings"
+list=""
+list_opened() { list=$(comm -13 <(echo "$lists_before") <(lists) | head -n1); [ -n "$list" ]; }
+e2e_until 30 list_opened || fail "no window for the position list"
 e2e_until 30 shaped "$list" || fail "the list's window is not cut to its frame without a compositor"
 e2e_until 30 clean "$list" || fail "the list (no compositor): black rows and corners $(blackness "$list") in $(e2e_geometry "$list")"
 xdotool key Escape
