@@ -53,6 +53,14 @@ QRectF NotchShape::contentRect() const
     return contentRect(outlineRect(), m_flare, m_bottomRadius);
 }
 
+QPolygonF NotchShape::drawnOutline() const
+{
+    const QRectF rect = outlineRect();
+    if (rect.width() <= 0 || rect.height() <= 0)
+        return {};
+    return outline(rect, m_flare, m_bottomRadius).toFillPolygon();
+}
+
 void NotchShape::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
     QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);

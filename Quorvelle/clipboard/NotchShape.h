@@ -2,6 +2,7 @@
 
 #include <QtGui/QColor>
 #include <QtGui/QPainterPath>
+#include <QtGui/QPolygonF>
 #include <QtQuick/QQuickPaintedItem>
 
 namespace quorvelle {
@@ -21,6 +22,8 @@ class NotchShape : public QQuickPaintedItem {
     Q_PROPERTY(double shadowOpacity READ shadowOpacity WRITE setShadowOpacity NOTIFY shapeChanged)
     Q_PROPERTY(double shadowRadius READ shadowRadius WRITE setShadowRadius NOTIFY shapeChanged)
     Q_PROPERTY(double shadowOffsetY READ shadowOffsetY WRITE setShadowOffsetY NOTIFY shapeChanged)
+    // The outline as drawn, in the item's coordinates: where a window without a compositor shows it.
+    Q_PROPERTY(QPolygonF drawnOutline READ drawnOutline NOTIFY shapeChanged)
     // Where the shelf's content may draw, in the item's coordinates (see contentRect below).
     Q_PROPERTY(QRectF contentRect READ contentRect NOTIFY contentRectChanged)
 public:
@@ -35,6 +38,7 @@ public:
     // crosses its diagonal), and by one more point for the curve's anti-aliased edge.
     [[nodiscard]] static QRectF contentRect(const QRectF& rect, double flare, double bottomRadius);
     [[nodiscard]] QRectF contentRect() const;
+    [[nodiscard]] QPolygonF drawnOutline() const;
 
     [[nodiscard]] double flare() const { return m_flare; }
     [[nodiscard]] double bottomRadius() const { return m_bottomRadius; }

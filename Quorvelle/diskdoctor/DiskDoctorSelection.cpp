@@ -326,7 +326,7 @@ void DiskDoctor::dismissReport()
 void DiskDoctor::reveal(const QString& path)
 {
     if (m_services.reveal && !path.isEmpty())
-        m_services.reveal->reveal(path);
+        m_services.reveal->reveal(path, {});
 }
 
 } // namespace quorvelle

@@ -28,6 +28,8 @@ DockPopoverController::DockPopoverController(FloatingWindows& platform, Schedule
     connect(m_host, &OnScreenOnly::contentItemChanged, this, [this] {
         QQuickItem* item = m_host->contentItem();
         m_panel.setInputItem(item ? item->property("inputItem").value<QQuickItem*>() : nullptr);
+        // The view inside the host says what it draws.
+        m_panel.setShapeSource(item);
     });
 
     m_presentation.onDismiss = [this] { hide(); };

@@ -2,9 +2,11 @@
 
 #include "PanelStack.h"
 
+#include <QtCore/QMetaProperty>
 #include <QtCore/QVariant>
 #include <QtGui/QPainterPath>
 #include <QtGui/QPlatformSurfaceEvent>
+#include <QtGui/QPolygonF>
 #include <QtQml/QJSValue>
 #include <QtQml/QQmlProperty>
 #include <QtGui/QSurfaceFormat>
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace quorvelle {
 
@@ -57,6 +60,43 @@ std::array<qreal, 4> cornerRadii(QVariant value)
         radii.fill(value.toDouble());
     }
     return radii;
+}
+
+// Where an item settles, in the window's coordinates, by the items' positions alone: an entrance
+// that slides or scales the content (or what holds it) plays inside the region.
+QPointF settledPosition(const QQuickItem& item)
+{
+    QPointF settled = item.position();
+    for (const QQuickItem* holder = item.parentItem(); holder && holder->parentItem(); holder = holder->parentItem())
+        settled += holder->position();
+    return settled;
+}
+
+// An item's own outline where it declares one (`drawnOutline`: its points in its own coordinates,
+// for a part that is neither a rectangle nor rounded), or nothing.
+std::optional<QPolygonF> declaredOutline(const QQuickItem& item)
+{
+    QVariant value = item.property("drawnOutline");
+    if (!value.isValid())
+        return std::nullopt;
+    if (value.userType() == qMetaTypeId<QJSValue>())
+        value = value.value<QJSValue>().toVariant();
+    if (value.userType() == qMetaTypeId<QPolygonF>())
+        return value.value<QPolygonF>();
+    QPolygonF outline;
+    const QVariantList points = value.toList();
+    for (const QVariant& point : points)
+        outline.append(point.toPointF());
+    return outline;
+}
+
+// What `item` draws where it settles: its declared outline, else its rectangle with corners of `radii`.
+QRegion settledRegion(const QQuickItem& item, const std::array<qreal, 4>& radii, const QRect& whole)
+{
+    const QPointF settled = settledPosition(item);
+    if (const std::optional<QPolygonF> outline = declaredOutline(item))
+        return QRegion(outline->translated(settled).toPolygon(), Qt::WindingFill).intersected(whole);
+    return FloatingPanel::roundedRegion(QRectF(settled, item.size()).toAlignedRect().intersected(whole), radii);
 }
 
 } // namespace
@@ -183,6 +223,8 @@ FloatingPanel::~FloatingPanel()
         disconnect(connection);
     if (m_content)
         disconnect(m_content, nullptr, this, nullptr);
+    if (m_shapeSource)
+        disconnect(m_shapeSource, nullptr, this, nullptr);
     disconnect(m_window->contentItem(), nullptr, this, nullptr);
     m_window.reset();
 }
@@ -214,24 +256,63 @@ void FloatingPanel::setContent(QQuickItem* item)
         item->setParentItem(m_window->contentItem());
         item->setParent(m_window->contentItem());
         layoutContent();
-        for (const char* name : { "shapeItem", "shapeRadius" }) {
-            const QQmlProperty property(item, QString::fromLatin1(name));
-            if (property.hasNotifySignal())
-                property.connectNotifySignal(this, SLOT(watchShape()));
-        }
+        watchDeclarations(item);
     }
+    watchShape();
+}
+
+void FloatingPanel::watchDeclarations(QQuickItem* item)
+{
+    for (const char* name : { "shapeItem", "shapeRadius", "shapeParts" }) {
+        const QQmlProperty property(item, QString::fromLatin1(name));
+        if (property.hasNotifySignal())
+            property.connectNotifySignal(this, SLOT(watchShape()));
+    }
+}
+
+void FloatingPanel::setShapeSource(QQuickItem* item)
+{
+    if (m_shapeSource == item)
+        return;
+    if (m_shapeSource)
+        disconnect(m_shapeSource, nullptr, this, SLOT(watchShape()));
+    m_shapeSource = item;
+    if (item)
+        watchDeclarations(item);
     watchShape();
 }
 
 void FloatingPanel::watchShape()
 {
     dropConnections(m_shapeConnections);
-    m_shapeItem = m_content ? m_content->property("shapeItem").value<QQuickItem*>() : nullptr;
-    m_shapeRadii = cornerRadii(m_content ? m_content->property("shapeRadius") : QVariant());
-    if (m_shapeItem) {
-        const auto update = [this] { updateDrawnRegion(); };
-        m_shapeConnections = followGeometry(m_shapeItem, this, update);
-        m_shapeConnections.append(connect(m_shapeItem, &QQuickItem::parentChanged, this, update));
+    QQuickItem* source = m_shapeSource ? m_shapeSource.data() : m_content.data();
+    m_shapeItem = source ? source->property("shapeItem").value<QQuickItem*>() : nullptr;
+    m_shapeRadii = cornerRadii(source ? source->property("shapeRadius") : QVariant());
+    m_shapeParts.clear();
+    QVariant parts = source ? source->property("shapeParts") : QVariant();
+    if (parts.userType() == qMetaTypeId<QJSValue>())
+        parts = parts.value<QJSValue>().toVariant();
+    const QVariantList partList = parts.toList();
+    for (const QVariant& part : partList)
+        if (auto* item = part.value<QQuickItem*>())
+            m_shapeParts.append(item);
+    const auto update = [this] { updateDrawnRegion(); };
+    const auto follow = [&](QQuickItem* item) {
+        m_shapeConnections += followGeometry(item, this, update);
+        m_shapeConnections.append(connect(item, &QQuickItem::parentChanged, this, update));
+        const int outline = item->metaObject()->indexOfProperty("drawnOutline");
+        if (outline >= 0 && item->metaObject()->property(outline).hasNotifySignal())
+            m_shapeConnections.append(QObject::connect(item, item->metaObject()->property(outline).notifySignal(), this,
+                metaObject()->method(metaObject()->indexOfSlot("updateDrawnRegion()"))));
+    };
+    if (m_shapeItem)
+        follow(m_shapeItem);
+    for (const QPointer<QQuickItem>& part : std::as_const(m_shapeParts)) {
+        follow(part);
+        m_shapeConnections += {
+            connect(part, &QQuickItem::visibleChanged, this, update),
+            connect(part, &QQuickItem::opacityChanged, this, update),
+        };
     }
     updateDrawnRegion();
 }
@@ -342,12 +423,14 @@ void FloatingPanel::updateDrawnRegion()
     QRegion region;
     if (item && item->parentItem()) {
         const QRect whole(QPoint(0, 0), m_window->size());
-        // Where it settles, by the items' positions alone: an entrance that slides or scales the
-        // content (or what holds it) plays inside the region.
-        QPointF settled = item->position();
-        for (const QQuickItem* holder = item->parentItem(); holder && holder->parentItem(); holder = holder->parentItem())
-            settled += holder->position();
-        region = roundedRegion(QRectF(settled, item->size()).toAlignedRect().intersected(whole), m_shapeRadii);
+        region = settledRegion(*item, m_shapeRadii, whole);
+        // The parts drawn beyond it while they show, each with its own corners.
+        for (const QPointer<QQuickItem>& part : std::as_const(m_shapeParts)) {
+            if (!part || !part->parentItem() || !part->isVisible() || part->opacity() <= 0)
+                continue;
+            const qreal radius = part->property("radius").toReal();
+            region += settledRegion(*part, { radius, radius, radius, radius }, whole);
+        }
         for (const OpenPopup& popup : openPopups())
             region += roundedRegion(popup.rect.intersected(whole), { popup.radius, popup.radius, popup.radius, popup.radius });
     }

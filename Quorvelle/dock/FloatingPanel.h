@@ -24,7 +24,9 @@ namespace quorvelle {
 // clicks to the windows below; a click-through panel takes none at all. Where no compositing manager
 // runs it shows only what its content draws: the content's `shapeItem` (the input item when it
 // names none) with its corners rounded by `shapeRadius` (one radius, or four from the top left
-// clockwise), and the pop-ups open in it.
+// clockwise), the `shapeParts` that draw beyond it (a tail, a hint) while they show, each with its
+// own `radius`, and the pop-ups open in it. An item that is neither a rectangle nor rounded (a
+// notch, a tail) declares its `drawnOutline`: its points in its own coordinates.
 class FloatingPanel : public QObject, public PresentedWindow, public StackedWindow {
     Q_OBJECT
 public:
@@ -55,6 +57,9 @@ public:
     // Where the panel takes pointer input: this item's rectangle (the item, not its transform, so an
     // entrance scale does not shrink it); null for the whole panel.
     void setInputItem(QQuickItem* item);
+    // The item that declares the shape (`shapeItem`, `shapeRadius`, `shapeParts`) where it is not
+    // the content itself (a view made inside a host); null for the content.
+    void setShapeSource(QQuickItem* item);
 
     // A panel that takes no focus takes the keyboard while this holds (the bar brought out by its
     // hot key): ordered front as key, it is then activated. The desktop is told at once.
@@ -97,7 +102,7 @@ private:
     };
     [[nodiscard]] QList<OpenPopup> openPopups() const;
     void updateInputRegion();
-    void updateDrawnRegion();
+    Q_SLOT void updateDrawnRegion();
     Q_SLOT void watchShape();
 
     FloatingWindows& m_platform;
@@ -107,8 +112,12 @@ private:
     QPointer<QQuickItem> m_inputItem;
     QList<QMetaObject::Connection> m_inputItemConnections;
     QList<QMetaObject::Connection> m_overlayConnections;
+    void watchDeclarations(QQuickItem* item);
+
+    QPointer<QQuickItem> m_shapeSource;
     QPointer<QQuickItem> m_shapeItem;
     std::array<qreal, 4> m_shapeRadii {};
+    QList<QPointer<QQuickItem>> m_shapeParts;
     QList<QMetaObject::Connection> m_shapeConnections;
     bool m_wasActive = false;
     bool m_takesKeyboard = false;

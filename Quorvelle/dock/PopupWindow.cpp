@@ -1,6 +1,8 @@
 #include "PopupWindow.h"
 
+#include "FloatingPanel.h"
 #include "PanelStack.h"
+#include "platform/FloatingWindows.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QGuiApplication>
@@ -22,6 +24,8 @@ bool popupOnX11()
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
+FloatingWindows* g_popupFloatingWindows = nullptr;
+
 } // namespace
 
 PopupWindow::PopupWindow(QWindow* parent)
@@ -35,12 +39,37 @@ PopupWindow::PopupWindow(QWindow* parent)
     setFormat(surface);
     setColor(Qt::transparent);
     PanelStack::shared().add(*this);
+    connect(this, &QWindow::widthChanged, this, &PopupWindow::updateDrawnRegion);
+    connect(this, &QWindow::heightChanged, this, &PopupWindow::updateDrawnRegion);
 }
 
 PopupWindow::~PopupWindow()
 {
     PanelStack::shared().remove(*this);
     disconnect(m_originConnection);
+}
+
+void PopupWindow::setFloatingWindows(FloatingWindows* platform)
+{
+    g_popupFloatingWindows = platform;
+}
+
+void PopupWindow::setShapeRadius(qreal radius)
+{
+    if (qFuzzyCompare(m_shapeRadius + 1, radius + 1))
+        return;
+    m_shapeRadius = radius;
+    emit shapeRadiusChanged();
+    updateDrawnRegion();
+}
+
+void PopupWindow::updateDrawnRegion()
+{
+    // A window not yet made takes its shape when it opens.
+    if (!g_popupFloatingWindows || !handle())
+        return;
+    const qreal r = m_shapeRadius;
+    g_popupFloatingWindows->setDrawnRegion(*this, FloatingPanel::roundedRegion(QRect(QPoint(0, 0), size()), { r, r, r, r }));
 }
 
 QPoint PopupWindow::placed(QPoint wanted, QSize size, const QRect& area)
@@ -71,6 +100,9 @@ void PopupWindow::popup(QQuickItem* anchor, QPointF offset)
             dismiss();
     });
     setOpen(true);
+    // Shaped before it is first mapped, so no frame of black corners shows.
+    create();
+    updateDrawnRegion();
     show();
 }
 

@@ -20,6 +20,8 @@
 #include <PellandrineCore/store/PathName.h>
 #include <PellandrineCore/system/CountText.h>
 
+#include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
 #include <QtCore/QThread>
 #include <QtCore/QThreadPool>
 #include <QtCore/QUrl>
@@ -401,8 +403,18 @@ void ScreenNotesController::share()
             return ReviewShareFolder::writePDF(snapshot, runtimeDir, cacheHome);
         },
         [this](const QStringList& written) {
-            if (!written.isEmpty())
-                m_services.reveal.reveal(written.first());
+            if (written.isEmpty())
+                return;
+            const QString folder = QFileInfo(written.first()).absolutePath();
+            m_services.reveal.reveal(written.first(), [self = QPointer(this), folder](bool shown) {
+                if (shown || !self || !self->m_showToast)
+                    return;
+                self->m_showToast(QStringLiteral("Nothing can show the shared review"),
+                    QStringLiteral("No file manager answered and no application opens folders. The PDF is in ")
+                        + pellandrine::shownName(folder) + QStringLiteral(
+                            "; install a file manager to drag or attach it from there, or use Export instead."),
+                    QStringLiteral("exclamationmark.triangle.fill"));
+            });
         });
 }
 

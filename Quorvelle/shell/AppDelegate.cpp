@@ -20,6 +20,7 @@
 #include "dock/DockPanelController.h"
 #include "dock/DockPopoverController.h"
 #include "dock/PasteGuard.h"
+#include "dock/PopupWindow.h"
 #include "clipboard/ShelfPanelController.h"
 #include "dock/ToastController.h"
 #include "dock/ViewItem.h"
@@ -95,6 +96,7 @@ AppDelegate::AppDelegate(Platform& platform, QObject* parent)
 {
     // Before any text field exists: the guarded fields paste through the pasteboard's worker.
     PasteGuard::setPasteboard(m_platform.pasteboard.get());
+    PopupWindow::setFloatingWindows(m_platform.floatingWindows.get());
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_engine->setIncubationController(m_incubation.get());
     // Before any window is made.
@@ -179,6 +181,7 @@ AppDelegate::~AppDelegate()
     if (m_saveWatch)
         m_saveWatch->saveOnceMoreAtQuit(kQuitSaveGrace);
     PasteGuard::setPasteboard(nullptr);
+    PopupWindow::setFloatingWindows(nullptr);
     // The windows go before the models and the engine their views read.
     m_peeker.reset();
     m_inboxPanel.reset();

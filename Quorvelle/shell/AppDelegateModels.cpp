@@ -66,7 +66,6 @@ std::unique_ptr<WidgetContext> AppDelegate::makeWidgetContext()
     context->adoptSystem(
         std::make_unique<SystemMonitor>(*m_platform.systemCounters, *m_platform.clock, *m_platform.scheduler));
     context->adoptBattery(std::make_unique<BatteryReader>(*m_platform.systemCounters));
-    context->adoptDownloads(std::make_unique<RecentDownloads>(m_platform.paths->downloads()));
     context->adoptAIUsage(std::make_unique<AIUsageModel>(*m_platform.paths, *m_platform.clock,
                                                          m_platform.usageFolderWatch.get()));
     context->adoptPomodoro(std::make_unique<PomodoroTimer>(
@@ -95,6 +94,8 @@ std::unique_ptr<WidgetContext> AppDelegate::makeWidgetContext()
     // The utility tiles' toasts go through the context's action, installed below.
     const auto contextToast = [shown = context.get()](const QString& title, const QString& detail,
                                                       const QString& symbol) { shown->showToast(title, detail, symbol); };
+    context->adoptDownloads(
+        std::make_unique<RecentDownloads>(m_platform.paths->downloads(), *m_platform.workspace, contextToast));
     context->adoptUtilities(std::make_unique<UtilityModels>(
         std::make_unique<KeepAwake>(*m_platform.idleInhibitor, contextToast), std::make_unique<SoundOutput>(*m_platform.audio),
         std::make_unique<ColorPicker>(*m_platform.screenTools, *m_clipboard, contextToast),

@@ -3,6 +3,7 @@
 #include "SystemRoomLog.h"
 
 #include "platform/BackgroundWork.h"
+#include "platform/Workspace.h"
 
 #include <PellandrineCore/utilities/RecentFiles.h>
 #include <PellandrineCore/store/PathBytes.h>
@@ -10,14 +11,16 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QPointer>
 #include <QtCore/QThread>
-#include <QtGui/QDesktopServices>
 
 namespace quorvelle {
 
-RecentDownloads::RecentDownloads(QString folder, QObject* parent)
+RecentDownloads::RecentDownloads(QString folder, Workspace& workspace, ShowToast showToast, QObject* parent)
     : QObject(parent)
     , m_folder(std::move(folder))
+    , m_workspace(workspace)
+    , m_showToast(std::move(showToast))
 {
 }
 
@@ -51,11 +54,26 @@ void RecentDownloads::load()
         });
 }
 
-bool RecentDownloads::open(const QUrl& file) const
+bool RecentDownloads::open(const QUrl& file)
 {
-    if (!file.isLocalFile() || !m_files.contains(file))
+    const std::optional<QString> path = pellandrine::PathBytes::fromUrl(file);
+    if (!file.isLocalFile() || !m_files.contains(file) || !path)
         return false;
-    return QDesktopServices::openUrl(file);
+    m_workspace.openFile(*path, [self = QPointer(this), name = fileName(file)](Workspace::OpenOutcome outcome) {
+        if (!self || !self->m_showToast || outcome == Workspace::OpenOutcome::Opened)
+            return;
+        if (outcome == Workspace::OpenOutcome::NoApplication)
+            self->m_showToast(QStringLiteral("Nothing opens ") + name,
+                QStringLiteral("No application on this computer is set to open this kind of file. Install one that "
+                               "does, or choose one as the default in your desktop's settings."),
+                QStringLiteral("exclamationmark.triangle.fill"));
+        else
+            self->m_showToast(QStringLiteral("Could not open ") + name,
+                QStringLiteral("The desktop's opener (xdg-open) did not start. Open the file from your Downloads "
+                               "folder instead."),
+                QStringLiteral("exclamationmark.triangle.fill"));
+    });
+    return true;
 }
 
 QString RecentDownloads::fileName(const QUrl& file) const

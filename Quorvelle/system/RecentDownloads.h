@@ -5,7 +5,11 @@
 #include <QtCore/QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+
 namespace quorvelle {
+
+class Workspace;
 
 // The newest files of the user's download folder, for the downloads tile: at most 3, newest first,
 // hidden ones left out. Listed in the background on each load().
@@ -19,8 +23,11 @@ class RecentDownloads : public QObject {
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
 public:
     static constexpr int count = 3;
+    // title, detail, symbol name
+    using ShowToast = std::function<void(const QString&, const QString&, const QString&)>;
 
-    explicit RecentDownloads(QString folder, QObject* parent = nullptr);
+    // Files open through `workspace`; a file nothing opens is told through `showToast`.
+    RecentDownloads(QString folder, Workspace& workspace, ShowToast showToast = {}, QObject* parent = nullptr);
 
     [[nodiscard]] const QList<QUrl>& files() const { return m_files; }
     [[nodiscard]] bool hasLoaded() const { return m_hasLoaded; }
@@ -28,9 +35,10 @@ public:
 
     // Lists the folder anew; ignored while a listing runs. A folder that cannot be read lists empty.
     Q_INVOKABLE void load();
-    // Opens one of the listed files with the desktop's default application; false for anything else
-    // (only what the folder listing gave can be opened from the tile).
-    Q_INVOKABLE bool open(const QUrl& file) const;
+    // Opens one of the listed files with the desktop's default application, and says so when no
+    // application opens it or it could not be handed over; false for anything else (only what the
+    // folder listing gave can be opened from the tile).
+    Q_INVOKABLE bool open(const QUrl& file);
     // The name of a file as it is shown (its tooltip, what a screen reader reads): a name from
     // outside may hold characters that hide or reorder its extension.
     Q_INVOKABLE [[nodiscard]] QString fileName(const QUrl& file) const;
@@ -44,6 +52,8 @@ private:
     void setLoading(bool loading);
 
     QString m_folder;
+    Workspace& m_workspace;
+    ShowToast m_showToast;
     QList<QUrl> m_files;
     bool m_hasLoaded = false;
     bool m_isLoading = false;

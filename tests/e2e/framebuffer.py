@@ -2,9 +2,11 @@
 """Reads a rectangle of the screen from the X server's own memory: the XWD file that Xvfb -fbdir
 keeps of its framebuffer, so what is read is what the screen shows, not what a window says it drew.
 
-usage: framebuffer.py <Xvfb_screen0> <x> <y> <width> <height>
+usage: framebuffer.py <Xvfb_screen0> <x> <y> <width> <height> [row...]
 Prints "<black rows> <black corners>": the rows of the rectangle whose every pixel is black, and
-how many of its four corner pixels are.
+how many of its four corner pixels are. With rows (from the rectangle's top; a negative one counts
+from its bottom), a second line holds, for each, how many of its pixels are drawn: not the white of
+the bare root window.
 """
 import struct
 import sys
@@ -34,6 +36,9 @@ def main():
     corners = [row(y0)[0], row(y0)[-1], row(y1 - 1)[0], row(y1 - 1)[-1]]
     black_corners = sum(1 for p in corners if not p & 0xFFFFFF)
     print(black_rows, black_corners)
+    if len(sys.argv) > 6:
+        lines = [y0 + r if r >= 0 else y1 + r for r in map(int, sys.argv[6:])]
+        print(*(sum(1 for p in row(line) if p & 0xFFFFFF != 0xFFFFFF) for line in lines))
 
 
 main()

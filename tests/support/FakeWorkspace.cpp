@@ -1,5 +1,8 @@
 #include "FakeWorkspace.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
+
 namespace testing_support {
 
 bool FakeWorkspace::activateRunningApplication(const QString& desktopID)
@@ -17,6 +20,12 @@ bool FakeWorkspace::launchApplication(const QString& desktopID)
     launched.append(desktopID);
     running.insert(desktopID);
     return true;
+}
+
+void FakeWorkspace::openFile(const QString& path, std::function<void(OpenOutcome)> done)
+{
+    opened.append(path);
+    QTimer::singleShot(0, QCoreApplication::instance(), [outcome = openOutcome, done = std::move(done)] { done(outcome); });
 }
 
 } // namespace testing_support

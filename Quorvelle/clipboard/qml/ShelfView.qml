@@ -22,8 +22,9 @@ Item {
     }
 
     readonly property Item inputItem: inputArea
-    // Square at the screen's edge, round below.
-    readonly property var shapeRadius: [0, 0, bottomRadius, bottomRadius]
+    // Where no compositor runs, the outline as drawn: its flares at the screen's edge, the walls
+    // and round corners below.
+    readonly property Item shapeItem: outline
     readonly property string form: presentation.isShown ? "open" : presentation.isPeeking ? "peek" : "hidden"
     readonly property bool opening: presentation.isShown || presentation.isPeeking
 

@@ -39,8 +39,10 @@ Item {
     readonly property real scaledHeight: barHeight * fitScale
     // The part of the panel that takes the pointer: the bar as drawn, unaffected by the entrance.
     readonly property Item inputItem: hitArea
-    // Where no compositor runs, the panel shows only the bar, with its rounded corners.
+    // Where no compositor runs, the panel shows only the bar, with its rounded corners, and the
+    // hint above it while a drag would remove an entry.
     readonly property real shapeRadius: background.cornerRadius * fitScale
+    readonly property var shapeParts: [removeHint]
     // The fixed point of every scaling: the middle of the side along the screen edge.
     readonly property int anchorOrigin: edge === "left" ? Item.Left : edge === "right" ? Item.Right : Item.Bottom
 
@@ -244,6 +246,8 @@ Item {
 
         // Shown above the bar while a release would take the dragged entry off it.
         RemoveHint {
+            id: removeHint
+
             objectName: "removeHint"
             // Over the entries, the lifted one included.
             z: 2

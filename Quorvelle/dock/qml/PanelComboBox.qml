@@ -133,6 +133,7 @@ Item {
         id: list
 
         objectName: "popupWindow"
+        shapeRadius: frame.radius
         // As wide as the button, or wider where an entry needs it (never cut in the list that
         // offers it), up to a width any screen holds.
         width: {

@@ -5,6 +5,9 @@ import Quorvelle
 Item {
     id: root
 
+    // Its capsule's corners, for the window's shape where no compositor runs.
+    readonly property real radius: height / 2
+
     implicitWidth: label.implicitWidth + 20
     implicitHeight: label.implicitHeight + 10
     width: implicitWidth
@@ -12,7 +15,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        radius: height / 2
+        radius: root.radius
         color: Qt.rgba(0.12, 0.12, 0.12, 1)
         border.color: Qt.rgba(1, 1, 1, 0.12)
         border.width: 1

@@ -18,9 +18,10 @@ Item {
 
     // The part that takes clicks, and whether the pointer rests on it.
     readonly property Item inputItem: bubble
-    // Where no compositor runs, only the card shows: its tail would bring black corners with it.
+    // Where no compositor runs, the card shows with its tail, each cut to its own outline.
     readonly property Item shapeItem: card
     readonly property real shapeRadius: card.radius
+    readonly property var shapeParts: [tail]
     readonly property bool hovered: hover.hovered
 
     signal perform(int index)

@@ -14,6 +14,7 @@ Item {
     readonly property Item inputItem: layout.item ? layout.item.inputItem : null
     readonly property Item shapeItem: layout.item ? layout.item.shapeItem : null
     readonly property real shapeRadius: layout.item ? layout.item.shapeRadius : 0
+    readonly property var shapeParts: layout.item ? layout.item.shapeParts : []
 
     width: 340
     height: 170

@@ -6,6 +6,8 @@
 #include "platform/CommandRunner.h"
 #include "platform/SystemLog.h"
 
+#include <QtCore/QMetaObject>
+#include <QtCore/QMimeDatabase>
 #include <QtCore/QThreadPool>
 
 #include <optional>
@@ -43,27 +45,60 @@ QStringList DefaultApplication::defaultSearchPath()
 
 void DefaultApplication::launch(const QString& mimeType)
 {
+    query([mimeType] { return mimeType; }, [this](const std::optional<QString>& desktopID) {
+        if (!desktopID) {
+            emit finished(false);
+            return;
+        }
+        launchEntry(*desktopID);
+    });
+}
+
+void DefaultApplication::findHandler(const QString& path, Answer answer)
+{
+    query([path] { return QMimeDatabase().mimeTypeForFile(path).name(); },
+        [this, answer = std::move(answer)](const std::optional<QString>& desktopID) {
+            // Only an application whose entry is there opens anything.
+            if (desktopID && !desktopID->isEmpty() && !DesktopEntryIcons(m_dataDirs).entryPath(*desktopID))
+                answer(QString());
+            else
+                answer(desktopID);
+        });
+}
+
+void DefaultApplication::query(std::function<QString()> typeOf, Answer answer)
+{
     QStringList candidates;
     for (const QString& folder : std::as_const(m_searchPath))
         candidates.append(folder + QStringLiteral("/xdg-mime"));
     const std::optional<QString> program = CommandRunner::firstExecutable(candidates);
     if (!program) {
-        m_log.write(QStringLiteral("Looking up the default application for ") + mimeType,
-            QStringLiteral("xdg-mime is not installed"));
-        emit finished(false);
+        m_log.write(QStringLiteral("Looking up a default application"), QStringLiteral("xdg-mime is not installed"));
+        // Never inside the call: the caller hears as it would from the worker.
+        QMetaObject::invokeMethod(this, [answer = std::move(answer)] { answer(std::nullopt); }, Qt::QueuedConnection);
         return;
     }
-    CommandRunner::Command query;
-    query.executable = *program;
-    query.arguments = { QStringLiteral("query"), QStringLiteral("default"), mimeType };
-    query.timeout = m_queryTimeout;
-    query.outputLimit = kMaxAnswerBytes;
-    BackgroundWork::run(this, m_pool.get(), [query] { return CommandRunner::run(query); },
-        [this, mimeType](const std::optional<CommandRunner::Result>& result) {
-            const QString what = QStringLiteral("Looking up the default application for ") + mimeType;
+    struct Asked {
+        QString type;
+        std::optional<CommandRunner::Result> result;
+    };
+    BackgroundWork::run(
+        this, m_pool.get(),
+        [program = *program, typeOf = std::move(typeOf), timeout = m_queryTimeout] {
+            CommandRunner::Command query;
+            query.executable = program;
+            const QString type = typeOf();
+            query.arguments = { QStringLiteral("query"), QStringLiteral("default"), type };
+            query.timeout = timeout;
+            query.outputLimit = kMaxAnswerBytes;
+            return Asked { type, CommandRunner::run(query) };
+        },
+        [this, answer = std::move(answer)](const Asked& asked) {
+            const QString what = QStringLiteral("Looking up the default application for ") + asked.type;
+            const std::optional<CommandRunner::Result>& result = asked.result;
             if (!result) {
                 m_log.write(what, QStringLiteral("xdg-mime could not be started"));
-                emit finished(false);
+                answer(std::nullopt);
                 return;
             }
             if (result->timedOut || result->status != 0 || result->outputCut) {
@@ -71,11 +106,11 @@ void DefaultApplication::launch(const QString& mimeType)
                     result->timedOut         ? QStringLiteral("xdg-mime did not answer")
                         : result->outputCut ? QStringLiteral("xdg-mime answered too much")
                                             : QStringLiteral("xdg-mime failed"));
-                emit finished(false);
+                answer(std::nullopt);
                 return;
             }
-            const QByteArray& answer = result->output;
-            launchEntry(QString::fromUtf8(answer.left(answer.indexOf('\n'))).trimmed());
+            const QByteArray& output = result->output;
+            answer(QString::fromUtf8(output.left(output.indexOf('\n'))).trimmed());
         });
 }
 

@@ -4,7 +4,9 @@
 #include <QtCore/QStringList>
 
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QThreadPool;
 
@@ -29,6 +31,11 @@ public:
 
     // Looks up and launches the default application for `mimeType`; does nothing when there is none.
     void launch(const QString& mimeType);
+    // Asks which application opens the file or folder at `path`, its type told by its name and its
+    // first bytes (read on the worker). `answer` hears later, on the main thread, the default's
+    // desktop id found in the application folders, an empty id when there is none, or nothing when
+    // it could not be told (no xdg-mime, or one that failed).
+    void findHandler(const QString& path, std::function<void(const std::optional<QString>&)> answer);
 
     // The command runner's search path, as folders.
     [[nodiscard]] static QStringList defaultSearchPath();
@@ -38,6 +45,10 @@ signals:
     void finished(bool launched);
 
 private:
+    using Answer = std::function<void(const std::optional<QString>&)>;
+    // xdg-mime's default for the type `typeOf` gives on the worker; `answer` as findHandler's, the
+    // id as xdg-mime gave it (unchecked).
+    void query(std::function<QString()> typeOf, Answer answer);
     void launchEntry(const QString& desktopID);
 
     QStringList m_searchPath;

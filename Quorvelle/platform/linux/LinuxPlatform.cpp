@@ -79,8 +79,8 @@ Platform Platform::createLinux()
     platform.notifications
         = std::make_unique<ScheduledNotifications>(*platform.notificationService, *platform.wakeTimers);
     platform.workspace = std::make_unique<X11Workspace>(
-        DesktopEntryIcons::dataDirs(platform.paths->dataHome()), DefaultApplication::defaultSearchPath());
-    platform.fileReveal = std::make_unique<FileManagerReveal>(QDBusConnection::sessionBus());
+        DesktopEntryIcons::dataDirs(platform.paths->dataHome()), DefaultApplication::defaultSearchPath(), *platform.log);
+    platform.fileReveal = std::make_unique<FileManagerReveal>(QDBusConnection::sessionBus(), *platform.workspace);
     platform.systemCounters = std::make_unique<ProcSystemCounters>();
     platform.systemReaders = std::make_shared<KernelSystemReaders>();
     platform.folderWatch = std::make_unique<InotifyFolderWatch>();

@@ -1,9 +1,14 @@
 #include "X11Workspace.h"
 
+#include "DefaultApplication.h"
 #include "DesktopEntryIcons.h"
 #include "GioLaunch.h"
 #include "X11Display.h"
 #include "XcbReply.h"
+
+#include <PellandrineCore/store/PathBytes.h>
+
+#include <QtGui/QDesktopServices>
 
 #include <xcb/xcb.h>
 
@@ -28,10 +33,25 @@ QByteArray bytesOf(const XcbReply<xcb_get_property_reply_t>& reply)
 
 } // namespace
 
-X11Workspace::X11Workspace(QStringList dataDirs, QStringList searchPath)
+X11Workspace::X11Workspace(QStringList dataDirs, QStringList searchPath, SystemLog& log)
     : m_dataDirs(std::move(dataDirs))
     , m_searchPath(std::move(searchPath))
+    , m_defaults(std::make_unique<DefaultApplication>(m_searchPath, m_dataDirs, log))
 {
+}
+
+X11Workspace::~X11Workspace() = default;
+
+void X11Workspace::openFile(const QString& path, std::function<void(OpenOutcome)> done)
+{
+    m_defaults->findHandler(path, [path, done = std::move(done)](const std::optional<QString>& handler) {
+        if (handler && handler->isEmpty()) {
+            done(OpenOutcome::NoApplication);
+            return;
+        }
+        // Where xdg-mime could not tell, the desktop's opener is tried all the same.
+        done(QDesktopServices::openUrl(pellandrine::PathBytes::url(path)) ? OpenOutcome::Opened : OpenOutcome::Failed);
+    });
 }
 
 bool X11Workspace::windowMatches(const QString& desktopID, const QString& startupWMClass,

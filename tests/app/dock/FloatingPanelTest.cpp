@@ -57,6 +57,9 @@ Item {
     property Item inputItem: card
     property Item shapeItem: namesShape ? badge : null
     property var shapeRadius: namesShape ? radius : [0, 0, radius, radius]
+    property bool tipShown: false
+    property bool hintShown: false
+    property var shapeParts: [tip, hint]
     Rectangle { id: card; x: 20; y: 10; width: 300; height: 200; color: "#333" }
     Item {
         id: holder
@@ -64,6 +67,20 @@ Item {
         scale: 0.5
         transform: Translate { y: 40 }
         Rectangle { id: badge; x: 50; y: 30; width: 100; height: 40; color: "#555" }
+        // A tail under the badge, pointing down: only its triangle is drawn.
+        Item {
+            id: tip
+            objectName: "tip"
+            x: 90; y: 70; width: 20; height: 10
+            visible: root.tipShown
+            property var drawnOutline: [Qt.point(0, 0), Qt.point(width / 2, height), Qt.point(width, 0)]
+        }
+        // A capsule above the badge while it shows.
+        Rectangle {
+            id: hint
+            x: 60; y: -8; width: 80; height: 20; radius: 10
+            opacity: root.hintShown ? 1 : 0
+        }
     }
 }
 )";
@@ -112,6 +129,67 @@ TEST_F(FloatingPanelShapeTest, ShowsTheNamedShapeWhereItSettlesWithItsCorners)
     EXPECT_TRUE(QTest::qWaitFor([&] { return drawn(*panel) == card; }, 2000));
     content->setProperty("radius", 30);
     EXPECT_EQ(drawn(*panel), FloatingPanel::roundedRegion(QRect(20, 10, 300, 200), { 0, 0, 30, 30 }));
+}
+
+TEST_F(FloatingPanelShapeTest, PartsDrawnBeyondTheShapeShowWithTheirOwnOutlines)
+{
+    auto panel = makePanel(false);
+    QQuickItem* content = panel->content();
+    ASSERT_NE(content, nullptr);
+    const QRegion badge = FloatingPanel::roundedRegion(QRect(70, 40, 100, 40), { 10, 10, 10, 10 });
+    // The tail settles at (110, 80): its triangle shows, the rest of its rectangle does not.
+    content->setProperty("tipShown", true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawn(*panel) != badge; }, 2000));
+    const QRegion region = drawn(*panel);
+    EXPECT_TRUE(region.contains(badge.boundingRect().center()));
+    EXPECT_TRUE(region.contains(QPoint(120, 81)));
+    EXPECT_TRUE(region.contains(QPoint(120, 87)));
+    EXPECT_FALSE(region.contains(QPoint(111, 88)));
+    EXPECT_FALSE(region.contains(QPoint(129, 88)));
+    EXPECT_FALSE(region.contains(QPoint(120, 91)));
+    // A part shows while it is drawn: the hint's capsule, with its own corners, only while shown.
+    const QRect hintRect(80, 2, 80, 20);
+    const QRegion hint = FloatingPanel::roundedRegion(hintRect, { 10, 10, 10, 10 });
+    EXPECT_FALSE(region.intersects(hint));
+    content->setProperty("hintShown", true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawn(*panel).intersected(hintRect) == hint; }, 2000));
+    EXPECT_FALSE(drawn(*panel).contains(hintRect.topLeft()));
+    content->setProperty("hintShown", false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawn(*panel) == region; }, 2000));
+    // The tail moves along: the region follows it.
+    content->findChild<QQuickItem*>(QStringLiteral("tip"))->setX(30);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawn(*panel).contains(QPoint(60, 81)); }, 2000));
+    EXPECT_FALSE(drawn(*panel).contains(QPoint(120, 87)));
+    // So does a change of its outline alone.
+    content->findChild<QQuickItem*>(QStringLiteral("tip"))->setProperty("drawnOutline",
+        QVariantList { QPointF(0, 0), QPointF(10, 30), QPointF(20, 0) });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawn(*panel).contains(QPoint(60, 100)); }, 2000));
+}
+
+// A view made inside a host (a popover's) declares the shape, not the host the panel holds.
+TEST_F(FloatingPanelShapeTest, TheViewInsideAHostDeclaresTheShape)
+{
+    FloatingPanel panel(platform,
+        FloatingPanel::Options { FloatingWindows::Role::Popover, FloatingPanel::floatingLevel, QSize(400, 300), false, false });
+    auto* host = new QQuickItem;
+    panel.setContent(host);
+    auto* view = qobject_cast<QQuickItem*>(component.create());
+    ASSERT_NE(view, nullptr);
+    view->setParentItem(host);
+    view->setParent(host);
+    panel.setInputItem(view->property("inputItem").value<QQuickItem*>());
+    panel.orderFront(false);
+    // Without the view's word, the input item, square.
+    EXPECT_EQ(drawn(panel), QRegion(20, 10, 300, 200));
+    panel.setShapeSource(view);
+    EXPECT_EQ(drawn(panel), FloatingPanel::roundedRegion(QRect(70, 40, 100, 40), { 10, 10, 10, 10 }));
+    view->setProperty("radius", 16);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return drawn(panel) == FloatingPanel::roundedRegion(QRect(70, 40, 100, 40), { 16, 16, 16, 16 }); }, 2000));
+    // The view goes (a host makes a new one): the host's own word again, and nothing dangles.
+    delete view;
+    panel.setInputItem(nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawn(panel).isEmpty(); }, 2000));
 }
 
 TEST_F(FloatingPanelShapeTest, AClickThroughPanelIsShapedToo)

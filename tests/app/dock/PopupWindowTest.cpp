@@ -1,7 +1,15 @@
 #include "dock/PopupWindow.h"
 
+#include "dock/FloatingPanel.h"
+#include "support/FakeFloatingWindows.h"
+
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtTest/QTest>
+
 #include <gtest/gtest.h>
 
+using quorvelle::FloatingPanel;
 using quorvelle::PopupWindow;
 
 namespace {
@@ -29,6 +37,34 @@ TEST(PopupWindowTest, PlacedWhollyOnTheScreen)
     EXPECT_EQ(PopupWindow::placed({3800, 500}, {170, 250}, QRect(1920, 0, 1920, 1080)), QPoint(3670, 500));
     // Without a known screen it goes where it was asked.
     EXPECT_EQ(PopupWindow::placed({5000, 5000}, {170, 250}, QRect()), QPoint(5000, 5000));
+}
+
+// Without a compositor a list shows only its rounded rectangle, from the moment it opens and at
+// every size it takes while open; a list never opened is not made on the display for it.
+TEST(PopupWindowTest, ShapedToItsRoundedRectangle)
+{
+    testing_support::FakeFloatingWindows platform;
+    PopupWindow::setFloatingWindows(&platform);
+    QQuickWindow origin;
+    origin.resize(300, 200);
+    QQuickItem anchor(origin.contentItem());
+    anchor.setSize({ 170, 26 });
+    PopupWindow list;
+    list.resize(170, 100);
+    list.setShapeRadius(8);
+    EXPECT_FALSE(platform.drawnRegions.contains(&list));
+    EXPECT_EQ(list.handle(), nullptr);
+
+    list.popup(&anchor, { 0, 30 });
+    EXPECT_EQ(platform.drawnRegions.value(&list), FloatingPanel::roundedRegion(QRect(0, 0, 170, 100), { 8, 8, 8, 8 }));
+    list.resize(200, 140);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return platform.drawnRegions.value(&list) == FloatingPanel::roundedRegion(QRect(0, 0, 200, 140), { 8, 8, 8, 8 });
+    }, 2000));
+    list.setShapeRadius(4);
+    EXPECT_EQ(platform.drawnRegions.value(&list), FloatingPanel::roundedRegion(QRect(0, 0, 200, 140), { 4, 4, 4, 4 }));
+    list.dismiss();
+    PopupWindow::setFloatingWindows(nullptr);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 
 using namespace std::chrono_literals;
 using namespace quorvelle;
@@ -122,6 +123,51 @@ TEST_F(DefaultApplicationTest, WithoutXdgMimeNothingIsLaunched)
 {
     EXPECT_FALSE(launch());
     EXPECT_TRUE(log.contains("xdg-mime is not installed"));
+}
+
+// Who opens a file is asked by the file's type, read from it on the worker; the answer names an
+// application only when its entry is there, and says when no one could be asked.
+TEST_F(DefaultApplicationTest, FindsTheHandlerOfAFilesType)
+{
+    home.write("Downloads/notes.txt", "some words\n");
+    home.write("Downloads/folder/inside.txt", "");
+    struct Case {
+        const char* name;
+        QString xdgMime;
+        QString path;
+        std::optional<QString> handler;
+        QString askedType;
+    };
+    const QString asked = home.path("asked");
+    const QString answering = "printf '%s' \"$3\" > '" + asked + "'\n";
+    const Case cases[] = {
+        { "a default with its entry", answering + "echo org.example.Calendar.desktop\n", home.path("Downloads/notes.txt"),
+            QString("org.example.Calendar.desktop"), "text/plain" },
+        { "a folder without a default", answering + "exit 0\n", home.path("Downloads/folder"), QString(),
+            "inode/directory" },
+        { "a default whose entry is gone", answering + "echo missing.desktop\n", home.path("Downloads/notes.txt"),
+            QString(), "text/plain" },
+        { "xdg-mime fails", answering + "exit 3\n", home.path("Downloads/notes.txt"), std::nullopt, "text/plain" },
+        { "no xdg-mime", QString(), home.path("Downloads/notes.txt"), std::nullopt, QString() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(home.path("bin/xdg-mime"));
+        QFile::remove(asked);
+        if (!c.xdgMime.isEmpty())
+            script("xdg-mime", c.xdgMime);
+        DefaultApplication application({ home.path("bin") }, { home.path("data") }, log);
+        QList<std::optional<QString>> answers;
+        application.findHandler(c.path, [&](const std::optional<QString>& handler) { answers.append(handler); });
+        // Never inside the call.
+        EXPECT_TRUE(answers.isEmpty());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.isEmpty(); }, 10'000));
+        EXPECT_EQ(answers, QList<std::optional<QString>> { c.handler });
+        QFile file(asked);
+        EXPECT_EQ(file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString(), c.askedType);
+    }
+    // Nothing was launched by asking.
+    EXPECT_TRUE(launched().isEmpty());
 }
 
 } // namespace

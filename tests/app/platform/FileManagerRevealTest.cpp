@@ -1,3 +1,4 @@
+#include "support/FakeWorkspace.h"
 #include "support/PrivateSessionBus.h"
 
 #include "platform/linux/FileManagerReveal.h"
@@ -9,7 +10,6 @@
 #include <QtDBus/QDBusMessage>
 #include <QtDBus/QDBusPendingCallWatcher>
 #include <QtDBus/QDBusVirtualObject>
-#include <QtGui/QDesktopServices>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -43,37 +43,31 @@ private:
     bool m_refuses;
 };
 
-// Stands in for the desktop's handler of local files, which would open a real file manager.
-class OpenedFolders : public QObject {
-    Q_OBJECT
-public:
-    OpenedFolders() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~OpenedFolders() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
-
+// The file manager shows the file; else its folder is opened by the default application for
+// folders, and where there is none the caller hears that nothing showed it.
 TEST(FileManagerRevealTest, TheFileManagerShowsTheFileElseItsFolderIsOpened)
 {
     if (!testing_support::PrivateSessionBus::available())
         GTEST_SKIP() << "dbus-daemon is not installed";
     const QString file = QStringLiteral("/run/user/1000/Pellandrine/Shares/ScreenReview-1/Screen Review#1.pdf");
-    const QUrl folder = QUrl::fromLocalFile(QStringLiteral("/run/user/1000/Pellandrine/Shares/ScreenReview-1"));
+    const QString folder = QStringLiteral("/run/user/1000/Pellandrine/Shares/ScreenReview-1");
+    using Outcome = quorvelle::Workspace::OpenOutcome;
 
     enum class Desktop { fileManager, refusingFileManager, noFileManager, noBus };
     struct Case {
         const char* name;
         Desktop desktop;
         bool folderOpened;
+        Outcome folderOutcome;
+        bool shown;
     };
     const Case cases[] = {
-        {"a file manager", Desktop::fileManager, false},
-        {"a file manager that answers an error", Desktop::refusingFileManager, true},
-        {"no file manager on the bus", Desktop::noFileManager, true},
-        {"no session bus", Desktop::noBus, true},
+        {"a file manager", Desktop::fileManager, false, Outcome::Opened, true},
+        {"a file manager that answers an error", Desktop::refusingFileManager, true, Outcome::Opened, true},
+        {"no file manager on the bus", Desktop::noFileManager, true, Outcome::Opened, true},
+        {"no session bus", Desktop::noBus, true, Outcome::Opened, true},
+        {"nothing that opens folders", Desktop::noFileManager, true, Outcome::NoApplication, false},
+        {"no session bus and an opener that fails", Desktop::noBus, true, Outcome::Failed, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,22 +83,18 @@ TEST(FileManagerRevealTest, TheFileManagerShowsTheFileElseItsFolderIsOpened)
         const QDBusConnection ours = c.desktop == Desktop::noBus
             ? QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), bus.connectionName("none"))
             : bus.connect(QStringLiteral("app"));
-        OpenedFolders folders;
-        quorvelle::FileManagerReveal reveal(ours, 20s);
+        testing_support::FakeWorkspace workspace;
+        workspace.openOutcome = c.folderOutcome;
+        quorvelle::FileManagerReveal reveal(ours, workspace, 20s);
 
-        reveal.reveal(file);
+        QList<bool> heard;
+        reveal.reveal(file, [&heard](bool shown) { heard.append(shown); });
         // Nothing happens inside the call: the answer comes from the bus later.
-        EXPECT_TRUE(folders.opened.isEmpty());
-        if (c.folderOpened) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !folders.opened.isEmpty(); }, 20000));
-            EXPECT_EQ(folders.opened, QList<QUrl>{folder});
-        } else {
-            // The answer has been handled once its watcher is gone.
-            ASSERT_TRUE(QTest::qWaitFor(
-                [&] { return reveal.findChildren<QDBusPendingCallWatcher*>().isEmpty() && !fileManager.calls.isEmpty(); },
-                20000));
-            EXPECT_TRUE(folders.opened.isEmpty());
-        }
+        EXPECT_TRUE(workspace.opened.isEmpty());
+        EXPECT_TRUE(heard.isEmpty());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !heard.isEmpty(); }, 20000));
+        EXPECT_EQ(heard, QList<bool>{c.shown});
+        EXPECT_EQ(workspace.opened, c.folderOpened ? QStringList{folder} : QStringList());
         if (c.desktop == Desktop::fileManager || c.desktop == Desktop::refusingFileManager) {
             EXPECT_EQ(fileManager.calls, QStringList{"org.freedesktop.FileManager1.ShowItems"});
             ASSERT_EQ(fileManager.arguments.size(), 2);
@@ -119,4 +109,3 @@ TEST(FileManagerRevealTest, TheFileManagerShowsTheFileElseItsFolderIsOpened)
 
 } // namespace file_manager_reveal_test
 
-#include "FileManagerRevealTest.moc"

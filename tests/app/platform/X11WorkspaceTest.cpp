@@ -1,8 +1,33 @@
 #include "platform/linux/X11Workspace.h"
 
+#include "support/FakeSystemLog.h"
+#include "support/TempHome.h"
+
+#include <QtCore/QFile>
+#include <QtGui/QDesktopServices>
+#include <QtTest/QTest>
+
 #include <gtest/gtest.h>
 
+using quorvelle::Workspace;
 using quorvelle::X11Workspace;
+
+namespace x11_workspace_test {
+
+// Stands in for the desktop's opener of local files.
+class OpenedFiles : public QObject {
+    Q_OBJECT
+public:
+    OpenedFiles() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~OpenedFiles() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+} // namespace x11_workspace_test
 
 TEST(X11WorkspaceTest, AWindowBelongsToTheApplicationByGtkIdOrWindowClass)
 {
@@ -35,8 +60,45 @@ TEST(X11WorkspaceTest, AWindowBelongsToTheApplicationByGtkIdOrWindowClass)
 
 TEST(X11WorkspaceTest, WithoutAnXServerNothingRunsAndAnUnknownIdIsNotLaunched)
 {
-    X11Workspace workspace({QStringLiteral("/nonexistent/share")}, {QStringLiteral("/nonexistent/bin")});
+    testing_support::FakeSystemLog log;
+    X11Workspace workspace({QStringLiteral("/nonexistent/share")}, {QStringLiteral("/nonexistent/bin")}, log);
     EXPECT_FALSE(workspace.activateRunningApplication(QStringLiteral("cursor")));
     EXPECT_FALSE(workspace.launchApplication(QStringLiteral("cursor")));
     EXPECT_FALSE(workspace.launchApplication(QStringLiteral("../../etc/passwd")));
 }
+
+// A file is handed to the desktop's opener only when an application is set for its type; with
+// none, the caller hears so and nothing is started. Where xdg-mime cannot tell, the opener is tried.
+TEST(X11WorkspaceTest, AFileOpensOnlyWhereAnApplicationOpensItsType)
+{
+    testing_support::TempHome home;
+    home.write("data/applications/org.example.Viewer.desktop", "[Desktop Entry]\nType=Application\nName=Viewer\nExec=viewer\n");
+    const QString file = home.write("Downloads/setup.iso", "not really");
+    struct Case {
+        const char* name;
+        const char* xdgMime;
+        Workspace::OpenOutcome outcome;
+        bool handedOver;
+    };
+    const Case cases[] = {
+        { "an application for the type", "echo org.example.Viewer.desktop", Workspace::OpenOutcome::Opened, true },
+        { "no application for the type", "exit 0", Workspace::OpenOutcome::NoApplication, false },
+        { "xdg-mime fails", "exit 4", Workspace::OpenOutcome::Opened, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString script = home.write("bin/xdg-mime", QByteArray("#!/bin/sh\n") + c.xdgMime + "\n");
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        testing_support::FakeSystemLog log;
+        X11Workspace workspace({ home.path("data") }, { home.path("bin") }, log);
+        x11_workspace_test::OpenedFiles opener;
+        QList<Workspace::OpenOutcome> outcomes;
+        workspace.openFile(file, [&](Workspace::OpenOutcome outcome) { outcomes.append(outcome); });
+        EXPECT_TRUE(outcomes.isEmpty());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !outcomes.isEmpty(); }, 10'000));
+        EXPECT_EQ(outcomes, QList<Workspace::OpenOutcome> { c.outcome });
+        EXPECT_EQ(opener.opened, c.handedOver ? QList<QUrl> { QUrl::fromLocalFile(file) } : QList<QUrl>());
+    }
+}
+
+#include "X11WorkspaceTest.moc"

@@ -224,6 +224,17 @@ TEST_F(ScreenNotesControllerTest, ShareWritesThePdfIntoANewPrivateFolderEachTime
         EXPECT_EQ(info.st_mode & 07777, 0700u);
     }
     EXPECT_NE(QFileInfo(reveal.revealed[0]).absolutePath(), QFileInfo(reveal.revealed[1]).absolutePath());
+
+    // A file manager showed the first; nothing on this desktop showed the second, which is told
+    // with where the PDF is and what the user can do.
+    ASSERT_EQ(reveal.answers.size(), 2);
+    reveal.answers[0](true);
+    EXPECT_TRUE(toasts.isEmpty());
+    reveal.answers[1](false);
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_TRUE(toasts.first().startsWith("Nothing can show the shared review | ")) << toasts.first().toStdString();
+    EXPECT_TRUE(toasts.first().contains(QFileInfo(reveal.revealed[1]).absolutePath())) << toasts.first().toStdString();
+    EXPECT_TRUE(toasts.first().contains("install a file manager")) << toasts.first().toStdString();
 }
 
 TEST_F(ScreenNotesControllerTest, NothingIsSharedWithoutAPictureAndAShareThatCannotBeWrittenIsToldNotShown)

@@ -1,10 +1,11 @@
 #include "system/RecentDownloads.h"
 
+#include "support/FakeWorkspace.h"
+
 #include <QtCore/QFile>
 #include <QtCore/QSemaphore>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThreadPool>
-#include <QtGui/QDesktopServices>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
@@ -15,18 +16,6 @@
 using namespace quorvelle;
 
 namespace {
-
-class OpenedFiles : public QObject {
-    Q_OBJECT
-public:
-    OpenedFiles() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~OpenedFiles() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
 
 void write(const QDir& dir, const QString& name, qint64 age)
 {
@@ -41,7 +30,8 @@ TEST(RecentDownloads, ListsInTheBackgroundAndTellsOfChangesOnly)
 {
     QTemporaryDir temp;
     const QDir folder(temp.path());
-    RecentDownloads downloads(folder.path());
+    testing_support::FakeWorkspace workspace;
+    RecentDownloads downloads(folder.path(), workspace);
     EXPECT_FALSE(downloads.hasLoaded());
     QSignalSpy filesChanged(&downloads, &RecentDownloads::filesChanged);
 
@@ -87,7 +77,8 @@ TEST(RecentDownloads, DestroyedDuringAListingDropsTheAnswer)
     QSemaphore release;
     pool->start([&release] { release.acquire(); });
 
-    auto downloads = std::make_unique<RecentDownloads>(temp.path());
+    testing_support::FakeWorkspace workspace;
+    auto downloads = std::make_unique<RecentDownloads>(temp.path(), workspace);
     QSignalSpy filesChanged(downloads.get(), &RecentDownloads::filesChanged);
     downloads->load();
     downloads.reset();
@@ -99,25 +90,68 @@ TEST(RecentDownloads, DestroyedDuringAListingDropsTheAnswer)
     pool->setMaxThreadCount(threads);
 }
 
-TEST(RecentDownloads, OpensOnlyWhatItListed)
+// Only a listed file is opened; a file no application opens, or one the desktop could not hand
+// over, is told with a toast naming it, and one that opened is not.
+TEST(RecentDownloads, OpensOnlyWhatItListedAndSaysWhenNothingOpensIt)
 {
     QTemporaryDir temp;
     const QDir folder(temp.path());
-    write(folder, "notes.txt", 5);
-    RecentDownloads downloads(folder.path());
-    downloads.load();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return downloads.hasLoaded(); }, 5000));
-    OpenedFiles opened;
-    EXPECT_TRUE(downloads.open(QUrl::fromLocalFile(folder.filePath("notes.txt"))));
-    EXPECT_FALSE(downloads.open(QUrl::fromLocalFile(QStringLiteral("/etc/passwd"))));
-    EXPECT_FALSE(downloads.open(QUrl(QStringLiteral("https://example.com/notes.txt"))));
-    EXPECT_EQ(opened.opened, QList<QUrl>{QUrl::fromLocalFile(folder.filePath("notes.txt"))});
+    write(folder, "setup.iso", 5);
+    const QUrl file = QUrl::fromLocalFile(folder.filePath("setup.iso"));
+    struct Case {
+        const char* name;
+        Workspace::OpenOutcome outcome;
+        QString toastTitle;
+    };
+    const Case cases[] = {
+        { "an application opens it", Workspace::OpenOutcome::Opened, QString() },
+        { "no application opens it", Workspace::OpenOutcome::NoApplication, "Nothing opens setup.iso" },
+        { "the opener did not start", Workspace::OpenOutcome::Failed, "Could not open setup.iso" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::FakeWorkspace workspace;
+        workspace.openOutcome = c.outcome;
+        QStringList toasts;
+        RecentDownloads downloads(folder.path(), workspace,
+            [&](const QString& title, const QString& detail, const QString&) { toasts << title << detail; });
+        downloads.load();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return downloads.hasLoaded(); }, 5000));
+        EXPECT_FALSE(downloads.open(QUrl::fromLocalFile(QStringLiteral("/etc/passwd"))));
+        EXPECT_FALSE(downloads.open(QUrl(QStringLiteral("https://example.com/setup.iso"))));
+        EXPECT_TRUE(downloads.open(file));
+        EXPECT_EQ(workspace.opened, QStringList { folder.filePath("setup.iso") });
+        // The answer comes later: nothing is said inside the click.
+        EXPECT_TRUE(toasts.isEmpty());
+        if (c.toastTitle.isEmpty()) {
+            QTest::qWait(50);
+            EXPECT_TRUE(toasts.isEmpty()) << toasts.join('|').toStdString();
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.isEmpty(); }, 5000));
+            EXPECT_EQ(toasts.first(), c.toastTitle);
+            // It says what the user can do.
+            EXPECT_TRUE(toasts.last().contains("instead") || toasts.last().contains("default")) << toasts.last().toStdString();
+        }
+    }
+    // A tile gone before the answer: nothing is said, nothing breaks.
+    testing_support::FakeWorkspace workspace;
+    workspace.openOutcome = Workspace::OpenOutcome::NoApplication;
+    bool told = false;
+    auto downloads = std::make_unique<RecentDownloads>(folder.path(), workspace,
+        [&](const QString&, const QString&, const QString&) { told = true; });
+    downloads->load();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return downloads->hasLoaded(); }, 5000));
+    EXPECT_TRUE(downloads->open(file));
+    downloads.reset();
+    QTest::qWait(50);
+    EXPECT_FALSE(told);
 }
 
 TEST(RecentDownloads, AFolderThatIsNotThereListsEmpty)
 {
     QTemporaryDir temp;
-    RecentDownloads downloads(temp.filePath("missing"));
+    testing_support::FakeWorkspace workspace;
+    RecentDownloads downloads(temp.filePath("missing"), workspace);
     downloads.load();
     ASSERT_TRUE(QTest::qWaitFor([&] { return downloads.hasLoaded(); }, 5000));
     EXPECT_TRUE(downloads.files().isEmpty());
@@ -125,4 +159,3 @@ TEST(RecentDownloads, AFolderThatIsNotThereListsEmpty)
 
 } // namespace
 
-#include "RecentDownloadsTest.moc"

@@ -99,7 +99,7 @@ protected:
         context = std::make_unique<WidgetContext>(*model);
         context->adoptSystem(std::make_unique<SystemMonitor>(*p.systemCounters, *p.clock, *p.scheduler));
         context->adoptBattery(std::make_unique<BatteryReader>(*p.systemCounters));
-        context->adoptDownloads(std::make_unique<RecentDownloads>(p.paths->downloads()));
+        context->adoptDownloads(std::make_unique<RecentDownloads>(p.paths->downloads(), *p.workspace));
         // The bar's own look is checked on entries that draw no tile: a kind whose tile is not built
         // and an entry that names no kind.
         QList<pellandrine::Profile> bare = model->profiles();

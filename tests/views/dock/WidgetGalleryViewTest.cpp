@@ -43,7 +43,7 @@ protected:
         context->adoptWorldClock(std::make_unique<WorldClockZones>(*p.defaults));
         context->adoptSystem(std::make_unique<SystemMonitor>(*p.systemCounters, *p.clock, *p.scheduler));
         context->adoptBattery(std::make_unique<BatteryReader>(*p.systemCounters));
-        context->adoptDownloads(std::make_unique<RecentDownloads>(p.paths->downloads()));
+        context->adoptDownloads(std::make_unique<RecentDownloads>(p.paths->downloads(), *p.workspace));
         context->adoptLive(std::make_unique<LiveModels>(p.systemReaders, *p.clock, *p.scheduler));
         gallery = std::make_unique<WidgetGallery>(*model);
     }

@@ -9,7 +9,6 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
-#include <QtGui/QDesktopServices>
 #include <QtQml/QQmlContext>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
@@ -23,18 +22,6 @@ using namespace testing_support;
 
 namespace {
 
-class OpenedFiles : public QObject {
-    Q_OBJECT
-public:
-    OpenedFiles() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~OpenedFiles() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
-
 // The tile as the bar makes it, over a context whose downloads list is the test's folder.
 class DownloadsWidgetTest : public testing::Test {
 protected:
@@ -44,7 +31,12 @@ protected:
         model = std::make_unique<AppModel>(
             AppModel::Services{*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem});
         context = std::make_unique<WidgetContext>(*model);
-        context->adoptDownloads(std::make_unique<RecentDownloads>(temp.path()));
+        // As the application wires it: the tile's toasts go through the context's action.
+        context->adoptDownloads(std::make_unique<RecentDownloads>(temp.path(), *p.workspace,
+            [shown = context.get()](const QString& title, const QString& detail, const QString& symbol) {
+                shown->showToast(title, detail, symbol);
+            }));
+        context->setShowToast([this](const QString& title, const QString&, const QString&) { toasts.append(title); });
     }
 
     [[nodiscard]] RecentDownloads& downloads() const { return *context->downloads(); }
@@ -68,6 +60,7 @@ protected:
     FakePlatform fakes{home};
     std::unique_ptr<AppModel> model;
     std::unique_ptr<WidgetContext> context;
+    QStringList toasts;
     ViewHarness harness;
 };
 
@@ -103,12 +96,18 @@ TEST_F(DownloadsWidgetTest, WaitingThenEmptyThenTheNewestFiles)
     const QList<QQuickItem*> buttons = itemsNamed(view, "file");
     ASSERT_EQ(buttons.size(), 3);
 
-    // A click opens that file with the desktop's application.
-    OpenedFiles opened;
+    // A click opens that file with the desktop's application, and says nothing.
+    testing_support::FakeWorkspace& workspace = fakes.workspace();
     QQuickItem* first = buttons.first()->x() < buttons.last()->x() ? buttons.first() : buttons.last();
     QTest::mouseClick(view->window(), Qt::LeftButton, {}, first->mapToScene(QPointF(15, 15)).toPoint());
-    (void)QTest::qWaitFor([&] { return !opened.opened.isEmpty(); }, 5000);
-    EXPECT_EQ(opened.opened, QList<QUrl>{QUrl::fromLocalFile(folder.filePath("setup.iso"))});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !workspace.opened.isEmpty(); }, 5000));
+    EXPECT_EQ(workspace.opened, QStringList{folder.filePath("setup.iso")});
+    EXPECT_TRUE(toasts.isEmpty()) << toasts.join('\n').toStdString();
+    // With no application for it, a click says so.
+    workspace.openOutcome = Workspace::OpenOutcome::NoApplication;
+    QTest::mouseClick(view->window(), Qt::LeftButton, {}, first->mapToScene(QPointF(15, 15)).toPoint());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !toasts.isEmpty(); }, 5000));
+    EXPECT_EQ(toasts, QStringList{"Nothing opens setup.iso"});
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
@@ -127,10 +126,9 @@ TEST_F(DownloadsWidgetTest, ANameThatHidesItsExtensionIsShownAsItIs)
     const QString shown = QStringLiteral("report") + QChar(0xFFFD) + QStringLiteral("fdp.exe");
     EXPECT_EQ(buttons.first()->property("accessibleName").toString(), shown);
 
-    OpenedFiles opened;
     QTest::mouseClick(view->window(), Qt::LeftButton, {}, buttons.first()->mapToScene(QPointF(15, 15)).toPoint());
-    (void)QTest::qWaitFor([&] { return !opened.opened.isEmpty(); }, 5000);
-    EXPECT_EQ(opened.opened, QList<QUrl>{QUrl::fromLocalFile(folder.filePath(name))});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !fakes.workspace().opened.isEmpty(); }, 5000));
+    EXPECT_EQ(fakes.workspace().opened, QStringList{folder.filePath(name)});
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
@@ -149,4 +147,3 @@ TEST_F(DownloadsWidgetTest, TheGallerySampleNeverLists)
 
 } // namespace
 
-#include "DownloadsWidgetTest.moc"
