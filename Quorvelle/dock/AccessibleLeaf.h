@@ -16,7 +16,7 @@ namespace quorvelle {
 class AccessibleLeaf : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_ATTACHED(AccessibleLeaf)
+    QML_ATTACHED(quorvelle::AccessibleLeaf)
     QML_UNCREATABLE("Attached to items")
     Q_PROPERTY(bool hidesContent READ hidesContent WRITE setHidesContent NOTIFY hidesContentChanged)
 public:

@@ -101,6 +101,9 @@ e2e_await_mapped "$popover" 0 60 || fail "the popover is still on screen after l
 e2e_driver_send popover
 e2e_driver_await '^popover-visibility true$' 2
 e2e_await_mapped "$popover" 1 60 || fail "the popover is not on screen the second time"
+# It closes when it loses the keyboard, so the click waits until it has it: on a loaded machine the
+# display can map it, take the click and only then give it the focus.
+e2e_until 60 e2e_output_is "$popover" xdotool getwindowfocus || fail "the popover did not take the keyboard the second time"
 click 730 700 '^(popover-click|below-click 730 700)$' 2
 [ "$(e2e_driver_lines '^below-click 730 700$')" -eq 1 ] || fail "a click on the popover's margin did not reach the window below"
 e2e_driver_await '^popover-visibility false$' 2

@@ -6,9 +6,10 @@ import Quorvelle
 ButtonBase {
     id: root
 
-    // From ExtraTileFigures.habitCircles: { id, name, mark, isDone, help }.
+    // From ExtraTileFigures.habitCircles: { id, name, mark, isDone, help }. Undefined for the moment
+    // a circle outlives its habit, before the row lets it go.
     required property var habit
-    readonly property bool isDone: habit.isDone
+    readonly property bool isDone: habit?.isDone ?? false
     // A function without arguments.
     property var toggle: null
 
@@ -17,7 +18,7 @@ ButtonBase {
     Accessible.role: Accessible.CheckBox
     Accessible.checkable: true
     Accessible.checked: isDone
-    accessibleName: habit.name
+    accessibleName: habit?.name ?? ""
     activeFocusOnTab: true
     focusRingRadius: height / 2
     onClicked: {
@@ -44,7 +45,7 @@ ButtonBase {
         anchors.centerIn: parent
         // A name is the user's own text, never markup.
         textFormat: Text.PlainText
-        text: root.habit.mark
+        text: root.habit?.mark ?? ""
         color: root.isDone ? "black" : Qt.rgba(1, 1, 1, 0.8)
         font.pixelSize: 11
         font.bold: true
@@ -84,7 +85,7 @@ ButtonBase {
     PanelToolTip {
         objectName: "help"
         shown: root.hovered
-        text: root.habit.help
+        text: root.habit?.help ?? ""
     }
 
     PopOnTap {
