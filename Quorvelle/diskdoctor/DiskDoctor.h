@@ -141,6 +141,9 @@ public:
         pellandrine::DiskDoctorFacts::DateFormat formatDate;
         // "Show in Files"; none shows nothing. Must outlive the model.
         FileReveal* reveal = nullptr;
+        // Says, as a toast (title, detail, symbol), that nothing could show the file; none says
+        // nothing.
+        std::function<void(const QString&, const QString&, const QString&)> showToast = {};
     };
 
     // `disk` and `buddy` may be absent; the steps that use them are then skipped. Both must

@@ -10,6 +10,10 @@
 #include <PellandrineCore/disk/CleanupTarget.h>
 #include <PellandrineCore/disk/DiskTrashText.h>
 #include <PellandrineCore/disk/FindingRule.h>
+#include <PellandrineCore/store/PathName.h>
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
 
 #include <algorithm>
 
@@ -325,8 +329,18 @@ void DiskDoctor::dismissReport()
 
 void DiskDoctor::reveal(const QString& path)
 {
-    if (m_services.reveal && !path.isEmpty())
-        m_services.reveal->reveal(path, {});
+    if (!m_services.reveal || path.isEmpty())
+        return;
+    m_services.reveal->reveal(path, [self = QPointer(this), path](bool shown) {
+        if (shown || !self || !self->m_services.showToast)
+            return;
+        self->m_services.showToast(
+            QStringLiteral("Nothing can show ") + pellandrine::shownName(QFileInfo(path).fileName()),
+            QStringLiteral("No file manager answered and no application opens folders. It is in ")
+                + pellandrine::shownName(QFileInfo(path).absolutePath())
+                + QStringLiteral("; install a file manager to see it there."),
+            QStringLiteral("exclamationmark.triangle.fill"));
+    });
 }
 
 } // namespace quorvelle

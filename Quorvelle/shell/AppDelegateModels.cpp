@@ -134,7 +134,13 @@ void AppDelegate::makeDiskDoctor(WidgetContext& context)
                              .formatDate = [](const QDateTime& date) {
                                  return DateText().format(date, QStringLiteral("yMMMd"));
                              },
-                             .reveal = m_platform.fileReveal.get()});
+                             .reveal = m_platform.fileReveal.get(),
+                             .showToast = [shown = QPointer<WidgetContext>(&context)](const QString& title,
+                                                                                     const QString& detail,
+                                                                                     const QString& symbol) {
+                                 if (shown)
+                                     shown->showToast(title, detail, symbol);
+                             }});
     m_diskDoctorWindow = std::make_unique<DiskDoctorController>(
         DiskDoctorController::Services{*m_engine, *m_platform.log}, *m_diskDoctor);
     m_statusItem->content().actions.openDiskDoctor = [self] {

@@ -177,4 +177,18 @@ TEST_F(DiskDoctorAnswerTest, ThePickedItemAndShowInFiles)
     QMetaObject::invokeMethod(doctor.get(), "reveal", Q_ARG(QString, home.path("big.iso")));
     QMetaObject::invokeMethod(doctor.get(), "reveal", Q_ARG(QString, QString()));
     EXPECT_EQ(reveal.revealed, (QStringList{longPath, home.path("big.iso")}));
+
+    // Shown, nothing is said; where nothing could show it, a toast says so and where the file is;
+    // an answer that comes after the model is gone is dropped.
+    ASSERT_EQ(reveal.answers.size(), 2);
+    reveal.answers[0](true);
+    EXPECT_TRUE(toasts.isEmpty()) << toasts.join('\n').toStdString();
+    reveal.answers[1](false);
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_TRUE(toasts[0].startsWith("Nothing can show big.iso | ")) << toasts[0].toStdString();
+    EXPECT_TRUE(toasts[0].contains(home.home() + "; install a file manager")) << toasts[0].toStdString();
+    QMetaObject::invokeMethod(doctor.get(), "reveal", Q_ARG(QString, home.path("big.iso")));
+    doctor.reset();
+    reveal.answers.last()(false);
+    EXPECT_EQ(toasts.size(), 1);
 }

@@ -72,7 +72,9 @@ protected:
                                             .walk = scan.walk(),
                                             .analyze = scan.analyze(),
                                             .formatDate = [](const QDateTime& d) { return d.toString("yyyy-MM-dd"); },
-                                            .reveal = &reveal});
+                                            .reveal = &reveal,
+                                            .showToast = [this](const QString& title, const QString& detail,
+                                                                const QString&) { toasts << title + " | " + detail; }});
         doctor->onScanFinished = [this](qint64 bytes) { finished << bytes; };
     }
 
@@ -144,6 +146,8 @@ protected:
     FakeDiskScan scan;
     FakeTrash trash;
     FakeFileReveal reveal;
+    // "title | detail" of each toast the model asked for.
+    QStringList toasts;
     std::shared_ptr<FakeAgentReader> reader = std::make_shared<FakeAgentReader>();
     std::unique_ptr<quorvelle::AppSettings> settings;
     std::unique_ptr<quorvelle::AgentsModel> agents;
