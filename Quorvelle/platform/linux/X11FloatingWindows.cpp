@@ -26,6 +26,8 @@ namespace {
 // What a window draws, kept on the window so that a compositing manager's coming or going can
 // shape every window of ours again, and a window made again takes it as well.
 constexpr char kDrawnRegion[] = "quorvelleDrawnRegion";
+// The native window the region was last given to: one made anew has no shape yet.
+constexpr char kDrawnWindow[] = "quorvelleDrawnWindow";
 
 std::vector<xcb_rectangle_t> deviceRectangles(const QWindow& window, const QRegion& region)
 {
@@ -157,9 +159,15 @@ void X11FloatingWindows::setDrawnRegion(QWindow& window, const QRegion& region)
     if (!c || !hasShapes(c))
         return;
     const QVariant previous = window.property(kDrawnRegion);
+    const quint64 native = window.winId();
+    const bool unchanged = previous.isValid() && previous.value<QRegion>() == region
+        && window.property(kDrawnWindow).toULongLong() == native;
     window.setProperty(kDrawnRegion, QVariant::fromValue(region));
-    // A compositor shows the window whole whatever it draws: nothing to tell the server.
-    if (composited() && previous.isValid())
+    window.setProperty(kDrawnWindow, native);
+    // A compositor shows the window whole whatever it draws, and the region a window already has
+    // (asked again at every frame of a part fading in or out) needs no request: nothing to tell
+    // the server.
+    if (unchanged || (composited() && previous.isValid()))
         return;
     applyDrawnRegion(window);
     xcb_flush(c);
