@@ -1,5 +1,7 @@
 #include "TileContext.h"
 
+#include "DockLog.h"
+
 #include <PellandrineCore/dock/BarFit.h>
 
 namespace quorvelle {
@@ -29,53 +31,6 @@ void TileContext::copyWithToast(const QString& text, const QString& symbol) cons
     showToast(QStringLiteral("Copied"), text, symbol);
 }
 
-void TileContext::openClipboard() const
-{
-    m_openClipboard();
-}
-
-void TileContext::toggleAgents() const
-{
-    m_toggleAgents();
-}
-
-void TileContext::openAssistant() const
-{
-    m_openAssistant();
-}
-
-void TileContext::askBuddy(const QString& question) const
-{
-    m_askBuddy(question);
-}
-
-void TileContext::openBuddyInbox() const
-{
-    m_openBuddyInbox();
-}
-
-void TileContext::openTranslate(const QUuid& itemID) const
-{
-    m_openTranslate(itemID);
-}
-
-void TileContext::openTranslate(const QString& itemID) const
-{
-    const QUuid id(itemID);
-    if (!id.isNull())
-        openTranslate(id);
-}
-
-void TileContext::captureScreenNotes() const
-{
-    m_captureScreenNotes();
-}
-
-void TileContext::takeScreenshot() const
-{
-    m_takeScreenshot();
-}
-
 void TileContext::openSettings(DockWidget widget, const QUuid& itemID) const
 {
     m_openSettings(widget, itemID);
@@ -87,6 +42,32 @@ void TileContext::openSettings(const QString& widget, const QString& itemID) con
     const QUuid id(itemID);
     if (kind && !id.isNull())
         openSettings(*kind, id);
+}
+
+bool TileContext::registerAction(const QString& name, Action action)
+{
+    if (!action) {
+        qCWarning(lcDock).noquote() << "the bar action" << name << "was registered without a handler";
+        return false;
+    }
+    if (m_actions.contains(name)) {
+        qCWarning(lcDock).noquote() << "the bar action" << name << "is registered already; the first stays";
+        return false;
+    }
+    m_actions.insert(name, std::move(action));
+    return true;
+}
+
+bool TileContext::act(const QString& name, const QVariantList& arguments) const
+{
+    // A copy: the action may register others, which can move what the table holds.
+    const Action action = m_actions.value(name);
+    if (!action) {
+        qCWarning(lcDock).noquote() << "no bar action is registered as" << name;
+        return false;
+    }
+    action(arguments);
+    return true;
 }
 
 bool TileContext::showBarMenu(const QString& itemID, const QRectF& tile) const

@@ -9,6 +9,7 @@
 #include <QtCore/QRectF>
 #include <QtCore/QUuid>
 #include <QtCore/QVariant>
+#include <QtCore/QVariantList>
 #include <QtCore/QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -19,12 +20,12 @@ namespace quorvelle {
 
 class AppModel;
 
-// What the bar and its tiles ask of the application, naming no feature: the actions by which a
-// tile asks for something outside the widget framework (a toast, a panel, a capture, a widget's
-// settings), the frames of the bar's tiles, the bar's length limit and the text on the clipboard.
-// The application's context derives from it and adds the features' models, which the bar hands
-// each tile by the names its room declares (TileViews). Every action does nothing until the
-// application installs the real one at start-up.
+// What the bar and its tiles ask of the application, naming no feature: the bar's own services (a
+// toast, a widget's settings, the bar's menu), the features' actions by name, the frames of the
+// bar's tiles, the bar's length limit and the text on the clipboard. The application's context
+// derives from it and adds the features' models, which the bar hands each tile by the names its
+// room declares (TileViews). The bar's services do nothing until the application installs the real
+// ones at start-up; a feature's action exists once its wiring registers it.
 class TileContext : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -36,9 +37,9 @@ class TileContext : public QObject {
     Q_PROPERTY(bool clipboardPreviewInBar READ clipboardPreviewInBar NOTIFY clipboardPreviewInBarChanged)
 public:
     using ShowToast = std::function<void(const QString& title, const QString& detail, const QString& symbol)>;
-    using Action = std::function<void()>;
-    using AskBuddy = std::function<void(const QString& question)>;
-    using OpenTranslate = std::function<void(const QUuid& itemID)>;
+    // A feature's answer to a tile, given what the tile hands over (its bar entry, a question): the
+    // feature reads what it needs from the list and ignores what it does not understand.
+    using Action = std::function<void(const QVariantList& arguments)>;
     using OpenSettings = std::function<void(pellandrine::DockWidget widget, const QUuid& itemID)>;
     // Shows the application's menu for the bar (a null identifier) or one of its entries, and
     // answers true; false leaves the bar's own menu to show. It opens at the pointer, or beside
@@ -55,36 +56,28 @@ public:
     [[nodiscard]] virtual std::optional<QString> clipboardText() const { return std::nullopt; }
     [[nodiscard]] virtual bool clipboardPreviewInBar() const { return false; }
 
-    // Installed once at start-up.
+    // The bar's own services, which every room's tiles use alike; installed once at start-up.
     void setShowToast(ShowToast action) { m_showToast = std::move(action); }
-    void setOpenClipboard(Action action) { m_openClipboard = std::move(action); }
-    void setToggleAgents(Action action) { m_toggleAgents = std::move(action); }
-    void setOpenAssistant(Action action) { m_openAssistant = std::move(action); }
-    void setAskBuddy(AskBuddy action) { m_askBuddy = std::move(action); }
-    void setOpenBuddyInbox(Action action) { m_openBuddyInbox = std::move(action); }
-    void setOpenTranslate(OpenTranslate action) { m_openTranslate = std::move(action); }
-    void setCaptureScreenNotes(Action action) { m_captureScreenNotes = std::move(action); }
-    void setTakeScreenshot(Action action) { m_takeScreenshot = std::move(action); }
     void setOpenSettings(OpenSettings action) { m_openSettings = std::move(action); }
     void setShowBarMenu(ShowBarMenu action) { m_showBarMenu = std::move(action); }
+
+    // A feature's action, installed once at start-up by the wiring of the feature that answers,
+    // under a name "<room>.<verb>" ("clipboard.toggle"), so a feature with a tile adds its action
+    // without editing the bar. A name already taken, or no action, is a wiring fault: refused with a
+    // warning and false, and the first stays, so no second feature silently takes a tile's press.
+    bool registerAction(const QString& name, Action action);
+    [[nodiscard]] bool hasAction(const QString& name) const { return m_actions.contains(name); }
 
     // What tiles call. Item identifiers are those of the bar entry whose tile asks; the receiver
     // anchors its popover over that tile's frame.
     Q_INVOKABLE void showToast(const QString& title, const QString& detail, const QString& symbol) const;
-    Q_INVOKABLE void openClipboard() const;
     // Puts the text on the clipboard through the history (trimmed; blank text records nothing),
     // then shows the "Copied" toast with the text as it was given and `symbol`.
     Q_INVOKABLE void copyWithToast(const QString& text, const QString& symbol) const;
-    Q_INVOKABLE void toggleAgents() const;
-    Q_INVOKABLE void openAssistant() const;
-    Q_INVOKABLE void askBuddy(const QString& question) const;
-    Q_INVOKABLE void openBuddyInbox() const;
-    void openTranslate(const QUuid& itemID) const;
-    // From a view: an identifier that does not parse asks for nothing.
-    Q_INVOKABLE void openTranslate(const QString& itemID) const;
-    Q_INVOKABLE void captureScreenNotes() const;
-    // Brings up the desktop's screenshot tool; nothing where the desktop has none.
-    Q_INVOKABLE void takeScreenshot() const;
+    // Runs the feature's action registered under `name` with `arguments`: true when one ran. A
+    // name nobody registered (misspelt, or its feature not made) warns, naming it, and answers
+    // false rather than leaving a tile's press to do nothing unnoticed.
+    Q_INVOKABLE bool act(const QString& name, const QVariantList& arguments = {}) const;
     void openSettings(pellandrine::DockWidget widget, const QUuid& itemID) const;
     // From a view: a raw value that names no kind, or an identifier that does not parse, asks for
     // nothing.
@@ -120,14 +113,7 @@ private:
 
     BarLimits m_barLimits;
     ShowToast m_showToast = [](const QString&, const QString&, const QString&) {};
-    Action m_openClipboard = [] {};
-    Action m_toggleAgents = [] {};
-    Action m_openAssistant = [] {};
-    AskBuddy m_askBuddy = [](const QString&) {};
-    Action m_openBuddyInbox = [] {};
-    OpenTranslate m_openTranslate = [](const QUuid&) {};
-    Action m_captureScreenNotes = [] {};
-    Action m_takeScreenshot = [] {};
+    QHash<QString, Action> m_actions;
     OpenSettings m_openSettings = [](pellandrine::DockWidget, const QUuid&) {};
     ShowBarMenu m_showBarMenu = [](const QUuid&, const QRect&) { return false; };
 };

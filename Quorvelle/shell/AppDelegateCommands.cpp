@@ -86,7 +86,7 @@ void AppDelegate::registerHotKeys(WidgetContext& context)
     // Alt+Super+V toggles the clipboard shelf, as the context's clipboard action does.
     keys.emplace_back(kShelfHotKey, [weakContext] {
         if (weakContext)
-            weakContext->openClipboard();
+            weakContext->act(QStringLiteral("clipboard.toggle"));
     });
     keys.emplace_back(KeyCombination { 'D', ctrlAltSuper }, [self] {
         if (self)
@@ -94,7 +94,7 @@ void AppDelegate::registerHotKeys(WidgetContext& context)
     });
     keys.emplace_back(KeyCombination { 'N', ctrlAltSuper }, [weakContext] {
         if (weakContext)
-            weakContext->captureScreenNotes();
+            weakContext->act(QStringLiteral("screennotes.capture"));
     });
     for (int n = 1; n <= 9; ++n)
         keys.emplace_back(KeyCombination { char('0' + n), ctrlAltSuper }, [self, n] {
@@ -128,7 +128,7 @@ void AppDelegate::handleOpenURLs(const QStringList& urls)
         case SchemeCommand::Kind::clipboard:
             // The same toggle as the clipboard tile's, which the shelf installs.
             if (m_context)
-                m_context->openClipboard();
+                m_context->act(QStringLiteral("clipboard.toggle"));
             break;
         case SchemeCommand::Kind::agents:
             togglePanel(Panel::agents);

@@ -165,13 +165,15 @@ void AppDelegate::setContextActions(WidgetContext& context)
             toast->show(title, detail, symbol);
     });
     // The hot key, the clipboard tile and the URL scheme all toggle the shelf this way.
-    context.setOpenClipboard([shelf = QPointer<ShelfPanelController>(m_shelf.get())] {
+    context.registerAction(QStringLiteral("clipboard.toggle"),
+                           [shelf = QPointer<ShelfPanelController>(m_shelf.get())](const QVariantList&) {
         if (shelf)
             shelf->toggleByCommand();
     });
     // The screenshot tile starts the desktop's screenshot tool the way the shelf's button does; the
     // platform lives as long as the process.
-    context.setTakeScreenshot([tools = m_platform.screenTools.get()] {
+    context.registerAction(QStringLiteral("screennotes.screenshot"),
+                           [tools = m_platform.screenTools.get()](const QVariantList&) {
         if (tools)
             tools->takeScreenshot();
     });
@@ -180,11 +182,11 @@ void AppDelegate::setContextActions(WidgetContext& context)
         if (shelf)
             shelf->openByCommand();
     };
-    context.setToggleAgents([self] {
+    context.registerAction(QStringLiteral("agents.toggle"), [self](const QVariantList&) {
         if (self)
             self->togglePanel(Panel::agents);
     });
-    context.setOpenAssistant([self] {
+    context.registerAction(QStringLiteral("assistant.toggle"), [self](const QVariantList&) {
         if (self)
             self->togglePanel(Panel::assistant);
     });

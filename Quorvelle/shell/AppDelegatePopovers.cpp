@@ -81,12 +81,13 @@ void AppDelegate::makePopovers(WidgetContext& context)
             assistant->panelClosed();
     };
     m_popovers.set(Panel::assistant, &m_assistantPanel->controller());
-    context.setAskBuddy([self](const QString& question) {
+    // The question comes first; Buddy's notices ask this way too.
+    context.registerAction(QStringLiteral("buddy.ask"), [self](const QVariantList& arguments) {
         if (!self || !self->m_assistant || !self->m_assistantPanel)
             return;
         if (!self->m_assistantPanel->controller().presentation().isShown())
             self->togglePanel(Panel::assistant);
-        self->m_assistant->send(question);
+        self->m_assistant->send(arguments.value(0).toString());
     });
     //  7. the widget-settings popover;
     m_widgetSettings = std::make_unique<WidgetSettingsState>();
@@ -153,9 +154,11 @@ void AppDelegate::makePopovers(WidgetContext& context)
             panel->panelClosed();
     };
     m_popovers.set(Panel::translate, &m_translatePanel->controller());
-    // The tile hands over its own bar entry; the text is the clip on the clipboard now.
-    context.setOpenTranslate([self](const QUuid& itemID) {
-        if (!self || !self->m_dock || !self->m_translatePanel)
+    // The tile hands over its own bar entry, whose frame the popover stands over; an entry that
+    // does not parse asks for nothing. The text is the clip on the clipboard now.
+    context.registerAction(QStringLiteral("translate.toggle"), [self](const QVariantList& arguments) {
+        const QUuid itemID = arguments.value(0).toUuid();
+        if (itemID.isNull() || !self || !self->m_dock || !self->m_translatePanel)
             return;
         DockPopoverController& popover = self->m_translatePanel->controller();
         if (popover.presentation().isShown()) {
@@ -189,7 +192,8 @@ void AppDelegate::makePopovers(WidgetContext& context)
             if (toast)
                 toast->show(title, detail, symbol);
         });
-    context.setCaptureScreenNotes([self, notes = QPointer<ScreenNotesController>(m_screenNotes.get())] {
+    context.registerAction(QStringLiteral("screennotes.capture"),
+                           [self, notes = QPointer<ScreenNotesController>(m_screenNotes.get())](const QVariantList&) {
         if (self && notes)
             notes->captureScreen();
     });
@@ -252,7 +256,7 @@ void AppDelegate::makeNotices(WidgetContext& context, DockPanelController& dock)
         if (self)
             self->openDiskDoctor();
     };
-    context.setOpenBuddyInbox([self] {
+    context.registerAction(QStringLiteral("buddy.toggleInbox"), [self](const QVariantList&) {
         if (!self || !self->m_noticeCenter)
             return;
         self->m_popovers.closeForInbox();

@@ -135,7 +135,7 @@ void WidgetContext::adoptLive(std::unique_ptr<LiveModels> live)
 BuddyNoticeSources WidgetContext::noticeSources()
 {
     return {m_model, buddy(), agents(), aiUsage(), calendar(), battery(), system(), water(), pomodoro(), disk(),
-            m_tileFrames, [this](const QString& question) { askBuddy(question); }};
+            m_tileFrames, [this](const QString& question) { act(QStringLiteral("buddy.ask"), {question}); }};
 }
 
 } // namespace quorvelle

@@ -140,12 +140,15 @@ int main(int argc, char* argv[])
 
     // Each stop opens one panel the way the application does; what it shows is listed after it.
     std::vector<std::pair<QString, std::function<void()>>> stops;
-    stops.emplace_back(QStringLiteral("shelf"), [&] { delegate.context()->openClipboard(); });
+    stops.emplace_back(QStringLiteral("shelf"), [&] { delegate.context()->act(QStringLiteral("clipboard.toggle")); });
     stops.emplace_back(QStringLiteral("assistant"), [&] { delegate.togglePanel(AppDelegate::Panel::assistant); });
     stops.emplace_back(QStringLiteral("customize"), [&] { delegate.togglePanel(AppDelegate::Panel::customize); });
-    stops.emplace_back(QStringLiteral("inbox"), [&] { delegate.context()->openBuddyInbox(); });
+    stops.emplace_back(QStringLiteral("inbox"), [&] { delegate.context()->act(QStringLiteral("buddy.toggleInbox")); });
     // As a translate tile without a place on the bar would: the panel takes whatever clip is current.
-    stops.emplace_back(QStringLiteral("translate"), [&] { delegate.context()->openTranslate(QUuid::createUuid()); });
+    stops.emplace_back(QStringLiteral("translate"), [&] {
+        delegate.context()->act(QStringLiteral("translate.toggle"),
+                                {QUuid::createUuid().toString(QUuid::WithoutBraces)});
+    });
     for (const pellandrine::DockWidget& widget : pellandrine::DockWidget::allCases())
         stops.emplace_back(QStringLiteral("widget:") + widget.rawValue(),
                            [&delegate, widget] { delegate.context()->openSettings(widget, QUuid::createUuid()); });

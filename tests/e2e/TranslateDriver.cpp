@@ -88,7 +88,8 @@ int main(int argc, char* argv[])
             return;
         }
         say(QStringLiteral("opening %1").arg(translateDriverOneLine(newest->text.value_or(QString()))));
-        delegate.context()->openTranslate(QUuid::createUuid());
+        delegate.context()->act(QStringLiteral("translate.toggle"),
+                                {QUuid::createUuid().toString(QUuid::WithoutBraces)});
     });
     commands.on("clip", [&] {
         const pellandrine::ClipItem* newest = newestClip();

@@ -7,5 +7,5 @@ AgentsGroup {
     required agents
 
     isHorizontal: host.isHorizontal
-    onToggle: host.context.toggleAgents()
+    onToggle: host.context.act("agents.toggle")
 }

@@ -1,11 +1,11 @@
 import QtQuick
 import Quorvelle
 
-// Buddy; the inbox it opens joins later, until then the context's action does nothing. WidgetView loads it as the room declares it.
+// Buddy; a click opens its inbox of notes. WidgetView loads it as the room declares it.
 BuddyWidget {
     required host
     required buddy
 
     isPreview: host.isPreview
-    onAction: host.context.openBuddyInbox()
+    onAction: host.context.act("buddy.toggleInbox")
 }

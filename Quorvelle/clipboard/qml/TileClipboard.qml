@@ -7,5 +7,5 @@ ClipboardWidget {
     required clipboard
 
     showsPreview: clipboard.settings.clipboardPreviewInBar
-    onAction: host.context.openClipboard()
+    onAction: host.context.act("clipboard.toggle")
 }

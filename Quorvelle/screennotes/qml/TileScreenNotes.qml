@@ -9,5 +9,5 @@ ActionWidget {
     title: "Notes"
     tint: SystemColors.screenNotesAccent
     help: "Capture the screen and add notes (Ctrl+Alt+Super+N)"
-    action: () => host.context.captureScreenNotes()
+    action: () => host.context.act("screennotes.capture")
 }

@@ -8,5 +8,5 @@ ActionWidget {
     symbol: "camera.viewfinder"
     title: "Shot"
     tint: SystemColors.indigo
-    action: host.isPreview ? null : () => host.context.takeScreenshot()
+    action: host.isPreview ? null : () => host.context.act("screennotes.screenshot")
 }

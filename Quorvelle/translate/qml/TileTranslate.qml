@@ -9,5 +9,5 @@ ActionWidget {
     title: "Translate"
     tint: SystemColors.teal
     help: "Translate the text on the clipboard"
-    action: host.itemID === "" ? null : () => host.context.openTranslate(host.itemID)
+    action: host.itemID === "" ? null : () => host.context.act("translate.toggle", [host.itemID])
 }

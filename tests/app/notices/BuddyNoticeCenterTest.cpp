@@ -696,7 +696,9 @@ TEST(BuddyNoticeCenter, AskingClosesTheInboxBeforeTheQuestionReachesAskBuddy)
     NoticeCenterFixture f;
     f.addInbox();
     QList<std::pair<QString, bool>> asked;
-    f.context->setAskBuddy([&](const QString& question) { asked.append({question, f.inbox->shown}); });
+    f.context->registerAction("buddy.ask", [&](const QVariantList& arguments) {
+        asked.append({arguments.value(0).toString(), f.inbox->shown});
+    });
     f.center->toggleInbox();
     f.center->ask(QStringLiteral("what is running?"));
     EXPECT_FALSE(f.inbox->shown);

@@ -33,7 +33,11 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QDirIterator>
+#include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
 #include <QtGui/QAction>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QWindow>
@@ -265,15 +269,12 @@ TEST_F(LaunchedAppTest, TheHotKeysAreRegisteredInTheirOrderAndTheBarKeyTogglesTh
     EXPECT_FALSE(delegate->dock()->isToggledOpen());
     EXPECT_FALSE(delegate->dock()->isRevealed());
 
-    // The shelf's and the capture's keys reach the context's actions.
-    int shelf = 0;
-    int capture = 0;
-    delegate->context()->setOpenClipboard([&] { ++shelf; });
-    delegate->context()->setCaptureScreenNotes([&] { ++capture; });
+    // The shelf's and the capture's keys reach the actions the bar's tiles call.
     fakes.hotKeys().press({'V', KeyCombination::alt | KeyCombination::super});
     fakes.hotKeys().press({'N', kCtrlAltSuper});
-    EXPECT_EQ(shelf, 1);
-    EXPECT_EQ(capture, 1);
+    settle();
+    EXPECT_TRUE(delegate->shelf()->presentation().isShown());
+    EXPECT_EQ(fakes.screenCapture().requests.size(), 1);
     EXPECT_TRUE(fakes.log().lines.isEmpty()) << fakes.log().lines.join('\n').toStdString();
 }
 
@@ -293,7 +294,7 @@ TEST_F(LaunchedAppTest, TheCaptureKeyReachesScreenNotesWhoseFailureToastGoesToTh
 
     // The context's action, as the bar's tile calls it: the failure reaches the delegate's toast.
     const int toasts = delegate->toast().generation();
-    delegate->context()->captureScreenNotes();
+    EXPECT_TRUE(delegate->context()->act("screennotes.capture"));
     ASSERT_TRUE(fakes.screenCapture().answer({QImage(), QStringLiteral("the screen is gone")}));
     EXPECT_EQ(delegate->toast().generation(), toasts + 1);
     EXPECT_EQ(delegate->toast().state().title(), "Cannot capture the screen");
@@ -312,10 +313,8 @@ TEST_F(LaunchedAppTest, ARefusedHotKeyIsLoggedOnceAndTheOthersStillWork)
     EXPECT_FALSE(fakes.hotKeys().press({'D', kCtrlAltSuper}));
     settle();
     EXPECT_FALSE(barShown());
-    int capture = 0;
-    delegate->context()->setCaptureScreenNotes([&] { ++capture; });
     fakes.hotKeys().press({'N', kCtrlAltSuper});
-    EXPECT_EQ(capture, 1);
+    EXPECT_EQ(fakes.screenCapture().requests.size(), 1);
 }
 
 TEST_F(LaunchedAppTest, TheClipboardWatcherRunsAndThePinnedClipKeysCopyWithAToast)
@@ -368,7 +367,7 @@ TEST_F(LaunchedAppTest, TogglingAPanelClosesTheOthersAndTheBarStaysWhileOneIsOpe
     fakes.floatingWindows().strips.last()->enter();
     settle();
     ASSERT_TRUE(barShown());
-    delegate->context()->toggleAgents();
+    delegate->context()->act("agents.toggle");
     settle();
     EXPECT_TRUE(agents.presentation().isShown());
     EXPECT_TRUE(fakes.floatingWindows().preparations.last().activate);
@@ -488,14 +487,21 @@ TEST_F(LaunchedAppTest, TheTranslateActionOpensThePanelWithTheClipAndCopiesItsTr
     ASSERT_TRUE(clip.has_value());
     // Another popover is open: the translate panel takes its place.
     DockPopoverController& agents = *delegate->popovers().get(AppDelegate::Panel::agents);
-    delegate->context()->toggleAgents();
+    delegate->context()->act("agents.toggle");
     settle();
     ASSERT_TRUE(agents.presentation().isShown());
 
     // The tile's entry sits left of the bar's centre; its frame is in the bar's coordinates.
     const QUuid entry = QUuid::createUuid();
     delegate->context()->setTileFrames({{entry, QRectF(100, 8, 64, 56)}});
-    delegate->context()->openTranslate(entry);
+    // A tile that hands over no entry, or one that does not parse, asks for nothing.
+    for (const QVariantList& arguments : {QVariantList{}, QVariantList{"not an entry"}}) {
+        EXPECT_TRUE(delegate->context()->act("translate.toggle", arguments));
+        settle();
+        EXPECT_FALSE(translate->presentation().isShown());
+        EXPECT_TRUE(agents.presentation().isShown());
+    }
+    delegate->context()->act("translate.toggle", {entry.toString(QUuid::WithoutBraces)});
     settle();
     EXPECT_FALSE(agents.presentation().isShown());
     ASSERT_TRUE(translate->presentation().isShown());
@@ -539,13 +545,13 @@ TEST_F(LaunchedAppTest, TheTranslateActionOpensThePanelWithTheClipAndCopiesItsTr
 
     // The clip on the clipboard is now the translation; a tile with no frame recorded opens the
     // popover centred on the bar.
-    delegate->context()->openTranslate(QUuid::createUuid());
+    delegate->context()->act("translate.toggle", {QUuid::createUuid().toString(QUuid::WithoutBraces)});
     settle();
     ASSERT_TRUE(translate->presentation().isShown());
     EXPECT_EQ(state.text(), std::optional<QString>("Good morning, how are you?"));
     EXPECT_NEAR(translate->panel().frame().center().x(), bar.center().x(), 1);
     // A second press closes it and hands in nothing.
-    delegate->context()->openTranslate(entry);
+    delegate->context()->act("translate.toggle", {entry.toString(QUuid::WithoutBraces)});
     settle();
     EXPECT_FALSE(translate->presentation().isShown());
     EXPECT_EQ(state.text(), std::optional<QString>("Good morning, how are you?"));
@@ -553,11 +559,11 @@ TEST_F(LaunchedAppTest, TheTranslateActionOpensThePanelWithTheClipAndCopiesItsTr
     // Megabytes on the clipboard: the editor takes a bounded prefix.
     const QString huge = german + QString(3 * 1024 * 1024, u'x');
     ASSERT_TRUE(delegate->clipboard()->copyText(huge).has_value());
-    delegate->context()->openTranslate(entry);
+    delegate->context()->act("translate.toggle", {entry.toString(QUuid::WithoutBraces)});
     settle();
     ASSERT_TRUE(translate->presentation().isShown());
     EXPECT_EQ(state.input(), huge.left(TranslatePanel::maxInputLength));
-    delegate->context()->openTranslate(entry);
+    delegate->context()->act("translate.toggle", {entry.toString(QUuid::WithoutBraces)});
     settle();
     EXPECT_TRUE(fakes.log().lines.isEmpty()) << fakes.log().lines.join('\n').toStdString();
 }
@@ -581,6 +587,41 @@ TEST_F(LaunchedAppTest, TheTranslateTileOpensTheTranslatePanel)
     buttons.first()->property("action").value<QJSValue>().call();
     settle();
     EXPECT_TRUE(translate->presentation().isShown());
+}
+
+// Every action a view of the module asks the bar for by name, `act("room.verb", ...)`, is one the
+// started application registered: a misspelt name, or a feature whose wiring forgot its action,
+// fails here naming the file and the name, not when a user presses the tile.
+TEST_F(LaunchedAppTest, EveryActionTheViewsAskForByNameIsRegistered)
+{
+    launch();
+    static const QRegularExpression call(QStringLiteral(R"re(\.act\(\s*(?:"([^"]*)"|'([^']*)')?)re"));
+    QStringList faults;
+    QSet<QString> asked;
+    QDirIterator views(QStringLiteral(":/"), {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
+    while (views.hasNext()) {
+        const QString path = views.next();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            faults << path + ": cannot be read";
+            continue;
+        }
+        const QString text = QString::fromUtf8(file.readAll());
+        for (QRegularExpressionMatchIterator it = call.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            if (!match.hasCaptured(1) && !match.hasCaptured(2)) {
+                // A computed name is one this check cannot hold to the registrations.
+                faults << path + ": asks for an action by a name that is not written out";
+                continue;
+            }
+            const QString name = match.hasCaptured(1) ? match.captured(1) : match.captured(2);
+            asked.insert(name);
+            if (!delegate->context()->hasAction(name))
+                faults << path + ": asks for " + name + ", which the application did not register";
+        }
+    }
+    EXPECT_TRUE(asked.contains(QStringLiteral("clipboard.toggle"))) << "the views' calls were not found";
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
 TEST_F(LaunchedAppTest, PinCommandsPinByNameIgnoringCaseOrReturnToTheAutomaticChoice)
@@ -748,11 +789,9 @@ TEST_F(LaunchedAppTest, PanelCommandsToggleTheirPanelsAndTheAssistantRevealsTheB
     DockPopoverController& assistant = *delegate->popovers().get(AppDelegate::Panel::assistant);
     ASSERT_NE(delegate->popovers().get(AppDelegate::Panel::welcome), nullptr);
     DockPopoverController& welcome = *delegate->popovers().get(AppDelegate::Panel::welcome);
-    int shelf = 0;
-    delegate->context()->setOpenClipboard([&] { ++shelf; });
-
     delegate->handleOpenURLs({"pellandrine://Clipboard", "pellandrine://clipboard"});
-    EXPECT_EQ(shelf, 1);
+    settle();
+    EXPECT_TRUE(delegate->shelf()->presentation().isShown());
     delegate->handleOpenURLs({"pellandrine://agents"});
     settle();
     EXPECT_TRUE(agents.presentation().isShown());
@@ -788,7 +827,7 @@ TEST_F(LaunchedAppTest, AskingBuddyOpensThePanelThenSends)
         LanguageModel::Availability{LanguageModel::Availability::State::unreachable, "127.0.0.1:8080"};
     launch();
     DockPopoverController& panel = *delegate->popovers().get(AppDelegate::Panel::assistant);
-    delegate->context()->askBuddy(QStringLiteral("What are my agents doing?"));
+    delegate->context()->act("buddy.ask", {"What are my agents doing?"});
     settle();
     EXPECT_TRUE(panel.presentation().isShown());
     ASSERT_NE(delegate->assistant(), nullptr);
@@ -796,7 +835,7 @@ TEST_F(LaunchedAppTest, AskingBuddyOpensThePanelThenSends)
     ASSERT_EQ(delegate->assistant()->turns().count(), 1);
     EXPECT_EQ(delegate->assistant()->turns().turns()[0].question, "What are my agents doing?");
     // Asked again while it is shown, the panel stays and takes the next question.
-    delegate->context()->askBuddy(QStringLiteral("Add the Moon Phase widget"));
+    delegate->context()->act("buddy.ask", {"Add the Moon Phase widget"});
     settle();
     EXPECT_TRUE(panel.presentation().isShown());
     EXPECT_EQ(delegate->assistant()->turns().count(), 2);
@@ -817,7 +856,7 @@ TEST_F(LaunchedAppTest, TheInboxOpensFromTheBuddyTileAndItsQuestionReachesAskBud
     settle();
     ASSERT_TRUE(assistant.presentation().isShown());
 
-    delegate->context()->openBuddyInbox();
+    delegate->context()->act("buddy.toggleInbox");
     settle();
     EXPECT_TRUE(inbox->isShown());
     EXPECT_TRUE(fakes.floatingWindows().preparations.last().activate);
@@ -832,10 +871,10 @@ TEST_F(LaunchedAppTest, TheInboxOpensFromTheBuddyTileAndItsQuestionReachesAskBud
     ASSERT_EQ(delegate->assistant()->turns().count(), 1);
     EXPECT_EQ(delegate->assistant()->turns().turns()[0].question, "What are my agents doing?");
     // The tile's action toggles: a second one closes the inbox it opened.
-    delegate->context()->openBuddyInbox();
+    delegate->context()->act("buddy.toggleInbox");
     settle();
     ASSERT_TRUE(inbox->isShown());
-    delegate->context()->openBuddyInbox();
+    delegate->context()->act("buddy.toggleInbox");
     settle();
     EXPECT_FALSE(inbox->isShown());
 }

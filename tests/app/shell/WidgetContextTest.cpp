@@ -32,7 +32,7 @@ protected:
     std::unique_ptr<WidgetContext> context;
 };
 
-TEST_F(WidgetContextTest, ActionsDoNothingUntilInstalledThenReachTheirTargets)
+TEST_F(WidgetContextTest, TheBarsServicesDoNothingUntilInstalledThenReachTheirTargets)
 {
     // Not installed: nothing happens, nothing breaks.
     context->showToast("Copied", "", "doc.on.doc");
@@ -42,38 +42,116 @@ TEST_F(WidgetContextTest, ActionsDoNothingUntilInstalledThenReachTheirTargets)
     context->setShowToast([&](const QString& title, const QString& detail, const QString& symbol) {
         calls << "toast " + title + "|" + detail + "|" + symbol;
     });
-    context->setOpenClipboard([&] { calls << "clipboard"; });
-    context->setAskBuddy([&](const QString& question) { calls << "ask " + question; });
-    context->setOpenTranslate([&](const QUuid& id) { calls << "translate " + id.toString(QUuid::WithoutBraces); });
     context->setOpenSettings([&](DockWidget widget, const QUuid& id) {
         calls << "settings " + widget.rawValue() + " " + id.toString(QUuid::WithoutBraces);
     });
 
     context->showToast("Copied", "", "doc.on.doc");
-    context->openClipboard();
-    context->askBuddy("what is running?");
-    context->openTranslate(QStringLiteral("a0000000-0000-4000-8000-000000000002"));
     context->openSettings("weather", "a0000000-0000-4000-8000-000000000001");
     EXPECT_EQ(calls,
-        (QStringList { "toast Copied||doc.on.doc", "clipboard", "ask what is running?",
-            "translate a0000000-0000-4000-8000-000000000002",
-            "settings weather a0000000-0000-4000-8000-000000000001" }));
+        (QStringList { "toast Copied||doc.on.doc", "settings weather a0000000-0000-4000-8000-000000000001" }));
 }
 
 TEST_F(WidgetContextTest, ViewsAskingWithBadKindsOrIdentifiersAskForNothing)
 {
     int settings = 0;
-    int translate = 0;
     context->setOpenSettings([&](DockWidget, const QUuid&) { ++settings; });
-    context->setOpenTranslate([&](const QUuid&) { ++translate; });
     const QString id = QStringLiteral("a0000000-0000-4000-8000-000000000001");
     context->openSettings("Weather", id);   // not a raw value
     context->openSettings("sundial", id);   // no such kind
     context->openSettings("weather", "");   // a gallery preview has no entry
     context->openSettings("weather", "x");
-    context->openTranslate(QString());
     EXPECT_EQ(settings, 0);
-    EXPECT_EQ(translate, 0);
+}
+
+// The warnings told while a test runs, beside the usual output.
+QStringList toldWarnings;
+QtMessageHandler outputHandler = nullptr;
+
+void tellWarnings(QtMsgType type, const QMessageLogContext& where, const QString& message)
+{
+    if (type == QtWarningMsg)
+        toldWarnings.append(message);
+    if (outputHandler)
+        outputHandler(type, where, message);
+}
+
+class WidgetContextActionsTest : public WidgetContextTest {
+protected:
+    WidgetContextActionsTest()
+    {
+        toldWarnings.clear();
+        outputHandler = qInstallMessageHandler(tellWarnings);
+    }
+    ~WidgetContextActionsTest() override { qInstallMessageHandler(outputHandler); }
+};
+
+// A tile asks by name, with what it hands over; a name nobody registered is told, never passed over.
+TEST_F(WidgetContextActionsTest, ANamedActionRunsWithItsArgumentsAndAnUnknownNameIsTold)
+{
+    QStringList calls;
+    const auto record = [&](const QString& name) {
+        return [&calls, name](const QVariantList& arguments) {
+            QStringList texts;
+            for (const QVariant& argument : arguments)
+                texts << argument.toString();
+            calls << name + "(" + texts.join(", ") + ")";
+        };
+    };
+    ASSERT_TRUE(context->registerAction("clipboard.toggle", record("clipboard.toggle")));
+    ASSERT_TRUE(context->registerAction("buddy.ask", record("buddy.ask")));
+
+    struct Case {
+        const char* what;
+        QString name;
+        QVariantList arguments;
+        bool ran;
+        QStringList calls;
+    };
+    const QList<Case> cases {
+        { "no arguments", "clipboard.toggle", {}, true, { "clipboard.toggle()" } },
+        { "arguments as handed over", "buddy.ask", { "what is running?", 2 }, true,
+            { "buddy.ask(what is running?, 2)" } },
+        { "a misspelt name", "clipboard.open", {}, false, {} },
+        { "a name in another case", "Clipboard.toggle", {}, false, {} },
+        { "a room without its verb", "clipboard", {}, false, {} },
+        { "no name", "", { "what is running?" }, false, {} },
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        toldWarnings.clear();
+        EXPECT_EQ(context->act(c.name, c.arguments), c.ran) << c.what;
+        EXPECT_EQ(calls, c.calls) << c.what;
+        if (c.ran) {
+            EXPECT_TRUE(toldWarnings.isEmpty()) << c.what;
+        } else {
+            ASSERT_EQ(toldWarnings.size(), 1) << c.what;
+            EXPECT_TRUE(toldWarnings.first().contains("no bar action is registered as " + c.name)) << c.what;
+        }
+    }
+}
+
+// Two features claiming one name, or a registration with nothing to run, is a wiring fault: told,
+// refused, and the first action stays.
+TEST_F(WidgetContextActionsTest, ASecondRegistrationOfANameIsRefusedAndTheFirstStays)
+{
+    QStringList calls;
+    ASSERT_TRUE(context->registerAction("agents.toggle", [&](const QVariantList&) { calls << "first"; }));
+    EXPECT_FALSE(context->registerAction("agents.toggle", [&](const QVariantList&) { calls << "second"; }));
+    ASSERT_EQ(toldWarnings.size(), 1);
+    EXPECT_TRUE(toldWarnings.first().contains("agents.toggle is registered already"))
+        << toldWarnings.first().toStdString();
+    EXPECT_TRUE(context->act("agents.toggle"));
+    EXPECT_EQ(calls, QStringList { "first" });
+
+    toldWarnings.clear();
+    EXPECT_FALSE(context->registerAction("buddy.toggleInbox", {}));
+    EXPECT_EQ(toldWarnings.size(), 1);
+    EXPECT_FALSE(context->hasAction("buddy.toggleInbox"));
+    // A name refused for want of an action stays free for the real one.
+    EXPECT_TRUE(context->registerAction("buddy.toggleInbox", [&](const QVariantList&) { calls << "inbox"; }));
+    EXPECT_TRUE(context->act("buddy.toggleInbox"));
+    EXPECT_EQ(calls, (QStringList { "first", "inbox" }));
 }
 
 TEST_F(WidgetContextTest, TileFramesAreKeptAsTheBarDrawsThem)

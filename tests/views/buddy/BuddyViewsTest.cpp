@@ -49,7 +49,7 @@ protected:
         context = std::make_unique<WidgetContext>(*model);
         context->setAgents(agents.get());
         context->adoptWater(std::make_unique<WaterTracker>(WaterTracker::Services{*p.defaults, *p.clock, *p.notifications}));
-        context->setOpenBuddyInbox([this] { ++inboxOpened; });
+        context->registerAction("buddy.toggleInbox", [this](const QVariantList&) { ++inboxOpened; });
     }
     ~BuddyViewsTest() override
     {

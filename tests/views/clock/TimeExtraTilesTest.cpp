@@ -328,7 +328,7 @@ TEST_F(TimeExtraTilesTest, MeetingPlannerForTwoCitiesAndNoOverlap)
 TEST_F(TimeExtraTilesTest, BarTilesReadTheirKeysAndActions)
 {
     int screenshots = 0;
-    context.setTakeScreenshot([&] { ++screenshots; });
+    context.registerAction("screennotes.screenshot", [&](const QVariantList&) { ++screenshots; });
     QString opened;
     context.setOpenSettings([&](pellandrine::DockWidget widget, const QUuid&) { opened = widget.rawValue(); });
 

@@ -58,8 +58,8 @@ protected:
                                           new IconImageProvider(IconImageProvider::Kind::application, icons));
         context.setClipboard(clipboard);
         context.setAgents(&agents);
-        context.setOpenClipboard([this] { ++clipboardToggles; });
-        context.setToggleAgents([this] { ++agentsToggles; });
+        context.registerAction("clipboard.toggle", [this](const QVariantList&) { ++clipboardToggles; });
+        context.registerAction("agents.toggle", [this](const QVariantList&) { ++agentsToggles; });
     }
     // Loads the kind's tile and shows it in a window of its own size, so that it can be clicked;
     // the window lives until the next tile is shown.

@@ -361,7 +361,8 @@ protected:
         model = std::make_unique<AppModel>(
             AppModel::Services{*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem});
         context = std::make_unique<WidgetContext>(*model);
-        context->setAskBuddy([this](const QString& question) { asked.append(question); });
+        context->registerAction("buddy.ask",
+                                [this](const QVariantList& arguments) { asked.append(arguments.value(0).toString()); });
         center = std::make_unique<BuddyNoticeCenter>(
             context->noticeSources(), settings, std::make_unique<FakeNoticeBar>(),
             BuddyNoticeCenter::Services{fakes.clock(), fakes.scheduler(), fakes.defaults(), fakes.workspace(), {},

@@ -169,8 +169,10 @@ protected:
             std::make_unique<ColorPicker>(fakes.screenTools(), *clipboard, toast),
             std::make_unique<EmojiPalette>(
                 EmojiPalette::Services{fakes.pasteboard(), fakes.installedApplications(), fakes.workspace()}, toast)));
-        context->setOpenTranslate([this](const QUuid& id) { translated.append(id); });
-        context->setCaptureScreenNotes([this] { ++captures; });
+        context->registerAction("translate.toggle", [this](const QVariantList& arguments) {
+            translated.append(arguments.value(0).toUuid());
+        });
+        context->registerAction("screennotes.capture", [this](const QVariantList&) { ++captures; });
     }
 
     // The tile at the foot of a window of `height`, as on the bar, with room above it for a tooltip.
