@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/FakeUserDefaults.h"
+
 #include "platform/UserDefaults.h"
 
 #include <QtCore/QMetaProperty>
@@ -10,9 +12,32 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace testing_support {
+
+// One value stored under a key, and what the setting of that name reads from it.
+struct StoredRead {
+    const char* key;
+    QVariant stored;
+    QVariant expected;
+};
+
+// Each case on a domain of its own: a `Settings` made over it reads the setting as expected, and
+// reading leaves the stored value as it was, one of the wrong kind too.
+template <typename Settings>
+void expectStoredReads(std::initializer_list<StoredRead> cases)
+{
+    for (const StoredRead& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " from " + c.stored.toString().toStdString());
+        FakeUserDefaults defaults;
+        ASSERT_TRUE(defaults.setValue(QString::fromLatin1(c.key), c.stored));
+        const Settings settings(defaults);
+        EXPECT_EQ(settings.property(c.key), c.expected);
+        EXPECT_EQ(defaults.value(QString::fromLatin1(c.key)), c.stored);
+    }
+}
 
 // What every settings object over user defaults promises, checked on each property its own class
 // declares (kept under the property's name): assigning the value it holds writes the key and tells

@@ -19,13 +19,13 @@ TEST(AgentsPreferencesTest, EmptyDomainGivesEveryDefaultAndWritesNothing)
     EXPECT_EQ(defaults.persistCount, 0);
 }
 
-TEST(AgentsPreferencesTest, AValueOfTheWrongKindReadsAsTheDefaultAndStaysStored)
+TEST(AgentsPreferencesTest, ReadingStoredValues)
 {
-    FakeUserDefaults defaults;
-    defaults.setInteger("agentsEnabled", 0);
-    const AgentsPreferences settings(defaults);
-    EXPECT_TRUE(settings.agentsEnabled());
-    EXPECT_EQ(defaults.kind("agentsEnabled"), UserDefaults::Kind::Integer);
+    testing_support::expectStoredReads<AgentsPreferences>({
+        {"agentsEnabled", false, false},
+        {"agentsEnabled", qint64(0), true},
+        {"agentNotifications", "off", true},
+    });
 }
 
 TEST(AgentsPreferencesTest, EveryAssignmentIsWrittenButOnlyChangesAreAnnounced)

@@ -35,16 +35,9 @@ TEST(BuddyPreferencesTest, EmptyDomainGivesEveryDefaultAndWritesNothing)
     EXPECT_EQ(defaults.persistCount, 0);
 }
 
-// One stored value under a key, and what the setting of that name reads from it.
-struct BuddyPreferencesReadCase {
-    const char* key;
-    QVariant stored;
-    QVariant expected;
-};
-
 TEST(BuddyPreferencesTest, ReadingStoredValues)
 {
-    const BuddyPreferencesReadCase cases[] = {
+    testing_support::expectStoredReads<BuddyPreferences>({
         {"buddyLevel", "important", QVariant::fromValue(BuddyLevel::important)},
         {"buddyLevel", "off", QVariant::fromValue(BuddyLevel::off)},
         {"buddyLevel", "Important", QVariant::fromValue(BuddyLevel::all)},
@@ -59,15 +52,7 @@ TEST(BuddyPreferencesTest, ReadingStoredValues)
         {"claudeBudgetTokens", 1500000.9, qint64(1500000)},
         {"claudeBudgetTokens", "2000000", qint64(0)},
         {"claudeBudgetTokens", std::numeric_limits<double>::infinity(), qint64(0)},
-    };
-    for (const auto& c : cases) {
-        FakeUserDefaults defaults;
-        ASSERT_TRUE(defaults.setValue(c.key, c.stored));
-        const BuddyPreferences settings(defaults);
-        EXPECT_EQ(settings.property(c.key), c.expected) << c.key << " from " << c.stored.toString().toStdString();
-        // Reading never rewrites a stored value of the wrong kind.
-        EXPECT_EQ(defaults.value(c.key), c.stored) << c.key;
-    }
+    });
 }
 
 // A value different from every default, per setting.

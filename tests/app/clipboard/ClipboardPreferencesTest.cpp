@@ -26,16 +26,9 @@ TEST(ClipboardPreferencesTest, EmptyDomainGivesEveryDefaultAndWritesNothing)
     EXPECT_EQ(defaults.persistCount, 0);
 }
 
-// One stored value under a key, and what the setting of that name reads from it.
-struct ClipboardPreferencesReadCase {
-    const char* key;
-    QVariant stored;
-    QVariant expected;
-};
-
 TEST(ClipboardPreferencesTest, ReadingStoredValues)
 {
-    const ClipboardPreferencesReadCase cases[] = {
+    testing_support::expectStoredReads<ClipboardPreferences>({
         {"clipboardLimit", qint64(25), qint64(25)},
         {"clipboardLimit", qint64(-5), qint64(-5)}, // taken as stored; readers guard
         {"clipboardLimit", "50", qint64(300)},
@@ -45,15 +38,7 @@ TEST(ClipboardPreferencesTest, ReadingStoredValues)
         {"ignoredBundleIDs", QStringList{"org.keepassxc.KeePassXC"}, QStringList{"org.keepassxc.KeePassXC"}},
         {"ignoredBundleIDs", QStringList{}, QStringList{}},
         {"ignoredBundleIDs", "org.keepassxc.KeePassXC", ClipboardPreferences::defaultIgnoredBundleIDs()},
-    };
-    for (const auto& c : cases) {
-        FakeUserDefaults defaults;
-        ASSERT_TRUE(defaults.setValue(c.key, c.stored));
-        const ClipboardPreferences settings(defaults);
-        EXPECT_EQ(settings.property(c.key), c.expected) << c.key << " from " << c.stored.toString().toStdString();
-        // Reading never rewrites a stored value of the wrong kind.
-        EXPECT_EQ(defaults.value(c.key), c.stored) << c.key;
-    }
+    });
 }
 
 TEST(ClipboardPreferencesTest, EveryAssignmentIsWrittenButOnlyChangesAreAnnounced)

@@ -23,16 +23,9 @@ TEST(AppSettingsTest, EmptyDomainGivesEveryDefaultAndWritesNothing)
     EXPECT_EQ(defaults.persistCount, 0);
 }
 
-// One stored value under a key, and what the setting of that name reads from it.
-struct AppSettingsReadCase {
-    const char* key;
-    QVariant stored;
-    QVariant expected;
-};
-
 TEST(AppSettingsTest, ReadingStoredValues)
 {
-    const AppSettingsReadCase cases[] = {
+    testing_support::expectStoredReads<AppSettings>({
         {"dockEdge", "left", QVariant::fromValue(DockEdge::left)},
         {"dockEdge", "right", QVariant::fromValue(DockEdge::right)},
         {"dockEdge", "top", QVariant::fromValue(DockEdge::bottom)},
@@ -41,15 +34,7 @@ TEST(AppSettingsTest, ReadingStoredValues)
         {"barAlwaysVisible", true, true},
         {"barAlwaysVisible", qint64(1), false},
         {"barPeeksForContext", "no", true},
-    };
-    for (const auto& c : cases) {
-        FakeUserDefaults defaults;
-        ASSERT_TRUE(defaults.setValue(c.key, c.stored));
-        const AppSettings settings(defaults);
-        EXPECT_EQ(settings.property(c.key), c.expected) << c.key << " from " << c.stored.toString().toStdString();
-        // Reading never rewrites a stored value of the wrong kind.
-        EXPECT_EQ(defaults.value(c.key), c.stored) << c.key;
-    }
+    });
 }
 
 TEST(AppSettingsTest, EveryAssignmentIsWrittenButOnlyChangesAreAnnounced)
