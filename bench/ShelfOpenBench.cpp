@@ -23,7 +23,7 @@
 #include "platform/linux/SyslogSystemLog.h"
 #include "platform/linux/SystemClock.h"
 #include "platform/linux/X11Pasteboard.h"
-#include "dock/AppSettings.h"
+#include "clipboard/ClipboardPreferences.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QElapsedTimer>
@@ -123,7 +123,7 @@ int main(int argc, char* argv[])
     MainLoopScheduler scheduler;
     LinuxPaths paths;
     FileUserDefaults defaults(home.filePath(QStringLiteral("defaults.json")), log);
-    AppSettings settings(defaults);
+    ClipboardPreferences settings(defaults);
     settings.setClipboardLimit(std::min(clips, ClipboardModel::kLargestLimit));
     X11Pasteboard pasteboard({});
     // No portal: the bench touches no bus.

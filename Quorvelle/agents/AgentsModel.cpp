@@ -1,13 +1,13 @@
 #include "AgentsModel.h"
 
 #include "AgentsLog.h"
+#include "AgentsPreferences.h"
 
 #include "platform/Clock.h"
 #include "platform/FolderWatch.h"
 #include "platform/Paths.h"
 #include "platform/UserNotifications.h"
 #include "platform/Workspace.h"
-#include "dock/AppSettings.h"
 
 #include <PellandrineCore/agents/AgentChanges.h>
 #include <PellandrineCore/agents/AgentNotification.h>
@@ -39,13 +39,13 @@ constexpr qsizetype kBarTiles = 4;
 
 } // namespace
 
-AgentsModel::AgentsModel(AppSettings& settings, Services services, pellandrine::AgentReaderList readers,
+AgentsModel::AgentsModel(AgentsPreferences& settings, Services services, pellandrine::AgentReaderList readers,
                          QObject* parent)
     : AgentsModel(settings, services, std::move(readers), nullptr, parent)
 {
 }
 
-AgentsModel::AgentsModel(AppSettings& settings, Services services, pellandrine::AgentReaderList readers,
+AgentsModel::AgentsModel(AgentsPreferences& settings, Services services, pellandrine::AgentReaderList readers,
                          FolderWatch* folderWatch, QObject* parent)
     : QObject(parent)
     , m_settings(settings)

@@ -22,7 +22,7 @@
 
 namespace quorvelle {
 
-class AppSettings;
+class AgentsPreferences;
 class Clock;
 class FolderWatch;
 class Paths;
@@ -58,11 +58,11 @@ public:
 
     // `readers` are asked on every refresh, in order; the application passes defaultReaders().
     // Without a folder watch, every refresh lists every log folder.
-    AgentsModel(AppSettings& settings, Services services, pellandrine::AgentReaderList readers,
+    AgentsModel(AgentsPreferences& settings, Services services, pellandrine::AgentReaderList readers,
                 QObject* parent = nullptr);
     // With `folderWatch` (kept by the caller for the model's life), a refresh lists again only the
     // log folders that changed, and hands over nothing when nothing did.
-    AgentsModel(AppSettings& settings, Services services, pellandrine::AgentReaderList readers,
+    AgentsModel(AgentsPreferences& settings, Services services, pellandrine::AgentReaderList readers,
                 FolderWatch* folderWatch, QObject* parent = nullptr);
     ~AgentsModel() override;
 
@@ -117,7 +117,7 @@ private:
     void setSessions(const QList<pellandrine::AgentSession>& sessions);
     [[nodiscard]] int countOf(pellandrine::AgentStatus status) const;
 
-    AppSettings& m_settings;
+    AgentsPreferences& m_settings;
     const Clock& m_clock;
     UserNotifications& m_notifications;
     Workspace& m_workspace;

@@ -3,7 +3,7 @@
 #include "ClipCapture.h"
 #include "ClipboardLog.h"
 #include "ClipThumbnailProvider.h"
-#include "dock/AppSettings.h"
+#include "ClipboardPreferences.h"
 #include "platform/BackgroundWork.h"
 #include "platform/Clock.h"
 #include "platform/MemoryReturn.h"
@@ -50,7 +50,7 @@ QSet<QString> imageNames(const QList<ClipItem>& items)
 
 } // namespace
 
-ClipboardModel::ClipboardModel(const Services& services, AppSettings& settings, QObject* parent)
+ClipboardModel::ClipboardModel(const Services& services, ClipboardPreferences& settings, QObject* parent)
     : QObject(parent)
     , m_paths(services.paths)
     , m_log(services.log)

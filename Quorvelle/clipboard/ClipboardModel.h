@@ -24,7 +24,7 @@
 
 namespace quorvelle {
 
-class AppSettings;
+class ClipboardPreferences;
 class Clock;
 class Pasteboard;
 class Paths;
@@ -85,12 +85,12 @@ public:
     // Loads the library file on a worker, cut down to the history limit (the cut logged and
     // saved); what is copied meanwhile joins it. An unreadable one is logged and moved aside, and
     // the model starts empty. Whatever is on the clipboard now is taken as seen and never recorded.
-    ClipboardModel(const Services& services, AppSettings& settings, QObject* parent = nullptr);
+    ClipboardModel(const Services& services, ClipboardPreferences& settings, QObject* parent = nullptr);
     ~ClipboardModel() override;
 
     [[nodiscard]] const pellandrine::ClipboardLibrary& library() const { return m_library; }
     [[nodiscard]] QUuid currentItemID() const { return m_currentItemID; }
-    [[nodiscard]] AppSettings& settings() const { return m_settings; }
+    [[nodiscard]] ClipboardPreferences& settings() const { return m_settings; }
     [[nodiscard]] int clipCount() const { return int(m_library.items.size()); }
     [[nodiscard]] QVariant newestText() const;
     [[nodiscard]] QObject* settingsObject() const;
@@ -261,7 +261,7 @@ private:
     Scheduler& m_scheduler;
     Pasteboard& m_pasteboard;
     QString m_ownApplicationID;
-    AppSettings& m_settings;
+    ClipboardPreferences& m_settings;
 
     pellandrine::ClipboardLibrary m_library;
     QUuid m_currentItemID;

@@ -2,7 +2,7 @@
 
 #include "ClipCapture.h"
 #include "ClipboardLog.h"
-#include "dock/AppSettings.h"
+#include "ClipboardPreferences.h"
 #include "platform/BackgroundWork.h"
 #include "platform/MemoryReturn.h"
 #include "platform/Pasteboard.h"

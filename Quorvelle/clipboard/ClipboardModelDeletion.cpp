@@ -1,6 +1,6 @@
 #include "ClipboardModel.h"
 
-#include "dock/AppSettings.h"
+#include "ClipboardPreferences.h"
 #include "platform/Clock.h"
 #include "platform/Pasteboard.h"
 #include "platform/Scheduler.h"

@@ -4,11 +4,11 @@
 #include "dock/ObserveRepeatedly.h"
 #include "dock/ToastController.h"
 #include "clipboard/ClipboardModel.h"
+#include "clipboard/ClipboardPreferences.h"
 #include "platform/Clock.h"
 #include "platform/Displays.h"
 #include "platform/Scheduler.h"
 #include "platform/ScreenLayout.h"
-#include "dock/AppSettings.h"
 
 #include <PellandrineCore/clipboard/ClipPreview.h>
 #include <PellandrineCore/dock/ShelfGeometry.h>
@@ -27,7 +27,7 @@ using pellandrine::ShelfGeometry;
 using std::chrono::milliseconds;
 
 ShelfPanelController::ShelfPanelController(const Services& services, ClipboardModel& clipboard,
-    AppSettings& settings, ToastController& toast, QObject* parent)
+    ClipboardPreferences& settings, ToastController& toast, QObject* parent)
     : QObject(parent)
     , m_services(services)
     , m_clipboard(clipboard)
@@ -53,7 +53,7 @@ ShelfPanelController::ShelfPanelController(const Services& services, ClipboardMo
     connect(&m_panel, &FloatingPanel::resignedKey, this, &ShelfPanelController::hide);
     m_panel.window().installEventFilter(this);
     connect(&services.displays, &Displays::changed, this, &ShelfPanelController::placeSensor);
-    observeRepeatedly(this, { changeOf(&m_settings, &AppSettings::shelfOpensOnHoverChanged) }, [this] { syncSensor(); });
+    observeRepeatedly(this, { changeOf(&m_settings, &ClipboardPreferences::shelfOpensOnHoverChanged) }, [this] { syncSensor(); });
 }
 
 ShelfPanelController::~ShelfPanelController()

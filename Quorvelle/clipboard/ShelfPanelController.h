@@ -24,7 +24,7 @@ class QQmlComponent;
 
 namespace quorvelle {
 
-class AppSettings;
+class ClipboardPreferences;
 class ClipboardModel;
 class ScreenTools;
 class ToastController;
@@ -57,7 +57,7 @@ public:
         ScreenTools& screenTools;
     };
 
-    ShelfPanelController(const Services& services, ClipboardModel& clipboard, AppSettings& settings,
+    ShelfPanelController(const Services& services, ClipboardModel& clipboard, ClipboardPreferences& settings,
         ToastController& toast, QObject* parent = nullptr);
     ~ShelfPanelController() override;
 
@@ -139,7 +139,7 @@ private:
 
     Services m_services;
     ClipboardModel& m_clipboard;
-    AppSettings& m_settings;
+    ClipboardPreferences& m_settings;
     ToastController& m_toast;
     ShelfMetrics m_metrics;
     ShelfClipboard m_shelfClipboard;

@@ -2,9 +2,9 @@
 
 #include "agents/AgentsModel.h"
 #include "buddy/Buddy.h"
+#include "buddy/BuddyPreferences.h"
 #include "diskdoctor/DiskCleaner.h"
 #include "dock/AppModel.h"
-#include "dock/AppSettings.h"
 #include "focus/PomodoroTimer.h"
 #include "platform/Clock.h"
 #include "platform/FrontApplication.h"
@@ -45,11 +45,12 @@ std::optional<QString> buddyNoticeCenterStoredDay(const UserDefaults& defaults)
 
 } // namespace
 
-BuddyNoticeCenter::BuddyNoticeCenter(BuddyNoticeSources sources, AppSettings& settings, std::unique_ptr<NoticeBar> bar,
-                                     Services services, QObject* parent)
+BuddyNoticeCenter::BuddyNoticeCenter(BuddyNoticeSources sources, AppSettings& settings, BuddyPreferences& preferences,
+                                     std::unique_ptr<NoticeBar> bar, Services services, QObject* parent)
     : QObject(parent)
     , m_sources(std::move(sources))
     , m_settings(settings)
+    , m_preferences(preferences)
     , m_bar(std::move(bar))
     , m_services(std::move(services))
     , m_engine(buddyNoticeCenterStoredDay(m_services.defaults))
@@ -129,7 +130,7 @@ std::optional<AgentKind> BuddyNoticeCenter::agentKind(const std::optional<QStrin
 
 void BuddyNoticeCenter::tick(const QDateTime& now)
 {
-    const pellandrine::BuddyPolicy policy = m_settings.buddyPolicy();
+    const pellandrine::BuddyPolicy policy = m_preferences.buddyPolicy();
     if (AgentsModel* agents = m_sources.agents)
         m_watch.observe(agents->sessions(), now);
     const BuddySignals snapshot = makeSignals(now);
@@ -191,7 +192,7 @@ void BuddyNoticeCenter::addToRecent(const QList<BuddyNotice>& notices)
 
 void BuddyNoticeCenter::post(const BuddyNotice& notice)
 {
-    if (!m_settings.buddyPolicy().allows(notice))
+    if (!m_preferences.buddyPolicy().allows(notice))
         return;
     addToRecent({notice});
     if (Buddy* buddy = m_sources.buddy) {
@@ -223,7 +224,7 @@ void BuddyNoticeCenter::appDidActivate(std::optional<AgentKind> kind)
     const BuddyNotice notice(QStringLiteral("away:") + QString::number(seconds, 'g', QLocale::FloatingPointShortest),
                              BuddyRule::awayDigest, QStringLiteral("While you were away"), detail,
                              {BuddyAction::openInbox()}, std::nullopt, now, std::nullopt);
-    if (!m_settings.buddyPolicy().allows(notice))
+    if (!m_preferences.buddyPolicy().allows(notice))
         return;
     if (Buddy* buddy = m_sources.buddy) {
         buddy->keepLively(livelySeconds);

@@ -32,6 +32,7 @@
 namespace quorvelle {
 
 class AppSettings;
+class BuddyPreferences;
 class Clock;
 class FrontApplication;
 class Scheduler;
@@ -94,10 +95,10 @@ public:
     };
 
     // The sources' models are read on every tick and must outlive the center; so must the settings
-    // and services. Takes the focus timer's phase-end callback and the front application's change
-    // report.
-    BuddyNoticeCenter(BuddyNoticeSources sources, AppSettings& settings, std::unique_ptr<NoticeBar> bar,
-                      Services services, QObject* parent = nullptr);
+    // (the bar's, for the edge its popovers open from, and Buddy's own) and services. Takes the focus
+    // timer's phase-end callback and the front application's change report.
+    BuddyNoticeCenter(BuddyNoticeSources sources, AppSettings& settings, BuddyPreferences& preferences,
+                      std::unique_ptr<NoticeBar> bar, Services services, QObject* parent = nullptr);
     ~BuddyNoticeCenter() override;
 
     // The popovers are made after the center, whose view they show; each may stay absent.
@@ -194,6 +195,7 @@ private:
 
     BuddyNoticeSources m_sources;
     AppSettings& m_settings;
+    BuddyPreferences& m_preferences;
     std::unique_ptr<NoticeBar> m_bar;
     Services m_services;
     std::unique_ptr<NoticePopover> m_bubblePanel;

@@ -6,7 +6,7 @@
 #include "focus/PomodoroTimer.h"
 #include "focus/WaterTracker.h"
 #include "dock/AppModel.h"
-#include "dock/AppSettings.h"
+#include "buddy/BuddyPreferences.h"
 #include "system/BatteryReader.h"
 #include "system/SystemMonitor.h"
 
@@ -50,7 +50,7 @@ BuddySignals BuddyNoticeCenter::makeSignals(const QDateTime& now)
         snapshot.claudeLimits = usage->claudeLimits();
         snapshot.codex = usage->codex();
     }
-    if (const qint64 budget = m_settings.claudeBudgetTokens(); budget >= 1)
+    if (const qint64 budget = m_preferences.claudeBudgetTokens(); budget >= 1)
         snapshot.claudeBudgetTokens = budget;
 
     if (BatteryReader* battery = m_sources.battery)

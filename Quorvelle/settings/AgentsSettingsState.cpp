@@ -1,8 +1,8 @@
 #include "AgentsSettingsState.h"
 
 #include "agents/AgentsModel.h"
+#include "agents/AgentsPreferences.h"
 #include "platform/UserNotifications.h"
-#include "dock/AppSettings.h"
 
 #include <PellandrineCore/agents/AgentKind.h>
 #include <PellandrineCore/agents/AgentSession.h>
@@ -20,7 +20,7 @@ AgentsSettingsState::AgentsSettingsState(const Services& services, QObject* pare
 {
     connect(&m_agents, &AgentsModel::sessionsChanged, this, &AgentsSettingsState::sourcesChanged);
     // Switching notifications on is when a missing service matters: look again then.
-    connect(&m_settings, &AppSettings::agentNotificationsChanged, this, [this] {
+    connect(&m_settings, &AgentsPreferences::agentNotificationsChanged, this, [this] {
         if (m_settings.agentNotifications())
             checkNotificationService();
     });

@@ -7,11 +7,11 @@
 namespace quorvelle {
 
 class AgentsModel;
-class AppSettings;
+class AgentsPreferences;
 class UserNotifications;
 
-// The Agents pane's state beyond its two switches (which the pane binds to AppSettings directly):
-// the session count of each agent tool, and whether anything on the session bus shows
+// The Agents pane's state beyond its two switches (which the pane binds to the agents' settings
+// directly): the session count of each agent tool, and whether anything on the session bus shows
 // notifications. Desktop notifications need no leave: switching them on asks nothing, but a
 // desktop without a notification service would silently drop every one, so the pane says so.
 class AgentsSettingsState : public QObject {
@@ -26,7 +26,7 @@ class AgentsSettingsState : public QObject {
 public:
     struct Services {
         AgentsModel& agents;
-        AppSettings& settings;
+        AgentsPreferences& settings;
         UserNotifications& notifications;
     };
 
@@ -44,7 +44,7 @@ signals:
 
 private:
     AgentsModel& m_agents;
-    AppSettings& m_settings;
+    AgentsPreferences& m_settings;
     UserNotifications& m_notifications;
     bool m_notificationServiceRunning = true;
     // Only the answer to the latest question counts.

@@ -2,7 +2,7 @@
 
 #include "time/TimeOfDay.h"
 #include "platform/Clock.h"
-#include "dock/AppSettings.h"
+#include "buddy/BuddyPreferences.h"
 
 #include <PellandrineCore/notices/BuddyCategory.h>
 #include <PellandrineCore/notices/BuddyLevel.h>
@@ -42,11 +42,11 @@ BuddySettingsState::BuddySettingsState(const Services& services, QObject* parent
     , m_locale(services.locale)
     , m_numbers(services.numbers)
 {
-    connect(&m_settings, &AppSettings::buddyLevelChanged, this, &BuddySettingsState::levelIndexChanged);
-    connect(&m_settings, &AppSettings::buddyCategoriesChanged, this, &BuddySettingsState::chosenCategoriesChanged);
-    connect(&m_settings, &AppSettings::quietStartHourChanged, this, &BuddySettingsState::quietStartChanged);
-    connect(&m_settings, &AppSettings::quietEndHourChanged, this, &BuddySettingsState::quietEndChanged);
-    connect(&m_settings, &AppSettings::claudeBudgetTokensChanged, this, &BuddySettingsState::budgetTextChanged);
+    connect(&m_settings, &BuddyPreferences::buddyLevelChanged, this, &BuddySettingsState::levelIndexChanged);
+    connect(&m_settings, &BuddyPreferences::buddyCategoriesChanged, this, &BuddySettingsState::chosenCategoriesChanged);
+    connect(&m_settings, &BuddyPreferences::quietStartHourChanged, this, &BuddySettingsState::quietStartChanged);
+    connect(&m_settings, &BuddyPreferences::quietEndHourChanged, this, &BuddySettingsState::quietEndChanged);
+    connect(&m_settings, &BuddyPreferences::claudeBudgetTokensChanged, this, &BuddySettingsState::budgetTextChanged);
 }
 
 QStringList BuddySettingsState::levelTitles()

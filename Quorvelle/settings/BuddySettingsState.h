@@ -9,13 +9,13 @@
 
 namespace quorvelle {
 
-class AppSettings;
+class BuddyPreferences;
 class Clock;
 
 // The Buddy pane's view of the settings it edits that QML cannot bind as they are: the level as a
 // segment, the categories as switches, the quiet hours as picker entries labelled in the user's
-// locale, and the token budget as text with the locale's grouping. Everything is read from
-// AppSettings on every call and written to it at once; no value is clamped, so a stored value the
+// locale, and the token budget as text with the locale's grouping. Everything is read from Buddy's
+// settings on every call and written to them at once; no value is clamped, so a stored value the
 // controls do not offer stays until the user picks another.
 class BuddySettingsState : public QObject {
     Q_OBJECT
@@ -41,7 +41,7 @@ class BuddySettingsState : public QObject {
 
 public:
     struct Services {
-        AppSettings& settings;
+        BuddyPreferences& settings;
         const Clock& clock;
         QTimeZone zone;
         // The quiet hours' labels are written in `locale`, the token budget in `numbers`: a user
@@ -89,7 +89,7 @@ signals:
 private:
     [[nodiscard]] QString hourLabel(qint64 hour) const;
 
-    AppSettings& m_settings;
+    BuddyPreferences& m_settings;
     const Clock& m_clock;
     const QTimeZone m_zone;
     const QLocale m_locale;

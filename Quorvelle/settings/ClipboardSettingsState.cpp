@@ -3,7 +3,7 @@
 #include "clipboard/ClipboardModel.h"
 #include "platform/InstalledApplications.h"
 #include "platform/Scheduler.h"
-#include "dock/AppSettings.h"
+#include "clipboard/ClipboardPreferences.h"
 
 #include <QtCore/QVariantMap>
 
@@ -27,9 +27,12 @@ ClipboardSettingsState::ClipboardSettingsState(const Services& services, QObject
     , m_scheduler(services.scheduler)
     , m_clipboardAccess(services.clipboardAccess)
 {
-    connect(&m_settings, &AppSettings::clipboardLimitChanged, this, &ClipboardSettingsState::limitShownChanged);
-    connect(&m_settings, &AppSettings::clipboardMaxAgeDaysChanged, this, &ClipboardSettingsState::maxAgeIndexChanged);
-    connect(&m_settings, &AppSettings::ignoredBundleIDsChanged, this, &ClipboardSettingsState::ignoredAppsChanged);
+    connect(&m_settings, &ClipboardPreferences::clipboardLimitChanged, this,
+            &ClipboardSettingsState::limitShownChanged);
+    connect(&m_settings, &ClipboardPreferences::clipboardMaxAgeDaysChanged, this,
+            &ClipboardSettingsState::maxAgeIndexChanged);
+    connect(&m_settings, &ClipboardPreferences::ignoredBundleIDsChanged, this,
+            &ClipboardSettingsState::ignoredAppsChanged);
     connect(&m_clipboard, &ClipboardModel::libraryChanged, this, &ClipboardSettingsState::libraryChanged);
     libraryChanged();
 }

@@ -14,13 +14,13 @@
 
 namespace quorvelle {
 
-class AppSettings;
 class ClipboardModel;
+class ClipboardPreferences;
 class InstalledApplications;
 class Scheduler;
 
-// The Clipboard pane's state beyond the plain switches (which the pane binds to AppSettings
-// directly): the kept-clips stepper, the age choice, the ignored applications with their names,
+// The Clipboard pane's state beyond the plain switches (which the pane binds to the clipboard's
+// settings directly): the kept-clips stepper, the age choice, the ignored applications with their names,
 // the chooser over the installed ones, the collections and whether we may read the clipboard.
 // Collection names arrive per keystroke; they show at once and reach the library file once the
 // typing pauses.
@@ -48,7 +48,7 @@ public:
     static constexpr std::chrono::milliseconds nameWriteDelay{300};
 
     struct Services {
-        AppSettings& settings;
+        ClipboardPreferences& settings;
         ClipboardModel& clipboard;
         const InstalledApplications& applications;
         Scheduler& scheduler;
@@ -94,7 +94,7 @@ signals:
     void collectionNamesChanged();
 
 private:
-    AppSettings& m_settings;
+    ClipboardPreferences& m_settings;
     ClipboardModel& m_clipboard;
     const InstalledApplications& m_applications;
     Scheduler& m_scheduler;

@@ -10,7 +10,10 @@
 #include "SettingsLog.h"
 #include "SettingsState.h"
 #include "agents/AgentsModel.h"
+#include "agents/AgentsPreferences.h"
+#include "buddy/BuddyPreferences.h"
 #include "clipboard/ClipboardModel.h"
+#include "clipboard/ClipboardPreferences.h"
 #include "dock/WindowCloseKeys.h"
 #include "dock/WindowToFront.h"
 #include "dock/AppModel.h"
@@ -24,7 +27,7 @@
 
 namespace quorvelle {
 
-SettingsWindowController::SettingsWindowController(const Services& services, AppModel& model, AppSettings& settings,
+SettingsWindowController::SettingsWindowController(const Services& services, AppModel& model, const Settings& settings,
                                                    ClipboardModel& clipboard, AgentsModel& agents, QObject* parent)
     : QObject(parent)
     , m_services(services)
@@ -32,14 +35,14 @@ SettingsWindowController::SettingsWindowController(const Services& services, App
     , m_settings(settings)
     , m_clipboard(clipboard)
     , m_agents(agents)
-    , m_state(std::make_unique<SettingsState>(services.defaults, settings))
+    , m_state(std::make_unique<SettingsState>(services.defaults, settings.bar))
     , m_profiles(std::make_unique<ProfilesEditor>(model, services.scheduler))
     , m_clipboardState(std::make_unique<ClipboardSettingsState>(ClipboardSettingsState::Services{
-          settings, clipboard, services.applications, services.scheduler, services.clipboardAccess}))
+          settings.clipboard, clipboard, services.applications, services.scheduler, services.clipboardAccess}))
     , m_agentsState(std::make_unique<AgentsSettingsState>(
-          AgentsSettingsState::Services{agents, settings, services.notifications}))
+          AgentsSettingsState::Services{agents, settings.agents, services.notifications}))
     , m_buddyState(std::make_unique<BuddySettingsState>(
-          BuddySettingsState::Services{settings, services.clock, services.zone, services.locale, services.numbers}))
+          BuddySettingsState::Services{settings.buddy, services.clock, services.zone, services.locale, services.numbers}))
     , m_claudeRow(std::make_unique<ClaudeStatusLineRow>(services.hookFiles, services.log))
     , m_languageModel(std::make_unique<LanguageModelSettings>(
           LanguageModelSettings::Services{services.defaults, services.languageModel}))
@@ -79,7 +82,10 @@ void SettingsWindowController::open()
         QObject* made = m_component->createWithInitialProperties(
             {{QStringLiteral("state"), QVariant::fromValue(m_state.get())},
              {QStringLiteral("model"), QVariant::fromValue(&m_model)},
-             {QStringLiteral("settings"), QVariant::fromValue(&m_settings)},
+             {QStringLiteral("settings"), QVariant::fromValue(&m_settings.bar)},
+             {QStringLiteral("clipboardPreferences"), QVariant::fromValue(&m_settings.clipboard)},
+             {QStringLiteral("agentsPreferences"), QVariant::fromValue(&m_settings.agents)},
+             {QStringLiteral("buddyPreferences"), QVariant::fromValue(&m_settings.buddy)},
              {QStringLiteral("profiles"), QVariant::fromValue(m_profiles.get())},
              {QStringLiteral("clipboardState"), QVariant::fromValue(m_clipboardState.get())},
              {QStringLiteral("clipboard"), QVariant::fromValue(&m_clipboard)},

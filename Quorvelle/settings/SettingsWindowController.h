@@ -16,13 +16,16 @@ class QQuickWindow;
 namespace quorvelle {
 
 class AgentsModel;
+class AgentsPreferences;
 class AgentsSettingsState;
 class AppModel;
 class AppSettings;
+class BuddyPreferences;
 class BuddySettingsState;
 class ClaudeStatusLineRow;
 class Clock;
 class ClipboardModel;
+class ClipboardPreferences;
 class ClipboardSettingsState;
 class InstalledApplications;
 class LanguageModel;
@@ -71,7 +74,15 @@ public:
         QLocale numbers = locale;
     };
 
-    SettingsWindowController(const Services& services, AppModel& model, AppSettings& settings,
+    // The settings the panes edit, each feature's in its own object.
+    struct Settings {
+        AppSettings& bar;
+        ClipboardPreferences& clipboard;
+        AgentsPreferences& agents;
+        BuddyPreferences& buddy;
+    };
+
+    SettingsWindowController(const Services& services, AppModel& model, const Settings& settings,
                              ClipboardModel& clipboard, AgentsModel& agents, QObject* parent = nullptr);
     ~SettingsWindowController() override;
 
@@ -100,7 +111,7 @@ public:
 private:
     Services m_services;
     AppModel& m_model;
-    AppSettings& m_settings;
+    Settings m_settings;
     ClipboardModel& m_clipboard;
     AgentsModel& m_agents;
     std::unique_ptr<SettingsState> m_state;

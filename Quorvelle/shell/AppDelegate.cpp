@@ -8,10 +8,13 @@
 #include "StatusItem.h"
 #include "SuperKeyName.h"
 #include "agents/AgentsModel.h"
+#include "agents/AgentsPreferences.h"
 #include "assistant/Assistant.h"
 #include "dock/AnimationPlayer.h"
 #include "buddy/Buddy.h"
+#include "buddy/BuddyPreferences.h"
 #include "clipboard/ClipboardModel.h"
+#include "clipboard/ClipboardPreferences.h"
 #include "diskdoctor/DiskDoctor.h"
 #include "diskdoctor/DiskDoctorController.h"
 #include "dock/AppModel.h"
@@ -128,11 +131,14 @@ AppDelegate::AppDelegate(Platform& platform, QObject* parent)
         .migrateLegacyData();
 
     m_settings = std::make_unique<AppSettings>(*m_platform.defaults);
+    m_clipboardPreferences = std::make_unique<ClipboardPreferences>(*m_platform.defaults);
+    m_agentsPreferences = std::make_unique<AgentsPreferences>(*m_platform.defaults);
+    m_buddyPreferences = std::make_unique<BuddyPreferences>(*m_platform.defaults);
     m_model = std::make_unique<AppModel>(AppModel::Services{paths, *m_platform.defaults, *m_platform.log,
                                                             *m_platform.clock, *m_platform.displays,
                                                             *m_platform.loginItem});
     m_agents = std::make_unique<AgentsModel>(
-        *m_settings,
+        *m_agentsPreferences,
         AgentsModel::Services{paths, *m_platform.clock, *m_platform.notifications, *m_platform.workspace},
         AgentsModel::defaultReaders(), m_platform.folderWatch.get());
 

@@ -21,12 +21,15 @@ class QQmlEngine;
 namespace quorvelle {
 
 class AgentsModel;
+class AgentsPreferences;
 class AppModel;
 class AppSettings;
 class Assistant;
 class BarPopover;
 class BuddyNoticeCenter;
+class BuddyPreferences;
 class ClipboardModel;
+class ClipboardPreferences;
 class ContextPeeker;
 class DiskDoctor;
 class DiskDoctorController;
@@ -75,6 +78,7 @@ public:
     [[nodiscard]] QQmlEngine& engine() { return *m_engine; }
     [[nodiscard]] ToastController& toast() { return *m_toast; }
     [[nodiscard]] AppSettings& settings() { return *m_settings; }
+    [[nodiscard]] ClipboardPreferences& clipboardPreferences() { return *m_clipboardPreferences; }
     [[nodiscard]] AppModel& model() { return *m_model; }
     // Made by the start-up, before the widget context.
     [[nodiscard]] ClipboardModel* clipboard() const { return m_clipboard.get(); }
@@ -162,6 +166,9 @@ private:
     std::unique_ptr<ToastController> m_toast;
     std::unique_ptr<SaveWatch> m_saveWatch;
     std::unique_ptr<AppSettings> m_settings;
+    std::unique_ptr<ClipboardPreferences> m_clipboardPreferences;
+    std::unique_ptr<AgentsPreferences> m_agentsPreferences;
+    std::unique_ptr<BuddyPreferences> m_buddyPreferences;
     std::unique_ptr<AppModel> m_model;
     std::unique_ptr<AgentsModel> m_agents;
     std::unique_ptr<SuperKeyName> m_superKeyName;

@@ -4,6 +4,7 @@
 #include "StatusItem.h"
 #include "dock/AnimationPlayer.h"
 #include "clipboard/ClipThumbnailProvider.h"
+#include "clipboard/ClipboardPreferences.h"
 #include "time/DateText.h"
 #include "time/UserLocale.h"
 #include "diskdoctor/DiskDoctor.h"
@@ -42,13 +43,13 @@ void AppDelegate::makeShelf()
     m_clipboard = std::make_unique<ClipboardModel>(
         ClipboardModel::Services{*m_platform.paths, *m_platform.log, *m_platform.clock, *m_platform.scheduler,
                                  *m_platform.pasteboard, QGuiApplication::desktopFileName()},
-        *m_settings);
+        *m_clipboardPreferences);
     m_engine->addImageProvider(ClipThumbnailProvider::providerId, new ClipThumbnailProvider);
     m_shelf = std::make_unique<ShelfPanelController>(
         ShelfPanelController::Services{*m_engine, *m_platform.floatingWindows, *m_platform.scheduler,
                                        *m_platform.screens, *m_platform.displays, *m_platform.clock,
                                        *m_platform.screenTools},
-        *m_clipboard, *m_settings, *m_toast);
+        *m_clipboard, *m_clipboardPreferences, *m_toast);
 }
 
 std::unique_ptr<WidgetContext> AppDelegate::makeWidgetContext()
@@ -229,7 +230,10 @@ void AppDelegate::makeSettingsWindow()
                                            .locale = UserLocale::time(),
                                            .zone = QTimeZone::systemTimeZone(),
                                            .numbers = UserLocale::numbers()},
-        *m_model, *m_settings, *m_clipboard, *m_agents);
+        *m_model,
+        SettingsWindowController::Settings{*m_settings, *m_clipboardPreferences, *m_agentsPreferences,
+                                           *m_buddyPreferences},
+        *m_clipboard, *m_agents);
 }
 
 } // namespace quorvelle

@@ -3,6 +3,7 @@
 #include "assistant/Assistant.h"
 #include "calendar/WebLink.h"
 #include "dock/AppModel.h"
+#include "buddy/BuddyPreferences.h"
 #include "dock/AppSettings.h"
 #include "dock/BarPopover.h"
 #include "dock/DockPanelController.h"
@@ -235,7 +236,7 @@ void AppDelegate::makeNotices(WidgetContext& context, DockPanelController& dock)
     // 16. Buddy's notices, whose bubble and inbox join the popovers; the inbox toggle of the
     //     context closes the application's popovers first;
     m_noticeCenter = std::make_unique<BuddyNoticeCenter>(
-        context.noticeSources(), *m_settings, std::make_unique<DockNoticeBar>(&dock),
+        context.noticeSources(), *m_settings, *m_buddyPreferences, std::make_unique<DockNoticeBar>(&dock),
         BuddyNoticeCenter::Services{*m_platform.clock, *m_platform.scheduler, *m_platform.defaults,
                                     *m_platform.workspace, [](const QUrl& url) { return WebLink().open(url); },
                                     m_platform.frontApplication.get()});

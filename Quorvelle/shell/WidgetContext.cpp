@@ -1,7 +1,7 @@
 #include "WidgetContext.h"
 
+#include "clipboard/ClipboardPreferences.h"
 #include "dock/AppModel.h"
-#include "dock/AppSettings.h"
 
 #include <PellandrineCore/profiles/Profile.h>
 
@@ -70,7 +70,7 @@ void WidgetContext::setClipboard(ClipboardModel& clipboard)
     m_clipboard = &clipboard;
     connect(&clipboard, &ClipboardModel::libraryChanged, this, &WidgetContext::clipboardTextChanged);
     connect(&clipboard, &ClipboardModel::currentItemIDChanged, this, &WidgetContext::clipboardTextChanged);
-    connect(&clipboard.settings(), &AppSettings::clipboardPreviewInBarChanged, this,
+    connect(&clipboard.settings(), &ClipboardPreferences::clipboardPreviewInBarChanged, this,
             &WidgetContext::clipboardPreviewInBarChanged);
 }
 

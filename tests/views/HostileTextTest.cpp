@@ -8,14 +8,15 @@
 #include "support/ViewHarness.h"
 
 #include "agents/AgentsModel.h"
+#include "agents/AgentsPreferences.h"
 #include "clipboard/ClipboardModel.h"
+#include "clipboard/ClipboardPreferences.h"
 #include "clipboard/ShelfClipboard.h"
 #include "dock/Presentation.h"
 #include "dock/ToastState.h"
 #include "shell/WidgetContext.h"
 #include "dock/AppIcons.h"
 #include "dock/AppModel.h"
-#include "dock/AppSettings.h"
 #include "dock/IconImageProvider.h"
 #include "system/LiveModels.h"
 
@@ -126,14 +127,15 @@ protected:
     FakePlatform fakes{home};
     const Platform& p = fakes.platform;
     AppIcons icons{fakes.appIconSource()};
-    AppSettings settings{fakes.defaults()};
+    ClipboardPreferences clipboardSettings{fakes.defaults()};
+    AgentsPreferences agentsSettings{fakes.defaults()};
     AppModel model{AppModel::Services{*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem}};
     ClipboardModel clipboard{ClipboardModel::Services{*p.paths, fakes.log(), fakes.clock(), fakes.scheduler(),
                                                       fakes.pasteboard(), "quorvelle"},
-                             settings};
+                             clipboardSettings};
     ShelfClipboard shelfClipboard{clipboard, fakes.screenTools(), fakes.clock(), fakes.scheduler()};
     std::shared_ptr<FakeAgentReader> reader = std::make_shared<FakeAgentReader>();
-    AgentsModel agents{settings,
+    AgentsModel agents{agentsSettings,
                        AgentsModel::Services{*p.paths, fakes.clock(), fakes.notifications(), fakes.workspace()},
                        pellandrine::AgentReaderList{reader}};
     FakeProcessApplications processes;
@@ -179,7 +181,7 @@ TEST_F(HostileTextTest, AVolumeLabelInItsTileAndTheEjectToast)
 TEST_F(HostileTextTest, AClipInTheTileAndItsCardAndACollectionInItsChip)
 {
     ASSERT_TRUE(listener.isListening());
-    settings.setClipboardPreviewInBar(true);
+    clipboardSettings.setClipboardPreviewInBar(true);
     ASSERT_TRUE(clipboard.copyText(hostile).has_value());
     clipboard.createCollection(hostile);
 

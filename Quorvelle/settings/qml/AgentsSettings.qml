@@ -7,7 +7,7 @@ import Quorvelle
 SettingsForm {
     id: root
 
-    required property QtObject settings
+    required property QtObject preferences
     required property AgentsSettingsState agentsState
 
     Component.onCompleted: root.agentsState.checkNotificationService()
@@ -18,14 +18,14 @@ SettingsForm {
         SettingsToggleRow {
             objectName: "trackAgents"
             text: "Track AI agent sessions"
-            checked: root.settings.agentsEnabled
-            onToggled: checked => root.settings.agentsEnabled = checked
+            checked: root.preferences.agentsEnabled
+            onToggled: checked => root.preferences.agentsEnabled = checked
         }
         SettingsToggleRow {
             objectName: "agentNotifications"
             text: "Notify when a session finishes or needs me"
-            checked: root.settings.agentNotifications
-            onToggled: checked => root.settings.agentNotifications = checked
+            checked: root.preferences.agentNotifications
+            onToggled: checked => root.preferences.agentNotifications = checked
         }
         SettingsCaption {
             objectName: "noNotificationService"

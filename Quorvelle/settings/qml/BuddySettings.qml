@@ -10,7 +10,7 @@ import Quorvelle
 SettingsForm {
     id: root
 
-    required property QtObject settings
+    required property QtObject preferences
     required property BuddySettingsState buddyState
     required property ClaudeStatusLineRow claudeRow
     required property LanguageModelSettings languageModel
@@ -51,8 +51,8 @@ SettingsForm {
         SettingsToggleRow {
             objectName: "onlyUnfocused"
             text: "Only tell me about agents I'm not looking at"
-            checked: root.settings.buddyOnlyUnfocusedAgents
-            onToggled: checked => root.settings.buddyOnlyUnfocusedAgents = checked
+            checked: root.preferences.buddyOnlyUnfocusedAgents
+            onToggled: checked => root.preferences.buddyOnlyUnfocusedAgents = checked
         }
         SettingsCaption {
             text: "An agent is in view while its app is in front, and for 20 seconds after. When you come back to an agent after 2 minutes, Buddy's notes list what the others did meanwhile. Wayland does not tell which app is in front, so there this changes nothing."
@@ -128,14 +128,14 @@ SettingsForm {
         SettingsToggleRow {
             objectName: "quietHours"
             text: "Only urgent notes at night"
-            checked: root.settings.quietHoursOn
-            onToggled: checked => root.settings.quietHoursOn = checked
+            checked: root.preferences.quietHoursOn
+            onToggled: checked => root.preferences.quietHoursOn = checked
         }
         Item {
             objectName: "quietHoursRow"
             width: parent.width
             height: 36
-            enabled: root.settings.quietHoursOn
+            enabled: root.preferences.quietHoursOn
             opacity: enabled ? 1 : 0.45
 
             Row {

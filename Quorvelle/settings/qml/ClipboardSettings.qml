@@ -8,7 +8,7 @@ import Quorvelle
 Item {
     id: root
 
-    required property QtObject settings
+    required property QtObject preferences
     required property ClipboardSettingsState clipboardState
     // Whether the clear-history confirmation is up.
     property bool confirmClear: false
@@ -23,14 +23,14 @@ Item {
             SettingsToggleRow {
                 objectName: "record"
                 text: "Record clipboard history"
-                checked: root.settings.clipboardEnabled
-                onToggled: checked => root.settings.clipboardEnabled = checked
+                checked: root.preferences.clipboardEnabled
+                onToggled: checked => root.preferences.clipboardEnabled = checked
             }
             SettingsToggleRow {
                 objectName: "preview"
                 text: "Show the newest clip in the bar"
-                checked: root.settings.clipboardPreviewInBar
-                onToggled: checked => root.settings.clipboardPreviewInBar = checked
+                checked: root.preferences.clipboardPreviewInBar
+                onToggled: checked => root.preferences.clipboardPreviewInBar = checked
             }
             SettingsCaption {
                 text: "Off, the Clipboard widget shows only how many clips there are, so a screen share never shows what you copied."
@@ -71,8 +71,8 @@ Item {
             SettingsToggleRow {
                 objectName: "forgetSensitive"
                 text: "Forget passwords, keys and codes after an hour"
-                checked: root.settings.clipboardForgetSensitive
-                onToggled: checked => root.settings.clipboardForgetSensitive = checked
+                checked: root.preferences.clipboardForgetSensitive
+                onToggled: checked => root.preferences.clipboardForgetSensitive = checked
             }
             SettingsCaption {
                 text: "Clips that look like an API key, a token, a one-time code or a card number are removed an hour after you copy them."

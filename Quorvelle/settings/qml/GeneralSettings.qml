@@ -8,6 +8,8 @@ SettingsForm {
 
     required property QtObject model
     required property QtObject settings
+    // The clipboard's settings, which hold the shelf's.
+    required property QtObject clipboardPreferences
     required property SettingsState state
     // Absent where no updater is made: the Updates section is then shown disabled.
     property Updater updater: null
@@ -62,8 +64,8 @@ SettingsForm {
         SettingsToggleRow {
             objectName: "shelfHover"
             text: "Open when the pointer rests at the top center of the screen"
-            checked: root.settings.shelfOpensOnHover
-            onToggled: checked => root.settings.shelfOpensOnHover = checked
+            checked: root.clipboardPreferences.shelfOpensOnHover
+            onToggled: checked => root.clipboardPreferences.shelfOpensOnHover = checked
         }
         SettingsValueRow {
             label: "Keyboard shortcut"

@@ -10,6 +10,9 @@ Item {
     required property SettingsState state
     required property QtObject model
     required property QtObject settings
+    required property QtObject clipboardPreferences
+    required property QtObject agentsPreferences
+    required property QtObject buddyPreferences
     required property ProfilesEditor profiles
     required property ClipboardSettingsState clipboardState
     required property QtObject clipboard
@@ -109,6 +112,7 @@ Item {
         GeneralSettings {
             model: root.model
             settings: root.settings
+            clipboardPreferences: root.clipboardPreferences
             state: root.state
             updater: root.updater
         }
@@ -124,7 +128,7 @@ Item {
         id: clipboardPane
 
         ClipboardSettings {
-            settings: root.settings
+            preferences: root.clipboardPreferences
             clipboardState: root.clipboardState
         }
     }
@@ -132,7 +136,7 @@ Item {
         id: agentsPane
 
         AgentsSettings {
-            settings: root.settings
+            preferences: root.agentsPreferences
             agentsState: root.agentsState
         }
     }
@@ -146,7 +150,7 @@ Item {
             BuddySettings {
                 width: parent.width
                 height: pane.height
-                settings: root.settings
+                preferences: root.buddyPreferences
                 buddyState: root.buddyState
                 claudeRow: root.claudeRow
                 languageModel: root.languageModel

@@ -9,6 +9,9 @@ Window {
     required property SettingsState state
     required property QtObject model
     required property QtObject settings
+    required property QtObject clipboardPreferences
+    required property QtObject agentsPreferences
+    required property QtObject buddyPreferences
     required property ProfilesEditor profiles
     required property ClipboardSettingsState clipboardState
     required property QtObject clipboard
@@ -34,6 +37,9 @@ Window {
         state: root.state
         model: root.model
         settings: root.settings
+        clipboardPreferences: root.clipboardPreferences
+        agentsPreferences: root.agentsPreferences
+        buddyPreferences: root.buddyPreferences
         profiles: root.profiles
         clipboardState: root.clipboardState
         clipboard: root.clipboard

@@ -3,7 +3,7 @@
 #include "support/TempHome.h"
 
 #include "agents/AgentsModel.h"
-#include "dock/AppSettings.h"
+#include "agents/AgentsPreferences.h"
 
 #include <PellandrineCore/agents/ClaudeCodeReader.h>
 
@@ -67,7 +67,7 @@ class AgentsModelTest : public testing::Test {
 protected:
     AgentsModelTest()
     {
-        settings = std::make_unique<AppSettings>(fakes.defaults());
+        settings = std::make_unique<AgentsPreferences>(fakes.defaults());
         model = std::make_unique<AgentsModel>(
             *settings,
             AgentsModel::Services{*fakes.platform.paths, fakes.clock(), fakes.notifications(), fakes.workspace()},
@@ -92,7 +92,7 @@ protected:
     TempHome home;
     FakePlatform fakes{home};
     std::shared_ptr<ScriptedReader> reader = std::make_shared<ScriptedReader>();
-    std::unique_ptr<AppSettings> settings;
+    std::unique_ptr<AgentsPreferences> settings;
     std::unique_ptr<AgentsModel> model;
 };
 
@@ -267,7 +267,7 @@ TEST(AgentsModelWatchTest, RefreshesListOnlyWhatTheWatchReports)
 {
     TempHome home;
     FakePlatform fakes{home};
-    AppSettings settings{fakes.defaults()};
+    AgentsPreferences settings{fakes.defaults()};
     FakeFolderWatch watch;
     AgentsModel model{settings,
                       AgentsModel::Services{*fakes.platform.paths, fakes.clock(), fakes.notifications(),

@@ -9,7 +9,7 @@
 #include "buddy/Buddy.h"
 #include "shell/WidgetContext.h"
 #include "dock/AppModel.h"
-#include "dock/AppSettings.h"
+#include "agents/AgentsPreferences.h"
 
 #include <PellandrineCore/profiles/Profile.h>
 
@@ -28,7 +28,7 @@ class AssistantFixture : public testing::Test {
 protected:
     AssistantFixture()
     {
-        settings = std::make_unique<quorvelle::AppSettings>(fakes.defaults());
+        settings = std::make_unique<quorvelle::AgentsPreferences>(fakes.defaults());
         agents = std::make_unique<quorvelle::AgentsModel>(
             *settings,
             quorvelle::AgentsModel::Services{*fakes.platform.paths, fakes.clock(), fakes.notifications(),
@@ -75,7 +75,7 @@ protected:
     TempHome home;
     FakePlatform fakes{home};
     std::shared_ptr<FakeAgentReader> reader = std::make_shared<FakeAgentReader>();
-    std::unique_ptr<quorvelle::AppSettings> settings;
+    std::unique_ptr<quorvelle::AgentsPreferences> settings;
     std::unique_ptr<quorvelle::AgentsModel> agents;
     std::unique_ptr<quorvelle::AppModel> model;
     std::unique_ptr<quorvelle::WidgetContext> context;

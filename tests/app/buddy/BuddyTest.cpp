@@ -5,7 +5,7 @@
 #include "agents/AgentsModel.h"
 #include "dock/AnimationPlayer.h"
 #include "buddy/Buddy.h"
-#include "dock/AppSettings.h"
+#include "agents/AgentsPreferences.h"
 
 #include <PellandrineCore/notices/BuddyTrigger.h>
 
@@ -32,7 +32,7 @@ class BuddyTest : public testing::Test {
 protected:
     BuddyTest()
     {
-        settings = std::make_unique<AppSettings>(fakes.defaults());
+        settings = std::make_unique<AgentsPreferences>(fakes.defaults());
         agents = std::make_unique<AgentsModel>(
             *settings,
             AgentsModel::Services{*fakes.platform.paths, fakes.clock(), fakes.notifications(), fakes.workspace()},
@@ -69,7 +69,7 @@ protected:
     TempHome home;
     FakePlatform fakes{home};
     std::shared_ptr<FakeAgentReader> reader = std::make_shared<FakeAgentReader>();
-    std::unique_ptr<AppSettings> settings;
+    std::unique_ptr<AgentsPreferences> settings;
     std::unique_ptr<AgentsModel> agents;
     std::unique_ptr<Buddy> buddy;
 };

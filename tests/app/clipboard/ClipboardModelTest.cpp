@@ -4,7 +4,7 @@
 #include "clipboard/ClipboardModel.h"
 #include "clipboard/ClipThumbnailProvider.h"
 #include "platform/linux/FileUserDefaults.h"
-#include "dock/AppSettings.h"
+#include "clipboard/ClipboardPreferences.h"
 
 #include <PellandrineCore/clipboard/ClipboardLibrary.h>
 #include <PellandrineCore/store/JSONFileStore.h>
@@ -119,7 +119,7 @@ protected:
 
     TempHome home;
     FakePlatform fakes{home};
-    AppSettings settings{fakes.defaults()};
+    ClipboardPreferences settings{fakes.defaults()};
 
 private:
     std::unique_ptr<ClipboardModel> m_model;
@@ -466,7 +466,7 @@ TEST_F(ClipboardModelTest, ALimitBelowTheSmallestOfferedKeepsTheSmallestHistory)
                                         QByteArray(R"({"clipboardLimit": {"kind": "integer", "value": )") + limit
                                             + "}}");
         FileUserDefaults defaults(path, fakes.log());
-        AppSettings handEdited(defaults);
+        ClipboardPreferences handEdited(defaults);
         ClipboardModel model({*fakes.platform.paths, fakes.log(), fakes.clock(), fakes.scheduler(), pasteboard(), {}},
                              handEdited);
         for (int i = 0; i < ClipboardModel::kSmallestLimit + 3; ++i) {
@@ -774,7 +774,7 @@ TEST_F(ClipboardModelTest, AHandEditedHugeLimitIsReadWithoutOverflow)
                                         QByteArray(R"({"clipboardLimit": {"kind": "integer", "value": )") + limit
                                             + "}}");
         FileUserDefaults defaults(path, fakes.log());
-        AppSettings handEdited(defaults);
+        ClipboardPreferences handEdited(defaults);
         EXPECT_EQ(handEdited.clipboardLimit(), std::numeric_limits<qint64>::max()) << limit;
         ClipboardModel model({*fakes.platform.paths, fakes.log(), fakes.clock(), fakes.scheduler(), pasteboard(), {}},
                              handEdited);
@@ -807,7 +807,7 @@ TEST_F(ClipboardModelTest, ALimitAboveTheLargestOfferedKeepsTheLargestHistoryAnd
     const QString settingsPath = home.write(".config/Pellandrine/hand-edited.json",
                                             R"({"clipboardLimit": {"kind": "integer", "value": 100000}})");
     FileUserDefaults defaults(settingsPath, fakes.log());
-    AppSettings handEdited(defaults);
+    ClipboardPreferences handEdited(defaults);
     ClipboardModel model({*fakes.platform.paths, fakes.log(), fakes.clock(), fakes.scheduler(), pasteboard(), {}},
                          handEdited);
     // The file is read on the worker.

@@ -5,7 +5,7 @@
 #include "clipboard/ClipboardModel.h"
 #include "platform/linux/PortalScreenTools.h"
 #include "platform/linux/X11Pasteboard.h"
-#include "dock/AppSettings.h"
+#include "clipboard/ClipboardPreferences.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
@@ -93,7 +93,7 @@ TEST_F(ScreenshotToHistoryTest, AScreenshotFromThePortalBecomesAnImageClip)
 
     TempHome home;
     FakePlatform fakes { home };
-    AppSettings settings(*fakes.platform.defaults);
+    ClipboardPreferences settings(*fakes.platform.defaults);
     // The application's own clipboard, read back through Qt as the running application reads it.
     X11Pasteboard pasteboard({});
     ClipboardModel model(

@@ -3,7 +3,7 @@
 
 #include "clipboard/ClipboardModel.h"
 #include "clipboard/ShelfClipboard.h"
-#include "dock/AppSettings.h"
+#include "clipboard/ClipboardPreferences.h"
 
 #include <PellandrineCore/clipboard/ClipPreview.h>
 #include <PellandrineCore/clipboard/ClipboardLibrary.h>
@@ -33,7 +33,7 @@ protected:
     ShelfClipboardTest()
     {
         fakes.clock().current = QDateTime(QDate(2026, 5, 6), QTime(12, 0), QTimeZone::utc());
-        settings = std::make_unique<AppSettings>(*fakes.platform.defaults);
+        settings = std::make_unique<ClipboardPreferences>(*fakes.platform.defaults);
         model = std::make_unique<ClipboardModel>(
             ClipboardModel::Services { *fakes.platform.paths, fakes.log(), fakes.clock(), fakes.scheduler(),
                 fakes.pasteboard(), "quorvelle" },
@@ -63,7 +63,7 @@ protected:
 
     TempHome home;
     FakePlatform fakes { home };
-    std::unique_ptr<AppSettings> settings;
+    std::unique_ptr<ClipboardPreferences> settings;
     std::unique_ptr<ClipboardModel> model;
     std::unique_ptr<ShelfClipboard> shelf;
 };

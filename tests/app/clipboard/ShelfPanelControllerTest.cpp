@@ -7,7 +7,7 @@
 #include "support/TempHome.h"
 
 #include "clipboard/ClipboardModel.h"
-#include "dock/AppSettings.h"
+#include "clipboard/ClipboardPreferences.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
@@ -49,7 +49,7 @@ protected:
             { QRectF(1440, 0, 1920, 1080), QRectF(1440, 0, 1920, 1080) } };
         pointerTo({ 720, 400 });
         engine.addImportPath(QStringLiteral("qrc:/"));
-        settings = std::make_unique<AppSettings>(*fakes.platform.defaults);
+        settings = std::make_unique<ClipboardPreferences>(*fakes.platform.defaults);
         toast = std::make_unique<ToastController>(engine, fakes.floatingWindows(), fakes.scheduler(), fakes.screens());
         clipboard = std::make_unique<ClipboardModel>(
             ClipboardModel::Services { *fakes.platform.paths, fakes.log(), fakes.clock(), fakes.scheduler(),
@@ -140,7 +140,7 @@ protected:
     TempHome home;
     FakePlatform fakes { home };
     QQmlEngine engine;
-    std::unique_ptr<AppSettings> settings;
+    std::unique_ptr<ClipboardPreferences> settings;
     std::unique_ptr<ClipboardModel> clipboard;
     std::unique_ptr<ToastController> toast;
     std::unique_ptr<ShelfPanelController> shelf;

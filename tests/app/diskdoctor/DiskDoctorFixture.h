@@ -12,7 +12,7 @@
 #include "buddy/Buddy.h"
 #include "diskdoctor/DiskCleaner.h"
 #include "diskdoctor/DiskDoctor.h"
-#include "dock/AppSettings.h"
+#include "agents/AgentsPreferences.h"
 
 #include <PellandrineCore/disk/DiskFinding.h>
 #include <PellandrineCore/disk/DiskItem.h>
@@ -40,7 +40,7 @@ protected:
 
     DiskDoctorFixture()
     {
-        settings = std::make_unique<quorvelle::AppSettings>(fakes.defaults());
+        settings = std::make_unique<quorvelle::AgentsPreferences>(fakes.defaults());
         agents = std::make_unique<quorvelle::AgentsModel>(
             *settings,
             quorvelle::AgentsModel::Services{*fakes.platform.paths, fakes.clock(), fakes.notifications(),
@@ -149,7 +149,7 @@ protected:
     // "title | detail" of each toast the model asked for.
     QStringList toasts;
     std::shared_ptr<FakeAgentReader> reader = std::make_shared<FakeAgentReader>();
-    std::unique_ptr<quorvelle::AppSettings> settings;
+    std::unique_ptr<quorvelle::AgentsPreferences> settings;
     std::unique_ptr<quorvelle::AgentsModel> agents;
     std::unique_ptr<quorvelle::Buddy> buddy;
     std::unique_ptr<quorvelle::DiskCleaner> cleaner;

@@ -6,8 +6,10 @@
 #include "support/TempHome.h"
 
 #include "agents/AgentsModel.h"
+#include "agents/AgentsPreferences.h"
 #include "dock/AnimationPlayer.h"
 #include "buddy/Buddy.h"
+#include "buddy/BuddyPreferences.h"
 #include "diskdoctor/DiskCleaner.h"
 #include "calendar/CalendarModel.h"
 #include "time/TimeOfDay.h"
@@ -59,10 +61,12 @@ public:
         fakes.defaults().setBool(QStringLiteral("waterReminders"), false);
         const Platform& p = fakes.platform;
         settings = std::make_unique<AppSettings>(fakes.defaults());
+        agentsSettings = std::make_unique<AgentsPreferences>(fakes.defaults());
+        buddySettings = std::make_unique<BuddyPreferences>(fakes.defaults());
         model = std::make_unique<AppModel>(
             AppModel::Services{*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem});
         agents = std::make_unique<AgentsModel>(
-            *settings,
+            *agentsSettings,
             AgentsModel::Services{*p.paths, fakes.clock(), fakes.notifications(), fakes.workspace()},
             pellandrine::AgentReaderList{reader});
         context = std::make_unique<WidgetContext>(*model);
@@ -92,7 +96,7 @@ public:
         auto barFake = std::make_unique<FakeNoticeBar>();
         bar = barFake.get();
         center = std::make_unique<BuddyNoticeCenter>(
-            context->noticeSources(), *settings, std::move(barFake),
+            context->noticeSources(), *settings, *buddySettings, std::move(barFake),
             BuddyNoticeCenter::Services{fakes.clock(), fakes.scheduler(), fakes.defaults(), fakes.workspace(),
                                         [this](const QUrl& url) {
                                             opened.append(url);
@@ -149,6 +153,8 @@ public:
     std::shared_ptr<FakeAgentReader> reader = std::make_shared<FakeAgentReader>();
     FakeFrontApplication front;
     std::unique_ptr<AppSettings> settings;
+    std::unique_ptr<AgentsPreferences> agentsSettings;
+    std::unique_ptr<BuddyPreferences> buddySettings;
     std::unique_ptr<AppModel> model;
     std::unique_ptr<AgentsModel> agents;
     std::unique_ptr<WidgetContext> context;
@@ -263,7 +269,7 @@ TEST(BuddyNoticeCenter, SignalsTakeOnlyWhatTheEngineShouldJudge)
     // Budget: absent at 0, present from 1.
     for (const auto& [budget, expected] : {std::pair<qint64, std::optional<qint64>>{0, std::nullopt},
                                            {-5, std::nullopt}, {1, 1}, {50000, 50000}}) {
-        f.settings->setClaudeBudgetTokens(budget);
+        f.buddySettings->setClaudeBudgetTokens(budget);
         EXPECT_EQ(f.center->makeSignals(f.now()).claudeBudgetTokens, expected) << budget;
     }
 
@@ -307,7 +313,7 @@ TEST(BuddyNoticeCenter, SignalsTakeOnlyWhatTheEngineShouldJudge)
 TEST(BuddyNoticeCenter, APhaseEndReachesTheEngineOnceInTheTickItRuns)
 {
     NoticeCenterFixture f;
-    f.settings->setBuddyLevel(pellandrine::BuddyLevel::all);
+    f.buddySettings->setBuddyLevel(pellandrine::BuddyLevel::all);
     PomodoroTimer& pomodoro = *f.context->pomodoro();
     pomodoro.toggle();
     ASSERT_TRUE(pomodoro.isRunning());
@@ -324,7 +330,7 @@ TEST(BuddyNoticeCenter, TheSummaryDayIsRestoredAndWrittenOnlyWhenItChanges)
     NoticeCenterFixture f;
     f.fakes.defaults().setString(QStringLiteral("buddySummaryDay"), QStringLiteral("2026-12-12"));
     f.center = std::make_unique<BuddyNoticeCenter>(
-        f.context->noticeSources(), *f.settings, std::make_unique<FakeNoticeBar>(),
+        f.context->noticeSources(), *f.settings, *f.buddySettings, std::make_unique<FakeNoticeBar>(),
         BuddyNoticeCenter::Services{f.fakes.clock(), f.fakes.scheduler(), f.fakes.defaults(), f.fakes.workspace(),
                                     {}, nullptr, QTimeZone::utc()});
     EXPECT_EQ(f.center->engine().lastSummaryDay(), std::optional<QString>(QStringLiteral("2026-12-12")));
@@ -350,7 +356,7 @@ TEST(BuddyNoticeCenter, ComingBackToAnAgentSumsUpTheOthersOnlyAfterTwoMinutesAwa
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         NoticeCenterFixture f;
-        f.settings->setBuddyLevel(pellandrine::BuddyLevel::off);
+        f.buddySettings->setBuddyLevel(pellandrine::BuddyLevel::off);
         f.sessions({{QStringLiteral("claude:a"), AgentKind::claudeCode, AgentStatus::working},
                     {QStringLiteral("claude:b"), AgentKind::claudeCode, AgentStatus::working},
                     {QStringLiteral("codex:c"), AgentKind::codex, AgentStatus::working},
@@ -364,7 +370,7 @@ TEST(BuddyNoticeCenter, ComingBackToAnAgentSumsUpTheOthersOnlyAfterTwoMinutesAwa
                     {QStringLiteral("codex:c"), AgentKind::codex, AgentStatus::finished},
                     {QStringLiteral("cursor:d"), AgentKind::cursor, AgentStatus::finished}});
         f.tick();
-        f.settings->setBuddyLevel(pellandrine::BuddyLevel::all);
+        f.buddySettings->setBuddyLevel(pellandrine::BuddyLevel::all);
         const int showsBefore = int(f.bubble->shows.size());
         f.front.bringToFront(cursorApp);
         if (!c.digest) {
@@ -566,12 +572,12 @@ TEST(BuddyNoticeCenter, NothingShowsWithoutABarOrABubble)
 TEST(BuddyNoticeCenter, PostingFollowsThePolicyButNotQuietHours)
 {
     NoticeCenterFixture f;
-    f.settings->setQuietHoursOn(true);
-    f.settings->setQuietStartHour(0);
-    f.settings->setQuietEndHour(23);
-    QSet<pellandrine::BuddyCategory> categories = f.settings->buddyCategories();
+    f.buddySettings->setQuietHoursOn(true);
+    f.buddySettings->setQuietStartHour(0);
+    f.buddySettings->setQuietEndHour(23);
+    QSet<pellandrine::BuddyCategory> categories = f.buddySettings->buddyCategories();
     categories.remove(pellandrine::category(BuddyRule::diskLow));
-    f.settings->setBuddyCategories(categories);
+    f.buddySettings->setBuddyCategories(categories);
 
     f.center->post(f.notice(QStringLiteral("disk"), BuddyRule::diskLow));
     EXPECT_TRUE(f.center->recent().isEmpty());
@@ -628,7 +634,7 @@ TEST(BuddyNoticeCenter, ShowOnTheAwayBubbleOpensTheInboxWithADigestOfTheAgentsNo
     const QString cursorApp = AgentKind(AgentKind::cursor).bundleID();
     NoticeCenterFixture f;
     f.addInbox();
-    f.settings->setBuddyLevel(pellandrine::BuddyLevel::off);
+    f.buddySettings->setBuddyLevel(pellandrine::BuddyLevel::off);
     const auto statuses = [&f](AgentStatus claude, AgentStatus codex, AgentStatus cursor) {
         f.sessions({{QStringLiteral("claude:a"), AgentKind::claudeCode, claude},
                     {QStringLiteral("codex:c"), AgentKind::codex, codex},
@@ -641,7 +647,7 @@ TEST(BuddyNoticeCenter, ShowOnTheAwayBubbleOpensTheInboxWithADigestOfTheAgentsNo
     f.front.bringToFront(QStringLiteral("org.gnome.Terminal"));
     f.fakes.clock().advance(600);
     statuses(AgentStatus::finished, AgentStatus::working, AgentStatus::finished);
-    f.settings->setBuddyLevel(pellandrine::BuddyLevel::all);
+    f.buddySettings->setBuddyLevel(pellandrine::BuddyLevel::all);
     f.front.bringToFront(cursorApp);
     const QDateTime cameBack = f.now();
     ASSERT_TRUE(f.center->bubble());
@@ -653,7 +659,7 @@ TEST(BuddyNoticeCenter, ShowOnTheAwayBubbleOpensTheInboxWithADigestOfTheAgentsNo
 
     // Codex finishes while the user looks at Cursor; "Show" sums up what came since, Cursor's own
     // change left out.
-    f.settings->setBuddyLevel(pellandrine::BuddyLevel::off);
+    f.buddySettings->setBuddyLevel(pellandrine::BuddyLevel::off);
     f.fakes.clock().advance(15);
     statuses(AgentStatus::finished, AgentStatus::finished, AgentStatus::working);
     f.center->performAction(awayID, 0);
@@ -713,7 +719,7 @@ TEST(BuddyNoticeCenter, TheInboxReadsTimesOfDayAndTheLastThreeLinesAndClearingKe
 {
     NoticeCenterFixture f;
     f.addInbox();
-    f.settings->setBuddyLevel(pellandrine::BuddyLevel::off);
+    f.buddySettings->setBuddyLevel(pellandrine::BuddyLevel::off);
     const QDateTime start = f.now();
     // Five changes of one Codex session while the user is elsewhere.
     const AgentStatus steps[] = {AgentStatus::working, AgentStatus::needsInput, AgentStatus::working,

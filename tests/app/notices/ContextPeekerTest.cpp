@@ -3,6 +3,7 @@
 #include "support/TempHome.h"
 
 #include "agents/AgentsModel.h"
+#include "agents/AgentsPreferences.h"
 #include "calendar/CalendarModel.h"
 #include "focus/WaterTracker.h"
 #include "notices/ContextPeeker.h"
@@ -32,7 +33,7 @@ public:
         fakes.defaults().setBool(QStringLiteral("waterReminders"), false);
         settings = std::make_unique<AppSettings>(fakes.defaults());
         agents = std::make_unique<AgentsModel>(
-            *settings,
+            agentsSettings,
             AgentsModel::Services{*fakes.platform.paths, fakes.clock(), fakes.notifications(), fakes.workspace()},
             pellandrine::AgentReaderList{reader});
         calendar = std::make_unique<CalendarModel>(fakes.calendars(), fakes.clock(), fakes.scheduler());
@@ -87,6 +88,7 @@ public:
     TempHome home;
     FakePlatform fakes{home};
     std::shared_ptr<FakeAgentReader> reader = std::make_shared<FakeAgentReader>();
+    AgentsPreferences agentsSettings{fakes.defaults()};
     std::unique_ptr<AppSettings> settings;
     std::unique_ptr<AgentsModel> agents;
     std::unique_ptr<CalendarModel> calendar;

@@ -5,7 +5,7 @@
 
 #include "agents/AgentsModel.h"
 #include "platform/linux/FreedesktopNotifications.h"
-#include "dock/AppSettings.h"
+#include "agents/AgentsPreferences.h"
 
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusMessage>
@@ -134,7 +134,7 @@ TEST(FreedesktopNotificationsTest, AnAgentsProjectNameReachesTheBodyAsWritten)
 
             testing_support::TempHome home;
             testing_support::FakePlatform fakes{home};
-            quorvelle::AppSettings settings{fakes.defaults()};
+            quorvelle::AgentsPreferences settings{fakes.defaults()};
             auto reader = std::make_shared<testing_support::FakeAgentReader>();
             quorvelle::AgentsModel agents{settings,
                 quorvelle::AgentsModel::Services{*fakes.platform.paths, fakes.clock(), notifications, fakes.workspace()},

@@ -4,7 +4,7 @@
 
 #include "agents/AgentsModel.h"
 #include "settings/AgentsSettingsState.h"
-#include "dock/AppSettings.h"
+#include "agents/AgentsPreferences.h"
 
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -24,7 +24,7 @@ class AgentsSettingsStateTest : public ::testing::Test {
 protected:
     AgentsSettingsStateTest()
     {
-        settings = std::make_unique<AppSettings>(fakes.defaults());
+        settings = std::make_unique<AgentsPreferences>(fakes.defaults());
         agents = std::make_unique<AgentsModel>(
             *settings, AgentsModel::Services{*fakes.platform.paths, fakes.clock(), fakes.notifications(), fakes.workspace()},
             pellandrine::AgentReaderList{reader});
@@ -56,7 +56,7 @@ protected:
     TempHome home;
     FakePlatform fakes{home};
     std::shared_ptr<FakeAgentReader> reader = std::make_shared<FakeAgentReader>();
-    std::unique_ptr<AppSettings> settings;
+    std::unique_ptr<AgentsPreferences> settings;
     std::unique_ptr<AgentsModel> agents;
     std::unique_ptr<AgentsSettingsState> state;
 };

@@ -4,7 +4,7 @@
 
 #include "platform/linux/FileUserDefaults.h"
 #include "settings/BuddySettingsState.h"
-#include "dock/AppSettings.h"
+#include "buddy/BuddyPreferences.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QLocale>
@@ -27,7 +27,7 @@ protected:
     BuddySettingsState& state(const char* locale = "en_US")
     {
         if (!m_state) {
-            settings = std::make_unique<AppSettings>(fakes.defaults());
+            settings = std::make_unique<BuddyPreferences>(fakes.defaults());
             m_state = std::make_unique<BuddySettingsState>(BuddySettingsState::Services{
                 *settings, fakes.clock(), QTimeZone("Europe/Berlin"), QLocale(QString::fromLatin1(locale))});
         }
@@ -38,7 +38,7 @@ protected:
 
     TempHome home;
     FakePlatform fakes{home};
-    std::unique_ptr<AppSettings> settings;
+    std::unique_ptr<BuddyPreferences> settings;
     std::unique_ptr<BuddySettingsState> m_state;
 };
 
@@ -95,8 +95,8 @@ TEST_F(BuddySettingsStateTest, NoCategoriesSurviveARestart)
     FakeSystemLog log;
     {
         FileUserDefaults defaults(path, log);
-        AppSettings appSettings(defaults);
-        BuddySettingsState s(BuddySettingsState::Services{appSettings, fakes.clock(), QTimeZone::utc(), QLocale::c()});
+        BuddyPreferences preferences(defaults);
+        BuddySettingsState s(BuddySettingsState::Services{preferences, fakes.clock(), QTimeZone::utc(), QLocale::c()});
         for (const QVariant& category : s.categories())
             s.setCategory(category.toMap().value("id").toString(), false);
         s.setCategory("weather", true);
@@ -105,19 +105,19 @@ TEST_F(BuddySettingsStateTest, NoCategoriesSurviveARestart)
     {
         FileUserDefaults defaults(path, log);
         EXPECT_EQ(defaults.kind("buddyCategories"), UserDefaults::Kind::StringList);
-        AppSettings appSettings(defaults);
-        EXPECT_TRUE(appSettings.buddyCategories().isEmpty());
-        BuddySettingsState s(BuddySettingsState::Services{appSettings, fakes.clock(), QTimeZone::utc(), QLocale::c()});
+        BuddyPreferences preferences(defaults);
+        EXPECT_TRUE(preferences.buddyCategories().isEmpty());
+        BuddySettingsState s(BuddySettingsState::Services{preferences, fakes.clock(), QTimeZone::utc(), QLocale::c()});
         s.setCategory("health", true);
     }
     {
         FileUserDefaults defaults(path, log);
-        AppSettings appSettings(defaults);
-        EXPECT_EQ(appSettings.buddyCategories(), QSet<pellandrine::BuddyCategory>{pellandrine::BuddyCategory::health});
+        BuddyPreferences preferences(defaults);
+        EXPECT_EQ(preferences.buddyCategories(), QSet<pellandrine::BuddyCategory>{pellandrine::BuddyCategory::health});
         defaults.remove("buddyCategories");
     }
     FileUserDefaults defaults(path, log);
-    EXPECT_EQ(AppSettings(defaults).buddyCategories().size(), 5);
+    EXPECT_EQ(BuddyPreferences(defaults).buddyCategories().size(), 5);
     EXPECT_TRUE(log.lines.isEmpty()) << log.lines.join('\n').toStdString();
 }
 

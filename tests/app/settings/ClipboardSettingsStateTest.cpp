@@ -3,7 +3,7 @@
 
 #include "clipboard/ClipboardModel.h"
 #include "settings/ClipboardSettingsState.h"
-#include "dock/AppSettings.h"
+#include "clipboard/ClipboardPreferences.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
@@ -27,7 +27,7 @@ protected:
     ClipboardSettingsState& state()
     {
         if (!m_state) {
-            settings = std::make_unique<AppSettings>(fakes.defaults());
+            settings = std::make_unique<ClipboardPreferences>(fakes.defaults());
             clipboard = std::make_unique<ClipboardModel>(
                 ClipboardModel::Services{*fakes.platform.paths, fakes.log(), fakes.clock(), fakes.scheduler(),
                                          fakes.pasteboard(), "quorvelle"},
@@ -49,7 +49,7 @@ protected:
 
     TempHome home;
     FakePlatform fakes{home};
-    std::unique_ptr<AppSettings> settings;
+    std::unique_ptr<ClipboardPreferences> settings;
     std::unique_ptr<ClipboardModel> clipboard;
     std::unique_ptr<ClipboardSettingsState> m_state;
 };
@@ -114,7 +114,7 @@ TEST_F(ClipboardSettingsStateTest, IgnoredAppsAreNamedAddedOnceAndRemoved)
     fakes.installedApplications().installed = {{"org.keepassxc.KeePassXC", "KeePassXC"},
                                                {"org.gnome.Calculator", "Calculator"},
                                                {"org.gnome.TextEditor", "Text Editor"}};
-    const QStringList defaults = AppSettings::defaultIgnoredBundleIDs();
+    const QStringList defaults = ClipboardPreferences::defaultIgnoredBundleIDs();
     ASSERT_TRUE(defaults.contains("org.keepassxc.KeePassXC"));
     QStringList names;
     for (const QVariant& row : state().ignoredApps())

@@ -4,7 +4,10 @@
 #include "support/TempHome.h"
 
 #include "agents/AgentsModel.h"
+#include "agents/AgentsPreferences.h"
+#include "buddy/BuddyPreferences.h"
 #include "clipboard/ClipboardModel.h"
+#include "clipboard/ClipboardPreferences.h"
 #include "settings/SettingsState.h"
 #include "settings/SettingsWindowController.h"
 #include "dock/AppModel.h"
@@ -37,13 +40,12 @@ protected:
         fakes.installedApplications().installed = {{"org.gnome.Calculator", "Calculator"}};
         model = std::make_unique<AppModel>(
             AppModel::Services{*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem});
-        settings = std::make_unique<AppSettings>(fakes.defaults());
         clipboard = std::make_unique<ClipboardModel>(
             ClipboardModel::Services{*p.paths, fakes.log(), fakes.clock(), fakes.scheduler(), fakes.pasteboard(),
                                      "quorvelle"},
-            *settings);
+            clipboardSettings);
         agents = std::make_unique<AgentsModel>(
-            *settings, AgentsModel::Services{*p.paths, fakes.clock(), fakes.notifications(), fakes.workspace()},
+            agentsSettings, AgentsModel::Services{*p.paths, fakes.clock(), fakes.notifications(), fakes.workspace()},
             pellandrine::AgentReaderList{std::make_shared<FakeAgentReader>()});
         controller = std::make_unique<SettingsWindowController>(
             SettingsWindowController::Services{engine, fakes.defaults(), fakes.scheduler(),
@@ -53,7 +55,8 @@ protected:
                                                pellandrine::ClaudeHookFiles::in(home.path(".local/share/Pellandrine"),
                                                                                 home.home()),
                                                QLocale(QStringLiteral("en_US")), QTimeZone::utc()},
-            *model, *settings, *clipboard, *agents);
+            *model, SettingsWindowController::Settings{settings, clipboardSettings, agentsSettings, buddySettings},
+            *clipboard, *agents);
     }
     ~SettingsWindowControllerTest() override { controller.reset(); }
 
@@ -95,7 +98,10 @@ protected:
     FakePlatform fakes{home};
     QQmlEngine engine;
     std::unique_ptr<AppModel> model;
-    std::unique_ptr<AppSettings> settings;
+    AppSettings settings{fakes.defaults()};
+    ClipboardPreferences clipboardSettings{fakes.defaults()};
+    AgentsPreferences agentsSettings{fakes.defaults()};
+    BuddyPreferences buddySettings{fakes.defaults()};
     std::unique_ptr<ClipboardModel> clipboard;
     std::unique_ptr<AgentsModel> agents;
     std::unique_ptr<SettingsWindowController> controller;
@@ -137,7 +143,7 @@ TEST_F(SettingsWindowControllerTest, TheWindowClosesFromTheKeyboardOnceWhatIsOpe
         QTest::keyClick(window, Qt::Key_Escape);
         EXPECT_TRUE(closed());
     }
-    EXPECT_FALSE(settings->ignoredBundleIDs().contains("org.gnome.Calculator")) << "Escape chose nothing";
+    EXPECT_FALSE(clipboardSettings.ignoredBundleIDs().contains("org.gnome.Calculator")) << "Escape chose nothing";
 }
 
 // Opened at an address field (from Ask Buddy's notice, from the translate panel), whether the window

@@ -9,6 +9,7 @@
 #include "shell/WidgetContext.h"
 #include "agents/AgentsModel.h"
 #include "clipboard/ClipboardModel.h"
+#include "clipboard/ClipboardPreferences.h"
 #include "clipboard/ShelfPanelController.h"
 #include "screennotes/ScreenNotesController.h"
 #include "screennotes/ScreenNotesModel.h"
@@ -75,7 +76,7 @@ TEST(AppDelegateTest, TheMigrationRunsBeforeSettingsAndProfilesAreRead)
                    {"id": "A1111111-1111-4111-8111-111111111111", "widget": "clock"}]}])");
 
     AppDelegate delegate(fakes.platform);
-    EXPECT_EQ(delegate.settings().clipboardLimit(), 42);
+    EXPECT_EQ(delegate.clipboardPreferences().clipboardLimit(), 42);
     ASSERT_EQ(delegate.model().profiles().size(), 1);
     EXPECT_EQ(delegate.model().profiles().first().name, "Carried over");
     EXPECT_TRUE(fakes.defaults().boolValue(LegacyMigration::flagKey));
@@ -689,8 +690,9 @@ TEST_F(LaunchedAppTest, WhatTheBarHoldsAndItsEdgeReFitItTwice)
          }, 2},
         {"the sessions changed", [&] { emit delegate->agents().sessionsChanged(); }, 2},
         {"the edge", [&] { delegate->settings().setDockEdge(pellandrine::DockEdge::left); }, 2},
-        {"another setting", [&] { delegate->settings().setClipboardPreviewInBar(false); }, 0},
-        {"another setting again", [&] { delegate->settings().setShelfOpensOnHover(false); }, 0},
+        {"another bar setting", [&] { delegate->settings().setBarPeeksForContext(false); }, 0},
+        {"another setting", [&] { delegate->clipboardPreferences().setClipboardPreviewInBar(false); }, 0},
+        {"another setting again", [&] { delegate->clipboardPreferences().setShelfOpensOnHover(false); }, 0},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);

@@ -4,7 +4,7 @@
 
 #include "clipboard/ClipboardModel.h"
 #include "dock/AppModel.h"
-#include "dock/AppSettings.h"
+#include "clipboard/ClipboardPreferences.h"
 #include "extras/BookmarkStore.h"
 #include "extras/FaviconCache.h"
 #include "extras/HabitStore.h"
@@ -65,7 +65,7 @@ struct SavesFixture {
     FakePlatform fakes{home};
     // The whole home on a file system of its own, so the stores' folders fill and turn read-only.
     SmallFileSystem disk{home.home()};
-    AppSettings settings{fakes.defaults()};
+    ClipboardPreferences settings{fakes.defaults()};
     QStringList told;
     SaveWatch watch{fakes.log(), fakes.scheduler(),
                     [this](const QString& title, const QString& detail) { told.append(title + " | " + detail); }};

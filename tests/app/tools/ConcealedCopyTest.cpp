@@ -4,7 +4,7 @@
 #include "clipboard/ClipboardModel.h"
 #include "shell/WidgetContext.h"
 #include "dock/AppModel.h"
-#include "dock/AppSettings.h"
+#include "clipboard/ClipboardPreferences.h"
 #include "tools/ConcealedCopy.h"
 #include "tools/ToolModels.h"
 #include "platform/linux/X11Pasteboard.h"
@@ -34,7 +34,7 @@ protected:
 
     TempHome home;
     FakePlatform fakes{home};
-    AppSettings settings{fakes.defaults()};
+    ClipboardPreferences settings{fakes.defaults()};
     AppModel app{AppModel::Services{*fakes.platform.paths, fakes.defaults(), fakes.log(), fakes.clock(),
                                     fakes.displays(), fakes.loginItem()}};
     ClipboardModel clipboard{ClipboardModel::Services{*fakes.platform.paths, fakes.log(), fakes.clock(),

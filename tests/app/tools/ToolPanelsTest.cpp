@@ -4,7 +4,7 @@
 #include "clipboard/ClipboardModel.h"
 #include "shell/WidgetContext.h"
 #include "dock/AppModel.h"
-#include "dock/AppSettings.h"
+#include "clipboard/ClipboardPreferences.h"
 #include "tools/QRCodeImage.h"
 #include "tools/ToolActions.h"
 #include "tools/ToolModels.h"
@@ -329,7 +329,7 @@ protected:
     TempHome home;
     FakePlatform fakes{home};
     const Platform& p = fakes.platform;
-    AppSettings appSettings{fakes.defaults()};
+    ClipboardPreferences appSettings{fakes.defaults()};
     AppModel model{AppModel::Services{*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem}};
     ClipboardModel clipboard{ClipboardModel::Services{*p.paths, fakes.log(), fakes.clock(), fakes.scheduler(),
                                                       fakes.pasteboard(), "quorvelle"},

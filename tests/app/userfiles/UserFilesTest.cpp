@@ -9,7 +9,7 @@
 #include "extras/TodoStore.h"
 #include "platform/linux/FileUserDefaults.h"
 #include "dock/AppModel.h"
-#include "dock/AppSettings.h"
+#include "clipboard/ClipboardPreferences.h"
 #include "tools/QuickNote.h"
 #include "tools/SnippetStore.h"
 
@@ -207,7 +207,7 @@ const QList<UserFileStore>& userFileStores()
               {"id": "A2222222-2222-4222-8222-222222222222", "kind": "bad-MARKER", "createdAt": "2026-12-01T10:00:00Z", "isPinned": true},
               {"id": "A3333333-3333-4333-8333-333333333333", "kind": "text", "text": "c", "createdAt": "2026-12-01T10:00:00Z", "isPinned": true}]})",
          [](UserFilesTest& t) {
-             AppSettings settings(t.fakes.defaults());
+             ClipboardPreferences settings(t.fakes.defaults());
              ClipboardModel model({*t.fakes.platform.paths, t.fakes.log(), t.fakes.clock(), t.fakes.scheduler(),
                                    t.fakes.pasteboard(), "quorvelle"},
                                   settings);

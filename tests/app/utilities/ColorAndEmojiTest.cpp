@@ -2,7 +2,7 @@
 #include "support/TempHome.h"
 
 #include "clipboard/ClipboardModel.h"
-#include "dock/AppSettings.h"
+#include "clipboard/ClipboardPreferences.h"
 #include "utilities/ColorPicker.h"
 #include "utilities/EmojiPalette.h"
 
@@ -28,7 +28,7 @@ class ColorAndEmojiTest : public testing::Test {
 protected:
     ColorAndEmojiTest()
     {
-        settings = std::make_unique<AppSettings>(*fakes.platform.defaults);
+        settings = std::make_unique<ClipboardPreferences>(*fakes.platform.defaults);
         clipboard = std::make_unique<ClipboardModel>(
             ClipboardModel::Services{*fakes.platform.paths, fakes.log(), fakes.clock(), fakes.scheduler(),
                                      fakes.pasteboard(), "quorvelle"},
@@ -59,7 +59,7 @@ protected:
 
     TempHome home;
     FakePlatform fakes{home};
-    std::unique_ptr<AppSettings> settings;
+    std::unique_ptr<ClipboardPreferences> settings;
     std::unique_ptr<ClipboardModel> clipboard;
     std::unique_ptr<ColorPicker> picker;
     QList<Toast> toasts;

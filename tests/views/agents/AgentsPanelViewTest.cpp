@@ -10,7 +10,7 @@
 #include "dock/DockPopoverController.h"
 #include "dock/IconImageProvider.h"
 #include "dock/AppIcons.h"
-#include "dock/AppSettings.h"
+#include "agents/AgentsPreferences.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QSet>
@@ -139,7 +139,7 @@ protected:
     TempHome home;
     FakePlatform fakes{home};
     AppIcons icons{fakes.appIconSource()};
-    AppSettings settings{fakes.defaults()};
+    AgentsPreferences settings{fakes.defaults()};
     std::shared_ptr<FakeAgentReader> reader = std::make_shared<FakeAgentReader>();
     AgentsModel model{settings,
                       AgentsModel::Services{*fakes.platform.paths, fakes.clock(), fakes.notifications(),

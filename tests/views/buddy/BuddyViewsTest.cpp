@@ -12,7 +12,7 @@
 #include "dock/WidgetEnvironment.h"
 #include "focus/WaterTracker.h"
 #include "dock/AppModel.h"
-#include "dock/AppSettings.h"
+#include "agents/AgentsPreferences.h"
 
 #include <QtGui/QAccessible>
 #include <QtQml/QQmlEngine>
@@ -42,7 +42,7 @@ protected:
         const Platform& p = fakes.platform;
         model = std::make_unique<AppModel>(
             AppModel::Services{*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem});
-        settings = std::make_unique<AppSettings>(fakes.defaults());
+        settings = std::make_unique<AgentsPreferences>(fakes.defaults());
         agents = std::make_unique<AgentsModel>(
             *settings, AgentsModel::Services{*p.paths, fakes.clock(), fakes.notifications(), fakes.workspace()},
             pellandrine::AgentReaderList{reader});
@@ -133,7 +133,7 @@ protected:
     FakePlatform fakes{home};
     std::shared_ptr<FakeAgentReader> reader = std::make_shared<FakeAgentReader>();
     std::unique_ptr<AppModel> model;
-    std::unique_ptr<AppSettings> settings;
+    std::unique_ptr<AgentsPreferences> settings;
     std::unique_ptr<AgentsModel> agents;
     std::unique_ptr<WidgetContext> context;
     int inboxOpened = 0;

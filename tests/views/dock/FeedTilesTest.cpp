@@ -5,12 +5,13 @@
 #include "support/ViewHarness.h"
 
 #include "agents/AgentsModel.h"
+#include "agents/AgentsPreferences.h"
 #include "clipboard/ClipboardModel.h"
+#include "clipboard/ClipboardPreferences.h"
 #include "shell/WidgetContext.h"
 #include "dock/IconImageProvider.h"
 #include "dock/AppIcons.h"
 #include "dock/AppModel.h"
-#include "dock/AppSettings.h"
 
 #include <QtCore/QPointer>
 #include <QtQml/QQmlEngine>
@@ -146,14 +147,15 @@ protected:
     TempHome home;
     FakePlatform fakes{home};
     AppIcons icons{fakes.appIconSource()};
-    AppSettings settings{fakes.defaults()};
+    ClipboardPreferences clipboardSettings{fakes.defaults()};
+    AgentsPreferences agentsSettings{fakes.defaults()};
     const Platform& p = fakes.platform;
     AppModel model{AppModel::Services{*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem}};
     ClipboardModel clipboard{ClipboardModel::Services{*p.paths, fakes.log(), fakes.clock(), fakes.scheduler(),
                                                       fakes.pasteboard(), "quorvelle"},
-                             settings};
+                             clipboardSettings};
     std::shared_ptr<FakeAgentReader> reader = std::make_shared<FakeAgentReader>();
-    AgentsModel agents{settings,
+    AgentsModel agents{agentsSettings,
                        AgentsModel::Services{*p.paths, fakes.clock(), fakes.notifications(), fakes.workspace()},
                        pellandrine::AgentReaderList{reader}};
     WidgetContext context{model};
@@ -197,19 +199,19 @@ TEST_F(FeedTilesTest, TheClipboardTileCountsClipsOrShowsTheNewest)
     EXPECT_EQ(view->implicitHeight(), 56);
     EXPECT_EQ(titleOf(view), "Clipboard \u00b7 0");
     EXPECT_EQ(text("mainLine"), "0 clips");
-    settings.setClipboardPreviewInBar(true);
+    clipboardSettings.setClipboardPreviewInBar(true);
     EXPECT_EQ(text("mainLine"), "Nothing copied yet");
     regrab("tile-clipboard-empty-preview");
 
     // One clip reads "1 clip"; the live library updates the tile.
-    settings.setClipboardPreviewInBar(false);
+    clipboardSettings.setClipboardPreviewInBar(false);
     clipboard.copyText(QStringLiteral("first"));
     EXPECT_EQ(titleOf(view), "Clipboard \u00b7 1");
     EXPECT_EQ(text("mainLine"), "1 clip");
 
     // The newest clip's text, cut to its line; an image shows "Image".
     clipboard.copyText(QStringLiteral("Meeting notes for the whole team\n- ship the tiles\n- review"));
-    settings.setClipboardPreviewInBar(true);
+    clipboardSettings.setClipboardPreviewInBar(true);
     EXPECT_EQ(titleOf(view), "Clipboard \u00b7 2");
     QQuickItem* line = first(view, "mainLine");
     ASSERT_NE(line, nullptr);

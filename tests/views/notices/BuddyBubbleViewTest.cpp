@@ -11,6 +11,7 @@
 #include "shell/WidgetContext.h"
 #include "notices/BuddyNoticeCenter.h"
 #include "dock/AppModel.h"
+#include "buddy/BuddyPreferences.h"
 #include "dock/AppSettings.h"
 
 #include <QtGui/QColor>
@@ -233,7 +234,7 @@ protected:
             AppModel::Services{*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem});
         context = std::make_unique<WidgetContext>(*model);
         center = std::make_unique<BuddyNoticeCenter>(
-            context->noticeSources(), settings, std::make_unique<FakeNoticeBar>(),
+            context->noticeSources(), settings, buddySettings, std::make_unique<FakeNoticeBar>(),
             BuddyNoticeCenter::Services{fakes.clock(), fakes.scheduler(), fakes.defaults(), fakes.workspace(), {},
                                         nullptr, QTimeZone::utc()});
         auto popover = std::make_unique<FakeNoticePopover>();
@@ -249,6 +250,7 @@ protected:
     TempHome home;
     FakePlatform fakes{home};
     AppSettings settings{fakes.defaults()};
+    BuddyPreferences buddySettings{fakes.defaults()};
     std::unique_ptr<AppModel> model;
     std::unique_ptr<WidgetContext> context;
     std::unique_ptr<BuddyNoticeCenter> center;

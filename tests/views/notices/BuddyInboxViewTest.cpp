@@ -14,6 +14,7 @@
 #include "notices/BuddyNoticeCenter.h"
 #include "dock/AppIcons.h"
 #include "dock/AppModel.h"
+#include "buddy/BuddyPreferences.h"
 #include "dock/AppSettings.h"
 #include "dock/IconImageProvider.h"
 
@@ -364,7 +365,7 @@ protected:
         context->registerAction("buddy.ask",
                                 [this](const QVariantList& arguments) { asked.append(arguments.value(0).toString()); });
         center = std::make_unique<BuddyNoticeCenter>(
-            context->noticeSources(), settings, std::make_unique<FakeNoticeBar>(),
+            context->noticeSources(), settings, buddySettings, std::make_unique<FakeNoticeBar>(),
             BuddyNoticeCenter::Services{fakes.clock(), fakes.scheduler(), fakes.defaults(), fakes.workspace(), {},
                                         nullptr, QTimeZone::utc()});
         auto bubblePopover = std::make_unique<FakeNoticePopover>();
@@ -414,6 +415,7 @@ protected:
     TempHome home;
     FakePlatform fakes{home};
     AppSettings settings{fakes.defaults()};
+    BuddyPreferences buddySettings{fakes.defaults()};
     std::unique_ptr<AppModel> model;
     std::unique_ptr<WidgetContext> context;
     std::unique_ptr<BuddyNoticeCenter> center;

@@ -8,7 +8,10 @@
 #include "support/ViewHarness.h"
 
 #include "agents/AgentsModel.h"
+#include "agents/AgentsPreferences.h"
+#include "buddy/BuddyPreferences.h"
 #include "clipboard/ClipboardModel.h"
+#include "clipboard/ClipboardPreferences.h"
 #include "settings/AgentsSettingsState.h"
 #include "settings/BuddySettingsState.h"
 #include "settings/ClaudeStatusLineRow.h"
@@ -54,22 +57,21 @@ protected:
                                                    {"org.gnome.TextEditor", "Text Editor"}};
         model = std::make_unique<AppModel>(
             AppModel::Services{*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem});
-        settings = std::make_unique<AppSettings>(fakes.defaults());
         clipboard = std::make_unique<ClipboardModel>(
             ClipboardModel::Services{*p.paths, fakes.log(), fakes.clock(), fakes.scheduler(), fakes.pasteboard(),
                                      "quorvelle"},
-            *settings);
-        state = std::make_unique<SettingsState>(fakes.defaults(), *settings);
+            clipboardSettings);
+        state = std::make_unique<SettingsState>(fakes.defaults(), settings);
         profiles = std::make_unique<ProfilesEditor>(*model, fakes.scheduler());
         clipboardState = std::make_unique<ClipboardSettingsState>(ClipboardSettingsState::Services{
-            *settings, *clipboard, fakes.installedApplications(), fakes.scheduler(), "Allowed"});
+            clipboardSettings, *clipboard, fakes.installedApplications(), fakes.scheduler(), "Allowed"});
         agentsModel = std::make_unique<AgentsModel>(
-            *settings, AgentsModel::Services{*p.paths, fakes.clock(), fakes.notifications(), fakes.workspace()},
+            agentsSettings, AgentsModel::Services{*p.paths, fakes.clock(), fakes.notifications(), fakes.workspace()},
             pellandrine::AgentReaderList{agentReader});
         agentsState = std::make_unique<AgentsSettingsState>(
-            AgentsSettingsState::Services{*agentsModel, *settings, fakes.notifications()});
+            AgentsSettingsState::Services{*agentsModel, agentsSettings, fakes.notifications()});
         buddyState = std::make_unique<BuddySettingsState>(
-            BuddySettingsState::Services{*settings, fakes.clock(), QTimeZone::utc(), QLocale(QStringLiteral("en_US"))});
+            BuddySettingsState::Services{buddySettings, fakes.clock(), QTimeZone::utc(), QLocale(QStringLiteral("en_US"))});
         claudeRow = std::make_unique<ClaudeStatusLineRow>(hookFiles, fakes.log());
         languageModel = std::make_unique<LanguageModelSettings>(
             LanguageModelSettings::Services{fakes.defaults(), fakes.languageModel()});
@@ -92,7 +94,10 @@ protected:
         view = harness.load("SettingsView",
                             {{"state", QVariant::fromValue(state.get())},
                              {"model", QVariant::fromValue(model.get())},
-                             {"settings", QVariant::fromValue(settings.get())},
+                             {"settings", QVariant::fromValue(&settings)},
+                             {"clipboardPreferences", QVariant::fromValue(&clipboardSettings)},
+                             {"agentsPreferences", QVariant::fromValue(&agentsSettings)},
+                             {"buddyPreferences", QVariant::fromValue(&buddySettings)},
                              {"profiles", QVariant::fromValue(profiles.get())},
                              {"clipboardState", QVariant::fromValue(clipboardState.get())},
                              {"clipboard", QVariant::fromValue(clipboard.get())},
@@ -149,7 +154,10 @@ protected:
     FakePlatform fakes{home};
     AppIcons icons{fakes.appIconSource()};
     std::unique_ptr<AppModel> model;
-    std::unique_ptr<AppSettings> settings;
+    AppSettings settings{fakes.defaults()};
+    ClipboardPreferences clipboardSettings{fakes.defaults()};
+    AgentsPreferences agentsSettings{fakes.defaults()};
+    BuddyPreferences buddySettings{fakes.defaults()};
     std::unique_ptr<ClipboardModel> clipboard;
     std::unique_ptr<SettingsState> state;
     std::unique_ptr<ProfilesEditor> profiles;
@@ -204,7 +212,7 @@ TEST_F(SettingsViewTest, GeneralShowsTheDefaultsAndFollowsItsSwitches)
     click(itemNamed(view, "launchAtLoginSwitch"));
     EXPECT_TRUE(switchOn("launchAtLogin"));
     // Afterwards the switch still follows the model.
-    settings->setBarAlwaysVisible(false);
+    settings.setBarAlwaysVisible(false);
     EXPECT_FALSE(switchOn("alwaysShow"));
     harness.grab("settings-general-edited");
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
@@ -334,7 +342,7 @@ TEST_F(SettingsViewTest, ClipboardPaneChooserAndConfirmation)
     EXPECT_TRUE(itemNamed(view, "chooser")->isVisible());
     click(itemWithText(view, "Calculator"));
     EXPECT_FALSE(itemNamed(view, "chooser")->isVisible());
-    EXPECT_EQ(settings->ignoredBundleIDs().constLast(), "org.gnome.Calculator");
+    EXPECT_EQ(clipboardSettings.ignoredBundleIDs().constLast(), "org.gnome.Calculator");
 
     click(itemNamed(view, "clearHistory"));
     EXPECT_TRUE(itemNamed(view, "confirmClear")->isVisible());
@@ -469,7 +477,7 @@ TEST_F(SettingsViewTest, BuddyPaneWritesTheSummaryTimeInEachLocale)
         SCOPED_TRACE(row.name);
         replacedBuddyStates.push_back(std::move(buddyState));
         buddyState = std::make_unique<BuddySettingsState>(BuddySettingsState::Services{
-            *settings, fakes.clock(), QTimeZone::utc(), QLocale(QString::fromLatin1(row.name))});
+            buddySettings, fakes.clock(), QTimeZone::utc(), QLocale(QString::fromLatin1(row.name))});
         ASSERT_NE(load(), nullptr) << harness.messages().join('\n').toStdString();
         show(QStringLiteral("settings-buddy-") + QString::fromLatin1(row.name));
         const QString caption = QStringLiteral("Water, focus breaks, the summary at ") + QString::fromLatin1(row.summary) + '.';
@@ -485,7 +493,7 @@ TEST_F(SettingsViewTest, BuddyPaneWritesTheSummaryTimeInEachLocale)
 TEST_F(SettingsViewTest, ClaudeRowShowsWhatTheFileSays)
 {
     state->setTab("buddy");
-    settings->setClaudeBudgetTokens(1000000);
+    buddySettings.setClaudeBudgetTokens(1000000);
     ASSERT_NE(load(), nullptr) << harness.messages().join('\n').toStdString();
     show("settings-buddy-top");
     auto* button = itemNamed(view, "claudeButton");

@@ -7,7 +7,7 @@
 #include "clipboard/ClipboardModel.h"
 #include "shell/WidgetContext.h"
 #include "dock/AppModel.h"
-#include "dock/AppSettings.h"
+#include "clipboard/ClipboardPreferences.h"
 #include "system/HackerNewsModel.h"
 #include "system/LiveModels.h"
 
@@ -110,7 +110,7 @@ protected:
     TempHome home;
     FakePlatform fakes{home};
     const Platform& p = fakes.platform;
-    AppSettings settings{fakes.defaults()};
+    ClipboardPreferences settings{fakes.defaults()};
     AppModel model{AppModel::Services{*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem}};
     ClipboardModel clipboard{ClipboardModel::Services{*p.paths, fakes.log(), fakes.clock(), fakes.scheduler(),
                                                       fakes.pasteboard(), "quorvelle"},

@@ -13,7 +13,7 @@
 #include "shell/WidgetContext.h"
 #include "dock/WidgetSettingsState.h"
 #include "dock/AppModel.h"
-#include "dock/AppSettings.h"
+#include "clipboard/ClipboardPreferences.h"
 #include "dock/CommandProbe.h"
 #include "time/UserLocale.h"
 #include "tools/CurrencyModel.h"
@@ -184,7 +184,7 @@ protected:
     const Platform& p = fakes.platform;
     FakeWebServer server;
     FakeWebServer::Reply answer{503, "unavailable"};
-    AppSettings settings{fakes.defaults()};
+    ClipboardPreferences settings{fakes.defaults()};
     AppModel model{AppModel::Services{*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem}};
     ClipboardModel clipboard{ClipboardModel::Services{*p.paths, fakes.log(), fakes.clock(), fakes.scheduler(),
                                                       fakes.pasteboard(), "quorvelle"},

@@ -7,7 +7,7 @@
 #include "clipboard/ClipboardModel.h"
 #include "shell/WidgetContext.h"
 #include "dock/AppModel.h"
-#include "dock/AppSettings.h"
+#include "clipboard/ClipboardPreferences.h"
 #include "tools/ClipTextOutcomes.h"
 #include "tools/CurrencyModel.h"
 #include "tools/ToolModels.h"
@@ -111,7 +111,7 @@ protected:
     const Platform& p = fakes.platform;
     FakeWebServer server;
     FakeWebServer::Reply answer{503, "unavailable"};
-    AppSettings settings{fakes.defaults()};
+    ClipboardPreferences settings{fakes.defaults()};
     AppModel model{AppModel::Services{*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem}};
     ClipboardModel clipboard{ClipboardModel::Services{*p.paths, fakes.log(), fakes.clock(), fakes.scheduler(),
                                                       fakes.pasteboard(), "quorvelle"},

@@ -6,7 +6,7 @@
 #include "clipboard/ClipboardModel.h"
 #include "shell/WidgetContext.h"
 #include "dock/AppModel.h"
-#include "dock/AppSettings.h"
+#include "clipboard/ClipboardPreferences.h"
 #include "utilities/UtilityModels.h"
 
 #include <QtGui/QColor>
@@ -155,7 +155,7 @@ protected:
         const Platform& p = fakes.platform;
         model = std::make_unique<AppModel>(
             AppModel::Services{*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem});
-        settings = std::make_unique<AppSettings>(*p.defaults);
+        settings = std::make_unique<ClipboardPreferences>(*p.defaults);
         clipboard = std::make_unique<ClipboardModel>(
             ClipboardModel::Services{*p.paths, fakes.log(), fakes.clock(), fakes.scheduler(), fakes.pasteboard(), "quorvelle"},
             *settings);
@@ -204,7 +204,7 @@ protected:
     TempHome home;
     FakePlatform fakes{home};
     std::unique_ptr<AppModel> model;
-    std::unique_ptr<AppSettings> settings;
+    std::unique_ptr<ClipboardPreferences> settings;
     std::unique_ptr<ClipboardModel> clipboard;
     std::unique_ptr<WidgetContext> context;
     QStringList toasts;

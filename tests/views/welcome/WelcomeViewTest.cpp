@@ -10,7 +10,7 @@
 #include "dock/DockPopoverController.h"
 #include "shell/WidgetContext.h"
 #include "dock/AppModel.h"
-#include "dock/AppSettings.h"
+#include "agents/AgentsPreferences.h"
 #include "welcome/WelcomeGuide.h"
 
 #include <QtQuick/QQuickItem>
@@ -41,7 +41,7 @@ protected:
         fakes.calendars().hasAccess = false;
         model = std::make_unique<AppModel>(
             AppModel::Services{*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem});
-        settings = std::make_unique<AppSettings>(fakes.defaults());
+        settings = std::make_unique<AgentsPreferences>(fakes.defaults());
         agents = std::make_unique<AgentsModel>(
             *settings, AgentsModel::Services{*p.paths, fakes.clock(), fakes.notifications(), fakes.workspace()},
             pellandrine::AgentReaderList{});
@@ -103,7 +103,7 @@ protected:
     FakePlatform fakes{home};
     bool clipboardAllowed = false;
     std::unique_ptr<AppModel> model;
-    std::unique_ptr<AppSettings> settings;
+    std::unique_ptr<AgentsPreferences> settings;
     std::unique_ptr<AgentsModel> agents;
     std::unique_ptr<WidgetContext> context;
     std::unique_ptr<WelcomeGuide> guide;
