@@ -43,7 +43,7 @@ protected:
                                      "quorvelle"},
             *settings);
         agents = std::make_unique<AgentsModel>(
-            *settings, AgentsModel::Services{*p.paths, fakes.clock(), fakes.notifications(), fakes.workspace()},
+            *settings, AgentsModel::Services{*p.paths, fakes.clock(), fakes.scheduler(), fakes.notifications(), fakes.workspace()},
             pellandrine::AgentReaderList{std::make_shared<FakeAgentReader>()});
         controller = std::make_unique<SettingsWindowController>(
             SettingsWindowController::Services{engine, fakes.defaults(), fakes.scheduler(),

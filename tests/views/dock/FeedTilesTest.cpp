@@ -154,7 +154,7 @@ protected:
                              settings};
     std::shared_ptr<FakeAgentReader> reader = std::make_shared<FakeAgentReader>();
     AgentsModel agents{settings,
-                       AgentsModel::Services{*p.paths, fakes.clock(), fakes.notifications(), fakes.workspace()},
+                       AgentsModel::Services{*p.paths, fakes.clock(), fakes.scheduler(), fakes.notifications(), fakes.workspace()},
                        pellandrine::AgentReaderList{reader}};
     WidgetContext context{model};
     int clipboardToggles = 0;

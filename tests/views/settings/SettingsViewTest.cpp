@@ -64,7 +64,7 @@ protected:
         clipboardState = std::make_unique<ClipboardSettingsState>(ClipboardSettingsState::Services{
             *settings, *clipboard, fakes.installedApplications(), fakes.scheduler(), "Allowed"});
         agentsModel = std::make_unique<AgentsModel>(
-            *settings, AgentsModel::Services{*p.paths, fakes.clock(), fakes.notifications(), fakes.workspace()},
+            *settings, AgentsModel::Services{*p.paths, fakes.clock(), fakes.scheduler(), fakes.notifications(), fakes.workspace()},
             pellandrine::AgentReaderList{agentReader});
         agentsState = std::make_unique<AgentsSettingsState>(
             AgentsSettingsState::Services{*agentsModel, *settings, fakes.notifications()});
