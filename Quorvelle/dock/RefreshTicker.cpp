@@ -5,7 +5,6 @@
 
 #include <PellandrineCore/dock/LiveSchedule.h>
 
-
 #include <algorithm>
 #include <map>
 #include <optional>

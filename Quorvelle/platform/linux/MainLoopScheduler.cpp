@@ -28,7 +28,8 @@ private:
 
 void MainLoopScheduler::after(std::chrono::milliseconds delay, QObject* context, std::function<void()> task)
 {
-    // Short delays are animation steps: a precise timer keeps them from drifting by milliseconds.
+    // Precise: animation steps must not drift by milliseconds, and a tick set for a whole multiple
+    // (a clock tile's next second) must not come before it, as a coarse timer's may.
     QTimer::singleShot(delay, Qt::PreciseTimer, context, std::move(task));
 }
 
