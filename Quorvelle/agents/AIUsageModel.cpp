@@ -20,18 +20,18 @@ constexpr std::chrono::milliseconds kAIUsageModelGrace{10000};
 
 } // namespace
 
-AIUsageModel::AIUsageModel(const Paths& paths, const Clock& clock, FolderWatch* folderWatch, QObject* parent)
+AIUsageModel::AIUsageModel(const Paths& paths, const Clock& clock, Scheduler& scheduler, FolderWatch* folderWatch,
+                           QObject* parent)
     : QObject(parent)
     , m_clock(clock)
     , m_home(pellandrine::AgentHome::fromEnvironment(paths.home(), paths.configHome(),
                                                      QProcessEnvironment::systemEnvironment()))
     , m_hookFiles(pellandrine::ClaudeHookFiles::in(paths.applicationSupport(), paths.home()))
     , m_folderWatch(folderWatch)
+    , m_timer(scheduler.timer(Scheduler::Timer::Mode::repeating, [this] { refresh(); }))
 {
     m_pool->setMaxThreadCount(1);
     m_pool->setThreadPriority(QThread::LowPriority);
-    m_timer.setInterval(refreshInterval);
-    connect(&m_timer, &QTimer::timeout, this, &AIUsageModel::refresh);
 }
 
 AIUsageModel::~AIUsageModel()
@@ -48,7 +48,7 @@ void AIUsageModel::start()
         return;
     m_started = true;
     refresh();
-    m_timer.start();
+    m_timer->start(refreshInterval);
 }
 
 void AIUsageModel::refresh()

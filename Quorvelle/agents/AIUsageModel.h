@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Scheduler.h"
+
 #include <PellandrineCore/agents/AgentHome.h>
 #include <PellandrineCore/agents/ClaudeHookFiles.h>
 #include <PellandrineCore/agents/ClaudeLimits.h>
@@ -10,7 +12,6 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QThreadPool>
-#include <QtCore/QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
@@ -41,7 +42,8 @@ public:
 
     // With `folderWatch` (kept by the caller for the model's life, and used by nothing else), a
     // refresh lists again only the log folders that had changes; without one, all of them.
-    AIUsageModel(const Paths& paths, const Clock& clock, FolderWatch* folderWatch = nullptr, QObject* parent = nullptr);
+    AIUsageModel(const Paths& paths, const Clock& clock, Scheduler& scheduler, FolderWatch* folderWatch = nullptr,
+                 QObject* parent = nullptr);
     ~AIUsageModel() override;
 
     [[nodiscard]] const pellandrine::ClaudeUsageSnapshot& claude() const { return m_claude; }
@@ -49,7 +51,6 @@ public:
     [[nodiscard]] const std::optional<pellandrine::ClaudeLimits::Limits>& claudeLimits() const { return m_claudeLimits; }
     [[nodiscard]] bool hasLoaded() const { return m_hasLoaded; }
     [[nodiscard]] bool isRefreshing() const { return m_isRefreshing; }
-    [[nodiscard]] const QTimer& timer() const { return m_timer; }
     [[nodiscard]] const Clock& clock() const { return m_clock; }
     // Where the status-line hook's files are; the settings window connects the hook through them.
     [[nodiscard]] const pellandrine::ClaudeHookFiles& hookFiles() const { return m_hookFiles; }
@@ -90,7 +91,7 @@ private:
     bool m_started = false;
     int m_refreshesSinceFullListing = 0;
     FolderWatch* const m_folderWatch;
-    QTimer m_timer;
+    const std::unique_ptr<Scheduler::Timer> m_timer;
     // Kept for the life of the model, so each refresh reads only what the logs gained; used by one
     // refresh at a time, on the pool's thread.
     std::shared_ptr<pellandrine::ClaudeUsageScanner> m_scanner = std::make_shared<pellandrine::ClaudeUsageScanner>();

@@ -56,11 +56,10 @@ AgentsModel::AgentsModel(AgentsPreferences& settings, Services services, pelland
     , m_folderWatch(folderWatch)
     , m_home(pellandrine::AgentHome::fromEnvironment(services.paths.home(), services.paths.configHome(),
                                                      QProcessEnvironment::systemEnvironment()))
+    , m_timer(services.scheduler.timer(Scheduler::Timer::Mode::repeating, [this] { refresh(); }))
 {
     m_pool.setMaxThreadCount(1);
     m_pool.setThreadPriority(QThread::LowPriority);
-    m_timer.setInterval(refreshInterval);
-    connect(&m_timer, &QTimer::timeout, this, &AgentsModel::refresh);
     connect(&m_collection, &QFutureWatcherBase::finished, this, [this] {
         const Collected collected = m_collection.result();
         if (m_folderWatch && collected.watchedFolders)
@@ -110,7 +109,7 @@ void AgentsModel::start()
         return;
     m_started = true;
     refresh();
-    m_timer.start();
+    m_timer->start(refreshInterval);
     if (m_settings.agentNotifications())
         m_notifications.requestAuthorization();
 }

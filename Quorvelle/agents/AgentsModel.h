@@ -2,6 +2,8 @@
 
 #include "AgentSessionList.h"
 
+#include "platform/Scheduler.h"
+
 #include <PellandrineCore/agents/AgentHome.h>
 #include <PellandrineCore/agents/AgentSession.h>
 #include <PellandrineCore/agents/AgentSessionReader.h>
@@ -12,7 +14,6 @@
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QThreadPool>
-#include <QtCore/QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
@@ -52,6 +53,7 @@ public:
     struct Services {
         const Paths& paths;
         const Clock& clock;
+        Scheduler& scheduler;
         UserNotifications& notifications;
         Workspace& workspace;
     };
@@ -79,7 +81,6 @@ public:
     [[nodiscard]] int finishedCount() const;
     [[nodiscard]] bool isRefreshing() const { return m_isRefreshing; }
     [[nodiscard]] bool hasLoadedOnce() const { return m_hasLoadedOnce; }
-    [[nodiscard]] const QTimer& timer() const { return m_timer; }
     // Collections that found something new and were handed to the main thread.
     [[nodiscard]] int appliedCollections() const { return m_appliedCollections; }
 
@@ -131,7 +132,7 @@ private:
     QList<pellandrine::AgentSession> m_sessions;
     AgentSessionList m_list;
     AgentSessionList m_barList;
-    QTimer m_timer;
+    const std::unique_ptr<Scheduler::Timer> m_timer;
     bool m_started = false;
     bool m_isRefreshing = false;
     // Since the refresh under way began, for the debug trace.

@@ -29,6 +29,8 @@ Buddy::Buddy(AgentsModel& agents, Services services, QObject* parent)
     , m_scheduler(services.scheduler)
     , m_pointer(services.pointer)
     , m_motion(services.motion)
+    , m_lookTimer(services.scheduler.timer(m_motion ? Scheduler::Timer::Mode::once : Scheduler::Timer::Mode::repeating,
+                                           [this] { updateLook(); }))
 {
     const QDateTime now = m_clock.now();
     m_lastInteractionAt = now;
@@ -58,9 +60,6 @@ Buddy::Buddy(AgentsModel& agents, Services services, QObject* parent)
     if (m_player)
         m_player->setNumber(QStringLiteral("status"), double(int(m_mood)));
 
-    m_lookTimer.setInterval(lookInterval);
-    m_lookTimer.setSingleShot(m_motion != nullptr);
-    connect(&m_lookTimer, &QTimer::timeout, this, &Buddy::updateLook);
     if (m_motion)
         connect(m_motion, &PointerMotion::moved, this, &Buddy::pointerMoved);
     // Not shown yet: the first pace is paused, so nothing plays before the tile is on screen.
@@ -239,8 +238,8 @@ void Buddy::schedulePaceEnd(const QDateTime& now, BuddyPace wanted)
 void Buddy::pointerMoved()
 {
     // One step for a burst of moves, at most one a tick.
-    if (m_isFollowing && !m_lookTimer.isActive())
-        m_lookTimer.start();
+    if (m_isFollowing && !m_lookTimer->isActive())
+        m_lookTimer->start(lookInterval);
 }
 
 std::optional<QRectF> Buddy::anchorRect() const
@@ -300,17 +299,17 @@ void Buddy::setShown(bool shown)
     const bool follow = shown && m_player;
     if (follow != m_isFollowing) {
         m_isFollowing = follow;
-        m_lookTimer.stop();
+        m_lookTimer->stop();
         if (m_motion) {
             if (follow) {
                 m_motion->watch();
                 // Where the pointer is as the tile comes out; after that, only moves change it.
-                m_lookTimer.start();
+                m_lookTimer->start(lookInterval);
             } else {
                 m_motion->unwatch();
             }
         } else if (follow) {
-            m_lookTimer.start();
+            m_lookTimer->start(lookInterval);
         }
     }
     updatePace();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dock/AnimationPlayer.h"
+#include "platform/Scheduler.h"
 
 #include <PellandrineCore/notices/BuddyLook.h>
 #include <PellandrineCore/notices/BuddyMood.h>
@@ -9,7 +10,6 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
-#include <QtCore/QTimer>
 #include <QtQml/qqmlregistration.h>
 #include <QtQuick/QQuickItem>
 
@@ -22,7 +22,6 @@ namespace quorvelle {
 class AgentsModel;
 class Clock;
 class PointerMotion;
-class Scheduler;
 class ScreenLayout;
 
 // The one animated companion in the bar. It turns the agents' states, its own flags and recent
@@ -156,7 +155,7 @@ private:
     PointerMotion* m_motion;
     bool m_isFollowing = false;
     // Repeating where no moves are reported; otherwise one step a report asks for.
-    QTimer m_lookTimer;
+    const std::unique_ptr<Scheduler::Timer> m_lookTimer;
     std::optional<QDateTime> m_paceDue;
     int m_paceGeneration = 0;
 };

@@ -61,6 +61,7 @@ ClipboardModel::ClipboardModel(const Services& services, ClipboardPreferences& s
     , m_settings(settings)
     , m_folder(QFileInfo(services.paths.applicationSupportFile(ClipboardLibrary::relativeFilePath())).path())
     , m_store(services.paths.applicationSupportFile(ClipboardLibrary::relativeFilePath()))
+    , m_timer(services.scheduler.timer(Scheduler::Timer::Mode::repeating, [this] { pollPasteboard(); }))
     , m_capturePool(std::make_unique<QThreadPool>())
     , m_savePool(std::make_unique<QThreadPool>())
     , m_searchPool(std::make_unique<QThreadPool>())
@@ -98,8 +99,6 @@ ClipboardModel::ClipboardModel(const Services& services, ClipboardPreferences& s
             },
             [this](const LoadedLibrary& loaded) { finishLoading(loaded); });
     }
-    m_timer.setInterval(kPollInterval);
-    connect(&m_timer, &QTimer::timeout, this, &ClipboardModel::pollPasteboard);
     m_searchPool->setMaxThreadCount(1);
     // A long text copied while a search is typed is searched too.
     connect(this, &ClipboardModel::libraryChanged, this, &ClipboardModel::searchLongTexts);

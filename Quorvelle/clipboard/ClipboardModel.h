@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Scheduler.h"
+
 #include <PellandrineCore/clipboard/ClipFilter.h>
 #include <PellandrineCore/clipboard/ClipItem.h>
 #include <PellandrineCore/clipboard/ClipboardLibrary.h>
@@ -9,7 +11,6 @@
 #include <QtCore/QObject>
 #include <QtCore/QSet>
 #include <QtCore/QThreadPool>
-#include <QtCore/QTimer>
 #include <QtCore/QUuid>
 #include <QtCore/QVariant>
 
@@ -28,7 +29,6 @@ class ClipboardPreferences;
 class Clock;
 class Pasteboard;
 class Paths;
-class Scheduler;
 class SystemLog;
 
 // The clipboard history: the clip library in memory and in its file, the watcher that records
@@ -272,7 +272,7 @@ private:
     QString m_folder;
     pellandrine::JSONFileStore m_store;
     qint64 m_lastChangeCount = 0;
-    QTimer m_timer;
+    const std::unique_ptr<Scheduler::Timer> m_timer;
     std::unique_ptr<QThreadPool> m_capturePool;
     std::unique_ptr<QThreadPool> m_savePool;
     // One search at a time, its folding of characters learnt once.

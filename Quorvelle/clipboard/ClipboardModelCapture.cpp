@@ -25,7 +25,7 @@ constexpr qint64 kLargeCopyBytes = qint64(8) << 20;
 
 void ClipboardModel::start()
 {
-    m_timer.start();
+    m_timer->start(kPollInterval);
 }
 
 void ClipboardModel::pollPasteboard()

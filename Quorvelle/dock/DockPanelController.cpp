@@ -35,6 +35,7 @@ DockPanelController::DockPanelController(
     , m_panel(services.floatingWindows, { FloatingWindows::Role::Bar, StackedWindow::floatingLevel, QSize(), false, false })
     , m_sensor(services.floatingWindows)
     , m_motion(services.motion)
+    , m_checkTimer(services.scheduler.timer(Scheduler::Timer::Mode::once, [this] { edgeTick(); }))
 {
     // What window lists and the desktop's tools call it.
     m_panel.window().setTitle(QStringLiteral("Quorvelle Bar"));
@@ -58,8 +59,6 @@ DockPanelController::DockPanelController(
             updateVisibility();
         });
 
-    m_checkTimer.setSingleShot(true);
-    connect(&m_checkTimer, &QTimer::timeout, this, &DockPanelController::edgeTick);
     if (m_motion)
         connect(m_motion, &PointerMotion::moved, this, &DockPanelController::pointerMoved);
     m_sensor.onEnter = [this] { revealFromEdge(); };
@@ -193,7 +192,7 @@ void DockPanelController::syncWatching()
     const bool follow = !alwaysVisible && m_isRevealed;
     if (follow != m_following) {
         m_following = follow;
-        m_checkTimer.stop();
+        m_checkTimer->stop();
         m_nextCheckDue.reset();
         if (m_motion)
             follow ? m_motion->watch() : m_motion->unwatch();
@@ -252,7 +251,7 @@ void DockPanelController::scheduleCheck(milliseconds delay)
     if (m_nextCheckDue && *m_nextCheckDue <= due)
         return;
     m_nextCheckDue = due;
-    m_checkTimer.start(delay);
+    m_checkTimer->start(delay);
 }
 
 void DockPanelController::scheduleFollowUp()
@@ -290,7 +289,7 @@ void DockPanelController::edgeTick()
     if (screens.isEmpty())
         return;
     // This check stands for any that was pending.
-    m_checkTimer.stop();
+    m_checkTimer->stop();
     m_nextCheckDue.reset();
     m_lastCheck = m_services.clock.now();
     const QPointF p = m_services.screens.pointer();

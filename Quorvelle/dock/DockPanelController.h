@@ -7,6 +7,7 @@
 #include "Presentation.h"
 #include "SystemDockWatcher.h"
 #include "platform/PointerMotion.h"
+#include "platform/Scheduler.h"
 
 #include <PellandrineCore/dock/ScreenArea.h>
 
@@ -14,13 +15,13 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QRectF>
-#include <QtCore/QTimer>
 #include <QtCore/QVariantAnimation>
 #include <QtQuick/QQuickItem>
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QQmlEngine;
@@ -31,7 +32,6 @@ class AppModel;
 class AppSettings;
 class Clock;
 class Displays;
-class Scheduler;
 class ScreenLayout;
 
 // Owns the bar's window: a floating panel at the bottom, left or right edge of the first screen,
@@ -168,7 +168,7 @@ private:
     EdgeSensor m_sensor;
     QPointer<QQuickItem> m_view;
     PointerMotion* m_motion;
-    QTimer m_checkTimer;
+    const std::unique_ptr<Scheduler::Timer> m_checkTimer;
     bool m_following = false;
     std::optional<QDateTime> m_nextCheckDue;
     QDateTime m_lastCheck;

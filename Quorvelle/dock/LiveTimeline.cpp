@@ -1,11 +1,10 @@
 #include "LiveTimeline.h"
 
 #include "platform/Clock.h"
-#include "platform/Scheduler.h"
+#include "platform/linux/MainLoopScheduler.h"
 
 #include <PellandrineCore/dock/LiveSchedule.h>
 
-#include <QtCore/QTimer>
 #include <QtQml/qqml.h>
 #include <QtQuick/QQuickItem>
 
@@ -18,17 +17,9 @@ public:
     [[nodiscard]] QDateTime now() const override { return QDateTime::currentDateTime(); }
 };
 
-class TimerScheduler final : public Scheduler {
-public:
-    void after(std::chrono::milliseconds delay, QObject* context, std::function<void()> task) override
-    {
-        // Precise: a clock tile must not tick tens of milliseconds early.
-        QTimer::singleShot(delay, Qt::PreciseTimer, context, std::move(task));
-    }
-};
-
 WallClock g_wallClock;
-TimerScheduler g_timerScheduler;
+// Its steps are precise: a clock tile must not tick tens of milliseconds early.
+MainLoopScheduler g_timerScheduler;
 
 } // namespace
 

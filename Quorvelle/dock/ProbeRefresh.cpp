@@ -2,9 +2,8 @@
 
 #include "DockLog.h"
 #include "RefreshTicker.h"
-#include "platform/Scheduler.h"
+#include "platform/linux/MainLoopScheduler.h"
 
-#include <QtCore/QTimer>
 #include <QtCore/QtDebug>
 #include <QtQml/qqml.h>
 #include <QtQuick/QQuickItem>
@@ -15,17 +14,9 @@ namespace quorvelle {
 
 namespace {
 
-class ProbeRefreshNextTurn final : public Scheduler {
-public:
-    void after(std::chrono::milliseconds delay, QObject* context, std::function<void()> task) override
-    {
-        QTimer::singleShot(delay, context, std::move(task));
-    }
-};
-
 Scheduler& probeRefreshNextTurn()
 {
-    static ProbeRefreshNextTurn scheduler;
+    static MainLoopScheduler scheduler;
     return scheduler;
 }
 

@@ -1,11 +1,9 @@
 #include "RefreshTicker.h"
 
 #include "platform/Clock.h"
-#include "platform/Scheduler.h"
+#include "platform/linux/MainLoopScheduler.h"
 
 #include <PellandrineCore/dock/LiveSchedule.h>
-
-#include <QtCore/QTimer>
 
 #include <algorithm>
 #include <map>
@@ -19,15 +17,6 @@ namespace {
 class RefreshTickerWallClock final : public Clock {
 public:
     [[nodiscard]] QDateTime now() const override { return QDateTime::currentDateTimeUtc(); }
-};
-
-class RefreshTickerTimers final : public Scheduler {
-public:
-    void after(std::chrono::milliseconds delay, QObject* context, std::function<void()> task) override
-    {
-        // Precise: a coarse timer may fire before the whole multiple it was set for.
-        QTimer::singleShot(delay, Qt::PreciseTimer, context, std::move(task));
-    }
 };
 
 } // namespace
@@ -50,7 +39,8 @@ RefreshTicker::~RefreshTicker() = default;
 RefreshTicker& RefreshTicker::shared()
 {
     static RefreshTickerWallClock clock;
-    static RefreshTickerTimers timers;
+    // Its steps are precise: a coarse timer may fire before the whole multiple it was set for.
+    static MainLoopScheduler timers;
     static RefreshTicker ticker(clock, timers);
     return ticker;
 }

@@ -253,7 +253,8 @@ BookmarkStore* ExtraModels::bookmarks()
     if (!m_bookmarks)
         m_bookmarks = std::make_unique<BookmarkStore>(
             ListFile<pellandrine::Bookmark>::Services{m_paths, m_clock, m_log},
-            std::make_unique<FaviconCache>(m_paths.applicationSupportFile(QStringLiteral("Favicons")), m_faviconAddress));
+            std::make_unique<FaviconCache>(m_paths.applicationSupportFile(QStringLiteral("Favicons")), m_scheduler,
+                                           m_faviconAddress));
     return m_bookmarks.get();
 }
 

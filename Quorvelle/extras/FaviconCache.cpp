@@ -57,12 +57,12 @@ void faviconCacheWriteFile(const QString& folder, const QString& path, const QBy
 
 } // namespace
 
-FaviconCache::FaviconCache(const QString& folder, Address address, QObject* parent)
+FaviconCache::FaviconCache(const QString& folder, Scheduler& scheduler, Address address, QObject* parent)
     : QObject(parent)
     , m_offline(false)
     , m_folder(folder)
     , m_address(std::move(address))
-    , m_retry([this] { fetchUnanswered(); })
+    , m_retry(std::in_place, scheduler, [this] { fetchUnanswered(); })
     , m_files(std::make_unique<QThreadPool>())
 {
     m_files->setMaxThreadCount(1);
@@ -71,7 +71,6 @@ FaviconCache::FaviconCache(const QString& folder, Address address, QObject* pare
 FaviconCache::FaviconCache(QObject* parent)
     : QObject(parent)
     , m_offline(true)
-    , m_retry([] {})
 {
 }
 
@@ -96,7 +95,7 @@ std::optional<QString> FaviconCache::fileName(const QString& host)
 void FaviconCache::load(const QString& host)
 {
     if (m_unanswered.contains(host)) {
-        m_retry.now();
+        m_retry->now();
         return;
     }
     if (m_offline || m_requested.contains(host) || m_images.contains(host))
@@ -135,14 +134,14 @@ void FaviconCache::fetch(const QString& host)
             if (pellandrine::RetryBackoff::worthTryingAgain(taken.attempt)) {
                 m_unanswered.insert(host);
                 // One wait for all the hosts of a round: the first failure of the round starts it.
-                if (m_retry.waiting().count() == 0)
-                    m_retry.failed();
+                if (m_retry->waiting().count() == 0)
+                    m_retry->failed();
             }
             return;
         }
         m_unanswered.remove(host);
         if (m_unanswered.isEmpty())
-            m_retry.succeeded();
+            m_retry->succeeded();
         const QByteArray body = *answer;
         const QImage image = faviconCacheDecode(body);
         if (image.isNull()) {

@@ -37,8 +37,8 @@ public:
     static constexpr int kMaxIconSide = 1024;
     static constexpr int kRequestTimeoutMs = 10'000;
 
-    // The live cache over `folder` (the Favicons folder).
-    explicit FaviconCache(const QString& folder, Address address = siteAddress, QObject* parent = nullptr);
+    // The live cache over `folder` (the Favicons folder), asking again on `scheduler`'s timer.
+    FaviconCache(const QString& folder, Scheduler& scheduler, Address address = siteAddress, QObject* parent = nullptr);
     // The preview cache.
     explicit FaviconCache(QObject* parent = nullptr);
     ~FaviconCache() override;
@@ -55,8 +55,8 @@ public:
     // site gave no answer is asked again now.
     Q_INVOKABLE void load(const QString& host);
 
-    // The backoff of the hosts waiting to be asked again (tests shorten it).
-    [[nodiscard]] WebRetry& retry() { return m_retry; }
+    // The backoff of the hosts waiting to be asked again; none for the preview cache.
+    [[nodiscard]] const WebRetry* retry() const { return m_retry ? &*m_retry : nullptr; }
 
 signals:
     void imagesChanged();
@@ -73,7 +73,8 @@ private:
     QSet<QString> m_requested;
     // Hosts whose site gave no answer, asked again together.
     QSet<QString> m_unanswered;
-    WebRetry m_retry;
+    // Only the live cache asks sites, so only it asks again.
+    std::optional<WebRetry> m_retry;
     // Reading and writing the icon files, off the main thread.
     std::unique_ptr<QThreadPool> m_files;
 };

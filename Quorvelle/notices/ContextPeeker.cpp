@@ -9,7 +9,6 @@
 #include <PellandrineCore/notices/ContextKeys.h>
 
 #include <QtCore/QThread>
-#include <QtCore/QTimer>
 
 #include <optional>
 
@@ -49,15 +48,12 @@ void ContextPeeker::check(const QDateTime& now)
     onCheck(now);
 }
 
-void ContextPeeker::start(const Clock& clock)
+void ContextPeeker::start(const Clock& clock, Scheduler& scheduler)
 {
     if (m_timer)
         return;
-    // A child of the peeker: it stops with it, so no tick reaches a destroyed peeker.
-    m_timer = new QTimer(this);
-    m_timer->setInterval(checkInterval);
-    connect(m_timer, &QTimer::timeout, this, [this, &clock] { check(clock.now()); });
-    m_timer->start();
+    m_timer = scheduler.timer(Scheduler::Timer::Mode::repeating, [this, &clock] { check(clock.now()); });
+    m_timer->start(checkInterval);
 }
 
 } // namespace quorvelle

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Scheduler.h"
+
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>
 #include <QtCore/QSet>
@@ -7,8 +9,7 @@
 
 #include <chrono>
 #include <functional>
-
-class QTimer;
+#include <memory>
 
 namespace quorvelle {
 
@@ -40,11 +41,11 @@ public:
     // (keys are recorded either way, so switching the setting on later peeks for nothing pending);
     // then calls onCheck with `now`.
     void check(const QDateTime& now);
-    // Checks every 10 seconds from now on, at the time `clock` gives (which must outlive it). Once.
-    void start(const Clock& clock);
+    // Checks every 10 seconds from now on, at the time `clock` gives, on `scheduler`'s timer (both
+    // must outlive it). Once.
+    void start(const Clock& clock, Scheduler& scheduler);
 
     [[nodiscard]] const QSet<QString>& seen() const { return m_seen; }
-    [[nodiscard]] const QTimer* timer() const { return m_timer; }
 
     // Called after every check with its time; the notice center's tick once it exists.
     OnCheck onCheck = [](const QDateTime&) {};
@@ -57,7 +58,7 @@ private:
     Peek m_peek;
     // Never pruned: a key stays for the life of the process.
     QSet<QString> m_seen;
-    QTimer* m_timer = nullptr;
+    std::unique_ptr<Scheduler::Timer> m_timer;
 };
 
 } // namespace quorvelle

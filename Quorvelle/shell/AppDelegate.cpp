@@ -139,7 +139,8 @@ AppDelegate::AppDelegate(Platform& platform, QObject* parent)
                                                             *m_platform.loginItem});
     m_agents = std::make_unique<AgentsModel>(
         *m_agentsPreferences,
-        AgentsModel::Services{paths, *m_platform.clock, *m_platform.notifications, *m_platform.workspace},
+        AgentsModel::Services{paths, *m_platform.clock, *m_platform.scheduler, *m_platform.notifications,
+                              *m_platform.workspace},
         AgentsModel::defaultReaders(), m_platform.folderWatch.get());
 
     m_superKeyName = std::make_unique<SuperKeyName>();

@@ -61,7 +61,7 @@ void AppDelegate::followBar(WidgetContext& context, DockPanelController& dock)
         if (center)
             center->tick(now);
     };
-    m_peeker->start(*m_platform.clock);
+    m_peeker->start(*m_platform.clock, *m_platform.scheduler);
     // 18. the extras' peek, and the bar's length limit and holding test;
     context.extras()->setPeek([settings = QPointer<AppSettings>(m_settings.get()),
                                bar = QPointer<DockPanelController>(&dock)](double seconds, bool force) {

@@ -67,7 +67,7 @@ std::unique_ptr<WidgetContext> AppDelegate::makeWidgetContext()
     context->adoptSystem(
         std::make_unique<SystemMonitor>(*m_platform.systemCounters, *m_platform.clock, *m_platform.scheduler));
     context->adoptBattery(std::make_unique<BatteryReader>(*m_platform.systemCounters));
-    context->adoptAIUsage(std::make_unique<AIUsageModel>(*m_platform.paths, *m_platform.clock,
+    context->adoptAIUsage(std::make_unique<AIUsageModel>(*m_platform.paths, *m_platform.clock, *m_platform.scheduler,
                                                          m_platform.usageFolderWatch.get()));
     context->adoptPomodoro(std::make_unique<PomodoroTimer>(
         PomodoroTimer::Services{*m_platform.defaults, *m_platform.clock, *m_platform.wakeTimers,

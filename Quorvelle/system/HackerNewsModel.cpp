@@ -12,7 +12,7 @@ using pellandrine::HackerNewsStory;
 
 HackerNewsModel::HackerNewsModel(const Services& services, QObject* parent)
     : QObject(parent)
-    , WebFeed(this, {services.paths, services.clock, services.log, services.pool},
+    , WebFeed(this, {services.paths, services.clock, services.scheduler, services.log, services.pool},
               {QStringLiteral("hacker-news.json"), kFreshSeconds, kRetrySeconds,
                QStringLiteral("cannot save the Hacker News story"), kTransferTimeout, kMaxAnswerBytes,
                // A web answer does not send the request to another scheme, host or port.

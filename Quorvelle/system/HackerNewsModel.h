@@ -46,6 +46,7 @@ public:
         const Paths& paths;
         UserDefaults& defaults;
         const Clock& clock;
+        Scheduler& scheduler;
         SystemLog& log;
         QThreadPool& pool;
     };

@@ -108,7 +108,7 @@ LiveModels::LiveModels(std::shared_ptr<const SystemReaders> readers, const Clock
     if (devices.paths && devices.defaults && devices.log) {
         // Its cache is read and written on the samplers' pool, which outlives it.
         m_hackerNews = std::make_unique<HackerNewsModel>(
-            HackerNewsModel::Services{*devices.paths, *devices.defaults, clock, *devices.log, *m_pool});
+            HackerNewsModel::Services{*devices.paths, *devices.defaults, clock, scheduler, *devices.log, *m_pool});
     }
 }
 

@@ -37,7 +37,7 @@ QUrl currencyModelLatest(const UserDefaults& defaults)
 
 CurrencyModel::CurrencyModel(const Services& services, QObject* parent)
     : QObject(parent)
-    , WebFeed(this, {services.paths, services.clock, services.log, services.pool},
+    , WebFeed(this, {services.paths, services.clock, services.scheduler, services.log, services.pool},
               {QStringLiteral("currency-rates.json"), kFreshSeconds, kRetrySeconds,
                QStringLiteral("cannot save exchange rates"), kTransferTimeout, kMaxAnswerBytes,
                // The manager's own rule, as before the feeds shared their fetch: the service's own

@@ -48,6 +48,7 @@ public:
         Paths& paths;
         UserDefaults& defaults;
         Clock& clock;
+        Scheduler& scheduler;
         SystemLog& log;
         QThreadPool& pool;
     };

@@ -39,7 +39,7 @@ ToolModels::ToolModels(const Services& services, QObject* parent)
                                   services.clock, *m_pool, this);
     m_simulators = new CommandProbe(10s, DeveloperProbes::simulators(tools.adb), &DeveloperProbes::simulatorsView,
                                     services.clock, *m_pool, this);
-    m_currency = new CurrencyModel({services.paths, services.defaults, services.clock, services.log, *m_pool}, this);
+    m_currency = new CurrencyModel({services.paths, services.defaults, services.clock, services.scheduler, services.log, *m_pool}, this);
     m_note = new QuickNote({services.paths, services.clock, services.scheduler, services.log}, this);
     m_snippets = new SnippetStore({services.paths, services.clock, services.log}, this);
     m_settings = new ToolSettings(services.defaults, this);

@@ -70,8 +70,8 @@ WeatherModel::WeatherModel(UserDefaults& defaults, Clock& clock, Scheduler& sche
     , m_clock(clock)
     , m_scheduler(scheduler)
     , m_services(Services::fromDefaults(defaults))
-    , m_forecastRetry([this] { fetch(); })
-    , m_airQualityRetry([this] { requestAirQuality(); })
+    , m_forecastRetry(scheduler, [this] { fetch(); })
+    , m_airQualityRetry(scheduler, [this] { requestAirQuality(); })
     , m_place(std::move(defaultPlace))
     , m_placeKey(std::move(placeKey))
 {

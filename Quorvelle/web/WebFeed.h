@@ -50,6 +50,7 @@ public:
     struct Services {
         const Paths& paths;
         const Clock& clock;
+        Scheduler& scheduler;
         SystemLog& log;
         QThreadPool& pool;
     };
@@ -88,7 +89,7 @@ protected:
         , m_pool(services.pool)
         , m_store(services.paths.applicationSupportFile(rules.cacheFile))
         , m_rules(std::move(rules))
-        , m_retry([this] { retryFeed(); })
+        , m_retry(services.scheduler, [this] { retryFeed(); })
     {
     }
 

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <PellandrineCore/web/RetryBackoff.h>
+#include "platform/Scheduler.h"
 
-#include <QtCore/QTimer>
+#include <PellandrineCore/web/RetryBackoff.h>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 namespace quorvelle {
 
@@ -15,9 +16,9 @@ namespace quorvelle {
 // tile tries again at once (now()), as its user expects a service that came back to be used.
 class WebRetry {
 public:
-    // `attempt` runs on the main loop when a wait is over, or at now(); it reports back through
-    // failed() or succeeded().
-    explicit WebRetry(std::function<void()> attempt);
+    // `attempt` runs on the main loop when a wait on `scheduler` is over, or at now(); it reports
+    // back through failed() or succeeded().
+    WebRetry(Scheduler& scheduler, std::function<void()> attempt);
 
     // The attempt failed: the next comes after the wait for the failures so far.
     void failed();
@@ -33,14 +34,10 @@ public:
     // The wait now running; zero when none is.
     [[nodiscard]] std::chrono::milliseconds waiting() const;
 
-    // Tests wait less than a real client does.
-    void setFirstWait(std::chrono::milliseconds first) { m_first = first; }
-
 private:
     std::function<void()> m_attempt;
-    QTimer m_timer;
+    const std::unique_ptr<Scheduler::Timer> m_timer;
     int m_failures = 0;
-    std::chrono::milliseconds m_first = pellandrine::RetryBackoff::kFirst;
 };
 
 } // namespace quorvelle

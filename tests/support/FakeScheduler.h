@@ -12,17 +12,20 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace testing_support {
 
-// Delayed steps that run only when the test moves time on, in the order of their due times (and of
-// scheduling among equal ones). A FakeClock given to it moves along.
+// Delayed steps and timers that run only when the test moves time on, in the order of their due
+// times (and of scheduling among equal ones); a repeating timer is armed again as it runs. A
+// FakeClock given to it moves along. It must outlive every timer it made.
 class FakeScheduler final : public quorvelle::Scheduler {
 public:
     explicit FakeScheduler(FakeClock* clock = nullptr);
 
     void after(std::chrono::milliseconds delay, QObject* context, std::function<void()> task) override;
+    [[nodiscard]] std::unique_ptr<Timer> timer(Timer::Mode mode, std::function<void()> task) override;
 
     // Moves time on by `by`, running every task that falls due, including the ones those schedule.
     void advance(std::chrono::milliseconds by);
@@ -30,15 +33,20 @@ public:
     void runPending() { advance(std::chrono::milliseconds(0)); }
 
     [[nodiscard]] std::chrono::milliseconds now() const { return m_now; }
+    // Steps and running timers' next waits.
     [[nodiscard]] std::size_t pendingCount() const { return m_tasks.size(); }
 
 private:
+    class FakeTimer;
+
     struct Task {
         std::chrono::milliseconds due;
         quint64 sequence;
         QPointer<QObject> context;
         bool hasContext;
         std::function<void()> run;
+        // The timer whose wait this is; null for a step.
+        const FakeTimer* timer = nullptr;
     };
 
     void moveTo(std::chrono::milliseconds time);

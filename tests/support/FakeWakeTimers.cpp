@@ -1,7 +1,5 @@
 #include "FakeWakeTimers.h"
 
-#include <QtCore/QObject>
-
 #include <algorithm>
 #include <utility>
 
@@ -12,7 +10,12 @@ namespace {
 class FakeWakeTimer final : public quorvelle::WakeTimer {
 public:
     FakeWakeTimer(FakeScheduler& scheduler, int& starts)
-        : m_scheduler(scheduler)
+        : m_timer(scheduler.timer(quorvelle::Scheduler::Timer::Mode::once,
+                                  [this] {
+                                      const std::function<void()> task = std::move(m_task);
+                                      m_task = nullptr;
+                                      task();
+                                  }))
         , m_starts(starts)
     {
     }
@@ -21,35 +24,21 @@ public:
     {
         ++m_starts;
         m_task = std::move(task);
-        m_pending = true;
-        const int generation = ++m_generation;
-        // The context drops the step when the timer goes first.
-        m_scheduler.after(std::max(delay, std::chrono::milliseconds(0)), &m_context, [this, generation] {
-            if (generation != m_generation || !m_pending)
-                return;
-            m_pending = false;
-            const std::function<void()> task = std::move(m_task);
-            m_task = nullptr;
-            task();
-        });
+        m_timer->start(std::max(delay, std::chrono::milliseconds(0)));
     }
 
     void cancel() override
     {
-        ++m_generation;
-        m_pending = false;
+        m_timer->stop();
         m_task = nullptr;
     }
 
-    [[nodiscard]] bool isPending() const override { return m_pending; }
+    [[nodiscard]] bool isPending() const override { return m_timer->isActive(); }
 
 private:
-    FakeScheduler& m_scheduler;
+    std::unique_ptr<quorvelle::Scheduler::Timer> m_timer;
     int& m_starts;
-    QObject m_context;
     std::function<void()> m_task;
-    int m_generation = 0;
-    bool m_pending = false;
 };
 
 } // namespace

@@ -136,7 +136,7 @@ protected:
     ShelfClipboard shelfClipboard{clipboard, fakes.screenTools(), fakes.clock(), fakes.scheduler()};
     std::shared_ptr<FakeAgentReader> reader = std::make_shared<FakeAgentReader>();
     AgentsModel agents{agentsSettings,
-                       AgentsModel::Services{*p.paths, fakes.clock(), fakes.notifications(), fakes.workspace()},
+                       AgentsModel::Services{*p.paths, fakes.clock(), fakes.scheduler(), fakes.notifications(), fakes.workspace()},
                        pellandrine::AgentReaderList{reader}};
     FakeProcessApplications processes;
     WidgetContext context{model};

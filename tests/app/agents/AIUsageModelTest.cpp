@@ -79,7 +79,7 @@ protected:
 
     TempHome home;
     FakePlatform fakes{home};
-    AIUsageModel model{*fakes.platform.paths, fakes.clock()};
+    AIUsageModel model{*fakes.platform.paths, fakes.clock(), fakes.scheduler()};
 };
 
 } // namespace
@@ -97,8 +97,6 @@ TEST_F(AIUsageModelTest, WithNothingToReadTheFirstRefreshOnlyLoads)
     // Dropped, not queued: one refresh is running.
     model.refresh();
     EXPECT_TRUE(model.isRefreshing());
-    EXPECT_TRUE(model.timer().isActive());
-    EXPECT_EQ(model.timer().interval(), 60000);
     ASSERT_TRUE(settle());
     EXPECT_EQ(refreshed.size(), 1);
     EXPECT_TRUE(model.hasLoaded());
@@ -112,6 +110,14 @@ TEST_F(AIUsageModelTest, WithNothingToReadTheFirstRefreshOnlyLoads)
     ASSERT_TRUE(settle());
     EXPECT_EQ(refreshed.size(), 2);
     EXPECT_EQ(loaded.size(), 1) << "loaded once";
+
+    // By itself a minute after the start, not before.
+    fakes.scheduler().advance(std::chrono::milliseconds(59'999));
+    EXPECT_FALSE(model.isRefreshing());
+    fakes.scheduler().advance(std::chrono::milliseconds(1));
+    EXPECT_TRUE(model.isRefreshing());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(refreshed.size(), 3);
 }
 
 TEST_F(AIUsageModelTest, PublishesWhatTheLogsAndTheHookGive)
@@ -180,7 +186,7 @@ TEST_F(AIUsageModelTest, RemovingTheHookTakesTheLimitsAway)
 TEST_F(AIUsageModelTest, WithAWatchOnlyReportedFoldersAreListedAgain)
 {
     FakeFolderWatch watch;
-    AIUsageModel watched{*fakes.platform.paths, fakes.clock(), &watch};
+    AIUsageModel watched{*fakes.platform.paths, fakes.clock(), fakes.scheduler(), &watch};
     const auto refresh = [&] {
         watched.refresh();
         return QTest::qWaitFor([&] { return !watched.isRefreshing(); }, 30000);

@@ -70,7 +70,7 @@ protected:
         settings = std::make_unique<AgentsPreferences>(fakes.defaults());
         model = std::make_unique<AgentsModel>(
             *settings,
-            AgentsModel::Services{*fakes.platform.paths, fakes.clock(), fakes.notifications(), fakes.workspace()},
+            AgentsModel::Services{*fakes.platform.paths, fakes.clock(), fakes.scheduler(), fakes.notifications(), fakes.workspace()},
             pellandrine::AgentReaderList{reader});
     }
 
@@ -213,16 +213,24 @@ TEST_F(AgentsModelTest, StartRefreshesEveryThreeSecondsAndAsksLeaveOnlyWhenNotif
     reader->set({session("a", AgentStatus::working)});
     model->start();
     EXPECT_TRUE(model->isRefreshing());
-    EXPECT_TRUE(model->timer().isActive());
-    EXPECT_EQ(model->timer().interval(), 3000);
     EXPECT_EQ(fakes.notifications().authorizationRequests, 1);
     model->start();
     EXPECT_EQ(fakes.notifications().authorizationRequests, 1);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return model->sessions().size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return model->sessions().size() == 1 && !model->isRefreshing(); }, 5000));
+    EXPECT_EQ(reader->calls.loadRelaxed(), 1) << "a second start refreshes nothing";
+    // The next refresh three seconds after the start, not before, and one every three seconds.
+    for (int refreshes = 2; refreshes <= 3; ++refreshes) {
+        fakes.scheduler().advance(std::chrono::milliseconds(2999));
+        EXPECT_FALSE(model->isRefreshing());
+        fakes.scheduler().advance(std::chrono::milliseconds(1));
+        EXPECT_TRUE(model->isRefreshing());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !model->isRefreshing(); }, 5000));
+        EXPECT_EQ(reader->calls.loadRelaxed(), refreshes);
+    }
 
     settings->setAgentNotifications(false);
     AgentsModel quiet(*settings,
-                      AgentsModel::Services{*fakes.platform.paths, fakes.clock(), fakes.notifications(),
+                      AgentsModel::Services{*fakes.platform.paths, fakes.clock(), fakes.scheduler(), fakes.notifications(),
                                             fakes.workspace()},
                       pellandrine::AgentReaderList{reader});
     quiet.start();
@@ -270,7 +278,7 @@ TEST(AgentsModelWatchTest, RefreshesListOnlyWhatTheWatchReports)
     AgentsPreferences settings{fakes.defaults()};
     FakeFolderWatch watch;
     AgentsModel model{settings,
-                      AgentsModel::Services{*fakes.platform.paths, fakes.clock(), fakes.notifications(),
+                      AgentsModel::Services{*fakes.platform.paths, fakes.clock(), fakes.scheduler(), fakes.notifications(),
                                             fakes.workspace()},
                       pellandrine::AgentReaderList{std::make_shared<pellandrine::ClaudeCodeReader>(
                           std::make_shared<pellandrine::SessionCache>())},

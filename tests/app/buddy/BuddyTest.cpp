@@ -35,7 +35,7 @@ protected:
         settings = std::make_unique<AgentsPreferences>(fakes.defaults());
         agents = std::make_unique<AgentsModel>(
             *settings,
-            AgentsModel::Services{*fakes.platform.paths, fakes.clock(), fakes.notifications(), fakes.workspace()},
+            AgentsModel::Services{*fakes.platform.paths, fakes.clock(), fakes.scheduler(), fakes.notifications(), fakes.workspace()},
             pellandrine::AgentReaderList{reader});
     }
 
@@ -397,19 +397,21 @@ TEST_F(BuddyLookTest, WithReportsOfMovesTheEyesStepOnlyWhenThePointerMoves)
     b.setShown(true);
     EXPECT_TRUE(motion.isWatched());
     EXPECT_TRUE(b.isFollowingPointer());
-    // Where the pointer is as the tile comes out.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return number("lookX") > 0.4; }, 2000));
+    // Where the pointer is as the tile comes out, a tick later.
+    wait(Buddy::lookInterval);
+    EXPECT_GT(number("lookX"), 0.4);
     const int reads = fakes.screens().pointerReads;
-    // Time for a read that a pointer at rest must not cause.
-    QTest::qWait(200);
+    wait(200ms);
     EXPECT_EQ(fakes.screens().pointerReads, reads) << "a pointer at rest is not asked for";
 
     pointAt(-210, 0);
     for (int i = 0; i < 10; ++i)
         motion.move();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return number("lookX") < -0.4; }, 2000));
-    // Time for a second step that the burst must not cause.
-    QTest::qWait(100);
+    wait(Buddy::lookInterval - 1ms);
+    EXPECT_GT(number("lookX"), 0.4) << "a step a tick after the first move, not before";
+    wait(1ms);
+    EXPECT_LT(number("lookX"), -0.4);
+    wait(100ms);
     EXPECT_EQ(fakes.screens().pointerReads, reads + 1) << "one step for a burst of moves";
 
     EXPECT_EQ(b.pace(), BuddyPace::full);
@@ -422,9 +424,32 @@ TEST_F(BuddyLookTest, WithReportsOfMovesTheEyesStepOnlyWhenThePointerMoves)
     EXPECT_FALSE(motion.isWatched());
     EXPECT_FALSE(b.player()->isPlaying());
     motion.move();
-    // Time for a read that a hidden Buddy must not make.
-    QTest::qWait(100);
-    EXPECT_EQ(fakes.screens().pointerReads, reads + 1);
+    wait(100ms);
+    EXPECT_EQ(fakes.screens().pointerReads, reads + 1) << "a hidden Buddy asks for nothing";
+}
+
+// Where nothing reports the pointer's moves, the eyes follow it 30 times a second while the tile
+// shows, and not at all once it is hidden.
+TEST_F(BuddyLookTest, WithoutReportsOfMovesTheEyesAskThirtyTimesASecondWhileShown)
+{
+    Buddy& b = make();
+    b.setAnchor(tile);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    pointAt(210, 0);
+    b.setShown(true);
+    EXPECT_EQ(number("lookX"), 0) << "the first step a tick after the tile comes out";
+    wait(Buddy::lookInterval);
+    EXPECT_GT(number("lookX"), 0.4);
+    const int reads = fakes.screens().pointerReads;
+    pointAt(-210, 0);
+    wait(10 * Buddy::lookInterval);
+    EXPECT_LT(number("lookX"), -0.4);
+    EXPECT_EQ(fakes.screens().pointerReads, reads + 10);
+
+    b.setShown(false);
+    wait(1s);
+    EXPECT_EQ(fakes.screens().pointerReads, reads + 10) << "a hidden Buddy asks for nothing";
 }
 
 TEST_F(BuddyLookTest, WhereThePointerIsUnknownBuddyDoesNotFollowIt)

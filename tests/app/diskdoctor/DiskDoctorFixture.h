@@ -43,7 +43,7 @@ protected:
         settings = std::make_unique<quorvelle::AgentsPreferences>(fakes.defaults());
         agents = std::make_unique<quorvelle::AgentsModel>(
             *settings,
-            quorvelle::AgentsModel::Services{*fakes.platform.paths, fakes.clock(), fakes.notifications(),
+            quorvelle::AgentsModel::Services{*fakes.platform.paths, fakes.clock(), fakes.scheduler(), fakes.notifications(),
                                              fakes.workspace()},
             pellandrine::AgentReaderList{reader});
         buddy = std::make_unique<quorvelle::Buddy>(

@@ -77,16 +77,14 @@ protected:
         const auto due = dock->nextCheckDue();
         return due ? std::optional(fakes.clock().now().msecsTo(*due)) : std::nullopt;
     }
-    // Moves time on to the check the bar asked for and runs it, as its timer would; false when
-    // none was asked for. The event loop is left alone, so the bar's own timer, which runs on
-    // the machine's time, never adds a check of its own.
+    // Moves time on to the check the bar asked for, which its timer runs; false when none was
+    // asked for.
     bool runNextCheck()
     {
         const auto in = nextCheckIn();
         if (!in)
             return false;
         fakes.scheduler().advance(std::chrono::milliseconds(std::max<qint64>(0, *in)));
-        dock->edgeTick();
         return true;
     }
     // Reveals the bar from the edge with the pointer on it, over the bar's own window.
@@ -95,9 +93,10 @@ protected:
         pointerTo({ 960, 1060 });
         fakes.pointerMotion().overOwnWindow = true;
         strip().enter();
+        ASSERT_TRUE(nextCheckIn()) << "a check right after the reveal";
+        // Which its timer runs meanwhile.
         fakes.scheduler().advance(100ms);
         ASSERT_TRUE(shown());
-        ASSERT_TRUE(runNextCheck()) << "a check right after the reveal";
     }
 
     TempHome home;
@@ -291,7 +290,6 @@ TEST_F(DockPanelControllerTest, RevealedWithThePointerAwayItHidesWithoutAMoveAnd
     dock->peek(6);
     fakes.scheduler().advance(100ms);
     ASSERT_TRUE(shown());
-    ASSERT_TRUE(runNextCheck());
     EXPECT_EQ(nextCheckIn(), 5900) << "during a peek only its end is checked";
     ASSERT_TRUE(runNextCheck());
     EXPECT_TRUE(shown());

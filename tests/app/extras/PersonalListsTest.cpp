@@ -383,7 +383,7 @@ protected:
     }
     std::unique_ptr<FaviconCache> cache()
     {
-        return std::make_unique<FaviconCache>(folder(), [url = server.url()](const QString& host) {
+        return std::make_unique<FaviconCache>(folder(), scheduler, [url = server.url()](const QString& host) {
             return QUrl(url.toString() + "/" + host + "/favicon.ico");
         });
     }
@@ -465,24 +465,30 @@ TEST_F(FaviconCacheTest, ASiteDownForNowIsAskedAgainUntilItsIconComes)
 {
     replies.insert("down.example", {503, "busy"});
     auto icons = cache();
-    icons->retry().setFirstWait(std::chrono::hours(1));
     loadAndSettle(*icons, "down.example");
     EXPECT_TRUE(icons->image("down.example").isNull());
-    ASSERT_TRUE(icons->retry().isFailing());
-    // The bookmarks shown again: asked at once, not at the end of the hour.
+    ASSERT_TRUE(icons->retry()->isFailing());
+    EXPECT_EQ(icons->retry()->waiting(), pellandrine::RetryBackoff::kFirst);
+    // The bookmarks shown again: asked at once, not at the end of the wait.
     icons->load("down.example");
     ASSERT_TRUE(server.waitForRequests(2));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return icons->retry().failures() == 2; }, 10'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return icons->retry()->failures() == 2; }, 10'000));
 
-    // Shorter waits from here; once the site is up again, the backoff's own attempt brings the icon.
-    icons->retry().setFirstWait(std::chrono::milliseconds(50));
-    icons->load("down.example");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return icons->retry().failures() == 3; }, 10'000));
+    // By itself at the end of the wait, not before; once the site is up again, that attempt
+    // brings the icon.
+    const std::chrono::milliseconds wait = icons->retry()->waiting();
+    EXPECT_EQ(wait, 2 * pellandrine::RetryBackoff::kFirst);
     replies.insert("down.example", {200, pngIcon()});
+    scheduler.advance(wait - std::chrono::milliseconds(1));
+    EXPECT_EQ(icons->retry()->waiting(), wait) << "still waiting";
+    scheduler.advance(std::chrono::milliseconds(1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !icons->image("down.example").isNull(); }, 10'000));
-    EXPECT_FALSE(icons->retry().isFailing());
+    EXPECT_EQ(server.requests().size(), 3);
+    EXPECT_FALSE(icons->retry()->isFailing());
+    EXPECT_EQ(icons->retry()->waiting(), std::chrono::milliseconds(0));
     const qsizetype asked = server.requests().size();
     icons->load("down.example");
+    scheduler.advance(std::chrono::minutes(10));
     // Time for a request that an icon already loaded must not cause.
     QTest::qWait(100);
     EXPECT_EQ(server.requests().size(), asked);

@@ -67,7 +67,7 @@ public:
             AppModel::Services{*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem});
         agents = std::make_unique<AgentsModel>(
             *agentsSettings,
-            AgentsModel::Services{*p.paths, fakes.clock(), fakes.notifications(), fakes.workspace()},
+            AgentsModel::Services{*p.paths, fakes.clock(), fakes.scheduler(), fakes.notifications(), fakes.workspace()},
             pellandrine::AgentReaderList{reader});
         context = std::make_unique<WidgetContext>(*model);
         context->setAgents(agents.get());

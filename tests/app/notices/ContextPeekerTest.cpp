@@ -9,7 +9,6 @@
 #include "notices/ContextPeeker.h"
 #include "dock/AppSettings.h"
 
-#include <QtCore/QTimer>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -34,7 +33,7 @@ public:
         settings = std::make_unique<AppSettings>(fakes.defaults());
         agents = std::make_unique<AgentsModel>(
             agentsSettings,
-            AgentsModel::Services{*fakes.platform.paths, fakes.clock(), fakes.notifications(), fakes.workspace()},
+            AgentsModel::Services{*fakes.platform.paths, fakes.clock(), fakes.scheduler(), fakes.notifications(), fakes.workspace()},
             pellandrine::AgentReaderList{reader});
         calendar = std::make_unique<CalendarModel>(fakes.calendars(), fakes.clock(), fakes.scheduler());
         water = std::make_unique<WaterTracker>(
@@ -203,16 +202,21 @@ TEST(ContextPeeker, KeysSeenWhileTheSettingWasOffNeverPeekLater)
 TEST(ContextPeeker, ChecksEveryTenSecondsOnceStarted)
 {
     ContextPeekerFixture f;
-    EXPECT_EQ(f.peeker->timer(), nullptr);
-    f.peeker->start(f.fakes.clock());
-    const QTimer* timer = f.peeker->timer();
-    ASSERT_NE(timer, nullptr);
-    EXPECT_TRUE(timer->isActive());
-    EXPECT_EQ(timer->intervalAsDuration(), std::chrono::seconds(10));
+    // Not started: no check however long.
+    f.fakes.scheduler().advance(std::chrono::seconds(60));
+    EXPECT_TRUE(f.checks.isEmpty());
+    f.peeker->start(f.fakes.clock(), f.fakes.scheduler());
     // Nothing runs at start: the first check is the timer's.
     EXPECT_TRUE(f.checks.isEmpty());
-    f.peeker->start(f.fakes.clock());
-    EXPECT_EQ(f.peeker->timer(), timer);
+    // Started again: still one check every ten seconds, at the clock's time.
+    f.peeker->start(f.fakes.clock(), f.fakes.scheduler());
+    f.fakes.scheduler().advance(std::chrono::milliseconds(9999));
+    EXPECT_TRUE(f.checks.isEmpty());
+    f.fakes.scheduler().advance(std::chrono::milliseconds(1));
+    ASSERT_EQ(f.checks.size(), 1);
+    EXPECT_EQ(f.checks.last(), f.now());
+    f.fakes.scheduler().advance(std::chrono::seconds(20));
+    EXPECT_EQ(f.checks.size(), 3);
 }
 
 } // namespace

@@ -137,7 +137,7 @@ TEST(FreedesktopNotificationsTest, AnAgentsProjectNameReachesTheBodyAsWritten)
             quorvelle::AgentsPreferences settings{fakes.defaults()};
             auto reader = std::make_shared<testing_support::FakeAgentReader>();
             quorvelle::AgentsModel agents{settings,
-                quorvelle::AgentsModel::Services{*fakes.platform.paths, fakes.clock(), notifications, fakes.workspace()},
+                quorvelle::AgentsModel::Services{*fakes.platform.paths, fakes.clock(), fakes.scheduler(), notifications, fakes.workspace()},
                 pellandrine::AgentReaderList{reader}};
             const auto publish = [&](pellandrine::AgentStatus status) {
                 reader->answer = {pellandrine::AgentSession{QStringLiteral("s1"), pellandrine::AgentKind::codex,

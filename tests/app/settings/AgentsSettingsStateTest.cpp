@@ -26,7 +26,7 @@ protected:
     {
         settings = std::make_unique<AgentsPreferences>(fakes.defaults());
         agents = std::make_unique<AgentsModel>(
-            *settings, AgentsModel::Services{*fakes.platform.paths, fakes.clock(), fakes.notifications(), fakes.workspace()},
+            *settings, AgentsModel::Services{*fakes.platform.paths, fakes.clock(), fakes.scheduler(), fakes.notifications(), fakes.workspace()},
             pellandrine::AgentReaderList{reader});
         state = std::make_unique<AgentsSettingsState>(
             AgentsSettingsState::Services{*agents, *settings, fakes.notifications()});

@@ -45,7 +45,7 @@ protected:
                                      "quorvelle"},
             clipboardSettings);
         agents = std::make_unique<AgentsModel>(
-            agentsSettings, AgentsModel::Services{*p.paths, fakes.clock(), fakes.notifications(), fakes.workspace()},
+            agentsSettings, AgentsModel::Services{*p.paths, fakes.clock(), fakes.scheduler(), fakes.notifications(), fakes.workspace()},
             pellandrine::AgentReaderList{std::make_shared<FakeAgentReader>()});
         controller = std::make_unique<SettingsWindowController>(
             SettingsWindowController::Services{engine, fakes.defaults(), fakes.scheduler(),

@@ -324,9 +324,10 @@ TEST_F(LaunchedAppTest, TheClipboardWatcherRunsAndThePinnedClipKeysCopyWithAToas
     ClipboardModel* clipboard = delegate->clipboard();
     ASSERT_NE(clipboard, nullptr);
     EXPECT_EQ(delegate->context()->clipboard(), clipboard);
-    // Recorded by the running watcher within its half-second poll.
+    // Recorded by the running watcher at its half-second poll.
     for (const char* text : {"third", "second", "first"}) {
         fakes.pasteboard().copyText(text);
+        fakes.scheduler().advance(ClipboardModel::kPollInterval);
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return !clipboard->library().items.isEmpty() && clipboard->library().items.first().text == text; },
             3000))
@@ -366,6 +367,7 @@ TEST_F(LaunchedAppTest, TogglingAPanelClosesTheOthersAndTheBarStaysWhileOneIsOpe
     // The pointer reaches the bottom edge, the bar comes out, and a tile opens the agents panel.
     // The bar's strip is made after the clipboard shelf's.
     fakes.floatingWindows().strips.last()->enter();
+    fakes.screens().pointerAt = delegate->dock()->barFrame().center();
     settle();
     ASSERT_TRUE(barShown());
     delegate->context()->act("agents.toggle");
@@ -378,6 +380,7 @@ TEST_F(LaunchedAppTest, TogglingAPanelClosesTheOthersAndTheBarStaysWhileOneIsOpe
     EXPECT_LT(agents.panel().frame().bottom(), bar.top());
     EXPECT_TRUE(delegate->dock()->isHoldingOpen());
     // The pointer is far away, and still the bar stays while the panel is open.
+    fakes.screens().pointerAt = QPointF(960, 400);
     const auto pointerAwayForAWhile = [&] {
         for (int i = 0; i < 5; ++i) {
             delegate->dock()->edgeTick();
@@ -816,11 +819,12 @@ TEST_F(LaunchedAppTest, PanelCommandsToggleTheirPanelsAndTheAssistantRevealsTheB
     EXPECT_EQ(fakes.languageModel().checks, 1);
     EXPECT_TRUE(delegate->context()->buddy()->isListening());
     delegate->handleOpenURLs({"pellandrine://assistant"});
+    // The bar's own rules decide when it hides: not the link, but the pointer away for a while.
+    EXPECT_TRUE(delegate->dock()->isRevealed());
     settle();
     EXPECT_FALSE(assistant.presentation().isShown());
     EXPECT_FALSE(delegate->context()->buddy()->isListening());
-    // The bar's own rules decide when it hides: not the link.
-    EXPECT_TRUE(delegate->dock()->isRevealed());
+    EXPECT_FALSE(delegate->dock()->isRevealed());
 }
 
 TEST_F(LaunchedAppTest, AskingBuddyOpensThePanelThenSends)
@@ -995,7 +999,6 @@ TEST_F(LaunchedAppTest, TheAgentsRefreshStartsAtLaunchAndTheStatusItemFollowsIt)
     EXPECT_EQ(fakes.notifications().authorizationRequests, 0);
     launch();
     EXPECT_EQ(fakes.notifications().authorizationRequests, 1);
-    EXPECT_TRUE(delegate->agents().timer().isActive());
     EXPECT_EQ(delegate->context()->agents(), &delegate->agents());
     ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->agents().workingCount() == 1; }, 5000));
     EXPECT_EQ(delegate->agents().sessions().first().project, QStringLiteral("shop"));
@@ -1004,6 +1007,10 @@ TEST_F(LaunchedAppTest, TheAgentsRefreshStartsAtLaunchAndTheStatusItemFollowsIt)
     for (QAction* action : delegate->statusItem().content().menu().actions())
         listed = listed || action->text() == "AI Agents (1 working)";
     EXPECT_TRUE(listed);
+    // And from then on by itself.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !delegate->agents().isRefreshing(); }, 5000));
+    fakes.scheduler().advance(AgentsModel::refreshInterval);
+    EXPECT_TRUE(delegate->agents().isRefreshing());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "support/FakeClock.h"
+#include "support/FakeScheduler.h"
 #include "support/FakePaths.h"
 #include "support/FakeSystemLog.h"
 #include "support/FakeUserDefaults.h"
@@ -63,10 +64,9 @@ protected:
     HackerNewsModel& model()
     {
         if (!m_model) {
-            m_model = std::make_unique<HackerNewsModel>(HackerNewsModel::Services{paths, defaults, clock, log, pool});
+            m_model = std::make_unique<HackerNewsModel>(
+                HackerNewsModel::Services{paths, defaults, clock, scheduler, log, pool});
             m_model->setTransferTimeout(std::chrono::milliseconds(3000));
-            // Only the test of the backoff itself sees its attempts.
-            m_model->retry().setFirstWait(std::chrono::hours(1));
         }
         return *m_model;
     }
@@ -87,6 +87,7 @@ protected:
     FakePaths paths{home};
     FakeUserDefaults defaults;
     FakeClock clock;
+    FakeScheduler scheduler{&clock};
     FakeSystemLog log;
     QThreadPool pool;
     FakeWebServer server;
@@ -136,7 +137,7 @@ TEST_F(HackerNewsModelTest, AFreshCacheAsksNothingAndAStaleOneIsKeptWhenOffline)
     EXPECT_FALSE(model().isOffline());
 
     // Twenty minutes old, and the service down: the cached story stays, offline.
-    HackerNewsModel stale({paths, defaults, clock, log, pool});
+    HackerNewsModel stale({paths, defaults, clock, scheduler, log, pool});
     writeCache(cacheFile(clock.now().addSecs(-1200)));
     answers.insert("/v0/topstories.json", {500, "down"});
     QSignalSpy finished(&stale, &HackerNewsModel::refreshFinished);
@@ -181,7 +182,7 @@ TEST_F(HackerNewsModelTest, TheFirstOfThreeIdsThatIsAStoryIsShown)
          {"/v0/item/101.json", "/v0/item/102.json", "/v0/item/103.json"}},
     };
     for (const Case& c : cases) {
-        HackerNewsModel fresh({paths, defaults, clock, log, pool});
+        HackerNewsModel fresh({paths, defaults, clock, scheduler, log, pool});
         answers = c.items;
         answers.insert("/v0/topstories.json", {200, "[101, 102, 103, 104]"});
         const qsizetype before = server.requests().size();
@@ -227,7 +228,7 @@ TEST_F(HackerNewsModelTest, BadTopStoriesAnswersEndOffline)
         {"closed within its length", {200, "[101", {}, 100, true}, {}, "Answer broke off"},
     };
     for (const Case& c : cases) {
-        HackerNewsModel fresh({paths, defaults, clock, log, pool});
+        HackerNewsModel fresh({paths, defaults, clock, scheduler, log, pool});
         answers.insert("/v0/topstories.json", c.answer);
         const qsizetype before = server.requests().size();
         QSignalSpy finished(&fresh, &HackerNewsModel::refreshFinished);
@@ -298,29 +299,39 @@ TEST_F(HackerNewsModelTest, AttemptsAreSpacedAndOneLoadRunsAtATime)
 // twice as long before the next attempt, the tile shown asks at once, and a success ends the waits.
 TEST_F(HackerNewsModelTest, AfterAFailureTheFeedAsksAgainByItselfOnTheBackoff)
 {
+    using std::chrono::milliseconds;
     answers.insert("/v0/topstories.json", {503, ""});
     ASSERT_TRUE(refreshed());
     ASSERT_TRUE(model().isOffline());
-    // The wait the first failure started was the fixture's; the next ones are the test's.
-    model().retry().setFirstWait(std::chrono::milliseconds(100));
-    QList<std::chrono::milliseconds> waits;
-    QObject::connect(&model(), &HackerNewsModel::refreshFinished, &model(),
-                     [&] { waits.append(model().retry().waiting()); });
-    // The tile shows: asked at once. Then by itself, without a refresh of the tile.
+    EXPECT_EQ(model().retry().waiting(), pellandrine::RetryBackoff::kFirst);
+    QSignalSpy finished(&model(), &HackerNewsModel::refreshFinished);
+    // The tile shows: asked at once.
     model().tryAgain();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return waits.size() >= 3; }, 15000));
-    EXPECT_EQ(waits.mid(0, 3), (QList<std::chrono::milliseconds>{std::chrono::milliseconds(200),
-                                                                  std::chrono::milliseconds(400),
-                                                                  std::chrono::milliseconds(800)}));
+    EXPECT_TRUE(model().isLoading());
+    ASSERT_TRUE(finished.wait(15000));
+    // Then by itself, without a refresh of the tile: each attempt at the end of its wait, not
+    // before, and each wait twice the last.
+    QList<milliseconds> waits;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        waits.append(model().retry().waiting());
+        scheduler.advance(waits.last() - milliseconds(1));
+        EXPECT_FALSE(model().isLoading());
+        scheduler.advance(milliseconds(1));
+        EXPECT_TRUE(model().isLoading());
+        ASSERT_TRUE(finished.wait(15000));
+    }
+    EXPECT_EQ(waits, (QList<milliseconds>{milliseconds(10'000), milliseconds(20'000), milliseconds(40'000)}));
 
     // The service is back: the next attempt shows the story, and nothing more is scheduled.
     answers.insert("/v0/topstories.json", {200, "[101]"});
+    scheduler.advance(model().retry().waiting());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model().isOffline(); }, 15000));
     EXPECT_EQ(title(), "First story");
     EXPECT_FALSE(model().retry().isFailing());
-    EXPECT_EQ(model().retry().waiting(), std::chrono::milliseconds(0));
+    EXPECT_EQ(model().retry().waiting(), milliseconds(0));
     const qsizetype asked = server.requests().size();
     model().tryAgain();
+    scheduler.advance(std::chrono::minutes(10));
     // Time for a request that must not be made.
     QTest::qWait(300);
     EXPECT_EQ(server.requests().size(), asked) << "asked again with nothing failed";
@@ -331,7 +342,7 @@ TEST_F(HackerNewsModelTest, AnUnreadableCacheIsSetAsideAndTheNetworkAsked)
     for (const QByteArray& bytes : {QByteArray("garbage{"), cacheFile(clock.now(), "x").replace("\"id\": 7", "\"id\": \"7\"")}) {
         QDir(home.dataHome() + "/Pellandrine").removeRecursively();
         writeCache(bytes);
-        HackerNewsModel fresh({paths, defaults, clock, log, pool});
+        HackerNewsModel fresh({paths, defaults, clock, scheduler, log, pool});
         QSignalSpy finished(&fresh, &HackerNewsModel::refreshFinished);
         fresh.refresh();
         ASSERT_TRUE(finished.wait(15000)) << bytes.constData();

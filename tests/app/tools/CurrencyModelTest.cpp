@@ -1,4 +1,5 @@
 #include "support/FakeClock.h"
+#include "support/FakeScheduler.h"
 #include "support/FakePaths.h"
 #include "support/FakeSystemLog.h"
 #include "support/FakeUserDefaults.h"
@@ -48,10 +49,9 @@ protected:
     CurrencyModel& model()
     {
         if (!m_model) {
-            m_model = std::make_unique<CurrencyModel>(CurrencyModel::Services{paths, defaults, clock, log, pool});
+            m_model = std::make_unique<CurrencyModel>(
+                CurrencyModel::Services{paths, defaults, clock, scheduler, log, pool});
             m_model->setTransferTimeout(std::chrono::milliseconds(3000));
-            // The backoff's own attempts would come between the ones the tests make.
-            m_model->retry().setFirstWait(std::chrono::hours(1));
         }
         return *m_model;
     }
@@ -71,6 +71,7 @@ protected:
     FakePaths paths{home};
     FakeUserDefaults defaults;
     FakeClock clock;
+    FakeScheduler scheduler{&clock};
     FakeSystemLog log;
     QThreadPool pool;
     FakeWebServer server;
@@ -119,7 +120,7 @@ TEST_F(CurrencyModelTest, StaleOrFutureCachedRatesAreFetchedAgainAndKeptWhenTheS
     for (const qint64 age : {13 * 3600, -3600}) {
         writeCache(currencyCacheFile(clock.now().addSecs(-age)));
         answer = {503, "unavailable"};
-        CurrencyModel fresh({paths, defaults, clock, log, pool});
+        CurrencyModel fresh({paths, defaults, clock, scheduler, log, pool});
         QSignalSpy finished(&fresh, &CurrencyModel::refreshFinished);
         const qsizetype before = server.requests().size();
         fresh.refresh();
@@ -236,7 +237,7 @@ TEST_F(CurrencyModelTest, TheServiceSettingNamesTheHostAndAnUnusableOneGivesTheP
     };
     for (const auto& c : cases) {
         defaults.setString("currencyService", c.setting);
-        EXPECT_EQ(CurrencyModel({paths, defaults, clock, log, pool}).serviceURL(), QUrl(c.expected)) << c.setting;
+        EXPECT_EQ(CurrencyModel({paths, defaults, clock, scheduler, log, pool}).serviceURL(), QUrl(c.expected)) << c.setting;
     }
 }
 

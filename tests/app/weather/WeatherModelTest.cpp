@@ -55,9 +55,6 @@ protected:
     {
         server.setHandler(std::move(handler));
         model = std::make_unique<WeatherModel>(defaults, clock, scheduler, key, WeatherModel::london());
-        // The backoff's own attempts would come between the ones the tests make.
-        model->forecastRetry().setFirstWait(std::chrono::hours(1));
-        model->airQualityRetry().setFirstWait(std::chrono::hours(1));
         finished = std::make_unique<QSignalSpy>(model.get(),
                                                 &WeatherModel::transferEnded);
         return *model;
@@ -466,20 +463,33 @@ TEST_F(WeatherModelTest, AfterAFailureTheForecastIsAskedAgainUntilItComes)
     WeatherModel& weather = make([&](const QString&) { return up ? Reply{200, forecast(21)} : Reply{503, {}}; });
     ASSERT_TRUE(settle(1));
     ASSERT_FALSE(weather.temperature());
-    weather.forecastRetry().setFirstWait(std::chrono::milliseconds(100));
     weather.tryAgain();
     ASSERT_TRUE(settle(2));
     EXPECT_EQ(weather.forecastRetry().failures(), 2);
-    // By itself from here, without the half-hourly refresh.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return weather.forecastRetry().failures() >= 4; }, 15000));
+    // By itself from here, without the half-hourly refresh: each attempt at the end of its wait,
+    // not before, and each wait twice the last.
+    for (qsizetype ended = 3; ended <= 4; ++ended) {
+        const std::chrono::milliseconds wait = weather.forecastRetry().waiting();
+        EXPECT_EQ(wait, pellandrine::RetryBackoff::delayAfter(int(ended) - 1));
+        scheduler.advance(wait - std::chrono::milliseconds(1));
+        EXPECT_EQ(weather.forecastRetry().waiting(), wait) << "still waiting";
+        scheduler.advance(std::chrono::milliseconds(1));
+        EXPECT_EQ(weather.forecastRetry().waiting(), std::chrono::milliseconds(0)) << "asking";
+        ASSERT_TRUE(settle(ended));
+        EXPECT_EQ(server.requests().size(), ended);
+    }
     EXPECT_FALSE(weather.temperature());
     up = true;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return weather.temperature().has_value(); }, 15000));
+    scheduler.advance(weather.forecastRetry().waiting());
+    ASSERT_TRUE(settle(5));
     EXPECT_EQ(weather.temperature(), 21);
     EXPECT_FALSE(weather.isOffline());
     EXPECT_FALSE(weather.forecastRetry().isFailing());
+    EXPECT_EQ(weather.forecastRetry().waiting(), std::chrono::milliseconds(0));
     const qsizetype asked = server.requests().size();
     weather.tryAgain();
+    // Short of the half-hourly refresh.
+    scheduler.advance(std::chrono::minutes(27));
     // Time for a request that must not be made.
     QTest::qWait(300);
     EXPECT_EQ(server.requests().size(), asked) << "asked again with nothing failed";

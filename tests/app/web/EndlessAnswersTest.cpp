@@ -110,7 +110,7 @@ TEST(EndlessAnswersTest, EveryClientEndsAStreamWithoutEndWithinItsBound)
          [](Clients& c, const QUrl& server) {
              c.defaults.setString("hackerNewsService", server.toString());
              auto model = std::make_shared<HackerNewsModel>(
-                 HackerNewsModel::Services{c.paths, c.defaults, c.clock, c.log, c.pool});
+                 HackerNewsModel::Services{c.paths, c.defaults, c.clock, c.scheduler, c.log, c.pool});
              auto finished = std::make_shared<QSignalSpy>(model.get(), &HackerNewsModel::refreshFinished);
              model->refresh();
              return std::function<std::optional<QString>()>([model, finished]() -> std::optional<QString> {
@@ -138,7 +138,7 @@ TEST(EndlessAnswersTest, EveryClientEndsAStreamWithoutEndWithinItsBound)
          "The update site sent an answer that is too large."},
         {"site icons",
          [](Clients& c, const QUrl& server) {
-             auto icons = std::make_shared<FaviconCache>(c.folder.path(), [server](const QString&) { return server; });
+             auto icons = std::make_shared<FaviconCache>(c.folder.path(), c.scheduler, [server](const QString&) { return server; });
              icons->load("example.org");
              // An icon that does not come shows nothing: the connection's close is its end.
              return std::function<std::optional<QString>()>([icons]() -> std::optional<QString> {

@@ -106,7 +106,7 @@ const Client kWebOutcomeClients[] = {
     {"feeds tile",
      [](Clients& c, const QUrl& server) {
          c.defaults.setString("hackerNewsService", server.toString());
-         auto model = std::make_shared<HackerNewsModel>(HackerNewsModel::Services{c.paths, c.defaults, c.clock, c.log, c.pool});
+         auto model = std::make_shared<HackerNewsModel>(HackerNewsModel::Services{c.paths, c.defaults, c.clock, c.scheduler, c.log, c.pool});
          auto finished = std::make_shared<QSignalSpy>(model.get(), &HackerNewsModel::refreshFinished);
          model->refresh();
          return Shown([model, finished]() -> std::optional<QString> {
@@ -119,7 +119,7 @@ const Client kWebOutcomeClients[] = {
     {"rates tile",
      [](Clients& c, const QUrl& server) {
          c.defaults.setString("currencyService", server.toString());
-         auto model = std::make_shared<CurrencyModel>(CurrencyModel::Services{c.paths, c.defaults, c.clock, c.log, c.pool});
+         auto model = std::make_shared<CurrencyModel>(CurrencyModel::Services{c.paths, c.defaults, c.clock, c.scheduler, c.log, c.pool});
          auto finished = std::make_shared<QSignalSpy>(model.get(), &CurrencyModel::refreshFinished);
          model->refresh();
          return Shown([model, finished]() -> std::optional<QString> {

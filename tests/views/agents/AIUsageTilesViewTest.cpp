@@ -44,7 +44,7 @@ protected:
         model = std::make_unique<AppModel>(
             AppModel::Services{*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem});
         context = std::make_unique<WidgetContext>(*model);
-        context->adoptAIUsage(std::make_unique<AIUsageModel>(*p.paths, fakes.clock()));
+        context->adoptAIUsage(std::make_unique<AIUsageModel>(*p.paths, fakes.clock(), fakes.scheduler()));
     }
 
     AIUsageModel& usage() { return *context->aiUsage(); }

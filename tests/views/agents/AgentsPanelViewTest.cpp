@@ -142,7 +142,7 @@ protected:
     AgentsPreferences settings{fakes.defaults()};
     std::shared_ptr<FakeAgentReader> reader = std::make_shared<FakeAgentReader>();
     AgentsModel model{settings,
-                      AgentsModel::Services{*fakes.platform.paths, fakes.clock(), fakes.notifications(),
+                      AgentsModel::Services{*fakes.platform.paths, fakes.clock(), fakes.scheduler(), fakes.notifications(),
                                             fakes.workspace()},
                       pellandrine::AgentReaderList{reader}};
     FakeScheduler scheduler;
@@ -320,7 +320,7 @@ TEST_F(AgentsPanelViewTest, AClaudeCodeTurnClosedByTheStopHookShowsDoneInGreen)
     log.close();
 
     AgentsModel fromLogs{settings,
-                         AgentsModel::Services{*fakes.platform.paths, fakes.clock(), fakes.notifications(),
+                         AgentsModel::Services{*fakes.platform.paths, fakes.clock(), fakes.scheduler(), fakes.notifications(),
                                                fakes.workspace()},
                          AgentsModel::defaultReaders()};
     fromLogs.refresh();

@@ -44,7 +44,7 @@ protected:
             AppModel::Services{*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem});
         settings = std::make_unique<AgentsPreferences>(fakes.defaults());
         agents = std::make_unique<AgentsModel>(
-            *settings, AgentsModel::Services{*p.paths, fakes.clock(), fakes.notifications(), fakes.workspace()},
+            *settings, AgentsModel::Services{*p.paths, fakes.clock(), fakes.scheduler(), fakes.notifications(), fakes.workspace()},
             pellandrine::AgentReaderList{reader});
         context = std::make_unique<WidgetContext>(*model);
         context->setAgents(agents.get());

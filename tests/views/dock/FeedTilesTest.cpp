@@ -156,7 +156,7 @@ protected:
                              clipboardSettings};
     std::shared_ptr<FakeAgentReader> reader = std::make_shared<FakeAgentReader>();
     AgentsModel agents{agentsSettings,
-                       AgentsModel::Services{*p.paths, fakes.clock(), fakes.notifications(), fakes.workspace()},
+                       AgentsModel::Services{*p.paths, fakes.clock(), fakes.scheduler(), fakes.notifications(), fakes.workspace()},
                        pellandrine::AgentReaderList{reader}};
     WidgetContext context{model};
     int clipboardToggles = 0;

@@ -1,3 +1,4 @@
+#include "support/FakeScheduler.h"
 #include "support/ItemTree.h"
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
@@ -23,7 +24,8 @@ namespace {
 struct SiteIconFixture {
     TempHome home;
     QString folder = home.path(QStringLiteral("Favicons"));
-    FaviconCache icons{folder, [](const QString&) { return QUrl(); }};
+    FakeScheduler scheduler;
+    FaviconCache icons{folder, scheduler, [](const QString&) { return QUrl(); }};
     ViewHarness harness;
 
     void storeIcon(const QString& host, const QColor& colour)

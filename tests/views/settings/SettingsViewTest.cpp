@@ -66,7 +66,7 @@ protected:
         clipboardState = std::make_unique<ClipboardSettingsState>(ClipboardSettingsState::Services{
             clipboardSettings, *clipboard, fakes.installedApplications(), fakes.scheduler(), "Allowed"});
         agentsModel = std::make_unique<AgentsModel>(
-            agentsSettings, AgentsModel::Services{*p.paths, fakes.clock(), fakes.notifications(), fakes.workspace()},
+            agentsSettings, AgentsModel::Services{*p.paths, fakes.clock(), fakes.scheduler(), fakes.notifications(), fakes.workspace()},
             pellandrine::AgentReaderList{agentReader});
         agentsState = std::make_unique<AgentsSettingsState>(
             AgentsSettingsState::Services{*agentsModel, agentsSettings, fakes.notifications()});

@@ -318,7 +318,7 @@ TEST_F(ToolTilesViewTest, CurrencyTileLoadingReadyAndOffline)
     QThreadPool pool;
     const auto currencyModel = [&] {
         return std::make_unique<CurrencyModel>(
-            CurrencyModel::Services{*p.paths, fakes.defaults(), fakes.clock(), fakes.log(), pool});
+            CurrencyModel::Services{*p.paths, fakes.defaults(), fakes.clock(), fakes.scheduler(), fakes.log(), pool});
     };
     const auto show = [&](CurrencyModel& currency, const char* screenshot) {
         delete view;
