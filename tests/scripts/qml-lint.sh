@@ -27,8 +27,9 @@ ln -s "$module"/*.qmltypes "$work/Quorvelle/"
 cd "$sources"
 files=()
 while IFS= read -r file; do files+=("$file"); done < <(find . -path './*/qml/*.qml' -printf '%P\n' | sort)
-for folder in $(printf '%s\n' "${files[@]}" | cut -d/ -f1 | sort -u); do
-  mkdir "$work/Quorvelle/$folder"
+# Each qml/ folder linked at its place, a nested room's (dock/kit/qml) too.
+for folder in $(printf '%s\n' "${files[@]}" | sed 's|/qml/[^/]*$||' | sort -u); do
+  mkdir -p "$work/Quorvelle/$folder"
   ln -s "$sources/$folder/qml" "$work/Quorvelle/$folder/qml"
 done
 judged=(alias deprecated import inheritance-cycle property required signal unqualified with)
