@@ -16,6 +16,7 @@ LAYERS = """\
 shell
 clipboard weather
 dock
+dock/kit
 time
 platform
 """
@@ -37,6 +38,14 @@ TREE = {
     "dock/qml/Tile.qml": "import QtQuick\n// A Shelf is not used here: comments and \"Shelf\" texts name nothing.\nItem {\n"
                          "    property string label: 'ClipCard'\n    property var gauge: Gauge\n}\n",
     "dock/Gauge.h": "class Gauge : public QObject\n{\n    Q_OBJECT\n    QML_ELEMENT\n};\n",
+    # A nested room below its folder's: the bar and the features use the kit, in any spelling.
+    "dock/Dock.cpp": '#include "kit/Glyph.h"\n#include <dock/kit/Glyph.h>\n#include "../dock/kit/Glyph.h"\n',
+    "dock/qml/Dial.qml": "import QtQuick\nimport Quorvelle as Q\n\nKitButton {\n    Q.KitButton {}\n}\n",
+    "dock/kit/Glyph.h": '#include "platform/Screen.h"\n\nclass Glyph : public QObject\n{\n    QML_ELEMENT\n};\n',
+    "dock/kit/Glyph.cpp": '#include "Glyph.h"\n#include "time/Clock.h"\n',
+    "dock/kit/qml/KitButton.qml": 'import QtQuick\n\nItem {\n    Loader { source: "Halo.qml" }\n    property Glyph glyph\n}\n',
+    "dock/kit/qml/Halo.qml": "import QtQuick\n\nItem {}\n",
+    "clipboard/ClipGlyph.cpp": '#include "dock/kit/Glyph.h"\n',
     "weather/Forecast.cpp": '#include <time/Clock.h>\n#include <vector>\n',
     "weather/Radar.h": "struct RadarPage final : QObject\n{\n    QML_NAMED_ELEMENT(Radar)\n};\n",
     "weather/qml/TileForecast.qml": "import QtQuick\n\nItem {}\n",
@@ -142,6 +151,32 @@ class LayersTest(unittest.TestCase):
             ("a sibling's type named through a qualifier in a property's type", "weather/qml/Map.qml",
              "import QtQuick\nimport Quorvelle 1.0 as Q\n\nItem {\n    property Q.ClipCard card\n}\n",
              "weather/qml/Map.qml:5: uses ClipCard of clipboard/qml/ClipCard.qml, but clipboard/ and weather/ are siblings"),
+            # The kit is a room of its own below the bar's: it reaches neither the bar nor a feature,
+            # however the path is spelt, and a room below it does not reach it.
+            ("the kit includes the bar", "dock/kit/Glyph.cpp",
+             '#include "Glyph.h"\n#include "dock/Bar.h"\n',
+             "dock/kit/Glyph.cpp:2: includes dock/Bar.h, but dock/ is above dock/kit/"),
+            ("the kit includes the bar beside it", "dock/kit/Glyph.cpp",
+             '#include "../Bar.h"\n',
+             "dock/kit/Glyph.cpp:1: includes dock/Bar.h, but dock/ is above dock/kit/"),
+            ("the kit includes the bar through its own folder", "dock/kit/Glyph.cpp",
+             '#include <dock/kit/../Bar.h>\n',
+             "dock/kit/Glyph.cpp:1: includes dock/Bar.h, but dock/ is above dock/kit/"),
+            ("the kit includes a feature", "dock/kit/Glyph.cpp",
+             '#include "clipboard/Clips.h"\n',
+             "dock/kit/Glyph.cpp:1: includes clipboard/Clips.h, but clipboard/ is above dock/kit/"),
+            ("a room below the kit includes it", "time/Clock.cpp",
+             '#include "dock/kit/Glyph.h"\n',
+             "time/Clock.cpp:1: includes dock/kit/Glyph.h, but dock/kit/ is above time/"),
+            ("a kit QML file uses a bar QML type", "dock/kit/qml/Halo.qml",
+             "import QtQuick\n\nTile {}\n",
+             "dock/kit/qml/Halo.qml:3: uses Tile of dock/qml/Tile.qml, but dock/ is above dock/kit/"),
+            ("a kit QML file uses a bar C++ type through a qualifier", "dock/kit/qml/Halo.qml",
+             "import QtQuick\nimport Quorvelle as Q\n\nItem {\n    property var gauge: Q.Gauge\n}\n",
+             "dock/kit/qml/Halo.qml:5: uses Gauge of dock/Gauge.h, but dock/ is above dock/kit/"),
+            ("a kit QML file loads a bar file", "dock/kit/qml/Halo.qml",
+             'import QtQuick\n\nLoader {\n    source: "../../qml/Tile.qml"\n}\n',
+             "dock/kit/qml/Halo.qml:4: loads dock/qml/Tile.qml, but dock/ is above dock/kit/"),
             # Paths in strings: a loader's source, a component made from a file, a qrc: folder.
             ("a loader's source names a room above's file", "dock/qml/Gallery.qml",
              'import QtQuick\n\nLoader {\n    source: "../../clipboard/qml/ClipCard.qml"\n}\n',

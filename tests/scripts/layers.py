@@ -3,8 +3,8 @@
 
     layers.py <layers file> <application folder> [<core library folder>]
 
-The layers file names the rooms (the application's top folders) from the top down, one layer a
-line. A source (.h, .cpp) may include headers of its own room and of rooms on lower lines; rooms
+The layers file names the rooms (the application's top folders, and a folder inside one that is
+a room of its own, named by its path: "dock/kit") from the top down, one layer a line. A source (.h, .cpp) may include headers of its own room and of rooms on lower lines; rooms
 on one line are siblings and include none of each other. The files at the application's top (the
 program's entry) sit above every room; the core library sits below every room and includes nothing
 of the application.
@@ -294,8 +294,16 @@ def main(argv):
     models = context_models(tree, class_headers(tree))
     problems = []
 
+    # A room the layers file names by a path ("dock/kit") is a room of its own inside its top
+    # folder; the longest such path holding a file is the file's room.
+    nested = sorted((room for room in rank if "/" in room), key=len, reverse=True)
+
     def room_of(relative):
-        """A file's room: its top folder, or None for a file at the top (the program's entry)."""
+        """A file's room: the nested room that holds it, else its top folder, or None for a file at
+        the top (the program's entry)."""
+        for room in nested:
+            if relative.startswith(room + "/"):
+                return room
         parts = relative.split("/")
         return parts[0] if len(parts) > 1 else None
 
