@@ -38,7 +38,7 @@ if(missing)
 endif()
 
 file(WRITE ${OUTPUT}.tmp "// Generated from symbols.table and the Material Design Icons font; do not edit.\n"
-  "#include \"dock/SymbolGlyph.h\"\n\nnamespace quorvelle {\n\n"
+  "#include \"dock/kit/SymbolGlyph.h\"\n\nnamespace quorvelle {\n\n"
   "const SymbolGlyph kSymbolGlyphs[] = {\n${entries}};\n"
   "const int kSymbolGlyphCount = ${count};\n\n} // namespace quorvelle\n")
 file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/AnimationPlayer.h"
+#include "dock/kit/AnimationPlayer.h"
 #include "platform/Scheduler.h"
 
 #include <PellandrineCore/notices/BuddyLook.h>

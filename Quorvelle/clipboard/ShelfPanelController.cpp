@@ -1,7 +1,7 @@
 #include "ShelfPanelController.h"
 #include "dock/ViewItem.h"
 
-#include "dock/ObserveRepeatedly.h"
+#include "dock/kit/ObserveRepeatedly.h"
 #include "dock/ToastController.h"
 #include "clipboard/ClipboardModel.h"
 #include "clipboard/ClipboardPreferences.h"

@@ -2,8 +2,8 @@
 
 #include "DiskDoctor.h"
 #include "dock/FloatingPanel.h"
-#include "dock/WindowCloseKeys.h"
-#include "dock/WindowToFront.h"
+#include "dock/kit/WindowCloseKeys.h"
+#include "dock/kit/WindowToFront.h"
 #include "platform/SystemLog.h"
 
 #include <PellandrineCore/disk/VolumeSource.h>

@@ -1,7 +1,7 @@
 #include "DockPanelController.h"
 #include "ViewItem.h"
 
-#include "ObserveRepeatedly.h"
+#include "dock/kit/ObserveRepeatedly.h"
 #include "platform/Clock.h"
 #include "platform/Displays.h"
 #include "platform/Scheduler.h"

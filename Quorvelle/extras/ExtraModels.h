@@ -11,7 +11,7 @@
 #include "RemindersModel.h"
 #include "TallyCounter.h"
 #include "TodoStore.h"
-#include "dock/CommandProbe.h"
+#include "dock/kit/CommandProbe.h"
 #include "clock/TimeTileSettings.h"
 #include "weather/WeatherModel.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/ProbeState.h"
+#include "dock/kit/ProbeState.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>

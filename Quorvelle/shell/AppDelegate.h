@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/AppIcons.h"
+#include "dock/kit/AppIcons.h"
 #include "BarPopovers.h"
 
 #include <QtCore/QObject>

@@ -6,7 +6,7 @@
 #include "dock/AppSettings.h"
 #include "dock/BarLimits.h"
 #include "dock/DockPanelController.h"
-#include "dock/ObserveRepeatedly.h"
+#include "dock/kit/ObserveRepeatedly.h"
 #include "shell/WidgetContext.h"
 #include "notices/BuddyNoticeCenter.h"
 #include "notices/ContextPeeker.h"

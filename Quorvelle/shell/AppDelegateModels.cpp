@@ -2,7 +2,7 @@
 
 #include "StartupTrace.h"
 #include "StatusItem.h"
-#include "dock/AnimationPlayer.h"
+#include "dock/kit/AnimationPlayer.h"
 #include "clipboard/ClipThumbnailProvider.h"
 #include "clipboard/ClipboardPreferences.h"
 #include "time/DateText.h"

@@ -1,6 +1,6 @@
 #include "MenuBarIcon.h"
 
-#include "dock/SymbolTable.h"
+#include "dock/kit/SymbolTable.h"
 
 #include <QtGui/QFont>
 #include <QtGui/QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/CommandProbe.h"
+#include "dock/kit/CommandProbe.h"
 
 #include <QtCore/QProcessEnvironment>
 #include <QtCore/QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ClipTextOutcomes.h"
-#include "dock/CommandProbe.h"
+#include "dock/kit/CommandProbe.h"
 #include "CurrencyModel.h"
 #include "QuickNote.h"
 #include "SnippetStore.h"

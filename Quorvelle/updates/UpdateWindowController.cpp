@@ -2,8 +2,8 @@
 
 #include "Updater.h"
 #include "UpdatesLog.h"
-#include "dock/WindowCloseKeys.h"
-#include "dock/WindowToFront.h"
+#include "dock/kit/WindowCloseKeys.h"
+#include "dock/kit/WindowToFront.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QUrl>

@@ -14,13 +14,13 @@
 //
 // A test program only: the application has no such entry.
 #include "DriverCommands.h"
-#include "dock/PasteGuard.h"
+#include "dock/kit/PasteGuard.h"
 #include "shell/WidgetContext.h"
 #include "platform/Platform.h"
 #include "settings/SettingsState.h"
 #include "settings/SettingsWindowController.h"
 #include "shell/AppDelegate.h"
-#include "dock/SymbolTable.h"
+#include "dock/kit/SymbolTable.h"
 
 #include <PellandrineCore/dock/DockWidget.h>
 

@@ -6,13 +6,13 @@
 // A test program only: the application has no such entry.
 #include "DriverCommands.h"
 #include "clipboard/ClipboardModel.h"
-#include "dock/PasteGuard.h"
+#include "dock/kit/PasteGuard.h"
 #include "dock/ToastController.h"
 #include "dock/ToastState.h"
 #include "shell/WidgetContext.h"
 #include "platform/Platform.h"
 #include "shell/AppDelegate.h"
-#include "dock/SymbolTable.h"
+#include "dock/kit/SymbolTable.h"
 #include "translate/TranslatePanel.h"
 #include "translate/TranslateState.h"
 

@@ -15,9 +15,9 @@
 #include "dock/Presentation.h"
 #include "dock/ToastState.h"
 #include "shell/WidgetContext.h"
-#include "dock/AppIcons.h"
+#include "dock/kit/AppIcons.h"
 #include "dock/AppModel.h"
-#include "dock/IconImageProvider.h"
+#include "dock/kit/IconImageProvider.h"
 #include "system/LiveModels.h"
 
 #include <PellandrineCore/system/VolumeInfo.h>

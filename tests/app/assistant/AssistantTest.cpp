@@ -2,7 +2,7 @@
 
 #include "support/FakeLanguageModel.h"
 
-#include "dock/AnimationPlayer.h"
+#include "dock/kit/AnimationPlayer.h"
 
 #include <PellandrineCore/assistant/ChatMessage.h>
 

@@ -3,7 +3,7 @@
 #include "support/TempHome.h"
 
 #include "agents/AgentsModel.h"
-#include "dock/AnimationPlayer.h"
+#include "dock/kit/AnimationPlayer.h"
 #include "buddy/Buddy.h"
 #include "agents/AgentsPreferences.h"
 

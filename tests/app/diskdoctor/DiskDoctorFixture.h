@@ -8,7 +8,7 @@
 #include "support/TempHome.h"
 
 #include "agents/AgentsModel.h"
-#include "dock/AnimationPlayer.h"
+#include "dock/kit/AnimationPlayer.h"
 #include "buddy/Buddy.h"
 #include "diskdoctor/DiskCleaner.h"
 #include "diskdoctor/DiskDoctor.h"

@@ -1,4 +1,4 @@
-#include "dock/KeyedRows.h"
+#include "dock/kit/KeyedRows.h"
 
 #include <QtCore/QPersistentModelIndex>
 #include <QtTest/QAbstractItemModelTester>

@@ -1,4 +1,4 @@
-#include "dock/ObserveRepeatedly.h"
+#include "dock/kit/ObserveRepeatedly.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QThread>

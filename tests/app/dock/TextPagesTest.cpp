@@ -1,4 +1,4 @@
-#include "dock/TextPages.h"
+#include "dock/kit/TextPages.h"
 
 #include <QtTest/QSignalSpy>
 

@@ -1,4 +1,4 @@
-#include "dock/WindowCloseKeys.h"
+#include "dock/kit/WindowCloseKeys.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>

@@ -7,7 +7,7 @@
 
 #include "agents/AgentsModel.h"
 #include "agents/AgentsPreferences.h"
-#include "dock/AnimationPlayer.h"
+#include "dock/kit/AnimationPlayer.h"
 #include "buddy/Buddy.h"
 #include "buddy/BuddyPreferences.h"
 #include "diskdoctor/DiskCleaner.h"

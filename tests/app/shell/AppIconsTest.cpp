@@ -1,6 +1,6 @@
 #include "support/FakeAppIconSource.h"
 
-#include "dock/AppIcons.h"
+#include "dock/kit/AppIcons.h"
 
 #include <QtGui/QPixmap>
 

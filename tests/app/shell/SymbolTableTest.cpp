@@ -1,4 +1,4 @@
-#include "dock/SymbolTable.h"
+#include "dock/kit/SymbolTable.h"
 
 #include <PellandrineCore/dock/DockWidget.h>
 

@@ -4,7 +4,7 @@
 
 #include "system/BatteryReader.h"
 #include "system/SystemMonitor.h"
-#include "dock/TileFigures.h"
+#include "dock/kit/TileFigures.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtTest/QSignalSpy>

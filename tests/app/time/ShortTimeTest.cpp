@@ -3,7 +3,7 @@
 #include "time/DateText.h"
 #include "time/TimeOfDay.h"
 #include "time/UserLocale.h"
-#include "dock/Plural.h"
+#include "dock/kit/Plural.h"
 #include "extras/ExtraPanelFigures.h"
 #include "extras/ExtraTimeFigures.h"
 #include "extras/RemindersModel.h"

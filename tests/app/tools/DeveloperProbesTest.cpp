@@ -2,7 +2,7 @@
 #include "support/FakeUserDefaults.h"
 #include "support/TempHome.h"
 
-#include "dock/CommandProbe.h"
+#include "dock/kit/CommandProbe.h"
 #include "platform/CommandRunner.h"
 #include "tools/DeveloperProbes.h"
 

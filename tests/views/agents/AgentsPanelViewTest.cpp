@@ -8,8 +8,8 @@
 
 #include "agents/AgentsModel.h"
 #include "dock/DockPopoverController.h"
-#include "dock/IconImageProvider.h"
-#include "dock/AppIcons.h"
+#include "dock/kit/IconImageProvider.h"
+#include "dock/kit/AppIcons.h"
 #include "agents/AgentsPreferences.h"
 
 #include <QtCore/QDeadlineTimer>

@@ -6,7 +6,7 @@
 #include "support/ViewHarness.h"
 
 #include "agents/AgentsModel.h"
-#include "dock/AnimationPlayer.h"
+#include "dock/kit/AnimationPlayer.h"
 #include "buddy/Buddy.h"
 #include "shell/WidgetContext.h"
 #include "dock/WidgetEnvironment.h"

@@ -11,8 +11,8 @@
 #include "dock/FloatingPanel.h"
 #include "dock/Presentation.h"
 #include "dock/ShelfMetrics.h"
-#include "dock/AppIcons.h"
-#include "dock/IconImageProvider.h"
+#include "dock/kit/AppIcons.h"
+#include "dock/kit/IconImageProvider.h"
 #include "time/UserLocale.h"
 
 #include <QtCore/QScopeGuard>

@@ -1,4 +1,4 @@
-#include "dock/AnimationPlayer.h"
+#include "dock/kit/AnimationPlayer.h"
 #include "diskdoctor/DiskCleaner.h"
 #include "diskdoctor/DiskDoctor.h"
 #include "support/FakeDiskScan.h"

@@ -1,7 +1,7 @@
 #include "support/ItemTree.h"
 #include "support/ViewHarness.h"
 
-#include "dock/AccessibleStates.h"
+#include "dock/kit/AccessibleStates.h"
 
 #include <QtGui/QAccessible>
 #include <QtQuick/QQuickItem>

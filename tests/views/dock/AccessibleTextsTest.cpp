@@ -1,6 +1,6 @@
 #include "support/ViewHarness.h"
 
-#include "dock/AccessibleTexts.h"
+#include "dock/kit/AccessibleTexts.h"
 
 #include <QtGui/QAccessible>
 #include <QtQml/QQmlContext>

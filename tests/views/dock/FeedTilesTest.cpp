@@ -9,8 +9,8 @@
 #include "clipboard/ClipboardModel.h"
 #include "clipboard/ClipboardPreferences.h"
 #include "shell/WidgetContext.h"
-#include "dock/IconImageProvider.h"
-#include "dock/AppIcons.h"
+#include "dock/kit/IconImageProvider.h"
+#include "dock/kit/AppIcons.h"
 #include "dock/AppModel.h"
 
 #include <QtCore/QPointer>

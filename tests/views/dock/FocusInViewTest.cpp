@@ -1,7 +1,7 @@
 #include "support/ItemTree.h"
 #include "support/ViewHarness.h"
 
-#include "dock/FocusInView.h"
+#include "dock/kit/FocusInView.h"
 
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>

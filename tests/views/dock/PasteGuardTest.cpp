@@ -1,8 +1,8 @@
 #include "support/FakePasteboard.h"
 #include "support/ViewHarness.h"
 
-#include "dock/PasteGuard.h"
-#include "dock/TextPages.h"
+#include "dock/kit/PasteGuard.h"
+#include "dock/kit/TextPages.h"
 
 #include <PellandrineCore/store/ShownText.h>
 

@@ -1,4 +1,4 @@
-#include "dock/AnimationPlayer.h"
+#include "dock/kit/AnimationPlayer.h"
 #include "support/ManualAnimationDriver.h"
 #include "support/ViewHarness.h"
 

@@ -4,7 +4,7 @@
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
-#include "dock/AccessibleStates.h"
+#include "dock/kit/AccessibleStates.h"
 #include "dock/DockPopoverController.h"
 #include "shell/WidgetContext.h"
 #include "dock/WidgetGallery.h"

@@ -12,11 +12,11 @@
 #include "dock/Presentation.h"
 #include "shell/WidgetContext.h"
 #include "notices/BuddyNoticeCenter.h"
-#include "dock/AppIcons.h"
+#include "dock/kit/AppIcons.h"
 #include "dock/AppModel.h"
 #include "buddy/BuddyPreferences.h"
 #include "dock/AppSettings.h"
-#include "dock/IconImageProvider.h"
+#include "dock/kit/IconImageProvider.h"
 
 #include <QtGui/QColor>
 #include <QtGui/QImage>

@@ -21,9 +21,9 @@
 #include "settings/ProfilesEditor.h"
 #include "settings/SettingsState.h"
 #include "dock/AppModel.h"
-#include "dock/AppIcons.h"
+#include "dock/kit/AppIcons.h"
 #include "dock/AppSettings.h"
-#include "dock/IconImageProvider.h"
+#include "dock/kit/IconImageProvider.h"
 
 #include <PellandrineCore/agents/ClaudeStatusLine.h>
 

@@ -1,6 +1,6 @@
 #include "support/ViewHarness.h"
 
-#include "dock/SymbolTable.h"
+#include "dock/kit/SymbolTable.h"
 
 #include <QtQuick/QQuickItem>
 

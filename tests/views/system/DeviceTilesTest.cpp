@@ -6,9 +6,9 @@
 #include "support/ViewHarness.h"
 
 #include "shell/WidgetContext.h"
-#include "dock/AppIcons.h"
+#include "dock/kit/AppIcons.h"
 #include "dock/AppModel.h"
-#include "dock/IconImageProvider.h"
+#include "dock/kit/IconImageProvider.h"
 #include "system/BluetoothModel.h"
 #include "system/LiveModels.h"
 #include "system/Sampler.h"

@@ -7,7 +7,7 @@
 #include "support/ViewHarness.h"
 
 #include "dock/DockPopoverController.h"
-#include "dock/PasteGuard.h"
+#include "dock/kit/PasteGuard.h"
 #include "platform/linux/Cld2LanguageRecognizer.h"
 #include "translate/TranslatePanel.h"
 #include "translate/TranslateState.h"

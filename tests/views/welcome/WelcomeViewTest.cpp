@@ -4,7 +4,7 @@
 #include "support/ViewHarness.h"
 
 #include "agents/AgentsModel.h"
-#include "dock/AnimationPlayer.h"
+#include "dock/kit/AnimationPlayer.h"
 #include "buddy/Buddy.h"
 #include "calendar/CalendarModel.h"
 #include "dock/DockPopoverController.h"

@@ -1,4 +1,4 @@
-#include "dock/TabFocus.h"
+#include "dock/kit/TabFocus.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtQuick/QQuickItem>

@@ -1,4 +1,4 @@
-#include "dock/AccessibleLeaf.h"
+#include "dock/kit/AccessibleLeaf.h"
 
 #include <QtGui/QAccessible>
 #include <QtQml/QQmlEngine>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dock/TextPages.h"
+#include "dock/kit/TextPages.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointF>

@@ -1,6 +1,6 @@
 #include "PasteGuard.h"
 
-#include "dock/TextPages.h"
+#include "dock/kit/TextPages.h"
 #include "platform/BackgroundWork.h"
 #include "platform/MemoryReturn.h"
 #include "platform/Pasteboard.h"

@@ -1,4 +1,4 @@
-#include "dock/FocusInView.h"
+#include "dock/kit/FocusInView.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QFocusEvent>
