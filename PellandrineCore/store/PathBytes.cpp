@@ -14,9 +14,16 @@ constexpr char16_t kPathBytesLastEscape = 0xDCFF;
 // and the separator of the segments.
 const QByteArray kPathBytesKeptCharacters = QByteArrayLiteral("/!$&'()*+,;=:@");
 
-bool isEscape(QChar c)
+// Whether the code unit at `at` stands for a byte that is not UTF-8. A low surrogate in the
+// escapes' range is also the second half of one character in eight outside the Basic Multilingual
+// Plane (U+1F4C1's is U+DCC1), so it is an escape only where no high surrogate comes before it:
+// decoding never puts an escape there, and valid text never leaves a low surrogate alone.
+bool isEscapeAt(QStringView path, qsizetype at)
 {
-    return c.unicode() >= kPathBytesFirstEscape && c.unicode() <= kPathBytesLastEscape;
+    const char16_t unit = path[at].unicode();
+    if (unit < kPathBytesFirstEscape || unit > kPathBytesLastEscape)
+        return false;
+    return at == 0 || !path[at - 1].isHighSurrogate();
 }
 
 // The length of the UTF-8 sequence a lead byte starts, or 0 for a byte that starts none.
@@ -66,7 +73,7 @@ QByteArray encode(const QString& path)
     bytes.reserve(path.size());
     qsizetype from = 0;
     for (qsizetype at = 0; at <= path.size(); ++at) {
-        if (at < path.size() && !isEscape(path.at(at)))
+        if (at < path.size() && !isEscapeAt(path, at))
             continue;
         bytes += QStringView(path).sliced(from, at - from).toUtf8();
         if (at < path.size())
@@ -78,7 +85,10 @@ QByteArray encode(const QString& path)
 
 bool hasUndecodedBytes(const QString& path)
 {
-    return std::any_of(path.cbegin(), path.cend(), isEscape);
+    for (qsizetype at = 0; at < path.size(); ++at)
+        if (isEscapeAt(path, at))
+            return true;
+    return false;
 }
 
 QByteArray stored(const QString& path)
@@ -111,9 +121,9 @@ QString text(const QString& path)
     if (!hasUndecodedBytes(path))
         return path;
     QString shown = path;
-    for (QChar& c : shown)
-        if (isEscape(c))
-            c = QChar::ReplacementCharacter;
+    for (qsizetype at = 0; at < path.size(); ++at)
+        if (isEscapeAt(path, at))
+            shown[at] = QChar::ReplacementCharacter;
     return shown;
 }
 

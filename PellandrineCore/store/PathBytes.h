@@ -14,9 +14,10 @@ namespace pellandrine {
 // old archive in ISO-8859-1, another machine's disk). QFile::decodeName puts U+FFFD in place of
 // such a byte and encodeName gives U+FFFD's bytes back, which name another file (or none), so a
 // path is held here in a QString whose UTF-8 parts are decoded as usual and whose every other
-// byte is one lone low surrogate, U+DC00 plus the byte (no UTF-8 text decodes to one). The
-// bytes come back exactly; what touches the file goes through `encode`, never through
-// QFile::encodeName or a QFile of the path.
+// byte is one lone low surrogate, U+DC00 plus the byte: one that follows no high surrogate, which
+// no UTF-8 text decodes to (the same code unit after a high surrogate is half of a character such
+// as U+1F4C1, and stays that character). The bytes come back exactly; what touches the file goes
+// through `encode`, never through QFile::encodeName or a QFile of the path.
 namespace PathBytes {
 
 // The path of these bytes.

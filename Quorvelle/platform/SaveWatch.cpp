@@ -3,6 +3,9 @@
 #include "platform/Scheduler.h"
 #include "platform/SystemLog.h"
 
+#include <PellandrineCore/store/PathName.h>
+
+#include <QtCore/QDir>
 #include <QtCore/QEventLoop>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
@@ -21,7 +24,15 @@ QString SaveWatch::detailFor(const QString& file, const QString& error)
 {
     const qsizetype colon = error.lastIndexOf(QStringLiteral(": "));
     const QString reason = colon >= 0 ? error.mid(colon + 2) : error;
-    return QFileInfo(file).fileName() + QStringLiteral(": ") + reason;
+    // The folder too: a save that fails for every file of a folder (one that is gone, read-only or
+    // named apart from what the system holds) is mended there, not in the file.
+    const QFileInfo info(file);
+    QString folder = info.path();
+    const QString home = QDir::homePath();
+    if (folder == home || folder.startsWith(home + u'/'))
+        folder = u'~' + folder.mid(home.size());
+    return pellandrine::shownName(info.fileName()) + QStringLiteral(" in ") + pellandrine::shownName(folder)
+        + QStringLiteral(": ") + reason;
 }
 
 void SaveWatch::failed(const QString& file, const QString& what, const QString& error, QObject* owner,

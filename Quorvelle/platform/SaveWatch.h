@@ -44,8 +44,8 @@ public:
     [[nodiscard]] bool isFailing(const QString& file) const { return m_failing.contains(file); }
     [[nodiscard]] bool hasFailures() const { return !m_failing.isEmpty(); }
 
-    // What the toast says: the title, and the system's reason taken from an error of the form
-    // "<path>: <reason>".
+    // What the toast says: the title, and the file, its folder and the system's reason taken from an
+    // error of the form "<path>: <reason>".
     static constexpr const char* kTitle = "Changes are not being saved";
     [[nodiscard]] static QString detailFor(const QString& file, const QString& error);
 

@@ -83,7 +83,7 @@ cmp "$library" "$work/library.before" || fail "the library changed on a full dis
 e2e_until 30 grep -qxF "label	Changes are not being saved" "$work/toast-readings" \
   || fail "no toast: $(sort -u "$work/toast-readings")"
 grep -A1 -xF "label	Changes are not being saved" "$work/toast-readings" \
-  | grep -qE "^label	library.json: (No space left on device|File too large)$" \
+  | grep -qE "^label	library.json in .*/Pellandrine/Clipboard: (No space left on device|File too large)$" \
   || fail "the toast does not say why: $(sort -u "$work/toast-readings")"
 
 # A second copy on the full disk: still told only once, logged only once.

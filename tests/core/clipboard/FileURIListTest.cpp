@@ -29,12 +29,24 @@ TEST(FileURIListTest, EachPathIsOneURIWithEveryByteAPathMayNotHoldEscaped)
         {"bidirectional override",
          QStringLiteral("/tmp/report") + QChar(0x202E) + QStringLiteral("fdp.exe"),
          "file:///tmp/report%E2%80%AEfdp.exe"},
+        // Characters outside the Basic Multilingual Plane, some of whose second halves look like
+        // the marks of bytes that are not UTF-8 (U+1F4C1 is U+D83D U+DCC1).
+        {"folder emoji", QString::fromUtf8("/tmp/\xF0\x9F\x93\x81 report.txt"), "file:///tmp/%F0%9F%93%81%20report.txt"},
+        {"skull emoji", QString::fromUtf8("/tmp/\xF0\x9F\x92\x80"), "file:///tmp/%F0%9F%92%80"},
+        {"grinning face", QString::fromUtf8("/tmp/\xF0\x9F\x98\x80"), "file:///tmp/%F0%9F%98%80"},
+        {"ideograph of extension B", QString::fromUtf8("/tmp/\xF0\xA0\xAE\xB7"), "file:///tmp/%F0%A0%AE%B7"},
+        {"flag", QString::fromUtf8("/tmp/\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA"), "file:///tmp/%F0%9F%87%A9%F0%9F%87%AA"},
+        {"emoji beside a byte that is not UTF-8", pellandrine::PathBytes::decode("/tmp/\xF0\x9F\x93\x9D\xE4"),
+         "file:///tmp/%F0%9F%93%9D%E4"},
+        {"the replacement character", QString::fromUtf8("/tmp/Pr\xEF\xBF\xBDs"), "file:///tmp/Pr%EF%BF%BDs"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(FileURIList::uri(c.path), c.uri);
-        // What we offer reads back as the very same file.
+        // What we offer, in each form, reads back as the very same file.
         EXPECT_EQ(FileURIList::paths(FileURIList::uriList({c.path})), QStringList{c.path});
+        EXPECT_EQ(FileURIList::copiedPaths(FileURIList::gnomeCopiedFiles({c.path})), QStringList{c.path});
+        EXPECT_EQ(FileURIList::paths(FileURIList::uri(c.path)), QStringList{c.path});
     }
 }
 

@@ -37,6 +37,21 @@ TEST(PathBytesTest, BytesComeBackExactlyAndOnlyUndecodableOnesAreMarked)
          QString::fromUtf8("/tmp/\xF0\x9F\x98\x80\xEF\xBF\xBD"), QString::fromUtf8("\xF0\x9F\x98\x80\\x80")},
         {"line feed and percent", "/tmp/a\n100%", "/tmp/a%0A100%25", "/tmp/a\n100%",
          QString::fromUtf8("a\xE2\x90\x8A" "100%")},
+        // Characters outside the Basic Multilingual Plane whose second half falls among the
+        // escapes' code units (U+1F4C1 is U+D83D U+DCC1), beside ones whose second half does not.
+        {"folder emoji", "/tmp/\xF0\x9F\x93\x81 data", "/tmp/%F0%9F%93%81%20data",
+         QString::fromUtf8("/tmp/\xF0\x9F\x93\x81 data"), QString::fromUtf8("\xF0\x9F\x93\x81 data")},
+        {"skull then a stray byte", "/tmp/\xF0\x9F\x92\x80\x80", "/tmp/%F0%9F%92%80%80",
+         QString::fromUtf8("/tmp/\xF0\x9F\x92\x80\xEF\xBF\xBD"), QString::fromUtf8("\xF0\x9F\x92\x80\\x80")},
+        {"a stray byte then the memo emoji", "/tmp/\xC1\xF0\x9F\x93\x9D", "/tmp/%C1%F0%9F%93%9D",
+         QString::fromUtf8("/tmp/\xEF\xBF\xBD\xF0\x9F\x93\x9D"), QString::fromUtf8("\\xC1\xF0\x9F\x93\x9D")},
+        {"ideograph of extension B", "/tmp/\xF0\xA0\xAE\xB7", "/tmp/%F0%A0%AE%B7",
+         QString::fromUtf8("/tmp/\xF0\xA0\xAE\xB7"), QString::fromUtf8("\xF0\xA0\xAE\xB7")},
+        {"a plane-16 character ending in U+DC97", "/tmp/\xF3\x90\x92\x97", "/tmp/%F3%90%92%97",
+         QString::fromUtf8("/tmp/\xF3\x90\x92\x97"), QString::fromUtf8("\xF3\x90\x92\x97")},
+        {"flag", "/tmp/\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA", "/tmp/%F0%9F%87%A9%F0%9F%87%AA",
+         QString::fromUtf8("/tmp/\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA"),
+         QString::fromUtf8("\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -51,6 +66,33 @@ TEST(PathBytesTest, BytesComeBackExactlyAndOnlyUndecodableOnesAreMarked)
     // The name and its look-alike stay two paths, two stored forms.
     EXPECT_NE(PathBytes::decode("/tmp/Pr\xE4s"), PathBytes::decode("/tmp/Pr\xEF\xBF\xBDs"));
     EXPECT_EQ(PathBytes::fromStored("/tmp/safe%00/../x"), std::nullopt);
+}
+
+// Every character outside the Basic Multilingual Plane, each followed by a byte that is not
+// UTF-8: the character keeps its bytes and only the stray bytes are held apart.
+TEST(PathBytesTest, EveryAstralCharacterBesideStrayBytesComesBackExactly)
+{
+    QByteArray bytes = "/tmp/";
+    qsizetype strays = 0;
+    for (char32_t c = 0x10000; c <= 0x10FFFF; ++c) {
+        const char utf8[] = {char(0xF0 | (c >> 18)), char(0x80 | ((c >> 12) & 0x3F)), char(0x80 | ((c >> 6) & 0x3F)),
+                             char(0x80 | (c & 0x3F))};
+        bytes.append(utf8, 4);
+        if (c % 7 == 0) {
+            bytes += char(0x80 + c % 0x80);
+            ++strays;
+        }
+    }
+    const QString path = PathBytes::decode(bytes);
+    EXPECT_EQ(PathBytes::encode(path), bytes);
+    EXPECT_TRUE(PathBytes::hasUndecodedBytes(path));
+    EXPECT_EQ(PathBytes::text(path).count(QChar::ReplacementCharacter), strays);
+    EXPECT_EQ(PathBytes::fromStored(PathBytes::stored(path)), path);
+
+    const QString plain = PathBytes::decode("/tmp/\xF0\x9F\x93\x81\xF0\x9F\x92\xBB\xF0\x9F\x93\x9D");
+    EXPECT_FALSE(PathBytes::hasUndecodedBytes(plain));
+    EXPECT_EQ(PathBytes::text(plain), plain);
+    EXPECT_EQ(PathBytes::url(plain).toLocalFile(), plain);
 }
 
 TEST(PathBytesTest, StoredFormsAreGivenOnlyWhereTheTextWouldNameAnotherFile)
