@@ -83,8 +83,11 @@ Item {
                     text: root.toast.detail
                     color: Qt.rgba(1, 1, 1, 0.6)
                     font.pixelSize: 11
+                    // A failed save's detail names a file, its folder and the reason, the last
+                    // being what the user reads for: a long folder wraps rather than cutting it.
+                    wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                     elide: Text.ElideRight
-                    maximumLineCount: 1
+                    maximumLineCount: 2
                 }
             }
         }

@@ -5,6 +5,8 @@
 #include "dock/Presentation.h"
 #include "dock/ToastState.h"
 
+#include <algorithm>
+
 #include <QtQuick/QQuickItem>
 #include <QtTest/QTest>
 
@@ -82,6 +84,24 @@ TEST_F(ToastViewTest, AtMost340PointsWide)
     EXPECT_LE(capsule->width(), 340);
     EXPECT_LE(capsule->height(), 90);
     EXPECT_FALSE(harness.render(view, "toast-long", QSize(420, 90), "#7a8a99").isEmpty());
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+// A failed save names the file, its folder and the reason: it wraps to a second line, whole.
+TEST_F(ToastViewTest, ASaveFailureIsReadToItsReason)
+{
+    QQuickItem* capsule = shownToast("Changes are not being saved",
+        QStringLiteral("library.json in ~/.local/share/Pellandrine/Clipboard: No space left on device"));
+    ASSERT_NE(capsule, nullptr) << harness.messages().join('\n').toStdString();
+    const auto texts = capsule->findChildren<QQuickItem*>();
+    const auto detail = std::find_if(texts.begin(), texts.end(), [](QQuickItem* item) {
+        return item->property("text").toString().endsWith(QStringLiteral("No space left on device"));
+    });
+    ASSERT_NE(detail, texts.end());
+    EXPECT_FALSE((*detail)->property("truncated").toBool());
+    EXPECT_GT((*detail)->property("lineCount").toInt(), 1);
+    EXPECT_LE(capsule->height(), 90);
+    EXPECT_FALSE(harness.render(view, "toast-save-failed", QSize(420, 90), "#7a8a99").isEmpty());
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
