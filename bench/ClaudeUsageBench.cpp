@@ -2,7 +2,7 @@
 //
 //   bench_claude_usage generate <home> [megabytes] [shape]
 //                                                    writes the logs below <home>/.claude/projects;
-//                                                    shape "project" (default) or "other"
+//                                                    shape "project" (default), "other" or "replies"
 //   bench_claude_usage scan <home>                   one scan; prints its totals
 //   bench_claude_usage read <home> [threads]         the floor: reads the same logs the same way
 //                                                    and finds every line end, nothing more
@@ -140,9 +140,12 @@ struct Shape {
     double resumeChance;
 };
 
+// "replies" is a log of many short replies (short texts and tool results, few lines each): seven
+// times the replies of the others in the same bytes, so what a reply costs shows.
 const Shape kShapes[] = {
     {"project", 20260601, 1, 6, 2, 9, 0.75, 500, 40000, 100, 1500, 0.06, 0.7, 0.1},
     {"other", 4242, 2, 4, 1, 5, 0.5, 2000, 90000, 800, 9000, 0.12, 0.3, 0.2},
+    {"replies", 777001, 1, 3, 1, 4, 0.5, 100, 4000, 20, 600, 0.05, 0.5, 0.1},
 };
 
 QByteArray header(Generator& g, const Session& session, const char* type, bool sidechain = false)
@@ -562,9 +565,12 @@ int compare(const QString& self, const QString& home, const QString& peer, int r
     // Reading threads that only copy compete for the memory more than a scan's do: the same read on
     // one thread shows what copying alone costs where nothing competes.
     std::printf("the same bare read on one thread: the scan %.2fx of it\n", medianOf(oneThreadRatios));
+    // A missed budget fails the run as differing totals do (those with status 2), once every
+    // figure is printed.
+    const bool floorMet = floorRatio <= 1.5;
     if (peer.isEmpty()) {
         std::printf("ccusage not found (set CCUSAGE or put it on PATH): comparison skipped\n");
-        return same ? 0 : 2;
+        return !same ? 2 : floorMet ? 0 : 1;
     }
     std::printf("%-10s %12lld %10s %10.3f %10.3f\n", "ccusage", static_cast<long long>(*theirTokens), "-",
                 medianOf(peerCpu), medianOf(peerWall));
@@ -574,7 +580,7 @@ int compare(const QString& self, const QString& home, const QString& peer, int r
                 "0.15x: %s; the scan alone %.3fx); wall %.2fx (budget 1x: %s)\n",
                 runs, same ? "equal" : "DIFFER", cpuRatio, cpuRatio <= 0.15 ? "met" : "MISSED",
                 medianOf(scanRatios), wallRatio, wallRatio <= 1.0 ? "met" : "MISSED");
-    return same ? 0 : 2;
+    return !same ? 2 : floorMet && cpuRatio <= 0.15 && wallRatio <= 1.0 ? 0 : 1;
 }
 
 } // namespace
@@ -600,7 +606,7 @@ int main(int argc, char** argv)
         return compare(QCoreApplication::applicationFilePath(), home, arguments.value(3),
                        std::max(1, arguments.value(4, QStringLiteral("7")).toInt()));
     std::fprintf(stderr,
-                 "usage: %s generate <home> [megabytes] [project|other] | scan <home> | read <home> [threads] | compare <home> "
+                 "usage: %s generate <home> [megabytes] [project|other|replies] | scan <home> | read <home> [threads] | compare <home> "
                  "[ccusage] [runs]\n",
                  argv[0]);
     return 64;

@@ -5,7 +5,7 @@
 # home, brings its bar out and back once (or out only, with "shown"), lets it rest and then reads its resident memory from
 # /proc: the total (VmRSS) and its anonymous, file-backed and shared parts, and the mappings that
 # hold the most of it, summed by file (anonymous memory and the heap by their kind).
-# Budget: idle RSS under 100 MB on a machine without a GPU. BENCH_CPUS="6,7" runs the application
+# Budget: idle RSS under 100 MB on a machine without a GPU (the script fails when it is missed). BENCH_CPUS="6,7" runs the application
 # on those cores only.
 # With "clip", another program copies 10 MB of text (lines of words) once the bar is out; the rest
 # begins once the history holds it and the bar is hidden again: the memory at rest after a large
@@ -25,6 +25,7 @@ case "$bar_state" in hidden|shown|clip|paste) ;; *) echo "unknown bar state $bar
 here=$(cd "$(dirname "$0")" && pwd)
 
 source "$here/lib/cpu.sh"
+source "$here/lib/budget.sh"
 e2e_begin
 unset QT_QUICK_BACKEND
 # Buddy joins the bar at the first launch, as for every user (the walks' homes leave it out).
@@ -72,10 +73,11 @@ kill -0 "$app_pid" 2>/dev/null || { echo "the application ended" >&2; exit 1; }
 awk -v bar="$bar_state" -v s="$seconds" -v cpus="${BENCH_CPUS:-any}" -v load="$(cut -d' ' -f1-3 /proc/loadavg)" '
   /^(VmRSS|RssAnon|RssFile|RssShmem|VmHWM):/ {kb[$1] = $2}
   END {
-    printf "idle RSS, the bar %s, after %d s at rest: %.1f MB (anonymous %.1f MB, files %.1f MB, shared %.1f MB; peak %.1f MB) [budget 100 MB: %s] [cores %s, load %s]\n",
+    printf "idle RSS, the bar %s, after %d s at rest: %.1f MB (anonymous %.1f MB, files %.1f MB, shared %.1f MB; peak %.1f MB) [cores %s, load %s]\n",
       bar, s, kb["VmRSS:"] / 1024, kb["RssAnon:"] / 1024, kb["RssFile:"] / 1024, kb["RssShmem:"] / 1024,
-      kb["VmHWM:"] / 1024, kb["VmRSS:"] < 100 * 1024 ? "met" : "MISSED", cpus, load
+      kb["VmHWM:"] / 1024, cpus, load
   }' "/proc/$app_pid/status"
+budget_at_most "idle RSS" "$(awk '/^VmRSS:/ {printf "%.1f", $2 / 1024}' "/proc/$app_pid/status")" 100 " MB"
 
 # Rss of each mapping, summed by what it maps: a file by its name, an unnamed mapping by its kind.
 echo "resident memory by mapping (MB):"
@@ -91,3 +93,4 @@ awk '
 ' "/proc/$app_pid/smaps" | sort -rn | head -n "$listed"
 grep -c . "/proc/$app_pid/maps" | xargs printf "%s mappings; "
 awk '$6 ~ /\.so/ {print $6}' "/proc/$app_pid/maps" | sort -u | wc -l | xargs printf "%s shared libraries loaded\n"
+budget_exit
