@@ -138,14 +138,17 @@ struct Shape {
     // Per reply: the chance that it starts a subagent, and that the subagent's own log is kept.
     double subagentChance, ownLogChance;
     double resumeChance;
+    // The pauses between turns and replies, as a share of a person's: a session of many short
+    // replies must still end on its day.
+    double pace;
 };
 
 // "replies" is a log of many short replies (short texts and tool results, few lines each): seven
 // times the replies of the others in the same bytes, so what a reply costs shows.
 const Shape kShapes[] = {
-    {"project", 20260601, 1, 6, 2, 9, 0.75, 500, 40000, 100, 1500, 0.06, 0.7, 0.1},
-    {"other", 4242, 2, 4, 1, 5, 0.5, 2000, 90000, 800, 9000, 0.12, 0.3, 0.2},
-    {"replies", 777001, 1, 3, 1, 4, 0.5, 100, 4000, 20, 600, 0.05, 0.5, 0.1},
+    {"project", 20260601, 1, 6, 2, 9, 0.75, 500, 40000, 100, 1500, 0.06, 0.7, 0.1, 1.0},
+    {"other", 4242, 2, 4, 1, 5, 0.5, 2000, 90000, 800, 9000, 0.12, 0.3, 0.2, 1.0},
+    {"replies", 777001, 1, 3, 1, 4, 0.5, 100, 4000, 20, 600, 0.05, 0.5, 0.1, 0.1},
 };
 
 QByteArray header(Generator& g, const Session& session, const char* type, bool sidechain = false)
@@ -215,12 +218,12 @@ QDateTime converse(Generator& g, const Shape& shape, Session& session, QDateTime
 {
     const QByteArray model = g.chance(0.7) ? "claude-sonnet-4-5-20250929" : "claude-opus-4-1-20250805";
     while (session.lines.size() < bytes) {
-        at = at.addMSecs(g.between(2000, 40000));
+        at = at.addMSecs(qint64(g.between(2000, 40000) * shape.pace));
         session.lines += header(g, session, "user") + R"(,"message":{"role":"user","content":")"
             + g.text(g.between(40, 600)) + R"("},"uuid":")" + g.uuid() + R"(","timestamp":")" + stamp(at) + "\"}\n";
         const int replies = g.between(shape.minReplies, shape.maxReplies);
         for (int r = 0; r < replies; ++r) {
-            at = at.addMSecs(g.between(1500, 20000));
+            at = at.addMSecs(qint64(g.between(1500, 20000) * shape.pace));
             bool usesTool = false;
             QByteArray toolID;
             qint64 tokens = 0;
@@ -236,7 +239,7 @@ QDateTime converse(Generator& g, const Shape& shape, Session& session, QDateTime
                 const int agentReplies = g.between(2, 10);
                 QDateTime when = at;
                 for (int a = 0; a < agentReplies; ++a) {
-                    when = when.addMSecs(g.between(1500, 15000));
+                    when = when.addMSecs(qint64(g.between(1500, 15000) * shape.pace));
                     bool agentTool = false;
                     QByteArray agentToolID;
                     qint64 agentTokens = 0;
