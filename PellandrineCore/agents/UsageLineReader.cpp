@@ -156,6 +156,12 @@ const char* stringEndSse2(const char* at, StringSeen& seen)
 #endif
 
 #if defined(__x86_64__)
+// The bytes of two 32-byte comparisons as the 64 bits of a block.
+__attribute__((target("avx2"))) inline quint64 blockBits(__m256i first, __m256i second)
+{
+    return quint64(unsigned(_mm256_movemask_epi8(first))) | quint64(unsigned(_mm256_movemask_epi8(second))) << 32;
+}
+
 __attribute__((target("avx2"))) const char* stringEndAvx2(const char* at, StringSeen& seen)
 {
     const __m256i quote = _mm256_set1_epi8('"');
@@ -164,15 +170,12 @@ __attribute__((target("avx2"))) const char* stringEndAvx2(const char* at, String
     for (quint64 carry = 0;; at += 64) {
         const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
         const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32));
-        const auto bits = [](__m256i a, __m256i b) __attribute__((target("avx2"), always_inline)) {
-            return quint64(unsigned(_mm256_movemask_epi8(a))) | quint64(unsigned(_mm256_movemask_epi8(b))) << 32;
-        };
         ByteClasses classes;
-        classes.quotes = bits(_mm256_cmpeq_epi8(first, quote), _mm256_cmpeq_epi8(second, quote));
-        classes.backslashes = bits(_mm256_cmpeq_epi8(first, backslash), _mm256_cmpeq_epi8(second, backslash));
-        classes.controls = bits(_mm256_cmpeq_epi8(_mm256_min_epu8(first, control), first),
-                                _mm256_cmpeq_epi8(_mm256_min_epu8(second, control), second));
-        classes.high = bits(first, second);
+        classes.quotes = blockBits(_mm256_cmpeq_epi8(first, quote), _mm256_cmpeq_epi8(second, quote));
+        classes.backslashes = blockBits(_mm256_cmpeq_epi8(first, backslash), _mm256_cmpeq_epi8(second, backslash));
+        classes.controls = blockBits(_mm256_cmpeq_epi8(_mm256_min_epu8(first, control), first),
+                                     _mm256_cmpeq_epi8(_mm256_min_epu8(second, control), second));
+        classes.high = blockBits(first, second);
         const int end = stringBlock(classes, carry, seen);
         if (end != -1)
             return end >= 0 ? at + end : nullptr;
