@@ -13,15 +13,20 @@
 # With "paste", the bar holds the quick note alone: its panel is opened from its tile, the same
 # 10 MB are copied and pasted into it with Ctrl+V (the note keeps what its file may hold, the history
 # records the copy), the panel is closed with Escape and the bar hidden before the rest.
+# With "windows", the bar holds the quick note too, and every window is opened once and closed with
+# Escape, one after another: the quick note's panel (from its tile), the settings, the bar editor,
+# the welcome guide, Ask Buddy and the clipboard shelf (through their links, as a second start
+# sends them); the rest begins once the last is gone and the bar hidden: a closed window must give
+# back what it held.
 # usage: bench/idle-memory.sh <path to Quorvelle, e.g. build/release/bin/Quorvelle> [seconds at
 #                             rest, default 30] [mappings listed, default 15] [hidden (default) |
-#                             shown | clip | paste]
+#                             shown | clip | paste | windows]
 set -euo pipefail
 app=$1
 seconds=${2:-30}
 listed=${3:-15}
 bar_state=${4:-hidden}
-case "$bar_state" in hidden|shown|clip|paste) ;; *) echo "unknown bar state $bar_state" >&2; exit 2 ;; esac
+case "$bar_state" in hidden|shown|clip|paste|windows) ;; *) echo "unknown bar state $bar_state" >&2; exit 2 ;; esac
 here=$(cd "$(dirname "$0")" && pwd)
 
 source "$here/lib/cpu.sh"
@@ -30,7 +35,7 @@ e2e_begin
 unset QT_QUICK_BACKEND
 # Buddy joins the bar at the first launch, as for every user (the walks' homes leave it out).
 e2e_set_default buddyAdded bool false
-[ "$bar_state" = paste ] && e2e_profile Note e quickNote
+if [ "$bar_state" = paste ] || [ "$bar_state" = windows ]; then e2e_profile Note e quickNote; fi
 e2e_display
 bench_start_app "$app"
 e2e_bar_window || { echo "the bar was not made" >&2; exit 1; }
@@ -65,6 +70,36 @@ if [ "$bar_state" = clip ] || [ "$bar_state" = paste ]; then
     xdotool key Escape
     e2e_until 60 panel_gone || { echo "the quick note's panel did not close" >&2; exit 1; }
   fi
+fi
+if [ "$bar_state" = windows ]; then
+  window_gone() { ! e2e_mapped "$1" && [ -z "$(xdotool search --all --onlyvisible --pid "$app_pid" --name "$2" 2>/dev/null || true)" ]; }
+  # open_and_close <what> <title> <command ...>: the command opens the window; once it shows (and
+  # has taken the keyboard, as each of these windows does) Escape closes it.
+  open_and_close() {
+    local what=$1 title=$2
+    shift 2
+    "$@" >/dev/null 2>&1 || true
+    e2e_await_window "$title" || { echo "$what did not open" >&2; exit 1; }
+    e2e_until 30 e2e_output_is "$win" xdotool getwindowfocus || echo "$what did not take the keyboard" >&2
+    xdotool key --clearmodifiers Escape
+    e2e_until 60 window_gone "$win" "$title" || { echo "$what did not close on Escape" >&2; exit 1; }
+  }
+  # The quick note's tile, the bar's first after its leading button; a click made while the tile
+  # still rises into the bar misses it, and is made again.
+  note_tile() {
+    note_click() {
+      xdotool mousemove $((bx + 48 + 8 + 75)) $((by + 96 + 8 + 28)) click 1
+      e2e_until 5 _e2e_find_window '^Quorvelle Widget Settings$'
+    }
+    e2e_until 60 note_click
+  }
+  open_and_close "the quick note's panel" '^Quorvelle Widget Settings$' note_tile
+  open_and_close "the settings" '^Quorvelle Settings$' timeout 60 "$app" pellandrine://settings
+  open_and_close "the bar editor" '^Quorvelle Widgets$' timeout 60 "$app" pellandrine://customize
+  open_and_close "the welcome guide" '^Quorvelle Welcome$' timeout 60 "$app" pellandrine://welcome
+  open_and_close "Ask Buddy" '^Quorvelle Ask Buddy$' timeout 60 "$app" pellandrine://assistant
+  open_and_close "the shelf" '^Quorvelle Clipboard$' timeout 60 "$app" pellandrine://clipboard
+  e2e_bar_window
 fi
 [ "$bar_state" != shown ] && bench_hide_bar
 sleep "$seconds"
