@@ -17,6 +17,7 @@
 #include "updates/Updater.h"
 
 #include <QtCore/QProcess>
+#include <QtQml/QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtWidgets/QApplication>
 
@@ -53,8 +54,6 @@ int main(int argc, char* argv[])
     StartupTrace::mark("window samples chosen");
     // The bar and its panels come and go; closing one of them must not end the process.
     app.setQuitOnLastWindowClosed(false);
-    // What a window laid out and drew for its last showing is freed once it is put away.
-    MemoryReturn::afterHiddenWindows(app);
     NativeMenuLook::apply(app);
 
     // Before any file of ours is read: a second start that only hands a link over must not wait
@@ -97,6 +96,9 @@ int main(int argc, char* argv[])
     FocusInView focusInView;
     AppDelegate delegate(platform);
     StartupTrace::mark("delegate made");
+    // What a window laid out and drew for its last showing is freed once it is put away, the script
+    // objects of its destroyed views with it.
+    MemoryReturn::afterHiddenWindows(app, [&delegate] { delegate.engine().collectGarbage(); });
     // Start-up runs once the event loop is running, as launching is then finished. Links given to
     // this start, or handed over by a later one, are URL-scheme commands.
     QStringList arguments = app.arguments();

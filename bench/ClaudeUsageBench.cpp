@@ -2,7 +2,7 @@
 //
 //   bench_claude_usage generate <home> [megabytes] [shape]
 //                                                    writes the logs below <home>/.claude/projects;
-//                                                    shape "project" (default) or "other"
+//                                                    shape "project" (default), "other" or "replies"
 //   bench_claude_usage scan <home>                   one scan; prints its totals
 //   bench_claude_usage read <home> [threads]         the floor: reads the same logs the same way
 //                                                    and finds every line end, nothing more
@@ -138,11 +138,17 @@ struct Shape {
     // Per reply: the chance that it starts a subagent, and that the subagent's own log is kept.
     double subagentChance, ownLogChance;
     double resumeChance;
+    // The pauses between turns and replies, as a share of a person's: a session of many short
+    // replies must still end on its day.
+    double pace;
 };
 
+// "replies" is a log of many short replies (short texts and tool results, few lines each): seven
+// times the replies of the others in the same bytes, so what a reply costs shows.
 const Shape kShapes[] = {
-    {"project", 20260601, 1, 6, 2, 9, 0.75, 500, 40000, 100, 1500, 0.06, 0.7, 0.1},
-    {"other", 4242, 2, 4, 1, 5, 0.5, 2000, 90000, 800, 9000, 0.12, 0.3, 0.2},
+    {"project", 20260601, 1, 6, 2, 9, 0.75, 500, 40000, 100, 1500, 0.06, 0.7, 0.1, 1.0},
+    {"other", 4242, 2, 4, 1, 5, 0.5, 2000, 90000, 800, 9000, 0.12, 0.3, 0.2, 1.0},
+    {"replies", 777001, 1, 3, 1, 4, 0.5, 100, 4000, 20, 600, 0.05, 0.5, 0.1, 0.1},
 };
 
 QByteArray header(Generator& g, const Session& session, const char* type, bool sidechain = false)
@@ -212,12 +218,12 @@ QDateTime converse(Generator& g, const Shape& shape, Session& session, QDateTime
 {
     const QByteArray model = g.chance(0.7) ? "claude-sonnet-4-5-20250929" : "claude-opus-4-1-20250805";
     while (session.lines.size() < bytes) {
-        at = at.addMSecs(g.between(2000, 40000));
+        at = at.addMSecs(qint64(g.between(2000, 40000) * shape.pace));
         session.lines += header(g, session, "user") + R"(,"message":{"role":"user","content":")"
             + g.text(g.between(40, 600)) + R"("},"uuid":")" + g.uuid() + R"(","timestamp":")" + stamp(at) + "\"}\n";
         const int replies = g.between(shape.minReplies, shape.maxReplies);
         for (int r = 0; r < replies; ++r) {
-            at = at.addMSecs(g.between(1500, 20000));
+            at = at.addMSecs(qint64(g.between(1500, 20000) * shape.pace));
             bool usesTool = false;
             QByteArray toolID;
             qint64 tokens = 0;
@@ -233,7 +239,7 @@ QDateTime converse(Generator& g, const Shape& shape, Session& session, QDateTime
                 const int agentReplies = g.between(2, 10);
                 QDateTime when = at;
                 for (int a = 0; a < agentReplies; ++a) {
-                    when = when.addMSecs(g.between(1500, 15000));
+                    when = when.addMSecs(qint64(g.between(1500, 15000) * shape.pace));
                     bool agentTool = false;
                     QByteArray agentToolID;
                     qint64 agentTokens = 0;
@@ -562,9 +568,12 @@ int compare(const QString& self, const QString& home, const QString& peer, int r
     // Reading threads that only copy compete for the memory more than a scan's do: the same read on
     // one thread shows what copying alone costs where nothing competes.
     std::printf("the same bare read on one thread: the scan %.2fx of it\n", medianOf(oneThreadRatios));
+    // A missed budget fails the run as differing totals do (those with status 2), once every
+    // figure is printed.
+    const bool floorMet = floorRatio <= 1.5;
     if (peer.isEmpty()) {
         std::printf("ccusage not found (set CCUSAGE or put it on PATH): comparison skipped\n");
-        return same ? 0 : 2;
+        return !same ? 2 : floorMet ? 0 : 1;
     }
     std::printf("%-10s %12lld %10s %10.3f %10.3f\n", "ccusage", static_cast<long long>(*theirTokens), "-",
                 medianOf(peerCpu), medianOf(peerWall));
@@ -574,7 +583,7 @@ int compare(const QString& self, const QString& home, const QString& peer, int r
                 "0.15x: %s; the scan alone %.3fx); wall %.2fx (budget 1x: %s)\n",
                 runs, same ? "equal" : "DIFFER", cpuRatio, cpuRatio <= 0.15 ? "met" : "MISSED",
                 medianOf(scanRatios), wallRatio, wallRatio <= 1.0 ? "met" : "MISSED");
-    return same ? 0 : 2;
+    return !same ? 2 : floorMet && cpuRatio <= 0.15 && wallRatio <= 1.0 ? 0 : 1;
 }
 
 } // namespace
@@ -600,7 +609,7 @@ int main(int argc, char** argv)
         return compare(QCoreApplication::applicationFilePath(), home, arguments.value(3),
                        std::max(1, arguments.value(4, QStringLiteral("7")).toInt()));
     std::fprintf(stderr,
-                 "usage: %s generate <home> [megabytes] [project|other] | scan <home> | read <home> [threads] | compare <home> "
+                 "usage: %s generate <home> [megabytes] [project|other|replies] | scan <home> | read <home> [threads] | compare <home> "
                  "[ccusage] [runs]\n",
                  argv[0]);
     return 64;

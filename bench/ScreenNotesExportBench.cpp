@@ -134,6 +134,7 @@ int main(int argc, char* argv[])
     const ReviewExport::Snapshot review = screenNotesExportBenchReview();
     QThreadPool pool;
     QObject receiver;
+    bool failed = false;
     for (int i = 0; i < runs; ++i) {
         const ScreenNotesExportBenchRun png = screenNotesExportBenchTime(receiver, pool, [&] {
             return ReviewExport::writePNGs(review, folder.filePath(QStringLiteral("Screen Review.png")));
@@ -152,6 +153,15 @@ int main(int argc, char* argv[])
                         "processor %.1f, slept %.1f)\n",
                         i + 1, name, result.milliseconds, result.ok ? "" : " FAILED", result.longestStall,
                         result.stallRan, result.stallWaited, result.stallSlept);
+        // The verdict is on the exports' own part of a stall: the time waited for a processor is
+        // the machine's load, which the run without an export shows alone.
+        for (const auto& [name, result] : {std::pair{"PNG", png}, std::pair{"PDF", pdf}}) {
+            const double own = result.stallRan + result.stallSlept;
+            const bool met = result.ok && own <= 50;
+            failed = failed || !met;
+            std::printf("run %d: %s export's own stall %.1f ms (budget 50 ms: %s)\n", i + 1, name, own,
+                        met ? "met" : "MISSED");
+        }
     }
-    return 0;
+    return failed ? 1 : 0;
 }

@@ -215,8 +215,10 @@ int main(int argc, char* argv[])
     std::printf("first frame: median %.1f ms, worst %.1f ms (budget 100 ms)\n", firstFrames[firstFrames.size() / 2],
         firstFrames.last());
     // The figure a second process reads, and the first open's verdict.
+    // Every budget missed makes the exit status 1, once all the figures are printed.
+    bool missed = !(firstOpen >= 0 && firstOpen <= 100);
     std::printf("first open: %.1f ms to the first frame (budget 100 ms: %s), main thread %.1f ms of CPU\n", firstOpen,
-        firstOpen >= 0 && firstOpen <= 100 ? "met" : "MISSED", firstOpenMainCpu);
+        missed ? "MISSED" : "met", firstOpenMainCpu);
     if (clips > reference) {
         QProcess smaller;
         smaller.start(QCoreApplication::applicationFilePath(),
@@ -230,12 +232,15 @@ int main(int argc, char* argv[])
             return 1;
         }
         const double ratio = firstOpenMainCpu / referenceCpu;
+        missed = missed || ratio > 1.5;
         std::printf("first open over %d clips: %.2fx the main thread's CPU of the first open over %d (%.1f ms) (budget "
                     "1.5x: %s)\n",
             clips, ratio, reference, referenceCpu, ratio <= 1.5 ? "met" : "MISSED");
     }
-    std::printf("picture decodes: %d, on the main thread: %d (budget 0)\n", ClipThumbnailProvider::decodeCount(),
-        ClipThumbnailProvider::mainThreadDecodeCount());
+    const int mainThreadDecodes = ClipThumbnailProvider::mainThreadDecodeCount();
+    missed = missed || mainThreadDecodes > 0;
+    std::printf("picture decodes: %d, on the main thread: %d (budget 0: %s)\n", ClipThumbnailProvider::decodeCount(),
+        mainThreadDecodes, mainThreadDecodes > 0 ? "MISSED" : "met");
     std::printf("scene graph: %s\n", QQuickWindow::sceneGraphBackend().isEmpty() ? "default" : qPrintable(QQuickWindow::sceneGraphBackend()));
-    return 0;
+    return missed ? 1 : 0;
 }

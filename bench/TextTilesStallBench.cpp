@@ -152,5 +152,5 @@ Row {
     std::printf("longest main-thread stall: %.1f ms (budget 16 ms): %s\n", longest, longest <= 16 ? "within" : "OVER");
     delete tiles;
     outcomes.waitForWorkers(std::chrono::minutes(5));
-    return 0;
+    return longest <= 16 ? 0 : 1;
 }

@@ -2,13 +2,15 @@
 # The agents refresh in the running application: a temporary home with 1,000 session logs (500
 # Claude Code, 500 Codex), none of them changing, and the application left to refresh every 3 s.
 # Reads the CPU time (from schedstat, in nanoseconds) of the refresh thread (the pooled threads) and
-# of the whole process over a window, and reports them per refresh with what was measured.
+# of the whole process over a window, and reports them per refresh with what was measured. Budget:
+# a refresh of unchanged logs costs under 2 ms of CPU (the script fails when it is missed).
 # usage: bench/agents-refresh-cpu.sh <path to Quorvelle> [seconds, default 60]
 set -euo pipefail
 app=$1
 seconds=${2:-60}
 
 source "$(dirname "$0")/lib/cpu.sh"
+source "$(dirname "$0")/lib/budget.sh"
 bench_begin
 
 stamp=$(date -d '-1 hour' +%Y%m%d%H%M.%S)
@@ -77,3 +79,5 @@ awk -v pool="$pool" -v all="$all" -v ended="$ended" -v s="$seconds" \
   n = int(s / 3)
   printf "%d refreshes (one each 3 s over %d s) of %d Claude Code and %d Codex logs, none changed: refresh threads %.1f ms of CPU (%.3f ms per refresh), whole process %.1f ms (%.3f ms per 3 s); %d threads ended within the window, counted up to their last second\n",
     n, s, claude, codex, pool / 1e6, pool / 1e6 / n, all / 1e6, all / 1e6 / n, ended }'
+budget_at_most "a refresh of unchanged logs" "$(awk -v pool="$pool" -v s="$seconds" 'BEGIN { printf "%.3f", pool / 1e6 / int(s / 3) }')" 2 " ms of CPU"
+budget_exit

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The build budget: a cold ./test from a fresh clone, pinned to two cores, with the compiler cache
 # off. Prints the CPU time (user + system) and wall time of the build and of the test run, and the
-# size of the build folder.
+# size of the build folder. Budget: build and tests together within 25 minutes of wall time; the
+# script fails when it is missed or a test fails.
 # usage: bench/build-cost.sh [commit, default HEAD] [cores, default 0,1]
 #   CACHE=on keeps ccache on (with a cache folder of its own under the clone's parent), to measure
 #   what a second clone in another folder gets from a first one.
@@ -9,6 +10,7 @@
 #   the run passed or failed, for a failure's output and the cost of each step and of each test.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
+source "$repo/bench/lib/budget.sh"
 commit=${1:-HEAD}
 cores=${2:-0,1}
 # Taken as given from where the script was started, before it moves into its clone.
@@ -59,4 +61,7 @@ measure tests ctest --preset dev -j "$(($(taskset -c "$cores" nproc) + 2))" || t
 tail -3 "$work/tests.log"
 echo "build folder: $(du -sh build/dev | cut -f1)"
 if [ "${CACHE:-off}" = on ]; then ccache -s | grep -Ei 'hits|misses' ; fi
-exit "$tests"
+budget_at_most "a cold ./test, build and tests" \
+  "$(cat "$work/build.time" "$work/tests.time" | awk '{s += $1} END {printf "%.0f", s}')" 1500 " s of wall time"
+[ "$tests" = 0 ] || budget_fail "the tests failed (status $tests)"
+budget_exit

@@ -8,14 +8,15 @@
 # (what the application pays) is shown beside it. Each pair also runs the floor: a bare read() of
 # the same logs in the scanner's reads on its threads that finds every line end and does nothing
 # else; the scan is held to at most 1.5x of its CPU time, printed beside the ccusage ratio (alone
-# where ccusage is not installed).
+# where ccusage is not installed). The script fails when a budget is missed or the totals differ.
 #
 # usage: bench/claude-usage.sh [build folder, default build/release]
 #   CCUSAGE                    the ccusage command (else the one on PATH; without one, only our
 #                              scan runs); installed with npm outside the repository, e.g.
 #                              npm install --prefix /tmp/ccusage ccusage@20
-#   CLAUDE_USAGE_BENCH_SHAPE   the generator's shape: "project" (default) or "other", an
-#                              independent shape with its own seed
+#   CLAUDE_USAGE_BENCH_SHAPE   the generator's shape: "project" (default), "other", an
+#                              independent shape with its own seed, or "replies", many short
+#                              replies; "all" runs each in turn and fails if any fails
 #   CLAUDE_USAGE_BENCH_HOME    where the logs go (default $TMPDIR/quorvelle-claude-usage-bench-<shape>)
 #   CLAUDE_USAGE_BENCH_MB      how many megabytes of logs (default 1024)
 #   CLAUDE_USAGE_BENCH_RUNS    pairs of runs (default 7)
@@ -26,6 +27,13 @@ build=${1:-$root/build/release}
 tool=$build/bench/bench_claude_usage
 [ -x "$tool" ] || { echo "build bench_claude_usage first (release preset)" >&2; exit 1; }
 shape=${CLAUDE_USAGE_BENCH_SHAPE:-project}
+if [ "$shape" = all ]; then
+  failed=0
+  for each in project other replies; do
+    CLAUDE_USAGE_BENCH_SHAPE=$each "$0" "$@" || failed=1
+  done
+  exit $failed
+fi
 data=${CLAUDE_USAGE_BENCH_HOME:-${TMPDIR:-/tmp}/quorvelle-claude-usage-bench-$shape}
 megabytes=${CLAUDE_USAGE_BENCH_MB:-1024}
 runs=${CLAUDE_USAGE_BENCH_RUNS:-7}

@@ -10,12 +10,14 @@
 #   DISK_BENCH_COLD   0 leaves out the cold runs
 #   DISK_BENCH_DUPS_DIR  an existing folder for the duplicate search instead of the generated one
 #   DISK_BENCH_RUNS   timed runs of each duplicate search (default 5)
-# Cold runs drop the page cache (root only); without the right to, they are left out.
+# Cold runs drop the page cache (root only); without the right to, they are left out. The script
+# fails when the scanner takes longer than du on a tree, or a total or a set differs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/release}
 tool=$build/bench/bench_disk_scan
 [ -x "$tool" ] || { echo "build bench_disk_scan first (release preset)" >&2; exit 1; }
+source "$root/bench/lib/budget.sh"
 data=${DISK_BENCH_DIR:-${TMPDIR:-/tmp}/quorvelle-disk-bench}
 trees=${DISK_BENCH_TREES:-million source skewed mixed}
 [ "$trees" = none ] && trees=
@@ -53,8 +55,9 @@ for tree in $trees; do
       "$(echo "$ours_files / $ours_time" | bc -l)" "$(echo "$ours" | awk '/^analysis_seconds /{print $2}')" \
       "$ours_files" "$ours_bytes" \
       "$(echo "$ours" | awk '/^peak_kb /{print $2}')"
-    [ "$ours_files" = "$files" ] || echo "   MISMATCH: file count"
-    [ "$ours_bytes" = "$((du_total - folder_bytes))" ] || echo "   MISMATCH: bytes"
+    budget_at_most "$tree, $cache: the scanner's time over du's" "$(echo "$ours_time / $du_time" | bc -l | xargs printf '%.2f')" 1 x
+    [ "$ours_files" = "$files" ] || budget_fail "   MISMATCH: file count"
+    [ "$ours_bytes" = "$((du_total - folder_bytes))" ] || budget_fail "   MISMATCH: bytes"
   done
   rm -rf "$dir"
 done
@@ -89,7 +92,7 @@ missing=$(grep '^path ' "$data/ours.txt" | cut -c6- | while IFS= read -r path; d
 if [ "$jd_copies" = "$our_copies" ] && [ -z "$missing" ]; then
   echo "   same sets: $our_copies copies"
 else
-  echo "   MISMATCH: jdupes $jd_copies copies, ours $our_copies${missing:+; not among the sets of jdupes: $missing}"
+  budget_fail "   MISMATCH: jdupes $jd_copies copies, ours $our_copies${missing:+; not among the sets of jdupes: $missing}"
 fi
 if [ "${DISK_BENCH_COLD:-1}" != 0 ] && drop_caches; then
   jd_cold=$(seconds jdupes_run)
@@ -98,3 +101,4 @@ if [ "${DISK_BENCH_COLD:-1}" != 0 ] && drop_caches; then
   echo "   cold: ours $(printf '%.3f' "$our_cold")s, jdupes $(printf '%.3f' "$jd_cold")s," \
     "ours/jdupes $(printf '%.2f' "$(echo "$our_cold / $jd_cold" | bc -l)")"
 fi
+budget_exit

@@ -11,7 +11,7 @@
 #   revealed  the default profiles, the pointer resting on the bar;
 #   full      a bar of 22 tiles (bench/full-profiles.json), the pointer resting on it.
 # A revealed bar at rest draws only when a value it shows changes. Budgets: hidden < 1 % of a core,
-# revealed < 2 %, full < 10 %.
+# revealed < 2 %, full < 10 % (the script fails when one is missed).
 # usage: bench/idle-cpu.sh <path to Quorvelle> [seconds, default 60] [hidden | revealed | full | all
 #                          (default)] [profiles file, instead of the mode's own]
 set -euo pipefail
@@ -22,14 +22,17 @@ profiles=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 case "$mode" in
   all)
-    for m in hidden revealed full; do "$0" "$app" "$seconds" "$m" $profiles; done
-    exit 0 ;;
+    # Every mode runs, also after one missed its budget; the script fails if any did.
+    failed=0
+    for m in hidden revealed full; do "$0" "$app" "$seconds" "$m" $profiles || failed=1; done
+    exit $failed ;;
   hidden|revealed) ;;
   full) [ -n "$profiles" ] || profiles=$here/full-profiles.json ;;
   *) echo "unknown mode $mode" >&2; exit 2 ;;
 esac
 
 source "$here/lib/cpu.sh"
+source "$here/lib/budget.sh"
 e2e_begin
 unset QT_QUICK_BACKEND
 export LIBGL_ALWAYS_SOFTWARE=1
@@ -61,3 +64,6 @@ awk -v mode="$label" -v used="$used" -v ticks="$ticks" -v s="$seconds" -v sw="$(
   -v cpus="${BENCH_CPUS:-any}" 'BEGIN {
   printf "bar %s for %d s: %.2f s of CPU (%.3f %% of one core), %.1f frames a second, %.1f wake-ups a second of the GUI thread, %.1f of all threads [cores %s, load %s]\n",
     mode, s, used / ticks, 100 * used / ticks / s, fr / s, sw / s, all / s, cpus, load }'
+case $mode in hidden) limit=1 ;; revealed) limit=2 ;; full) limit=10 ;; esac
+budget_at_most "the bar $mode" "$(awk -v used="$used" -v ticks="$ticks" -v s="$seconds" 'BEGIN { printf "%.3f", 100 * used / ticks / s }')" "$limit" " % of one core"
+budget_exit

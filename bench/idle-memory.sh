@@ -5,7 +5,7 @@
 # home, brings its bar out and back once (or out only, with "shown"), lets it rest and then reads its resident memory from
 # /proc: the total (VmRSS) and its anonymous, file-backed and shared parts, and the mappings that
 # hold the most of it, summed by file (anonymous memory and the heap by their kind).
-# Budget: idle RSS under 100 MB on a machine without a GPU. BENCH_CPUS="6,7" runs the application
+# Budget: idle RSS under 100 MB on a machine without a GPU (the script fails when it is missed). BENCH_CPUS="6,7" runs the application
 # on those cores only.
 # With "clip", another program copies 10 MB of text (lines of words) once the bar is out; the rest
 # begins once the history holds it and the bar is hidden again: the memory at rest after a large
@@ -13,23 +13,29 @@
 # With "paste", the bar holds the quick note alone: its panel is opened from its tile, the same
 # 10 MB are copied and pasted into it with Ctrl+V (the note keeps what its file may hold, the history
 # records the copy), the panel is closed with Escape and the bar hidden before the rest.
+# With "windows", the bar holds the quick note too, and every window is opened once and closed with
+# Escape, one after another: the quick note's panel (from its tile), the settings, the bar editor,
+# the welcome guide, Ask Buddy and the clipboard shelf (through their links, as a second start
+# sends them); the rest begins once the last is gone and the bar hidden: a closed window must give
+# back what it held.
 # usage: bench/idle-memory.sh <path to Quorvelle, e.g. build/release/bin/Quorvelle> [seconds at
 #                             rest, default 30] [mappings listed, default 15] [hidden (default) |
-#                             shown | clip | paste]
+#                             shown | clip | paste | windows]
 set -euo pipefail
 app=$1
 seconds=${2:-30}
 listed=${3:-15}
 bar_state=${4:-hidden}
-case "$bar_state" in hidden|shown|clip|paste) ;; *) echo "unknown bar state $bar_state" >&2; exit 2 ;; esac
+case "$bar_state" in hidden|shown|clip|paste|windows) ;; *) echo "unknown bar state $bar_state" >&2; exit 2 ;; esac
 here=$(cd "$(dirname "$0")" && pwd)
 
 source "$here/lib/cpu.sh"
+source "$here/lib/budget.sh"
 e2e_begin
 unset QT_QUICK_BACKEND
 # Buddy joins the bar at the first launch, as for every user (the walks' homes leave it out).
 e2e_set_default buddyAdded bool false
-[ "$bar_state" = paste ] && e2e_profile Note e quickNote
+if [ "$bar_state" = paste ] || [ "$bar_state" = windows ]; then e2e_profile Note e quickNote; fi
 e2e_display
 bench_start_app "$app"
 e2e_bar_window || { echo "the bar was not made" >&2; exit 1; }
@@ -65,6 +71,36 @@ if [ "$bar_state" = clip ] || [ "$bar_state" = paste ]; then
     e2e_until 60 panel_gone || { echo "the quick note's panel did not close" >&2; exit 1; }
   fi
 fi
+if [ "$bar_state" = windows ]; then
+  window_gone() { ! e2e_mapped "$1" && [ -z "$(xdotool search --all --onlyvisible --pid "$app_pid" --name "$2" 2>/dev/null || true)" ]; }
+  # open_and_close <what> <title> <command ...>: the command opens the window; once it shows (and
+  # has taken the keyboard, as each of these windows does) Escape closes it.
+  open_and_close() {
+    local what=$1 title=$2
+    shift 2
+    "$@" >/dev/null 2>&1 || true
+    e2e_await_window "$title" || { echo "$what did not open" >&2; exit 1; }
+    e2e_until 30 e2e_output_is "$win" xdotool getwindowfocus || echo "$what did not take the keyboard" >&2
+    xdotool key --clearmodifiers Escape
+    e2e_until 60 window_gone "$win" "$title" || { echo "$what did not close on Escape" >&2; exit 1; }
+  }
+  # The quick note's tile, the bar's first after its leading button; a click made while the tile
+  # still rises into the bar misses it, and is made again.
+  note_tile() {
+    note_click() {
+      xdotool mousemove $((bx + 48 + 8 + 75)) $((by + 96 + 8 + 28)) click 1
+      e2e_until 5 _e2e_find_window '^Quorvelle Widget Settings$'
+    }
+    e2e_until 60 note_click
+  }
+  open_and_close "the quick note's panel" '^Quorvelle Widget Settings$' note_tile
+  open_and_close "the settings" '^Quorvelle Settings$' timeout 60 "$app" pellandrine://settings
+  open_and_close "the bar editor" '^Quorvelle Widgets$' timeout 60 "$app" pellandrine://customize
+  open_and_close "the welcome guide" '^Quorvelle Welcome$' timeout 60 "$app" pellandrine://welcome
+  open_and_close "Ask Buddy" '^Quorvelle Ask Buddy$' timeout 60 "$app" pellandrine://assistant
+  open_and_close "the shelf" '^Quorvelle Clipboard$' timeout 60 "$app" pellandrine://clipboard
+  e2e_bar_window
+fi
 [ "$bar_state" != shown ] && bench_hide_bar
 sleep "$seconds"
 
@@ -72,10 +108,11 @@ kill -0 "$app_pid" 2>/dev/null || { echo "the application ended" >&2; exit 1; }
 awk -v bar="$bar_state" -v s="$seconds" -v cpus="${BENCH_CPUS:-any}" -v load="$(cut -d' ' -f1-3 /proc/loadavg)" '
   /^(VmRSS|RssAnon|RssFile|RssShmem|VmHWM):/ {kb[$1] = $2}
   END {
-    printf "idle RSS, the bar %s, after %d s at rest: %.1f MB (anonymous %.1f MB, files %.1f MB, shared %.1f MB; peak %.1f MB) [budget 100 MB: %s] [cores %s, load %s]\n",
+    printf "idle RSS, the bar %s, after %d s at rest: %.1f MB (anonymous %.1f MB, files %.1f MB, shared %.1f MB; peak %.1f MB) [cores %s, load %s]\n",
       bar, s, kb["VmRSS:"] / 1024, kb["RssAnon:"] / 1024, kb["RssFile:"] / 1024, kb["RssShmem:"] / 1024,
-      kb["VmHWM:"] / 1024, kb["VmRSS:"] < 100 * 1024 ? "met" : "MISSED", cpus, load
+      kb["VmHWM:"] / 1024, cpus, load
   }' "/proc/$app_pid/status"
+budget_at_most "idle RSS" "$(awk '/^VmRSS:/ {printf "%.1f", $2 / 1024}' "/proc/$app_pid/status")" 100 " MB"
 
 # Rss of each mapping, summed by what it maps: a file by its name, an unnamed mapping by its kind.
 echo "resident memory by mapping (MB):"
@@ -91,3 +128,4 @@ awk '
 ' "/proc/$app_pid/smaps" | sort -rn | head -n "$listed"
 grep -c . "/proc/$app_pid/maps" | xargs printf "%s mappings; "
 awk '$6 ~ /\.so/ {print $6}' "/proc/$app_pid/maps" | sort -u | wc -l | xargs printf "%s shared libraries loaded\n"
+budget_exit

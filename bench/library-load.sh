@@ -5,7 +5,8 @@
 # thread's holds read from its answers over its single-instance socket (bench/lib/holds.sh) from
 # its first answer until the library has been cut, written back and the application has settled;
 # then its resident memory. The same start without a library, and with only the 2,000 clips the cut
-# keeps, for the figures of a start alone and of the history it keeps.
+# keeps, for the figures of a start alone and of the history it keeps. Budget: loading a history
+# holds the main thread at most 300 ms; the script fails when it is missed or the cut was not made.
 # usage: bench/library-load.sh <path to Quorvelle> [clips, default 100000]
 #   bench/under-load.sh 4,5 2 bench/library-load.sh build/release/bin/Quorvelle
 set -euo pipefail
@@ -14,6 +15,7 @@ clips=${2:-100000}
 
 source "$(dirname "$0")/lib/cpu.sh"
 source "$(dirname "$0")/lib/holds.sh"
+source "$(dirname "$0")/lib/budget.sh"
 bench_begin
 e2e_set_default buddyLevel string '"off"'
 e2e_set_default clipboardLimit integer 100000
@@ -48,13 +50,14 @@ start() {
   if [ -n "$with" ]; then
     # Cut and written back: the file holds the clips kept.
     e2e_until 600 e2e_output_is 2000 python3 -c 'import json, sys; print(len(json.load(open(sys.argv[1]))["items"]))' "$library" \
-      || echo "$label: the library was not cut to 2,000 clips" >&2
+      || budget_fail "$label: the library was not cut to 2,000 clips"
   fi
   sleep 3
   holds_settle 200 3 600 || echo "$label: still busy after ten minutes" >&2
   end=$(holds_last_answer)
   echo "$label: first answer $first ms after the launch; main thread held $(holds_longest "$from" "$end") ms at most from then" \
     "[holds of 100 ms or more: $(holds_at_least 100 "$from" "$end")]; resident $(rss_mb) MB"
+  [ -z "$with" ] || budget_at_most "$label: the longest hold of the main thread" "$(holds_longest "$from" "$end")" 300 " ms"
   e2e_stop_app
 }
 
@@ -62,3 +65,4 @@ start "without a library"
 # What the history holds once cut, for the cost of its clips alone.
 start "with the 2,000 clips kept" "$work/library-kept.json"
 start "with $clips clips" "$work/library.json"
+budget_exit

@@ -6,7 +6,8 @@
 # from the key until the application has settled; then keys are typed into the field, one every
 # 150 ms, and the longest hold meanwhile is what a key waits at most. The resident memory before
 # the paste and after the keys. The quick note's file must then hold exactly the paste's first
-# bytes up to its megabyte, less those the backspaces took, and the words typed.
+# bytes up to its megabyte, less those the backspaces took, and the words typed. Budget: no paste
+# holds the main thread over 1 s; the script fails when it is missed or the note's file is wrong.
 # Fields: the quick note (its tile's panel), Ask Buddy (opened by its link), and the translate
 # panel's field when the stand-in translation service of the tests (tests/e2e/TranslationService.cpp,
 # built by the dev preset) is given.
@@ -24,6 +25,7 @@ chosen() { [[ " $fields " == *" $1 "* ]]; }
 
 source "$(dirname "$0")/lib/cpu.sh"
 source "$(dirname "$0")/lib/holds.sh"
+source "$(dirname "$0")/lib/budget.sh"
 bench_begin
 [ "$renderer" = default ] && unset QT_QUICK_BACKEND
 e2e_set_default buddyLevel string '"off"'
@@ -73,6 +75,7 @@ measure() {
   echo "$field: paste held the main thread $(holds_longest "$start" "$end") ms at most [holds of 100 ms or more:" \
     "$(holds_at_least 100 "$start" "$end")]; a key then waited $(holds_longest "$typed_from" "$typed_to") ms at most;" \
     "resident $before MB before, $(rss_mb) MB after"
+  budget_at_most "$field: the paste's longest hold of the main thread" "$(holds_longest "$start" "$end")" 1000 " ms"
 }
 
 # The quick note: its tile opens its panel, whose editor has the keyboard.
@@ -86,7 +89,7 @@ if chosen note; then
   if cmp -s "$note" <(head -c $((1048576 - 12)) "$work/lines"; printf 'typed after'); then
     echo "quick note: the file holds the paste's first $((1048576 - 12)) bytes and the words typed, as it should"
   else
-    echo "quick note: the file does NOT hold the paste's first bytes and the words typed ($(stat -c %s "$note") bytes)"
+    budget_fail "quick note: the file does NOT hold the paste's first bytes and the words typed ($(stat -c %s "$note") bytes)"
   fi
   xdotool key Escape
   e2e_until 60 bash -c "! xdotool search --all --onlyvisible --pid $app_pid --name '^Quorvelle Widget Settings\$' >/dev/null" || true
@@ -110,3 +113,4 @@ if [ -n "$service" ] && chosen translate; then
   xdotool key Escape
 fi
 e2e_stop_app
+budget_exit

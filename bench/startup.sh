@@ -5,7 +5,8 @@
 # profiles), and prints for each step of the start-up (the "quorvelle.startup" lines) the median
 # time after the process started at which it was reached, then the median and the worst time to
 # the bar's first frame, with the CPU time the process had used by then (all threads: on a busy
-# machine the wall time mostly says what the other processes left). Budget: under 1 s. BENCH_CPUS="6,7" runs the application on those cores only.
+# machine the wall time mostly says what the other processes left). Budget: the median under 1 s
+# (the script fails when it is missed). BENCH_CPUS="6,7" runs the application on those cores only.
 # The control, an empty Qt Quick window (bench_startup_control, beside the build's benchmarks, or
 # STARTUP_CONTROL), is started the same way after each run of the application, and its first frame
 # is printed beside the bar's with the ratio of the two: what the start-up costs beyond what any Qt
@@ -15,6 +16,7 @@ set -euo pipefail
 app=$1
 runs=${2:-7}
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib/budget.sh"
 control=${STARTUP_CONTROL:-$(dirname "$app")/../bench/bench_startup_control}
 [ -x "$control" ] || { echo "no control at $control (build the release preset, or set STARTUP_CONTROL)" >&2; exit 1; }
 results=$(mktemp)
@@ -65,3 +67,6 @@ awk -F'\t' '
     printf "the control (an empty Qt Quick window) to its first frame: median %.0f ms, CPU %.0f ms; the bar %.2fx of its time, %.2fx of its CPU\n",
       median(values[c]), median(cpu[c]), median(values[k]) / median(values[c]), median(cpu[k]) / median(cpu[c])
   }' "$results"
+budget_at_most "start-up to the bar's first frame, the median" \
+  "$(awk -F'\t' -v k="bar's first frame" '$2 == k {print $3}' "$results" | sort -g | awk '{a[NR] = $1} END {printf "%.0f", NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}')" 1000 " ms"
+budget_exit

@@ -11,7 +11,7 @@
 #include <QtCore/QTimeZone>
 #include <QtCore/QVarLengthArray>
 
-#include <simdjson.h>
+#include "UsageLineReader.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -30,8 +30,7 @@ namespace pellandrine {
 namespace {
 
 constexpr qint64 kClaudeUsageScannerMSecsPerDay = 86400000;
-constexpr size_t kPadding = simdjson::SIMDJSON_PADDING;
-constexpr size_t kParserCapacity = size_t(256) << 10;
+constexpr size_t kPadding = UsageLineReader::padding;
 // A first scan reads on at most this many threads: enough to read a large backlog quickly, few
 // enough to leave the desktop its cores. Copying the logs out of the page cache is bound by memory,
 // not by the cores: a fourth thread hardly shortened a 1 GB scan and cost some 5 % more CPU time.
@@ -46,11 +45,6 @@ struct ReplyHash {
 
     friend bool operator==(const ReplyHash&, const ReplyHash&) = default;
 };
-
-size_t qHash(const ReplyHash& key, size_t seed = 0) noexcept
-{
-    return size_t(key.first) ^ seed;
-}
 
 // One counting line as kept: when, how much, which file gave it and when it was read.
 struct Line {
@@ -94,252 +88,56 @@ struct FileState {
     }
 };
 
-// What a decoded line gave; the texts point into the parser and live until its next parse.
-struct Parsed {
-    qint64 msecs = 0;
-    qint64 tokens = 0;
-    std::optional<std::string_view> messageID;
-    std::optional<std::string_view> requestID;
-};
-
-// A reply's fields as one object gives them: an assistant line's own, or those of the subagent
-// reply that a progress line repeats under data.message. The reader goes forward only, so each
-// field is read where it stands, and a repeated key read again replaces what the earlier one gave:
-// of a repeated key the last one wins, as with Qt's reader.
-struct ReplyFields {
-    std::optional<std::string_view> type;
-    // The message: missing, or not an object (nothing counts then), or an object whose usage is
-    // missing or not an object (nothing counts either), or one with a usage.
-    enum class Message { missing, invalid, withoutUsage, withUsage } message = Message::missing;
-    qint64 input = 0, output = 0, cacheCreation = 0;
-    std::optional<std::string_view> messageID;
-    std::optional<std::string_view> requestID;
-    bool hasTimestamp = false;
-    std::optional<std::string_view> timestamp;
-};
-
-// Whether a value could be read. A value the line's rules need that is malformed makes the whole
-// line not count, as a full decoding of the line would have refused it.
-enum class Read { ok, malformed };
-
-// A string value, or nothing for any other type.
-Read readString(simdjson::ondemand::value value, std::optional<std::string_view>& into)
+// The first ClaudeUsage::usageMarker in [at, end), or nothing; `lineStart` moves past the last
+// line break before it in [at, hit) (and stays where it was when there is none). The search is
+// what a first scan spends most of its time on (the marker lines are a fifth of a log's bytes), so
+// on x86-64 it tests 32 positions at a time for the marker's first, second and last bytes, which
+// together are rare in any log, compares only the positions that pass, and notes the line breaks
+// of the same bytes on the way, so the start of a line that holds the marker is known without
+// reading the line again.
+const char* findGeneric(const char* at, const char* end, const char*& lineStart)
 {
-    simdjson::ondemand::json_type type;
-    if (value.type().get(type) != simdjson::SUCCESS)
-        return Read::malformed;
-    into.reset();
-    if (type != simdjson::ondemand::json_type::string)
-        return Read::ok;
-    std::string_view text;
-    if (value.get_string().get(text) != simdjson::SUCCESS)
-        return Read::malformed;
-    into = text;
-    return Read::ok;
-}
-
-// One usage field as a count; anything but a number counts 0.
-Read readCount(simdjson::ondemand::value value, qint64& into)
-{
-    simdjson::ondemand::json_type type;
-    if (value.type().get(type) != simdjson::SUCCESS)
-        return Read::malformed;
-    into = 0;
-    if (type != simdjson::ondemand::json_type::number)
-        return Read::ok;
-    double number = 0;
-    if (value.get_double().get(number) != simdjson::SUCCESS)
-        return Read::malformed;
-    into = ClaudeUsage::tokenCount(number);
-    return Read::ok;
-}
-
-// Walks an object's fields, handing each key and value to `take`; false when the object is
-// malformed or `take` says a value was.
-template<typename Take>
-bool walkObject(simdjson::ondemand::object object, Take&& take)
-{
-    for (auto result : object) {
-        simdjson::ondemand::field field;
-        std::string_view key;
-        if (std::move(result).get(field) != simdjson::SUCCESS || field.unescaped_key().get(key) != simdjson::SUCCESS
-            || take(key, field.value()) != Read::ok)
-            return false;
+    const auto* hit = static_cast<const char*>(::memmem(at, size_t(end - at), ClaudeUsage::usageMarker.data(),
+                                                        size_t(ClaudeUsage::usageMarker.size())));
+    if (hit) {
+        if (const void* lineBreak = ::memrchr(at, '\n', size_t(hit - at)))
+            lineStart = static_cast<const char*>(lineBreak) + 1;
     }
-    return true;
-}
-
-Read readMessage(simdjson::ondemand::value value, ReplyFields& fields)
-{
-    simdjson::ondemand::json_type type;
-    if (value.type().get(type) != simdjson::SUCCESS)
-        return Read::malformed;
-    fields.messageID.reset();
-    if (type != simdjson::ondemand::json_type::object) {
-        fields.message = ReplyFields::Message::invalid;
-        return Read::ok;
-    }
-    simdjson::ondemand::object message;
-    if (value.get_object().get(message) != simdjson::SUCCESS)
-        return Read::malformed;
-    fields.message = ReplyFields::Message::withoutUsage;
-    const bool read = walkObject(message, [&fields](std::string_view key, simdjson::ondemand::value field) {
-        if (key == "id")
-            return readString(field, fields.messageID);
-        if (key != "usage")
-            return Read::ok;
-        simdjson::ondemand::json_type usageType;
-        if (field.type().get(usageType) != simdjson::SUCCESS)
-            return Read::malformed;
-        if (usageType != simdjson::ondemand::json_type::object) {
-            fields.message = ReplyFields::Message::withoutUsage;
-            return Read::ok;
-        }
-        simdjson::ondemand::object usage;
-        if (field.get_object().get(usage) != simdjson::SUCCESS)
-            return Read::malformed;
-        fields.message = ReplyFields::Message::withUsage;
-        fields.input = fields.output = fields.cacheCreation = 0;
-        return walkObject(usage, [&fields](std::string_view name, simdjson::ondemand::value count) {
-                   if (name == "input_tokens")
-                       return readCount(count, fields.input);
-                   if (name == "output_tokens")
-                       return readCount(count, fields.output);
-                   if (name == "cache_creation_input_tokens")
-                       return readCount(count, fields.cacheCreation);
-                   return Read::ok;
-               })
-            ? Read::ok
-            : Read::malformed;
-    });
-    return read ? Read::ok : Read::malformed;
-}
-
-// One field of a reply object: of a line, or of the reply a progress line repeats.
-Read readReplyField(std::string_view key, simdjson::ondemand::value value, ReplyFields& fields)
-{
-    if (key == "type")
-        return readString(value, fields.type);
-    if (key == "message")
-        return readMessage(value, fields);
-    if (key == "requestId")
-        return readString(value, fields.requestID);
-    if (key == "timestamp") {
-        fields.hasTimestamp = true;
-        return readString(value, fields.timestamp);
-    }
-    return Read::ok;
-}
-
-// The rules of ClaudeUsage::tokenUsage and replyKey over the line's bytes. Only the fields a reply
-// needs are read: the rest of the line (its content, tool input and output, most of its bytes) is
-// checked as UTF-8 and for its structure, and stepped over without being decoded. `bytes` must be
-// followed by simdjson's padding of readable memory.
-std::optional<Parsed> parseCounting(simdjson::ondemand::parser& parser, const char* bytes, size_t length)
-{
-    simdjson::ondemand::document document;
-    simdjson::ondemand::object root;
-    if (parser.iterate(bytes, length, length + kPadding).get(document) != simdjson::SUCCESS
-        || document.get_object().get(root) != simdjson::SUCCESS)
-        return std::nullopt;
-    ReplyFields line;
-    // What data.message gave, for a progress line: nothing counts unless data is an object whose
-    // (last) message is an object.
-    std::optional<ReplyFields> repeated;
-    const bool read = walkObject(root, [&](std::string_view key, simdjson::ondemand::value value) {
-        if (key != "data")
-            return readReplyField(key, value, line);
-        repeated.reset();
-        simdjson::ondemand::json_type type;
-        if (value.type().get(type) != simdjson::SUCCESS)
-            return Read::malformed;
-        if (type != simdjson::ondemand::json_type::object)
-            return Read::ok;
-        simdjson::ondemand::object data;
-        if (value.get_object().get(data) != simdjson::SUCCESS)
-            return Read::malformed;
-        return walkObject(data, [&repeated](std::string_view name, simdjson::ondemand::value field) {
-                   if (name != "message")
-                       return Read::ok;
-                   repeated.reset();
-                   simdjson::ondemand::json_type messageType;
-                   if (field.type().get(messageType) != simdjson::SUCCESS)
-                       return Read::malformed;
-                   if (messageType != simdjson::ondemand::json_type::object)
-                       return Read::ok;
-                   simdjson::ondemand::object message;
-                   if (field.get_object().get(message) != simdjson::SUCCESS)
-                       return Read::malformed;
-                   ReplyFields& reply = repeated.emplace();
-                   return walkObject(message, [&reply](std::string_view inner, simdjson::ondemand::value innerValue) {
-                              return readReplyField(inner, innerValue, reply);
-                          })
-                       ? Read::ok
-                       : Read::malformed;
-               })
-            ? Read::ok
-            : Read::malformed;
-    });
-    // Anything after the object makes the line no JSON.
-    if (!read || document.current_location().error() != simdjson::OUT_OF_BOUNDS)
-        return std::nullopt;
-    if (line.type == std::string_view("progress")) {
-        if (!repeated)
-            return std::nullopt;
-        if (!repeated->hasTimestamp) {
-            repeated->hasTimestamp = line.hasTimestamp;
-            repeated->timestamp = line.timestamp;
-        }
-        line = *repeated;
-    }
-    if (line.type != std::string_view("assistant") || line.message != ReplyFields::Message::withUsage || !line.timestamp)
-        return std::nullopt;
-    const std::optional<qint64> msecs =
-        ISODate::parseMSecs(QByteArrayView(line.timestamp->data(), qsizetype(line.timestamp->size())));
-    if (!msecs)
-        return std::nullopt;
-    Parsed parsed;
-    parsed.msecs = *msecs;
-    parsed.tokens = ClaudeUsage::addTokens(ClaudeUsage::addTokens(line.input, line.output), line.cacheCreation);
-    parsed.messageID = line.messageID;
-    parsed.requestID = line.requestID;
-    return parsed;
-}
-
-// The first ClaudeUsage::usageMarker in [at, end), or nothing. The search is what a first scan
-// spends most of its time on (the marker lines are a fifth of a log's bytes), so on x86-64 it tests
-// 32 positions at a time for the marker's first, second and last bytes, which together are rare
-// in any log, and compares only the positions that pass.
-const char* findGeneric(const char* at, const char* end)
-{
-    return static_cast<const char*>(::memmem(at, size_t(end - at), ClaudeUsage::usageMarker.data(),
-                                             size_t(ClaudeUsage::usageMarker.size())));
+    return hit;
 }
 
 #if defined(__x86_64__)
-__attribute__((target("avx2"))) const char* findAvx2(const char* at, const char* end)
+__attribute__((target("avx2"))) const char* findAvx2(const char* at, const char* end, const char*& lineStart)
 {
     constexpr qsizetype kLength = ClaudeUsage::usageMarker.size();
     const char* const marker = ClaudeUsage::usageMarker.data();
     const __m256i quote = _mm256_set1_epi8('"');
     const __m256i u = _mm256_set1_epi8('u');
+    const __m256i newline = _mm256_set1_epi8('\n');
     for (; end - at >= 32 + kLength - 1; at += 32) {
         const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
         const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
         const __m256i last = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + kLength - 1));
         const __m256i both = _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi8(first, quote), _mm256_cmpeq_epi8(last, quote)),
                                               _mm256_cmpeq_epi8(second, u));
+        const auto breaks = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(first, newline)));
         for (auto mask = unsigned(_mm256_movemask_epi8(both)); mask != 0; mask &= mask - 1) {
-            const char* candidate = at + __builtin_ctz(mask);
-            if (std::memcmp(candidate, marker, size_t(kLength)) == 0)
-                return candidate;
+            const int place = __builtin_ctz(mask);
+            if (std::memcmp(at + place, marker, size_t(kLength)) == 0) {
+                const unsigned before = breaks & ((1u << place) - 1);
+                if (before != 0)
+                    lineStart = at + (32 - __builtin_clz(before));
+                return at + place;
+            }
         }
+        if (breaks != 0)
+            lineStart = at + (32 - __builtin_clz(breaks));
     }
-    return findGeneric(at, end);
+    return findGeneric(at, end, lineStart);
 }
 #endif
 
-using FindMarker = const char* (*)(const char*, const char*);
+using FindMarker = const char* (*)(const char*, const char*, const char*&);
 
 FindMarker chooseFind()
 {
@@ -354,7 +152,7 @@ const FindMarker findMarker = chooseFind();
 
 // The hash of ClaudeUsage::replyKey(messageID, requestID), without making the key: the id's
 // length and whether a requestId is there go into the seeds, as they go into the key.
-std::optional<ReplyHash> replyHashOf(const Parsed& parsed)
+std::optional<ReplyHash> replyHashOf(const UsageLineReader::Reply& parsed)
 {
     if (!parsed.messageID)
         return std::nullopt;
@@ -370,7 +168,7 @@ std::optional<ReplyHash> replyHashOf(const Parsed& parsed)
     return hash;
 }
 
-QByteArray keyOf(const Parsed& parsed)
+QByteArray keyOf(const UsageLineReader::Reply& parsed)
 {
     if (!parsed.messageID)
         return {};
@@ -381,17 +179,7 @@ QByteArray keyOf(const Parsed& parsed)
 
 // One reader's tools: each thread that reads logs has its own.
 struct LogReading {
-    // Sized up front for the longest reply lines: a parser grown line by line reallocates its
-    // buffers many times over on a first scan.
-    // If that fails, the parser grows as it goes.
-    LogReading()
-    {
-        const simdjson::error_code allocated = parser.allocate(kParserCapacity);
-        static_cast<void>(allocated);
-    }
-
-    simdjson::ondemand::parser parser;
-    // Kept between files; `kPadding` bytes beyond what is read stay readable for the parser.
+    // Kept between files; `kPadding` bytes beyond what is read stay readable for the line reader.
     // Never cleared: a page of it is touched only once a read reaches it, so the room a long line
     // may need costs nothing until one comes (a page touched for the first time is the dearest
     // part of a first scan after the parsing).
@@ -445,11 +233,100 @@ struct FileRead {
     }
 };
 
+// The replies counted, by their key: a table of places (a power of two of them, at most half full,
+// probed one after another) into a list of the entries in the order they came. It grows by whole
+// allocations, where a QHash allocated room for each part of itself as it filled, which cost more
+// than the counting itself on a first scan of many short replies.
+class ReplyTable {
+public:
+    struct Entry {
+        ReplyHash key;
+        Counted value;
+    };
+
+    [[nodiscard]] qsizetype size() const { return qsizetype(m_entries.size()); }
+    [[nodiscard]] const std::vector<Entry>& entries() const { return m_entries; }
+
+    // The reply's entry, made empty when there was none; `made` says which.
+    Counted& findOrMake(const ReplyHash& key, bool& made)
+    {
+        if (m_places.size() < 2 * (m_entries.size() + 1))
+            reserve(qsizetype(m_entries.size() + 1));
+        const size_t mask = m_places.size() - 1;
+        for (size_t at = size_t(key.first) & mask;; at = (at + 1) & mask) {
+            const quint32 place = m_places[at];
+            if (place == kEmpty) {
+                made = true;
+                m_places[at] = quint32(m_entries.size());
+                m_entries.push_back(Entry{key, {}});
+                return m_entries.back().value;
+            }
+            if (m_entries[place].key == key) {
+                made = false;
+                return m_entries[place].value;
+            }
+        }
+    }
+
+    // Room for `count` replies without growing.
+    void reserve(qsizetype count)
+    {
+        const size_t wanted = size_t(std::max<qsizetype>(count, 0));
+        if (wanted > m_entries.capacity())
+            m_entries.reserve(std::max(wanted, m_entries.capacity() * 2));
+        if (m_places.size() >= 2 * wanted)
+            return;
+        size_t places = 16;
+        while (places < 2 * wanted)
+            places *= 2;
+        placeAll(places);
+    }
+
+    // Hands every entry to `drop`, which may change it, and removes those it answers true for;
+    // returns how many.
+    template<typename Drop>
+    qsizetype removeIf(Drop&& drop)
+    {
+        size_t kept = 0;
+        for (size_t i = 0; i < m_entries.size(); ++i) {
+            if (drop(m_entries[i].value))
+                continue;
+            if (kept != i)
+                m_entries[kept] = std::move(m_entries[i]);
+            ++kept;
+        }
+        const size_t removed = m_entries.size() - kept;
+        if (removed > 0) {
+            m_entries.erase(m_entries.begin() + qsizetype(kept), m_entries.end());
+            placeAll(m_places.size());
+        }
+        return qsizetype(removed);
+    }
+
+private:
+    static constexpr quint32 kEmpty = ~quint32(0);
+
+    void placeAll(size_t places)
+    {
+        m_places.assign(places, kEmpty);
+        const size_t mask = places - 1;
+        for (size_t i = 0; i < m_entries.size(); ++i) {
+            size_t at = size_t(m_entries[i].key.first) & mask;
+            while (m_places[at] != kEmpty)
+                at = (at + 1) & mask;
+            m_places[at] = quint32(i);
+        }
+    }
+
+    std::vector<Entry> m_entries;
+    std::vector<quint32> m_places;
+};
+
 // The replies counted so far: each reply once, and the lines without a message id each on their
 // own. The scanner keeps one; on a first scan each reading thread keeps its own for the logs it
 // reads, and they are joined at the end, which costs one step per reply, not per line.
 struct UsageCounts {
-    QHash<ReplyHash, Counted> replies;
+    ReplyTable replies;
     std::vector<Line> single;
     // Moves on with every change, so the sorted uses are made again only when something changed.
     quint64 generation = 0;
@@ -463,14 +340,13 @@ struct UsageCounts {
             single.push_back(line);
             return;
         }
-        auto it = replies.find(*key);
-        if (it == replies.end()) {
-            Counted& reply = replies[*key];
+        bool made = false;
+        Counted& reply = replies.findOrMake(*key, made);
+        if (made) {
             reply.byFile.append(line);
             reply.counted = line;
             return;
         }
-        Counted& reply = it.value();
         auto same = std::find_if(reply.byFile.begin(), reply.byFile.end(),
                                  [&line](const Line& other) { return other.file == line.file; });
         if (same == reply.byFile.end())
@@ -484,22 +360,21 @@ struct UsageCounts {
 };
 
 // Counts every line of [begin, end), which ends with a line break, into `read`. Only lines holding
-// the usage marker are decoded; the search runs over the whole range, not line by line.
-void scanLines(LogReading& reading, const char* begin, const char* end, qint64 maxLineBytes, FileRead& read)
+// the usage marker are read; the search runs over the whole range, not line by line.
+void scanLines(char* begin, const char* end, qint64 maxLineBytes, FileRead& read)
 {
     const char* at = begin;
     while (at < end) {
-        const char* hit = findMarker(at, end);
+        const char* lineStart = at;
+        const char* hit = findMarker(at, end, lineStart);
         if (!hit)
             return;
-        const void* lineBreak = ::memrchr(at, '\n', size_t(hit - at));
-        const char* lineStart = lineBreak ? static_cast<const char*>(lineBreak) + 1 : at;
-        const char* lineEnd = static_cast<const char*>(std::memchr(hit, '\n', size_t(end - hit)));
-        if (lineEnd - lineStart <= maxLineBytes) {
-            if (const std::optional<Parsed> parsed =
-                    parseCounting(reading.parser, lineStart, size_t(lineEnd - lineStart)))
-                read.add({parsed->msecs, parsed->tokens, replyHashOf(*parsed)});
-        }
+        const char* lineEnd = nullptr;
+        // The range is the caller's own buffer, which the reader may decode escaped texts in.
+        const std::optional<UsageLineReader::Reply> reply =
+            UsageLineReader::read(begin + (lineStart - begin), end, lineEnd);
+        if (reply && lineEnd - lineStart <= maxLineBytes)
+            read.add({reply->msecs, reply->tokens, replyHashOf(*reply)});
         at = lineEnd + 1;
     }
 }
@@ -539,7 +414,7 @@ void readNewLines(LogReading& reading, const QString& url, const std::optional<F
             break;
         readAt += got;
         const qint64 filled = pending + got;
-        // What the parser may read past the last line is set, not left as it was.
+        // What the line reader may read past the last line is set, not left as it was.
         std::memset(buffer + filled, 0, kPadding);
         const void* lastBreak = ::memrchr(buffer, '\n', size_t(filled));
         if (!lastBreak) {
@@ -557,7 +432,7 @@ void readNewLines(LogReading& reading, const QString& url, const std::optional<F
             start = static_cast<const char*>(std::memchr(buffer, '\n', size_t(filled))) - buffer + 1;
             skipping = false;
         }
-        scanLines(reading, buffer + start, buffer + complete, maxLineBytes, read);
+        scanLines(buffer + start, buffer + complete, maxLineBytes, read);
         read.offset = position + complete;
         pending = filled - complete;
         std::memmove(buffer, buffer + complete, size_t(pending));
@@ -606,8 +481,7 @@ struct ClaudeUsageScanner::State {
     {
         ++counts.generation;
         std::erase_if(counts.single, [file](const Line& line) { return line.file == file; });
-        counts.replies.removeIf([file](QHash<ReplyHash, Counted>::iterator it) {
-            Counted& reply = it.value();
+        counts.replies.removeIf([file](Counted& reply) {
             reply.byFile.erase(std::remove_if(reply.byFile.begin(), reply.byFile.end(),
                                               [file](const Line& line) { return line.file == file; }),
                                reply.byFile.end());
@@ -622,7 +496,7 @@ struct ClaudeUsageScanner::State {
     {
         const size_t removed = std::erase_if(counts.single, [cutoff](const Line& line) { return line.msecs < cutoff; })
             + size_t(counts.replies.removeIf(
-                [cutoff](QHash<ReplyHash, Counted>::iterator it) { return it.value().counted.msecs < cutoff; }));
+                [cutoff](const Counted& reply) { return reply.counted.msecs < cutoff; }));
         if (removed > 0)
             ++counts.generation;
     }
@@ -636,8 +510,8 @@ struct ClaudeUsageScanner::State {
         sorted.reserve(counts.single.size() + size_t(counts.replies.size()));
         for (const Line& line : counts.single)
             sorted.emplace_back(line.msecs, line.tokens);
-        for (const Counted& reply : std::as_const(counts.replies))
-            sorted.emplace_back(reply.counted.msecs, reply.counted.tokens);
+        for (const ReplyTable::Entry& reply : counts.replies.entries())
+            sorted.emplace_back(reply.value.counted.msecs, reply.value.counted.tokens);
         std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         sortedGeneration = counts.generation;
         return sorted;
@@ -723,8 +597,6 @@ struct ClaudeUsageScanner::State {
             LogReading* reading = nullptr;
             std::vector<KeyedLine> keyed;
             std::vector<Line> single;
-            // How many replies `keyed` holds.
-            size_t replies = 0;
         };
         std::vector<FileRead> reads(size_t(logs.size()));
         std::atomic<qsizetype> next = 0;
@@ -757,14 +629,6 @@ struct ClaudeUsageScanner::State {
                 kept.inode = read.inode;
                 kept.offset = read.offset;
             }
-            // Sorted by reply, a reply's lines are counted together, and the replies are known
-            // in number: the table is sized for them (a table sized for many more spreads them
-            // thin and allocates room for each part of it).
-            std::sort(own.keyed.begin(), own.keyed.end(), [](const KeyedLine& a, const KeyedLine& b) {
-                return a.key.first != b.key.first ? a.key.first < b.key.first : a.key.second < b.key.second;
-            });
-            for (size_t j = 0; j < own.keyed.size(); ++j)
-                own.replies += j == 0 || !(own.keyed[j].key == own.keyed[j - 1].key) ? 1 : 0;
         };
         std::vector<std::unique_ptr<Worker>> workers;
         for (int i = 0; i < threads; ++i) {
@@ -782,10 +646,12 @@ struct ClaudeUsageScanner::State {
             thread.join();
         for (qsizetype i = 0; i < logs.size(); ++i)
             apply(logs.at(i), reads[size_t(i)], ids[size_t(i)]);
-        size_t replies = 0;
+        // At most a reply per collected line: the table's places are small, and its entries'
+        // room is only touched as it is used.
+        size_t collected = 0;
         for (const auto& worker : workers)
-            replies += worker->replies;
-        counts.replies.reserve(counts.replies.size() + qsizetype(replies));
+            collected += worker->keyed.size();
+        counts.replies.reserve(counts.replies.size() + qsizetype(collected));
         for (const auto& worker : workers) {
             counts.single.insert(counts.single.end(), worker->single.begin(), worker->single.end());
             for (const KeyedLine& line : worker->keyed)
@@ -830,8 +696,8 @@ ClaudeUsageSnapshot ClaudeUsageScanner::snapshot(const AgentHome& home, const QD
 QList<TokenUsage> ClaudeUsageScanner::uses() const
 {
     std::vector<Line> lines = m_state->counts.single;
-    for (const Counted& reply : std::as_const(m_state->counts.replies))
-        lines.push_back(reply.counted);
+    for (const ReplyTable::Entry& reply : m_state->counts.replies.entries())
+        lines.push_back(reply.value.counted);
     std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.sequence < b.sequence; });
     QList<TokenUsage> result;
     result.reserve(qsizetype(lines.size()));
@@ -857,9 +723,13 @@ std::optional<ClaudeUsageScanner::Reply> ClaudeUsageScanner::parseLine(QByteArra
         || !::memmem(line.data(), size_t(line.size()), ClaudeUsage::usageMarker.data(),
                      size_t(ClaudeUsage::usageMarker.size())))
         return std::nullopt;
-    const simdjson::padded_string padded(line.data(), size_t(line.size()));
-    simdjson::ondemand::parser parser;
-    const std::optional<Parsed> parsed = parseCounting(parser, padded.data(), padded.size());
+    // As a log gives it: ended by a line break (the line's first one ends it), then the padding.
+    QByteArray bytes(line.size() + 1 + qsizetype(kPadding), '\0');
+    std::memcpy(bytes.data(), line.data(), size_t(line.size()));
+    bytes[line.size()] = '\n';
+    const char* lineEnd = nullptr;
+    const std::optional<UsageLineReader::Reply> parsed =
+        UsageLineReader::read(bytes.data(), bytes.constData() + line.size() + 1, lineEnd);
     if (!parsed)
         return std::nullopt;
     return Reply{TokenUsage{QDateTime::fromMSecsSinceEpoch(parsed->msecs, QTimeZone::utc()), parsed->tokens},

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 
 namespace quorvelle {
 
@@ -43,11 +44,18 @@ inline void soon()
 
 // Gives memory back soon after any window of the application is hidden (a panel or window closed,
 // the bar put away): what it laid out and drew for its last showing has been freed by then.
-inline void afterHiddenWindows(QCoreApplication& application)
+// `release`, run on the main thread first, frees what only a collection finds (the script objects
+// of the views that were destroyed). The watch it returns belongs to the application; deleted, it
+// watches no more.
+inline QObject* afterHiddenWindows(QCoreApplication& application, std::function<void()> release = {})
 {
     class HiddenWindowsWatch final : public QObject {
     public:
-        using QObject::QObject;
+        HiddenWindowsWatch(std::function<void()> release, QObject* parent)
+            : QObject(parent)
+            , m_release(std::move(release))
+        {
+        }
 
     protected:
         bool eventFilter(QObject* watched, QEvent* event) override
@@ -55,11 +63,20 @@ inline void afterHiddenWindows(QCoreApplication& application)
             // A moment later: the items a view lets go of as it hides are deleted from the event
             // loop.
             if (event->type() == QEvent::Hide && watched->isWindowType())
-                QTimer::singleShot(std::chrono::seconds(2), this, [] { soon(); });
+                QTimer::singleShot(std::chrono::seconds(2), this, [this] {
+                    if (m_release)
+                        m_release();
+                    soon();
+                });
             return false;
         }
+
+    private:
+        std::function<void()> m_release;
     };
-    application.installEventFilter(new HiddenWindowsWatch(&application));
+    auto* watch = new HiddenWindowsWatch(std::move(release), &application);
+    application.installEventFilter(watch);
+    return watch;
 }
 
 } // namespace MemoryReturn

@@ -123,6 +123,27 @@ TEST(ClaudeUsageScannerTest, CountsEachReplyOnceWhateverTheReadSize)
     }
 }
 
+// A reply's line is found by its usage key and read from the line break before it, wherever the
+// breaks fall among the bytes the scanner looks at together: replies after lines of every length.
+// A reply is known by its decoded ids: spelt with escapes it is the same reply.
+TEST(ClaudeUsageScannerTest, RepliesAfterLinesOfEveryLengthAndEscapedIds)
+{
+    Fixture fixture;
+    const QDateTime t = kScanNow.addSecs(-3600);
+    QList<QByteArray> lines;
+    for (int length = 0; length < 70; ++length) {
+        lines.append(length % 7 == 0 ? QByteArray() : R"({"type":"user","text":")" + QByteArray(length, 'x') + R"("})");
+        lines.append(replyLine("msg_" + QByteArray::number(length), "req_1", t, 1, 2, 0));
+    }
+    lines.append(replyLine(R"(msg_\u0041)", R"(req_\u0041)", t, 5, 5, 0));
+    lines.append(replyLine("msg_A", "req_A", t, 5, 6, 0));
+    fixture.write("s.jsonl", jsonl(lines));
+    for (const qint64 readBytes : {qint64(100), ClaudeUsageScanner::defaultReadBytes}) {
+        ClaudeUsageScanner scanner(ClaudeUsageScanner::defaultMaxLineBytes, readBytes);
+        EXPECT_EQ(today(scanner, fixture.home), (UsageTotal{70 * 3 + 11, 71}));
+    }
+}
+
 // A large backlog is read on several threads; what counts, and which line of a reply, must not
 // depend on that.
 TEST(ClaudeUsageScannerTest, ReadingOnThreadsCountsTheSame)

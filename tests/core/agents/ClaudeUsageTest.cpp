@@ -86,6 +86,42 @@ TEST(ClaudeUsageTest, WhichLinesCountAndWithHowManyTokens)
          std::nullopt, {}},
         {R"({"type":"progress","data":{"message":{"type":"assistant","timestamp":5,"message":{"usage":{"output_tokens":8}}}},"timestamp":"2026-03-01T10:00:00Z"})",
          std::nullopt, {}},
+        // Escaped names and texts are read as what they spell; the ids by their decoded bytes.
+        {R"({"typ\u0065":"assist\u0061nt","timestamp":"2026-03-01T10:00:00\u005a","requestId":"r\"1\\","message":{"\u0069d":"m\u00e9\ud83d\ude00\/","usage":{"input_tokens":5}}})",
+         5, ClaudeUsage::replyKey("m\xc3\xa9\xf0\x9f\x98\x80/", QByteArrayView("r\"1\\"))},
+        // Every kind of value around the fields, white space between the tokens, texts long and
+        // short, full of escapes and beyond ASCII, quotes escaped after runs of backslashes that
+        // cross the reader's blocks of 16 and 64 bytes.
+        {"{ \"type\" :\t\"assistant\" ,\"message\":{\"content\":[{\"type\":\"text\",\"text\":\"caf\xc3\xa9 \xe6\xbc\xa2 "
+         "\xf0\x9f\x98\x80 \\\"usage\\\" \\\\\\\" \\\\\\\\ \\/ \\b\\f\\n\\r\\t \\u003c "
+         "0123456789012345678901234567890123456789012345678901234567890\\\\\\\\\\\\\\\\\\\\\\\"\\\\\\\\\"},"
+         "{\"n\":[-0,0.5,1E+2,-3e-2,true,false,null,{},[],[[{\"a\":{}}]]]}],"
+         "\"usage\":{\"output_tokens\":7,\"cache_creation_input_tokens\":1}},\"timestamp\":\"2026-03-01T10:00:00Z\"}\r",
+         8, {}},
+        // The marker only as a text: a user's line.
+        {R"({"type":"user","timestamp":"2026-03-01T10:00:00Z","message":{"role":"user","content":"usage"},"note":"usage"})",
+         std::nullopt, {}},
+        // Lines no JSON reader takes count nothing, however much of a reply they hold.
+        {"{\"type\":\"assistant\",\"timestamp\":\"2026-03-01T10:00:00Z\",\"message\":{\"content\":\"bad \xff byte\",\"usage\":{\"input_tokens\":1}}}",
+         std::nullopt, {}},
+        {"{\"type\":\"assistant\",\"timestamp\":\"2026-03-01T10:00:00Z\",\"message\":{\"content\":\"overlong \xc0\xaf\",\"usage\":{\"input_tokens\":1}}}",
+         std::nullopt, {}},
+        {R"({"type":"assistant","timestamp":"2026-03-01T10:00:00Z","message":{"content":[1 2],"usage":{"input_tokens":1}}})",
+         std::nullopt, {}},
+        {R"({"type":"assistant","timestamp":"2026-03-01T10:00:00Z","message":{"content":[01],"usage":{"input_tokens":1}}})",
+         std::nullopt, {}},
+        {R"({"type":"assistant","timestamp":"2026-03-01T10:00:00Z","message":{"content":[tru],"usage":{"input_tokens":1}}})",
+         std::nullopt, {}},
+        {R"({"type":"assistant","timestamp":"2026-03-01T10:00:00Z","message":{"content":{"a" 1},"usage":{"input_tokens":1}}})",
+         std::nullopt, {}},
+        {R"({"type":"assistant","timestamp":"2026-03-01T10:00:00Z","message":{"usage":{"input_tokens":1},"content":"open}})",
+         std::nullopt, {}},
+        {R"({"type":"assistant","timestamp":"2026-03-01T10:00:00Z","message":{"usage":{"input_tokens":1}}} x)", std::nullopt,
+         {}},
+        {R"({"type":"assistant","timestamp":"2026-03-01T10:00:00Z","message":{"usage":{"input_tokens":1}}}{})", std::nullopt,
+         {}},
+        {R"({"type":"assist\qnt","timestamp":"2026-03-01T10:00:00Z","message":{"usage":{"input_tokens":1}}})", std::nullopt,
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -100,6 +136,41 @@ TEST(ClaudeUsageTest, WhichLinesCountAndWithHowManyTokens)
         EXPECT_EQ(*decoded, use(stamp, *c.tokens));
         EXPECT_EQ(scanned->key, c.key);
         EXPECT_EQ(ClaudeUsage::replyKey(*object), c.key);
+    }
+}
+
+// Where the scanner's reader is the stricter one, as the JSON standard is: no raw control
+// character in a text, no unpaired surrogate in a text it decodes, no number a double cannot hold,
+// no nesting deeper than 1,024.
+TEST(ClaudeUsageTest, TheScannerRefusesWhatTheStandardRefuses)
+{
+    const QByteArray reply =
+        R"("type":"assistant","timestamp":"2026-03-01T10:00:00Z","message":{"usage":{"input_tokens":3}})";
+    const auto nested = [&reply](int depth) {
+        return "{" + reply + R"(,"deep":)" + QByteArray(depth, '[') + QByteArray(depth, ']') + "}";
+    };
+    const struct {
+        QByteArray line;
+        std::optional<qint64> tokens;
+    } cases[] = {
+        {"{" + reply + ",\"text\":\"a\ttab\"}", std::nullopt},
+        {"{" + reply + ",\"text\":\"a\\ttab\"}", 3},
+        {R"({"type":"assistant","timestamp":"2026-03-01T10:00:00Z","message":{"id":"\ud800","usage":{"input_tokens":3}}})",
+         std::nullopt},
+        {R"({"type":"assistant","timestamp":"2026-03-01T10:00:00Z","message":{"usage":{"input_tokens":1e400}}})",
+         std::nullopt},
+        {R"({"type":"assistant","timestamp":"2026-03-01T10:00:00Z","message":{"usage":{"input_tokens":1e-400,"output_tokens":3}}})",
+         3},
+        {nested(1022), 3},
+        {nested(1024), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.left(200).constData());
+        const std::optional<ClaudeUsageScanner::Reply> scanned = ClaudeUsageScanner::parseLine(c.line);
+        ASSERT_EQ(scanned.has_value(), c.tokens.has_value());
+        if (c.tokens) {
+            EXPECT_EQ(scanned->usage.tokens, *c.tokens);
+        }
     }
 }
 

@@ -1,0 +1,671 @@
+#include "UsageLineReader.h"
+
+#include "ClaudeUsage.h"
+#include "ISODate.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+#include <simdjson.h>
+
+#include <charconv>
+#include <cstring>
+#include <system_error>
+
+namespace pellandrine {
+
+// The file's own helpers have a namespace of their own: the build joins source files, and their
+// anonymous namespaces with them.
+namespace {
+namespace usage_line {
+
+// As deep as a line may nest; deeper lines are refused rather than read on a deeper stack.
+constexpr int kMaxDepth = 1024;
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The four hex digits at `at`, or -1. Stops at the first byte that is none (a line break is none).
+int hex4(const char* at)
+{
+    int value = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int digit = hexValue(at[i]);
+        if (digit < 0)
+            return -1;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+// The length of the escape at `at` (a backslash): 2, 6 for a \u escape, or 0 for none JSON has.
+// Reads no byte past one that does not belong to it.
+int escapeLength(const char* at)
+{
+    switch (at[1]) {
+    case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
+        return 2;
+    case 'u':
+        return hex4(at + 2) < 0 ? 0 : 6;
+    default:
+        return 0;
+    }
+}
+
+// What the search for a string's end saw on the way: an escape (its text must be decoded), a
+// byte beyond ASCII (its UTF-8 must be checked).
+struct StringSeen {
+    bool escape = false;
+    bool beyondAscii = false;
+};
+
+#if !defined(__SSE2__)
+// The closing quote of the string whose text starts at `at`, byte by byte; null at a control
+// character (a line break among them) before it.
+const char* stringEndBytewise(const char* at, StringSeen& seen)
+{
+    for (;; ++at) {
+        const auto c = static_cast<unsigned char>(*at);
+        if (c == '"')
+            return at;
+        if (c < 0x20)
+            return nullptr;
+        if (c >= 0x80)
+            seen.beyondAscii = true;
+        if (c == '\\') {
+            seen.escape = true;
+            ++at;
+            if (static_cast<unsigned char>(*at) < 0x20)
+                return nullptr;
+            seen.beyondAscii = seen.beyondAscii || static_cast<unsigned char>(*at) >= 0x80;
+        }
+    }
+}
+#endif
+
+// Which of 64 bytes are quotes, backslashes, control characters and bytes beyond ASCII.
+struct ByteClasses {
+    quint64 quotes = 0;
+    quint64 backslashes = 0;
+    quint64 controls = 0;
+    quint64 high = 0;
+};
+
+// One block of 64 bytes of a string: the place of its closing quote in the block, -1 to go on to
+// the next block, -2 when the string is malformed (a control character before its end). `carry`
+// says whether the block's first byte is escaped by the last backslash of the block before, and
+// is set for the next. The escaped bytes are found from the parity of each run of backslashes,
+// without a branch per escape.
+inline int stringBlock(const ByteClasses& classes, quint64& carry, StringSeen& seen)
+{
+    quint64 quotes = classes.quotes;
+    if (classes.backslashes != 0 || carry != 0) {
+        const quint64 backslashes = classes.backslashes & ~carry;
+        const quint64 followsBackslash = backslashes << 1 | carry;
+        constexpr quint64 even = 0x5555555555555555ULL;
+        const quint64 oddStarts = backslashes & ~even & ~followsBackslash;
+        quint64 evenStarts = 0;
+        carry = __builtin_add_overflow(oddStarts, backslashes, &evenStarts) ? 1 : 0;
+        quotes &= ~((even ^ (evenStarts << 1)) & followsBackslash);
+    }
+    // The bytes of the string in this block: up to its closing quote.
+    const quint64 inside = quotes != 0 ? (quotes & (0 - quotes)) - 1 : ~quint64(0);
+    if ((classes.controls & inside) != 0)
+        return -2;
+    seen.escape = seen.escape || (classes.backslashes & inside) != 0;
+    seen.beyondAscii = seen.beyondAscii || (classes.high & inside) != 0;
+    return quotes != 0 ? __builtin_ctzll(quotes) : -1;
+}
+
+#if defined(__SSE2__)
+const char* stringEndSse2(const char* at, StringSeen& seen)
+{
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i control = _mm_set1_epi8(0x1f);
+    for (quint64 carry = 0;; at += 64) {
+        ByteClasses classes;
+#pragma GCC unroll 4
+        for (int i = 0; i < 4; ++i) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * i));
+            const auto bits = [i](__m128i found) { return quint64(unsigned(_mm_movemask_epi8(found))) << (16 * i); };
+            classes.quotes |= bits(_mm_cmpeq_epi8(bytes, quote));
+            classes.backslashes |= bits(_mm_cmpeq_epi8(bytes, backslash));
+            classes.controls |= bits(_mm_cmpeq_epi8(_mm_min_epu8(bytes, control), bytes));
+            classes.high |= bits(bytes);
+        }
+        const int end = stringBlock(classes, carry, seen);
+        if (end != -1)
+            return end >= 0 ? at + end : nullptr;
+    }
+}
+#endif
+
+#if defined(__x86_64__)
+// The bytes of two 32-byte comparisons as the 64 bits of a block.
+__attribute__((target("avx2"))) inline quint64 blockBits(__m256i first, __m256i second)
+{
+    return quint64(unsigned(_mm256_movemask_epi8(first))) | quint64(unsigned(_mm256_movemask_epi8(second))) << 32;
+}
+
+__attribute__((target("avx2"))) const char* stringEndAvx2(const char* at, StringSeen& seen)
+{
+    const __m256i quote = _mm256_set1_epi8('"');
+    const __m256i backslash = _mm256_set1_epi8('\\');
+    const __m256i control = _mm256_set1_epi8(0x1f);
+    for (quint64 carry = 0;; at += 64) {
+        const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32));
+        ByteClasses classes;
+        classes.quotes = blockBits(_mm256_cmpeq_epi8(first, quote), _mm256_cmpeq_epi8(second, quote));
+        classes.backslashes = blockBits(_mm256_cmpeq_epi8(first, backslash), _mm256_cmpeq_epi8(second, backslash));
+        classes.controls = blockBits(_mm256_cmpeq_epi8(_mm256_min_epu8(first, control), first),
+                                     _mm256_cmpeq_epi8(_mm256_min_epu8(second, control), second));
+        classes.high = blockBits(first, second);
+        const int end = stringBlock(classes, carry, seen);
+        if (end != -1)
+            return end >= 0 ? at + end : nullptr;
+    }
+}
+
+__attribute__((target("avx512f,avx512bw"))) const char* stringEndAvx512(const char* at, StringSeen& seen)
+{
+    const __m512i quote = _mm512_set1_epi8('"');
+    const __m512i backslash = _mm512_set1_epi8('\\');
+    const __m512i control = _mm512_set1_epi8(0x1f);
+    for (quint64 carry = 0;; at += 64) {
+        const __m512i bytes = _mm512_loadu_si512(at);
+        ByteClasses classes;
+        classes.quotes = _mm512_cmpeq_epi8_mask(bytes, quote);
+        classes.backslashes = _mm512_cmpeq_epi8_mask(bytes, backslash);
+        classes.controls = _mm512_cmple_epu8_mask(bytes, control);
+        classes.high = _mm512_movepi8_mask(bytes);
+        const int end = stringBlock(classes, carry, seen);
+        if (end != -1)
+            return end >= 0 ? at + end : nullptr;
+    }
+}
+#endif
+
+using StringEnd = const char* (*)(const char*, StringSeen&);
+
+// Texts make up most of a log's bytes and are full of escapes (a quote, a line break every few
+// words), so 64 bytes are classed at once, with the widest vectors the processor has.
+StringEnd chooseStringEnd()
+{
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx512bw"))
+        return &stringEndAvx512;
+    if (__builtin_cpu_supports("avx2"))
+        return &stringEndAvx2;
+#endif
+#if defined(__SSE2__)
+    return &stringEndSse2;
+#else
+    return &stringEndBytewise;
+#endif
+}
+
+const StringEnd stringEndOfBlocks = chooseStringEnd();
+
+// The closing quote of the string whose text starts at `at`, or null when a control character (a
+// line break among them) comes before it. Most texts are short (names, ids, dates) or run plain
+// for a while: they are looked at 16 bytes at a time while nothing but a closing quote comes,
+// without a call. What follows a backslash is checked where a text is decoded, and UTF-8 once the
+// text's end is known, not byte by byte.
+inline const char* stringEnd(const char* at, StringSeen& seen)
+{
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i control = _mm_set1_epi8(0x1f);
+    for (;; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const auto quotes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quote)));
+        const auto others = unsigned(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, backslash), _mm_cmpeq_epi8(_mm_min_epu8(bytes, control), bytes))));
+        const auto high = unsigned(_mm_movemask_epi8(bytes));
+        if ((quotes | others) == 0) {
+            seen.beyondAscii = seen.beyondAscii || high != 0;
+            continue;
+        }
+        if (quotes != 0) {
+            const unsigned before = (quotes & (0 - quotes)) - 1;
+            if ((others & before) == 0) {
+                seen.beyondAscii = seen.beyondAscii || (high & before) != 0;
+                return at + __builtin_ctz(quotes);
+            }
+        }
+        // Nothing before `at` escapes it: the blocks go on from here.
+        break;
+    }
+#endif
+    return stringEndOfBlocks(at, seen);
+}
+
+char* putUtf8(char* out, unsigned code)
+{
+    if (code < 0x80) {
+        *out++ = char(code);
+    } else if (code < 0x800) {
+        *out++ = char(0xc0 | (code >> 6));
+        *out++ = char(0x80 | (code & 0x3f));
+    } else if (code < 0x10000) {
+        *out++ = char(0xe0 | (code >> 12));
+        *out++ = char(0x80 | ((code >> 6) & 0x3f));
+        *out++ = char(0x80 | (code & 0x3f));
+    } else {
+        *out++ = char(0xf0 | (code >> 18));
+        *out++ = char(0x80 | ((code >> 12) & 0x3f));
+        *out++ = char(0x80 | ((code >> 6) & 0x3f));
+        *out++ = char(0x80 | (code & 0x3f));
+    }
+    return out;
+}
+
+// A reply's fields as one object gives them: an assistant line's own, or those of the subagent
+// reply a progress line repeats under data.message.
+struct ReplyFields {
+    std::optional<std::string_view> type;
+    // The message: missing, or not an object (nothing counts then), or an object whose usage is
+    // missing or not an object (nothing counts either), or one with a usage.
+    enum class Message { missing, invalid, withoutUsage, withUsage } message = Message::missing;
+    qint64 input = 0, output = 0, cacheCreation = 0;
+    std::optional<std::string_view> messageID;
+    std::optional<std::string_view> requestID;
+    bool hasTimestamp = false;
+    std::optional<std::string_view> timestamp;
+};
+
+// Walks the line forward. Every step stops at the line's break at the latest: no step passes over
+// one (it is neither white space nor allowed in a string), so a failed read leaves `at` inside the
+// line.
+class Walk {
+public:
+    explicit Walk(char* at) : at(at) {}
+
+    char* at;
+
+    void space()
+    {
+        while (*at == ' ' || *at == '\t' || *at == '\r')
+            ++at;
+    }
+
+    // A string, `at` on its opening quote; when `text` is given, its decoded text (decoded where
+    // it stands when it holds an escape).
+    bool string(std::string_view* text)
+    {
+        char* const start = ++at;
+        StringSeen seen;
+        char* const end = const_cast<char*>(stringEnd(start, seen));
+        if (!end || (seen.beyondAscii && !simdjson::validate_utf8(start, size_t(end - start))))
+            return false;
+        at = end + 1;
+        if (!text)
+            return true;
+        if (!seen.escape) {
+            *text = std::string_view(start, size_t(end - start));
+            return true;
+        }
+        return decode(start, end, *text);
+    }
+
+    // A number, `at` on its first byte; its value when asked for. A value a double cannot hold
+    // (1e400) is refused, one too small for it (1e-400) is 0.
+    bool number(double* value)
+    {
+        const char* const start = at;
+        if (*at == '-')
+            ++at;
+        if (*at == '0')
+            ++at;
+        else if (isDigit(*at))
+            while (isDigit(*at))
+                ++at;
+        else
+            return false;
+        bool whole = true;
+        bool negativeExponent = false;
+        if (*at == '.') {
+            ++at;
+            if (!isDigit(*at))
+                return false;
+            while (isDigit(*at))
+                ++at;
+            whole = false;
+        }
+        if (*at == 'e' || *at == 'E') {
+            ++at;
+            if (*at == '+' || *at == '-')
+                negativeExponent = *at++ == '-';
+            if (!isDigit(*at))
+                return false;
+            while (isDigit(*at))
+                ++at;
+            whole = false;
+        }
+        if (!value)
+            return true;
+        if (whole && *start != '-' && at - start <= 15) {
+            qint64 integer = 0;
+            for (const char* digit = start; digit < at; ++digit)
+                integer = integer * 10 + (*digit - '0');
+            *value = double(integer);
+            return true;
+        }
+        const std::from_chars_result result = std::from_chars(start, at, *value);
+        if (result.ec == std::errc::result_out_of_range && negativeExponent) {
+            *value = 0;
+            return true;
+        }
+        return result.ec == std::errc() && result.ptr == at;
+    }
+
+    bool literal(std::string_view word)
+    {
+        if (std::memcmp(at, word.data(), word.size()) != 0)
+            return false;
+        at += word.size();
+        return true;
+    }
+
+    // Any value, checked and stepped over.
+    bool skip(int depth)
+    {
+        switch (*at) {
+        case '"':
+            return string(nullptr);
+        case '{':
+            return object(depth, [this](std::string_view, int inner) { return skip(inner); }, false);
+        case '[':
+            return array(depth);
+        case 't':
+            return literal("true");
+        case 'f':
+            return literal("false");
+        case 'n':
+            return literal("null");
+        default:
+            return number(nullptr);
+        }
+    }
+
+    // An object, `at` on its brace: each member's value is handed to `take` (its name decoded when
+    // `named`), which must step over it.
+    template<typename Take>
+    bool object(int depth, Take&& take, bool named = true)
+    {
+        if (++depth > kMaxDepth)
+            return false;
+        ++at;
+        space();
+        if (*at == '}') {
+            ++at;
+            return true;
+        }
+        for (;;) {
+            if (*at != '"')
+                return false;
+            std::string_view name;
+            if (!string(named ? &name : nullptr))
+                return false;
+            space();
+            if (*at != ':')
+                return false;
+            ++at;
+            space();
+            if (!take(name, depth))
+                return false;
+            space();
+            if (*at == ',') {
+                ++at;
+                space();
+                continue;
+            }
+            if (*at != '}')
+                return false;
+            ++at;
+            return true;
+        }
+    }
+
+    bool array(int depth)
+    {
+        if (++depth > kMaxDepth)
+            return false;
+        ++at;
+        space();
+        if (*at == ']') {
+            ++at;
+            return true;
+        }
+        for (;;) {
+            if (!skip(depth))
+                return false;
+            space();
+            if (*at == ',') {
+                ++at;
+                space();
+                continue;
+            }
+            if (*at != ']')
+                return false;
+            ++at;
+            return true;
+        }
+    }
+
+    // A string value, or nothing for any other value.
+    bool stringOrNothing(std::optional<std::string_view>& into, int depth)
+    {
+        into.reset();
+        if (*at != '"')
+            return skip(depth);
+        std::string_view text;
+        if (!string(&text))
+            return false;
+        into = text;
+        return true;
+    }
+
+    // A usage field as a count; any value but a number counts 0.
+    bool count(qint64& into, int depth)
+    {
+        into = 0;
+        if (*at != '-' && !isDigit(*at))
+            return skip(depth);
+        double number = 0;
+        if (!this->number(&number))
+            return false;
+        into = ClaudeUsage::tokenCount(number);
+        return true;
+    }
+
+    bool message(ReplyFields& fields, int depth)
+    {
+        fields.messageID.reset();
+        if (*at != '{') {
+            fields.message = ReplyFields::Message::invalid;
+            return skip(depth);
+        }
+        fields.message = ReplyFields::Message::withoutUsage;
+        return object(depth, [this, &fields](std::string_view key, int inner) {
+            if (key == "id")
+                return stringOrNothing(fields.messageID, inner);
+            if (key != "usage")
+                return skip(inner);
+            if (*at != '{') {
+                fields.message = ReplyFields::Message::withoutUsage;
+                return skip(inner);
+            }
+            fields.message = ReplyFields::Message::withUsage;
+            fields.input = fields.output = fields.cacheCreation = 0;
+            return object(inner, [this, &fields](std::string_view name, int innermost) {
+                if (name == "input_tokens")
+                    return count(fields.input, innermost);
+                if (name == "output_tokens")
+                    return count(fields.output, innermost);
+                if (name == "cache_creation_input_tokens")
+                    return count(fields.cacheCreation, innermost);
+                return skip(innermost);
+            });
+        });
+    }
+
+    // One field of a reply object: of a line, or of the reply a progress line repeats.
+    bool replyField(std::string_view key, ReplyFields& fields, int depth)
+    {
+        // Most names are none of these: their length tells most of them apart at once.
+        switch (key.size()) {
+        case 4:
+            if (key == "type")
+                return stringOrNothing(fields.type, depth);
+            break;
+        case 7:
+            if (key == "message")
+                return message(fields, depth);
+            break;
+        case 9:
+            if (key == "requestId")
+                return stringOrNothing(fields.requestID, depth);
+            if (key == "timestamp") {
+                fields.hasTimestamp = true;
+                return stringOrNothing(fields.timestamp, depth);
+            }
+            break;
+        default:
+            break;
+        }
+        return skip(depth);
+    }
+
+    // The line: one object and nothing after it but white space. `repeated` is what data.message
+    // gave (nothing counts for a progress line unless data is an object whose last message is).
+    bool line(ReplyFields& fields, std::optional<ReplyFields>& repeated)
+    {
+        space();
+        if (*at != '{')
+            return false;
+        const bool read = object(0, [&](std::string_view key, int depth) {
+            if (key != "data")
+                return replyField(key, fields, depth);
+            repeated.reset();
+            if (*at != '{')
+                return skip(depth);
+            return object(depth, [&](std::string_view name, int inner) {
+                if (name != "message")
+                    return skip(inner);
+                repeated.reset();
+                if (*at != '{')
+                    return skip(inner);
+                ReplyFields& reply = repeated.emplace();
+                return object(inner, [&](std::string_view field, int innermost) {
+                    return replyField(field, reply, innermost);
+                });
+            });
+        });
+        if (!read)
+            return false;
+        space();
+        return *at == '\n';
+    }
+
+private:
+    // Decodes the escapes of [start, end) where they stand: the decoded text is never longer.
+    bool decode(char* start, const char* end, std::string_view& text)
+    {
+        char* out = start;
+        for (const char* in = start; in < end;) {
+            if (*in != '\\') {
+                *out++ = *in++;
+                continue;
+            }
+            const int length = escapeLength(in);
+            if (length == 0)
+                return false;
+            const char kind = in[1];
+            in += 2;
+            switch (kind) {
+            case 'b': *out++ = '\b'; break;
+            case 'f': *out++ = '\f'; break;
+            case 'n': *out++ = '\n'; break;
+            case 'r': *out++ = '\r'; break;
+            case 't': *out++ = '\t'; break;
+            case 'u': {
+                unsigned code = unsigned(hex4(in));
+                in += 4;
+                if (code >= 0xdc00 && code <= 0xdfff)
+                    return false;
+                if (code >= 0xd800 && code <= 0xdbff) {
+                    // A high surrogate must be followed by an escaped low one.
+                    const int low = in + 6 <= end && in[0] == '\\' && in[1] == 'u' ? hex4(in + 2) : -1;
+                    if (low < 0xdc00 || low > 0xdfff)
+                        return false;
+                    code = 0x10000 + ((code - 0xd800) << 10) + unsigned(low - 0xdc00);
+                    in += 6;
+                }
+                out = putUtf8(out, code);
+                break;
+            }
+            default: *out++ = kind; break;
+            }
+        }
+        text = std::string_view(start, size_t(out - start));
+        return true;
+    }
+};
+
+} // namespace usage_line
+} // namespace
+
+std::optional<UsageLineReader::Reply> UsageLineReader::read(char* line, const char* end, const char*& lineEnd)
+{
+    using namespace usage_line;
+    Walk walk(line);
+    ReplyFields fields;
+    std::optional<ReplyFields> repeated;
+    if (!walk.line(fields, repeated)) {
+        lineEnd = static_cast<const char*>(std::memchr(walk.at, '\n', size_t(end - walk.at)));
+        return std::nullopt;
+    }
+    lineEnd = walk.at;
+    if (fields.type == std::string_view("progress")) {
+        if (!repeated)
+            return std::nullopt;
+        if (!repeated->hasTimestamp) {
+            repeated->hasTimestamp = fields.hasTimestamp;
+            repeated->timestamp = fields.timestamp;
+        }
+        fields = *repeated;
+    }
+    if (fields.type != std::string_view("assistant") || fields.message != ReplyFields::Message::withUsage
+        || !fields.timestamp)
+        return std::nullopt;
+    const std::optional<qint64> msecs =
+        ISODate::parseMSecs(QByteArrayView(fields.timestamp->data(), qsizetype(fields.timestamp->size())));
+    if (!msecs)
+        return std::nullopt;
+    Reply reply;
+    reply.msecs = *msecs;
+    reply.tokens = ClaudeUsage::addTokens(ClaudeUsage::addTokens(fields.input, fields.output), fields.cacheCreation);
+    reply.messageID = fields.messageID;
+    reply.requestID = fields.requestID;
+    return reply;
+}
+
+} // namespace pellandrine
