@@ -340,6 +340,7 @@ TEST_F(PersonalListTilesTest, ToDoShowsTheOpenTasksAndChecksOffTheFirst)
     QQuickItem* button = find("checkButton");
     EXPECT_EQ(button->size(), QSizeF(30, 30));
     EXPECT_EQ(helpTexts(button), QStringList{"Done: <b>Buy</b> milk"});
+    EXPECT_EQ(button->property("accessibleName").toString(), "Mark <b>Buy</b> milk as done");
     snapshot("todo-one");
 
     store.add("B");
