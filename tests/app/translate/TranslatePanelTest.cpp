@@ -298,11 +298,9 @@ TEST_F(TranslatePanelFixture, TheServiceIsToldAsItAnswered)
         // The same failure of the translation itself is said once, in the result area.
         engine.translations.clear();
         state.setFailure(c.failure);
-        if (c.unanswered)
-            EXPECT_EQ(panel->serviceNotice(),
-                      "Nothing answers at 127.0.0.1:5000: set the service's address in Settings, on the Buddy tab.");
-        else
-            EXPECT_EQ(panel->serviceNotice(), "");
+        EXPECT_EQ(panel->serviceNotice(),
+                  c.unanswered ? "Nothing answers at 127.0.0.1:5000: set the service's address in Settings, on the Buddy tab."
+                               : "");
         // Asked again while it shows, it answers: nothing is left to say.
         scheduler.advance(TranslatePanel::recheckInterval);
         engine.answerLanguages(QStringList{"en"});

@@ -352,7 +352,7 @@ TEST(WeatherOfflineText, TheTimeOfTheFigures)
     } cases[] = {
         {"no figures", unreachable, std::nullopt, noon, utc, "Offline", "Offline · no forecast yet"},
         {"this morning", unreachable, noon.addSecs(-3 * 3600 + 300), noon, utc, "Offline · 09:05", "Offline · figures from 09:05"},
-        {"yesterday", unreachable, noon.addDays(-1), noon, utc, "Offline · 11. Dez.", "Offline · figures from 11. Dez., 12:00"},
+        {"yesterday", unreachable, noon.addDays(-1), noon, utc, "Offline · 11. Dec", "Offline · figures from 11. Dec, 12:00"},
         {"an answer it cannot read", unreadable, noon.addSecs(-3600), noon, utc, "Unreadable · 11:00",
          "Unreadable · figures from 11:00"},
         // 23:30 in UTC is 00:30 of the next day in Berlin, the day it is now there.

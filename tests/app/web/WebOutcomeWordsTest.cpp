@@ -229,8 +229,9 @@ TEST(WebOutcomeWordsTest, EveryClientWordsEachOutcomeAlike)
             const QString expected = client.expected(outcome.attempt, address);
             ASSERT_FALSE(expected.isEmpty());
             EXPECT_EQ(shown().value_or(QString()), expected);
-            if (outcome.untrusted)
+            if (outcome.untrusted) {
                 EXPECT_GE(untrusted.handshakes(), 1);
+            }
         }
     }
 }

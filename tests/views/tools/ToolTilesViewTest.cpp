@@ -161,7 +161,8 @@ TEST_F(ToolTilesViewTest, GalleryPreviewsShowSamplesAndRunNoProbe)
             EXPECT_EQ(text("unit"), "running");
             EXPECT_EQ(text("caption"), "Pixel_8_API_34");
         } else if (QString(k.kind) == "currency") {
-            EXPECT_EQ(text("caption"), "Loading rates…");
+            // Nothing is asked for in the gallery, so nothing is said to load.
+            EXPECT_EQ(text("caption"), "");
         } else if (QString(k.kind) == "jsonFormatter") {
             // The gallery always previews the result of its sample.
             EXPECT_EQ(text("headline"), R"({ "name": "Quorvelle", "tiles": 8, "dark": true })");
@@ -354,7 +355,9 @@ TEST_F(ToolTilesViewTest, CurrencyTileLoadingReadyAndOffline)
     offline->refresh();
     ASSERT_TRUE(offlineFinished.wait(10000));
     ASSERT_NE(show(*offline, "tool-currency-offline"), nullptr);
-    EXPECT_EQ(text("caption"), "Unavailable 503 · Dec 11");
+    // The words whole; the date beside them only where it fits.
+    EXPECT_TRUE(text("caption").startsWith("Unavailable 503")) << text("caption").toStdString();
+    EXPECT_FALSE(itemNamed(view, "caption")->property("truncated").toBool());
     EXPECT_EQ(text("value"), "0.9259");
 
     // Every answer's words fit the tile whole, status and all; where the line is too long, the

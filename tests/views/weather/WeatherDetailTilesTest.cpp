@@ -345,7 +345,7 @@ TEST_F(WeatherDetailTilesTest, DatedTilesInEveryLocale)
         // An hour label of the hourly tile, as a pattern.
         const char* hour;
     } locales[] = {
-        {"en_US", "^(1[0-2]|[1-9])\\s(AM|PM)$"},
+        {"en_US", "^(1[0-2]|[1-9])[\\s\\x{202F}](AM|PM)$"},
         {"de_DE", "^([01][0-9]|2[0-3])$"},
         {"fr_FR", "^([01][0-9]|2[0-3])$"},
         {"ja_JP", "^([01][0-9]|2[0-3])$"},

@@ -289,7 +289,9 @@ TEST(TimeOfDayTest, TimesInAZoneOrTheSystemsZone)
     EXPECT_EQ(TimeOfDay::zoneNamed("Mars/Olympus"), QTimeZone::systemTimeZone());
     EXPECT_EQ(TimeOfDay::zoneNamed(""), QTimeZone::systemTimeZone());
     const QDateTime afternoon(QDate(2026, 1, 5), QTime(15, 5), QTimeZone::utc());
-    EXPECT_EQ(TimeOfDay::hour(afternoon, us, QTimeZone::utc()), "03");
+    // On a 12-hour clock the hour carries its day period and no leading zero.
+    EXPECT_EQ(TimeOfDay::hour(afternoon, us, QTimeZone::utc()).simplified(), "3 PM");
+    EXPECT_EQ(TimeOfDay::hour(afternoon.addSecs(-3 * 3600), us, QTimeZone::utc()).simplified(), "12 PM");
     EXPECT_EQ(TimeOfDay::hour(afternoon, QLocale(QLocale::German, QLocale::Germany), QTimeZone::utc()), "15");
     EXPECT_EQ(TimeOfDay::shortTime(afternoon, QLocale(QLocale::German, QLocale::Germany), QTimeZone::utc()), "15:05");
     // New York keeps summer time in July.
