@@ -45,7 +45,8 @@ tiles_told() {
   e2e_texts=$(bar_texts)
   [ "$(grep -cF -- "$words" <<<"$e2e_texts")" -ge 6 ]
 }
-panel_window() { xdotool search --all --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true; }
+panel_window() { xdotool search --all --onlyvisible --pid "$app_pid" --name "^$1\$" 2>/dev/null | head -n1 || true; }
+panel_gone() { [ -z "$(panel_window "$1")" ]; }
 
 for row in "${rows[@]}"; do
   IFS='|' read -r outcome words predicate again <<<"$row"
@@ -87,8 +88,18 @@ for row in "${rows[@]}"; do
   grep -qF "Text to translate" <<<"$e2e_texts" || fail "$outcome: the editor is gone: $e2e_texts"
   ! grep -qE "Open Settings|Nothing answers|needs a translation service" <<<"$e2e_texts" \
     || fail "$outcome: the panel sends the user to set up a service that answered: $e2e_texts"
-  xdotool key Escape
-  e2e_until 30 test -z "$(panel_window "Quorvelle Translate")" || fail "$outcome: Escape left the panel open"
+  # The keys of the user, who goes on typing: they land in the text, not on a button.
+  panel=$win
+  xdotool windowfocus --sync "$panel" 2>/dev/null || true
+  e2e_until 60 e2e_output_is "$panel" xdotool getwindowfocus || fail "$outcome: the panel did not take the keyboard"
+  xdotool type --delay 20 "Guten Tag "
+  e2e_wait_text "9 characters" 30 "Quorvelle Translate" || fail "$outcome: the typed text is not in the editor: $e2e_texts"
+  # Its translation fails as the languages did, in the same words.
+  e2e_wait_text "~The translation service${predicate//[().]/.}" 60 "Quorvelle Translate" \
+    || fail "$outcome: the failed translation is not told in the one wording: $e2e_texts"
+  e2e_click_named "Close" "Quorvelle Translate" || fail "$outcome: no Close in the panel: $(e2e_read_texts "Quorvelle Translate")"
+  e2e_until 30 panel_gone "Quorvelle Translate" || fail "$outcome: Close left the panel open"
+  ! grep -q "Guten Tag" "$XDG_CONFIG_HOME/Pellandrine/defaults.json" || fail "$outcome: the typed text went into a setting"
 
   # Ask Buddy: its notice, and the answer to a question only a model could take, say the same.
   reason="The language model at $location$predicate"
