@@ -27,10 +27,13 @@ constexpr std::array<FallbackCommandVerb, 8> kFallbackCommandVerbs{{
 
 } // namespace
 
-QString FallbackCommand::helpText()
+QString FallbackCommand::helpText(const QString& reason)
 {
-    return QStringLiteral("The language model is not ready yet. Until then, try: \u201CWhat are my agents doing?\u201D, "
-                          "\u201CAdd CPU and Battery\u201D, \u201CRemove Clock\u201D, \u201CSwitch to Laptop\u201D.");
+    // The answer says what the notice above it says: a server in trouble is not a model "not ready".
+    const QString why = reason.trimmed().isEmpty() ? QStringLiteral("The language model is not ready yet.") : reason.trimmed();
+    return why
+        + QStringLiteral(" Until then, try: \u201CWhat are my agents doing?\u201D, "
+                         "\u201CAdd CPU and Battery\u201D, \u201CRemove Clock\u201D, \u201CSwitch to Laptop\u201D.");
 }
 
 FallbackCommand FallbackCommand::parse(const QString& question)

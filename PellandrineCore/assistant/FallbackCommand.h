@@ -19,8 +19,10 @@ struct FallbackCommand {
 
     // `question` comes trimmed of whitespace and newlines.
     [[nodiscard]] static FallbackCommand parse(const QString& question);
-    // The answer to anything else.
-    [[nodiscard]] static QString helpText();
+    // The answer to anything else: why no language model answers (`reason`, the sentence Ask
+    // Buddy's notice shows), then the commands that work meanwhile. Without a reason, that the
+    // model is not ready.
+    [[nodiscard]] static QString helpText(const QString& reason = {});
 };
 
 } // namespace pellandrine

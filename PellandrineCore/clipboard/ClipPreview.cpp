@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <PellandrineCore/time/DateNames.h>
 
 namespace pellandrine {
 
@@ -107,7 +108,7 @@ std::optional<QString> ClipPreview::dayHeader(const QDateTime& createdAt, const 
     // Weekday first, then month and day in the order the locale writes dates.
     const QString shortFormat = locale.dateFormat(QLocale::ShortFormat);
     const bool monthFirst = shortFormat.indexOf(QLatin1Char('M')) < shortFormat.indexOf(QLatin1Char('d'));
-    return locale.toString(day, monthFirst ? QStringLiteral("ddd, MMM d") : QStringLiteral("ddd d MMM"));
+    return DateNames::english().toString(day, monthFirst ? QStringLiteral("ddd, MMM d") : QStringLiteral("ddd d MMM"));
 }
 
 QStringList ClipPreview::peekSources(const QList<ClipItem>& clips)

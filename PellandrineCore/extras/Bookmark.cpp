@@ -19,7 +19,11 @@ std::optional<QUrl> Bookmark::normalize(const QString& text)
     const QString scheme = url.scheme();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         return std::nullopt;
-    if (!url.host(QUrl::FullyEncoded).contains(QLatin1Char('.')))
+    // A site's name has a dot; this machine's own names and addresses are sites too
+    // ("http://localhost:8080/x", "http://[::1]/").
+    const QString host = url.host(QUrl::FullyEncoded);
+    if (!host.contains(QLatin1Char('.')) && !host.contains(QLatin1Char(':'))
+        && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0)
         return std::nullopt;
     // A name and password before the host: a mail address typed without a scheme reads that way
     // once "https://" is put in front ("https://mailto:me@example.com"), and a password typed into

@@ -21,7 +21,8 @@ struct Bookmark {
 
     // A typed text as a web address: trimmed; refused when empty or holding a space; "https://" put
     // in front when it names no scheme; then it must parse, with the scheme exactly http or https
-    // and a host holding a "." and no name or password before it. Nothing else is changed.
+    // and a host holding a "." (or this machine's own: "localhost", an IPv6 address) and no name or
+    // password before it. Nothing else is changed.
     [[nodiscard]] static std::optional<QUrl> normalize(const QString& text);
 
     [[nodiscard]] QJsonValue toJson() const;

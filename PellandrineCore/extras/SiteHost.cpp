@@ -9,7 +9,10 @@ namespace pellandrine {
 
 QString SiteHost::of(const QUrl& url)
 {
-    QString host = url.host(QUrl::FullyEncoded);
+    // An international name as its letters where the registry of its top-level domain guards
+    // against look-alike letters (Qt's list of such domains: "müller.de"); elsewhere its encoded
+    // form, which cannot pass for another site's.
+    QString host = url.host(QUrl::PrettyDecoded);
     if (host.isEmpty())
         host = url.toString(QUrl::FullyEncoded);
     if (host.startsWith(QLatin1String("www.")))

@@ -12,7 +12,7 @@ namespace pellandrine {
 namespace FeedTileTexts {
 
 // "612 points · example.org · offline": the points, then the host when there is one, then what
-// went wrong at the last fetch when it failed (`problem`, "Offline" or "No answer in time", in
+// went wrong at the last fetch when it failed (`problem`, "Offline" or "Timed out", in
 // lower case there).
 [[nodiscard]] QString hackerNewsHeader(const HackerNewsStory& story, const QUrl& website, const QString& problem);
 // The title; the host (the web site's host without one) · N comments; and "Click to open it".

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <PellandrineCore/time/DateNames.h>
 
 namespace pellandrine {
 
@@ -96,11 +97,11 @@ QString WeatherTiles::feelsLikeDetail(std::optional<double> humidity, std::optio
     return parts.join(QStringLiteral(" · "));
 }
 
-QString WeatherTiles::forecastDayLabel(int index, const QDateTime& date, const QTimeZone& zone, const QLocale& locale)
+QString WeatherTiles::forecastDayLabel(int index, const QDateTime& date, const QTimeZone& zone)
 {
     if (index == 0)
         return QStringLiteral("Today");
-    return locale.toString(date.toTimeZone(zone), QStringLiteral("ddd"));
+    return DateNames::english().toString(date.toTimeZone(zone), QStringLiteral("ddd"));
 }
 
 double WeatherTiles::sunFraction(const std::optional<QDateTime>& sunrise, const std::optional<QDateTime>& sunset,

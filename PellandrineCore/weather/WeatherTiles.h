@@ -53,8 +53,9 @@ struct UVFigures {
 // "Humidity 72% · Dew 11°", the present parts only; empty when both are missing.
 [[nodiscard]] QString feelsLikeDetail(std::optional<double> humidity, std::optional<double> dewPoint);
 
-// "Today" for the first column, else the abbreviated weekday of `date` in the place's zone.
-[[nodiscard]] QString forecastDayLabel(int index, const QDateTime& date, const QTimeZone& zone, const QLocale& locale);
+// "Today" for the first column, else the abbreviated weekday of `date` in the place's zone, named
+// in English as the word beside it, whatever the locale ("Fri", never "Fr.").
+[[nodiscard]] QString forecastDayLabel(int index, const QDateTime& date, const QTimeZone& zone);
 
 // How far the sun is between sunrise and sunset at `now`, 0…1; 0 unless sunset is after sunrise.
 [[nodiscard]] double sunFraction(const std::optional<QDateTime>& sunrise, const std::optional<QDateTime>& sunset,

@@ -42,6 +42,9 @@ struct RetryBackoff {
         case WebOutcome::unreadable:
         case WebOutcome::redirectRefused:
         case WebOutcome::notStored:
+        // A certificate is not trusted the next minute either: until it is replaced, or the
+        // address set, every attempt ends alike.
+        case WebOutcome::certificateRefused:
             return false;
         }
         return false;

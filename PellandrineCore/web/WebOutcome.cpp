@@ -29,18 +29,22 @@ WebOutcomeWords webOutcomeWords(const WebAttempt& attempt)
         return {QStringLiteral("Offline"), attempt.detail.isEmpty()
                                                ? QStringLiteral("cannot be reached.")
                                                : QStringLiteral("cannot be reached: ") + attempt.detail};
+    case WebOutcome::certificateRefused:
+        // The library's own words name hosts and chains a user cannot act on; what matters is
+        // that the service answered and was not trusted.
+        return {QStringLiteral("Cert refused"), QStringLiteral("'s certificate was refused.")};
     case WebOutcome::tooSlow:
-        return {QStringLiteral("No answer in time"), QStringLiteral("did not answer in time.")};
+        return {QStringLiteral("Timed out"), QStringLiteral("did not answer in time.")};
     case WebOutcome::tooLarge:
-        return {QStringLiteral("Answer too large"), QStringLiteral("sent an answer that is too large.")};
+        return {QStringLiteral("Too large"), QStringLiteral("sent an answer that is too large.")};
     case WebOutcome::unreadable:
-        return {QStringLiteral("Unreadable answer"), QStringLiteral("sent an answer that cannot be read.")};
+        return {QStringLiteral("Unreadable"), QStringLiteral("sent an answer that cannot be read.")};
     case WebOutcome::brokenOff:
         if (attempt.status == 0)
             return {QStringLiteral("No answer"), QStringLiteral("closed the connection without answering.")};
-        return {QStringLiteral("Answer broke off"), QStringLiteral("broke off its answer.")};
+        return {QStringLiteral("Broke off"), QStringLiteral("broke off its answer.")};
     case WebOutcome::redirectRefused:
-        return {QStringLiteral("Sent elsewhere ") + code,
+        return {QStringLiteral("Redirect ") + code,
                 QStringLiteral("sent the request on to another address, which is not followed") + http + u'.'};
     case WebOutcome::notStored:
         return {QStringLiteral("Not saved"), QStringLiteral("sent an answer that could not be saved: ") + attempt.detail};
@@ -48,17 +52,17 @@ WebOutcomeWords webOutcomeWords(const WebAttempt& attempt)
     // A whole answer: what its status says.
     const int status = attempt.status;
     if (status == 304)
-        return {QStringLiteral("Nothing sent ") + code,
+        return {QStringLiteral("Unchanged ") + code,
                 QStringLiteral("answered \"not modified\" and sent nothing to show") + http + u'.'};
     if (status >= 300 && status < 400)
         return {QStringLiteral("No address ") + code,
                 QStringLiteral("sent the request on without naming where") + http + u'.'};
     if (status == 401 || status == 403)
-        return {QStringLiteral("Access denied ") + code, QStringLiteral("denied access") + http + u'.'};
+        return {QStringLiteral("Denied ") + code, QStringLiteral("denied access") + http + u'.'};
     if (status == 404 || status == 410)
         return {QStringLiteral("Not found ") + code, QStringLiteral("does not have what was asked for") + http + u'.'};
     if (status == 429)
-        return {QStringLiteral("Too many requests ") + code, QStringLiteral("is asked too often") + http + u'.'};
+        return {QStringLiteral("Rate limit ") + code, QStringLiteral("is asked too often") + http + u'.'};
     if (status >= 400 && status < 500)
         return {QStringLiteral("Refused ") + code, QStringLiteral("refused the request") + http + u'.'};
     if (status == 503)
@@ -66,7 +70,7 @@ WebOutcomeWords webOutcomeWords(const WebAttempt& attempt)
     if (status >= 500 && status < 600)
         return {QStringLiteral("Server error ") + code, QStringLiteral("had a server error") + http + u'.'};
     // 1xx as a final answer, a success other than expected, or a status no standard has.
-    return {QStringLiteral("Unexpected answer ") + code, QStringLiteral("sent an unexpected answer") + http + u'.'};
+    return {QStringLiteral("Unexpected ") + code, QStringLiteral("sent an unexpected answer") + http + u'.'};
 }
 
 } // namespace
@@ -82,7 +86,9 @@ QString WebAttempt::sentence(const QString& service) const
 {
     if (succeeded())
         return {};
-    return service + u' ' + webOutcomeWords(*this).predicate;
+    const QString predicate = webOutcomeWords(*this).predicate;
+    // A possessive follows the name without a space ("The site's certificate").
+    return predicate.startsWith(u'\'') ? service + predicate : service + u' ' + predicate;
 }
 
 QString WebAttempt::label() const

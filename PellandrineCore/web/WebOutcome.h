@@ -11,8 +11,11 @@ namespace pellandrine {
 enum class WebOutcome {
     // A whole answer came, of whatever status.
     complete,
-    // No connection: nothing listens there, no such host, no route, a TLS handshake refused.
+    // No connection: nothing listens there, no such host, no route, a TLS handshake that failed.
     unreachable,
+    // The connection came, but the certificate the service showed is not trusted (expired, for
+    // another host, signed by no authority we know): nothing was sent.
+    certificateRefused,
     // The answer did not come whole within its time.
     tooSlow,
     // The answer, its head or its body, is larger than any the caller takes.
@@ -50,7 +53,8 @@ struct WebAttempt {
     // what kind of answer it was, with its status; an unreachable one ends in the system's words.
     [[nodiscard]] QString sentence(const QString& service) const;
     // A few words for a tile, where a sentence does not fit ("Offline", "Server error 500"); the
-    // same outcome in the same words as the sentence. Empty for a success.
+    // same outcome in the same words as the sentence, at most 16 characters, status included, so
+    // the narrowest tile shows it whole. Empty for a success.
     [[nodiscard]] QString label() const;
 };
 

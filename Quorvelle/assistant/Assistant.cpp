@@ -166,7 +166,7 @@ void Assistant::send(const std::optional<QString>& text)
 void Assistant::answerByFallback(int index, const QString& question)
 {
     qCDebug(lcAssistant) << "answered without a model: none is available";
-    m_turns.setAnswer(index, m_actions.fallbackCommand(question));
+    m_turns.setAnswer(index, m_actions.fallbackCommand(question, unavailableReason().value_or(QString())));
     m_buddy.keepLively(livelySeconds);
     m_buddy.fire(QStringLiteral("nod"));
 }

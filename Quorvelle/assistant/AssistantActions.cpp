@@ -87,7 +87,7 @@ QString AssistantActions::switchProfile(const QString& name)
         + QStringLiteral(".");
 }
 
-QString AssistantActions::fallbackCommand(const QString& question)
+QString AssistantActions::fallbackCommand(const QString& question, const QString& reason)
 {
     const FallbackCommand command = FallbackCommand::parse(question);
     QStringList replies;
@@ -95,7 +95,7 @@ QString AssistantActions::fallbackCommand(const QString& question)
     case FallbackCommand::Kind::agents:
         return agentsStatus();
     case FallbackCommand::Kind::help:
-        return FallbackCommand::helpText();
+        return FallbackCommand::helpText(reason);
     case FallbackCommand::Kind::switchProfile:
         return switchProfile(command.profileName);
     case FallbackCommand::Kind::add:

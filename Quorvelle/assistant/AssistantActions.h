@@ -26,8 +26,9 @@ public:
     QString addWidget(const QString& name);
     QString removeWidget(const QString& name);
     QString switchProfile(const QString& name);
-    // The answer to a question when no language model can be used; may change the bar or the pin.
-    QString fallbackCommand(const QString& question);
+    // The answer to a question when no language model can be used, for `reason` (what Ask Buddy's
+    // notice says of it); may change the bar or the pin.
+    QString fallbackCommand(const QString& question, const QString& reason = {});
 
     [[nodiscard]] static std::optional<pellandrine::DockWidget> widgetNamed(
         const QString& name, const QList<pellandrine::DockWidget>& kinds);

@@ -6,12 +6,13 @@
 #include <PellandrineCore/time/WeekStart.h>
 
 #include <QtCore/QTimeZone>
+#include <PellandrineCore/time/DateNames.h>
 
 namespace quorvelle {
 
 QString CalendarTileText::monthName(const QDateTime& now) const
 {
-    return UserLocale::time().standaloneMonthName(now.toLocalTime().date().month(), QLocale::LongFormat);
+    return pellandrine::DateNames::english().standaloneMonthName(now.toLocalTime().date().month(), QLocale::LongFormat);
 }
 
 QVariantList CalendarTileText::weekDays(const QDateTime& now, int firstDay) const
@@ -33,7 +34,7 @@ QVariantList CalendarTileText::weekDaysIn(const QDateTime& now, Qt::DayOfWeek fi
     const QDate today = now.toLocalTime().date();
     QVariantList days;
     for (const QDate& day : pellandrine::weekDays(today, firstDay))
-        days.append(QVariantMap{{QStringLiteral("weekday"), locale.dayName(day.dayOfWeek(), QLocale::ShortFormat)},
+        days.append(QVariantMap{{QStringLiteral("weekday"), pellandrine::DateNames::english().dayName(day.dayOfWeek(), QLocale::ShortFormat)},
                                 {QStringLiteral("day"), locale.toString(day.day())},
                                 {QStringLiteral("isToday"), day == today}});
     return days;

@@ -1,6 +1,7 @@
 #include "NextEventTime.h"
 
 #include "time/TimeOfDay.h"
+#include <PellandrineCore/time/DateNames.h>
 
 namespace quorvelle {
 
@@ -14,7 +15,7 @@ QString NextEventTime::format(
     const qint64 minutes = now.msecsTo(start) / 60'000;
     if (minutes > 59) {
         const QDateTime local = start.toTimeZone(zone);
-        return locale.dayName(local.date().dayOfWeek(), QLocale::ShortFormat) + QLatin1Char(' ') + shortTime(start);
+        return pellandrine::DateNames::english().dayName(local.date().dayOfWeek(), QLocale::ShortFormat) + QLatin1Char(' ') + shortTime(start);
     }
     return QStringLiteral("In ") + QString::number(minutes) + QStringLiteral(" min \u00B7 ") + shortTime(start);
 }

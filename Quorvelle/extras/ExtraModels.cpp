@@ -200,7 +200,8 @@ void ExtraModels::reportShortcut(const QString& name, const ShortcutsFolder::Run
     if (outcome.succeeded)
         showToast(QStringLiteral("Ran ") + name, QStringLiteral("Shortcuts"), symbol);
     else
-        showToast(name + QStringLiteral(" did not run"),
+        // One that ran and ended badly did run: it failed.
+        showToast(name + (outcome.ran ? QStringLiteral(" failed") : QStringLiteral(" did not run")),
                   outcome.why.isEmpty() ? QStringLiteral("Check it in the shortcuts folder") : outcome.why, symbol);
 }
 

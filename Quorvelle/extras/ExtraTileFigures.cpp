@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <PellandrineCore/time/DateNames.h>
 
 namespace quorvelle {
 
@@ -183,8 +184,8 @@ QVariantList ExtraTileFigures::moodStrip(const QVariantMap& days, const QDateTim
         const int weekday = day.date().dayOfWeek();
         out.append(QVariantMap{
             {QStringLiteral("face"), level ? pellandrine::MoodScale::face(*level) : QString()},
-            {QStringLiteral("letter"), locale.dayName(weekday, QLocale::NarrowFormat)},
-            {QStringLiteral("help"), level ? locale.dayName(weekday, QLocale::LongFormat) + QStringLiteral(": ")
+            {QStringLiteral("letter"), pellandrine::DateNames::english().dayName(weekday, QLocale::NarrowFormat)},
+            {QStringLiteral("help"), level ? pellandrine::DateNames::english().dayName(weekday, QLocale::LongFormat) + QStringLiteral(": ")
                                                  + pellandrine::MoodScale::name(*level)
                                            : QStringLiteral("No check-in")},
             {QStringLiteral("isToday"), i == 6},

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <PellandrineCore/time/DateNames.h>
 
 namespace quorvelle {
 
@@ -55,11 +56,11 @@ std::optional<qint64> countOf(const QVariant& value)
 QVariantMap ExtraTimeFigures::focusWeek(const QVariantMap& history, const QDateTime& now) const
 {
     const QLocale locale = UserLocale::time();
-    return focusWeek(history, now, locale, QTimeZone::systemTimeZone(), locale.firstDayOfWeek());
+    return focusWeek(history, now, QTimeZone::systemTimeZone(), locale.firstDayOfWeek());
 }
 
-QVariantMap ExtraTimeFigures::focusWeek(const QVariantMap& history, const QDateTime& now, const QLocale& locale,
-                                        const QTimeZone& zone, Qt::DayOfWeek firstDay)
+QVariantMap ExtraTimeFigures::focusWeek(const QVariantMap& history, const QDateTime& now, const QTimeZone& zone,
+                                        Qt::DayOfWeek firstDay)
 {
     pellandrine::FocusStats::History counts;
     for (auto it = history.cbegin(); it != history.cend(); ++it) {
@@ -74,10 +75,10 @@ QVariantMap ExtraTimeFigures::focusWeek(const QVariantMap& history, const QDateT
         bars.append(QVariantMap{
             {QStringLiteral("height"), bar.height},
             {QStringLiteral("tone"), ExtraTimeFiguresText::toneName(bar.tone)},
-            {QStringLiteral("label"), locale.standaloneDayName(weekday, QLocale::NarrowFormat)},
+            {QStringLiteral("label"), pellandrine::DateNames::english().standaloneDayName(weekday, QLocale::NarrowFormat)},
             {QStringLiteral("isToday"), bar.isToday},
         });
-        help.append(locale.dayName(weekday, QLocale::LongFormat) + QStringLiteral(": ") + QString::number(bar.count));
+        help.append(pellandrine::DateNames::english().dayName(weekday, QLocale::LongFormat) + QStringLiteral(": ") + QString::number(bar.count));
     }
     return {
         {QStringLiteral("total"), QString::number(chart.total)},
@@ -133,9 +134,9 @@ QVariantMap ExtraTimeFigures::month(const QDateTime& now, const QVariantList& ev
         rows.append(QVariant(cells));
     }
     figures.insert(QStringLiteral("rows"), rows);
-    figures.insert(QStringLiteral("month"), locale.standaloneMonthName(date.month(), QLocale::ShortFormat).toUpper());
+    figures.insert(QStringLiteral("month"), pellandrine::DateNames::english().standaloneMonthName(date.month(), QLocale::ShortFormat).toUpper());
     figures.insert(QStringLiteral("day"), locale.toString(date.day()));
-    figures.insert(QStringLiteral("weekday"), locale.dayName(date.dayOfWeek(), QLocale::ShortFormat));
+    figures.insert(QStringLiteral("weekday"), pellandrine::DateNames::english().dayName(date.dayOfWeek(), QLocale::ShortFormat));
     return figures;
 }
 

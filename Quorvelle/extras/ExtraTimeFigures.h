@@ -34,9 +34,9 @@ public:
     // A moment's time of day in the locale's short style.
     Q_INVOKABLE [[nodiscard]] QString shortTime(const QDateTime& moment) const;
 
-    // The same, in a given locale, zone and first weekday.
-    [[nodiscard]] static QVariantMap focusWeek(const QVariantMap& history, const QDateTime& now, const QLocale& locale,
-                                               const QTimeZone& zone, Qt::DayOfWeek firstDay);
+    // The same, in a given zone and from a given first weekday; the days are named in English.
+    [[nodiscard]] static QVariantMap focusWeek(const QVariantMap& history, const QDateTime& now, const QTimeZone& zone,
+                                               Qt::DayOfWeek firstDay);
     [[nodiscard]] static QVariantMap month(const QDateTime& now, const QVariantList& eventDays, const QLocale& locale,
                                            const QTimeZone& zone, Qt::DayOfWeek firstDay);
 };

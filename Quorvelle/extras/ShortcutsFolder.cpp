@@ -151,11 +151,11 @@ ShortcutsFolder::RunOutcome ShortcutsFolder::run(const QString& folder, const QS
     if (result->timedOut) {
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout).count();
         const QLatin1String unit(seconds == 1 ? "second" : "seconds");
-        return {false, QStringLiteral("It was ended after %1 %2").arg(seconds).arg(unit)};
+        return {false, QStringLiteral("It was ended after %1 %2").arg(seconds).arg(unit), true};
     }
     if (result->status != 0)
-        return {false, QStringLiteral("It ended with status %1").arg(result->status)};
-    return {true, {}};
+        return {false, QStringLiteral("It ended with status %1").arg(result->status), true};
+    return {true, {}, true};
 }
 
 bool ShortcutsFolder::prepare(const QString& folder)

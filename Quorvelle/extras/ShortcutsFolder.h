@@ -23,6 +23,8 @@ public:
     struct RunOutcome {
         bool succeeded = false;
         QString why;
+        // It was started, and failed on its own: it ran, whatever came of it.
+        bool ran = false;
     };
 
     // The names of the shortcuts in `folder`, sorted as a file manager sorts them (case aside,

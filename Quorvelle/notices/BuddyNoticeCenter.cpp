@@ -22,6 +22,7 @@
 #include <QtCore/QStringList>
 
 #include <utility>
+#include <PellandrineCore/time/DateNames.h>
 
 namespace quorvelle {
 
@@ -112,7 +113,7 @@ pellandrine::BuddyCalendar BuddyNoticeCenter::localCalendar(const QTimeZone& zon
         [zone](const QDateTime& moment) {
             const QDateTime local = moment.toTimeZone(zone);
             const QLocale locale = UserLocale::time();
-            return locale.dayName(local.date().dayOfWeek(), QLocale::LongFormat) + QLatin1Char(' ')
+            return pellandrine::DateNames::english().dayName(local.date().dayOfWeek(), QLocale::LongFormat) + QLatin1Char(' ')
                 + TimeOfDay::shortTime(moment, locale, zone);
         },
         [](qint64 bytes) { return UserLocale::numbers().formattedDataSize(bytes); });

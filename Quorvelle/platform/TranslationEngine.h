@@ -18,8 +18,18 @@ public:
         QString description;
     };
     using Result = std::variant<QString, Failure>;
-    // Nothing when the engine did not answer: it is unavailable.
-    using LanguagesAnswer = std::function<void(std::optional<QStringList> codes)>;
+    // What asking for the languages gave: the codes, or why there are none.
+    struct Languages {
+        std::optional<QStringList> codes;
+        // Without codes: what became of the request, in the words every web client uses.
+        QString failure;
+        // Without codes: nothing answered at the address at all (no connection, no such host), so
+        // the address set may be what is wrong. A service that answered badly is there.
+        bool unanswered = false;
+
+        friend bool operator==(const Languages&, const Languages&) = default;
+    };
+    using LanguagesAnswer = std::function<void(Languages languages)>;
     using TranslationAnswer = std::function<void(Result result)>;
 
     virtual ~TranslationEngine() = default;

@@ -3,6 +3,7 @@
 #include "PlatformLog.h"
 
 #include <QtCore/QTimer>
+#include <QtNetwork/QSslError>
 #include <QtNetwork/QSslSocket>
 #include <QtNetwork/QTcpSocket>
 
@@ -28,6 +29,8 @@ const char* webTransferOutcomeName(WebTransfer::Outcome outcome)
         return "broken off";
     case Outcome::unreachable:
         return "unreachable";
+    case Outcome::certificateRefused:
+        return "certificate refused";
     case Outcome::redirectRefused:
         return "redirect refused";
     case Outcome::notStored:
@@ -106,12 +109,21 @@ void WebTransfer::connectTo(const QUrl& url)
             closed();
             return;
         }
-        finish(m_connected ? Outcome::brokenOff : Outcome::unreachable, m_socket ? m_socket->errorString() : QString());
+        // A handshake that ended on the certificate is a service that answered and was not trusted;
+        // one that failed otherwise (no common protocol) is as good as no connection.
+        const Outcome failed = m_connected ? Outcome::brokenOff
+            : error == QAbstractSocket::SslHandshakeFailedError && m_certificateRefused ? Outcome::certificateRefused
+                                                                                      : Outcome::unreachable;
+        finish(failed, m_socket ? m_socket->errorString() : QString());
     });
     const quint16 port = quint16(url.port(webTransferDefaultPort(url)));
     if (secure) {
         auto* tls = static_cast<QSslSocket*>(socket);
         connect(tls, &QSslSocket::encrypted, this, &WebTransfer::sendRequest);
+        m_certificateRefused = false;
+        // Every error the socket lists here is one of verifying the peer's certificate.
+        connect(tls, &QSslSocket::sslErrors, this,
+                [this](const QList<QSslError>& errors) { m_certificateRefused = !errors.isEmpty(); });
         tls->connectToHostEncrypted(url.host(), port);
     } else {
         connect(socket, &QTcpSocket::connected, this, &WebTransfer::sendRequest);

@@ -112,6 +112,8 @@ private:
     std::optional<pellandrine::HttpAnswerReader> m_answer;
     // The connection (and its TLS) came up: a failure after it is no longer "unreachable".
     bool m_connected = false;
+    // The TLS handshake found the service's certificate wanting (it is then ended by the socket).
+    bool m_certificateRefused = false;
     bool m_over = false;
     QByteArray m_body;
     QString m_sinkError;

@@ -13,11 +13,16 @@ TranslationServiceSettings::TranslationServiceSettings(const Services& services,
            QLatin1String(pellandrine::TranslationService::defaultAddress),
            [&engine = services.engine](QObject* context, std::function<void(Answer)> answer) {
                // Asked for its languages, as the translate panel asks it each time it opens.
-               engine.supportedLanguages(context, [&engine, answer = std::move(answer)](std::optional<QStringList> codes) {
-                   answer({(codes ? QStringLiteral("A translation service answers at ")
-                                  : QStringLiteral("No translation service answers at "))
+               engine.supportedLanguages(context, [&engine, answer = std::move(answer)](TranslationEngine::Languages languages) {
+                   // A service that answered badly is named with what went wrong, as the panel does.
+                   if (!languages.codes && !languages.unanswered) {
+                       answer({languages.failure, false});
+                       return;
+                   }
+                   answer({(languages.codes ? QStringLiteral("A translation service answers at ")
+                                            : QStringLiteral("No translation service answers at "))
                                + engine.location() + QStringLiteral("."),
-                           codes.has_value()});
+                           languages.codes.has_value()});
                });
            }},
           parent)

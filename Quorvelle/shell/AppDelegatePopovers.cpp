@@ -100,7 +100,8 @@ void AppDelegate::makePopovers(WidgetContext& context)
     m_popovers.set(Panel::settings, &m_settingsPanel->controller());
     //  8. the welcome popover;
     m_welcome = std::make_unique<WelcomeGuide>(WelcomeGuide::Services{
-        *m_platform.defaults, *m_platform.notifications, *m_platform.screens, &ClipboardAccess::isAllowed});
+        *m_platform.defaults, *m_platform.notifications, *m_platform.screens, &ClipboardAccess::isAllowed,
+        [self] { return self ? self->m_settings->dockEdge() : pellandrine::DockEdge::bottom; }});
     m_welcomePanel = std::make_unique<BarPopover>(
         appPopoverServices(m_platform, *m_engine), QStringLiteral("WelcomeView"),
         QVariantMap{{QStringLiteral("calendar"), QVariant::fromValue(context.calendar())},

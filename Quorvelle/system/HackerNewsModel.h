@@ -39,8 +39,10 @@ class HackerNewsModel : public QObject, public WebFeed<HackerNewsModel, pellandr
     Q_PROPERTY(QVariant story READ storyValue NOTIFY storyChanged)
     Q_PROPERTY(QVariant fetchedAt READ fetchedAtValue NOTIFY fetchedAtChanged)
     Q_PROPERTY(bool isOffline READ isOffline NOTIFY isOfflineChanged)
-    // While offline, what went wrong in a tile's few words ("Offline", "No answer in time").
+    // While offline, what went wrong in a tile's few words ("Offline", "Timed out").
     Q_PROPERTY(QString problem READ problem NOTIFY isOfflineChanged)
+    // While offline, whether the service is asked again by itself (not after a final answer).
+    Q_PROPERTY(bool triesAgain READ triesAgain NOTIFY isOfflineChanged)
 public:
     struct Services {
         const Paths& paths;

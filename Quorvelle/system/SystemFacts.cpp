@@ -9,6 +9,7 @@
 #include <QtCore/QTimeZone>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <PellandrineCore/time/DateNames.h>
 
 namespace quorvelle {
 
@@ -51,7 +52,7 @@ void SystemFacts::copy(const QString& text) const
 QString SystemFacts::since(const QDateTime& moment, const QLocale& locale)
 {
     const QDateTime local = moment.toLocalTime();
-    return QStringLiteral("since ") + locale.dayName(local.date().dayOfWeek(), QLocale::ShortFormat)
+    return QStringLiteral("since ") + pellandrine::DateNames::english().dayName(local.date().dayOfWeek(), QLocale::ShortFormat)
         + QLatin1Char(' ') + TimeOfDay::shortTime(moment, locale, QTimeZone::systemTimeZone());
 }
 

@@ -8,6 +8,7 @@
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimeZone>
 
+#include <unicode/dtfmtsym.h>
 #include <unicode/dtptngen.h>
 #include <unicode/locid.h>
 #include <unicode/simpletz.h>
@@ -109,6 +110,12 @@ std::unique_ptr<icu::SimpleDateFormat> makeDateFormat(const QString& skeleton, c
     auto format = std::make_unique<icu::SimpleDateFormat>(pattern, icuLocale, status);
     if (U_FAILURE(status))
         return nullptr;
+    // The texts around a date are English: its names of days, months and day periods are too,
+    // while the locale keeps the order, the separators and the figures ("Fri, 1. Jan", "AM 7:40").
+    UErrorCode symbolsStatus = U_ZERO_ERROR;
+    auto english = std::make_unique<icu::DateFormatSymbols>(icu::Locale::getUS(), symbolsStatus);
+    if (U_SUCCESS(symbolsStatus))
+        format->adoptDateFormatSymbols(english.release());
     format->adoptTimeZone(dateTextZone(zone));
     return format;
 }

@@ -14,8 +14,9 @@ namespace quorvelle {
 
 // Date and time texts of the time tiles, asked for by the fields they show (a date-format skeleton:
 // "EEEE" the weekday's full name, "jm" hour and minute in the locale's hour cycle, "MMMMd" month
-// and day, "EEE", "d", "MMMM", "y"); the user's locale decides order, separators, names and 12 or
-// 24 hours, the system's time zone the fields.
+// and day, "EEE", "d", "MMMM", "y"); the user's locale decides order, separators, figures and 12 or
+// 24 hours, the system's time zone the fields. Names of days, months and day periods are English,
+// as every text around them is.
 class DateText : public QObject {
     Q_OBJECT
     QML_ELEMENT

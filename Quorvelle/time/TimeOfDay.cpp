@@ -43,10 +43,15 @@ std::optional<QTime> TimeOfDay::parseShortTime(const QString& text, const QLocal
 
 QString TimeOfDay::hour(const QDateTime& moment, const QLocale& locale, const QTimeZone& zone)
 {
-    int hour = moment.toTimeZone(zone).time().hour();
-    if (timeOfDayUsesDayPeriods(locale))
-        hour = hour % 12 == 0 ? 12 : hour % 12;
-    return QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0'));
+    const int hour = moment.toTimeZone(zone).time().hour();
+    if (!timeOfDayUsesDayPeriods(locale))
+        return QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0'));
+    // On a 12-hour clock "01" says neither which one nor that it is an hour: the day period goes
+    // with it, where the locale puts it, as the clock writes it.
+    const QString text = DateText::format(moment, QStringLiteral("ha"), locale, zone.id());
+    if (!text.isEmpty())
+        return text;
+    return QString::number(hour % 12 == 0 ? 12 : hour % 12) + (hour < 12 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
 }
 
 QTimeZone TimeOfDay::zoneNamed(const QString& identifier)

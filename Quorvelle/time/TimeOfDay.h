@@ -33,8 +33,8 @@ public:
     // The time of day a typed text names: as `shortTime` writes it in the locale ("7:30 PM", also
     // "7:30 pm"), or on the 24-hour clock ("19:30"), which every user can type; nothing otherwise.
     [[nodiscard]] static std::optional<QTime> parseShortTime(const QString& text, const QLocale& locale);
-    // The hour field alone, two digits, without a day-period marker: 0 to 23 or 1 to 12 as the
-    // locale counts them ("15" in German, "03" in US English for 15:00).
+    // The hour alone: on a 24-hour clock two digits ("15" in German for 15:00), on a 12-hour one
+    // with its day period and no leading zero ("3 PM" in US English).
     [[nodiscard]] static QString hour(const QDateTime& moment, const QLocale& locale, const QTimeZone& zone);
     [[nodiscard]] static QTimeZone zoneNamed(const QString& identifier);
 };

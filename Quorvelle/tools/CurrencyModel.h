@@ -37,7 +37,7 @@ class CurrencyModel : public QObject, public WebFeed<CurrencyModel, pellandrine:
     Q_PROPERTY(QStringList currencies READ currencies NOTIFY ratesChanged)
     Q_PROPERTY(QVariant fetchedAt READ fetchedAtValue NOTIFY fetchedAtChanged)
     Q_PROPERTY(bool isOffline READ isOffline NOTIFY isOfflineChanged)
-    // While offline, what went wrong in a tile's few words ("Offline", "No answer in time").
+    // While offline, what went wrong in a tile's few words ("Offline", "Timed out").
     Q_PROPERTY(QString problem READ problem NOTIFY isOfflineChanged)
     Q_PROPERTY(QString from READ from WRITE setFrom NOTIFY fromChanged)
     Q_PROPERTY(QString to READ to WRITE setTo NOTIFY toChanged)

@@ -9,9 +9,12 @@
 
 #include <PellandrineCore/tools/TextStats.h>
 #include <PellandrineCore/translate/TranslationTarget.h>
+#include <PellandrineCore/web/WebOutcome.h>
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QVariantMap>
+
+#include <utility>
 
 namespace quorvelle {
 
@@ -45,6 +48,7 @@ TranslatePanel::TranslatePanel(TranslateState& state, Services services, Copy co
     for (auto signal : {&TranslateState::translationChanged, &TranslateState::failureChanged,
                         &TranslateState::isTranslatingChanged})
         connect(&m_state, signal, this, &TranslatePanel::resultChanged);
+    connect(&m_state, &TranslateState::failureChanged, this, &TranslatePanel::serviceNoticeChanged);
     // A failed translation may be the service gone: asking for its languages tells, and while it
     // does not answer it is asked again until it does, which translates the text anew.
     connect(&m_state, &TranslateState::failureChanged, this, [this] {
@@ -176,18 +180,29 @@ bool TranslatePanel::canCopy() const
     return m_state.translation() && !m_state.input().trimmed().isEmpty() && !isSameLanguage();
 }
 
-QString TranslatePanel::unavailableText() const
+QString TranslatePanel::serviceNotice() const
 {
-    return QStringLiteral("Translation needs a translation service at ") + m_services.engine.location()
-        + QStringLiteral(". Set its address in Settings, on the Buddy tab.");
+    if (m_languagesFailure.isEmpty())
+        return {};
+    // The result area says it already when the translation ended alike.
+    QString notice = m_state.failure() == m_languagesFailure ? QString() : m_languagesFailure;
+    if (!notice.isEmpty() && !notice.endsWith(u'.'))
+        notice += u'.';
+    if (m_isAvailable)
+        return notice;
+    return (notice.isEmpty() ? notice : notice + u' ') + QStringLiteral("Nothing answers at ")
+        + m_services.engine.location() + QStringLiteral(": set the service's address in Settings, on the Buddy tab.");
 }
 
-void TranslatePanel::setAvailable(bool available)
+void TranslatePanel::setAvailable(bool available, const QString& failure)
 {
-    if (m_isAvailable == available)
-        return;
-    m_isAvailable = available;
-    emit isAvailableChanged();
+    const QString noticeBefore = serviceNotice();
+    const bool availableBefore = std::exchange(m_isAvailable, available);
+    m_languagesFailure = failure;
+    if (availableBefore != available)
+        emit isAvailableChanged();
+    if (serviceNotice() != noticeBefore)
+        emit serviceNoticeChanged();
 }
 
 QString TranslatePanel::boundedInput(const QString& text)
@@ -247,16 +262,22 @@ void TranslatePanel::recheckLater()
     m_recheckWaits = true;
     m_services.scheduler.after(recheckInterval, this, [this] {
         m_recheckWaits = false;
-        if (m_isShown && !m_isAvailable)
+        if (m_isShown && !m_languagesFailure.isEmpty())
             loadLanguages();
     });
 }
 
 void TranslatePanel::loadLanguages()
 {
-    m_services.engine.supportedLanguages(this, [this](std::optional<QStringList> codes) {
-        const bool cameBack = codes && !m_isAvailable;
-        setAvailable(codes.has_value());
+    m_services.engine.supportedLanguages(this, [this](TranslationEngine::Languages answer) {
+        const std::optional<QStringList>& codes = answer.codes;
+        const bool cameBack = codes && !m_languagesFailure.isEmpty();
+        // A failure always has its words, so the panel never takes a failure for languages come.
+        const QString failure = codes || !answer.failure.isEmpty()
+            ? answer.failure
+            : WebAttempt{answer.unanswered ? WebOutcome::unreachable : WebOutcome::unreadable, 0, {}}.sentence(
+                  QStringLiteral("The translation service"));
+        setAvailable(codes || !answer.unanswered, codes ? QString() : failure);
         if (!codes) {
             if (m_isShown)
                 recheckLater();

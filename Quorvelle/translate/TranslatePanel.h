@@ -41,16 +41,21 @@ class TranslatePanel : public QObject {
     Q_PROPERTY(QString result READ result NOTIFY resultChanged)
     Q_PROPERTY(QString sameLanguageText READ sameLanguageText NOTIFY resolutionChanged)
     Q_PROPERTY(bool canCopy READ canCopy NOTIFY resultChanged)
+    // Something answers at the service's address. Only while nothing does is the way to Settings
+    // offered: a service that answers, even badly, is where it was set.
     Q_PROPERTY(bool isAvailable READ isAvailable NOTIFY isAvailableChanged)
-    Q_PROPERTY(QString unavailableText READ unavailableText NOTIFY isAvailableChanged)
+    // What became of the last question for the service's languages, when it brought none: the
+    // sentence every web client uses, and with nothing answering where to set the address. Empty
+    // while the languages come, and the part the result area already shows is not said twice.
+    Q_PROPERTY(QString serviceNotice READ serviceNotice NOTIFY serviceNoticeChanged)
     // The engine's languages for the menus, as {identifier, name} in menu order.
     Q_PROPERTY(QVariantList languages READ languages NOTIFY languagesChanged)
     // The most of a text the service is sent, and so the most a paste puts in the field.
     Q_PROPERTY(int maxInput READ maxInput CONSTANT)
 public:
     static constexpr char sourceKey[] = "translate.source";
-    // While the panel shows and the service does not answer, it is asked again this often; the
-    // first answer translates the text.
+    // While the panel shows and the service does not give its languages, it is asked again this
+    // often; the first answer translates the text.
     static constexpr std::chrono::seconds recheckInterval{3};
     static constexpr char targetKey[] = "translate.target";
 
@@ -88,7 +93,7 @@ public:
     [[nodiscard]] QString sameLanguageText() const;
     [[nodiscard]] bool canCopy() const;
     [[nodiscard]] bool isAvailable() const { return m_isAvailable; }
-    [[nodiscard]] QString unavailableText() const;
+    [[nodiscard]] QString serviceNotice() const;
     [[nodiscard]] QVariantList languages() const { return m_languages; }
     [[nodiscard]] const LiveTranslator& translator() const { return *m_translator; }
 
@@ -125,13 +130,14 @@ signals:
     void resolutionChanged();
     void resultChanged();
     void isAvailableChanged();
+    void serviceNoticeChanged();
     void languagesChanged();
 
 private:
     [[nodiscard]] QVariant detectedLanguageValue() const;
     [[nodiscard]] QString setting(const char* key, const QString& fallback) const;
     void update();
-    void setAvailable(bool available);
+    void setAvailable(bool available, const QString& failure);
     void addressChanged();
     void recheckLater();
 
@@ -143,6 +149,8 @@ private:
     mutable std::optional<QString> m_detectedInput;
     mutable std::optional<QString> m_detected;
     bool m_isAvailable = true;
+    // Why the last question for the languages brought none; empty when they came.
+    QString m_languagesFailure;
     bool m_isShown = false;
     // Whether a recheck waits; moves with each new address, so a wait for an older one ends.
     bool m_recheckWaits = false;

@@ -80,8 +80,8 @@ class WeatherModel : public QObject {
     Q_PROPERTY(QString timeZoneId READ timeZoneId NOTIFY timeZoneChanged)
     // The last forecast asked for did not come: the figures shown (if any) are from updatedAt.
     Q_PROPERTY(bool isOffline READ isOffline NOTIFY isOfflineChanged)
-    // What the tile says while no forecast comes: what became of the request ("Offline", "No
-    // answer in time", "Answer too large"), with the time of the figures when there are some
+    // What the tile says while no forecast comes: what became of the request ("Offline", "Timed
+    // out", "Too large"), with the time of the figures when there are some
     // ("Offline · 14:05"); empty while the service answers.
     Q_PROPERTY(QString offlineLabel READ offlineLabel NOTIFY isOfflineChanged)
     // Those words alone, for a tile too narrow for the time beside them.
@@ -168,7 +168,7 @@ public:
     [[nodiscard]] QString offlineText() const;
     [[nodiscard]] const QString& searchFailure() const { return m_searchFailure; }
     // The offline texts for figures from `updatedAt` (none: no figures yet), read at `now`: what
-    // became of the forecast's request in a tile's words ("Offline", "No answer in time"), then the
+    // became of the forecast's request in a tile's words ("Offline", "Timed out"), then the
     // time alone for figures of the same day, the date for older ones. `brief` is the tile's.
     [[nodiscard]] static QString offlineText(const pellandrine::WebAttempt& failure,
                                              const std::optional<QDateTime>& updatedAt, const QDateTime& now,

@@ -124,7 +124,7 @@ QVariantList WeatherTileFigures::forecastDays(const QVariantList& days, const QS
     for (qsizetype i = 0; i < days.size() && i < 7; ++i) {
         const QVariantMap day = days.at(i).toMap();
         columns.append(QVariantMap{
-            {"label", pellandrine::WeatherTiles::forecastDayLabel(static_cast<int>(i), day.value("date").toDateTime(), place, UserLocale::time())},
+            {"label", pellandrine::WeatherTiles::forecastDayLabel(static_cast<int>(i), day.value("date").toDateTime(), place)},
             {"symbol", pellandrine::WeatherSymbol::symbol(WeatherTileFiguresValues::optionalCode(day.value("code")))},
             {"code", day.value("code")},
             {"high", whole(day.value("high")) + QStringLiteral("°")},

@@ -67,9 +67,13 @@ public:
 
     [[nodiscard]] const std::optional<QDateTime>& fetchedAt() const { return m_fetchedAt; }
     [[nodiscard]] bool isOffline() const { return m_isOffline; }
-    // While offline, what went wrong, in the few words a tile has room for ("Offline", "No answer
-    // in time", "Answer too large"); empty otherwise.
+    // While offline, what went wrong, in the few words a tile has room for ("Offline", "Timed
+    // out", "Too large"); empty otherwise.
     [[nodiscard]] const QString& problem() const { return m_problem; }
+    // While offline, whether the service is asked again by itself: a service down, busy or not
+    // answering may come back; an answer of what it has ("not found", a body no feed reads) is
+    // its answer until something changes, and is asked again only with the tile's next refresh.
+    [[nodiscard]] bool triesAgain() const { return m_triesAgain; }
     [[nodiscard]] bool isLoading() const { return m_isLoading; }
     [[nodiscard]] const std::optional<QDateTime>& lastAttempt() const { return m_lastAttempt; }
     [[nodiscard]] QString cachePath() const { return m_store.url(); }
@@ -138,8 +142,12 @@ protected:
             const pellandrine::WebAttempt failure =
                 m_failure.value_or(pellandrine::WebAttempt{pellandrine::WebOutcome::unreadable, 200, {}});
             qCDebug(lcWeb).noquote() << failure.sentence(QStringLiteral("The service of ") + m_rules.cacheFile);
-            setOffline(true, failure.label());
-            m_retry.failed();
+            const bool triesAgain = pellandrine::RetryBackoff::worthTryingAgain(failure);
+            setOffline(true, failure.label(), triesAgain);
+            if (triesAgain)
+                m_retry.failed();
+            else
+                m_retry.reset();
             finish();
             return;
         }
@@ -253,12 +261,13 @@ private:
         emit m_model->fetchedAtChanged();
     }
 
-    void setOffline(bool offline, const QString& problem)
+    void setOffline(bool offline, const QString& problem, bool triesAgain = false)
     {
-        if (m_isOffline == offline && m_problem == problem)
+        if (m_isOffline == offline && m_problem == problem && m_triesAgain == triesAgain)
             return;
         m_isOffline = offline;
         m_problem = problem;
+        m_triesAgain = triesAgain;
         emit m_model->isOfflineChanged();
     }
 
@@ -274,6 +283,7 @@ private:
     std::optional<QDateTime> m_fetchedAt;
     bool m_isOffline = false;
     QString m_problem;
+    bool m_triesAgain = false;
     // The last request of this attempt that brought no usable answer.
     std::optional<pellandrine::WebAttempt> m_failure;
     bool m_isLoading = false;

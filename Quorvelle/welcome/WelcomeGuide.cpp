@@ -32,7 +32,13 @@ void WelcomeGuide::begin()
     ++m_showing;
     setNotificationsAllowed(false);
     setClipboardAllowed(m_services.clipboardAllowed ? m_services.clipboardAllowed() : false);
-    setPanelTakesSpace(DockPanelController::systemDockTakesSpace(m_services.screens));
+    // Read at each showing: the bar may have moved since the last.
+    const pellandrine::DockEdge edge = m_services.barEdge ? m_services.barEdge() : pellandrine::DockEdge::bottom;
+    if (edge != m_barEdge) {
+        m_barEdge = edge;
+        emit panelTakesSpaceChanged();
+    }
+    setPanelTakesSpace(edge == pellandrine::DockEdge::bottom && DockPanelController::systemDockTakesSpace(m_services.screens));
     checkNotifications();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <PellandrineCore/profiles/DockEdge.h>
+
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtQml/qqmlregistration.h>
@@ -27,7 +29,11 @@ class WelcomeGuide : public QObject {
     // The desktop answered this showing's question about notices (so not allowed means it has no
     // notification service running, not that it has not answered yet).
     Q_PROPERTY(bool notificationsChecked READ notificationsChecked NOTIFY notificationsCheckedChanged)
+    // The desktop's panel takes room at the edge the bar sits at (the bottom: only there does a
+    // panel shorten the bar's reach).
     Q_PROPERTY(bool panelTakesSpace READ panelTakesSpace NOTIFY panelTakesSpaceChanged)
+    // The edge the bar comes out of, as the guide names it: "bottom", "left" or "right".
+    Q_PROPERTY(QString barEdge READ barEdge NOTIFY panelTakesSpaceChanged)
 public:
     static inline const QString doneKey = QStringLiteral("welcomeDone");
     static constexpr std::chrono::milliseconds launchDelay{600};
@@ -38,6 +44,8 @@ public:
         const ScreenLayout& screens;
         // The clipboard-access test the settings window shows too, so the two agree.
         std::function<bool()> clipboardAllowed;
+        // The edge the bar sits at now; the bottom without one.
+        std::function<pellandrine::DockEdge()> barEdge = {};
     };
 
     explicit WelcomeGuide(Services services, QObject* parent = nullptr);
@@ -49,6 +57,7 @@ public:
     [[nodiscard]] bool notificationsAllowed() const { return m_notificationsAllowed; }
     [[nodiscard]] bool notificationsChecked() const { return m_notificationsChecked; }
     [[nodiscard]] bool panelTakesSpace() const { return m_panelTakesSpace; }
+    [[nodiscard]] QString barEdge() const { return pellandrine::rawValue(m_barEdge); }
 
     // A new showing: notices count as not allowed until the desktop answers; the clipboard and the
     // panel are worked out now.
@@ -78,6 +87,7 @@ private:
     bool m_notificationsAllowed = false;
     bool m_notificationsChecked = false;
     bool m_panelTakesSpace = false;
+    pellandrine::DockEdge m_barEdge = pellandrine::DockEdge::bottom;
 };
 
 } // namespace quorvelle

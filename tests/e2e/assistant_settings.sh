@@ -48,7 +48,7 @@ ask_from_tile() {
 top_of() { e2e_locate_named "$1" "Quorvelle Ask Buddy" || fail "no \"$1\" in Ask Buddy: $(e2e_read_texts "Quorvelle Ask Buddy")"; echo "$ny $((ny + nh))"; }
 
 ask_from_tile "Hello there"
-e2e_wait_text "~	The language model is not ready yet\." 60 "Quorvelle Ask Buddy" \
+e2e_wait_text "~	Set up a language model for Ask Buddy in Settings\. Until then, try: " 60 "Quorvelle Ask Buddy" \
   || fail "the simple commands did not answer: $e2e_texts"
 e2e_wait_text "Set up a language model for Ask Buddy in Settings. Simple commands still work." 30 \
   "Quorvelle Ask Buddy" || fail "no notice about the model: $e2e_texts"
@@ -83,7 +83,7 @@ e2e_wait_text "Hello there" 10 "Quorvelle Ask Buddy" || fail "the first turn is 
 
 # Each turn below the one before: the first question, its answer, the new question, its answer.
 read -r first_top first_bottom <<<"$(top_of "Hello there")"
-read -r answer_top answer_bottom <<<"$(top_of "~^The language model is not ready yet")"
+read -r answer_top answer_bottom <<<"$(top_of "~^Set up a language model for Ask Buddy in Settings\. Until then")"
 read -r again_top again_bottom <<<"$(top_of "Hello again")"
 read -r reply_top _ <<<"$(top_of "Hello!")"
 [ "$answer_top" -ge "$first_bottom" ] && [ "$again_top" -ge "$answer_bottom" ] && [ "$reply_top" -ge "$again_bottom" ] \

@@ -149,13 +149,14 @@ e2e_press_named "Increase Focus" "Quorvelle Widget Settings" || fail "no Increas
 e2e_until 30 e2e_output_is "$by_keys" stored pomodoroFocus || fail "a press stored $(stored pomodoroFocus), the keys $by_keys"
 close_window "Focus Timer"
 
-# Translate without its service: the way to set it up has the keyboard.
+# Translate without its service: the text has the keyboard, and the way to set the service up is
+# one stop of the round.
 e2e_reveal_bar || fail "the bar did not come out"
 e2e_click_named "Translate" "Quorvelle Bar" || fail "no translate tile"
 take_window "Quorvelle Translate"
-e2e_until 30 e2e_output_is $'push button\tOpen Settings…' focused "Quorvelle Translate" \
+e2e_until 30 e2e_output_is $'text\tText to translate' focused "Quorvelle Translate" \
   || fail "without the service, the keyboard is on: $(focused "Quorvelle Translate")"
-walk "Quorvelle Translate" "Close|Open Settings…" "Translate"
+walk "Quorvelle Translate" "Close|Open Settings…|Text to translate" "Translate"
 close_window "Translate"
 
 # The shelf: the search field first; the Clear menu's entries chosen by a press, as by a click.

@@ -3,8 +3,9 @@
 # Starts the application once for each row of a table of locale settings (LANG with LC_TIME set
 # apart both ways, and a container's C.UTF-8 with an English LANGUAGE) on a bar of the clock,
 # uptime, alarm, countdown and month calendar tiles, and reads through the accessibility bus that
-# every time and date follows LC_TIME, as `date` does, whatever LANG and LANGUAGE say. The words of
-# our own stay English. Qt and ICU carry their own locale data: the rows need no locale generated
+# every time and date follows LC_TIME, as `date` does, whatever LANG and LANGUAGE say: its order,
+# its figures, its hour cycle. The words stay English, the names of days and months with them, so
+# no line mixes two languages ("since Thu 21:32", never "since Do. 21:32"). Qt and ICU carry their own locale data: the rows need no locale generated
 # on the machine.
 set -euo pipefail
 app=$1
@@ -21,8 +22,6 @@ e2e_set_default countdownTitle string '"Launch"'
 e2e_display
 e2e_accessibility || fail "no accessibility bus"
 
-german_days=(Montag Dienstag Mittwoch Donnerstag Freitag Samstag Sonntag)
-german_months=(Januar Februar März April Mai Juni Juli August September Oktober November Dezember)
 
 # The texts of the bar with the locale data's narrow and non-breaking spaces as plain ones.
 plain_texts() { cut -f2- <<<"$e2e_texts" | sed 's/\xe2\x80\xaf/ /g; s/\xc2\xa0/ /g'; }
@@ -41,15 +40,13 @@ walk() {
   e2e_wait_text "~	[0-9]{1,2}$" 60 "Quorvelle Bar" || fail "$*: the month calendar is not read: $e2e_texts"
   local day weekday_pattern time_pattern
   day=$(date +%-d)
+  weekday_pattern='(Mon|Tue|Wed|Thu|Fri|Sat|Sun)'
+  has "$(LC_ALL=C date +%A | tr '[:lower:]' '[:upper:]')" || fail "$*: the clock's weekday is not English: $(plain_texts)"
   if [ "$times" = de ]; then
-    weekday_pattern='(Mo|Di|Mi|Do|Fr|Sa|So)\.'
-    has "$(tr '[:lower:]' '[:upper:]' <<<"${german_days[$(($(date +%u) - 1))]}")" \
-      || fail "$*: the clock's weekday is not German: $(plain_texts)"
-    has "$day\. ${german_months[$(($(date +%-m) - 1))]}" || fail "$*: the clock's date is not German: $(plain_texts)"
-    has "$weekday_pattern, [0-9]{1,2}\. [[:alpha:]]+\.?" || fail "$*: the countdown's date is not German: $(plain_texts)"
+    # German order and figures, English names.
+    has "$day\. $(LC_ALL=C date +%B)" || fail "$*: the clock's date is not in German order: $(plain_texts)"
+    has "$weekday_pattern, [0-9]{1,2}\. [A-Z][a-z]{2}" || fail "$*: the countdown's date is not in German order: $(plain_texts)"
   else
-    weekday_pattern='(Mon|Tue|Wed|Thu|Fri|Sat|Sun)'
-    has "$(LC_ALL=C date +%A | tr '[:lower:]' '[:upper:]')" || fail "$*: the clock's weekday is not English: $(plain_texts)"
     has "$(LC_ALL=C date +%B) $day" || fail "$*: the clock's date is not English: $(plain_texts)"
     has "$weekday_pattern, [A-Z][a-z]{2} [0-9]{1,2}" || fail "$*: the countdown's date is not English: $(plain_texts)"
   fi

@@ -60,7 +60,9 @@ asked() { grep -cxF "translate auto en $2" "$1" || true; }
 await_request() { # <stand-in's output> <text>
   e2e_until 60 e2e_output_at_least 1 asked "$1" "$2" || fail "the service was not asked to translate \"$2\""
 }
-unavailable() { echo "Translation needs a translation service at $1. Set its address in Settings, on the Buddy tab."; }
+# What the panel says while nothing answers at the address (after what became of the request, when
+# the result area does not already say it).
+unavailable() { echo "~Nothing answers at $1: set the service's address in Settings, on the Buddy tab\\.\$"; }
 
 # 1. Set up from the panel's own button.
 german="Ich habe heute Morgen einen langen Spaziergang durch den Park gemacht."

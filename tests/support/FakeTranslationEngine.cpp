@@ -27,10 +27,23 @@ bool FakeTranslationEngine::answer(qsizetype index, const Result& result)
 
 void FakeTranslationEngine::answerLanguages(const std::optional<QStringList>& codes)
 {
+    if (codes)
+        answerLanguages(Languages{codes, {}, false});
+    else
+        answerLanguages(QStringLiteral("The translation service cannot be reached: Connection refused"), true);
+}
+
+void FakeTranslationEngine::answerLanguages(const QString& failure, bool unanswered)
+{
+    answerLanguages(Languages{std::nullopt, failure, unanswered});
+}
+
+void FakeTranslationEngine::answerLanguages(const Languages& languages)
+{
     const auto held = std::exchange(m_languageRequests, {});
     for (const auto& [context, answer] : held) {
         if (context)
-            answer(codes);
+            answer(languages);
     }
 }
 

@@ -31,12 +31,16 @@ public:
     bool answer(qsizetype index, const Result& result);
     // Answers every languages request held; nothing stands for an engine that does not answer.
     void answerLanguages(const std::optional<QStringList>& codes);
+    // Answers every languages request held with a service's failure (`unanswered`: none at all).
+    void answerLanguages(const QString& failure, bool unanswered);
 
     QList<Translation> translations;
     int translateCalls = 0;
     int languageCalls = 0;
 
 private:
+    void answerLanguages(const Languages& languages);
+
     QList<QPair<QPointer<QObject>, LanguagesAnswer>> m_languageRequests;
 };
 

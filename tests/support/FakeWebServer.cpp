@@ -86,6 +86,10 @@ bool FakeWebServer::waitForRequests(qsizetype count, int timeoutMs)
 
 void FakeWebServer::send(QTcpSocket* socket, const Reply& reply) const
 {
+    if (reply.closeUnanswered) {
+        socket->disconnectFromHost();
+        return;
+    }
     if (reply.flood != 0) {
         socket->write("HTTP/1.1 " + QByteArray::number(reply.status)
                       + " Status\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n"

@@ -36,6 +36,15 @@ public:
         // Not zero: the answer is streamed in chunks, the body then this many filler bytes after it
         // as fast as the client takes them; below zero, without end.
         qint64 flood = 0;
+        // The connection is closed without a byte of an answer.
+        bool closeUnanswered = false;
+
+        [[nodiscard]] static Reply unanswered()
+        {
+            Reply reply;
+            reply.closeUnanswered = true;
+            return reply;
+        }
     };
     // Gets the path and query as sent ("/v1/search?name=Paris&count=6").
     using Handler = std::function<std::optional<Reply>(const QString& target)>;

@@ -20,6 +20,9 @@ Item {
     property string unit: ""
     property bool hasUnit: unit !== ""
     property string caption: ""
+    // The caption written shorter, most complete first: the first that fits is shown where the
+    // caption does not, so what matters in it (an outcome's status) is never what is cut.
+    property var shorterCaptions: []
     required property real tileWidth
 
     implicitWidth: frame.implicitWidth
@@ -96,10 +99,25 @@ Item {
             }
 
             TileCaption {
+                id: captionText
+
                 objectName: "caption"
                 width: parent.width
                 textFormat: Text.PlainText
-                text: root.caption
+                text: {
+                    const choices = [root.caption].concat(root.shorterCaptions ?? []);
+                    for (const choice of choices) {
+                        if (captionMetrics.advanceWidth(choice) <= width)
+                            return choice;
+                    }
+                    return choices[choices.length - 1];
+                }
+
+                FontMetrics {
+                    id: captionMetrics
+
+                    font: captionText.font
+                }
             }
         }
     }

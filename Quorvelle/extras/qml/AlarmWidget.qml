@@ -160,7 +160,8 @@ Item {
                     maximumLineCount: 1
                     fontSizeMode: Text.HorizontalFit
                     minimumPixelSize: 13
-                    text: String(root.alarm.hour).padStart(2, "0") + ":" + String(root.alarm.minute).padStart(2, "0")
+                    // In the clock's form, as the quiet face and the clock beside it write it.
+                    text: ExtraTimeFigures.shortTime(root.alarm.time)
                     color: "white"
                     font.pixelSize: 17
                     font.weight: Font.DemiBold

@@ -195,6 +195,7 @@ BarTile {
             days: root.isPreview && root.weather.daily.length === 0 ? WeatherTileFigures.sampleDays(new Date())
                                                                     : root.weather.daily
             timeZoneId: root.weather.timeZoneId
+            problem: root.weather.isOffline ? root.weather.offlineWords : ""
         }
     }
     Component {

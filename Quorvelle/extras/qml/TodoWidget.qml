@@ -75,6 +75,9 @@ Item {
                 symbol: "checkmark"
                 tint: root.tint
                 help: root.openCount > 0 ? "Done: " + root.pending[0].title : ""
+                // Read aloud, "Done: Buy milk" tells a state the task is not in: the button is
+                // named by what it does, as the panel's checks are.
+                accessibleName: root.openCount > 0 ? "Mark " + root.pending[0].title + " as done" : ""
                 trigger: root.doneCount
                 action: () => root.todos.toggle(firstID)
             }

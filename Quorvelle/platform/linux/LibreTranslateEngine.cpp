@@ -36,10 +36,24 @@ ServiceClient::Limits LibreTranslateEngine::limits() const
 void LibreTranslateEngine::supportedLanguages(QObject* context, LanguagesAnswer answer)
 {
     m_client.get(TranslationService::languagesURL(address()), limits(), context,
-                 [answer = std::move(answer)](ServiceClient::Result result) {
-                     const auto* response = std::get_if<ServiceClient::Response>(&result);
-                     answer(response && response->status < 400 ? TranslationService::languages(response->body)
-                                                                : std::nullopt);
+                 [this, answer = std::move(answer)](ServiceClient::Result result) {
+                     if (const auto* failure = std::get_if<ServiceClient::Failure>(&result)) {
+                         answer({std::nullopt, failure->description,
+                                 failure->attempt.outcome == WebOutcome::unreachable});
+                         return;
+                     }
+                     const auto& response = std::get<ServiceClient::Response>(result);
+                     const WebAttempt answered = WebAttempt::answered(response.status, {});
+                     if (!answered.succeeded()) {
+                         answer({std::nullopt, answered.sentence(m_client.service()), false});
+                         return;
+                     }
+                     if (auto codes = TranslationService::languages(response.body)) {
+                         answer({std::move(codes), {}, false});
+                         return;
+                     }
+                     answer({std::nullopt,
+                             WebAttempt{WebOutcome::unreadable, response.status, {}}.sentence(m_client.service()), false});
                  });
 }
 

@@ -55,11 +55,7 @@ void OpenAICompatibleModel::checkAvailability(QObject* context, AvailabilityAnsw
                   return;
               }
               const auto& response = std::get<ServiceClient::Response>(result);
-              // llama.cpp answers 503 while it loads its model.
-              if (response.status == 503) {
-                  answer(Availability{Availability::State::loading, location});
-                  return;
-              }
+              // A 503 (llama.cpp's while it loads its model) reads as every client's 503.
               if (response.status >= 400) {
                   unusable({pellandrine::WebOutcome::complete, response.status, {}});
                   return;
@@ -98,10 +94,6 @@ void OpenAICompatibleModel::complete(const QList<ChatMessage>& messages, const Q
                   return;
               }
               const auto& response = std::get<ServiceClient::Response>(result);
-              if (response.status == 503) {
-                  answer(Failure{QStringLiteral("The language model is still loading.")});
-                  return;
-              }
               if (response.status >= 400) {
                   answer(Failure{ChatCompletions::errorMessage(response.body)
                                      .value_or(pellandrine::WebAttempt::answered(response.status, {})

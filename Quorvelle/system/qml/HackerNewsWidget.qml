@@ -10,8 +10,10 @@ Item {
     // HackerNewsModel's story map, undefined before the first story.
     property var story
     property bool isOffline: false
-    // While offline, what went wrong, in the words every web client uses ("Offline", "No answer in time").
+    // While offline, what went wrong, in the words every web client uses ("Offline", "Timed out").
     property string problem: ""
+    // While offline, whether the model asks again by itself; an answer that is final is not.
+    property bool triesAgain: false
     // Functions, or null (the gallery's sample): the model's refresh, and what opens an address.
     property var refresh: null
     // After a failure, what asks again at once when the tile shows; null in the gallery.
@@ -80,7 +82,7 @@ Item {
                     objectName: "caption"
                     visible: !root.hasStory
                     width: parent.width
-                    text: root.isOffline ? "Tries again in a few minutes" : " "
+                    text: root.isOffline && root.triesAgain ? "Tries again in a few minutes" : " "
                 }
 
                 // Titles come from the web: shown as text, never as markup.
@@ -106,7 +108,8 @@ Item {
 
         objectName: "button"
         anchors.fill: parent
-        accessibleName: "Open the story"
+        // Without a story there is nothing to open: the tile reads as what it shows.
+        accessibleName: root.hasStory ? "Open the story" : "Hacker News"
         hoverEnabled: true
         onClicked: {
             if (root.hasStory && typeof root.open === "function")

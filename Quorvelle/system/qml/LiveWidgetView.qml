@@ -208,6 +208,7 @@ BarTile {
             story: model ? model.story : root.live.sampleReading("hackerNews")
             isOffline: model ? model.isOffline : false
             problem: model ? model.problem : ""
+            triesAgain: model ? model.triesAgain : false
             refresh: model ? () => model.refresh() : null
             tryAgain: model ? () => model.tryAgain() : null
             open: model ? url => WebLink.open(url) : null

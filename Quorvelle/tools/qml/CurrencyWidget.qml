@@ -10,6 +10,8 @@ Item {
     required property CurrencyModel currency
     // False in previews: the gallery asks nothing of the network.
     property bool refreshes: true
+    // A preview asks for nothing, so without rates it says nothing is loading neither.
+    readonly property bool waits: refreshes || currency.isOffline || currency.rates !== undefined
 
     implicitWidth: tile.implicitWidth
     implicitHeight: tile.implicitHeight
@@ -35,7 +37,9 @@ Item {
         value: ToolTileFigures.currencyValue(root.currency.rates, root.currency.from, root.currency.to)
         unit: root.currency.to
         hasUnit: true
-        caption: root.currency.statusLine
+        caption: root.waits ? root.currency.statusLine : ""
+        // Where the line is too long, what went wrong is kept and the rest goes.
+        shorterCaptions: root.currency.isOffline ? [root.currency.problem] : []
         tileWidth: 128
     }
 }

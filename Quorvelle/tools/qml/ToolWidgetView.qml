@@ -206,9 +206,7 @@ BarTile {
             title: "Note"
             tint: SystemColors.yellow
             value: root.tools.note.firstLine ?? "Empty note"
-            // "write" asks for a first word; under the note's own text it reads as a mistake.
-            caption: root.tools.note.firstLine === undefined || root.tools.note.firstLine === null
-                     ? "Click to write" : "Click to edit"
+            caption: "Click to write"
             tileWidth: 150
         }
     }

@@ -27,13 +27,10 @@ Item {
         root.focusFirst();
     }
 
-    // The keyboard goes where the user starts: the text to translate, or without the service the
-    // way to set it up.
+    // The keyboard goes where the user starts: the text to translate, also while the service does
+    // not answer (what is typed then is translated once it does).
     function focusFirst() {
-        if (root.panel.isAvailable)
-            editor.forceActiveFocus();
-        else
-            openSettingsButton.forceActiveFocus();
+        editor.forceActiveFocus();
     }
 
     function replaceClipboard() {
@@ -49,16 +46,6 @@ Item {
         function onIsShownChanged() {
             if (root.presentation.isShown)
                 root.takeOver();
-        }
-    }
-
-    Connections {
-        target: root.panel
-
-        // The service set up or lost while the panel shows: the control that had the keyboard hid.
-        function onIsAvailableChanged() {
-            if (root.presentation.isShown)
-                root.focusFirst();
         }
     }
 
@@ -128,11 +115,13 @@ Item {
                 }
             }
 
+            // What became of the service, in the words every web client uses; the editor stays
+            // below it with the user's text.
             Text {
-                objectName: "unavailable"
-                visible: !root.panel.isAvailable
+                objectName: "serviceNotice"
+                visible: text.length > 0
                 Layout.fillWidth: true
-                text: root.panel.unavailableText
+                text: root.panel.serviceNotice
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: SystemColors.secondaryText
@@ -151,12 +140,13 @@ Item {
                     root.panel.openSettings();
                     root.presentation.requestDismiss();
                 }
+                // The service came back while this had the keyboard: it goes on to the text.
+                onActiveFocusChanged: if (!activeFocus && !visible && root.presentation.isShown) editor.forceActiveFocus()
             }
 
             ContentEntrance {
                 shown: root.presentation.isContentShown
                 delay: 18
-                visible: root.panel.isAvailable
                 Layout.fillWidth: true
                 Layout.preferredHeight: 30
 
@@ -226,7 +216,6 @@ Item {
             ContentEntrance {
                 shown: root.presentation.isContentShown
                 delay: 36
-                visible: root.panel.isAvailable
                 Layout.fillWidth: true
                 Layout.preferredHeight: inputColumn.implicitHeight + 20
 
@@ -404,7 +393,6 @@ Item {
             ContentEntrance {
                 shown: root.presentation.isContentShown
                 delay: 54
-                visible: root.panel.isAvailable
                 Layout.fillWidth: true
                 Layout.fillHeight: true
 
@@ -553,13 +541,6 @@ Item {
                         }
                     }
                 }
-            }
-
-            // Without the service only the header and its note show; they stay at the top of the
-            // card instead of being spread down it.
-            Item {
-                visible: !root.panel.isAvailable
-                Layout.fillHeight: true
             }
         }
     }

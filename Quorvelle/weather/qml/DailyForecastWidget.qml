@@ -10,6 +10,9 @@ Item {
     property var days: []
     // The place's zone, as the model gives it.
     property string timeZoneId: ""
+    // While no forecast has come, why the last request brought none, in the words every web
+    // client uses ("Server error 500"); empty while it is still on its way.
+    property string problem: ""
 
     readonly property var columns: WeatherTileFigures.forecastDays(days, timeZoneId)
 
@@ -22,13 +25,9 @@ Item {
         fixedWidth: 262
 
         Row {
-            Text {
-                objectName: "loading"
+            ForecastWaiting {
                 visible: root.columns.length === 0
-                text: "Loading forecast…"
-                color: Qt.rgba(1, 1, 1, 0.55)
-                font.pixelSize: 11
-                font.weight: Font.Medium
+                problem: root.problem
             }
 
             Repeater {

@@ -22,13 +22,9 @@ BarTile {
         fixedWidth: 236
 
         Row {
-            Text {
-                objectName: "loading"
+            ForecastWaiting {
                 visible: root.columns.length === 0
-                text: "Loading forecast…"
-                color: Qt.rgba(1, 1, 1, 0.55)
-                font.pixelSize: 11
-                font.weight: Font.Medium
+                problem: root.weather.isOffline ? root.weather.offlineWords : ""
             }
 
             Repeater {

@@ -104,7 +104,7 @@ BarTile {
                 }
 
                 // Figures that could not be renewed say why, and from when they are where the
-                // time fits beside the words ("No answer in time" takes the whole line).
+                // time fits beside the words (the words alone where it does not).
                 TextMetrics {
                     id: offlineLabel
                     font: offline.font
@@ -120,7 +120,7 @@ BarTile {
                     color: SystemColors.orange
                     // In the figures' place it is the tile's news, on two lines where needed.
                     font.pixelSize: root.failedWithoutFigures ? 11 : 9
-                    // The longest words ("No answer in time") fit a narrow tile a little smaller.
+                    // The longest words ("Server error 500") fit a narrow tile a little smaller.
                     fontSizeMode: root.failedWithoutFigures ? Text.FixedSize : Text.HorizontalFit
                     minimumPixelSize: 7
                     font.weight: Font.Medium

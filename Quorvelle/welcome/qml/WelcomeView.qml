@@ -321,7 +321,7 @@ Item {
                         objectName: "barRow"
                         Layout.fillWidth: true
                         title: "The bar"
-                        caption: "Move the pointer to the bottom edge of the screen, or press Ctrl+Alt+Super+D. "
+                        caption: "Move the pointer to the " + root.guide.barEdge + " edge of the screen, or press Ctrl+Alt+Super+D. "
                                  + "Right-click the bar to add widgets."
                         done: true
                     }
@@ -360,7 +360,8 @@ Item {
                         caption: "For the Next Event widget. Events stay on this computer."
                         symbol: "calendar"
                         done: root.calendar !== null && root.calendar.hasAccess
-                        buttonText: "Allow…"
+                        // No permission to give here: the button looks for calendars to read.
+                        buttonText: "Find Calendars"
                         busyText: "Looking…"
                         busy: root.calendar !== null && root.calendar.isRequestingAccess
                         // On this desktop allowing is finding calendars to read: a look that finds
@@ -375,7 +376,7 @@ Item {
 
                             function onAccessRequestAnswered(granted: bool) {
                                 calendarRow.showNote(granted ? "" : "No calendar found on this computer. Add one in your "
-                                                                    + "calendar app, then press Allow… again.");
+                                                                    + "calendar app, then press Find Calendars again.");
                             }
                         }
                     }

@@ -207,6 +207,14 @@ TEST_F(AssistantTest, WithoutAModelTheFallbackAnswers)
     EXPECT_EQ(fired(), QStringList{"nod"});
     EXPECT_GE(buddy->livelyUntil(), fakes.clock().now().addSecs(6));
 
+    // Anything else is answered with what the notice says of the server, never that a server which
+    // answered with an error is "not ready".
+    languageModel.availability = {Availability::State::unreachable, "127.0.0.1:8080",
+                                  "The language model at 127.0.0.1:8080 had a server error (HTTP 500)."};
+    assistant->send(QStringLiteral("Good morning"));
+    waitUntilAnswered();
+    EXPECT_TRUE(answer(1).startsWith(*assistant->unavailableReason() + " Until then, try: ")) << answer(1).toStdString();
+
     assistant->openSettings();
     EXPECT_EQ(settingsOpened, 1);
 }
@@ -268,7 +276,9 @@ TEST_F(AssistantTest, TheNextQuestionFindsAModelSetUpMeanwhile)
         open();
         assistant->send(QStringLiteral("Hello"));
         waitUntilAnswered();
-        EXPECT_TRUE(answer(0).startsWith("The language model is not ready yet.")) << answer(0).toStdString();
+        // The answer tells why as the notice does.
+        EXPECT_TRUE(answer(0).startsWith(assistant->unavailableReason().value_or("?") + " Until then, try: "))
+            << answer(0).toStdString();
         EXPECT_TRUE(languageModel.completions.isEmpty());
 
         languageModel.availability = Availability{Availability::State::available, "127.0.0.1:8080"};

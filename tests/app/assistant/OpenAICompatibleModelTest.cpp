@@ -79,7 +79,9 @@ TEST_F(OpenAICompatibleModelTest, AvailabilityFollowsWhatTheServerSays)
     } cases[] = {
         {{200, R"({"object":"list","data":[{"id":"qwen2.5-3b"}]})"}, State::available, ""},
         {{200, R"({"object":"list","data":[]})"}, State::loading, "The language model is still loading."},
-        {{503, R"({"error":{"message":"Loading model"}})"}, State::loading, "The language model is still loading."},
+        // llama.cpp's while it loads its model: told as every client tells a 503.
+        {{503, R"({"error":{"message":"Loading model"}})"}, State::unreachable,
+         named + " is not available for now (HTTP 503)."},
         {{200, "<html>hello</html>"}, State::unreachable, named + " sent an answer that cannot be read."},
         {{404, "not here"}, State::unreachable, named + " does not have what was asked for (HTTP 404)."},
         {{200, R"({"data":[)" + QByteArray(2 * 1024 * 1024, ' ') + "]}"}, State::unreachable,
@@ -163,7 +165,7 @@ TEST_F(OpenAICompatibleModelTest, BadAnswersBecomeClearFailures)
         {{200, openAICall("addWidgetToDock", R"({"widgetName":"CPU"})")}, "call: addWidgetToDock"},
         {{200, "not json at all"}, "failure: The language model sent an answer that cannot be read."},
         {{200, QByteArray(10 * 1024 * 1024, ' ')}, "failure: The language model sent an answer that is too large."},
-        {{503, "Loading"}, "failure: The language model is still loading."},
+        {{503, "Loading"}, "failure: The language model is not available for now (HTTP 503)."},
         {{400, R"({"error":{"message":"the request exceeds the available context size"}})"},
          "failure: the request exceeds the available context size"},
         {{500, "boom"}, "failure: The language model had a server error (HTTP 500)."},

@@ -335,7 +335,8 @@ TEST(Shortcuts, ARunEndsInOneToastOfItsOutcome)
         const char* detail;
     } cases[] = {
         {"Morning Routine", true, "Ran Morning Routine", "Shortcuts"},
-        {"Broken", false, "Broken did not run", "It ended with status 3"},
+        // It ran: it failed, it did not fail to run.
+        {"Broken", false, "Broken failed", "It ended with status 3"},
         // A chosen shortcut whose script was deleted since.
         {"Deleted", false, "Deleted did not run", "It is not in the shortcuts folder"},
         {"<b>Deleted</b>", false, "<b>Deleted</b> did not run", "It is not in the shortcuts folder"},

@@ -202,7 +202,8 @@ TEST_F(HackerNewsModelTest, TheFirstOfThreeIdsThatIsAStoryIsShown)
 }
 
 // Every answer that is not a list of story ids ends offline without a story, says what went wrong
-// in the tile's words, and asks no item it should not.
+// in the tile's words, asks no item it should not, and asks again by itself only where another
+// attempt may end otherwise.
 TEST_F(HackerNewsModelTest, BadTopStoriesAnswersEndOffline)
 {
     struct Case {
@@ -210,22 +211,27 @@ TEST_F(HackerNewsModelTest, BadTopStoriesAnswersEndOffline)
         Reply answer;
         QList<QString> items;
         const char* problem;
+        bool triesAgain = false;
     };
     const QString other = server.url().toString().replace("http://", "https://");
     const Case cases[] = {
-        {"not JSON", {200, "<html>hello</html>"}, {}, "Unreadable answer"},
-        {"an array of strings", {200, R"(["101", "102"])"}, {}, "Unreadable answer"},
-        {"ids beyond 64 bits", {200, "[36893488147419103232, 101]"}, {}, "Unreadable answer"},
-        {"an empty list", {200, "[]"}, {}, "Unreadable answer"},
-        {"status 203", {203, "[101]"}, {}, "Unreadable answer"},
-        {"status 500", {500, "[101]"}, {}, "Server error 500"},
+        {"not JSON", {200, "<html>hello</html>"}, {}, "Unreadable"},
+        {"an array of strings", {200, R"(["101", "102"])"}, {}, "Unreadable"},
+        {"ids beyond 64 bits", {200, "[36893488147419103232, 101]"}, {}, "Unreadable"},
+        {"an empty list", {200, "[]"}, {}, "Unreadable"},
+        {"status 203", {203, "[101]"}, {}, "Unreadable"},
+        {"status 500", {500, "[101]"}, {}, "Server error 500", true},
+        {"status 503", {503, "[101]"}, {}, "Unavailable 503", true},
+        {"status 429", {429, "[101]"}, {}, "Rate limit 429", true},
+        {"status 404", {404, "[101]"}, {}, "Not found 404"},
         {"negative ids", {200, "[-1, -2]"}, {"/v0/item/-1.json", "/v0/item/-2.json"}, "Not found 404"},
         {"a redirect to another scheme", {302, "", "Location: " + (other + "/v0/topstories.json").toUtf8() + "\r\n"}, {},
-         "Sent elsewhere 302"},
-        {"a redirect to a file", {302, "", "Location: file:///etc/hostname\r\n"}, {}, "Sent elsewhere 302"},
-        {"a body beyond a megabyte", {200, "[" + QByteArray(1024 * 1024, ' ') + "101]"}, {}, "Answer too large"},
-        {"broken chunks", {200, "3\r\n[101]\r\n0\r\n\r\n", "Transfer-Encoding: chunked\r\n"}, {}, "Unreadable answer"},
-        {"closed within its length", {200, "[101", {}, 100, true}, {}, "Answer broke off"},
+         "Redirect 302"},
+        {"a redirect to a file", {302, "", "Location: file:///etc/hostname\r\n"}, {}, "Redirect 302"},
+        {"a body beyond a megabyte", {200, "[" + QByteArray(1024 * 1024, ' ') + "101]"}, {}, "Too large"},
+        {"broken chunks", {200, "3\r\n[101]\r\n0\r\n\r\n", "Transfer-Encoding: chunked\r\n"}, {}, "Unreadable"},
+        {"closed within its length", {200, "[101", {}, 100, true}, {}, "Broke off", true},
+        {"closed without an answer", Reply::unanswered(), {}, "No answer", true},
     };
     for (const Case& c : cases) {
         HackerNewsModel fresh({paths, defaults, clock, scheduler, log, pool});
@@ -237,6 +243,8 @@ TEST_F(HackerNewsModelTest, BadTopStoriesAnswersEndOffline)
         EXPECT_FALSE(fresh.story()) << c.name;
         EXPECT_TRUE(fresh.isOffline()) << c.name;
         EXPECT_EQ(fresh.problem(), QString(c.problem)) << c.name;
+        EXPECT_EQ(fresh.triesAgain(), c.triesAgain) << c.name;
+        EXPECT_EQ(fresh.retry().waiting() > std::chrono::milliseconds(0), c.triesAgain) << c.name;
         EXPECT_EQ(server.requests().mid(before + 1), c.items) << c.name;
     }
 }
@@ -248,7 +256,7 @@ TEST_F(HackerNewsModelTest, AServerThatNeverAnswersTimesOut)
     ASSERT_TRUE(refreshed());
     EXPECT_FALSE(model().story());
     EXPECT_TRUE(model().isOffline());
-    EXPECT_EQ(model().problem(), "No answer in time");
+    EXPECT_EQ(model().problem(), "Timed out");
 }
 
 TEST_F(HackerNewsModelTest, AttemptsAreSpacedAndOneLoadRunsAtATime)

@@ -12,6 +12,8 @@ namespace {
 // Thursday 10 December 2026, 19:04:30 UTC.
 const QDateTime evening(QDate(2026, 12, 10), QTime(19, 4, 30), QTimeZone::utc());
 
+// The locale orders the fields and writes the figures; the names in them are English, as every
+// text around them is.
 TEST(DateText, FieldsInTheLocalesOrderAndHourCycle)
 {
     struct Case {
@@ -32,9 +34,15 @@ TEST(DateText, FieldsInTheLocalesOrderAndHourCycle)
         {us, "y", "2026"},
         {british, "jm", "19:04"},
         {british, "MMMMd", "10 December"},
-        {german, "EEEE", "Donnerstag"},
+        {german, "EEEE", "Thursday"},
         {german, "jm", "19:04"},
-        {german, "MMMMd", "10. Dezember"},
+        {german, "MMMMd", "10. December"},
+        {german, "EEEMMMd", "Thu, 10. Dec"},
+        {QLocale(QLocale::French, QLocale::France), "EEE", "Thu"},
+        {QLocale(QLocale::French, QLocale::France), "MMMMd", "10 December"},
+        {QLocale(QLocale::Japanese, QLocale::Japan), "EEE", "Thu"},
+        {QLocale(QLocale::Japanese, QLocale::Japan), "jm", "19:04"},
+        {QLocale(QLocale::Korean, QLocale::SouthKorea), "jm", "PM 7:04"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DateText::format(evening, QString::fromLatin1(c.skeleton), c.locale, "UTC"), QString::fromUtf8(c.text))
@@ -56,10 +64,10 @@ TEST(DateText, AFirstTextWhileTheLocaleIsPreparedOnAnotherThread)
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     DateText::prepare();
-    EXPECT_EQ(DateText::format(evening, "EEEE", QLocale(), "UTC"), "Donnerstag");
+    EXPECT_EQ(DateText::format(evening, "EEEE", QLocale(), "UTC"), "Thursday");
     EXPECT_EQ(DateText::format(evening, "jm", QLocale(), "UTC"), "19:04");
     QThreadPool::globalInstance()->waitForDone();
-    EXPECT_EQ(DateText::format(evening, "MMMMd", QLocale(), "UTC"), "10. Dezember");
+    EXPECT_EQ(DateText::format(evening, "MMMMd", QLocale(), "UTC"), "10. December");
     QLocale::setDefault(before);
 }
 

@@ -262,7 +262,7 @@ TEST(ToolTileFiguresTest, StatusLineShowsTheRatesDayInEveryZone)
         qputenv("TZ", tz);
         tzset();
         EXPECT_EQ(CurrencyModel::statusLine(rates, {}, english), "ECB · Mar 3") << tz;
-        EXPECT_EQ(CurrencyModel::statusLine(rates, "No answer in time", english), "No answer in time · Mar 3") << tz;
+        EXPECT_EQ(CurrencyModel::statusLine(rates, "Timed out", english), "Timed out · Mar 3") << tz;
     }
     if (zone.isNull())
         qunsetenv("TZ");

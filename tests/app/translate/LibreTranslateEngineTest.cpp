@@ -23,12 +23,12 @@ struct LibreTranslateEngineFixture : ::testing::Test {
 
     LibreTranslateEngineFixture() { defaults.setString("translationService", server.url().toString()); }
 
-    std::optional<QStringList> languages()
+    TranslationEngine::Languages languages()
     {
-        std::optional<std::optional<QStringList>> answer;
-        engine.supportedLanguages(&context, [&](std::optional<QStringList> codes) { answer = std::move(codes); });
+        std::optional<TranslationEngine::Languages> answer;
+        engine.supportedLanguages(&context, [&](TranslationEngine::Languages languages) { answer = std::move(languages); });
         EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 10000));
-        return answer.value_or(std::nullopt);
+        return answer.value_or(TranslationEngine::Languages{std::nullopt, "(no answer)", false});
     }
 
     TranslationEngine::Result translate(const QString& text)
@@ -53,18 +53,31 @@ TEST_F(LibreTranslateEngineFixture, LanguagesAndTheirFailures)
             return Reply{200, R"([{"code":"en","name":"English"},{"code":"de","name":"German"}])"};
         return Reply{404, {}};
     });
-    EXPECT_EQ(languages(), (QStringList{"en", "de"}));
+    EXPECT_EQ(languages().codes, (QStringList{"en", "de"}));
     EXPECT_EQ(engine.location(), QStringLiteral("127.0.0.1:%1").arg(server.url().port()));
 
-    const QList<Reply> unusable{{200, "<html>starting</html>"}, {500, "{\"error\":\"down\"}"}, {503, {}}};
-    for (const Reply& reply : unusable) {
-        server.setHandler([reply](const QString&) { return reply; });
-        EXPECT_FALSE(languages().has_value()) << reply.body.toStdString();
+    // A service that answers badly is there: what went wrong is told in the words of every client.
+    const struct {
+        Reply reply;
+        const char* failure;
+    } unusable[] = {
+        {{200, "<html>starting</html>"}, "The translation service sent an answer that cannot be read."},
+        {{200, {}}, "The translation service sent an answer that cannot be read."},
+        {{404, {}}, "The translation service does not have what was asked for (HTTP 404)."},
+        {{500, "{\"error\":\"down\"}"}, "The translation service had a server error (HTTP 500)."},
+        {{503, {}}, "The translation service is not available for now (HTTP 503)."},
+    };
+    for (const auto& c : unusable) {
+        server.setHandler([&c](const QString&) { return c.reply; });
+        EXPECT_EQ(languages(), (TranslationEngine::Languages{std::nullopt, c.failure, false})) << c.failure;
     }
 
-    // Nobody listening at the address: the engine is unavailable.
+    // Nobody listening at the address: nothing answered, which the address may be to blame for.
     defaults.setString("translationService", "http://127.0.0.1:1");
-    EXPECT_FALSE(languages().has_value());
+    const TranslationEngine::Languages none = languages();
+    EXPECT_FALSE(none.codes.has_value());
+    EXPECT_TRUE(none.unanswered);
+    EXPECT_TRUE(none.failure.startsWith("The translation service cannot be reached")) << none.failure.toStdString();
 }
 
 TEST_F(LibreTranslateEngineFixture, TranslatePostsPlainTextAndReadsTheAnswer)

@@ -265,20 +265,54 @@ TEST_F(TranslatePanelFixture, CopyOnlyWhatIsShown)
     EXPECT_EQ(copied.size(), 2);
 }
 
-TEST_F(TranslatePanelFixture, UnavailableUntilTheServiceAnswers)
+// What the panel says of the service follows what it answered: only when nothing answers at all is
+// the address to blame and Settings offered; a service that answered badly is named with what went
+// wrong, in the one wording, and the text being typed stays where it is either way.
+TEST_F(TranslatePanelFixture, TheServiceIsToldAsItAnswered)
 {
-    QSignalSpy available(panel.get(), &TranslatePanel::isAvailableChanged);
-    panel->takeOver();
-    engine.answerLanguages(std::nullopt);
-    EXPECT_FALSE(panel->isAvailable());
-    EXPECT_EQ(panel->unavailableText(),
-              "Translation needs a translation service at 127.0.0.1:5000. Set its address in Settings, on the Buddy tab.");
+    const struct {
+        const char* name;
+        QString failure;
+        bool unanswered;
+        const char* notice;
+    } cases[] = {
+        {"nothing listens", "The translation service cannot be reached: Connection refused", true,
+         "The translation service cannot be reached: Connection refused. Nothing answers at 127.0.0.1:5000: set the "
+         "service's address in Settings, on the Buddy tab."},
+        {"a server error", "The translation service had a server error (HTTP 500).", false,
+         "The translation service had a server error (HTTP 500)."},
+        {"not found", "The translation service does not have what was asked for (HTTP 404).", false,
+         "The translation service does not have what was asked for (HTTP 404)."},
+        {"an empty answer", "The translation service sent an answer that cannot be read.", false,
+         "The translation service sent an answer that cannot be read."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSignalSpy available(panel.get(), &TranslatePanel::isAvailableChanged);
+        state.setInput("Guten Mor");
+        panel->takeOver();
+        engine.answerLanguages(c.failure, c.unanswered);
+        EXPECT_EQ(panel->isAvailable(), !c.unanswered);
+        EXPECT_EQ(panel->serviceNotice(), QString::fromUtf8(c.notice));
+        EXPECT_EQ(state.input(), "Guten Mor") << "the text typed stays";
+        // The same failure of the translation itself is said once, in the result area.
+        engine.translations.clear();
+        state.setFailure(c.failure);
+        EXPECT_EQ(panel->serviceNotice(),
+                  c.unanswered ? "Nothing answers at 127.0.0.1:5000: set the service's address in Settings, on the Buddy tab."
+                               : "");
+        // Asked again while it shows, it answers: nothing is left to say.
+        scheduler.advance(TranslatePanel::recheckInterval);
+        engine.answerLanguages(QStringList{"en"});
+        EXPECT_TRUE(panel->isAvailable());
+        EXPECT_EQ(panel->serviceNotice(), "");
+        EXPECT_EQ(available.size(), c.unanswered ? 2 : 0);
+        panel->panelClosed();
+        panel->clear();
+        engine.translations.clear();
+    }
     panel->openSettings();
     EXPECT_EQ(settingsOpened, 1);
-    panel->takeOver();
-    engine.answerLanguages(QStringList{"en"});
-    EXPECT_TRUE(panel->isAvailable());
-    EXPECT_EQ(available.size(), 2);
 }
 
 // A failure is not kept once the service answers: the clip is translated again when the panel

@@ -269,14 +269,14 @@ TEST_F(WeatherModelTest, OfflineIsSaidUntilTheNextForecastComes)
     ASSERT_TRUE(settle(2));
     EXPECT_TRUE(weather.isOffline());
     EXPECT_EQ(weather.temperature(), 18) << "the figures stay";
-    EXPECT_EQ(weather.offlineLabel(), "No answer in time · " + time);
-    EXPECT_EQ(weather.offlineText(), "No answer in time · figures from " + time);
+    EXPECT_EQ(weather.offlineLabel(), "Timed out · " + time);
+    EXPECT_EQ(weather.offlineText(), "Timed out · figures from " + time);
     EXPECT_EQ(offline.size(), 1);
 
     weather.setTransferTimeout(std::chrono::seconds(10));
     weather.fetch();
     ASSERT_TRUE(settle(3));
-    EXPECT_EQ(weather.offlineLabel(), "Answer too large · " + time) << "each failure says its own outcome";
+    EXPECT_EQ(weather.offlineLabel(), "Too large · " + time) << "each failure says its own outcome";
     EXPECT_EQ(offline.size(), 2);
 
     weather.fetch();
@@ -352,9 +352,9 @@ TEST(WeatherOfflineText, TheTimeOfTheFigures)
     } cases[] = {
         {"no figures", unreachable, std::nullopt, noon, utc, "Offline", "Offline · no forecast yet"},
         {"this morning", unreachable, noon.addSecs(-3 * 3600 + 300), noon, utc, "Offline · 09:05", "Offline · figures from 09:05"},
-        {"yesterday", unreachable, noon.addDays(-1), noon, utc, "Offline · 11. Dez.", "Offline · figures from 11. Dez., 12:00"},
-        {"an answer it cannot read", unreadable, noon.addSecs(-3600), noon, utc, "Unreadable answer · 11:00",
-         "Unreadable answer · figures from 11:00"},
+        {"yesterday", unreachable, noon.addDays(-1), noon, utc, "Offline · 11. Dec", "Offline · figures from 11. Dec, 12:00"},
+        {"an answer it cannot read", unreadable, noon.addSecs(-3600), noon, utc, "Unreadable · 11:00",
+         "Unreadable · figures from 11:00"},
         // 23:30 in UTC is 00:30 of the next day in Berlin, the day it is now there.
         {"after midnight in the user's zone", unreachable, QDateTime(QDate(2026, 12, 12), QTime(23, 30), utc),
          QDateTime(QDate(2026, 12, 13), QTime(0, 30), utc), berlin, "Offline · 00:30", "Offline · figures from 00:30"},

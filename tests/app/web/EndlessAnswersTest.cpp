@@ -119,7 +119,7 @@ TEST(EndlessAnswersTest, EveryClientEndsAStreamWithoutEndWithinItsBound)
                  return model->isOffline() ? model->problem() : QStringLiteral("(a story)");
              });
          },
-         "Answer too large"},
+         "Too large"},
         {"updates",
          [](Clients& c, const QUrl& server) {
              c.defaults.setString(Updater::feedKey, server.toString() + "/appcast.xml");

@@ -2,6 +2,7 @@
 #include "support/FakePaths.h"
 #include "support/FakeScheduler.h"
 #include "support/FakeSystemLog.h"
+#include "support/FakeTlsServer.h"
 #include "support/FakeUserDefaults.h"
 #include "support/FakeWeatherServices.h"
 #include "support/FakeWebServer.h"
@@ -190,33 +191,47 @@ const Client kWebOutcomeClients[] = {
 // Every outcome of a request, from a server error to an answer no client can read, reads the same
 // in every client that shows it: the one wording of the core, in a sentence where there is room
 // and in a tile's few words where there is not. None of these is a redirect to another address
-// but the one that names it.
+// but the one that names it, and a certificate that is refused is told as such, not as no network.
 TEST(WebOutcomeWordsTest, EveryClientWordsEachOutcomeAlike)
 {
     const struct {
         const char* name;
         Reply reply;
         WebAttempt attempt;
+        // Served over TLS with a certificate no client trusts.
+        bool untrusted = false;
     } outcomes[] = {
         {"a server error", {500, "boom"}, {WebOutcome::complete, 500, {}}},
+        {"unavailable for now", {503, "loading model"}, {WebOutcome::complete, 503, {}}},
         {"not found", {404, "not here"}, {WebOutcome::complete, 404, {}}},
+        {"unauthorised", {401, {}}, {WebOutcome::complete, 401, {}}},
+        {"forbidden", {403, {}}, {WebOutcome::complete, 403, {}}},
+        {"asked too often", {429, {}}, {WebOutcome::complete, 429, {}}},
         {"not modified", {304, {}}, {WebOutcome::complete, 304, {}}},
         {"a redirect that names no address", {302, {}}, {WebOutcome::complete, 302, {}}},
         {"a redirect that is not followed", {302, {}, "Location: ftp://elsewhere.example/\r\n"},
          {WebOutcome::redirectRefused, 302, {}}},
         {"an answer no client reads", {200, "<html>gateway</html>"}, {WebOutcome::unreadable, 200, {}}},
+        {"an empty answer", {200, {}}, {WebOutcome::unreadable, 200, {}}},
+        {"a close without an answer", Reply::unanswered(), {WebOutcome::brokenOff, 0, {}}},
+        {"a certificate signed by itself", {200, "{}"}, {WebOutcome::certificateRefused, 0, {}}, true},
     };
     for (const auto& outcome : outcomes) {
         for (const Client& client : kWebOutcomeClients) {
             SCOPED_TRACE(testing::Message() << client.name << ", " << outcome.name);
             FakeWebServer server;
             server.setHandler([&](const QString&) { return std::optional<Reply>(outcome.reply); });
+            FakeTlsServer untrusted;
+            const QUrl address = outcome.untrusted ? untrusted.url() : server.url();
             Clients clients;
-            const Shown shown = client.start(clients, server.url());
+            const Shown shown = client.start(clients, address);
             ASSERT_TRUE(QTest::qWaitFor([&] { return shown().has_value(); }, 10000));
-            const QString expected = client.expected(outcome.attempt, server.url());
+            const QString expected = client.expected(outcome.attempt, address);
             ASSERT_FALSE(expected.isEmpty());
             EXPECT_EQ(shown().value_or(QString()), expected);
+            if (outcome.untrusted) {
+                EXPECT_GE(untrusted.handshakes(), 1);
+            }
         }
     }
 }

@@ -53,11 +53,23 @@ TEST(FallbackCommandTest, ReadsVerbsAndNames)
     }
 }
 
-TEST(FallbackCommandTest, HelpNamesTheExamplesInTypographicQuotes)
+// The help says why no model answers, as the notice above it does, and names the examples in
+// typographic quotes.
+TEST(FallbackCommandTest, HelpSaysWhyAndNamesTheExamples)
 {
-    EXPECT_EQ(FallbackCommand::helpText(),
-              QString::fromUtf8("The language model is not ready yet. Until then, try: “What are my agents doing?”, "
-                                "“Add CPU and Battery”, “Remove Clock”, “Switch to Laptop”."));
+    const QString examples = QString::fromUtf8(" Until then, try: “What are my agents doing?”, "
+                                               "“Add CPU and Battery”, “Remove Clock”, “Switch to Laptop”.");
+    const struct {
+        const char* reason;
+        const char* why;
+    } cases[] = {
+        {"", "The language model is not ready yet."},
+        {"The language model at 127.0.0.1:8080 had a server error (HTTP 500).",
+         "The language model at 127.0.0.1:8080 had a server error (HTTP 500)."},
+        {"No language model answers at 127.0.0.1:8080. ", "No language model answers at 127.0.0.1:8080."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FallbackCommand::helpText(QString::fromUtf8(c.reason)), QString::fromUtf8(c.why) + examples) << c.reason;
 }
 
 TEST(FallbackCommandTest, AHugeCommandIsReadWhole)

@@ -63,8 +63,9 @@ TEST(ClipPreview, DayHeadersFollowTheCalendarDay)
     EXPECT_EQ(ClipPreview::dayHeader(beforeMidnight.addSecs(-3600), beforeMidnight, now, english, zone), std::nullopt);
     const QDateTime older(QDate(2026, 5, 1), QTime(9, 0), zone);
     EXPECT_EQ(ClipPreview::dayHeader(older, beforeMidnight, now, english, zone), "Fri, May 1");
+    // Beside "Today" and "Yesterday" the names are English; the locale gives the order.
     EXPECT_EQ(ClipPreview::dayHeader(older, std::nullopt, now, QLocale(QLocale::German, QLocale::Germany), zone),
-        "Fr. 1 Mai");
+        "Fri 1 May");
     // Days are the user's: 23:30 UTC is already the next day in Berlin.
     const QDateTime utcLate(QDate(2026, 5, 5), QTime(23, 30), QTimeZone::utc());
     EXPECT_EQ(ClipPreview::dayHeader(utcLate, std::nullopt, now, english, zone), "Today");

@@ -33,7 +33,12 @@ TEST(BookmarkNormalize, TypedTextsAndTheAddressesTheyGive)
         {"  example.com/docs?q=1 \n", "https://example.com/docs?q=1"},
         {"http://example.com", "http://example.com"},
         {"https://Example.COM/Path/", "https://example.com/Path/"},
-        {"localhost", nullptr},
+        // This machine's own sites: a name without a dot is one only here.
+        {"localhost", "https://localhost"},
+        {"http://localhost:8080/x", "http://localhost:8080/x"},
+        {"http://[::1]:8080/", "http://[::1]:8080/"},
+        {"intranet", nullptr},
+        {"http://printer/", nullptr},
         {"exa mple.com", nullptr},
         {"example.com\tx", nullptr},
         {"", nullptr},

@@ -29,7 +29,10 @@ TEST(SiteHost, HostLetterAndColourOfAnAddress)
         {"http://docs.example.org:8080/a?b#c", "docs.example.org", "D", -1},
         // An address without a host shows its whole text.
         {"mailto:someone@example.org", "mailto:someone@example.org", "M", -1},
-        // An international host is shown in its encoded form.
+        // An international host is shown in its letters where its domain's registry refuses
+        // look-alike letters, in its encoded form elsewhere.
+        {"https://müller.de", "müller.de", "M", -1},
+        {"https://xn--mller-kva.de/x", "müller.de", "M", -1},
         {"https://bücher.example", "xn--bcher-kva.example", "X", -1},
     };
     for (const auto& c : cases) {

@@ -158,7 +158,7 @@ TEST(FeedTileTexts, HeaderAndTooltipOfAStory)
 
     story.url.reset();
     story.descendants = 214;
-    EXPECT_EQ(FeedTileTexts::hackerNewsHeader(story, kWebsite, "Answer too large"), "1 point · answer too large");
+    EXPECT_EQ(FeedTileTexts::hackerNewsHeader(story, kWebsite, "Too large"), "1 point · too large");
     EXPECT_EQ(FeedTileTexts::hackerNewsHelp(story, kWebsite),
               "A story\nnews.example.com · 214 comments\n\nClick to open it");
 }

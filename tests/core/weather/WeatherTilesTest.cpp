@@ -166,14 +166,21 @@ TEST(WeatherTilesTest, SunFraction)
             << c.now.toString().toStdString();
 }
 
+// The columns are named in the place's zone, and in English beside "Today" whatever the user's
+// locale says.
 TEST(WeatherTilesTest, ForecastLabelsFollowThePlacesZone)
 {
-    const QLocale english(QLocale::English, QLocale::UnitedKingdom);
+    const QLocale before;
     // Monday 23:30 in London is already Tuesday in Tokyo.
     const QDateTime lateMonday(QDate(2026, 1, 5), QTime(23, 30), QTimeZone::utc());
-    EXPECT_EQ(WeatherTiles::forecastDayLabel(0, lateMonday, QTimeZone("Asia/Tokyo"), english), "Today");
-    EXPECT_EQ(WeatherTiles::forecastDayLabel(1, lateMonday, QTimeZone("Europe/London"), english), "Mon");
-    EXPECT_EQ(WeatherTiles::forecastDayLabel(1, lateMonday, QTimeZone("Asia/Tokyo"), english), "Tue");
+    for (const char* locale : {"en_US", "de_DE", "fr_FR", "ja_JP"}) {
+        SCOPED_TRACE(locale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        EXPECT_EQ(WeatherTiles::forecastDayLabel(0, lateMonday, QTimeZone("Asia/Tokyo")), "Today");
+        EXPECT_EQ(WeatherTiles::forecastDayLabel(1, lateMonday, QTimeZone("Europe/London")), "Mon");
+        EXPECT_EQ(WeatherTiles::forecastDayLabel(1, lateMonday, QTimeZone("Asia/Tokyo")), "Tue");
+    }
+    QLocale::setDefault(before);
 }
 
 } // namespace

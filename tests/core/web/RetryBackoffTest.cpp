@@ -44,6 +44,7 @@ TEST(RetryBackoffTest, OnlyAnEndThatMayChangeIsWorthAskingAgain)
         {{WebOutcome::tooLarge, 200, {}}, false},
         {{WebOutcome::unreadable, 200, {}}, false},
         {{WebOutcome::redirectRefused, 301, {}}, false},
+        {{WebOutcome::certificateRefused, 0, {}}, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RetryBackoff::worthTryingAgain(c.attempt), c.again)

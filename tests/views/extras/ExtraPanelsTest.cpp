@@ -1122,7 +1122,7 @@ TEST_F(ExtraPanelsTest, TheBookmarksPanelAddsRefusesAndOpensOnlyWebAddresses)
     EXPECT_TRUE(find("warning")->isVisible());
     EXPECT_EQ(text("warning"), "That is not a web address.");
     // A refused address stays to be corrected, and the warning with it while editing.
-    for (const char* bad : {"javascript:alert(1)", "file:///etc/passwd", "http://a b", "localhost"}) {
+    for (const char* bad : {"javascript:alert(1)", "file:///etc/passwd", "http://a b", "intranet"}) {
         addInput()->setProperty("text", QString());
         typeIntoAdd(QString::fromLatin1(bad));
         EXPECT_EQ(addInput()->property("text").toString(), QString::fromLatin1(bad));

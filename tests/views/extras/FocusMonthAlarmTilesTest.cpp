@@ -468,7 +468,9 @@ TEST_F(FocusMonthAlarmTilesTest, RingingSnoozeAndStop)
     ASSERT_TRUE(alarm().isRinging());
     EXPECT_TRUE(itemNamed(view, "ringing")->isVisible());
     EXPECT_FALSE(itemNamed(view, "quiet")->isVisible());
-    EXPECT_EQ(text("ringingTime"), "07:30");
+    // In the clock's form, as the quiet face writes it: on a 12-hour clock here.
+    EXPECT_EQ(text("ringingTime"), text("time"));
+    EXPECT_EQ(text("ringingTime").replace(QChar(0x202F), ' '), "7:30 AM");
     EXPECT_EQ(itemNamed(view, "ringingHeader")->property("symbol").toString(), "alarm.waves.left.and.right.fill");
     EXPECT_EQ(itemNamed(view, "snooze")->property("help").toString(), "Snooze 10 minutes");
     EXPECT_EQ(itemNamed(view, "stop")->property("help").toString(), "Stop");

@@ -268,7 +268,8 @@ TEST_F(PersonalListTilesTest, MoodAsksThenShowsTheWeekAndTakesTodayBack)
     EXPECT_EQ(log.mood(shown), 3);
     EXPECT_EQ(title(), "Mood · last 7 days");
     EXPECT_FALSE(find("faces")->isVisible());
-    const QLocale locale;
+    // The days' names are English, as the words beside them.
+    const QLocale locale(QLocale::English, QLocale::UnitedStates);
     QStringList letters;
     for (QQuickItem* letter : itemsNamed(view, "letter"))
         letters.append(letter->property("text").toString());
@@ -340,6 +341,7 @@ TEST_F(PersonalListTilesTest, ToDoShowsTheOpenTasksAndChecksOffTheFirst)
     QQuickItem* button = find("checkButton");
     EXPECT_EQ(button->size(), QSizeF(30, 30));
     EXPECT_EQ(helpTexts(button), QStringList{"Done: <b>Buy</b> milk"});
+    EXPECT_EQ(button->property("accessibleName").toString(), "Mark <b>Buy</b> milk as done");
     snapshot("todo-one");
 
     store.add("B");

@@ -133,28 +133,38 @@ TEST_F(NewsAndQuoteTilesTest, HackerNewsStatesForTheEye)
         QVariant story;
         // What the model says went wrong; empty while online.
         const char* problem;
+        // Whether the model asks again by itself.
+        bool triesAgain;
         const char* header;
         const char* headline;
         const char* caption;
         QString help;
+        // What a screen reader calls the tile's button.
+        const char* name;
     };
     const Case cases[] = {
-        {"hacker-news-loading", QVariant(), "", "Hacker News", "Loading…", " ", "The top story on Hacker News"},
-        {"hacker-news-offline", QVariant(), "Offline", "Hacker News", "Offline", "Tries again in a few minutes",
-         "The top story on Hacker News"},
-        {"hacker-news-too-slow", QVariant(), "No answer in time", "Hacker News", "No answer in time",
-         "Tries again in a few minutes", "The top story on Hacker News"},
-        {"hacker-news-story", map(story(QString("https://www.example.org/editor"))), "",
+        {"hacker-news-loading", QVariant(), "", false, "Hacker News", "Loading…", " ", "The top story on Hacker News",
+         "Hacker News"},
+        {"hacker-news-offline", QVariant(), "Offline", true, "Hacker News", "Offline", "Tries again in a few minutes",
+         "The top story on Hacker News", "Hacker News"},
+        {"hacker-news-too-slow", QVariant(), "Timed out", true, "Hacker News", "Timed out",
+         "Tries again in a few minutes", "The top story on Hacker News", "Hacker News"},
+        // An answer that is final is not said to be asked again.
+        {"hacker-news-not-found", QVariant(), "Not found 404", false, "Hacker News", "Not found 404", " ",
+         "The top story on Hacker News", "Hacker News"},
+        {"hacker-news-story", map(story(QString("https://www.example.org/editor"))), "", false,
          "612 points · example.org", "", "",
-         story({}).title + "\nexample.org · 0 comments\n\nClick to open it"},
-        {"hacker-news-offline-cached", map(story(QString("https://www.example.org/editor")), "Offline"), "Offline",
-         "612 points · example.org · offline", "", "", story({}).title + "\nexample.org · 0 comments\n\nClick to open it"},
-        {"hacker-news-no-url", map(story(std::nullopt)), "", "612 points", "", "",
-         story({}).title + "\nnews.example.com · 0 comments\n\nClick to open it"},
+         story({}).title + "\nexample.org · 0 comments\n\nClick to open it", "Open the story"},
+        {"hacker-news-offline-cached", map(story(QString("https://www.example.org/editor")), "Offline"), "Offline", true,
+         "612 points · example.org · offline", "", "", story({}).title + "\nexample.org · 0 comments\n\nClick to open it",
+         "Open the story"},
+        {"hacker-news-no-url", map(story(std::nullopt)), "", false, "612 points", "", "",
+         story({}).title + "\nnews.example.com · 0 comments\n\nClick to open it", "Open the story"},
     };
     for (const Case& c : cases) {
         QQuickItem* view = show("HackerNewsWidget",
-                                 {{"story", c.story}, {"isOffline", *c.problem != 0}, {"problem", c.problem}},
+                                 {{"story", c.story}, {"isOffline", *c.problem != 0}, {"problem", c.problem},
+                                  {"triesAgain", c.triesAgain}},
                                  c.screenshot);
         ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
         EXPECT_EQ(view->implicitWidth(), 240) << c.screenshot;
@@ -165,6 +175,8 @@ TEST_F(NewsAndQuoteTilesTest, HackerNewsStatesForTheEye)
         EXPECT_EQ(visibleText(view, "headline"), QString::fromUtf8(c.headline)) << c.screenshot;
         EXPECT_EQ(visibleText(view, "caption"), QString::fromUtf8(c.caption)) << c.screenshot;
         EXPECT_EQ(toolTipOf(view), c.help) << c.screenshot;
+        EXPECT_EQ(itemNamed(view, "button")->property("accessibleName").toString(), QString::fromUtf8(c.name))
+            << c.screenshot;
         if (c.story.isValid()) {
             // A title from the web is text, on at most two lines.
             QQuickItem* title = itemNamed(view, "title");

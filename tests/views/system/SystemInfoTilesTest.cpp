@@ -99,7 +99,9 @@ TEST_F(SystemInfoTilesTest, SinceTextInTheLocale)
     // The clock tile's time of day, with its narrow no-break space before the day period.
     EXPECT_EQ(SystemFacts::since(monday, QLocale(QLocale::English, QLocale::UnitedStates)),
               QStringLiteral("since Mon 9:14\u202FAM"));
-    EXPECT_EQ(SystemFacts::since(monday, QLocale(QLocale::German, QLocale::Germany)), "since Mo. 09:14");
+    // German times, and an English day in an English sentence.
+    EXPECT_EQ(SystemFacts::since(monday, QLocale(QLocale::German, QLocale::Germany)), "since Mon 09:14");
+    EXPECT_EQ(SystemFacts::since(monday, QLocale(QLocale::French, QLocale::France)), "since Mon 09:14");
 }
 
 TEST_F(SystemInfoTilesTest, TheAddressIsCopiedWithAToastOnEveryClick)

@@ -25,6 +25,8 @@
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
+#include <PellandrineCore/web/WebOutcome.h>
+
 #include <gtest/gtest.h>
 
 using namespace quorvelle;
@@ -159,7 +161,8 @@ TEST_F(ToolTilesViewTest, GalleryPreviewsShowSamplesAndRunNoProbe)
             EXPECT_EQ(text("unit"), "running");
             EXPECT_EQ(text("caption"), "Pixel_8_API_34");
         } else if (QString(k.kind) == "currency") {
-            EXPECT_EQ(text("caption"), "Loading rates…");
+            // Nothing is asked for in the gallery, so nothing is said to load.
+            EXPECT_EQ(text("caption"), "");
         } else if (QString(k.kind) == "jsonFormatter") {
             // The gallery always previews the result of its sample.
             EXPECT_EQ(text("headline"), R"({ "name": "Quorvelle", "tiles": 8, "dark": true })");
@@ -329,7 +332,8 @@ TEST_F(ToolTilesViewTest, CurrencyTileLoadingReadyAndOffline)
     auto waiting = currencyModel();
     ASSERT_NE(show(*waiting, "tool-currency-loading"), nullptr) << harness.messages().join('\n').toStdString();
     EXPECT_EQ(text("value"), "—");
-    EXPECT_EQ(text("caption"), "Loading rates…");
+    // A preview asks for nothing: it does not say rates are loading.
+    EXPECT_EQ(text("caption"), "");
     EXPECT_EQ(header(), "USD → EUR");
 
     answer = {200, R"({"amount": 1.0, "base": "EUR", "date": "2026-12-11", "rates": {"USD": 1.08}})"};
@@ -351,13 +355,32 @@ TEST_F(ToolTilesViewTest, CurrencyTileLoadingReadyAndOffline)
     offline->refresh();
     ASSERT_TRUE(offlineFinished.wait(10000));
     ASSERT_NE(show(*offline, "tool-currency-offline"), nullptr);
-    EXPECT_EQ(text("caption"), "Unavailable 503 · Dec 11");
+    // The words whole; the date beside them only where it fits.
+    EXPECT_TRUE(text("caption").startsWith("Unavailable 503")) << text("caption").toStdString();
+    EXPECT_FALSE(itemNamed(view, "caption")->property("truncated").toBool());
     EXPECT_EQ(text("value"), "0.9259");
+
+    // Every answer's words fit the tile whole, status and all; where the line is too long, the
+    // date beside them goes first.
+    std::vector<std::unique_ptr<CurrencyModel>> failing;
+    for (const int status : {401, 403, 404, 429, 500, 502, 503, 799}) {
+        SCOPED_TRACE(status);
+        answer = {status, "no"};
+        failing.push_back(currencyModel());
+        QSignalSpy done(failing.back().get(), &CurrencyModel::refreshFinished);
+        failing.back()->refresh();
+        ASSERT_TRUE(done.wait(10000));
+        ASSERT_NE(show(*failing.back(), "tool-currency-failing"), nullptr);
+        const QString words = pellandrine::WebAttempt{pellandrine::WebOutcome::complete, status, {}}.label();
+        EXPECT_TRUE(text("caption").startsWith(words)) << text("caption").toStdString();
+        EXPECT_FALSE(itemNamed(view, "caption")->property("truncated").toBool()) << text("caption").toStdString();
+    }
     delete view;
     view = nullptr;
     ready.reset();
     offline.reset();
     waiting.reset();
+    failing.clear();
     pool.waitForDone();
     expectQuiet();
 }
@@ -415,6 +438,8 @@ TEST_F(ToolTilesViewTest, NoteAndSnippetsShowTheirFirstLines)
     ASSERT_TRUE(QTest::qWaitFor([&] { return tools->note()->hasLoaded(); }, 5000));
     tools->note()->setText("\n   \n  Buy milk\nand bread");
     EXPECT_TRUE(QTest::qWaitFor([&] { return text("value") == "  Buy milk"; }, 5000));
+    // Under a written note too: the click writes on.
+    EXPECT_EQ(text("caption"), "Click to write");
 
     ASSERT_NE(tile("snippets", "tool-snippets-empty"), nullptr);
     EXPECT_EQ(text("value"), "No snippets");

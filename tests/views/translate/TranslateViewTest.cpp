@@ -109,16 +109,38 @@ TEST_F(TranslateViewTest, EmptyAndUnavailable)
     view = harness.showPopover();
     ASSERT_NE(view, nullptr);
     scheduler.advance(100ms);
+    state.setInput(QStringLiteral("Guten Mor"));
     engine.answerLanguages(std::nullopt);
     ASSERT_FALSE(render("unavailable").isEmpty());
-    EXPECT_TRUE(shows("unavailable"));
-    EXPECT_FALSE(shows("editor"));
-    // The header and the note stay at the top of the card, under its 16-point margin.
+    EXPECT_TRUE(shows("serviceNotice"));
+    EXPECT_TRUE(shows("openSettingsButton"));
+    // The editor stays, with the text and the keyboard: nothing typed goes anywhere else.
+    EXPECT_TRUE(shows("editor"));
+    auto* editor = view->findChild<QQuickItem*>("editor");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->property("text").toString(), "Guten Mor");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->hasActiveFocus(); }, 5000));
+    // The header and the note stay at the top of the card, under its 16-point margin, and the
+    // output card still fits the panel below them.
     auto* close = view->findChild<QQuickItem*>("closeButton");
-    auto* note = view->findChild<QQuickItem*>("unavailable");
-    ASSERT_TRUE(close && note);
+    auto* note = view->findChild<QQuickItem*>("serviceNotice");
+    auto* replace = view->findChild<QQuickItem*>("replaceButton");
+    ASSERT_TRUE(close && note && replace);
     EXPECT_LE(close->mapToItem(view, QPointF(0, 0)).y(), 24);
     EXPECT_LE(note->mapToItem(view, QPointF(0, 0)).y(), 16 + 28 + 12 + 2);
+    EXPECT_LE(replace->mapToItem(view, QPointF(0, replace->height())).y(), 452 - 16 + 1);
+
+    // A service that answered badly: said as it is, with no way to Settings, the editor kept.
+    harness.popover()->hide();
+    scheduler.advance(500ms);
+    view = harness.showPopover();
+    ASSERT_NE(view, nullptr);
+    scheduler.advance(100ms);
+    engine.answerLanguages("The translation service had a server error (HTTP 500).", false);
+    ASSERT_FALSE(render("service-error").isEmpty());
+    EXPECT_TRUE(shows("serviceNotice"));
+    EXPECT_FALSE(shows("openSettingsButton"));
+    EXPECT_TRUE(shows("editor"));
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
@@ -350,8 +372,17 @@ TEST_F(TranslateViewTest, TabGoesRoundEveryControlAndTypesNothing)
              return QStringList{"Paste", "Clear", "Try Again", "Close", panel->sourceTitle(), "Swap languages",
                                 panel->targetTitle(), "Text to translate"};
          }},
-        {"unavailable", [&] { engine.answerLanguages(std::nullopt); }, "Open Settings…",
-         [] { return QStringList{"Close", "Open Settings…"}; }},
+        // Nothing answers: the keyboard stays in the text, and Settings is one stop on the round.
+        {"unavailable",
+         [&] {
+             state.setInput(QString());
+             engine.answerLanguages(std::nullopt);
+         },
+         "Text to translate",
+         [&] {
+             return QStringList{"Paste", "Close", "Open Settings…", panel->sourceTitle(), panel->targetTitle(),
+                                "Text to translate"};
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,11 +8,15 @@
 #include "shell/WidgetContext.h"
 #include "extras/ExtraModels.h"
 #include "dock/AppModel.h"
+#include "time/UserLocale.h"
 #include "weather/WeatherModel.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QProcessEnvironment>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QScopeGuard>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QSignalSpy>
@@ -304,6 +308,71 @@ TEST_F(WeatherDetailTilesTest, RainBeforeAnyForecast)
     for (QQuickItem* bar : shown("bar"))
         EXPECT_DOUBLE_EQ(bar->height(), 3);
     EXPECT_EQ(shown("bar").size(), 8);
+    expectQuiet();
+}
+
+// A forecast that does not come is not waited for on the forecast tiles: they say what became of
+// the request, in the words of the weather tile beside them.
+TEST_F(WeatherDetailTilesTest, ForecastTilesSayWhatBecameOfTheRequest)
+{
+    delete view;
+    view = nullptr;
+    answer = Reply{500, "boom"};
+    auto model = std::make_unique<WeatherModel>(fakes.defaults(), fakes.clock(), fakes.scheduler(),
+                                                WeatherModel::mainPlaceKey, WeatherModel::london());
+    QSignalSpy finished(model.get(), &WeatherModel::transferEnded);
+    ASSERT_TRUE(finished.wait(5000));
+    ASSERT_TRUE(model->isOffline());
+    weather = model.get();
+    context.adoptWeather(std::move(model));
+    for (const char* kind : {"dailyForecast", "hourly"}) {
+        SCOPED_TRACE(kind);
+        ASSERT_NE(tile(kind, QStringLiteral("%1-server-error").arg(kind)), nullptr)
+            << harness.messages().join('\n').toStdString();
+        EXPECT_EQ(text("problem"), "Server error 500");
+        EXPECT_TRUE(shown("loading").isEmpty());
+    }
+    expectQuiet();
+}
+
+// The dated tiles' words are English whatever the locale of times, which gives the order and the
+// figures: the days' names beside "Today", the hours on a 12-hour clock with their day period.
+TEST_F(WeatherDetailTilesTest, DatedTilesInEveryLocale)
+{
+    const auto restore = qScopeGuard([] { UserLocale::forget(); });
+    const struct {
+        const char* locale;
+        // An hour label of the hourly tile, as a pattern.
+        const char* hour;
+    } locales[] = {
+        {"en_US", "^(1[0-2]|[1-9])[\\s\\x{202F}](AM|PM)$"},
+        {"de_DE", "^([01][0-9]|2[0-3])$"},
+        {"fr_FR", "^([01][0-9]|2[0-3])$"},
+        {"ja_JP", "^([01][0-9]|2[0-3])$"},
+    };
+    for (const auto& l : locales) {
+        SCOPED_TRACE(l.locale);
+        QProcessEnvironment environment;
+        environment.insert("LANG", "C.UTF-8");
+        environment.insert("LC_TIME", QString::fromLatin1(l.locale) + ".UTF-8");
+        UserLocale::adopt(environment);
+        weatherAnswering(forecastAnswer(6, 7, {}, {}, {}, 0));
+        ASSERT_NE(tile("dailyForecast", QStringLiteral("forecast-%1").arg(l.locale)), nullptr)
+            << harness.messages().join('\n').toStdString();
+        const QList<QQuickItem*> days = shown("day");
+        ASSERT_EQ(days.size(), 7);
+        const QDate tomorrow = weather->daily().at(1).date.toTimeZone(QTimeZone::utc()).date();
+        EXPECT_EQ(itemNamed(days.at(1), "dayLabel")->property("text").toString(),
+                  QLocale(QLocale::English).dayName(tomorrow.dayOfWeek(), QLocale::ShortFormat));
+        ASSERT_NE(tile("hourly", QStringLiteral("hourly-%1").arg(l.locale)), nullptr);
+        const QList<QQuickItem*> hours = shown("hour");
+        ASSERT_EQ(hours.size(), 6);
+        for (int i = 1; i < hours.size(); ++i) {
+            const QString label = itemNamed(hours.at(i), "hourLabel")->property("text").toString();
+            EXPECT_TRUE(QRegularExpression(QString::fromLatin1(l.hour)).match(label).hasMatch()) << label.toStdString();
+            EXPECT_FALSE(itemNamed(hours.at(i), "hourLabel")->property("truncated").toBool());
+        }
+    }
     expectQuiet();
 }
 

@@ -15,6 +15,8 @@
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
+#include <PellandrineCore/web/WebOutcome.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -170,6 +172,35 @@ TEST_F(WeatherViewsTest, WeatherTileInSunAndRain)
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
+// Whatever became of the request, the weather tile and the hourly tile beside it say it in the
+// same few words, whole, status and all; neither waits for a forecast that is not coming.
+TEST_F(WeatherViewsTest, EveryOutcomeIsToldWholeOnTheTiles)
+{
+    for (const int status : {401, 403, 404, 429, 500, 502, 503, 799}) {
+        SCOPED_TRACE(status);
+        delete view;
+        view = nullptr;
+        WeatherModel& failed = weatherWith(Reply{status, "no"});
+        ASSERT_TRUE(failed.isOffline());
+        const QString words = pellandrine::WebAttempt{pellandrine::WebOutcome::complete, status, {}}.label();
+        ASSERT_NE(show("WeatherWidget", {{"weather", QVariant::fromValue(&failed)}}, "weather-tile-outcome", QSize(128, 56)),
+                  nullptr)
+            << harness.messages().join('\n').toStdString();
+        EXPECT_EQ(text("offline"), words);
+        EXPECT_FALSE(find("offline")->property("truncated").toBool());
+        delete view;
+        view = nullptr;
+        ASSERT_NE(show("HourlyWidget", {{"weather", QVariant::fromValue(&failed)}}, "weather-hourly-outcome", QSize(236, 56)),
+                  nullptr)
+            << harness.messages().join('\n').toStdString();
+        EXPECT_EQ(text("problem"), words);
+        EXPECT_EQ(find("loading"), nullptr) << "no forecast is on its way";
+    }
+    delete view;
+    view = nullptr;
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
 TEST_F(WeatherViewsTest, WeatherTileBeforeAndWithoutAForecast)
 {
     // Loading: the request is still out.
@@ -223,7 +254,7 @@ TEST_F(WeatherViewsTest, WeatherTileBeforeAndWithoutAForecast)
         << harness.messages().join('\n').toStdString();
     EXPECT_TRUE(isShown("temperature"));
     EXPECT_FALSE(isShown("failureSymbol"));
-    EXPECT_TRUE(text("offline").startsWith(QString::fromUtf8("Unreadable answer · figures from ")))
+    EXPECT_TRUE(text("offline").startsWith(QString::fromUtf8("Unreadable · figures from ")))
         << text("offline").toStdString();
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
@@ -258,7 +289,9 @@ TEST(TimeOfDayTest, TimesInAZoneOrTheSystemsZone)
     EXPECT_EQ(TimeOfDay::zoneNamed("Mars/Olympus"), QTimeZone::systemTimeZone());
     EXPECT_EQ(TimeOfDay::zoneNamed(""), QTimeZone::systemTimeZone());
     const QDateTime afternoon(QDate(2026, 1, 5), QTime(15, 5), QTimeZone::utc());
-    EXPECT_EQ(TimeOfDay::hour(afternoon, us, QTimeZone::utc()), "03");
+    // On a 12-hour clock the hour carries its day period and no leading zero.
+    EXPECT_EQ(TimeOfDay::hour(afternoon, us, QTimeZone::utc()).simplified(), "3 PM");
+    EXPECT_EQ(TimeOfDay::hour(afternoon.addSecs(-3 * 3600), us, QTimeZone::utc()).simplified(), "12 PM");
     EXPECT_EQ(TimeOfDay::hour(afternoon, QLocale(QLocale::German, QLocale::Germany), QTimeZone::utc()), "15");
     EXPECT_EQ(TimeOfDay::shortTime(afternoon, QLocale(QLocale::German, QLocale::Germany), QTimeZone::utc()), "15:05");
     // New York keeps summer time in July.
@@ -379,10 +412,10 @@ TEST_F(WeatherViewsTest, OfflineTheTileAndThePaneSaySo)
               nullptr)
         << harness.messages().join('\n').toStdString();
     EXPECT_EQ(text("temperature"), QString::fromUtf8("22°"));
-    // Words too long for the time beside them on the tile keep the whole line; the pane has both.
-    EXPECT_EQ(text("offline"), "No answer in time");
+    // The words, with the time beside them where it fits; the pane has both.
+    EXPECT_TRUE(text("offline").startsWith("Timed out")) << text("offline").toStdString();
     EXPECT_FALSE(find("offline")->property("truncated").toBool());
-    EXPECT_TRUE(stale.offlineText().startsWith("No answer in time · figures from ")) << stale.offlineText().toStdString();
+    EXPECT_TRUE(stale.offlineText().startsWith("Timed out · figures from ")) << stale.offlineText().toStdString();
     delete view;
     view = nullptr;
 

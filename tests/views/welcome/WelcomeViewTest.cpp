@@ -112,7 +112,8 @@ protected:
 };
 
 // A first launch on a desktop that allows nothing yet: only the bar is done; the calendar offers
-// "Allow…", which asks the calendars and turns the row done; notifications offer nothing to press.
+// "Find Calendars", which asks the calendars and turns the row done; notifications offer nothing to
+// press.
 TEST_F(WelcomeViewTest, FirstLaunchWithNothingAllowedAndTheCalendarAllowedFromItsRow)
 {
     ASSERT_TRUE(load()) << harness.messages().join('\n').toStdString();
@@ -124,6 +125,8 @@ TEST_F(WelcomeViewTest, FirstLaunchWithNothingAllowedAndTheCalendarAllowedFromIt
     EXPECT_TRUE(itemWithText(view, "Welcome to Quorvelle"));
     EXPECT_TRUE(itemWithText(view, "Live widgets for your desktop. Apps stay in your desktop's panel."));
     EXPECT_TRUE(showsDone("barRow"));
+    EXPECT_TRUE(itemNamed(view, "barRow")->property("caption").toString().startsWith(
+        "Move the pointer to the bottom edge of the screen"));
     for (const char* row : {"clipboardRow", "notificationsRow", "calendarRow"})
         EXPECT_TRUE(showsNotDone(row)) << row;
     EXPECT_FALSE(inRow("clipboardRow", "rowButton")->isVisible());
@@ -143,7 +146,7 @@ TEST_F(WelcomeViewTest, FirstLaunchWithNothingAllowedAndTheCalendarAllowedFromIt
     EXPECT_TRUE(QTest::qWaitFor([this] { return showsDone("notificationsRow"); }, 10000));
     QQuickItem* allow = inRow("calendarRow", "rowButton");
     ASSERT_TRUE(allow->isVisible());
-    EXPECT_EQ(allow->property("text").toString(), "Allow…");
+    EXPECT_EQ(allow->property("text").toString(), "Find Calendars");
     EXPECT_TRUE(itemNamed(view, "panelCaption")->isVisible());
 
     fakes.calendars().grantOnRequest = true;
@@ -157,7 +160,7 @@ TEST_F(WelcomeViewTest, FirstLaunchWithNothingAllowedAndTheCalendarAllowedFromIt
     expectQuiet();
 }
 
-// "Allow…" on the calendar row says that it looks, and what it found: no calendar is said in the
+// "Find Calendars" on the calendar row says that it looks, and what it found: no calendar is said in the
 // row, which keeps its button; pressed again, the answer comes in anew; a calendar found turns the
 // row done.
 TEST_F(WelcomeViewTest, TheCalendarsAllowSaysItLooksAndWhatItFound)
@@ -186,12 +189,12 @@ TEST_F(WelcomeViewTest, TheCalendarsAllowSaysItLooksAndWhatItFound)
     EXPECT_EQ(fakes.calendars().accessRequests, 1) << "a press while looking starts no second look";
 
     fakes.calendars().answerAccess();
-    EXPECT_EQ(allow->property("text").toString(), "Allow…");
+    EXPECT_EQ(allow->property("text").toString(), "Find Calendars");
     EXPECT_TRUE(allow->isEnabled());
     EXPECT_TRUE(allow->isVisible());
     EXPECT_TRUE(note->isVisible());
     EXPECT_EQ(note->property("text").toString(),
-              "No calendar found on this computer. Add one in your calendar app, then press Allow… again.");
+              "No calendar found on this computer. Add one in your calendar app, then press Find Calendars again.");
     EXPECT_TRUE(QTest::qWaitFor([&] { return note->opacity() == 1; }, 5000));
     EXPECT_TRUE(showsNotDone("calendarRow"));
     harness.grab("welcome-calendar-none-found");
@@ -209,6 +212,24 @@ TEST_F(WelcomeViewTest, TheCalendarsAllowSaysItLooksAndWhatItFound)
     fakes.calendars().answerAccess();
     EXPECT_FALSE(note->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([this] { return showsDone("calendarRow"); }, 10000));
+    expectQuiet();
+}
+
+// The bar moved to a side: the guide sends the pointer to that edge, and a panel at the bottom is
+// no matter of the bar's.
+TEST_F(WelcomeViewTest, TheGuideNamesTheEdgeTheBarIsAt)
+{
+    // The panel at the bottom takes room, as in the first launch above.
+    guide = std::make_unique<WelcomeGuide>(WelcomeGuide::Services{
+        fakes.defaults(), fakes.notifications(), fakes.screens(), [this] { return clipboardAllowed; },
+        [] { return pellandrine::DockEdge::left; }});
+    ASSERT_TRUE(load()) << harness.messages().join('\n').toStdString();
+    fakes.notifications().answerAuthorization(true);
+    present();
+    ASSERT_FALSE(renderSettled("welcome-bar-at-the-left").isEmpty());
+    const QString caption = itemNamed(view, "barRow")->property("caption").toString();
+    EXPECT_TRUE(caption.startsWith("Move the pointer to the left edge of the screen")) << caption.toStdString();
+    EXPECT_FALSE(itemNamed(view, "panelCaption")->isVisible());
     expectQuiet();
 }
 
