@@ -7,6 +7,9 @@
 # 150 ms, and the longest hold meanwhile is what a key waits at most. The resident memory before
 # the paste and after the keys. The quick note's file must then hold exactly the paste's first
 # bytes up to its megabyte, less those the backspaces took, and the words typed.
+# Budgets: no hold of the paste over 1 s in any field, and no key after it in the quick note held
+# over 50 ms; the script exits non-zero when one is missed (or the note's file is not as it should
+# be), after printing every figure.
 # Fields: the quick note (its tile's panel), Ask Buddy (opened by its link), and the translate
 # panel's field when the stand-in translation service of the tests (tests/e2e/TranslationService.cpp,
 # built by the dev preset) is given.
@@ -21,6 +24,9 @@ service=${2:-}
 fields=${3:-note buddy translate}
 renderer=${4:-software}
 chosen() { [[ " $fields " == *" $1 "* ]]; }
+paste_budget=1000
+note_key_budget=50
+missed=0
 
 source "$(dirname "$0")/lib/cpu.sh"
 source "$(dirname "$0")/lib/holds.sh"
@@ -70,9 +76,15 @@ measure() {
   xdotool type --delay 150 "typed after"
   holds_settle 200 1 120 || true
   typed_to=$(now_ms)
-  echo "$field: paste held the main thread $(holds_longest "$start" "$end") ms at most [holds of 100 ms or more:" \
-    "$(holds_at_least 100 "$start" "$end")]; a key then waited $(holds_longest "$typed_from" "$typed_to") ms at most;" \
+  pasted_hold=$(holds_longest "$start" "$end")
+  key_hold=$(holds_longest "$typed_from" "$typed_to")
+  echo "$field: paste held the main thread $pasted_hold ms at most [holds of 100 ms or more:" \
+    "$(holds_at_least 100 "$start" "$end")]; a key then waited $key_hold ms at most;" \
     "resident $before MB before, $(rss_mb) MB after"
+  if [ "$pasted_hold" -gt "$paste_budget" ]; then
+    echo "$field: the paste held the main thread over the budget of $paste_budget ms"
+    missed=$((missed + 1))
+  fi
 }
 
 # The quick note: its tile opens its panel, whose editor has the keyboard.
@@ -82,11 +94,16 @@ if chosen note; then
   e2e_await_window '^Quorvelle Widget Settings$' || { echo "no quick note panel" >&2; exit 1; }
   e2e_until 60 e2e_output_is "$win" xdotool getwindowfocus || echo "the quick note's panel did not take the keyboard" >&2
   measure "quick note"
+  if [ "$key_hold" -gt "$note_key_budget" ]; then
+    echo "quick note: a key waited over the budget of $note_key_budget ms"
+    missed=$((missed + 1))
+  fi
   e2e_until 60 e2e_output_is $((1048576 - 1)) stat -c %s "$note" || true
   if cmp -s "$note" <(head -c $((1048576 - 12)) "$work/lines"; printf 'typed after'); then
     echo "quick note: the file holds the paste's first $((1048576 - 12)) bytes and the words typed, as it should"
   else
     echo "quick note: the file does NOT hold the paste's first bytes and the words typed ($(stat -c %s "$note") bytes)"
+    missed=$((missed + 1))
   fi
   xdotool key Escape
   e2e_until 60 bash -c "! xdotool search --all --onlyvisible --pid $app_pid --name '^Quorvelle Widget Settings\$' >/dev/null" || true
@@ -110,3 +127,4 @@ if [ -n "$service" ] && chosen translate; then
   xdotool key Escape
 fi
 e2e_stop_app
+[ "$missed" -eq 0 ] || { echo "$missed figures over their budgets"; exit 1; }
