@@ -44,7 +44,10 @@ close_note() {
 }
 # The editor with the keyboard holds exactly the text (less a line end at its end).
 shows() { [[ "$(e2e_focused "$panel")" == *$'\t'"$1" ]]; }
-saved() { e2e_until 60 cmp -s "$note" <(printf '%s' "$1") || fail "$2: the note's file holds \"$(cat "$note")\""; }
+saved() {
+  printf '%s' "$1" >"$work/expected"
+  e2e_until 60 cmp -s "$note" "$work/expected" || fail "$2: the note's file holds \"$(cat "$note")\""
+}
 # A new file put in the note's place in one step.
 replace_note() {
   printf '%s' "$1" >"$XDG_DATA_HOME/Pellandrine/note.new"
