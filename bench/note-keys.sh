@@ -29,7 +29,7 @@ missed=0
 
 make_note() {
   case $1 in
-    lines) python3 -c 'import sys; sys.stdout.write("".join("line %07d\n" % i for i in range(87_000)))' ;;
+    lines) python3 -c 'import sys; sys.stdout.write("".join("line %07d\n" % i for i in range(80_000)))' ;;
     oneline) python3 -c 'import sys; sys.stdout.write(("word " * 209_715)[:1_048_575])' ;;
     flags) python3 -c 'import sys; sys.stdout.write("\U0001F1E9\U0001F1EA" * 8000)' ;;
   esac

@@ -50,10 +50,10 @@ class PlainTextEditor : public QQuickPaintedItem {
     Q_PROPERTY(qreal scrollShare READ scrollShare WRITE setScrollShare NOTIFY scrolled)
 public:
     // The most UTF-16 units of a line laid out as one run.
-    static constexpr qsizetype kRunUnits = 4096;
+    static constexpr qsizetype kRunUnits = 1024;
     // The most flags (pairs of regional indicators) in one run: Qt's emoji font takes a long time
     // over each.
-    static constexpr int kRunFlags = 48;
+    static constexpr int kRunFlags = 16;
     // The removed and inserted text the undo history keeps at most, in UTF-16 units; the oldest
     // changes go first, the latest is always kept.
     static constexpr qsizetype kHistoryUnits = 32 * 1024 * 1024;
