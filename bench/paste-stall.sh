@@ -6,8 +6,10 @@
 # from the key until the application has settled; then keys are typed into the field, one every
 # 150 ms, and the longest hold meanwhile is what a key waits at most. The resident memory before
 # the paste and after the keys. The quick note's file must then hold exactly the paste's first
-# bytes up to its megabyte, less those the backspaces took, and the words typed. Budget: no paste
-# holds the main thread over 1 s; the script fails when it is missed or the note's file is wrong.
+# bytes up to its megabyte, less those the backspaces took, and the words typed.
+# Budgets: no hold of the paste over 1 s in any field, and no key after it in the quick note held
+# over 50 ms; the script exits non-zero when one is missed (or the note's file is not as it should
+# be), after printing every figure.
 # Fields: the quick note (its tile's panel), Ask Buddy (opened by its link), and the translate
 # panel's field when the stand-in translation service of the tests (tests/e2e/TranslationService.cpp,
 # built by the dev preset) is given.
@@ -72,10 +74,12 @@ measure() {
   xdotool type --delay 150 "typed after"
   holds_settle 200 1 120 || true
   typed_to=$(now_ms)
-  echo "$field: paste held the main thread $(holds_longest "$start" "$end") ms at most [holds of 100 ms or more:" \
-    "$(holds_at_least 100 "$start" "$end")]; a key then waited $(holds_longest "$typed_from" "$typed_to") ms at most;" \
+  pasted_hold=$(holds_longest "$start" "$end")
+  key_hold=$(holds_longest "$typed_from" "$typed_to")
+  echo "$field: paste held the main thread $pasted_hold ms at most [holds of 100 ms or more:" \
+    "$(holds_at_least 100 "$start" "$end")]; a key then waited $key_hold ms at most;" \
     "resident $before MB before, $(rss_mb) MB after"
-  budget_at_most "$field: the paste's longest hold of the main thread" "$(holds_longest "$start" "$end")" 1000 " ms"
+  budget_at_most "$field: the paste's longest hold of the main thread" "$pasted_hold" 1000 " ms"
 }
 
 # The quick note: its tile opens its panel, whose editor has the keyboard.
@@ -85,6 +89,7 @@ if chosen note; then
   e2e_await_window '^Quorvelle Widget Settings$' || { echo "no quick note panel" >&2; exit 1; }
   e2e_until 60 e2e_output_is "$win" xdotool getwindowfocus || echo "the quick note's panel did not take the keyboard" >&2
   measure "quick note"
+  budget_at_most "quick note: the longest wait of a key after the paste" "$key_hold" 50 " ms"
   e2e_until 60 e2e_output_is $((1048576 - 1)) stat -c %s "$note" || true
   if cmp -s "$note" <(head -c $((1048576 - 12)) "$work/lines"; printf 'typed after'); then
     echo "quick note: the file holds the paste's first $((1048576 - 12)) bytes and the words typed, as it should"

@@ -51,7 +51,9 @@ namespace {
 
 bool pasteDriverIsEditable(const QQuickItem* item)
 {
-    return (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit")) && item->isVisible()
+    return (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit")
+            || item->inherits("quorvelle::PlainTextEditor"))
+        && item->isVisible()
         && item->isEnabled() && !item->property("readOnly").toBool();
 }
 

@@ -3,14 +3,15 @@
 # Qt's text fields ask the clipboard whether they could paste on every change of it, and paste by
 # reading it, on the main thread: an owner that never answers freezes the application each time.
 # Only a field that carries `PasteGuard.enabled: true` where it is declared is cut off from the
-# clipboard as it is made. This fails, naming file:line, on every TextInput, TextEdit, TextField or
-# TextArea declared in a QML file below the folder without it (one declared `readOnly: true` asks
-# nothing), and on an editable ComboBox or SpinBox, whose field inside is Qt's and cannot carry it.
+# clipboard as it is made. This fails, naming file:line, on every TextInput, TextEdit, TextField,
+# TextArea or PlainTextEditor (ours, which pastes only through the guard) declared in a QML file
+# below the folder without it (one declared `readOnly: true` asks nothing), and on an editable
+# ComboBox or SpinBox, whose field inside is Qt's and cannot carry it.
 import pathlib
 import re
 import sys
 
-FIELD = re.compile(r"(?<![\w.])(?:\w+\.)?(TextInput|TextEdit|TextField|TextArea|ComboBox|SpinBox)\s*\{")
+FIELD = re.compile(r"(?<![\w.])(?:\w+\.)?(TextInput|TextEdit|TextField|TextArea|PlainTextEditor|ComboBox|SpinBox)\s*\{")
 GUARDED = re.compile(r"(?<![\w.])PasteGuard\.enabled\s*:\s*true\b")
 READ_ONLY = re.compile(r"(?<![\w.])readOnly\s*:\s*true\b")
 EDITABLE = re.compile(r"(?<![\w.])editable\s*:\s*true\b")

@@ -1,6 +1,5 @@
 #include "PasteGuard.h"
 
-#include "dock/kit/TextPages.h"
 #include "platform/BackgroundWork.h"
 #include "platform/MemoryReturn.h"
 #include "platform/Pasteboard.h"
@@ -90,21 +89,10 @@ void PasteGuard::setLimitInUtf8(bool inUtf8)
     emit limitChanged();
 }
 
-void PasteGuard::setPages(TextPages* pages)
-{
-    if (m_pages == pages)
-        return;
-    m_pages = pages;
-    emit pagesChanged();
-}
-
 qsizetype PasteGuard::fieldLimit() const
 {
-    if (m_limit > 0) {
-        const qsizetype outside = m_pages ? m_pages->sizeOutsidePage(m_limitInUtf8) : 0;
-        // Text from outside that is already past the bound is the user's: nothing of it is cut.
-        return outside < m_limit ? m_limit - outside : 0;
-    }
+    if (m_limit > 0)
+        return m_limit;
     if (!m_field)
         return 0;
     const QVariant oneLine = m_field->property("maximumLength");
@@ -187,7 +175,7 @@ bool PasteGuard::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::Drop: {
         // Text dragged in goes the way of a paste at the drop, cut to the bound before the field
-        // lays it out, and into the pages when it is longer than a page.
+        // lays it out.
         auto* drop = static_cast<QDropEvent*>(event);
         if (m_field->property("readOnly").toBool() || !drop->mimeData() || !drop->mimeData()->hasText())
             return false;
@@ -278,30 +266,25 @@ void PasteGuard::insert(const QString& pasted, Placement placement)
         setNotice({});
         return;
     }
-    // A paste at the cursor (a drop, a middle click) leaves the rest of a longer text alone.
-    if (m_pages && placement == Placement::cursor)
-        m_pages->setAllSelected(false);
-    // Over the whole of a longer text while it is all chosen.
-    const bool whole = placement == Placement::whole || (m_pages && m_pages->allSelected());
+    const QMetaObject* type = m_field->metaObject();
+    // An editor of a long text takes the paste as one step and in its own line ends.
+    const bool replaces = type->indexOfMethod("replace(int,int,QString)") >= 0;
     const bool replaceSelection = placement == Placement::selection;
+    const bool whole = placement == Placement::whole;
     const int start = whole ? 0 : m_field->property("selectionStart").toInt();
     const int end = whole ? m_field->property("length").toInt() : m_field->property("selectionEnd").toInt();
     const bool replacing = (replaceSelection || whole) && end > start;
-    // In the text's own line ends, which are what its file holds.
-    QString text = m_pages ? m_pages->withOwnLineEnds(pasted) : pasted;
+    QString text = pasted;
+    if (type->indexOfMethod("withOwnLineEnds(QString)") >= 0)
+        QMetaObject::invokeMethod(m_field, "withOwnLineEnds", Q_RETURN_ARG(QString, text), Q_ARG(QString, pasted));
+    const QString current = m_field->property("text").toString();
     // Cut before it reaches the field, which would lay out all of it on this thread.
-    if (const qsizetype limit = m_pages ? m_limit : fieldLimit(); limit > 0) {
+    if (const qsizetype limit = fieldLimit(); limit > 0) {
         using pellandrine::PasteFit::size;
         const bool utf8 = fieldLimitInUtf8();
-        qsizetype kept = 0;
-        if (m_pages) {
-            kept = whole ? 0 : m_pages->sizeWithout(replacing ? start : 0, replacing ? end : 0, utf8);
-        } else {
-            const QString current = m_field->property("text").toString();
-            kept = size(current, utf8);
-            if (replacing)
-                kept -= size(QStringView(current).mid(start, end - start), utf8);
-        }
+        qsizetype kept = size(current, utf8);
+        if (replacing)
+            kept -= size(QStringView(current).mid(start, end - start), utf8);
         auto fit = pellandrine::PasteFit::fit(kept, text, limit, utf8);
         const QLocale locale;
         setNotice(fit.leftOut == 0 ? QString()
@@ -311,31 +294,28 @@ void PasteGuard::insert(const QString& pasted, Placement placement)
         if (text.isEmpty())
             return;
     }
-    // Into the pages, the text goes in in place of the selection in one step (undone as one), and
-    // the field is given the page where it ends.
-    if (end > start && !m_pages) {
+    // A field of its own keeps the removal and the paste apart: the selection goes first.
+    if (!replaces && end > start) {
         if (replacing)
             QMetaObject::invokeMethod(m_field, "remove", Q_ARG(int, start), Q_ARG(int, end));
         else
             QMetaObject::invokeMethod(m_field, "deselect");
     }
-    const int cursor = whole ? 0 : m_pages && replacing ? start : m_field->property("cursorPosition").toInt();
-    const int rest = m_pages && replacing ? end : cursor;
+    const int cursor = whole || replacing ? start : m_field->property("cursorPosition").toInt();
+    const int rest = replacing ? end : cursor;
     // Told before the text goes in: an editor wrapping a run of a megabyte at words stalls for minutes.
     if (!m_wrapsAnywhere && pellandrine::ShownText::hasUnbrokenRun(text)) {
         setWrapsAnywhere(true);
     } else if (!m_wrapsAnywhere && !whole) {
         // A run may join one at the cursor's either side.
-        const QString current = m_field->property("text").toString();
         const auto before = QStringView(current).left(cursor).right(pellandrine::ShownText::kMaxWordWrapRun + 1);
         const auto after = QStringView(current).mid(rest).left(pellandrine::ShownText::kMaxWordWrapRun + 1);
         setWrapsAnywhere(pellandrine::ShownText::hasUnbrokenRun(before.toString() + text + after.toString()));
     }
-    if (m_pages) {
-        m_field->setProperty("cursorPosition", whole ? m_pages->replaceAll(text) : m_pages->replace(cursor, rest, text));
-        return;
-    }
-    QMetaObject::invokeMethod(m_field, "insert", Q_ARG(int, cursor), Q_ARG(QString, text));
+    if (replaces)
+        QMetaObject::invokeMethod(m_field, "replace", Q_ARG(int, cursor), Q_ARG(int, rest), Q_ARG(QString, text));
+    else
+        QMetaObject::invokeMethod(m_field, "insert", Q_ARG(int, cursor), Q_ARG(QString, text));
 }
 
 } // namespace quorvelle

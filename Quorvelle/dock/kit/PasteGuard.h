@@ -1,7 +1,5 @@
 #pragma once
 
-#include "dock/kit/TextPages.h"
-
 #include <QtCore/QObject>
 #include <QtCore/QPointF>
 #include <QtCore/QPointer>
@@ -32,9 +30,9 @@ class PasteboardContent;
 // the next paste. Text dropped on the field goes in as a paste at the drop. Text that comes in by a
 // route no guard sees (an input method) is cut back to the bound as it arrives, and `notice` says so.
 //
-// A field that shows one page of a longer text (`pages`) is held, with the rest of that text, to the
-// limit, and a paste goes into the pages rather than into the field (over the whole text while it
-// is all chosen), in the text's own line ends.
+// A field that offers `replace(start, end, text)` (an editor of a long text) takes a paste in its
+// place of the selection in one step of its history, and one that offers `withOwnLineEnds(text)`
+// is given the paste in its text's own line ends.
 //
 // A one-line field's own `maximumLength` bounds a paste the same way, before the field sees it.
 //
@@ -55,7 +53,6 @@ class PasteGuard : public QObject {
     Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY enabledChanged)
     Q_PROPERTY(int limit READ limit WRITE setLimit NOTIFY limitChanged)
     Q_PROPERTY(bool limitInUtf8 READ limitInUtf8 WRITE setLimitInUtf8 NOTIFY limitChanged)
-    Q_PROPERTY(quorvelle::TextPages* pages READ pages WRITE setPages NOTIFY pagesChanged)
     Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
     Q_PROPERTY(bool wrapsAnywhere READ wrapsAnywhere NOTIFY wrapsAnywhereChanged)
 public:
@@ -71,8 +68,6 @@ public:
     void setLimit(int limit);
     [[nodiscard]] bool limitInUtf8() const { return m_limitInUtf8; }
     void setLimitInUtf8(bool inUtf8);
-    [[nodiscard]] TextPages* pages() const { return m_pages; }
-    void setPages(TextPages* pages);
     [[nodiscard]] const QString& notice() const { return m_notice; }
     [[nodiscard]] bool wrapsAnywhere() const { return m_wrapsAnywhere; }
 
@@ -89,7 +84,6 @@ public:
 signals:
     void enabledChanged();
     void limitChanged();
-    void pagesChanged();
     void noticeChanged();
     void wrapsAnywhereChanged();
     void pasted();
@@ -120,7 +114,6 @@ private:
     bool m_enabled = true;
     int m_limit = 0;
     bool m_limitInUtf8 = false;
-    QPointer<TextPages> m_pages;
     QString m_notice;
     bool m_wrapsAnywhere = false;
     // The field's length after its last change: what a change added.

@@ -11,6 +11,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -173,7 +174,113 @@ TEST_F(NoteAndSnippetsTest, WhatIsNoReadableNoteIsSetAsideAndTheTypedTextIsWritt
         }
         EXPECT_TRUE(log.contains("cannot read QuickNote.txt, kept it as " + aside.first()))
             << log.lines.join('\n').toStdString();
+        // Said where the user looks, with where it went.
+        EXPECT_TRUE(n->notice().contains(folder() + "/" + aside.first())) << n->notice().toStdString();
     }
+}
+
+// Another program changes the note, by appending to it or by putting a new file in its place (a
+// sync tool's rename), while no edit of ours waits: the note takes the change in. One that meets an
+// edit still waiting to be saved is kept beside the note, whole, the edit saved, and the user told.
+TEST_F(NoteAndSnippetsTest, ChangesMadeElsewhereAreTakenInOrKeptBesideAnEditOfOurs)
+{
+    const auto appended = [this] {
+        QFile file(notePath());
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("added elsewhere\n");
+    };
+    const auto replaced = [this] {
+        home.write(".local/share/Pellandrine/new-note.tmp", "replaced elsewhere\n");
+        ASSERT_EQ(::rename(QFile::encodeName(folder() + "/new-note.tmp").constData(),
+                           QFile::encodeName(notePath()).constData()), 0);
+    };
+    const struct {
+        const char* label;
+        std::function<void()> change;
+        bool typedFirst;
+        QByteArray file;
+        QByteArray keptBeside;
+    } cases[] = {
+        {"appended", appended, false, "ours\nadded elsewhere\n", ""},
+        {"replaced", replaced, false, "replaced elsewhere\n", ""},
+        {"appended while an edit waits", appended, true, "ours\ntyped", "ours\nadded elsewhere\n"},
+        {"replaced while an edit waits", replaced, true, "ours\ntyped", "replaced elsewhere\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QDir(folder()).removeRecursively();
+        home.write(".local/share/Pellandrine/QuickNote.txt", "ours\n");
+        auto n = note();
+        if (c.typedFirst)
+            n->setText("ours\ntyped");
+        c.change();
+        if (c.typedFirst) {
+            settle(*n, scheduler);
+        } else {
+            // The watch sees it; the note takes it in once it has settled.
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                scheduler.advance(QuickNote::kWatchDelay);
+                n->waitForWrites();
+                return n->text() == QString::fromUtf8(c.file);
+            }, 10000)) << n->text().toStdString();
+            // The note's own next save is no other program's change.
+            settle(*n, scheduler);
+        }
+        EXPECT_EQ(n->text(), QString::fromUtf8(c.file));
+        EXPECT_EQ(noteAndSnippetsRead(notePath()), c.file);
+        const QStringList kept = QDir(folder()).entryList({"QuickNote.txt.changed-*"}, QDir::Files);
+        if (c.keptBeside.isEmpty()) {
+            EXPECT_TRUE(kept.isEmpty()) << kept.join(' ').toStdString();
+            EXPECT_EQ(n->notice(), "");
+        } else {
+            ASSERT_EQ(kept.size(), 1);
+            EXPECT_EQ(noteAndSnippetsRead(folder() + "/" + kept.first()), c.keptBeside);
+            EXPECT_EQ(noteAndSnippetsMode(folder() + "/" + kept.first()), 0600u);
+            EXPECT_TRUE(n->notice().contains(folder() + "/" + kept.first())) << n->notice().toStdString();
+        }
+        // Another save of ours keeps nothing more beside it.
+        n->setText(n->text() + "more");
+        settle(*n, scheduler);
+        EXPECT_EQ(QDir(folder()).entryList({"QuickNote.txt.changed-*"}, QDir::Files).size(), kept.size());
+    }
+}
+
+// A note that is a link to a file not made yet (a fresh set of dotfiles) is followed: nothing is set
+// aside, and the first save makes the file where the link points, the link kept.
+TEST_F(NoteAndSnippetsTest, ALinkToANoteNotMadeYetIsFollowed)
+{
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    ASSERT_TRUE(QDir().mkpath(home.path("dotfiles")));
+    ASSERT_TRUE(QFile::link(home.path("dotfiles/note.txt"), notePath()));
+    auto n = note();
+    EXPECT_EQ(n->text(), "");
+    EXPECT_EQ(n->notice(), "");
+    n->setText("typed");
+    settle(*n, scheduler);
+    EXPECT_TRUE(setAside("QuickNote.txt").isEmpty());
+    EXPECT_TRUE(QFileInfo(notePath()).isSymLink());
+    EXPECT_EQ(noteAndSnippetsRead(home.path("dotfiles/note.txt")), "typed");
+}
+
+// A note the user made read-only takes no saves; what was typed is not lost at quit: it is kept beside
+// the note, and the next start says where.
+TEST_F(NoteAndSnippetsTest, TextANoteMadeReadOnlyCouldNotSaveIsKeptBesideItAtQuit)
+{
+    home.write(".local/share/Pellandrine/QuickNote.txt", "stored");
+    ASSERT_TRUE(QFile::setPermissions(notePath(), QFileDevice::ReadOwner));
+    auto n = note();
+    n->setText("stored and typed");
+    settle(*n, scheduler);
+    EXPECT_EQ(n->saveFailure(), "the file is read-only");
+    n.reset();
+    const QStringList kept = QDir(folder()).entryList({"QuickNote.txt.unsaved-*"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(noteAndSnippetsRead(folder() + "/" + kept.first()), "stored and typed");
+    EXPECT_EQ(noteAndSnippetsRead(notePath()), "stored");
+    EXPECT_TRUE(log.contains("kept its text as " + folder() + "/" + kept.first())) << log.lines.join('\n').toStdString();
+    auto again = note();
+    EXPECT_EQ(again->text(), "stored");
+    EXPECT_TRUE(again->notice().contains(folder() + "/" + kept.first())) << again->notice().toStdString();
 }
 
 TEST_F(NoteAndSnippetsTest, TextTypedBeforeTheNoteLoadedIsKeptAfterTheStoredNote)

@@ -2,7 +2,7 @@
 #include "support/ViewHarness.h"
 
 #include "dock/kit/PasteGuard.h"
-#include "dock/kit/TextPages.h"
+#include "dock/kit/PlainTextEditor.h"
 
 #include <PellandrineCore/store/ShownText.h>
 
@@ -268,42 +268,31 @@ TextArea {
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
-// A paste longer than a page into an editor that shows a page of a longer text never goes whole into
-// the editor (it would lay out all of it on the main thread): the pages take it, held with the rest
-// of the text to the bound, and the editor gets the page where it ends, the cursor after it; text
-// dropped on it the same. A one-line field's paste is cut to its maximumLength before the field sees it.
-TEST(PasteGuardTest, APasteLongerThanAPageGoesIntoThePagesAndAOneLineFieldTakesItsMaximum)
+// A paste into the editor of a long text goes in cut to the bound, in the text's own line ends and
+// as one step that Ctrl+Z takes back whole, the cursor after it; text dropped on it the same, at the
+// drop. A one-line field's paste is cut to its maximumLength before the field sees it.
+TEST(PasteGuardTest, APasteIntoTheLongTextEditorIsOneStepInItsLineEndsAndAOneLineFieldTakesItsMaximum)
 {
     FakePasteboard pasteboard;
     PasteGuard::setPasteboard(&pasteboard);
     ViewHarness harness;
     QQuickItem* view = harness.load(R"(
 import QtQuick
-import QtQuick.Controls
 import Quorvelle
 Column {
     width: 300
-    property alias pages: pages
-    TextPages { id: pages; text: "first words" }
-    TextArea {
+    PlainTextEditor {
         objectName: "area"; width: 300; height: 200
         PasteGuard.enabled: true
         PasteGuard.limit: 100000
         PasteGuard.limitInUtf8: true
-        PasteGuard.pages: pages
-        text: pages.pageText
-        onTextChanged: pages.editPage(text)
-        // The most the editor ever held.
-        property int most: 0
-        onLengthChanged: most = Math.max(most, length)
+        Component.onCompleted: load("first\r\nwords")
     }
     TextInput { objectName: "line"; width: 300; height: 20; PasteGuard.enabled: true }
 }
 )");
     ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
-    auto* pages = view->property("pages").value<TextPages*>();
-    ASSERT_NE(pages, nullptr);
-    QQuickItem* area = view->findChild<QQuickItem*>("area");
+    auto* area = view->findChild<PlainTextEditor*>("area");
     QQuickItem* line = view->findChild<QQuickItem*>("line");
     ASSERT_TRUE(area && line);
     const auto pasteInto = [&](QQuickItem* field, const QString& text) {
@@ -318,29 +307,32 @@ Column {
     QString lines;
     for (int i = 0; lines.size() < 200000; ++i)
         lines += QStringLiteral("line %1\n").arg(i, 6, 10, QLatin1Char('0'));
-    area->setProperty("cursorPosition", 5);
+    QString ownLines = lines;
+    ownLines.replace("\n", "\r\n");
+    // "fir|st" chosen: the paste takes its place.
+    area->select(3, 5);
     PasteGuard* guard = pasteInto(area, lines);
-    EXPECT_EQ(pages->text().toUtf8().size(), 100000);
-    EXPECT_EQ(pages->text(), "first" + lines.left(100000 - 11) + " words");
-    EXPECT_LE(area->property("most").toInt(), TextPages::kPageSize);
-    EXPECT_EQ(guard->notice(), QStringLiteral("Pasted 99,989 of %1 characters: the rest does not fit here.")
-                                   .arg(QLocale().toString(lines.size())));
-    const QList<qsizetype> starts = TextPages::pageStarts(pages->text());
-    EXPECT_EQ(starts[pages->page()] + area->property("cursorPosition").toInt(), 5 + 100000 - 11);
-    ASSERT_FALSE(harness.render(view, "paste-guard-pages", QSize(300, 220)).isEmpty());
+    const QString pastedPart = ownLines.left(100000 - 10);
+    EXPECT_EQ(area->text().toUtf8().size(), 100000);
+    EXPECT_EQ(area->text(), "fir" + pastedPart + "\r\nwords");
+    EXPECT_EQ(area->cursorPosition(), 3 + pastedPart.size());
+    EXPECT_EQ(guard->notice(), QStringLiteral("Pasted %1 of %2 characters: the rest does not fit here.")
+                                   .arg(QLocale().toString(pastedPart.size()), QLocale().toString(ownLines.size())));
+    ASSERT_FALSE(harness.render(view, "paste-guard-long-text", QSize(300, 220)).isEmpty());
+    EXPECT_TRUE(area->undo());
+    EXPECT_EQ(area->text(), "first\r\nwords");
+    EXPECT_TRUE(area->redo());
+    EXPECT_EQ(area->text(), "fir" + pastedPart + "\r\nwords");
 
     // Dropped on the editor: the same way in, at the drop.
-    pages->setText("first words");
-    pages->setPage(0);
+    area->load("first words");
     auto* dropped = new QMimeData;
     dropped->setText(lines);
-    QDropEvent drop(QPointF(2, 2), Qt::CopyAction | Qt::MoveAction, dropped, Qt::LeftButton, {});
-    area->setProperty("most", 0);
+    QDropEvent drop(QPointF(0, 2), Qt::CopyAction | Qt::MoveAction, dropped, Qt::LeftButton, {});
     QCoreApplication::sendEvent(area, &drop);
     delete dropped;
     EXPECT_TRUE(drop.isAccepted());
-    EXPECT_EQ(pages->text(), lines.left(100000 - 11) + "first words");
-    EXPECT_LE(area->property("most").toInt(), TextPages::kPageSize);
+    EXPECT_EQ(area->text(), lines.left(100000 - 11) + "first words");
 
     guard = pasteInto(line, QString(100000, u'y'));
     EXPECT_EQ(line->property("text").toString(), QString(32767, u'y'));

@@ -9,7 +9,7 @@
 #include "clipboard/ClipboardModel.h"
 #include "dock/DockPopoverController.h"
 #include "dock/kit/PasteGuard.h"
-#include "dock/kit/TextPages.h"
+#include "dock/kit/PlainTextEditor.h"
 #include "shell/WidgetContext.h"
 #include "dock/WidgetSettingsState.h"
 #include "dock/AppModel.h"
@@ -414,191 +414,203 @@ TEST_F(ToolPanelsViewTest, QuickNoteTakesTypingAtOnce)
     type("Call the bank");
     EXPECT_EQ(tools().note()->text(), "Call the bank");
     EXPECT_EQ(tools().note()->firstLine(), "Call the bank");
-    EXPECT_EQ(itemNamed(view, "editor")->parentItem()->parentItem()->height(), 220);
+    EXPECT_EQ(itemNamed(view, "editor")->parentItem()->height(), 220);
     shoot("tool-panel-note");
     expectQuiet();
 }
 
-// A paste of two megabytes on one line with nowhere to break: the note takes what its file holds,
-// says what it left out, and its editor wraps it anywhere (at words, Qt takes minutes over it). The
-// same note typed over wraps at words again.
-TEST_F(ToolPanelsViewTest, QuickNoteTakesALineWithNowhereToBreakAndWrapsItAnywhere)
+// A paste of two megabytes on one line with nowhere to break: the note takes what its file holds and
+// says what it left out; the editor shows it and goes on taking keys. Typed over, it is the note.
+TEST_F(ToolPanelsViewTest, QuickNoteTakesALineWithNowhereToBreak)
 {
     ASSERT_NE(open(DockWidget::quickNote), nullptr) << harness.messages().join('\n').toStdString();
     QuickNote& note = *tools().note();
     ASSERT_TRUE(QTest::qWaitFor([&] { return note.hasLoaded(); }, 5000));
-    QQuickItem* editor = itemNamed(view, "editor");
-    ASSERT_NE(editor, nullptr);
-    const int anywhere = 3; // TextEdit.WrapAnywhere
-    const int atWords = 4; // TextEdit.Wrap
-    EXPECT_EQ(editor->property("wrapMode").toInt(), atWords);
-    type("Call");
     PasteGuard::setPasteboard(&fakes.pasteboard());
-    fakes.pasteboard().copyText(QString(2'000'000, u'x'));
-    auto* guard = qobject_cast<PasteGuard*>(qmlAttachedPropertiesObject<PasteGuard>(editor, false));
-    ASSERT_NE(guard, nullptr);
-    QSignalSpy pasted(guard, &PasteGuard::pasted);
-    QTest::keySequence(view->window(), QKeySequence::Paste);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pasted.count() == 1; }, 120000));
+    type("Call");
+    pasteByKey(QString(2'000'000, u'x'));
     EXPECT_EQ(note.text().toUtf8().size(), QuickNote::kMaxFileBytes);
     EXPECT_TRUE(note.text().startsWith("Callxxx"));
-    EXPECT_EQ(editor->property("wrapMode").toInt(), anywhere);
     EXPECT_EQ(text("pasteNotice"), "Pasted 1,048,572 of 2,000,000 characters: the rest does not fit here.");
     shoot("tool-panel-note-one-line");
+    // At the bound, a key is refused and said so; one made room for goes in.
+    type("y");
+    EXPECT_EQ(note.text().toUtf8().size(), QuickNote::kMaxFileBytes);
+    EXPECT_EQ(text("pasteNotice"), "Added 0 of 1 characters: the rest does not fit here.");
+    QTest::keyClick(view->window(), Qt::Key_Backspace);
+    type("y");
+    EXPECT_TRUE(note.text().endsWith("xy"));
+    EXPECT_EQ(note.text().toUtf8().size(), QuickNote::kMaxFileBytes);
 
     QTest::keySequence(view->window(), QKeySequence::SelectAll);
     type("Call");
-    EXPECT_EQ(note.text(), "Call");
-    EXPECT_EQ(editor->property("wrapMode").toInt(), atWords);
+    EXPECT_TRUE(sameBytes(noteFile(), "Call"));
     PasteGuard::setPasteboard(nullptr);
     expectQuiet();
 }
 
-// A megabyte of short lines pasted into the note: the editor holds a part of it, the one where the
-// paste ends, and the row under it moves between the parts (also Ctrl+Page Up). "Select all"
-// chooses the whole note, says so, and typing then replaces all of it.
-TEST_F(ToolPanelsViewTest, QuickNoteTakesAMegabyteOfLinesAPartAtATime)
+// A megabyte of short lines pasted into the note goes in whole, as one text: the caret after it, at
+// the note's end; Ctrl+Home goes to the note's start and "Select all" chooses all of it.
+TEST_F(ToolPanelsViewTest, QuickNoteTakesAMegabyteOfLinesAsOneText)
 {
     ASSERT_NE(open(DockWidget::quickNote), nullptr) << harness.messages().join('\n').toStdString();
     QuickNote& note = *tools().note();
     ASSERT_TRUE(QTest::qWaitFor([&] { return note.hasLoaded(); }, 5000));
-    QQuickItem* editor = itemNamed(view, "editor");
+    auto* editor = qobject_cast<PlainTextEditor*>(itemNamed(view, "editor"));
     ASSERT_NE(editor, nullptr);
+    PasteGuard::setPasteboard(&fakes.pasteboard());
     type("Call");
-    EXPECT_FALSE(visible("parts"));
     QString lines;
     for (int i = 0; lines.size() < 2'000'000; ++i)
         lines += QStringLiteral("line %1\n").arg(i, 7, 10, QLatin1Char('0'));
-    PasteGuard::setPasteboard(&fakes.pasteboard());
-    fakes.pasteboard().copyText(lines);
-    auto* guard = qobject_cast<PasteGuard*>(qmlAttachedPropertiesObject<PasteGuard>(editor, false));
-    ASSERT_NE(guard, nullptr);
-    QSignalSpy pasted(guard, &PasteGuard::pasted);
-    QTest::keySequence(view->window(), QKeySequence::Paste);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pasted.count() == 1; }, 60000));
+    pasteByKey(lines);
     EXPECT_EQ(note.text().toUtf8().size(), QuickNote::kMaxFileBytes);
     EXPECT_EQ(note.text(), "Call" + lines.left(QuickNote::kMaxFileBytes - 4));
-    EXPECT_LE(editor->property("length").toInt(), TextPages::kPageSize);
-    const int parts = int(TextPages::pageStarts(note.text()).size());
-    EXPECT_TRUE(visible("parts"));
-    EXPECT_EQ(text("partLabel"), QStringLiteral("Part %1 of %1").arg(parts));
-    EXPECT_TRUE(note.text().endsWith(editor->property("text").toString()));
-    EXPECT_EQ(editor->property("cursorPosition").toInt(), editor->property("length").toInt());
-    shoot("tool-panel-note-parts");
+    EXPECT_EQ(editor->text(), note.text());
+    EXPECT_EQ(editor->cursorPosition(), editor->length());
+    shoot("tool-panel-note-long");
 
-    // The note is full: room made and typed into at the end of the last part, then a part back by
-    // key and one by the button, and typed at its start.
-    const QList<qsizetype> starts = TextPages::pageStarts(note.text());
     QTest::keyClick(view->window(), Qt::Key_Backspace);
     QTest::keyClick(view->window(), Qt::Key_Backspace);
     type("!");
     EXPECT_TRUE(note.text().endsWith("!"));
     EXPECT_EQ(note.text().size(), QuickNote::kMaxFileBytes - 1);
-    QTest::keyClick(view->window(), Qt::Key_PageUp, Qt::ControlModifier);
-    EXPECT_EQ(text("partLabel"), QStringLiteral("Part %1 of %2").arg(parts - 1).arg(parts));
-    click("previousPart");
-    EXPECT_EQ(text("partLabel"), QStringLiteral("Part %1 of %2").arg(parts - 2).arg(parts));
+    QTest::keyClick(view->window(), Qt::Key_Home, Qt::ControlModifier);
     type("A");
-    EXPECT_EQ(note.text().mid(starts[parts - 3], 2), "Al");
+    EXPECT_TRUE(note.text().startsWith("ACall"));
     EXPECT_EQ(note.text().size(), QuickNote::kMaxFileBytes);
 
     QTest::keySequence(view->window(), QKeySequence::SelectAll);
-    EXPECT_EQ(text("partLabel"), QStringLiteral("All %1 parts chosen").arg(parts));
     type("Call");
-    EXPECT_EQ(note.text(), "Call");
-    EXPECT_FALSE(visible("parts"));
+    EXPECT_TRUE(sameBytes(noteFile(), "Call"));
     PasteGuard::setPasteboard(nullptr);
     expectQuiet();
 }
 
-// A note of four parts edited by keys as one text, over the whole note and across its parts: each
-// change leaves the file as the user expects it, Ctrl+Z brings back the note as it was, and Ctrl+Shift+Z
-// and Ctrl+Y the change again, with the file saved each time.
+// A note far longer than the window, edited by keys as one text: every key, choice and movement acts
+// on the whole note (also where the note used to be cut into parts), each change leaves the file as
+// the user expects it, Ctrl+Z brings back the note as it was, and Ctrl+Shift+Z and Ctrl+Y the change
+// again, with the file saved each time.
 TEST_F(ToolPanelsViewTest, QuickNoteEditsALongNoteAsOneText)
 {
     ASSERT_NE(open(DockWidget::quickNote), nullptr) << harness.messages().join('\n').toStdString();
     QuickNote& note = *tools().note();
     ASSERT_TRUE(QTest::qWaitFor([&] { return note.hasLoaded(); }, 5000));
+    auto* editor = qobject_cast<PlainTextEditor*>(itemNamed(view, "editor"));
+    ASSERT_NE(editor, nullptr);
     PasteGuard::setPasteboard(&fakes.pasteboard());
+    // Lines short enough for one line of the editor each.
+    const auto lineText = [](int i) { return QStringLiteral("line %1 of a long note\n").arg(i, 4, 10, QLatin1Char('0')); };
     QString original;
     for (int i = 0; i < 3000; ++i)
-        original += QStringLiteral("line %1 of a long note, kept whole\n").arg(i, 4, 10, QLatin1Char('0'));
+        original += lineText(i);
+    const qsizetype lineLength = lineText(0).size();
+    // Where a part of 32K ended: the start of a line.
+    const qsizetype edge = 32768 / lineLength * lineLength;
     QString longPaste;
-    for (int i = 0; longPaste.size() < 2 * TextPages::kPageSize; ++i)
+    for (int i = 0; longPaste.size() < 70000; ++i)
         longPaste += QStringLiteral("pasted %1\n").arg(i, 5, 10, QLatin1Char('0'));
-    const int parts = int(TextPages::pageStarts(original).size());
-    ASSERT_EQ(parts, 4);
 
     QWindow* window = view->window();
     const auto key = [&](int code, Qt::KeyboardModifiers modifiers = {}) {
         QTest::keyClick(window, Qt::Key(code), modifiers);
     };
-    const auto selectAll = [&] {
-        QTest::keySequence(window, QKeySequence::SelectAll);
-        EXPECT_EQ(text("partLabel"), QStringLiteral("All %1 parts chosen").arg(parts));
-    };
-    const auto firstPart = [&] {
-        for (int i = 0; i < parts; ++i)
-            key(Qt::Key_PageUp, Qt::ControlModifier);
-        key(Qt::Key_Home, Qt::ControlModifier);
-    };
-    const auto lastPart = [&] {
-        for (int i = 0; i < parts; ++i)
-            key(Qt::Key_PageDown, Qt::ControlModifier);
-        key(Qt::Key_End, Qt::ControlModifier);
-    };
+    const auto selectAll = [&] { QTest::keySequence(window, QKeySequence::SelectAll); };
+    const auto at = [&](qsizetype position) { editor->setCursorPosition(int(position)); };
+    const auto removed = [&](qsizetype from, qsizetype length) { return QString(original).remove(from, length); };
+    qsizetype pageDownAt = -1;
     const struct {
         const char* what;
         std::function<void()> keys;
-        QString expected;
+        std::function<QString()> expected;
         // Ctrl+Z presses that take it back.
         int steps;
     } cases[] = {
-        {"type over all", [&] { selectAll(); type("x"); }, "x", 1},
-        {"Delete over all", [&] { selectAll(); key(Qt::Key_Delete); }, "", 1},
-        {"Ctrl alone keeps all chosen", [&] {
+        {"Select All, then Tab", [&] { selectAll(); key(Qt::Key_Tab); }, [] { return QStringLiteral("\t"); }, 1},
+        {"Select All, then a letter", [&] { selectAll(); type("x"); }, [] { return QStringLiteral("x"); }, 1},
+        {"Select All, then Delete", [&] { selectAll(); key(Qt::Key_Delete); }, [] { return QString(); }, 1},
+        {"Select All, Ctrl alone, then Backspace", [&] {
              selectAll();
              key(Qt::Key_Control);
-             EXPECT_EQ(text("partLabel"), QStringLiteral("All %1 parts chosen").arg(parts));
              key(Qt::Key_Backspace);
-         }, "", 1},
-        {"paste over all", [&] { selectAll(); pasteByKey("pasted\n"); }, "pasted\n", 1},
+         }, [] { return QString(); }, 1},
+        {"paste over all", [&] { selectAll(); pasteByKey("pasted\n"); }, [] { return QStringLiteral("pasted\n"); }, 1},
         {"cut all", [&] {
              selectAll();
              key(Qt::Key_X, Qt::ControlModifier);
              EXPECT_EQ(QGuiApplication::clipboard()->text(), original);
-         }, "", 1},
+         }, [] { return QString(); }, 1},
         {"copy all, then paste at the end", [&] {
              selectAll();
              key(Qt::Key_C, Qt::ControlModifier);
-             EXPECT_EQ(note.text(), original);
              key(Qt::Key_End, Qt::ControlModifier);
              pasteByKey(QGuiApplication::clipboard()->text());
-         }, original + original, 1},
-        {"a paste longer than a part at the end", [&] { pasteByKey(longPaste); }, original + longPaste, 1},
-        {"a paste longer than a part over all", [&] { selectAll(); pasteByKey(longPaste); }, longPaste, 1},
-        {"typed in the first part and the last", [&] {
-             firstPart();
-             type("A");
-             lastPart();
+         }, [&] { return original + original; }, 1},
+        {"a long paste at the end", [&] { pasteByKey(longPaste); }, [&] { return original + longPaste; }, 1},
+        {"a long paste over all", [&] { selectAll(); pasteByKey(longPaste); }, [&] { return longPaste; }, 1},
+        {"Backspace at a line's start, where a part began", [&] { at(edge); key(Qt::Key_Backspace); },
+         [&] { return removed(edge - 1, 1); }, 1},
+        {"Delete at a line's end, where a part ended", [&] { at(edge - 1); key(Qt::Key_Delete); },
+         [&] { return removed(edge - 1, 1); }, 1},
+        {"Ctrl+Backspace at a line's start", [&] { at(edge); key(Qt::Key_Backspace, Qt::ControlModifier); },
+         [&] { return removed(edge - 1, 1); }, 1},
+        {"Ctrl+Delete at a line's end", [&] { at(edge - 1); key(Qt::Key_Delete, Qt::ControlModifier); },
+         [&] { return removed(edge - 1, 1); }, 1},
+        {"Ctrl+Backspace in a word", [&] { at(edge + 4); key(Qt::Key_Backspace, Qt::ControlModifier); },
+         [&] { return removed(edge, 4); }, 1},
+        {"Ctrl+Home from the end, then typed", [&] { key(Qt::Key_Home, Qt::ControlModifier); type("A"); },
+         [&] { return "A" + original; }, 1},
+        {"Ctrl+End from the start, then typed", [&] {
+             key(Qt::Key_Home, Qt::ControlModifier);
+             key(Qt::Key_End, Qt::ControlModifier);
              type("Z");
-         }, "A" + original + "Z", 2},
-        {"Backspace at the end, Delete at the start", [&] {
-             key(Qt::Key_Backspace);
-             key(Qt::Key_Backspace);
-             firstPart();
+         }, [&] { return original + "Z"; }, 1},
+        {"Page Down from the start, then typed", [&] {
+             key(Qt::Key_Home, Qt::ControlModifier);
+             key(Qt::Key_PageDown);
+             pageDownAt = editor->cursorPosition();
+             // A screen's lines on, less one, at the start of a line.
+             EXPECT_GT(pageDownAt, 2 * lineLength);
+             EXPECT_EQ(pageDownAt % lineLength, 0);
+             type("P");
+         }, [&] { return QString(original).insert(pageDownAt, "P"); }, 1},
+        {"Page Down, then Page Up, then typed", [&] {
+             key(Qt::Key_Home, Qt::ControlModifier);
+             key(Qt::Key_PageDown);
+             key(Qt::Key_PageDown);
+             key(Qt::Key_PageUp);
+             EXPECT_EQ(editor->cursorPosition(), pageDownAt);
+             type("U");
+         }, [&] { return QString(original).insert(pageDownAt, "U"); }, 1},
+        {"Shift+Ctrl+End from line 10, then Delete", [&] {
+             at(10 * lineLength);
+             key(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
              key(Qt::Key_Delete);
-         }, original.mid(1).chopped(2), 2},
+         }, [&] { return original.left(10 * lineLength); }, 1},
+        {"Shift+Down five times across where a part ended, then Delete", [&] {
+             at(edge - 2 * lineLength);
+             for (int i = 0; i < 5; ++i)
+                 key(Qt::Key_Down, Qt::ShiftModifier);
+             key(Qt::Key_Delete);
+         }, [&] { return removed(edge - 2 * lineLength, 5 * lineLength); }, 1},
+        {"typed at the start and at the end", [&] {
+             key(Qt::Key_Home, Qt::ControlModifier);
+             type("A");
+             key(Qt::Key_End, Qt::ControlModifier);
+             type("Z");
+         }, [&] { return "A" + original + "Z"; }, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         // The note as it was, the cursor at its end.
         note.setText(original);
         ASSERT_TRUE(sameBytes(noteFile(), original.toUtf8()));
-        lastPart();
+        key(Qt::Key_End, Qt::ControlModifier);
         c.keys();
-        const QByteArray expected = c.expected.toUtf8();
+        const QByteArray expected = c.expected().toUtf8();
         EXPECT_TRUE(sameBytes(noteFile(), expected));
+        // What shows is what is saved.
+        EXPECT_EQ(editor->text(), note.text());
         for (int i = 0; i < c.steps; ++i)
             key(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_TRUE(sameBytes(noteFile(), original.toUtf8()));
@@ -610,16 +622,14 @@ TEST_F(ToolPanelsViewTest, QuickNoteEditsALongNoteAsOneText)
         for (int i = 0; i < c.steps; ++i)
             key(Qt::Key_Y, Qt::ControlModifier);
         EXPECT_TRUE(sameBytes(noteFile(), expected));
-        // What shows is what is saved: the part on screen is the note's own.
-        EXPECT_TRUE(note.text().contains(itemNamed(view, "editor")->property("text").toString()));
     }
     PasteGuard::setPasteboard(nullptr);
     expectQuiet();
 }
 
 // A note written elsewhere with CR LF line ends, a lone CR, a no-break space and a line separator:
-// opening it and going through its parts writes nothing, and an edit keeps its line ends, also
-// for a line end typed or pasted.
+// opening it writes nothing, and an edit keeps its line ends, also for a line end typed or pasted; a
+// Backspace after a CR LF takes both.
 TEST_F(ToolPanelsViewTest, QuickNoteKeepsItsOwnLineEnds)
 {
     QByteArray bytes;
@@ -632,31 +642,84 @@ TEST_F(ToolPanelsViewTest, QuickNoteKeepsItsOwnLineEnds)
     ASSERT_TRUE(QTest::qWaitFor([&] { return note.hasLoaded(); }, 5000));
     QSignalSpy written(&note, &QuickNote::written);
     QWindow* window = view->window();
-    for (int i = 0; i < 4; ++i)
-        QTest::keyClick(window, Qt::Key_PageUp, Qt::ControlModifier);
-    EXPECT_EQ(text("partLabel"), "Part 1 of 3");
-    for (int i = 0; i < 4; ++i)
-        QTest::keyClick(window, Qt::Key_PageDown, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_PageDown);
+    QTest::keyClick(window, Qt::Key_End, Qt::ControlModifier);
     EXPECT_TRUE(sameBytes(noteFile(), bytes));
     EXPECT_EQ(written.count(), 0);
 
-    QTest::keyClick(window, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(window, Qt::Key_Return);
     type("x");
     PasteGuard::setPasteboard(&fakes.pasteboard());
     pasteByKey("p\nq\r\n");
     EXPECT_TRUE(sameBytes(noteFile(), bytes + "\r\nxp\r\nq\r\n"));
-    QTest::keyClick(window, Qt::Key_PageUp, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_Down);
+    QTest::keyClick(window, Qt::Key_Backspace);
     QTest::keyClick(window, Qt::Key_Home, Qt::ControlModifier);
     type("A");
-    const qsizetype secondPart = TextPages::pageStarts(QString::fromUtf8(bytes)).at(1);
     QByteArray edited = bytes + "\r\nxp\r\nq\r\n";
-    edited.insert(secondPart, "A");
+    const qsizetype firstEnd = edited.indexOf("\r\n");
+    edited.remove(firstEnd, 2);
+    edited.prepend("A");
     EXPECT_TRUE(sameBytes(noteFile(), edited));
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 5; ++i)
         QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(sameBytes(noteFile(), bytes));
     PasteGuard::setPasteboard(nullptr);
+    expectQuiet();
+}
+
+// A note of eight thousand flags opens at once, and keys take a flag whole: a Backspace at the end,
+// a Delete at the start, a choice by Shift+Left.
+TEST_F(ToolPanelsViewTest, QuickNoteKeepsFlagsWhole)
+{
+    const QString flag = QString::fromUtf8("\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA");
+    seedNote(flag.repeated(8000).toUtf8());
+    ASSERT_NE(open(DockWidget::quickNote), nullptr) << harness.messages().join('\n').toStdString();
+    QuickNote& note = *tools().note();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return note.hasLoaded(); }, 5000));
+    auto* editor = qobject_cast<PlainTextEditor*>(itemNamed(view, "editor"));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->length() == 8000 * 4; }, 5000));
+    shoot("tool-panel-note-flags");
+    QWindow* window = view->window();
+    QTest::keyClick(window, Qt::Key_Backspace);
+    QTest::keyClick(window, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_Delete);
+    QTest::keyClick(window, Qt::Key_Right);
+    QTest::keyClick(window, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(editor->selectionEnd() - editor->selectionStart(), 4);
+    EXPECT_TRUE(sameBytes(noteFile(), flag.repeated(7998).toUtf8()));
+    expectQuiet();
+}
+
+// Another program changes the note while the panel is open: the panel shows its text, and Ctrl+Z
+// goes back over the change.
+TEST_F(ToolPanelsViewTest, QuickNoteShowsAChangeMadeElsewhere)
+{
+    seedNote("first line\n");
+    ASSERT_NE(open(DockWidget::quickNote), nullptr) << harness.messages().join('\n').toStdString();
+    QuickNote& note = *tools().note();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return note.hasLoaded(); }, 5000));
+    auto* editor = qobject_cast<PlainTextEditor*>(itemNamed(view, "editor"));
+    ASSERT_NE(editor, nullptr);
+    {
+        QFile file(note.path());
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("added elsewhere\n");
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        fakes.scheduler().advance(QuickNote::kWatchDelay);
+        note.waitForWrites();
+        return editor->text() == "first line\nadded elsewhere\n";
+    }, 10000));
+    type("typed");
+    EXPECT_TRUE(sameBytes(noteFile(), "first line\nadded elsewhere\ntyped"));
+    QTest::keyClick(view->window(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(view->window(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(sameBytes(noteFile(), "first line\n"));
+    EXPECT_EQ(text("noteNotice"), "");
     expectQuiet();
 }
 
