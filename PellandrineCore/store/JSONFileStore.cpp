@@ -283,7 +283,8 @@ std::optional<StoreError> writeInPlace(const QString& path, int fd, const QByteA
 
 } // namespace
 
-std::optional<StoreError> writeFileAtomically(const QString& path, const QByteArray& bytes, unsigned mode)
+std::optional<StoreError> writeFileAtomically(const QString& path, const QByteArray& bytes, unsigned mode,
+                                              ModeRule rule)
 {
     const QByteArray native = writeTarget(path);
     const qsizetype slash = native.lastIndexOf('/');
@@ -303,7 +304,7 @@ std::optional<StoreError> writeFileAtomically(const QString& path, const QByteAr
         if (::access(native.constData(), W_OK) != 0)
             return writeFailure(path, systemReason(errno));
         // A hard link (a backup tool's, a note kept under two names) stays one file.
-        if (S_ISREG(existing.st_mode) && existing.st_nlink > 1) {
+        if (S_ISREG(existing.st_mode) && existing.st_nlink > 1 && rule == ModeRule::keepExisting) {
             const int fd = ::open(native.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
             if (fd < 0)
                 return writeFailure(path, systemReason(errno));
@@ -324,7 +325,8 @@ std::optional<StoreError> writeFileAtomically(const QString& path, const QByteAr
     // any byte of the user's data is in it. A group we are not in stays ours.
     if (exists && existing.st_gid != ::getegid())
         static_cast<void>(::fchown(fd, uid_t(-1), existing.st_gid));
-    if (::fchmod(fd, exists ? existing.st_mode & 0777 : mode_t(mode)) != 0)
+    const bool keep = exists && rule == ModeRule::keepExisting;
+    if (::fchmod(fd, keep ? existing.st_mode & 0777 : mode_t(mode)) != 0)
         return fail(errno);
     if (const int error = writeAll(fd, bytes))
         return fail(error);

@@ -99,8 +99,11 @@ std::optional<QString> keepCopyAside(const QString& path, const QString& reason,
 // folder or file (also one its owner made so, whoever we run as), a short write: the temporary
 // file goes, the file stays exactly as it was, and the error names the file and the system's
 // reason. Every file of ours is written this way. The folder must exist (makeFolder).
+// With `ModeRule::given`, the file gets `mode` whatever it had (a program of ours that must run).
+enum class ModeRule { keepExisting, given };
 [[nodiscard]] std::optional<StoreError> writeFileAtomically(const QString& path, const QByteArray& bytes,
-                                                            unsigned mode = 0600);
+                                                            unsigned mode = 0600,
+                                                            ModeRule rule = ModeRule::keepExisting);
 
 // The mode a new file the user asked for (an export) gets: 0666 less the process's umask.
 [[nodiscard]] unsigned userFileMode();
