@@ -53,9 +53,10 @@ ClaudeHookSettings claudeHookReadSettings(const ClaudeHookFiles& files)
     return {ClaudeHookSettings::State::object, document.object(), {}};
 }
 
-std::optional<QString> claudeHookWriteFile(const QString& path, const QByteArray& bytes, mode_t mode)
+std::optional<QString> claudeHookWriteFile(const QString& path, const QByteArray& bytes, mode_t mode,
+                                           ModeRule rule = ModeRule::keepExisting)
 {
-    if (const std::optional<StoreError> error = writeFileAtomically(path, bytes, mode))
+    if (const std::optional<StoreError> error = writeFileAtomically(path, bytes, mode, rule))
         return QStringLiteral("cannot write ") + error->message;
     return std::nullopt;
 }
@@ -87,7 +88,8 @@ std::optional<QString> claudeHookEnsureScript(const ClaudeHookFiles& files, bool
     }
     if (std::optional<QString> error = claudeHookMakeFolder(files.supportFolder))
         return error;
-    return claudeHookWriteFile(files.script, expected, kClaudeHookScriptMode);
+    // Our program: it must run, whatever mode it was left with.
+    return claudeHookWriteFile(files.script, expected, kClaudeHookScriptMode, ModeRule::given);
 }
 
 bool claudeHookIsEncodable(const QJsonValue& value)

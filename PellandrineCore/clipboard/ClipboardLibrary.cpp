@@ -12,9 +12,11 @@ namespace pellandrine {
 
 namespace {
 
-// Decodes one required array of records, naming the failing element in the error.
+// Decodes one required array of records, naming the failing element in the error. With
+// `dropped`, a record that fails is left out and described there instead.
 template <typename Record>
-bool decodeList(const QJsonObject& object, const QString& key, QList<Record>* out, QString* error)
+bool decodeList(const QJsonObject& object, const QString& key, QList<Record>* out, QString* error,
+                QStringList* dropped = nullptr)
 {
     const QJsonValue value = object.value(key);
     if (!value.isArray()) {
@@ -28,6 +30,10 @@ bool decodeList(const QJsonObject& object, const QString& key, QList<Record>* ou
     for (qsizetype i = 0; i < array.size(); ++i) {
         QString why;
         auto record = Record::fromJson(array.at(i), &why);
+        if (!record && dropped) {
+            dropped->append(QStringLiteral("%1[%2]: %3").arg(key).arg(i).arg(why));
+            continue;
+        }
         if (!record) {
             if (error)
                 *error = QStringLiteral("%1[%2]: %3").arg(key).arg(i).arg(why);
@@ -104,6 +110,12 @@ QJsonValue ClipboardLibrary::toJson() const
 
 std::optional<ClipboardLibrary> ClipboardLibrary::fromJson(const QJsonValue& json, QString* error)
 {
+    return fromJson(json, error, nullptr);
+}
+
+std::optional<ClipboardLibrary> ClipboardLibrary::fromJson(const QJsonValue& json, QString* error,
+                                                           QStringList* droppedItems)
+{
     if (!json.isObject()) {
         if (error)
             *error = QStringLiteral("expected a library object");
@@ -112,7 +124,7 @@ std::optional<ClipboardLibrary> ClipboardLibrary::fromJson(const QJsonValue& jso
     const QJsonObject object = json.toObject();
     ClipboardLibrary library;
     if (!decodeList(object, QStringLiteral("collections"), &library.collections, error)
-        || !decodeList(object, QStringLiteral("items"), &library.items, error))
+        || !decodeList(object, QStringLiteral("items"), &library.items, error, droppedItems))
         return std::nullopt;
     library.unknownKeys = JsonFields::unknownKeys(object, {QLatin1String("collections"), QLatin1String("items")});
     return library;

@@ -7,6 +7,7 @@
 #include <QtCore/QJsonValue>
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <optional>
 
@@ -40,6 +41,10 @@ struct ClipboardLibrary {
     // A record whose id repeats an earlier one's gets a new id, so every clip and collection
     // stays addressable and none is lost.
     [[nodiscard]] static std::optional<ClipboardLibrary> fromJson(const QJsonValue& json, QString* error);
+    // The same, but a clip that breaks the rules is left out and described in `droppedItems`
+    // (its place and why), the others kept: one damaged clip costs that clip, not the history.
+    [[nodiscard]] static std::optional<ClipboardLibrary> fromJson(const QJsonValue& json, QString* error,
+                                                                  QStringList* droppedItems);
 };
 
 } // namespace pellandrine

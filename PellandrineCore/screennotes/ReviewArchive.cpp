@@ -4,7 +4,9 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace pellandrine {
 
@@ -31,7 +33,24 @@ std::optional<double> numberOf(const QJsonObject& object, const char* key)
     return value.toDouble();
 }
 
-std::optional<ReviewPage> pageOf(const QJsonValue& value)
+// Into 0...1; the figures are finite here.
+double onCapture(double fraction)
+{
+    return std::clamp(fraction, 0.0, 1.0);
+}
+
+// A side's start and length held within 0...1 (a negative length runs back from the start); one
+// within it already stays exactly as it was.
+std::pair<double, double> onCapture(double start, double length)
+{
+    if (start >= 0 && length >= 0 && start + length <= 1)
+        return { start, length };
+    const double from = onCapture(std::min(start, start + length));
+    const double to = onCapture(std::max(start, start + length));
+    return { from, to - from };
+}
+
+std::optional<ReviewPage> pageOf(const QJsonValue& value, QStringList* held)
 {
     const QJsonObject object = value.toObject();
     const std::optional<QUuid> id = idOf(object.value(QLatin1String("id")));
@@ -49,7 +68,18 @@ std::optional<ReviewPage> pageOf(const QJsonValue& value)
         const QJsonValue text = pin.value(QLatin1String("text"));
         if (!pinID || !x || !y || !text.isString())
             return std::nullopt;
-        page.pins.append({ *pinID, NormalizedPoint::unclamped(*x, *y), text.toString() });
+        // Held to what the note's field takes: a longer text (only a file edited by hand holds
+        // one) would take the field, and the start with it, minutes to lay out.
+        QString kept = text.toString();
+        if (kept.size() > ReviewPin::kMaxTextLength) {
+            held->append(QStringLiteral("a note of %1 characters cut to %2").arg(kept.size()).arg(ReviewPin::kMaxTextLength));
+            kept.truncate(ReviewPin::kMaxTextLength);
+            // Never half a character.
+            if (kept.back().isHighSurrogate())
+                kept.chop(1);
+        }
+        // On the capture: a spot far off it would make the canvas that shows it as large.
+        page.pins.append({ *pinID, NormalizedPoint(onCapture(*x), onCapture(*y)), std::move(kept) });
     }
     for (const QJsonValue& each : highlights.toArray()) {
         const QJsonObject rect = each.toObject();
@@ -59,7 +89,10 @@ std::optional<ReviewPage> pageOf(const QJsonValue& value)
         const std::optional<double> height = numberOf(rect, "height");
         if (!x || !y || !width || !height)
             return std::nullopt;
-        page.highlights.append({ *x, *y, *width, *height });
+        // Within the capture, as a drag on it makes one.
+        const auto [left, wide] = onCapture(*x, *width);
+        const auto [top, tall] = onCapture(*y, *height);
+        page.highlights.append({ left, top, wide, tall });
     }
     return page;
 }
@@ -93,8 +126,9 @@ QByteArray ReviewArchive::encode() const
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
-std::optional<ReviewArchive> ReviewArchive::decode(const QByteArray& bytes)
+std::optional<ReviewArchive> ReviewArchive::decode(const QByteArray& bytes, QStringList* cut)
 {
+    QStringList held;
     QJsonParseError error {};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
@@ -107,7 +141,7 @@ std::optional<ReviewArchive> ReviewArchive::decode(const QByteArray& bytes)
     ReviewArchive archive;
     archive.started = started;
     for (const QJsonValue& each : pages.toArray()) {
-        std::optional<ReviewPage> page = pageOf(each);
+        std::optional<ReviewPage> page = pageOf(each, &held);
         if (!page)
             return std::nullopt;
         archive.review.pages.append(std::move(*page));
@@ -117,6 +151,8 @@ std::optional<ReviewArchive> ReviewArchive::decode(const QByteArray& bytes)
             if (page.id == *current)
                 archive.pageID = current;
     }
+    if (cut)
+        *cut = held;
     return archive;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
+#include <QtCore/QStringList>
 #include <QtCore/QUuid>
 
 #include <optional>
@@ -24,8 +25,10 @@ struct ReviewArchive {
     [[nodiscard]] QByteArray encode() const;
     // Strict: a file of another shape, a page or pin without a valid id, a figure that is not a
     // number give nothing, so a damaged file is set aside rather than half read. A current page
-    // that names no page is dropped.
-    [[nodiscard]] static std::optional<ReviewArchive> decode(const QByteArray& bytes);
+    // that names no page is dropped. Every figure is held to the capture (a pin on it, a
+    // highlight within it) and a note's text to what its field takes (ReviewPin::kMaxTextLength);
+    // what was cut so is described in `cut`.
+    [[nodiscard]] static std::optional<ReviewArchive> decode(const QByteArray& bytes, QStringList* cut = nullptr);
     // "<page id without braces>.png".
     [[nodiscard]] static QString pictureName(const QUuid& page);
 

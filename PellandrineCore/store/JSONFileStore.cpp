@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,8 +82,10 @@ std::optional<QByteArray> JSONFileStore::encode(const QJsonValue& value)
     return bytes;
 }
 
-StoreResult<QJsonValue> JSONFileStore::decode(const QByteArray& bytes)
+StoreResult<QJsonValue> JSONFileStore::decode(const QByteArray& file)
 {
+    // An editor may put a byte-order mark in front; it says nothing to UTF-8 and is read past.
+    const QByteArray bytes = file.startsWith("\xEF\xBB\xBF") ? file.sliced(3) : file;
     // Wrapping in an array lets the parser take any top-level value, including null, while a
     // second value or trailing garbage still fails (or shows up as an extra element).
     QJsonParseError error{};
@@ -90,7 +93,8 @@ StoreResult<QJsonValue> JSONFileStore::decode(const QByteArray& bytes)
     if (error.error != QJsonParseError::NoError) {
         // The parser counts the bracket put in front; an error it finds at the closing bracket
         // (a file that ends too soon) lies at the end of the file.
-        const qsizetype offset = std::clamp<qsizetype>(error.offset - 1, 0, bytes.size());
+        const qsizetype offset
+            = std::clamp<qsizetype>(error.offset - 1, 0, bytes.size()) + (file.size() - bytes.size());
         return StoreError{StoreError::Kind::Decode,
                           QStringLiteral("not valid JSON at offset %1: %2").arg(offset).arg(error.errorString())};
     }
@@ -233,20 +237,80 @@ QByteArray writeTarget(const QString& path)
 
 } // namespace
 
-std::optional<StoreError> writeFileAtomically(const QString& path, const QByteArray& bytes, unsigned mode)
+namespace {
+
+// Writes all of `bytes` from the file's start, every write checked: 0, or the system's error.
+int writeAll(int fd, const QByteArray& bytes)
+{
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t step = ::pwrite(fd, bytes.constData() + written, size_t(bytes.size() - written), off_t(written));
+        if (step < 0 && errno == EINTR)
+            continue;
+        if (step < 0)
+            return errno;
+        // A write that takes nothing is a full disk by another name.
+        if (step == 0)
+            return ENOSPC;
+        written += step;
+    }
+    return 0;
+}
+
+// Writes `bytes` over the file `fd` holds, in place, and cuts it to their length. Only for a file
+// with more than one name: a rename would give this name a new file and leave the others on the
+// old bytes. The room is taken first, so a full disk fails before the first byte changes.
+std::optional<StoreError> writeInPlace(const QString& path, int fd, const QByteArray& bytes)
+{
+    const auto fail = [&](int error) {
+        ::close(fd);
+        return writeFailure(path, systemReason(error));
+    };
+    if (!bytes.isEmpty()) {
+        const int reserved = ::posix_fallocate(fd, 0, off_t(bytes.size()));
+        // A file system that cannot reserve room still takes the write, which then says so itself.
+        if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL)
+            return fail(reserved);
+    }
+    if (const int error = writeAll(fd, bytes))
+        return fail(error);
+    if (::ftruncate(fd, off_t(bytes.size())) != 0 || ::fsync(fd) != 0)
+        return fail(errno);
+    if (::close(fd) != 0)
+        return writeFailure(path, systemReason(errno));
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<StoreError> writeFileAtomically(const QString& path, const QByteArray& bytes, unsigned mode,
+                                              ModeRule rule)
 {
     const QByteArray native = writeTarget(path);
+    const qsizetype slash = native.lastIndexOf('/');
+    const QByteArray folderPath = slash < 0 ? QByteArrayLiteral(".") : slash == 0 ? QByteArrayLiteral("/") : native.left(slash);
+    // A folder the user made read-only is as much theirs to keep as a read-only file, also for root.
+    struct stat folderInfo{};
+    if (::stat(folderPath.constData(), &folderInfo) == 0 && folderInfo.st_uid == ::geteuid()
+        && (folderInfo.st_mode & S_IWUSR) == 0)
+        return writeFailure(path, QStringLiteral("the folder is read-only"));
     struct stat existing{};
-    if (::stat(native.constData(), &existing) == 0) {
+    const bool exists = ::stat(native.constData(), &existing) == 0;
+    if (exists) {
         // A file the user made read-only is not ours to replace, not even as root (the rename
         // would replace it all the same).
         if (existing.st_uid == ::geteuid() && (existing.st_mode & S_IWUSR) == 0)
             return writeFailure(path, QStringLiteral("the file is read-only"));
         if (::access(native.constData(), W_OK) != 0)
             return writeFailure(path, systemReason(errno));
+        // A hard link (a backup tool's, a note kept under two names) stays one file.
+        if (S_ISREG(existing.st_mode) && existing.st_nlink > 1 && rule == ModeRule::keepExisting) {
+            const int fd = ::open(native.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+            if (fd < 0)
+                return writeFailure(path, systemReason(errno));
+            return writeInPlace(path, fd, bytes);
+        }
     }
-    const qsizetype slash = native.lastIndexOf('/');
-    const QByteArray folderPath = slash < 0 ? QByteArrayLiteral(".") : slash == 0 ? QByteArrayLiteral("/") : native.left(slash);
     QByteArray temporary = (slash < 0 ? QByteArray() : native.left(slash + 1)) + '.' + native.mid(slash + 1)
                            + kAtomicWriteMark + "XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
@@ -257,21 +321,15 @@ std::optional<StoreError> writeFileAtomically(const QString& path, const QByteAr
         ::unlink(temporary.constData());
         return writeFailure(path, systemReason(error));
     };
-    // Its final mode before any byte of the user's data is in it.
-    if (::fchmod(fd, mode_t(mode)) != 0)
+    // The file keeps what the user gave it: its group (a backup user's) and its mode, set before
+    // any byte of the user's data is in it. A group we are not in stays ours.
+    if (exists && existing.st_gid != ::getegid())
+        static_cast<void>(::fchown(fd, uid_t(-1), existing.st_gid));
+    const bool keep = exists && rule == ModeRule::keepExisting;
+    if (::fchmod(fd, keep ? existing.st_mode & 0777 : mode_t(mode)) != 0)
         return fail(errno);
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t step = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (step < 0 && errno == EINTR)
-            continue;
-        if (step < 0)
-            return fail(errno);
-        // A write that takes nothing is a full disk by another name.
-        if (step == 0)
-            return fail(ENOSPC);
-        written += step;
-    }
+    if (const int error = writeAll(fd, bytes))
+        return fail(error);
     // A full disk may only show at the flush: the bytes are on the disk before the name moves.
     if (::fsync(fd) != 0)
         return fail(errno);
@@ -338,33 +396,85 @@ std::optional<QString> atomicWriteTarget(const QString& name)
     return target;
 }
 
-QStringList clearAtomicWriteLeftovers(const QString& folder, const QStringList& names)
+namespace {
+
+// The leftovers of `names` (any name when empty) in the folder of these bytes.
+QStringList clearLeftoversIn(const QByteArray& folder, const QList<QByteArray>& names)
 {
     QStringList removed;
-    QDir dir(folder);
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
-        const std::optional<QString> target = atomicWriteTarget(entry);
-        if (!target || (!names.isEmpty() && !names.contains(*target)))
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return removed;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        const std::optional<QString> target = atomicWriteTarget(PathBytes::decode(name));
+        if (!target || (!names.isEmpty() && !names.contains(PathBytes::encode(*target))))
             continue;
-        const QByteArray path = QFile::encodeName(dir.filePath(entry));
+        const QByteArray path = folder + '/' + name;
         // Not followed: a link of that name points at something that is not ours to remove.
         struct stat info{};
         if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
             continue;
         if (::unlink(path.constData()) == 0)
-            removed.append(entry);
+            removed.append(PathBytes::decode(name));
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+} // namespace
+
+QStringList clearAtomicWriteLeftovers(const QString& folder, const QStringList& names)
+{
+    const QByteArray native = PathBytes::encode(folder);
+    QList<QByteArray> wanted;
+    for (const QString& name : names)
+        wanted.append(PathBytes::encode(name));
+    QStringList removed = clearLeftoversIn(native, wanted);
+    // A save through a link (a store kept in a dotfiles folder) makes its copy beside the link's
+    // target: a kill leaves it there, where only the copies of that one file are ours to remove.
+    DIR* dir = ::opendir(native.constData());
+    if (!dir)
+        return removed;
+    QList<QByteArray> links;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        struct stat info{};
+        if ((wanted.isEmpty() || wanted.contains(name)) && ::lstat((native + '/' + name).constData(), &info) == 0
+            && S_ISLNK(info.st_mode))
+            links.append(name);
+    }
+    ::closedir(dir);
+    for (const QByteArray& link : links) {
+        const QByteArray target = writeTarget(PathBytes::decode(native + '/' + link));
+        const qsizetype slash = target.lastIndexOf('/');
+        if (slash < 0)
+            continue;
+        const QByteArray targetFolder = slash == 0 ? QByteArrayLiteral("/") : target.left(slash);
+        for (const QString& name : clearLeftoversIn(targetFolder, {target.mid(slash + 1)}))
+            removed.append(QDir::cleanPath(PathBytes::decode(targetFolder + '/' + PathBytes::encode(name))));
     }
     return removed;
 }
 
-std::optional<QString> setAsideUnreadable(const QString& path, const QString& reason, const QDateTime& now,
-                                          const FailureLog& log)
+namespace {
+
+// "<path>.unreadable-<UTC time>", numbered when a file of that name is there already.
+QString asideName(const QString& path, const QDateTime& now)
 {
     const QString stamp = now.toUTC().toString(QStringLiteral("yyyyMMddTHHmmss")) + QLatin1Char('Z');
     QString target = path + QStringLiteral(".unreadable-") + stamp;
-    for (int n = 2; QFileInfo::exists(target); ++n)
+    for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
         target = path + QStringLiteral(".unreadable-") + stamp + QLatin1Char('-') + QString::number(n);
+    return target;
+}
+
+} // namespace
+
+std::optional<QString> setAsideUnreadable(const QString& path, const QString& reason, const QDateTime& now,
+                                          const FailureLog& log)
+{
+    const QString target = asideName(path, now);
     const QString name = QFileInfo(path).fileName();
     if (!QFile::rename(path, target)) {
         if (log)
@@ -373,6 +483,24 @@ std::optional<QString> setAsideUnreadable(const QString& path, const QString& re
     }
     if (log)
         log(QStringLiteral("cannot read %1, kept it as %2").arg(name, QFileInfo(target).fileName()), reason);
+    return target;
+}
+
+std::optional<QString> keepCopyAside(const QString& path, const QString& reason, const QDateTime& now,
+                                     const FailureLog& log)
+{
+    const QString target = asideName(path, now);
+    const QString name = QFileInfo(path).fileName();
+    // Copied, not moved: the file stays where it is for the reader that took what it could.
+    QFile source(path);
+    if (!source.copy(target)) {
+        if (log)
+            log(QStringLiteral("cannot keep a copy of %1").arg(name), source.errorString());
+        return std::nullopt;
+    }
+    static_cast<void>(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    if (log)
+        log(QStringLiteral("cannot read all of %1, kept it as %2").arg(name, QFileInfo(target).fileName()), reason);
     return target;
 }
 

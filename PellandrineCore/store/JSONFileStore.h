@@ -58,7 +58,8 @@ public:
 
     // The exact bytes a save writes: pretty-printed, keys sorted at every level, "/" escaped.
     [[nodiscard]] static std::optional<QByteArray> encode(const QJsonValue& value);
-    // Strict parse of a whole file: one JSON value and nothing else.
+    // Strict parse of a whole file: one JSON value and nothing else (a UTF-8 byte-order mark
+    // before it is read past).
     [[nodiscard]] static StoreResult<QJsonValue> decode(const QByteArray& bytes);
 
 private:
@@ -74,6 +75,12 @@ using FailureLog = std::function<void(const QString& what, const QString& error)
 std::optional<QString> setAsideUnreadable(const QString& path, const QString& reason, const QDateTime& now,
                                           const FailureLog& log);
 
+// Called by an owner that read a file only in part (a damaged record dropped), before its save
+// writes what it kept: copies the file as it was to "<name>.unreadable-<UTC time>" (mode 0600) and
+// logs where, with `reason`. Returns the copy's path, or nothing when no copy could be made (logged).
+std::optional<QString> keepCopyAside(const QString& path, const QString& reason, const QDateTime& now,
+                                     const FailureLog& log);
+
 // Reads the whole of `path` when it is a regular file of at most `maxBytes` bytes. Opened without
 // waiting (a FIFO or a device put in the file's place would block the open, or the read, for ever)
 // and refused unless it is a regular file, so nothing another program leaves there can hold up the
@@ -85,13 +92,18 @@ std::optional<QString> setAsideUnreadable(const QString& path, const QString& re
 [[nodiscard]] std::optional<StoreError> makeFolder(const QString& folder);
 
 // Replaces the file at `path` (a link: the file it points to) with `bytes`, whole or not at all.
-// The bytes go to a temporary file beside it, mode `mode` before the first byte, every write
-// checked, forced to the disk and its size compared, and only then renamed over the file. A full
-// disk, a read-only folder or file, a short write: the temporary file goes, the file stays exactly
-// as it was, and the error names the file and the system's reason. Every file of ours is written
-// this way. The folder must exist (makeFolder).
+// The bytes go to a temporary file beside it, with the file's mode and group (`mode` for a new
+// file) before the first byte, every write checked, forced to the disk and its size compared, and
+// only then renamed over the file. A file with more than one name (a hard link) is written in
+// place instead, its room taken first, so every name keeps the new bytes. A full disk, a read-only
+// folder or file (also one its owner made so, whoever we run as), a short write: the temporary
+// file goes, the file stays exactly as it was, and the error names the file and the system's
+// reason. Every file of ours is written this way. The folder must exist (makeFolder).
+// With `ModeRule::given`, the file gets `mode` whatever it had (a program of ours that must run).
+enum class ModeRule { keepExisting, given };
 [[nodiscard]] std::optional<StoreError> writeFileAtomically(const QString& path, const QByteArray& bytes,
-                                                            unsigned mode = 0600);
+                                                            unsigned mode = 0600,
+                                                            ModeRule rule = ModeRule::keepExisting);
 
 // The mode a new file the user asked for (an export) gets: 0666 less the process's umask.
 [[nodiscard]] unsigned userFileMode();
@@ -104,9 +116,10 @@ std::optional<QString> setAsideUnreadable(const QString& path, const QString& re
 
 // Removes from `folder` the leftovers of writeFileAtomically: regular files of this user whose names
 // have the temporary file's form, its mark included, for any file when `names` is empty (a folder only we write), else
-// only for the files named (a folder other programs write too). Nothing else is touched: no link,
-// folder, other user's file or other name. Called at start, before anything of ours saves there;
-// returns the names removed.
+// only for the files named (a folder other programs write too); for a link among them, also the
+// leftovers of its target beside that target. Nothing else is touched: no link, folder, other
+// user's file or other name. Called at start, before anything of ours saves there; returns the
+// names removed (a target folder's with their folder).
 QStringList clearAtomicWriteLeftovers(const QString& folder, const QStringList& names = {});
 
 } // namespace pellandrine

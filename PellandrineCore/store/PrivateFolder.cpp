@@ -35,9 +35,18 @@ std::optional<QString> makePrivateFolder(const QString& path)
         return QStringLiteral("%1 is open to other users").arg(path);
     // Ours and no link (and the temporary folder's sticky bit keeps others from swapping it): the
     // change lands on this very folder.
-    if ((info.st_mode & 077) != 0 && ::chmod(native.constData(), 0700) != 0)
+    if (!closeFolderToOthers(path))
         return QStringLiteral("cannot close %1 to other users: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
     return std::nullopt;
+}
+
+bool closeFolderToOthers(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info;
+    if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+        return false;
+    return (info.st_mode & 077) == 0 || ::chmod(native.constData(), info.st_mode & 0700) == 0;
 }
 
 } // namespace pellandrine

@@ -16,4 +16,9 @@ namespace pellandrine {
 // be theirs).
 [[nodiscard]] std::optional<QString> makePrivateFolder(const QString& path);
 
+// Takes from a folder of this user's (not a link) what others may do in it, and leaves what its
+// owner may do as the owner set it: a folder the user made read-only stays so. Whether it now is
+// closed to others.
+bool closeFolderToOthers(const QString& path);
+
 } // namespace pellandrine

@@ -13,6 +13,7 @@
 
 #include <PellandrineCore/clipboard/SensitiveText.h>
 #include <PellandrineCore/store/JSONFileStore.h>
+#include <PellandrineCore/store/PrivateFolder.h>
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
@@ -27,6 +28,7 @@
 namespace quorvelle {
 
 using pellandrine::ClipboardLibrary;
+using pellandrine::StoreResult;
 using pellandrine::ClipItem;
 using pellandrine::ClipKind;
 
@@ -61,6 +63,7 @@ ClipboardModel::ClipboardModel(const Services& services, ClipboardPreferences& s
     , m_settings(settings)
     , m_folder(QFileInfo(services.paths.applicationSupportFile(ClipboardLibrary::relativeFilePath())).path())
     , m_store(services.paths.applicationSupportFile(ClipboardLibrary::relativeFilePath()))
+    , m_pendingStore(m_folder + QStringLiteral("/pending.json"), kMaxPendingBytes)
     , m_timer(services.scheduler.timer(Scheduler::Timer::Mode::repeating, [this] { pollPasteboard(); }))
     , m_capturePool(std::make_unique<QThreadPool>())
     , m_savePool(std::make_unique<QThreadPool>())
@@ -70,11 +73,10 @@ ClipboardModel::ClipboardModel(const Services& services, ClipboardPreferences& s
     m_lastChangeCount = m_pasteboard.changeCount();
 
     // Clips and pictures are for the user's eyes only, also in folders made before us (an older
-    // version, a copied home).
+    // version, a copied home); a folder the user made read-only stays read-only, and its saves
+    // say they cannot write there.
     for (const QString& folder : {m_folder, imageFolder()})
-        if (QFileInfo(folder).isDir())
-            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                              | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+        static_cast<void>(pellandrine::closeFolderToOthers(folder));
 
     // One copy at a time, in the order they were made.
     m_capturePool->setMaxThreadCount(1);
@@ -85,12 +87,15 @@ ClipboardModel::ClipboardModel(const Services& services, ClipboardPreferences& s
     // Reading, decoding and cutting a large library (100,000 clips took seconds) holds up the
     // worker, not the start: the shelf fills once it is done.
     const QFileInfo file(m_store.url());
-    if (file.exists() || file.isSymLink()) {
+    const QFileInfo pending(m_pendingStore.url());
+    if (file.exists() || file.isSymLink() || pending.exists() || pending.isSymLink()) {
         m_loading = true;
         BackgroundWork::run(
             this, m_savePool.get(),
-            [store = m_store, limit = historyLimit(), large = file.size() > kTrimAfterBytes] {
-                LoadedLibrary loaded = readLibrary(store, limit);
+            [store = m_store, pendingStore = m_pendingStore, limit = historyLimit(),
+             large = file.size() > kTrimAfterBytes, now = m_clock.now()] {
+                LoadedLibrary loaded = readLibrary(store, limit, now);
+                loaded.pending = readPending(pendingStore);
                 // The file's text, its parse and the clips cut are gone by now, but the allocator
                 // keeps their pages (150 MB for 100,000 clips): handed back to the system.
                 if (large)
@@ -107,14 +112,19 @@ ClipboardModel::ClipboardModel(const Services& services, ClipboardPreferences& s
 ClipboardModel::~ClipboardModel()
 {
     BackgroundWork::finish(m_capturePool, kCaptureIdle + std::chrono::milliseconds(500));
-    // A quit during the load still joins what was copied meanwhile to the file's clips.
-    if (m_loading && m_savePool->waitForDone(10'000))
+    // A quit during the load joins what was copied meanwhile to the file's clips when the load
+    // ends within a moment; else it is written beside the library for the next start to join, so a
+    // large library's load neither holds up the quit nor costs the copy.
+    if (m_loading && m_savePool->waitForDone(int(kQuitLoadGrace.count())))
         BackgroundWork::deliver(this);
+    if (m_loading)
+        keepCopiedWhileLoading();
     // The last change reaches the file before we go: the pool runs in order, so this save follows
     // the one still running. Never over a load that has not finished: the file holds more than we do.
     if (m_saveAgain && !m_loading)
         m_savePool->start([work = saveWork()] { (void)work(); });
-    BackgroundWork::finish(m_savePool, std::chrono::milliseconds(10'000));
+    // A load still running reads what is ours to let go of: it is not waited for.
+    BackgroundWork::finish(m_savePool, m_loading ? std::chrono::milliseconds(0) : std::chrono::milliseconds(10'000));
     ++*m_longSearch;
     BackgroundWork::finish(m_searchPool, std::chrono::milliseconds(2'000));
 }
@@ -217,15 +227,41 @@ std::function<std::optional<QString>()> ClipboardModel::saveWork() const
     };
 }
 
-ClipboardModel::LoadedLibrary ClipboardModel::readLibrary(const pellandrine::JSONFileStore& store, int limit)
+ClipboardModel::LoadedLibrary ClipboardModel::readLibrary(const pellandrine::JSONFileStore& store, int limit,
+                                                          const QDateTime& now)
 {
     LoadedLibrary result;
-    auto loaded = store.load<ClipboardLibrary>([] { return ClipboardLibrary{}; });
-    if (!loaded) {
-        result.error = loaded.error().describe();
+    auto raw = store.read();
+    if (!raw) {
+        result.error = raw.error().describe();
         return result;
     }
-    ClipboardLibrary library = std::move(loaded).value();
+    QStringList dropped;
+    std::optional<ClipboardLibrary> decoded = ClipboardLibrary{};
+    if (raw.value()) {
+        QString why;
+        decoded = ClipboardLibrary::fromJson(*raw.value(), &why, &dropped);
+        raw = std::optional<QJsonValue>();
+        if (!decoded) {
+            result.error = store.url() + QStringLiteral(": ") + why;
+            return result;
+        }
+    }
+    ClipboardLibrary library = std::move(*decoded);
+    // A damaged clip costs that clip: the file as it was is copied aside before the next save
+    // writes the history without it.
+    if (!dropped.isEmpty()) {
+        const QString reason = QStringLiteral("left out %1 damaged %2: %3")
+                                   .arg(dropped.size())
+                                   .arg(dropped.size() == 1 ? QStringLiteral("clip") : QStringLiteral("clips"))
+                                   .arg(QStringList(dropped.mid(0, 5)).join(QStringLiteral("; ")));
+        result.keptCopy = pellandrine::keepCopyAside(store.url(), reason, now,
+                                                     [&result](const QString& what, const QString& error) {
+                                                         result.logLines.append({what, error});
+                                                     })
+                              .value_or(QString());
+        result.droppedCount = dropped.size();
+    }
     // A library past the limit (a hand-edited file or setting: 100,000 clips took the shelf's
     // previews, counts and rows tens of seconds to build) is cut down before anything walks its
     // clips.
@@ -238,21 +274,82 @@ ClipboardModel::LoadedLibrary ClipboardModel::readLibrary(const pellandrine::JSO
     return result;
 }
 
+StoreResult<std::optional<ClipboardLibrary>> ClipboardModel::readPending(const pellandrine::JSONFileStore& store)
+{
+    auto raw = store.read();
+    if (!raw)
+        return raw.error();
+    if (!raw.value())
+        return std::optional<ClipboardLibrary>();
+    QString why;
+    std::optional<ClipboardLibrary> pending = ClipboardLibrary::fromJson(*raw.value(), &why);
+    if (!pending)
+        return pellandrine::StoreError{pellandrine::StoreError::Kind::Decode, store.url() + QStringLiteral(": ") + why};
+    return std::optional<ClipboardLibrary>(std::move(pending));
+}
+
+void ClipboardModel::keepCopiedWhileLoading()
+{
+    ClipboardLibrary copied = m_library;
+    const bool forget = m_settings.clipboardForgetSensitive();
+    copied.items.removeIf([forget](const ClipItem& item) { return staysInMemory(item, forget); });
+    if (copied.items.isEmpty() && copied.collections.isEmpty())
+        return;
+    // Joined after what an earlier quit left there, as the next start joins them: oldest first.
+    if (const auto earlier = readPending(m_pendingStore); earlier && earlier.value()) {
+        ClipboardLibrary joined = *earlier.value();
+        for (auto clip = copied.items.crbegin(); clip != copied.items.crend(); ++clip)
+            static_cast<void>(joined.insert(*clip, kLargestLimit));
+        for (const pellandrine::ClipCollection& collection : std::as_const(copied.collections))
+            joined.collections.append(collection);
+        copied = std::move(joined);
+    }
+    if (const auto error = m_pendingStore.save(copied))
+        m_log.write(QStringLiteral("cannot keep the clips copied while the history loaded"), error->describe());
+}
+
 void ClipboardModel::finishLoading(const LoadedLibrary& loaded)
 {
     m_loading = false;
+    for (const auto& [what, error] : loaded.logLines)
+        m_log.write(what, error);
+    // Clips an earlier quit kept while its load ran: older than anything copied in this run.
+    if (!loaded.pending) {
+        pellandrine::setAsideUnreadable(m_pendingStore.url(), loaded.pending.error().describe(), m_clock.now(),
+                                        m_log.failureLog());
+    } else if (loaded.pending.value()) {
+        ClipboardLibrary meanwhile = *loaded.pending.value();
+        for (auto clip = m_library.items.crbegin(); clip != m_library.items.crend(); ++clip)
+            static_cast<void>(meanwhile.insert(*clip, kLargestLimit));
+        for (const pellandrine::ClipCollection& collection : std::as_const(m_library.collections))
+            if (std::none_of(meanwhile.collections.cbegin(), meanwhile.collections.cend(),
+                             [&](const pellandrine::ClipCollection& known) { return known.id == collection.id; }))
+                meanwhile.collections.append(collection);
+        m_library = std::move(meanwhile);
+        emit libraryChanged();
+        m_pendingUnsaved = true;
+        m_saveAgain = true;
+    }
     if (!loaded.library) {
         m_log.write(QStringLiteral("cannot read clipboard library"), loaded.error);
         // Out of the way before any save could replace it: the user's clips may still be in there.
         // A link whose target is gone counts too (QFileInfo::exists follows it): left in place, it
         // would make every save of this run fail.
         const QFileInfo file(m_store.url());
-        if (file.exists() || file.isSymLink())
-            pellandrine::setAsideUnreadable(m_store.url(), loaded.error, m_clock.now(), m_log.failureLog());
+        if (file.exists() || file.isSymLink()) {
+            if (const std::optional<QString> kept = pellandrine::setAsideUnreadable(
+                    m_store.url(), loaded.error, m_clock.now(), m_log.failureLog()))
+                setSkippedNotice(QStringLiteral("The clipboard history could not be read; it was kept as %1.").arg(*kept));
+        }
         if (m_saveAgain)
             save();
         return;
     }
+    if (!loaded.keptCopy.isEmpty())
+        setSkippedNotice(QStringLiteral("Left out %1 of the history; the file as it was is kept as %2.")
+                             .arg(loaded.droppedCount == 1 ? QStringLiteral("a damaged clip")
+                                                           : QStringLiteral("%1 damaged clips").arg(loaded.droppedCount),
+                                  loaded.keptCopy));
     ClipboardLibrary library = *loaded.library;
     QList<ClipItem> removed = loaded.removedWithImages;
     // What was copied while the file was read joins its clips as any copy would, oldest first.
@@ -273,7 +370,7 @@ void ClipboardModel::finishLoading(const LoadedLibrary& loaded)
     // The clips that are in now were not there for the ageing rule until now.
     m_lastExpiryCheck.reset();
     // The cut is written back, so the next start reads only what the history keeps.
-    if (loaded.removedCount > 0 || m_saveAgain || copiedMeanwhile)
+    if (loaded.removedCount > 0 || loaded.droppedCount > 0 || m_saveAgain || copiedMeanwhile)
         save();
 }
 
@@ -292,8 +389,14 @@ void ClipboardModel::save()
     QElapsedTimer saving;
     saving.start();
     BackgroundWork::run(this, m_savePool.get(), saveWork(),
-                        [this, saving, clips = m_library.items.size()](const std::optional<QString>& error) {
+                        [this, saving, clips = m_library.items.size(),
+                         joinsPending = std::exchange(m_pendingUnsaved, false)](const std::optional<QString>& error) {
         m_saving = false;
+        // The clips kept at the last quit are in the library's file now; until then they stay.
+        if (joinsPending && !error)
+            QFile::remove(m_pendingStore.url());
+        else if (joinsPending)
+            m_pendingUnsaved = true;
         qCDebug(lcClipboard).nospace() << "history " << (error ? "not saved" : "saved") << ": " << clips
                                        << " clips, " << saving.elapsed() << " ms";
         if (error)

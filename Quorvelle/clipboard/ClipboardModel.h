@@ -9,6 +9,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QObject>
+#include <QtCore/QPair>
 #include <QtCore/QSet>
 #include <QtCore/QThreadPool>
 #include <QtCore/QUuid>
@@ -47,7 +48,8 @@ class ClipboardModel : public QObject {
     Q_PROPERTY(QUuid focusedItemID READ focusedItemID WRITE setFocusedItemID NOTIFY focusedItemIDChanged)
     Q_PROPERTY(int undoableCount READ undoableCount NOTIFY undoableCountChanged)
     // Says why the last copy on the clipboard is not in the history when it could not be read
-    // (its owner stopped sending it, or it is too large); empty once a later copy is read.
+    // (its owner stopped sending it, or it is too large), or that the history's file could not be
+    // read at start and where it was kept; empty once a later copy is read.
     Q_PROPERTY(QString skippedNotice READ skippedNotice NOTIFY skippedNoticeChanged)
     // For the bar's tile: the clips of the library, pinned and collected ones included, and the
     // newest clip's text (undefined for an image clip or an empty history).
@@ -81,6 +83,11 @@ public:
     // library that takes seconds and hundreds of megabytes to load, encode and save at every copy:
     // it counts as this largest one instead.
     static constexpr int kLargestLimit = 2000;
+    // How long a quit waits for the library's load to end, so that what was copied meanwhile joins
+    // it; past that it is kept in a file beside the library (pending.json), which the next load joins.
+    static constexpr std::chrono::milliseconds kQuitLoadGrace{2000};
+    // What that file may weigh: a few large copies made while a load ran.
+    static constexpr qint64 kMaxPendingBytes = qint64(1) << 30;
 
     // Loads the library file on a worker, cut down to the history limit (the cut logged and
     // saved); what is copied meanwhile joins it. An unreadable one is logged and moved aside, and
@@ -245,8 +252,21 @@ private:
         qsizetype removedCount = 0;
         // The clips the cut took that name a picture, for the picture to go too.
         QList<pellandrine::ClipItem> removedWithImages;
+        // Damaged clips left out, and where the file as it was is kept then.
+        qsizetype droppedCount = 0;
+        QString keptCopy;
+        // What the worker has to say, for the log on the main thread.
+        QList<QPair<QString, QString>> logLines;
+        // The clips a quit during an earlier load kept beside the library.
+        pellandrine::StoreResult<std::optional<pellandrine::ClipboardLibrary>> pending
+            = std::optional<pellandrine::ClipboardLibrary>();
     };
-    [[nodiscard]] static LoadedLibrary readLibrary(const pellandrine::JSONFileStore& store, int limit);
+    [[nodiscard]] static pellandrine::StoreResult<std::optional<pellandrine::ClipboardLibrary>>
+    readPending(const pellandrine::JSONFileStore& store);
+    // At a quit before the load ended: writes what was copied meanwhile beside the library.
+    void keepCopiedWhileLoading();
+    [[nodiscard]] static LoadedLibrary readLibrary(const pellandrine::JSONFileStore& store, int limit,
+                                                   const QDateTime& now);
     // Joins what was copied during the load to the clips read, logs and writes back the cut.
     void finishLoading(const LoadedLibrary& loaded);
     // The log line of a trim that took more than the history's ordinary one clip.
@@ -271,6 +291,9 @@ private:
     int m_undoableCount = 0;
     QString m_folder;
     pellandrine::JSONFileStore m_store;
+    pellandrine::JSONFileStore m_pendingStore;
+    // The clips kept at the last quit were joined and wait for a save to reach the library's file.
+    bool m_pendingUnsaved = false;
     qint64 m_lastChangeCount = 0;
     const std::unique_ptr<Scheduler::Timer> m_timer;
     std::unique_ptr<QThreadPool> m_capturePool;

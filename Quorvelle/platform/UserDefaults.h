@@ -19,6 +19,9 @@ namespace quorvelle {
 // a key as another kind gives the caller's default rather than a converted guess.
 class UserDefaults : public QObject {
     Q_OBJECT
+    // Why the latest save of the domain failed (the system's reason, which names no file); empty
+    // while what is set reaches the backing store.
+    Q_PROPERTY(QString saveFailure READ saveFailure NOTIFY saveFailureChanged)
 public:
     // The kinds of the defaults file, which keeps them.
     using Kind = pellandrine::DefaultsKind;
@@ -66,8 +69,11 @@ public:
         return pellandrine::DefaultsFile::kindOf(value);
     }
 
+    [[nodiscard]] const QString& saveFailure() const { return m_saveFailure; }
+
 signals:
     void changed(const QString& key);
+    void saveFailureChanged();
 
 protected:
     // Called after every change with the whole domain; a backing store writes it out.
@@ -88,12 +94,20 @@ protected:
     // Replaces the domain without signals or persisting: the backing store's initial read.
     void restore(QHash<QString, QVariant> values) { m_values = std::move(values); }
     [[nodiscard]] const QHash<QString, QVariant>& values() const { return m_values; }
+    void setSaveFailure(const QString& reason)
+    {
+        if (m_saveFailure == reason)
+            return;
+        m_saveFailure = reason;
+        emit saveFailureChanged();
+    }
 
 private:
     // Stores a value whose kind is one of Kind; persists and emits changed() only when it differs.
     void store(const QString& key, const QVariant& value);
 
     QHash<QString, QVariant> m_values;
+    QString m_saveFailure;
 };
 
 } // namespace quorvelle

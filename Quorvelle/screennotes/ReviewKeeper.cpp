@@ -28,6 +28,8 @@ constexpr std::chrono::milliseconds kKeeperWriteGrace { 10000 };
 struct KeeperRead {
     std::optional<ReviewKeeper::Kept> kept;
     KeeperLogLines log;
+    // For the user: the kept review was set aside, or cut, and where the file as it was is.
+    QString notice;
 };
 
 struct KeeperWrite {
@@ -50,12 +52,21 @@ KeeperRead keeperRead(const QString& folder, const QDateTime& now)
     if (!info.exists() && !info.isSymLink())
         return read;
     const pellandrine::StoreResult<QByteArray> bytes = pellandrine::readRegularFile(path, ReviewArchive::kMaxFileBytes);
-    std::optional<ReviewArchive> archive = bytes ? ReviewArchive::decode(bytes.value()) : std::nullopt;
+    QStringList cut;
+    std::optional<ReviewArchive> archive = bytes ? ReviewArchive::decode(bytes.value(), &cut) : std::nullopt;
+    const pellandrine::FailureLog log = [&read](const QString& what, const QString& error) { read.log.append({ what, error }); };
     if (!archive) {
         // The review written next would replace it: kept aside first.
-        pellandrine::setAsideUnreadable(path, bytes ? QStringLiteral("not a screen review") : bytes.error().describe(),
-            now, [&read](const QString& what, const QString& error) { read.log.append({ what, error }); });
+        if (const std::optional<QString> aside = pellandrine::setAsideUnreadable(
+                path, bytes ? QStringLiteral("not a screen review") : bytes.error().describe(), now, log))
+            read.notice = QStringLiteral("The review kept from the last run could not be read; it was kept as %1.").arg(*aside);
         return read;
+    }
+    // What was cut to be shown is not lost: the file as it was goes aside before the next write.
+    if (!cut.isEmpty()) {
+        if (const std::optional<QString> aside = pellandrine::keepCopyAside(path, cut.join(QStringLiteral("; ")), now, log))
+            read.notice = QStringLiteral("A note of the kept review was too long and was cut; the review as it was is kept as %1.")
+                              .arg(*aside);
     }
     ReviewKeeper::Kept kept { std::move(*archive), {} };
     for (const pellandrine::ReviewPage& page : std::as_const(kept.archive.review.pages)) {
@@ -124,7 +135,7 @@ ReviewKeeper::~ReviewKeeper()
         m_log.write(QStringLiteral("cannot keep the screen review"), QStringLiteral("the disk did not answer in time"));
 }
 
-void ReviewKeeper::load(std::function<void(std::optional<Kept>)> loaded)
+void ReviewKeeper::load(std::function<void(std::optional<Kept>, const QString& notice)> loaded)
 {
     BackgroundWork::run(this, m_writer.get(), [folder = m_folder, now = m_clock.now()] { return keeperRead(folder, now); },
         [this, loaded = std::move(loaded)](const KeeperRead& read) {
@@ -134,7 +145,7 @@ void ReviewKeeper::load(std::function<void(std::optional<Kept>)> loaded)
             if (read.kept)
                 for (auto image = read.kept->images.cbegin(); image != read.kept->images.cend(); ++image)
                     m_picturesKept.insert(image.key());
-            loaded(read.kept);
+            loaded(read.kept, read.notice);
             // A change made while the kept review was read.
             if (m_pending)
                 keep(*m_model);

@@ -44,9 +44,11 @@ public:
     ~ReviewKeeper() override;
 
     // Reads what an earlier run kept; `loaded` has it on this thread, or nothing when none was kept
-    // or it could not be read (the file is then set aside and logged). Changes are kept only once
-    // the reading is over, so they never replace a review not read yet.
-    void load(std::function<void(std::optional<Kept>)> loaded);
+    // or it could not be read (the file is then set aside and logged). A note too long for its
+    // field comes back cut, the file as it was copied aside. `notice` tells the user either, with
+    // where the file went; empty otherwise. Changes are kept only once the reading is over, so
+    // they never replace a review not read yet.
+    void load(std::function<void(std::optional<Kept>, const QString& notice)> loaded);
     // The model's review changed: written a moment later, as it is then.
     void keep(const ScreenNotesModel& model);
     // The review was closed: nothing of it stays.

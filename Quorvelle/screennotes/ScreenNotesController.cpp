@@ -47,7 +47,9 @@ ScreenNotesController::ScreenNotesController(const Services& services, ShowToast
         m_services.scheduler, m_services.clock, m_services.log);
     replaceModel(std::make_unique<ScreenNotesModel>(m_services.clock.now()));
     removeEarlierShares();
-    m_keeper->load([this](std::optional<ReviewKeeper::Kept> kept) {
+    m_keeper->load([this](std::optional<ReviewKeeper::Kept> kept, const QString& notice) {
+        if (!notice.isEmpty() && m_showToast)
+            m_showToast(QStringLiteral("Screen Notes"), notice, QStringLiteral("exclamationmark.triangle.fill"));
         if (kept && !kept->archive.review.pages.isEmpty())
             restore(std::move(*kept));
     });

@@ -17,6 +17,12 @@ SettingsState::SettingsState(UserDefaults& defaults, AppSettings& settings, QObj
             emit tabChanged();
     });
     connect(&m_settings, &AppSettings::dockEdgeChanged, this, &SettingsState::dockEdgeIndexChanged);
+    connect(&m_defaults, &UserDefaults::saveFailureChanged, this, &SettingsState::saveFailureChanged);
+}
+
+QString SettingsState::saveFailure() const
+{
+    return m_defaults.saveFailure();
 }
 
 QStringList SettingsState::tabIDs()

@@ -25,6 +25,8 @@ class SettingsState : public QObject {
     Q_PROPERTY(QString field READ field NOTIFY fieldChanged)
     // 0 bottom, 1 left, 2 right.
     Q_PROPERTY(int dockEdgeIndex READ dockEdgeIndex WRITE setDockEdgeIndex NOTIFY dockEdgeIndexChanged)
+    // Why the settings are not being saved (the system's reason); empty while they are.
+    Q_PROPERTY(QString saveFailure READ saveFailure NOTIFY saveFailureChanged)
 
 public:
     static inline const QString tabKey = QStringLiteral("settingsTab");
@@ -45,11 +47,13 @@ public:
 
     [[nodiscard]] int dockEdgeIndex() const;
     void setDockEdgeIndex(int index);
+    [[nodiscard]] QString saveFailure() const;
 
 signals:
     void tabChanged();
     void fieldChanged();
     void dockEdgeIndexChanged();
+    void saveFailureChanged();
 
 private:
     UserDefaults& m_defaults;

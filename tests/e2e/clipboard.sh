@@ -37,6 +37,7 @@ cat >"$library" <<'JSON'
 {"collections": [], "items": [{"collectionIDs": [], "createdAt": "2026-01-01T09:00:00Z",
   "id": "0A000000-0000-4000-8000-000000000001", "isPinned": true, "kind": "text", "text": "pinned note"}]}
 JSON
+chmod 640 "$library"
 
 # Copied before the start: never recorded.
 printf 'before the start' >"$work/before"
@@ -97,7 +98,8 @@ pictures=("$folder"/Images/*.png)
 [ ${#pictures[@]} -eq 1 ] || fail "expected one picture file, found ${#pictures[@]}"
 cmp -s "${pictures[0]}" "$work/pixel.png" || fail "the picture file is not the copied PNG"
 [ "$(stat -c %a "${pictures[0]}")" = 600 ] || fail "picture file mode $(stat -c %a "${pictures[0]}")"
-[ "$(stat -c %a "$library")" = 600 ] || fail "library mode $(stat -c %a "$library")"
+# The library keeps the mode the user gave it.
+[ "$(stat -c %a "$library")" = 640 ] || fail "library mode $(stat -c %a "$library")"
 [ "$(stat -c %a "$folder")" = 700 ] || fail "folder mode $(stat -c %a "$folder")"
 
 # 50 MB sent at 5 MB/s, as a busy program sends a large copy: it arrives whole, though it takes ten

@@ -5,6 +5,7 @@ namespace testing_support {
 void FakeUserDefaults::persist()
 {
     ++persistCount;
+    setSaveFailure(saveFailureToGive);
 }
 
 } // namespace testing_support

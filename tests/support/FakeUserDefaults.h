@@ -13,6 +13,9 @@ public:
     using UserDefaults::UserDefaults;
 
     int persistCount = 0;
+    // Why every save from now on fails (the system's reason), as a read-only file would; empty
+    // while saves go through.
+    QString saveFailureToGive;
 
 protected:
     void persist() override;

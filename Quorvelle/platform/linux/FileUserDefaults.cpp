@@ -41,11 +41,16 @@ bool FileUserDefaults::releaseUnread(const QString& key)
 
 void FileUserDefaults::persist()
 {
-    if (auto error = m_store.write(pellandrine::DefaultsFile::encode(values(), m_kept)))
+    if (auto error = m_store.write(pellandrine::DefaultsFile::encode(values(), m_kept))) {
         m_log.saveFailed(m_store.url(), QStringLiteral("cannot save settings"), error->describe(), this,
                          [this] { persist(); });
-    else
+        // The window where the setting was changed says so; the reason without the file's path.
+        const QString message = error->describe();
+        setSaveFailure(message.mid(message.lastIndexOf(QStringLiteral(": ")) + 2));
+    } else {
         m_log.saved(m_store.url());
+        setSaveFailure({});
+    }
 }
 
 } // namespace quorvelle

@@ -101,9 +101,42 @@ Item {
         anchors.top: divider.bottom
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.bottom: parent.bottom
+        anchors.bottom: notSaved.top
         sourceComponent: [general, profilesPane, clipboardPane, agentsPane, buddyPane][Math.max(0, root.state.tabIndex)]
         onLoaded: root.showField()
+    }
+
+    // Where a setting is changed, said when it cannot be written: a settings file or folder left
+    // read-only (a configuration manager's) keeps the change only until Quorvelle quits.
+    Rectangle {
+        id: notSaved
+
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: root.state.saveFailure ? notSavedText.implicitHeight + 12 : 0
+        visible: height > 0
+        color: "#2a2620"
+
+        Text {
+            id: notSavedText
+
+            objectName: "settingsSaveState"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.leftMargin: 16
+            anchors.rightMargin: 16
+            // The reason is the system's error text; it names no file.
+            textFormat: Text.PlainText
+            text: root.state.saveFailure
+                  ? "Not saved: " + root.state.saveFailure
+                    + ". Changes hold until Quorvelle quits, and are saved once the settings file can be written."
+                  : ""
+            color: SystemColors.orange
+            font.pixelSize: 11
+            wrapMode: Text.Wrap
+        }
     }
 
     Component {

@@ -742,6 +742,90 @@ TEST_F(ClipboardModelTest, AnUnreadableLibraryIsSetAsideBeforeAnythingIsSaved)
     EXPECT_EQ(stored().items.size(), 1);
 }
 
+// The shelf says the history could not be read and where its file was kept, until the next copy.
+TEST_F(ClipboardModelTest, AnUnreadableLibraryIsToldOnTheShelfUntilTheNextCopy)
+{
+    const QString path = home.write(".local/share/Pellandrine/Clipboard/library.json", "{\"items\": [oops");
+    model().finishSaving();
+    const QStringList aside = QDir(QFileInfo(path).path()).entryList({"library.json.unreadable-*"});
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_TRUE(model().skippedNotice().contains("could not be read")) << model().skippedNotice().toStdString();
+    EXPECT_TRUE(model().skippedNotice().contains(aside.first())) << model().skippedNotice().toStdString();
+    copied("new");
+    EXPECT_EQ(model().skippedNotice(), QString());
+}
+
+// A copy made while a long history loads survives a quit at once: joined to the history when the
+// load ends in time, else kept beside it and joined by the next start, which then lets that go.
+TEST_F(ClipboardModelTest, ACopyMadeWhileTheLibraryLoadsSurvivesAQuitAtOnce)
+{
+    ClipboardLibrary library;
+    for (int i = 0; i < ClipboardModel::kLargestLimit; ++i) {
+        ClipItem clip;
+        clip.id = QUuid::createUuid();
+        clip.kind = ClipKind::text;
+        clip.text = QStringLiteral("old %1 ").arg(i) + QString(20'000, QLatin1Char('x'));
+        clip.createdAt = fakes.clock().current.addSecs(-1 - i);
+        library.items.append(clip);
+    }
+    const QString path = fakes.platform.paths->applicationSupportFile(ClipboardLibrary::relativeFilePath());
+    const QString pending = QFileInfo(path).path() + "/pending.json";
+    ASSERT_EQ(pellandrine::makeFolder(QFileInfo(path).path()), std::nullopt);
+    ASSERT_EQ(pellandrine::JSONFileStore(path).save(library), std::nullopt);
+    library = {};
+    settings.setClipboardLimit(ClipboardModel::kLargestLimit);
+
+    copied("copied while loading");
+    ASSERT_TRUE(texts().contains("copied while loading") || model().isLoading());
+    quit();
+    // Either way, the copy is on the disk: in the history's file, or beside it.
+    if (QFileInfo::exists(pending)) {
+        auto kept = pellandrine::JSONFileStore(pending).load<ClipboardLibrary>([] { return ClipboardLibrary{}; });
+        ASSERT_TRUE(kept.ok());
+        ASSERT_EQ(kept.value().items.size(), 1);
+        EXPECT_EQ(kept.value().items.first().text, QStringLiteral("copied while loading"));
+    }
+
+    copied("copied after the restart");
+    model().finishSaving();
+    ASSERT_EQ(texts().size(), ClipboardModel::kLargestLimit);
+    EXPECT_EQ(texts().mid(0, 2), (QStringList{"copied after the restart", "copied while loading"}));
+    EXPECT_EQ(stored().items.at(1).text, QStringLiteral("copied while loading"));
+    EXPECT_FALSE(QFileInfo::exists(pending));
+}
+
+// What a quit kept beside the history joins it at the next start, older than this run's copies;
+// a damaged one is set aside like any file of ours.
+TEST_F(ClipboardModelTest, TheClipsKeptAtTheLastQuitJoinTheHistoryOnce)
+{
+    const QString folder = home.dataHome() + "/Pellandrine/Clipboard";
+    const QByteArray clip = R"({"id": "%1", "kind": "text", "text": "%2", "createdAt": "2026-12-01T10:00:00Z", "isPinned": false, "collectionIDs": []})";
+    const auto file = [&](const QList<QPair<QByteArray, QByteArray>>& clips) {
+        QByteArray items;
+        for (const auto& [id, text] : clips)
+            items += (items.isEmpty() ? "" : ",") + QByteArray(clip).replace("%1", id).replace("%2", text);
+        return "{\"collections\": [], \"items\": [" + items + "]}";
+    };
+    home.write(".local/share/Pellandrine/Clipboard/library.json",
+               file({{"11111111-1111-4111-8111-111111111111", "in the history"}}));
+    home.write(".local/share/Pellandrine/Clipboard/pending.json",
+               file({{"22222222-2222-4222-8222-222222222222", "kept at the last quit"}}));
+    model().finishSaving();
+    EXPECT_EQ(texts(), (QStringList{"kept at the last quit", "in the history"}));
+    EXPECT_EQ(stored().items.size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(folder + "/pending.json"));
+    quit();
+    model().finishSaving();
+    EXPECT_EQ(texts(), (QStringList{"kept at the last quit", "in the history"}));
+    quit();
+
+    home.write(".local/share/Pellandrine/Clipboard/pending.json", "{\"items\": [oops");
+    model().finishSaving();
+    EXPECT_EQ(texts(), (QStringList{"kept at the last quit", "in the history"}));
+    EXPECT_EQ(QDir(folder).entryList({"pending.json.unreadable-*"}).size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(folder + "/pending.json"));
+}
+
 TEST_F(ClipboardModelTest, ALinkWhoseTargetIsGoneIsSetAsideAndTheHistoryIsKeptAgain)
 {
     const QString path = home.dataHome() + "/Pellandrine/Clipboard/library.json";

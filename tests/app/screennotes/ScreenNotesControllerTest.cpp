@@ -17,6 +17,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QStringList>
@@ -726,6 +727,46 @@ TEST_F(ScreenNotesControllerTest, AQuitKeepsTheOpenReviewForTheNextStartAndClosi
     notes->keeper().flush();
     EXPECT_EQ(notes->window(), nullptr);
     EXPECT_EQ(notes->model()->pageCount(), 0);
+}
+
+// A kept review whose figures lie off its capture, or whose note is longer than its field takes
+// (a file edited by hand), comes back held to what it can show, at once; the file as it was is
+// copied aside, and the user is told where.
+TEST_F(ScreenNotesControllerTest, AKeptReviewIsHeldToWhatItCanShowAndTheFileAsItWasIsKept)
+{
+    notes.reset();
+    const QString folder = paths.applicationSupportFile("ScreenReview");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray page = "6f1c2d9e-0a4b-4c1d-9e8f-2b3c4d5e6f70";
+    const QByteArray bytes = R"({"started":"2026-12-13T09:41:00Z","page":")" + page + R"(","pages":[{"id":")" + page
+                             + R"(","pins":[{"id":"7f1c2d9e-0a4b-4c1d-9e8f-2b3c4d5e6f70","x":-3,"y":45,"text":")"
+                             + QByteArray(7'000'000, 'n') + R"("}],"highlights":[{"x":0.5,"y":0.5,"width":30,"height":30}]}]})";
+    QFile file(folder + "/Review.json");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    QImage picture(QSize(320, 200), QImage::Format_RGB32);
+    picture.fill(Qt::darkGray);
+    ASSERT_TRUE(picture.save(folder + "/" + page + ".png", "PNG"));
+
+    QElapsedTimer shown;
+    shown.start();
+    notes = std::make_unique<ScreenNotesController>(
+        services(), [this](const QString& title, const QString& detail, const QString&) { toasts << (title + " | " + detail); });
+    notes->keeper().flush();
+    ASSERT_NE(notes->window(), nullptr);
+    EXPECT_LT(shown.elapsed(), 20'000);
+    const pellandrine::ReviewPage& restored = notes->model()->review().pages.first();
+    EXPECT_EQ(restored.pins.first().text.size(), pellandrine::ReviewPin::kMaxTextLength);
+    EXPECT_EQ(restored.pins.first().point, pellandrine::NormalizedPoint(0, 1));
+    EXPECT_EQ(restored.highlights.first(), (pellandrine::NormalizedRect{0.5, 0.5, 0.5, 0.5}));
+    const QStringList kept = QDir(folder).entryList({"Review.json.unreadable-*"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    QFile copy(folder + "/" + kept.first());
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(copy.readAll() == bytes);
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_TRUE(toasts.first().contains(kept.first())) << toasts.first().toStdString();
 }
 
 TEST_F(ScreenNotesControllerTest, AKeptReviewThatCannotBeReadIsSetAsideAndLogged)

@@ -12,6 +12,8 @@
 #include "extras/TodoStore.h"
 #include "platform/linux/FileUserDefaults.h"
 #include "platform/SaveWatch.h"
+#include "dock/AppSettings.h"
+#include "settings/SettingsState.h"
 #include "tools/QuickNote.h"
 #include "tools/SnippetStore.h"
 
@@ -22,11 +24,13 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDeadlineTimer>
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QTimeZone>
 #include <QtGui/QImage>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -390,6 +394,73 @@ TEST(SavesSurviveQuickNoteTest, TheNoteSaysItIsNotSavedUntilTheFolderTakesIt)
     settle();
     EXPECT_EQ(note.saveFailure(), QString());
     EXPECT_EQ(savesRead(note.path()), "typed while read-only");
+}
+
+// A setting changed while its file, or the file's folder, is read-only (as a configuration manager
+// leaves them): the settings window says it is not saved, with the system's reason, until the file
+// takes it; the switch keeps the user's choice meanwhile, and the retry writes it.
+TEST(SavesSurviveSettingsTest, ASettingThatCannotBeSavedSaysSoWhereItWasChanged)
+{
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "a read-only folder" : "a read-only file");
+        SavesFixture f;
+        const QString path = f.home.configHome() + "/Pellandrine/defaults.json";
+        FileUserDefaults defaults(path, f.fakes.log());
+        AppSettings settings(defaults);
+        SettingsState state(defaults, settings);
+        QSignalSpy told(&state, &SettingsState::saveFailureChanged);
+        defaults.setBool("barAlwaysVisible", false);
+        ASSERT_EQ(state.saveFailure(), QString()) << f.fakes.log().lines.join(QLatin1Char('\n')).toStdString();
+        const QByteArray before = savesRead(path);
+        const QString locked = folder ? QFileInfo(path).path() : path;
+        ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), folder ? 0500 : 0400), 0);
+
+        settings.setBarAlwaysVisible(true);
+        EXPECT_TRUE(settings.barAlwaysVisible());
+        EXPECT_FALSE(state.saveFailure().isEmpty());
+        EXPECT_FALSE(state.saveFailure().contains(f.home.home())) << "the reason, not the path";
+        EXPECT_EQ(told.count(), 1);
+        EXPECT_EQ(savesRead(path), before);
+        // A second change while it stays so is said once.
+        settings.setBarPeeksForContext(false);
+        EXPECT_EQ(told.count(), 1);
+
+        ::chmod(QFile::encodeName(locked).constData(), folder ? 0700 : 0600);
+        f.fakes.scheduler().advance(SaveWatch::kRetryEvery);
+        EXPECT_EQ(state.saveFailure(), QString());
+        FileUserDefaults reread(path, f.fakes.log());
+        EXPECT_TRUE(reread.boolValue("barAlwaysVisible"));
+    }
+}
+
+// A clipboard folder the user made read-only stays so: nothing of ours opens it again, the save
+// says it cannot write there, and the history's file keeps its bytes.
+TEST(SavesSurviveClipboardFolderTest, AReadOnlyClipboardFolderIsLeftAsTheUserMadeIt)
+{
+    SavesFixture f;
+    const QString folder = f.home.dataHome() + "/Pellandrine/Clipboard";
+    const QByteArray library = R"({"collections": [], "items": []})" "\n";
+    const QString file = f.home.write(".local/share/Pellandrine/Clipboard/library.json", library);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0550), 0);
+    {
+        ClipboardModel model(ClipboardModel::Services{*f.fakes.platform.paths, f.fakes.log(), f.fakes.clock(),
+                                                      f.fakes.scheduler(), f.fakes.pasteboard(), "quorvelle"},
+                             f.settings);
+        model.finishSaving();
+        model.copyText("copied into a read-only folder");
+        model.finishSaving();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(model.library().items.size(), 1);
+    }
+    struct stat info{};
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0);
+    // Closed to others, the owner's read-only kept.
+    EXPECT_EQ(info.st_mode & 0777, 0500u);
+    EXPECT_EQ(savesRead(file), library);
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"library.json"});
+    EXPECT_EQ(f.told.size(), 1) << f.told.join('\n').toStdString();
+    EXPECT_TRUE(f.told.value(0).contains("read-only")) << f.told.join('\n').toStdString();
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
 }
 
 // The status-line hook is connected by a click: on a full disk the connect fails with the reason,

@@ -56,6 +56,7 @@ enum class UserFileCase {
     linkToZero,
     directory,
     noAccess,
+    byteOrderMark,
 };
 
 const char* userFileCaseName(UserFileCase c)
@@ -73,6 +74,7 @@ const char* userFileCaseName(UserFileCase c)
     case UserFileCase::linkToZero: return "a link to /dev/zero";
     case UserFileCase::directory: return "a directory";
     case UserFileCase::noAccess: return "mode 000";
+    case UserFileCase::byteOrderMark: return "a byte-order mark in front";
     }
     return "?";
 }
@@ -197,7 +199,7 @@ const QList<UserFileStore>& userFileStores()
              QList<QByteArray> items;
              for (qsizetype i = 0; i < texts.size(); ++i)
                  items.append("{\"id\": \"" + userFileUuid(int(i)).toLatin1() + "\", \"kind\": \"text\", \"text\": \""
-                              + texts[i] + "\", \"createdAt\": \"2026-12-01T10:00:00Z\", \"isPinned\": true"
+                              + texts[i] + "\", \"createdAt\": \"2026-12-01T10:00:00Z\", \"isPinned\": true, \"collectionIDs\": []"
                               + userFileMember(extra) + "}");
              return "{\"collections\": [], \"items\": " + userFileList(items) + "}\n";
          },
@@ -399,6 +401,10 @@ UserFilePlaced userFilePlace(const UserFileStore& store, UserFileCase c, const Q
         placed.bytes = good;
         placed.markers = {"second-MARKER"};
         break;
+    case UserFileCase::byteOrderMark:
+        placed.bytes = "\xEF\xBB\xBF" + good;
+        placed.markers = {"first-entry", "second-MARKER"};
+        break;
     }
     QFile file(target);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -452,6 +458,8 @@ void userFilesCheck(UserFilesTest& t, const UserFileStore& store, UserFileCase c
         }
         return;
     }
+    // An editor's byte-order mark is read past, never a reason to set the file aside.
+    EXPECT_FALSE(c == UserFileCase::byteOrderMark && !setAside.isEmpty());
     if (!setAside.isEmpty()) {
         const QString kept = QFileInfo(target).path() + QLatin1Char('/') + setAside.first();
         EXPECT_EQ(userFileType(kept), placedType);
@@ -475,7 +483,7 @@ TEST_F(UserFilesTest, BadContentsInEveryStoreLoseNothing)
         UserFileCase::empty,       UserFileCase::truncated,      UserFileCase::wrongTypes,
         UserFileCase::oneBadEntry, UserFileCase::unknownKeys,    UserFileCase::oneMegabyte,
         UserFileCase::fiftyMegabytes, UserFileCase::manyEntries, UserFileCase::fifo,
-        UserFileCase::linkToZero,  UserFileCase::directory,
+        UserFileCase::linkToZero,  UserFileCase::directory,      UserFileCase::byteOrderMark,
     };
     for (const UserFileStore& store : userFileStores()) {
         for (const UserFileCase c : cases) {
@@ -485,6 +493,46 @@ TEST_F(UserFilesTest, BadContentsInEveryStoreLoseNothing)
                 continue;
             SCOPED_TRACE(std::string(store.name) + ", " + userFileCaseName(c));
             userFilesCheck(*this, store, c);
+        }
+    }
+}
+
+// A file the user keeps at 0640 for a backup user, and under a second name (a hard link): using
+// the store leaves it with its mode, and both names on the one file with the bytes it wrote.
+TEST_F(UserFilesTest, EveryStoreWritesTheFileAsTheUserKeepsIt)
+{
+    for (const UserFileStore& store : userFileStores()) {
+        if (!store.fileCases)
+            continue;
+        SCOPED_TRACE(store.name);
+        reset();
+        const QString target = path(store);
+        QDir().mkpath(QFileInfo(target).path());
+        const QByteArray good = store.make({"first-entry", "second-MARKER"}, {});
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(good);
+        file.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+        const QString second = home.path("second-name");
+        ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(second).constData()), 0);
+
+        store.useOnce(*this);
+
+        EXPECT_TRUE(aside(store).isEmpty());
+        struct stat kept{};
+        struct stat other{};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &kept), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(second).constData(), &other), 0);
+        EXPECT_EQ(kept.st_mode & 0777, 0640u);
+        EXPECT_EQ(kept.st_ino, other.st_ino) << "the save split the file from its second name";
+        const QByteArray now = userFileBytes(target);
+        EXPECT_TRUE(now.contains("second-MARKER")) << now.left(200).constData();
+        EXPECT_TRUE(userFileBytes(second) == now);
+        if (store.byteForByte) {
+            EXPECT_TRUE(now == good);
+        } else {
+            EXPECT_FALSE(now == good) << "the store did not save";
         }
     }
 }

@@ -9,6 +9,7 @@
 using pellandrine::NormalizedPoint;
 using pellandrine::ReviewArchive;
 using pellandrine::ReviewPage;
+using pellandrine::ReviewPin;
 
 namespace {
 
@@ -19,7 +20,7 @@ ReviewArchive reviewArchiveSample()
     ReviewPage first { QUuid::createUuid(), {}, { { 0.1, 0.2, 0.3, 0.4 } } };
     // Typed exactly: line breaks, spaces at the ends, characters outside the basic plane.
     first.pins.append({ QUuid::createUuid(), NormalizedPoint(0.5, 0.25), QStringLiteral("  two\nlines \U0001F600 \"q\"  ") });
-    first.pins.append({ QUuid::createUuid(), NormalizedPoint::unclamped(1.2, -0.1), QString() });
+    first.pins.append({ QUuid::createUuid(), NormalizedPoint(1, 0), QString() });
     const ReviewPage second { QUuid::createUuid(), {}, {} };
     archive.review.pages = { first, second };
     archive.pageID = second.id;
@@ -35,6 +36,63 @@ TEST(ReviewArchiveTest, KeepsEveryPageNoteAndHighlightAsItWas)
     EXPECT_EQ(read->review.pinCount(), 2);
     EXPECT_EQ(ReviewArchive::pictureName(archive.review.pages[0].id),
         archive.review.pages[0].id.toString(QUuid::WithoutBraces) + ".png");
+}
+
+// A kept review is read within what it can show: every spot on the capture, every highlight
+// within it, every note within its field's bound, and what was cut said, never silently.
+TEST(ReviewArchiveTest, HoldsEveryFigureToTheCaptureAndEveryNoteToItsField)
+{
+    const QString id = QStringLiteral("7f1c2d9e-0a4b-4c1d-9e8f-2b3c4d5e6f70");
+    const auto file = [&](const QString& pins, const QString& highlights) {
+        return QStringLiteral(R"({"started":"2026-12-17T09:41:05Z","pages":[{"id":"6f1c2d9e-0a4b-4c1d-9e8f-2b3c4d5e6f70","pins":[%1],"highlights":[%2]}]})")
+            .arg(pins, highlights)
+            .toUtf8();
+    };
+    const auto pin = [&](double x, double y, const QString& text) {
+        return QStringLiteral(R"({"id":"%1","x":%2,"y":%3,"text":"%4"})").arg(id).arg(x).arg(y).arg(text);
+    };
+    const auto highlight = [](double x, double y, double w, double h) {
+        return QStringLiteral(R"({"x":%1,"y":%2,"width":%3,"height":%4})").arg(x).arg(y).arg(w).arg(h);
+    };
+    const QString longest(ReviewPin::kMaxTextLength, QLatin1Char('n'));
+    const QString face = QStringLiteral("😀");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        NormalizedPoint point;
+        QString text;
+        pellandrine::NormalizedRect rect;
+        bool cut;
+    };
+    const Case cases[] = {
+        { "in range", file(pin(0.25, 0.5, "a"), highlight(0.1, 0.2, 0.3, 0.4)), NormalizedPoint(0.25, 0.5), "a",
+            { 0.1, 0.2, 0.3, 0.4 }, false },
+        { "a highlight 30 captures wide", file(pin(0, 0, ""), highlight(0.5, 0.25, 30, 0.5)), NormalizedPoint(0, 0), "",
+            { 0.5, 0.25, 0.5, 0.5 }, false },
+        { "a highlight drawn backwards and off the top",
+            file(pin(0, 0, ""), highlight(0.5, 0.25, -0.25, -3)), NormalizedPoint(0, 0), "", { 0.25, 0, 0.25, 0.25 },
+            false },
+        { "a pin off the capture", file(pin(1.2, -40, ""), highlight(0, 0, 1, 1)), NormalizedPoint(1, 0), "",
+            { 0, 0, 1, 1 }, false },
+        { "a note as long as the field takes", file(pin(0, 0, longest), highlight(0, 0, 1, 1)), NormalizedPoint(0, 0),
+            longest, { 0, 0, 1, 1 }, false },
+        { "a note of 7 MB", file(pin(0, 0, QString(7'000'000, QLatin1Char('n'))), highlight(0, 0, 1, 1)),
+            NormalizedPoint(0, 0), longest, { 0, 0, 1, 1 }, true },
+        { "a note whose cut falls inside a character",
+            file(pin(0, 0, longest.left(ReviewPin::kMaxTextLength - 1) + face), highlight(0, 0, 1, 1)),
+            NormalizedPoint(0, 0), longest.left(ReviewPin::kMaxTextLength - 1), { 0, 0, 1, 1 }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList cut;
+        const std::optional<ReviewArchive> read = ReviewArchive::decode(c.bytes, &cut);
+        ASSERT_TRUE(read);
+        const ReviewPage& page = read->review.pages.first();
+        EXPECT_EQ(page.pins.first().point, c.point);
+        EXPECT_TRUE(page.pins.first().text == c.text) << page.pins.first().text.size();
+        EXPECT_EQ(page.highlights.first(), c.rect);
+        EXPECT_EQ(!cut.isEmpty(), c.cut) << qPrintable(cut.join(';'));
+    }
 }
 
 TEST(ReviewArchiveTest, RefusesAFileOfAnotherShapeWhole)

@@ -175,6 +175,30 @@ INSTANTIATE_TEST_SUITE_P(
                 StoreError::Kind::Decode}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An editor's byte-order mark in front of a file is read past; anywhere else it is a fault.
+TEST(JSONFileStoreDecodeTest, AByteOrderMarkInFrontIsReadPast)
+{
+    const struct {
+        QByteArray bytes;
+        bool reads;
+    } table[] = {
+        {"\xEF\xBB\xBF{\"a\": [1, \"b\"]}", true},
+        {"{\"a\": [1, \"b\"]}", true},
+        {"\xEF\xBB\xBF", false},
+        {"\xEF\xBB{\"a\": [1, \"b\"]}", false},
+        {" \xEF\xBB\xBF{\"a\": [1, \"b\"]}", false},
+    };
+    for (const auto& row : table) {
+        const auto decoded = JSONFileStore::decode(row.bytes);
+        ASSERT_EQ(decoded.ok(), row.reads) << row.bytes.toHex().constData();
+        if (row.reads) {
+            const QJsonArray a = decoded.value().toObject().value("a").toArray();
+            ASSERT_EQ(a.size(), 2);
+            EXPECT_EQ(a.at(1).toString(), QStringLiteral("b"));
+        }
+    }
+}
+
 TEST(JSONFileStoreDecodeTest, ErrorOffsetLiesWithinTheFile)
 {
     // Files that end too soon fail where they end, not past it; others where the fault is.
@@ -188,6 +212,9 @@ TEST(JSONFileStoreDecodeTest, ErrorOffsetLiesWithinTheFile)
         {"\"unterminated", 13},
         {"{\"a\": tru}", 10}, // where the parser noticed, after the bad word
         {"x", 0},
+        // Counted in the file's bytes, the byte-order mark read past included.
+        {"\xEF\xBB\xBF{", 4},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF{}", 3},
     };
     for (const auto& row : table) {
         const auto decoded = JSONFileStore::decode(row.bytes);
@@ -367,12 +394,13 @@ TEST(WriteFileAtomicallyTest, AFailedWriteLeavesTheFileAsItWas)
     }
 }
 
-// A file kept behind a link (a dotfiles repository) stays a link: its target gets the bytes, with
-// the mode asked for from the first byte on.
+// A file kept behind a link (a dotfiles repository) stays a link: its target gets the bytes, a
+// new one with the mode asked for from the first byte on.
 TEST(WriteFileAtomicallyTest, ALinkKeepsPointingAtTheFileItNames)
 {
     TempHome home;
-    const QString target = home.write("dotfiles/settings.json", "{}\n");
+    const QString target = home.path("dotfiles/settings.json");
+    QDir().mkpath(QFileInfo(target).path());
     const QString link = home.path(".claude/settings.json");
     QDir().mkpath(QFileInfo(link).path());
     ASSERT_TRUE(QFile::link(target, link));
@@ -382,6 +410,141 @@ TEST(WriteFileAtomicallyTest, ALinkKeepsPointingAtTheFileItNames)
     struct stat info{};
     ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+// A save keeps the file as the user keeps it: its mode and its every name; a folder or file the
+// user made read-only is refused, even to root, and left exactly as it was.
+TEST(WriteFileAtomicallyTest, ASaveKeepsTheFileAsTheUserKeepsIt)
+{
+    const QByteArray before = "{\n    \"kept\": true\n}\n";
+    const QByteArray after = "{\n    \"saved\": 2\n}\n";
+    const struct {
+        const char* name;
+        // Prepares `file` (under `folder`); the other name it has, if any.
+        std::function<QString(const QString& folder, const QString& file)> place;
+        const char* refusal; // the error's end, or nothing when the save goes through
+        unsigned modeAfter;
+    } cases[] = {
+        {"a new file", [](const QString&, const QString&) { return QString(); }, nullptr, 0600},
+        {"a file at 0640",
+         [&](const QString&, const QString& file) {
+             ::chmod(QFile::encodeName(file).constData(), 0640);
+             return QString();
+         },
+         nullptr, 0640},
+        {"a file at 0644 behind a link into a dotfiles folder",
+         [&](const QString& folder, const QString& file) {
+             const QString target = folder + "/../dotfiles/settings.json";
+             QDir().mkpath(folder + "/../dotfiles");
+             QFile::rename(file, target);
+             ::chmod(QFile::encodeName(target).constData(), 0644);
+             QFile::link(target, file);
+             return target;
+         },
+         nullptr, 0644},
+        {"a file with a second name",
+         [&](const QString& folder, const QString& file) {
+             const QString other = folder + "/../backup-of-settings.json";
+             ::link(QFile::encodeName(file).constData(), QFile::encodeName(other).constData());
+             return other;
+         },
+         nullptr, 0600},
+        {"a folder the user made read-only",
+         [](const QString& folder, const QString&) {
+             ::chmod(QFile::encodeName(folder).constData(), 0500);
+             return QString();
+         },
+         "the folder is read-only", 0600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome home;
+        const QString folder = home.path("config/Pellandrine");
+        const QString file = folder + "/settings.json";
+        ASSERT_EQ(makeFolder(folder), std::nullopt);
+        const bool isNew = QByteArray(c.name) == "a new file";
+        if (!isNew) {
+            ASSERT_EQ(writeFileAtomically(file, before), std::nullopt);
+        }
+        const QString other = c.place(folder, file);
+        struct stat folderBefore{};
+        ::stat(QFile::encodeName(folder).constData(), &folderBefore);
+
+        const auto error = writeFileAtomically(file, after);
+        if (c.refusal) {
+            ASSERT_TRUE(error.has_value());
+            EXPECT_TRUE(error->message.endsWith(c.refusal)) << qPrintable(error->message);
+            EXPECT_EQ(atomicWriteRead(file), before);
+        } else {
+            ASSERT_EQ(error, std::nullopt) << qPrintable(error->message);
+            EXPECT_EQ(atomicWriteRead(file), after);
+        }
+        struct stat info{};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, c.modeAfter);
+        if (!other.isEmpty()) {
+            // Still one file under both names, holding what was saved.
+            struct stat otherInfo{};
+            ASSERT_EQ(::stat(QFile::encodeName(other).constData(), &otherInfo), 0);
+            EXPECT_EQ(otherInfo.st_ino, info.st_ino);
+            EXPECT_EQ(atomicWriteRead(other), after);
+        }
+        struct stat folderAfter{};
+        ::stat(QFile::encodeName(folder).constData(), &folderAfter);
+        EXPECT_EQ(folderAfter.st_mode, folderBefore.st_mode);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"settings.json"});
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+    }
+}
+
+// A hard-linked file on a full disk: the save fails before the first byte changes, under both names.
+TEST(WriteFileAtomicallyTest, AHardLinkOnAFullDiskKeepsItsBytes)
+{
+    using testing_support::SmallFileSystem;
+    TempHome home;
+    SmallFileSystem disk(home.root() + "/disk");
+    const QString file = disk.folder() + "/notes.json";
+    const QString other = disk.folder() + "/notes-backup.json";
+    const QByteArray before = "{\"kept\": true}\n";
+    ASSERT_EQ(writeFileAtomically(file, before), std::nullopt);
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(other).constData()), 0);
+    disk.fill();
+    const auto error = writeFileAtomically(file, QByteArray(256 * 1024, 'n'));
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(atomicWriteRead(file), before);
+    EXPECT_EQ(atomicWriteRead(other), before);
+    disk.makeRoom();
+    EXPECT_EQ(writeFileAtomically(file, "{}\n"), std::nullopt);
+    EXPECT_EQ(atomicWriteRead(other), "{}\n");
+}
+
+// A kill during a save through a link leaves the copy beside the link's target: it goes at the
+// next start too, and only the copies of that target there (the dotfiles folder is the user's).
+TEST(AtomicWriteLeftoversTest, ALinksTargetFolderLosesOnlyItsFilesCopies)
+{
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "a shared folder" : "a folder of ours");
+        TempHome home;
+        const QString folder = home.path("data");
+        const QString dotfiles = home.path("dotfiles");
+        const QString target = home.write("dotfiles/clip-library.json", "{}");
+        QDir().mkpath(folder);
+        ASSERT_TRUE(QFile::link("../dotfiles/clip-library.json", folder + "/library.json"));
+        const QStringList theirs = {".clip-library.json.backup", ".other.json.quorvelle-save-Ab12Cd",
+                                    "clip-library.json.quorvelle-save-Ab12Cd"};
+        for (const QString& name : theirs)
+            home.write("dotfiles/" + name, "the user's");
+        home.write("dotfiles/.clip-library.json.quorvelle-save-Ab12Cd", QByteArray(4096, 'x'));
+
+        const QStringList removed
+            = clearAtomicWriteLeftovers(folder, shared ? QStringList{"library.json"} : QStringList{});
+        EXPECT_EQ(removed, QStringList{dotfiles + "/.clip-library.json.quorvelle-save-Ab12Cd"});
+        EXPECT_FALSE(QFileInfo::exists(dotfiles + "/.clip-library.json.quorvelle-save-Ab12Cd"));
+        for (const QString& name : theirs)
+            EXPECT_EQ(atomicWriteRead(dotfiles + "/" + name), "the user's") << qPrintable(name);
+        EXPECT_EQ(atomicWriteRead(target), "{}");
+        EXPECT_TRUE(QFileInfo(folder + "/library.json").isSymLink());
+    }
 }
 
 // What a save cut short by a kill leaves beside its file goes at the next start; anything else in

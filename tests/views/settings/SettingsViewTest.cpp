@@ -218,6 +218,25 @@ TEST_F(SettingsViewTest, GeneralShowsTheDefaultsAndFollowsItsSwitches)
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
+// A switch changed while the settings cannot be written: the window says so under the pane, with
+// the system's reason, until a save goes through.
+TEST_F(SettingsViewTest, ASettingThatCannotBeSavedIsToldUnderThePane)
+{
+    ASSERT_NE(load(), nullptr) << harness.messages().join('\n').toStdString();
+    show("settings-not-saved");
+    EXPECT_EQ(textOfChild(view, "settingsSaveState"), QString());
+    fakes.defaults().saveFailureToGive = "the file is read-only";
+    click(itemNamed(view, "alwaysShowSwitch"));
+    EXPECT_TRUE(switchOn("alwaysShow"));
+    EXPECT_TRUE(textOfChild(view, "settingsSaveState").startsWith("Not saved: the file is read-only."))
+        << textOfChild(view, "settingsSaveState").toStdString();
+    harness.grab("settings-not-saved");
+    fakes.defaults().saveFailureToGive.clear();
+    click(itemNamed(view, "alwaysShowSwitch"));
+    EXPECT_EQ(textOfChild(view, "settingsSaveState"), QString());
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
 TEST_F(SettingsViewTest, TabsSwitchPanesAndAreStored)
 {
     fakes.defaults().setInteger(SettingsState::tabKey, 42);
