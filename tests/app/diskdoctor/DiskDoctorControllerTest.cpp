@@ -7,6 +7,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtGui/QColor>
+#include <QtGui/QScreen>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
@@ -153,23 +154,34 @@ TEST_F(DiskDoctorControllerTest, AScreenCaptureHidesTheWindowWithoutStoppingTheS
     EXPECT_FALSE(doctor->hasScanTask());
 }
 
-TEST_F(DiskDoctorControllerTest, TheDetailsWidenTheWindowAboutItsTopAndCentreAndBack)
+// The details widen the window about its top and centre, but never past the screen: on the offscreen
+// screen of 800 x 800 the details' 1180 x 740 are as wide as the screen, their least width (980)
+// scrolling; back to the results the window keeps its top and centre.
+TEST_F(DiskDoctorControllerTest, TheDetailsWidenTheWindowWithinTheScreenAndBack)
 {
     QQuickWindow& window = openWindow();
-    // Kept on the (offscreen) screen, which moves windows that would start left of it.
-    window.setGeometry(QRect(400, 120, 620, 680));
-    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.geometry() == QRect(400, 120, 620, 680); }, 20000));
+    ASSERT_EQ(window.screen()->availableGeometry(), QRect(0, 0, 800, 800));
+    EXPECT_EQ(window.geometry(), QRect(90, 60, 620, 680)) << "opened in the middle of the screen";
+    window.setGeometry(QRect(100, 20, 620, 560));
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.geometry() == QRect(100, 20, 620, 560); }, 20000));
 
+    const auto shows = [&window](const QRect& frame, QSize least) {
+        return QTest::qWaitFor([&] { return window.geometry() == frame; }, 20000) && window.minimumSize() == least;
+    };
     doctor->changeDetails(true);
     EXPECT_TRUE(doctor->showsDetails());
-    EXPECT_EQ(window.minimumSize(), QSize(980, 620));
-    EXPECT_TRUE(QTest::qWaitFor([&window] { return window.geometry() == QRect(120, 120, 1180, 740); }, 20000))
+    EXPECT_TRUE(shows(QRect(0, 20, 800, 740), QSize(800, 620)))
         << window.geometry().x() << "," << window.geometry().y() << " " << window.width() << "x" << window.height();
+    auto* scroller = window.contentItem()->findChild<QQuickItem*>("windowScroller");
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_EQ(scroller->property("contentWidth").toDouble(), 980) << "the details' least width, scrolled";
+    EXPECT_EQ(scroller->property("contentHeight").toDouble(), 740);
 
     doctor->changeDetails(false);
     EXPECT_FALSE(doctor->showsDetails());
-    EXPECT_EQ(window.minimumSize(), QSize(560, 560));
-    EXPECT_TRUE(QTest::qWaitFor([&window] { return window.geometry() == QRect(400, 120, 620, 680); }, 20000));
+    EXPECT_TRUE(shows(QRect(90, 20, 620, 680), QSize(560, 560)))
+        << window.geometry().x() << "," << window.geometry().y() << " " << window.width() << "x" << window.height();
+    EXPECT_EQ(scroller->property("contentWidth").toDouble(), 620) << "the results fit the window";
 }
 
 TEST_F(DiskDoctorControllerTest, AChosenFolderIsScannedUnderItsName)
