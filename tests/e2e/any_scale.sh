@@ -89,8 +89,9 @@ for _ in 1 2; do
 done
 [ -n "$shown" ] || fail "the bar did not come out ($case_name)"
 # The bar's window reaches 8 points past the screen's bottom edge, where it draws nothing: the
-# bar itself stands 8 points above the edge, inside a margin of 16.
-check_window '^Quorvelle Bar$' "$(awk -v r="$ratio" 'BEGIN { printf "%d", 8 * r + 0.5 }')"
+# bar itself stands 8 points above the edge, inside a margin of 16 (and a pixel more where a
+# fractional scale rounds its place).
+check_window '^Quorvelle Bar$' "$(awk -v r="$ratio" 'BEGIN { printf "%d", 8 * r + (r == int(r) ? 0 : 1) }')"
 bar_box="$px $py $pw $ph"
 read -r bar_x bar_y bar_w bar_h <<<"$bar_box"
 

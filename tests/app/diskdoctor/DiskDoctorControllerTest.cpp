@@ -12,6 +12,8 @@
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
+#include <cstdlib>
+
 using pellandrine::DiskScanOutcome;
 using quorvelle::DiskDoctorController;
 
@@ -161,27 +163,37 @@ TEST_F(DiskDoctorControllerTest, TheDetailsWidenTheWindowWithinTheScreenAndBack)
 {
     QQuickWindow& window = openWindow();
     ASSERT_EQ(window.screen()->availableGeometry(), QRect(0, 0, 800, 800));
-    EXPECT_EQ(window.geometry(), QRect(90, 60, 620, 680)) << "opened in the middle of the screen";
+    EXPECT_EQ(window.size(), QSize(620, 680));
+    EXPECT_EQ(window.geometry().center().y(), 399) << "opened in the middle of the screen";
     window.setGeometry(QRect(100, 20, 620, 560));
     ASSERT_TRUE(QTest::qWaitFor([&window] { return window.geometry() == QRect(100, 20, 620, 560); }, 20000));
 
-    const auto shows = [&window](const QRect& frame, QSize least) {
-        return QTest::qWaitFor([&] { return window.geometry() == frame; }, 20000) && window.minimumSize() == least;
+    // The offscreen screen keeps a window two pixels in from its left side.
+    const auto shows = [&window](int centreX, int top, QSize size, QSize least) {
+        return QTest::qWaitFor([&] { return window.size() == size && window.y() == top; }, 20000)
+            && std::abs(window.geometry().center().x() - centreX) <= 2 && window.minimumSize() == least;
     };
     doctor->changeDetails(true);
     EXPECT_TRUE(doctor->showsDetails());
-    EXPECT_TRUE(shows(QRect(0, 20, 800, 740), QSize(800, 620)))
+    EXPECT_TRUE(shows(400, 20, QSize(800, 740), QSize(800, 620)))
         << window.geometry().x() << "," << window.geometry().y() << " " << window.width() << "x" << window.height();
     auto* scroller = window.contentItem()->findChild<QQuickItem*>("windowScroller");
     ASSERT_NE(scroller, nullptr);
-    EXPECT_EQ(scroller->property("contentWidth").toDouble(), 980) << "the details' least width, scrolled";
-    EXPECT_EQ(scroller->property("contentHeight").toDouble(), 740);
+    // The view is laid out at the details' least width, scrolled, and at the window's height.
+    const auto laidOut = [scroller](double width, double height) {
+        return QTest::qWaitFor([&] {
+            return scroller->property("contentWidth").toDouble() == width
+                && scroller->property("contentHeight").toDouble() == height;
+        }, 20000);
+    };
+    EXPECT_TRUE(laidOut(980, 740)) << scroller->property("contentWidth").toDouble() << " x "
+                                   << scroller->property("contentHeight").toDouble();
 
     doctor->changeDetails(false);
     EXPECT_FALSE(doctor->showsDetails());
-    EXPECT_TRUE(shows(QRect(90, 20, 620, 680), QSize(560, 560)))
+    EXPECT_TRUE(shows(400, 20, QSize(620, 680), QSize(560, 560)))
         << window.geometry().x() << "," << window.geometry().y() << " " << window.width() << "x" << window.height();
-    EXPECT_EQ(scroller->property("contentWidth").toDouble(), 620) << "the results fit the window";
+    EXPECT_TRUE(laidOut(620, 680)) << "the results fit the window";
 }
 
 TEST_F(DiskDoctorControllerTest, AChosenFolderIsScannedUnderItsName)
