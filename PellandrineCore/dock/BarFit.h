@@ -5,22 +5,24 @@
 namespace pellandrine {
 
 // How the bar fits the screen: a bar longer than the screen allows is drawn smaller, about its edge
-// anchor, down to 60 % and no further; what is still too long at that floor is cut at the limit.
+// anchor, down to 60 %; one still too long at that floor wraps its entries into as many lines as
+// it needs, and the lines are drawn as small as makes the longest fit. No entry is ever cut off.
 class BarFit {
 public:
-    // Between the bar's background and its row (or column) of entries, on every side.
+    // Between the bar's background and its rows (or columns) of entries, on every side.
     static constexpr double padding = 8;
     static constexpr double minimumScale = 0.6;
 
-    // The factor for entries `naturalLength` long in total (without padding) under the limit
-    // `maxLength`: 1 when the padded bar fits or has no length, else the limit over the padded
-    // length, but never below the floor. A limit that is not a number counts as no limit.
-    [[nodiscard]] static double scale(double naturalLength, double maxLength);
+    // How many lines the entries take: 1 when `naturalLength` (the entries in one line, without
+    // padding) padded fits under the limit `maxLength` at the floor scale, else the fewest lines
+    // that each would. A limit that is not a number or not positive, or no length, gives 1.
+    [[nodiscard]] static int lines(double naturalLength, double maxLength);
 
-    // How long the bar is before its scale, padding included: the padded length, cut where even at
-    // the floor it would pass the limit, so the bar as drawn is never longer than the limit (the
-    // entries past the cut are not shown).
-    [[nodiscard]] static double drawnLength(double naturalLength, double maxLength);
+    // The factor for entries `naturalLength` long in their longest line (without padding) under the
+    // limit `maxLength`: 1 when the padded bar fits or has no length, else the limit over the padded
+    // length, never below the floor while the entries are one line (they fit at the floor then).
+    // A limit that is not a number counts as no limit.
+    [[nodiscard]] static double scale(double naturalLength, double maxLength, int lines = 1);
 
     // Where an entry laid out at `frame` (in the coordinates of the row of entries, whose origin is
     // 8 points inside the bar) is drawn once the bar is scaled by `scale` about any point: in the same

@@ -1,6 +1,7 @@
 #include "ScreenGeometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace pellandrine {
 
@@ -75,6 +76,24 @@ QRectF ScreenGeometry::resizedKeepingTopCentre(const QRectF& frame, QSizeF size)
     return { frame.x() + (frame.width() - size.width()) * 0.5, frame.y(), size.width(), size.height() };
 }
 
+QRectF ScreenGeometry::fittedWithin(const QRectF& frame, const QRectF& area)
+{
+    if (area.isEmpty())
+        return frame;
+    const QSizeF size(std::min(frame.width(), area.width()), std::min(frame.height(), area.height()));
+    const double x = std::max(std::min(frame.x(), area.right() - size.width()), area.left());
+    const double y = std::max(std::min(frame.y(), area.bottom() - size.height()), area.top());
+    return { x, y, size.width(), size.height() };
+}
+
+QRectF ScreenGeometry::inWholePixels(const QRectF& area, double ratio)
+{
+    if (!(ratio > 0))
+        return area;
+    return { area.topLeft(), QSizeF(std::floor(area.width() * ratio + 1e-6) / ratio,
+                                 std::floor(area.height() * ratio + 1e-6) / ratio) };
+}
+
 std::optional<double> ScreenGeometry::heightAboveBottom(QPointF pointer, const QList<ScreenArea>& screens)
 {
     const auto screen = firstContaining(screens, pointer);
@@ -98,6 +117,14 @@ QMarginsF ScreenGeometry::barMargins(DockEdge edge)
 QRectF ScreenGeometry::barFrame(const QRectF& panel, DockEdge edge)
 {
     return panel.marginsRemoved(barMargins(edge));
+}
+
+QRectF ScreenGeometry::barFrame(const QRectF& panel, DockEdge edge, double length)
+{
+    QRectF bar = barFrame(panel, edge);
+    if (edge == DockEdge::bottom)
+        return { panel.center().x() - length / 2, bar.y(), length, bar.height() };
+    return { bar.x(), panel.center().y() - length / 2, bar.width(), length };
 }
 
 double ScreenGeometry::maxBarLength(const ScreenArea& screen, DockEdge edge)

@@ -60,6 +60,13 @@ public:
     // that grows for more content does: the top stays where the user put it and the window widens
     // equally to both sides. (The same rule written y-up moves the bottom by the height change.)
     [[nodiscard]] static QRectF resizedKeepingTopCentre(const QRectF& frame, QSizeF size);
+    // A window's frame kept within a screen's available area: no larger than the area along either
+    // side, and moved in where it reaches past an edge (the left and top edges win).
+    [[nodiscard]] static QRectF fittedWithin(const QRectF& frame, const QRectF& area);
+    // The part of a screen's area (in the desktop's units) that the screen's whole pixels cover, at
+    // `ratio` pixels a unit: at a fractional scale the units are rounded, and the 911 units of a
+    // 1366-pixel screen at 1.5 would be 1366.5 pixels, half a pixel more than it has.
+    [[nodiscard]] static QRectF inWholePixels(const QRectF& area, double ratio);
 
     // The bar. Its panel is larger than the visible bar by these margins, larger on the side that
     // faces the screen's interior (room for the entrance offset, a lifted entry and the remove hint).
@@ -76,6 +83,9 @@ public:
     [[nodiscard]] static QMarginsF barMargins(DockEdge edge);
     // The visible bar inside a panel of frame `panel`.
     [[nodiscard]] static QRectF barFrame(const QRectF& panel, DockEdge edge);
+    // The same for a bar `length` long along its edge, in the middle of the panel along it: the
+    // panel's margins along the bar end at the screen's sides, so they are not always the edge's.
+    [[nodiscard]] static QRectF barFrame(const QRectF& panel, DockEdge edge, double length);
     // The longest bar the screen allows: its visible width (bottom) or height (sides) less 40.
     [[nodiscard]] static double maxBarLength(const ScreenArea& screen, DockEdge edge);
     // A panel at the bottom that reserves space: the visible frame ends more than 4 points above the

@@ -2,6 +2,7 @@
 
 #include "DiskDoctor.h"
 #include "dock/FloatingPanel.h"
+#include "dock/kit/ScreenFit.h"
 #include "dock/kit/WindowCloseKeys.h"
 #include "dock/kit/WindowToFront.h"
 #include "platform/SystemLog.h"
@@ -66,16 +67,17 @@ bool DiskDoctorController::makeWindow()
     // Dark whatever the desktop's scheme: the view paints the same grey over all of it.
     m_window->setColor(QColor::fromRgbF(0.06f, 0.06f, 0.06f));
     const QSize size = m_doctor.showsDetails() ? detailsSize : simpleSize;
-    m_window->setMinimumSize(m_doctor.showsDetails() ? detailsMinimumSize : simpleMinimumSize);
+    const QSize least = m_doctor.showsDetails() ? detailsMinimumSize : simpleMinimumSize;
     QRect frame(QPoint(), size);
     if (const QScreen* screen = m_window->screen())
         frame.moveCenter(screen->availableGeometry().center());
-    m_window->setGeometry(frame);
+    // On a small screen (or at a large scale) the window is what the screen holds, and the view
+    // scrolls what it cannot show.
+    ScreenFit::place(*m_window, frame, least, ScreenFit::availableAreaAt(*m_window, frame.center()));
     WindowCloseKeys::install(*m_window);
 
     m_view = view;
-    view->setParent(m_window.get());
-    view->setParentItem(m_window->contentItem());
+    m_scroller = ScreenFit::host(m_services.engine, *m_window, *view, least);
     connect(view, SIGNAL(folderChosen(QUrl)), this, SLOT(scanFolder(QUrl)));
     // Closing hides the window; a scan nobody watches any more is stopped. A screen capture also
     // hides it for a moment and shows it again: that is no close, and the scan goes on.
@@ -91,10 +93,10 @@ void DiskDoctorController::resizeForDetails(bool details)
     if (!m_window)
         return;
     const QSize size = details ? detailsSize : simpleSize;
-    // The minimum first, so a smaller size is not held up by the larger minimum.
-    m_window->setMinimumSize(details ? detailsMinimumSize : simpleMinimumSize);
+    const QSize least = details ? detailsMinimumSize : simpleMinimumSize;
     const QRectF frame = pellandrine::ScreenGeometry::resizedKeepingTopCentre(QRectF(m_window->geometry()), QSizeF(size));
-    m_window->setGeometry(frame.toRect());
+    ScreenFit::place(*m_window, frame.toRect(), least, ScreenFit::availableAreaAt(*m_window, frame.toRect().center()));
+    ScreenFit::setLeastSize(m_scroller, least);
 }
 
 void DiskDoctorController::scanFolder(const QUrl& folder)

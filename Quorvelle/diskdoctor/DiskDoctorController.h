@@ -60,6 +60,8 @@ private:
     std::unique_ptr<QQmlComponent> m_component;
     std::unique_ptr<QQuickWindow> m_window;
     QPointer<QQuickItem> m_view;
+    // What the view is laid out in: it scrolls where the window is smaller than the view's least size.
+    QPointer<QQuickItem> m_scroller;
 };
 
 } // namespace quorvelle

@@ -1,6 +1,10 @@
 #include "BarLimits.h"
 
 #include <PellandrineCore/dock/BarFit.h>
+#include <PellandrineCore/dock/ScreenGeometry.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace quorvelle {
 
@@ -12,14 +16,22 @@ void BarLimits::setMaxLength(double length)
     emit maxLengthChanged();
 }
 
-double BarLimits::fitScale(double naturalLength, double maxLength) const
+int BarLimits::lines(double naturalLength, double maxLength) const
 {
-    return pellandrine::BarFit::scale(naturalLength, maxLength);
+    return pellandrine::BarFit::lines(naturalLength, maxLength);
 }
 
-double BarLimits::drawnLength(double naturalLength, double maxLength) const
+double BarLimits::fitScale(double naturalLength, double maxLength, int lines) const
 {
-    return pellandrine::BarFit::drawnLength(naturalLength, maxLength);
+    return pellandrine::BarFit::scale(naturalLength, maxLength, lines);
+}
+
+double BarLimits::panelLength(double length, double maxLength) const
+{
+    if (!(maxLength < noLimit))
+        return length;
+    // Whole points: the window's size is rounded up to them.
+    return std::min(length, std::floor(maxLength + pellandrine::ScreenGeometry::barLengthReserve));
 }
 
 } // namespace quorvelle

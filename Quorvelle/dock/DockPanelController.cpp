@@ -153,7 +153,12 @@ void DockPanelController::releaseKeyboard(bool giveBack)
 
 QRectF DockPanelController::barFrame() const
 {
-    return ScreenGeometry::barFrame(m_panel.frame(), m_settings.dockEdge());
+    const DockEdge edge = m_settings.dockEdge();
+    if (!m_view)
+        return ScreenGeometry::barFrame(m_panel.frame(), edge);
+    // As long as the view draws it: along the bar the panel's margins end at the screen's sides.
+    const double length = m_view->property(edge == DockEdge::bottom ? "scaledWidth" : "scaledHeight").toDouble();
+    return ScreenGeometry::barFrame(m_panel.frame(), edge, length);
 }
 
 void DockPanelController::setRevealed(bool revealed)

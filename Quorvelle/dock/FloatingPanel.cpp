@@ -101,6 +101,12 @@ QRegion settledRegion(const QQuickItem& item, const std::array<qreal, 4>& radii,
 
 } // namespace
 
+bool FloatingPanel::passesClicks(const Options& options)
+{
+    return options.clickThrough || options.role == FloatingWindows::Role::Bar
+        || options.role == FloatingWindows::Role::Toast;
+}
+
 std::optional<FloatingWindows::Role> FloatingPanel::roleOf(const QWindow& window)
 {
     const QVariant role = window.property(kFloatingPanelRole);
@@ -135,6 +141,12 @@ FloatingPanel::FloatingPanel(FloatingWindows& platform, const Options& options, 
         flags |= Qt::WindowDoesNotAcceptFocus;
     if (options.clickThrough)
         flags |= Qt::WindowTransparentForInput;
+    // A window that passes clicks where it draws nothing must not be framed: the frame a window
+    // manager puts around it takes every click over the whole rectangle, whatever input region the
+    // window itself has. So the bar (its see-through margins), the toast and the click-through
+    // panels are placed by us alone, as notifications are.
+    if (passesClicks(options))
+        flags |= Qt::X11BypassWindowManagerHint;
     m_window->setFlags(flags);
     m_window->setProperty(kFloatingPanelRole, int(options.role));
     QSurfaceFormat format = m_window->format();

@@ -69,9 +69,13 @@ public:
     [[nodiscard]] bool isVisible() const override;
     void orderFront(bool makeKey) override;
     void orderOut() override;
+    [[nodiscard]] bool fades() const override { return m_platform.composited(); }
 
     [[nodiscard]] int level() const override { return m_options.level; }
 
+    // Whether a panel so made passes clicks through its see-through parts (or everywhere) to the
+    // windows below, so no window manager may frame it.
+    [[nodiscard]] static bool passesClicks(const Options& options);
     // The role of a window that is a floating panel's; nothing for any other window.
     [[nodiscard]] static std::optional<FloatingWindows::Role> roleOf(const QWindow& window);
     // A held window is off the screen for a moment (a screen capture) without its panel being told:

@@ -16,6 +16,15 @@ void Presentation::present(PresentedWindow& window, bool makeKey)
 {
     const int generation = ++m_generation;
     setOnScreen(true);
+    if (!window.fades() && !m_isShown) {
+        // Nothing would blend an entrance with the desktop: the content is in its entered state
+        // before the window shows, and its first frame is the open panel.
+        setPeeking(false);
+        setShown(true);
+        window.orderFront(makeKey);
+        scheduleContentStep(generation);
+        return;
+    }
     window.orderFront(makeKey);
     if (m_isShown) {
         // A newer request cancels an older one's pending content step, so this one must bring the
@@ -47,6 +56,12 @@ void Presentation::peek(PresentedWindow& window)
 {
     const int generation = ++m_generation;
     setOnScreen(true);
+    if (!window.fades() && !m_isShown && !m_isPeeking) {
+        // As for present: in the peek form before the window shows.
+        setPeeking(true);
+        window.orderFront(false);
+        return;
+    }
     window.orderFront(false);
     if (m_isShown) {
         // An open panel stays open; its content step, cancelled by this newer request, is redone.
@@ -79,6 +94,12 @@ void Presentation::dismiss(PresentedWindow& window)
     setContentShown(false);
     setShown(false);
     setPeeking(false);
+    if (!window.fades()) {
+        // An exit fade would be drawn against nothing, which shows black: the window goes at once.
+        window.orderOut();
+        setOnScreen(false);
+        return;
+    }
     m_scheduler.after(orderOutDelay, this, [this, &window, generation] {
         if (m_generation != generation)
             return;

@@ -5,6 +5,7 @@
 #include <QtGui/QRegion>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QWindow;
@@ -34,6 +35,12 @@ public:
     // shows only inside `region`; it shows whole while one runs, and the change follows a manager
     // that starts or stops later. An empty region keeps the window whole.
     virtual void setDrawnRegion(QWindow& window, const QRegion& region) = 0;
+    // Whether a compositing manager blends what our windows draw half see-through with what lies
+    // below. Where none runs, a window fading in or out would show black over the desktop, so
+    // windows then come and go at once. True where the display server composites by itself.
+    [[nodiscard]] virtual bool composited() const = 0;
+    // Called whenever composited() turns (a compositing manager started or stopped).
+    std::function<void()> onCompositedChanged = [] {};
     // A new strip, not ordered in. Never null: without a display server it never reports an entry.
     [[nodiscard]] virtual std::unique_ptr<EdgeStrip> createEdgeStrip() = 0;
     // The window, of any program, that has the keyboard now, so that a floating window that takes

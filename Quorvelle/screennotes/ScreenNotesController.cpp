@@ -4,6 +4,7 @@
 #include "ReviewShareFolder.h"
 #include "ScreenNotesModel.h"
 #include "ScreenNotesWindow.h"
+#include "dock/kit/ScreenFit.h"
 #include "dock/kit/WindowCloseKeys.h"
 #include "dock/kit/WindowToFront.h"
 #include "platform/BackgroundWork.h"
@@ -238,7 +239,6 @@ void ScreenNotesController::show(const pellandrine::ScreenArea& screen)
         m_window = std::make_unique<ScreenNotesWindow>();
         m_window->setTitle(QStringLiteral("Screen Notes"));
         m_window->setColor(QColor::fromRgbF(0.06f, 0.06f, 0.06f));
-        m_window->setMinimumSize(QSize(int(minimumWidth), int(minimumHeight)));
         m_window->onCloseRequest = [this] { requestClose(); };
         WindowCloseKeys::install(*m_window);
         m_view = std::make_unique<QQmlComponent>(&m_services.engine);
@@ -251,15 +251,20 @@ void ScreenNotesController::show(const pellandrine::ScreenArea& screen)
                     {QStringLiteral("model"), QVariant::fromValue(m_model.get())}});
     m_content = qobject_cast<QQuickItem*>(made);
     if (m_content) {
-        m_content->setParent(m_window.get());
-        m_content->setParentItem(m_window->contentItem());
+        // The view scrolls what a window smaller than its least size (a small screen, a large
+        // scale) cannot show.
+        if (m_scroller)
+            ScreenFit::replaceView(*m_scroller, *m_content);
+        else
+            m_scroller = ScreenFit::host(m_services.engine, *m_window, *m_content, leastSize);
     } else {
         delete made;
         m_services.log.write(QStringLiteral("cannot make the Screen Notes view"), m_view->errorString());
     }
 
+    // Within the screen however small it is: the view scrolls what the window cannot show.
     if (!m_window->isVisible())
-        m_window->setGeometry(placement(screen).toAlignedRect());
+        ScreenFit::place(*m_window, placement(screen).toAlignedRect(), leastSize, screen.visibleFrame);
     bringWindowToFront(*m_window);
 }
 

@@ -9,6 +9,7 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QSize>
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
 #include <QtQml/qqmlregistration.h>
@@ -72,6 +73,7 @@ public:
     static constexpr std::chrono::milliseconds patience { 30000 };
     static constexpr double minimumWidth = 820;
     static constexpr double minimumHeight = 520;
+    static constexpr QSize leastSize { int(minimumWidth), int(minimumHeight) };
 
     ScreenNotesController(const Services& services, ShowToast showToast, QObject* parent = nullptr);
     ~ScreenNotesController() override;
@@ -156,6 +158,8 @@ private:
     std::unique_ptr<QQmlComponent> m_view;
     std::unique_ptr<ScreenNotesWindow> m_window;
     QPointer<QQuickItem> m_content;
+    // What the view is laid out in, made with the window.
+    QPointer<QQuickItem> m_scroller;
     OwnWindowsHold m_hold;
     std::unique_ptr<ReviewKeeper> m_keeper;
     bool m_capturing = false;

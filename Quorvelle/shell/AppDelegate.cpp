@@ -1,4 +1,5 @@
 #include "AppDelegate.h"
+#include "dock/kit/Compositing.h"
 
 #include "HotKey.h"
 #include "dock/kit/IconImageProvider.h"
@@ -100,6 +101,12 @@ AppDelegate::AppDelegate(Platform& platform, QObject* parent)
     // Before any text field exists: the guarded fields paste through the pasteboard's worker.
     PasteGuard::setPasteboard(m_platform.pasteboard.get());
     PopupWindow::setFloatingWindows(m_platform.floatingWindows.get());
+    // The views fade only where something blends them with the desktop, and follow a compositing
+    // manager that starts or stops later.
+    Compositing::setActive(m_platform.floatingWindows->composited());
+    m_platform.floatingWindows->onCompositedChanged = [windows = m_platform.floatingWindows.get()] {
+        Compositing::setActive(windows->composited());
+    };
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_engine->setIncubationController(m_incubation.get());
     // Before any window is made.
@@ -189,6 +196,7 @@ AppDelegate::~AppDelegate()
         m_saveWatch->saveOnceMoreAtQuit(kQuitSaveGrace);
     PasteGuard::setPasteboard(nullptr);
     PopupWindow::setFloatingWindows(nullptr);
+    m_platform.floatingWindows->onCompositedChanged = [] {};
     // The windows go before the models and the engine their views read.
     m_peeker.reset();
     m_inboxPanel.reset();

@@ -20,6 +20,8 @@
 #   a11y.py <pid> focused [window]           "role<TAB>name" of the item that has the keyboard
 #                                            focus, and "<TAB>text" for a field, with what it
 #                                            holds; exit 2 if none has
+#   a11y.py <pid> focus-box [window]        "x y width height<TAB>role<TAB>name" of that item: its
+#                                            extents on the screen, in the screen's pixels
 #   a11y.py <pid> fields [window]            "role<TAB>name<TAB>value" of each field and choice on the
 #                                            screen (what is typed into, picked from or slid): a
 #                                            field's text, a choice's chosen entry, a slider's level
@@ -385,6 +387,13 @@ def run(pid, command, args):
                     with contextlib.suppress(NotImplementedError):
                         line += "\t" + node.queryText().getText(0, -1)
                 print(line)
+                return 0
+        return 2
+    if command == "focus-box":
+        for node in items(app, args[0] if args else None):
+            if node.getState().contains(pyatspi.STATE_FOCUSED):
+                box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                print(f"{box.x} {box.y} {box.width} {box.height}\t{node.getRoleName()}\t{' '.join((node.name or '').split())}")
                 return 0
         return 2
     if command == "fields":

@@ -2,8 +2,9 @@
 """Reads a rectangle of the screen from the X server's own memory: the XWD file that Xvfb -fbdir
 keeps of its framebuffer, so what is read is what the screen shows, not what a window says it drew.
 
-usage: framebuffer.py <Xvfb_screen0> <x> <y> <width> <height> [row...]
-Prints "<black rows> <black corners>": the rows of the rectangle whose every pixel is black, and
+usage: framebuffer.py [--black | --drawn] <Xvfb_screen0> <x> <y> <width> <height> [row...]
+With --black, prints only how many pixels of the rectangle are black; with --drawn, how many are
+drawn (not the white of the bare root window) and how many it has. Otherwise prints "<black rows> <black corners>": the rows of the rectangle whose every pixel is black, and
 how many of its four corner pixels are. With rows (from the rectangle's top; a negative one counts
 from its bottom), a second line holds, for each, how many of its pixels are drawn: not the white of
 the bare root window.
@@ -13,6 +14,9 @@ import sys
 
 
 def main():
+    count = sys.argv[1] if len(sys.argv) > 1 and sys.argv[1] in ("--black", "--drawn") else None
+    if count:
+        del sys.argv[1]
     path, x, y, width, height = sys.argv[1], *map(int, sys.argv[2:6])
     with open(path, "rb") as f:
         data = f.read()
@@ -32,6 +36,13 @@ def main():
         offset = start + line * bytes_per_line + 4 * x0
         return struct.unpack_from(f"{order}{x1 - x0}I", data, offset)
 
+    if count == "--black":
+        print(sum(1 for line in range(y0, y1) for p in row(line) if not p & 0xFFFFFF))
+        return
+    if count == "--drawn":
+        drawn = sum(1 for line in range(y0, y1) for p in row(line) if p & 0xFFFFFF != 0xFFFFFF)
+        print(drawn, (x1 - x0) * (y1 - y0))
+        return
     black_rows = sum(1 for line in range(y0, y1) if not any(p & 0xFFFFFF for p in row(line)))
     corners = [row(y0)[0], row(y0)[-1], row(y1 - 1)[0], row(y1 - 1)[-1]]
     black_corners = sum(1 for p in corners if not p & 0xFFFFFF)

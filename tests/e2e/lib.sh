@@ -173,7 +173,7 @@ e2e_cleanup() {
   rm -rf "$work"
 }
 
-# Starts a 1920 x 1080 Xvfb and exports DISPLAY. With "compositor", also runs xcompmgr when present,
+# Starts a 1920 x 1080 Xvfb (or the size $e2e_screen names, "1366x768") and exports DISPLAY. With "compositor", also runs xcompmgr when present,
 # so transparent parts of our windows look as on a desktop. With "framebuffer", the root is white
 # and the screen's memory is kept in $work/fb/Xvfb_screen0 (an XWD file) for framebuffer.py.
 e2e_display() {
@@ -183,7 +183,7 @@ e2e_display() {
     options=(-fbdir "$work/fb" -wr)
   fi
   exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp "${options[@]}" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${e2e_screen:-1920x1080}x24" -nolisten tcp "${options[@]}" >"$work/xvfb.log" 2>&1 &
   e2e_pids+=($!)
   e2e_until 60 test -s "$work/display" || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
   export DISPLAY=:$(head -n1 "$work/display")
@@ -958,6 +958,13 @@ e2e_checked() {
 # what it holds: e2e_focused [window title]. Prints nothing while none has.
 e2e_focused() {
   _e2e_a11y focused "$@" || true
+}
+
+# Where the item with the keyboard is, as a screen reader's highlight or a magnifier finds it:
+# "x y width height<TAB>role<TAB>name", its extents in the screen's pixels: e2e_focus_box [window
+# title]. Prints nothing while none has the keyboard.
+e2e_focus_box() {
+  _e2e_a11y focus-box "$@" || true
 }
 
 # Whether a ring in the focus blue (PanelStyle.focusRing, #0a84ff) is drawn just above the box a

@@ -7,7 +7,8 @@
 # corner, where it draws nothing, and what each draws beyond its card shows: the bubble's tail,
 # the shelf's flares at the screen's edge. Then a compositor starts (our windows show whole, its
 # blending does the rest) and stops again (they are cut to what they draw once more), each read
-# again; last, a drop-down list of the settings opens with its own rounded corners.
+# again; the widget gallery closes at once, no copy of the screen taken meanwhile black where it
+# was; last, a drop-down list of the settings opens with its own rounded corners.
 set -euo pipefail
 app=$1
 
@@ -115,6 +116,34 @@ e2e_until 30 shaped "$bar" || fail "the bar was not cut to its tiles again once 
 check "Quorvelle Bar" "the bar" "after the compositor stopped"
 check "Quorvelle Buddy" "Buddy's bubble" "after the compositor stopped"
 e2e_until 30 tail_shown "$bubble" || fail "Buddy's bubble shows no tail once the compositor stopped"
+
+# A panel closes at once: with nothing to blend a fade with the desktop, a fading panel was a
+# black block for a quarter of a second. The screen's memory is copied every 40 ms (a pace) from
+# just before Escape until a second after, and no copy shows more black over the panel's place
+# than the open panel itself does.
+timeout 60 "$app" "pellandrine://customize" >"$work/second.log" 2>&1 || fail "the second start failed"
+e2e_await_window '^Quorvelle Widgets$' || fail "no widget gallery"
+gallery=$win
+check "Quorvelle Widgets" "the widget gallery" "no compositor"
+black_at() { /usr/bin/python3 "$e2e_dir/framebuffer.py" --black "$1" "$px" "$py" "$pw" "$ph"; }
+at_rest=$(black_at "$fb")
+mkdir -p "$work/samples"
+(
+  for n in $(seq -w 40); do
+    cp "$fb" "$work/samples/$n"
+    sleep 0.04
+  done
+) &
+sampler=$!
+sleep 0.2 # a few copies of the open panel first
+xdotool key Escape
+wait "$sampler"
+e2e_await_mapped "$gallery" 0 30 || fail "the widget gallery did not close on Escape"
+for sample in "$work/samples"/*; do
+  black=$(black_at "$sample")
+  [ "$black" -le $((at_rest + 100)) ] \
+    || fail "the closing gallery showed $black black pixels in copy $(basename "$sample") (open: $at_rest)"
+done
 
 # A drop-down list of the settings: its window is cut to its rounded frame.
 timeout 60 "$app" "pellandrine://settings" >"$work/second.log" 2>&1 || fail "the second start failed"

@@ -44,10 +44,13 @@ public:
     void prepareToShow(QWindow& window, Role role, bool activate) override;
     void setInputRegion(QWindow& window, const QRegion& region) override;
     void setDrawnRegion(QWindow& window, const QRegion& region) override;
+    [[nodiscard]] bool composited() const override { return compositing; }
     [[nodiscard]] std::unique_ptr<quorvelle::EdgeStrip> createEdgeStrip() override;
     [[nodiscard]] std::uint64_t keyboardWindow() const override;
     void giveKeyboardTo(std::uint64_t window) override;
 
+    // Whether a compositing manager runs, as the test sets it; tell onCompositedChanged after a change.
+    bool compositing = true;
     QList<Preparation> preparations;
     QHash<QWindow*, QRegion> inputRegions;
     QHash<QWindow*, QRegion> drawnRegions;

@@ -22,6 +22,8 @@ Item {
     Component.onCompleted: forceActiveFocus()
 
     Behavior on entrance {
+        enabled: Compositing.active
+
         SpringAnimation {
             spring: Motion.forShown(root.presentation.isShown).spring
             damping: Motion.forShown(root.presentation.isShown).damping

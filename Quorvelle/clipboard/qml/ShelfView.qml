@@ -40,14 +40,14 @@ Item {
     // 0 hidden, 1 shown: the open content's fade, scale and slide.
     property real contentProgress: 0
 
-    Behavior on outlineWidth { OutlineSpring {} }
-    Behavior on bodyHeight { OutlineSpring {} }
-    Behavior on bottomRadius { OutlineSpring {} }
-    Behavior on shadowOpacity { OutlineSpring {} }
-    Behavior on shadowRadius { OutlineSpring {} }
-    Behavior on shadowOffsetY { OutlineSpring {} }
-    Behavior on outlineOpacity { OutlineSpring {} }
-    Behavior on peekOpacity { OutlineSpring {} }
+    Behavior on outlineWidth { enabled: Compositing.active; OutlineSpring {} }
+    Behavior on bodyHeight { enabled: Compositing.active; OutlineSpring {} }
+    Behavior on bottomRadius { enabled: Compositing.active; OutlineSpring {} }
+    Behavior on shadowOpacity { enabled: Compositing.active; OutlineSpring {} }
+    Behavior on shadowRadius { enabled: Compositing.active; OutlineSpring {} }
+    Behavior on shadowOffsetY { enabled: Compositing.active; OutlineSpring {} }
+    Behavior on outlineOpacity { enabled: Compositing.active; OutlineSpring {} }
+    Behavior on peekOpacity { enabled: Compositing.active; OutlineSpring {} }
 
     component OutlineSpring: SpringAnimation {
         spring: Motion.forShown(root.opening).spring

@@ -37,6 +37,23 @@ bool onScreen(const QQuickItem* item)
                        [&](const QScreen* screen) { return screen->geometry().intersects(frame); });
 }
 
+// The item's rectangle as drawn, through every scale and move of the items it sits in, in the
+// pixels of the screen its window is on; `fallback` is its size where it has none of its own.
+QRect drawnRect(const QQuickItem& item, QSize fallback)
+{
+    const QQuickWindow* window = item.window();
+    if (!window)
+        return {};
+    const QSizeF size = item.width() > 0 && item.height() > 0 ? item.size() : QSizeF(fallback);
+    const QRectF inScene = item.mapRectToScene(QRectF(QPointF(0, 0), size));
+    const QRectF onDesktop = inScene.translated(window->mapToGlobal(QPointF(0, 0)));
+    // The desktop's units are the screen's pixels over the scale, counted from the screen's corner,
+    // which keeps its place in pixels.
+    const qreal ratio = window->devicePixelRatio();
+    const QPointF corner = window->screen() ? QPointF(window->screen()->geometry().topLeft()) : QPointF();
+    return QRectF(corner + (onDesktop.topLeft() - corner) * ratio, onDesktop.size() * ratio).toRect();
+}
+
 // A press of one of Qt Quick Controls' buttons (a switch, a check box, a button), the way a click
 // and the Space key press it: the check state turns first, then `toggled` and `clicked` come, which
 // is where our views store the value. Qt Quick's own toggle action only sets `checked`, which shows
@@ -83,7 +100,17 @@ public:
         if (quick())
             quick()->setText(type, text);
     }
-    QRect rect() const override { return quick() ? quick()->rect() : QRect(); }
+    // Where the item is drawn, in the screen's pixels: Qt Quick's own extent is the item's size
+    // before any scaling (a bar drawn smaller to fit its screen) and in the scaled desktop's units
+    // (half the pixels at twice the scale), so a reader's highlight, a magnifier or a click at its
+    // middle missed the item.
+    QRect rect() const override
+    {
+        const QRect quickRect = quick() ? quick()->rect() : QRect();
+        if (quickRect.isEmpty() || !m_item)
+            return quickRect;
+        return drawnRect(*m_item, quickRect.size());
+    }
     QAccessible::Role role() const override { return quick() ? quick()->role() : QAccessible::NoRole; }
     QAccessible::State state() const override
     {

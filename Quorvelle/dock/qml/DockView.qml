@@ -4,7 +4,7 @@ import Quorvelle
 
 // The bar: the active profile's widget tiles in a row along the bottom edge or a column beside a
 // side edge, on a rounded translucent background, scaled down (not below 60 %) when it would be
-// longer than the screen allows. It rises, grows and fades in while its panel is shown, and sinks
+// longer than the screen allows, in lines where 60 % would still be too long. It rises, grows and fades in while its panel is shown, and sinks
 // towards the screen edge as it hides; its tiles are live only while it is shown.
 //
 // The panel is as large as the bar as drawn plus margins, larger on the side facing the screen's
@@ -26,15 +26,15 @@ Item {
     signal dismissRequested()
 
     readonly property bool isHorizontal: edge === "bottom"
-    // The entries' row (or column) along the bar, without padding.
+    // The entries laid end to end along the bar, without padding, as they are measured.
+    property real lineLength: 0
+    // As many lines as make the entries fit the screen at 60 % or more; one for most bars.
+    readonly property int lines: context.barLimits.lines(lineLength, context.barLimits.maxLength)
+    // The longest line along the bar, without padding.
     readonly property real naturalLength: isHorizontal ? stack.width : stack.height
-    readonly property real fitScale: context.barLimits.fitScale(naturalLength, context.barLimits.maxLength)
-    // Along the bar, cut where even the smallest scale would pass the screen: entries past the cut
-    // are not shown, and the bar never reaches past its screen.
-    readonly property real drawnLength: context.barLimits.drawnLength(naturalLength, context.barLimits.maxLength)
-    readonly property bool isCut: drawnLength < naturalLength + 16
-    readonly property real barWidth: isHorizontal ? drawnLength : stack.width + 16
-    readonly property real barHeight: isHorizontal ? stack.height + 16 : drawnLength
+    readonly property real fitScale: context.barLimits.fitScale(naturalLength, context.barLimits.maxLength, lines)
+    readonly property real barWidth: stack.width + 16
+    readonly property real barHeight: stack.height + 16
     readonly property real scaledWidth: barWidth * fitScale
     readonly property real scaledHeight: barHeight * fitScale
     // The part of the panel that takes the pointer: the bar as drawn, unaffected by the entrance.
@@ -55,8 +55,11 @@ Item {
     // start-up's work.
     property Item menus: null
 
-    implicitWidth: scaledWidth + margins.left + margins.right
-    implicitHeight: scaledHeight + margins.top + margins.bottom
+    // Along the bar the window's margins end at the screen's side: the bar is drawn within it.
+    implicitWidth: isHorizontal ? context.barLimits.panelLength(scaledWidth + margins.left + margins.right, context.barLimits.maxLength)
+        : scaledWidth + margins.left + margins.right
+    implicitHeight: isHorizontal ? scaledHeight + margins.top + margins.bottom
+        : context.barLimits.panelLength(scaledHeight + margins.top + margins.bottom, context.barLimits.maxLength)
 
     WidgetEnvironment.widgetsActive: presentation.isShown
 
@@ -99,15 +102,12 @@ Item {
             root.forceActiveFocus(Qt.TabFocusReason);
     }
 
-    // The tiles the arrows reach, in their order along the bar: those drawn and not past a cut.
+    // The tiles the arrows reach, in their order along the bar (line after line): every one drawn.
     function keyboardTiles() {
         const tiles = [];
         for (let i = 0; i < repeater.count; ++i) {
             const entry = repeater.itemAt(i);
-            if (!entry || entry.width <= 0 || entry.height <= 0)
-                continue;
-            const end = root.isHorizontal ? stack.x + entry.x + entry.width : stack.y + entry.y + entry.height;
-            if (end <= root.drawnLength)
+            if (entry && entry.width > 0 && entry.height > 0)
                 tiles.push(entry.keyTarget);
         }
         return tiles;
@@ -166,11 +166,18 @@ Item {
     // logic as laid out.
     function recordFrames() {
         const frames = {};
+        let length = 0;
+        let drawn = 0;
         for (let i = 0; i < repeater.count; ++i) {
             const entry = repeater.itemAt(i);
-            if (entry && entry.width > 0 && entry.height > 0)
+            if (entry && entry.width > 0 && entry.height > 0) {
                 frames[entry.itemID] = Qt.rect(entry.x, entry.y, entry.width, entry.height);
+                length += root.isHorizontal ? entry.width : entry.height;
+                ++drawn;
+            }
         }
+        // Whatever the lines, so the count of lines does not feed back on itself.
+        root.lineLength = length + Math.max(0, drawn - 1) * stack.rowSpacing;
         root.context.recordTileFrames(frames, root.fitScale);
         viewState.setFrames(frames);
     }
@@ -189,6 +196,8 @@ Item {
     onFitScaleChanged: recordFrames()
 
     Behavior on entrance {
+        enabled: Compositing.active
+
         SpringAnimation {
             spring: Motion.forShown(root.presentation.isShown).spring
             damping: Motion.forShown(root.presentation.isShown).damping
@@ -216,7 +225,6 @@ Item {
         width: root.barWidth
         height: root.barHeight
         transformOrigin: root.anchorOrigin
-        clip: root.isCut
         scale: root.fitScale * (0.97 + 0.03 * root.entrance)
         opacity: Math.max(0, Math.min(1, root.entrance))
         // Hidden, the bar sits 64 points nearer the screen edge.
@@ -315,10 +323,11 @@ Item {
 
             x: 8
             y: 8
-            // One line along the bar; -1 leaves the other count to the entries that are drawn, so an
-            // entry without a tile opens no empty cell and no spacing.
-            rows: root.isHorizontal ? 1 : -1
-            columns: root.isHorizontal ? -1 : 1
+            // Lines along the bar, filled one after the other; -1 leaves the other count to the
+            // entries that are drawn, so an entry without a tile opens no empty cell and no spacing.
+            rows: root.isHorizontal ? root.lines : -1
+            columns: root.isHorizontal ? -1 : root.lines
+            flow: root.isHorizontal ? Grid.LeftToRight : Grid.TopToBottom
             rowSpacing: 8
             columnSpacing: 8
             horizontalItemAlignment: Grid.AlignHCenter

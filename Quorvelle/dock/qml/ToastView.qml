@@ -21,6 +21,8 @@ Item {
     height: 90
 
     Behavior on entrance {
+        enabled: Compositing.active
+
         SpringAnimation {
             spring: Motion.forShown(root.presentation.isShown).spring
             damping: Motion.forShown(root.presentation.isShown).damping

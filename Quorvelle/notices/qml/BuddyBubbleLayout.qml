@@ -39,6 +39,8 @@ Item {
     Keys.onEscapePressed: root.close()
 
     Behavior on entrance {
+        enabled: Compositing.active
+
         SpringAnimation {
             spring: Motion.forShown(root.presentation.isShown).spring
             damping: Motion.forShown(root.presentation.isShown).damping

@@ -61,6 +61,8 @@ Item {
     }
 
     Behavior on entrance {
+        enabled: Compositing.active
+
         SpringAnimation {
             spring: Motion.forShown(root.presentation.isShown).spring
             damping: Motion.forShown(root.presentation.isShown).damping

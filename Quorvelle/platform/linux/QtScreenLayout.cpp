@@ -1,5 +1,7 @@
 #include "QtScreenLayout.h"
 
+#include <PellandrineCore/dock/ScreenGeometry.h>
+
 #include <QtCore/QtGlobal>
 #include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
@@ -12,11 +14,17 @@ QList<pellandrine::ScreenArea> QtScreenLayout::screens() const
     QList<pellandrine::ScreenArea> areas;
     const QList<QScreen*> all = QGuiApplication::screens();
     QScreen* primary = QGuiApplication::primaryScreen();
+    // As far as the screen's pixels reach: at a fractional scale Qt rounds the units up.
+    const auto area = [](const QScreen& screen) {
+        const qreal ratio = screen.devicePixelRatio();
+        return pellandrine::ScreenArea { pellandrine::ScreenGeometry::inWholePixels(QRectF(screen.geometry()), ratio),
+            pellandrine::ScreenGeometry::inWholePixels(QRectF(screen.availableGeometry()), ratio) };
+    };
     if (primary)
-        areas.append({ primary->geometry(), primary->availableGeometry() });
+        areas.append(area(*primary));
     for (QScreen* screen : all) {
         if (screen != primary)
-            areas.append({ screen->geometry(), screen->availableGeometry() });
+            areas.append(area(*screen));
     }
     return areas;
 }

@@ -93,6 +93,7 @@ X11FloatingWindows::X11FloatingWindows()
                 applyDrawnRegion(*window);
         if (xcb_connection_t* c = X11Display::connection())
             xcb_flush(c);
+        onCompositedChanged();
     });
 }
 
@@ -100,7 +101,10 @@ X11FloatingWindows::~X11FloatingWindows() = default;
 
 bool X11FloatingWindows::composited() const
 {
-    return m_compositor && m_compositor->present();
+    // Without an X display (offscreen, a Wayland session's own windows) the server composites.
+    if (!m_compositor)
+        return true;
+    return m_compositor->present();
 }
 
 bool X11FloatingWindows::isAvailable() const

@@ -29,7 +29,7 @@ public:
 
 private:
     void applyDrawnRegion(QWindow& window) const;
-    [[nodiscard]] bool composited() const;
+    [[nodiscard]] bool composited() const override;
 
     // The compositing manager's selection; null off X11.
     std::unique_ptr<X11SelectionOwner> m_compositor;

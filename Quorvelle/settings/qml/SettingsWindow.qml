@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Window
 import Quorvelle
 
-// The settings window: an ordinary window of a fixed 620 by 460, holding the tabbed view.
+// The settings window: an ordinary window of a fixed 620 by 460, holding the tabbed view; on a
+// screen that holds less (a small one, a large scale) as large as it holds, the view scrolling.
 Window {
     id: root
 
@@ -23,32 +24,38 @@ Window {
     required property ServiceAddressSettings translationService
     property Updater updater: null
 
+    readonly property size viewSize: Qt.size(620, 460)
+
     title: "Quorvelle Settings"
-    width: 620
-    height: 460
-    minimumWidth: 620
-    maximumWidth: 620
-    minimumHeight: 460
-    maximumHeight: 460
+    width: Screen.desktopAvailableWidth > 0 ? Math.min(viewSize.width, Screen.desktopAvailableWidth) : viewSize.width
+    height: Screen.desktopAvailableHeight > 0 ? Math.min(viewSize.height, Screen.desktopAvailableHeight) : viewSize.height
+    minimumWidth: width
+    maximumWidth: width
+    minimumHeight: height
+    maximumHeight: height
     color: "#1e1e20"
 
-    SettingsView {
-        anchors.fill: parent
-        state: root.state
-        model: root.model
-        settings: root.settings
-        clipboardPreferences: root.clipboardPreferences
-        agentsPreferences: root.agentsPreferences
-        buddyPreferences: root.buddyPreferences
-        profiles: root.profiles
-        clipboardState: root.clipboardState
-        clipboard: root.clipboard
-        agents: root.agents
-        agentsState: root.agentsState
-        buddyState: root.buddyState
-        claudeRow: root.claudeRow
-        languageModel: root.languageModel
-        translationService: root.translationService
-        updater: root.updater
+    WindowScroller {
+        leastSize: root.viewSize
+
+        SettingsView {
+            anchors.fill: parent
+            state: root.state
+            model: root.model
+            settings: root.settings
+            clipboardPreferences: root.clipboardPreferences
+            agentsPreferences: root.agentsPreferences
+            buddyPreferences: root.buddyPreferences
+            profiles: root.profiles
+            clipboardState: root.clipboardState
+            clipboard: root.clipboard
+            agents: root.agents
+            agentsState: root.agentsState
+            buddyState: root.buddyState
+            claudeRow: root.claudeRow
+            languageModel: root.languageModel
+            translationService: root.translationService
+            updater: root.updater
+        }
     }
 }

@@ -221,6 +221,8 @@ Item {
             y: root.presentation.isShown ? 0 : 16
 
             Behavior on y {
+                enabled: Compositing.active
+
                 SpringAnimation {
                     spring: Motion.forShown(root.presentation.isShown).spring
                     damping: Motion.forShown(root.presentation.isShown).damping
@@ -230,6 +232,8 @@ Item {
         }
 
         Behavior on scale {
+            enabled: Compositing.active
+
             SpringAnimation {
                 spring: Motion.forShown(root.presentation.isShown).spring
                 damping: Motion.forShown(root.presentation.isShown).damping
@@ -237,6 +241,8 @@ Item {
             }
         }
         Behavior on opacity {
+            enabled: Compositing.active
+
             SpringAnimation {
                 spring: Motion.forShown(root.presentation.isShown).spring
                 damping: Motion.forShown(root.presentation.isShown).damping

@@ -7,9 +7,12 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtGui/QColor>
+#include <QtGui/QScreen>
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
+
+#include <cstdlib>
 
 using pellandrine::DiskScanOutcome;
 using quorvelle::DiskDoctorController;
@@ -153,23 +156,44 @@ TEST_F(DiskDoctorControllerTest, AScreenCaptureHidesTheWindowWithoutStoppingTheS
     EXPECT_FALSE(doctor->hasScanTask());
 }
 
-TEST_F(DiskDoctorControllerTest, TheDetailsWidenTheWindowAboutItsTopAndCentreAndBack)
+// The details widen the window about its top and centre, but never past the screen: on the offscreen
+// screen of 800 x 800 the details' 1180 x 740 are as wide as the screen, their least width (980)
+// scrolling; back to the results the window keeps its top and centre.
+TEST_F(DiskDoctorControllerTest, TheDetailsWidenTheWindowWithinTheScreenAndBack)
 {
     QQuickWindow& window = openWindow();
-    // Kept on the (offscreen) screen, which moves windows that would start left of it.
-    window.setGeometry(QRect(400, 120, 620, 680));
-    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.geometry() == QRect(400, 120, 620, 680); }, 20000));
+    ASSERT_EQ(window.screen()->availableGeometry(), QRect(0, 0, 800, 800));
+    EXPECT_EQ(window.size(), QSize(620, 680));
+    EXPECT_EQ(window.geometry().center().y(), 399) << "opened in the middle of the screen";
+    window.setGeometry(QRect(100, 20, 620, 560));
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.geometry() == QRect(100, 20, 620, 560); }, 20000));
 
+    // The offscreen screen keeps a window two pixels in from its left side.
+    const auto shows = [&window](int centreX, int top, QSize size, QSize least) {
+        return QTest::qWaitFor([&] { return window.size() == size && window.y() == top; }, 20000)
+            && std::abs(window.geometry().center().x() - centreX) <= 2 && window.minimumSize() == least;
+    };
     doctor->changeDetails(true);
     EXPECT_TRUE(doctor->showsDetails());
-    EXPECT_EQ(window.minimumSize(), QSize(980, 620));
-    EXPECT_TRUE(QTest::qWaitFor([&window] { return window.geometry() == QRect(120, 120, 1180, 740); }, 20000))
+    EXPECT_TRUE(shows(400, 20, QSize(800, 740), QSize(800, 620)))
         << window.geometry().x() << "," << window.geometry().y() << " " << window.width() << "x" << window.height();
+    auto* scroller = window.contentItem()->findChild<QQuickItem*>("windowScroller");
+    ASSERT_NE(scroller, nullptr);
+    // The view is laid out at the details' least width, scrolled, and at the window's height.
+    const auto laidOut = [scroller](double width, double height) {
+        return QTest::qWaitFor([&] {
+            return scroller->property("contentWidth").toDouble() == width
+                && scroller->property("contentHeight").toDouble() == height;
+        }, 20000);
+    };
+    EXPECT_TRUE(laidOut(980, 740)) << scroller->property("contentWidth").toDouble() << " x "
+                                   << scroller->property("contentHeight").toDouble();
 
     doctor->changeDetails(false);
     EXPECT_FALSE(doctor->showsDetails());
-    EXPECT_EQ(window.minimumSize(), QSize(560, 560));
-    EXPECT_TRUE(QTest::qWaitFor([&window] { return window.geometry() == QRect(400, 120, 620, 680); }, 20000));
+    EXPECT_TRUE(shows(400, 20, QSize(620, 680), QSize(560, 560)))
+        << window.geometry().x() << "," << window.geometry().y() << " " << window.width() << "x" << window.height();
+    EXPECT_TRUE(laidOut(620, 680)) << "the results fit the window";
 }
 
 TEST_F(DiskDoctorControllerTest, AChosenFolderIsScannedUnderItsName)

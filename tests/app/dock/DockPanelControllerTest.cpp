@@ -333,7 +333,9 @@ TEST_F(DockPanelControllerTest, AScaledBarIsWhatThePanelAndItsBarFrameHold)
     context->barLimits().setMaxLength(10);
     settle();
     EXPECT_DOUBLE_EQ(dock->view()->property("fitScale").toDouble(), 0.625);
-    EXPECT_EQ(dock->panel().frame().size(), QSize(106, 122));
+    // Along the bar the panel is no longer than the screen the limit stands for (the limit and the
+    // 40 points kept free), its bar in the middle.
+    EXPECT_EQ(dock->panel().frame().size(), QSize(50, 122));
     // The hot zone and the popovers' anchor are the bar as drawn, 8 points above the edge.
     EXPECT_EQ(dock->barFrame(), QRectF(955, 1062, 10, 10));
 }

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 using namespace std::chrono_literals;
 using quorvelle::Presentation;
 using testing_support::FakeScheduler;
@@ -19,6 +22,7 @@ public:
     [[nodiscard]] bool isVisible() const override { return visible; }
     void orderFront(bool makeKey) override
     {
+        onOrderFront();
         visible = true;
         ++fronts;
         if (makeKey)
@@ -30,7 +34,12 @@ public:
         ++outs;
     }
 
+    [[nodiscard]] bool fades() const override { return canFade; }
+
     bool visible = false;
+    // Whether a compositing manager would blend a fade with the desktop.
+    bool canFade = true;
+    std::function<void()> onOrderFront = [] {};
     int fronts = 0;
     int keys = 0;
     int outs = 0;
@@ -84,6 +93,44 @@ TEST_F(PresentationTest, PresentOrdersInAtOnceThenEntersInTwoStages)
     EXPECT_FALSE(presentation.isContentShown());
     scheduler.advance(1ms);
     EXPECT_EQ(flags(), kShown);
+}
+
+// With nothing to blend a fade with the desktop (no compositing manager) a fade is drawn black:
+// the window's first frame is its open (or peek) form, and a dismissed window goes at once. Once a
+// manager runs, the window fades again.
+TEST_F(PresentationTest, AWindowThatCannotFadeComesAndGoesAtOnce)
+{
+    window.canFade = false;
+    std::optional<Flags> whenOrderedIn;
+    window.onOrderFront = [&] { whenOrderedIn = flags(); };
+
+    presentation.present(window, true);
+    ASSERT_TRUE(whenOrderedIn);
+    EXPECT_TRUE(whenOrderedIn->shown);
+    EXPECT_EQ(flags(), kShownNoContent);
+    EXPECT_EQ(window.keys, 1);
+    scheduler.advance(70ms);
+    EXPECT_EQ(flags(), kShown);
+
+    presentation.dismiss(window);
+    EXPECT_EQ(flags(), kHidden);
+    EXPECT_FALSE(window.visible);
+    scheduler.advance(1000ms);
+    EXPECT_EQ(window.outs, 1);
+
+    whenOrderedIn.reset();
+    presentation.peek(window);
+    ASSERT_TRUE(whenOrderedIn);
+    EXPECT_TRUE(whenOrderedIn->peeking);
+    EXPECT_EQ(flags(), kPeeking);
+
+    // A compositing manager came meanwhile.
+    window.canFade = true;
+    presentation.dismiss(window);
+    EXPECT_EQ(flags(), kClosing);
+    EXPECT_TRUE(window.visible);
+    scheduler.advance(360ms);
+    EXPECT_EQ(flags(), kHidden);
 }
 
 TEST_F(PresentationTest, PresentOnAShownWindowOnlyOrdersItFront)

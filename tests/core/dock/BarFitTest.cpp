@@ -31,29 +31,52 @@ TEST(BarFit, ScalesDownToTheLimitButNotBelowTheFloor)
         EXPECT_DOUBLE_EQ(BarFit::scale(c.natural, c.limit), c.scale) << c.natural << " under " << c.limit;
 }
 
-// However many entries a profile holds (a 2,000-habit file made a bar of 32,767 points), the bar as
-// drawn stays within the limit: cut at the floor scale, untouched while it fits by scaling.
-TEST(BarFit, TheDrawnBarNeverPassesTheLimit)
+// However many entries a profile holds (a 2,000-habit file made a bar of 32,767 points) and however
+// few points the screen has (a 1920-pixel screen at twice the scale is 960 points wide), no entry is
+// cut off: what does not fit at the floor wraps into lines, and the bar as drawn, its longest line
+// at its scale, stays within the limit.
+TEST(BarFit, EntriesThatDoNotFitAtTheFloorWrapIntoLinesThatFit)
 {
     constexpr double noLimit = std::numeric_limits<double>::max();
     struct Case {
-        double natural;
+        int entries;   // of one width, 8 apart
+        double width;
         double limit;
-        double drawn;
+        int lines;
     };
     const Case cases[] = {
-        { 984, 800, 1000 },       // scaled to 0.8, nothing cut
-        { 984, noLimit, 1000 },   // not measured yet
-        { 984, 500, 500 / 0.6 },  // at the floor: cut to what 60 % of it fills
-        { 32'751, 1920, 3200 },   // the run's 32,767-point bar on a 1920-point screen
-        { 984, std::numeric_limits<double>::quiet_NaN(), 1000 },
+        { 12, 74, 1880, 1 },    // 976 long: fits whole
+        { 18, 134, 1880, 1 },   // 2548 long: drawn at 0.73
+        { 18, 134, 920, 2 },    // the same bar on a 1920-pixel screen at scale 2: 0.6 would pass it
+        { 18, 134, 640, 3 },
+        { 400, 74, 1880, 11 },  // 32,792 points
+        { 18, 134, noLimit, 1 }, // not measured yet
+        { 18, 134, std::numeric_limits<double>::quiet_NaN(), 1 },
+        { 18, 134, 0, 1 },       // no screen to fit: nothing to wrap for
+        { 0, 74, 100, 1 },
     };
     for (const Case& c : cases) {
-        EXPECT_DOUBLE_EQ(BarFit::drawnLength(c.natural, c.limit), c.drawn) << c.natural << " under " << c.limit;
-        if (c.limit < noLimit) {
-            EXPECT_LE(BarFit::drawnLength(c.natural, c.limit) * BarFit::scale(c.natural, c.limit), c.limit + 1e-9);
+        const double oneLine = c.entries > 0 ? c.entries * (c.width + 8) - 8 : 0;
+        const int lines = BarFit::lines(oneLine, c.limit);
+        EXPECT_EQ(lines, c.lines) << c.entries << " entries under " << c.limit;
+        if (c.limit > 0 && c.limit < noLimit) {
+            // The lines as a grid lays them out: the entries spread over the lines, the longest first.
+            const int perLine = (c.entries + lines - 1) / lines;
+            const double longest = perLine > 0 ? perLine * (c.width + 8) - 8 : 0;
+            EXPECT_LE(BarFit::scale(longest, c.limit, lines) * (longest + 16), c.limit + 1e-9)
+                << c.entries << " entries under " << c.limit;
         }
     }
+}
+
+TEST(BarFit, WrappedLinesAreDrawnNoSmallerThanTheyNeed)
+{
+    // Two lines that each fit: full size. Lines a little past the floor's length (an uneven
+    // split): below the floor, just enough.
+    EXPECT_DOUBLE_EQ(BarFit::scale(700, 920, 2), 1);
+    EXPECT_DOUBLE_EQ(BarFit::scale(1584, 920, 2), 0.575);
+    // One line past the floor keeps the floor.
+    EXPECT_DOUBLE_EQ(BarFit::scale(1584, 920, 1), 0.6);
 }
 
 TEST(BarFit, DisplayedFramesFollowTheScaledBar)

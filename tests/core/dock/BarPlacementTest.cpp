@@ -22,6 +22,18 @@ TEST(BarPlacement, MarginsAndVisibleBarFollowTheEdge)
     EXPECT_EQ(ScreenGeometry::barFrame(panel, DockEdge::right), QRectF(196, 548, 288, 104));
 }
 
+// A panel cut to its screen along the bar (a bar as long as the screen allows): its margins along
+// the bar are less than its edge's, and the bar is where the view draws it, in the middle.
+TEST(BarPlacement, TheVisibleBarOfAPanelCutToItsScreenIsInItsMiddle)
+{
+    const QRectF panel(0, 500, 400, 200);
+    // Of the same length as the margins leave: the same bar.
+    EXPECT_EQ(ScreenGeometry::barFrame(panel, DockEdge::bottom, 304), QRectF(48, 596, 304, 88));
+    EXPECT_EQ(ScreenGeometry::barFrame(panel, DockEdge::bottom, 360), QRectF(20, 596, 360, 88));
+    EXPECT_EQ(ScreenGeometry::barFrame(panel, DockEdge::left, 180), QRectF(16, 510, 288, 180));
+    EXPECT_EQ(ScreenGeometry::barFrame(panel, DockEdge::right, 180), QRectF(96, 510, 288, 180));
+}
+
 TEST(BarPlacement, LongestBarIsTheVisibleLengthLess40)
 {
     EXPECT_EQ(ScreenGeometry::maxBarLength(kTopPanel, DockEdge::bottom), 1400);

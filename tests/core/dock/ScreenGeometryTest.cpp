@@ -131,3 +131,49 @@ TEST(WindowResize, KeepsTopEdgeAndHorizontalCentre)
 
     EXPECT_EQ(ScreenGeometry::resizedKeepingTopCentre(grown, { 620, 680 }), small);
 }
+
+// Disk Doctor's details (1180 x 740) opened on a 1920 x 1080 screen at twice the scale, 960 x 540
+// of the desktop's units, reached past both sides; a window kept within its screen does not.
+TEST(ScreenGeometry, AWindowIsKeptWithinTheScreensArea)
+{
+    struct Case {
+        QRectF frame;
+        QRectF area;
+        QRectF fitted;
+    };
+    const Case cases[] = {
+        { { -110, 20, 1180, 740 }, { 0, 0, 960, 540 }, { 0, 0, 960, 540 } },
+        { { 100, 50, 620, 400 }, { 0, 0, 960, 540 }, { 100, 50, 620, 400 } },     // fits: stays
+        { { 500, 300, 620, 400 }, { 0, 0, 960, 540 }, { 340, 140, 620, 400 } },   // moved in
+        { { 40, 40, 820, 520 }, { 0, 32, 1366, 736 }, { 40, 40, 820, 520 } },     // below a top panel
+        { { 40, 0, 820, 760 }, { 0, 32, 1366, 736 }, { 40, 32, 820, 736 } },
+        { { 10, 10, 300, 200 }, { 1920, 0, 960, 540 }, { 1920, 10, 300, 200 } },  // a second screen
+        { { 10, 10, 300, 200 }, {}, { 10, 10, 300, 200 } },                        // no area known
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ScreenGeometry::fittedWithin(c.frame, c.area), c.fitted) << c.frame.x() << "," << c.frame.y();
+}
+
+// Qt gives a screen's area in whole units, rounded: 1366 pixels at 1.5 are 911 units, which are
+// 1366.5 pixels, and a window as wide reached a pixel past the screen.
+TEST(ScreenGeometry, AScreensAreaIsWhatItsWholePixelsCover)
+{
+    struct Case {
+        QRectF area;
+        double ratio;
+        QSizeF size;
+    };
+    const Case cases[] = {
+        { { 0, 0, 911, 512 }, 1.5, { 1366 / 1.5, 512 } },
+        { { 0, 0, 960, 540 }, 2, { 960, 540 } },
+        { { 0, 0, 1093, 614 }, 1.25, { 1366 / 1.25, 767 / 1.25 } },
+        { { 0, 32, 1366, 736 }, 1, { 1366, 736 } },
+        { { 0, 0, 1366, 768 }, 0, { 1366, 768 } }, // no ratio known: as it is
+    };
+    for (const Case& c : cases) {
+        const QRectF whole = ScreenGeometry::inWholePixels(c.area, c.ratio);
+        EXPECT_EQ(whole.topLeft(), c.area.topLeft());
+        EXPECT_DOUBLE_EQ(whole.width(), c.size.width()) << c.area.width() << " at " << c.ratio;
+        EXPECT_DOUBLE_EQ(whole.height(), c.size.height()) << c.area.height() << " at " << c.ratio;
+    }
+}

@@ -25,6 +25,7 @@
 #include <QtCore/QTime>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
+#include <QtQml/QJSValue>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
@@ -450,7 +451,9 @@ TEST_F(DockViewTest, ScaledAboutTheEdgeAnchorInEveryDirection)
     show();
     EXPECT_DOUBLE_EQ(view->property("fitScale").toDouble(), 0.75);
     EXPECT_EQ(view->implicitWidth(), 12 + 16 + 96);
-    EXPECT_EQ(view->implicitHeight(), 12 + 96);
+    // Along the bar the window is no longer than the screen the limit was measured on: the limit
+    // and the 40 points it keeps free.
+    EXPECT_EQ(view->implicitHeight(), 12 + 40);
     const QRectF drawn = bar()->mapRectToItem(view, QRectF(0, 0, bar()->width(), bar()->height()));
     EXPECT_NEAR(drawn.left(), 16, 0.01);
     EXPECT_NEAR(drawn.width(), 12, 0.01);
@@ -466,9 +469,10 @@ TEST_F(DockViewTest, ScaledAboutTheEdgeAnchorInEveryDirection)
     EXPECT_NEAR(taking.height(), drawn.height(), 0.01);
 }
 
-// More entries than even the smallest scale fits (a profile of thousands, a narrow screen): the bar
-// as drawn ends at its limit, the entries past it cut off, never reaching past the screen.
-TEST_F(DockViewTest, ABarTooLongForTheSmallestScaleIsCutAtItsLimit)
+// More entries than even the smallest scale fits in one line (a profile of thousands, a screen of
+// few points at a large scale): the bar wraps them into lines, each drawn whole at the scale that
+// fits the limit, its window no longer than the screen, and the keyboard reaches every one.
+TEST_F(DockViewTest, ABarTooLongForTheSmallestScaleWrapsIntoLines)
 {
     QList<pellandrine::Profile> profiles = model->profiles();
     for (pellandrine::Profile& profile : profiles)
@@ -477,19 +481,38 @@ TEST_F(DockViewTest, ABarTooLongForTheSmallestScaleIsCutAtItsLimit)
     model->setProfiles(profiles);
     ASSERT_NE(load("bottom"), nullptr) << harness.messages().join('\n').toStdString();
     const double natural = view->property("naturalLength").toDouble();
+    const double lineHeight = bar()->height();
     ASSERT_GT(natural, 200);
     context->barLimits().setMaxLength(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->property("lines").toInt() == 2; }, 5000));
+    view->setSize(QSizeF(view->implicitWidth(), view->implicitHeight()));
     show();
-    EXPECT_DOUBLE_EQ(view->property("fitScale").toDouble(), 0.6);
     const QRectF drawn = bar()->mapRectToItem(view, QRectF(0, 0, bar()->width(), bar()->height()));
-    EXPECT_NEAR(drawn.width(), 100, 0.01);
-    EXPECT_LE(view->implicitWidth(), 100 + 48 + 48 + 0.01);
-    EXPECT_TRUE(bar()->clip());
-    EXPECT_FALSE(harness.render(view, "dock-bar-cut-at-its-limit", view->size().toSize(), "#6e7b8b").isEmpty());
-    // Room again: the whole bar, uncut.
+    EXPECT_LE(drawn.width(), 100 + 0.01);
+    EXPECT_GT(bar()->height(), 1.5 * lineHeight) << "one line above the other";
+    EXPECT_LE(view->implicitWidth(), 100 + 40 + 0.01);
+    QVariant tiles;
+    ASSERT_TRUE(QMetaObject::invokeMethod(view, "keyboardTiles", Q_RETURN_ARG(QVariant, tiles)));
+    if (tiles.userType() == qMetaTypeId<QJSValue>())
+        tiles = tiles.value<QJSValue>().toVariant();
+    const QVariantList reached = tiles.toList();
+    ASSERT_EQ(reached.size(), 2);
+    QList<QRectF> frames;
+    for (const QVariant& tile : reached) {
+        auto* item = tile.value<QQuickItem*>();
+        ASSERT_NE(item, nullptr);
+        const QRectF frame = item->mapRectToItem(view, QRectF(0, 0, item->width(), item->height()));
+        EXPECT_TRUE(drawn.adjusted(-0.01, -0.01, 0.01, 0.01).contains(frame))
+            << "a tile drawn outside the bar: " << frame.x() << "," << frame.y() << " " << frame.width();
+        for (const QRectF& other : std::as_const(frames))
+            EXPECT_FALSE(frame.intersects(other)) << "two tiles drawn over each other";
+        frames.append(frame);
+    }
+    EXPECT_FALSE(harness.render(view, "dock-bar-in-two-lines", view->size().toSize(), "#6e7b8b").isEmpty());
+    // Room again: one line, at full size.
     context->barLimits().setMaxLength(natural + 16);
     EXPECT_TRUE(QTest::qWaitFor([&] { return view->property("fitScale").toDouble() == 1; }, 5000));
-    EXPECT_FALSE(bar()->clip());
+    EXPECT_EQ(view->property("lines").toInt(), 1);
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
