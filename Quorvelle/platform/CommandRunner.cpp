@@ -75,8 +75,17 @@ public:
         return *guard;
     }
 
-    void started(pid_t group) { tell(std::int32_t(group)); }
-    void ended(pid_t group) { tell(-std::int32_t(group)); }
+    // Told by the command itself, in the child before it runs the tool: no tool of it runs before
+    // the guard knows its group. Only calls that are safe there.
+    static void startedHere(int pipe)
+    {
+        const auto word = std::int32_t(::getpid());
+        if (pipe >= 0)
+            while (::write(pipe, &word, sizeof word) < 0 && errno == EINTR) { }
+    }
+    void ended(pid_t group) const { tell(-std::int32_t(group)); }
+    // The application's end of the pipe; -1 without a guard.
+    [[nodiscard]] int pipe() const { return m_pipe; }
 
 private:
     // The groups a guard keeps at once; more commands than this never run together.
@@ -160,7 +169,6 @@ public:
         CommandRunnerGroups& groups = commandRunnerGroups();
         const QMutexLocker lock(&groups.mutex);
         groups.running.insert(group);
-        CommandRunnerGuard::instance().started(group);
         // Started while quitting: it would outlive the application.
         if (groups.ending)
             ::kill(-group, SIGKILL);
@@ -259,10 +267,13 @@ std::optional<CommandRunner::Result> CommandRunner::run(const Command& command)
         process->setStandardOutputFile(QProcess::nullDevice());
     // A group of its own, so the time-out reaches whatever the tool started too. Should the
     // application end without quitting (killed, or crashed), the child is killed with the thread
-    // that waits for it, rather than left running with nobody to end it.
-    process->setChildProcessModifier([] {
+    // that waits for it, and the rest of its group by the guard, which hears of the group before
+    // the tool runs.
+    const int guard = CommandRunnerGuard::instance().pipe();
+    process->setChildProcessModifier([guard] {
         ::setsid();
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        CommandRunnerGuard::startedHere(guard);
     });
     process->start(QIODevice::ReadOnly);
     if (!process->waitForStarted(-1))

@@ -22,18 +22,7 @@ e2e_begin
 e2e_fail_logs=(peer "$work/peer.log" watcher "$work/watcher.log" pings-tail "$work/pings-tail")
 
 # The SDK's adb: three emulators, whose consoles hang with a child of their own.
-mkdir -p "$work/sdk/platform-tools"
-cat >"$work/sdk/platform-tools/adb" <<ADB
-#!/bin/sh
-case "\$*" in
-devices) printf 'List of devices attached\nemulator-5554\tdevice\nemulator-5556\tdevice\nemulator-5558\tdevice\n' ;;
-*) sleep 300 &
-   echo \$\$ \$! >> "$work/adb-pids"
-   wait ;;
-esac
-ADB
-chmod +x "$work/sdk/platform-tools/adb"
-export ANDROID_HOME=$work/sdk
+e2e_hung_adb
 
 # A system bus of the walk's own, for the system's services.
 dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/system-bus" >"$work/system-dbus.log" 2>&1 &
@@ -101,12 +90,15 @@ gone() {
   done
 }
 watcher_answered() { [ "$(grep -c "^$1" "$work/watcher.log")" -ge "$2" ]; }
+# The orderly end is done once the instance socket is gone (it goes last, after every save); the
+# sanitizers' own work at exit comes after it, and is not counted.
 terminate_within() {
   local from status
   from=$(now_ms)
   kill -TERM "$app_pid"
-  while kill -0 "$app_pid" 2>/dev/null && [ $(($(now_ms) - from)) -lt 30000 ]; do sleep 0.05; done
+  while [ -S "$XDG_RUNTIME_DIR/quorvelle.socket" ] && [ $(($(now_ms) - from)) -lt 30000 ]; do sleep 0.05; done
   quit_ms=$(($(now_ms) - from))
+  while kill -0 "$app_pid" 2>/dev/null && [ $(($(now_ms) - from)) -lt 60000 ]; do sleep 0.1; done
   status=0
   wait "$app_pid" || status=$?
   app_pid=""

@@ -9,20 +9,11 @@ app=$1
 here=$(dirname "$0")
 
 source "$here/lib.sh"
+source "$here/../../bench/lib/holds.sh"
 e2e_begin
 
-mkdir -p "$work/sdk/platform-tools"
-cat >"$work/sdk/platform-tools/adb" <<ADB
-#!/bin/sh
-case "\$*" in
-devices) printf 'List of devices attached\nemulator-5554\tdevice\nemulator-5556\tdevice\n' ;;
-*) sleep 300 &
-   echo \$\$ \$! >> "$work/adb-pids"
-   wait ;;
-esac
-ADB
-chmod +x "$work/sdk/platform-tools/adb"
-export ANDROID_HOME=$work/sdk
+# The SDK's adb: three emulators, whose consoles hang with a child of their own.
+e2e_hung_adb
 
 e2e_profile Quits c simulators weekNumber
 e2e_display
@@ -50,10 +41,18 @@ for round in $(seq 1 20); do
   e2e_reveal_bar || fail "round $round: the bar did not come out"
   # A console is being asked: its shell and its child run, and never answer.
   e2e_until 60 asked_past "$before" || fail "round $round: no console was asked"
+  from=$(now_ms)
   kill -"$signal" "$app_pid"
+  if [ "$signal" != KILL ]; then
+    # The orderly end is done once the instance socket is gone (it goes last, after every save);
+    # the sanitizers' own work at exit comes after it, and is not counted.
+    while [ -S "$XDG_RUNTIME_DIR/quorvelle.socket" ] && [ $(($(now_ms) - from)) -lt 30000 ]; do sleep 0.05; done
+    quit_ms=$(($(now_ms) - from))
+    [ "$quit_ms" -le 2000 ] || fail "round $round: SIG$signal took $quit_ms ms to end the application"
+  fi
   ended=0
-  for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || { ended=1; break; }; sleep 0.1; done
-  [ "$ended" = 1 ] || fail "round $round: SIG$signal did not end the application within 10 s"
+  for _ in $(seq 300); do kill -0 "$app_pid" 2>/dev/null || { ended=1; break; }; sleep 0.1; done
+  [ "$ended" = 1 ] || fail "round $round: SIG$signal did not end the application within 30 s"
   status=0
   wait "$app_pid" || status=$?
   app_pid=""

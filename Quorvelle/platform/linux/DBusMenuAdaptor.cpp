@@ -103,6 +103,7 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, DBusMenuEvent& ev
 DBusMenuAdaptor::DBusMenuAdaptor(QObject* object, QMenu& menu)
     : QDBusAbstractAdaptor(object)
     , m_menu(&menu)
+    , m_menuObject(&menu)
 {
     m_changed.setSingleShot(true);
     m_changed.setInterval(0);
@@ -164,7 +165,7 @@ QString DBusMenuAdaptor::protocolLabel(const QString& text)
 
 bool DBusMenuAdaptor::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_menu) {
+    if (watched == m_menuObject) {
         switch (event->type()) {
         case QEvent::ActionAdded:
         case QEvent::ActionRemoved:

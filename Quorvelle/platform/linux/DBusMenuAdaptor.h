@@ -106,6 +106,9 @@ private:
     bool handleEvent(int id, const QString& eventId);
 
     QPointer<QMenu> m_menu;
+    // The menu's events are told apart by address: they come while it is destroyed too, when it is
+    // a menu no more.
+    const QObject* m_menuObject;
     QHash<QAction*, int> m_ids;
     QHash<int, QPointer<QAction>> m_actions;
     int m_nextId = 1;

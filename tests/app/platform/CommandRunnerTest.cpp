@@ -242,7 +242,12 @@ TEST_F(CommandRunnerTest, QuittingEndsEveryRunningGroup)
 // not reach them). The application is a child process of the test.
 TEST_F(CommandRunnerTest, AnApplicationKilledOutrightLeavesNoCommandRunning)
 {
-    const QString groupFile = home.path("killed-group");
+    // The death test's child runs the test anew, in a home of its own: it writes where this run
+    // reads, which it is told through its environment.
+    const char* recordedIn = "QUORVELLE_TEST_KILLED_GROUP";
+    if (qEnvironmentVariableIsEmpty(recordedIn))
+        qputenv(recordedIn, QFile::encodeName(home.path("killed-group")));
+    const QString groupFile = qEnvironmentVariable(recordedIn);
     const QString hung
         = script("hung", "sleep 1000 &\necho $$ > '" + QFile::encodeName(groupFile) + "'\nwait\n");
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -256,6 +261,7 @@ TEST_F(CommandRunnerTest, AnApplicationKilledOutrightLeavesNoCommandRunning)
             running.join();
         },
         testing::KilledBySignal(SIGKILL), "");
+    qunsetenv(recordedIn);
     QFile file(groupFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const int group = file.readAll().trimmed().toInt();

@@ -262,7 +262,7 @@ struct ItemMenu {
         QObject::connect(settings, &QAction::triggered, [this] { ++settingsChosen; });
         menu.addSeparator();
         auto* group = new QActionGroup(&menu);
-        for (const QString& name : {QStringLiteral("Pin Home & Away"), QStringLiteral("Pin snake_case")}) {
+        for (const QString& name : {QStringLiteral("Pin Home && Away"), QStringLiteral("Pin snake_case")}) {
             QAction* pin = menu.addAction(name);
             pin->setCheckable(true);
             group->addAction(pin);
