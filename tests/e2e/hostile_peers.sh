@@ -89,6 +89,7 @@ gone() {
     if [ -e "/proc/$pid" ] && ! grep -q ') Z ' "/proc/$pid/stat" 2>/dev/null; then return 1; fi
   done
 }
+has_keyboard() { [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$1" ]; }
 watcher_answered() { [ "$(grep -c "^$1" "$work/watcher.log")" -ge "$2" ]; }
 # The orderly end is done once the instance socket is gone (it goes last, after every save); the
 # sanitizers' own work at exit comes after it, and is not counted.
@@ -124,7 +125,11 @@ e2e_reveal_bar || fail "the bar did not come out beside the stalling watcher"
 e2e_menu_named "Week" "Quorvelle Bar" || fail "no week tile to right-click"
 e2e_menu_choose "Settings…" || fail "no \"Settings…\" in the bar's menu beside a watcher that took no item: $e2e_menu"
 e2e_await_window '^Quorvelle Settings$' || fail "\"Settings…\" in the bar's menu opened no settings"
-# Quit with the settings open and the consoles still hanging.
+settings_gone() { [ -z "$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Settings$' 2>/dev/null || true)" ]; }
+e2e_until 30 has_keyboard "$win" || fail "the settings did not take the keyboard"
+xdotool key --clearmodifiers Escape
+e2e_until 30 settings_gone || fail "Escape did not close the settings"
+# Quit with the consoles still hanging.
 terminate_within "stalling watcher"
 e2e_until 10 gone || fail "children left after quitting: $(ps -o pid,stat,args -p "$(tr ' ' '\n' <"$work/adb-pids" | paste -sd,)" || true)"
 kill "$watcher_pid"
