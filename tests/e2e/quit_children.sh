@@ -43,6 +43,7 @@ for round in $(seq 1 20); do
   e2e_until 60 asked_past "$before" || fail "round $round: no console was asked"
   from=$(now_ms)
   kill -"$signal" "$app_pid"
+  quit_ms="-"
   if [ "$signal" != KILL ]; then
     # The orderly end is done once the instance socket is gone (it goes last, after every save);
     # the sanitizers' own work at exit comes after it, and is not counted.
@@ -64,7 +65,7 @@ for round in $(seq 1 20); do
   # What a child's own end takes: its group is ended as the application goes, or at once after.
   e2e_until 5 none_left || true
   now_left=$(left)
-  echo "round $round (SIG$signal): $now_left of the consoles' processes left"
+  echo "round $round (SIG$signal): ended in $quit_ms ms, $now_left of the consoles' processes left"
   total_left=$((total_left + now_left))
   # The next round is judged on its own.
   for pid in $(cat "$work/adb-pids"); do kill -9 "$pid" 2>/dev/null || true; done
