@@ -48,9 +48,9 @@ QList<QByteArray> linesOf(const QString& path)
 QList<QUrl> FakeOpener::opened(qsizetype atLeast) const
 {
     const QString log = m_folder.path() + QStringLiteral("/opened");
-    static_cast<void>(QTest::qWaitFor([&] { return linesOf(log).size() >= atLeast; }, 20'000));
+    static_cast<void>(QTest::qWaitFor([&] { return linesOf(log).size() >= m_cleared + atLeast; }, 20'000));
     QList<QUrl> urls;
-    for (const QByteArray& line : linesOf(log))
+    for (const QByteArray& line : linesOf(log).mid(m_cleared))
         urls.append(QUrl::fromEncoded(line));
     return urls;
 }
