@@ -15,8 +15,8 @@
 #include "platform/MemoryReturn.h"
 #include "platform/linux/SessionBusAddress.h"
 #include "updates/Updater.h"
+#include "platform/DetachedStart.h"
 
-#include <QtCore/QProcess>
 #include <QtQml/QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtWidgets/QApplication>
@@ -120,7 +120,7 @@ int main(int argc, char* argv[])
     // claim, so the new process does not hand its start over to us and end.
     if (const std::optional<QString> program = Updater::takeRelaunch()) {
         instance.release();
-        if (!QProcess::startDetached(*program, {}))
+        if (!DetachedStart::start(*program, {}))
             std::fprintf(stderr, "Pellandrine: relaunching the update: %s could not be started\n", qPrintable(*program));
     }
     return status;

@@ -1,6 +1,6 @@
 #include "WebLink.h"
 
-#include <QtGui/QDesktopServices>
+#include "platform/DetachedStart.h"
 
 namespace quorvelle {
 
@@ -13,7 +13,7 @@ bool WebLink::isWebLink(const QUrl& url)
 
 bool WebLink::open(const QUrl& url) const
 {
-    return isWebLink(url) && QDesktopServices::openUrl(url);
+    return isWebLink(url) && DetachedStart::openUrl(url);
 }
 
 } // namespace quorvelle

@@ -18,7 +18,7 @@
 #include <QtCore/QThreadPool>
 #include <QtCore/QUrl>
 #include <QtCore/QVariantMap>
-#include <QtGui/QDesktopServices>
+#include "platform/DetachedStart.h"
 
 #include <chrono>
 
@@ -141,7 +141,7 @@ bool ExtraModels::openFolder(const QString& path) const
     if (path.isEmpty() || !QDir::isAbsolutePath(path)
         || ::stat(pellandrine::PathBytes::encode(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
         return false;
-    return QDesktopServices::openUrl(pellandrine::PathBytes::url(path));
+    return DetachedStart::openUrl(pellandrine::PathBytes::url(path));
 }
 
 QString ExtraModels::shortcutsFolder() const

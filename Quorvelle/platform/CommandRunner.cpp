@@ -9,9 +9,14 @@
 #include <QtCore/QWaitCondition>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <climits>
+#include <cstdint>
+#include <fcntl.h>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <sys/prctl.h>
 #include <sys/types.h>
@@ -56,6 +61,105 @@ CommandRunnerGroups& commandRunnerGroups()
     return *groups;
 }
 
+// Should the application end without quitting (killed, or crashed), a command's own children (in
+// its group, but not its children's parent-death signal) would run on with nobody to end them. A
+// small process of ours, forked once before the first command, is told of every group as it
+// starts and ends, through a pipe whose other end only the application holds: once that closes,
+// however the application went, it kills every group still running, and ends.
+class CommandRunnerGuard {
+public:
+    static CommandRunnerGuard& instance()
+    {
+        // Never destroyed: a worker may still end a run while the process exits.
+        static auto* guard = new CommandRunnerGuard;
+        return *guard;
+    }
+
+    // Told by the command itself, in the child before it runs the tool: no tool of it runs before
+    // the guard knows its group. Only calls that are safe there.
+    static void startedHere(int pipe)
+    {
+        const auto word = std::int32_t(::getpid());
+        if (pipe >= 0)
+            while (::write(pipe, &word, sizeof word) < 0 && errno == EINTR) { }
+    }
+    void ended(pid_t group) const { tell(-std::int32_t(group)); }
+    // The application's end of the pipe; -1 without a guard.
+    [[nodiscard]] int pipe() const { return m_pipe; }
+
+private:
+    // The groups a guard keeps at once; more commands than this never run together.
+    static constexpr int kGroups = 1024;
+
+    CommandRunnerGuard()
+    {
+        int lifeline[2];
+        if (::pipe2(lifeline, O_CLOEXEC) != 0)
+            return;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(lifeline[1]);
+            watch(lifeline[0]);
+        }
+        ::close(lifeline[0]);
+        if (pid < 0) {
+            ::close(lifeline[1]);
+            return;
+        }
+        m_pipe = lifeline[1];
+    }
+
+    void tell(std::int32_t word) const
+    {
+        // One word a write, whole (a pipe writes at most PIPE_BUF bytes at once): workers tell at
+        // the same time. A guard gone (killed on its own) is simply not told.
+        if (m_pipe >= 0)
+            while (::write(m_pipe, &word, sizeof word) < 0 && errno == EINTR) { }
+    }
+
+    // The guard's whole life, in a child forked from a process with other threads: only calls
+    // that are safe there, and no memory taken.
+    [[noreturn]] static void watch(int lifeline)
+    {
+        // Its own session, so a signal to the application's group leaves it be; it ends only
+        // once the application is gone.
+        ::setsid();
+        for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM})
+            ::signal(number, SIG_IGN);
+        ::prctl(PR_SET_NAME, "quorvelle-guard");
+        ::dup2(lifeline, STDIN_FILENO);
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        // Nothing of the application's is held open: not its display, bus, files or pipes.
+        ::close_range(3, UINT_MAX, 0);
+        static pid_t groups[kGroups];
+        int count = 0;
+        std::int32_t word = 0;
+        for (;;) {
+            const ssize_t got = ::read(STDIN_FILENO, &word, sizeof word);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got != ssize_t(sizeof word))
+                break;
+            if (word > 0 && count < kGroups) {
+                groups[count++] = pid_t(word);
+            } else if (word < 0) {
+                for (int i = 0; i < count; ++i)
+                    if (groups[i] == pid_t(-word)) {
+                        groups[i] = groups[--count];
+                        break;
+                    }
+            }
+        }
+        for (int i = 0; i < count; ++i)
+            ::kill(-groups[i], SIGKILL);
+        ::_exit(0);
+    }
+
+    int m_pipe = -1;
+};
+
 // Holds a command's group in the list for the duration of its run.
 class CommandRunnerRunning {
 public:
@@ -76,6 +180,7 @@ public:
         CommandRunnerGroups& groups = commandRunnerGroups();
         const QMutexLocker lock(&groups.mutex);
         groups.running.erase(m_group);
+        CommandRunnerGuard::instance().ended(m_group);
         groups.changed.wakeAll();
     }
 
@@ -162,10 +267,13 @@ std::optional<CommandRunner::Result> CommandRunner::run(const Command& command)
         process->setStandardOutputFile(QProcess::nullDevice());
     // A group of its own, so the time-out reaches whatever the tool started too. Should the
     // application end without quitting (killed, or crashed), the child is killed with the thread
-    // that waits for it, rather than left running with nobody to end it.
-    process->setChildProcessModifier([] {
+    // that waits for it, and the rest of its group by the guard, which hears of the group before
+    // the tool runs.
+    const int guard = CommandRunnerGuard::instance().pipe();
+    process->setChildProcessModifier([guard] {
         ::setsid();
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        CommandRunnerGuard::startedHere(guard);
     });
     process->start(QIODevice::ReadOnly);
     if (!process->waitForStarted(-1))

@@ -28,7 +28,7 @@
 #include <QtCore/QLocale>
 #include <QtCore/QPointer>
 #include <QtCore/QTimeZone>
-#include <QtGui/QDesktopServices>
+#include "platform/DetachedStart.h"
 #include <QtGui/QGuiApplication>
 
 namespace quorvelle {
@@ -131,7 +131,7 @@ void AppDelegate::makeDiskDoctor(WidgetContext& context)
                              .clock = *m_platform.clock,
                              .scheduler = *m_platform.scheduler,
                              .dataHome = m_platform.paths->dataHome(),
-                             .openURL = [](const QUrl& url) { return QDesktopServices::openUrl(url); },
+                             .openURL = [](const QUrl& url) { return DetachedStart::openUrl(url); },
                              .formatDate = [](const QDateTime& date) {
                                  return DateText().format(date, QStringLiteral("yMMMd"));
                              },

@@ -10,22 +10,17 @@
 
 #include <memory>
 
-class QSystemTrayIcon;
-
 namespace quorvelle {
 
 class AppModel;
 class StatusTrays;
 
 // The application's one item in the panel's tray: its picture tells whether a coding agent needs
-// the user or is working, and its menu is the MenuContent.
+// the user or is working, and its menu is the MenuContent; a click on it opens the menu where the
+// pointer is.
 //
-// The tray may start after us, stop, or come back: the item joins a status-item watcher on the
-// session bus whenever one appears with its panel, and one that comes back is told about the item
-// again (by Qt). Qt decides once per process whether its tray items go to such a watcher or to an
-// embedding tray, and never asks again, so the item is not made before either kind of tray is
-// there: made with neither around, it would be tied to the embedding kind for good. Without a tray
-// the item stays out of sight, and the application offers its menu elsewhere (isInTray).
+// The tray may start after us, stop, come back, or never take the item: the trays put it in
+// whichever is there, and until one shows it the application offers its menu elsewhere (isInTray).
 class StatusItem : public QObject {
     Q_OBJECT
 public:
@@ -34,8 +29,6 @@ public:
     ~StatusItem() override;
 
     [[nodiscard]] MenuContent& content() { return m_content; }
-    // Null until a tray has been found.
-    [[nodiscard]] QSystemTrayIcon* trayIcon() const { return m_tray.get(); }
     [[nodiscard]] const pellandrine::MenuBarLabel& label() const { return m_label; }
     [[nodiscard]] MenuBarIcon::Ink ink() const { return m_ink; }
     // The picture the tray shows (or would show).
@@ -50,24 +43,17 @@ public:
     void show();
 
 signals:
-    // A tray came or went.
+    // A tray came, went, or took the item.
     void inTrayChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class Route { none, watcher, embedding };
-
     void updateIcon();
-    // Makes the tray item when a tray is there to show it.
-    void joinTrayIfThere();
-    void makeTrayIcon(Route route);
 
     MenuContent m_content;
     StatusTrays* m_trays;
-    std::unique_ptr<QSystemTrayIcon> m_tray;
-    Route m_route = Route::none;
     pellandrine::MenuBarLabel m_label;
     MenuBarIcon::Ink m_ink = MenuBarIcon::Ink::light;
     QIcon m_icon;

@@ -18,7 +18,7 @@
 
 #include <QtCore/QThreadPool>
 #include <QtCore/QUrl>
-#include <QtGui/QDesktopServices>
+#include "platform/DetachedStart.h"
 
 #include <algorithm>
 
@@ -235,7 +235,7 @@ void LiveModels::openVolume(const QString& url) const
         return volume.value<pellandrine::VolumeInfo>().url == url;
     });
     if (listed)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(url));
+        static_cast<void>(DetachedStart::openUrl(QUrl::fromLocalFile(url)));
 }
 
 void LiveModels::ejectVolume(const QString& url, const QString& name)

@@ -9,7 +9,7 @@
 
 #include <QtCore/QUrl>
 #include <QtCore/QUuid>
-#include <QtGui/QDesktopServices>
+#include "platform/DetachedStart.h"
 
 namespace quorvelle {
 
@@ -77,7 +77,7 @@ bool ToolActions::copyQRCode(const QString& text) const
 bool ToolActions::openPort(qint64 port) const
 {
     const auto address = ToolTileFigures::portAddress(port);
-    return address && QDesktopServices::openUrl(QUrl(*address));
+    return address && DetachedStart::openUrl(QUrl(*address));
 }
 
 } // namespace quorvelle

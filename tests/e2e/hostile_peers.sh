@@ -9,7 +9,8 @@
 # 200 ms, a peer waited on holds 2 s or more). Prints the longest hold of each peer. All the while
 # an adb whose emulators' consoles never answer stands in the SDK: the simulators tile names them
 # by their serials within its refresh, and once the application has quit none of its children is
-# left, hung adb or not.
+# left, hung adb or not. Then status-item watchers that answer once and stop, or answer late: see
+# below.
 set -euo pipefail
 app=$1
 limit=${QUORVELLE_HOLD_LIMIT_MS:-1000}
@@ -18,21 +19,10 @@ here=$(dirname "$0")
 source "$here/lib.sh"
 source "$here/../../bench/lib/holds.sh"
 e2e_begin
-e2e_fail_logs=(peer "$work/peer.log" pings-tail "$work/pings-tail")
+e2e_fail_logs=(peer "$work/peer.log" watcher "$work/watcher.log" pings-tail "$work/pings-tail")
 
 # The SDK's adb: three emulators, whose consoles hang with a child of their own.
-mkdir -p "$work/sdk/platform-tools"
-cat >"$work/sdk/platform-tools/adb" <<ADB
-#!/bin/sh
-case "\$*" in
-devices) printf 'List of devices attached\nemulator-5554\tdevice\nemulator-5556\tdevice\nemulator-5558\tdevice\n' ;;
-*) sleep 300 &
-   echo \$\$ \$! >> "$work/adb-pids"
-   wait ;;
-esac
-ADB
-chmod +x "$work/sdk/platform-tools/adb"
-export ANDROID_HOME=$work/sdk
+e2e_hung_adb
 
 # A system bus of the walk's own, for the system's services.
 dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/system-bus" >"$work/system-dbus.log" 2>&1 &
@@ -84,10 +74,14 @@ for row in "${peers[@]}"; do
   [ "$longest" -le "$limit" ] || fail "a hostile $name held the main thread $longest ms ($(holds_at_least "$limit" "$from" "$to"))"
 done
 
-# Quit with the consoles still hanging: nothing the application started is left.
-[ -s "$work/adb-pids" ] || fail "no console was asked for its name"
-e2e_stop_app
-[ "$app_status" = 0 ] || fail "the application ended with $app_status"
+# Status-item watchers that hold on: one answers the first call and then nothing, one answers every
+# call 1.9 s late (a desktop shell busy at login, there before the application starts). Neither
+# holds the main thread over the limit (QUORVELLE_WATCHER_HOLD_LIMIT_MS, 200 ms by default); while
+# no panel has taken the item, the bar's menu carries the status commands; and a SIGTERM meanwhile
+# ends the application within 2 s, the orderly way (status 0), with the consoles still hanging
+# the first time: nothing the application started is left.
+watcher_limit=${QUORVELLE_WATCHER_HOLD_LIMIT_MS:-200}
+app_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
 gone() {
   local pid
   for pid in $(cat "$work/adb-pids"); do
@@ -95,5 +89,70 @@ gone() {
     if [ -e "/proc/$pid" ] && ! grep -q ') Z ' "/proc/$pid/stat" 2>/dev/null; then return 1; fi
   done
 }
+has_keyboard() { [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$1" ]; }
+watcher_answered() { [ "$(grep -c "^$1" "$work/watcher.log")" -ge "$2" ]; }
+# The orderly end is done once the instance socket is gone (it goes last, after every save); the
+# sanitizers' own work at exit comes after it, and is not counted.
+terminate_within() {
+  local from status
+  from=$(now_ms)
+  kill -TERM "$app_pid"
+  while [ -S "$XDG_RUNTIME_DIR/quorvelle.socket" ] && [ $(($(now_ms) - from)) -lt 30000 ]; do sleep 0.05; done
+  quit_ms=$(($(now_ms) - from))
+  while kill -0 "$app_pid" 2>/dev/null && [ $(($(now_ms) - from)) -lt 60000 ]; do sleep 0.1; done
+  status=0
+  wait "$app_pid" || status=$?
+  app_pid=""
+  echo "$1: ended $quit_ms ms after SIGTERM, status $status"
+  [ "$status" = 0 ] || fail "$1: the application ended with $status after SIGTERM: $(tail -n3 "$work/app.log")"
+  [ "$quit_ms" -le 2000 ] || fail "$1: the application took $quit_ms ms to end after SIGTERM"
+}
+
+[ -s "$work/adb-pids" ] || fail "no console was asked for its name"
+holds_settle 500 2 120 || fail "the application did not settle before the stalling watcher"
+from=$(now_ms)
+e2e_start_service "$work/watcher.log" ready /usr/bin/python3 "$here/slow_watcher.py" "$DBUS_SESSION_BUS_ADDRESS" first 1 \
+  || fail "the stalling watcher did not start"
+watcher_pid=$service_pid
+e2e_until 30 watcher_answered dropped 1 || fail "the application asked the stalling watcher nothing more: $(cat "$work/watcher.log")"
+# Where a question waited on would hold the main thread: two seconds after it was left unanswered.
+sleep 2
+to=$(now_ms)
+longest=$(holds_longest "$from" "$to")
+echo "stalling watcher: longest hold $longest ms"
+[ "$longest" -le "$watcher_limit" ] || fail "a stalling watcher held the main thread $longest ms ($(holds_at_least "$watcher_limit" "$from" "$to"))"
+e2e_reveal_bar || fail "the bar did not come out beside the stalling watcher"
+e2e_menu_named "Week" "Quorvelle Bar" || fail "no week tile to right-click"
+e2e_menu_choose "Settings…" || fail "no \"Settings…\" in the bar's menu beside a watcher that took no item: $e2e_menu"
+e2e_await_window '^Quorvelle Settings$' || fail "\"Settings…\" in the bar's menu opened no settings"
+settings_gone() { [ -z "$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Quorvelle Settings$' 2>/dev/null || true)" ]; }
+e2e_until 30 has_keyboard "$win" || fail "the settings did not take the keyboard"
+xdotool key --clearmodifiers Escape
+e2e_until 30 settings_gone || fail "Escape did not close the settings"
+# Quit with the consoles still hanging.
+terminate_within "stalling watcher"
 e2e_until 10 gone || fail "children left after quitting: $(ps -o pid,stat,args -p "$(tr ' ' '\n' <"$work/adb-pids" | paste -sd,)" || true)"
+kill "$watcher_pid"
+wait "$watcher_pid" 2>/dev/null || true
+
+# The late watcher comes once the application has settled again after its start.
+e2e_start_app "$app" || fail "no instance socket for the late watcher"
+e2e_bar_window || fail "no bar window for the late watcher"
+holds_begin
+holds_settle 500 2 120 || fail "the application did not settle before the late watcher"
+: >"$work/watcher.log"
+from=$(now_ms)
+e2e_start_service "$work/watcher.log" ready /usr/bin/python3 "$here/slow_watcher.py" "$DBUS_SESSION_BUS_ADDRESS" late 1.9 \
+  || fail "the late watcher did not start"
+# The item registered and the panel asked for, each answered late.
+e2e_until 60 watcher_answered "answered RegisterStatusNotifierItem" 1 || fail "the item was never registered: $(cat "$work/watcher.log")"
+e2e_until 60 watcher_answered "answered Get" 1 || fail "the watcher's panel was never asked for: $(cat "$work/watcher.log")"
+# Where anything that follows the answers and waits on the watcher would hold the main thread: two
+# more of its late answers.
+sleep 4
+to=$(now_ms)
+longest=$(holds_longest "$from" "$to")
+echo "late watcher: longest hold $longest ms"
+[ "$longest" -le "$watcher_limit" ] || fail "a late watcher held the main thread $longest ms ($(holds_at_least "$watcher_limit" "$from" "$to"))"
+terminate_within "late watcher"
 echo PASS

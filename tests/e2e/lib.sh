@@ -287,6 +287,24 @@ e2e_session_bus() {
   export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
 }
 
+# Stands in an SDK whose adb lists three emulators whose consoles never answer, each console a
+# shell with a child of its own (the pids of both are appended to $work/adb-pids as it is asked),
+# and points ANDROID_HOME at it: e2e_hung_adb.
+e2e_hung_adb() {
+  mkdir -p "$work/sdk/platform-tools"
+  cat >"$work/sdk/platform-tools/adb" <<ADB
+#!/bin/sh
+case "\$*" in
+devices) printf 'List of devices attached\nemulator-5554\tdevice\nemulator-5556\tdevice\nemulator-5558\tdevice\n' ;;
+*) sleep 300 &
+   echo \$\$ \$! >> "$work/adb-pids"
+   wait ;;
+esac
+ADB
+  chmod +x "$work/sdk/platform-tools/adb"
+  export ANDROID_HOME=$work/sdk
+}
+
 # Starts a stand-in service of the tests and waits, 60 s at most, until it says it listens with a
 # line that begins with the given word ("ready", "url"): e2e_start_service <output file> <word>
 # <command...>. Sets service_pid, and service_said to the rest of that line (an address, or empty);

@@ -1,11 +1,15 @@
 #include "DBusStatusTrays.h"
 
+#include "DBusMenuAdaptor.h"
+#include "StatusNotifierItemAdaptor.h"
 #include "X11SelectionOwner.h"
+#include "X11TrayIconWindow.h"
 
 #include <QtDBus/QDBusMessage>
 #include <QtDBus/QDBusPendingCallWatcher>
 #include <QtDBus/QDBusPendingReply>
 #include <QtDBus/QDBusVariant>
+#include <QtWidgets/QMenu>
 
 namespace quorvelle {
 
@@ -20,7 +24,12 @@ DBusStatusTrays::DBusStatusTrays(QDBusConnection bus)
     : m_bus(std::move(bus))
     , m_embedding(std::make_unique<X11SelectionOwner>(QByteArrayLiteral("_NET_SYSTEM_TRAY_S0")))
 {
-    connect(m_embedding.get(), &X11SelectionOwner::changed, this, &StatusTrays::changed);
+    connect(m_embedding.get(), &X11SelectionOwner::changed, this, [this] {
+        // A new tray of this kind takes a new window: the old one went with the tray that quit.
+        m_embedded.reset();
+        place();
+        emit changed();
+    });
     m_askTimer.setSingleShot(true);
     m_askTimer.setInterval(kCoalesceMs);
     connect(&m_askTimer, &QTimer::timeout, this, &DBusStatusTrays::ask);
@@ -52,31 +61,129 @@ DBusStatusTrays::DBusStatusTrays(QDBusConnection bus)
     });
 }
 
-DBusStatusTrays::~DBusStatusTrays() = default;
-
-bool DBusStatusTrays::embeddingTrayPresent() const
+DBusStatusTrays::~DBusStatusTrays()
 {
-    return m_embedding->present();
+    m_embedded.reset();
+    if (m_exported) {
+        m_bus.unregisterObject(QString::fromLatin1(kItemPath));
+        m_bus.unregisterObject(QString::fromLatin1(kMenuPath));
+    }
+}
+
+bool DBusStatusTrays::itemInTray() const
+{
+    if (m_watcherOnBus)
+        return m_itemRegistered && m_hostRegistered;
+    return m_embedded != nullptr;
+}
+
+void DBusStatusTrays::showItem(QMenu& menu, const QIcon& icon)
+{
+    m_icon = icon;
+    if (m_menu) {
+        setItemIcon(icon);
+        return;
+    }
+    m_menu = &menu;
+    if (m_bus.isConnected()) {
+        // Only our own connection's object tree changes here: no other program is asked.
+        StatusNotifierItemAdaptor::registerTypes();
+        DBusMenuAdaptor::registerTypes();
+        m_itemObject = std::make_unique<QObject>();
+        m_itemAdaptor = new StatusNotifierItemAdaptor(m_itemObject.get(), QDBusObjectPath(QString::fromLatin1(kMenuPath)),
+                                                      [this](QPoint at) { emit itemClicked(at); });
+        m_itemAdaptor->setIcon(icon);
+        m_menuObject = std::make_unique<QObject>();
+        new DBusMenuAdaptor(m_menuObject.get(), menu);
+        m_exported = m_bus.registerObject(QString::fromLatin1(kItemPath), m_itemObject.get(),
+                                          QDBusConnection::ExportAdaptors)
+            && m_bus.registerObject(QString::fromLatin1(kMenuPath), m_menuObject.get(), QDBusConnection::ExportAdaptors);
+    }
+    place();
+}
+
+void DBusStatusTrays::setItemIcon(const QIcon& icon)
+{
+    m_icon = icon;
+    if (m_itemAdaptor)
+        m_itemAdaptor->setIcon(icon);
+    if (m_embedded)
+        m_embedded->setIcon(icon);
+}
+
+void DBusStatusTrays::place()
+{
+    if (!m_menu)
+        return;
+    if (m_watcherOnBus) {
+        // The watcher's panel shows the item; one of the embedding kind beside it would show it twice.
+        m_embedded.reset();
+        if (m_exported && !m_itemRegistered && !m_registering)
+            registerItem();
+        return;
+    }
+    if (!m_embedding->present()) {
+        m_embedded.reset();
+        return;
+    }
+    if (m_embedded)
+        return;
+    m_embedded = std::make_unique<X11TrayIconWindow>([this](QPoint at) { emit itemClicked(at); });
+    m_embedded->setIcon(m_icon);
+    if (!m_embedded->dockIn(m_embedding->owner())) {
+        m_embedded.reset();
+        return;
+    }
+    m_embedded->show();
+}
+
+void DBusStatusTrays::registerItem()
+{
+    m_registering = true;
+    QDBusMessage call = QDBusMessage::createMethodCall(kStatusWatcherService, kStatusWatcherPath, kStatusWatcherService,
+                                                       QStringLiteral("RegisterStatusNotifierItem"));
+    // Our connection's own name: the item is at kItemPath there, as watchers look for it.
+    call.setArguments({m_bus.baseService()});
+    auto* answer = new QDBusPendingCallWatcher(m_bus.asyncCall(call, kRegisterWithinMs), this);
+    const quint64 generation = m_ownerGeneration;
+    connect(answer, &QDBusPendingCallWatcher::finished, this, [this, generation](QDBusPendingCallWatcher* finished) {
+        finished->deleteLater();
+        if (generation != m_ownerGeneration)
+            return;
+        m_registering = false;
+        const QDBusPendingReply<> reply = *finished;
+        // Refused, or not answered in time: the item is in no tray, and its commands stay within
+        // reach elsewhere.
+        const bool registered = !reply.isError();
+        if (registered == m_itemRegistered)
+            return;
+        m_itemRegistered = registered;
+        emit changed();
+    });
 }
 
 void DBusStatusTrays::ownerChanged(const QString& owner)
 {
     ++m_ownerGeneration;
     const bool onBus = !owner.isEmpty();
-    // A new watcher (one restarted before its panel) has no panel until it says or answers so.
-    const bool changedState = onBus != m_watcherOnBus || m_hostRegistered;
+    // A new watcher (one restarted before its panel) has no panel until it says or answers so, and
+    // holds no item until it takes ours.
+    const bool changedState = onBus != m_watcherOnBus || m_hostRegistered || m_itemRegistered;
     m_watcherOnBus = onBus;
     m_hostRegistered = false;
+    m_itemRegistered = false;
+    m_registering = false;
     if (onBus)
         askSoon();
+    place();
     if (changedState)
         emit changed();
 }
 
 void DBusStatusTrays::hostRegistered()
 {
-    // Only an answer counts: the item is made on it, and Qt then asks that watcher itself, waiting,
-    // so a watcher that only signals must not get it made.
+    // Only an answer counts, so a watcher that only signals holds no sway; a refused item is
+    // offered again once the watcher answers that a panel started.
     askSoon();
 }
 
@@ -115,6 +222,8 @@ void DBusStatusTrays::ask()
         if (generation == m_ownerGeneration) {
             // No answer in time, or one of another shape: no panel shows the items.
             setHostRegistered(!reply.isError() && reply.value().variant().toBool());
+            if (m_hostRegistered)
+                place();
         }
         if (m_askAgain || generation != m_ownerGeneration)
             askSoon();

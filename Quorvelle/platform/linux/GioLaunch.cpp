@@ -1,6 +1,6 @@
 #include "GioLaunch.h"
 
-#include <QtCore/QProcess>
+#include "platform/DetachedStart.h"
 #include <QtCore/QStandardPaths>
 
 namespace quorvelle {
@@ -13,7 +13,7 @@ bool gioLaunch(const QStringList& searchPath, const QString& entryPath, QString*
             *error = QStringLiteral("gio is not installed");
         return false;
     }
-    if (!QProcess::startDetached(gio, {QStringLiteral("launch"), entryPath})) {
+    if (!DetachedStart::start(gio, {QStringLiteral("launch"), entryPath})) {
         if (error)
             *error = QStringLiteral("gio could not be started");
         return false;

@@ -32,7 +32,7 @@ X11SelectionOwner::X11SelectionOwner(const QByteArray& selection, QObject* paren
         }
     }
     // Asked after the watch began, so an owner that comes meanwhile is told of too.
-    m_present = askOwner();
+    m_owner = askOwner();
 }
 
 X11SelectionOwner::~X11SelectionOwner()
@@ -41,14 +41,14 @@ X11SelectionOwner::~X11SelectionOwner()
         QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
-bool X11SelectionOwner::askOwner() const
+std::uint32_t X11SelectionOwner::askOwner() const
 {
     xcb_connection_t* c = X11Display::connection();
     if (!c)
-        return false;
+        return 0;
     const XcbReply<xcb_get_selection_owner_reply_t> owner(
         xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, m_selection), nullptr));
-    return owner && owner->owner != XCB_NONE;
+    return owner ? owner->owner : 0;
 }
 
 bool X11SelectionOwner::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
@@ -63,9 +63,9 @@ bool X11SelectionOwner::nativeEventFilter(const QByteArray& eventType, void* mes
         return false;
     // Asked again rather than read from the notice: an owner that goes away and another that takes
     // its place can both be told of before we look.
-    const bool present = askOwner();
-    if (present != m_present) {
-        m_present = present;
+    const std::uint32_t owner = askOwner();
+    if (owner != m_owner) {
+        m_owner = owner;
         emit changed();
     }
     // Qt watches selections for its own reasons too.

@@ -19,19 +19,21 @@ public:
     ~X11SelectionOwner() override;
 
     // False off X11, and while no client owns the selection.
-    [[nodiscard]] bool present() const { return m_present; }
+    [[nodiscard]] bool present() const { return m_owner != 0; }
+    // The owner's window; 0 while there is none.
+    [[nodiscard]] std::uint32_t owner() const { return m_owner; }
 
 signals:
     void changed();
 
 private:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
-    [[nodiscard]] bool askOwner() const;
+    [[nodiscard]] std::uint32_t askOwner() const;
 
     std::uint32_t m_selection = 0;
     // The event number of XFixes' selection notices; 0 while the owner is not watched.
     std::uint8_t m_selectionNotify = 0;
-    bool m_present = false;
+    std::uint32_t m_owner = 0;
 };
 
 } // namespace quorvelle

@@ -8,7 +8,7 @@
 
 #include <PellandrineCore/store/PathBytes.h>
 
-#include <QtGui/QDesktopServices>
+#include "platform/DetachedStart.h"
 
 #include <xcb/xcb.h>
 
@@ -50,7 +50,7 @@ void X11Workspace::openFile(const QString& path, std::function<void(OpenOutcome)
             return;
         }
         // Where xdg-mime could not tell, the desktop's opener is tried all the same.
-        done(QDesktopServices::openUrl(pellandrine::PathBytes::url(path)) ? OpenOutcome::Opened : OpenOutcome::Failed);
+        done(DetachedStart::openUrl(pellandrine::PathBytes::url(path)) ? OpenOutcome::Opened : OpenOutcome::Failed);
     });
 }
 

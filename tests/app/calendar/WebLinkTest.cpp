@@ -1,6 +1,8 @@
 #include "calendar/WebLink.h"
 
-#include <QtGui/QDesktopServices>
+#include "support/FakeOpener.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -8,33 +10,9 @@ using quorvelle::WebLink;
 
 namespace {
 
-// Takes what the desktop would have opened, for every scheme a link might carry.
-class OpenedLinks : public QObject {
-    Q_OBJECT
-public:
-    OpenedLinks()
-    {
-        for (const char* scheme : kSchemes)
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
-    }
-    ~OpenedLinks() override
-    {
-        for (const char* scheme : kSchemes)
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-
-private:
-    static constexpr const char* kSchemes[] = { "http", "https", "file", "javascript", "zoommtg", "mailto", "ftp" };
-};
-
 TEST(WebLinkTest, OnlyHttpAndHttpsWithAHostAreOpened)
 {
-    OpenedLinks links;
+    testing_support::FakeOpener links;
     const WebLink web;
     EXPECT_TRUE(web.open(QUrl("https://us02web.zoom.us/j/1?pwd=x")));
     EXPECT_TRUE(web.open(QUrl("HTTP://meet.google.com/abc")));
@@ -43,11 +21,13 @@ TEST(WebLinkTest, OnlyHttpAndHttpsWithAHostAreOpened)
             "mailto:ann@zoom.us", "ftp://zoom.us/x", "https:///no-host", "", "https://" }) {
         EXPECT_FALSE(web.open(QUrl(refused))) << refused;
     }
-    ASSERT_EQ(links.opened.size(), 2);
-    EXPECT_EQ(links.opened[0], QUrl("https://us02web.zoom.us/j/1?pwd=x"));
-    EXPECT_EQ(links.opened[1].host(), "meet.google.com");
+    QList<QUrl> opened = links.opened(2);
+    // Detached openers may finish in any order.
+    std::sort(opened.begin(), opened.end());
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0].host(), "meet.google.com");
+    EXPECT_EQ(opened[1], QUrl("https://us02web.zoom.us/j/1?pwd=x"));
 }
 
 } // namespace
 
-#include "WebLinkTest.moc"

@@ -1,5 +1,6 @@
 #include "ExtrasFixture.h"
 
+#include "support/FakeOpener.h"
 #include "support/TestDates.h"
 #include "support/TextLocales.h"
 
@@ -9,9 +10,10 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtGui/QDesktopServices>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -23,32 +25,16 @@ using testing_support::utc;
 // Named after the file: the tests are compiled in batches.
 namespace list_panel_figures_test {
 
-// What the desktop was asked to open, whatever the scheme.
-class OpenedAddresses : public QObject {
-    Q_OBJECT
-public:
-    static constexpr const char* kSchemes[] = {"http", "https", "file", "javascript", "ftp"};
-
-    OpenedAddresses()
-    {
-        for (const char* scheme : kSchemes)
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
-    }
-    ~OpenedAddresses() override
-    {
-        for (const char* scheme : kSchemes)
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
+// What the desktop's opener was given, sorted: detached openers may finish in any order.
+QList<QUrl> sortedURLs(QList<QUrl> urls)
+{
+    std::sort(urls.begin(), urls.end());
+    return urls;
+}
 
 TEST(ListPanelFiguresTest, OnlyWebAddressesReachTheBrowser)
 {
-    OpenedAddresses desktop;
+    testing_support::FakeOpener desktop;
     const struct {
         const char* address;
         bool opens;
@@ -64,12 +50,14 @@ TEST(ListPanelFiguresTest, OnlyWebAddressesReachTheBrowser)
         {"https://", false},
         {"", false},
     };
+    QList<QUrl> expected;
     for (const auto& c : cases) {
-        desktop.opened.clear();
         const QUrl url(QString::fromLatin1(c.address));
         EXPECT_EQ(WebLink().open(url), c.opens) << c.address;
-        EXPECT_EQ(desktop.opened.size(), c.opens ? 1 : 0) << c.address;
+        if (c.opens)
+            expected.append(url);
     }
+    EXPECT_EQ(sortedURLs(desktop.opened(expected.size())), sortedURLs(expected));
 }
 
 TEST(ListPanelFiguresTest, OnlyAFolderIsShownInTheFileManager)
@@ -85,7 +73,7 @@ TEST(ListPanelFiguresTest, OnlyAFolderIsShownInTheFileManager)
     ASSERT_TRUE(QFile::link(root.filePath("Projects"), root.filePath("linked")));
 
     const auto hub = fixture.hub();
-    OpenedAddresses desktop;
+    testing_support::FakeOpener desktop;
     const struct {
         const char* name;
         QString path;
@@ -99,14 +87,13 @@ TEST(ListPanelFiguresTest, OnlyAFolderIsShownInTheFileManager)
         {"relative", "Projects", false},
         {"empty", "", false},
     };
+    QList<QUrl> expected;
     for (const auto& c : cases) {
-        desktop.opened.clear();
         EXPECT_EQ(hub->openFolder(c.path), c.opens) << c.name;
-        ASSERT_EQ(desktop.opened.size(), c.opens ? 1 : 0) << c.name;
-        if (c.opens) {
-            EXPECT_EQ(desktop.opened.front(), QUrl::fromLocalFile(c.path)) << c.name;
-        }
+        if (c.opens)
+            expected.append(QUrl::fromLocalFile(c.path));
     }
+    EXPECT_EQ(sortedURLs(desktop.opened(expected.size())), sortedURLs(expected));
 }
 
 TEST(ListPanelFiguresTest, TheFolderRowAndItsCount)
@@ -169,4 +156,3 @@ TEST(ListPanelFiguresTest, ShortcutRowsAreOneLineEach)
 
 } // namespace list_panel_figures_test
 
-#include "ListPanelFiguresTest.moc"

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <optional>
 #include <thread>
@@ -234,6 +235,38 @@ TEST_F(CommandRunnerTest, QuittingEndsEveryRunningGroup)
             std::_Exit(second && clock.elapsed() < 3000 ? 0 : 4);
         },
         testing::ExitedWithCode(0), "");
+}
+
+// An application killed outright quits nothing: its commands and all they started are ended even so,
+// the children of the command in its group too (the command's own end on its parent's death does
+// not reach them). The application is a child process of the test.
+TEST_F(CommandRunnerTest, AnApplicationKilledOutrightLeavesNoCommandRunning)
+{
+    // The death test's child runs the test anew, in a home of its own: it writes where this run
+    // reads, which it is told through its environment.
+    const char* recordedIn = "QUORVELLE_TEST_KILLED_GROUP";
+    if (qEnvironmentVariableIsEmpty(recordedIn))
+        qputenv(recordedIn, QFile::encodeName(home.path("killed-group")));
+    const QString groupFile = qEnvironmentVariable(recordedIn);
+    const QString hung
+        = script("hung", "sleep 1000 &\necho $$ > '" + QFile::encodeName(groupFile) + "'\nwait\n");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::thread running([&] { static_cast<void>(CommandRunner::run({hung, {}, {}, {}, 600s})); });
+            QFile file(groupFile);
+            if (!QTest::qWaitFor([&] { return file.size() > 0; }, 5000))
+                std::_Exit(2);
+            ::kill(::getpid(), SIGKILL);
+            running.join();
+        },
+        testing::KilledBySignal(SIGKILL), "");
+    qunsetenv(recordedIn);
+    QFile file(groupFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const int group = file.readAll().trimmed().toInt();
+    ASSERT_GT(group, 1);
+    EXPECT_TRUE(commandRunnerGroupIsGone(group)) << commandRunnerGroupMembers(group).size() << " left";
 }
 
 TEST_F(CommandRunnerTest, FirstExecutableTakesTheFirstExecutableFileInOrder)

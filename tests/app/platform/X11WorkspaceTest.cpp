@@ -1,10 +1,10 @@
 #include "platform/linux/X11Workspace.h"
 
+#include "support/FakeOpener.h"
 #include "support/FakeSystemLog.h"
 #include "support/TempHome.h"
 
 #include <QtCore/QFile>
-#include <QtGui/QDesktopServices>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -12,22 +12,6 @@
 using quorvelle::Workspace;
 using quorvelle::X11Workspace;
 
-namespace x11_workspace_test {
-
-// Stands in for the desktop's opener of local files.
-class OpenedFiles : public QObject {
-    Q_OBJECT
-public:
-    OpenedFiles() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~OpenedFiles() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
-
-} // namespace x11_workspace_test
 
 TEST(X11WorkspaceTest, AWindowBelongsToTheApplicationByGtkIdOrWindowClass)
 {
@@ -91,14 +75,13 @@ TEST(X11WorkspaceTest, AFileOpensOnlyWhereAnApplicationOpensItsType)
         QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         testing_support::FakeSystemLog log;
         X11Workspace workspace({ home.path("data") }, { home.path("bin") }, log);
-        x11_workspace_test::OpenedFiles opener;
+        testing_support::FakeOpener opener;
         QList<Workspace::OpenOutcome> outcomes;
         workspace.openFile(file, [&](Workspace::OpenOutcome outcome) { outcomes.append(outcome); });
         EXPECT_TRUE(outcomes.isEmpty());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !outcomes.isEmpty(); }, 10'000));
         EXPECT_EQ(outcomes, QList<Workspace::OpenOutcome> { c.outcome });
-        EXPECT_EQ(opener.opened, c.handedOver ? QList<QUrl> { QUrl::fromLocalFile(file) } : QList<QUrl>());
+        EXPECT_EQ(opener.opened(c.handedOver ? 1 : 0), c.handedOver ? QList<QUrl> { QUrl::fromLocalFile(file) } : QList<QUrl>());
     }
 }
 
-#include "X11WorkspaceTest.moc"

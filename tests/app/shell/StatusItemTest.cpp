@@ -11,7 +11,7 @@
 #include <QtGui/QPalette>
 #include <QtWidgets/QMenu>
 #include <QtTest/QSignalSpy>
-#include <QtWidgets/QSystemTrayIcon>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -83,45 +83,7 @@ TEST(StatusItemTest, ThePictureTakesTheInkOfTheTraysTheme)
     QGuiApplication::setPalette(original);
 }
 
-TEST(StatusItemTest, TheItemIsMadeOnlyOnceATrayCanShowIt)
-{
-    testing_support::TempHome home;
-    testing_support::FakePlatform fakes(home);
-    const Platform& p = fakes.platform;
-    AppModel model({*p.paths, *p.defaults, *p.log, *p.clock, *p.displays, *p.loginItem});
-    // Made too early, the item would be tied to the embedding kind of tray for good.
-    const struct {
-        const char* desktop;
-        bool watcher;
-        bool host;
-        bool embedding;
-        bool made;
-    } desktops[] = {
-        {"no tray", false, false, false, false},
-        {"a watcher whose panel has not started", true, false, false, false},
-        {"a watcher with its panel", true, true, false, true},
-        {"an embedding tray", false, false, true, true},
-    };
-    for (const auto& d : desktops) {
-        SCOPED_TRACE(d.desktop);
-        testing_support::FakeStatusTrays trays;
-        trays.watcher = d.watcher;
-        trays.host = d.host;
-        trays.embedding = d.embedding;
-        StatusItem item(model, &trays);
-        // Nothing before the start-up shows it.
-        trays.announce();
-        EXPECT_EQ(item.trayIcon(), nullptr);
-        item.show();
-        EXPECT_EQ(item.trayIcon() != nullptr, d.made);
-        EXPECT_EQ(item.isInTray(), d.made);
-        if (d.made) {
-            EXPECT_EQ(item.trayIcon()->contextMenu(), &item.content().menu());
-        }
-    }
-}
-
-TEST(StatusItemTest, ATrayThatStartsLaterOrComesBackShowsTheItem)
+TEST(StatusItemTest, TheTraysGetTheItemOnceShownAndItsMenuFollowsWhereItIs)
 {
     testing_support::TempHome home;
     testing_support::FakePlatform fakes(home);
@@ -130,43 +92,35 @@ TEST(StatusItemTest, ATrayThatStartsLaterOrComesBackShowsTheItem)
     testing_support::FakeStatusTrays trays;
     StatusItem item(model, &trays);
     QSignalSpy changes(&item, &StatusItem::inTrayChanged);
+    // A tray that took the item before the start-up showed it cannot show it yet.
+    trays.inTray = true;
+    trays.announce();
+    EXPECT_EQ(trays.shown, 0);
+    EXPECT_FALSE(item.isInTray());
+
     item.show();
-    EXPECT_FALSE(item.isInTray());
-
-    trays.watcher = true;
-    trays.announce();
-    EXPECT_EQ(item.trayIcon(), nullptr);
-    trays.host = true;
-    trays.announce();
-    ASSERT_NE(item.trayIcon(), nullptr);
-    QSystemTrayIcon* joined = item.trayIcon();
+    ASSERT_EQ(trays.shown, 1);
+    EXPECT_EQ(trays.shownMenu, &item.content().menu());
+    const auto trayPicture = [&] { return trays.icon.pixmap(QSize(32, 32)).toImage(); };
+    EXPECT_EQ(trayPicture(), item.icon().pixmap(QSize(32, 32)).toImage());
     EXPECT_TRUE(item.isInTray());
-    // The picture drawn before the tray came is the one it gets.
-    EXPECT_EQ(joined->icon().pixmap(QSize(32, 32)).toImage(), item.icon().pixmap(QSize(32, 32)).toImage());
+    // The picture follows the agents there too.
+    item.setAgentCounts(1, 0);
+    EXPECT_EQ(trayPicture(), item.icon().pixmap(QSize(32, 32)).toImage());
+    EXPECT_EQ(trays.shown, 1);
 
-    // The panel quits: out of reach there, until it comes back, when it is told of the same item.
-    trays.watcher = false;
+    // The tray goes, or never took the item: its menu is offered elsewhere, and each change is told.
+    const qsizetype before = changes.count();
+    trays.inTray = false;
     trays.announce();
     EXPECT_FALSE(item.isInTray());
-    const int before = int(changes.count());
-    trays.watcher = true;
-    trays.announce();
-    EXPECT_TRUE(item.isInTray());
-    EXPECT_EQ(item.trayIcon(), joined);
     EXPECT_GT(changes.count(), before);
 
-    // A panel that restarts its watcher before its own part: Qt tells the new watcher of the item,
-    // yet nothing shows it until that panel is there, and the bar's menu must carry the commands.
-    trays.watcher = false;
-    trays.announce();
-    trays.host = false;
-    trays.watcher = true;
-    trays.announce();
-    EXPECT_FALSE(item.isInTray());
-    EXPECT_EQ(item.trayIcon(), joined);
-    trays.host = true;
-    trays.announce();
-    EXPECT_TRUE(item.isInTray());
+    // A click on the item in the tray opens its menu.
+    trays.inTray = true;
+    trays.click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item.content().menu().isVisible(); }, 5000));
+    item.content().menu().close();
 }
 
 } // namespace

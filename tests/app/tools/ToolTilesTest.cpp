@@ -1,3 +1,4 @@
+#include "support/FakeOpener.h"
 #include "support/FakePlatform.h"
 #include "support/TempHome.h"
 
@@ -16,7 +17,6 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QUrl>
-#include <QtGui/QDesktopServices>
 
 #include <gtest/gtest.h>
 
@@ -407,24 +407,13 @@ TEST_F(ToolTilesTest, SettingsReadTheirDefaultsAndTheGitFolderName)
         EXPECT_EQ(ToolSettings::lastPathComponent(c.path), c.name) << c.path;
 }
 
-class ToolTilesOpenedURLs : public QObject {
-    Q_OBJECT
-public:
-    ToolTilesOpenedURLs() { QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open"); }
-    ~ToolTilesOpenedURLs() override { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
-};
-
 TEST_F(ToolTilesTest, APortOpensOnLocalhost)
 {
-    ToolTilesOpenedURLs opened;
+    testing_support::FakeOpener opener;
     EXPECT_TRUE(actions.openPort(8080));
     EXPECT_FALSE(actions.openPort(70000));
-    EXPECT_EQ(opened.urls, (QList<QUrl>{QUrl("http://localhost:8080")}));
+    EXPECT_EQ(opener.opened(1), (QList<QUrl>{QUrl("http://localhost:8080")}));
 }
 
 } // namespace
 
-#include "ToolTilesTest.moc"

@@ -1,3 +1,4 @@
+#include "support/FakeOpener.h"
 #include "support/FakeCalendarStore.h"
 #include "support/FakeClock.h"
 #include "support/FakePlatform.h"
@@ -12,7 +13,6 @@
 #include "calendar/CalendarTileText.h"
 #include "time/TimeOfDay.h"
 
-#include <QtGui/QDesktopServices>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QTest>
@@ -24,26 +24,8 @@ using namespace testing_support;
 
 namespace {
 
-// What the desktop would have opened, for the schemes an event's link could carry.
-class OpenedAgendaLinks : public QObject {
-    Q_OBJECT
-public:
-    OpenedAgendaLinks()
-    {
-        for (const char* scheme : {"http", "https", "file"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
-    }
-    ~OpenedAgendaLinks() override
-    {
-        for (const char* scheme : {"http", "https", "file"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
+// What the desktop's opener was given.
+using OpenedAgendaLinks = testing_support::FakeOpener;
 
 QList<QQuickItem*> calendarItemsNamed(QQuickItem* root, const QString& name)
 {
@@ -228,11 +210,11 @@ TEST_F(CalendarTilesTest, AllDayAndAJoinButtonThatWinsOverTheTileClick)
     EXPECT_EQ(joins.first()->width(), 18);
 
     click(joins.first());
-    EXPECT_EQ(links.opened, QList<QUrl>{QUrl("https://meet.google.com/abc-defg-hij")});
+    EXPECT_EQ(links.opened(1), QList<QUrl>{QUrl("https://meet.google.com/abc-defg-hij")});
     EXPECT_EQ(store.applicationRequests, 0);
     click(calendarItemsNamed(view, "eventTitle").first());
     EXPECT_EQ(store.applicationRequests, 1);
-    EXPECT_EQ(links.opened.size(), 1);
+    EXPECT_EQ(links.opened().size(), 1);
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
@@ -252,4 +234,3 @@ TEST_F(CalendarTilesTest, AThousandEventsWithEmptyTitlesStillTwoRows)
 
 } // namespace
 
-#include "CalendarTilesTest.moc"

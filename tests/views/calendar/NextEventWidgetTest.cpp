@@ -1,3 +1,4 @@
+#include "support/FakeOpener.h"
 #include "support/FakeCalendarStore.h"
 #include "support/FakeClock.h"
 #include "support/FakePlatform.h"
@@ -10,7 +11,6 @@
 #include "shell/WidgetContext.h"
 #include "dock/AppModel.h"
 
-#include <QtGui/QDesktopServices>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QTest>
@@ -22,26 +22,8 @@ using namespace testing_support;
 
 namespace {
 
-// What the desktop would have opened, for the schemes a meeting link could carry.
-class OpenedLinks : public QObject {
-    Q_OBJECT
-public:
-    OpenedLinks()
-    {
-        for (const char* scheme : { "http", "https", "javascript", "file" })
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
-    }
-    ~OpenedLinks() override
-    {
-        for (const char* scheme : { "http", "https", "javascript", "file" })
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
+// What the desktop's opener was given.
+using OpenedLinks = testing_support::FakeOpener;
 
 class NextEventWidgetTest : public testing::Test {
 protected:
@@ -176,12 +158,12 @@ TEST_F(NextEventWidgetTest, AnUpcomingMeetingWithItsJoinButton)
 
     // Join opens the link with the browser and nothing else; the tile opens the calendar.
     click(join);
-    ASSERT_EQ(links.opened.size(), 1);
-    EXPECT_EQ(links.opened.first(), QUrl("https://us02web.zoom.us/j/8123?pwd=x"));
+    ASSERT_EQ(links.opened(1).size(), 1);
+    EXPECT_EQ(links.opened().first(), QUrl("https://us02web.zoom.us/j/8123?pwd=x"));
     EXPECT_EQ(store.applicationRequests, 0);
     click(find("titleText"));
     EXPECT_EQ(store.applicationRequests, 1);
-    EXPECT_EQ(links.opened.size(), 1);
+    EXPECT_EQ(links.opened().size(), 1);
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
@@ -214,4 +196,3 @@ TEST_F(NextEventWidgetTest, LaterTodayShowsTheWeekdayAndTime)
 
 } // namespace
 
-#include "NextEventWidgetTest.moc"

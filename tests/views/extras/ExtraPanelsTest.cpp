@@ -1,3 +1,4 @@
+#include "support/FakeOpener.h"
 #include "support/FakePlatform.h"
 #include "support/FakeScheduler.h"
 #include "support/FakeWeatherServices.h"
@@ -22,7 +23,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtGui/QDesktopServices>
 #include <QtGui/QImage>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
@@ -47,28 +47,9 @@ using Reply = FakeWebServer::Reply;
 // Named after the file: the view tests are compiled in batches.
 namespace extra_panels_test {
 
-// What the desktop was asked to open, whatever the scheme.
-class OpenedAddresses : public QObject {
-    Q_OBJECT
-public:
-    static constexpr const char* kSchemes[] = {"http", "https", "file", "javascript"};
+// What the desktop's opener was given.
+using OpenedAddresses = testing_support::FakeOpener;
 
-    OpenedAddresses()
-    {
-        for (const char* scheme : kSchemes)
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
-    }
-    ~OpenedAddresses() override
-    {
-        for (const char* scheme : kSchemes)
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
 
 } // namespace extra_panels_test
 
@@ -1062,7 +1043,7 @@ TEST_F(ExtraPanelsTest, TheFolderPanelShowsTheChosenFolderAndOpensOnlyAFolder)
     EXPECT_EQ(text("caption"), "The round button on the tile opens it in Files.");
     // Return presses "Open", which has nothing to open.
     QTest::keyClick(view->window(), Qt::Key_Return);
-    EXPECT_TRUE(desktop.opened.isEmpty());
+    EXPECT_TRUE(desktop.opened().isEmpty());
 
     // A deep folder in the home folder with three items and a hidden one, as the chooser gives it.
     const QString relative = "Documents/Clients/Northwind Traders/Quarterly reports/2026/Final versions";
@@ -1080,8 +1061,8 @@ TEST_F(ExtraPanelsTest, TheFolderPanelShowsTheChosenFolderAndOpensOnlyAFolder)
     snapshot("extra-folder-long");
     QMetaObject::invokeMethod(shown, "forceActiveFocus");
     QTest::keyClick(view->window(), Qt::Key_Return);
-    ASSERT_EQ(desktop.opened.size(), 1);
-    EXPECT_EQ(desktop.opened.front(), QUrl::fromLocalFile(path));
+    ASSERT_EQ(desktop.opened(1).size(), 1);
+    EXPECT_EQ(desktop.opened().front(), QUrl::fromLocalFile(path));
 
     // Removed while shown: the next look drops the count and keeps the path.
     ASSERT_TRUE(QDir(path).removeRecursively());
@@ -1095,13 +1076,13 @@ TEST_F(ExtraPanelsTest, TheFolderPanelShowsTheChosenFolderAndOpensOnlyAFolder)
     const QString fifo = home.path("pipe");
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     for (const QString& odd : {file, fifo}) {
-        desktop.opened.clear();
+        desktop.clear();
         extras().setFolderWidgetPath(odd);
         probe.refresh(true);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !probe.isRunning() && probe.state().kind == ProbeState::Kind::message; }, 20000));
         EXPECT_FALSE(find("itemCount")->isVisible());
         QTest::keyClick(view->window(), Qt::Key_Return);
-        EXPECT_TRUE(desktop.opened.isEmpty()) << odd.toStdString();
+        EXPECT_TRUE(desktop.opened().isEmpty()) << odd.toStdString();
     }
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
@@ -1167,15 +1148,15 @@ TEST_F(ExtraPanelsTest, TheBookmarksPanelAddsRefusesAndOpensOnlyWebAddresses)
 
     // A click on a row opens its site; the delete control deletes without opening.
     click(row("bookmarkRow", "wiki.example.com"));
-    ASSERT_EQ(desktop.opened.size(), 1);
-    EXPECT_EQ(desktop.opened.front(), QUrl("http://wiki.example.com/Main_Page"));
+    ASSERT_EQ(desktop.opened(1).size(), 1);
+    EXPECT_EQ(desktop.opened().front(), QUrl("http://wiki.example.com/Main_Page"));
     QQuickItem* news = row("bookmarkRow", "news.example.org");
     QTest::mouseMove(view->window(), news->mapToScene(QPointF(60, news->height() / 2)).toPoint());
     QQuickItem* remove = itemNamed(news, "deleteButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return remove->opacity() == 1; }, 20000));
     click(remove);
     EXPECT_EQ(bookmarks.items().size(), 5);
-    EXPECT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(desktop.opened().size(), 1);
     EXPECT_EQ(field->property("placeholder").toString(), "Address, like example.com");
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
@@ -1197,10 +1178,9 @@ TEST_F(ExtraPanelsTest, AHandEditedBookmarksFileOpensOnlyItsWebAddresses)
         ASSERT_NE(item, nullptr) << title;
         click(item);
     }
-    EXPECT_EQ(desktop.opened, QList<QUrl>({QUrl("https://xn--bcher-kva.example")}));
+    EXPECT_EQ(desktop.opened(1), QList<QUrl>({QUrl("https://xn--bcher-kva.example")}));
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
 } // namespace
 
-#include "ExtraPanelsTest.moc"

@@ -1,3 +1,4 @@
+#include "support/FakeOpener.h"
 #include "support/FakePlatform.h"
 #include "support/FakeWebServer.h"
 #include "support/ItemTree.h"
@@ -21,7 +22,6 @@
 #include <QtCore/QPointer>
 #include <QtCore/QUuid>
 #include <QtGui/QColor>
-#include <QtGui/QDesktopServices>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QTest>
@@ -36,26 +36,8 @@ using pellandrine::DockWidget;
 
 namespace {
 
-// What the tiles hand to the desktop: folders and web addresses, recorded instead of opened.
-class ProductivityOpenedUrls : public QObject {
-    Q_OBJECT
-public:
-    ProductivityOpenedUrls()
-    {
-        for (const char* scheme : {"file", "http", "https"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
-    }
-    ~ProductivityOpenedUrls() override
-    {
-        for (const char* scheme : {"file", "http", "https"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
+// What the desktop's opener was given.
+using ProductivityOpenedUrls = testing_support::FakeOpener;
 
 struct ProductivityToast {
     QString title, detail, symbol;
@@ -315,7 +297,7 @@ TEST_F(ProductivityTilesTest, FolderStates)
     EXPECT_EQ(button->property("help").toString(), "Open in Files");
     snapshot("folder-ready");
     click(button);
-    EXPECT_EQ(urls.opened, QList<QUrl>{QUrl::fromLocalFile(projects)});
+    EXPECT_EQ(urls.opened(1), QList<QUrl>{QUrl::fromLocalFile(projects)});
     EXPECT_TRUE(opened.isEmpty());
 
     // One visible entry is one "item"; a folder gone, or a pipe put in its place, is not found.
@@ -378,7 +360,7 @@ TEST_F(ProductivityTilesTest, BookmarksOpenTheirSitesAndKeepLettersWhileIconsNev
     EXPECT_EQ(help, (QStringList{"https://www.ab", "https://a.example/page?q=1", "http://docs.example.org"}));
 
     click(sites[1]);
-    EXPECT_EQ(urls.opened, QList<QUrl>{QUrl("https://a.example/page?q=1")});
+    EXPECT_EQ(urls.opened(1), QList<QUrl>{QUrl("https://a.example/page?q=1")});
     EXPECT_TRUE(opened.isEmpty()) << "an icon's click is its own";
 
     // Six sites whose icons never answer: the tile stays as it is, letters and all.
@@ -518,7 +500,7 @@ TEST_F(ProductivityTilesTest, GalleryPageOfTheExtraKindsShowsSamplesAndMakesNoth
         QTest::mouseClick(view->window(), Qt::LeftButton, {}, site->mapToScene(QPointF(15, 15)).toPoint());
     QTest::mouseClick(view->window(), Qt::LeftButton, {},
                       itemNamed(view, "runButton")->mapToScene(QPointF(15, 15)).toPoint());
-    EXPECT_TRUE(urls.opened.isEmpty());
+    EXPECT_TRUE(urls.opened().isEmpty());
     EXPECT_TRUE(opened.isEmpty()) << "a preview has no settings to open";
     EXPECT_EQ(hub.runShortcut(QStringLiteral("nothing")), 1) << "the preview ran a shortcut";
 }
@@ -537,4 +519,3 @@ TEST_F(ProductivityTilesTest, KindsOutsideTheExtrasDrawNothingHere)
 
 } // namespace
 
-#include "ProductivityTilesTest.moc"

@@ -1,3 +1,4 @@
+#include "support/FakeOpener.h"
 #include "support/FakePlatform.h"
 #include "support/FakeWebServer.h"
 #include "support/ItemTree.h"
@@ -17,7 +18,6 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QTimeZone>
-#include <QtGui/QDesktopServices>
 #include <QtQml/QJSValue>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlEngine>
@@ -35,26 +35,8 @@ using pellandrine::HackerNewsStory;
 // Named after the file: the view tests are compiled in batches.
 namespace news_and_quote_tiles_test {
 
-// What the desktop would have opened, by scheme.
-class OpenedStoryLinks : public QObject {
-    Q_OBJECT
-public:
-    OpenedStoryLinks()
-    {
-        for (const char* scheme : {"http", "https"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
-    }
-    ~OpenedStoryLinks() override
-    {
-        for (const char* scheme : {"http", "https"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
+// What the desktop's opener was given.
+using OpenedStoryLinks = testing_support::FakeOpener;
 
 const QUrl kWebsite(QStringLiteral("https://news.example.com"));
 
@@ -224,9 +206,9 @@ TEST_F(NewsAndQuoteTilesTest, TheBarsTileShowsTheServersStoryAndOpensOnlyWebLink
             EXPECT_FALSE(harness.render(view, "hacker-news-bar", view->size().toSize()).isEmpty());
         else
             ASSERT_FALSE(harness.render(view, "hacker-news-bar-refused", view->size().toSize()).isEmpty());
-        links.opened.clear();
+        links.clear();
         click(view);
-        EXPECT_EQ(links.opened, QList<QUrl>{c.opened}) << c.url;
+        EXPECT_EQ(links.opened(1), QList<QUrl>{c.opened}) << c.url;
     }
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
@@ -307,12 +289,12 @@ TEST_F(NewsAndQuoteTilesTest, TheGalleryShowsAllSixteenLiveKindsWithoutTouchingT
     // The sample samplers are made once and shared.
     EXPECT_EQ(context.live()->sample("gpu"), context.live()->sample("gpu"));
     // A click on the sample Bluetooth tile and the sample story does nothing.
-    links.opened.clear();
+    links.clear();
     for (const qsizetype i : {7, 14})
         click(tiles[i]);
     // Time for an opening that a sample must not cause.
     QTest::qWait(50);
-    EXPECT_TRUE(links.opened.isEmpty());
+    EXPECT_TRUE(links.opened().isEmpty());
     EXPECT_TRUE(fakes.workspace().launched.isEmpty());
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_EQ(fakes.systemReaders().reads(), 0);
@@ -322,4 +304,3 @@ TEST_F(NewsAndQuoteTilesTest, TheGalleryShowsAllSixteenLiveKindsWithoutTouchingT
 
 } // namespace news_and_quote_tiles_test
 
-#include "NewsAndQuoteTilesTest.moc"
