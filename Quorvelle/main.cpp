@@ -1,6 +1,7 @@
 #include "dock/kit/AccessibleStates.h"
 #include "dock/kit/AccessibleTexts.h"
 #include "dock/kit/FocusInView.h"
+#include "dock/kit/WindowFocus.h"
 #include "platform/Platform.h"
 #include "shell/AppDelegate.h"
 #include "shell/NativeMenuLook.h"
@@ -95,6 +96,7 @@ int main(int argc, char* argv[])
     AccessibleTexts accessibleTexts;
     AccessibleStates accessibleStates;
     FocusInView focusInView;
+    WindowFocus windowFocus;
     AppDelegate delegate(platform);
     StartupTrace::mark("delegate made");
     // Start-up runs once the event loop is running, as launching is then finished. Links given to

@@ -421,6 +421,11 @@ Item {
                     border.width: 1
                     border.color: Qt.rgba(1, 1, 1, root.fieldFocused ? 0.18 : 0.06)
 
+                    FocusRing {
+                        cornerRadius: height / 2
+                        shown: field.activeFocus
+                    }
+
                     RowLayout {
                         anchors.fill: parent
                         anchors.leftMargin: 14
@@ -441,6 +446,7 @@ Item {
                             objectName: "field"
                             Layout.fillWidth: true
                             placeholderText: "Ask Buddy…"
+                            Accessible.name: "Ask Buddy"
                             placeholderTextColor: PanelStyle.placeholder
                             color: "white"
                             selectionColor: PanelStyle.selection
