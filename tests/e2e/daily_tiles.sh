@@ -82,14 +82,14 @@ mkdir -p "$shots"
 
 # The stopwatch: started by its button, it counts; "Reset" in its menu stops it at 0:00.0.
 e2e_wait_text "Stopwatch" 60 "Quorvelle Bar" || fail "no stopwatch on the bar: $e2e_texts"
-e2e_click_named "Start" "Quorvelle Bar" || fail "the stopwatch has no Start button: $e2e_texts"
+e2e_click_named "Start the stopwatch" "Quorvelle Bar" || fail "the stopwatch has no Start button: $e2e_texts"
 e2e_wait_text "~^label	0:0[0-9]\.[1-9]\$|^label	0:[1-9]" 30 "Quorvelle Bar" || fail "the stopwatch does not count: $e2e_texts"
-grep -qx $'push button\tStop' <<<"$e2e_texts" || fail "the running stopwatch offers no Stop: $e2e_texts"
+grep -qx $'push button\tStop the stopwatch' <<<"$e2e_texts" || fail "the running stopwatch offers no Stop: $e2e_texts"
 e2e_menu_named "Stopwatch" "Quorvelle Bar" || fail "no stopwatch to right-click"
 e2e_menu_choose "Reset" || fail "no Reset in the stopwatch's menu: $e2e_menu"
 rest
 e2e_wait_text "0:00.0" 30 "Quorvelle Bar" || fail "the stopwatch does not read 0:00.0 after Reset: $e2e_texts"
-grep -qx $'push button\tStart' <<<"$e2e_texts" || fail "the stopwatch still runs after Reset: $e2e_texts"
+grep -qx $'push button\tStart the stopwatch' <<<"$e2e_texts" || fail "the stopwatch still runs after Reset: $e2e_texts"
 
 # The water tile: a glass by the drop, taken back by the menu.
 e2e_click_named "Drink a glass" "Quorvelle Bar" || fail "the water tile has no drop to click: $e2e_texts"

@@ -234,8 +234,8 @@ e2e_until 30 lost_volume || fail "Remove from Bar chosen after Shift+F10 left th
 # and it also offers Remove from Bar.
 e2e_until 30 bar_has_keyboard || { xdotool key ctrl+alt+super+d; e2e_until 30 bar_has_keyboard; } \
   || fail "the bar did not keep the keyboard after its menu"
-e2e_tab_to "Tally" "Quorvelle Bar" || fail "Tab does not reach the tally tile: $(focused "Quorvelle Bar")"
-e2e_locate_named "Tally" "Quorvelle Bar" || fail "no tally tile"
+e2e_tab_to "Tally Counter" "Quorvelle Bar" || fail "Tab does not reach the tally tile: $(focused "Quorvelle Bar")"
+e2e_locate_named "Tally Counter" "Quorvelle Bar" || fail "no tally tile"
 before=$(visible_windows)
 xdotool key shift+F10
 e2e_until 30 new_window "$before" || fail "Shift+F10 on the tally tile opened no menu"

@@ -62,7 +62,7 @@ BarTile {
                 id: button
 
                 objectName: "toggle"
-                accessibleName: root.stopwatch.isRunning ? "Stop" : "Start"
+                accessibleName: root.stopwatch.isRunning ? "Stop the stopwatch" : "Start the stopwatch"
                 hoverEnabled: false
                 width: 26
                 height: 26

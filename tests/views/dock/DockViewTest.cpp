@@ -320,6 +320,7 @@ TEST_F(DockViewTest, ReturnOnATileOfChoicesMovesIntoItAndTheKeysPickAsClicksDo)
     model->setProfiles(profiles);
     ASSERT_NE(load("bottom"), nullptr) << harness.messages().join('\n').toStdString();
     show();
+    ASSERT_FALSE(harness.render(view, "dock-bar-choices", view->size().toSize(), "#6e7b8b").isEmpty());
     QQuickWindow* window = view->window();
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->isActive(); }, 2000));

@@ -16,16 +16,18 @@ ListView {
     spacing: 5
     boundsBehavior: Flickable.StopAtBounds
 
-    // The rows in the order they are drawn, top first. A row added at the top is made after the
-    // others, and a screen reader reads the rows (and Tab reaches their controls) in the order they
-    // were made: without this a list drawn newest first read oldest first.
-    function orderRows() {
-        const rows = list.contentItem.children.slice().sort((a, b) => a.y - b.y);
-        for (let i = 1; i < rows.length; ++i)
-            rows[i].stackAfter(rows[i - 1]);
-    }
-
+    // The rows in the order they are drawn, top first: a row added at the top is made after the
+    // others, and a list drawn newest first would otherwise be read (and tabbed through) oldest
+    // first. Once the rows are made, after each change.
+    onContentHeightChanged: Qt.callLater(list.orderRows)
     onCountChanged: Qt.callLater(list.orderRows)
+
+    function orderRows() {
+        const rows = [];
+        for (let i = 0; i < list.count; ++i)
+            rows.push(list.itemAtIndex(i));
+        ReadingOrder.follow(rows);
+    }
 
     add: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 320; easing.type: Easing.OutCubic }

@@ -33,16 +33,21 @@ Menu {
     onAboutToShow: root.returnsFocusTo = root.parent ? root.parent.Window.activeFocusItem : null
     // After the menu's own close, which leaves the keyboard on the window's content; an entry
     // that gave it to a control of its own (a field to rename in) keeps it there.
-    onClosed: Qt.callLater(() => {
+    // The menu may be gone by then (a row's menu that deleted its row).
+    onClosed: {
         const control = root.returnsFocusTo;
         root.returnsFocusTo = null;
-        if (!control || !control.visible || root.visible)
+        if (!control)
             return;
-        const holder = control.Window.activeFocusItem;
-        if (holder && holder !== control && (holder.activeFocusOnTab || holder.cursorPosition !== undefined))
-            return;
-        control.forceActiveFocus(Qt.PopupFocusReason);
-    })
+        Qt.callLater(() => {
+            if (!control.visible)
+                return;
+            const holder = control.Window.activeFocusItem;
+            if (holder && holder !== control && (holder.activeFocusOnTab || holder.cursorPosition !== undefined))
+                return;
+            control.forceActiveFocus(Qt.PopupFocusReason);
+        });
+    }
 
     // Items made for submenus and actions get the same look.
     delegate: PanelMenuItem {}
