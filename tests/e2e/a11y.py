@@ -452,6 +452,9 @@ def keys_walk(pid, title, grabber, tab_keys):
             back = previous
             if path_of(back) == start_path:
                 break
+    # A window of one control keeps the keyboard on it: there is no other state to compare with.
+    if len(reached) == 1 and start_path in held:
+        shows_focus.add(start_path)
     for path, node in controls.items():
         if path not in reached:
             faults.append(f"unreached\t{line_of(node)}")

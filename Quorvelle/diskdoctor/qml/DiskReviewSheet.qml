@@ -37,10 +37,8 @@ Controls.Popup {
     // the window never moves files; Tab goes between its two buttons and stays with them. Closed,
     // it gives the keyboard back to what had it (the button that asked for the review).
     property Item keyboardBefore: null
-    onOpened: {
-        root.keyboardBefore = root.parent ? root.parent.Window.activeFocusItem : null;
-        cancel.forceActiveFocus(Qt.TabFocusReason);
-    }
+    onAboutToShow: root.keyboardBefore = root.parent ? root.parent.Window.activeFocusItem : null
+    onOpened: cancel.forceActiveFocus(Qt.TabFocusReason)
     onClosed: {
         doctor.isReviewing = false;
         const before = root.keyboardBefore;

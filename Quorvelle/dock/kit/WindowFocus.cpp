@@ -50,6 +50,17 @@ bool WindowFocus::focusFirstControl(QQuickWindow& window)
     return isControl(window.activeFocusItem());
 }
 
+namespace {
+
+constexpr const char* kPlacesKeyboardItself = "quorvellePlacesKeyboardItself";
+
+} // namespace
+
+void WindowFocus::placesKeyboardItself(QQuickWindow& window)
+{
+    window.setProperty(kPlacesKeyboardItself, true);
+}
+
 bool WindowFocus::leavesEditor(QObject* watched, QEvent* event)
 {
     if (!watched->inherits("QQuickTextEdit"))
@@ -83,7 +94,7 @@ bool WindowFocus::eventFilter(QObject* watched, QEvent* event)
     else {
         // After the window's own handlers of its activation, which may place the keyboard themselves.
         QTimer::singleShot(0, window, [window] {
-            if (window->isActive())
+            if (window->isActive() && !window->property(kPlacesKeyboardItself).toBool())
                 focusFirstControl(*window);
         });
     }

@@ -32,6 +32,10 @@ public:
     // Gives the keyboard to the window's first control unless a control holds it; true when one
     // holds it afterwards.
     static bool focusFirstControl(QQuickWindow& window);
+    // Leaves the keyboard's place in `window` to the window's own code, which keeps its keys
+    // itself (the clipboard shelf): its activation moves nothing. Its closing still gives the
+    // keyboard back.
+    static void placesKeyboardItself(QQuickWindow& window);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
