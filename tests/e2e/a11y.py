@@ -619,11 +619,18 @@ def run(pid, command, args):
                 print(line)
         return 0
     if command == "set-value":
-        node = named(app, args[0], args[2] if len(args) > 2 else None, 1)
-        if node is None:
-            return 2
-        node.queryValue().currentValue = float(args[1])
-        return 0
+        # The first item so named that has a value (a tile can share its slider's name).
+        for nth in range(1, 20):
+            node = named(app, args[0], args[2] if len(args) > 2 else None, nth)
+            if node is None:
+                return 2
+            try:
+                value = node.queryValue()
+            except NotImplementedError:
+                continue
+            value.currentValue = float(args[1])
+            return 0
+        return 2
     if command in ("dimmed", "press-dimmed"):
         # Listed first, then pressed: a press that did act could change the tree being walked.
         found = list(dimmed(app, args[0] if args else None))

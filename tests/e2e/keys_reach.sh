@@ -127,8 +127,13 @@ for ((first = 0; first < ${#kinds[@]}; first += batch)); do
       else
         findings+=("$kind: $name did not take the keyboard")
       fi
-      xdotool key Escape
-      e2e_await_mapped "$opened" 0 30 || { findings+=("$kind: Escape did not close $name"); xdotool windowunmap "$opened" 2>/dev/null || true; }
+      # Escape leaves a field or a control first where a window gives it that meaning (the shelf's
+      # search), then closes the window.
+      for _ in 1 2 3; do
+        xdotool key Escape
+        e2e_await_mapped "$opened" 0 10 && break
+      done
+      e2e_mapped "$opened" && { findings+=("$kind: Escape did not close $name"); xdotool windowunmap "$opened" 2>/dev/null || true; }
       # Closed, the window gives the keyboard back to the tile that opened it.
       e2e_until 30 on_tile "$title" || findings+=("$kind: the keyboard did not come back to its tile after $name closed: $(e2e_focused "Quorvelle Bar")")
     else
