@@ -215,14 +215,14 @@ e2e_until 30 e2e_output_is "20%" sink_volume || fail "Page Down set the volume t
 _e2e_a11y set-value "Volume" 50 "Quorvelle Bar" || fail "the bus could not set the volume"
 e2e_until 30 e2e_output_is "50%" sink_volume || fail "the bus set the volume to $(sink_volume)"
 pactl set-sink-volume out 25%
-# The second so named: the first is the tile.
-e2e_locate_named "Volume" "Quorvelle Bar" 2 || fail "no volume slider to click"
+# The tile shares the slider's name, but is read only while it has the keyboard itself.
+e2e_locate_named "Volume" "Quorvelle Bar" || fail "no volume slider to click"
 xdotool mousemove $((nx + nw / 2)) $((ny + nh / 2)) click 1
 e2e_until 30 e2e_output_is "50%" sink_volume || fail "a click in the middle set the volume to $(sink_volume)"
 # The menu opens beside the tile the keyboard is on (the bar is on the edge the keys chose), clear
 # of it, not at the pointer resting elsewhere.
 xdotool mousemove 100 100
-e2e_locate_named "Volume" "Quorvelle Bar" 2 || fail "no volume slider"
+e2e_locate_named "Volume" "Quorvelle Bar" || fail "no volume slider"
 before=$(visible_windows)
 xdotool key shift+F10
 e2e_until 30 new_window "$before" || fail "Shift+F10 on the volume tile opened no menu"
