@@ -312,7 +312,16 @@ def keys_walk(pid, title, grabber, tab_keys):
     if app is None:
         return 1
     controls = {}
-    for node in items(app, title):
+    # A modal question over the window (a dialog) is all the keys reach while it shows.
+    scope = list(items(app, title))
+    for node in scope:
+        try:
+            if node.getRoleName() in ("dialog", "alert"):
+                scope = list(walk(node))
+                break
+        except Exception:
+            continue
+    for node in scope:
         try:
             state = node.getState()
             if not state.contains(pyatspi.STATE_ENABLED) or not press_actions(node):
@@ -349,6 +358,8 @@ def keys_walk(pid, title, grabber, tab_keys):
     # Each control's place as it looks before the walk, the keyboard elsewhere (the one that has it
     # at the start is looked at once the keyboard left it).
     start = focused_in(app, title)
+    # Whether the first pictures show the start with the keyboard on it.
+    start_held_focused = start is not None
     held = {}
     for n, (path, node) in enumerate(controls.items()):
         b = box(node)
@@ -393,7 +404,7 @@ def keys_walk(pid, title, grabber, tab_keys):
         print(f"{how}\t{line_of(node)}", flush=True)
         if not (node.name or "").strip():
             faults.append(f"unnamed\t{line_of(node)}")
-        if path != start_path and path in held:
+        if (path != start_path or not start_held_focused) and path in held:
             if looks_focused(path, 3):
                 shows_focus.add(path)
 
