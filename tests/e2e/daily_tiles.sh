@@ -98,7 +98,8 @@ e2e_until 30 stored_is waterCount 1 || fail "the glass was not counted: $(stored
 [ "$(bar_texts | grep -B1 -xF "of 8 glasses" | head -n1)" = 1 ] || fail "the water tile does not read 1 of 8: $e2e_texts"
 e2e_menu_named "Drink a glass" "Quorvelle Bar" || fail "no water tile to right-click"
 e2e_menu_choose "Remove One Glass" || fail "no \"Remove One Glass\" in the water tile's menu: $e2e_menu"
-[ "$e2e_menu" = $'menu item\tAdd a Glass\nmenu item\tRemove One Glass' ] || fail "the water tile's menu reads: $e2e_menu"
+# The tile's own menu, with the bar's Remove from Bar first.
+[ "$e2e_menu" = $'menu item\tRemove from Bar\nmenu item\tAdd a Glass\nmenu item\tRemove One Glass' ] || fail "the water tile's menu reads: $e2e_menu"
 rest
 e2e_until 30 stored_is waterCount 0 || fail "\"Remove One Glass\" left the count at $(stored waterCount)"
 [ "$(bar_texts | grep -B1 -xF "of 8 glasses" | head -n1)" = 0 ] || fail "the water tile does not read 0 of 8: $e2e_texts"
