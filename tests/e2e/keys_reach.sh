@@ -64,9 +64,14 @@ take_window() {
   xdotool windowfocus --sync "$win" 2>/dev/null || true
   e2e_until 60 has_keyboard "$win"
 }
+# Escape leaves a field or a control first where a window gives it that meaning (the shelf's
+# search), then closes the window: close_window <title>.
 close_window() {
-  xdotool key Escape
-  e2e_await_mapped "$win" 0 30 || findings+=("$1: Escape did not close it")
+  for _ in 1 2 3; do
+    xdotool key Escape
+    e2e_await_mapped "$win" 0 10 && return 0
+  done
+  findings+=("$1: Escape did not close it")
 }
 bar_has_keyboard() { [ -n "$(e2e_focused "Quorvelle Bar")" ]; }
 # The bar brought out by its hot key, holding the keyboard. The key is taken a moment after the

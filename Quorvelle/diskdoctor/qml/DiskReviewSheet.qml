@@ -39,6 +39,12 @@ Controls.Popup {
     property Item keyboardBefore: null
     onAboutToShow: root.keyboardBefore = root.parent ? root.parent.Window.activeFocusItem : null
     onOpened: cancel.forceActiveFocus(Qt.TabFocusReason)
+    // The sheet's own opening can leave the keyboard on the sheet itself (a window in which
+    // nothing had it): it goes on to Cancel, where Tab and Return work.
+    onActiveFocusChanged: {
+        if (root.activeFocus && !cancel.activeFocus && !moveButton.activeFocus)
+            cancel.forceActiveFocus(Qt.TabFocusReason);
+    }
     onClosed: {
         doctor.isReviewing = false;
         const before = root.keyboardBefore;
