@@ -120,8 +120,7 @@ Rectangle {
                     id: helpArea
 
                     anchors.fill: parent
-                    // Each group has one: the name says which it explains.
-                    accessibleName: "Why? " + row.group.title
+                    accessibleName: "Why?"
                     hoverEnabled: true
                     onClicked: {
                         row.doctor.explainGroup(row.group.group);

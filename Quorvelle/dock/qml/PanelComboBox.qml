@@ -121,9 +121,8 @@ Item {
 
         objectName: "button"
         anchors.fill: parent
-        // The box itself is the combo box a screen reader reads, and what takes the keyboard.
+        // The box itself is the combo box a screen reader reads.
         Accessible.ignored: true
-        activeFocusOnTab: false
         hoverEnabled: false
         // The box rings itself while it has the keyboard.
         ringsFocus: false
@@ -203,8 +202,6 @@ Item {
                         id: rowArea
 
                         anchors.fill: parent
-                        // The arrows move through the rows while the box keeps the keyboard.
-                        activeFocusOnTab: false
                         accessibleName: root.textAt(row.index)
                         Accessible.role: Accessible.ListItem
                         Accessible.selectable: true

@@ -95,10 +95,6 @@ Column {
             selectByMouse: true
             onTextEdited: root.settings.countdownTitle = text
 
-            FocusRing {
-                cornerRadius: 4
-            }
-
             Text {
                 anchors.fill: parent
                 verticalAlignment: Text.AlignVCenter

@@ -21,9 +21,8 @@ Item {
     implicitWidth: frame.implicitWidth
     implicitHeight: frame.implicitHeight
 
-    function openMenu(request: var): bool {
-        menu.show(request);
-        return true;
+    function openMenu() {
+        menu.open();
     }
     function click() {
         if (root.isOnBreak)
@@ -216,7 +215,7 @@ Item {
     }
 
     // A real menu: the bar's window is too small to hold one drawn inside it.
-    TileMenu {
+    Platform.Menu {
         id: menu
 
         Platform.MenuItem {

@@ -23,10 +23,10 @@ Item {
     implicitHeight: frame.implicitHeight
 
     // Only once today's mood is in: the bar's own menu otherwise.
-    function openMenu(request: var): bool {
+    function openMenu(): bool {
         if (root.isAsking)
             return false;
-        menu.show(request);
+        menu.open();
         return true;
     }
     function record(level: int) {
@@ -180,7 +180,7 @@ Item {
         }
     }
 
-    TileMenu {
+    Platform.Menu {
         id: menu
 
         Platform.MenuItem {

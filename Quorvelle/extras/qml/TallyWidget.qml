@@ -12,8 +12,8 @@ Item {
     implicitWidth: frame.implicitWidth
     implicitHeight: frame.implicitHeight
 
-    function openMenu(request: var): bool {
-        menu.show(request);
+    function openMenu(): bool {
+        menu.open();
         return true;
     }
 
@@ -114,7 +114,7 @@ Item {
         }
     }
 
-    TileMenu {
+    Platform.Menu {
         id: menu
 
         Platform.MenuItem {

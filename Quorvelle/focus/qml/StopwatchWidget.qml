@@ -18,9 +18,8 @@ BarTile {
     implicitHeight: frame.implicitHeight
 
     // The tile's context menu, in place of the bar entry's.
-    function openMenu(request: var): bool {
-        menu.show(request);
-        return true;
+    function openMenu() {
+        menu.open();
     }
 
     LiveTimeline {
@@ -62,7 +61,7 @@ BarTile {
                 id: button
 
                 objectName: "toggle"
-                accessibleName: root.stopwatch.isRunning ? "Stop the stopwatch" : "Start the stopwatch"
+                accessibleName: root.stopwatch.isRunning ? "Stop" : "Start"
                 hoverEnabled: false
                 width: 26
                 height: 26
@@ -97,7 +96,7 @@ BarTile {
     }
 
     // A real menu: the bar's window is too small to hold one drawn inside it.
-    TileMenu {
+    Platform.Menu {
         id: menu
 
         Platform.MenuItem {

@@ -170,8 +170,6 @@ Item {
                 id: reminders
 
                 objectName: "reminders"
-                // Named by its row's text, which stands apart from it.
-                Accessible.name: "Reminder notifications"
                 anchors.right: parent.right
                 anchors.rightMargin: 12
                 checked: root.water.remindersOn

@@ -27,9 +27,8 @@ BarTile {
     function ownsPress(x: real, y: real): bool {
         return drop.contains(drop.mapFromItem(root, x, y));
     }
-    function openMenu(request: var): bool {
-        menu.show(request);
-        return true;
+    function openMenu() {
+        menu.open();
     }
     function addGlass() {
         root.drinks += 1;
@@ -156,7 +155,7 @@ BarTile {
     }
 
     // A real menu: the bar's window is too small to hold one drawn inside it.
-    TileMenu {
+    Platform.Menu {
         id: menu
 
         Platform.MenuItem {

@@ -187,8 +187,15 @@ BarTile {
                         event.accepted = true;
                     }
 
-                    FocusRing {
-                        cornerRadius: 3
+                    Rectangle {
+                        objectName: "focusRing"
+                        anchors.fill: parent
+                        anchors.margins: -2
+                        radius: 5
+                        color: "transparent"
+                        border.color: PanelStyle.focusRing
+                        border.width: 2
+                        visible: levelBar.activeFocus
                     }
 
                     Rectangle {

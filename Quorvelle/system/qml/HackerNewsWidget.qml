@@ -28,10 +28,10 @@ Item {
     implicitHeight: frame.implicitHeight
 
     // The tile's context menu, in place of the bar entry's; none without a story.
-    function openMenu(request: var): bool {
+    function openMenu(): bool {
         if (!hasStory)
             return false;
-        menu.show(request);
+        menu.open();
         return true;
     }
 
@@ -124,7 +124,7 @@ Item {
     }
 
     // A real menu: the bar's window is too small to hold one drawn inside it.
-    TileMenu {
+    Platform.Menu {
         id: menu
 
         Platform.MenuItem {

@@ -21,10 +21,10 @@ BarTile {
 
     // The tile's own context menu, for a tile that has one; false otherwise, so the bar entry's
     // menu opens instead.
-    function openMenu(request: var): bool {
+    function openMenu(): bool {
         if (!isDrawn || typeof loader.item.openMenu !== "function")
             return false;
-        return loader.item.openMenu(request) !== false;
+        return loader.item.openMenu() !== false;
     }
 
     QtObject {

@@ -28,7 +28,7 @@ Item {
         return true;
     }
 
-    function openMenu(request: var): bool {
+    function openMenu(): bool {
         if (!modeButton.hovered)
             return false;
         modeButton.openMenu();

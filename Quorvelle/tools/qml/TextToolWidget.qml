@@ -41,7 +41,7 @@ Item {
     }
 
     // A right-click on the mode button shows the modes; elsewhere the bar's own menu.
-    function openMenu(request: var): bool {
+    function openMenu(): bool {
         if (!modeButton.hovered)
             return false;
         modeButton.openMenu();

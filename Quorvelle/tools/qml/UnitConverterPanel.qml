@@ -90,10 +90,6 @@ FocusScope {
                 height: fromPicker.height
 
                 TextField {
-                    FocusRing {
-                        cornerRadius: 4
-                    }
-
                     objectName: "value"
                     Accessible.name: "Value"
                     // The value has the keyboard as soon as the panel does.

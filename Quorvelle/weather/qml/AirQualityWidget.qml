@@ -25,9 +25,8 @@ Item {
     implicitHeight: frame.implicitHeight
 
     // The tile's context menu, in place of the bar entry's.
-    function openMenu(request: var): bool {
-        menu.show(request);
-        return true;
+    function openMenu() {
+        menu.open();
     }
 
     ProbeRefresh {
@@ -97,7 +96,7 @@ Item {
         text: WeatherTileFigures.airQualityHelp(root.scaleName)
     }
 
-    TileMenu {
+    Platform.Menu {
         id: menu
 
         Platform.MenuItem {

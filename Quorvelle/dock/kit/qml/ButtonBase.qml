@@ -5,9 +5,7 @@ import Quorvelle
 // keyboard (Space or Return while it has the focus) and from a screen reader's press action, and
 // that does nothing while the button is disabled. A dimmed button is still on the accessibility
 // bus, and the bus's press action goes past `enabled`: without the check here a dimmed Remove
-// removes. The look goes inside; `pressed` and `hovered` drive it. Every button is in its window's
-// Tab order; one of a group the arrows move through (a list's rows, the clips) says
-// `activeFocusOnTab: false` and is given the keyboard by its group.
+// removes. The look goes inside; `pressed` and `hovered` drive it.
 //     ButtonBase { accessibleName: "Close"; onClicked: dismiss(); Rectangle { ... } }
 Item {
     id: root
@@ -42,8 +40,6 @@ Item {
             root.clicked();
     }
 
-    activeFocusOnTab: true
-
     Accessible.role: Accessible.Button
     Accessible.name: root.accessibleName
     Accessible.onPressAction: root.activate()
@@ -64,9 +60,16 @@ Item {
             root.activate();
     }
 
-    FocusRing {
-        cornerRadius: root.focusRingRadius
-        shown: root.ringsFocus && root.activeFocus
+    Rectangle {
+        objectName: "focusRing"
+        z: 1
+        anchors.fill: parent
+        anchors.margins: -3
+        radius: root.focusRingRadius + 3
+        color: "transparent"
+        border.color: PanelStyle.focusRing
+        border.width: 2
+        visible: root.ringsFocus && root.activeFocus
     }
 
     MouseArea {
