@@ -26,6 +26,8 @@ alarm=$(( ($(date +%s) + 1800) / 60 * 60 + 60 ))
 alarm_hm=$(date -u -d "@$alarm" +%H:%M)
 e2e_set_default alarmHour integer "$((10#${alarm_hm%:*}))"
 e2e_set_default alarmMinute integer "$((10#${alarm_hm#*:}))"
+# The ringing alarm reads its time as the clock beside it does: en_US writes "2:24 AM".
+alarm_shown=$(LC_ALL=C date -u -d "@$alarm" +'%-I:%M %p')
 e2e_set_default alarmSnooze integer 1
 # Nothing else brings the bar out when the clock moves on: neither Buddy's notices (a busy processor
 # on a loaded machine) nor the bar's own peeks for what comes due (the glass of water the move
@@ -114,8 +116,8 @@ e2e_await_mapped "$bar" 1 60 || fail "the bar did not come out at the alarm's ti
 e2e_press_named "Snooze 1 minute" "Quorvelle Bar" || fail "the snooze could not be pressed: $(sort -u "$work/shown")"
 # The listener writes what it heard one item at a time, and may be a moment behind the press.
 e2e_until 10 grep -qx $'push button\tStop' "$work/shown" || fail "the ringing alarm offers no stop: $(cat "$work/shown")"
-e2e_until 10 grep -qx $'label\t'"$alarm_hm" "$work/shown" \
-  || fail "the ringing alarm does not show its time $alarm_hm: $(cat "$work/shown")"
+e2e_until 10 grep -qx $'label\t'"$alarm_shown" "$work/shown" \
+  || fail "the ringing alarm does not show its time $alarm_shown: $(cat "$work/shown")"
 e2e_reveal_bar || fail "the bar did not show at the bottom edge after the snooze"
 again=$(date -u -d "@$((alarm + 60))" +%-I:%M)
 e2e_wait_text "~label	Snoozed to 0?$again" 30 "Quorvelle Bar" || fail "the snoozed alarm does not say until when ($again): $e2e_texts"
