@@ -63,10 +63,10 @@ hostile_start() {
   : >"$work/app.log"
   e2e_start_app setsid "$app" || fail "$1: no instance socket"
   e2e_reveal_bar || fail "$1: the bar did not come out"
-  local slowest work
-  read -r slowest work < <(slowest_answer) && [ -n "$work" ] || fail "$1: the instance did not answer"
-  echo "slowest answer with $1: $slowest ms; the main thread worked at most $work ms for an answer"
-  [ "$work" -lt "$limit" ] || fail "$1: the instance's main thread worked $work ms before answering"
+  local slowest worked
+  read -r slowest worked < <(slowest_answer) && [ -n "$worked" ] || fail "$1: the instance did not answer"
+  echo "slowest answer with $1: $slowest ms; the main thread worked at most $worked ms for an answer"
+  [ "$worked" -lt "$limit" ] || fail "$1: the instance's main thread worked $worked ms before answering"
   # Taken by the main loop, the termination ends it in order with status 0; only a main loop
   # that does not take it within the grace is ended by force, and says so.
   e2e_stop_app
