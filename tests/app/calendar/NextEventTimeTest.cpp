@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NextEventTimeText,
         TimeCase { 59 * 60 + 59, "de_DE", "In 59 min \u00B7 10:59" },
         // From 60 minutes on, the weekday and the time; also for tomorrow. The time is written as
         // the clock tile writes it (US English: a narrow no-break space before the day period).
-        TimeCase { 60 * 60, "de_DE", "Sa. 11:00" }, TimeCase { 60 * 60, "en_US", "Sat 11:00\u202FAM" },
+        TimeCase { 60 * 60, "de_DE", "Sat 11:00" }, TimeCase { 60 * 60, "en_US", "Sat 11:00\u202FAM" },
         TimeCase { 24 * 3600 - 15 * 60, "en_GB", "Sun 09:45" },
         // Never seconds, even where the short style has them.
         TimeCase { -60, "C", "Now \u00B7 until 15:30" }, TimeCase { 90 * 60, "C", "Sat 11:30" }));

@@ -84,9 +84,9 @@ TEST(MeetingCitiesTest, FlipClockHoursFollowTheLocalesCycle)
     EXPECT_EQ(twelve.value("hour").toString() + twelve.value("minute").toString(), "0300");
     const QVariantMap twentyFour = TimeTileFigures::flipTime(afternoon, QLocale(QLocale::German, QLocale::Germany), utc);
     EXPECT_EQ(twentyFour.value("hour").toString() + twentyFour.value("minute").toString(), "1500");
-    // Countdown captions in the locale: abbreviated weekday, day and month.
+    // Countdown captions: English names of the weekday and month in the locale's order and figures.
     EXPECT_EQ(TimeTileFigures::countdown(afternoon, 0, QLocale(QLocale::German, QLocale::Germany), utc)
                   .value("caption")
                   .toString(),
-              "Fr., 1. Jan.");
+              "Fri, 1. Jan");
 }
