@@ -242,7 +242,7 @@ done
 # ---- The bar slid away: nothing in it acts ------------------------------------------------------
 xdotool mousemove 960 400
 e2e_until 30 e2e_output_is "" e2e_read_texts "Quorvelle Bar" || fail "the bar did not hide: $(e2e_read_texts "Quorvelle Bar")"
-e2e_press_unseen "Done: Send the invoice" "Quorvelle Bar" || fail "the hidden bar has no to-do to press"
+e2e_press_unseen "Mark Send the invoice as done" "Quorvelle Bar" || fail "the hidden bar has no to-do to press"
 e2e_press_unseen "Habits" "Quorvelle Bar" || fail "the hidden bar has no habits tile to press"
 # The time given to a press that must do nothing: a duration.
 sleep 3
