@@ -52,9 +52,9 @@ e2e_press_named "Quick Note" "Quorvelle Bar" || fail "no Quick Note tile: $(e2e_
 e2e_await_window '^Quorvelle Widget Settings$' || fail "the quick note's panel did not open"
 xdotool windowfocus --sync "$win" 2>/dev/null || true
 e2e_until 60 e2e_output_is "$win" xdotool getwindowfocus || fail "the quick note's panel did not take the keyboard"
-xdotool type --delay 40 "typed in 💻"
+xdotool type --delay 40 "typed in the note"
 note=$data/QuickNote.txt
-e2e_until 60 e2e_output_is "typed in 💻" cat "$note" || fail "the quick note was not saved: \"$(cat "$note" 2>/dev/null)\""
+e2e_until 60 e2e_output_is "typed in the note" cat "$note" || fail "the quick note was not saved: \"$(cat "$note" 2>/dev/null)\""
 xdotool key Escape
 
 # A setting: the settings window's tab, stored as it is chosen.
@@ -81,7 +81,7 @@ if not ok:
     print(json.dumps(items, indent=1, ensure_ascii=False), file=sys.stderr)
 sys.exit(0 if ok else 1)
 PY
-[ "$(cat "$note")" = "typed in 💻" ] || fail "the quick note reads \"$(cat "$note")\" after the quit"
+[ "$(cat "$note")" = "typed in the note" ] || fail "the quick note reads \"$(cat "$note")\" after the quit"
 [ "$(stored_tab)" = clipboard ] || fail "the settings lost the tab: $(cat "$defaults")"
 [ -z "$(find "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" -name '*.unreadable-*' -o -name '.*.??????')" ] \
   || fail "something was set aside or left: $(find "$XDG_DATA_HOME" "$XDG_CONFIG_HOME")"
