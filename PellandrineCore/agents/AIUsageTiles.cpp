@@ -12,11 +12,6 @@ namespace {
 
 const QString kAIUsageTilesReading = QStringLiteral("Reading logs\u2026");
 
-QString aiUsageTilesPercentText(qint64 whole)
-{
-    return QString::number(whole) + QLatin1Char('%');
-}
-
 } // namespace
 
 double AIUsageTiles::effectivePercent(const std::optional<CodexUsage::Window>& window, const QDateTime& now)
@@ -48,10 +43,10 @@ UsageTileContent AIUsageTiles::claude(const ClaudeUsageSnapshot& usage, const st
         content.title = limits->session && now < limits->session->resetsAt
             ? QStringLiteral("Claude \u00b7 resets ") + formats.shortTime(limits->session->resetsAt)
             : QStringLiteral("Claude \u00b7 session");
-        content.figure = aiUsageTilesPercentText(roundedPercent(session));
+        content.figure = formats.percent(roundedPercent(session));
         if (limits->week)
             content.figureNote =
-                QStringLiteral("week ") + aiUsageTilesPercentText(roundedPercent(effectivePercent(limits->week, now)));
+                QStringLiteral("week ") + formats.percent(roundedPercent(effectivePercent(limits->week, now)));
         content.fraction = session / 100;
         content.isAlert = session > alertPercent;
 
@@ -59,12 +54,12 @@ UsageTileContent AIUsageTiles::claude(const ClaudeUsageSnapshot& usage, const st
                          + QLatin1Char('.')};
         if (limits->session)
             help.append(QStringLiteral("Session: ")
-                        + aiUsageTilesPercentText(roundedPercent(effectivePercent(limits->session, helpNow)))
+                        + formats.percent(roundedPercent(effectivePercent(limits->session, helpNow)))
                         + QStringLiteral(" used, resets ") + formats.shortTime(limits->session->resetsAt)
                         + QLatin1Char('.'));
         if (limits->week)
             help.append(QStringLiteral("This week: ")
-                        + aiUsageTilesPercentText(roundedPercent(effectivePercent(limits->week, helpNow)))
+                        + formats.percent(roundedPercent(effectivePercent(limits->week, helpNow)))
                         + QStringLiteral(" used, resets ") + formats.weekdayTime(limits->week->resetsAt)
                         + QLatin1Char('.'));
         content.help = help.join(QLatin1Char('\n'));
@@ -103,10 +98,10 @@ UsageTileContent AIUsageTiles::codex(const std::optional<CodexUsage::Limits>& li
     const double session = effectivePercent(limits->session, now);
     content.kind = UsageTileContent::Kind::percentages;
     content.title = QStringLiteral("Codex \u00b7 5 h");
-    content.figure = aiUsageTilesPercentText(truncatedPercent(session));
+    content.figure = formats.percent(truncatedPercent(session));
     if (limits->week)
         content.figureNote =
-            QStringLiteral("week ") + aiUsageTilesPercentText(truncatedPercent(effectivePercent(limits->week, now)));
+            QStringLiteral("week ") + formats.percent(truncatedPercent(effectivePercent(limits->week, now)));
     content.fraction = session / 100;
     content.isAlert = session > alertPercent;
     content.help = QStringLiteral("Codex limits as of ") + formats.dateTime(limits->asOf)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <PellandrineCore/system/PercentText.h>
+
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 
@@ -21,6 +23,8 @@ struct UsageTileFormats {
     DateText dateTime;
     // A count in the short form ("1.2K").
     CountText compactCount;
+    // A whole percentage ("96%", "96 %").
+    CountText percent = [](qint64 value) { return percentText(value); };
 };
 
 } // namespace pellandrine

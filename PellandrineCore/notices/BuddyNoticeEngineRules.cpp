@@ -4,6 +4,7 @@
 #include <PellandrineCore/agents/RunStarts.h>
 #include <PellandrineCore/store/Saturating.h>
 #include <PellandrineCore/system/CountText.h>
+#include <PellandrineCore/system/PercentText.h>
 #include <PellandrineCore/time/DayKey.h>
 #include <PellandrineCore/time/EpochSecondsText.h>
 #include <PellandrineCore/time/SecondsBetween.h>
@@ -163,20 +164,20 @@ void BuddyNoticeEngine::limitCandidates(
     const BuddySignals& snapshot, const QDateTime& now, const BuddyCalendar& calendar, QList<BuddyNotice>& out) const
 {
     using namespace BuddyNoticeEngineRules;
-    const auto percent = [](double value) { return number(Saturating::toInt64(value)); };
+    const auto percent = [](double value) { return percentText(Saturating::toInt64(value)); };
 
     // The plan limits, when the status-line hook supplies them, stand in for the user's own budget.
     if (snapshot.claudeLimits) {
         if (const auto& session = snapshot.claudeLimits->session; session && isWindowNearLimit(*session, now))
             out.append(make(QStringLiteral("claude.session:") + epochSecondsText(session->resetsAt),
                 BuddyRule::claudeLimit,
-                QStringLiteral("Claude at ") + percent(session->usedPercent) + QStringLiteral("% of the session limit"),
+                QStringLiteral("Claude at ") + percent(session->usedPercent) + QStringLiteral(" of the session limit"),
                 QStringLiteral("It resets at ") + calendar.shortTime(session->resetsAt) + QLatin1Char('.'), {}, now,
                 std::nullopt, session->resetsAt));
         if (const auto& week = snapshot.claudeLimits->week; week && isWindowNearLimit(*week, now))
             out.append(
                 make(QStringLiteral("claude.week:") + epochSecondsText(week->resetsAt), BuddyRule::claudeLimit,
-                    QStringLiteral("Claude at ") + percent(week->usedPercent) + QStringLiteral("% of the weekly limit"),
+                    QStringLiteral("Claude at ") + percent(week->usedPercent) + QStringLiteral(" of the weekly limit"),
                     QStringLiteral("It resets ") + calendar.weekdayTime(week->resetsAt) + QLatin1Char('.'), {}, now,
                     std::nullopt, week->resetsAt));
     } else if (snapshot.claudeBlock && snapshot.claudeBudgetTokens && *snapshot.claudeBudgetTokens >= 1
@@ -185,7 +186,7 @@ void BuddyNoticeEngine::limitCandidates(
         const double ratio = static_cast<double>(block.tokens) / static_cast<double>(*snapshot.claudeBudgetTokens);
         if (ratio >= budgetShare)
             out.append(make(QStringLiteral("claude:") + epochSecondsText(block.start), BuddyRule::claudeLimit,
-                QStringLiteral("Claude at ") + percent(ratio * 100) + QStringLiteral("% of your 5-hour budget"),
+                QStringLiteral("Claude at ") + percent(ratio * 100) + QStringLiteral(" of your 5-hour budget"),
                 QStringLiteral("The window resets at ") + calendar.shortTime(block.end) + QLatin1Char('.'), {}, now,
                 std::nullopt, block.end));
     }
@@ -194,13 +195,13 @@ void BuddyNoticeEngine::limitCandidates(
         if (const auto& session = snapshot.codex->session; isWindowNearLimit(session, now))
             out.append(make(QStringLiteral("codex.session:") + epochSecondsText(session.resetsAt),
                 BuddyRule::codexSession,
-                QStringLiteral("Codex at ") + percent(session.usedPercent) + QStringLiteral("% of the 5-hour limit"),
+                QStringLiteral("Codex at ") + percent(session.usedPercent) + QStringLiteral(" of the 5-hour limit"),
                 QStringLiteral("It resets at ") + calendar.shortTime(session.resetsAt) + QLatin1Char('.'), {}, now,
                 std::nullopt, session.resetsAt));
         if (const auto& week = snapshot.codex->week; week && isWindowNearLimit(*week, now))
             out.append(
                 make(QStringLiteral("codex.week:") + epochSecondsText(week->resetsAt), BuddyRule::codexWeek,
-                    QStringLiteral("Codex at ") + percent(week->usedPercent) + QStringLiteral("% of the weekly limit"),
+                    QStringLiteral("Codex at ") + percent(week->usedPercent) + QStringLiteral(" of the weekly limit"),
                     QStringLiteral("It resets ") + calendar.weekdayTime(week->resetsAt) + QLatin1Char('.'), {}, now,
                     std::nullopt, week->resetsAt));
     }
@@ -212,7 +213,7 @@ void BuddyNoticeEngine::systemCandidates(
     using namespace BuddyNoticeEngineRules;
 
     if (const auto& battery = snapshot.battery; battery && !battery->isCharging && battery->percent < batteryLowBelow) {
-        const QString title = QStringLiteral("Battery at ") + number(battery->percent) + QLatin1Char('%');
+        const QString title = QStringLiteral("Battery at ") + percentText(battery->percent);
         if (battery->percent < batteryCriticalBelow)
             out.append(make(QStringLiteral("battery.critical"), BuddyRule::batteryCritical, title,
                 QStringLiteral("Plug in now to keep your work."), {}, now));
@@ -231,7 +232,7 @@ void BuddyNoticeEngine::systemCandidates(
     else if (!m_cpuHighSince)
         m_cpuHighSince = now;
     if (m_cpuHighSince && secondsBetween(*m_cpuHighSince, now) >= cpuHighFor) {
-        QString detail = QStringLiteral("CPU above 90% for 2 minutes.");
+        QString detail = QStringLiteral("CPU above ") + percentText(qint64(cpuHighAbove * 100)) + QStringLiteral(" for 2 minutes.");
         if (snapshot.topProcess)
             detail += QStringLiteral(" Mostly ") + *snapshot.topProcess + QLatin1Char('.');
         out.append(make(QStringLiteral("cpu.high"), BuddyRule::cpuHigh, QStringLiteral("Your computer is working hard"),

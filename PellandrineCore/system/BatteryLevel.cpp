@@ -1,5 +1,6 @@
 #include "BatteryLevel.h"
 
+#include "PercentText.h"
 #include "ProcText.h"
 
 #include <QtCore/QFile>
@@ -65,7 +66,7 @@ std::optional<BatteryLevel> BatteryLevel::read(const QDir& powerSupply)
     return std::nullopt;
 }
 
-BatteryFace BatteryFace::of(const std::optional<BatteryLevel>& level)
+BatteryFace BatteryFace::of(const std::optional<BatteryLevel>& level, const QLocale& locale)
 {
     if (!level)
         return {QStringLiteral("powerplug.fill"), QStringLiteral("Power"), QStringLiteral("Adapter"), 1,
@@ -88,7 +89,7 @@ BatteryFace BatteryFace::of(const std::optional<BatteryLevel>& level)
         : percent <= 20                  ? QStringLiteral("red")
                                          : QStringLiteral("green");
     return {symbol, level->charging ? QStringLiteral("Charging") : QStringLiteral("Battery"),
-            QString::number(percent) + QLatin1Char('%'), percent / 100.0, tint};
+            percentText(percent, locale), percent / 100.0, tint};
 }
 
 } // namespace pellandrine

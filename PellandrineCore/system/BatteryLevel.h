@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QDir>
+#include <QtCore/QLocale>
 #include <QtCore/QString>
 
 #include <optional>
@@ -35,7 +36,7 @@ struct BatteryFace {
     // "green" otherwise and without a battery.
     QString tint;
 
-    [[nodiscard]] static BatteryFace of(const std::optional<BatteryLevel>& level);
+    [[nodiscard]] static BatteryFace of(const std::optional<BatteryLevel>& level, const QLocale& locale = QLocale());
 };
 
 } // namespace pellandrine

@@ -2,6 +2,7 @@
 
 #include "ByteCount.h"
 #include "CountText.h"
+#include "PercentText.h"
 #include "PowerText.h"
 #include "WiFiSignal.h"
 
@@ -17,7 +18,7 @@ const QString deviceTileChecking = QStringLiteral("Checking…");
 
 } // namespace
 
-Stat batteryHealth(const std::optional<BatteryHealthReading>& reading)
+Stat batteryHealth(const std::optional<BatteryHealthReading>& reading, const QLocale& locale)
 {
     const QString symbol = QStringLiteral("bolt.heart.fill");
     const QString help = QStringLiteral("Maximum capacity is the charge the battery holds now, compared with when it "
@@ -30,7 +31,7 @@ Stat batteryHealth(const std::optional<BatteryHealthReading>& reading)
                 QStringLiteral("This computer runs on power"), help};
     const BatteryHealth& health = *reading->health;
     const bool normal = health.condition == BatteryHealth::Condition::normal;
-    const QString capacity = health.maximumCapacity ? QString::number(*health.maximumCapacity) + QStringLiteral("%")
+    const QString capacity = health.maximumCapacity ? percentText(*health.maximumCapacity, locale)
                                                     : QStringLiteral("—");
     return {symbol,
             normal ? QStringLiteral("Battery · Normal") : QStringLiteral("Service recommended"),
@@ -41,7 +42,7 @@ Stat batteryHealth(const std::optional<BatteryHealthReading>& reading)
             help};
 }
 
-Stat power(const std::optional<PowerReading>& reading)
+Stat power(const std::optional<PowerReading>& reading, const QLocale& locale)
 {
     if (!reading)
         return {QStringLiteral("powerplug.fill"), QStringLiteral("Power"), QStringLiteral("green"), deviceTileChecking,
@@ -67,7 +68,7 @@ Stat power(const std::optional<PowerReading>& reading)
             stat.value = QStringLiteral("AC");
             stat.unit = QStringLiteral("power");
         }
-        stat.caption = reading->percent ? status + QStringLiteral(" · ") + QString::number(*reading->percent) + QStringLiteral("%")
+        stat.caption = reading->percent ? status + QStringLiteral(" · ") + percentText(*reading->percent, locale)
                                         : QStringLiteral("No battery");
         return stat;
     }
@@ -169,17 +170,17 @@ Volumes volumes(const std::optional<QList<VolumeInfo>>& list)
     return texts;
 }
 
-QString coresPercent(double cores)
+QString coresPercent(double cores, const QLocale& locale)
 {
     const double percent = cores * 100;
     const qlonglong whole = std::isfinite(percent) && std::abs(percent) < 1e15 ? qlonglong(percent) : 0;
-    return QString::number(whole) + QStringLiteral("%");
+    return percentText(whole, locale);
 }
 
-QString volumeLevel(double fraction)
+QString volumeLevel(double fraction, const QLocale& locale)
 {
     const double clamped = std::isnan(fraction) ? 0 : std::clamp(fraction, 0.0, 1.0);
-    return QString::number(int(std::floor(clamped * 100 + 0.5))) + QStringLiteral("%");
+    return percentText(qint64(std::floor(clamped * 100 + 0.5)), locale);
 }
 
 QString topAppsHelp(const std::optional<QList<ProcessUsage>>& top)

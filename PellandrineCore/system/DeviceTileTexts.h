@@ -8,6 +8,7 @@
 #include "WiFiReading.h"
 
 #include <QtCore/QList>
+#include <QtCore/QLocale>
 #include <QtCore/QString>
 
 #include <optional>
@@ -34,8 +35,8 @@ struct Stat {
 };
 
 // Nothing before the first reading.
-[[nodiscard]] Stat batteryHealth(const std::optional<BatteryHealthReading>& reading);
-[[nodiscard]] Stat power(const std::optional<PowerReading>& reading);
+[[nodiscard]] Stat batteryHealth(const std::optional<BatteryHealthReading>& reading, const QLocale& locale = QLocale());
+[[nodiscard]] Stat power(const std::optional<PowerReading>& reading, const QLocale& locale = QLocale());
 
 // Linux asks no permission for Bluetooth, but the tile keeps the three states it can be in.
 enum class BluetoothAccess { notAsked, allowed, denied };
@@ -67,12 +68,12 @@ struct Volumes {
 [[nodiscard]] Volumes volumes(const std::optional<QList<VolumeInfo>>& volumes);
 
 // "234%" for 2.345 cores: cut towards zero.
-[[nodiscard]] QString coresPercent(double cores);
+[[nodiscard]] QString coresPercent(double cores, const QLocale& locale = QLocale());
 // The volume tile's level, from the output's volume 0…1: "20%". Rounded to the nearest whole
 // percent, halves up, as the sound server's own tools print it: a volume set to 20 % is stored as
 // 13107/65536 (a little under 0.2), which cut towards zero would read 19 %. Outside 0…1 is
 // clamped; not a number reads 0 %.
-[[nodiscard]] QString volumeLevel(double fraction);
+[[nodiscard]] QString volumeLevel(double fraction, const QLocale& locale = QLocale());
 // Each process's name, two spaces and its load, one a line, then a blank line and the click's hint.
 [[nodiscard]] QString topAppsHelp(const std::optional<QList<ProcessUsage>>& top);
 

@@ -2,6 +2,7 @@
 
 #include "ByteCount.h"
 #include "LatencyStats.h"
+#include "PercentText.h"
 #include "SystemFigures.h"
 
 #include <algorithm>
@@ -28,11 +29,11 @@ QString loadTileTextsGradeTint(int grade)
 
 } // namespace
 
-QString percentOrDash(std::optional<double> fraction)
+QString percentOrDash(std::optional<double> fraction, const QLocale& locale)
 {
     if (!fraction)
         return kLoadTileTextsDash;
-    return QString::number(SystemFigures::percent(*fraction)) + QLatin1Char('%');
+    return percentText(SystemFigures::percent(*fraction), locale);
 }
 
 QString rateOrDash(std::optional<double> bytesPerSecond)

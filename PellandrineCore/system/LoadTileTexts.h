@@ -5,6 +5,7 @@
 #include "ThermalLevel.h"
 
 #include <QtCore/QList>
+#include <QtCore/QLocale>
 #include <QtCore/QString>
 
 #include <optional>
@@ -17,7 +18,7 @@ namespace pellandrine {
 namespace LoadTileTexts {
 
 // "34%" (cut towards zero), "—" without a value.
-[[nodiscard]] QString percentOrDash(std::optional<double> fraction);
+[[nodiscard]] QString percentOrDash(std::optional<double> fraction, const QLocale& locale = QLocale());
 // "1.2 MB/s", "—" without a value.
 [[nodiscard]] QString rateOrDash(std::optional<double> bytesPerSecond);
 

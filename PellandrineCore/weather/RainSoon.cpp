@@ -1,5 +1,7 @@
 #include "RainSoon.h"
 
+#include <PellandrineCore/system/PercentText.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -36,7 +38,7 @@ QList<RainSoon::Slot> RainSoon::upcoming(const QList<Slot>& quarters, const QDat
 }
 
 RainSoon::Summary RainSoon::summary(const QList<Slot>& quarters, const QList<Chance>& chances, const QDateTime& now,
-                                    qint64 windowSeconds)
+                                    qint64 windowSeconds, const QLocale& locale)
 {
     const QList<Slot> next = upcoming(quarters, now, windowSeconds);
     if (next.isEmpty())
@@ -62,7 +64,7 @@ RainSoon::Summary RainSoon::summary(const QList<Slot>& quarters, const QList<Cha
     }
     if (highest < kChanceWorthTelling)
         return {QStringLiteral("No rain soon"), QStringLiteral("Dry for the next 2 h"), false};
-    return {QStringLiteral("Rain possible"), QString::number(highest) + QStringLiteral("% chance in 2 h"), false};
+    return {QStringLiteral("Rain possible"), percentText(highest, locale) + QStringLiteral(" chance in 2 h"), false};
 }
 
 QString RainSoon::durationText(double seconds)

@@ -2,6 +2,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
+#include <QtCore/QLocale>
 #include <QtCore/QString>
 
 namespace pellandrine {
@@ -38,7 +39,7 @@ struct Summary {
 // The slots that touch [now, now + window), in their order: the one in progress counts.
 [[nodiscard]] QList<Slot> upcoming(const QList<Slot>& quarters, const QDateTime& now, qint64 windowSeconds);
 [[nodiscard]] Summary summary(const QList<Slot>& quarters, const QList<Chance>& chances, const QDateTime& now,
-                              qint64 windowSeconds);
+                              qint64 windowSeconds, const QLocale& locale = QLocale());
 // A span in steps of 5 minutes: "5 min" at least, "25 min", "2 h", "1 h 30 min".
 [[nodiscard]] QString durationText(double seconds);
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <PellandrineCore/system/PercentText.h>
 #include <PellandrineCore/time/DateNames.h>
 
 namespace pellandrine {
@@ -87,11 +88,11 @@ bool WeatherTiles::feelsWarmer(std::optional<double> apparent, std::optional<dou
     return apparent.value_or(0) > actual.value_or(0) + 1;
 }
 
-QString WeatherTiles::feelsLikeDetail(std::optional<double> humidity, std::optional<double> dewPoint)
+QString WeatherTiles::feelsLikeDetail(std::optional<double> humidity, std::optional<double> dewPoint, const QLocale& locale)
 {
     QStringList parts;
     if (WeatherTilesRules::isShowable(humidity))
-        parts.append(QStringLiteral("Humidity ") + wholeNumber(*humidity) + QStringLiteral("%"));
+        parts.append(QStringLiteral("Humidity ") + percentText(qint64(std::round(*humidity)), locale));
     if (WeatherTilesRules::isShowable(dewPoint))
         parts.append(QStringLiteral("Dew ") + wholeNumber(*dewPoint) + QStringLiteral("°"));
     return parts.join(QStringLiteral(" · "));

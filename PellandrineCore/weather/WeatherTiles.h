@@ -51,7 +51,8 @@ struct UVFigures {
 // Whether it feels warmer: apparent more than 1 degree above actual, a missing value counting 0.
 [[nodiscard]] bool feelsWarmer(std::optional<double> apparent, std::optional<double> actual);
 // "Humidity 72% · Dew 11°", the present parts only; empty when both are missing.
-[[nodiscard]] QString feelsLikeDetail(std::optional<double> humidity, std::optional<double> dewPoint);
+[[nodiscard]] QString feelsLikeDetail(std::optional<double> humidity, std::optional<double> dewPoint,
+                                      const QLocale& locale = QLocale());
 
 // "Today" for the first column, else the abbreviated weekday of `date` in the place's zone, named
 // in English as the word beside it, whatever the locale ("Fri", never "Fr.").

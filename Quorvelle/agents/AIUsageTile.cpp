@@ -8,6 +8,7 @@
 
 #include <PellandrineCore/agents/AIUsageTiles.h>
 #include <PellandrineCore/system/CompactInteger.h>
+#include <PellandrineCore/system/PercentText.h>
 
 #include <QtCore/QLocale>
 #include <QtCore/QTimeZone>
@@ -75,7 +76,8 @@ pellandrine::UsageTileFormats AIUsageTile::userFormats()
             [](const QDateTime& d) {
                 return DateText::format(d, QStringLiteral("yMMMdjm"), UserLocale::time(), QTimeZone::systemTimeZoneId());
             },
-            [](qint64 n) { return pellandrine::compactInteger(n, UserLocale::numbers()); }};
+            [](qint64 n) { return pellandrine::compactInteger(n, UserLocale::numbers()); },
+            [](qint64 n) { return pellandrine::percentText(n, UserLocale::numbers()); }};
 }
 
 void AIUsageTile::update()

@@ -1,6 +1,7 @@
 #include "BatteryReader.h"
 
 #include "platform/SystemCounters.h"
+#include "time/UserLocale.h"
 
 namespace quorvelle {
 
@@ -18,7 +19,7 @@ std::optional<pellandrine::BatteryLevel> BatteryReader::level() const
 QVariantMap BatteryReader::readBatteryLevel() const
 {
     const auto level = m_counters.batteryLevel();
-    const pellandrine::BatteryFace face = pellandrine::BatteryFace::of(level);
+    const pellandrine::BatteryFace face = pellandrine::BatteryFace::of(level, UserLocale::numbers());
     return {{QStringLiteral("symbol"), face.symbol},     {QStringLiteral("title"), face.title},
             {QStringLiteral("value"), face.value},       {QStringLiteral("fraction"), face.fraction},
             {QStringLiteral("tint"), face.tint},         {QStringLiteral("hasBattery"), level.has_value()}};

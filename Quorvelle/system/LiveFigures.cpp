@@ -1,5 +1,7 @@
 #include "LiveFigures.h"
 
+#include "time/UserLocale.h"
+
 #include <PellandrineCore/system/DiskRates.h>
 #include <PellandrineCore/system/LatencyCheck.h>
 #include <PellandrineCore/system/LatencyProbe.h>
@@ -30,7 +32,7 @@ std::optional<double> liveFiguresNumber(const QVariant& value)
 
 QString LiveFigures::percentOrDash(const QVariant& fraction) const
 {
-    return pellandrine::LoadTileTexts::percentOrDash(liveFiguresNumber(fraction));
+    return pellandrine::LoadTileTexts::percentOrDash(liveFiguresNumber(fraction), UserLocale::numbers());
 }
 
 QList<double> LiveFigures::numbers(const QVariantList& history) const
@@ -66,7 +68,7 @@ QString LiveFigures::pressureCaption(const QVariant& reading) const
 QString LiveFigures::pressurePercent(const QVariant& reading) const
 {
     const auto value = liveFiguresAs<pellandrine::PressureReading>(reading);
-    return pellandrine::LoadTileTexts::percentOrDash(value ? std::optional(value->fraction) : std::nullopt);
+    return pellandrine::LoadTileTexts::percentOrDash(value ? std::optional(value->fraction) : std::nullopt, UserLocale::numbers());
 }
 
 QList<double> LiveFigures::diskReads(const QVariantList& history) const

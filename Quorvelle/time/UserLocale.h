@@ -1,5 +1,6 @@
 #pragma once
 
+#include <PellandrineCore/system/PercentText.h>
 #include <PellandrineCore/time/LocaleCategory.h>
 
 #include <QtCore/QLocale>
@@ -36,6 +37,8 @@ public:
 
     // A whole number as the numeric category writes it ("12,345" or "12.345"), for views.
     Q_INVOKABLE [[nodiscard]] QString integer(qint64 value) const { return numbers().toString(value); }
+    // A whole percentage as the numeric category writes it ("96%" or "96 %"), for views.
+    Q_INVOKABLE [[nodiscard]] QString percent(qint64 value) const { return pellandrine::percentText(value, numbers()); }
 };
 
 } // namespace quorvelle

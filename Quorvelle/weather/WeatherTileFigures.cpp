@@ -105,7 +105,7 @@ QVariantMap WeatherTileFigures::rain(const QVariantList& rainSlots, const QVaria
         if (start.isValid())
             hours.append({start, chance.value("percent").toInt()});
     }
-    const auto summary = RainSoon::summary(quarters, hours, now, RainSoon::kWindowSeconds);
+    const auto summary = RainSoon::summary(quarters, hours, now, RainSoon::kWindowSeconds, UserLocale::numbers());
     const auto upcoming = RainSoon::upcoming(quarters, now, RainSoon::kWindowSeconds);
     QVariantList bars;
     for (qsizetype i = 0; i < 8; ++i) {
@@ -141,7 +141,7 @@ QVariantMap WeatherTileFigures::feelsLike(const QVariant& apparent, const QVaria
             {"apparent", pellandrine::WeatherSymbol::degreesText(WeatherTileFiguresValues::optionalNumber(apparent))},
             {"actual", actualValue ? QStringLiteral("Actual ") + pellandrine::WeatherSymbol::degreesText(actualValue)
                                    : QString()},
-            {"detail", pellandrine::WeatherTiles::feelsLikeDetail(WeatherTileFiguresValues::optionalNumber(humidity), WeatherTileFiguresValues::optionalNumber(dewPoint))}};
+            {"detail", pellandrine::WeatherTiles::feelsLikeDetail(WeatherTileFiguresValues::optionalNumber(humidity), WeatherTileFiguresValues::optionalNumber(dewPoint), UserLocale::numbers())}};
 }
 
 QString WeatherTileFigures::cityLine(const QString& name, const QVariant& localTime) const

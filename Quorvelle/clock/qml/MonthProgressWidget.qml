@@ -48,7 +48,7 @@ BarTile {
                     objectName: "percent"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    text: root.figures.percent + "%"
+                    text: UserLocale.percent(root.figures.percent)
                     color: "white"
                     font.pixelSize: 9
                     font.weight: Font.Bold

@@ -64,7 +64,7 @@ Item {
                         textFormat: Text.PlainText
 
                         objectName: "percent"
-                        text: root.figures.percent + "%"
+                        text: UserLocale.percent(root.figures.percent)
                         color: "white"
                         font.pixelSize: 17
                         font.weight: Font.DemiBold

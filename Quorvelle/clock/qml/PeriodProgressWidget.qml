@@ -58,7 +58,7 @@ BarTile {
                 textFormat: Text.PlainText
                 objectName: "percent"
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: "Day " + root.figures.percent + "%"
+                text: "Day " + UserLocale.percent(root.figures.percent)
                 color: SystemColors.secondaryText
                 font.pixelSize: 8
                 font.weight: Font.Bold
@@ -88,7 +88,7 @@ BarTile {
                     textFormat: Text.PlainText
 
                     objectName: "percent"
-                    text: root.figures.percent + "%"
+                    text: UserLocale.percent(root.figures.percent)
                     color: "white"
                     font.pixelSize: 17
                     font.weight: Font.DemiBold

@@ -1,5 +1,7 @@
 #include "DeviceFigures.h"
 
+#include "time/UserLocale.h"
+
 #include <PellandrineCore/system/DeviceTileTexts.h>
 #include <PellandrineCore/system/DisplayInfo.h>
 
@@ -46,12 +48,13 @@ QVariantMap deviceFiguresStat(const pellandrine::DeviceTileTexts::Stat& stat)
 QVariantMap DeviceFigures::batteryHealth(const QVariant& reading) const
 {
     return deviceFiguresStat(
-        pellandrine::DeviceTileTexts::batteryHealth(deviceFiguresAs<pellandrine::BatteryHealthReading>(reading)));
+        pellandrine::DeviceTileTexts::batteryHealth(deviceFiguresAs<pellandrine::BatteryHealthReading>(reading),
+                                                    UserLocale::numbers()));
 }
 
 QVariantMap DeviceFigures::power(const QVariant& reading) const
 {
-    return deviceFiguresStat(pellandrine::DeviceTileTexts::power(deviceFiguresAs<pellandrine::PowerReading>(reading)));
+    return deviceFiguresStat(pellandrine::DeviceTileTexts::power(deviceFiguresAs<pellandrine::PowerReading>(reading), UserLocale::numbers()));
 }
 
 QVariantMap DeviceFigures::bluetooth(const QString& access, const QVariant& reading) const
@@ -84,12 +87,12 @@ QVariantMap DeviceFigures::volumes(const QVariant& list) const
 
 QString DeviceFigures::coresPercent(double cores) const
 {
-    return pellandrine::DeviceTileTexts::coresPercent(cores);
+    return pellandrine::DeviceTileTexts::coresPercent(cores, UserLocale::numbers());
 }
 
 QString DeviceFigures::volumeLevel(double fraction) const
 {
-    return pellandrine::DeviceTileTexts::volumeLevel(fraction);
+    return pellandrine::DeviceTileTexts::volumeLevel(fraction, UserLocale::numbers());
 }
 
 QString DeviceFigures::topAppsHelp(const QVariant& list) const

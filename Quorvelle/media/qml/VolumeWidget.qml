@@ -133,7 +133,8 @@ BarTile {
                         id: widest
 
                         visible: false
-                        text: "100%"
+                        textFormat: Text.PlainText
+                        text: DeviceFigures.volumeLevel(1)
                         font: level.font
                     }
                 }

@@ -208,7 +208,7 @@ SettingsForm {
         }
         SettingsCaption {
             visible: !root.claudeRow.isConnected
-            text: "Without the status line, Buddy can only estimate. Set your usual budget to get a note at 80%. 0 turns it off."
+            text: "Without the status line, Buddy can only estimate. Set your usual budget to get a note at " + UserLocale.percent(80) + ". 0 turns it off."
         }
     }
 

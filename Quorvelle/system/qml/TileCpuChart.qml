@@ -7,7 +7,7 @@ ChartWidget {
     required property SystemMonitor system
 
     title: "CPU"
-    value: TileFigures.percent(system.cpuUsage) + "%"
+    value: UserLocale.percent(TileFigures.percent(system.cpuUsage))
     series: [system.cpuHistory]
     colors: [SystemColors.green]
     maximum: 1

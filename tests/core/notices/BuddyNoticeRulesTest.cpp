@@ -313,7 +313,7 @@ TEST(BuddyLimitRulesTest, PlanLimitsOrTheTokenBudget)
         { "no budget", budget(800000, std::nullopt, at(16)), {} },
         { "block over", budget(800000, 1000000, now), {} },
         { "tokens at the integer limit with a budget of 1", budget(max, 1, at(16)),
-            { "Claude at 9223372036854775807% of your 5-hour budget" } },
+            { "Claude at 9,223,372,036,854,775,807% of your 5-hour budget" } },
         { "negative tokens", budget(-max, 1, at(16)), {} },
         { "codex both", codex(80, 95.5, resets),
             { "Codex at 80% of the 5-hour limit", "Codex at 95% of the weekly limit" } },
@@ -323,7 +323,7 @@ TEST(BuddyLimitRulesTest, PlanLimitsOrTheTokenBudget)
         { "percent -inf", codex(-inf, std::nullopt, resets), {} },
         { "percent -1", codex(-1, std::nullopt, resets), {} },
         { "percent 1e308", codex(1e308, std::nullopt, resets),
-            { "Codex at 9223372036854775807% of the 5-hour limit" } },
+            { "Codex at 9,223,372,036,854,775,807% of the 5-hour limit" } },
         { "claude percent +inf", claude(inf, std::nullopt), {} },
     };
     for (const auto& row : table) {

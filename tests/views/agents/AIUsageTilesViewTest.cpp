@@ -177,7 +177,7 @@ TEST_F(AIUsageTilesViewTest, ClaudePlanLimits)
     // Odd shares from the status file do not stop anything.
     statusLimits(R"({"five_hour":{"used_percentage":1e300,"resets_at":)" + inSeconds(5400) + "}}");
     ASSERT_NE(tile("claudeUsage", "tile-claude-huge"), nullptr);
-    EXPECT_EQ(text("figure"), "9223372036854775807%");
+    EXPECT_EQ(text("figure"), "9,223,372,036,854,775,807%");
     EXPECT_EQ(meterTint(), kRed);
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }

@@ -7,9 +7,12 @@
 #include "shell/WidgetContext.h"
 #include "extras/ExtraModels.h"
 #include "dock/AppModel.h"
+#include "time/UserLocale.h"
 
 #include <PellandrineCore/time/MoonPhase.h>
 
+#include <QtCore/QProcessEnvironment>
+#include <QtCore/QScopeGuard>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QTest>
@@ -147,6 +150,39 @@ TEST_F(TimeExtraTilesTest, ProgressTilesOfTheMonthDayAndYear)
     EXPECT_EQ(year->implicitWidth(), 112);
     EXPECT_EQ(itemNamed(year, "header")->property("title").toString(), "2026");
     EXPECT_EQ(text(year, "percent"), "50%");
+    expectQuiet();
+}
+
+// The percentages take the form of the locale of numbers, and still fit their tiles.
+TEST_F(TimeExtraTilesTest, ProgressTilesInEveryLocale)
+{
+    const auto restore = qScopeGuard([] { UserLocale::forget(); });
+    const struct {
+        const char* locale;
+        const char16_t* day;
+        const char16_t* year;
+    } locales[] = {
+        {"en_US", u"Day 75%", u"50%"},
+        {"de_DE", u"Day 75\u00A0%", u"50\u00A0%"},
+        {"fr_FR", u"Day 75\u00A0%", u"50\u00A0%"},
+        {"ja_JP", u"Day 75%", u"50%"},
+    };
+    for (const auto& l : locales) {
+        SCOPED_TRACE(l.locale);
+        QProcessEnvironment environment;
+        environment.insert("LANG", "C.UTF-8");
+        environment.insert("LC_NUMERIC", QString::fromLatin1(l.locale) + ".UTF-8");
+        UserLocale::adopt(environment);
+        QQuickItem* day = still("PeriodProgressWidget", timeExtraTilesLocal(2026, 12, 10, 18, 0),
+                                QStringLiteral("tile-day-progress-%1").arg(l.locale), "component: \"day\"");
+        ASSERT_NE(day, nullptr) << harness.messages().join('\n').toStdString();
+        EXPECT_EQ(text(day, "percent"), QString::fromUtf16(l.day));
+        EXPECT_LE(itemNamed(day, "percent")->width(), day->width());
+        QQuickItem* year = still("PeriodProgressWidget", timeExtraTilesLocal(2026, 7, 2, 13, 0),
+                                 QStringLiteral("tile-year-progress-%1").arg(l.locale), "component: \"year\"");
+        ASSERT_NE(year, nullptr);
+        EXPECT_EQ(text(year, "percent"), QString::fromUtf16(l.year));
+    }
     expectQuiet();
 }
 

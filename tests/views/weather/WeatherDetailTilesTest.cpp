@@ -335,8 +335,9 @@ TEST_F(WeatherDetailTilesTest, ForecastTilesSayWhatBecameOfTheRequest)
     expectQuiet();
 }
 
-// The dated tiles' words are English whatever the locale of times, which gives the order and the
-// figures: the days' names beside "Today", the hours on a 12-hour clock with their day period.
+// The dated and figured tiles' words are English whatever the locale of times and numbers, which
+// gives the order and the figures: the days' names beside "Today", the hours on a 12-hour clock
+// with their day period, the percentage with the locale's space before its sign.
 TEST_F(WeatherDetailTilesTest, DatedTilesInEveryLocale)
 {
     const auto restore = qScopeGuard([] { UserLocale::forget(); });
@@ -344,17 +345,19 @@ TEST_F(WeatherDetailTilesTest, DatedTilesInEveryLocale)
         const char* locale;
         // An hour label of the hourly tile, as a pattern.
         const char* hour;
+        const char16_t* humidity;
     } locales[] = {
-        {"en_US", "^(1[0-2]|[1-9])[\\s\\x{202F}](AM|PM)$"},
-        {"de_DE", "^([01][0-9]|2[0-3])$"},
-        {"fr_FR", "^([01][0-9]|2[0-3])$"},
-        {"ja_JP", "^([01][0-9]|2[0-3])$"},
+        {"en_US", "^(1[0-2]|[1-9])[\\s\\x{202F}](AM|PM)$", u"Humidity 81% \u00B7 Dew 9\u00B0"},
+        {"de_DE", "^([01][0-9]|2[0-3])$", u"Humidity 81\u00A0% \u00B7 Dew 9\u00B0"},
+        {"fr_FR", "^([01][0-9]|2[0-3])$", u"Humidity 81\u00A0% \u00B7 Dew 9\u00B0"},
+        {"ja_JP", "^([01][0-9]|2[0-3])$", u"Humidity 81% \u00B7 Dew 9\u00B0"},
     };
     for (const auto& l : locales) {
         SCOPED_TRACE(l.locale);
         QProcessEnvironment environment;
         environment.insert("LANG", "C.UTF-8");
         environment.insert("LC_TIME", QString::fromLatin1(l.locale) + ".UTF-8");
+        environment.insert("LC_NUMERIC", QString::fromLatin1(l.locale) + ".UTF-8");
         UserLocale::adopt(environment);
         weatherAnswering(forecastAnswer(6, 7, {}, {}, {}, 0));
         ASSERT_NE(tile("dailyForecast", QStringLiteral("forecast-%1").arg(l.locale)), nullptr)
@@ -372,6 +375,8 @@ TEST_F(WeatherDetailTilesTest, DatedTilesInEveryLocale)
             EXPECT_TRUE(QRegularExpression(QString::fromLatin1(l.hour)).match(label).hasMatch()) << label.toStdString();
             EXPECT_FALSE(itemNamed(hours.at(i), "hourLabel")->property("truncated").toBool());
         }
+        ASSERT_NE(tile("feelsLike", QStringLiteral("feels-like-%1").arg(l.locale)), nullptr);
+        EXPECT_EQ(text("detail"), QString::fromUtf16(l.humidity));
     }
     expectQuiet();
 }
