@@ -118,7 +118,13 @@ void ProfilesEditor::setSelection(const QUuid& id)
 
 void ProfilesEditor::appear()
 {
-    if (m_selection.isNull() && !m_model.profiles().isEmpty())
+    // The profile in use is the one the bar shows, so the pane opens on what the user sees; it is
+    // the first whenever nothing else is in use (a single profile, no display matched, no pin).
+    if (!m_selection.isNull())
+        return;
+    if (const auto active = m_model.activeProfile())
+        setSelection(active->id);
+    else if (!m_model.profiles().isEmpty())
         setSelection(m_model.profiles().constFirst().id);
 }
 

@@ -55,7 +55,7 @@ public:
     [[nodiscard]] int detailTrigger() const;
     [[nodiscard]] QVariantList detailItems() const;
 
-    // The pane came on screen: selects the first profile when none is selected.
+    // The pane came on screen: selects the profile in use when none is selected.
     Q_INVOKABLE void appear();
     // Any text; one that names no profile leaves the detail showing "Select a profile".
     Q_INVOKABLE void select(const QString& id);

@@ -84,6 +84,34 @@ TEST_F(ProfilesEditorTest, AddSelectsTheNewProfileAndRemoveFallsBackToTheFirst)
     EXPECT_EQ(model->profiles().size(), 1);
 }
 
+TEST_F(ProfilesEditorTest, OpensOnTheProfileInUse)
+{
+    // The default Laptop (built-in display only) and Desk (an external display).
+    const struct {
+        const char* situation;
+        QList<pellandrine::DisplaySnapshot> displays;
+        std::optional<qsizetype> pinned;
+        qsizetype opened;
+    } cases[] = {
+        {"built-in alone", {{"Built-in", true}}, std::nullopt, 0},
+        {"an external display", {{"Built-in", true}, {"HDMI-1", false}}, std::nullopt, 1},
+        {"pinned against the displays", {{"Built-in", true}}, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.situation);
+        fakes.displays().change(c.displays);
+        model->setPinnedProfileID(c.pinned ? model->profiles()[*c.pinned].id : QUuid());
+        ProfilesEditor opened(*model, fakes.scheduler());
+        opened.appear();
+        EXPECT_EQ(opened.selection(), idOf(c.opened));
+        EXPECT_EQ(opened.detailName(), model->profiles()[c.opened].name);
+        // A selection the user made stays when the pane comes back.
+        opened.select(idOf(1 - c.opened));
+        opened.appear();
+        EXPECT_EQ(opened.selection(), idOf(1 - c.opened));
+    }
+}
+
 TEST_F(ProfilesEditorTest, TheDetailFollowsItsProfileWhenTheListChangesElsewhere)
 {
     editor->add();
