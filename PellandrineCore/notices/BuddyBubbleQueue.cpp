@@ -59,6 +59,25 @@ std::optional<BuddyNotice> BuddyBubbleQueue::pop(const QDateTime& now)
     return m_current;
 }
 
+bool BuddyBubbleQueue::revise(const QString& id, const std::optional<BuddyNotice>& replacement)
+{
+    if (replacement) {
+        for (BuddyNotice& waiting : m_pending)
+            if (waiting.id() == id)
+                waiting = *replacement;
+        sortAndCap();
+    } else {
+        m_pending.removeIf([&](const BuddyNotice& waiting) { return waiting.id() == id; });
+    }
+    if (!m_current || m_current->id() != id)
+        return false;
+    if (replacement)
+        m_current = *replacement;
+    else
+        m_current.reset();
+    return true;
+}
+
 void BuddyBubbleQueue::clear()
 {
     m_current.reset();

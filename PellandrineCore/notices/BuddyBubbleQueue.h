@@ -26,6 +26,10 @@ public:
     // Moves on to the next waiting notice that is still worth showing and returns it; none, and no
     // current notice, when nothing is left.
     std::optional<BuddyNotice> pop(const QDateTime& now);
+    // Puts `replacement` in place of the notice `id`, in the bubble or waiting, or takes that
+    // notice away without one (the bubble is then empty until the next pop). True when it was the
+    // current notice.
+    bool revise(const QString& id, const std::optional<BuddyNotice>& replacement);
     // Forgets the current notice and everything waiting.
     void clear();
     // Sorts the waiting notices, most urgent first and otherwise in their order, and keeps five.

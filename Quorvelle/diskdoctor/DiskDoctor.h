@@ -159,6 +159,8 @@ public:
 
     // Told the bytes to free after every completed scan.
     std::function<void(qint64 freeableBytes)> onScanFinished = [](qint64) {};
+    // Told the bytes still to free after a move to the Trash took some of the findings.
+    std::function<void(qint64 freeableBytes)> onFreeableLeft = [](qint64) {};
     // Told the new value when a user action changes `showsDetails`.
     std::function<void(bool showsDetails)> onDetailsChange = [](bool) {};
 

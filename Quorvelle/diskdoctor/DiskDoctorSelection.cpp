@@ -253,6 +253,7 @@ void DiskDoctor::applyTrashReport(const pellandrine::DiskAdvice::TrashReport& re
     m_movedBytes += pellandrine::DiskAdvice::totalBytes(report.moved);
     updateTreeAfterMove(movedPaths);
     updateTextsAfterMove();
+    onFreeableLeft(freeableBytes());
     measureTrash(m_generation);
 }
 

@@ -21,6 +21,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
 
+#include <algorithm>
 #include <utility>
 #include <PellandrineCore/time/DateNames.h>
 
@@ -201,6 +202,38 @@ void BuddyNoticeCenter::post(const BuddyNotice& notice)
         fireTrigger(notice);
     }
     enqueue({notice});
+}
+
+void BuddyNoticeCenter::revise(const QString& id, const std::optional<BuddyNotice>& replacement)
+{
+    QList<BuddyNotice> recent = m_recent;
+    if (replacement)
+        std::replace_if(recent.begin(), recent.end(), [&](const BuddyNotice& kept) { return kept.id() == id; },
+                        *replacement);
+    else
+        recent.removeIf([&](const BuddyNotice& kept) { return kept.id() == id; });
+    if (recent != m_recent) {
+        m_recent = std::move(recent);
+        emit recentChanged();
+    }
+
+    const bool wasCurrent = m_queue.revise(id, replacement);
+    const bool onScreen = m_bubblePanel && m_bubblePanel->isShown();
+    if (!wasCurrent) {
+        if (onScreen)
+            setBubbleMore(int(m_queue.pending().size()));
+        return;
+    }
+    if (replacement) {
+        if (m_bubble && m_bubble->id() == id)
+            setBubble(*replacement);
+        return;
+    }
+    // What the bubble said is no longer so: it goes at once, and the next waiting notice follows.
+    cancelHide();
+    if (onScreen)
+        m_bubblePanel->dismiss();
+    showNext();
 }
 
 void BuddyNoticeCenter::appDidActivate(std::optional<AgentKind> kind)

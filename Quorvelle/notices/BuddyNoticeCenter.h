@@ -116,6 +116,9 @@ public:
     void tick(const QDateTime& now);
     // Presents a notice made outside the engine, if the policy lets it through.
     void post(const pellandrine::BuddyNotice& notice);
+    // A posted notice whose facts changed: `replacement` takes its place in the inbox, the bubble
+    // and the queue, or, without one, it leaves all three (the bubble moves on to the next).
+    void revise(const QString& id, const std::optional<pellandrine::BuddyNotice>& replacement);
     // Another application (of an agent `kind`, or none) came to the front.
     void appDidActivate(std::optional<pellandrine::AgentKind> kind);
     // Rebuilds the away digest since the watch's last look, leaving out `leaveOut`; true when the

@@ -34,6 +34,7 @@
 #include "dock/WidgetSettingsState.h"
 #include "notices/BuddyNoticeCenter.h"
 #include "notices/ContextPeeker.h"
+#include "notices/DiskFoundNote.h"
 #include "platform/Platform.h"
 #include "screennotes/ScreenNotesController.h"
 #include "settings/SettingsWindowController.h"
@@ -201,6 +202,7 @@ AppDelegate::~AppDelegate()
     m_peeker.reset();
     m_inboxPanel.reset();
     m_bubblePanel.reset();
+    m_diskFoundNote.reset();
     m_noticeCenter.reset();
     m_hotKeys.clear();
     m_applicationKeys.reset();

@@ -27,6 +27,7 @@ class AppSettings;
 class Assistant;
 class BarPopover;
 class BuddyNoticeCenter;
+class DiskFoundNote;
 class BuddyPreferences;
 class ClipboardModel;
 class ClipboardPreferences;
@@ -208,6 +209,8 @@ private:
     std::unique_ptr<ContextPeeker> m_peeker;
     // Reads the context's models too; its bubble's view reads it and goes first.
     std::unique_ptr<BuddyNoticeCenter> m_noticeCenter;
+    // Disk Doctor's note in the center, kept to what the last scan left to free.
+    std::unique_ptr<DiskFoundNote> m_diskFoundNote;
     std::unique_ptr<BarPopover> m_bubblePanel;
     std::unique_ptr<BarPopover> m_inboxPanel;
     std::unique_ptr<SettingsWindowController> m_settingsWindow;

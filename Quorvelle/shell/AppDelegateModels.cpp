@@ -15,7 +15,7 @@
 #include "dock/TileViews.h"
 #include "dock/ToastController.h"
 #include "shell/WidgetContext.h"
-#include "notices/BuddyNoticeCenter.h"
+#include "notices/DiskFoundNote.h"
 #include "platform/ClipboardAccess.h"
 #include "platform/Platform.h"
 #include "settings/SettingsWindowController.h"
@@ -23,7 +23,6 @@
 #include "updates/UpdateWindowController.h"
 #include "updates/Updater.h"
 
-#include <PellandrineCore/disk/DiskFoundNotice.h>
 
 #include <QtCore/QLocale>
 #include <QtCore/QPointer>
@@ -149,10 +148,12 @@ void AppDelegate::makeDiskDoctor(WidgetContext& context)
             self->openDiskDoctor();
     };
     m_diskDoctor->onScanFinished = [self](qint64 freeableBytes) {
-        if (!self || !self->m_noticeCenter)
-            return;
-        if (const auto notice = pellandrine::diskFoundNotice(freeableBytes, self->m_platform.clock->now()))
-            self->m_noticeCenter->post(*notice);
+        if (self && self->m_diskFoundNote)
+            self->m_diskFoundNote->scanFinished(freeableBytes, self->m_platform.clock->now());
+    };
+    m_diskDoctor->onFreeableLeft = [self](qint64 freeableBytes) {
+        if (self && self->m_diskFoundNote)
+            self->m_diskFoundNote->freeableLeft(freeableBytes);
     };
 }
 

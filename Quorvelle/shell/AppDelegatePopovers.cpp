@@ -13,6 +13,7 @@
 #include "dock/WidgetGallery.h"
 #include "dock/WidgetSettingsState.h"
 #include "notices/BuddyNoticeCenter.h"
+#include "notices/DiskFoundNote.h"
 #include "notices/DockNoticeBar.h"
 #include "notices/DockNoticePopover.h"
 #include "platform/ClipboardAccess.h"
@@ -253,6 +254,7 @@ void AppDelegate::makeNotices(WidgetContext& context, DockPanelController& dock)
     m_noticeCenter->setInboxPanel(std::make_unique<DockNoticePopover>(&m_inboxPanel->controller()));
     m_popovers.setNoticePanels(&m_bubblePanel->controller(), &m_inboxPanel->controller());
     m_noticeCenter->isOtherPanelOpen = [self] { return self && self->m_popovers.isOtherPanelOpen(); };
+    m_diskFoundNote = std::make_unique<DiskFoundNote>(*m_noticeCenter);
     // Buddy's "Clean Up" on a disk notice opens Disk Doctor.
     m_noticeCenter->openDiskCleanup = [self] {
         if (self)

@@ -138,10 +138,13 @@ TEST_F(DiskDoctorResultsTest, AfterAMoveTheTextsSayWhatMovedAndWhatRemains)
     const qint64 trashNow = pellandrine::CleanupTarget::allocatedSize(trashFolder);
     ASSERT_GT(trashNow, 0);
 
+    QList<qint64> left;
+    doctor->onFreeableLeft = [&](qint64 bytes) { left << bytes; };
     doctor->trashSelected();
     ASSERT_TRUE(QTest::qWaitFor([this] { return doctor->hasReport(); }, 20000));
-    // The caches went; the duplicate of 5 MB is what remains to free.
+    // The caches went; the duplicate of 5 MB is what remains to free, and Buddy's note is told so.
     EXPECT_EQ(doctor->freeableBytes(), 5'000'000);
+    EXPECT_EQ(left, QList<qint64>{5'000'000});
     const QString summary = doctor->summary().value_or("");
     EXPECT_TRUE(summary.startsWith("Moved " + pellandrine::ByteCount::format(40'000'000) + " to the Trash. "))
         << summary.toStdString();

@@ -17,6 +17,7 @@
 #include "focus/PomodoroTimer.h"
 #include "focus/WaterTracker.h"
 #include "notices/BuddyNoticeCenter.h"
+#include "notices/DiskFoundNote.h"
 #include "dock/AppModel.h"
 #include "dock/AppSettings.h"
 
@@ -794,3 +795,56 @@ TEST(BuddyNoticeCenter, BuddyAnswersEachMoveToTheTrashAndAScanFindingIsANotice)
     EXPECT_EQ(notice.actions(), QList<BuddyAction>{BuddyAction::openDiskCleanup()});
     EXPECT_FALSE(notice.expiresAt());
 }
+
+namespace {
+
+TEST(BuddyNoticeCenter, TheDiskNoteFollowsWhatIsLeftToFree)
+{
+    NoticeCenterFixture f;
+    f.addInbox();
+    quorvelle::DiskFoundNote note(*f.center);
+    const auto titles = [&] {
+        QStringList shown;
+        for (const BuddyNotice& kept : f.center->recent())
+            shown << kept.title();
+        return shown;
+    };
+    const QString found = "I found " + pellandrine::ByteCount::format(470'000'000) + " you can free";
+    const QString left = "I found " + pellandrine::ByteCount::format(200'000'000) + " you can free";
+
+    const QDateTime postedAt = f.now();
+    note.scanFinished(470'000'000, postedAt);
+    f.advance(5s);
+    ASSERT_TRUE(f.center->bubble());
+    const QString id = f.center->bubble()->id();
+    EXPECT_EQ(f.center->bubble()->title(), found);
+    EXPECT_EQ(titles(), QStringList{found});
+
+    // Part went to the Trash: the note in the bubble and in the inbox says what is left, and stays
+    // the one note, with its id, its time and its "Clean Up".
+    note.freeableLeft(200'000'000);
+    EXPECT_EQ(f.center->bubble()->id(), id);
+    EXPECT_EQ(f.center->bubble()->title(), left);
+    EXPECT_EQ(f.center->property("bubble").toMap().value("title").toString(), left);
+    ASSERT_EQ(titles(), QStringList{left});
+    EXPECT_EQ(f.center->recent()[0].date(), postedAt);
+    EXPECT_EQ(f.center->recent()[0].actions(), QList<BuddyAction>{BuddyAction::openDiskCleanup()});
+    EXPECT_TRUE(f.bubble->isShown());
+
+    // The rest went too: the note is withdrawn from the bubble and the inbox.
+    note.freeableLeft(0);
+    EXPECT_TRUE(titles().isEmpty());
+    EXPECT_FALSE(f.bubble->isShown());
+    EXPECT_FALSE(f.center->queue().current());
+
+    // A later scan's note takes the place of an earlier one's.
+    note.scanFinished(470'000'000, f.now());
+    f.advance(10s);
+    note.scanFinished(90'000'000, f.now());
+    EXPECT_EQ(titles(), QStringList{"I found " + pellandrine::ByteCount::format(90'000'000) + " you can free"});
+    // A scan that found nothing leaves no note at all.
+    note.scanFinished(0, f.now());
+    EXPECT_TRUE(titles().isEmpty());
+}
+
+} // namespace

@@ -136,4 +136,48 @@ TEST(BuddyBubbleQueueTest, PopSkipsStaleAndExpired)
     EXPECT_TRUE(expiring.pending().isEmpty());
 }
 
+TEST(BuddyBubbleQueueTest, ReviseReplacesOrWithdrawsWhereverTheNoticeIs)
+{
+    const auto titles = [](const BuddyBubbleQueue& queue) {
+        QStringList shown{queue.current() ? queue.current()->title() : QStringLiteral("-")};
+        for (const BuddyNotice& waiting : queue.pending())
+            shown << waiting.title();
+        return shown;
+    };
+    const auto queueOf = [] {
+        BuddyBubbleQueue queue;
+        (void)queue.push(about("a", R::diskLow, 0));
+        (void)queue.push(about("b", R::diskLow, 1));
+        (void)queue.push(about("c", R::diskLow, 2));
+        return queue;
+    };
+    const struct {
+        const char* name;
+        const char* id;
+        bool replaced;
+        bool wasCurrent;
+        QStringList after;
+    } table[] = {
+        {"the bubble's notice with new words", "a", true, true, {"New", "Title b", "Title c"}},
+        {"a waiting one with new words", "b", true, false, {"Title a", "New", "Title c"}},
+        {"the bubble's notice withdrawn", "a", false, true, {"-", "Title b", "Title c"}},
+        {"a waiting one withdrawn", "c", false, false, {"Title a", "Title b"}},
+        {"an id the queue does not hold", "z", false, false, {"Title a", "Title b", "Title c"}},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        BuddyBubbleQueue queue = queueOf();
+        const QString id = QString::fromLatin1(row.id);
+        const std::optional<BuddyNotice> replacement
+            = row.replaced ? std::optional(notice(id, R::diskLow, at(12), std::nullopt, std::nullopt, "New"))
+                           : std::nullopt;
+        EXPECT_EQ(queue.revise(id, replacement), row.wasCurrent);
+        EXPECT_EQ(titles(queue), row.after);
+    }
+    // After the bubble's notice was withdrawn, the next pop shows the next one.
+    BuddyBubbleQueue queue = queueOf();
+    (void)queue.revise("a", std::nullopt);
+    EXPECT_EQ(queue.pop(at(12, 1))->id(), "b");
+}
+
 } // namespace
