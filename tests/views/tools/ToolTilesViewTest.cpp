@@ -7,6 +7,7 @@
 #include "clipboard/ClipboardModel.h"
 #include "shell/WidgetContext.h"
 #include "dock/AppModel.h"
+#include "dock/kit/AccessibleTexts.h"
 #include "clipboard/ClipboardPreferences.h"
 #include "tools/ClipTextOutcomes.h"
 #include "tools/CurrencyModel.h"
@@ -20,6 +21,7 @@
 #include <QtCore/QUrl>
 #include <QtGui/QColor>
 #include <QtGui/QFont>
+#include <QtGui/QAccessible>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QSignalSpy>
@@ -438,6 +440,16 @@ TEST_F(ToolTilesViewTest, NoteAndSnippetsShowTheirFirstLines)
     ASSERT_TRUE(QTest::qWaitFor([&] { return tools->note()->hasLoaded(); }, 5000));
     tools->note()->setText("\n   \n  Buy milk\nand bread");
     EXPECT_TRUE(QTest::qWaitFor([&] { return text("value") == "  Buy milk"; }, 5000));
+    {
+        // A screen reader reads the line as it is written, its indent included.
+        AccessibleTexts texts;
+        texts.accessibilityActiveChanged(true);
+        QAccessibleInterface* value = QAccessible::queryAccessibleInterface(itemNamed(view, "value"));
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->text(QAccessible::Name), "  Buy milk");
+        EXPECT_FALSE(harness.grab("tool-note-indented").isEmpty());
+        texts.accessibilityActiveChanged(false);
+    }
     // Under a written note too: the click writes on.
     EXPECT_EQ(text("caption"), "Click to write");
 
