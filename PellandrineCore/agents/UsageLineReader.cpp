@@ -227,7 +227,7 @@ const StringEnd stringEndOfBlocks = chooseStringEnd();
 // for a while: they are looked at 16 bytes at a time while nothing but a closing quote comes,
 // without a call. What follows a backslash is checked where a text is decoded, and UTF-8 once the
 // text's end is known, not byte by byte.
-inline const char* stringEnd(const char* at, StringSeen& seen)
+[[gnu::always_inline]] inline const char* stringEnd(const char* at, StringSeen& seen)
 {
 #if defined(__SSE2__)
     const __m128i quote = _mm_set1_epi8('"');
