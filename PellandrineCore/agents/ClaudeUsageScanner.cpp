@@ -152,7 +152,9 @@ __attribute__((target("avx2"))) const char* findAvx2(const char* at, const char*
     return findGeneric(at, end, lineStart);
 }
 
-// The same 64 positions at a time, where the processor has the wide masks.
+// The same 64 positions at a time, where the processor has the wide masks. Each block is loaded
+// once: the marker's second and last bytes of the block's last positions lie in the next block,
+// whose masks are made one step ahead.
 __attribute__((target("avx512f,avx512bw"))) const char* findAvx512(const char* at, const char* end,
                                                                     const char*& lineStart)
 {
@@ -161,13 +163,20 @@ __attribute__((target("avx512f,avx512bw"))) const char* findAvx512(const char* a
     const __m512i quote = _mm512_set1_epi8('"');
     const __m512i u = _mm512_set1_epi8('u');
     const __m512i newline = _mm512_set1_epi8('\n');
-    for (; end - at >= 64 + kLength - 1; at += 64) {
-        const __m512i first = _mm512_loadu_si512(at);
-        const quint64 both = _mm512_cmpeq_epi8_mask(first, quote)
-            & _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(at + 1), u)
-            & _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(at + kLength - 1), quote);
-        const quint64 breaks = _mm512_cmpeq_epi8_mask(first, newline);
-        for (quint64 mask = both; mask != 0; mask &= mask - 1) {
+    if (end - at < 128)
+        return findAvx2(at, end, lineStart);
+    __m512i bytes = _mm512_loadu_si512(at);
+    quint64 quotes = _mm512_cmpeq_epi8_mask(bytes, quote);
+    quint64 us = _mm512_cmpeq_epi8_mask(bytes, u);
+    quint64 breaks = _mm512_cmpeq_epi8_mask(bytes, newline);
+    for (; end - at >= 128; at += 64) {
+        bytes = _mm512_loadu_si512(at + 64);
+        const quint64 nextQuotes = _mm512_cmpeq_epi8_mask(bytes, quote);
+        const quint64 nextUs = _mm512_cmpeq_epi8_mask(bytes, u);
+        const quint64 nextBreaks = _mm512_cmpeq_epi8_mask(bytes, newline);
+        const quint64 candidates = quotes & (us >> 1 | nextUs << 63)
+            & (quotes >> (kLength - 1) | nextQuotes << (64 - (kLength - 1)));
+        for (quint64 mask = candidates; mask != 0; mask &= mask - 1) {
             const int place = __builtin_ctzll(mask);
             if (std::memcmp(at + place, marker, size_t(kLength)) == 0) {
                 const quint64 before = breaks & ((quint64(1) << place) - 1);
@@ -178,6 +187,9 @@ __attribute__((target("avx512f,avx512bw"))) const char* findAvx512(const char* a
         }
         if (breaks != 0)
             lineStart = at + (64 - __builtin_clzll(breaks));
+        quotes = nextQuotes;
+        us = nextUs;
+        breaks = nextBreaks;
     }
     return findAvx2(at, end, lineStart);
 }
