@@ -17,6 +17,8 @@
 #include <immintrin.h>
 #endif
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -35,6 +37,20 @@ constexpr size_t kPadding = UsageLineReader::padding;
 // enough to leave the desktop its cores. Copying the logs out of the page cache is bound by memory,
 // not by the cores: a fourth thread hardly shortened a 1 GB scan and cost some 5 % more CPU time.
 constexpr int kMaxThreads = 3;
+
+// Asks for the large pages of the lists a first scan fills: a page touched for the first time costs
+// a fault, and for lists of several megabytes those faults cost more than the counting itself;
+// one 2 MiB page takes one fault where 512 small ones took one each. Only whole large pages
+// inside the list's room are asked for; it is a hint, which the system may ignore.
+template<typename List>
+void preferLargePages(const List& list)
+{
+    constexpr quintptr kLarge = quintptr(2) << 20;
+    const auto begin = (quintptr(list.data()) + kLarge - 1) & ~(kLarge - 1);
+    const auto end = (quintptr(list.data()) + list.capacity() * sizeof(typename List::value_type)) & ~(kLarge - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), size_t(end - begin), MADV_HUGEPAGE);
+}
 
 // What a reply is known by inside the scanner: two independent 64-bit hashes of its id pair, in
 // the place of ClaudeUsage::replyKey's text, so that no counted line costs an allocation. Two
@@ -91,7 +107,7 @@ struct FileState {
 // The first ClaudeUsage::usageMarker in [at, end), or nothing; `lineStart` moves past the last
 // line break before it in [at, hit) (and stays where it was when there is none). The search is
 // what a first scan spends most of its time on (the marker lines are a fifth of a log's bytes), so
-// on x86-64 it tests 32 positions at a time for the marker's first, second and last bytes, which
+// on x86-64 it tests 32 or 64 positions at a time for the marker's first, second and last bytes, which
 // together are rare in any log, compares only the positions that pass, and notes the line breaks
 // of the same bytes on the way, so the start of a line that holds the marker is known without
 // reading the line again.
@@ -135,6 +151,48 @@ __attribute__((target("avx2"))) const char* findAvx2(const char* at, const char*
     }
     return findGeneric(at, end, lineStart);
 }
+
+// The same 64 positions at a time, where the processor has the wide masks. Each block is loaded
+// once: the marker's second and last bytes of the block's last positions lie in the next block,
+// whose masks are made one step ahead.
+__attribute__((target("avx512f,avx512bw"))) const char* findAvx512(const char* at, const char* end,
+                                                                    const char*& lineStart)
+{
+    constexpr qsizetype kLength = ClaudeUsage::usageMarker.size();
+    const char* const marker = ClaudeUsage::usageMarker.data();
+    const __m512i quote = _mm512_set1_epi8('"');
+    const __m512i u = _mm512_set1_epi8('u');
+    const __m512i newline = _mm512_set1_epi8('\n');
+    if (end - at < 128)
+        return findAvx2(at, end, lineStart);
+    __m512i bytes = _mm512_loadu_si512(at);
+    quint64 quotes = _mm512_cmpeq_epi8_mask(bytes, quote);
+    quint64 us = _mm512_cmpeq_epi8_mask(bytes, u);
+    quint64 breaks = _mm512_cmpeq_epi8_mask(bytes, newline);
+    for (; end - at >= 128; at += 64) {
+        bytes = _mm512_loadu_si512(at + 64);
+        const quint64 nextQuotes = _mm512_cmpeq_epi8_mask(bytes, quote);
+        const quint64 nextUs = _mm512_cmpeq_epi8_mask(bytes, u);
+        const quint64 nextBreaks = _mm512_cmpeq_epi8_mask(bytes, newline);
+        const quint64 candidates = quotes & (us >> 1 | nextUs << 63)
+            & (quotes >> (kLength - 1) | nextQuotes << (64 - (kLength - 1)));
+        for (quint64 mask = candidates; mask != 0; mask &= mask - 1) {
+            const int place = __builtin_ctzll(mask);
+            if (std::memcmp(at + place, marker, size_t(kLength)) == 0) {
+                const quint64 before = breaks & ((quint64(1) << place) - 1);
+                if (before != 0)
+                    lineStart = at + (64 - __builtin_clzll(before));
+                return at + place;
+            }
+        }
+        if (breaks != 0)
+            lineStart = at + (64 - __builtin_clzll(breaks));
+        quotes = nextQuotes;
+        us = nextUs;
+        breaks = nextBreaks;
+    }
+    return findAvx2(at, end, lineStart);
+}
 #endif
 
 using FindMarker = const char* (*)(const char*, const char*, const char*&);
@@ -142,6 +200,8 @@ using FindMarker = const char* (*)(const char*, const char*, const char*&);
 FindMarker chooseFind()
 {
 #if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx512bw"))
+        return &findAvx512;
     if (__builtin_cpu_supports("avx2"))
         return &findAvx2;
 #endif
@@ -273,7 +333,10 @@ public:
     {
         const size_t wanted = size_t(std::max<qsizetype>(count, 0));
         if (wanted > m_entries.capacity())
+        {
             m_entries.reserve(std::max(wanted, m_entries.capacity() * 2));
+            preferLargePages(m_entries);
+        }
         if (m_places.size() >= 2 * wanted)
             return;
         size_t places = 16;
@@ -308,6 +371,9 @@ private:
 
     void placeAll(size_t places)
     {
+        m_places.clear();
+        m_places.reserve(places);
+        preferLargePages(m_places);
         m_places.assign(places, kEmpty);
         const size_t mask = places - 1;
         for (size_t i = 0; i < m_entries.size(); ++i) {
@@ -508,6 +574,7 @@ struct ClaudeUsageScanner::State {
             return sorted;
         sorted.clear();
         sorted.reserve(counts.single.size() + size_t(counts.replies.size()));
+        preferLargePages(sorted);
         for (const Line& line : counts.single)
             sorted.emplace_back(line.msecs, line.tokens);
         for (const ReplyTable::Entry& reply : counts.replies.entries())
@@ -604,6 +671,7 @@ struct ClaudeUsageScanner::State {
         const size_t expectedLines = size_t(expectedReplies) * 4 / size_t(threads) + 64;
         const auto work = [&](Worker& own) {
             own.keyed.reserve(expectedLines);
+            preferLargePages(own.keyed);
             FileRead read;
             for (qsizetype i = next++; i < logs.size(); i = next++) {
                 readNewLines(*own.reading, logs.at(i).url, known[size_t(i)], maxLineBytes, readBytes, read);

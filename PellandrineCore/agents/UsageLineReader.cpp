@@ -227,7 +227,7 @@ const StringEnd stringEndOfBlocks = chooseStringEnd();
 // for a while: they are looked at 16 bytes at a time while nothing but a closing quote comes,
 // without a call. What follows a backslash is checked where a text is decoded, and UTF-8 once the
 // text's end is known, not byte by byte.
-inline const char* stringEnd(const char* at, StringSeen& seen)
+[[gnu::always_inline]] inline const char* stringEnd(const char* at, StringSeen& seen)
 {
 #if defined(__SSE2__)
     const __m128i quote = _mm_set1_epi8('"');
@@ -291,43 +291,52 @@ struct ReplyFields {
     std::optional<std::string_view> timestamp;
 };
 
-// Walks the line forward. Every step stops at the line's break at the latest: no step passes over
-// one (it is neither white space nor allowed in a string), so a failed read leaves `at` inside the
-// line.
+// Walks the line forward. Each step takes the place it starts at and gives the place after what
+// it read, or null when the line is malformed there: the place is passed along in a register
+// rather than kept in the walk, where every step would store it and the next load it again (that
+// chain of stores and loads cost more than the steps themselves). No step passes over a line
+// break (it is neither white space nor allowed in a string).
 class Walk {
 public:
-    explicit Walk(char* at) : at(at) {}
+    // The end of the last text decoded where it stood: before it, a decoded escape may have put a
+    // line break into the line; from it on, the line's bytes are as read.
+    char* decoded = nullptr;
 
-    char* at;
-
-    void space()
+    // Logs are written without white space between tokens: the first byte nearly always ends it.
+    [[gnu::always_inline]] static char* space(char* at)
     {
+        if (static_cast<unsigned char>(*at) > ' ')
+            return at;
         while (*at == ' ' || *at == '\t' || *at == '\r')
             ++at;
+        return at;
     }
 
     // A string, `at` on its opening quote; when `text` is given, its decoded text (decoded where
     // it stands when it holds an escape).
-    bool string(std::string_view* text)
+    [[gnu::always_inline]] char* string(char* at, std::string_view* text)
     {
-        char* const start = ++at;
+        char* const start = at + 1;
         StringSeen seen;
         char* const end = const_cast<char*>(stringEnd(start, seen));
         if (!end || (seen.beyondAscii && !simdjson::validate_utf8(start, size_t(end - start))))
-            return false;
-        at = end + 1;
-        if (!text)
-            return true;
-        if (!seen.escape) {
-            *text = std::string_view(start, size_t(end - start));
-            return true;
+            return nullptr;
+        if (text) {
+            if (!seen.escape) {
+                *text = std::string_view(start, size_t(end - start));
+            } else {
+                // Set first: a decoding that fails may have rewritten part of the text already.
+                decoded = end;
+                if (!decode(start, end, *text))
+                    return nullptr;
+            }
         }
-        return decode(start, end, *text);
+        return end + 1;
     }
 
     // A number, `at` on its first byte; its value when asked for. A value a double cannot hold
     // (1e400) is refused, one too small for it (1e-400) is 0.
-    bool number(double* value)
+    char* number(char* at, double* value)
     {
         const char* const start = at;
         if (*at == '-')
@@ -338,13 +347,13 @@ public:
             while (isDigit(*at))
                 ++at;
         else
-            return false;
+            return nullptr;
         bool whole = true;
         bool negativeExponent = false;
         if (*at == '.') {
             ++at;
             if (!isDigit(*at))
-                return false;
+                return nullptr;
             while (isDigit(*at))
                 ++at;
             whole = false;
@@ -354,240 +363,226 @@ public:
             if (*at == '+' || *at == '-')
                 negativeExponent = *at++ == '-';
             if (!isDigit(*at))
-                return false;
+                return nullptr;
             while (isDigit(*at))
                 ++at;
             whole = false;
         }
         if (!value)
-            return true;
+            return at;
         if (whole && *start != '-' && at - start <= 15) {
             qint64 integer = 0;
             for (const char* digit = start; digit < at; ++digit)
                 integer = integer * 10 + (*digit - '0');
             *value = double(integer);
-            return true;
+            return at;
         }
         const std::from_chars_result result = std::from_chars(start, at, *value);
         if (result.ec == std::errc::result_out_of_range && negativeExponent) {
             *value = 0;
-            return true;
+            return at;
         }
-        return result.ec == std::errc() && result.ptr == at;
+        return result.ec == std::errc() && result.ptr == at ? at : nullptr;
     }
 
-    bool literal(std::string_view word)
+    static char* literal(char* at, std::string_view word)
     {
-        if (std::memcmp(at, word.data(), word.size()) != 0)
-            return false;
-        at += word.size();
-        return true;
+        return std::memcmp(at, word.data(), word.size()) == 0 ? at + word.size() : nullptr;
     }
 
     // Any value, checked and stepped over.
-    bool skip(int depth)
+    char* skip(char* at, int depth)
     {
         switch (*at) {
         case '"':
-            return string(nullptr);
+            return string(at, nullptr);
         case '{':
-            return object(depth, [this](std::string_view, int inner) { return skip(inner); }, false);
+            return object(
+                at, depth, [this](std::string_view, char* value, int inner) { return skip(value, inner); }, false);
         case '[':
-            return array(depth);
+            return array(at, depth);
         case 't':
-            return literal("true");
+            return literal(at, "true");
         case 'f':
-            return literal("false");
+            return literal(at, "false");
         case 'n':
-            return literal("null");
+            return literal(at, "null");
         default:
-            return number(nullptr);
+            return number(at, nullptr);
         }
     }
 
     // An object, `at` on its brace: each member's value is handed to `take` (its name decoded when
-    // `named`), which must step over it.
+    // `named`), which must step over it and give the place after it.
     template<typename Take>
-    bool object(int depth, Take&& take, bool named = true)
+    [[gnu::always_inline]] char* object(char* at, int depth, Take&& take, bool named = true)
     {
         if (++depth > kMaxDepth)
-            return false;
-        ++at;
-        space();
-        if (*at == '}') {
-            ++at;
-            return true;
-        }
+            return nullptr;
+        at = space(at + 1);
+        if (*at == '}')
+            return at + 1;
         for (;;) {
             if (*at != '"')
-                return false;
+                return nullptr;
             std::string_view name;
-            if (!string(named ? &name : nullptr))
-                return false;
-            space();
+            at = string(at, named ? &name : nullptr);
+            if (!at)
+                return nullptr;
+            at = space(at);
             if (*at != ':')
-                return false;
-            ++at;
-            space();
-            if (!take(name, depth))
-                return false;
-            space();
+                return nullptr;
+            at = take(name, space(at + 1), depth);
+            if (!at)
+                return nullptr;
+            at = space(at);
             if (*at == ',') {
-                ++at;
-                space();
+                at = space(at + 1);
                 continue;
             }
-            if (*at != '}')
-                return false;
-            ++at;
-            return true;
+            return *at == '}' ? at + 1 : nullptr;
         }
     }
 
-    bool array(int depth)
+    char* array(char* at, int depth)
     {
         if (++depth > kMaxDepth)
-            return false;
-        ++at;
-        space();
-        if (*at == ']') {
-            ++at;
-            return true;
-        }
+            return nullptr;
+        at = space(at + 1);
+        if (*at == ']')
+            return at + 1;
         for (;;) {
-            if (!skip(depth))
-                return false;
-            space();
+            at = skip(at, depth);
+            if (!at)
+                return nullptr;
+            at = space(at);
             if (*at == ',') {
-                ++at;
-                space();
+                at = space(at + 1);
                 continue;
             }
-            if (*at != ']')
-                return false;
-            ++at;
-            return true;
+            return *at == ']' ? at + 1 : nullptr;
         }
     }
 
     // A string value, or nothing for any other value.
-    bool stringOrNothing(std::optional<std::string_view>& into, int depth)
+    char* stringOrNothing(char* at, std::optional<std::string_view>& into, int depth)
     {
         into.reset();
         if (*at != '"')
-            return skip(depth);
+            return skip(at, depth);
         std::string_view text;
-        if (!string(&text))
-            return false;
-        into = text;
-        return true;
+        at = string(at, &text);
+        if (at)
+            into = text;
+        return at;
     }
 
     // A usage field as a count; any value but a number counts 0.
-    bool count(qint64& into, int depth)
+    char* count(char* at, qint64& into, int depth)
     {
         into = 0;
         if (*at != '-' && !isDigit(*at))
-            return skip(depth);
+            return skip(at, depth);
         double number = 0;
-        if (!this->number(&number))
-            return false;
-        into = ClaudeUsage::tokenCount(number);
-        return true;
+        at = Walk::number(at, &number);
+        if (at)
+            into = ClaudeUsage::tokenCount(number);
+        return at;
     }
 
-    bool message(ReplyFields& fields, int depth)
+    char* message(char* at, ReplyFields& fields, int depth)
     {
         fields.messageID.reset();
         if (*at != '{') {
             fields.message = ReplyFields::Message::invalid;
-            return skip(depth);
+            return skip(at, depth);
         }
         fields.message = ReplyFields::Message::withoutUsage;
-        return object(depth, [this, &fields](std::string_view key, int inner) {
+        return object(at, depth, [this, &fields](std::string_view key, char* value, int inner) -> char* {
             if (key == "id")
-                return stringOrNothing(fields.messageID, inner);
+                return stringOrNothing(value, fields.messageID, inner);
             if (key != "usage")
-                return skip(inner);
-            if (*at != '{') {
+                return skip(value, inner);
+            if (*value != '{') {
                 fields.message = ReplyFields::Message::withoutUsage;
-                return skip(inner);
+                return skip(value, inner);
             }
             fields.message = ReplyFields::Message::withUsage;
             fields.input = fields.output = fields.cacheCreation = 0;
-            return object(inner, [this, &fields](std::string_view name, int innermost) {
+            return object(value, inner, [this, &fields](std::string_view name, char* field, int innermost) {
                 if (name == "input_tokens")
-                    return count(fields.input, innermost);
+                    return count(field, fields.input, innermost);
                 if (name == "output_tokens")
-                    return count(fields.output, innermost);
+                    return count(field, fields.output, innermost);
                 if (name == "cache_creation_input_tokens")
-                    return count(fields.cacheCreation, innermost);
-                return skip(innermost);
+                    return count(field, fields.cacheCreation, innermost);
+                return skip(field, innermost);
             });
         });
     }
 
     // One field of a reply object: of a line, or of the reply a progress line repeats.
-    bool replyField(std::string_view key, ReplyFields& fields, int depth)
+    char* replyField(char* at, std::string_view key, ReplyFields& fields, int depth)
     {
         // Most names are none of these: their length tells most of them apart at once.
         switch (key.size()) {
         case 4:
             if (key == "type")
-                return stringOrNothing(fields.type, depth);
+                return stringOrNothing(at, fields.type, depth);
             break;
         case 7:
             if (key == "message")
-                return message(fields, depth);
+                return message(at, fields, depth);
             break;
         case 9:
             if (key == "requestId")
-                return stringOrNothing(fields.requestID, depth);
+                return stringOrNothing(at, fields.requestID, depth);
             if (key == "timestamp") {
                 fields.hasTimestamp = true;
-                return stringOrNothing(fields.timestamp, depth);
+                return stringOrNothing(at, fields.timestamp, depth);
             }
             break;
         default:
             break;
         }
-        return skip(depth);
+        return skip(at, depth);
     }
 
-    // The line: one object and nothing after it but white space. `repeated` is what data.message
-    // gave (nothing counts for a progress line unless data is an object whose last message is).
-    bool line(ReplyFields& fields, std::optional<ReplyFields>& repeated)
+    // The line: one object and nothing after it but white space; the place of its line break, or
+    // null. `repeated` is what data.message gave (nothing counts for a progress line unless data
+    // is an object whose last message is).
+    char* line(char* at, ReplyFields& fields, std::optional<ReplyFields>& repeated)
     {
-        space();
+        at = space(at);
         if (*at != '{')
-            return false;
-        const bool read = object(0, [&](std::string_view key, int depth) {
+            return nullptr;
+        at = object(at, 0, [&](std::string_view key, char* value, int depth) -> char* {
             if (key != "data")
-                return replyField(key, fields, depth);
+                return replyField(value, key, fields, depth);
             repeated.reset();
-            if (*at != '{')
-                return skip(depth);
-            return object(depth, [&](std::string_view name, int inner) {
+            if (*value != '{')
+                return skip(value, depth);
+            return object(value, depth, [&](std::string_view name, char* inner, int innerDepth) -> char* {
                 if (name != "message")
-                    return skip(inner);
+                    return skip(inner, innerDepth);
                 repeated.reset();
-                if (*at != '{')
-                    return skip(inner);
+                if (*inner != '{')
+                    return skip(inner, innerDepth);
                 ReplyFields& reply = repeated.emplace();
-                return object(inner, [&](std::string_view field, int innermost) {
-                    return replyField(field, reply, innermost);
+                return object(inner, innerDepth, [this, &reply](std::string_view field, char* value, int innermost) {
+                    return replyField(value, field, reply, innermost);
                 });
             });
         });
-        if (!read)
-            return false;
-        space();
-        return *at == '\n';
+        if (!at)
+            return nullptr;
+        at = space(at);
+        return *at == '\n' ? at : nullptr;
     }
 
 private:
     // Decodes the escapes of [start, end) where they stand: the decoded text is never longer.
-    bool decode(char* start, const char* end, std::string_view& text)
+    static bool decode(char* start, const char* end, std::string_view& text)
     {
         char* out = start;
         for (const char* in = start; in < end;) {
@@ -636,14 +631,17 @@ private:
 std::optional<UsageLineReader::Reply> UsageLineReader::read(char* line, const char* end, const char*& lineEnd)
 {
     using namespace usage_line;
-    Walk walk(line);
     ReplyFields fields;
     std::optional<ReplyFields> repeated;
-    if (!walk.line(fields, repeated)) {
-        lineEnd = static_cast<const char*>(std::memchr(walk.at, '\n', size_t(end - walk.at)));
+    Walk walk;
+    const char* const read = walk.line(line, fields, repeated);
+    if (!read) {
+        // A failed walk stopped inside the line: its first break past the decoded texts ends it.
+        const char* const from = walk.decoded ? walk.decoded : line;
+        lineEnd = static_cast<const char*>(std::memchr(from, '\n', size_t(end - from)));
         return std::nullopt;
     }
-    lineEnd = walk.at;
+    lineEnd = read;
     if (fields.type == std::string_view("progress")) {
         if (!repeated)
             return std::nullopt;
