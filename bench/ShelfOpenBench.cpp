@@ -1,8 +1,8 @@
 // Opening the clipboard shelf on a full history: 300 clips by default, a third of them pictures.
 // Reports the time from the open command to the first frame of the open shelf, and how many
 // pictures were decoded on the main thread (budget: the first frame within 100 ms, no decode on the
-// main thread, also with 5,000 clips on two loaded cores: bench/under-load.sh 2,3 4
-// build/release/bench/bench_shelf_open 7 5000). Beyond the history's largest limit the clips are
+// main thread, also with 20,000 clips beside four busy loops on two cores: bench/under-load.sh 2,3 4
+// build/release/bench/bench_shelf_open 7 20000). Beyond the history's largest limit the clips are
 // pinned, as only kept clips can make a shelf that long; beyond the first 300 every clip is text,
 // so a long history costs minutes less to make (what the shelf shows first is the newest clips).
 // The first open, the one a user meets after the start (nothing of the shelf's QML compiled or

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The disk-scan budget: files per second at least those of `du` on the same tree, with the same
+# The disk-scan budget: at most 0.8x the wall time of `du` on the same tree (also beside two busy
+# loops on the same two cores: bench/under-load.sh 2,3 2 bench/disk-scan.sh), with the same
 # totals, warm and cold; and the duplicate search beside jdupes with the same 100 MB floor.
 # Generates each tree under a temporary folder, runs the tools one after another, prints their
 # figures, and deletes the trees at the end.
@@ -11,7 +12,7 @@
 #   DISK_BENCH_DUPS_DIR  an existing folder for the duplicate search instead of the generated one
 #   DISK_BENCH_RUNS   timed runs of each duplicate search (default 5)
 # Cold runs drop the page cache (root only); without the right to, they are left out. The script
-# fails when the scanner takes longer than du on a tree, or a total or a set differs.
+# fails when the scanner takes more than 0.8x du's time on a tree, or a total or a set differs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/release}
@@ -55,7 +56,7 @@ for tree in $trees; do
       "$(echo "$ours_files / $ours_time" | bc -l)" "$(echo "$ours" | awk '/^analysis_seconds /{print $2}')" \
       "$ours_files" "$ours_bytes" \
       "$(echo "$ours" | awk '/^peak_kb /{print $2}')"
-    budget_at_most "$tree, $cache: the scanner's time over du's" "$(echo "$ours_time / $du_time" | bc -l | xargs printf '%.2f')" 1 x
+    budget_at_most "$tree, $cache: the scanner's time over du's" "$(echo "$ours_time / $du_time" | bc -l | xargs printf '%.2f')" 0.8 x
     [ "$ours_files" = "$files" ] || budget_fail "   MISMATCH: file count"
     [ "$ours_bytes" = "$((du_total - folder_bytes))" ] || budget_fail "   MISMATCH: bytes"
   done

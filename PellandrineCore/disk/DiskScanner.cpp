@@ -32,9 +32,6 @@ namespace disk_scanner_detail {
 
 // 0001-01-01T00:00:00Z, the date of "unknown", in milliseconds since the epoch.
 constexpr qint64 kDistantPastMs = -62135596800000LL;
-// Folders above this depth hand each subfolder to the thread pool; from it on, one task walks
-// the whole subtree. Results keep listing order at every level either way.
-constexpr int kParallelDepth = 2;
 // Folder descriptors one sequential walk keeps open; beyond it the shallowest is closed and
 // reopened by name when the walk returns to it.
 constexpr int kOpenFolderBudget = 64;
@@ -129,6 +126,24 @@ QSet<QString> readMountPoints()
     return points;
 }
 
+// One folder of the tree while its subtree is walked. Its item is made by whichever thread delivers
+// the last of its subfolders' items (or lets go of its own hold, once every entry is read).
+struct FolderNode {
+    // None for the root. Taken (moved out) when the folder's item is delivered, so a long chain
+    // of finished folders is freed one at a time, never by a recursion as deep as the chain.
+    std::shared_ptr<FolderNode> parent;
+    size_t slot = 0;
+    QByteArray name;
+    InodeKey inode{0, 0};
+    QString path;
+    bool exact = true;
+    qint64 ownMtimeMs = kDistantPastMs;
+    FolderListing listing;
+    std::vector<DiskItemPtr> results;
+    // The subfolders still to deliver, and one for the walk that reads the folder's entries.
+    std::atomic<size_t> remaining{1};
+};
+
 class ScanRun {
 public:
     ScanRun(const DiskScanner& settings, const DiskScanner::ProgressCallback& progress, std::stop_token stop,
@@ -137,37 +152,34 @@ public:
         , m_progress(progress)
         , m_stop(std::move(stop))
         , m_rootFd(rootFd)
+        , m_threads(std::max(1, QThread::idealThreadCount()))
     {
-        m_pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+        // The calling thread walks first (it would only wait otherwise); once its walk ends, its
+        // share goes to the pool.
+        m_pool.setMaxThreadCount(m_threads);
     }
 
-    struct PendingFolder {
-        std::shared_ptr<PendingFolder> parent;
-        size_t slot = 0;
-        QByteArrayList relative;
-        QString path;
-        bool exact = true;
-        qint64 ownMtimeMs = kDistantPastMs;
-        FolderListing listing;
-        std::vector<DiskItemPtr> results;
-        std::atomic<size_t> remaining{0};
-    };
-
-    // Walks the root, whose descriptor is open, and blocks until every task has ended. None
-    // when the scan was stopped.
-    DiskItemPtr run(const QString& rootPath, qint64 rootMtimeMs, FolderListing listing)
+    // Walks the root, whose descriptor stays the caller's, and blocks until every walk has
+    // ended. None when the scan was stopped or the root could not be listed (`rootError`).
+    DiskItemPtr run(const QString& rootPath, qint64 rootMtimeMs)
     {
-        auto root = std::make_shared<PendingFolder>();
+        auto root = std::make_shared<FolderNode>();
         root->path = rootPath;
         root->ownMtimeMs = rootMtimeMs;
-        root->exact = true;
-        root->listing = std::move(listing);
-        startChildren(root, 0);
+        const int fd = ::fcntl(m_rootFd, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0) {
+            m_rootError = errno;
+            return nullptr;
+        }
+        walk(fd, std::move(root));
+        m_busy.fetch_sub(1, std::memory_order_relaxed);
         m_pool.waitForDone();
-        if (m_stop.stop_requested())
+        if (m_stop.stop_requested() || m_rootError != 0)
             return nullptr;
         return m_rootItem;
     }
+
+    [[nodiscard]] int rootError() const { return m_rootError; }
 
     void finalProgress() const
     {
@@ -179,36 +191,6 @@ public:
     {
         std::lock_guard guard(m_lock);
         return m_skipped;
-    }
-
-    void list(int fd, const QString& folder, bool folderExact, FolderListing& out)
-    {
-        std::array<char, 32768> buffer;
-        bool first = true;
-        for (;;) {
-            const ssize_t read = ::getdents64(fd, buffer.data(), buffer.size());
-            if (read < 0) {
-                if (errno == EINTR)
-                    continue;
-                // A folder that fails at once cannot be listed; one that fails later (deleted
-                // while it was read) keeps what it gave.
-                if (first) {
-                    out.ok = false;
-                    out.error = errno;
-                    return;
-                }
-                break;
-            }
-            first = false;
-            if (read == 0)
-                break;
-            for (ssize_t offset = 0; offset < read;) {
-                const auto* entry = reinterpret_cast<const struct dirent64*>(buffer.data() + offset);
-                offset += entry->d_reclen;
-                addEntry(fd, folder, folderExact, entry, out);
-            }
-        }
-        out.ok = true;
     }
 
     static DiskItemPtr makeFolderItem(const QString& path, bool exact, qint64 ownMtimeMs, FolderListing& listing,
@@ -246,36 +228,133 @@ public:
     }
 
 private:
-    void addEntry(int fd, const QString& folder, bool folderExact, const struct dirent64* entry, FolderListing& out)
+    struct Frame {
+        int fd = -1;
+        std::shared_ptr<FolderNode> node;
+        // The next subfolder to walk or hand over; those before it are walked or handed over.
+        size_t next = 0;
+    };
+
+    // Reads all of a folder's entries into `entries` (whole records, one after another). False
+    // when the folder cannot be listed at all; one that fails later (deleted while it was read)
+    // keeps what it gave.
+    static bool readEntries(int fd, std::vector<char>& entries, size_t& used, int& error)
+    {
+        // Large reads: a folder of thousands of entries comes in a few calls.
+        constexpr size_t kRead = 65536;
+        used = 0;
+        for (bool first = true;; first = false) {
+            if (entries.size() - used < kRead)
+                entries.resize(std::max(entries.size() * 2, used + kRead));
+            const ssize_t read = ::getdents64(fd, entries.data() + used, kRead);
+            if (read < 0) {
+                if (errno == EINTR)
+                    continue;
+                if (first) {
+                    error = errno;
+                    return false;
+                }
+                return true;
+            }
+            if (read == 0)
+                return true;
+            used += size_t(read);
+        }
+    }
+
+    // Lists the folder of `frame`: its subfolders first (with their own details), so that idle
+    // threads can take some of them while this one examines the files; then its files, links and
+    // the rest, each counted as it comes.
+    void enter(Frame& frame, std::vector<char>& entries)
+    {
+        FolderNode& node = *frame.node;
+        FolderListing& out = node.listing;
+        size_t used = 0;
+        if (!readEntries(frame.fd, entries, used, out.error)) {
+            out.ok = false;
+            if (!node.parent)
+                m_rootError = out.error;
+            else
+                recordSkipped(node.path);
+            return;
+        }
+        out.ok = true;
+        // Entries whose kind only an examination tells (file systems that do not say it while
+        // listing), examined once here and taken in listing order by the second pass.
+        std::vector<struct statx> unknown;
+        for (size_t offset = 0; offset < used;) {
+            const auto* entry = reinterpret_cast<const struct dirent64*>(entries.data() + offset);
+            offset += entry->d_reclen;
+            if (entry->d_type != DT_DIR && entry->d_type != DT_UNKNOWN)
+                continue;
+            struct statx info {};
+            const bool examined = examine(frame.fd, entry, info);
+            if (examined && S_ISDIR(info.stx_mode))
+                addFolder(entry->d_name, node, info);
+            if (entry->d_type == DT_UNKNOWN)
+                unknown.push_back(info);
+        }
+        const size_t count = out.subfolders.size();
+        node.results.resize(count);
+        node.remaining.store(count + 1, std::memory_order_relaxed);
+        while (frame.next < count && claimThread())
+            handOver(frame, frame.next++);
+        size_t nextUnknown = 0;
+        for (size_t offset = 0; offset < used;) {
+            const auto* entry = reinterpret_cast<const struct dirent64*>(entries.data() + offset);
+            offset += entry->d_reclen;
+            if (entry->d_type == DT_DIR)
+                continue;
+            struct statx info;
+            if (entry->d_type == DT_UNKNOWN) {
+                if (nextUnknown >= unknown.size())
+                    continue;
+                info = unknown[nextUnknown++];
+                if (!(info.stx_mask & STATX_TYPE) || S_ISDIR(info.stx_mode))
+                    continue;
+            } else if (!examine(frame.fd, entry, info)) {
+                continue;
+            }
+            addFile(entry->d_name, node, info);
+        }
+    }
+
+    // The entry's details, without following it; false for "." and "..", entries that hold no
+    // file data, and entries gone since the listing or that cannot be examined.
+    static bool examine(int fd, const struct dirent64* entry, struct statx& info)
     {
         const char* name = entry->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-            return;
+            return false;
         switch (entry->d_type) {
         case DT_SOCK:
         case DT_FIFO:
         case DT_CHR:
         case DT_BLK:
         case DT_WHT:
-            return; // no file data
+            return false;
         default:
             break;
         }
-        struct statx info;
-        // An entry gone since the listing, or that cannot be examined, is left out.
-        if (::statx(fd, name, kStatxFlags, kStatxMask, &info) != 0 || !(info.stx_mask & STATX_TYPE))
-            return;
+        return ::statx(fd, name, kStatxFlags, kStatxMask, &info) == 0 && (info.stx_mask & STATX_TYPE);
+    }
+
+    void addFolder(const char* name, FolderNode& node, const struct statx& info)
+    {
         const qint64 mtime = (info.stx_mask & STATX_MTIME) ? msFromTimestamp(info.stx_mtime) : kDistantPastMs;
-        if (S_ISDIR(info.stx_mode)) {
-            bool exact = true;
-            const QString path = DiskLayout::join(folder, decodeName(name, std::strlen(name), &exact));
-            if (isMountRoot(info, path) || DiskScanner::systemPaths().contains(path)
-                || m_settings.excluded.contains(path))
-                return;
-            out.subfolders.push_back(SubfolderEntry{QByteArray(name), path, exact && folderExact, mtime,
-                InodeKey{makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino}});
+        bool exact = true;
+        const QString path = DiskLayout::join(node.path, decodeName(name, std::strlen(name), &exact));
+        if (isMountRoot(info, path) || DiskScanner::systemPaths().contains(path) || m_settings.excluded.contains(path))
             return;
-        }
+        node.listing.subfolders.push_back(SubfolderEntry{QByteArray(name), path, exact && node.exact, mtime,
+            InodeKey{makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino}});
+    }
+
+    void addFile(const char* name, FolderNode& node, const struct statx& info)
+    {
+        FolderListing& out = node.listing;
+        if (S_ISDIR(info.stx_mode))
+            return; // became a folder since it was listed: not walked
         if (S_ISLNK(info.stx_mode)) {
             // Never followed, but a link whose target does not fit in its inode takes a block of
             // its own, and the disk is full of those bytes all the same: they join the folder's
@@ -291,6 +370,7 @@ private:
         }
         if (!S_ISREG(info.stx_mode))
             return;
+        const qint64 mtime = (info.stx_mask & STATX_MTIME) ? msFromTimestamp(info.stx_mtime) : kDistantPastMs;
         const qint64 size = ownBlocks(info);
         countFile(size);
         out.size += size;
@@ -304,12 +384,12 @@ private:
             return;
         }
         bool exact = true;
-        const QString path = DiskLayout::join(folder, decodeName(name, std::strlen(name), &exact));
+        const QString path = DiskLayout::join(node.path, decodeName(name, std::strlen(name), &exact));
         std::optional<QDateTime> accessed;
         if (info.stx_mask & STATX_ATIME)
             accessed = dateFromMs(msFromTimestamp(info.stx_atime));
         out.keptFiles.push_back(std::make_shared<DiskItem>(path, DiskItem::Kind::file, size, 1,
-            dateFromMs(mtime), std::move(accessed), std::vector<DiskItemPtr>{}, exact && folderExact,
+            dateFromMs(mtime), std::move(accessed), std::vector<DiskItemPtr>{}, exact && node.exact,
             (info.stx_mask & STATX_SIZE) ? qint64(info.stx_size) : size));
     }
 
@@ -361,11 +441,11 @@ private:
 
     // Opens `names` one folder at a time below `start`, refusing links at every step, so a folder
     // swapped for a link on the way is never followed. -1 when a step fails.
-    static int openChain(int start, const QByteArrayList& names, int first = 0)
+    static int openChain(int start, const QByteArrayList& names)
     {
         int fd = start;
-        for (qsizetype i = first; i < names.size(); ++i) {
-            const int next = ::openat(fd, names[i].constData(), kOpenFolderFlags);
+        for (const QByteArray& name : names) {
+            const int next = ::openat(fd, name.constData(), kOpenFolderFlags);
             if (fd != start)
                 ::close(fd);
             if (next < 0)
@@ -375,85 +455,95 @@ private:
         return fd == start ? ::fcntl(start, F_DUPFD_CLOEXEC, 0) : fd;
     }
 
-    void startChildren(const std::shared_ptr<PendingFolder>& node, int depth)
+    // Takes a thread for one more walk when one is idle. Walks are only ever handed to idle
+    // threads, so none waits in a queue (holding its folder's descriptor) while others run.
+    bool claimThread()
     {
-        const size_t count = node->listing.subfolders.size();
-        node->results.resize(count);
-        node->remaining.store(count);
-        if (count == 0) {
-            complete(node);
-            return;
+        int busy = m_busy.load(std::memory_order_relaxed);
+        while (busy < m_threads) {
+            if (m_busy.compare_exchange_weak(busy, busy + 1, std::memory_order_relaxed))
+                return true;
         }
-        for (size_t slot = 0; slot < count; ++slot)
-            m_pool.start([this, node, slot, depth] { runChild(node, slot, depth + 1); });
+        return false;
     }
 
-    void runChild(const std::shared_ptr<PendingFolder>& parent, size_t slot, int depth)
+    static std::shared_ptr<FolderNode> childNode(const std::shared_ptr<FolderNode>& parent, size_t slot)
     {
-        if (m_stop.stop_requested())
-            return;
         const SubfolderEntry& entry = parent->listing.subfolders[slot];
-        QByteArrayList relative = parent->relative;
-        relative.append(entry.name);
-        const int fd = openChain(m_rootFd, relative);
-        if (fd < 0) {
-            recordSkipped(entry.path);
-            deliver(parent, slot, emptyFolder(entry));
-            return;
-        }
-        if (depth < kParallelDepth) {
-            auto node = std::make_shared<PendingFolder>();
-            node->parent = parent;
-            node->slot = slot;
-            node->relative = std::move(relative);
-            node->path = entry.path;
-            node->exact = entry.exact;
-            node->ownMtimeMs = entry.mtimeMs;
-            list(fd, node->path, node->exact, node->listing);
-            ::close(fd);
-            if (!node->listing.ok)
-                recordSkipped(node->path);
-            startChildren(node, depth);
-            return;
-        }
-        DiskItemPtr item = walkSubtree(fd, relative, entry);
-        if (item)
-            deliver(parent, slot, std::move(item));
+        auto node = std::make_shared<FolderNode>();
+        node->parent = parent;
+        node->slot = slot;
+        node->name = entry.name;
+        node->inode = entry.inode;
+        node->path = entry.path;
+        node->exact = entry.exact;
+        node->ownMtimeMs = entry.mtimeMs;
+        return node;
     }
 
-    void deliver(const std::shared_ptr<PendingFolder>& parent, size_t slot, DiskItemPtr item)
+    // Hands subfolder `slot` of the frame's folder to a thread claimed for it.
+    void handOver(Frame& frame, size_t slot)
+    {
+        const int fd = ::openat(frame.fd, frame.node->listing.subfolders[slot].name.constData(), kOpenFolderFlags);
+        if (fd < 0) {
+            m_busy.fetch_sub(1, std::memory_order_relaxed);
+            skip(frame.node, slot);
+            return;
+        }
+        m_pool.start([this, fd, node = childNode(frame.node, slot)]() mutable {
+            walk(fd, std::move(node));
+            m_busy.fetch_sub(1, std::memory_order_relaxed);
+        });
+    }
+
+    void skip(const std::shared_ptr<FolderNode>& parent, size_t slot)
+    {
+        const SubfolderEntry& entry = parent->listing.subfolders[slot];
+        recordSkipped(entry.path);
+        deliver(parent, slot, emptyFolder(entry));
+    }
+
+    void deliver(const std::shared_ptr<FolderNode>& parent, size_t slot, DiskItemPtr item)
     {
         parent->results[slot] = std::move(item);
         if (parent->remaining.fetch_sub(1, std::memory_order_acq_rel) == 1)
             complete(parent);
     }
 
-    void complete(const std::shared_ptr<PendingFolder>& node)
+    // Lets go of the walk's own hold on a folder whose entries are all read and whose subfolders
+    // are all walked or handed over.
+    void release(std::shared_ptr<FolderNode> node)
     {
-        DiskItemPtr item = makeFolderItem(node->path, node->exact, node->ownMtimeMs, node->listing, node->results,
-                                          m_settings.minItemSize);
-        if (node->parent)
-            deliver(node->parent, node->slot, std::move(item));
-        else
-            m_rootItem = std::move(item);
+        if (node->remaining.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            complete(std::move(node));
     }
 
-    struct Frame {
-        int fd = -1;
-        QByteArray name;
-        QString path;
-        bool exact = true;
-        qint64 ownMtimeMs = kDistantPastMs;
-        InodeKey inode{0, 0};
-        FolderListing listing;
-        size_t next = 0;
-        std::vector<DiskItemPtr> results;
-    };
+    // Makes the folder's item and delivers it, and so on up while each parent is finished too: a
+    // loop, as a chain of nested folders may finish all at once.
+    void complete(std::shared_ptr<FolderNode> node)
+    {
+        for (;;) {
+            DiskItemPtr item = makeFolderItem(node->path, node->exact, node->ownMtimeMs, node->listing,
+                                              node->results, m_settings.minItemSize);
+            std::shared_ptr<FolderNode> parent = std::move(node->parent);
+            const size_t slot = node->slot;
+            node.reset();
+            if (!parent) {
+                m_rootItem = std::move(item);
+                return;
+            }
+            parent->results[slot] = std::move(item);
+            if (parent->remaining.fetch_sub(1, std::memory_order_acq_rel) != 1)
+                return;
+            node = std::move(parent);
+        }
+    }
 
     // One subtree, depth first, on an explicit stack: nesting depth costs heap, not call stack.
-    // Takes ownership of `fd`. None when the scan was stopped.
-    DiskItemPtr walkSubtree(int fd, const QByteArrayList& relative, const SubfolderEntry& entry)
+    // Takes ownership of `fd`. Whenever a thread is idle, the next subfolder goes to it instead.
+    void walk(int fd, std::shared_ptr<FolderNode> base)
     {
+        std::vector<char> entries;
         std::vector<Frame> stack;
         int openCount = 0;
         size_t lowestOpen = 0;
@@ -464,53 +554,51 @@ private:
                 --openCount;
             }
         };
-        auto push = [&](int folderFd, const SubfolderEntry& sub) {
-            Frame frame;
-            frame.fd = folderFd;
-            frame.name = sub.name;
-            frame.path = sub.path;
-            frame.exact = sub.exact;
-            frame.ownMtimeMs = sub.mtimeMs;
-            frame.inode = sub.inode;
+        auto push = [&](int folderFd, std::shared_ptr<FolderNode> node) {
             ++openCount;
-            list(folderFd, frame.path, frame.exact, frame.listing);
-            if (!frame.listing.ok)
-                recordSkipped(frame.path);
-            stack.push_back(std::move(frame));
-            if (stack.back().listing.subfolders.empty())
-                closeFrame(stack.back());
+            stack.push_back(Frame{folderFd, std::move(node), 0});
+            Frame& frame = stack.back();
+            enter(frame, entries);
+            if (frame.next >= frame.node->listing.subfolders.size())
+                closeFrame(frame);
         };
-        push(fd, entry);
+        push(fd, std::move(base));
         for (;;) {
             if (m_stop.stop_requested()) {
-                for (Frame& frame : stack)
-                    closeFrame(frame);
-                return nullptr;
+                // From the deepest up: each folder holds its parent, which so never goes first.
+                while (!stack.empty()) {
+                    closeFrame(stack.back());
+                    stack.pop_back();
+                }
+                return;
             }
             const size_t top = stack.size() - 1;
             Frame& frame = stack[top];
-            if (frame.next < frame.listing.subfolders.size()) {
-                const size_t index = frame.next++;
-                if (frame.fd < 0) {
-                    if (reopen(stack, top, relative, openCount))
-                        lowestOpen = std::min(lowestOpen, top);
-                }
+            const size_t count = frame.node->listing.subfolders.size();
+            if (frame.next < count) {
+                const size_t index = frame.next;
+                if (frame.fd < 0 && reopen(stack, top, openCount))
+                    lowestOpen = std::min(lowestOpen, top);
                 if (frame.fd < 0) {
                     // The folder is no longer the one listed: what is left of it stays unread.
-                    for (size_t i = index; i < frame.listing.subfolders.size(); ++i) {
-                        recordSkipped(frame.listing.subfolders[i].path);
-                        frame.results.push_back(emptyFolder(frame.listing.subfolders[i]));
-                    }
-                    frame.next = frame.listing.subfolders.size();
+                    for (size_t i = index; i < count; ++i)
+                        skip(frame.node, i);
+                    frame.next = count;
                     continue;
                 }
-                const SubfolderEntry& sub = frame.listing.subfolders[index];
-                const int childFd = ::openat(frame.fd, sub.name.constData(), kOpenFolderFlags);
-                if (frame.next == frame.listing.subfolders.size())
+                if (claimThread()) {
+                    handOver(frame, frame.next++);
+                    if (frame.next == count)
+                        closeFrame(frame);
+                    continue;
+                }
+                ++frame.next;
+                const int childFd = ::openat(frame.fd, frame.node->listing.subfolders[index].name.constData(),
+                                             kOpenFolderFlags);
+                if (frame.next == count)
                     closeFrame(frame);
                 if (childFd < 0) {
-                    recordSkipped(sub.path);
-                    frame.results.push_back(emptyFolder(sub));
+                    skip(frame.node, index);
                     continue;
                 }
                 if (openCount >= kOpenFolderBudget) {
@@ -521,45 +609,44 @@ private:
                     if (lowestOpen <= top)
                         closeFrame(stack[lowestOpen]);
                 }
-                const SubfolderEntry copy = sub;
-                push(childFd, copy);
+                push(childFd, childNode(frame.node, index));
             } else {
-                DiskItemPtr item = makeFolderItem(frame.path, frame.exact, frame.ownMtimeMs, frame.listing,
-                                                  frame.results, m_settings.minItemSize);
+                std::shared_ptr<FolderNode> done = std::move(frame.node);
                 closeFrame(frame);
                 stack.pop_back();
                 lowestOpen = std::min(lowestOpen, stack.size());
+                release(std::move(done));
                 if (stack.empty())
-                    return item;
-                stack.back().results.push_back(std::move(item));
+                    return;
             }
         }
     }
 
     // Reopens the folder of frame `index` by name from its nearest open ancestor (or the root),
     // and checks it is still the folder that was listed.
-    bool reopen(std::vector<Frame>& stack, size_t index, const QByteArrayList& relative, int& openCount)
+    bool reopen(std::vector<Frame>& stack, size_t index, int& openCount)
     {
         size_t start = index;
         while (start > 0 && stack[start - 1].fd < 0)
             --start;
-        QByteArrayList names;
         int from = m_rootFd;
-        if (start == 0) {
-            names = relative;
-            for (size_t i = 1; i <= index; ++i)
-                names.append(stack[i].name);
-        } else {
+        const FolderNode* stop = nullptr;
+        if (start > 0) {
             from = stack[start - 1].fd;
-            for (size_t i = start; i <= index; ++i)
-                names.append(stack[i].name);
+            stop = stack[start - 1].node.get();
         }
+        // The names from there down, read up the chain of parents (which reaches above this
+        // walk's first folder when it was handed over).
+        QByteArrayList names;
+        for (const FolderNode* node = stack[index].node.get(); node && node != stop && node->parent;
+             node = node->parent.get())
+            names.prepend(node->name);
         const int fd = openChain(from, names);
         if (fd < 0)
             return false;
         struct stat info;
-        if (::fstat(fd, &info) != 0 || quint64(info.st_ino) != stack[index].inode.ino
-            || quint64(info.st_dev) != stack[index].inode.dev) {
+        if (::fstat(fd, &info) != 0 || quint64(info.st_ino) != stack[index].node->inode.ino
+            || quint64(info.st_dev) != stack[index].node->inode.dev) {
             ::close(fd);
             return false;
         }
@@ -572,6 +659,9 @@ private:
     const DiskScanner::ProgressCallback& m_progress;
     std::stop_token m_stop;
     const int m_rootFd;
+    const int m_threads;
+    // The walks running, the calling thread's among them.
+    std::atomic<int> m_busy{1};
     QThreadPool m_pool;
     std::atomic<qint64> m_files{0};
     std::atomic<qint64> m_bytes{0};
@@ -580,6 +670,7 @@ private:
     std::unordered_set<InodeKey, InodeKeyHash> m_inodes;
     std::unique_ptr<QSet<QString>> m_mountPoints;
     DiskItemPtr m_rootItem;
+    int m_rootError = 0;
 };
 
 } // namespace disk_scanner_detail
@@ -610,14 +701,10 @@ DiskScanOutcome DiskScanner::scan(const QString& root, const ProgressCallback& p
         rootMtime = msFromTimestamp(info.stx_mtime);
 
     ScanRun run(*this, progress, std::move(stop), rootFd);
-    FolderListing listing;
-    run.list(rootFd, rootPath, true, listing);
-    if (!listing.ok) {
-        ::close(rootFd);
-        return fail(listing.error);
-    }
-    DiskItemPtr tree = run.run(rootPath, rootMtime, std::move(listing));
+    DiskItemPtr tree = run.run(rootPath, rootMtime);
     ::close(rootFd);
+    if (run.rootError() != 0)
+        return fail(run.rootError());
     if (!tree) {
         outcome.cancelled = true;
         return outcome;

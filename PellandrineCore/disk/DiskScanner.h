@@ -17,7 +17,9 @@ namespace pellandrine {
 // never followed, but the blocks a link itself takes join its folder's smaller items (they count
 // no file); sockets, FIFOs and devices are ignored; other mounted file systems, the system list and
 // `excluded` folders are left out; a file or link with several hard links is counted once. Folders that cannot be listed are recorded and show as
-// empty nodes. The top two levels are walked in parallel; results keep listing order.
+// empty nodes. Whenever a thread is idle, the next folder still to walk, at any depth, is handed to
+// it (a deep, narrow tree too: a folder's subfolders are listed before its files are examined);
+// results keep listing order.
 class DiskScanner {
 public:
     using ProgressCallback = std::function<void(const DiskScanProgress&)>;

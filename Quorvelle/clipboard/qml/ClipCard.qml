@@ -20,6 +20,8 @@ Item {
     property string imageFolder
     // The library's collections: [{ id, name }].
     property var collections: []
+    // Whether a picture's thumbnail is asked for yet; until then the card shows the placeholder.
+    property bool showsPicture: true
 
     signal clicked()
     signal copyRequested()
@@ -467,7 +469,7 @@ Item {
                 // The provider keeps the thumbnails; a missing file is tried again on every load.
                 cache: false
                 fillMode: Image.PreserveAspectCrop
-                source: parent.file.length > 0 && root.imageFolder.length > 0
+                source: root.showsPicture && parent.file.length > 0 && root.imageFolder.length > 0
                     ? "image://clipthumbnail/" + encodeURIComponent(root.imageFolder + "/" + parent.file) : ""
             }
 

@@ -15,6 +15,8 @@ Item {
     property real bottomRoom: 14
     // The shelf's content is shown: drives the cards' entrance.
     property bool isShown: false
+    // Whether the cards ask for their pictures' thumbnails (see ShelfView).
+    property bool showsPictures: true
     property bool isAddingCollection: false
     property string newCollectionName
     signal picked(var clip)
@@ -325,6 +327,7 @@ Item {
                 isFocused: root.clipboard.focusedItemID === cell.modelData.id
                 shortcut: root.clipboard.pinNumbers[cell.modelData.id] || 0
                 imageFolder: root.clipboard.imageFolder
+                showsPicture: root.showsPictures
                 collections: root.clipboard.collections
                 onClicked: root.pick(cell.modelData)
                 onCopyRequested: root.clipboard.copy(cell.modelData.id)

@@ -39,6 +39,18 @@ Item {
     property real peekOpacity: presentation.isPeeking ? 1 : 0
     // 0 hidden, 1 shown: the open content's fade, scale and slide.
     property real contentProgress: 0
+    // The cards' pictures are decoded (on other threads) and drawn scaled only once the open shelf
+    // has drawn a frame: on a busy machine that work would otherwise hold up the first frame of
+    // the first opening, and a shelf never opened decodes nothing. Later openings find them made.
+    property bool picturesWanted: false
+
+    Connections {
+        target: root.picturesWanted ? null : root.Window.window
+        function onFrameSwapped() {
+            if (root.presentation.isShown)
+                root.picturesWanted = true;
+        }
+    }
 
     Behavior on outlineWidth { enabled: Compositing.active; OutlineSpring {} }
     Behavior on bodyHeight { enabled: Compositing.active; OutlineSpring {} }
@@ -209,6 +221,7 @@ Item {
                 bottomRoom: walls.height - (root.metrics.topInset - walls.y) - y - height
                 clipboard: root.clipboard
                 isShown: root.presentation.isContentShown
+                showsPictures: root.picturesWanted
                 onPicked: function(clip) { root.picked(clip) }
             }
         }

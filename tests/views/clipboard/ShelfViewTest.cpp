@@ -117,13 +117,16 @@ protected:
     }
     QStringList calls() const { return clipboard->property("calls").toStringList(); }
     // The whole shelf, presented open as the application shows it.
-    QQuickItem* loadOpenShelf()
+    QQuickItem* loadOpenShelf() { return loadShelf(true); }
+    // The whole shelf, open or hidden.
+    QQuickItem* loadShelf(bool open)
     {
         FakeScheduler& scheduler = *schedulers.emplace_back(std::make_unique<FakeScheduler>());
         Presentation& presentation = *presentations.emplace_back(std::make_unique<Presentation>(scheduler));
         ShelfMetrics& metrics = *metricsList.emplace_back(std::make_unique<ShelfMetrics>());
         StandInWindow& standIn = *windows.emplace_back(std::make_unique<StandInWindow>());
-        presentation.present(standIn, true);
+        if (open)
+            presentation.present(standIn, true);
         scheduler.advance(70ms);
         view = harness.load("ShelfView", { { "clipboard", QVariant::fromValue(clipboard) },
                                              { "presentation", QVariant::fromValue(&presentation) },
@@ -182,6 +185,33 @@ TEST_F(ShelfViewTest, RendersItsThreeOutlines)
         ASSERT_NE(input, nullptr);
         EXPECT_EQ(QSizeF(input->width(), input->height()), form.outline);
         EXPECT_EQ(input->x(), (850 - form.outline.width()) / 2);
+        EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+        view = nullptr;
+    }
+}
+
+// A picture's thumbnail is decoded and drawn only once the open shelf has drawn a frame: the first
+// frame of an opening waits for no decoding, and a shelf that is never opened decodes nothing.
+TEST_F(ShelfViewTest, PicturesAreAskedForOnlyOnceTheOpenShelfHasDrawn)
+{
+    clipboard->setProperty("items", library());
+    for (const bool open : { false, true }) {
+        SCOPED_TRACE(open ? "open" : "hidden");
+        loadShelf(open);
+        ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+        // The cards are made ahead of the opening, as the application makes them.
+        QMetaObject::invokeMethod(view, "makeFirstCards");
+        QQuickItem* thumbnail = find("thumbnail");
+        ASSERT_NE(thumbnail, nullptr);
+        EXPECT_TRUE(thumbnail->property("source").toUrl().isEmpty());
+        EXPECT_FALSE(harness.render(view, QString("shelf-pictures-") + (open ? "open" : "hidden"), QSize(850, 392),
+                         "#6b7a8f", 300).isEmpty());
+        if (open) {
+            // Image.Ready
+            EXPECT_TRUE(QTest::qWaitFor([&] { return thumbnail->property("status").toInt() == 1; }, 10000));
+        } else {
+            EXPECT_TRUE(thumbnail->property("source").toUrl().isEmpty());
+        }
         EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
         view = nullptr;
     }
