@@ -526,7 +526,23 @@ void PlainTextEditor::edit(qsizetype start, qsizetype end, const QString& insert
 void PlainTextEditor::apply(qsizetype at, qsizetype length, const QString& inserted)
 {
     const QString removed = m_text.sliced(at, length);
-    m_text.replace(at, length, inserted);
+    if (m_text.isDetached()) {
+        m_text.replace(at, length, inserted);
+    } else {
+        // The note holds the text as it was: the change is written into the block the text before
+        // that held, which everyone has let go of by now, not into a new one. A new block of a
+        // megabyte is mapped afresh and faulted in page by page at every key, many times the cost
+        // of the copy.
+        const qsizetype size = m_text.size() - length + inserted.size();
+        QString next = std::exchange(m_spare, m_text);
+        if (!next.isDetached() || next.capacity() < size)
+            next = QString();
+        // Emptied, keeping its block.
+        next.resize(0);
+        next.reserve(size);
+        next.append(QStringView(m_text).first(at)).append(inserted).append(QStringView(m_text).sliced(at + length));
+        m_text = std::move(next);
+    }
     rebuildRuns(at, length, inserted.size());
     emit contentsChange(int(at), removed, int(inserted.size()));
     tellAccessibility(at, removed, inserted);

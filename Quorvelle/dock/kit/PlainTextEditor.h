@@ -212,6 +212,9 @@ private:
     void tellAccessibility(qsizetype at, const QString& removed, const QString& inserted);
 
     QString m_text;
+    // The text as it was before the last change that could not be made in place: its block is used
+    // again once no one else holds it.
+    QString m_spare;
     std::vector<Run> m_runs;
     // The lines of all runs, as far as they are known (a run not laid out counts as one).
     qsizetype m_lines = 1;
