@@ -37,23 +37,31 @@ PasteFit::Overflow PasteFit::overflow(QStringView text, qsizetype cursor, qsizet
     // Each UTF-16 unit takes at most three bytes (a pair's two take four).
     if (text.size() * (utf8 ? 3 : 1) <= limit)
         return {};
-    qsizetype excess = size(text, utf8) - limit;
+    return overflow(text, cursor, limit, utf8, size(text, utf8));
+}
+
+PasteFit::Overflow PasteFit::overflow(QStringView text, qsizetype cursor, qsizetype limit, bool utf8, qsizetype textSize)
+{
+    if (limit <= 0)
+        return {};
+    const qsizetype excess = textSize - limit;
     if (excess <= 0)
         return {};
     cursor = std::clamp<qsizetype>(cursor, 0, text.size());
-    if (size(text.left(cursor), utf8) >= excess) {
-        qsizetype start = cursor;
-        while (excess > 0) {
-            const auto [bytes, units] = pasteFitCharacterBefore(text, start, utf8);
-            excess -= bytes;
-            start -= units;
-        }
-        return {start, cursor};
-    }
-    qsizetype start = text.size();
-    while (excess > 0 && start > 0) {
+    qsizetype left = excess;
+    qsizetype start = cursor;
+    while (left > 0 && start > 0) {
         const auto [bytes, units] = pasteFitCharacterBefore(text, start, utf8);
-        excess -= bytes;
+        left -= bytes;
+        start -= units;
+    }
+    if (left <= 0)
+        return {start, cursor};
+    left = excess;
+    start = text.size();
+    while (left > 0 && start > 0) {
+        const auto [bytes, units] = pasteFitCharacterBefore(text, start, utf8);
+        left -= bytes;
         start -= units;
     }
     return {start, text.size()};
@@ -89,6 +97,22 @@ PasteFit::Fit PasteFit::fit(qsizetype kept, QStringView pasted, qsizetype limit,
     if (end == pasted.size())
         return {pasted.toString(), 0};
     return {pasted.left(end).toString(), pasted.size() - end};
+}
+
+qsizetype PasteFit::sizeChange(QStringView text, qsizetype at, QStringView removed, qsizetype inserted, bool utf8)
+{
+    if (!utf8)
+        return inserted - removed.size();
+    // One unit each side: whether a pair forms across either edge is decided within the window, and a
+    // unit beyond it weighs the same before and after.
+    const qsizetype from = std::max<qsizetype>(0, at - 1);
+    const qsizetype to = std::min(text.size(), at + inserted + 1);
+    const QStringView before = text.sliced(from, at - from);
+    const QStringView after = text.sliced(at + inserted, to - at - inserted);
+    QString was;
+    was.reserve(before.size() + removed.size() + after.size());
+    was.append(before).append(removed).append(after);
+    return size(text.sliced(from, to - from), true) - size(was, true);
 }
 
 } // namespace pellandrine

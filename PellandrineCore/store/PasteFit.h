@@ -31,9 +31,17 @@ struct Overflow {
     qsizetype end = 0;
 };
 [[nodiscard]] Overflow overflow(QStringView text, qsizetype cursor, qsizetype limit, bool utf8);
+// The same for a text whose size() is known (`textSize`): the work is that of what is taken out.
+[[nodiscard]] Overflow overflow(QStringView text, qsizetype cursor, qsizetype limit, bool utf8, qsizetype textSize);
 
 // The units `text` takes against such a limit.
 [[nodiscard]] qsizetype size(QStringView text, bool utf8);
+
+// How much size() of `text` grew when `removed` was replaced at `at` by the `inserted` units that
+// are now there, weighed around the change alone: an editor of a megabyte learns its size after a
+// keystroke without counting the megabyte. A character the change splits or joins (half of a pair)
+// is weighed as it is now and as it was.
+[[nodiscard]] qsizetype sizeChange(QStringView text, qsizetype at, QStringView removed, qsizetype inserted, bool utf8);
 
 } // namespace PasteFit
 

@@ -1,6 +1,7 @@
 #include "AccessibleStates.h"
 
 #include "AccessibleLeaf.h"
+#include "PlainTextEditor.h"
 
 #include <algorithm>
 
@@ -69,8 +70,12 @@ void pressControl(QQuickItem* button)
 
 // Qt Quick's interface of an item, with the disabled state added and its actions kept to items on
 // the screen. Everything else is Qt Quick's: the role, name, place in the tree and the actions a
-// screen reader reads are those it made.
-class AccessibleItemState final : public QAccessibleInterface, public QAccessibleActionInterface {
+// screen reader reads are those it made. An editor of a long text also takes a screen reader's
+// insertions and deletions, which Qt Quick offers for none of its items: each is a step of the
+// editor's history, as typing is, in the text's own line ends.
+class AccessibleItemState final : public QAccessibleInterface,
+                                  public QAccessibleActionInterface,
+                                  public QAccessibleEditableTextInterface {
 public:
     AccessibleItemState(QQuickItem* item, QAccessibleInterface* quick)
         : m_item(item)
@@ -130,7 +135,20 @@ public:
         void* own = quick()->interface_cast(type);
         if (type == QAccessible::ActionInterface && (own || isMenuEntry()))
             return static_cast<QAccessibleActionInterface*>(this);
+        if (type == QAccessible::EditableTextInterface && editor())
+            return static_cast<QAccessibleEditableTextInterface*>(this);
         return own;
+    }
+
+    // Like a press, an edit reaches only an editor the user can see and type into.
+    void deleteText(int startOffset, int endOffset) override { replaceText(startOffset, endOffset, QString()); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int startOffset, int endOffset, const QString& text) override
+    {
+        PlainTextEditor* edited = editor();
+        if (!edited || !edited->isEnabled() || !onScreen(edited) || (startOffset == endOffset && text.isEmpty()))
+            return;
+        edited->replace(startOffset, endOffset, text);
     }
 
     // A screen reader's press is the first action: Qt Quick lists "SetFocus" first for a control
@@ -177,6 +195,7 @@ public:
 
 private:
     bool isMenuEntry() const { return m_item && m_item->inherits("QQuickMenuItem") && role() == QAccessible::MenuItem; }
+    PlainTextEditor* editor() const { return qobject_cast<PlainTextEditor*>(m_item.data()); }
     QAccessibleInterface* quick() const { return QAccessible::accessibleInterface(m_quick); }
     // Qt Quick's interface where it answers for the item's children: none for an item that hides them.
     QAccessibleInterface* content() const { return AccessibleLeaf::hidesContentOf(m_item) ? nullptr : quick(); }

@@ -52,6 +52,13 @@ PasteGuard::PasteGuard(QObject* field)
         if (changed >= 0)
             QObject::connect(field, type->method(changed), this,
                 metaObject()->method(metaObject()->indexOfSlot("fieldTextChanged()")));
+        const int told = type->indexOfSignal("contentsChange(int,QString,int)");
+        if (told >= 0) {
+            m_followsChanges = true;
+            m_utf8Size = pellandrine::PasteFit::size(field->property("text").toString(), true);
+            QObject::connect(field, type->method(told), this,
+                metaObject()->method(metaObject()->indexOfSlot("fieldContentsChange(int,QString,int)")));
+        }
     }
 }
 
@@ -115,6 +122,19 @@ void PasteGuard::setWrapsAnywhere(bool anywhere)
     emit wrapsAnywhereChanged();
 }
 
+qsizetype PasteGuard::fieldSize(QStringView text, bool utf8) const
+{
+    if (!utf8)
+        return text.size();
+    return m_followsChanges ? m_utf8Size : pellandrine::PasteFit::size(text, true);
+}
+
+void PasteGuard::fieldContentsChange(int position, const QString& removed, int added)
+{
+    if (m_field)
+        m_utf8Size += pellandrine::PasteFit::sizeChange(m_field->property("text").toString(), position, removed, added, true);
+}
+
 void PasteGuard::fieldTextChanged()
 {
     if (!m_field || m_cutting)
@@ -122,8 +142,11 @@ void PasteGuard::fieldTextChanged()
     const QString text = m_field->property("text").toString();
     const int added = int(text.size()) - m_length;
     // A one-line field holds itself to its maximumLength.
-    const auto overflow = pellandrine::PasteFit::overflow(
-        text, m_field->property("cursorPosition").toInt(), m_limit > 0 ? fieldLimit() : 0, m_limitInUtf8);
+    const qsizetype limit = m_limit > 0 ? fieldLimit() : 0;
+    const int cursor = m_field->property("cursorPosition").toInt();
+    const auto overflow = m_followsChanges
+        ? pellandrine::PasteFit::overflow(text, cursor, limit, m_limitInUtf8, fieldSize(text, m_limitInUtf8))
+        : pellandrine::PasteFit::overflow(text, cursor, limit, m_limitInUtf8);
     if (overflow.end > overflow.start) {
         m_cutting = true;
         QMetaObject::invokeMethod(m_field, "remove", Q_ARG(int, int(overflow.start)), Q_ARG(int, int(overflow.end)));
@@ -135,8 +158,9 @@ void PasteGuard::fieldTextChanged()
                       .arg(locale.toString(came - cut), locale.toString(came)));
     }
     m_length = m_field->property("length").toInt();
-    setWrapsAnywhere(pellandrine::ShownText::hasUnbrokenRun(
-        overflow.end > overflow.start ? m_field->property("text").toString() : text));
+    if (!m_followsChanges)
+        setWrapsAnywhere(pellandrine::ShownText::hasUnbrokenRun(
+            overflow.end > overflow.start ? m_field->property("text").toString() : text));
 }
 
 bool PasteGuard::eventFilter(QObject* watched, QEvent* event)
@@ -282,7 +306,7 @@ void PasteGuard::insert(const QString& pasted, Placement placement)
     if (const qsizetype limit = fieldLimit(); limit > 0) {
         using pellandrine::PasteFit::size;
         const bool utf8 = fieldLimitInUtf8();
-        qsizetype kept = size(current, utf8);
+        qsizetype kept = fieldSize(current, utf8);
         if (replacing)
             kept -= size(QStringView(current).mid(start, end - start), utf8);
         auto fit = pellandrine::PasteFit::fit(kept, text, limit, utf8);
@@ -304,7 +328,9 @@ void PasteGuard::insert(const QString& pasted, Placement placement)
     const int cursor = whole || replacing ? start : m_field->property("cursorPosition").toInt();
     const int rest = replacing ? end : cursor;
     // Told before the text goes in: an editor wrapping a run of a megabyte at words stalls for minutes.
-    if (!m_wrapsAnywhere && pellandrine::ShownText::hasUnbrokenRun(text)) {
+    if (m_followsChanges) {
+        // It breaks such a run itself.
+    } else if (!m_wrapsAnywhere && pellandrine::ShownText::hasUnbrokenRun(text)) {
         setWrapsAnywhere(true);
     } else if (!m_wrapsAnywhere && !whole) {
         // A run may join one at the cursor's either side.

@@ -3,6 +3,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointF>
 #include <QtCore/QPointer>
+#include <QtCore/QStringView>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -34,11 +35,16 @@ class PasteboardContent;
 // place of the selection in one step of its history, and one that offers `withOwnLineEnds(text)`
 // is given the paste in its text's own line ends.
 //
+// A field that tells each change it makes (`contentsChange(position, removed, added)`, an editor of
+// a long text) is held to its bound by what each change brought, not by counting its whole text at
+// every keystroke.
+//
 // A one-line field's own `maximumLength` bounds a paste the same way, before the field sees it.
 //
 // `wrapsAnywhere` tells a wrapping editor to wrap anywhere rather than at words: its text holds a
 // run with nowhere to break that Qt would take minutes to wrap at words. A paste that brings one
-// says so before it is inserted, so the editor never lays it out at words.
+// says so before it is inserted, so the editor never lays it out at words. A field that tells its
+// changes lays out its own text and breaks such a run itself: it is not followed there.
 //
 // Attached where the field is declared, the guard cuts the field off from the clipboard as it is
 // made, before any change of the clipboard can reach it. Every editable field of ours carries it:
@@ -94,6 +100,8 @@ protected:
 private slots:
     // Holds the field to its bound, whatever brought the text in, and follows its runs.
     void fieldTextChanged();
+    // A field that tells its changes: its size follows them.
+    void fieldContentsChange(int position, const QString& removed, int added);
 
 private:
     // What a paste takes the place of.
@@ -105,6 +113,9 @@ private:
     // The most the field's own text may hold (0: no bound), and whether in UTF-8 bytes.
     [[nodiscard]] qsizetype fieldLimit() const;
     [[nodiscard]] bool fieldLimitInUtf8() const { return m_limit > 0 && m_limitInUtf8; }
+    // What `text`, the field's text, takes against a bound: known without counting for a field that
+    // tells its changes.
+    [[nodiscard]] qsizetype fieldSize(QStringView text, bool utf8) const;
     // Puts the cursor where `at` is in the field; false for a field that cannot tell (a TextInput).
     bool placeCursorAt(QPointF at);
     void setNotice(const QString& notice);
@@ -120,6 +131,9 @@ private:
     int m_length = 0;
     // The guard is taking an overflow out: the change that makes is its own.
     bool m_cutting = false;
+    // The field tells its changes, and the UTF-8 bytes its text takes, followed through them.
+    bool m_followsChanges = false;
+    qsizetype m_utf8Size = 0;
 };
 
 } // namespace quorvelle

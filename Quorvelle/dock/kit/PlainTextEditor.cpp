@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quorvelle {
 
@@ -48,15 +49,19 @@ bool endsRegionalIndicator(QStringView text, qsizetype at)
 }
 
 // Where a look for characters around `position` may start: never inside a code point, and before a
-// run of flags, which pair from the run's start.
-qsizetype windowStart(QStringView text, qsizetype position, qsizetype reach)
+// run of flags, which pair from the run's start; `floor` is a place known to start a character (a
+// run's start), where the look back for the flags' start ends: 8,000 flags in a row are otherwise
+// counted back at every look.
+qsizetype windowStart(QStringView text, qsizetype position, qsizetype reach, qsizetype floor)
 {
     qsizetype from = std::max<qsizetype>(0, position - reach);
     if (from > 0 && text.at(from).isLowSurrogate())
         --from;
-    while (endsRegionalIndicator(text, from))
+    if (from <= floor)
+        return std::max<qsizetype>(0, floor);
+    while (from > floor && endsRegionalIndicator(text, from))
         from -= 2;
-    return from;
+    return std::max(from, floor);
 }
 
 qsizetype windowEnd(QStringView text, qsizetype position, qsizetype reach)
@@ -67,24 +72,42 @@ qsizetype windowEnd(QStringView text, qsizetype position, qsizetype reach)
     return to;
 }
 
+// `at`, or where the flag it falls in ends (`forward`) or starts. Qt's grapheme finder breaks a flag
+// that follows an emoji between its halves; two regional indicators pair from the first of a row,
+// counted back no further than `floor`, a place known to start a character.
+qsizetype keepFlagWhole(QStringView text, qsizetype at, qsizetype floor, bool forward)
+{
+    if (!endsRegionalIndicator(text, at) || !isRegionalIndicator(text, at))
+        return at;
+    qsizetype before = 0;
+    for (qsizetype i = at; i - 2 >= floor && endsRegionalIndicator(text, i); i -= 2)
+        ++before;
+    if (before % 2 == 0)
+        return at;
+    return forward ? at + 2 : at - 2;
+}
+
 // The last place after `floor` and at or before `end` where a character as the user sees it ends.
 qsizetype characterEndBefore(QStringView text, qsizetype floor, qsizetype end)
 {
-    const qsizetype from = std::max(floor, windowStart(text, end, kCharacterWindow));
+    const qsizetype from = windowStart(text, end, kCharacterWindow, floor);
     const qsizetype to = windowEnd(text, end, 16);
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data() + from, to - from);
     finder.setPosition(end - from);
-    if (finder.isAtBoundary())
+    if (finder.isAtBoundary() && keepFlagWhole(text, end, floor, false) == end)
         return end;
     if (finder.toPreviousBoundary() > 0 && from + finder.position() > floor)
-        return from + finder.position();
+        return std::max(floor, keepFlagWhole(text, from + finder.position(), floor, false));
     // Never half a code point.
     return text.at(end - 1).isHighSurrogate() && end - 1 > floor ? end - 1 : end;
 }
 
-// Where the run of a line that starts at `start` and ends at `lineEnd` ends.
-qsizetype runEnd(QStringView text, qsizetype start, qsizetype lineEnd)
+// How far a run of a line that starts at `start` and ends at `lineEnd` may reach.
+qsizetype runReach(QStringView text, qsizetype start, qsizetype lineEnd)
 {
+    // Too short to hold more flags than a run may: most lines of most notes.
+    if (lineEnd - start <= 4 * PlainTextEditor::kRunFlags)
+        return lineEnd;
     const qsizetype most = std::min(lineEnd, start + PlainTextEditor::kRunUnits);
     qsizetype at = start;
     int indicators = 0;
@@ -97,9 +120,15 @@ qsizetype runEnd(QStringView text, qsizetype start, qsizetype lineEnd)
             ++at;
         }
     }
+    return at >= lineEnd ? lineEnd : std::min(at, most);
+}
+
+// Where the run of a line that starts at `start` and ends at `lineEnd` ends.
+qsizetype runEnd(QStringView text, qsizetype start, qsizetype lineEnd)
+{
+    const qsizetype at = runReach(text, start, lineEnd);
     if (at >= lineEnd)
         return lineEnd;
-    at = std::min(at, most);
     // After a space in the run's second half, where the line would have wrapped anyway.
     for (qsizetype i = at; i > start + (at - start) / 2; --i)
         if (text.at(i - 1) == u' ' || text.at(i - 1) == u'\t')
@@ -123,17 +152,19 @@ PlainTextEditor::~PlainTextEditor() = default;
 
 void PlainTextEditor::load(const QString& text)
 {
-    m_text = text;
     m_undo.clear();
     m_redo.clear();
     m_historyUnits = 0;
     m_joinable = false;
+    const QString was = std::exchange(m_text, text);
     m_runs = runsOf(0, m_text.size());
+    m_lines = runCount();
     m_layouts = 0;
     m_top = {};
     m_column = -1;
     m_cursor = m_anchor = m_text.size();
     showCursor();
+    emit contentsChange(0, was, int(m_text.size()));
     changed();
     emit cursorPositionChanged();
     emit selectionChanged();
@@ -221,7 +252,8 @@ void PlainTextEditor::setColorOf(QColor& member, const QColor& color)
     member = color;
     // The runs' pictures are drawn in the old colours.
     for (Run& run : m_runs)
-        run.picture = QImage();
+        if (run.shown)
+            run.shown->picture = QImage();
     emit colorsChanged();
     update();
 }
@@ -254,10 +286,12 @@ qsizetype PlainTextEditor::visibleLines() const
 
 // Runs -----------------------------------------------------------------------------------------
 
-QList<PlainTextEditor::Run> PlainTextEditor::runsOf(qsizetype from, qsizetype to) const
+std::vector<PlainTextEditor::Run> PlainTextEditor::runsOf(qsizetype from, qsizetype to) const
 {
-    QList<Run> runs;
+    std::vector<Run> runs;
     const QStringView text(m_text);
+    // A run a line at least: counted first, the list is made once, not grown tens of times.
+    runs.reserve(size_t(text.sliced(from, to - from).count(u'\n') + text.sliced(from, to - from).count(u'\r') + 1));
     qsizetype at = from;
     for (;;) {
         qsizetype end = at;
@@ -269,7 +303,7 @@ QList<PlainTextEditor::Run> PlainTextEditor::runsOf(qsizetype from, qsizetype to
             Run run;
             run.start = start;
             run.end = runTo;
-            runs.append(std::move(run));
+            runs.push_back(std::move(run));
             start = runTo;
         } while (start < end);
         if (end >= to)
@@ -286,34 +320,80 @@ qsizetype PlainTextEditor::runAt(qsizetype position) const
 {
     const auto after = std::upper_bound(m_runs.cbegin(), m_runs.cend(), position,
                                         [](qsizetype at, const Run& run) { return at < run.start; });
-    return std::max<qsizetype>(0, after - m_runs.cbegin() - 1);
+    return std::max<qsizetype>(0, qsizetype(after - m_runs.cbegin()) - 1);
 }
 
 void PlainTextEditor::rebuildRuns(qsizetype at, qsizetype removed, qsizetype inserted)
 {
+    const QStringView text(m_text);
     const qsizetype grown = inserted - removed;
-    const qsizetype oldSize = m_text.size() - grown;
-    // From the line before the change (a CR there may pair with an LF put in) to the end of the line
-    // where the change ended.
-    qsizetype first = runAt(std::max<qsizetype>(0, at - 1));
-    while (first > 0 && m_runs.at(first - 1).end == m_runs.at(first).start)
-        --first;
-    qsizetype last = runAt(std::min(oldSize, at + removed));
-    while (last + 1 < m_runs.size() && m_runs.at(last).end == m_runs.at(last + 1).start)
-        ++last;
-    const qsizetype spanStart = m_runs.at(first).start;
-    const qsizetype spanEnd = (last + 1 < m_runs.size() ? m_runs.at(last + 1).start : oldSize) + grown;
-    const qsizetype topStart = m_runs.at(std::min(m_top.run, m_runs.size() - 1)).start;
+    const qsizetype runs = runCount();
+    // From the run before the change: a CR there may pair with an LF put in, a letter with an
+    // accent. The runs before it end where they ended.
+    const qsizetype first = runAt(std::max<qsizetype>(0, at - 1));
+    // The old runs from `after` on start in text the change left alone.
+    qsizetype after = first;
+    while (after < runs && m_runs[after].start < at + removed)
+        ++after;
+    std::vector<Run> made;
+    qsizetype start = m_runs[first].start;
+    qsizetype lineEnd = -1;
+    bool resynced = false;
+    for (;;) {
+        while (after < runs && m_runs[after].start + grown < start)
+            ++after;
+        // Past the change, where an old run starts: from here on the runs are as they were.
+        resynced = start >= at + inserted && after < runs && m_runs[after].start + grown == start;
+        if (resynced)
+            break;
+        if (lineEnd < start) {
+            lineEnd = start;
+            while (lineEnd < text.size() && !isLineEnd(text.at(lineEnd)))
+                ++lineEnd;
+        }
+        qsizetype end = runEnd(text, start, lineEnd);
+        if (end < lineEnd) {
+            // Cut short of its line's end: it ends where an old run starts, the farthest it can
+            // reach, so that the runs after it keep their layouts (an edit in a line of a megabyte
+            // lays out its own run, not the line).
+            const qsizetype reach = runReach(text, start, lineEnd);
+            for (qsizetype old = after; old < runs && m_runs[old].start + grown <= reach; ++old) {
+                const qsizetype joint = m_runs[old].start + grown;
+                if (joint > start && joint >= at + inserted && joint < lineEnd
+                    && characterEndBefore(text, start, joint) == joint)
+                    end = joint;
+            }
+        }
+        Run run;
+        run.start = start;
+        run.end = end;
+        made.push_back(std::move(run));
+        if (end < lineEnd) {
+            start = end;
+            continue;
+        }
+        if (lineEnd >= text.size())
+            break;
+        start = lineEnd + (text.at(lineEnd) == u'\r' && lineEnd + 1 < text.size() && text.at(lineEnd + 1) == u'\n' ? 2 : 1);
+    }
+    const qsizetype last = (resynced ? after : runs) - 1;
+    const qsizetype topStart = m_runs[std::min(m_top.run, runs - 1)].start;
     const bool topInSpan = m_top.run >= first && m_top.run <= last;
-    QList<Run> runs = runsOf(spanStart, spanEnd);
-    for (qsizetype i = last + 1; i < m_runs.size(); ++i) {
+    for (qsizetype i = last + 1; i < runs; ++i) {
         m_runs[i].start += grown;
         m_runs[i].end += grown;
     }
-    const qsizetype added = runs.size() - (last - first + 1);
-    m_runs.remove(first, last - first + 1);
-    m_runs.insert(first, runs.size(), Run{});
-    std::move(runs.begin(), runs.end(), m_runs.begin() + first);
+    for (qsizetype i = first; i <= last; ++i)
+        m_lines -= m_runs[i].lines;
+    m_lines += qsizetype(made.size());
+    const qsizetype kept = std::min<qsizetype>(last - first + 1, qsizetype(made.size()));
+    std::move(made.begin(), made.begin() + kept, m_runs.begin() + first);
+    if (qsizetype(made.size()) > kept)
+        m_runs.insert(m_runs.begin() + first + kept, std::make_move_iterator(made.begin() + kept),
+                      std::make_move_iterator(made.end()));
+    else if (last - first + 1 > kept)
+        m_runs.erase(m_runs.begin() + first + kept, m_runs.begin() + last + 1);
+    const qsizetype added = qsizetype(made.size()) - (last - first + 1);
     if (topInSpan)
         m_top = {runAt(std::min(topStart, m_text.size())), 0};
     else if (m_top.run > last)
@@ -322,21 +402,19 @@ void PlainTextEditor::rebuildRuns(qsizetype at, qsizetype removed, qsizetype ins
 
 QTextLayout* PlainTextEditor::layoutOf(qsizetype index)
 {
-    Run& run = m_runs[index];
-    if (run.layout)
-        return run.layout.get();
+    if (m_runs[index].shown)
+        return m_runs[index].shown->layout.get();
     if (++m_layouts > kKeptLayouts) {
         m_layouts = 0;
-        for (qsizetype i = 0; i < m_runs.size(); ++i) {
-            if (m_runs.at(i).layout && std::abs(i - m_top.run) > kLayoutsNearScreen) {
-                m_runs[i].layout.reset();
-                m_runs[i].picture = QImage();
-            }
-            else if (m_runs.at(i).layout)
+        for (qsizetype i = 0; i < runCount(); ++i) {
+            if (m_runs[i].shown && std::abs(i - m_top.run) > kLayoutsNearScreen)
+                m_runs[i].shown.reset();
+            else if (m_runs[i].shown)
                 ++m_layouts;
         }
     }
-    auto layout = std::make_shared<QTextLayout>(m_text.sliced(run.start, run.end - run.start), m_font);
+    Run& run = m_runs[index];
+    auto layout = std::make_unique<QTextLayout>(m_text.sliced(run.start, run.end - run.start), m_font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setTabStopDistance(8 * QFontMetricsF(m_font).horizontalAdvance(QLatin1Char(' ')));
@@ -359,19 +437,25 @@ QTextLayout* PlainTextEditor::layoutOf(qsizetype index)
         ++lines;
     }
     layout->endLayout();
-    run.lines = std::max(1, lines);
-    run.layout = std::move(layout);
-    run.picture = QImage();
-    return run.layout.get();
+    setRunLines(run, std::max(1, lines));
+    run.shown = std::make_unique<Shown>();
+    run.shown->layout = std::move(layout);
+    return run.shown->layout.get();
+}
+
+void PlainTextEditor::setRunLines(Run& run, int lines)
+{
+    m_lines += lines - run.lines;
+    run.lines = lines;
 }
 
 void PlainTextEditor::dropLayouts()
 {
     for (Run& run : m_runs) {
-        run.layout.reset();
-        run.picture = QImage();
+        run.shown.reset();
         run.lines = 1;
     }
+    m_lines = runCount();
     m_layouts = 0;
     m_top.line = 0;
 }
@@ -397,7 +481,7 @@ PlainTextEditor::Place PlainTextEditor::moved(Place place, qsizetype lines)
             place.line += int(lines);
             break;
         }
-        if (place.run + 1 >= m_runs.size()) {
+        if (place.run + 1 >= runCount()) {
             place.line = m_runs.at(place.run).lines - 1;
             break;
         }
@@ -441,9 +525,26 @@ void PlainTextEditor::edit(qsizetype start, qsizetype end, const QString& insert
 
 void PlainTextEditor::apply(qsizetype at, qsizetype length, const QString& inserted)
 {
-    const QString removed = QAccessible::isActive() ? m_text.sliced(at, length) : QString();
-    m_text.replace(at, length, inserted);
+    const QString removed = m_text.sliced(at, length);
+    if (m_text.isDetached()) {
+        m_text.replace(at, length, inserted);
+    } else {
+        // The note holds the text as it was: the change is written into the block the text before
+        // that held, which everyone has let go of by now, not into a new one. A new block of a
+        // megabyte is mapped afresh and faulted in page by page at every key, many times the cost
+        // of the copy.
+        const qsizetype size = m_text.size() - length + inserted.size();
+        QString next = std::exchange(m_spare, m_text);
+        if (!next.isDetached() || next.capacity() < size)
+            next = QString();
+        // Emptied, keeping its block.
+        next.resize(0);
+        next.reserve(size);
+        next.append(QStringView(m_text).first(at)).append(inserted).append(QStringView(m_text).sliced(at + length));
+        m_text = std::move(next);
+    }
     rebuildRuns(at, length, inserted.size());
+    emit contentsChange(int(at), removed, int(inserted.size()));
     tellAccessibility(at, removed, inserted);
 }
 
@@ -666,13 +767,15 @@ qsizetype PlainTextEditor::boundary(qsizetype position, bool forward, Boundary k
     if (forward ? position >= text.size() : position <= 0)
         return position;
     const qsizetype reach = kind == Boundary::word ? kWordWindow : kCharacterWindow;
-    const qsizetype from = windowStart(text, position, reach);
+    const qsizetype floor = m_runs[runAt(std::max<qsizetype>(0, position - 1))].start;
+    const qsizetype from = windowStart(text, position, reach, floor);
     const qsizetype to = windowEnd(text, position, reach);
     QTextBoundaryFinder finder(kind == Boundary::word ? QTextBoundaryFinder::Word : QTextBoundaryFinder::Grapheme,
                                text.data() + from, to - from);
     finder.setPosition(position - from);
     const qsizetype found = forward ? finder.toNextBoundary() : finder.toPreviousBoundary();
-    return found < 0 ? (forward ? to : from) : from + found;
+    const qsizetype at = found < 0 ? (forward ? to : from) : from + found;
+    return kind == Boundary::character ? std::clamp<qsizetype>(keepFlagWhole(text, at, floor, forward), 0, text.size()) : at;
 }
 
 qsizetype PlainTextEditor::wordEdge(qsizetype position, bool forward, bool end) const
@@ -680,7 +783,7 @@ qsizetype PlainTextEditor::wordEdge(qsizetype position, bool forward, bool end) 
     const QStringView text(m_text);
     if (forward ? position >= text.size() : position <= 0)
         return position;
-    const qsizetype from = windowStart(text, position, kWordWindow);
+    const qsizetype from = windowStart(text, position, kWordWindow, m_runs[runAt(std::max<qsizetype>(0, position - 1))].start);
     const qsizetype to = windowEnd(text, position, kWordWindow);
     QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text.data() + from, to - from);
     finder.setPosition(position - from);
@@ -783,7 +886,7 @@ void PlainTextEditor::setTop(Place top)
     // screen above it.
     const qsizetype shown = visibleLines();
     const Place foot = moved(top, shown - 1);
-    const qsizetype lastRun = m_runs.size() - 1;
+    const qsizetype lastRun = runCount() - 1;
     if (foot.run == lastRun && foot.line == m_runs.at(lastRun).lines - 1)
         top = moved(foot, -(shown - 1));
     if (top.run == m_top.run && top.line == m_top.line)
@@ -796,37 +899,27 @@ void PlainTextEditor::setTop(Place top)
 
 qreal PlainTextEditor::visibleShare() const
 {
-    qsizetype total = 0;
-    for (const Run& run : m_runs)
-        total += run.lines;
-    return std::min<qreal>(1, qreal(visibleLines()) / qreal(std::max<qsizetype>(1, total)));
+    return std::min<qreal>(1, qreal(visibleLines()) / qreal(std::max<qsizetype>(1, m_lines)));
 }
 
 qreal PlainTextEditor::scrollShare() const
 {
-    qsizetype total = 0;
     qsizetype before = m_top.line;
-    for (qsizetype i = 0; i < m_runs.size(); ++i) {
-        if (i < m_top.run)
-            before += m_runs.at(i).lines;
-        total += m_runs.at(i).lines;
-    }
-    return qreal(before) / qreal(std::max<qsizetype>(1, total));
+    for (qsizetype i = 0; i < m_top.run && i < runCount(); ++i)
+        before += m_runs[i].lines;
+    return qreal(before) / qreal(std::max<qsizetype>(1, m_lines));
 }
 
 void PlainTextEditor::setScrollShare(qreal share)
 {
-    qsizetype total = 0;
-    for (const Run& run : std::as_const(m_runs))
-        total += run.lines;
-    qsizetype line = qsizetype(std::clamp<qreal>(share, 0, 1) * qreal(total));
+    qsizetype line = qsizetype(std::clamp<qreal>(share, 0, 1) * qreal(m_lines));
     qsizetype run = 0;
-    while (run + 1 < m_runs.size() && line >= m_runs.at(run).lines) {
-        line -= m_runs.at(run).lines;
+    while (run + 1 < runCount() && line >= m_runs[run].lines) {
+        line -= m_runs[run].lines;
         ++run;
     }
     layoutOf(run);
-    setTop({run, int(std::min<qsizetype>(line, m_runs.at(run).lines - 1))});
+    setTop({run, int(std::min<qsizetype>(line, m_runs[run].lines - 1))});
 }
 
 int PlainTextEditor::positionAt(qreal x, qreal y)
@@ -851,13 +944,14 @@ void PlainTextEditor::paint(QPainter* painter)
     const qsizetype selectedFrom = selectionStart();
     const qsizetype selectedTo = selectionEnd();
     qsizetype i = m_top.run;
-    for (; i < m_runs.size() && y < this->height(); ++i) {
+    for (; i < runCount() && y < this->height(); ++i) {
         QTextLayout* layout = layoutOf(i);
         Run& run = m_runs[i];
         const bool chosen = selectedFrom < selectedTo && selectedFrom <= run.end && selectedTo >= run.start;
         const qsizetype from = chosen ? std::max(selectedFrom, run.start) - run.start : -1;
         const qsizetype to = chosen ? std::min(selectedTo, run.end) - run.start : -1;
-        if (run.picture.isNull() || run.picturedFrom != from || run.picturedTo != to) {
+        Shown& shown = *run.shown;
+        if (shown.picture.isNull() || shown.picturedFrom != from || shown.picturedTo != to) {
             QList<QTextLayout::FormatRange> selections;
             if (chosen) {
                 QTextLayout::FormatRange range;
@@ -875,17 +969,17 @@ void PlainTextEditor::paint(QPainter* painter)
             drawing.setPen(m_color);
             layout->draw(&drawing, QPointF(m_padding, 0), selections);
             drawing.end();
-            run.picture = std::move(picture);
-            run.picturedFrom = from;
-            run.picturedTo = to;
+            shown.picture = std::move(picture);
+            shown.picturedFrom = from;
+            shown.picturedTo = to;
         }
-        painter->drawImage(QPointF(0, y), run.picture);
+        painter->drawImage(QPointF(0, y), shown.picture);
         y += run.lines * height;
     }
     // What scrolled away lets its picture go.
-    for (qsizetype gone = m_paintedFrom; gone <= m_paintedTo && gone < m_runs.size(); ++gone)
-        if (gone < m_top.run || gone >= i)
-            m_runs[gone].picture = QImage();
+    for (qsizetype gone = m_paintedFrom; gone <= m_paintedTo && gone < runCount(); ++gone)
+        if ((gone < m_top.run || gone >= i) && m_runs[gone].shown)
+            m_runs[gone].shown->picture = QImage();
     m_paintedFrom = m_top.run;
     m_paintedTo = i - 1;
 }
@@ -1021,7 +1115,7 @@ void PlainTextEditor::inputMethodEvent(QInputMethodEvent* event)
         for (const QInputMethodEvent::Attribute& attribute : event->attributes())
             if (attribute.type == QInputMethodEvent::Cursor)
                 m_preeditCursor = std::clamp(attribute.start, 0, int(preedit.size()));
-        m_runs[runAt(m_cursor)].layout.reset();
+        m_runs[runAt(m_cursor)].shown.reset();
         showCursor();
         emit cursorRectangleChanged();
         update();

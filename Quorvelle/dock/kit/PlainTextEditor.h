@@ -9,6 +9,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+#include <vector>
 
 class QTextLayout;
 
@@ -121,6 +122,8 @@ signals:
     void paddingChanged();
     void cursorRectangleChanged();
     void scrolled();
+    // Every change of the text, as it is made: `removed` went at `position` and `added` units came.
+    void contentsChange(int position, const QString& removed, int added);
 
 protected:
     bool event(QEvent* event) override;
@@ -136,19 +139,24 @@ protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 private:
+    // What a run shown keeps: its layout, and the run as last drawn with the part of it chosen
+    // then (a keystroke draws its run again, not the screen: a flag takes Qt's emoji font a long
+    // time to draw).
+    struct Shown {
+        std::unique_ptr<QTextLayout> layout;
+        QImage picture;
+        qsizetype picturedFrom = -1;
+        qsizetype picturedTo = -1;
+    };
     // A run of one line: [start, end) of the text is shown on lines of its own; a line end (or
-    // nothing, for a run a long line goes on after) follows up to the next run's start.
+    // nothing, for a run a long line goes on after) follows up to the next run's start. A megabyte
+    // of short lines is tens of thousands of runs: only those shown hold more than their place.
     struct Run {
         qsizetype start = 0;
         qsizetype end = 0;
         // The lines it takes on screen: 1 until it is laid out.
         int lines = 1;
-        std::shared_ptr<QTextLayout> layout;
-        // The run as last drawn, and the part of it chosen then: a keystroke draws its run again,
-        // not the screen (a flag takes Qt's emoji font a long time to draw).
-        QImage picture;
-        qsizetype picturedFrom = -1;
-        qsizetype picturedTo = -1;
+        std::unique_ptr<Shown> shown;
     };
     // A line on screen: a run and a line of its layout.
     struct Place {
@@ -173,10 +181,13 @@ private:
     void typeText(const QString& typed);
     void deleteTo(qsizetype to);
 
-    // The runs from `from` to where the changed text's line ends.
+    // The runs of a change: those it touched are made again, up to where a run that follows it
+    // starts, and every other run keeps its layout and picture.
     void rebuildRuns(qsizetype at, qsizetype removed, qsizetype inserted);
-    [[nodiscard]] QList<Run> runsOf(qsizetype from, qsizetype to) const;
+    [[nodiscard]] std::vector<Run> runsOf(qsizetype from, qsizetype to) const;
+    void setRunLines(Run& run, int lines);
     [[nodiscard]] qsizetype runAt(qsizetype position) const;
+    [[nodiscard]] qsizetype runCount() const { return qsizetype(m_runs.size()); }
     QTextLayout* layoutOf(qsizetype run);
     void dropLayouts();
     [[nodiscard]] Place placeOf(qsizetype position);
@@ -201,7 +212,12 @@ private:
     void tellAccessibility(qsizetype at, const QString& removed, const QString& inserted);
 
     QString m_text;
-    QList<Run> m_runs;
+    // The text as it was before the last change that could not be made in place: its block is used
+    // again once no one else holds it.
+    QString m_spare;
+    std::vector<Run> m_runs;
+    // The lines of all runs, as far as they are known (a run not laid out counts as one).
+    qsizetype m_lines = 1;
     qsizetype m_cursor = 0;
     qsizetype m_anchor = 0;
     // Up and Down keep to the column they started from.

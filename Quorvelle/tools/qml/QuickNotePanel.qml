@@ -26,8 +26,9 @@ FocusScope {
         // The note read at last, or changed by another program: only what differs goes into the
         // editor, as a step Ctrl+Z takes back.
         function onHasLoadedChanged() { editor.load(root.note.text); }
+        // The editor compares the texts itself: a comparison here would hash both megabytes.
         function onTextChanged() {
-            if (root.note.hasLoaded && root.note.text !== editor.text)
+            if (root.note.hasLoaded)
                 editor.text = root.note.text;
         }
     }

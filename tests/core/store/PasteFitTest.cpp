@@ -75,9 +75,51 @@ TEST(PasteFitTest, TakesTheOverflowFromJustBeforeTheCursor)
         const PasteFit::Overflow overflow = PasteFit::overflow(c.text, c.cursor, c.limit, c.utf8);
         EXPECT_EQ(overflow.start, c.start) << c.what;
         EXPECT_EQ(overflow.end, c.end) << c.what;
+        // Told the text's size, the same answer.
+        const PasteFit::Overflow known = PasteFit::overflow(c.text, c.cursor, c.limit, c.utf8, PasteFit::size(c.text, c.utf8));
+        EXPECT_EQ(known.start, overflow.start) << c.what;
+        EXPECT_EQ(known.end, overflow.end) << c.what;
         if (c.limit > 0) {
             const QString left = c.text.left(overflow.start) + c.text.mid(overflow.end);
             EXPECT_LE(PasteFit::size(left, c.utf8), c.limit) << c.what;
+        }
+    }
+}
+
+// A change weighed around itself alone gives what counting the whole text before and after gives,
+// also where it splits a pair or makes one, at either end of the text.
+TEST(PasteFitTest, WeighsAChangeByItselfAsTheWholeTextWould)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QChar high = emoji.at(0);
+    const QChar low = emoji.at(1);
+    const QString e = QString::fromUtf8("\xC3\xA9");
+    const struct {
+        const char* what;
+        QString text;
+        qsizetype at;
+        qsizetype removed;
+        QString inserted;
+    } cases[] = {
+        {"a letter typed", "abc", 1, 0, "x"},
+        {"an emoji typed at the start", "abc", 0, 0, emoji},
+        {"an emoji typed at the end", "ab" + e, 3, 0, emoji},
+        {"a pair split by a letter", "a" + emoji + "b", 2, 0, "x"},
+        {"the low half of a pair taken out", "a" + emoji + "b", 2, 1, {}},
+        {"the high half of a pair taken out", "a" + emoji + "b", 1, 1, {}},
+        {"a low half put after a lone high one", QString("a") + high + "b", 2, 0, QString(low)},
+        {"a high half put before a lone low one", QString("a") + low + "b", 1, 0, QString(high)},
+        {"two pairs replaced by letters", emoji + e + emoji, 0, 5, "xy"},
+        {"everything taken out", emoji + "ab" + e, 0, 5, {}},
+        {"nothing at all", "ab", 1, 0, {}},
+    };
+    for (const auto& c : cases) {
+        for (const bool utf8 : {true, false}) {
+            QString after = c.text;
+            after.replace(c.at, c.removed, c.inserted);
+            EXPECT_EQ(PasteFit::sizeChange(after, c.at, QStringView(c.text).sliced(c.at, c.removed), c.inserted.size(), utf8),
+                      PasteFit::size(after, utf8) - PasteFit::size(c.text, utf8))
+                << c.what << (utf8 ? " (bytes)" : " (units)");
         }
     }
 }

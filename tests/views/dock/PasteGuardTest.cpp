@@ -226,23 +226,35 @@ TEST(PasteGuardTest, TextFromAnInputMethodIsHeldToTheBound)
 {
     PasteGuard::setPasteboard(nullptr);
     ViewHarness harness;
+    // Qt's own field, whose text the guard counts, and the editor of a long text, which tells the
+    // guard each change and is weighed by the changes alone.
     QQuickItem* view = harness.load(R"(
 import QtQuick
 import QtQuick.Controls
 import Quorvelle
-TextArea {
+Column {
     width: 300
-    PasteGuard.enabled: true
-    PasteGuard.limit: 10
-    PasteGuard.limitInUtf8: true
+    TextArea {
+        objectName: "area"
+        width: 300
+        PasteGuard.enabled: true
+        PasteGuard.limit: 10
+        PasteGuard.limitInUtf8: true
+    }
+    PlainTextEditor {
+        objectName: "editor"
+        width: 300
+        height: 40
+        PasteGuard.enabled: true
+        PasteGuard.limit: 10
+        PasteGuard.limitInUtf8: true
+    }
 }
 )");
     ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
-    ASSERT_FALSE(harness.render(view, "paste-guard-bound", QSize(300, 60)).isEmpty());
-    view->forceActiveFocus();
-    auto* guard = qobject_cast<PasteGuard*>(qmlAttachedPropertiesObject<PasteGuard>(view, false));
-    ASSERT_NE(guard, nullptr);
+    ASSERT_FALSE(harness.render(view, "paste-guard-bound", QSize(300, 100)).isEmpty());
     const QString e = QString::fromUtf8("\xC3\xA9"); // two bytes in the file
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x92\xBB"); // four bytes, two units
     const struct {
         const char* what;
         int cursor;
@@ -255,15 +267,31 @@ TextArea {
          "Added 6 of 9 characters: the rest does not fit here."},
         {"a commit in the middle of a full field", 2, "XYZ", "abcd" + e + "fghi",
          "Added 0 of 3 characters: the rest does not fit here."},
+        {"an emoji where one byte was made room for", 1, "Q" + emoji, "aQcd" + e + "fghi",
+         "Added 1 of 3 characters: the rest does not fit here."},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        view->setProperty("cursorPosition", c.cursor);
-        QInputMethodEvent commit;
-        commit.setCommitString(c.committed);
-        QCoreApplication::sendEvent(view, &commit);
-        EXPECT_EQ(view->property("text").toString(), c.text);
-        EXPECT_EQ(guard->notice(), c.notice);
+    for (const char* name : {"area", "editor"}) {
+        QQuickItem* field = view->findChild<QQuickItem*>(name);
+        ASSERT_NE(field, nullptr) << name;
+        field->forceActiveFocus();
+        auto* guard = qobject_cast<PasteGuard*>(qmlAttachedPropertiesObject<PasteGuard>(field, false));
+        ASSERT_NE(guard, nullptr);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(name) + ": " + c.what);
+            if (QString(c.what).startsWith("an emoji")) {
+                // One byte of room: the "b" goes.
+                field->setProperty("cursorPosition", 2);
+                QInputMethodEvent backspace;
+                backspace.setCommitString({}, -1, 1);
+                QCoreApplication::sendEvent(field, &backspace);
+            }
+            field->setProperty("cursorPosition", c.cursor);
+            QInputMethodEvent commit;
+            commit.setCommitString(c.committed);
+            QCoreApplication::sendEvent(field, &commit);
+            EXPECT_EQ(field->property("text").toString(), c.text);
+            EXPECT_EQ(guard->notice(), c.notice);
+        }
     }
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }

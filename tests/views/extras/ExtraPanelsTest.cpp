@@ -12,6 +12,7 @@
 #include "support/ViewHarness.h"
 
 #include "shell/WidgetContext.h"
+#include "dock/DockPopoverController.h"
 #include "dock/WidgetSettingsState.h"
 #include "extras/ExtraModels.h"
 #include "extras/ExtraPanelFigures.h"

@@ -8,6 +8,7 @@
 
 #include "clipboard/ClipboardModel.h"
 #include "dock/DockPopoverController.h"
+#include "dock/kit/AccessibleStates.h"
 #include "dock/kit/PasteGuard.h"
 #include "dock/kit/PlainTextEditor.h"
 #include "shell/WidgetContext.h"
@@ -27,7 +28,10 @@
 #include <QtCore/QFile>
 #include <QtCore/QPointer>
 #include <QtCore/QProcess>
+#include <QtGui/QAccessible>
 #include <QtGui/QClipboard>
+#include <QtGui/QInputMethodEvent>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QGuiApplication>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
@@ -416,6 +420,81 @@ TEST_F(ToolPanelsViewTest, QuickNoteTakesTypingAtOnce)
     EXPECT_EQ(tools().note()->firstLine(), "Call the bank");
     EXPECT_EQ(itemNamed(view, "editor")->parentItem()->height(), 220);
     shoot("tool-panel-note");
+
+    // A character beyond the first 65,536 comes as one key of two UTF-16 units (as X11 gives a key
+    // typed through a spare keycode, with no key code of Qt's own), or from an input method; either
+    // way it goes in whole, and a key on after it joins it.
+    QWindow* window = view->window();
+    const QString laptop = QString::fromUtf8("\xF0\x9F\x92\xBB");
+    const QString flag = QString::fromUtf8("\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA");
+    const auto key = [&](const QString& text) {
+        QKeyEvent overriding(QEvent::ShortcutOverride, 0, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(window, &overriding);
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(window, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(window, &release);
+    };
+    const auto commit = [&](const QString& text) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QCoreApplication::sendEvent(window->focusObject(), &event);
+    };
+    type(" ");
+    key(laptop);
+    commit(flag);
+    key(laptop);
+    type("!");
+    const QString typed = "Call the bank " + laptop + flag + laptop + "!";
+    EXPECT_EQ(tools().note()->text(), typed);
+    EXPECT_TRUE(sameBytes(noteFile(), typed.toUtf8()));
+    // Backspace takes the last character whole, then the flag as one (Qt's own finder of characters
+    // parts a flag after an emoji); so does Delete, after Left over the flag.
+    QTest::keyClick(window, Qt::Key_Backspace);
+    QTest::keyClick(window, Qt::Key_Backspace);
+    QTest::keyClick(window, Qt::Key_Backspace);
+    EXPECT_EQ(tools().note()->text(), "Call the bank " + laptop);
+    commit(flag);
+    QTest::keyClick(window, Qt::Key_Left);
+    QTest::keyClick(window, Qt::Key_Delete);
+    EXPECT_EQ(tools().note()->text(), "Call the bank " + laptop);
+    expectQuiet();
+}
+
+// A screen reader edits the note through the editor's editable text, as typing does: each insertion,
+// deletion or replacement is in the note and its file, and Ctrl+Z takes each back in turn.
+TEST_F(ToolPanelsViewTest, QuickNoteTakesAScreenReadersEdits)
+{
+    AccessibleStates states;
+    ASSERT_NE(open(DockWidget::quickNote), nullptr) << harness.messages().join('\n').toStdString();
+    QuickNote& note = *tools().note();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return note.hasLoaded(); }, 5000));
+    type("Call");
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(itemNamed(view, "editor"));
+    ASSERT_NE(accessible, nullptr);
+    QAccessibleEditableTextInterface* editable = accessible->editableTextInterface();
+    ASSERT_NE(editable, nullptr);
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        const char* text;
+    } steps[] = {
+        {"inserted at the end", [&] { editable->insertText(4, " the bank\r\n"); }, "Call the bank\n"},
+        {"deleted at the start", [&] { editable->deleteText(0, 5); }, "the bank\n"},
+        {"replaced in the middle", [&] { editable->replaceText(4, 8, "office"); }, "the office\n"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.edit();
+        EXPECT_EQ(note.text(), step.text);
+        EXPECT_TRUE(sameBytes(noteFile(), step.text));
+        // What the screen reader reads is what it wrote.
+        EXPECT_EQ(accessible->textInterface()->text(0, accessible->textInterface()->characterCount()), step.text);
+    }
+    for (const char* before : {"the bank\n", "Call the bank\n", "Call"}) {
+        QTest::keySequence(view->window(), QKeySequence::Undo);
+        EXPECT_EQ(note.text(), before);
+    }
     expectQuiet();
 }
 

@@ -1,0 +1,84 @@
+#include "support/ViewHarness.h"
+
+#include "dock/kit/PlainTextEditor.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtQuick/QQuickItem>
+#include <QtCore/QCoreApplication>
+
+#include <gtest/gtest.h>
+
+using quorvelle::PlainTextEditor;
+using testing_support::ViewHarness;
+
+namespace {
+
+// Edits anywhere in a line many runs long (words, a row of flags, a line end put in and taken out,
+// a paste of many runs, a long deletion) keep what is shown in step with the text: after each, the
+// caret is drawn where the text's caret is at every character around the edit, as Right steps over
+// them one by one, and the text is what the edits made. A run left at its old place or length
+// after an edit puts the caret on screen somewhere else.
+TEST(PlainTextEditorTest, EditsInALongLineKeepTheScreenInStepWithTheText)
+{
+    ViewHarness harness;
+    QQuickItem* view = harness.load(R"(
+import QtQuick
+import Quorvelle
+PlainTextEditor { width: 300; height: 200; font.pixelSize: 13; padding: 8 }
+)");
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    auto* editor = qobject_cast<PlainTextEditor*>(view);
+    ASSERT_NE(editor, nullptr);
+    const QString flag = QString::fromUtf8("\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA");
+    QString text;
+    for (int i = 0; text.size() < 12000; ++i)
+        text += QStringLiteral("word%1 ").arg(i, 4, 10, QLatin1Char('0'));
+    text += flag.repeated(100);
+    for (int i = 0; text.size() < 20000; ++i)
+        text += QStringLiteral("more%1 ").arg(i, 4, 10, QLatin1Char('0'));
+    editor->load(text);
+    const qsizetype flags = text.indexOf(flag);
+    const struct {
+        const char* what;
+        qsizetype at;
+        qsizetype removed;
+        QString inserted;
+    } edits[] = {
+        // The flags first, where the text before them is still as it was made.
+        {"a flag taken out of the row", flags + 40, 4, {}},
+        {"a letter among the flags", flags + 80, 0, "y"},
+        {"a letter in the middle of a run", 5003, 0, "x"},
+        {"a word taken out where a run may end", 1018, 12, {}},
+        {"a line end put in", 2050, 0, "\n"},
+        {"the line end taken out again", 2050, 1, {}},
+        {"a paste of many runs", 7000, 0, QStringLiteral("pasted words ").repeated(400)},
+        {"a long stretch taken out", 3000, 6000, {}},
+        {"a letter at the very start", 0, 0, "z"},
+    };
+    QString expected = text;
+    for (const auto& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        editor->replace(int(edit.at), int(edit.at + edit.removed), edit.inserted);
+        expected.replace(edit.at, edit.removed, edit.inserted);
+        ASSERT_EQ(editor->text(), expected);
+        // From a character's start: eight units back is one in words and among flags alike.
+        editor->setCursorPosition(int(std::max<qsizetype>(0, edit.at - 8)));
+        while (editor->cursorPosition() < edit.at + edit.inserted.size() + 6) {
+            const QRectF caret = editor->cursorRectangle();
+            ASSERT_TRUE(caret.top() >= 0 && caret.bottom() <= editor->height()) << "at " << editor->cursorPosition();
+            EXPECT_EQ(editor->positionAt(caret.center().x(), caret.center().y()), editor->cursorPosition());
+            const int before = editor->cursorPosition();
+            QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+            QCoreApplication::sendEvent(editor, &right);
+            ASSERT_GT(editor->cursorPosition(), before);
+        }
+        // The runs past the edit moved with it: the text's end is drawn where it is.
+        editor->setCursorPosition(editor->length());
+        const QRectF end = editor->cursorRectangle();
+        EXPECT_EQ(editor->positionAt(end.center().x(), end.center().y()), editor->length());
+    }
+    ASSERT_FALSE(harness.render(view, "plain-text-editor-long-line", QSize(300, 200)).isEmpty());
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+} // namespace
