@@ -16,10 +16,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <thread>
 
 namespace pellandrine {
 
@@ -86,6 +89,25 @@ public:
     {
         if (m_size > 0)
             ::madvise(m_base, m_size / m_page * m_page, MADV_DONTNEED);
+    }
+    // Runs `work`, which reads the file once from start to end, handing back what it has read every
+    // few milliseconds: the pages are the file's, so one looked at again is read again, never lost,
+    // and the file is never held whole.
+    template <typename Work>
+    auto readingOnce(Work work)
+    {
+        std::atomic<bool> done = false;
+        std::thread handBack([this, &done] {
+            while (!done.load()) {
+                releaseAll();
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+        auto result = work();
+        done = true;
+        handBack.join();
+        releaseAll();
+        return result;
     }
 
 private:
@@ -211,13 +233,15 @@ ClipboardLibraryFile::Read ClipboardLibraryFile::read(const QString& path, const
 
     od::parser parser;
     od::document document;
-    if (const auto error = parser.iterate(start, length, file.capacityFrom(start)).get(document)) {
-        // More than the index of the file's structure could be had: more than we can hold.
-        result.tooLarge = result.tooLarge || error == simdjson::MEMALLOC || error == simdjson::CAPACITY;
-        return fail(parseError(error));
+    // The index of the file's structure is built in one pass over it; the text itself is read again
+    // only where the walk looks.
+    const auto indexed
+        = file.readingOnce([&] { return parser.iterate(start, length, file.capacityFrom(start)).get(document); });
+    if (indexed) {
+        // More than the index could be had: more than we can hold.
+        result.tooLarge = result.tooLarge || indexed == simdjson::MEMALLOC || indexed == simdjson::CAPACITY;
+        return fail(parseError(indexed));
     }
-    // The index is built; the text itself is read again only where the walk looks.
-    file.releaseAll();
 
     od::object top;
     if (document.get_object().get(top))
@@ -277,33 +301,37 @@ ClipboardLibraryFile::Read ClipboardLibraryFile::read(const QString& path, const
             std::unique_ptr<od::parser> recordParser;
             QString why;
             if (qint64(raw.size()) <= kWholeRecordBytes) {
-                const std::optional<QJsonValue> decoded = qtValue(raw);
-                if (!decoded)
-                    return fail(QStringLiteral("items[%1]: not valid JSON").arg(index));
-                fields = decoded->toObject();
+                if (const std::optional<QJsonValue> decoded = qtValue(raw))
+                    fields = decoded->toObject();
+                else
+                    why = QStringLiteral("not valid JSON");
             } else {
                 // Its own parser, let go of with the record: its text's pages go with it.
                 recordParser = std::make_unique<od::parser>();
                 std::optional<std::string_view> text;
                 fields = decodeLargeRecord(*recordParser, raw, file.capacityFrom(raw.data()), &text, &why);
-                if (!fields)
-                    return fail(QStringLiteral("items[%1]: %2").arg(index).arg(why));
-                if (text && qsizetype(text->size()) > ClipItem::kInlineTextChars)
+                if (fields && text && qsizetype(text->size()) > ClipItem::kInlineTextChars)
                     longText = text;
-                else if (text)
+                else if (fields && text)
                     fields->insert(QStringLiteral("text"), QString::fromUtf8(text->data(), qsizetype(text->size())));
+            }
+            // A record the file's structure holds but whose content does not read costs that clip.
+            if (!fields) {
+                drop(why);
+                file.release(raw.data() + raw.size());
+                continue;
             }
             std::optional<ClipItem> item = ClipItem::fromJson(*fields, &why);
             if (!item) {
                 drop(why);
-                file.release(raw.data());
+                file.release(raw.data() + raw.size());
                 continue;
             }
             if (longText)
                 item->text = QString();
             ClipboardLibrary::keepIDDistinct(&item->id, &seenItems);
-            // The newest clips the limit keeps, and every kept one; the rest is cut before its
-            // text is decoded.
+            // The newest clips the limit keeps, and every kept one; the rest is cut here, its text
+            // let go of at once.
             if (!item->isKept() && unkept++ >= keep) {
                 item->text.reset();
                 ++result.removedCount;

@@ -14,8 +14,9 @@ namespace pellandrine {
 // copied, and walked clip by clip, the pages behind the walk handed back; a long text (a copied
 // log can be 64 MB, and an older version kept every one inside the file) goes to its own file
 // in `textFolder` as it is met, and only its head stays. The clips past the history's limit are
-// cut during the walk, before their texts are decoded. The file's rules are ClipboardLibrary's
-// (its records decoded by the same code); the file is read whole or not at all.
+// cut during the walk, so their texts are never held together. The file's rules are
+// ClipboardLibrary's (its records decoded by the same code: a damaged clip is left out and named);
+// the file is read whole or not at all.
 class ClipboardLibraryFile {
 public:
     struct Read {
@@ -37,8 +38,6 @@ public:
         QStringList textFailures;
     };
 
-    // What the walk holds of the file at a time before handing the pages back.
-    static constexpr qint64 kWalkWindowBytes = qint64(16) << 20;
     // A clip's record up to this size is decoded in one piece; a larger one (a long text) field by
     // field, its text straight to its file.
     static constexpr qint64 kWholeRecordBytes = 256 * 1024;

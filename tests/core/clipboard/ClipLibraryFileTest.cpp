@@ -432,6 +432,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadLibrary{"DateAsNumber", [] { return clipChange(0, [](QJsonObject& c) { c.insert("createdAt", 800000000); }); }},
         BadLibrary{"PinnedAsString", [] { return clipChange(0, [](QJsonObject& c) { c.insert("isPinned", "true"); }); }},
         BadLibrary{"TextAsNumber", [] { return clipChange(0, [](QJsonObject& c) { c.insert("text", 42); }); }},
+        BadLibrary{"LongClipOfUnknownKind",
+                   [] {
+                       return clipChange(0, [](QJsonObject& c) {
+                           c.insert("kind", "snippet");
+                           c.insert("text", QString(ClipboardLibraryFile::kWholeRecordBytes, u'x'));
+                       });
+                   }},
+        BadLibrary{"LongClipWithTextAsNumber",
+                   [] {
+                       return clipChange(0, [](QJsonObject& c) {
+                           c.insert("text", 42);
+                           c.insert("note", QString(ClipboardLibraryFile::kWholeRecordBytes, u'x'));
+                       });
+                   }},
         BadLibrary{"FilePathsNotAList",
                    [] {
                        return clipChange(0, [](QJsonObject& c) {
