@@ -212,7 +212,7 @@ std::optional<QJsonObject> decodeLargeRecord(od::parser& parser, std::string_vie
 } // namespace
 
 ClipboardLibraryFile::Read ClipboardLibraryFile::read(const QString& path, const QString& textFolder, int limit,
-                                                      qint64 maxBytes)
+                                                      qint64 maxBytes, const std::atomic<bool>* stop)
 {
     Read result;
     const auto fail = [&result, &path](const QString& why) {
@@ -274,6 +274,8 @@ ClipboardLibraryFile::Read ClipboardLibraryFile::read(const QString& path, const
             return fail(QStringLiteral("key \"items\": expected an array"));
         qsizetype index = -1;
         for (auto element : array) {
+            if (stop && stop->load())
+                return fail(QStringLiteral("the read was stopped"));
             ++index;
             const auto drop = [&result, index](const QString& why) {
                 result.dropped.append(QStringLiteral("items[%1]: %2").arg(index).arg(why));

@@ -6,6 +6,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <atomic>
 #include <optional>
 
 namespace pellandrine {
@@ -43,7 +44,9 @@ public:
     static constexpr qint64 kWholeRecordBytes = 256 * 1024;
 
     // Reads `path` (a UTF-8 byte-order mark before it read past). `limit` as ClipboardLibrary::trim.
-    [[nodiscard]] static Read read(const QString& path, const QString& textFolder, int limit, qint64 maxBytes);
+    // Once `stop` is set (a quit), the walk ends at the next clip, having read nothing.
+    [[nodiscard]] static Read read(const QString& path, const QString& textFolder, int limit, qint64 maxBytes,
+                                   const std::atomic<bool>* stop = nullptr);
 };
 
 } // namespace pellandrine

@@ -105,9 +105,11 @@ ClipboardModel::ClipboardModel(const Services& services, ClipboardPreferences& s
         BackgroundWork::run(
             this, m_savePool.get(),
             [store = m_store, pendingStore = m_pendingStore, texts = textFolder(), limit = historyLimit(),
-             large = file.size() > kTrimAfterBytes, now = m_clock.now(), maxBytes = m_maxLibraryBytes] {
-                LoadedLibrary loaded = readLibrary(store, texts, limit, now, maxBytes);
-                loaded.pending = readPending(pendingStore);
+             large = file.size() > kTrimAfterBytes, now = m_clock.now(), maxBytes = m_maxLibraryBytes,
+             stop = m_stopLoading] {
+                LoadedLibrary loaded = readLibrary(store, texts, limit, now, maxBytes, stop.get());
+                if (!stop->load())
+                    loaded.pending = readPending(pendingStore);
                 // The file's text, its parse and the clips cut are gone by now, but the allocator
                 // keeps their pages (150 MB for 100,000 clips): handed back to the system.
                 if (large)
@@ -135,8 +137,10 @@ ClipboardModel::~ClipboardModel()
     // the one still running. Never over a load that has not finished: the file holds more than we do.
     if (m_saveAgain && !m_loading)
         m_savePool->start([work = saveWork()] { (void)work(); });
-    // A load still running reads what is ours to let go of: it is not waited for.
-    BackgroundWork::finish(m_savePool, m_loading ? std::chrono::milliseconds(0) : std::chrono::milliseconds(10'000));
+    // A load still running is stopped at its next clip (what was copied meanwhile is kept beside
+    // the library by now) and its end waited for a moment: it reads what is ours to let go of.
+    *m_stopLoading = true;
+    BackgroundWork::finish(m_savePool, m_loading ? kQuitLoadGrace : std::chrono::milliseconds(10'000));
     ++*m_longSearch;
     BackgroundWork::finish(m_searchPool, std::chrono::milliseconds(2'000));
 }
@@ -301,7 +305,7 @@ void ClipboardModel::keepHeadsOfMoved(const QList<MovedText>& moved)
 
 ClipboardModel::LoadedLibrary ClipboardModel::readLibrary(const pellandrine::JSONFileStore& store,
                                                           const QString& textFolder, int limit, const QDateTime& now,
-                                                          qint64 maxBytes)
+                                                          qint64 maxBytes, const std::atomic<bool>* stop)
 {
     LoadedLibrary result;
     if (!QFileInfo(store.url()).exists() && !QFileInfo(store.url()).isSymLink()) {
@@ -309,7 +313,7 @@ ClipboardModel::LoadedLibrary ClipboardModel::readLibrary(const pellandrine::JSO
         return result;
     }
     pellandrine::ClipboardLibraryFile::Read read
-        = pellandrine::ClipboardLibraryFile::read(store.url(), textFolder, limit, maxBytes);
+        = pellandrine::ClipboardLibraryFile::read(store.url(), textFolder, limit, maxBytes, stop);
     if (!read.library) {
         result.error = read.error;
         result.tooLarge = read.tooLarge;
@@ -378,6 +382,9 @@ void ClipboardModel::keepCopiedWhileLoading()
 
 void ClipboardModel::finishLoading(const LoadedLibrary& loaded)
 {
+    // A read stopped by the quit says nothing about the file, which stays as it is.
+    if (m_stopLoading->load())
+        return;
     m_loading = false;
     for (const auto& [what, error] : loaded.logLines)
         m_log.write(what, error);

@@ -301,7 +301,8 @@ private:
     // At a quit before the load ended: writes what was copied meanwhile beside the library.
     void keepCopiedWhileLoading();
     [[nodiscard]] static LoadedLibrary readLibrary(const pellandrine::JSONFileStore& store, const QString& textFolder,
-                                                   int limit, const QDateTime& now, qint64 maxBytes = kMaxLibraryBytes);
+                                                   int limit, const QDateTime& now, qint64 maxBytes,
+                                                   const std::atomic<bool>* stop);
     // Joins what was copied during the load to the clips read, logs and writes back the cut.
     void finishLoading(const LoadedLibrary& loaded);
     // The log line of a trim that took more than the history's ordinary one clip.
@@ -344,6 +345,8 @@ private:
     bool m_capturing = false;
     // The file is being read: nothing is saved over it, and no picture is deleted, until it is in.
     bool m_loading = false;
+    // Set at a quit: the read ends at its next clip.
+    std::shared_ptr<std::atomic<bool>> m_stopLoading = std::make_shared<std::atomic<bool>>(false);
     bool m_saving = false;
     // A change came while a save ran: it is written once that save is done.
     bool m_saveAgain = false;
