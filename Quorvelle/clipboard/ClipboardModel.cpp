@@ -43,21 +43,14 @@ namespace {
 // A library file larger than this leaves enough freed memory behind its load to hand back.
 constexpr qint64 kTrimAfterBytes = qint64(8) << 20;
 
-QSet<QString> imageNames(const QList<ClipItem>& items)
+// The names of the files beside the library the clips name: their pictures (imageFileName) or
+// their long texts (textFileName).
+QSet<QString> fileNames(const QList<ClipItem>& items, std::optional<QString> ClipItem::*file)
 {
     QSet<QString> names;
     for (const ClipItem& item : items)
-        if (item.imageFileName)
-            names.insert(*item.imageFileName);
-    return names;
-}
-
-QSet<QString> textFileNames(const QList<ClipItem>& items)
-{
-    QSet<QString> names;
-    for (const ClipItem& item : items)
-        if (item.textFileName)
-            names.insert(*item.textFileName);
+        if (item.*file)
+            names.insert(*(item.*file));
     return names;
 }
 
@@ -588,14 +581,16 @@ void ClipboardModel::pruneImages(const QList<ClipItem>& removed, const QList<Cli
     if (m_loading)
         return;
     // A clip waiting in the undo window still needs its picture: undo brings it back.
-    const QSet<QString> named = imageNames(m_library.items) | imageNames(m_removedForUndo) | imageNames(alsoKept);
+    const auto namedBy = [&](std::optional<QString> ClipItem::*file) {
+        return fileNames(m_library.items, file) | fileNames(m_removedForUndo, file) | fileNames(alsoKept, file);
+    };
+    const QSet<QString> named = namedBy(&ClipItem::imageFileName);
     // A long text's file likewise.
-    const QSet<QString> namedTexts
-        = textFileNames(m_library.items) | textFileNames(m_removedForUndo) | textFileNames(alsoKept);
-    for (const QString& name : textFileNames(removed))
+    const QSet<QString> namedTexts = namedBy(&ClipItem::textFileName);
+    for (const QString& name : fileNames(removed, &ClipItem::textFileName))
         if (!namedTexts.contains(name) && pellandrine::ClipFiles::isDigestName(name, pellandrine::ClipFiles::kTextSuffix))
             QFile::remove(textPath(name));
-    for (const QString& name : imageNames(removed)) {
+    for (const QString& name : fileNames(removed, &ClipItem::imageFileName)) {
         if (named.contains(name) || !isImageFileName(name))
             continue;
         QFile::remove(imagePath(name));
