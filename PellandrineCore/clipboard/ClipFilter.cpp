@@ -56,11 +56,16 @@ QList<ClipItem> ClipFilter::apply(const QList<ClipItem>& clips, const QString& q
     for (const ClipItem& clip : clips) {
         if (!selects(clip) || !clip.text)
             continue;
-        if (longMatches && clip.text->size() > kLongText ? longMatches->contains(clip.id)
+        if (longMatches && isSearchedApart(clip) ? longMatches->contains(clip.id)
                                                          : fold.contains(*clip.text, needle))
             kept.append(clip);
     }
     return kept;
+}
+
+bool ClipFilter::isSearchedApart(const ClipItem& clip)
+{
+    return clip.textFileName || (clip.text && clip.text->size() > kLongText);
 }
 
 bool ClipFilter::matches(QStringView text, const QString& query, const QLocale& locale)

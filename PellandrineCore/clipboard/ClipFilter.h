@@ -37,7 +37,7 @@ public:
     // trimmed of spaces and tabs (not line breaks); an empty one matches every clip. Matching
     // ignores letter case and diacritics, with the locale's collation deciding which characters
     // are the same; clips without text (images) never match a non-empty query.
-    // With `longMatches`, a clip whose text is longer than kLongText is not searched here: it
+    // With `longMatches`, a clip searched apart (isSearchedApart) is not searched here: it
     // matches when its id is in the set (its caller searched it apart, with matches()).
     [[nodiscard]] QList<ClipItem> apply(const QList<ClipItem>& clips, const QString& query,
                                         const QLocale& locale = QLocale(),
@@ -47,6 +47,9 @@ public:
 
     // A text this long (UTF-16 units) takes longer to search than a keystroke may wait for.
     static constexpr qsizetype kLongText = 256 * 1024;
+    // A text longer than kLongText, or kept in its own file (only its head is in memory), is
+    // searched on a worker.
+    [[nodiscard]] static bool isSearchedApart(const ClipItem& clip);
 
     bool operator==(const ClipFilter&) const = default;
 

@@ -1,5 +1,7 @@
 #include "ClipItem.h"
 
+#include "ClipFiles.h"
+
 #include <PellandrineCore/store/JsonDate.h>
 #include <PellandrineCore/store/JsonFields.h>
 
@@ -39,9 +41,59 @@ QStringList exactFilePaths(const QJsonValue& stored, const QStringList& texts)
 
 } // namespace
 
+QString ClipItem::head(QStringView text)
+{
+    qsizetype length = std::min(text.size(), kHeadChars);
+    if (length > 0 && length < text.size() && text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length).toString();
+}
+
+QString ClipItem::head(QByteArrayView utf8)
+{
+    // kHeadChars UTF-16 units never take more than four bytes each; a character cut at the end of
+    // these bytes lies past the head.
+    return head(QString::fromUtf8(utf8.first(std::min(utf8.size(), 4 * kHeadChars + 4))));
+}
+
+bool ClipItem::hasLongInlineText() const
+{
+    return !textFileName && !imageFileName && kind != ClipKind::file && kind != ClipKind::image && text
+           && text->size() > kInlineTextChars;
+}
+
+std::optional<QString> ClipItem::longTextFileName() const
+{
+    if (textFileName)
+        return textFileName;
+    if (!hasLongInlineText())
+        return std::nullopt;
+    return ClipFiles::digestName(text->toUtf8(), ClipFiles::kTextSuffix);
+}
+
+namespace {
+
+// What follows a long text's head in the library file. Only a version that does not know text
+// files reads it: it shows and pastes the head with where the rest is, rather than a text cut
+// short without a word.
+QString storedHeadTrailer(const QString& textFileName)
+{
+    return QStringLiteral("\n[\u2026 the whole text is kept in Clipboard/Texts/%1]").arg(textFileName);
+}
+
+} // namespace
+
+QString ClipItem::storedHead(const QString& head, const QString& textFileName)
+{
+    return head + storedHeadTrailer(textFileName);
+}
+
 QString ClipItem::contentKey() const
 {
-    const QString payload = imageFileName ? *imageFileName : text.value_or(QString());
+    const std::optional<QString> longText = imageFileName ? std::nullopt : longTextFileName();
+    const QString payload = imageFileName ? *imageFileName
+                            : longText    ? QStringLiteral("file ") + *longText
+                                          : text.value_or(QString());
     QString key = kind.rawValue() + QLatin1Char(':') + payload;
     for (const QString& path : filePaths)
         key += QChar(0) + path;
@@ -50,6 +102,18 @@ QString ClipItem::contentKey() const
 
 bool ClipItem::hasSameContent(const ClipItem& other) const
 {
+    if (kind != other.kind || filePaths != other.filePaths)
+        return false;
+    // A long text kept in its file is the same content as that text in memory: told by the head
+    // first, and only then by the digest, which costs a pass over the text.
+    if (!imageFileName && !other.imageFileName && (textFileName || other.textFileName)) {
+        if (textFileName && other.textFileName)
+            return *textFileName == *other.textFileName;
+        const ClipItem& stored = textFileName ? *this : other;
+        const ClipItem& inMemory = textFileName ? other : *this;
+        return inMemory.hasLongInlineText() && head(QStringView(*inMemory.text)) == stored.text.value_or(QString())
+               && inMemory.longTextFileName() == stored.textFileName;
+    }
     // No raw value of a kind contains ":", so two keys are equal exactly when kind and payload are.
     const auto payload = [](const ClipItem& item) -> QStringView {
         if (item.imageFileName)
@@ -57,7 +121,7 @@ bool ClipItem::hasSameContent(const ClipItem& other) const
         return item.text ? QStringView(*item.text) : QStringView();
     };
     // Paths too: "a\nb" is one file whose name holds a line feed, or two files, by the same text.
-    return kind == other.kind && payload(*this) == payload(other) && filePaths == other.filePaths;
+    return payload(*this) == payload(other);
 }
 
 QString ClipItem::filesText(const QStringList& paths)
@@ -84,8 +148,12 @@ QJsonValue ClipItem::toJson() const
                        {QStringLiteral("id"), JsonFields::uuidText(id)},
                        {QStringLiteral("isPinned"), isPinned},
                        {QStringLiteral("kind"), kind.rawValue()}};
-    if (text)
+    if (text && textFileName) {
+        object.insert(QStringLiteral("text"), storedHead(*text, *textFileName));
+        object.insert(QStringLiteral("textFileName"), *textFileName);
+    } else if (text) {
         object.insert(QStringLiteral("text"), *text);
+    }
     if (kind == ClipKind::file) {
         // The paths as text, as every version reads them; where a name is not UTF-8 the text
         // names another file, and its exact bytes go beside it.
@@ -132,8 +200,25 @@ std::optional<ClipItem> ClipItem::fromJson(const QJsonValue& json, QString* erro
 
     if (!JsonFields::optionalString(object, QStringLiteral("text"), &item.text, error)
         || !JsonFields::optionalString(object, QStringLiteral("imageFileName"), &item.imageFileName, error)
-        || !JsonFields::optionalString(object, QStringLiteral("sourceBundleID"), &item.sourceBundleID, error))
+        || !JsonFields::optionalString(object, QStringLiteral("sourceBundleID"), &item.sourceBundleID, error)
+        || !JsonFields::optionalString(object, QStringLiteral("textFileName"), &item.textFileName, error))
         return std::nullopt;
+    if (item.textFileName) {
+        // The name becomes a path under our folder: only our own form is taken.
+        if (!ClipFiles::isDigestName(*item.textFileName, ClipFiles::kTextSuffix) || item.imageFileName
+            || item.kind == ClipKind::file || item.kind == ClipKind::image) {
+            if (error)
+                *error = QStringLiteral("key \"textFileName\": \"%1\" is not the name of a text file of ours")
+                             .arg(*item.textFileName);
+            return std::nullopt;
+        }
+        // The head as this version keeps it; a text edited by another program stays as it reads.
+        const QString trailer = storedHeadTrailer(*item.textFileName);
+        if (item.text && item.text->endsWith(trailer))
+            item.text->chop(trailer.size());
+        if (!item.text)
+            item.text = QString();
+    }
 
     if (item.kind == ClipKind::file) {
         const QJsonValue paths = object.value(QStringLiteral("filePaths"));
@@ -180,7 +265,8 @@ std::optional<ClipItem> ClipItem::fromJson(const QJsonValue& json, QString* erro
         object, {QLatin1String("collectionIDs"), QLatin1String("createdAt"), QLatin1String("exactFilePaths"),
                  QLatin1String("filePaths"),
                  QLatin1String("id"), QLatin1String("imageFileName"), QLatin1String("isPinned"),
-                 QLatin1String("kind"), QLatin1String("sourceBundleID"), QLatin1String("text")});
+                 QLatin1String("kind"), QLatin1String("sourceBundleID"), QLatin1String("text"),
+                 QLatin1String("textFileName")});
     return item;
 }
 
@@ -190,6 +276,7 @@ size_t qHash(const ClipItem& item, size_t seed)
     seed = hashOptional(item.text, seed);
     seed = qHash(item.filePaths, seed);
     seed = hashOptional(item.imageFileName, seed);
+    seed = hashOptional(item.textFileName, seed);
     seed = hashOptional(item.sourceBundleID, seed);
     return qHashMulti(seed, item.createdAt, item.isPinned, item.collectionIDs, item.unknownKeys);
 }

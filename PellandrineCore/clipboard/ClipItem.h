@@ -29,6 +29,11 @@ struct ClipItem {
     QStringList filePaths;
     // For image clips, the image file's name in the clipboard's image folder.
     std::optional<QString> imageFileName;
+    // For a text longer than kInlineTextChars, once saved: the file in the clipboard's text folder
+    // that holds it whole (UTF-8, named by its digest, as a picture is), read when it is pasted,
+    // searched or handed to a tool. `text` is then its first kHeadChars characters, which is all
+    // a card, a tile or a filter by kind reads: a history of long logs costs its heads in memory.
+    std::optional<QString> textFileName;
     // The application that was frontmost when the clip was captured.
     std::optional<QString> sourceBundleID;
     // When this content was last captured.
@@ -40,11 +45,30 @@ struct ClipItem {
 
     bool operator==(const ClipItem&) const = default;
 
+    // Texts longer than this are kept in a file of their own once saved.
+    static constexpr qsizetype kInlineTextChars = 16 * 1024;
+    // What of such a text stays in memory: more than a card or a tile shows.
+    static constexpr qsizetype kHeadChars = 4 * 1024;
+
+    // The first kHeadChars characters of `text`, never half a surrogate pair.
+    [[nodiscard]] static QString head(QStringView text);
+    // The same, of a text given as UTF-8 (only its first bytes are decoded).
+    [[nodiscard]] static QString head(QByteArrayView utf8);
+    // Whether this clip's text goes to a file of its own when saved: a long text of a kind
+    // that is text, not yet there.
+    [[nodiscard]] bool hasLongInlineText() const;
+    // The name the whole text of such a clip is stored under (its digest), whether stored yet or not;
+    // nothing for a clip whose text stays inline.
+    [[nodiscard]] std::optional<QString> longTextFileName() const;
+    // The text kept in the library file in place of a long one: its head, and where the rest is,
+    // which is what a version that does not know text files shows and pastes.
+    [[nodiscard]] static QString storedHead(const QString& head, const QString& textFileName);
+
     // Pinned or in a collection: no automatic or bulk removal touches it, and it does not count
     // towards the history limit.
     [[nodiscard]] bool isKept() const { return isPinned || !collectionIDs.isEmpty(); }
 
-    // "<kind>:<image file name, else text, else nothing>", a file clip's paths each after a NUL
+    // "<kind>:<image file name, else long text's file name, else text, else nothing>", a file clip's paths each after a NUL
     // (which no path holds): copies with equal keys are one clip.
     [[nodiscard]] QString contentKey() const;
     // Equal content keys, without building them (a text clip can be megabytes long).

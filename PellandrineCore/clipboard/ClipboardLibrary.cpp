@@ -39,17 +39,20 @@ bool decodeList(const QJsonObject& object, const QString& key, QList<Record>* ou
                 *error = QStringLiteral("%1[%2]: %3").arg(key).arg(i).arg(why);
             return false;
         }
-        // Only a damaged or hand-edited file repeats an id; keeping both records under one id
-        // would let an action on one of them hit the other.
-        if (seen.contains(record->id))
-            record->id = QUuid::createUuid();
-        seen.insert(record->id);
+        ClipboardLibrary::keepIDDistinct(&record->id, &seen);
         out->append(std::move(*record));
     }
     return true;
 }
 
 } // namespace
+
+void ClipboardLibrary::keepIDDistinct(QUuid* id, QSet<QUuid>* seen)
+{
+    if (seen->contains(*id))
+        *id = QUuid::createUuid();
+    seen->insert(*id);
+}
 
 QList<ClipItem> ClipboardLibrary::insert(ClipItem item, int limit)
 {

@@ -6,6 +6,8 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QJsonValue>
 #include <QtCore/QList>
+#include <QtCore/QSet>
+#include <QtCore/QUuid>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -35,6 +37,11 @@ struct ClipboardLibrary {
     // Removes the oldest clips that are not kept until at most `limit` of them remain. Returns the
     // removed clips, oldest first.
     QList<ClipItem> trim(int limit);
+
+    // Only a damaged or hand-edited file repeats an id; keeping both records under one id would
+    // let an action on one of them hit the other: a repeated `id` becomes a new one. `seen` holds
+    // the ids of the records read before.
+    static void keepIDDistinct(QUuid* id, QSet<QUuid>* seen);
 
     [[nodiscard]] QJsonValue toJson() const;
     // Fails as a whole at the first record that breaks the file's rules; never a partial library.

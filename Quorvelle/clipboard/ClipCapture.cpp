@@ -2,13 +2,12 @@
 
 #include "platform/PasteboardContent.h"
 
+#include <PellandrineCore/clipboard/ClipFiles.h>
 #include <PellandrineCore/clipboard/ClipItem.h>
 #include <PellandrineCore/clipboard/FileURIList.h>
 #include <PellandrineCore/store/JSONFileStore.h>
 
 #include <QtCore/QBuffer>
-#include <QtCore/QCryptographicHash>
-#include <QtCore/QFileInfo>
 #include <QtCore/QSet>
 #include <QtGui/QImage>
 #include <QtGui/QImageReader>
@@ -142,26 +141,12 @@ ClipCapture::Result ClipCapture::read(PasteboardContent& content, const QString&
 
 QString ClipCapture::imageFileName(const QByteArray& png)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(png, QCryptographicHash::Sha256).toHex())
-           + QStringLiteral(".png");
+    return pellandrine::ClipFiles::digestName(png, pellandrine::ClipFiles::kImageSuffix);
 }
 
 std::optional<QString> ClipCapture::storeImage(const QString& folder, const QByteArray& png, QString* error)
 {
-    const QString name = imageFileName(png);
-    if (const auto failed = pellandrine::makeFolder(folder)) {
-        *error = failed->describe();
-        return std::nullopt;
-    }
-    const QString path = folder + QLatin1Char('/') + name;
-    if (QFileInfo::exists(path))
-        return name;
-    // Whole or not at all: a half-written file would sit under the name of the complete picture.
-    if (const auto failed = pellandrine::writeFileAtomically(path, png)) {
-        *error = failed->describe();
-        return std::nullopt;
-    }
-    return name;
+    return pellandrine::ClipFiles::store(folder, png, pellandrine::ClipFiles::kImageSuffix, error);
 }
 
 } // namespace quorvelle

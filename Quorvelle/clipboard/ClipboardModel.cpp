@@ -11,6 +11,8 @@
 #include "platform/Paths.h"
 #include "platform/SystemLog.h"
 
+#include <PellandrineCore/clipboard/ClipFiles.h>
+#include <PellandrineCore/clipboard/ClipboardLibraryFile.h>
 #include <PellandrineCore/clipboard/SensitiveText.h>
 #include <PellandrineCore/store/JSONFileStore.h>
 #include <PellandrineCore/store/PrivateFolder.h>
@@ -41,12 +43,14 @@ namespace {
 // A library file larger than this leaves enough freed memory behind its load to hand back.
 constexpr qint64 kTrimAfterBytes = qint64(8) << 20;
 
-QSet<QString> imageNames(const QList<ClipItem>& items)
+// The names of the files beside the library the clips name: their pictures (imageFileName) or
+// their long texts (textFileName).
+QSet<QString> fileNames(const QList<ClipItem>& items, std::optional<QString> ClipItem::*file)
 {
     QSet<QString> names;
     for (const ClipItem& item : items)
-        if (item.imageFileName)
-            names.insert(*item.imageFileName);
+        if (item.*file)
+            names.insert(*(item.*file));
     return names;
 }
 
@@ -60,6 +64,7 @@ ClipboardModel::ClipboardModel(const Services& services, ClipboardPreferences& s
     , m_scheduler(services.scheduler)
     , m_pasteboard(services.pasteboard)
     , m_ownApplicationID(services.ownApplicationID)
+    , m_maxLibraryBytes(services.maxLibraryBytes)
     , m_settings(settings)
     , m_folder(QFileInfo(services.paths.applicationSupportFile(ClipboardLibrary::relativeFilePath())).path())
     , m_store(services.paths.applicationSupportFile(ClipboardLibrary::relativeFilePath()))
@@ -75,7 +80,7 @@ ClipboardModel::ClipboardModel(const Services& services, ClipboardPreferences& s
     // Clips and pictures are for the user's eyes only, also in folders made before us (an older
     // version, a copied home); a folder the user made read-only stays read-only, and its saves
     // say they cannot write there.
-    for (const QString& folder : {m_folder, imageFolder()})
+    for (const QString& folder : {m_folder, imageFolder(), textFolder()})
         static_cast<void>(pellandrine::closeFolderToOthers(folder));
 
     // One copy at a time, in the order they were made.
@@ -92,10 +97,12 @@ ClipboardModel::ClipboardModel(const Services& services, ClipboardPreferences& s
         m_loading = true;
         BackgroundWork::run(
             this, m_savePool.get(),
-            [store = m_store, pendingStore = m_pendingStore, limit = historyLimit(),
-             large = file.size() > kTrimAfterBytes, now = m_clock.now()] {
-                LoadedLibrary loaded = readLibrary(store, limit, now);
-                loaded.pending = readPending(pendingStore);
+            [store = m_store, pendingStore = m_pendingStore, texts = textFolder(), limit = historyLimit(),
+             large = file.size() > kTrimAfterBytes, now = m_clock.now(), maxBytes = m_maxLibraryBytes,
+             stop = m_stopLoading] {
+                LoadedLibrary loaded = readLibrary(store, texts, limit, now, maxBytes, stop.get());
+                if (!stop->load())
+                    loaded.pending = readPending(pendingStore);
                 // The file's text, its parse and the clips cut are gone by now, but the allocator
                 // keeps their pages (150 MB for 100,000 clips): handed back to the system.
                 if (large)
@@ -123,8 +130,10 @@ ClipboardModel::~ClipboardModel()
     // the one still running. Never over a load that has not finished: the file holds more than we do.
     if (m_saveAgain && !m_loading)
         m_savePool->start([work = saveWork()] { (void)work(); });
-    // A load still running reads what is ours to let go of: it is not waited for.
-    BackgroundWork::finish(m_savePool, m_loading ? std::chrono::milliseconds(0) : std::chrono::milliseconds(10'000));
+    // A load still running is stopped at its next clip (what was copied meanwhile is kept beside
+    // the library by now) and its end waited for a moment: it reads what is ours to let go of.
+    *m_stopLoading = true;
+    BackgroundWork::finish(m_savePool, m_loading ? kQuitLoadGrace : std::chrono::milliseconds(10'000));
     ++*m_longSearch;
     BackgroundWork::finish(m_searchPool, std::chrono::milliseconds(2'000));
 }
@@ -151,10 +160,39 @@ QString ClipboardModel::imagePath(const QString& fileName) const
     return imageFolder() + QLatin1Char('/') + fileName;
 }
 
+QString ClipboardModel::textFolder() const
+{
+    return m_folder + QStringLiteral("/Texts");
+}
+
+QString ClipboardModel::textPath(const QString& fileName) const
+{
+    return textFolder() + QLatin1Char('/') + fileName;
+}
+
 bool ClipboardModel::isImageFileName(const QString& name)
 {
-    static const QRegularExpression form(QStringLiteral("^[0-9a-f]{64}\\.png$"));
-    return form.match(name).hasMatch();
+    return pellandrine::ClipFiles::isDigestName(name, pellandrine::ClipFiles::kImageSuffix);
+}
+
+std::optional<QString> ClipboardModel::wholeText(const ClipItem& item, QString* error) const
+{
+    if (!item.textFileName)
+        return item.text;
+    const StoreResult<QByteArray> bytes = pellandrine::ClipFiles::readChecked(
+        textFolder(), *item.textFileName, pellandrine::ClipFiles::kTextSuffix, kMaxTextFileBytes);
+    if (!bytes) {
+        if (error)
+            *error = bytes.error().describe();
+        return std::nullopt;
+    }
+    return QString::fromUtf8(bytes.value());
+}
+
+QString ClipboardModel::storedText(const QString& path)
+{
+    const StoreResult<QByteArray> bytes = pellandrine::readRegularFile(path, kMaxTextFileBytes);
+    return bytes ? QString::fromUtf8(bytes.value()) : QString();
 }
 
 // --- The library and its file -------------------------------------------------------------------
@@ -209,45 +247,74 @@ bool ClipboardModel::staysInMemory(const ClipItem& item, bool forgetSensitive)
            && pellandrine::SensitiveText::isSensitive(*item.text);
 }
 
-std::function<std::optional<QString>()> ClipboardModel::saveWork() const
+std::function<ClipboardModel::SaveOutcome()> ClipboardModel::saveWork() const
 {
     // Encoding and writing the whole history costs in proportion to its size (a clip can be
     // megabytes long): the worker does it, from the library as it is now (Qt's containers share,
     // so the copy costs nothing here).
-    return [store = m_store, stored = m_library,
-            forget = m_settings.clipboardForgetSensitive()]() mutable -> std::optional<QString> {
+    return [store = m_store, stored = m_library, texts = textFolder(),
+            forget = m_settings.clipboardForgetSensitive()]() mutable -> SaveOutcome {
+        SaveOutcome outcome;
         stored.items.removeIf([forget](const ClipItem& item) { return staysInMemory(item, forget); });
+        // A long text goes to its own file before the library names it; one that cannot be written
+        // stays in the library file whole, so nothing is lost either way.
+        for (ClipItem& item : stored.items) {
+            if (!item.hasLongInlineText())
+                continue;
+            QString error;
+            const std::optional<QString> name
+                = pellandrine::ClipFiles::store(texts, item.text->toUtf8(), pellandrine::ClipFiles::kTextSuffix, &error);
+            if (!name)
+                continue;
+            outcome.moved.append({item.id, *item.text, *name});
+            item.text = ClipItem::head(QStringView(*item.text));
+            item.textFileName = name;
+        }
         const auto error = store.save(stored);
         // Writing a large history (a long clip in it) leaves its encoding's pages to the allocator.
         if (QFileInfo(store.url()).size() > kTrimAfterBytes)
             MemoryReturn::now();
         if (error)
-            return error->describe();
-        return std::nullopt;
+            outcome.error = error->describe();
+        return outcome;
     };
 }
 
-ClipboardModel::LoadedLibrary ClipboardModel::readLibrary(const pellandrine::JSONFileStore& store, int limit,
-                                                          const QDateTime& now)
+void ClipboardModel::keepHeadsOfMoved(const QList<MovedText>& moved)
 {
-    LoadedLibrary result;
-    auto raw = store.read();
-    if (!raw) {
-        result.error = raw.error().describe();
-        return result;
-    }
-    QStringList dropped;
-    std::optional<ClipboardLibrary> decoded = ClipboardLibrary{};
-    if (raw.value()) {
-        QString why;
-        decoded = ClipboardLibrary::fromJson(*raw.value(), &why, &dropped);
-        raw = std::optional<QJsonValue>();
-        if (!decoded) {
-            result.error = store.url() + QStringLiteral(": ") + why;
-            return result;
+    bool changed = false;
+    for (const MovedText& text : moved) {
+        for (ClipItem& item : m_library.items) {
+            if (item.id != text.id || item.textFileName || item.text != text.text)
+                continue;
+            item.text = ClipItem::head(QStringView(text.text));
+            item.textFileName = text.fileName;
+            changed = true;
         }
     }
-    ClipboardLibrary library = std::move(*decoded);
+    if (changed)
+        emit libraryChanged();
+}
+
+ClipboardModel::LoadedLibrary ClipboardModel::readLibrary(const pellandrine::JSONFileStore& store,
+                                                          const QString& textFolder, int limit, const QDateTime& now,
+                                                          qint64 maxBytes, const std::atomic<bool>* stop)
+{
+    LoadedLibrary result;
+    if (!QFileInfo(store.url()).exists() && !QFileInfo(store.url()).isSymLink()) {
+        result.library = ClipboardLibrary{};
+        return result;
+    }
+    pellandrine::ClipboardLibraryFile::Read read
+        = pellandrine::ClipboardLibraryFile::read(store.url(), textFolder, limit, maxBytes, stop);
+    if (!read.library) {
+        result.error = read.error;
+        result.tooLarge = read.tooLarge;
+        return result;
+    }
+    for (const QString& failure : std::as_const(read.textFailures))
+        result.logLines.append({QStringLiteral("cannot keep a long clip's text in its own file"), failure});
+    const QStringList& dropped = read.dropped;
     // A damaged clip costs that clip: the file as it was is copied aside before the next save
     // writes the history without it.
     if (!dropped.isEmpty()) {
@@ -263,14 +330,12 @@ ClipboardModel::LoadedLibrary ClipboardModel::readLibrary(const pellandrine::JSO
         result.droppedCount = dropped.size();
     }
     // A library past the limit (a hand-edited file or setting: 100,000 clips took the shelf's
-    // previews, counts and rows tens of seconds to build) is cut down before anything walks its
-    // clips.
-    const QList<ClipItem> removed = library.trim(limit);
-    result.removedCount = removed.size();
-    for (const ClipItem& clip : removed)
-        if (clip.imageFileName)
-            result.removedWithImages.append(clip);
-    result.library = std::move(library);
+    // previews, counts and rows tens of seconds to build) was cut during the read, before anything
+    // walks its clips.
+    result.removedCount = read.removedCount;
+    result.removedWithImages = std::move(read.removed);
+    result.textsMoved = read.textsMoved;
+    result.library = std::move(read.library);
     return result;
 }
 
@@ -310,6 +375,9 @@ void ClipboardModel::keepCopiedWhileLoading()
 
 void ClipboardModel::finishLoading(const LoadedLibrary& loaded)
 {
+    // A read stopped by the quit says nothing about the file, which stays as it is.
+    if (m_stopLoading->load())
+        return;
     m_loading = false;
     for (const auto& [what, error] : loaded.logLines)
         m_log.write(what, error);
@@ -339,7 +407,10 @@ void ClipboardModel::finishLoading(const LoadedLibrary& loaded)
         if (file.exists() || file.isSymLink()) {
             if (const std::optional<QString> kept = pellandrine::setAsideUnreadable(
                     m_store.url(), loaded.error, m_clock.now(), m_log.failureLog()))
-                setSkippedNotice(QStringLiteral("The clipboard history could not be read; it was kept as %1.").arg(*kept));
+                setSkippedNotice(
+                    loaded.tooLarge
+                        ? QStringLiteral("The clipboard history is too large to read; it was kept as %1.").arg(*kept)
+                        : QStringLiteral("The clipboard history could not be read; it was kept as %1.").arg(*kept));
         }
         if (m_saveAgain)
             save();
@@ -370,7 +441,7 @@ void ClipboardModel::finishLoading(const LoadedLibrary& loaded)
     // The clips that are in now were not there for the ageing rule until now.
     m_lastExpiryCheck.reset();
     // The cut is written back, so the next start reads only what the history keeps.
-    if (loaded.removedCount > 0 || loaded.droppedCount > 0 || m_saveAgain || copiedMeanwhile)
+    if (loaded.removedCount > 0 || loaded.droppedCount > 0 || loaded.textsMoved || m_saveAgain || copiedMeanwhile)
         save();
 }
 
@@ -390,8 +461,10 @@ void ClipboardModel::save()
     saving.start();
     BackgroundWork::run(this, m_savePool.get(), saveWork(),
                         [this, saving, clips = m_library.items.size(),
-                         joinsPending = std::exchange(m_pendingUnsaved, false)](const std::optional<QString>& error) {
+                         joinsPending = std::exchange(m_pendingUnsaved, false)](const SaveOutcome& outcome) {
         m_saving = false;
+        const std::optional<QString>& error = outcome.error;
+        keepHeadsOfMoved(outcome.moved);
         // The clips kept at the last quit are in the library's file now; until then they stay.
         if (joinsPending && !error)
             QFile::remove(m_pendingStore.url());
@@ -508,8 +581,16 @@ void ClipboardModel::pruneImages(const QList<ClipItem>& removed, const QList<Cli
     if (m_loading)
         return;
     // A clip waiting in the undo window still needs its picture: undo brings it back.
-    const QSet<QString> named = imageNames(m_library.items) | imageNames(m_removedForUndo) | imageNames(alsoKept);
-    for (const QString& name : imageNames(removed)) {
+    const auto namedBy = [&](std::optional<QString> ClipItem::*file) {
+        return fileNames(m_library.items, file) | fileNames(m_removedForUndo, file) | fileNames(alsoKept, file);
+    };
+    const QSet<QString> named = namedBy(&ClipItem::imageFileName);
+    // A long text's file likewise.
+    const QSet<QString> namedTexts = namedBy(&ClipItem::textFileName);
+    for (const QString& name : fileNames(removed, &ClipItem::textFileName))
+        if (!namedTexts.contains(name) && pellandrine::ClipFiles::isDigestName(name, pellandrine::ClipFiles::kTextSuffix))
+            QFile::remove(textPath(name));
+    for (const QString& name : fileNames(removed, &ClipItem::imageFileName)) {
         if (named.contains(name) || !isImageFileName(name))
             continue;
         QFile::remove(imagePath(name));

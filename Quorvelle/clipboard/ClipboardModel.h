@@ -65,6 +65,8 @@ public:
         Pasteboard& pasteboard;
         // The desktop-file id our own clips carry as their source; empty for none.
         QString ownApplicationID;
+        // What the library's file may weigh (kMaxLibraryBytes).
+        qint64 maxLibraryBytes = kMaxLibraryBytes;
     };
 
     static constexpr std::chrono::milliseconds kPollInterval{500};
@@ -88,6 +90,12 @@ public:
     static constexpr std::chrono::milliseconds kQuitLoadGrace{2000};
     // What that file may weigh: a few large copies made while a load ran.
     static constexpr qint64 kMaxPendingBytes = qint64(1) << 30;
+    // What the library's file may weigh. Its long texts are kept in files of their own, so only a
+    // history written by an older version comes near it; past it (or past the memory its walk
+    // needs) the file is set aside whole and the shelf says so, never read in part.
+    static constexpr qint64 kMaxLibraryBytes = qint64(2) << 30;
+    // A text file of ours larger than this is not a clip's: a copy is at most 64 MB of UTF-8.
+    static constexpr qint64 kMaxTextFileBytes = qint64(256) << 20;
 
     // Loads the library file on a worker, cut down to the history limit (the cut logged and
     // saved); what is copied meanwhile joins it. An unreadable one is logged and moved aside, and
@@ -103,6 +111,12 @@ public:
     [[nodiscard]] QObject* settingsObject() const;
     [[nodiscard]] QString libraryPath() const { return m_store.url(); }
     [[nodiscard]] QString imageFolder() const;
+    // Where long texts are kept, beside the pictures.
+    [[nodiscard]] QString textFolder() const;
+    [[nodiscard]] QString textPath(const QString& fileName) const;
+    // The whole text of a clip: read from its file when it is kept in one (nothing, with `error`
+    // set, when that file is missing or no longer holds what was stored), else the text itself.
+    [[nodiscard]] std::optional<QString> wholeText(const pellandrine::ClipItem& item, QString* error = nullptr) const;
 
     // Watching: the poll every half second, started once at launch.
     void start();
@@ -147,7 +161,8 @@ public:
     void pruneImages(const QList<pellandrine::ClipItem>& removed, const QList<pellandrine::ClipItem>& alsoKept = {});
 
     // Puts the clip on the clipboard as it is; the library does not change. It becomes the current
-    // clip, and the watcher does not record our own write.
+    // clip, and the watcher does not record our own write. A long text whose file cannot be read
+    // is not put there (the shelf says why).
     void copy(const pellandrine::ClipItem& item);
     // Records the clip, then puts it on the clipboard and focuses it; returns the clip written (an
     // earlier clip of the same content keeps its id). When the history's limit left no room for
@@ -225,8 +240,9 @@ private:
     // Searches the texts too long to search at each keystroke for the query, on the search worker;
     // their clips are left out of filteredItems() until it is done.
     void searchLongTexts();
-    // Writes the clip's content to the clipboard, which the watcher then does not record.
-    void writeToPasteboard(const pellandrine::ClipItem& item);
+    // Writes the clip's content to the clipboard, which the watcher then does not record; false,
+    // the clipboard left as it was and the shelf told why, when its text file cannot be read.
+    bool writeToPasteboard(const pellandrine::ClipItem& item);
     void setLibrary(pellandrine::ClipboardLibrary library);
     void setCurrentItemID(const QUuid& id);
     void setUndoableCount(int count);
@@ -238,8 +254,24 @@ private:
     [[nodiscard]] static bool staysInMemory(const pellandrine::ClipItem& item, bool forgetSensitive);
     // Names from another program become paths under our image folder only when they are our own form.
     [[nodiscard]] static bool isImageFileName(const QString& name);
-    // The work of one save of the library as it is now.
-    [[nodiscard]] std::function<std::optional<QString>()> saveWork() const;
+    // A long text a save moved to its own file: the clip's id, the text it had then, the file.
+    struct MovedText {
+        QUuid id;
+        QString text;
+        QString fileName;
+    };
+    struct SaveOutcome {
+        std::optional<QString> error;
+        QList<MovedText> moved;
+    };
+    // The work of one save of the library as it is now: long texts go to their own files first, and
+    // the library file names them.
+    [[nodiscard]] std::function<SaveOutcome()> saveWork() const;
+    // The clips whose long texts a save moved to their files keep only their heads in memory, while
+    // their text is still the one moved.
+    void keepHeadsOfMoved(const QList<MovedText>& moved);
+    // A text file's content for a search; empty when it cannot be read.
+    [[nodiscard]] static QString storedText(const QString& path);
     [[nodiscard]] pellandrine::ClipItem newClip(pellandrine::ClipKind kind, std::optional<QString> text,
                                                 std::optional<QString> imageFileName,
                                                 std::optional<QString> source, QStringList filePaths = {}) const;
@@ -247,10 +279,13 @@ private:
     // The library as read on the worker, already cut to the limit.
     struct LoadedLibrary {
         std::optional<pellandrine::ClipboardLibrary> library;
-        // Why it could not be read.
+        // Why it could not be read, and whether because it is larger than what may be held.
         QString error;
+        bool tooLarge = false;
+        // Long texts went to their own files: the library file is written again without them.
+        bool textsMoved = false;
         qsizetype removedCount = 0;
-        // The clips the cut took that name a picture, for the picture to go too.
+        // The clips the cut took that name a picture or a text file, for the file to go too.
         QList<pellandrine::ClipItem> removedWithImages;
         // Damaged clips left out, and where the file as it was is kept then.
         qsizetype droppedCount = 0;
@@ -265,8 +300,9 @@ private:
     readPending(const pellandrine::JSONFileStore& store);
     // At a quit before the load ended: writes what was copied meanwhile beside the library.
     void keepCopiedWhileLoading();
-    [[nodiscard]] static LoadedLibrary readLibrary(const pellandrine::JSONFileStore& store, int limit,
-                                                   const QDateTime& now);
+    [[nodiscard]] static LoadedLibrary readLibrary(const pellandrine::JSONFileStore& store, const QString& textFolder,
+                                                   int limit, const QDateTime& now, qint64 maxBytes,
+                                                   const std::atomic<bool>* stop);
     // Joins what was copied during the load to the clips read, logs and writes back the cut.
     void finishLoading(const LoadedLibrary& loaded);
     // The log line of a trim that took more than the history's ordinary one clip.
@@ -281,6 +317,7 @@ private:
     Scheduler& m_scheduler;
     Pasteboard& m_pasteboard;
     QString m_ownApplicationID;
+    qint64 m_maxLibraryBytes;
     ClipboardPreferences& m_settings;
 
     pellandrine::ClipboardLibrary m_library;
@@ -308,6 +345,8 @@ private:
     bool m_capturing = false;
     // The file is being read: nothing is saved over it, and no picture is deleted, until it is in.
     bool m_loading = false;
+    // Set at a quit: the read ends at its next clip.
+    std::shared_ptr<std::atomic<bool>> m_stopLoading = std::make_shared<std::atomic<bool>>(false);
     bool m_saving = false;
     // A change came while a save ran: it is written once that save is done.
     bool m_saveAgain = false;

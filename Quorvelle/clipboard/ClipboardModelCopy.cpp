@@ -22,18 +22,28 @@ using pellandrine::ClipKind;
 
 void ClipboardModel::copy(const ClipItem& item)
 {
-    writeToPasteboard(item);
-    setCurrentItemID(item.id);
+    if (writeToPasteboard(item))
+        setCurrentItemID(item.id);
 }
 
-void ClipboardModel::writeToPasteboard(const ClipItem& item)
+bool ClipboardModel::writeToPasteboard(const ClipItem& item)
 {
+    // A long text kept in its own file is pasted whole or not at all: a file gone or changed would
+    // otherwise paste its head, or another text, as if it were the clip. What was on the clipboard
+    // stays.
+    QString error;
+    const std::optional<QString> text = wholeText(item, &error);
+    if (item.textFileName && !text) {
+        m_log.write(QStringLiteral("cannot copy the text of a clip"), error);
+        setSkippedNotice(QStringLiteral("The clip's text could not be read, so it was not copied: %1").arg(error));
+        return false;
+    }
     m_pasteboard.clear();
     switch (item.kind) {
     case ClipKind::text:
     case ClipKind::link:
     case ClipKind::color:
-        m_pasteboard.writeText(item.text.value_or(QString()));
+        m_pasteboard.writeText(text.value_or(QString()));
         break;
     case ClipKind::image:
         if (item.imageFileName && isImageFileName(*item.imageFileName)) {
@@ -63,6 +73,7 @@ void ClipboardModel::writeToPasteboard(const ClipItem& item)
     }
     // Our own write is not a copy to record.
     m_lastChangeCount = m_pasteboard.changeCount();
+    return true;
 }
 
 ClipItem ClipboardModel::insertAndCopy(ClipItem item)

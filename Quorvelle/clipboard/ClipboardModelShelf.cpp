@@ -133,11 +133,13 @@ void ClipboardModel::searchLongTexts()
         m_longMatches.clear();
         m_longMatchesQuery = m_query;
     }
-    QList<QPair<QUuid, QString>> texts;
+    // Each clip's text, or the file its whole text is kept in, read on the worker.
+    QList<std::tuple<QUuid, QString, QString>> texts;
     if (!pellandrine::trimSpacesAndTabs(m_query).isEmpty())
         for (const ClipItem& clip : std::as_const(m_library.items))
-            if (clip.text && clip.text->size() > ClipFilter::kLongText)
-                texts.append({clip.id, *clip.text});
+            if (ClipFilter::isSearchedApart(clip))
+                texts.append({clip.id, clip.textFileName ? QString() : clip.text.value_or(QString()),
+                              clip.textFileName ? textPath(*clip.textFileName) : QString()});
     if (texts.isEmpty()) {
         m_longMatches.clear();
         return;
@@ -147,10 +149,10 @@ void ClipboardModel::searchLongTexts()
         this, m_searchPool.get(),
         [texts = std::move(texts), query = m_query, latest = m_longSearch, search] {
             QSet<QUuid> found;
-            for (const auto& [id, text] : texts) {
+            for (const auto& [id, text, file] : texts) {
                 if (*latest != search)
                     return std::optional<QSet<QUuid>>();
-                if (ClipFilter::matches(text, query))
+                if (file.isEmpty() ? ClipFilter::matches(text, query) : ClipFilter::matches(storedText(file), query))
                     found.insert(id);
             }
             return std::optional<QSet<QUuid>>(std::move(found));

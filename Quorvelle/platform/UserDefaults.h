@@ -70,6 +70,8 @@ public:
     }
 
     [[nodiscard]] const QString& saveFailure() const { return m_saveFailure; }
+    // While saves fail: the changes not saved are kept elsewhere for the next start.
+    [[nodiscard]] bool unsavedKept() const { return m_unsavedKept; }
 
 signals:
     void changed(const QString& key);
@@ -94,11 +96,12 @@ protected:
     // Replaces the domain without signals or persisting: the backing store's initial read.
     void restore(QHash<QString, QVariant> values) { m_values = std::move(values); }
     [[nodiscard]] const QHash<QString, QVariant>& values() const { return m_values; }
-    void setSaveFailure(const QString& reason)
+    void setSaveFailure(const QString& reason, bool unsavedKept = false)
     {
-        if (m_saveFailure == reason)
+        if (m_saveFailure == reason && m_unsavedKept == unsavedKept)
             return;
         m_saveFailure = reason;
+        m_unsavedKept = unsavedKept;
         emit saveFailureChanged();
     }
 
@@ -108,6 +111,7 @@ private:
 
     QHash<QString, QVariant> m_values;
     QString m_saveFailure;
+    bool m_unsavedKept = false;
 };
 
 } // namespace quorvelle

@@ -25,6 +25,11 @@ QString SettingsState::saveFailure() const
     return m_defaults.saveFailure();
 }
 
+bool SettingsState::unsavedKept() const
+{
+    return m_defaults.unsavedKept();
+}
+
 QStringList SettingsState::tabIDs()
 {
     return {QStringLiteral("general"), QStringLiteral("profiles"), QStringLiteral("clipboard"),

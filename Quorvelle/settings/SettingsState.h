@@ -27,6 +27,8 @@ class SettingsState : public QObject {
     Q_PROPERTY(int dockEdgeIndex READ dockEdgeIndex WRITE setDockEdgeIndex NOTIFY dockEdgeIndexChanged)
     // Why the settings are not being saved (the system's reason); empty while they are.
     Q_PROPERTY(QString saveFailure READ saveFailure NOTIFY saveFailureChanged)
+    // The changes not saved are kept for the next start meanwhile.
+    Q_PROPERTY(bool unsavedKept READ unsavedKept NOTIFY saveFailureChanged)
 
 public:
     static inline const QString tabKey = QStringLiteral("settingsTab");
@@ -48,6 +50,7 @@ public:
     [[nodiscard]] int dockEdgeIndex() const;
     void setDockEdgeIndex(int index);
     [[nodiscard]] QString saveFailure() const;
+    [[nodiscard]] bool unsavedKept() const;
 
 signals:
     void tabChanged();

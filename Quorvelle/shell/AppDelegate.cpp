@@ -78,7 +78,8 @@ void clearSaveLeftovers(const Paths& paths)
 {
     const QString data = paths.applicationSupport();
     for (const QString& folder : {data, data + QStringLiteral("/Clipboard"), data + QStringLiteral("/Clipboard/Images"),
-                                  data + QStringLiteral("/Favicons"), paths.configHome() + QStringLiteral("/Pellandrine")})
+                                  data + QStringLiteral("/Clipboard/Texts"), data + QStringLiteral("/Favicons"),
+                                  paths.configHome() + QStringLiteral("/Pellandrine")})
         static_cast<void>(pellandrine::clearAtomicWriteLeftovers(folder));
     static_cast<void>(pellandrine::clearAtomicWriteLeftovers(
         paths.configHome() + QStringLiteral("/autostart"), {QGuiApplication::desktopFileName() + QStringLiteral(".desktop")}));

@@ -174,7 +174,7 @@ void AppDelegate::makePopovers(WidgetContext& context)
             const QUuid current = self->m_clipboard->currentItemID();
             for (const pellandrine::ClipItem& clip : self->m_clipboard->library().items) {
                 if (clip.id == current) {
-                    text = clip.text;
+                    text = self->m_clipboard->wholeText(clip);
                     break;
                 }
             }

@@ -90,7 +90,7 @@ std::optional<QString> WidgetContext::clipboardText() const
         case pellandrine::ClipKind::text:
         case pellandrine::ClipKind::link:
         case pellandrine::ClipKind::color:
-            return item.text;
+            return m_clipboard->wholeText(item);
         case pellandrine::ClipKind::image:
         case pellandrine::ClipKind::file:
             return std::nullopt;

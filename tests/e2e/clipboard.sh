@@ -114,9 +114,16 @@ paced_took=$(($(date +%s%3N) - paced_from))
 [ "$paced_took" -ge 9000 ] || fail "the paced copy came in $paced_took ms, faster than it was sent"
 /usr/bin/python3 - "$library" <<'PY' || fail "the paced copy is not in the library as it was sent"
 import json, sys
+import os
 expected = "".join("line %07d\n" % i for i in range(50_000_000 // 13 + 1))[:50_000_000]
 items = json.load(open(sys.argv[1]))["items"]
-sys.exit(0 if any(item.get("text") == expected for item in items) else 1)
+# A text this long is kept whole in a file of its own; the library holds its first lines.
+texts = os.path.join(os.path.dirname(sys.argv[1]), "Texts")
+def whole(item):
+    name = item.get("textFileName")
+    return name and item["text"].startswith(expected[:4096]) \
+        and open(os.path.join(texts, name), "rb").read() == expected.encode()
+sys.exit(0 if any(whole(item) for item in items) else 1)
 PY
 
 # An owner that stops halfway through a copy of 10 MB: skipped about a second after its last piece

@@ -51,7 +51,8 @@ Platform Platform::createLinux()
     platform.log = std::make_unique<SyslogSystemLog>();
     platform.clock = std::make_unique<SystemClock>();
     platform.defaults = std::make_unique<FileUserDefaults>(
-        platform.paths->configHome() + QStringLiteral("/Pellandrine/defaults.json"), *platform.log);
+        platform.paths->configHome() + QStringLiteral("/Pellandrine/defaults.json"), *platform.log, nullptr,
+        platform.paths->dataHome() + QStringLiteral("/Pellandrine/unsaved-settings.json"));
     platform.displays = std::make_unique<ScreenDisplays>();
     platform.loginItem = std::make_unique<XdgAutostart>(
         platform.paths->configHome(), QGuiApplication::desktopFileName(), QCoreApplication::applicationFilePath());

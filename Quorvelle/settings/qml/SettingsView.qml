@@ -131,7 +131,9 @@ Item {
             textFormat: Text.PlainText
             text: root.state.saveFailure
                   ? "Not saved: " + root.state.saveFailure
-                    + ". Changes hold until Quorvelle quits, and are saved once the settings file can be written."
+                    + (root.state.unsavedKept
+                       ? ". Changes hold, are kept for the next start, and are saved once the settings file can be written."
+                       : ". Changes hold until Quorvelle quits, and are saved once the settings file can be written.")
                   : ""
             color: SystemColors.orange
             font.pixelSize: 11

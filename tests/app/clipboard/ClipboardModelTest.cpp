@@ -6,8 +6,10 @@
 #include "platform/linux/FileUserDefaults.h"
 #include "clipboard/ClipboardPreferences.h"
 
+#include <PellandrineCore/clipboard/ClipFiles.h>
 #include <PellandrineCore/clipboard/ClipboardLibrary.h>
 #include <PellandrineCore/store/JSONFileStore.h>
+#include <PellandrineCore/store/JsonFields.h>
 
 #include <QtCore/QBuffer>
 #include <QtCore/QCryptographicHash>
@@ -33,6 +35,7 @@
 using namespace quorvelle;
 using namespace testing_support;
 using pellandrine::ClipboardLibrary;
+namespace ClipFiles = pellandrine::ClipFiles;
 using pellandrine::ClipFilter;
 using pellandrine::ClipItem;
 using pellandrine::ClipKind;
@@ -73,7 +76,7 @@ protected:
         if (!m_model)
             m_model = std::make_unique<ClipboardModel>(
                 ClipboardModel::Services{*fakes.platform.paths, fakes.log(), fakes.clock(), fakes.scheduler(),
-                                         fakes.pasteboard(), "quorvelle"},
+                                         fakes.pasteboard(), "quorvelle", maxLibraryBytes},
                 settings);
         return *m_model;
     }
@@ -120,6 +123,7 @@ protected:
     TempHome home;
     FakePlatform fakes{home};
     ClipboardPreferences settings{fakes.defaults()};
+    qint64 maxLibraryBytes = ClipboardModel::kMaxLibraryBytes;
 
 private:
     std::unique_ptr<ClipboardModel> m_model;
@@ -934,9 +938,13 @@ TEST_F(ClipboardModelTest, ABurstOfChangesReachesTheFileAsItsLastState)
             model().finishSaving();
         const auto loaded = pellandrine::JSONFileStore(path).load<ClipboardLibrary>([] { return ClipboardLibrary{}; });
         ASSERT_TRUE(loaded.ok());
+        // Each text whole, from its own file where it is kept in one.
         QStringList saved;
-        for (const ClipItem& clip : loaded.value().items)
-            saved.append(clip.text.value_or(QString()));
+        for (const ClipItem& clip : loaded.value().items) {
+            QFile whole(QFileInfo(path).path() + "/Texts/" + clip.textFileName.value_or("none"));
+            saved.append(clip.textFileName && whole.open(QIODevice::ReadOnly) ? QString::fromUtf8(whole.readAll())
+                                                                             : clip.text.value_or(QString()));
+        }
         EXPECT_EQ(saved, expected);
     }
 }
@@ -1054,6 +1062,130 @@ TEST_F(ClipboardModelTest, LongTextsAreSearchedOnAWorker)
     copied(QString(pellandrine::ClipFilter::kLongText, u'y') + " green tea");
     ASSERT_TRUE(QTest::qWaitFor([&] { return searched.count() == 3; }, 10000));
     EXPECT_EQ(listed(), QStringList{"long"});
+}
+
+// A text the history cannot hold at its length (a copied log) is kept in a file of its own beside
+// the library, whether it was just copied or sits in a library an older version wrote: memory and
+// the library's file hold its head, and a paste, a restart and a copy of it again give it back
+// whole, byte for byte, as the one clip it is.
+TEST_F(ClipboardModelTest, ALongTextIsKeptInItsOwnFileAndComesBackWhole)
+{
+    const QString longText = QStringLiteral("log \"start\"\n\tcaf\u00e9 \U0001F600 ")
+                             + QString(3 * ClipItem::kInlineTextChars, u'x') + QStringLiteral("\nend");
+    const QString library = fakes.platform.paths->applicationSupportFile(ClipboardLibrary::relativeFilePath());
+    const QString texts = QFileInfo(library).path() + "/Texts/";
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "in a library an older version wrote" : "copied now");
+        if (older) {
+            quit();
+            QDir(QFileInfo(library).path()).removeRecursively();
+            ClipboardLibrary written;
+            ClipItem clip;
+            clip.id = QUuid::createUuid();
+            clip.text = longText;
+            clip.createdAt = fakes.clock().current;
+            written.items.append(clip);
+            ASSERT_EQ(pellandrine::makeFolder(QFileInfo(library).path()), std::nullopt);
+            ASSERT_EQ(pellandrine::JSONFileStore(library).save(written), std::nullopt);
+            model().finishSaving();
+        } else {
+            copied(longText);
+            model().finishSaving();
+        }
+        ASSERT_EQ(model().library().items.size(), 1);
+        ASSERT_TRUE(item(0).textFileName);
+        EXPECT_EQ(item(0).text, ClipItem::head(QStringView(longText)));
+        QFile file(texts + *item(0).textFileName);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), longText.toUtf8());
+        EXPECT_LT(QFileInfo(library).size(), 4 * ClipItem::kHeadChars + 1024);
+
+        copied("something else");
+        model().copy(item(1));
+        EXPECT_EQ(pasteboard().text(), longText);
+
+        // Read again at the next start, and copied again by another program: still one clip.
+        quit();
+        model().finishSaving();
+        ASSERT_EQ(model().library().items.size(), 2);
+        EXPECT_EQ(item(1).textFileName, ClipFiles::digestName(longText.toUtf8(), ClipFiles::kTextSuffix));
+        copied(longText);
+        model().finishSaving();
+        ASSERT_EQ(model().library().items.size(), 2);
+        EXPECT_EQ(*model().wholeText(item(0)), longText);
+        EXPECT_EQ(stored().items.size(), 2);
+
+        // Its file goes with the clip.
+        model().deleteItems(QList<QUuid>{item(0).id}, false);
+        model().finishSaving();
+        EXPECT_TRUE(QDir(texts).isEmpty());
+    }
+}
+
+// A long text's file that is gone, cut short or changed by hand is never pasted as the clip: the
+// clipboard keeps what it had, and the shelf and the log say why.
+TEST_F(ClipboardModelTest, ALongTextWhoseFileWasChangedIsNotPasted)
+{
+    const QString longText = QString(2 * ClipItem::kInlineTextChars, u'y');
+    const QString texts = QFileInfo(model().libraryPath()).path() + "/Texts/";
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> damage;
+    } cases[] = {
+        {"removed", [](const QString& path) { QFile::remove(path); }},
+        {"cut short", [](const QString& path) { QFile::resize(path, 100); }},
+        {"changed, the same size",
+         [](const QString& path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             file.seek(10);
+             file.write("z");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        copied(longText);
+        model().finishSaving();
+        ASSERT_TRUE(item(0).textFileName);
+        const ClipItem clip = item(0);
+        c.damage(texts + *clip.textFileName);
+        copied("on the clipboard");
+        const QUuid current = model().currentItemID();
+        model().copy(clip);
+        EXPECT_EQ(pasteboard().text(), "on the clipboard");
+        EXPECT_EQ(model().currentItemID(), current);
+        EXPECT_TRUE(model().skippedNotice().contains("could not be read")) << model().skippedNotice().toStdString();
+        EXPECT_TRUE(fakes.log().contains("Pellandrine: cannot copy the text of a clip: "));
+        model().deleteItems(QList<QUuid>{clip.id}, false);
+    }
+}
+
+// A library larger than the history may weigh is set aside whole, never read in part, and the
+// shelf says so and where it went; the history starts anew.
+TEST_F(ClipboardModelTest, ALibraryBeyondWhatCanBeHeldIsSetAsideWholeAndToldOnTheShelf)
+{
+    QByteArray bytes = "{\"collections\": [], \"items\": [";
+    for (int i = 0; i < 40; ++i)
+        bytes += QStringLiteral("%1{\"collectionIDs\": [], \"createdAt\": \"2026-01-01T00:00:00Z\", \"id\": \"%2\", "
+                                "\"isPinned\": false, \"kind\": \"text\", \"text\": \"clip %3\"}")
+                     .arg(QLatin1String(i ? "," : ""), pellandrine::JsonFields::uuidText(QUuid::createUuid()))
+                     .arg(i)
+                     .toUtf8();
+    bytes += "]}";
+    const QString path = home.write(".local/share/Pellandrine/Clipboard/library.json", bytes);
+    maxLibraryBytes = bytes.size() - 1;
+    model().finishSaving();
+    EXPECT_EQ(model().clipCount(), 0);
+    const QStringList aside = QDir(QFileInfo(path).path()).entryList({"library.json.unreadable-*"});
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(QFileInfo(path).path() + "/" + aside.first());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), bytes);
+    EXPECT_TRUE(model().skippedNotice().startsWith("The clipboard history is too large to read; it was kept as "))
+        << model().skippedNotice().toStdString();
+    EXPECT_TRUE(model().skippedNotice().contains(aside.first()));
+    copied("new");
+    EXPECT_EQ(stored().items.size(), 1);
 }
 
 // The clipboard's debug trace, caught as a user turning it on would read it.

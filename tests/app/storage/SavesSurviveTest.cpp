@@ -398,38 +398,67 @@ TEST(SavesSurviveQuickNoteTest, TheNoteSaysItIsNotSavedUntilTheFolderTakesIt)
 
 // A setting changed while its file, or the file's folder, is read-only (as a configuration manager
 // leaves them): the settings window says it is not saved, with the system's reason, until the file
-// takes it; the switch keeps the user's choice meanwhile, and the retry writes it.
-TEST(SavesSurviveSettingsTest, ASettingThatCannotBeSavedSaysSoWhereItWasChanged)
+// takes it; the switch keeps the user's choice meanwhile, a start meanwhile reads it back from where
+// it was kept, and the retry (or that start) writes it and lets the kept changes go.
+TEST(SavesSurviveSettingsTest, ASettingThatCannotBeSavedSaysSoWhereItWasChangedAndIsKept)
 {
     for (const bool folder : {false, true}) {
-        SCOPED_TRACE(folder ? "a read-only folder" : "a read-only file");
+        SCOPED_TRACE(folder ? "a read-only folder, written by the retry" : "a read-only file, written by a start");
         SavesFixture f;
         const QString path = f.home.configHome() + "/Pellandrine/defaults.json";
-        FileUserDefaults defaults(path, f.fakes.log());
-        AppSettings settings(defaults);
-        SettingsState state(defaults, settings);
-        QSignalSpy told(&state, &SettingsState::saveFailureChanged);
-        defaults.setBool("barAlwaysVisible", false);
-        ASSERT_EQ(state.saveFailure(), QString()) << f.fakes.log().lines.join(QLatin1Char('\n')).toStdString();
-        const QByteArray before = savesRead(path);
+        const QString unsaved = f.home.dataHome() + "/Pellandrine/unsaved-settings.json";
         const QString locked = folder ? QFileInfo(path).path() : path;
-        ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), folder ? 0500 : 0400), 0);
+        QByteArray before;
+        {
+            FileUserDefaults defaults(path, f.fakes.log(), nullptr, unsaved);
+            AppSettings settings(defaults);
+            SettingsState state(defaults, settings);
+            QSignalSpy told(&state, &SettingsState::saveFailureChanged);
+            defaults.setBool("barAlwaysVisible", false);
+            defaults.setString("removedWhileReadOnly", "here");
+            ASSERT_EQ(state.saveFailure(), QString()) << f.fakes.log().lines.join(QLatin1Char('\n')).toStdString();
+            before = savesRead(path);
+            ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), folder ? 0500 : 0400), 0);
 
-        settings.setBarAlwaysVisible(true);
-        EXPECT_TRUE(settings.barAlwaysVisible());
-        EXPECT_FALSE(state.saveFailure().isEmpty());
-        EXPECT_FALSE(state.saveFailure().contains(f.home.home())) << "the reason, not the path";
-        EXPECT_EQ(told.count(), 1);
-        EXPECT_EQ(savesRead(path), before);
-        // A second change while it stays so is said once.
-        settings.setBarPeeksForContext(false);
-        EXPECT_EQ(told.count(), 1);
-
-        ::chmod(QFile::encodeName(locked).constData(), folder ? 0700 : 0600);
-        f.fakes.scheduler().advance(SaveWatch::kRetryEvery);
-        EXPECT_EQ(state.saveFailure(), QString());
+            settings.setBarAlwaysVisible(true);
+            EXPECT_TRUE(settings.barAlwaysVisible());
+            EXPECT_FALSE(state.saveFailure().isEmpty());
+            EXPECT_FALSE(state.saveFailure().contains(f.home.home())) << "the reason, not the path";
+            EXPECT_TRUE(state.unsavedKept());
+            EXPECT_EQ(told.count(), 1);
+            EXPECT_EQ(savesRead(path), before);
+            // A second change while it stays so is said once.
+            settings.setBarPeeksForContext(false);
+            defaults.remove("removedWhileReadOnly");
+            EXPECT_EQ(told.count(), 1);
+            if (folder) {
+                ::chmod(QFile::encodeName(locked).constData(), 0700);
+                f.fakes.scheduler().advance(SaveWatch::kRetryEvery);
+                EXPECT_EQ(state.saveFailure(), QString());
+                EXPECT_FALSE(QFileInfo::exists(unsaved));
+            }
+        }
+        if (!folder) {
+            // A start while it is still read-only has the changes, and says they are not saved yet.
+            {
+                FileUserDefaults restarted(path, f.fakes.log(), nullptr, unsaved);
+                EXPECT_TRUE(restarted.boolValue("barAlwaysVisible"));
+                EXPECT_FALSE(restarted.boolValue("barPeeksForContext", true));
+                EXPECT_FALSE(restarted.contains("removedWhileReadOnly"));
+                EXPECT_FALSE(restarted.saveFailure().isEmpty());
+                EXPECT_TRUE(restarted.unsavedKept());
+            }
+            EXPECT_EQ(savesRead(path), before);
+            // The first start that can write them does.
+            ::chmod(QFile::encodeName(locked).constData(), 0600);
+            FileUserDefaults restarted(path, f.fakes.log(), nullptr, unsaved);
+            EXPECT_EQ(restarted.saveFailure(), QString());
+            EXPECT_FALSE(QFileInfo::exists(unsaved));
+        }
         FileUserDefaults reread(path, f.fakes.log());
         EXPECT_TRUE(reread.boolValue("barAlwaysVisible"));
+        EXPECT_FALSE(reread.boolValue("barPeeksForContext", true));
+        EXPECT_FALSE(reread.contains("removedWhileReadOnly"));
     }
 }
 

@@ -1,7 +1,9 @@
 #include "ClipFixtures.h"
 #include "support/TempHome.h"
 
+#include <PellandrineCore/clipboard/ClipFiles.h>
 #include <PellandrineCore/clipboard/ClipboardLibrary.h>
+#include <PellandrineCore/clipboard/ClipboardLibraryFile.h>
 #include <PellandrineCore/store/JSONFileStore.h>
 #include <PellandrineCore/store/JsonDate.h>
 #include <PellandrineCore/store/JsonFields.h>
@@ -365,6 +367,26 @@ TEST_P(ClipLibraryBadFile, FailsAsAWholeAndLeavesTheFileAlone)
     EXPECT_EQ(readAll(path), bytes);
 }
 
+// The walk that reads the file clip by clip holds every file to the rules of the whole read that
+// leaves a damaged clip out: the same library, the same clips left out, or a failure as a whole.
+TEST_P(ClipLibraryBadFile, TheWalkReadsWhatTheWholeReadReads)
+{
+    const QJsonValue json = GetParam().make();
+    const QByteArray bytes = json.isObject() ? QJsonDocument(json.toObject()).toJson()
+                                             : QJsonDocument(json.toArray()).toJson();
+    ASSERT_TRUE(writeAll(path, bytes));
+    QString why;
+    QStringList dropped;
+    const std::optional<ClipboardLibrary> whole = ClipboardLibrary::fromJson(json, &why, &dropped);
+    const ClipboardLibraryFile::Read walked = ClipboardLibraryFile::read(path, home.path("texts"), 2000, qint64(1) << 30);
+    ASSERT_EQ(walked.library.has_value(), whole.has_value()) << qPrintable(walked.error);
+    EXPECT_EQ(walked.library, whole);
+    EXPECT_EQ(walked.dropped, dropped);
+    EXPECT_EQ(walked.error.isEmpty(), whole.has_value());
+    EXPECT_FALSE(walked.tooLarge);
+    EXPECT_EQ(readAll(path), bytes);
+}
+
 QJsonValue clipChange(int index, const std::function<void(QJsonObject&)>& change)
 {
     return withClip(validObject(), index, change);
@@ -410,6 +432,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadLibrary{"DateAsNumber", [] { return clipChange(0, [](QJsonObject& c) { c.insert("createdAt", 800000000); }); }},
         BadLibrary{"PinnedAsString", [] { return clipChange(0, [](QJsonObject& c) { c.insert("isPinned", "true"); }); }},
         BadLibrary{"TextAsNumber", [] { return clipChange(0, [](QJsonObject& c) { c.insert("text", 42); }); }},
+        BadLibrary{"LongClipOfUnknownKind",
+                   [] {
+                       return clipChange(0, [](QJsonObject& c) {
+                           c.insert("kind", "snippet");
+                           c.insert("text", QString(ClipboardLibraryFile::kWholeRecordBytes, u'x'));
+                       });
+                   }},
+        BadLibrary{"LongClipWithTextAsNumber",
+                   [] {
+                       return clipChange(0, [](QJsonObject& c) {
+                           c.insert("text", 42);
+                           c.insert("note", QString(ClipboardLibraryFile::kWholeRecordBytes, u'x'));
+                       });
+                   }},
         BadLibrary{"FilePathsNotAList",
                    [] {
                        return clipChange(0, [](QJsonObject& c) {
@@ -525,3 +561,101 @@ TEST(ClipRecordsTest, EqualityAndHashCoverEveryField)
 }
 
 } // namespace
+
+// A long text leaves the library's memory for a file of its own, named by its digest, whichever way
+// it comes: a save writes its head and the file's name, and the walk over a file written with
+// every text inside (as older versions did), a record of any size, moves it out as it meets it.
+// Every byte comes back; the head keeps its surrogate pairs whole.
+TEST_F(ClipLibraryFileTest, LongTextsAreKeptInFilesOfTheirOwnByteForByte)
+{
+    const QString texts = home.path("texts");
+    // A pair cut by the head's end, escapes, text beyond the BMP, a record larger than the walk
+    // decodes in one piece.
+    const QString pairAtHead = QString(ClipItem::kHeadChars - 1, u'a') + QStringLiteral("\U0001F600") + QString(ClipItem::kInlineTextChars, u'b');
+    const QString escaped = QStringLiteral("line \"one\"\n\tcaf\u00e9 \\ / \u2713 ")
+                                .repeated(int(ClipboardLibraryFile::kWholeRecordBytes / 20));
+    const QString atTheLimit = QString(ClipItem::kInlineTextChars, u'c');
+    struct Case {
+        const char* name;
+        QString text;
+        bool ownFile;
+    } cases[] = {
+        {"a pair cut at the head's end", pairAtHead, true},
+        {"a record decoded field by field", escaped, true},
+        {"a text at the limit stays inside", atTheLimit, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClipboardLibrary library = smallLibrary();
+        ClipItem clip = text(c.text);
+        clip.createdAt = QDateTime(QDate(2026, 5, 1), QTime(12, 0, 0), QTimeZone::utc());
+        library.items.prepend(clip);
+        ASSERT_FALSE(store.save(library));
+
+        const ClipboardLibraryFile::Read read = ClipboardLibraryFile::read(path, texts, 2000, qint64(1) << 30);
+        ASSERT_TRUE(read.library) << qPrintable(read.error);
+        EXPECT_EQ(read.textsMoved, c.ownFile);
+        const ClipItem& loaded = read.library->items.first();
+        EXPECT_EQ(read.library->items.mid(1), library.items.mid(1));
+        if (!c.ownFile) {
+            EXPECT_EQ(loaded, clip);
+            continue;
+        }
+        ASSERT_TRUE(loaded.textFileName);
+        EXPECT_EQ(*loaded.textFileName, ClipFiles::digestName(c.text.toUtf8(), ClipFiles::kTextSuffix));
+        EXPECT_EQ(readAll(texts + "/" + *loaded.textFileName), c.text.toUtf8());
+        EXPECT_EQ(loaded.text, ClipItem::head(QStringView(c.text)));
+        EXPECT_FALSE(loaded.text->back().isHighSurrogate());
+        EXPECT_TRUE(c.text.startsWith(*loaded.text));
+        EXPECT_TRUE(loaded.hasSameContent(clip));
+        EXPECT_EQ(loaded.contentKey(), clip.contentKey());
+
+        // Written back, the file holds the head and where the rest is, which a version that does not
+        // know text files shows as it stands; read again, the head is the head.
+        library.items.replace(0, loaded);
+        ASSERT_FALSE(store.save(library));
+        const QByteArray written = readAll(path);
+        EXPECT_LT(written.size(), 4 * ClipItem::kHeadChars + 4096);
+        const QJsonObject stored = QJsonDocument::fromJson(written).object().value("items").toArray().first().toObject();
+        EXPECT_TRUE(stored.value("text").toString().startsWith(*loaded.text));
+        EXPECT_TRUE(stored.value("text").toString().endsWith("Clipboard/Texts/" + *loaded.textFileName + "]"));
+        auto again = load();
+        ASSERT_TRUE(again.ok());
+        EXPECT_EQ(again.value().items.first(), loaded);
+        const ClipboardLibraryFile::Read walkedAgain = ClipboardLibraryFile::read(path, texts, 2000, qint64(1) << 30);
+        ASSERT_TRUE(walkedAgain.library);
+        EXPECT_FALSE(walkedAgain.textsMoved);
+        EXPECT_EQ(walkedAgain.library->items.first(), loaded);
+    }
+}
+
+// The walk cuts the history as trim() does, before any text of a clip cut is decoded: kept clips
+// stay wherever they are, the cut ones come back oldest first with only what names their files.
+// A byte-order mark is read past; the file as a whole is bounded.
+TEST_F(ClipLibraryFileTest, TheWalkCutsTheHistoryAndBoundsTheFile)
+{
+    ClipboardLibrary library;
+    for (int i = 0; i < 6; ++i) {
+        ClipItem clip = i == 4 ? pinned(text(QStringLiteral("kept %1").arg(i), i)) : text(QStringLiteral("clip %1").arg(i), i);
+        clip.createdAt = QDateTime(QDate(2026, 5, 1), QTime(12, 0, i), QTimeZone::utc());
+        library.items.append(clip);
+    }
+    library.items[5].kind = ClipKind::image;
+    library.items[5].text.reset();
+    library.items[5].imageFileName = QStringLiteral("a.png");
+    ASSERT_TRUE(writeAll(path, "\xEF\xBB\xBF" + JSONFileStore::encode(library.toJson()).value()));
+
+    ClipboardLibrary cut = library;
+    const QList<ClipItem> removed = cut.trim(2);
+    const ClipboardLibraryFile::Read read = ClipboardLibraryFile::read(path, home.path("texts"), 2, qint64(1) << 30);
+    ASSERT_TRUE(read.library) << qPrintable(read.error);
+    EXPECT_EQ(read.library->items, cut.items);
+    EXPECT_EQ(read.removedCount, removed.size());
+    ASSERT_EQ(read.removed.size(), 1);
+    EXPECT_EQ(read.removed.first().imageFileName, QStringLiteral("a.png"));
+
+    const ClipboardLibraryFile::Read tooLarge = ClipboardLibraryFile::read(path, home.path("texts"), 2, 100);
+    EXPECT_FALSE(tooLarge.library);
+    EXPECT_TRUE(tooLarge.tooLarge);
+    EXPECT_TRUE(tooLarge.error.contains(path)) << qPrintable(tooLarge.error);
+}
