@@ -113,12 +113,22 @@ Item {
         return tiles;
     }
 
+    // The place along the bar of the tile the keyboard is on or in (one of its controls); -1.
+    function keyboardTileIndex(tiles) {
+        for (let it = root.Window.activeFocusItem; it; it = it.parent) {
+            const at = tiles.indexOf(it);
+            if (at >= 0)
+                return at;
+        }
+        return -1;
+    }
+
     // Moves the keyboard to the tile `step` places along the bar; the ends stay put.
     function moveKeyboard(step) {
         const tiles = keyboardTiles();
         if (tiles.length === 0)
             return;
-        const at = tiles.findIndex(tile => tile.activeFocus);
+        const at = keyboardTileIndex(tiles);
         const next = at < 0 ? 0 : Math.max(0, Math.min(tiles.length - 1, at + step));
         tiles[next].forceActiveFocus(Qt.TabFocusReason);
     }
@@ -126,22 +136,25 @@ Item {
     // The menu a right click on the tile with the keyboard opens: without a tray, the only way a
     // keyboard user has to the bar's commands. The bar's own when no tile has it.
     function openKeyboardMenu() {
-        const holds = item => {
-            for (let it = root.Window.activeFocusItem; it; it = it.parent) {
-                if (it === item)
-                    return true;
-            }
-            return false;
-        };
-        const entry = keyboardTiles().map(tile => tile.parent).find(holds);
-        if (!entry) {
+        const tiles = keyboardTiles();
+        const at = keyboardTileIndex(tiles);
+        if (at < 0) {
             root.openMenuBeside("barMenu", background);
             return;
         }
+        const entry = tiles[at].parent;
         root.menuItemID = entry.itemID;
         // A tile with a menu of its own shows that one instead, as for the right click.
-        if (!entry.keyTarget.openMenu())
+        if (!entry.keyTarget.openMenu(root.menuRequest(entry.itemID, entry)))
             root.openMenuBeside("entryMenu", entry);
+    }
+
+    // What a tile's own menu is opened with (TileMenu): the entry's removal, and where to open.
+    function menuRequest(itemID, beside) {
+        return {
+            beside: beside,
+            remove: () => root.entries.remove(itemID)
+        };
     }
 
     // What a tile leaves of the keys: the arrows along the bar (either pair, whatever its edge),
@@ -517,7 +530,7 @@ Item {
                         onClicked: {
                             root.menuItemID = entry.itemID;
                             // A tile with a menu of its own shows that one instead.
-                            if (!tile.openMenu())
+                            if (!tile.openMenu(root.menuRequest(entry.itemID, null)))
                                 root.openMenu("entryMenu");
                         }
                     }

@@ -226,6 +226,24 @@ TEST_F(DiskReviewViewsTest, OnlyTheSheetsMoveMovesAndOnlyOnce)
     EXPECT_EQ(trash.attempts(), 0);
     EXPECT_EQ(finishes, 0);
 
+    // The keys: the sheet opens with the keyboard on Cancel, so a Return moves nothing; Tab goes
+    // to Move to Trash and back, never to the window behind.
+    const auto focusedOn = [&](const char* name) {
+        return QTest::qWaitFor([&] {
+            QQuickItem* item = itemNamed(window, name);
+            return item && item->hasActiveFocus();
+        }, 20000);
+    };
+    doctor->setReviewing(true);
+    ASSERT_TRUE(focusedOn("cancel"));
+    QTest::keyClick(root->window(), Qt::Key_Tab);
+    EXPECT_TRUE(focusedOn("move"));
+    QTest::keyClick(root->window(), Qt::Key_Tab);
+    EXPECT_TRUE(focusedOn("cancel"));
+    QTest::keyClick(root->window(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !doctor->isReviewing(); }, 20000));
+    EXPECT_EQ(trash.attempts(), 0);
+
     // With nothing selected the Move button is disabled and a click on it does nothing.
     const QSet<QString> chosen = doctor->selection();
     doctor->toggleGroup(QStringLiteral("developerJunk"));

@@ -14,6 +14,11 @@
 #include "system/BatteryReader.h"
 #include "system/SystemMonitor.h"
 #include "system/RecentDownloads.h"
+#include "extras/ExtraModels.h"
+#include "extras/MoodLog.h"
+#include "extras/TallyCounter.h"
+#include "media/SoundOutput.h"
+#include "utilities/UtilityModels.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -292,6 +297,91 @@ TEST_F(DockViewTest, TheKeyboardMovesAlongTheTilesAndOpensTheOneWithTheFocus)
     EXPECT_EQ(dismissed.count(), 0);
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_EQ(dismissed.count(), 1);
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+// A tile of several controls is a choice: Return or Space on it moves the keyboard onto its first
+// control and picks nothing (the mood's first face is "Awful", the volume's first control mutes);
+// Tab then goes through the tile's controls to the next tile, and Return or Space on a control does
+// what its click does.
+TEST_F(DockViewTest, ReturnOnATileOfChoicesMovesIntoItAndTheKeysPickAsClicksDo)
+{
+    const Platform& p = fakes.platform;
+    ExtraModels::Services services { *p.defaults, *p.clock, *p.scheduler, *p.wakeTimers, *p.sounds, *p.paths, *p.log };
+    services.calendars = &fakes.calendars();
+    context->adoptExtras(std::make_unique<ExtraModels>(services));
+    fakes.audio().sink = AudioDevice { "alsa_output.pci", "Built-in Audio", true, 0.2, false, true };
+    context->adoptUtilities(
+        std::make_unique<UtilityModels>(nullptr, std::make_unique<SoundOutput>(fakes.audio()), nullptr, nullptr));
+    QList<pellandrine::Profile> profiles = model->profiles();
+    for (pellandrine::Profile& profile : profiles)
+        profile.items = { pellandrine::DockItem::makeWidget(QStringLiteral("mood")),
+            pellandrine::DockItem::makeWidget(QStringLiteral("tally")),
+            pellandrine::DockItem::makeWidget(QStringLiteral("volume")) };
+    model->setProfiles(profiles);
+    ASSERT_NE(load("bottom"), nullptr) << harness.messages().join('\n').toStdString();
+    show();
+    ASSERT_FALSE(harness.render(view, "dock-bar-choices", view->size().toSize(), "#6e7b8b").isEmpty());
+    QQuickWindow* window = view->window();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isActive(); }, 2000));
+    MoodLog& mood = *context->extras()->mood();
+    TallyCounter& tally = *context->extras()->tally();
+    // What has the keyboard: a tile by its kind, a control by its name; with whether it is ringed.
+    const auto focused = [&]() -> std::string {
+        QQuickItem* item = window->activeFocusItem();
+        if (!item)
+            return "<none>";
+        const QString widget = item->property("widget").toString();
+        const QString name = widget.isEmpty() ? item->property("accessibleName").toString() : widget;
+        QQuickItem* ring = nullptr;
+        for (QQuickItem* child : item->childItems())
+            ring = child->objectName() == QLatin1String("focusRing") ? child : ring;
+        return (name.isEmpty() ? std::string("<unnamed>") : name.toStdString()) + (ring && ring->isVisible() ? " ringed" : "");
+    };
+    const auto key = [&](Qt::Key key) {
+        QTest::keyClick(window, key);
+        QCoreApplication::processEvents();
+    };
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(view, "focusFirstTile"));
+    EXPECT_EQ(focused(), "mood ringed");
+    const struct {
+        Qt::Key key;
+        const char* focus;
+    } steps[] = {
+        // Into the mood's faces: nothing recorded.
+        { Qt::Key_Return, "Awful ringed" },
+        { Qt::Key_Tab, "Low ringed" },
+        // The arrows still move along the bar from a control inside a tile.
+        { Qt::Key_Right, "tally ringed" },
+        { Qt::Key_Space, "Minus one ringed" },
+        { Qt::Key_Tab, "Plus one ringed" },
+        { Qt::Key_Tab, "volume ringed" },
+        { Qt::Key_Return, "Mute sound ringed" },
+        { Qt::Key_Backtab, "volume ringed" },
+        { Qt::Key_Backtab, "Plus one ringed" },
+    };
+    for (const auto& step : steps) {
+        key(step.key);
+        EXPECT_EQ(focused(), step.focus) << "after " << QKeySequence(step.key).toString().toStdString();
+    }
+    EXPECT_FALSE(mood.mood(QDateTime::currentDateTime()).has_value()) << "Return on the mood tile recorded a mood";
+    EXPECT_EQ(tally.count(), 0);
+    for (const auto& write : fakes.audio().writes)
+        EXPECT_NE(write.what, "mute") << "Return on the volume tile muted";
+
+    // On a control, the keys do what a click does.
+    key(Qt::Key_Space);
+    EXPECT_EQ(tally.count(), 1);
+    key(Qt::Key_Left);
+    EXPECT_EQ(focused(), "mood ringed");
+    key(Qt::Key_Return);
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), "Okay ringed");
+    key(Qt::Key_Return);
+    EXPECT_EQ(mood.mood(QDateTime::currentDateTime()), 2);
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 

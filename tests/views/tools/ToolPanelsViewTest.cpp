@@ -861,6 +861,18 @@ TEST_F(ToolPanelsViewTest, RowsAddedInQuickSuccessionEndInTheirOwnPlaces)
         return places;
     }();
     shoot("tool-panel-snippets-quick");
+    // A screen reader reads the rows (and Tab reaches their controls) in the order of the list's
+    // children: the order they are drawn, newest first, not the order they were made.
+    const auto readOrder = [&] {
+        QStringList read;
+        QQuickItem* content = rows().value(0) ? rows().value(0)->parentItem() : nullptr;
+        for (QQuickItem* child : content ? content->childItems() : QList<QQuickItem*>())
+            if (child->objectName() == QLatin1String("snippet"))
+                read.append(child->property("text").toString());
+        return read;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readOrder() == QStringList({"Third", "Second", "First"}); }, 5000))
+        << readOrder().join(", ").toStdString();
     for (QQuickItem* row : rows()) {
         toasts.clear();
         clickAt(row, QPointF(row->width() - 40, row->height() / 2));
