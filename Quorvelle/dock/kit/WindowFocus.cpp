@@ -82,15 +82,19 @@ bool WindowFocus::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride)
         return leavesEditor(watched, event);
-    if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::FocusIn)
+    if ((type != QEvent::Show && type != QEvent::Hide && type != QEvent::FocusIn) || !watched->isWindowType())
         return false;
+    // A window being destroyed hides from its base class's destructor, when it is no Quick window
+    // any more: it is known by its address alone.
+    if (type == QEvent::Hide) {
+        closed(watched);
+        return false;
+    }
     auto* window = qobject_cast<QQuickWindow*>(watched);
     if (!window)
         return false;
     if (type == QEvent::Show)
         opened(*window);
-    else if (type == QEvent::Hide)
-        closed(*window);
     else {
         // After the window's own handlers of its activation, which may place the keyboard themselves.
         QTimer::singleShot(0, window, [window] {
@@ -107,20 +111,21 @@ void WindowFocus::opened(QQuickWindow& window)
     auto* active = qobject_cast<QQuickWindow*>(QGuiApplication::focusWindow());
     if (active && active != &window && isControl(active->activeFocusItem()))
         opener = active->activeFocusItem();
-    if (!m_openers.contains(&window))
-        connect(&window, &QObject::destroyed, this, [this, &window] { m_openers.remove(&window); });
-    m_openers.insert(&window, opener);
+    QObject* key = &window;
+    if (!m_openers.contains(key))
+        connect(&window, &QObject::destroyed, this, [this, key] { m_openers.remove(key); });
+    m_openers.insert(key, opener);
 }
 
-void WindowFocus::closed(QQuickWindow& window)
+void WindowFocus::closed(QObject* window)
 {
-    const QPointer<QQuickItem> opener = m_openers.take(&window);
+    const QPointer<QQuickItem> opener = m_openers.take(window);
     // Only a window that had the keyboard hands it on: one the user left for another program's
     // leaves it there.
-    if (!opener || QGuiApplication::focusWindow() != &window)
+    if (!opener || static_cast<QObject*>(QGuiApplication::focusWindow()) != window)
         return;
     QQuickWindow* back = opener->window();
-    if (!back || back == &window || !back->isVisible() || !opener->isVisible()
+    if (!back || static_cast<QObject*>(back) == window || !back->isVisible() || !opener->isVisible()
         || back->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
         return;
     opener->forceActiveFocus(Qt::OtherFocusReason);

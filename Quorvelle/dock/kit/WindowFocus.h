@@ -44,10 +44,10 @@ private:
     // Ctrl+Tab or Ctrl+Shift+Tab in an editor of several lines: true when it moved the keyboard on.
     static bool leavesEditor(QObject* watched, QEvent* event);
     void opened(QQuickWindow& window);
-    void closed(QQuickWindow& window);
+    void closed(QObject* window);
 
     // For each window shown, the control that had the keyboard as it opened.
-    QHash<QQuickWindow*, QPointer<QQuickItem>> m_openers;
+    QHash<QObject*, QPointer<QQuickItem>> m_openers;
 };
 
 } // namespace quorvelle
