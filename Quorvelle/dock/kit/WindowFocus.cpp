@@ -1,5 +1,6 @@
 #include "dock/kit/WindowFocus.h"
 
+#include "dock/kit/PlainTextEditor.h"
 #include "dock/kit/TabFocus.h"
 
 #include <QtCore/QCoreApplication>
@@ -63,7 +64,8 @@ void WindowFocus::placesKeyboardItself(QQuickWindow& window)
 
 bool WindowFocus::leavesEditor(QObject* watched, QEvent* event)
 {
-    if (!watched->inherits("QQuickTextEdit"))
+    // Qt's editors of several lines, and ours of a long text.
+    if (!watched->inherits("QQuickTextEdit") && !qobject_cast<PlainTextEditor*>(watched))
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     const bool forward = key->key() == Qt::Key_Tab;
@@ -90,12 +92,15 @@ bool WindowFocus::eventFilter(QObject* watched, QEvent* event)
         closed(watched);
         return false;
     }
+    if (type == QEvent::Show) {
+        // Any window: a menu of the toolkit's takes the keyboard as a window of ours does.
+        opened(*static_cast<QWindow*>(watched));
+        return false;
+    }
     auto* window = qobject_cast<QQuickWindow*>(watched);
     if (!window)
         return false;
-    if (type == QEvent::Show)
-        opened(*window);
-    else {
+    {
         // After the window's own handlers of its activation, which may place the keyboard themselves.
         QTimer::singleShot(0, window, [window] {
             if (window->isActive() && !window->property(kPlacesKeyboardItself).toBool())
@@ -105,12 +110,15 @@ bool WindowFocus::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-void WindowFocus::opened(QQuickWindow& window)
+void WindowFocus::opened(QWindow& window)
 {
-    QPointer<QQuickItem> opener;
+    Opener opener;
     auto* active = qobject_cast<QQuickWindow*>(QGuiApplication::focusWindow());
-    if (active && active != &window && isControl(active->activeFocusItem()))
-        opener = active->activeFocusItem();
+    if (active && active != &window) {
+        opener.window = active;
+        if (isControl(active->activeFocusItem()))
+            opener.control = active->activeFocusItem();
+    }
     QObject* key = &window;
     if (!m_openers.contains(key))
         connect(&window, &QObject::destroyed, this, [this, key] { m_openers.remove(key); });
@@ -119,16 +127,20 @@ void WindowFocus::opened(QQuickWindow& window)
 
 void WindowFocus::closed(QObject* window)
 {
-    const QPointer<QQuickItem> opener = m_openers.take(window);
+    const Opener opener = m_openers.take(window);
     // Only a window that had the keyboard hands it on: one the user left for another program's
     // leaves it there.
-    if (!opener || static_cast<QObject*>(QGuiApplication::focusWindow()) != window)
+    if (!opener.window || static_cast<QObject*>(QGuiApplication::focusWindow()) != window)
         return;
-    QQuickWindow* back = opener->window();
-    if (!back || static_cast<QObject*>(back) == window || !back->isVisible() || !opener->isVisible()
+    QQuickWindow* back = opener.window;
+    if (static_cast<QObject*>(back) == window || !back->isVisible()
         || back->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
         return;
-    opener->forceActiveFocus(Qt::OtherFocusReason);
+    // The control goes back where it still stands in that window; where it went meanwhile (a
+    // menu's entry removed it), the window gets the keyboard back all the same and its own code
+    // or its first control has it.
+    if (opener.control && opener.control->window() == back && opener.control->isVisible())
+        opener.control->forceActiveFocus(Qt::OtherFocusReason);
     back->requestActivate();
 }
 

@@ -6,6 +6,7 @@
 
 class QQuickItem;
 class QQuickWindow;
+class QWindow;
 
 namespace quorvelle {
 
@@ -13,9 +14,10 @@ namespace quorvelle {
 // the active one while no control of it holds the keyboard gives it to its first control in the
 // Tab order, so a keyboard or screen-reader user starts on something they can act on and hear (a
 // window whose own code put the keyboard somewhere keeps that). A window that closes while it has
-// the keyboard gives it back to the control of ours that had it when the window opened (the tile
-// that opened a popover, the button that opened a window), if that is still on the screen:
-// otherwise no window of ours holds the keyboard and the next key goes nowhere.
+// the keyboard (a menu of the toolkit's too) gives it back to the window of ours that had it when
+// it opened, and to the control there that had it (the tile that opened a popover, the button that
+// opened a window) if that is still on the screen: otherwise the toolkit leaves no window of ours
+// holding the keyboard, and the next key goes nowhere.
 // In a text of several lines, where Tab types a tab, Ctrl+Tab and Ctrl+Shift+Tab leave the text
 // for the next or the previous control, as in the desktop's text editors, so no editor keeps a
 // keyboard user in it.
@@ -43,11 +45,16 @@ protected:
 private:
     // Ctrl+Tab or Ctrl+Shift+Tab in an editor of several lines: true when it moved the keyboard on.
     static bool leavesEditor(QObject* watched, QEvent* event);
-    void opened(QQuickWindow& window);
+    void opened(QWindow& window);
     void closed(QObject* window);
 
-    // For each window shown, the control that had the keyboard as it opened.
-    QHash<QObject*, QPointer<QQuickItem>> m_openers;
+    // What had the keyboard as a window opened: the window of ours, and its control.
+    struct Opener {
+        QPointer<QQuickWindow> window;
+        QPointer<QQuickItem> control;
+    };
+    // For each window shown, what had the keyboard as it opened.
+    QHash<QObject*, Opener> m_openers;
 };
 
 } // namespace quorvelle

@@ -133,6 +133,38 @@ Item {
         tiles[next].forceActiveFocus(Qt.TabFocusReason);
     }
 
+    // The entry whose tile the keyboard is on or in; kept while a menu of the tile has the keyboard
+    // and the bar's window is not the active one.
+    property Item keyboardEntry: null
+    Window.onActiveFocusItemChanged: {
+        if (root.Window.activeFocusItem === null)
+            return;
+        const tiles = root.keyboardTiles();
+        const at = root.keyboardTileIndex(tiles);
+        root.keyboardEntry = at < 0 ? null : tiles[at].parent;
+    }
+
+    // An entry that goes while the keyboard is on or in its tile (removed from its own menu, by
+    // Shift+F10) hands the keyboard to the tile that takes its place, or the last one: otherwise
+    // nothing of the bar would hold it, and the next key would go nowhere.
+    function keepKeyboardPast(index, entry) {
+        if (!entry || entry !== root.keyboardEntry)
+            return;
+        // The repeater has let the entry go already: the drawn tiles before its place, and the
+        // one after it that comes to that place.
+        let place = 0;
+        for (let i = 0; i < index && i < repeater.count; ++i) {
+            const before = repeater.itemAt(i);
+            if (before && before.width > 0 && before.height > 0)
+                ++place;
+        }
+        const tiles = root.keyboardTiles();
+        if (tiles.length > 0)
+            tiles[Math.min(place, tiles.length - 1)].forceActiveFocus(Qt.TabFocusReason);
+        else
+            root.forceActiveFocus(Qt.TabFocusReason);
+    }
+
     // The menu a right click on the tile with the keyboard opens: without a tray, the only way a
     // keyboard user has to the bar's commands. The bar's own when no tile has it.
     function openKeyboardMenu() {
@@ -389,6 +421,7 @@ Item {
                 // was drawn last, while its neighbours close up: a copy of its tile plays the exit,
                 // since the entry itself goes with its row.
                 onItemRemoved: (index, item) => {
+                    root.keepKeyboardPast(index, item);
                     if (!item || item.width <= 0 || item.height <= 0 || !root.presentation.isShown)
                         return;
                     const centre = item.mapToItem(leaving, item.width / 2, item.height / 2);
@@ -567,6 +600,7 @@ Item {
 
                     RemoveBadge {
                         objectName: "removeBadge"
+                        tileName: tile.Accessible.name
                         x: entry.width - 12
                         y: -6
                         // An entry without a tile shows no badge either.

@@ -300,6 +300,57 @@ TEST_F(DockViewTest, TheKeyboardMovesAlongTheTilesAndOpensTheOneWithTheFocus)
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
+// Removing the tile the keyboard is on (from its menu, by Shift+F10) hands the keyboard to the tile
+// that takes its place, or to the last one at the end: the bar keeps it, and the next key acts. Each
+// remove badge says which tile it removes.
+TEST_F(DockViewTest, RemovingTheTileWithTheKeyboardHandsItOn)
+{
+    QList<pellandrine::Profile> profiles = model->profiles();
+    for (pellandrine::Profile& profile : profiles)
+        profile.items = { pellandrine::DockItem::makeWidget(QStringLiteral("disk")),
+            pellandrine::DockItem::makeWidget(QStringLiteral("cpu")),
+            pellandrine::DockItem::makeWidget(QStringLiteral("clock")) };
+    model->setProfiles(profiles);
+    model->setEditingDock(true);
+    ASSERT_NE(load("bottom"), nullptr) << harness.messages().join('\n').toStdString();
+    show();
+    QStringList badges;
+    for (const QQuickItem* badge : itemsNamed(view, "removeBadge"))
+        badges.append(badge->property("accessibleName").toString());
+    EXPECT_EQ(badges, QStringList({ "Remove Disk", "Remove CPU", "Remove Clock" }));
+    ASSERT_FALSE(harness.render(view, "dock-bar-badges", view->size().toSize(), "#6e7b8b").isEmpty());
+    model->setEditingDock(false);
+
+    QQuickWindow* window = view->window();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isActive(); }, 2000));
+    const auto focused = [&]() -> std::string {
+        QQuickItem* item = window->activeFocusItem();
+        const QString widget = item ? item->property("widget").toString() : QString();
+        return widget.isEmpty() ? "<none>" : widget.toStdString();
+    };
+    const auto idOf = [&](const char* kind) {
+        const auto profile = model->activeProfile();
+        for (const auto& item : profile->items)
+            if (item.widget == QString::fromLatin1(kind))
+                return item.id.toString();
+        return QString();
+    };
+    ASSERT_TRUE(QMetaObject::invokeMethod(view, "focusFirstTile"));
+    QTest::keyClick(window, Qt::Key_Right);
+    ASSERT_EQ(focused(), "cpu");
+    const struct {
+        const char* removed;
+        const char* focus;
+    } steps[] = { { "cpu", "clock" }, { "clock", "disk" }, { "disk", "<none>" } };
+    for (const auto& step : steps) {
+        entries->remove(idOf(step.removed));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == step.focus; }, 2000))
+            << "after " << step.removed << ": " << focused();
+    }
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
 // A tile of several controls is a choice: Return or Space on it moves the keyboard onto its first
 // control and picks nothing (the mood's first face is "Awful", the volume's first control mutes);
 // Tab then goes through the tile's controls to the next tile, and Return or Space on a control does

@@ -10,6 +10,7 @@
 #include "dock/DockPopoverController.h"
 #include "dock/kit/PasteGuard.h"
 #include "dock/kit/PlainTextEditor.h"
+#include "dock/kit/WindowFocus.h"
 #include "shell/WidgetContext.h"
 #include "dock/WidgetSettingsState.h"
 #include "dock/AppModel.h"
@@ -27,6 +28,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QPointer>
 #include <QtCore/QProcess>
+#include <QtGui/QAccessible>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtQuick/QQuickItem>
@@ -416,6 +418,45 @@ TEST_F(ToolPanelsViewTest, QuickNoteTakesTypingAtOnce)
     EXPECT_EQ(tools().note()->firstLine(), "Call the bank");
     EXPECT_EQ(itemNamed(view, "editor")->parentItem()->height(), 220);
     shoot("tool-panel-note");
+    expectQuiet();
+}
+
+// The note is written in tabs: Tab types one. Ctrl+Tab and Ctrl+Shift+Tab leave the editor for the
+// popover's other controls, as in the desktop's text editors, and Tab brings the keyboard back; a
+// screen reader hears the editor by its name.
+TEST_F(ToolPanelsViewTest, QuickNoteTypesTabsAndCtrlTabLeavesIt)
+{
+    WindowFocus windowFocus;
+    ASSERT_NE(open(DockWidget::quickNote), nullptr) << harness.messages().join('\n').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tools().note()->hasLoaded(); }, 5000));
+    QQuickItem* editor = itemNamed(view, "editor");
+    QQuickWindow* window = view->window();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->activeFocusItem() == editor; }, 5000));
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(editor);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->text(QAccessible::Name), "Quick Note");
+
+    type("a");
+    QTest::keyClick(window, Qt::Key_Tab);
+    type("b");
+    EXPECT_EQ(tools().note()->text(), "a\tb");
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* focus;
+    } steps[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, "closeButton"},
+        {Qt::Key_Tab, Qt::NoModifier, "editor"},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, "closeButton"},
+        {Qt::Key_Tab, Qt::NoModifier, "editor"},
+    };
+    for (const auto& step : steps) {
+        QTest::keyClick(window, step.key, step.modifiers);
+        QQuickItem* focused = window->activeFocusItem();
+        EXPECT_EQ(focused ? focused->objectName().toStdString() : "<none>", step.focus)
+            << QKeySequence(step.key | step.modifiers).toString().toStdString();
+    }
+    EXPECT_EQ(tools().note()->text(), "a\tb") << "a key that left the editor typed into it";
     expectQuiet();
 }
 
