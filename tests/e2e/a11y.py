@@ -299,13 +299,24 @@ def line_of(node):
         return "?\t?"
 
 
+def is_focused(node):
+    try:
+        return node.getState().contains(pyatspi.STATE_FOCUSED)
+    except Exception:
+        return False
+
+
 def focused_in(app, title):
+    # The control with the keyboard, as a screen reader hears it: the innermost of the focused
+    # items. Qt says "focused" of every group around it that keeps a focus of its own (a sheet
+    # over the window reads as a focused dialog while its button has the keyboard).
     for node in items(app, title):
-        try:
-            if node.getState().contains(pyatspi.STATE_FOCUSED):
-                return node
-        except Exception:
-            continue
+        if is_focused(node):
+            inner = node
+            for below in walk(node):
+                if is_focused(below):
+                    inner = below
+            return inner
     return None
 
 
@@ -615,23 +626,22 @@ def run(pid, command, args):
                 print(f"{node.getRoleName()}\t{' '.join(name.split())}")
         return 0
     if command == "focused":
-        title = args[0] if args else None
-        for node in items(app, title):
-            if node.getState().contains(pyatspi.STATE_FOCUSED):
-                line = f"{node.getRoleName()}\t{' '.join((node.name or '').split())}"
-                if node.getState().contains(pyatspi.STATE_EDITABLE):
-                    with contextlib.suppress(NotImplementedError):
-                        line += "\t" + node.queryText().getText(0, -1)
-                print(line)
-                return 0
-        return 2
+        node = focused_in(app, args[0] if args else None)
+        if node is None:
+            return 2
+        line = f"{node.getRoleName()}\t{' '.join((node.name or '').split())}"
+        if node.getState().contains(pyatspi.STATE_EDITABLE):
+            with contextlib.suppress(NotImplementedError):
+                line += "\t" + node.queryText().getText(0, -1)
+        print(line)
+        return 0
     if command == "focus-box":
-        for node in items(app, args[0] if args else None):
-            if node.getState().contains(pyatspi.STATE_FOCUSED):
-                box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-                print(f"{box.x} {box.y} {box.width} {box.height}\t{node.getRoleName()}\t{' '.join((node.name or '').split())}")
-                return 0
-        return 2
+        node = focused_in(app, args[0] if args else None)
+        if node is None:
+            return 2
+        box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        print(f"{box.x} {box.y} {box.width} {box.height}\t{node.getRoleName()}\t{' '.join((node.name or '').split())}")
+        return 0
     if command == "fields":
         for node in items(app, args[0] if args else None):
             line = field_line(node)

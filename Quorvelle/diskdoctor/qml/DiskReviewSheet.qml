@@ -33,6 +33,9 @@ Controls.Popup {
     visible: doctor.isReviewing && parent !== null && parent.Window.window !== null
     // A sheet is left by its buttons or Escape, not by a click beside it.
     closePolicy: Controls.Popup.CloseOnEscape
+    // A screen reader names the sheet by its question as the keyboard comes into it: on the
+    // popup's own item, which is what reads as the dialog (a popup takes no Accessible itself).
+    Component.onCompleted: root.contentItem.parent.Accessible.name = Qt.binding(() => title.text)
     // The sheet takes the keyboard on Cancel, the answer that moves nothing, so a Return meant for
     // the window never moves files; Tab goes between its two buttons and stays with them. Closed,
     // it gives the keyboard back to what had it (the button that asked for the review).
@@ -67,6 +70,8 @@ Controls.Popup {
             spacing: 6
 
             Text {
+                id: title
+
                 objectName: "sheetTitle"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter

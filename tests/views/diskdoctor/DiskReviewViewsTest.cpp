@@ -10,6 +10,7 @@
 #include <PellandrineCore/disk/DiskFinding.h>
 #include <PellandrineCore/system/ByteCount.h>
 
+#include <QtGui/QAccessible>
 #include <QtGui/QColor>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
@@ -187,6 +188,12 @@ TEST_F(DiskReviewViewsTest, TheSheetStatesTheMoveAndItsRowsFollowTheSelection)
     ASSERT_TRUE(QTest::qWaitFor([&] { return itemNamed(window, "sheetTitle") != nullptr; }, 20000));
     ASSERT_FALSE(harness.grab("disk-review-sheet").isEmpty());
     EXPECT_EQ(sheetText(window, "sheetTitle"), "Move " + ByteCount::format(500'000'000) + " to the Trash?");
+    // A screen reader names the sheet (the popup's own item, around its content) by its question.
+    QAccessibleInterface* sheet = QAccessible::queryAccessibleInterface(itemNamed(window, "sheetTitle")
+        ->parentItem()->parentItem()->parentItem());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->role(), QAccessible::Dialog);
+    EXPECT_EQ(sheet->text(QAccessible::Name), sheetText(window, "sheetTitle"));
     EXPECT_EQ(sheetText(window, "sheetMessage"),
               "Apps and tools make these again. You can put them back from the Trash.");
     EXPECT_NE(itemNamed(window, "review-developerJunk"), nullptr);

@@ -108,12 +108,19 @@ protected:
         context->adoptDownloads(std::make_unique<RecentDownloads>(p.paths->downloads(), *p.workspace));
         // The bar's own look is checked on entries that draw no tile: a kind whose tile is not built
         // and an entry that names no kind.
-        QList<pellandrine::Profile> bare = model->profiles();
-        for (pellandrine::Profile& profile : bare)
-            profile.items = { pellandrine::DockItem::makeWidget(QStringLiteral("weather")),
-                pellandrine::DockItem::makeWidget(QStringLiteral("sundial")) };
-        model->setProfiles(bare);
+        setKinds({ "weather", "sundial" });
         entries = std::make_unique<DockEntries>(*model);
+    }
+    // Every profile's bar holds these kinds, in this order.
+    void setKinds(std::initializer_list<const char*> kinds)
+    {
+        QList<pellandrine::Profile> profiles = model->profiles();
+        for (pellandrine::Profile& profile : profiles) {
+            profile.items.clear();
+            for (const char* kind : kinds)
+                profile.items.append(pellandrine::DockItem::makeWidget(QString::fromLatin1(kind)));
+        }
+        model->setProfiles(profiles);
     }
     ~DockViewTest() override
     {
@@ -252,12 +259,7 @@ TEST_F(DockViewTest, TheKeyboardMovesAlongTheTilesAndOpensTheOneWithTheFocus)
     context->system()->start();
     fakes.scheduler().advance(2s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return context->system()->diskTotalBytes() > 0; }, 5000));
-    QList<pellandrine::Profile> profiles = model->profiles();
-    for (pellandrine::Profile& profile : profiles)
-        profile.items = { pellandrine::DockItem::makeWidget(QStringLiteral("disk")),
-            pellandrine::DockItem::makeWidget(QStringLiteral("cpu")),
-            pellandrine::DockItem::makeWidget(QStringLiteral("clock")) };
-    model->setProfiles(profiles);
+    setKinds({ "disk", "cpu", "clock" });
     QStringList opened;
     context->setOpenSettings([&](pellandrine::DockWidget widget, const QUuid&) { opened.append(widget.rawValue()); });
     ASSERT_NE(load("bottom"), nullptr) << harness.messages().join('\n').toStdString();
@@ -305,12 +307,7 @@ TEST_F(DockViewTest, TheKeyboardMovesAlongTheTilesAndOpensTheOneWithTheFocus)
 // remove badge says which tile it removes.
 TEST_F(DockViewTest, RemovingTheTileWithTheKeyboardHandsItOn)
 {
-    QList<pellandrine::Profile> profiles = model->profiles();
-    for (pellandrine::Profile& profile : profiles)
-        profile.items = { pellandrine::DockItem::makeWidget(QStringLiteral("disk")),
-            pellandrine::DockItem::makeWidget(QStringLiteral("cpu")),
-            pellandrine::DockItem::makeWidget(QStringLiteral("clock")) };
-    model->setProfiles(profiles);
+    setKinds({ "disk", "cpu", "clock" });
     model->setEditingDock(true);
     ASSERT_NE(load("bottom"), nullptr) << harness.messages().join('\n').toStdString();
     show();
@@ -364,12 +361,7 @@ TEST_F(DockViewTest, ReturnOnATileOfChoicesMovesIntoItAndTheKeysPickAsClicksDo)
     fakes.audio().sink = AudioDevice { "alsa_output.pci", "Built-in Audio", true, 0.2, false, true };
     context->adoptUtilities(
         std::make_unique<UtilityModels>(nullptr, std::make_unique<SoundOutput>(fakes.audio()), nullptr, nullptr));
-    QList<pellandrine::Profile> profiles = model->profiles();
-    for (pellandrine::Profile& profile : profiles)
-        profile.items = { pellandrine::DockItem::makeWidget(QStringLiteral("mood")),
-            pellandrine::DockItem::makeWidget(QStringLiteral("tally")),
-            pellandrine::DockItem::makeWidget(QStringLiteral("volume")) };
-    model->setProfiles(profiles);
+    setKinds({ "mood", "tally", "volume" });
     ASSERT_NE(load("bottom"), nullptr) << harness.messages().join('\n').toStdString();
     show();
     ASSERT_FALSE(harness.render(view, "dock-bar-choices", view->size().toSize(), "#6e7b8b").isEmpty());
@@ -492,10 +484,7 @@ TEST_F(DockViewTest, ATilesTooltipIsDarkAndInsideTheBarsWindow)
     QFile download(QDir(fakes.platform.paths->downloads()).filePath("Quarterly report.pdf"));
     ASSERT_TRUE(QDir().mkpath(fakes.platform.paths->downloads()) && download.open(QIODevice::WriteOnly));
     download.close();
-    QList<pellandrine::Profile> profiles = model->profiles();
-    for (pellandrine::Profile& profile : profiles)
-        profile.items = { pellandrine::DockItem::makeWidget(QStringLiteral("downloads")) };
-    model->setProfiles(profiles);
+    setKinds({ "downloads" });
     context->downloads()->load();
     ASSERT_TRUE(QTest::qWaitFor([&] { return context->downloads()->hasLoaded(); }, 5000));
     ASSERT_NE(load("bottom"), nullptr) << harness.messages().join('\n').toStdString();
@@ -527,10 +516,7 @@ TEST_F(DockViewTest, ATilesTooltipIsDarkAndInsideTheBarsWindow)
 // of the window on screen, and a text wider than that part wraps rather than running off it.
 TEST_F(DockViewTest, ATooltipAtTheScreensRightEdgeStaysOnScreen)
 {
-    QList<pellandrine::Profile> profiles = model->profiles();
-    for (pellandrine::Profile& profile : profiles)
-        profile.items = { pellandrine::DockItem::makeWidget(QStringLiteral("downloads")) };
-    model->setProfiles(profiles);
+    setKinds({ "downloads" });
     struct Case {
         const char* name;
         QString file;
@@ -615,11 +601,7 @@ TEST_F(DockViewTest, ScaledAboutTheEdgeAnchorInEveryDirection)
 // fits the limit, its window no longer than the screen, and the keyboard reaches every one.
 TEST_F(DockViewTest, ABarTooLongForTheSmallestScaleWrapsIntoLines)
 {
-    QList<pellandrine::Profile> profiles = model->profiles();
-    for (pellandrine::Profile& profile : profiles)
-        profile.items = { pellandrine::DockItem::makeWidget(QStringLiteral("downloads")),
-            pellandrine::DockItem::makeWidget(QStringLiteral("battery")) };
-    model->setProfiles(profiles);
+    setKinds({ "downloads", "battery" });
     ASSERT_NE(load("bottom"), nullptr) << harness.messages().join('\n').toStdString();
     const double natural = view->property("naturalLength").toDouble();
     const double lineHeight = bar()->height();
