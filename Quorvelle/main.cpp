@@ -1,6 +1,7 @@
 #include "dock/kit/AccessibleStates.h"
 #include "dock/kit/AccessibleTexts.h"
 #include "dock/kit/FocusInView.h"
+#include "dock/kit/WindowFocus.h"
 #include "platform/Platform.h"
 #include "shell/AppDelegate.h"
 #include "shell/NativeMenuLook.h"
@@ -94,6 +95,7 @@ int main(int argc, char* argv[])
     AccessibleTexts accessibleTexts;
     AccessibleStates accessibleStates;
     FocusInView focusInView;
+    WindowFocus windowFocus;
     AppDelegate delegate(platform);
     StartupTrace::mark("delegate made");
     // What a window laid out and drew for its last showing is freed once it is put away, the script

@@ -2,6 +2,7 @@
 #include "dock/ViewItem.h"
 
 #include "dock/kit/ObserveRepeatedly.h"
+#include "dock/kit/WindowFocus.h"
 #include "dock/ToastController.h"
 #include "clipboard/ClipboardModel.h"
 #include "clipboard/ClipboardPreferences.h"
@@ -42,6 +43,9 @@ ShelfPanelController::ShelfPanelController(const Services& services, ClipboardMo
     , m_sensor(services.floatingWindows)
 {
     m_panel.window().setTitle(QStringLiteral("Quorvelle Clipboard"));
+    // The shelf's keys are this controller's: the clip with the keyboard is its own to choose, and a
+    // field given the keyboard at the opening would keep Escape and the arrows from the clips.
+    WindowFocus::placesKeyboardItself(m_panel.window());
     m_presentation.onDismiss = [this] { hide(); };
     onPick = [this](const pellandrine::ClipItem& clip) { confirmPick(clip); };
     // The clips' ages move on while the shelf is shown, and no timer runs for them while it is not.

@@ -62,8 +62,16 @@ DockPanelController::DockPanelController(
     if (m_motion)
         connect(m_motion, &PointerMotion::moved, this, &DockPanelController::pointerMoved);
     m_sensor.onEnter = [this] { revealFromEdge(); };
-    // Another window took the keyboard (a tile's panel, a click elsewhere): it keeps it.
-    connect(&m_panel, &FloatingPanel::resignedKey, this, [this] { releaseKeyboard(false); });
+    // Another window took the keyboard (a tile's panel, a click elsewhere): it keeps it, and the
+    // bar hands nothing back past it. While the bar is open by its hot key it may still take the
+    // keyboard back: a tile's panel that closes gives it back to its tile, and the next key acts
+    // on the bar rather than on nothing.
+    connect(&m_panel, &FloatingPanel::resignedKey, this, [this] {
+        if (m_isToggledOpen)
+            m_keyboardReturn = 0;
+        else
+            releaseKeyboard(false);
+    });
 
     m_lift.setDuration(int(liftDuration.count()));
     QEasingCurve curve(QEasingCurve::BezierSpline);

@@ -20,13 +20,21 @@
 //     e2e_screen_grab --size file.png
 // prints the file's "width height" (nothing for a file that is not a picture), so a script checks
 // an exported picture the way it checks the screen.
+// With --serve it reads commands from its input, one a line, and answers each with one line, so a
+// walk that looks at many places many times pays for one start:
+//     hold <name> x y width height   grabs the rectangle and keeps it under the name; "ok"
+//     differs <name>                 grabs the same rectangle again and prints how many of its
+//                                    pixels differ from the kept picture (-1 for an unknown name)
+#include <QtCore/QHash>
 #include <QtCore/QSet>
+#include <QtCore/QTextStream>
 #include <QtGui/QColor>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPixmap>
 #include <QtGui/QScreen>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -41,6 +49,35 @@ int main(int argc, char* argv[])
         if (file.isNull())
             return 1;
         std::printf("%d %d\n", file.width(), file.height());
+        return 0;
+    }
+    if (args.size() == 2 && args[1] == QLatin1String("--serve")) {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return 1;
+        struct Kept { QRect rect; QImage image; };
+        QHash<QString, Kept> kept;
+        QTextStream in(stdin);
+        QString line;
+        while (in.readLineInto(&line)) {
+            const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (words.size() == 6 && words[0] == QLatin1String("hold")) {
+                const QRect rect(words[2].toInt(), words[3].toInt(), words[4].toInt(), words[5].toInt());
+                kept.insert(words[1], {rect, screen->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height()).toImage()});
+                std::printf("ok\n");
+            } else if (words.size() == 2 && words[0] == QLatin1String("differs") && kept.contains(words[1])) {
+                const Kept& was = kept[words[1]];
+                const QImage now = screen->grabWindow(0, was.rect.x(), was.rect.y(), was.rect.width(), was.rect.height()).toImage();
+                int differing = 0;
+                for (int y = 0; y < std::min(now.height(), was.image.height()); ++y)
+                    for (int x = 0; x < std::min(now.width(), was.image.width()); ++x)
+                        differing += (now.pixel(x, y) & 0xffffff) != (was.image.pixel(x, y) & 0xffffff) ? 1 : 0;
+                std::printf("%d\n", differing);
+            } else {
+                std::printf("-1\n");
+            }
+            std::fflush(stdout);
+        }
         return 0;
     }
     // A rectangle of the file (clipped to it), or of the screen.
@@ -157,7 +194,8 @@ int main(int argc, char* argv[])
                              "       e2e_screen_grab [--in file.png] --count-like x y width height red green blue tolerance\n"
                              "       e2e_screen_grab --size file.png\n"
                              "       e2e_screen_grab --find-band x y width height red green blue tolerance minimum\n"
-                             "       e2e_screen_grab --window-shows window-id x y\n");
+                             "       e2e_screen_grab --window-shows window-id x y\n"
+                             "       e2e_screen_grab --serve\n");
         return 2;
     }
     QScreen* screen = QGuiApplication::primaryScreen();

@@ -38,6 +38,18 @@
 #                                            Makes the file <ready> once the application sends it
 #                                            what it hears
 #
+#   a11y.py <pid> keys <window> <grabber> [tab keys]   walks the window by the keys alone, as a
+#                                            keyboard user does: Tab until the keyboard comes back
+#                                            round, the arrows in a group of rows, then Shift+Tab
+#                                            the other way; prints "round<TAB>role<TAB>name" for each
+#                                            control met, and one line for each fault, naming the
+#                                            control: "unreached" (offers a press the keys never
+#                                            reach), "unnamed" (a control, or a field named by
+#                                            nothing or by what it holds), "unseen" (its place on the screen,
+#                                            grabbed by `grabber --serve`, looks the same with the
+#                                            keyboard on it and off it), "stuck" (Tab went nowhere
+#                                            or round a part of the window only); exit 5 when any
+#
 #   a11y.py serve <requests FIFO>   answers the commands above but "choose" and "shown", one a line:
 #                                   "<answer FIFO>\x1f<pid>\x1f<command>\x1f<argument>...", each
 #                                   answer being the command's output, then "\x1e" and its exit code
@@ -246,6 +258,239 @@ def choose(pid, entry, seconds):
     return state["result"]
 
 
+# The keyboard's walk of one window (the "keys" command).
+# Rows of a group the arrows move through (a list's rows); the walk tries the arrows from these.
+GROUP_ROLES = {"list item", "tree item", "table cell"}
+
+
+GROUP_PARENTS = {"list", "list box", "tree", "table", "tree table"}
+
+
+def in_group(node):
+    # A row of a group: a list's row, or any control whose parent is a list.
+    try:
+        return node.getRoleName() in GROUP_ROLES or node.parent.getRoleName() in GROUP_PARENTS
+    except Exception:
+        return False
+
+
+def press_actions(node):
+    # The actions of a control a click works: Qt offers "Press" for a button and "Toggle" for a
+    # switch or a check; "SetFocus" alone is no control.
+    try:
+        action = node.queryAction()
+        names = [action.getName(i).lower() for i in range(action.nActions)]
+    except Exception:
+        return []
+    return [n for n in names if n in ("press", "toggle", "click", "activate")]
+
+
+def path_of(node):
+    try:
+        return node.path
+    except Exception:
+        return None
+
+
+def line_of(node):
+    try:
+        return f"{node.getRoleName()}\t{' '.join((node.name or '').split())}"
+    except Exception:
+        return "?\t?"
+
+
+def is_focused(node):
+    try:
+        return node.getState().contains(pyatspi.STATE_FOCUSED)
+    except Exception:
+        return False
+
+
+def focused_in(app, title):
+    # The control with the keyboard, as a screen reader hears it: the innermost of the focused
+    # items. Qt says "focused" of every group around it that keeps a focus of its own (a sheet
+    # over the window reads as a focused dialog while its button has the keyboard).
+    for node in items(app, title):
+        if is_focused(node):
+            inner = node
+            for below in walk(node):
+                if is_focused(below):
+                    inner = below
+            return inner
+    return None
+
+
+def keys_walk(pid, title, grabber, tab_keys):
+    app = application(pid)
+    if app is None:
+        return 1
+    controls = {}
+    # A modal question over the window (a dialog) is all the keys reach while it shows.
+    scope = list(items(app, title))
+    for node in scope:
+        try:
+            if node.getRoleName() in ("dialog", "alert"):
+                scope = list(walk(node))
+                break
+        except Exception:
+            continue
+    for node in scope:
+        try:
+            state = node.getState()
+            if not state.contains(pyatspi.STATE_ENABLED) or not press_actions(node):
+                continue
+        except Exception:
+            continue
+        path = path_of(node)
+        if path:
+            controls[path] = node
+    # Every field and choice is named, and not by what it holds.
+    faults = []
+    for node in items(app, title):
+        line = field_line(node)
+        if line:
+            role, name, value = line.split("\t")
+            if not name or name == value:
+                faults.append(f"unnamed\t{role}\t{name or value}")
+    grab = subprocess.Popen([grabber, "--serve"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                            text=True, bufsize=1)
+
+    def ask(line):
+        grab.stdin.write(line + "\n")
+        grab.stdin.flush()
+        return grab.stdout.readline().strip()
+
+    def box(node):
+        try:
+            b = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        except Exception:
+            return None
+        # The ring goes 3 points around the box, 2 thick.
+        return (b.x - 5, b.y - 5, b.width + 10, b.height + 10) if b.width > 0 and b.height > 0 else None
+
+    # Each control's place as it looks before the walk, the keyboard elsewhere (the one that has it
+    # at the start is looked at once the keyboard left it).
+    start = focused_in(app, title)
+    # Whether the first pictures show the start with the keyboard on it.
+    start_held_focused = start is not None
+    held = {}
+    for n, (path, node) in enumerate(controls.items()):
+        b = box(node)
+        if b:
+            ask(f"hold c{n} {b[0]} {b[1]} {b[2]} {b[3]}")
+            held[path] = f"c{n}"
+    shows_focus = set()
+
+    def looks_focused(path, seconds):
+        # A ring drawn a frame or two after the focus moved: looked at until it shows.
+        key = held.get(path)
+        if key is None:
+            return True
+        deadline = time.monotonic() + seconds
+        while True:
+            if int(ask(f"differs {key}") or "0") > 0:
+                return True
+            if time.monotonic() > deadline:
+                return False
+            time.sleep(0.1)
+
+    def press(key):
+        subprocess.run(["xdotool", "key", key], check=False)
+
+    def moved_from(path, seconds):
+        deadline = time.monotonic() + seconds
+        while True:
+            node = focused_in(app, title)
+            if node is not None and path_of(node) != path:
+                return node
+            if time.monotonic() > deadline:
+                return None
+            time.sleep(0.1)
+
+    reached = []
+
+    def meet(node, how):
+        path = path_of(node)
+        if path in reached:
+            return
+        reached.append(path)
+        print(f"{how}\t{line_of(node)}", flush=True)
+        if not (node.name or "").strip():
+            faults.append(f"unnamed\t{line_of(node)}")
+        if (path != start_path or not start_held_focused) and path in held:
+            if looks_focused(path, 3):
+                shows_focus.add(path)
+
+    if start is None:
+        press(tab_keys[0])
+        start = moved_from(None, 10)
+        if start is None:
+            faults.append("stuck\tTab gave no control the keyboard")
+    start_path = path_of(start) if start is not None else None
+    if start is not None:
+        meet(start, "round")
+        node = start
+        for _ in range(300):
+            here = path_of(node)
+            if in_group(node):
+                # Along the group's rows, as far as they go (down a column, or right along a row);
+                # Tab then leaves the group.
+                for arrow in ("Down", "Right"):
+                    for _ in range(100):
+                        press(arrow)
+                        row = moved_from(here, 1.5)
+                        if row is None or path_of(row) in reached:
+                            break
+                        meet(row, "arrows")
+                        node, here = row, path_of(row)
+            press(tab_keys[0])
+            following = moved_from(here, 10)
+            if following is None:
+                if len(controls) > 1:
+                    faults.append(f"stuck\t{tab_keys[0]} went nowhere from {line_of(node)}")
+                break
+            node = following
+            if path_of(node) == start_path:
+                break
+            if path_of(node) in reached:
+                faults.append(f"stuck\t{tab_keys[0]} goes round a part of the window, back to {line_of(node)}")
+                break
+            meet(node, "round")
+        # Shift+Tab from where the round ended goes back the same way; the start's own sign is
+        # looked at once the keyboard left it (it had the keyboard in its first picture).
+        back = focused_in(app, title)
+        for _ in range(300):
+            if back is None:
+                break
+            press(tab_keys[1])
+            previous = moved_from(path_of(back), 10)
+            if previous is None:
+                if len(controls) > 1:
+                    faults.append(f"stuck\t{tab_keys[1]} went nowhere from {line_of(back)}")
+                break
+            if start_path in held and start_path not in shows_focus and path_of(previous) != start_path:
+                if looks_focused(start_path, 3):
+                    shows_focus.add(start_path)
+            if path_of(previous) not in reached:
+                meet(previous, "back")
+            back = previous
+            if path_of(back) == start_path:
+                break
+    # A window of one control keeps the keyboard on it: there is no other state to compare with.
+    if len(reached) == 1 and start_path in held:
+        shows_focus.add(start_path)
+    for path, node in controls.items():
+        if path not in reached:
+            faults.append(f"unreached\t{line_of(node)}")
+        elif path in held and path not in shows_focus:
+            faults.append(f"unseen\t{line_of(node)}")
+    grab.stdin.close()
+    grab.wait()
+    for fault in faults:
+        print(fault, flush=True)
+    return 5 if faults else 0
+
+
 def answers(pid):
     app = application(pid)
     try:
@@ -305,7 +550,7 @@ def serve(path):
     requests = os.fdopen(os.open(path, os.O_RDWR), "r", encoding="utf-8")
     for line in requests:
         answer, pid, command, *args = line.rstrip("\n").split("\x1f")
-        if command in ("choose", "shown"):
+        if command in ("choose", "shown", "keys"):
             text, status = "", 64
         else:
             text, status = answered(int(pid), command, args)
@@ -362,6 +607,8 @@ def main(argv):
         return choose(pid, args[0], float(args[1]) if len(args) > 1 else 30)
     if command == "shown":
         return shown(pid, float(args[0]), args[1])
+    if command == "keys":
+        return keys_walk(pid, args[0], args[1], args[2].split(",") if len(args) > 2 else ["Tab", "shift+Tab"])
     text, status = answered(pid, command, args)
     print(text, end="")
     return status
@@ -379,23 +626,22 @@ def run(pid, command, args):
                 print(f"{node.getRoleName()}\t{' '.join(name.split())}")
         return 0
     if command == "focused":
-        title = args[0] if args else None
-        for node in items(app, title):
-            if node.getState().contains(pyatspi.STATE_FOCUSED):
-                line = f"{node.getRoleName()}\t{' '.join((node.name or '').split())}"
-                if node.getState().contains(pyatspi.STATE_EDITABLE):
-                    with contextlib.suppress(NotImplementedError):
-                        line += "\t" + node.queryText().getText(0, -1)
-                print(line)
-                return 0
-        return 2
+        node = focused_in(app, args[0] if args else None)
+        if node is None:
+            return 2
+        line = f"{node.getRoleName()}\t{' '.join((node.name or '').split())}"
+        if node.getState().contains(pyatspi.STATE_EDITABLE):
+            with contextlib.suppress(NotImplementedError):
+                line += "\t" + node.queryText().getText(0, -1)
+        print(line)
+        return 0
     if command == "focus-box":
-        for node in items(app, args[0] if args else None):
-            if node.getState().contains(pyatspi.STATE_FOCUSED):
-                box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-                print(f"{box.x} {box.y} {box.width} {box.height}\t{node.getRoleName()}\t{' '.join((node.name or '').split())}")
-                return 0
-        return 2
+        node = focused_in(app, args[0] if args else None)
+        if node is None:
+            return 2
+        box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        print(f"{box.x} {box.y} {box.width} {box.height}\t{node.getRoleName()}\t{' '.join((node.name or '').split())}")
+        return 0
     if command == "fields":
         for node in items(app, args[0] if args else None):
             line = field_line(node)
@@ -403,11 +649,18 @@ def run(pid, command, args):
                 print(line)
         return 0
     if command == "set-value":
-        node = named(app, args[0], args[2] if len(args) > 2 else None, 1)
-        if node is None:
-            return 2
-        node.queryValue().currentValue = float(args[1])
-        return 0
+        # The first item so named that has a value (a tile can share its slider's name).
+        for nth in range(1, 20):
+            node = named(app, args[0], args[2] if len(args) > 2 else None, nth)
+            if node is None:
+                return 2
+            try:
+                value = node.queryValue()
+            except NotImplementedError:
+                continue
+            value.currentValue = float(args[1])
+            return 0
+        return 2
     if command in ("dimmed", "press-dimmed"):
         # Listed first, then pressed: a press that did act could change the tree being walked.
         found = list(dimmed(app, args[0] if args else None))

@@ -83,9 +83,9 @@ e2e_reveal_bar || fail "the bar did not show at the bottom edge"
 # Pressed until the timer reads Pause: on a loaded machine the press can act and still have its
 # answer time out, and a press tried again would then look for a Start that is gone while the
 # minute's phase runs out.
-start_pressed() { _e2e_reads "Pause" "Quorvelle Bar" || _e2e_a11y press "Start" "Quorvelle Bar" >/dev/null; }
+start_pressed() { _e2e_reads "Pause the focus timer" "Quorvelle Bar" || _e2e_a11y press "Start the focus timer" "Quorvelle Bar" >/dev/null; }
 e2e_until 60 start_pressed || true
-e2e_wait_text "Pause" 30 "Quorvelle Bar" || fail "the focus timer did not start: $e2e_texts"
+e2e_wait_text "Pause the focus timer" 30 "Quorvelle Bar" || fail "the focus timer did not start: $e2e_texts"
 xdotool mousemove 960 400
 e2e_clock_set "$(at 17:31:00)"
 # (Had the reminder not waited, its bubble would be the one held here.)

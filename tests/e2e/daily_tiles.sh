@@ -82,14 +82,14 @@ mkdir -p "$shots"
 
 # The stopwatch: started by its button, it counts; "Reset" in its menu stops it at 0:00.0.
 e2e_wait_text "Stopwatch" 60 "Quorvelle Bar" || fail "no stopwatch on the bar: $e2e_texts"
-e2e_click_named "Start" "Quorvelle Bar" || fail "the stopwatch has no Start button: $e2e_texts"
+e2e_click_named "Start the stopwatch" "Quorvelle Bar" || fail "the stopwatch has no Start button: $e2e_texts"
 e2e_wait_text "~^label	0:0[0-9]\.[1-9]\$|^label	0:[1-9]" 30 "Quorvelle Bar" || fail "the stopwatch does not count: $e2e_texts"
-grep -qx $'push button\tStop' <<<"$e2e_texts" || fail "the running stopwatch offers no Stop: $e2e_texts"
+grep -qx $'push button\tStop the stopwatch' <<<"$e2e_texts" || fail "the running stopwatch offers no Stop: $e2e_texts"
 e2e_menu_named "Stopwatch" "Quorvelle Bar" || fail "no stopwatch to right-click"
 e2e_menu_choose "Reset" || fail "no Reset in the stopwatch's menu: $e2e_menu"
 rest
 e2e_wait_text "0:00.0" 30 "Quorvelle Bar" || fail "the stopwatch does not read 0:00.0 after Reset: $e2e_texts"
-grep -qx $'push button\tStart' <<<"$e2e_texts" || fail "the stopwatch still runs after Reset: $e2e_texts"
+grep -qx $'push button\tStart the stopwatch' <<<"$e2e_texts" || fail "the stopwatch still runs after Reset: $e2e_texts"
 
 # The water tile: a glass by the drop, taken back by the menu.
 e2e_click_named "Drink a glass" "Quorvelle Bar" || fail "the water tile has no drop to click: $e2e_texts"
@@ -98,7 +98,8 @@ e2e_until 30 stored_is waterCount 1 || fail "the glass was not counted: $(stored
 [ "$(bar_texts | grep -B1 -xF "of 8 glasses" | head -n1)" = 1 ] || fail "the water tile does not read 1 of 8: $e2e_texts"
 e2e_menu_named "Drink a glass" "Quorvelle Bar" || fail "no water tile to right-click"
 e2e_menu_choose "Remove One Glass" || fail "no \"Remove One Glass\" in the water tile's menu: $e2e_menu"
-[ "$e2e_menu" = $'menu item\tAdd a Glass\nmenu item\tRemove One Glass' ] || fail "the water tile's menu reads: $e2e_menu"
+# The tile's own menu, with the bar's Remove from Bar first.
+[ "$e2e_menu" = $'menu item\tRemove from Bar\nmenu item\tAdd a Glass\nmenu item\tRemove One Glass' ] || fail "the water tile's menu reads: $e2e_menu"
 rest
 e2e_until 30 stored_is waterCount 0 || fail "\"Remove One Glass\" left the count at $(stored waterCount)"
 [ "$(bar_texts | grep -B1 -xF "of 8 glasses" | head -n1)" = 0 ] || fail "the water tile does not read 0 of 8: $e2e_texts"

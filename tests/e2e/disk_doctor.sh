@@ -113,16 +113,19 @@ card() { grep -A3 -xF "label	$1" <<<"$details" | cut -f2 | paste -sd'|'; }
   || fail "the build folders card reads $(card "Build folders in old projects")"
 [ "$(card "Old installers in Downloads" | cut -d'|' -f1-3)" = "Old installers in Downloads|2 MB|Review" ] \
   || fail "the old installers card reads $(card "Old installers in Downloads")"
-[ "$(grep -cxF "push button	Explain" <<<"$details")" = 3 ] || fail "not one Explain per card: $details"
+# Each card's Explain is named after its card.
+for card_title in "Developer caches" "Build folders in old projects" "Old installers in Downloads"; do
+  grep -qxF "push button	Explain $card_title" <<<"$details" || fail "no Explain named after $card_title: $details"
+done
 for line in "4 MB selected" "2 items · to the Trash" "6 MB" "6 files" "Largest in Home"; do
   grep -qxF "$line" <(cut -f2 <<<"$details") || fail "the details screen does not read \"$line\": $details"
 done
 [ "$(grep -A1 -xF "label	Projects" <<<"$details" | tail -n1)" = "label	2 MB" ] || fail "Projects is not listed at 2 MB: $details"
 # Explain on the first card: without a model, the rules explain it where its button stood.
-e2e_press_named "Explain" "Disk Doctor" || fail "cannot press Explain"
+e2e_press_named "Explain Developer caches" "Disk Doctor" || fail "cannot press Explain"
 e2e_wait_text "Build files and downloads that Gradle, npm and other tools make again when they need them. 1 item, 2 MB. Safe to move to the Trash." 60 "Disk Doctor" \
   || fail "no explanation on the developer caches card: $e2e_texts"
-[ "$(grep -cxF "push button	Explain" <<<"$e2e_texts")" = 2 ] || fail "Explain still offered on the explained card: $e2e_texts"
+[ "$(grep -c "^push button	Explain " <<<"$e2e_texts")" = 2 ] || fail "Explain still offered on the explained card: $e2e_texts"
 # A pick in the items column opens the folder: the breadcrumb and the chart follow it, and the
 # pick's own card offers Show in Files and a question about it.
 e2e_click_named "Projects" "Disk Doctor" || fail "no Projects in the items column"

@@ -69,7 +69,7 @@ e2e_until 60 test -s "$work/opened.log" || true
 e2e_wait_text "A <b>stand-in</b> story for the bar" 60 "Quorvelle Bar" || fail "the story's title is not read: $e2e_texts"
 e2e_menu_named "A <b>stand-in</b> story for the bar" "Quorvelle Bar" || fail "no story to right-click"
 e2e_menu_choose "Open the Comments" || fail "no \"Open the Comments\" in the tile's menu: $e2e_menu"
-[ "$e2e_menu" = $'menu item\tOpen the Comments' ] || fail "the tile's menu reads: $e2e_menu"
+[ "$e2e_menu" = $'menu item\tRemove from Bar\nmenu item\tOpen the Comments' ] || fail "the tile's menu reads: $e2e_menu"
 opened_twice() { [ "$(wc -l <"$work/opened.log")" -ge 2 ]; }
 e2e_until 60 opened_twice || fail "the comments were not opened: $(cat "$work/opened.log")"
 [ "$(sed -n 2p "$work/opened.log")" = "$address/item?id=8863" ] || fail "the comments opened as '$(sed -n 2p "$work/opened.log")'"

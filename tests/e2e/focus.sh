@@ -49,7 +49,7 @@ middle=$((by + 96 + 8 + 28))
 # control is clicked once it stands still where its tile places it and the bar takes the pointer
 # there.
 start_placed() {
-  e2e_locate_still Start "Quorvelle Bar" \
+  e2e_locate_still "Start the focus timer" "Quorvelle Bar" \
     && [ "$((nx + nw / 2)) $((ny + nh / 2))" = "$((left + 97)) $middle" ] \
     && e2e_takes_pointer "$bar" $((left + 97)) "$middle"
 }

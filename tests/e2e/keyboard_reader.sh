@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # usage: keyboard_reader.sh <path to Quorvelle>
-# Every window of a table walked by the keys alone and read through the accessibility bus alone, as
-# a keyboard and screen-reader user meets it:
-# - Tab goes round every control and comes back to where it started, each control named; Shift+Tab
-#   goes the same round backwards; the controls the table names come in its order;
-# - every field and choice is named, and not by its value;
+# What the keys and a screen reader store, against a click, in the windows where a value is kept
+# (every window's Tab round, names and focus sign are walked by keys_reach.sh):
+# - where the keyboard starts in a window that opens (the to-do field, the translate window's way
+#   to its settings);
 # - what the keys, a screen reader's press or its change of a value store is what a click stores:
 #   a to-do added by Return after the round, a stepper's step, the settings' Position, the volume,
 #   the shelf's Clear menu entries (chosen by a press);
@@ -26,7 +25,7 @@ library=$data/Clipboard/library.json
 e2e_fail_logs=("defaults" "$defaults" "profiles" "$profiles" "sound server" "$work/pulse.log")
 e2e_set_default buddyLevel string '"off"'
 e2e_set_default pomodoroFocus integer 25
-e2e_profile --no-trigger Keys f todo habits pomodoro translate clipboard disk volume
+e2e_profile --no-trigger Keys f todo habits pomodoro translate clipboard disk volume tally
 cat >"$data/todos.json" <<'JSON'
 [{"id": "b0000000-0000-4000-8000-000000000001", "isDone": false, "title": "Send the invoice"}]
 JSON
@@ -48,54 +47,6 @@ stored() { python3 -c 'import json,sys; print(json.dumps(json.load(open(sys.argv
 # The "role<TAB>name" of the control with the keyboard in the window.
 focused() { e2e_focused "$1" | cut -f1,2; }
 _moved_from() { local now; now=$(focused "$2"); [ -n "$now" ] && [ "$now" != "$1" ]; }
-# Presses the key (Tab or shift+Tab) until the keyboard is back on the control that had it, and
-# prints the name of each control it came to, the start last: focus_round <key> <window>. False
-# when it never came back within 60 presses, or stopped.
-focus_round() {
-  local start now
-  start=$(focused "$2")
-  [ -n "$start" ] || { echo "<nothing has the keyboard>"; return 1; }
-  now=$start
-  for _ in $(seq 60); do
-    xdotool key "$1"
-    e2e_until 10 _moved_from "$now" "$2" || { echo "<stuck after $now>"; return 1; }
-    now=$(focused "$2")
-    cut -f2 <<<"$now"
-    [ "$now" = "$start" ] && return 0
-  done
-  return 1
-}
-# Whether the lines of <round> hold the |-separated names of <wanted> in that order.
-in_order() {
-  local rest=$1 name
-  IFS='|' read -ra wanted <<<"$2"
-  for name in "${wanted[@]}"; do
-    grep -qxF -- "$name" <<<"$rest" || return 1
-    rest=$(sed -n "/^$(printf '%s' "$name" | sed 's/[]\/$*.^[]/\\&/g')\$/,\$p" <<<"$rest" | tail -n +2)
-  done
-}
-# The round of the window both ways, its controls named and in the table's order, and its fields
-# and choices named apart from their values: walk <window> <names in order, |-separated> <label>.
-walk() {
-  local forward backward back
-  # A window that opens with no control holding the keyboard (the shelf's cards take the arrows)
-  # gives it to its first control at the first Tab.
-  has_focus() { [ -n "$(focused "$1")" ]; }
-  if ! has_focus "$1"; then
-    xdotool key Tab
-    e2e_until 10 has_focus "$1" || fail "$3: Tab gave no control the keyboard"
-  fi
-  forward=$(focus_round Tab "$1") || fail "$3: Tab did not come round: $(tr '\n' '|' <<<"$forward")"
-  backward=$(focus_round shift+Tab "$1") || fail "$3: Shift+Tab did not come round: $(tr '\n' '|' <<<"$backward")"
-  back=$({ head -n -1 <<<"$forward" | tac; tail -n 1 <<<"$forward"; })
-  [ "$backward" = "$back" ] || fail "$3: Shift+Tab went [$(tr '\n' '|' <<<"$backward")], Tab [$(tr '\n' '|' <<<"$forward")]"
-  ! grep -qx '' <<<"$forward" || fail "$3: a control without a name: $(tr '\n' '|' <<<"$forward")"
-  in_order "$forward" "$2" || fail "$3: the round [$(tr '\n' '|' <<<"$forward")] misses [$2] in that order"
-  local unnamed
-  unnamed=$(_e2e_a11y fields "$1" | awk -F'\t' '$2 == "" || $2 == $3') || true
-  [ -z "$unnamed" ] || fail "$3: fields named by nothing or by their value: $unnamed"
-  echo "$3: $(tr '\n' '|' <<<"$forward")"
-}
 has_keyboard() { [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$1" ]; }
 # Waits for the window and gives it the keyboard, as the window manager does for a window opened.
 take_window() {
@@ -113,16 +64,13 @@ open_tile() {
   take_window "$2"
 }
 
-# ---- The table of windows: the tile or way in, the window, where the keyboard starts, the names
-# the round holds in order.
-# To-Do: the field has the keyboard; "Buy milk" typed makes Add one of the round; Return after the
-# round adds it.
+# ---- The windows, each from its way in.
+# To-Do: the field has the keyboard; Return adds what was typed.
 open_tile "To-Do" "Quorvelle Widget Settings"
 e2e_until 30 e2e_output_is $'text\tNew task' focused "Quorvelle Widget Settings" || fail "the to-do field does not have the keyboard: $(focused "Quorvelle Widget Settings")"
 xdotool type --delay 30 "Buy milk"
-walk "Quorvelle Widget Settings" "Add|Mark Send the invoice as done|Delete Send the invoice|Close|New task" "To-Do"
 xdotool key Return
-e2e_until 30 grep -q '"Buy milk"' "$data/todos.json" || fail "Return after the round added nothing: $(cat "$data/todos.json")"
+e2e_until 30 grep -q '"Buy milk"' "$data/todos.json" || fail "Return added nothing: $(cat "$data/todos.json")"
 close_window "To-Do"
 
 # Habits: one added by Return, then the round.
@@ -131,13 +79,11 @@ xdotool type --delay 30 "Read"
 xdotool key Return
 e2e_until 30 grep -q '"Read"' "$data/habits.json" || fail "Return added no habit"
 e2e_wait_text "Mark Read done today" 30 "Quorvelle Widget Settings" || fail "the habit's check is not named by it: $e2e_texts"
-walk "Quorvelle Widget Settings" "Mark Read done today|Delete Read|Close" "Habits"
 close_window "Habits"
 
 # The focus timer's steppers: named by their rows; a press steps as a click does.
 open_tile "Focus Timer" "Quorvelle Widget Settings"
 e2e_tab_to "Increase Focus" "Quorvelle Widget Settings" || fail "Tab does not reach the steppers: $(focused "Quorvelle Widget Settings")"
-walk "Quorvelle Widget Settings" "Decrease Break|Increase Break|Close|Decrease Focus|Increase Focus" "Focus Timer"
 before=$(stored pomodoroFocus)
 xdotool key space
 stepped() { [ "$(stored pomodoroFocus)" != "$before" ]; }
@@ -156,14 +102,12 @@ e2e_click_named "Translate" "Quorvelle Bar" || fail "no translate tile"
 take_window "Quorvelle Translate"
 e2e_until 30 e2e_output_is $'text\tText to translate' focused "Quorvelle Translate" \
   || fail "without the service, the keyboard is on: $(focused "Quorvelle Translate")"
-walk "Quorvelle Translate" "Close|Open Settings…|Text to translate" "Translate"
 close_window "Translate"
 
-# The shelf: the search field first; the Clear menu's entries chosen by a press, as by a click.
+# The shelf: the Clear menu's entries chosen by a press, as by a click.
 printf '%s' "first clip" | xclip -selection clipboard
 e2e_until 60 grep -qsF "first clip" "$library" || fail "the history did not take the first clip"
 open_tile "Clipboard" "Quorvelle Clipboard"
-walk "Quorvelle Clipboard" "Clear clips|Close|All|Search" "Shelf"
 _gone() { ! _e2e_find_named "$1" "Quorvelle Clipboard"; }
 clips() { python3 -c 'import json,sys; print(len(json.load(open(sys.argv[1])).get("items", [])))' "$library" 2>/dev/null || echo 0; }
 e2e_press_named "Clear clips" "Quorvelle Clipboard" || fail "no Clear clips button"
@@ -179,17 +123,6 @@ e2e_click_named "Clear clips" "Quorvelle Clipboard" || fail "no Clear clips butt
 e2e_click_named "Clear All" "Quorvelle Clipboard" || fail "no Clear All to click"
 e2e_until 30 e2e_output_is 0 clips || fail "a click on Clear All left $(clips) clips"
 close_window "the shelf"
-
-# Disk Doctor's first screen.
-open_tile "Disk" "Disk Doctor"
-walk "Disk Doctor" "Scan" "Disk Doctor"
-close_window "Disk Doctor"
-
-# Ask Buddy, without a language model: the notice's way to the settings, the suggestions, Close.
-timeout 60 "$app" "pellandrine://assistant" >>"$work/second.log" 2>&1 || fail "the second start failed"
-take_window "Quorvelle Ask Buddy"
-walk "Quorvelle Ask Buddy" "Close|Open Settings…|What are my agents doing?|Ask Buddy" "Ask Buddy"
-close_window "Ask Buddy"
 
 # ---- The gallery: the buttons a preview draws are not offered as controls; its entry is one push
 # button, which a press adds to the bar and takes off again.
@@ -215,15 +148,9 @@ for row in "hackerNews|Hacker News|Open the story" "bluetooth|Bluetooth|Open the
 done
 close_window "the gallery"
 
-# ---- Settings: each tab's round and names; the Position chosen by the keys as by a click.
+# ---- Settings: the Position chosen by the keys as by a click.
 timeout 60 "$app" >>"$work/second.log" 2>&1 || fail "the second start failed"
 take_window "Quorvelle Settings"
-for tab in General Profiles Clipboard Agents Buddy; do
-  e2e_press_named "$tab" "Quorvelle Settings" || fail "no $tab tab"
-  e2e_until 30 e2e_output_is "true" e2e_checked "$tab" "Quorvelle Settings" || fail "the $tab tab is not chosen"
-  e2e_tab_to "$tab" "Quorvelle Settings" || fail "Tab does not reach the $tab tab"
-  walk "Quorvelle Settings" "$tab" "Settings: $tab"
-done
 # The list, opened by Space, is closed by a key (Return chooses, Escape does not): the keyboard is
 # back on the Position, and Tab and Shift+Tab go on from there without a click.
 visible_windows() { xdotool search --all --onlyvisible --pid "$app_pid" --name '' 2>/dev/null | sort; }
@@ -275,7 +202,13 @@ close_window "the settings"
 xdotool key ctrl+alt+super+d
 bar_has_keyboard() { [ -n "$(focused "Quorvelle Bar")" ]; }
 e2e_until 30 bar_has_keyboard || fail "the hot key gave the bar no keyboard"
-e2e_tab_to "Volume" "Quorvelle Bar" || fail "Tab does not reach the volume's slider: $(focused "Quorvelle Bar")"
+# The volume's tile and its slider share the name: Tab goes on to the slider.
+on_slider() { e2e_output_is $'slider\tVolume' focused "Quorvelle Bar"; }
+for _ in 1 2 3; do
+  on_slider && break
+  e2e_tab_to "Volume" "Quorvelle Bar" || break
+done
+on_slider || fail "Tab does not reach the volume's slider: $(focused "Quorvelle Bar")"
 xdotool key Right
 e2e_until 30 e2e_output_is "30%" sink_volume || fail "Right set the volume to $(sink_volume)"
 xdotool key Page_Down
@@ -283,6 +216,7 @@ e2e_until 30 e2e_output_is "20%" sink_volume || fail "Page Down set the volume t
 _e2e_a11y set-value "Volume" 50 "Quorvelle Bar" || fail "the bus could not set the volume"
 e2e_until 30 e2e_output_is "50%" sink_volume || fail "the bus set the volume to $(sink_volume)"
 pactl set-sink-volume out 25%
+# The tile shares the slider's name, but is read only while it has the keyboard itself.
 e2e_locate_named "Volume" "Quorvelle Bar" || fail "no volume slider to click"
 xdotool mousemove $((nx + nw / 2)) $((ny + nh / 2)) click 1
 e2e_until 30 e2e_output_is "50%" sink_volume || fail "a click in the middle set the volume to $(sink_volume)"
@@ -303,4 +237,22 @@ e2e_menu_choose "Remove from Bar" || fail "Shift+F10 on the volume tile opened n
 holds_volume() { grep -q '"volume"' "$profiles"; }
 lost_volume() { ! holds_volume; }
 e2e_until 30 lost_volume || fail "Remove from Bar chosen after Shift+F10 left the volume"
+
+# A tile with a menu of its own (the tally's Reset) shows that one to Shift+F10, beside the tile too,
+# and it also offers Remove from Bar.
+e2e_until 30 bar_has_keyboard || { xdotool key ctrl+alt+super+d; e2e_until 30 bar_has_keyboard; } \
+  || fail "the bar did not keep the keyboard after its menu"
+e2e_tab_to "Tally Counter" "Quorvelle Bar" || fail "Tab does not reach the tally tile: $(focused "Quorvelle Bar")"
+e2e_locate_named "Tally Counter" "Quorvelle Bar" || fail "no tally tile"
+before=$(visible_windows)
+xdotool key shift+F10
+e2e_until 30 new_window "$before" || fail "Shift+F10 on the tally tile opened no menu"
+read -r mx my mw mh <<<"$(e2e_geometry "$opened")"
+gap_x=$(gap "$nx" "$nw" "$mx" "$mw")
+gap_y=$(gap "$ny" "$nh" "$my" "$mh")
+[ "$gap_x" -le 40 ] && [ "$gap_y" -le 40 ] \
+  || fail "the tally's menu opened at $mx,$my (${mw}x$mh), the tile is at $nx,$ny (${nw}x$nh)"
+e2e_menu_choose "Remove from Bar" || fail "the tally's own menu has no Remove from Bar: $e2e_menu"
+lost_tally() { ! grep -q '"tally"' "$profiles"; }
+e2e_until 30 lost_tally || fail "Remove from Bar in the tally's menu left the tally"
 echo "PASS"

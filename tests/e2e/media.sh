@@ -97,7 +97,8 @@ e2e_until 60 e2e_output_is "Mute: yes" mute_state || fail "the click did not mut
 grab_changed "$work/mic-0.png" "$work/mic-1.png" "$mic_x" 196 || fail "the microphone tile did not change once muted"
 cp "$work/mic-1.png" "$shots/media-e2e-mic-muted.png"
 red_circle || fail "the muted microphone's circle is not red"
-[ "$(e2e_checked "Mute microphone")" = true ] || fail "a screen reader does not hear the microphone as muted"
+# Muted, the toggle says what a press does now, and reads as on.
+[ "$(e2e_checked "Unmute microphone")" = true ] || fail "a screen reader does not hear the microphone as muted: $(e2e_read_texts "Quorvelle Bar")"
 
 # Unmuted elsewhere, the tile follows within its refresh, as a screen reader hears it and in its
 # colour; a click then mutes again.

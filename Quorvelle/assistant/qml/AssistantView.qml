@@ -260,6 +260,11 @@ Item {
                         border.width: 1
                         border.color: Qt.rgba(1, 1, 1, field.activeFocus ? 0.18 : 0.06)
 
+                        FocusRing {
+                            cornerRadius: 21
+                            shown: field.activeFocus
+                        }
+
                         RowLayout {
                             anchors.fill: parent
                             anchors.leftMargin: 14

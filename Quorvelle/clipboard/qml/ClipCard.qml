@@ -248,6 +248,8 @@ Item {
 
         objectName: "cardArea"
         anchors.fill: parent
+        // The shelf moves the keyboard among the clips with the arrows; Tab leaves the clips.
+        activeFocusOnTab: false
         z: -1
         // What the card shows first: a picture, the files' names, or the first line of its text.
         accessibleName: root.kind === "image" ? qsTr("Image")
@@ -274,6 +276,8 @@ Item {
 
         objectName: "deleteArea"
         anchors.fill: deleteButton
+        // Backspace on the clip deletes it; the clips are not in the Tab order.
+        activeFocusOnTab: false
         visible: deleteButton.visible
         accessibleName: qsTr("Delete")
         onClicked: root.deleteRequested()

@@ -18,6 +18,11 @@ Item {
         anchors.fill: parent
         radius: height / 2
         color: Qt.rgba(1, 1, 1, 0.08)
+
+        FocusRing {
+            cornerRadius: height / 2
+            shown: input.activeFocus
+        }
     }
 
     Symbol {

@@ -51,7 +51,13 @@ Row {
             visible: root.isWriting
             padding: 12
             closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
-            onClosed: root.isWriting = false
+            // Closed, the keyboard goes back to the button that opened it.
+            onClosed: {
+                root.isWriting = false;
+                if (snippetText.activeFocus || !snippetButton.Window.activeFocusItem
+                    || snippetButton.Window.activeFocusItem === snippetButton.Window.contentItem)
+                    snippetButton.forceActiveFocus(Qt.PopupFocusReason);
+            }
             onOpened: snippetText.forceActiveFocus()
             background: Rectangle {
                 radius: 12
@@ -68,6 +74,11 @@ Row {
                     radius: 8
                     color: Qt.rgba(1, 1, 1, 0.06)
 
+                    FocusRing {
+                        cornerRadius: 8
+                        shown: snippetText.activeFocus
+                    }
+
                     ScrollView {
                         anchors.fill: parent
                         anchors.margins: 6
@@ -82,6 +93,8 @@ Row {
                             PasteGuard.limit: 32767
 
                             objectName: "snippetText"
+                            // Tab types a tab in a snippet; Ctrl+Tab leaves it for Save and Copy.
+                            Accessible.name: qsTr("New snippet")
                             text: root.snippet
                             onTextChanged: if (text !== root.snippet) root.snippet = text
                             color: "white"

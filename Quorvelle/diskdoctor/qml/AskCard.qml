@@ -77,6 +77,11 @@ Rectangle {
             radius: 16
             color: Qt.rgba(1, 1, 1, 0.08)
 
+            FocusRing {
+                cornerRadius: 16
+                shown: field.activeFocus
+            }
+
             Controls.TextField {
                 id: field
 

@@ -23,6 +23,32 @@ Item {
         folderDialog.active = true;
     }
 
+    // The screen that goes takes the keyboard with it (its buttons fade out and hide): where the
+    // keyboard was on it, or nowhere, the screen that comes gives it to its first control, so the
+    // next key acts there rather than on nothing. The simple screen can take it once it shows
+    // again, as it starts to fade in.
+    onShowsDetailsScreenChanged: Qt.callLater(root.keyboardToScreen)
+
+    function keyboardToScreen() {
+        const screen = root.showsDetailsScreen ? details.item : simpleScreen;
+        const leaving = root.showsDetailsScreen ? simpleScreen : details.item;
+        if (!screen || !root.Window.window)
+            return;
+        const within = (item, outer) => {
+            for (let it = item; it; it = it.parent) {
+                if (it === outer)
+                    return true;
+            }
+            return false;
+        };
+        const holder = root.Window.activeFocusItem;
+        if (holder && holder.activeFocusOnTab && !within(holder, leaving))
+            return;
+        const first = screen.nextItemInFocusChain(true);
+        if (first && within(first, screen))
+            first.forceActiveFocus(Qt.TabFocusReason);
+    }
+
     anchors.fill: parent
     implicitWidth: 620
     implicitHeight: 680
@@ -33,6 +59,8 @@ Item {
     }
 
     DiskSimpleScreen {
+        id: simpleScreen
+
         objectName: "simpleScreen"
         anchors.fill: parent
         doctor: root.doctor
@@ -46,6 +74,10 @@ Item {
             }
         }
         onChooseFolder: root.chooseFolder()
+        onVisibleChanged: {
+            if (visible && !root.showsDetailsScreen)
+                Qt.callLater(root.keyboardToScreen);
+        }
     }
 
     Loader {

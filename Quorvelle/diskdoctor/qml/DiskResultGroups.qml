@@ -120,7 +120,8 @@ Rectangle {
                     id: helpArea
 
                     anchors.fill: parent
-                    accessibleName: "Why?"
+                    // Each group has one: the name says which it explains.
+                    accessibleName: "Why? " + row.group.title
                     hoverEnabled: true
                     onClicked: {
                         row.doctor.explainGroup(row.group.group);

@@ -33,7 +33,28 @@ Controls.Popup {
     visible: doctor.isReviewing && parent !== null && parent.Window.window !== null
     // A sheet is left by its buttons or Escape, not by a click beside it.
     closePolicy: Controls.Popup.CloseOnEscape
-    onClosed: doctor.isReviewing = false
+    // A screen reader names the sheet by its question as the keyboard comes into it: on the
+    // popup's own item, which is what reads as the dialog (a popup takes no Accessible itself).
+    Component.onCompleted: root.contentItem.parent.Accessible.name = Qt.binding(() => title.text)
+    // The sheet takes the keyboard on Cancel, the answer that moves nothing, so a Return meant for
+    // the window never moves files; Tab goes between its two buttons and stays with them. Closed,
+    // it gives the keyboard back to what had it (the button that asked for the review).
+    property Item keyboardBefore: null
+    onAboutToShow: root.keyboardBefore = root.parent ? root.parent.Window.activeFocusItem : null
+    onOpened: cancel.forceActiveFocus(Qt.TabFocusReason)
+    // The sheet's own opening can leave the keyboard on the sheet itself (a window in which
+    // nothing had it): it goes on to Cancel, where Tab and Return work.
+    onActiveFocusChanged: {
+        if (root.activeFocus && !cancel.activeFocus && !moveButton.activeFocus)
+            cancel.forceActiveFocus(Qt.TabFocusReason);
+    }
+    onClosed: {
+        doctor.isReviewing = false;
+        const before = root.keyboardBefore;
+        root.keyboardBefore = null;
+        if (before && before.visible && before.enabled)
+            before.forceActiveFocus(Qt.PopupFocusReason);
+    }
 
     background: Rectangle {
         radius: 12
@@ -49,6 +70,8 @@ Controls.Popup {
             spacing: 6
 
             Text {
+                id: title
+
                 objectName: "sheetTitle"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
@@ -141,18 +164,26 @@ Controls.Popup {
             spacing: 10
 
             PillButton {
+                id: cancel
+
                 objectName: "cancel"
                 title: "Cancel"
+                KeyNavigation.tab: moveButton.enabled ? moveButton : cancel
+                KeyNavigation.backtab: moveButton.enabled ? moveButton : cancel
                 onClicked: root.doctor.isReviewing = false
             }
 
             PillButton {
+                id: moveButton
+
                 objectName: "move"
                 title: root.doctor.isTrashing ? "Moving…" : "Move to Trash"
                 systemImage: "trash.fill"
                 isPrimary: true
                 enabled: root.canMove
                 opacity: enabled ? 1 : 0.5
+                KeyNavigation.tab: cancel
+                KeyNavigation.backtab: cancel
                 onClicked: root.move()
             }
         }

@@ -187,6 +187,8 @@ Rectangle {
                 objectName: "explain"
                 visible: root.canExplain
                 title: "Explain"
+                // Each finding has one: the name says which it explains.
+                accessibleName: "Explain " + root.finding.title
                 systemImage: "sparkles"
                 onClicked: root.doctor.explain(root.finding.id)
             }

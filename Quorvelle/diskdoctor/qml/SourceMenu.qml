@@ -54,6 +54,11 @@ Item {
             color: button.down ? Qt.rgba(1, 1, 1, 0.2) : Qt.rgba(1, 1, 1, 0.12)
             border.color: Qt.rgba(1, 1, 1, 0.14)
             border.width: 1
+
+            FocusRing {
+                control: button
+                cornerRadius: 6
+            }
         }
     }
 

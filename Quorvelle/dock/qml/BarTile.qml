@@ -16,9 +16,9 @@ Item {
     // What a screen reader calls the tile.
     property string accessibleName: host !== null ? DockWidgetCatalogue.title(host.widget) : ""
 
-    // Opens the tile's own context menu; false for a tile without one, so that the bar entry's
-    // menu opens instead.
-    function openMenu(): bool {
+    // Opens the tile's own context menu (a TileMenu, shown with `request`); false for a tile
+    // without one, so that the bar entry's menu opens instead.
+    function openMenu(request: var): bool {
         return false;
     }
 
@@ -28,27 +28,35 @@ Item {
         return false;
     }
 
-    // Return or Space on the tile: its first button (the clipboard's shelf, the screenshot).
+    // Return or Space on the tile: what a click on its one control does (the clipboard's shelf,
+    // the screenshot). A tile of several controls is a choice (the mood's faces, the tally's minus
+    // and plus, the volume's mute and level): the keyboard moves onto its first control, and the
+    // user picks; a key never picks for them. A tile without controls opens its own menu, where
+    // it has one.
     function activate() {
-        for (let i = 0; i < root.children.length; ++i) {
-            const button = firstButton(root.children[i]);
-            if (button) {
-                button.activate();
-                return;
-            }
-        }
+        const found = controls();
+        if (found.length === 1 && typeof found[0].activate === "function")
+            found[0].activate();
+        else if (found.length > 0)
+            found[0].forceActiveFocus(Qt.TabFocusReason);
+        else
+            root.openMenu(null);
     }
 
-    function firstButton(item) {
-        if (!item || !item.visible || !item.enabled)
-            return null;
-        if (typeof item.activate === "function" && item.accessibleName !== undefined)
-            return item;
-        for (let i = 0; i < item.children.length; ++i) {
-            const found = firstButton(item.children[i]);
-            if (found)
-                return found;
-        }
-        return null;
+    // The tile's controls the keyboard reaches, in their Tab order.
+    function controls() {
+        const found = [];
+        const visit = item => {
+            if (!item || !item.visible || !item.enabled)
+                return;
+            if (item !== root && item.activeFocusOnTab) {
+                found.push(item);
+                return;
+            }
+            for (let i = 0; i < item.children.length; ++i)
+                visit(item.children[i]);
+        };
+        visit(root);
+        return found;
     }
 }

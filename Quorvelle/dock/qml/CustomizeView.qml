@@ -122,6 +122,11 @@ Item {
                     radius: height / 2
                     color: Qt.rgba(1, 1, 1, 0.08)
 
+                    FocusRing {
+                        cornerRadius: searchField.radius
+                        shown: search.activeFocus
+                    }
+
                     Symbol {
                         id: magnifier
 
@@ -150,7 +155,12 @@ Item {
                         font.pixelSize: 13
                         clip: true
                         focus: true
+                        activeFocusOnTab: true
                         onTextEdited: root.query = text
+                        // A screen reader hears the field by what it is for, and what is typed.
+                        Accessible.role: Accessible.EditableText
+                        Accessible.name: "Search widgets"
+                        Accessible.editable: true
 
                         Text {
                             anchors.fill: parent

@@ -113,35 +113,80 @@ Item {
         return tiles;
     }
 
+    // The place along the bar of the tile the keyboard is on or in (one of its controls); -1.
+    function keyboardTileIndex(tiles) {
+        for (let it = root.Window.activeFocusItem; it; it = it.parent) {
+            const at = tiles.indexOf(it);
+            if (at >= 0)
+                return at;
+        }
+        return -1;
+    }
+
     // Moves the keyboard to the tile `step` places along the bar; the ends stay put.
     function moveKeyboard(step) {
         const tiles = keyboardTiles();
         if (tiles.length === 0)
             return;
-        const at = tiles.findIndex(tile => tile.activeFocus);
+        const at = keyboardTileIndex(tiles);
         const next = at < 0 ? 0 : Math.max(0, Math.min(tiles.length - 1, at + step));
         tiles[next].forceActiveFocus(Qt.TabFocusReason);
+    }
+
+    // The entry whose tile the keyboard is on or in; kept while a menu of the tile has the keyboard
+    // and the bar's window is not the active one.
+    property Item keyboardEntry: null
+    Window.onActiveFocusItemChanged: {
+        if (root.Window.activeFocusItem === null)
+            return;
+        const tiles = root.keyboardTiles();
+        const at = root.keyboardTileIndex(tiles);
+        root.keyboardEntry = at < 0 ? null : tiles[at].parent;
+    }
+
+    // An entry that goes while the keyboard is on or in its tile (removed from its own menu, by
+    // Shift+F10) hands the keyboard to the tile that takes its place, or the last one: otherwise
+    // nothing of the bar would hold it, and the next key would go nowhere.
+    function keepKeyboardPast(index, entry) {
+        if (!entry || entry !== root.keyboardEntry)
+            return;
+        // The repeater has let the entry go already: the drawn tiles before its place, and the
+        // one after it that comes to that place.
+        let place = 0;
+        for (let i = 0; i < index && i < repeater.count; ++i) {
+            const before = repeater.itemAt(i);
+            if (before && before.width > 0 && before.height > 0)
+                ++place;
+        }
+        const tiles = root.keyboardTiles();
+        if (tiles.length > 0)
+            tiles[Math.min(place, tiles.length - 1)].forceActiveFocus(Qt.TabFocusReason);
+        else
+            root.forceActiveFocus(Qt.TabFocusReason);
     }
 
     // The menu a right click on the tile with the keyboard opens: without a tray, the only way a
     // keyboard user has to the bar's commands. The bar's own when no tile has it.
     function openKeyboardMenu() {
-        const holds = item => {
-            for (let it = root.Window.activeFocusItem; it; it = it.parent) {
-                if (it === item)
-                    return true;
-            }
-            return false;
-        };
-        const entry = keyboardTiles().map(tile => tile.parent).find(holds);
-        if (!entry) {
+        const tiles = keyboardTiles();
+        const at = keyboardTileIndex(tiles);
+        if (at < 0) {
             root.openMenuBeside("barMenu", background);
             return;
         }
+        const entry = tiles[at].parent;
         root.menuItemID = entry.itemID;
         // A tile with a menu of its own shows that one instead, as for the right click.
-        if (!entry.keyTarget.openMenu())
+        if (!entry.keyTarget.openMenu(root.menuRequest(entry.itemID, entry)))
             root.openMenuBeside("entryMenu", entry);
+    }
+
+    // What a tile's own menu is opened with (TileMenu): the entry's removal, and where to open.
+    function menuRequest(itemID, beside) {
+        return {
+            beside: beside,
+            remove: () => root.entries.remove(itemID)
+        };
     }
 
     // What a tile leaves of the keys: the arrows along the bar (either pair, whatever its edge),
@@ -376,6 +421,7 @@ Item {
                 // was drawn last, while its neighbours close up: a copy of its tile plays the exit,
                 // since the entry itself goes with its row.
                 onItemRemoved: (index, item) => {
+                    root.keepKeyboardPast(index, item);
                     if (!item || item.width <= 0 || item.height <= 0 || !root.presentation.isShown)
                         return;
                     const centre = item.mapToItem(leaving, item.width / 2, item.height / 2);
@@ -517,7 +563,7 @@ Item {
                         onClicked: {
                             root.menuItemID = entry.itemID;
                             // A tile with a menu of its own shows that one instead.
-                            if (!tile.openMenu())
+                            if (!tile.openMenu(root.menuRequest(entry.itemID, null)))
                                 root.openMenu("entryMenu");
                         }
                     }
@@ -554,6 +600,7 @@ Item {
 
                     RemoveBadge {
                         objectName: "removeBadge"
+                        tileName: tile.Accessible.name
                         x: entry.width - 12
                         y: -6
                         // An entry without a tile shows no badge either.

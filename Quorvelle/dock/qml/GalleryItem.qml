@@ -68,6 +68,12 @@ Item {
             }
         }
 
+        FocusRing {
+            control: tileBox
+            cornerRadius: 14
+            shown: root.activeFocus
+        }
+
         Rectangle {
             objectName: "hoverRing"
             anchors.fill: parent
@@ -161,6 +167,16 @@ Item {
     // Adds the kind, or takes it off again: the click's and a screen reader's press.
     function toggle() {
         root.gallery.toggle(root.widget);
+    }
+
+    // Each entry is in the gallery's Tab order; Space or Return adds it or takes it off, as a click.
+    activeFocusOnTab: true
+    Keys.onPressed: event => {
+        if (event.key !== Qt.Key_Space && event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
+            return;
+        event.accepted = true;
+        if (!event.isAutoRepeat)
+            root.toggle();
     }
 
     Accessible.role: Accessible.Button

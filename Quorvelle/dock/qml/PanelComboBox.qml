@@ -121,8 +121,9 @@ Item {
 
         objectName: "button"
         anchors.fill: parent
-        // The box itself is the combo box a screen reader reads.
+        // The box itself is the combo box a screen reader reads, and what takes the keyboard.
         Accessible.ignored: true
+        activeFocusOnTab: false
         hoverEnabled: false
         // The box rings itself while it has the keyboard.
         ringsFocus: false
@@ -202,6 +203,8 @@ Item {
                         id: rowArea
 
                         anchors.fill: parent
+                        // The arrows move through the rows while the box keeps the keyboard.
+                        activeFocusOnTab: false
                         accessibleName: root.textAt(row.index)
                         Accessible.role: Accessible.ListItem
                         Accessible.selectable: true

@@ -1,11 +1,15 @@
 import QtQuick
 import Quorvelle
 
-// The red minus at an entry's corner in edit mode; a click removes the entry.
+// The red minus at an entry's corner in edit mode; a click removes the entry. A screen reader
+// hears which tile it removes: every badge of the bar would otherwise be one more "Remove".
 ButtonBase {
     id: root
 
-    accessibleName: "Remove"
+    // What the tile it removes is called.
+    required property string tileName
+
+    accessibleName: "Remove " + root.tileName
 
     width: 18
     height: 18

@@ -65,11 +65,11 @@ Item {
 
     // Opens the tile's own context menu, for a tile that has one; false when it has none and the
     // bar's entry menu should open instead.
-    function openMenu(): bool {
+    function openMenu(request: var): bool {
         if (!isDrawn)
             return false;
         // A dispatcher of several kinds answers false for a kind without a menu of its own.
-        return loader.item.openMenu() !== false;
+        return loader.item.openMenu(request) !== false;
     }
 
     // What a click on the tile does; a screen reader's press does the same.
@@ -89,6 +89,10 @@ Item {
             loader.item.activate();
     }
 
+    // The bar's tiles are in its Tab order, each followed by its own controls; the arrows move
+    // from tile to tile (DockView).
+    activeFocusOnTab: isDrawn && itemID !== ""
+
     Accessible.role: Accessible.Button
     Accessible.name: root.isDrawn ? loader.item.accessibleName : DockWidgetCatalogue.title(root.widget)
     // A tile that opens nothing itself is still heard while the keyboard is on it.
@@ -104,16 +108,8 @@ Item {
     }
 
     // Only the keyboard gives a tile the focus (the bar brought out by its hot key).
-    Rectangle {
-        objectName: "focusRing"
-        z: 1
-        anchors.fill: parent
-        anchors.margins: -3
-        radius: 18
-        color: "transparent"
-        border.color: PanelStyle.focusRing
-        border.width: 2
-        visible: root.activeFocus
+    FocusRing {
+        cornerRadius: 15
     }
 
     AnimationGate {

@@ -95,6 +95,10 @@ Column {
             selectByMouse: true
             onTextEdited: root.settings.countdownTitle = text
 
+            FocusRing {
+                cornerRadius: 4
+            }
+
             Text {
                 anchors.fill: parent
                 verticalAlignment: Text.AlignVCenter

@@ -288,11 +288,11 @@ BarTile {
     }
 
     // The tile's own context menu, for a tile that has one.
-    function openMenu(): bool {
+    function openMenu(request: var): bool {
         const item = loader.item;
         if (item === null || typeof item.openMenu !== "function")
             return false;
-        return item.openMenu() !== false;
+        return item.openMenu(request) !== false;
     }
 
     // A tile's own button takes its press before the bar opens the tile's settings.

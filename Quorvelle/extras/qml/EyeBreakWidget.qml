@@ -21,8 +21,9 @@ Item {
     implicitWidth: frame.implicitWidth
     implicitHeight: frame.implicitHeight
 
-    function openMenu() {
-        menu.open();
+    function openMenu(request: var): bool {
+        menu.show(request);
+        return true;
     }
     function click() {
         if (root.isOnBreak)
@@ -215,7 +216,7 @@ Item {
     }
 
     // A real menu: the bar's window is too small to hold one drawn inside it.
-    Platform.Menu {
+    TileMenu {
         id: menu
 
         Platform.MenuItem {

@@ -23,10 +23,10 @@ Item {
     implicitHeight: frame.implicitHeight
 
     // Only once today's mood is in: the bar's own menu otherwise.
-    function openMenu(): bool {
+    function openMenu(request: var): bool {
         if (root.isAsking)
             return false;
-        menu.open();
+        menu.show(request);
         return true;
     }
     function record(level: int) {
@@ -180,7 +180,7 @@ Item {
         }
     }
 
-    Platform.Menu {
+    TileMenu {
         id: menu
 
         Platform.MenuItem {

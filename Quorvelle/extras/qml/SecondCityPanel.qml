@@ -85,6 +85,11 @@ Item {
             radius: height / 2
             color: Qt.rgba(1, 1, 1, 0.08)
 
+            FocusRing {
+                cornerRadius: height / 2
+                shown: field.activeFocus
+            }
+
             RowLayout {
                 anchors.fill: parent
                 anchors.leftMargin: 10
@@ -104,6 +109,10 @@ Item {
                     PasteGuard.enabled: true
 
                     objectName: "searchField"
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.EditableText
+                    Accessible.name: "Search a city"
+                    Accessible.editable: true
                     Layout.fillWidth: true
                     color: "white"
                     font.pixelSize: 13

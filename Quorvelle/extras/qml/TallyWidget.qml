@@ -12,8 +12,8 @@ Item {
     implicitWidth: frame.implicitWidth
     implicitHeight: frame.implicitHeight
 
-    function openMenu(): bool {
-        menu.open();
+    function openMenu(request: var): bool {
+        menu.show(request);
         return true;
     }
 
@@ -114,7 +114,7 @@ Item {
         }
     }
 
-    Platform.Menu {
+    TileMenu {
         id: menu
 
         Platform.MenuItem {

@@ -68,7 +68,7 @@ BarTile {
                 width: 30
                 height: 30
                 anchors.verticalCenter: parent.verticalCenter
-                accessibleName: root.timer.isRunning ? "Pause" : "Start"
+                accessibleName: root.timer.isRunning ? "Pause the focus timer" : "Start the focus timer"
                 onClicked: root.timer.toggle()
 
                 Rectangle {

@@ -18,8 +18,9 @@ BarTile {
     implicitHeight: frame.implicitHeight
 
     // The tile's context menu, in place of the bar entry's.
-    function openMenu() {
-        menu.open();
+    function openMenu(request: var): bool {
+        menu.show(request);
+        return true;
     }
 
     LiveTimeline {
@@ -61,7 +62,7 @@ BarTile {
                 id: button
 
                 objectName: "toggle"
-                accessibleName: root.stopwatch.isRunning ? "Stop" : "Start"
+                accessibleName: root.stopwatch.isRunning ? "Stop the stopwatch" : "Start the stopwatch"
                 hoverEnabled: false
                 width: 26
                 height: 26
@@ -96,7 +97,7 @@ BarTile {
     }
 
     // A real menu: the bar's window is too small to hold one drawn inside it.
-    Platform.Menu {
+    TileMenu {
         id: menu
 
         Platform.MenuItem {

@@ -170,6 +170,8 @@ Item {
                 id: reminders
 
                 objectName: "reminders"
+                // Named by its row's text, which stands apart from it.
+                Accessible.name: "Reminder notifications"
                 anchors.right: parent.right
                 anchors.rightMargin: 12
                 checked: root.water.remindersOn

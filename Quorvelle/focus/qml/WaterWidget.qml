@@ -27,8 +27,9 @@ BarTile {
     function ownsPress(x: real, y: real): bool {
         return drop.contains(drop.mapFromItem(root, x, y));
     }
-    function openMenu() {
-        menu.open();
+    function openMenu(request: var): bool {
+        menu.show(request);
+        return true;
     }
     function addGlass() {
         root.drinks += 1;
@@ -155,7 +156,7 @@ BarTile {
     }
 
     // A real menu: the bar's window is too small to hold one drawn inside it.
-    Platform.Menu {
+    TileMenu {
         id: menu
 
         Platform.MenuItem {

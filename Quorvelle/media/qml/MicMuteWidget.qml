@@ -100,7 +100,7 @@ Item {
         objectName: "button"
         anchors.fill: parent
         enabled: root.canPress
-        accessibleName: "Mute microphone"
+        accessibleName: root.isMuted ? "Unmute microphone" : "Mute microphone"
         Accessible.description: root.toolTipText
         Accessible.checkable: true
         Accessible.checked: root.isMuted

@@ -188,15 +188,8 @@ BarTile {
                         event.accepted = true;
                     }
 
-                    Rectangle {
-                        objectName: "focusRing"
-                        anchors.fill: parent
-                        anchors.margins: -2
-                        radius: 5
-                        color: "transparent"
-                        border.color: PanelStyle.focusRing
-                        border.width: 2
-                        visible: levelBar.activeFocus
+                    FocusRing {
+                        cornerRadius: 3
                     }
 
                     Rectangle {

@@ -423,6 +423,11 @@ Item {
                     border.width: 1
                     border.color: Qt.rgba(1, 1, 1, root.fieldFocused ? 0.18 : 0.06)
 
+                    FocusRing {
+                        cornerRadius: height / 2
+                        shown: field.activeFocus
+                    }
+
                     RowLayout {
                         anchors.fill: parent
                         anchors.leftMargin: 14
@@ -443,6 +448,7 @@ Item {
                             objectName: "field"
                             Layout.fillWidth: true
                             placeholderText: "Ask Buddy…"
+                            Accessible.name: "Ask Buddy"
                             placeholderTextColor: PanelStyle.placeholder
                             color: "white"
                             selectionColor: PanelStyle.selection

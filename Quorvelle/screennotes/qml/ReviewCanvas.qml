@@ -41,6 +41,41 @@ Item {
         cornerRadius: 8
     }
 
+    // The keyboard's way to a note: the picture is a control of the window's Tab order, and Space
+    // or Return (or a screen reader's press) pins a note in its middle, whose field then takes
+    // the keyboard, as a click pins one where it falls. It takes no pointer: clicks go to the
+    // picture below.
+    Item {
+        id: keyboardPin
+
+        objectName: "addNoteByKeys"
+        x: overlay.x
+        y: overlay.y
+        width: overlay.width
+        height: overlay.height
+        z: 1
+        activeFocusOnTab: true
+
+        function addNote() {
+            canvas.focusPin(canvas.model.addPin(Qt.point(overlay.width / 2, overlay.height / 2), overlay.area));
+        }
+
+        Accessible.role: Accessible.Button
+        Accessible.name: qsTr("Add a note in the middle of the capture")
+        Accessible.onPressAction: keyboardPin.addNote()
+        Keys.onPressed: event => {
+            if (event.key !== Qt.Key_Space && event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
+                return;
+            event.accepted = true;
+            if (!event.isAutoRepeat)
+                keyboardPin.addNote();
+        }
+
+        FocusRing {
+            cornerRadius: 8
+        }
+    }
+
     Item {
         id: overlay
 

@@ -66,21 +66,46 @@ SettingsForm {
             objectName: "entries"
             width: parent.width
             height: Math.max(160, items.length * rowHeight) + 4
-            focus: true
 
             function placeAt(y: real): int {
                 return Math.max(0, Math.min(items.length, Math.round(y / rowHeight)));
             }
 
+            // The place of the chosen entry; -1 when none is.
+            function chosenIndex(): int {
+                return items.findIndex(item => item.id === root.chosenItem);
+            }
+
+            // Chooses the entry at `index` and gives it the keyboard.
+            function choose(index: int) {
+                const row = rows.itemAt(index);
+                if (!row)
+                    return;
+                root.chosenItem = items[index].id;
+                row.forceActiveFocus(Qt.TabFocusReason);
+            }
+
+            // The keys of the entry with the keyboard: the arrows choose among the entries, Delete
+            // removes the chosen one. One entry is in the window's Tab order (the chosen one, else
+            // the first), so Tab enters the list and leaves it in one step.
             Keys.onPressed: event => {
                 if ((event.key === Qt.Key_Delete || event.key === Qt.Key_Backspace) && root.chosenItem !== "") {
+                    const at = entries.chosenIndex();
                     root.profiles.deleteItem(root.chosenItem);
                     root.chosenItem = "";
+                    event.accepted = true;
+                    // The keyboard stays in the list, on the entry that took the removed one's place.
+                    Qt.callLater(() => entries.choose(Math.min(at, entries.items.length - 1)));
+                } else if (event.key === Qt.Key_Up || event.key === Qt.Key_Down) {
+                    const at = entries.chosenIndex();
+                    entries.choose(Math.max(0, Math.min(items.length - 1, at + (event.key === Qt.Key_Down ? 1 : at < 0 ? 0 : -1))));
                     event.accepted = true;
                 }
             }
 
             Repeater {
+                id: rows
+
                 model: entries.items
 
                 delegate: Item {
@@ -94,6 +119,22 @@ SettingsForm {
                     y: index * entries.rowHeight + 2
                     width: entries.width
                     height: entries.rowHeight
+                    activeFocusOnTab: root.chosenItem === entry.modelData.id
+                        || (entry.index === 0 && entries.chosenIndex() < 0)
+                    onActiveFocusChanged: {
+                        if (activeFocus)
+                            root.chosenItem = entry.modelData.id;
+                    }
+
+                    Accessible.role: Accessible.ListItem
+                    Accessible.name: entry.known ? DockWidgetCatalogue.title(entry.modelData.widget) : entry.modelData.widget
+                    Accessible.selectable: true
+                    Accessible.selected: root.chosenItem === entry.modelData.id
+                    Accessible.onPressAction: entries.choose(entry.index)
+
+                    FocusRing {
+                        cornerRadius: 5
+                    }
 
                     Rectangle {
                         anchors.fill: parent
@@ -130,10 +171,7 @@ SettingsForm {
                     MouseArea {
                         anchors.fill: parent
                         preventStealing: true
-                        onPressed: {
-                            root.chosenItem = entry.modelData.id;
-                            entries.forceActiveFocus();
-                        }
+                        onPressed: entries.choose(entry.index)
                         onPositionChanged: mouse => {
                             const y = mapToItem(entries, mouse.x, mouse.y).y;
                             entries.dropPlace = Math.abs(y - (entry.y + entry.height / 2)) > entries.rowHeight / 2

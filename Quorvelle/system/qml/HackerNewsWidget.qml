@@ -28,10 +28,10 @@ Item {
     implicitHeight: frame.implicitHeight
 
     // The tile's context menu, in place of the bar entry's; none without a story.
-    function openMenu(): bool {
+    function openMenu(request: var): bool {
         if (!hasStory)
             return false;
-        menu.open();
+        menu.show(request);
         return true;
     }
 
@@ -124,7 +124,7 @@ Item {
     }
 
     // A real menu: the bar's window is too small to hold one drawn inside it.
-    Platform.Menu {
+    TileMenu {
         id: menu
 
         Platform.MenuItem {

@@ -21,10 +21,10 @@ BarTile {
 
     // The tile's own context menu, for a tile that has one; false otherwise, so the bar entry's
     // menu opens instead.
-    function openMenu(): bool {
+    function openMenu(request: var): bool {
         if (!isDrawn || typeof loader.item.openMenu !== "function")
             return false;
-        return loader.item.openMenu() !== false;
+        return loader.item.openMenu(request) !== false;
     }
 
     QtObject {

@@ -55,6 +55,10 @@ FocusScope {
                 TextField {
                     id: field
 
+                    FocusRing {
+                        cornerRadius: 4
+                    }
+
                     // Never asks the clipboard on the main thread (see PasteGuard).
                     PasteGuard.enabled: true
 

@@ -28,7 +28,7 @@ Item {
         return true;
     }
 
-    function openMenu(): bool {
+    function openMenu(request: var): bool {
         if (!modeButton.hovered)
             return false;
         modeButton.openMenu();

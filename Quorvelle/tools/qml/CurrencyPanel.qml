@@ -44,6 +44,10 @@ FocusScope {
                 height: fromPicker.height
 
                 TextField {
+                    FocusRing {
+                        cornerRadius: 4
+                    }
+
                     objectName: "amount"
                     Accessible.name: "Amount"
                     // The amount has the keyboard as soon as the panel does.

@@ -3,8 +3,8 @@ import QtQuick
 import Quorvelle
 
 // The password panel: the length of the passwords the password tile makes, as chips, and a button
-// (the panel's Return) that copies a new one. The password is never shown and is kept out of the
-// clipboard history.
+// that copies a new one. The panel opens with the keyboard on that button, so its Return copies;
+// Tab goes on to the lengths. The password is never shown and is kept out of the clipboard history.
 FocusScope {
     id: root
 
@@ -16,8 +16,6 @@ FocusScope {
 
     implicitWidth: 308
     implicitHeight: column.implicitHeight
-    Keys.onReturnPressed: root.copyPassword()
-    Keys.onEnterPressed: root.copyPassword()
 
     Column {
         id: column
@@ -72,6 +70,7 @@ FocusScope {
 
                 objectName: "copyPassword"
                 anchors.right: parent.right
+                focus: true
                 text: "Copy New Password"
                 onClicked: root.copyPassword()
             }

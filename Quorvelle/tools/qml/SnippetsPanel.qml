@@ -33,6 +33,11 @@ FocusScope {
         radius: height / 2
         color: Qt.rgba(1, 1, 1, 0.08)
 
+        FocusRing {
+            cornerRadius: height / 2
+            shown: field.activeFocus
+        }
+
         TextField {
             id: field
 

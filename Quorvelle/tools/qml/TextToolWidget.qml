@@ -41,7 +41,7 @@ Item {
     }
 
     // A right-click on the mode button shows the modes; elsewhere the bar's own menu.
-    function openMenu(): bool {
+    function openMenu(request: var): bool {
         if (!modeButton.hovered)
             return false;
         modeButton.openMenu();

@@ -278,9 +278,9 @@ BarTile {
     }
 
     // A tile's own menu (the mode buttons'), where it has one under the pointer.
-    function openMenu(): bool {
+    function openMenu(request: var): bool {
         const item = loader.item;
-        return item !== null && typeof item.openMenu === "function" && item.openMenu() === true;
+        return item !== null && typeof item.openMenu === "function" && item.openMenu(request) === true;
     }
 
     // A tile's own button takes its press before the bar opens the tile's settings.

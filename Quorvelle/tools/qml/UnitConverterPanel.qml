@@ -90,6 +90,10 @@ FocusScope {
                 height: fromPicker.height
 
                 TextField {
+                    FocusRing {
+                        cornerRadius: 4
+                    }
+
                     objectName: "value"
                     Accessible.name: "Value"
                     // The value has the keyboard as soon as the panel does.

@@ -225,6 +225,11 @@ Item {
                     color: Qt.rgba(1, 1, 1, 0.06)
                     border.width: 1
                     border.color: Qt.rgba(1, 1, 1, editor.activeFocus ? 0.16 : 0.05)
+
+                    FocusRing {
+                        cornerRadius: 14
+                        shown: editor.activeFocus
+                    }
                 }
 
                 Column {

@@ -25,8 +25,9 @@ Item {
     implicitHeight: frame.implicitHeight
 
     // The tile's context menu, in place of the bar entry's.
-    function openMenu() {
-        menu.open();
+    function openMenu(request: var): bool {
+        menu.show(request);
+        return true;
     }
 
     ProbeRefresh {
@@ -96,7 +97,7 @@ Item {
         text: WeatherTileFigures.airQualityHelp(root.scaleName)
     }
 
-    Platform.Menu {
+    TileMenu {
         id: menu
 
         Platform.MenuItem {

@@ -383,10 +383,11 @@ TEST_F(DockPanelControllerTest, TheHotKeysBarTakesTheKeyboardAndHandsItBack)
     settle(100ms);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActive(); }, 2000)) << "the bar was not made active again";
     emit dock->panel().resignedKey();
-    EXPECT_FALSE(acceptsFocus());
+    EXPECT_TRUE(acceptsFocus()) << "open by its hot key, the bar takes the keyboard back from a tile's panel";
     dock->setOpenByHotKey(false);
     settle(1s);
     EXPECT_FALSE(shown());
+    EXPECT_FALSE(acceptsFocus());
     EXPECT_EQ(fakes.floatingWindows().keyboardGivenTo, QList<std::uint64_t>{42}) << "given back past the window that took it";
 }
 

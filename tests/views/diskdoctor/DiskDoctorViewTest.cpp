@@ -215,15 +215,27 @@ TEST_F(DiskDoctorViewTest, ResultsWithThreeGroupsOneHalfSelected)
     EXPECT_EQ(trash.attempts(), 0);
     doctor->setReviewing(false);
 
-    // "Show details" asks for the details screen and tells the window's owner.
+    // "Show details", pressed by the keys, asks for the details screen and tells the window's
+    // owner; the keyboard goes with it, onto the details' first control, and back again.
     QList<bool> told;
     doctor->onDetailsChange = [&told](bool shows) { told << shows; };
-    QMetaObject::invokeMethod(itemNamed(view, "showDetails"), "clicked");
+    QQuickWindow* window = view->window();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    itemNamed(view, "showDetails")->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_Return);
     EXPECT_TRUE(doctor->showsDetails());
     EXPECT_EQ(told, QList<bool>{true});
+    const auto keyboardIn = [&](const char* screen) {
+        QQuickItem* holder = window->activeFocusItem();
+        QQuickItem* in = itemNamed(view, screen);
+        return holder && in && holder->activeFocusOnTab() && in->isAncestorOf(holder);
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return keyboardIn("detailsScreen"); }, 20000));
     EXPECT_TRUE(QTest::qWaitFor([this] { return !shows("simpleScreen"); }, 20000));
     doctor->changeDetails(false);
     EXPECT_TRUE(QTest::qWaitFor([this] { return shows("simpleScreen"); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return keyboardIn("simpleScreen"); }, 20000));
 }
 
 TEST_F(DiskDoctorViewTest, NothingFoundLeavesOutTheGroupsAndFadesTheMoveButton)

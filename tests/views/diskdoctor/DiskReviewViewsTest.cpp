@@ -10,6 +10,7 @@
 #include <PellandrineCore/disk/DiskFinding.h>
 #include <PellandrineCore/system/ByteCount.h>
 
+#include <QtGui/QAccessible>
 #include <QtGui/QColor>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
@@ -187,6 +188,12 @@ TEST_F(DiskReviewViewsTest, TheSheetStatesTheMoveAndItsRowsFollowTheSelection)
     ASSERT_TRUE(QTest::qWaitFor([&] { return itemNamed(window, "sheetTitle") != nullptr; }, 20000));
     ASSERT_FALSE(harness.grab("disk-review-sheet").isEmpty());
     EXPECT_EQ(sheetText(window, "sheetTitle"), "Move " + ByteCount::format(500'000'000) + " to the Trash?");
+    // A screen reader names the sheet (the popup's own item, around its content) by its question.
+    QAccessibleInterface* sheet = QAccessible::queryAccessibleInterface(itemNamed(window, "sheetTitle")
+        ->parentItem()->parentItem()->parentItem());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->role(), QAccessible::Dialog);
+    EXPECT_EQ(sheet->text(QAccessible::Name), sheetText(window, "sheetTitle"));
     EXPECT_EQ(sheetText(window, "sheetMessage"),
               "Apps and tools make these again. You can put them back from the Trash.");
     EXPECT_NE(itemNamed(window, "review-developerJunk"), nullptr);
@@ -225,6 +232,24 @@ TEST_F(DiskReviewViewsTest, OnlyTheSheetsMoveMovesAndOnlyOnce)
     EXPECT_FALSE(doctor->isReviewing());
     EXPECT_EQ(trash.attempts(), 0);
     EXPECT_EQ(finishes, 0);
+
+    // The keys: the sheet opens with the keyboard on Cancel, so a Return moves nothing; Tab goes
+    // to Move to Trash and back, never to the window behind.
+    const auto focusedOn = [&](const char* name) {
+        return QTest::qWaitFor([&] {
+            QQuickItem* item = itemNamed(window, name);
+            return item && item->hasActiveFocus();
+        }, 20000);
+    };
+    doctor->setReviewing(true);
+    ASSERT_TRUE(focusedOn("cancel"));
+    QTest::keyClick(root->window(), Qt::Key_Tab);
+    EXPECT_TRUE(focusedOn("move"));
+    QTest::keyClick(root->window(), Qt::Key_Tab);
+    EXPECT_TRUE(focusedOn("cancel"));
+    QTest::keyClick(root->window(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !doctor->isReviewing(); }, 20000));
+    EXPECT_EQ(trash.attempts(), 0);
 
     // With nothing selected the Move button is disabled and a click on it does nothing.
     const QSet<QString> chosen = doctor->selection();

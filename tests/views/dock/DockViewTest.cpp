@@ -14,6 +14,11 @@
 #include "system/BatteryReader.h"
 #include "system/SystemMonitor.h"
 #include "system/RecentDownloads.h"
+#include "extras/ExtraModels.h"
+#include "extras/MoodLog.h"
+#include "extras/TallyCounter.h"
+#include "media/SoundOutput.h"
+#include "utilities/UtilityModels.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -103,12 +108,19 @@ protected:
         context->adoptDownloads(std::make_unique<RecentDownloads>(p.paths->downloads(), *p.workspace));
         // The bar's own look is checked on entries that draw no tile: a kind whose tile is not built
         // and an entry that names no kind.
-        QList<pellandrine::Profile> bare = model->profiles();
-        for (pellandrine::Profile& profile : bare)
-            profile.items = { pellandrine::DockItem::makeWidget(QStringLiteral("weather")),
-                pellandrine::DockItem::makeWidget(QStringLiteral("sundial")) };
-        model->setProfiles(bare);
+        setKinds({ "weather", "sundial" });
         entries = std::make_unique<DockEntries>(*model);
+    }
+    // Every profile's bar holds these kinds, in this order.
+    void setKinds(std::initializer_list<const char*> kinds)
+    {
+        QList<pellandrine::Profile> profiles = model->profiles();
+        for (pellandrine::Profile& profile : profiles) {
+            profile.items.clear();
+            for (const char* kind : kinds)
+                profile.items.append(pellandrine::DockItem::makeWidget(QString::fromLatin1(kind)));
+        }
+        model->setProfiles(profiles);
     }
     ~DockViewTest() override
     {
@@ -247,12 +259,7 @@ TEST_F(DockViewTest, TheKeyboardMovesAlongTheTilesAndOpensTheOneWithTheFocus)
     context->system()->start();
     fakes.scheduler().advance(2s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return context->system()->diskTotalBytes() > 0; }, 5000));
-    QList<pellandrine::Profile> profiles = model->profiles();
-    for (pellandrine::Profile& profile : profiles)
-        profile.items = { pellandrine::DockItem::makeWidget(QStringLiteral("disk")),
-            pellandrine::DockItem::makeWidget(QStringLiteral("cpu")),
-            pellandrine::DockItem::makeWidget(QStringLiteral("clock")) };
-    model->setProfiles(profiles);
+    setKinds({ "disk", "cpu", "clock" });
     QStringList opened;
     context->setOpenSettings([&](pellandrine::DockWidget widget, const QUuid&) { opened.append(widget.rawValue()); });
     ASSERT_NE(load("bottom"), nullptr) << harness.messages().join('\n').toStdString();
@@ -292,6 +299,132 @@ TEST_F(DockViewTest, TheKeyboardMovesAlongTheTilesAndOpensTheOneWithTheFocus)
     EXPECT_EQ(dismissed.count(), 0);
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_EQ(dismissed.count(), 1);
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+// Removing the tile the keyboard is on (from its menu, by Shift+F10) hands the keyboard to the tile
+// that takes its place, or to the last one at the end: the bar keeps it, and the next key acts. Each
+// remove badge says which tile it removes.
+TEST_F(DockViewTest, RemovingTheTileWithTheKeyboardHandsItOn)
+{
+    setKinds({ "disk", "cpu", "clock" });
+    model->setEditingDock(true);
+    ASSERT_NE(load("bottom"), nullptr) << harness.messages().join('\n').toStdString();
+    show();
+    QStringList badges;
+    for (const QQuickItem* badge : itemsNamed(view, "removeBadge"))
+        badges.append(badge->property("accessibleName").toString());
+    EXPECT_EQ(badges, QStringList({ "Remove Disk", "Remove CPU", "Remove Clock" }));
+    ASSERT_FALSE(harness.render(view, "dock-bar-badges", view->size().toSize(), "#6e7b8b").isEmpty());
+    model->setEditingDock(false);
+
+    QQuickWindow* window = view->window();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isActive(); }, 2000));
+    const auto focused = [&]() -> std::string {
+        QQuickItem* item = window->activeFocusItem();
+        const QString widget = item ? item->property("widget").toString() : QString();
+        return widget.isEmpty() ? "<none>" : widget.toStdString();
+    };
+    const auto idOf = [&](const char* kind) {
+        const auto profile = model->activeProfile();
+        for (const auto& item : profile->items)
+            if (item.widget == QString::fromLatin1(kind))
+                return item.id.toString();
+        return QString();
+    };
+    ASSERT_TRUE(QMetaObject::invokeMethod(view, "focusFirstTile"));
+    QTest::keyClick(window, Qt::Key_Right);
+    ASSERT_EQ(focused(), "cpu");
+    const struct {
+        const char* removed;
+        const char* focus;
+    } steps[] = { { "cpu", "clock" }, { "clock", "disk" }, { "disk", "<none>" } };
+    for (const auto& step : steps) {
+        entries->remove(idOf(step.removed));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == step.focus; }, 2000))
+            << "after " << step.removed << ": " << focused();
+    }
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+// A tile of several controls is a choice: Return or Space on it moves the keyboard onto its first
+// control and picks nothing (the mood's first face is "Awful", the volume's first control mutes);
+// Tab then goes through the tile's controls to the next tile, and Return or Space on a control does
+// what its click does.
+TEST_F(DockViewTest, ReturnOnATileOfChoicesMovesIntoItAndTheKeysPickAsClicksDo)
+{
+    const Platform& p = fakes.platform;
+    ExtraModels::Services services { *p.defaults, *p.clock, *p.scheduler, *p.wakeTimers, *p.sounds, *p.paths, *p.log };
+    services.calendars = &fakes.calendars();
+    context->adoptExtras(std::make_unique<ExtraModels>(services));
+    fakes.audio().sink = AudioDevice { "alsa_output.pci", "Built-in Audio", true, 0.2, false, true };
+    context->adoptUtilities(
+        std::make_unique<UtilityModels>(nullptr, std::make_unique<SoundOutput>(fakes.audio()), nullptr, nullptr));
+    setKinds({ "mood", "tally", "volume" });
+    ASSERT_NE(load("bottom"), nullptr) << harness.messages().join('\n').toStdString();
+    show();
+    ASSERT_FALSE(harness.render(view, "dock-bar-choices", view->size().toSize(), "#6e7b8b").isEmpty());
+    QQuickWindow* window = view->window();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isActive(); }, 2000));
+    MoodLog& mood = *context->extras()->mood();
+    TallyCounter& tally = *context->extras()->tally();
+    // What has the keyboard: a tile by its kind, a control by its name; with whether it is ringed.
+    const auto focused = [&]() -> std::string {
+        QQuickItem* item = window->activeFocusItem();
+        if (!item)
+            return "<none>";
+        const QString widget = item->property("widget").toString();
+        const QString name = widget.isEmpty() ? item->property("accessibleName").toString() : widget;
+        QQuickItem* ring = nullptr;
+        for (QQuickItem* child : item->childItems())
+            ring = child->objectName() == QLatin1String("focusRing") ? child : ring;
+        return (name.isEmpty() ? std::string("<unnamed>") : name.toStdString()) + (ring && ring->isVisible() ? " ringed" : "");
+    };
+    const auto key = [&](Qt::Key key) {
+        QTest::keyClick(window, key);
+        QCoreApplication::processEvents();
+    };
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(view, "focusFirstTile"));
+    EXPECT_EQ(focused(), "mood ringed");
+    const struct {
+        Qt::Key key;
+        const char* focus;
+    } steps[] = {
+        // Into the mood's faces: nothing recorded.
+        { Qt::Key_Return, "Awful ringed" },
+        { Qt::Key_Tab, "Low ringed" },
+        // The arrows still move along the bar from a control inside a tile.
+        { Qt::Key_Right, "tally ringed" },
+        { Qt::Key_Space, "Minus one ringed" },
+        { Qt::Key_Tab, "Plus one ringed" },
+        { Qt::Key_Tab, "volume ringed" },
+        { Qt::Key_Return, "Mute sound ringed" },
+        { Qt::Key_Backtab, "volume ringed" },
+        { Qt::Key_Backtab, "Plus one ringed" },
+    };
+    for (const auto& step : steps) {
+        key(step.key);
+        EXPECT_EQ(focused(), step.focus) << "after " << QKeySequence(step.key).toString().toStdString();
+    }
+    EXPECT_FALSE(mood.mood(QDateTime::currentDateTime()).has_value()) << "Return on the mood tile recorded a mood";
+    EXPECT_EQ(tally.count(), 0);
+    for (const auto& write : fakes.audio().writes)
+        EXPECT_NE(write.what, "mute") << "Return on the volume tile muted";
+
+    // On a control, the keys do what a click does.
+    key(Qt::Key_Space);
+    EXPECT_EQ(tally.count(), 1);
+    key(Qt::Key_Left);
+    EXPECT_EQ(focused(), "mood ringed");
+    key(Qt::Key_Return);
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), "Okay ringed");
+    key(Qt::Key_Return);
+    EXPECT_EQ(mood.mood(QDateTime::currentDateTime()), 2);
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
@@ -351,10 +484,7 @@ TEST_F(DockViewTest, ATilesTooltipIsDarkAndInsideTheBarsWindow)
     QFile download(QDir(fakes.platform.paths->downloads()).filePath("Quarterly report.pdf"));
     ASSERT_TRUE(QDir().mkpath(fakes.platform.paths->downloads()) && download.open(QIODevice::WriteOnly));
     download.close();
-    QList<pellandrine::Profile> profiles = model->profiles();
-    for (pellandrine::Profile& profile : profiles)
-        profile.items = { pellandrine::DockItem::makeWidget(QStringLiteral("downloads")) };
-    model->setProfiles(profiles);
+    setKinds({ "downloads" });
     context->downloads()->load();
     ASSERT_TRUE(QTest::qWaitFor([&] { return context->downloads()->hasLoaded(); }, 5000));
     ASSERT_NE(load("bottom"), nullptr) << harness.messages().join('\n').toStdString();
@@ -386,10 +516,7 @@ TEST_F(DockViewTest, ATilesTooltipIsDarkAndInsideTheBarsWindow)
 // of the window on screen, and a text wider than that part wraps rather than running off it.
 TEST_F(DockViewTest, ATooltipAtTheScreensRightEdgeStaysOnScreen)
 {
-    QList<pellandrine::Profile> profiles = model->profiles();
-    for (pellandrine::Profile& profile : profiles)
-        profile.items = { pellandrine::DockItem::makeWidget(QStringLiteral("downloads")) };
-    model->setProfiles(profiles);
+    setKinds({ "downloads" });
     struct Case {
         const char* name;
         QString file;
@@ -474,11 +601,7 @@ TEST_F(DockViewTest, ScaledAboutTheEdgeAnchorInEveryDirection)
 // fits the limit, its window no longer than the screen, and the keyboard reaches every one.
 TEST_F(DockViewTest, ABarTooLongForTheSmallestScaleWrapsIntoLines)
 {
-    QList<pellandrine::Profile> profiles = model->profiles();
-    for (pellandrine::Profile& profile : profiles)
-        profile.items = { pellandrine::DockItem::makeWidget(QStringLiteral("downloads")),
-            pellandrine::DockItem::makeWidget(QStringLiteral("battery")) };
-    model->setProfiles(profiles);
+    setKinds({ "downloads", "battery" });
     ASSERT_NE(load("bottom"), nullptr) << harness.messages().join('\n').toStdString();
     const double natural = view->property("naturalLength").toDouble();
     const double lineHeight = bar()->height();

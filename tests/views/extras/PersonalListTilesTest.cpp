@@ -260,7 +260,7 @@ TEST_F(PersonalListTilesTest, MoodAsksThenShowsTheWeekAndTakesTodayBack)
     EXPECT_EQ(title(), "How do you feel today?");
     EXPECT_EQ(helpTexts(), (QStringList{"Awful", "Low", "Okay", "Good", "Great"}));
     bool opensOwnMenu = true;
-    QMetaObject::invokeMethod(view, "openMenu", Q_RETURN_ARG(bool, opensOwnMenu));
+    QMetaObject::invokeMethod(view, "openMenu", Q_RETURN_ARG(bool, opensOwnMenu), Q_ARG(QVariant, QVariant()));
     EXPECT_FALSE(opensOwnMenu) << "no menu of its own before the check-in";
 
     setNow(shown);

@@ -92,6 +92,9 @@ TEST_F(MediaTilesTest, TheMicrophoneTileShowsItsFourLooks)
         EXPECT_EQ(toolTipOf(view, "toolTip"), c.toolTip);
         EXPECT_EQ(view->property("canPress").toBool(), c.clickable);
         EXPECT_EQ(itemNamed(view, QStringLiteral("button"))->property("enabled").toBool(), c.clickable);
+        // The toggle says what a press does now: a muted microphone's unmutes it.
+        EXPECT_EQ(itemNamed(view, QStringLiteral("button"))->property("accessibleName").toString(),
+                  c.isMuted ? "Unmute microphone" : "Mute microphone");
         delete view;
     }
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();

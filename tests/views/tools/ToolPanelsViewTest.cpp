@@ -11,6 +11,7 @@
 #include "dock/kit/AccessibleStates.h"
 #include "dock/kit/PasteGuard.h"
 #include "dock/kit/PlainTextEditor.h"
+#include "dock/kit/WindowFocus.h"
 #include "shell/WidgetContext.h"
 #include "dock/WidgetSettingsState.h"
 #include "dock/AppModel.h"
@@ -498,6 +499,45 @@ TEST_F(ToolPanelsViewTest, QuickNoteTakesAScreenReadersEdits)
     expectQuiet();
 }
 
+// The note is written in tabs: Tab types one. Ctrl+Tab and Ctrl+Shift+Tab leave the editor for the
+// popover's other controls, as in the desktop's text editors, and Tab brings the keyboard back; a
+// screen reader hears the editor by its name.
+TEST_F(ToolPanelsViewTest, QuickNoteTypesTabsAndCtrlTabLeavesIt)
+{
+    WindowFocus windowFocus;
+    ASSERT_NE(open(DockWidget::quickNote), nullptr) << harness.messages().join('\n').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tools().note()->hasLoaded(); }, 5000));
+    QQuickItem* editor = itemNamed(view, "editor");
+    QQuickWindow* window = view->window();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->activeFocusItem() == editor; }, 5000));
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(editor);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->text(QAccessible::Name), "Quick Note");
+
+    type("a");
+    QTest::keyClick(window, Qt::Key_Tab);
+    type("b");
+    EXPECT_EQ(tools().note()->text(), "a\tb");
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* focus;
+    } steps[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, "closeButton"},
+        {Qt::Key_Tab, Qt::NoModifier, "editor"},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, "closeButton"},
+        {Qt::Key_Tab, Qt::NoModifier, "editor"},
+    };
+    for (const auto& step : steps) {
+        QTest::keyClick(window, step.key, step.modifiers);
+        QQuickItem* focused = window->activeFocusItem();
+        EXPECT_EQ(focused ? focused->objectName().toStdString() : "<none>", step.focus)
+            << QKeySequence(step.key | step.modifiers).toString().toStdString();
+    }
+    EXPECT_EQ(tools().note()->text(), "a\tb") << "a key that left the editor typed into it";
+    expectQuiet();
+}
+
 // A paste of two megabytes on one line with nowhere to break: the note takes what its file holds and
 // says what it left out; the editor shows it and goes on taking keys. Typed over, it is the note.
 TEST_F(ToolPanelsViewTest, QuickNoteTakesALineWithNowhereToBreak)
@@ -940,6 +980,18 @@ TEST_F(ToolPanelsViewTest, RowsAddedInQuickSuccessionEndInTheirOwnPlaces)
         return places;
     }();
     shoot("tool-panel-snippets-quick");
+    // A screen reader reads the rows (and Tab reaches their controls) in the order of the list's
+    // children: the order they are drawn, newest first, not the order they were made.
+    const auto readOrder = [&] {
+        QStringList read;
+        QQuickItem* content = rows().value(0) ? rows().value(0)->parentItem() : nullptr;
+        for (QQuickItem* child : content ? content->childItems() : QList<QQuickItem*>())
+            if (child->objectName() == QLatin1String("snippet"))
+                read.append(child->property("text").toString());
+        return read;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readOrder() == QStringList({"Third", "Second", "First"}); }, 5000))
+        << readOrder().join(", ").toStdString();
     for (QQuickItem* row : rows()) {
         toasts.clear();
         clickAt(row, QPointF(row->width() - 40, row->height() / 2));

@@ -5,7 +5,9 @@ import Quorvelle
 // keyboard (Space or Return while it has the focus) and from a screen reader's press action, and
 // that does nothing while the button is disabled. A dimmed button is still on the accessibility
 // bus, and the bus's press action goes past `enabled`: without the check here a dimmed Remove
-// removes. The look goes inside; `pressed` and `hovered` drive it.
+// removes. The look goes inside; `pressed` and `hovered` drive it. Every button is in its window's
+// Tab order; one of a group the arrows move through (a list's rows, the clips) says
+// `activeFocusOnTab: false` and is given the keyboard by its group.
 //     ButtonBase { accessibleName: "Close"; onClicked: dismiss(); Rectangle { ... } }
 Item {
     id: root
@@ -40,6 +42,8 @@ Item {
             root.clicked();
     }
 
+    activeFocusOnTab: true
+
     Accessible.role: Accessible.Button
     Accessible.name: root.accessibleName
     Accessible.onPressAction: root.activate()
@@ -60,16 +64,9 @@ Item {
             root.activate();
     }
 
-    Rectangle {
-        objectName: "focusRing"
-        z: 1
-        anchors.fill: parent
-        anchors.margins: -3
-        radius: root.focusRingRadius + 3
-        color: "transparent"
-        border.color: PanelStyle.focusRing
-        border.width: 2
-        visible: root.ringsFocus && root.activeFocus
+    FocusRing {
+        cornerRadius: root.focusRingRadius
+        shown: root.ringsFocus && root.activeFocus
     }
 
     MouseArea {

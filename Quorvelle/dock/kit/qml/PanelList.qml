@@ -16,6 +16,19 @@ ListView {
     spacing: 5
     boundsBehavior: Flickable.StopAtBounds
 
+    // The rows in the order they are drawn, top first: a row added at the top is made after the
+    // others, and a list drawn newest first would otherwise be read (and tabbed through) oldest
+    // first. Once the rows are made, after each change.
+    onContentHeightChanged: Qt.callLater(list.orderRows)
+    onCountChanged: Qt.callLater(list.orderRows)
+
+    function orderRows() {
+        const rows = [];
+        for (let i = 0; i < list.count; ++i)
+            rows.push(list.itemAtIndex(i));
+        ReadingOrder.follow(rows);
+    }
+
     add: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 320; easing.type: Easing.OutCubic }
         NumberAnimation { property: "scale"; from: 0.9; to: 1; duration: 320; easing.type: Easing.OutCubic }

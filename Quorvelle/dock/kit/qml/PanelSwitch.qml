@@ -24,15 +24,9 @@ Switch {
 
         // Around the pill, not on it: a ring on its edge vanished into the blue of a switch that
         // is on.
-        Rectangle {
-            objectName: "focusRing"
-            anchors.fill: parent
-            anchors.margins: -3
-            radius: height / 2
-            color: "transparent"
-            border.color: PanelStyle.focusRing
-            border.width: 2
-            visible: root.visualFocus
+        FocusRing {
+            cornerRadius: height / 2
+            shown: root.visualFocus
         }
 
         Rectangle {

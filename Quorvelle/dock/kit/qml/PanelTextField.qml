@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quorvelle
 
-// A one-line text field in the panels' dark look: light text on a faint fill, ringed in blue while
-// it has the keyboard.
+// A one-line text field in the panels' dark look: light text on a faint fill, ringed as every
+// control is while it has the keyboard.
 TextField {
     id: root
 
@@ -29,7 +29,12 @@ TextField {
         implicitWidth: 120
         radius: 7
         color: PanelStyle.fieldBackground
-        border.color: root.activeFocus ? PanelStyle.focusRing : PanelStyle.fieldBorder
+        border.color: PanelStyle.fieldBorder
         border.width: 1
+
+        FocusRing {
+            control: root
+            cornerRadius: 7
+        }
     }
 }
