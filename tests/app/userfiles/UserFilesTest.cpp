@@ -19,6 +19,7 @@
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
+#include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTime>
@@ -106,6 +107,9 @@ struct UserFileStore {
     bool fileCases = true;
     // Claude Code's settings: given back byte for byte, never set aside.
     bool byteForByte = false;
+    // A folder under the home folder where the store keeps what it takes out of its file (the
+    // clipboard's long texts): the user's bytes may be there as well.
+    QString besideFolder = {};
 };
 
 QByteArray userFileList(const QList<QByteArray>& entries)
@@ -215,7 +219,8 @@ const QList<UserFileStore>& userFileStores()
                                   settings);
              model.copyText(QStringLiteral("copied now"));
              model.finishSaving();
-         }},
+         },
+         true, false, QStringLiteral(".local/share/Pellandrine/Clipboard/Texts")},
         {"habits", ".local/share/Pellandrine/habits.json",
          [](const QList<QByteArray>& texts, const QByteArray& extra) {
              QList<QByteArray> items;
@@ -470,9 +475,14 @@ void userFilesCheck(UserFilesTest& t, const UserFileStore& store, UserFileCase c
             << t.fakes.log().lines.join(QLatin1Char('\n')).left(2000).toStdString();
         return;
     }
-    // Kept in place: every marker is still in the file the store wrote.
+    // Kept in place: every marker is still in the file the store wrote, or beside it.
     EXPECT_FALSE(fileCase && c != UserFileCase::noAccess) << "what stood in the file's place was not set aside";
-    const QByteArray now = bytesOf(target);
+    QByteArray now = bytesOf(target);
+    if (!store.besideFolder.isEmpty()) {
+        QDirIterator beside(t.home.path(store.besideFolder), QDir::Files);
+        while (beside.hasNext())
+            now += userFileBytes(beside.next());
+    }
     for (const QByteArray& marker : placed.markers)
         EXPECT_TRUE(now.contains(marker)) << "lost: " << marker.left(40).constData();
 }
