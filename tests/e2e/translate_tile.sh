@@ -41,14 +41,24 @@ e2e_accessibility || fail "no accessibility bus"
 xdotool mousemove 960 400
 e2e_start_app "$app" || fail "no instance socket"
 
-# Waits until the history's file holds the clip (a cheap look, for the wait), then checks that
-# it is the newest clip.
-await_clip() { # <length of the clip's text> <its first characters> <bytes the file must exceed>
-  e2e_until 60 _clip_recorded "$2" "$3" || true
-  python3 - "$library" "$1" "$2" <<'PY' || fail "the clip of $1 characters is not the newest of the clipboard history"
-import json, sys
-items = json.load(open(sys.argv[1])).get("items", [])
-text = items[0].get("text", "") if items else ""
+# Waits until the newest clip of the history is this text (a long text is kept whole in a file of
+# its own beside the library, which holds its first lines).
+await_clip() { # <length of the clip's text> <its first characters>
+  e2e_until 60 newest_clip "$1" "$2" || fail "the clip of $1 characters is not the newest of the clipboard history"
+}
+newest_clip() {
+  [ -f "$library" ] || return 1
+  python3 - "$library" "$1" "$2" <<'PY'
+import json, os, sys
+try:
+    items = json.load(open(sys.argv[1])).get("items", [])
+except ValueError:
+    sys.exit(1)  # caught between two saves
+item = items[0] if items else {}
+text = item.get("text", "")
+if item.get("textFileName"):
+    path = os.path.join(os.path.dirname(sys.argv[1]), "Texts", item["textFileName"])
+    text = open(path, encoding="utf-8").read() if os.path.exists(path) else ""
 sys.exit(0 if len(text) == int(sys.argv[2]) and text.startswith(sys.argv[3]) else 1)
 PY
 }
@@ -69,14 +79,13 @@ await_panel() {
   panel=""
   e2e_until 60 panel_shown || fail "no translate panel on screen after the click"
 }
-_clip_recorded() { [ -f "$library" ] && [ "$(stat -c %s "$library")" -gt "$2" ] && grep -qF "$1" "$library"; }
 await_request() { # <text the service must be asked to translate>
   e2e_until 60 grep -qxF "translate auto en $1" "$work/service" || fail "the service was not asked to translate the clip"
 }
 
 german="Ich habe heute Morgen einen langen Spaziergang durch den Park gemacht."
 printf '%s' "$german" | xclip -selection clipboard
-await_clip ${#german} "$german" 0
+await_clip ${#german} "$german"
 click_tile
 await_panel
 await_request "$german"
@@ -106,7 +115,7 @@ open(sys.argv[1], "w").write(text)
 PY
 # However slowly xclip hands 10 MB over on a loaded machine, the history takes it once.
 xclip -selection clipboard <"$work/big"
-await_clip $((10 * 1024 * 1024)) "$german" $((10 * 1024 * 1024))
+await_clip $((10 * 1024 * 1024)) "$german"
 prefix=$(head -c 10000 "$work/big" | sed 's/ *$//')
 click_tile
 started=$(date +%s%N)
