@@ -18,8 +18,11 @@ ToolTip {
     parent: host.parent
     text: host.text
     delay: host.delay
-    visible: isMade && (host.area !== null ? host.area.containsMouse && !pressedSinceEntered && text !== ""
-                                            : host.shown && text !== "")
+    // A host taken out of its window (a view drawn afresh under a resting pointer) has nowhere to
+    // show it.
+    visible: isMade && host.Window.window !== null
+             && (host.area !== null ? host.area.containsMouse && !pressedSinceEntered && text !== ""
+                                    : host.shown && text !== "")
 
     Component.onCompleted: isMade = true
 
