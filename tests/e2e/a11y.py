@@ -299,6 +299,14 @@ def line_of(node):
         return "?\t?"
 
 
+def is_gone(node):
+    try:
+        state = node.getState()
+        return state.contains(pyatspi.STATE_DEFUNCT)
+    except Exception:
+        return True
+
+
 def is_focused(node):
     try:
         return node.getState().contains(pyatspi.STATE_FOCUSED)
@@ -481,6 +489,10 @@ def keys_walk(pid, title, grabber, tab_keys):
         shows_focus.add(start_path)
     for path, node in controls.items():
         if path not in reached:
+            # A control that left the tree during the round (a tile drawing its state afresh)
+            # is no longer there for anyone to reach.
+            if is_gone(node):
+                continue
             faults.append(f"unreached\t{line_of(node)}")
         elif path in held and path not in shows_focus:
             faults.append(f"unseen\t{line_of(node)}")
