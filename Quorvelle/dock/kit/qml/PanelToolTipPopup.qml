@@ -17,12 +17,24 @@ ToolTip {
 
     parent: host.parent
     text: host.text
-    delay: host.delay
-    // A host taken out of its window (a view drawn afresh under a resting pointer) has nowhere to
-    // show it.
-    visible: isMade && host.Window.window !== null
-             && (host.area !== null ? host.area.containsMouse && !pressedSinceEntered && text !== ""
-                                    : host.shown && text !== "")
+    // The delay is kept here, not by the tooltip: its own timer opens the popup without looking
+    // again, and the window it stood in may be gone by then (a view drawn afresh under a resting
+    // pointer) without its items having been told. Whether there is a window is read as the delay
+    // ends.
+    delay: 0
+    readonly property bool isAsked: host.area !== null ? host.area.containsMouse && !pressedSinceEntered && text !== ""
+                                                        : host.shown && text !== ""
+    property bool waited: false
+    visible: isMade && waited && isAsked && host.Window.window !== null
+             && parent !== null && parent.Window.window !== null
+
+    onIsAskedChanged: if (!isAsked) waited = false
+
+    Timer {
+        interval: popup.host.delay
+        running: popup.isMade && popup.isAsked && !popup.waited
+        onTriggered: popup.waited = true
+    }
 
     Component.onCompleted: isMade = true
 
