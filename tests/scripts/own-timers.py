@@ -48,7 +48,9 @@ ALLOWED = {
 def blank_out(source):
     """The source with comments and string and character literals turned into spaces, line breaks
     kept, so names inside them count for nothing and offsets still give the line. A quote after a
-    digit is a digit separator (1'000), not a character literal."""
+    digit is a digit separator (1'000), not a character literal. C++'s literals, where
+    paste-guard.py blanks QML's (JavaScript's quotes and template strings): alike, but not the
+    same language."""
     out = []
     i, n = 0, len(source)
     while i < n:
