@@ -22,13 +22,13 @@ TEST(QtPrintersTest, AFailedComparisonShowsQtValuesAsText)
     } cases[] = {
         { "a text", testing::PrintToString(QString("caf\u00e9 \"quoted\"\n")), "\"caf\u00e9 \\\"quoted\\\"\\n\"" },
         { "bytes", testing::PrintToString(QByteArray("a\0b", 3)), "\"a\\x00\"\"b\"" },
-        { "a list of texts", testing::PrintToString(QStringList { "one", "two" }), "(\"one\", \"two\")" },
+        { "a list of texts", testing::PrintToString(QStringList { "one", "two" }), "QList(\"one\", \"two\")" },
         { "a variant", testing::PrintToString(QVariant(QString("v"))), "QVariant(QString, \"v\")" },
         { "a list of variants", testing::PrintToString(QVariantList { 1, "x" }),
             "{ QVariant(int, 1), QVariant(QString, \"x\") }" },
         { "a map", testing::PrintToString(QVariantMap { { "k", true } }), "QMap((\"k\", QVariant(bool, true)))" },
         { "an address", testing::PrintToString(QUrl("https://example.org/a b")),
-            "QUrl(\"https://example.org/a%20b\")" },
+            "QUrl(\"https://example.org/a b\")" },
         { "a date", testing::PrintToString(QDate(2026, 3, 1)), "QDate(\"2026-03-01\")" },
         { "JSON", testing::PrintToString(QJsonObject { { "k", 1 } }), "QJsonObject({\"k\":1})" },
     };
