@@ -21,7 +21,8 @@ set(_quorvelle_pch_app ${_quorvelle_pch_core}
   <QtQml/QJSEngine> <QtQml/QJSPrimitiveValue> <QtQml/QJSValue> <QtQml/QQmlComponent>
   <QtQml/QQmlContext> <QtQml/QQmlEngine> <QtQml/qqmlprivate.h> <QtQml/qqmlregistration.h>
   <QtQuick/QQuickItem> <QtQuick/QQuickWindow>)
-set(_quorvelle_pch_test <gtest/gtest.h> <QtTest/QSignalSpy> <QtTest/QTest>)
+set(_quorvelle_pch_test <gtest/gtest.h> <QtTest/QSignalSpy> <QtTest/QTest>
+  ${PROJECT_SOURCE_DIR}/tests/support/QtPrinters.h)
 set(_quorvelle_pch_core_test ${_quorvelle_pch_core} ${_quorvelle_pch_test})
 set(_quorvelle_pch_app_test ${_quorvelle_pch_app} ${_quorvelle_pch_test})
 

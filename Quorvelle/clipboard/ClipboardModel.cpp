@@ -189,6 +189,27 @@ std::optional<QString> ClipboardModel::wholeText(const ClipItem& item, QString* 
     return QString::fromUtf8(bytes.value());
 }
 
+std::optional<QString> ClipboardModel::currentText() const
+{
+    if (m_currentItemID.isNull())
+        return std::nullopt;
+    for (const ClipItem& item : m_library.items) {
+        if (item.id != m_currentItemID)
+            continue;
+        switch (item.kind) {
+        case ClipKind::text:
+        case ClipKind::link:
+        case ClipKind::color:
+            return wholeText(item);
+        case ClipKind::image:
+        case ClipKind::file:
+            return std::nullopt;
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 QString ClipboardModel::storedText(const QString& path)
 {
     const StoreResult<QByteArray> bytes = pellandrine::readRegularFile(path, kMaxTextFileBytes);

@@ -117,6 +117,9 @@ public:
     // The whole text of a clip: read from its file when it is kept in one (nothing, with `error`
     // set, when that file is missing or no longer holds what was stored), else the text itself.
     [[nodiscard]] std::optional<QString> wholeText(const pellandrine::ClipItem& item, QString* error = nullptr) const;
+    // The whole text of the current clip when it is a text, link or colour clip; nothing without
+    // a current clip, or for an image or file. Changes with the library and the current clip.
+    [[nodiscard]] std::optional<QString> currentText() const;
 
     // Watching: the poll every half second, started once at launch.
     void start();

@@ -14,21 +14,9 @@ TileContext::TileContext(AppModel& model, QObject* parent)
 {
 }
 
-QVariant TileContext::clipboardTextValue() const
-{
-    const auto text = clipboardText();
-    return text ? QVariant(*text) : QVariant();
-}
-
 void TileContext::showToast(const QString& title, const QString& detail, const QString& symbol) const
 {
     m_showToast(title, detail, symbol);
-}
-
-void TileContext::copyWithToast(const QString& text, const QString& symbol) const
-{
-    copyText(text);
-    showToast(QStringLiteral("Copied"), text, symbol);
 }
 
 void TileContext::openSettings(DockWidget widget, const QUuid& itemID) const

@@ -22,7 +22,7 @@ class AppModel;
 
 // What the bar and its tiles ask of the application, naming no feature: the bar's own services (a
 // toast, a widget's settings, the bar's menu), the features' actions by name, the frames of the
-// bar's tiles, the bar's length limit and the text on the clipboard. The application's context
+// bar's tiles and the bar's length limit. The application's context
 // derives from it and adds the features' models, which the bar hands each tile by the names its
 // room declares (TileViews). The bar's services do nothing until the application installs the real
 // ones at start-up; a feature's action exists once its wiring registers it.
@@ -31,10 +31,6 @@ class TileContext : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Made once by the application")
     Q_PROPERTY(quorvelle::BarLimits* barLimits READ barLimitsObject CONSTANT)
-    // The text of the clip on the clipboard when it is a text, link or colour clip; else undefined.
-    Q_PROPERTY(QVariant clipboardText READ clipboardTextValue NOTIFY clipboardTextChanged)
-    // Whether the bar's tiles preview what they would make of that text (a setting).
-    Q_PROPERTY(bool clipboardPreviewInBar READ clipboardPreviewInBar NOTIFY clipboardPreviewInBarChanged)
 public:
     using ShowToast = std::function<void(const QString& title, const QString& detail, const QString& symbol)>;
     // A feature's answer to a tile, given what the tile hands over (its bar entry, a question): the
@@ -51,11 +47,6 @@ public:
     [[nodiscard]] AppModel& model() { return m_model; }
     [[nodiscard]] BarLimits& barLimits() { return m_barLimits; }
 
-    // The text of the current clip when that clip is a text, link or colour clip; nothing without
-    // a clipboard, a current clip, or for an image or file.
-    [[nodiscard]] virtual std::optional<QString> clipboardText() const { return std::nullopt; }
-    [[nodiscard]] virtual bool clipboardPreviewInBar() const { return false; }
-
     // The bar's own services, which every room's tiles use alike; installed once at start-up.
     void setShowToast(ShowToast action) { m_showToast = std::move(action); }
     void setOpenSettings(OpenSettings action) { m_openSettings = std::move(action); }
@@ -71,9 +62,6 @@ public:
     // What tiles call. Item identifiers are those of the bar entry whose tile asks; the receiver
     // anchors its popover over that tile's frame.
     Q_INVOKABLE void showToast(const QString& title, const QString& detail, const QString& symbol) const;
-    // Puts the text on the clipboard through the history (trimmed; blank text records nothing),
-    // then shows the "Copied" toast with the text as it was given and `symbol`.
-    Q_INVOKABLE void copyWithToast(const QString& text, const QString& symbol) const;
     // Runs the feature's action registered under `name` with `arguments`: true when one ran. A
     // name nobody registered (misspelt, or its feature not made) warns, naming it, and answers
     // false rather than leaving a tile's press to do nothing unnoticed.
@@ -96,19 +84,11 @@ public:
     // identifier (in text), and the factor the bar is drawn at. Replaces every frame.
     Q_INVOKABLE void recordTileFrames(const QVariantMap& laidOut, double scale);
 
-signals:
-    void clipboardTextChanged();
-    void clipboardPreviewInBarChanged();
-
 protected:
-    // Puts the text on the clipboard; nothing without a clipboard.
-    virtual void copyText(const QString& text) const { Q_UNUSED(text); }
-
     AppModel& m_model;
     QHash<QUuid, QRectF> m_tileFrames;
 
 private:
-    [[nodiscard]] QVariant clipboardTextValue() const;
     [[nodiscard]] BarLimits* barLimitsObject() { return &m_barLimits; }
 
     BarLimits m_barLimits;

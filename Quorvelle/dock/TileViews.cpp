@@ -1,12 +1,18 @@
 #include "TileViews.h"
 
+#include <PellandrineCore/dock/DockWidget.h>
+
 #include <QtCore/QFile>
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QMetaObject>
 #include <QtCore/QSet>
 #include <QtCore/QStringList>
+#include <QtCore/QUrl>
 #include <QtCore/QVariantMap>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
+#include <QtQml/QQmlError>
 
 namespace quorvelle {
 
@@ -73,7 +79,21 @@ void TileViews::declare(std::initializer_list<TileDeclaration> declarations)
 
 QStringList TileViews::faults(const QMetaObject& context)
 {
-    return faultsIn(everyDeclaration(), context);
+    return faultsIn(everyDeclaration(), context) + undeclaredIn(everyDeclaration());
+}
+
+QStringList TileViews::undeclaredIn(const QList<TileDeclaration>& declarations)
+{
+    QSet<QString> declared;
+    for (const TileDeclaration& declaration : declarations)
+        declared.insert(QString::fromLatin1(declaration.kind));
+    QStringList faults;
+    for (const pellandrine::DockWidget widget : pellandrine::DockWidget::allCases()) {
+        if (!declared.contains(widget.rawValue()))
+            faults.append(
+                QStringLiteral("%1: no room declares its tile; the bar draws nothing for it").arg(widget.rawValue()));
+    }
+    return faults;
 }
 
 QStringList TileViews::faultsIn(const QList<TileDeclaration>& declarations, const QMetaObject& context)
@@ -85,6 +105,9 @@ QStringList TileViews::faultsIn(const QList<TileDeclaration>& declarations, cons
         if (kinds.contains(kind))
             faults.append(QStringLiteral("%1: declared twice; the bar keeps whichever room declared it first").arg(kind));
         kinds.insert(kind);
+        // The bar asks only for the catalogue's kinds, by their exact raw value.
+        if (!pellandrine::DockWidget::fromRawValue(kind))
+            faults.append(QStringLiteral("%1: no kind of the widget catalogue; the bar never asks for it").arg(kind));
         const auto checkFile = [&](const char* file, const char* what) {
             // Declared files are named from the application's folder, as the module holds them.
             const QString path = QString::fromLatin1(file);
@@ -104,6 +127,53 @@ QStringList TileViews::faultsIn(const QList<TileDeclaration>& declarations, cons
                     faults.append(QStringLiteral("%1: the widget context has no model named %2").arg(kind, name));
             }
         }
+    }
+    return faults;
+}
+
+QStringList TileViews::rootFaults(QQmlEngine& engine)
+{
+    return rootFaultsIn(everyDeclaration(), engine);
+}
+
+QStringList TileViews::rootFaultsIn(const QList<TileDeclaration>& declarations, QQmlEngine& engine)
+{
+    const auto errorsOf = [](const QQmlComponent& component) {
+        QStringList errors;
+        for (const QQmlError& error : component.errors())
+            errors.append(error.toString());
+        return errors.join(QLatin1String("; "));
+    };
+    // Kinds of one family share a view: each view is compiled once.
+    QHash<QString, QString> faultOfView;
+    QStringList faults;
+    for (const TileDeclaration& declaration : declarations) {
+        const QString view = QString::fromLatin1(declaration.view);
+        if (!faultOfView.contains(view)) {
+            QString fault;
+            const QUrl url(QStringLiteral("qrc:/Quorvelle/") + view);
+            QQmlComponent alone(&engine, url);
+            if (!alone.isReady()) {
+                fault = QStringLiteral("its view %1 does not compile: %2").arg(view, errorsOf(alone));
+            } else {
+                // Assigning the view to a property of type BarTile compiles only when its root is
+                // one: the QML compiler judges the type, nothing is made.
+                const int slash = view.lastIndexOf(QLatin1Char('/'));
+                const QString folder = view.left(slash);
+                const QString type = view.mid(slash + 1).chopped(4);
+                QQmlComponent assigned(&engine);
+                assigned.setData(QStringLiteral("import QtQml\nimport Quorvelle\nimport \"qrc:/Quorvelle/%1\" as View\n"
+                                                "QtObject { property BarTile tile: View.%2 {} }\n")
+                                     .arg(folder, type)
+                                     .toUtf8(),
+                    QUrl());
+                if (!assigned.isReady())
+                    fault = QStringLiteral("its view %1 is no BarTile: %2").arg(view, errorsOf(assigned));
+            }
+            faultOfView.insert(view, fault);
+        }
+        if (const QString fault = faultOfView.value(view); !fault.isEmpty())
+            faults.append(QString::fromLatin1(declaration.kind) + QStringLiteral(": ") + fault);
     }
     return faults;
 }

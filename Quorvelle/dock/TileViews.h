@@ -8,6 +8,8 @@
 
 #include <initializer_list>
 
+class QQmlEngine;
+
 namespace quorvelle {
 
 // One widget kind's views as its room declares them: the tile drawn on the bar and in the
@@ -38,12 +40,21 @@ public:
 
     // Adds a room's kinds; a kind declared again keeps its first declaration.
     static void declare(std::initializer_list<TileDeclaration> declarations);
-    // What is wrong with the declarations made, each naming its kind: a view or pane that is no
-    // file of the module, a model that is no property of `context` (a tile that would silently not
-    // be drawn), a kind declared twice. Empty when every declaration holds.
+    // What is wrong with the declarations made, each naming its kind: a kind that is not in the
+    // widget catalogue, a view or pane that is no file of the module, a model that is no property
+    // of `context` (each a tile that would silently not be drawn), a kind declared twice, and a
+    // catalogue kind no room declares. Empty when every declaration holds.
     [[nodiscard]] static QStringList faults(const QMetaObject& context);
-    // The same for a given list of declarations.
+    // The same for a given list of declarations, which need not declare every kind.
     [[nodiscard]] static QStringList faultsIn(const QList<TileDeclaration>& declarations, const QMetaObject& context);
+    // The catalogue's kinds that none of `declarations` declares, each as a fault naming it.
+    [[nodiscard]] static QStringList undeclaredIn(const QList<TileDeclaration>& declarations);
+    // The declared views whose root is no BarTile (which declares all the bar asks of a tile), and
+    // those that do not compile, each naming its kind. Compiles each view in `engine` without
+    // making it; too slow for the start-up, so the tests ask it.
+    [[nodiscard]] static QStringList rootFaults(QQmlEngine& engine);
+    // The same for a given list of declarations.
+    [[nodiscard]] static QStringList rootFaultsIn(const QList<TileDeclaration>& declarations, QQmlEngine& engine);
 
     // The file of the kind's tile; empty for a kind no room draws.
     Q_INVOKABLE QString viewOf(const QString& kind) const;

@@ -114,10 +114,7 @@ AppDelegate::AppDelegate(Platform& platform, QObject* parent)
     // Before any window is made.
     loadQtQuickTypes(*m_engine);
     // One provider per name: the engine keeps only the last one added under a name.
-    m_engine->addImageProvider(
-        IconImageProvider::appProviderId, new IconImageProvider(IconImageProvider::Kind::application, m_appIcons));
-    m_engine->addImageProvider(
-        IconImageProvider::fileProviderId, new IconImageProvider(IconImageProvider::Kind::file, m_appIcons));
+    m_engine->addImageProvider(IconImageProvider::appProviderId, new IconImageProvider(m_appIcons));
     // First, so that anything made from here on can tell the user something.
     m_toast = std::make_unique<ToastController>(
         *m_engine, *m_platform.floatingWindows, *m_platform.scheduler, *m_platform.screens);

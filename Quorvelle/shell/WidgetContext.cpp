@@ -16,12 +16,6 @@ WidgetContext::WidgetContext(AppModel& model, QObject* parent)
 {
 }
 
-void WidgetContext::copyText(const QString& text) const
-{
-    if (m_clipboard)
-        m_clipboard->copyText(text);
-}
-
 void WidgetContext::adoptCalendar(std::unique_ptr<CalendarModel> model)
 {
     m_calendar = std::move(model);
@@ -68,36 +62,26 @@ void WidgetContext::adoptBattery(std::unique_ptr<BatteryReader> reader)
 void WidgetContext::setClipboard(ClipboardModel& clipboard)
 {
     m_clipboard = &clipboard;
-    connect(&clipboard, &ClipboardModel::libraryChanged, this, &WidgetContext::clipboardTextChanged);
-    connect(&clipboard, &ClipboardModel::currentItemIDChanged, this, &WidgetContext::clipboardTextChanged);
-    connect(&clipboard.settings(), &ClipboardPreferences::clipboardPreviewInBarChanged, this,
-            &WidgetContext::clipboardPreviewInBarChanged);
+    registerAction(QStringLiteral("clipboard.copy"), [this](const QVariantList& arguments) {
+        const QString text = arguments.value(0).toString();
+        m_clipboard->copyText(text);
+        showToast(QStringLiteral("Copied"), text, arguments.value(1).toString());
+    });
+    handClipboardToTools();
 }
 
-bool WidgetContext::clipboardPreviewInBar() const
+void WidgetContext::handClipboardToTools()
 {
-    return m_clipboard && m_clipboard->settings().clipboardPreviewInBar();
-}
-
-std::optional<QString> WidgetContext::clipboardText() const
-{
-    if (!m_clipboard || m_clipboard->currentItemID().isNull())
-        return std::nullopt;
-    for (const pellandrine::ClipItem& item : m_clipboard->library().items) {
-        if (item.id != m_clipboard->currentItemID())
-            continue;
-        switch (item.kind) {
-        case pellandrine::ClipKind::text:
-        case pellandrine::ClipKind::link:
-        case pellandrine::ClipKind::color:
-            return m_clipboard->wholeText(item);
-        case pellandrine::ClipKind::image:
-        case pellandrine::ClipKind::file:
-            return std::nullopt;
-        }
-        return std::nullopt;
-    }
-    return std::nullopt;
+    if (!m_clipboard || !m_tools)
+        return;
+    ClipboardModel* clipboard = m_clipboard;
+    ToolModels* tools = m_tools.get();
+    tools->setClipboard([clipboard] { return clipboard->currentText(); },
+        [clipboard] { return clipboard->settings().clipboardPreviewInBar(); });
+    connect(clipboard, &ClipboardModel::libraryChanged, tools, &ToolModels::clipboardTextChanged);
+    connect(clipboard, &ClipboardModel::currentItemIDChanged, tools, &ToolModels::clipboardTextChanged);
+    connect(&clipboard->settings(), &ClipboardPreferences::clipboardPreviewInBarChanged, tools,
+        &ToolModels::clipboardPreviewInBarChanged);
 }
 
 void WidgetContext::adoptTools(std::unique_ptr<ToolModels> tools)
@@ -110,6 +94,7 @@ void WidgetContext::adoptTools(std::unique_ptr<ToolModels> tools)
         showToast(title, detail, symbol);
     });
     m_tools->setCopyText([this](const QString& text) { return m_clipboard && m_clipboard->copyText(text); });
+    handClipboardToTools();
 }
 
 void WidgetContext::adoptDownloads(std::unique_ptr<RecentDownloads> downloads)

@@ -63,7 +63,10 @@ public:
     // The widget models, each made once at launch before any view reads it, and owned here.
     void adoptCalendar(std::unique_ptr<CalendarModel> model);
     [[nodiscard]] CalendarModel* calendar() const { return m_calendar.get(); }
-    // The application's clipboard history, owned by the application; given once at launch.
+    // The application's clipboard history, owned by the application; given once at launch. Its
+    // text and preview setting reach the tool tiles through their models, and a tile copies
+    // through it with the "clipboard.copy" action: the text (trimmed; blank records nothing),
+    // then the "Copied" toast with the text as given and the symbol the tile names.
     void setClipboard(ClipboardModel& clipboard);
     [[nodiscard]] ClipboardModel* clipboard() const { return m_clipboard; }
     // The main weather model, whose place is kept under "weatherPlace".
@@ -99,9 +102,6 @@ public:
     [[nodiscard]] UtilityModels* utilities() const { return m_utilities.get(); }
     [[nodiscard]] SoundOutput* sound() const { return m_utilities ? m_utilities->sound() : nullptr; }
 
-    // The text of the current clip, as the clipboard history knows it.
-    [[nodiscard]] std::optional<QString> clipboardText() const override;
-    [[nodiscard]] bool clipboardPreviewInBar() const override;
     // The one Buddy, made with the agents model.
     void adoptBuddy(std::unique_ptr<Buddy> buddy) { m_buddy = std::move(buddy); }
     [[nodiscard]] Buddy* buddy() const { return m_buddy.get(); }
@@ -116,10 +116,10 @@ public:
     // ask-Buddy action, all as they are when the notices ask.
     [[nodiscard]] BuddyNoticeSources noticeSources();
 
-protected:
-    void copyText(const QString& text) const override;
-
 private:
+    // Hands the tool tiles the clipboard's text and preview setting, once both are there.
+    void handClipboardToTools();
+
     std::unique_ptr<CalendarModel> m_calendar;
     ClipboardModel* m_clipboard = nullptr;
     std::unique_ptr<WeatherModel> m_weather;

@@ -61,6 +61,20 @@ ToolModels::~ToolModels()
     BackgroundWork::finish(m_pool, kToolModelsQuitGrace);
 }
 
+void ToolModels::setClipboard(ClipboardText text, PreviewInBar previewInBar)
+{
+    m_clipboardText = std::move(text);
+    m_previewInBar = std::move(previewInBar);
+    emit clipboardTextChanged();
+    emit clipboardPreviewInBarChanged();
+}
+
+QVariant ToolModels::clipboardTextValue() const
+{
+    const std::optional<QString> text = clipboardText();
+    return text ? QVariant(*text) : QVariant();
+}
+
 void ToolModels::copyConcealed(const QString& text) const
 {
     ConcealedCopy::copyConcealed(m_pasteboard, text);

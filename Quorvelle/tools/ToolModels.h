@@ -10,8 +10,11 @@
 #include <QtCore/QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include <QtCore/QVariant>
+
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QImage;
 class QThreadPool;
@@ -42,6 +45,11 @@ class ToolModels : public QObject {
     Q_PROPERTY(quorvelle::SnippetStore* snippets READ snippets CONSTANT)
     Q_PROPERTY(quorvelle::ToolSettings* settings READ settings CONSTANT)
     Q_PROPERTY(quorvelle::ClipTextOutcomes* outcomes READ outcomes CONSTANT)
+    // The text of the clip on the clipboard when it is a text, link or colour clip; else undefined.
+    Q_PROPERTY(QVariant clipboardText READ clipboardTextValue NOTIFY clipboardTextChanged)
+    // Whether the text tiles preview in the bar what they would make of that text (a setting of
+    // the clipboard's).
+    Q_PROPERTY(bool clipboardPreviewInBar READ clipboardPreviewInBar NOTIFY clipboardPreviewInBarChanged)
 public:
     struct Services {
         Paths& paths;
@@ -84,15 +92,32 @@ public:
     // False when nothing was recorded (blank text, or no clipboard history).
     [[nodiscard]] bool copyText(const QString& text) const { return m_copyText(text); }
 
+    using ClipboardText = std::function<std::optional<QString>()>;
+    using PreviewInBar = std::function<bool()>;
+    // Where the tiles read the clipboard's text and its preview setting: the clipboard history is
+    // another room's, so the widget context hands them over, and tells clipboardTextChanged and
+    // clipboardPreviewInBarChanged as they change. No text and no preview until then.
+    void setClipboard(ClipboardText text, PreviewInBar previewInBar);
+    [[nodiscard]] std::optional<QString> clipboardText() const { return m_clipboardText(); }
+    [[nodiscard]] bool clipboardPreviewInBar() const { return m_previewInBar(); }
+
     // Puts a generated password on the clipboard, kept out of clipboard histories.
     Q_INVOKABLE void copyConcealed(const QString& text) const;
     // Replaces the whole clipboard with the image, as PNG.
     void copyImage(const QImage& image) const;
 
+signals:
+    void clipboardTextChanged();
+    void clipboardPreviewInBarChanged();
+
 private:
+    [[nodiscard]] QVariant clipboardTextValue() const;
+
     Pasteboard& m_pasteboard;
     ShowToast m_showToast = [](const QString&, const QString&, const QString&) {};
     CopyText m_copyText = [](const QString&) { return false; };
+    ClipboardText m_clipboardText = [] { return std::optional<QString>(); };
+    PreviewInBar m_previewInBar = [] { return false; };
     // First made, last gone: the models below hand it work and must be gone before it.
     std::unique_ptr<QThreadPool> m_pool;
     CommandProbe* m_git;

@@ -3,7 +3,7 @@
 #include <PellandrineCore/updates/Appcast.h>
 
 #include <QtCore/QIODevice>
-#include <QtCore/QTimer>
+#include <QtCore/QMetaObject>
 
 namespace quorvelle {
 
@@ -11,9 +11,11 @@ WebTransfer* UpdateTransfer::get(QObject* owner, const QUrl& url, Limits limits,
 {
     if (!pellandrine::Appcast::isAllowedAddress(url)) {
         // Answered on the next turn of the loop, like every other outcome.
-        QTimer::singleShot(0, owner, [done = std::move(done)] {
-            done(QStringLiteral("The update site's address is not a secure (https) address."));
-        });
+        QMetaObject::invokeMethod(
+            owner, [done = std::move(done)] {
+                done(QStringLiteral("The update site's address is not a secure (https) address."));
+            },
+            Qt::QueuedConnection);
         return nullptr;
     }
     WebTransfer::Request request;

@@ -19,7 +19,8 @@ EDITABLE = re.compile(r"(?<![\w.])editable\s*:\s*true\b")
 
 def blank_out(source):
     """The source with comments and string literals turned into spaces, line breaks kept, so
-    braces and names inside them count for nothing and offsets still give the line."""
+    braces and names inside them count for nothing and offsets still give the line. QML's literals,
+    where own-timers.py blanks C++'s (character literals, digit separators, raw strings)."""
     out = []
     i, n = 0, len(source)
     while i < n:

@@ -3,13 +3,15 @@
 #                    <Qt's QML import folder>
 # Runs Qt's QML linter on every QML file of the module, with the module's import path and resources;
 # a warning in a category it judges soundly here fails the test. Qt 6.4's linter does not judge this
-# module soundly in the others: it reports every JavaScript function held in a property and every
-# C++ base it cannot place (type), so those stay off. The import category, which names a type that is
+# module soundly in the others, so those stay off. The import category, which names a type that is
 # not there (a misspelt type passes the build and fails only when the view is shown), and the
 # unqualified one, which names a model role read as a context name (gone from a delegate that
 # declares a required property) or an outer id reached from a component not bound to its file, are
 # on; their reports of what the linter itself cannot find are listed below by file and message,
-# and only those are let through.
+# and only those are let through. The type category is on for the one question it answers soundly
+# here, a name that its type does not have (a misspelt property, grouped property, method or enum
+# passes the build and fails only when the binding runs, if ever); its other reports are the
+# linter's own gaps, listed below by message.
 set -euo pipefail
 qmllint=$1
 module=$(realpath "$2")
@@ -32,8 +34,8 @@ for folder in $(printf '%s\n' "${files[@]}" | sed 's|/qml/[^/]*$||' | sort -u); 
   mkdir -p "$work/Quorvelle/$folder"
   ln -s "$sources/$folder/qml" "$work/Quorvelle/$folder/qml"
 done
-judged=(alias deprecated import inheritance-cycle property required signal unqualified with)
-unjudged=(compiler controls-sanity deferred-property-id multiline-strings multiple-attached-objects plugin type
+judged=(alias deprecated import inheritance-cycle property required signal type unqualified with)
+unjudged=(compiler controls-sanity deferred-property-id multiline-strings multiple-attached-objects plugin
           unused-imports)
 # "<file>: <message>" of the reports that are the linter's own gaps.
 known=(
@@ -49,8 +51,19 @@ known=(
   "translate/qml/LanguageMenu.qml: no matching signal found for handler \"onObject"
   # QtQuick exports the standard keys as a value type's enum, which the linter does not look up.
   "clipboard/qml/ClipboardShelf.qml: Unqualified access: StandardKey"
+  # The same gap seen from the type category: the Instantiator's model is a property of a type the
+  # linter does not know.
+  "clipboard/qml/ClipCard.qml: Binding assigned to \"model\""
+  "diskdoctor/qml/SourceMenu.qml: Binding assigned to \"model\""
+  "tools/qml/ModeButton.qml: Binding assigned to \"model\""
+  "translate/qml/LanguageMenu.qml: Binding assigned to \"model\""
   # The linter does not follow an alias to a font into its grouped properties.
   "dock/qml/PanelComboBox.qml: unknown grouped property scope font"
+  "dock/qml/PanelComboBox.qml: Binding assigned to \"pixelSize\""
+  # The row's settings derive from ServiceAddressSettings, whose members the linter does not
+  # reach from the derived C++ type.
+  "settings/qml/BuddySettings.qml: Property \"refresh\" not found on type \"quorvelle::LanguageModelSettings\""
+  "settings/qml/LanguageModelRow.qml: Property \"refresh\" not found on type \"quorvelle::LanguageModelSettings\""
   # The list models' C++ base, QAbstractItemModel, is in no type description the linter reads.
   "extras/qml/BookmarksPanel.qml: QAbstractItemModel was not found"
   "extras/qml/HabitsPanel.qml: QAbstractItemModel was not found"
@@ -80,6 +93,18 @@ unbound=(
   tools/qml/GitStatusPanel.qml tools/qml/ToolSettingsView.qml tools/qml/ToolWidgetView.qml
   weather/qml/WeatherIcon.qml
 )
+# The type category's reports that are Qt 6.4's gaps rather than a name the type lacks, by message:
+# a JavaScript function held in a property, a C++ property's type or base it cannot place, a value
+# it types only by what holds it (a Loader's item, an item of a list, Qt.application, a map, a list
+# or any object: the names read on it belong to a type the linter cannot see).
+untyped=(
+  'is a (variant|QJSValue) property\. It may or may not be a method'
+  '^Warning: [^:]+:[0-9]+:[0-9]+: (Type )?.?[A-Za-z_.:]+.? is used but it is not resolved$'
+  'Cannot assign binding of type '
+  'Type "[^"]+" of property "[^"]+" not found\. This is likely due to a missing dependency entry'
+  'Type is a list\. You cannot access '
+  'not found on type "(QObject|QQuickItem|QQmlApplication|QVariantMap|QVariantList|QStringList)"$'
+)
 levels=()
 for category in "${judged[@]}"; do levels+=("--$category" warning); done
 for category in "${unjudged[@]}"; do levels+=("--$category" disable); done
@@ -106,6 +131,13 @@ reports() {
       fi
     fi
     known_report=0
+    for entry in "${untyped[@]}"; do
+      if [[ $line =~ $entry ]]; then
+        known_report=1
+        break
+      fi
+    done
+    ((known_report)) && continue
     for entry in "${known[@]}"; do
       file=${entry%%: *}
       message=${entry#*: }
@@ -134,6 +166,19 @@ plant "a required property left unset" "Component is missing required property c
 plant "a misspelt type of the module" "ClipCardd was not found" "    ClipCardd {}"
 plant "a misspelt type through a qualifier" "ClipCardd was not found" "    property Item card: Q.ClipCardd {}"
 plant "a misspelt base type" "Symbl was not found" "    component Glyph: Symbl {}"
+plant "a misspelt property" 'Binding assigned to "widht"' "    widht: 3"
+plant "a misspelt grouped property" 'Binding assigned to "fil"' "    Item { anchors.fil: parent }"
+plant "a misspelt property read through an id" 'Property "widht" not found on type "Item"' \
+  "    id: root
+    property real span: root.widht"
+plant "a misspelt method" 'Property "forceActiveFocuss" not found on type "Item"' \
+  "    id: root
+    function go() { root.forceActiveFocuss(); }"
+plant "a misspelt enum" 'Property "AlignHCentre" not found on type "QQuickText"' \
+  "    Text { horizontalAlignment: Text.AlignHCentre }"
+plant "a misspelt property of a type of the module" 'Property "isDrwn" not found on type "BarTile"' \
+  "    property BarTile tile: null
+    property bool drawn: tile.isDrwn"
 plant "a model role read as a context name" "Unqualified access: modelData" \
   "    Repeater {
         model: 2

@@ -2,6 +2,11 @@
 
 #include <QtQuick/QQuickItem>
 
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
 namespace testing_support {
 
 namespace {
@@ -46,8 +51,14 @@ QQuickItem* itemWithText(QQuickItem* root, const QString& text)
 
 QString textOfChild(QQuickItem* root, const char* objectName)
 {
-    const QQuickItem* item = root->findChild<QQuickItem*>(QString::fromLatin1(objectName));
+    const QQuickItem* item = root ? root->findChild<QQuickItem*>(QString::fromLatin1(objectName)) : nullptr;
     return item ? item->property("text").toString() : QStringLiteral("<missing %1>").arg(QLatin1String(objectName));
+}
+
+void lookUpFailed(const char* lookUp, const char* file, int line)
+{
+    ADD_FAILURE_AT(file, line) << lookUp << " found nothing";
+    throw std::runtime_error(std::string(lookUp) + " found nothing; the test ends here");
 }
 
 } // namespace testing_support

@@ -62,8 +62,7 @@ protected:
         });
         hostile = QStringLiteral("<b>x</b><img src=\"http://127.0.0.1:%1/x.png\">&amp;").arg(listener.serverPort());
 
-        harness.engine().addImageProvider(IconImageProvider::appProviderId,
-                                          new IconImageProvider(IconImageProvider::Kind::application, icons));
+        harness.engine().addImageProvider(IconImageProvider::appProviderId, new IconImageProvider(icons));
         context.setClipboard(clipboard);
         context.setAgents(&agents);
         context.setShowToast([this](const QString& title, const QString& detail, const QString& symbol) {

@@ -9,9 +9,8 @@
 
 namespace quorvelle {
 
-IconImageProvider::IconImageProvider(Kind kind, AppIcons& icons)
+IconImageProvider::IconImageProvider(AppIcons& icons)
     : QQuickImageProvider(QQuickImageProvider::Pixmap)
-    , m_kind(kind)
     , m_icons(icons)
 {
 }
@@ -28,20 +27,13 @@ QPixmap IconImageProvider::requestPixmap(const QString& id, QSize* size, const Q
 
 QPixmap IconImageProvider::pixmap(const QString& name, QSize size) const
 {
-    const QIcon icon = m_kind == Kind::application ? m_icons.appIcon(name) : fileIcon(name);
-    const QPixmap pixmap = icon.pixmap(size);
+    const QPixmap pixmap = m_icons.appIcon(name).pixmap(size);
     return pixmap.isNull() ? AppIcons::fallbackIcon().pixmap(size) : pixmap;
 }
 
 bool IconImageProvider::hasApplicationIcon(const QString& name) const
 {
-    return m_kind == Kind::application && m_icons.hasAppIcon(name);
-}
-
-QIcon IconImageProvider::fileIcon(const QString& path)
-{
-    const QIcon icon = themeFileIcon(path);
-    return icon.isNull() ? AppIcons::fallbackIcon() : icon;
+    return m_icons.hasAppIcon(name);
 }
 
 QIcon IconImageProvider::themeFileIcon(const QString& path)

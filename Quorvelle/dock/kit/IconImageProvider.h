@@ -6,17 +6,14 @@ namespace quorvelle {
 
 class AppIcons;
 
-// Icons for views, by a percent-encoded id: "image://appicon/<desktop-file id>" gives an
-// application's icon (the generic one when it is not installed), "image://fileicon/<path>" the
-// icon of a file's type (a folder's for a path ending in "/"). Pixmaps, so every request is
+// Applications' icons for views, by a percent-encoded id: "image://appicon/<desktop-file id>" gives
+// an application's icon (the generic one when it is not installed). Pixmaps, so every request is
 // answered on the main thread, where the application icons are cached.
 class IconImageProvider final : public QQuickImageProvider {
 public:
-    enum class Kind { application, file };
     static inline const QString appProviderId = QStringLiteral("appicon");
-    static inline const QString fileProviderId = QStringLiteral("fileicon");
 
-    IconImageProvider(Kind kind, AppIcons& icons);
+    explicit IconImageProvider(AppIcons& icons);
 
     QPixmap requestPixmap(const QString& id, QSize* size, const QSize& requestedSize) override;
     // The icon for a name that is not percent-encoded, at `size` pixels.
@@ -24,13 +21,11 @@ public:
     // Whether the desktop has an application's own icon for a name (not percent-encoded).
     [[nodiscard]] bool hasApplicationIcon(const QString& name) const;
 
-    // The icon of a file's type as the desktop's icon theme draws it; never null.
-    [[nodiscard]] static QIcon fileIcon(const QString& path);
-    // The same, or a null icon where the theme has none for the type (nor a generic one).
+    // The icon of a file's type (a folder's for a path ending in "/") as the desktop's icon theme
+    // draws it, or a null icon where the theme has none for the type (nor a generic one).
     [[nodiscard]] static QIcon themeFileIcon(const QString& path);
 
 private:
-    Kind m_kind;
     AppIcons& m_icons;
 };
 

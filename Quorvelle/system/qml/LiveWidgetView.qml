@@ -218,7 +218,7 @@ BarTile {
     Component {
         id: quoteTile
 
-        QuoteWidget { copy: text => root.context.copyWithToast(text, "quote.opening") }
+        QuoteWidget { copy: text => root.context.act("clipboard.copy", [text, "quote.opening"]) }
     }
 
     Loader {

@@ -67,7 +67,7 @@ FocusScope {
         id: qrPanel
 
         QRCodePanel {
-            text: root.context.clipboardText
+            text: root.tools.clipboardText
             copyImage: text => actions.copyQRCode(text)
         }
     }

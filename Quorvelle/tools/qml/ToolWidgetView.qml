@@ -15,7 +15,7 @@ BarTile {
 
     readonly property ToolSettings settings: tools ? tools.settings : null
     // Undefined when the current clip is not text (and always in the gallery).
-    readonly property var clipboardText: isPreview ? undefined : context.clipboardText
+    readonly property var clipboardText: isPreview || !tools ? undefined : tools.clipboardText
     isDrawn: loader.item !== null
 
     implicitWidth: isDrawn ? loader.item.implicitWidth : 0
@@ -50,7 +50,7 @@ BarTile {
     readonly property var toolText: isPreview ? samples[widget] : clipboardText
     // Previews of results follow the setting in the bar and are always on in the gallery.
     readonly property bool showsPreview: isPreview
-        || context.clipboardPreviewInBar
+        || (tools !== null && tools.clipboardPreviewInBar)
 
     // The tile of each kind, one line each, named by the kind's raw value.
     QtObject {

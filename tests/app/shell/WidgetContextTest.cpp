@@ -6,6 +6,8 @@
 #include "dock/AppModel.h"
 #include "dock/TileViews.h"
 
+#include <PellandrineCore/dock/DockWidget.h>
+
 #include <QtTest/QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -204,28 +206,56 @@ TEST(WidgetContextTileDeclarations, AFaultyDeclarationIsNamed)
         QStringList faults;
     };
     const QList<Case> cases {
-        { "sound", { { "weather", "weather/qml/TileWeather.qml", "weather calendar?", "weather/qml/WeatherSettingsPane.qml", "weather" } }, {} },
+        { "sound",
+            { { "weather", "weather/qml/TileWeather.qml", "weather calendar?", "weather/qml/WeatherSettingsPane.qml",
+                "weather" } },
+            {} },
         { "a misspelt model", { { "weather", "weather/qml/TileWeather.qml", "wether" } },
             { "weather: the widget context has no model named wether" } },
         { "a misspelt model that may be missing", { { "sun", "weather/qml/TileSun.qml", "weather calender?" } },
             { "sun: the widget context has no model named calender" } },
-        { "a misspelt pane's model", { { "weather", "weather/qml/TileWeather.qml", "", "weather/qml/WeatherSettingsPane.qml", "weathers" } },
+        { "a misspelt pane's model",
+            { { "weather", "weather/qml/TileWeather.qml", "", "weather/qml/WeatherSettingsPane.qml", "weathers" } },
             { "weather: the widget context has no model named weathers" } },
         { "a view that is not there", { { "weather", "weather/qml/TileWether.qml", "weather" } },
             { "weather: its view weather/qml/TileWether.qml is no file of the module" } },
         { "a view named from the room", { { "weather", "qml/TileWeather.qml", "weather" } },
             { "weather: its view qml/TileWeather.qml is no file of the module" } },
-        { "a pane that is not there", { { "weather", "weather/qml/TileWeather.qml", "", "weather/qml/WeatherPane.qml" } },
+        { "a pane that is not there",
+            { { "weather", "weather/qml/TileWeather.qml", "", "weather/qml/WeatherPane.qml" } },
             { "weather: its settings pane weather/qml/WeatherPane.qml is no file of the module" } },
         { "a pane's models without a pane", { { "weather", "weather/qml/TileWeather.qml", "", "", "weather" } },
             { "weather: names models for a settings pane it does not have" } },
+        { "a kind the catalogue lacks", { { "uptme", "system/qml/TileUptime.qml" } },
+            { "uptme: no kind of the widget catalogue; the bar never asks for it" } },
+        { "a kind in another case", { { "Uptime", "system/qml/TileUptime.qml" } },
+            { "Uptime: no kind of the widget catalogue; the bar never asks for it" } },
         { "a kind declared by two rooms",
             { { "sun", "weather/qml/TileSun.qml", "weather" }, { "sun", "clock/qml/TileSun.qml", "" } },
             { "sun: declared twice; the bar keeps whichever room declared it first",
-              "sun: its view clock/qml/TileSun.qml is no file of the module" } },
+                "sun: its view clock/qml/TileSun.qml is no file of the module" } },
     };
     for (const Case& c : cases)
         EXPECT_EQ(TileViews::faultsIn(c.declarations, WidgetContext::staticMetaObject), c.faults) << c.what;
+}
+
+// A catalogue kind no room declares is a tile the bar silently never draws.
+TEST(WidgetContextTileDeclarations, ACatalogueKindNoRoomDeclaresIsNamed)
+{
+    QList<QByteArray> kinds;
+    for (const pellandrine::DockWidget widget : pellandrine::DockWidget::allCases())
+        kinds.append(widget.rawValue().toLatin1());
+    QList<TileDeclaration> declarations;
+    for (const QByteArray& kind : kinds) {
+        if (kind != "uptime" && kind != "quote")
+            declarations.append(TileDeclaration { kind.constData(), "system/qml/TileUptime.qml" });
+    }
+    EXPECT_EQ(TileViews::undeclaredIn(declarations),
+        (QStringList { "uptime: no room declares its tile; the bar draws nothing for it",
+            "quote: no room declares its tile; the bar draws nothing for it" }));
+    declarations.append(TileDeclaration { "uptime", "system/qml/TileUptime.qml" });
+    declarations.append(TileDeclaration { "quote", "system/qml/TileQuote.qml" });
+    EXPECT_TRUE(TileViews::undeclaredIn(declarations).isEmpty());
 }
 
 } // namespace

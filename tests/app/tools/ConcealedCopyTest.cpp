@@ -63,7 +63,7 @@ TEST_F(ConcealedCopyTest, AConcealedCopyCanBePastedButStaysOutOfTheHistory)
         EXPECT_TRUE(content.value("org.nspasteboard.ConcealedType").isEmpty());
         pollToTheEnd(clipboard);
         EXPECT_EQ(clipboard.library().items.size(), before);
-        EXPECT_FALSE(context.clipboardText());
+        EXPECT_FALSE(clipboard.currentText());
     }
 }
 
@@ -89,7 +89,9 @@ TEST_F(ConcealedCopyTest, TheDesktopClipboardOffersTheTextWithBothMarkersAndTheH
 
 TEST_F(ConcealedCopyTest, ClipboardTextIsTheCurrentTextLinkOrColourClip)
 {
-    QSignalSpy changed(&context, &WidgetContext::clipboardTextChanged);
+    // The clipboard's own, and as the tool tiles read it through their models.
+    ToolModels& tools = *context.tools();
+    QSignalSpy changed(&tools, &ToolModels::clipboardTextChanged);
     const struct {
         const char* name;
         QMap<QString, QByteArray> copied;
@@ -103,17 +105,18 @@ TEST_F(ConcealedCopyTest, ClipboardTextIsTheCurrentTextLinkOrColourClip)
     for (const auto& c : cases) {
         fakes.pasteboard().copy(c.copied);
         pollToTheEnd(clipboard);
-        EXPECT_EQ(context.clipboardText(), c.expected) << c.name;
-        EXPECT_EQ(context.property("clipboardText"), c.expected ? QVariant(*c.expected) : QVariant()) << c.name;
+        EXPECT_EQ(clipboard.currentText(), c.expected) << c.name;
+        EXPECT_EQ(tools.property("clipboardText"), c.expected ? QVariant(*c.expected) : QVariant()) << c.name;
     }
     EXPECT_GE(changed.size(), 4);
 
     // The current clip deleted from the history: nothing.
     fakes.pasteboard().copyText("to delete");
     pollToTheEnd(clipboard);
-    ASSERT_EQ(context.clipboardText(), QString("to delete"));
+    ASSERT_EQ(tools.clipboardText(), QString("to delete"));
     clipboard.deleteItems(QList<QUuid>{clipboard.currentItemID()}, false);
-    EXPECT_FALSE(context.clipboardText());
+    EXPECT_FALSE(tools.clipboardText());
+    EXPECT_FALSE(clipboard.currentText());
 }
 
 TEST_F(ConcealedCopyTest, ToolModelsStartNoProbeUntilAsked)

@@ -331,7 +331,7 @@ TEST_F(ToolTilesTest, CopySaysCopiedOnlyWhenSomethingWasCopied)
     ASSERT_EQ(toasts.size(), 1);
     EXPECT_EQ(toasts[0], (QStringList{"Copied", "1772546700", "clock.arrow.circlepath"}));
     EXPECT_EQ(clipboard.library().items.first().text, QStringLiteral("1772546700"));
-    EXPECT_EQ(context.clipboardText(), "1772546700");
+    EXPECT_EQ(context.tools()->clipboardText(), "1772546700");
 }
 
 TEST_F(ToolTilesTest, EachUUIDIsNewAndUpperCase)

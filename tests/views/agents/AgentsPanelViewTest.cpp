@@ -91,8 +91,7 @@ protected:
     {
         fakes.appIconSource().installSquare("cursor", QColor("#3a7bd5"));
         fakes.appIconSource().installSquare("claude-desktop", QColor("#d97757"));
-        harness.engine().addImageProvider(IconImageProvider::appProviderId,
-                                          new IconImageProvider(IconImageProvider::Kind::application, icons));
+        harness.engine().addImageProvider(IconImageProvider::appProviderId, new IconImageProvider(icons));
     }
     ~AgentsPanelViewTest() override
     {
@@ -269,7 +268,7 @@ TEST_F(AgentsPanelViewTest, EachAgentKindHasAnIconOfItsOwnAndLongTitlesTheRowsWi
     QQuickItem* title = itemWithText(view, longTitle);
     ASSERT_NE(title, nullptr);
     QQuickItem* row = title->parentItem()->parentItem();
-    QQuickItem* pill = itemWithText(row, "Needs you")->parentItem()->parentItem();
+    QQuickItem* pill = REQUIRED(itemWithText(row, "Needs you"))->parentItem()->parentItem();
     const QRectF titleFrame = title->mapRectToItem(row, QRectF(0, 0, title->width(), title->height()));
     const QRectF pillFrame = pill->mapRectToItem(row, QRectF(0, 0, pill->width(), pill->height()));
     EXPECT_NEAR(titleFrame.left(), 10 + 30 + 10, 0.5);

@@ -93,7 +93,7 @@ TEST_F(AssistantViewTest, EmptyStateAndTheNotices)
     EXPECT_FALSE(shows("newConversationButton"));
     EXPECT_FALSE(shows("notice"));
     // The field has the keyboard as soon as the card shows.
-    EXPECT_TRUE(itemNamed(view, "field")->hasActiveFocus());
+    EXPECT_TRUE(REQUIRED(itemNamed(view, "field"))->hasActiveFocus());
 
     const struct {
         Availability availability;
@@ -133,7 +133,7 @@ TEST_F(AssistantViewTest, PendingThenThreeTurnsWithALongQuestion)
     EXPECT_TRUE(shows("thinking"));
     EXPECT_TRUE(shows("chips"));
     EXPECT_TRUE(shows("newConversationButton"));
-    EXPECT_FALSE(itemNamed(view, "sendButton")->isEnabled());
+    EXPECT_FALSE(REQUIRED(itemNamed(view, "sendButton"))->isEnabled());
 
     // Return while answering changes nothing and the typed text stays.
     assistant->setPrompt("typed meanwhile");
@@ -173,7 +173,8 @@ TEST_F(AssistantViewTest, PendingThenThreeTurnsWithALongQuestion)
     const QList<QQuickItem*> answers = itemsNamed(view, "answer");
     ASSERT_EQ(answers.size(), 3);
     ASSERT_TRUE(QMetaObject::invokeMethod(answers[0], "copy"));
-    EXPECT_EQ(itemNamed(answers[0], "answerText")->property("text").toString(), "Done: I added the CPU and Battery widgets.");
+    EXPECT_EQ(REQUIRED(itemNamed(answers[0], "answerText"))->property("text").toString(),
+        "Done: I added the CPU and Battery widgets.");
     EXPECT_EQ(copied, QStringList{"Done: I added the CPU and Battery widgets."});
     EXPECT_TRUE(answers[0]->property("copied").toBool());
     EXPECT_FALSE(answers[1]->property("copied").toBool());
@@ -211,7 +212,7 @@ TEST_F(AssistantViewTest, SendButtonEscapeAndFocus)
     view = harness.showPopover();
     ASSERT_NE(view, nullptr);
     fakes.scheduler().advance(100ms);
-    EXPECT_TRUE(itemNamed(view, "field")->hasActiveFocus());
+    EXPECT_TRUE(REQUIRED(itemNamed(view, "field"))->hasActiveFocus());
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
@@ -224,7 +225,7 @@ TEST_F(AssistantViewTest, TabGoesRoundEveryControl)
     setAvailability({Availability::State::notConfigured, ""});
     ASSERT_FALSE(render("keyboard").isEmpty());
     QQuickWindow* window = view->window();
-    ASSERT_TRUE(itemNamed(view, "field")->hasActiveFocus());
+    ASSERT_TRUE(REQUIRED(itemNamed(view, "field"))->hasActiveFocus());
     for (const char character : std::string("Hello"))
         QTest::keyClick(window, character);
     const QStringList forward{"Send", "Close", "Open Settings…", "What are my agents doing?", "Add the Focus Timer",

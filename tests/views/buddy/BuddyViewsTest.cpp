@@ -359,17 +359,18 @@ TEST_F(BuddyViewsTest, TheWeatherIconAnimatesEachKindWhileLive)
     // A code that changes later reaches the animation; no code is kind 0.
     QQuickItem* first = find("icon0");
     first->setProperty("code", 48);
-    EXPECT_EQ(first->findChild<AnimationPlayer*>()->number(QStringLiteral("kind")), 6);
+    EXPECT_EQ(REQUIRED(first->findChild<AnimationPlayer*>())->number(QStringLiteral("kind")), 6);
     first->setProperty("code", QVariant());
-    EXPECT_EQ(first->findChild<AnimationPlayer*>()->number(QStringLiteral("kind")), 0);
+    EXPECT_EQ(REQUIRED(first->findChild<AnimationPlayer*>())->number(QStringLiteral("kind")), 0);
 
     // Hidden tiles stop every icon's clock.
     qobject_cast<WidgetEnvironmentAttached*>(qmlAttachedPropertiesObject<WidgetEnvironment>(view))->setWidgetsActive(false);
-    first->findChild<AnimationPlayer*>()->play();
+    REQUIRED(first->findChild<AnimationPlayer*>())->play();
     qobject_cast<WidgetEnvironmentAttached*>(qmlAttachedPropertiesObject<WidgetEnvironment>(view))->setWidgetsActive(true);
     qobject_cast<WidgetEnvironmentAttached*>(qmlAttachedPropertiesObject<WidgetEnvironment>(view))->setWidgetsActive(false);
     for (const int code : codes)
-        EXPECT_FALSE(find(QStringLiteral("icon%1").arg(code))->findChild<AnimationPlayer*>()->isPlaying()) << code;
+        EXPECT_FALSE(REQUIRED(find(QStringLiteral("icon%1").arg(code))->findChild<AnimationPlayer*>())->isPlaying())
+            << code;
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
@@ -384,7 +385,8 @@ TEST_F(BuddyViewsTest, WithoutTheWeatherAnimationTheIconShowsTheSymbol)
     ASSERT_EQ(symbols.size(), 7);
     for (QQuickItem* symbol : symbols)
         EXPECT_TRUE(symbol->isVisible());
-    EXPECT_EQ(find("icon0")->findChild<QQuickItem*>(QStringLiteral("weatherSymbol"))->property("name"), "sun.max.fill");
+    EXPECT_EQ(REQUIRED(find("icon0")->findChild<QQuickItem*>(QStringLiteral("weatherSymbol")))->property("name"),
+        "sun.max.fill");
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 

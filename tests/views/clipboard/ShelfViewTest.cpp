@@ -60,10 +60,7 @@ protected:
         icon.fill(QColor("#30d158"));
         iconSource.installed.insert("firefox", QIcon(QPixmap::fromImage(icon)));
         harness.engine().addImageProvider(ClipThumbnailProvider::providerId, new ClipThumbnailProvider);
-        harness.engine().addImageProvider(
-            IconImageProvider::appProviderId, new IconImageProvider(IconImageProvider::Kind::application, icons));
-        harness.engine().addImageProvider(
-            IconImageProvider::fileProviderId, new IconImageProvider(IconImageProvider::Kind::file, icons));
+        harness.engine().addImageProvider(IconImageProvider::appProviderId, new IconImageProvider(icons));
         clipboard = makeFakeShelfClipboard(harness.engine(), &owner);
         clipboard->setProperty("imageFolder", images.path());
     }

@@ -121,7 +121,7 @@ TEST_F(TimeExtraTilesTest, ProgressTilesOfTheMonthDayAndYear)
     QQuickItem* month = still("MonthProgressWidget", timeExtraTilesLocal(2026, 12, 10, 10, 0), "tile-month-progress-december");
     ASSERT_NE(month, nullptr) << harness.messages().join('\n').toStdString();
     EXPECT_EQ(month->implicitWidth(), 128);
-    EXPECT_EQ(itemNamed(month, "header")->property("title").toString(), "December");
+    EXPECT_EQ(REQUIRED(itemNamed(month, "header"))->property("title").toString(), "December");
     EXPECT_EQ(text(month, "percent"), "32%");
     const QList<QQuickItem*> dots = itemsNamed(month, "dot");
     ASSERT_EQ(dots.size(), 31);
@@ -142,13 +142,13 @@ TEST_F(TimeExtraTilesTest, ProgressTilesOfTheMonthDayAndYear)
     ASSERT_NE(day, nullptr);
     EXPECT_EQ(day->implicitWidth(), 64);
     EXPECT_EQ(text(day, "percent"), "Day 75%");
-    EXPECT_DOUBLE_EQ(itemNamed(day, "ring")->property("fraction").toDouble(), 0.75);
+    EXPECT_DOUBLE_EQ(REQUIRED(itemNamed(day, "ring"))->property("fraction").toDouble(), 0.75);
 
     QQuickItem* year = still("PeriodProgressWidget", timeExtraTilesLocal(2026, 7, 2, 13, 0), "tile-year-progress-50",
                              "component: \"year\"");
     ASSERT_NE(year, nullptr);
     EXPECT_EQ(year->implicitWidth(), 112);
-    EXPECT_EQ(itemNamed(year, "header")->property("title").toString(), "2026");
+    EXPECT_EQ(REQUIRED(itemNamed(year, "header"))->property("title").toString(), "2026");
     EXPECT_EQ(text(year, "percent"), "50%");
     expectQuiet();
 }
@@ -177,7 +177,7 @@ TEST_F(TimeExtraTilesTest, ProgressTilesInEveryLocale)
                                 QStringLiteral("tile-day-progress-%1").arg(l.locale), "component: \"day\"");
         ASSERT_NE(day, nullptr) << harness.messages().join('\n').toStdString();
         EXPECT_EQ(text(day, "percent"), QString::fromUtf16(l.day));
-        EXPECT_LE(itemNamed(day, "percent")->width(), day->width());
+        EXPECT_LE(REQUIRED(itemNamed(day, "percent"))->width(), day->width());
         QQuickItem* year = still("PeriodProgressWidget", timeExtraTilesLocal(2026, 7, 2, 13, 0),
                                  QStringLiteral("tile-year-progress-%1").arg(l.locale), "component: \"year\"");
         ASSERT_NE(year, nullptr);
@@ -221,11 +221,11 @@ TEST_F(TimeExtraTilesTest, WeekCountdownAndWeekend)
     ASSERT_NE(workweek, nullptr);
     EXPECT_EQ(workweek->implicitWidth(), 132);
     EXPECT_EQ(text(workweek, "left"), "3h 0m");
-    EXPECT_GT(itemNamed(workweek, "meter")->property("fraction").toDouble(), 0.9);
+    EXPECT_GT(REQUIRED(itemNamed(workweek, "meter"))->property("fraction").toDouble(), 0.9);
     QQuickItem* weekend = still("WeekendWidget", timeExtraTilesLocal(2026, 3, 14, 11, 0), "tile-weekend-weekend");
     ASSERT_NE(weekend, nullptr);
-    EXPECT_TRUE(itemNamed(weekend, "weekendText")->isVisible());
-    EXPECT_FALSE(itemNamed(weekend, "meter")->isVisible());
+    EXPECT_TRUE(REQUIRED(itemNamed(weekend, "weekendText"))->isVisible());
+    EXPECT_FALSE(REQUIRED(itemNamed(weekend, "meter"))->isVisible());
     expectQuiet();
 }
 
@@ -252,7 +252,7 @@ TEST_F(TimeExtraTilesTest, MoonThroughItsPhases)
         EXPECT_EQ(tile->implicitWidth(), 150);
         EXPECT_EQ(text(tile, "name"), c.name) << c.screenshot;
         // The longest names fit the column whole, in the bundled font.
-        EXPECT_FALSE(itemNamed(tile, "name")->property("truncated").toBool()) << c.screenshot;
+        EXPECT_FALSE(REQUIRED(itemNamed(tile, "name"))->property("truncated").toBool()) << c.screenshot;
         EXPECT_EQ(text(tile, "percent"), c.percent) << c.screenshot;
         EXPECT_TRUE(text(tile, "nextFull").startsWith("Full ")) << c.screenshot;
     }
@@ -278,13 +278,15 @@ TEST_F(TimeExtraTilesTest, BinaryAndFlipClocks)
                                  twelveHour ? "tile-flip-clock-12h" : "tile-flip-clock-24h");
         ASSERT_NE(flip, nullptr) << harness.messages().join('\n').toStdString();
         EXPECT_EQ(flip->implicitWidth(), 132);
-        const QString shown = itemNamed(flip, "hour0")->property("value").toString()
-            + itemNamed(flip, "hour1")->property("value").toString() + itemNamed(flip, "minute0")->property("value").toString()
-            + itemNamed(flip, "minute1")->property("value").toString();
+        const QString shown = REQUIRED(itemNamed(flip, "hour0"))->property("value").toString()
+            + REQUIRED(itemNamed(flip, "hour1"))->property("value").toString()
+            + REQUIRED(itemNamed(flip, "minute0"))->property("value").toString()
+            + REQUIRED(itemNamed(flip, "minute1"))->property("value").toString();
         EXPECT_EQ(shown, twelveHour ? "0300" : "1500");
         // The picture once the cards have turned from the first tick's time to this one.
         for (const char* name : {"hour0", "hour1", "minute0", "minute1"})
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !itemNamed(flip, name)->property("isTurning").toBool(); }, 10000));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return !REQUIRED(itemNamed(flip, name))->property("isTurning").toBool(); }, 10000));
         harness.grab(twelveHour ? "tile-flip-clock-12h" : "tile-flip-clock-24h");
     }
     expectQuiet();
@@ -342,7 +344,8 @@ TEST_F(TimeExtraTilesTest, MeetingPlannerForTwoCitiesAndNoOverlap)
                              "stored: \"Europe/Berlin,America/New_York\"");
     ASSERT_NE(tile, nullptr) << harness.messages().join('\n').toStdString();
     EXPECT_EQ(tile->implicitWidth(), 170);
-    EXPECT_TRUE(itemNamed(tile, "header")->property("title").toString().endsWith(QString::fromUtf8(" \u00b7 NYC")));
+    EXPECT_TRUE(
+        REQUIRED(itemNamed(tile, "header"))->property("title").toString().endsWith(QString::fromUtf8(" \u00b7 NYC")));
     EXPECT_EQ(text(tile, "headline"), QString::fromUtf8("15:00\u201317:00"));
     const QList<QQuickItem*> hourSlots = itemsNamed(tile, "slot");
     ASSERT_EQ(hourSlots.size(), 24);
@@ -357,7 +360,7 @@ TEST_F(TimeExtraTilesTest, MeetingPlannerForTwoCitiesAndNoOverlap)
                  "stored: \"Australia/Sydney,Europe/London\"");
     ASSERT_NE(tile, nullptr);
     EXPECT_EQ(text(tile, "headline"), "No overlap");
-    EXPECT_EQ(itemNamed(tile, "header")->property("title").toString(), QString::fromUtf8("SYD \u00b7 LDN"));
+    EXPECT_EQ(REQUIRED(itemNamed(tile, "header"))->property("title").toString(), QString::fromUtf8("SYD \u00b7 LDN"));
     expectQuiet();
 }
 
@@ -387,7 +390,7 @@ TEST_F(TimeExtraTilesTest, BarTilesReadTheirKeysAndActions)
                                timeExtraTilesStoredDate(QDateTime::currentDateTimeUtc().addSecs(3 * 3600 + 20 * 60 - 30)));
     QQuickItem* countdown = widget("countdown", "tile-countdown-bar");
     ASSERT_NE(countdown, nullptr) << harness.messages().join('\n').toStdString();
-    EXPECT_EQ(itemNamed(countdown, "header")->property("title").toString(), "Launch");
+    EXPECT_EQ(REQUIRED(itemNamed(countdown, "header"))->property("title").toString(), "Launch");
     EXPECT_EQ(text(countdown, "value"), "In 3 h 20 min");
     const QDateTime nextNewYear = QDateTime(QDate(QDate::currentDate().year() + 1, 1, 1), QTime(0, 0));
     for (const QVariant& bad : {QVariant(QStringLiteral("soon")), QVariant(-1.0), QVariant(1e300)}) {
@@ -414,12 +417,13 @@ TEST_F(TimeExtraTilesTest, BarTilesReadTheirKeysAndActions)
     ASSERT_NE(planner, nullptr) << harness.messages().join('\n').toStdString();
     for (const auto& c : zones) {
         fakes.defaults().setString("meetingZones", c.stored);
-        EXPECT_EQ(itemNamed(planner, "header")->property("title").toString(), QString::fromUtf8(c.title)) << c.stored;
+        EXPECT_EQ(REQUIRED(itemNamed(planner, "header"))->property("title").toString(), QString::fromUtf8(c.title))
+            << c.stored;
     }
     // Fewer than two known zones: the local zone and New York (or London from New York).
     for (const char* stored : {",,", "Mars/Base", " Europe/Paris, Asia/Tokyo", "Europe/Paris"}) {
         fakes.defaults().setString("meetingZones", stored);
-        EXPECT_TRUE(itemNamed(planner, "header")->property("title").toString().startsWith("HERE")) << stored;
+        EXPECT_TRUE(REQUIRED(itemNamed(planner, "header"))->property("title").toString().startsWith("HERE")) << stored;
     }
     QTest::mouseClick(planner->window(), Qt::LeftButton, {}, QPoint(85, 28));
     EXPECT_EQ(opened, "meetingPlanner");

@@ -86,19 +86,21 @@ TEST_F(DiskControlsViewTest, SizesColoursAndSymbolsOfEveryControl)
     ASSERT_FALSE(harness.render(root.get(), "disk-controls", QSize(620, 330)).isEmpty());
 
     // A short title keeps the 220 frame plus 24 on each side; a long one widens the button.
-    EXPECT_EQ(itemNamed(root.get(), "bigShort")->width(), 268);
-    EXPECT_EQ(itemNamed(root.get(), "bigShort")->height(), 46);
-    EXPECT_GT(itemNamed(root.get(), "bigLong")->width(), 268);
-    EXPECT_EQ(itemNamed(root.get(), "pillSecondary")->height(), 32);
-    EXPECT_EQ(itemNamed(root.get(), "small")->height(), 20);
+    EXPECT_EQ(REQUIRED(itemNamed(root.get(), "bigShort"))->width(), 268);
+    EXPECT_EQ(REQUIRED(itemNamed(root.get(), "bigShort"))->height(), 46);
+    EXPECT_GT(REQUIRED(itemNamed(root.get(), "bigLong"))->width(), 268);
+    EXPECT_EQ(REQUIRED(itemNamed(root.get(), "pillSecondary"))->height(), 32);
+    EXPECT_EQ(REQUIRED(itemNamed(root.get(), "small"))->height(), 20);
 
     // Secondary pill: primary text on white at 10 %; primary: white on the accent.
     QQuickItem* cancel = itemWithText(itemNamed(root.get(), "pillSecondary"), "Cancel");
     ASSERT_NE(cancel, nullptr);
     EXPECT_GT(cancel->property("color").value<QColor>().alphaF(), 0.9);
     EXPECT_EQ(diskControlsSymbol(itemNamed(root.get(), "pillSecondary"))->isVisible(), false);
-    EXPECT_EQ(itemWithText(itemNamed(root.get(), "pillPrimary"), "Move to Trash")->property("color").value<QColor>(),
-              QColor("white"));
+    EXPECT_EQ(REQUIRED(itemWithText(itemNamed(root.get(), "pillPrimary"), "Move to Trash"))
+                  ->property("color")
+                  .value<QColor>(),
+        QColor("white"));
 
     struct CheckCase {
         const char* name;
@@ -133,7 +135,7 @@ TEST_F(DiskControlsViewTest, SizesColoursAndSymbolsOfEveryControl)
         QQuickItem* label = itemWithText(itemNamed(root.get(), r.name), r.label);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->property("color").value<QColor>(), r.colour);
-        const QColor fill = itemNamed(root.get(), r.name)->property("color").value<QColor>();
+        const QColor fill = REQUIRED(itemNamed(root.get(), r.name))->property("color").value<QColor>();
         EXPECT_NEAR(fill.alphaF(), 0.14, 0.01);
     }
 
@@ -169,7 +171,7 @@ TEST_F(DiskControlsViewTest, ClicksCountOnceAndOnlyInsideTheCapsule)
 
     // Held down, the button shrinks towards its press scale; released, it comes back.
     const QPoint centre = big->mapToScene(QPointF(big->width() / 2, big->height() / 2)).toPoint();
-    QQuickItem* label = itemWithText(big, "Scan")->parentItem()->parentItem();
+    QQuickItem* label = REQUIRED(itemWithText(big, "Scan"))->parentItem()->parentItem();
     QTest::mousePress(big->window(), Qt::LeftButton, {}, centre);
     EXPECT_TRUE(QTest::qWaitFor([&] { return label->scale() < 0.96; }, 20000)) << label->scale();
     QTest::mouseRelease(big->window(), Qt::LeftButton, {}, centre);

@@ -145,10 +145,10 @@ TEST_F(DiskDetailsScreenTest, ColumnsHeaderAndBreadcrumbThreeDeep)
     ASSERT_NE(item, nullptr) << harness.messages().join('\n').toStdString();
     ASSERT_NE(window, nullptr);
 
-    EXPECT_EQ(itemNamed(item, "suggestionsSlot")->width(), 360);
-    EXPECT_EQ(itemNamed(item, "itemsColumn")->width(), 300);
-    EXPECT_EQ(itemNamed(item, "explorerColumn")->width(), 1180 - 360 - 300 - 2);
-    EXPECT_EQ(itemNamed(item, "detailsHeader")->height(), 44);
+    EXPECT_EQ(REQUIRED(itemNamed(item, "suggestionsSlot"))->width(), 360);
+    EXPECT_EQ(REQUIRED(itemNamed(item, "itemsColumn"))->width(), 300);
+    EXPECT_EQ(REQUIRED(itemNamed(item, "explorerColumn"))->width(), 1180 - 360 - 300 - 2);
+    EXPECT_EQ(REQUIRED(itemNamed(item, "detailsHeader"))->height(), 44);
     EXPECT_EQ(textOfChild(item, "sourceTitle"), "Home");
 
     // Down to Projects/Code through the model; the breadcrumb follows, the last crumb in its capsule.

@@ -174,7 +174,7 @@ TEST_F(DiskDoctorViewTest, TheScanRingCountsTheBytesFoundThenSaysChecking)
     ASSERT_NE(buddy, nullptr);
     EXPECT_EQ(buddy->width(), 96);
     EXPECT_EQ(statusSent(buddy), 1);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return itemNamed(view, "spinner")->rotation() > 0; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return REQUIRED(itemNamed(view, "spinner"))->rotation() > 0; }, 20000));
 
     scan.report(0, {1200, 734'000'000});
     scan.setHoldAnalyses(true);
@@ -222,7 +222,7 @@ TEST_F(DiskDoctorViewTest, ResultsWithThreeGroupsOneHalfSelected)
     QQuickWindow* window = view->window();
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    itemNamed(view, "showDetails")->forceActiveFocus();
+    REQUIRED(itemNamed(view, "showDetails"))->forceActiveFocus();
     QTest::keyClick(window, Qt::Key_Return);
     EXPECT_TRUE(doctor->showsDetails());
     EXPECT_EQ(told, QList<bool>{true});
@@ -292,19 +292,19 @@ TEST_F(DiskDoctorViewTest, TheDetailsScreenMadeByItsLoaderShowsExplainAndOpenTra
         (textOfChild(card, "ruleTitle") == "The Trash" ? trashCard : installers) = card;
     ASSERT_NE(installers, nullptr);
     ASSERT_NE(trashCard, nullptr);
-    EXPECT_TRUE(itemNamed(installers, "explain")->isVisible());
-    EXPECT_FALSE(itemNamed(installers, "openTrash")->isVisible());
-    EXPECT_TRUE(itemNamed(trashCard, "explain")->isVisible());
-    EXPECT_TRUE(itemNamed(trashCard, "openTrash")->isVisible());
+    EXPECT_TRUE(REQUIRED(itemNamed(installers, "explain"))->isVisible());
+    EXPECT_FALSE(REQUIRED(itemNamed(installers, "openTrash"))->isVisible());
+    EXPECT_TRUE(REQUIRED(itemNamed(trashCard, "explain"))->isVisible());
+    EXPECT_TRUE(REQUIRED(itemNamed(trashCard, "openTrash"))->isVisible());
 
     // Explain: the spinner while the model writes, then the text in place of the reason.
     QMetaObject::invokeMethod(itemNamed(installers, "explain"), "clicked");
-    EXPECT_FALSE(itemNamed(installers, "explain")->isVisible());
-    EXPECT_TRUE(itemNamed(installers, "writing")->isVisible());
+    EXPECT_FALSE(REQUIRED(itemNamed(installers, "explain"))->isVisible());
+    EXPECT_TRUE(REQUIRED(itemNamed(installers, "writing"))->isVisible());
     ASSERT_EQ(fakes.languageModel().held.size(), 1);
     fakes.languageModel().answer(0, FakeLanguageModel::text("Disk images you already used."));
     EXPECT_EQ(textOfChild(installers, "explanation"), "Disk images you already used.");
-    EXPECT_FALSE(itemNamed(installers, "writing")->isVisible());
+    EXPECT_FALSE(REQUIRED(itemNamed(installers, "writing"))->isVisible());
 }
 
 // The menu item showing `text` in the view's window (menus lie on the window's overlay).

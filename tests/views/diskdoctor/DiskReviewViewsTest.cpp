@@ -143,18 +143,18 @@ TEST_F(DiskReviewViewsTest, GroupRowsWithTheirBoxesTheTrashsOpenAndTheHelpPopove
         ASSERT_NE(row, nullptr);
         EXPECT_NE(itemWithText(row, r.title), nullptr);
         EXPECT_EQ(textOfChild(row, "groupSize"), ByteCount::format(r.bytes));
-        EXPECT_EQ(itemNamed(row, "groupCheck")->isVisible(), r.checkState >= 0);
-        EXPECT_EQ(itemNamed(row, "openTrash")->isVisible(), r.checkState < 0);
+        EXPECT_EQ(REQUIRED(itemNamed(row, "groupCheck"))->isVisible(), r.checkState >= 0);
+        EXPECT_EQ(REQUIRED(itemNamed(row, "openTrash"))->isVisible(), r.checkState < 0);
         if (r.checkState >= 0) {
-            EXPECT_EQ(itemNamed(row, "groupCheck")->property("checkState").toInt(), r.checkState);
+            EXPECT_EQ(REQUIRED(itemNamed(row, "groupCheck"))->property("checkState").toInt(), r.checkState);
         }
     }
-    EXPECT_EQ(itemNamed(root.get(), "group-developerJunk")->height(), 48);
+    EXPECT_EQ(REQUIRED(itemNamed(root.get(), "group-developerJunk"))->height(), 48);
 
     // The half-selected box selects the rest; the box follows the model.
     QQuickItem* downloads = itemNamed(root.get(), "group-oldDownloads");
     click(itemNamed(downloads, "groupCheck"));
-    EXPECT_EQ(itemNamed(downloads, "groupCheck")->property("checkState").toInt(), int(Qt::Checked));
+    EXPECT_EQ(REQUIRED(itemNamed(downloads, "groupCheck"))->property("checkState").toInt(), int(Qt::Checked));
     EXPECT_TRUE(doctor->selection().contains(pathOf("Downloads/editor.AppImage")));
 
     click(itemNamed(itemNamed(root.get(), "group-trash"), "openTrash"));
@@ -223,11 +223,13 @@ TEST_F(DiskReviewViewsTest, OnlyTheSheetsMoveMovesAndOnlyOnce)
 
     // Escape and Cancel close the sheet and move nothing.
     doctor->setReviewing(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return itemNamed(window, "cancel") && itemNamed(window, "cancel")->isVisible(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return itemNamed(window, "cancel") && REQUIRED(itemNamed(window, "cancel"))->isVisible(); }, 20000));
     QTest::keyClick(root->window(), Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !doctor->isReviewing(); }, 20000));
     doctor->setReviewing(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return itemNamed(window, "cancel") && itemNamed(window, "cancel")->isVisible(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return itemNamed(window, "cancel") && REQUIRED(itemNamed(window, "cancel"))->isVisible(); }, 20000));
     click(itemNamed(window, "cancel"));
     EXPECT_FALSE(doctor->isReviewing());
     EXPECT_EQ(trash.attempts(), 0);
@@ -256,7 +258,8 @@ TEST_F(DiskReviewViewsTest, OnlyTheSheetsMoveMovesAndOnlyOnce)
     doctor->toggleGroup(QStringLiteral("developerJunk"));
     ASSERT_TRUE(doctor->selectedItems().isEmpty());
     doctor->setReviewing(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return itemNamed(window, "move") && itemNamed(window, "move")->isVisible(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return itemNamed(window, "move") && REQUIRED(itemNamed(window, "move"))->isVisible(); }, 20000));
     QQuickItem* move = itemNamed(window, "move");
     EXPECT_FALSE(move->isEnabled());
     click(move);
@@ -321,10 +324,11 @@ TEST_F(DiskReviewViewsTest, TheResultCardForEachOutcome)
         ASSERT_FALSE(harness.render(card.get(), QStringLiteral("disk-result-card-") + c.name, QSize(620, 420)).isEmpty());
         EXPECT_EQ(textOfChild(card.get(), "resultTitle"), c.title);
         EXPECT_EQ(textOfChild(card.get(), "resultMessage"), c.message);
-        EXPECT_EQ(itemNamed(card.get(), "resultStayed")->isVisible(), !c.stayed.isEmpty());
+        EXPECT_EQ(REQUIRED(itemNamed(card.get(), "resultStayed"))->isVisible(), !c.stayed.isEmpty());
         EXPECT_EQ(textOfChild(card.get(), "resultStayed"), c.stayed);
-        EXPECT_EQ(itemNamed(card.get(), "card")->property("buddyMood").toInt(), c.mood);
-        EXPECT_EQ(itemNamed(card.get(), "resultStayed")->property("color").value<QColor>(), QColor("#ff9f0a"));
+        EXPECT_EQ(REQUIRED(itemNamed(card.get(), "card"))->property("buddyMood").toInt(), c.mood);
+        EXPECT_EQ(
+            REQUIRED(itemNamed(card.get(), "resultStayed"))->property("color").value<QColor>(), QColor("#ff9f0a"));
 
         click(itemNamed(card.get(), "done"));
         EXPECT_FALSE(doctor->hasReport());

@@ -162,10 +162,10 @@ TEST_F(DiskSuggestionsViewTest, NothingFoundShowsBuddysCardAndADimmedReview)
     ASSERT_NE(column(), nullptr) << harness.messages().join('\n').toStdString();
     EXPECT_EQ(textOfChild(item.get(), "freeable"), "Zero KB you can free");
     EXPECT_EQ(textOfChild(item.get(), "summary"), doctor->summary().value_or("<none>"));
-    EXPECT_EQ(itemNamed(item.get(), "summaryBadge")->property("symbol"), "face.smiling");
+    EXPECT_EQ(REQUIRED(itemNamed(item.get(), "summaryBadge"))->property("symbol"), "face.smiling");
     EXPECT_TRUE(shown(itemNamed(item.get(), "nothingFound")));
     EXPECT_FALSE(shown(itemNamed(item.get(), "skippedNote")));
-    EXPECT_EQ(itemNamed(item.get(), "selectedSize")->property("text"), "Zero KB selected");
+    EXPECT_EQ(REQUIRED(itemNamed(item.get(), "selectedSize"))->property("text"), "Zero KB selected");
     EXPECT_EQ(textOfChild(item.get(), "selectedCount"), "0 items · to the Trash");
     QQuickItem* review = itemNamed(item.get(), "review");
     EXPECT_FALSE(review->isEnabled());
@@ -184,7 +184,7 @@ TEST_F(DiskSuggestionsViewTest, SkippedFoldersAndAModelSummary)
     ASSERT_NE(column(), nullptr) << harness.messages().join('\n').toStdString();
     EXPECT_TRUE(shown(itemNamed(item.get(), "skippedNote")));
     EXPECT_EQ(textOfChild(item.get(), "skippedText"), "3 folders could not be read.");
-    EXPECT_EQ(itemNamed(item.get(), "summaryBadge")->property("symbol"), "apple.intelligence");
+    EXPECT_EQ(REQUIRED(itemNamed(item.get(), "summaryBadge"))->property("symbol"), "apple.intelligence");
     // The badge stands over the model's own sentence, never over the rules' summary.
     EXPECT_EQ(textOfChild(item.get(), "summary"), "Mostly old installers you can let go.");
     // The Trash is listed but not counted.
@@ -206,10 +206,10 @@ TEST_F(DiskSuggestionsViewTest, FindingCardsOpenTickAndExplain)
     QQuickItem* trash = card("trash");
 
     // The caches are ticked after the scan; the footer counts them and Review is live.
-    EXPECT_EQ(itemNamed(caches, "findingCheck")->property("checkState").toInt(), Qt::Checked);
-    EXPECT_EQ(itemNamed(item.get(), "selectedSize")->property("text"), "825 MB selected");
+    EXPECT_EQ(REQUIRED(itemNamed(caches, "findingCheck"))->property("checkState").toInt(), Qt::Checked);
+    EXPECT_EQ(REQUIRED(itemNamed(item.get(), "selectedSize"))->property("text"), "825 MB selected");
     EXPECT_EQ(textOfChild(item.get(), "selectedCount"), "3 items · to the Trash");
-    EXPECT_DOUBLE_EQ(itemNamed(item.get(), "review")->opacity(), 1.0);
+    EXPECT_DOUBLE_EQ(REQUIRED(itemNamed(item.get(), "review"))->opacity(), 1.0);
 
     // Opening by a click on an empty part of the header; a row's box unticks one item.
     QQuickItem* header = itemNamed(caches, "header");
@@ -218,7 +218,7 @@ TEST_F(DiskSuggestionsViewTest, FindingCardsOpenTickAndExplain)
     EXPECT_EQ(textOfChild(rows(caches)[0], "itemAge"), "2 days ago");
     EXPECT_FALSE(shown(itemNamed(rows(caches)[2], "itemAge"))) << "no date, no age line";
     click(itemNamed(rows(caches)[1], "itemCheck"));
-    EXPECT_EQ(itemNamed(caches, "findingCheck")->property("checkState").toInt(), Qt::PartiallyChecked);
+    EXPECT_EQ(REQUIRED(itemNamed(caches, "findingCheck"))->property("checkState").toInt(), Qt::PartiallyChecked);
     EXPECT_EQ(textOfChild(item.get(), "selectedCount"), "2 items · to the Trash");
     click(itemNamed(caches, "findingCheck"));
     EXPECT_EQ(doctor->selectedItems().size(), 3);
@@ -230,7 +230,7 @@ TEST_F(DiskSuggestionsViewTest, FindingCardsOpenTickAndExplain)
     EXPECT_EQ(opened.size(), 1);
 
     // 45 items: 40 rows and the count of the rest; "Show in Files" hands the path over.
-    click(itemNamed(installers, "header"), QPointF(itemNamed(installers, "header")->width() - 40, 10));
+    click(itemNamed(installers, "header"), QPointF(REQUIRED(itemNamed(installers, "header"))->width() - 40, 10));
     ASSERT_TRUE(QTest::qWaitFor([&] { return rows(installers).size() == 40; }, 20000));
     EXPECT_EQ(textOfChild(installers, "moreItems"), "and 5 more");
     click(itemNamed(rows(installers)[3], "reveal"));
@@ -311,7 +311,7 @@ TEST_F(DiskSuggestionsViewTest, FiveHundredItemsAndAVeryLongPathStayInTheirCard)
     QQuickItem* screenshots = card("oldScreenshots");
     click(itemNamed(screenshots, "findingCheck"));
     EXPECT_EQ(doctor->selectedItems().size(), 500) << "the card's box reaches the items past the list";
-    click(itemNamed(screenshots, "header"), QPointF(itemNamed(screenshots, "header")->width() - 40, 10));
+    click(itemNamed(screenshots, "header"), QPointF(REQUIRED(itemNamed(screenshots, "header"))->width() - 40, 10));
     ASSERT_TRUE(QTest::qWaitFor([&] { return rows(screenshots).size() == 40; }, 20000));
     EXPECT_EQ(textOfChild(screenshots, "moreItems"), "and 460 more");
     QQuickItem* title = itemNamed(rows(screenshots)[0], "itemTitle");
@@ -368,7 +368,7 @@ TEST_F(DiskAskCardViewTest, TheModelAnswersWithItsBadgeAndAFailureWithTheRules)
     field->forceActiveFocus();
     QTest::keyClick(field->window(), Qt::Key_Return);
     ASSERT_TRUE(doctor->isAnswering());
-    EXPECT_EQ(itemNamed(item.get(), "sendSymbol")->property("name"), "ellipsis.circle.fill");
+    EXPECT_EQ(REQUIRED(itemNamed(item.get(), "sendSymbol"))->property("name"), "ellipsis.circle.fill");
     click(itemNamed(item.get(), "send"));
     EXPECT_EQ(fakes.languageModel().held.size(), 1) << "a second press while answering sends nothing";
     EXPECT_FALSE(shot("disk-ask-card-answering").isEmpty());
@@ -377,8 +377,8 @@ TEST_F(DiskAskCardViewTest, TheModelAnswersWithItsBadgeAndAFailureWithTheRules)
     fakes.languageModel().answer(0, FakeLanguageModel::text(markup));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !answerShown().isEmpty(); }, 20000));
     EXPECT_TRUE(answerShown().startsWith("<h1>Safe</h1> <img")) << "markup is shown as it is";
-    EXPECT_EQ(itemNamed(item.get(), "answerBadge")->property("symbol"), "apple.intelligence");
-    EXPECT_EQ(itemNamed(item.get(), "sendSymbol")->property("name"), "arrow.up.circle.fill");
+    EXPECT_EQ(REQUIRED(itemNamed(item.get(), "answerBadge"))->property("symbol"), "apple.intelligence");
+    EXPECT_EQ(REQUIRED(itemNamed(item.get(), "sendSymbol"))->property("name"), "arrow.up.circle.fill");
     fakes.languageModel().held.clear();
 
     // A failed request gives the rules' answer, badged as theirs though the model is there.
@@ -389,7 +389,7 @@ TEST_F(DiskAskCardViewTest, TheModelAnswersWithItsBadgeAndAFailureWithTheRules)
     ASSERT_EQ(fakes.languageModel().held.size(), 1);
     fakes.languageModel().answer(0, LanguageModel::Result(LanguageModel::Failure{"connection refused"}));
     EXPECT_EQ(answerShown(), doctor->answer().value_or("<none>"));
-    EXPECT_EQ(itemNamed(item.get(), "answerBadge")->property("symbol"), "face.smiling");
+    EXPECT_EQ(REQUIRED(itemNamed(item.get(), "answerBadge"))->property("symbol"), "face.smiling");
     EXPECT_EQ(doctor->question(), "What is it?") << "the question stays as typed";
     EXPECT_FALSE(shot("disk-ask-card-answered-by-rules").isEmpty());
     fakes.languageModel().held.clear();
@@ -415,7 +415,7 @@ TEST_F(DiskAskCardViewTest, WithoutTheModelTheRulesAnswerAtOnce)
     click(itemNamed(item.get(), "send"));
     EXPECT_FALSE(doctor->isAnswering());
     ASSERT_FALSE(answerShown().isEmpty());
-    EXPECT_EQ(itemNamed(item.get(), "answerBadge")->property("symbol"), "face.smiling");
+    EXPECT_EQ(REQUIRED(itemNamed(item.get(), "answerBadge"))->property("symbol"), "face.smiling");
     EXPECT_TRUE(fakes.languageModel().held.isEmpty());
 
     // "Show" reveals the item; the fold node has no "Show".
@@ -447,6 +447,6 @@ TEST_F(DiskSuggestionsViewTest, TheDetailsScreenHoldsTheColumnAndTheAskCard)
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(itemNamed(item.get(), "itemName")); }, 20000));
     EXPECT_EQ(textOfChild(item.get(), "itemName"), QFileInfo(home.home()).fileName());
     click(itemNamed(item.get(), "send"));
-    EXPECT_EQ(itemNamed(item.get(), "answerBadge")->property("symbol"), "face.smiling");
+    EXPECT_EQ(REQUIRED(itemNamed(item.get(), "answerBadge"))->property("symbol"), "face.smiling");
     EXPECT_FALSE(shot("disk-details-with-suggestions-and-answer").isEmpty());
 }

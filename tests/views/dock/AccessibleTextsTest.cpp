@@ -1,3 +1,4 @@
+#include "support/ItemTree.h"
 #include "support/ViewHarness.h"
 
 #include "dock/kit/AccessibleTexts.h"
@@ -66,9 +67,9 @@ TEST(AccessibleTextsTest, ReadOnlyResultsReadAsTheirTextAndFieldsDoNot)
         ASSERT_NE(accessible, nullptr);
         EXPECT_EQ(accessible->role() == QAccessible::StaticText, c.readsAsText) << accessible->role();
     }
-    view->findChild<QQuickItem*>("result")->setProperty("text", QStringLiteral("26.85"));
+    REQUIRED(view->findChild<QQuickItem*>("result"))->setProperty("text", QStringLiteral("26.85"));
     EXPECT_EQ(accessibleTextsName(view, "result"), "26.85");
-    view->findChild<QQuickItem*>("field")->setProperty("text", QStringLiteral("301"));
+    REQUIRED(view->findChild<QQuickItem*>("field"))->setProperty("text", QStringLiteral("301"));
     EXPECT_EQ(accessibleTextsName(view, "field"), "");
     texts.accessibilityActiveChanged(false);
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
@@ -105,7 +106,7 @@ TEST(AccessibleTextsTest, NamesBoundLaterFollowTheirBindings)
 
     view->setProperty("unit", QStringLiteral("°C"));
     EXPECT_EQ(accessibleTextsName(view, "early"), "°C");
-    view->findChild<QQuickItem*>("early")->setProperty("text", QStringLiteral("Temperature"));
+    REQUIRED(view->findChild<QQuickItem*>("early"))->setProperty("text", QStringLiteral("Temperature"));
     EXPECT_EQ(accessibleTextsName(view, "early"), "°C");
 
     view->setProperty("loaded", true);

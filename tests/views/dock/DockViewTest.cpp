@@ -6,18 +6,19 @@
 #include "support/TempHome.h"
 #include "support/ViewHarness.h"
 
-#include "dock/DockEntries.h"
-#include "dock/Presentation.h"
-#include "shell/WidgetContext.h"
 #include "calendar/CalendarModel.h"
 #include "dock/AppModel.h"
-#include "system/BatteryReader.h"
-#include "system/SystemMonitor.h"
-#include "system/RecentDownloads.h"
+#include "dock/DockEntries.h"
+#include "dock/Presentation.h"
+#include "dock/TileViews.h"
 #include "extras/ExtraModels.h"
 #include "extras/MoodLog.h"
 #include "extras/TallyCounter.h"
 #include "media/SoundOutput.h"
+#include "shell/WidgetContext.h"
+#include "system/BatteryReader.h"
+#include "system/RecentDownloads.h"
+#include "system/SystemMonitor.h"
 #include "utilities/UtilityModels.h"
 
 #include <QtCore/QDir>
@@ -164,6 +165,40 @@ protected:
     ViewHarness harness;
     QQuickItem* view = nullptr;
 };
+
+// The bar calls every tile through what BarTile declares; a view of another root would be drawn
+// without its menu, its keys or its name. Each kind's view, and planted ones that fail.
+TEST(TileViewRootsTest, EveryDeclaredViewIsABarTile)
+{
+    ViewHarness harness;
+    const QStringList faults = TileViews::rootFaults(harness.engine());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+
+    struct Case {
+        const char* what;
+        TileDeclaration declaration;
+        const char* fault;
+    };
+    const QList<Case> cases {
+        { "a tile", { "uptime", "system/qml/TileUptime.qml" }, "" },
+        { "a control of the kit", { "uptime", "dock/kit/qml/Ring.qml" },
+            "uptime: its view dock/kit/qml/Ring.qml is no BarTile" },
+        { "a settings pane", { "weather", "weather/qml/WeatherSettingsPane.qml" },
+            "weather: its view weather/qml/WeatherSettingsPane.qml is no BarTile" },
+        { "a view that is not there", { "uptime", "system/qml/TileUptme.qml" },
+            "uptime: its view system/qml/TileUptme.qml does not compile" },
+    };
+    for (const Case& c : cases) {
+        const QStringList found = TileViews::rootFaultsIn({ c.declaration }, harness.engine());
+        if (*c.fault == '\0') {
+            EXPECT_TRUE(found.isEmpty()) << c.what << ": " << found.join(u'\n').toStdString();
+        } else {
+            ASSERT_EQ(found.size(), 1) << c.what;
+            EXPECT_TRUE(found.front().startsWith(QLatin1String(c.fault)))
+                << c.what << ": " << found.front().toStdString();
+        }
+    }
+}
 
 TEST_F(DockViewTest, KindsWithoutATileDrawNothingAndTakeNoRoom)
 {
@@ -731,7 +766,7 @@ TEST_F(DockDragTest, DraggingATileUpOffTheBarRemovesIt)
     // The lift follows the pointer through a spring, which settles before it is judged.
     QTest::qWait(300);
     EXPECT_TRUE(hint->isVisible());
-    EXPECT_EQ(view->findChild<QObject*>("viewState")->property("extraLength").toDouble(), -198);
+    EXPECT_EQ(REQUIRED(view->findChild<QObject*>("viewState"))->property("extraLength").toDouble(), -198);
     const QImage lifted = window->grabWindow();
     lifted.save(ViewHarness::screenshotPath(QStringLiteral("dock-drag-remove.png")));
     QTest::mouseRelease(window, Qt::LeftButton, {}, start - QPoint(0, 80));

@@ -55,8 +55,7 @@ protected:
     {
         fakes.appIconSource().installSquare("cursor", QColor("#3a7bd5"));
         fakes.appIconSource().installSquare("claude-desktop", QColor("#d97757"));
-        harness.engine().addImageProvider(IconImageProvider::appProviderId,
-                                          new IconImageProvider(IconImageProvider::Kind::application, icons));
+        harness.engine().addImageProvider(IconImageProvider::appProviderId, new IconImageProvider(icons));
         context.setClipboard(clipboard);
         context.setAgents(&agents);
         context.registerAction("clipboard.toggle", [this](const QVariantList&) { ++clipboardToggles; });

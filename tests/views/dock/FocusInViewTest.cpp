@@ -78,9 +78,9 @@ TEST(FocusInViewTest, TheKeyboardsControlComesIntoView)
     ASSERT_FALSE(harness.render(view, "focus-in-view", QSize(300, 200)).isEmpty());
     QQuickWindow* window = view->window();
     QQuickItem* outer = itemNamed(view, "outer");
-    itemNamed(view, "first")->forceActiveFocus(Qt::TabFocusReason);
+    REQUIRED(itemNamed(view, "first"))->forceActiveFocus(Qt::TabFocusReason);
     QStringList reached;
-    for (int i = 0; i < 30 && !itemNamed(view, "last")->hasActiveFocus(); ++i) {
+    for (int i = 0; i < 30 && !REQUIRED(itemNamed(view, "last"))->hasActiveFocus(); ++i) {
         QTest::keyClick(window, Qt::Key_Tab);
         QQuickItem* focused = window->activeFocusItem();
         ASSERT_NE(focused, nullptr);
@@ -88,13 +88,13 @@ TEST(FocusInViewTest, TheKeyboardsControlComesIntoView)
         EXPECT_TRUE(focusShowsWhole(focused)) << focused->objectName().toStdString();
     }
     EXPECT_TRUE(reached.contains("row11")) << reached.join(' ').toStdString();
-    EXPECT_TRUE(itemNamed(view, "last")->hasActiveFocus()) << reached.join(' ').toStdString();
+    EXPECT_TRUE(REQUIRED(itemNamed(view, "last"))->hasActiveFocus()) << reached.join(' ').toStdString();
     QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_TRUE(focusShowsWhole(window->activeFocusItem())) << window->activeFocusItem()->objectName().toStdString();
 
     // Given the focus by other means (a click), the view stays where the user put it.
     const qreal at = outer->property("contentY").toReal();
-    itemNamed(view, "first")->forceActiveFocus(Qt::MouseFocusReason);
+    REQUIRED(itemNamed(view, "first"))->forceActiveFocus(Qt::MouseFocusReason);
     EXPECT_EQ(outer->property("contentY").toReal(), at);
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }

@@ -218,7 +218,7 @@ protected:
         QQuickItem* shown = panel();
         ASSERT_NE(shown, nullptr) << widget.rawValue().toStdString();
         QQuickItem* card = itemNamed(view, "card");
-        const double top = 16 + itemNamed(view, "pane")->y();
+        const double top = 16 + REQUIRED(itemNamed(view, "pane"))->y();
         EXPECT_LE(top + shown->implicitHeight(), card->height() - 16 + 0.5) << widget.rawValue().toStdString();
         EXPECT_EQ(shown->width(), card->width() - 32) << widget.rawValue().toStdString();
     }
@@ -571,10 +571,10 @@ TEST_F(ExtraPanelsTest, StoredAlarmValuesOutOfRangeShowTheDefaults)
         // Built apart: the alarm panel over a context of its own, which the popover's settings view does not take.
         harness.load("ExtraSettingsView", {{"widget", "alarm"}, {"extras", QVariant::fromValue(edited.extras())}}));
     ASSERT_NE(dispatcher, nullptr) << harness.messages().join('\n').toStdString();
-    EXPECT_EQ(itemNamed(dispatcher.get(), "timeField")->property("text").toString(), "07:30");
+    EXPECT_EQ(REQUIRED(itemNamed(dispatcher.get(), "timeField"))->property("text").toString(), "07:30");
     // A snooze length that is no choice selects no chip.
     for (const char* chip : {"snooze5", "snooze9", "snooze10", "snooze15"})
-        EXPECT_FALSE(itemNamed(dispatcher.get(), chip)->property("isSelected").toBool()) << chip;
+        EXPECT_FALSE(REQUIRED(itemNamed(dispatcher.get(), chip))->property("isSelected").toBool()) << chip;
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
@@ -671,12 +671,12 @@ Rectangle {
     ASSERT_FALSE(harness.render(rows, "extra-list-rows", QSize(308, 140)).isEmpty());
     QQuickItem* plain = itemNamed(rows, "plain");
     QQuickItem* twoLines = itemNamed(rows, "twoLines");
-    EXPECT_FALSE(itemNamed(plain, "detail")->isVisible());
+    EXPECT_FALSE(REQUIRED(itemNamed(plain, "detail"))->isVisible());
     EXPECT_EQ(plain->height(), 36);
-    EXPECT_TRUE(itemNamed(twoLines, "detail")->isVisible());
+    EXPECT_TRUE(REQUIRED(itemNamed(twoLines, "detail"))->isVisible());
     // Long texts stay on one line each, cut.
-    EXPECT_TRUE(itemNamed(twoLines, "title")->property("truncated").toBool());
-    EXPECT_TRUE(itemNamed(twoLines, "detail")->property("truncated").toBool());
+    EXPECT_TRUE(REQUIRED(itemNamed(twoLines, "title"))->property("truncated").toBool());
+    EXPECT_TRUE(REQUIRED(itemNamed(twoLines, "detail"))->property("truncated").toBool());
 
     QQuickItem* button = itemNamed(plain, "deleteButton");
     QQuickItem* background = itemNamed(plain, "rowBackground");
@@ -686,7 +686,7 @@ Rectangle {
     QTest::mouseMove(window, plain->mapToScene(QPointF(40, 18)).toPoint());
     EXPECT_TRUE(QTest::qWaitFor([&] { return button->opacity() == 1; }, 5000));
     EXPECT_NEAR(background->property("color").value<QColor>().alphaF(), 0.10, 0.01);
-    EXPECT_EQ(itemNamed(twoLines, "deleteButton")->opacity(), 0);
+    EXPECT_EQ(REQUIRED(itemNamed(twoLines, "deleteButton"))->opacity(), 0);
     harness.grab("extra-list-rows-hover");
 
     QTest::mouseClick(window, Qt::LeftButton, {}, button->mapToScene(QPointF(10, 10)).toPoint());
@@ -725,7 +725,7 @@ AddField { width: 308; placeholder: "New habit"; property int adds: 0; onAdd: ad
         QQuickItem* input = itemNamed(field, "field");
         input->forceActiveFocus();
         input->setProperty("text", QString::fromLatin1(c.text));
-        EXPECT_EQ(itemNamed(field, "addButton")->isEnabled(), c.addEnabled) << c.text << c.isDisabled;
+        EXPECT_EQ(REQUIRED(itemNamed(field, "addButton"))->isEnabled(), c.addEnabled) << c.text << c.isDisabled;
         // Return asks in every case; the owner decides.
         QTest::keyClick(field->window(), Qt::Key_Return);
         EXPECT_EQ(field->property("adds").toInt(), 1) << c.text;
@@ -755,14 +755,14 @@ TEST_F(ExtraPanelsTest, TheHabitsPanelAddsMarksAndStopsAtFive)
     QQuickItem* read = row("habitRow", "Read");
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->property("detail").toString(), QString::fromUtf8("○○○○○○○   0 days in a row · best 0"));
-    EXPECT_EQ(itemNamed(read, "checkButton")->property("help").toString(), "Mark done today");
-    EXPECT_EQ(itemNamed(read, "checkSymbol")->property("name").toString(), "circle");
+    EXPECT_EQ(REQUIRED(itemNamed(read, "checkButton"))->property("help").toString(), "Mark done today");
+    EXPECT_EQ(REQUIRED(itemNamed(read, "checkSymbol"))->property("name").toString(), "circle");
 
     // The check marks today, and again takes the mark away.
     click(itemNamed(read, "checkButton"));
     EXPECT_EQ(read->property("detail").toString(), QString::fromUtf8("○○○○○○●   1 day in a row · best 1"));
-    EXPECT_EQ(itemNamed(read, "checkButton")->property("help").toString(), "Done today");
-    EXPECT_EQ(itemNamed(read, "checkSymbol")->property("name").toString(), "checkmark.circle.fill");
+    EXPECT_EQ(REQUIRED(itemNamed(read, "checkButton"))->property("help").toString(), "Done today");
+    EXPECT_EQ(REQUIRED(itemNamed(read, "checkSymbol"))->property("name").toString(), "checkmark.circle.fill");
     click(itemNamed(read, "checkButton"));
     EXPECT_EQ(read->property("detail").toString(), QString::fromUtf8("○○○○○○○   0 days in a row · best 0"));
     click(itemNamed(read, "checkButton"));
@@ -788,12 +788,12 @@ TEST_F(ExtraPanelsTest, TheHabitsPanelAddsMarksAndStopsAtFive)
     // A row is given a bounded prefix of a very long name, and elides even that.
     QQuickItem* const longRow = row("habitRow", pellandrine::ShownText::cut(longName));
     ASSERT_NE(longRow, nullptr);
-    EXPECT_TRUE(itemNamed(longRow, "title")->property("truncated").toBool());
+    EXPECT_TRUE(REQUIRED(itemNamed(longRow, "title"))->property("truncated").toBool());
 
     // At five the field says so and its button stays off; Return still asks, the store refuses and
     // the field empties.
     EXPECT_EQ(field->property("placeholder").toString(), "Five habits at most");
-    EXPECT_FALSE(itemNamed(field, "addButton")->isEnabled());
+    EXPECT_FALSE(REQUIRED(itemNamed(field, "addButton"))->isEnabled());
     typeIntoAdd("Sixth");
     EXPECT_EQ(habits.items().size(), 5);
     EXPECT_EQ(addInput()->property("text").toString(), "");
@@ -846,7 +846,7 @@ TEST_F(ExtraPanelsTest, TheTodoPanelTakesTheKeyboardAddsChecksAndClears)
     click(itemNamed(milk, "checkButton"));
     EXPECT_TRUE(todos.items()[0].isDone);
     EXPECT_TRUE(milk->property("isDimmed").toBool());
-    EXPECT_EQ(itemNamed(milk, "checkButton")->property("help").toString(), "Mark as not done");
+    EXPECT_EQ(REQUIRED(itemNamed(milk, "checkButton"))->property("help").toString(), "Mark as not done");
     EXPECT_EQ(text("openCount"), "11 open");
     EXPECT_TRUE(find("clearDone")->isEnabled());
     todos.toggle(todos.items()[2].id);
@@ -987,7 +987,7 @@ TEST_F(ExtraPanelsTest, TheShortcutsPanelListsSearchesAndChooses)
     // The name with a line break shows it, marked, on one line.
     QStringList names;
     for (QQuickItem* item : rows("shortcutRow"))
-        names.append(itemNamed(item, "name")->property("text").toString());
+        names.append(REQUIRED(itemNamed(item, "name"))->property("text").toString());
     EXPECT_EQ(names, QStringList({"Backup 2", "Focus", "MAIL digest", "Open Mail", QStringLiteral("Two\u240Alines")}));
 
     // Nothing chosen: Return runs nothing.
@@ -1003,8 +1003,8 @@ TEST_F(ExtraPanelsTest, TheShortcutsPanelListsSearchesAndChooses)
     // Choosing a row stores it for the tile and moves the check there.
     click(rows("shortcutRow").at(1));
     EXPECT_EQ(defaults().string("shortcutWidgetName"), "Open Mail");
-    EXPECT_TRUE(itemNamed(rows("shortcutRow").at(1), "check")->isVisible());
-    EXPECT_FALSE(itemNamed(rows("shortcutRow").at(0), "check")->isVisible());
+    EXPECT_TRUE(REQUIRED(itemNamed(rows("shortcutRow").at(1), "check"))->isVisible());
+    EXPECT_FALSE(REQUIRED(itemNamed(rows("shortcutRow").at(0), "check"))->isVisible());
     EXPECT_TRUE(find("runNow")->isEnabled());
     snapshot("extra-shortcuts-mail");
     EXPECT_EQ(finished.size(), 0);
@@ -1136,7 +1136,7 @@ TEST_F(ExtraPanelsTest, TheBookmarksPanelAddsRefusesAndOpensOnlyWebAddresses)
     EXPECT_NE(row("bookmarkRow", "xn--bcher-kva.example"), nullptr);
     EXPECT_NE(row("bookmarkRow", "quorvelle-sample.test"), nullptr);
     EXPECT_EQ(field->property("placeholder").toString(), "Six sites at most");
-    EXPECT_FALSE(itemNamed(field, "addButton")->isEnabled());
+    EXPECT_FALSE(REQUIRED(itemNamed(field, "addButton"))->isEnabled());
     typeIntoAdd("example.org");
     EXPECT_EQ(bookmarks.items().size(), 6);
     EXPECT_TRUE(find("warning")->isVisible());

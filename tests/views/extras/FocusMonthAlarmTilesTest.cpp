@@ -137,8 +137,9 @@ protected:
             for (QQuickItem* cell : itemsNamed(week, "cell")) {
                 QQuickItem* number = itemNamed(cell, "number");
                 const bool shown = number->parentItem()->isVisible();
-                cells.append({shown ? number->property("text").toInt() : 0, itemNamed(cell, "today")->isVisible(),
-                    itemNamed(cell, "dot")->isVisible(), color(number).alphaF()});
+                cells.append(
+                    { shown ? number->property("text").toInt() : 0, REQUIRED(itemNamed(cell, "today"))->isVisible(),
+                        REQUIRED(itemNamed(cell, "dot"))->isVisible(), color(number).alphaF() });
             }
             rows.append(cells);
         }
@@ -296,7 +297,7 @@ TEST_F(FocusMonthAlarmTilesTest, MonthGridOverDatesAndFirstWeekdays)
         const QList<QList<Cell>> rows = monthCells();
         ASSERT_EQ(rows.size(), c.rows) << c.screenshot;
         EXPECT_NEAR(itemsNamed(view, "cell").first()->height(), c.rowHeight, 1e-6) << c.screenshot;
-        EXPECT_NEAR(itemNamed(view, "grid")->height(), c.rows * c.rowHeight, 1e-6) << c.screenshot;
+        EXPECT_NEAR(REQUIRED(itemNamed(view, "grid"))->height(), c.rows * c.rowHeight, 1e-6) << c.screenshot;
         const int length = c.now.date().daysInMonth();
         const QSet<int> marked{2, 6, 9, 15, 16, 21, 27, 29, 30};
         for (int r = 0; r < rows.size(); ++r) {
@@ -431,7 +432,7 @@ TEST_F(FocusMonthAlarmTilesTest, TheBellSwitchesTheAlarmAndAClickBesideItOpensTh
     EXPECT_EQ(text("status"), "Off");
     EXPECT_EQ(plainSpaces(text("time")), "7:30 AM");
     EXPECT_NEAR(color(itemNamed(view, "time")).alphaF(), 0.45, 0.01);
-    EXPECT_EQ(itemNamed(view, "header")->property("tint").value<QColor>(), QColor("#98989d"));
+    EXPECT_EQ(REQUIRED(itemNamed(view, "header"))->property("tint").value<QColor>(), QColor("#98989d"));
     EXPECT_EQ(bell->property("symbol").toString(), "bell.slash.fill");
     EXPECT_EQ(bell->property("help").toString(), "Turn the alarm on");
     EXPECT_NEAR(bell->property("tint").value<QColor>().alphaF(), 0.16, 0.01);
@@ -444,7 +445,7 @@ TEST_F(FocusMonthAlarmTilesTest, TheBellSwitchesTheAlarmAndAClickBesideItOpensTh
     EXPECT_EQ(bell->property("symbol").toString(), "bell.fill");
     EXPECT_EQ(bell->property("help").toString(), "Turn the alarm off");
     EXPECT_EQ(color(itemNamed(view, "time")).alphaF(), 1);
-    EXPECT_EQ(itemNamed(view, "header")->property("tint").value<QColor>(), QColor("#ff9f0a"));
+    EXPECT_EQ(REQUIRED(itemNamed(view, "header"))->property("tint").value<QColor>(), QColor("#ff9f0a"));
     snapshot("alarm-on");
 
     click(itemNamed(view, "time"));
@@ -466,15 +467,16 @@ TEST_F(FocusMonthAlarmTilesTest, RingingSnoozeAndStop)
     ASSERT_NE(dispatched("alarm", "alarm-quiet"), nullptr) << harness.messages().join('\n').toStdString();
     ring();
     ASSERT_TRUE(alarm().isRinging());
-    EXPECT_TRUE(itemNamed(view, "ringing")->isVisible());
-    EXPECT_FALSE(itemNamed(view, "quiet")->isVisible());
+    EXPECT_TRUE(REQUIRED(itemNamed(view, "ringing"))->isVisible());
+    EXPECT_FALSE(REQUIRED(itemNamed(view, "quiet"))->isVisible());
     // In the clock's form, as the quiet face writes it: on a 12-hour clock here.
     EXPECT_EQ(text("ringingTime"), text("time"));
     EXPECT_EQ(text("ringingTime").replace(QChar(0x202F), ' '), "7:30 AM");
-    EXPECT_EQ(itemNamed(view, "ringingHeader")->property("symbol").toString(), "alarm.waves.left.and.right.fill");
-    EXPECT_EQ(itemNamed(view, "snooze")->property("help").toString(), "Snooze 10 minutes");
-    EXPECT_EQ(itemNamed(view, "stop")->property("help").toString(), "Stop");
-    EXPECT_TRUE(view->findChild<QObject*>("pulse")->property("running").toBool());
+    EXPECT_EQ(
+        REQUIRED(itemNamed(view, "ringingHeader"))->property("symbol").toString(), "alarm.waves.left.and.right.fill");
+    EXPECT_EQ(REQUIRED(itemNamed(view, "snooze"))->property("help").toString(), "Snooze 10 minutes");
+    EXPECT_EQ(REQUIRED(itemNamed(view, "stop"))->property("help").toString(), "Stop");
+    EXPECT_TRUE(REQUIRED(view->findChild<QObject*>("pulse"))->property("running").toBool());
     snapshot("alarm-ringing");
 
     // Snoozed at 07:30:05: quiet again until 07:40:05, and the status says so as the panel does,
@@ -484,8 +486,8 @@ TEST_F(FocusMonthAlarmTilesTest, RingingSnoozeAndStop)
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(alarm().snoozedUntil(), focusMonthAlarmLocal(2026, 12, 12, 7, 40, 5));
     tile->setProperty("now", fakes.clock().now());
-    EXPECT_TRUE(itemNamed(view, "quiet")->isVisible());
-    EXPECT_FALSE(view->findChild<QObject*>("pulse")->property("running").toBool());
+    EXPECT_TRUE(REQUIRED(itemNamed(view, "quiet"))->isVisible());
+    EXPECT_FALSE(REQUIRED(view->findChild<QObject*>("pulse"))->property("running").toBool());
     EXPECT_EQ(plainSpaces(text("status")), "Snoozed to 7:40 AM");
     snapshot("alarm-snoozed");
 
@@ -526,7 +528,7 @@ TEST_F(FocusMonthAlarmTilesTest, HandEditedAlarmSettingsGiveTheDefaultsAndAShort
     EXPECT_EQ(text("status"), "In 30 min");
     ring();
     ASSERT_TRUE(alarm().isRinging());
-    EXPECT_EQ(itemNamed(view, "snooze")->property("help").toString(), "Snooze 10 minutes");
+    EXPECT_EQ(REQUIRED(itemNamed(view, "snooze"))->property("help").toString(), "Snooze 10 minutes");
     click(itemNamed(view, "snooze"));
     EXPECT_EQ(alarm().snoozedUntil(), focusMonthAlarmLocal(2026, 12, 12, 7, 40, 5));
 }

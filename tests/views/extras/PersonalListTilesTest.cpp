@@ -92,7 +92,7 @@ protected:
     {
         return qobject_cast<WidgetEnvironmentAttached*>(qmlAttachedPropertiesObject<WidgetEnvironment>(item));
     }
-    [[nodiscard]] QDateTime tick() const { return view->findChild<LiveTimeline*>()->date(); }
+    [[nodiscard]] QDateTime tick() const { return REQUIRED(view->findChild<LiveTimeline*>())->date(); }
     [[nodiscard]] QString dayKey(const QDateTime& date) const { return pellandrine::dayKey(date, QTimeZone::systemTimeZone()); }
     QQuickItem* find(const QString& name) const { return itemNamed(view, name); }
     QString text(const QString& name) const
@@ -172,7 +172,7 @@ TEST_F(PersonalListTilesTest, HabitsInviteWithoutHabitsAndOpenTheirPanel)
     ASSERT_NE(showTile("habits", "habits-empty"), nullptr) << harness.messages().join('\n').toStdString();
     loaded(extras().habits());
     EXPECT_EQ(view->width(), 140);
-    EXPECT_EQ(view->findChild<LiveTimeline*>()->interval(), 60);
+    EXPECT_EQ(REQUIRED(view->findChild<LiveTimeline*>())->interval(), 60);
     EXPECT_EQ(title(), "Habits");
     EXPECT_EQ(text("empty"), "Add a habit");
     EXPECT_EQ(text("emptyHint"), "Click to set up to five");
@@ -406,7 +406,7 @@ TEST_F(PersonalListTilesTest, RemindersByAccess)
     EXPECT_EQ(title(), "Reminders");
     EXPECT_EQ(text("main"), "Show my reminders");
     EXPECT_EQ(text("second"), "Click to allow access");
-    EXPECT_EQ(find("header")->findChild<QQuickItem*>()->property("color").value<QColor>(), QColor("#ff9f0a"));
+    EXPECT_EQ(REQUIRED(find("header")->findChild<QQuickItem*>())->property("color").value<QColor>(), QColor("#ff9f0a"));
 
     // None found: the click opens the calendar application.
     calendars.hasLooked = true;
@@ -414,10 +414,11 @@ TEST_F(PersonalListTilesTest, RemindersByAccess)
     model.refresh(true);
     EXPECT_EQ(text("main"), "No calendar found");
     EXPECT_EQ(text("second"), "Add one in Evolution or khal");
-    EXPECT_EQ(view->findChild<QObject*>("help")->property("text").toString(), "Reads Evolution's calendars and khal or vdirsyncer folders");
+    EXPECT_EQ(REQUIRED(view->findChild<QObject*>("help"))->property("text").toString(),
+        "Reads Evolution's calendars and khal or vdirsyncer folders");
     // The header keeps its distance from the tile's top edge, as on the other tiles.
     EXPECT_GE(find("header")->mapToItem(view, QPointF(0, 0)).y(), 4);
-    EXPECT_EQ(find("header")->findChild<QQuickItem*>()->property("color").value<QColor>(), QColor("#98989d"));
+    EXPECT_EQ(REQUIRED(find("header")->findChild<QQuickItem*>())->property("color").value<QColor>(), QColor("#98989d"));
     snapshot("reminders-denied");
     click(view);
     EXPECT_EQ(calendars.applicationRequests, 1);

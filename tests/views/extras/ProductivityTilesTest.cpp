@@ -348,15 +348,16 @@ TEST_F(ProductivityTilesTest, BookmarksOpenTheirSitesAndKeepLettersWhileIconsNev
     QStringList letters, hosts;
     for (QQuickItem* site : sites) {
         letters << textOfChild(site, "letter");
-        hosts << site->findChild<QQuickItem*>("siteIcon")->property("host").toString();
+        hosts << REQUIRED(site->findChild<QQuickItem*>("siteIcon"))->property("host").toString();
     }
     EXPECT_EQ(letters, (QStringList{"A", "A", "D"}));
     EXPECT_EQ(hosts, (QStringList{"ab", "a.example", "docs.example.org"}));
     // "ab" is orange, whatever the "www." said.
-    EXPECT_EQ(sites[0]->findChild<QQuickItem*>("siteIcon")->property("tint").value<QColor>(), QColor("#ff9f0a"));
+    EXPECT_EQ(
+        REQUIRED(sites[0]->findChild<QQuickItem*>("siteIcon"))->property("tint").value<QColor>(), QColor("#ff9f0a"));
     QStringList help;
     for (QQuickItem* site : sites)
-        help << site->findChild<QObject*>("help")->property("text").toString();
+        help << REQUIRED(site->findChild<QObject*>("help"))->property("text").toString();
     EXPECT_EQ(help, (QStringList{"https://www.ab", "https://a.example/page?q=1", "http://docs.example.org"}));
 
     click(sites[1]);
@@ -374,8 +375,7 @@ TEST_F(ProductivityTilesTest, BookmarksOpenTheirSitesAndKeepLettersWhileIconsNev
     sites = itemsNamed(view, "site");
     ASSERT_EQ(sites.size(), 6);
     for (QQuickItem* site : sites)
-        EXPECT_FALSE(site->findChild<QQuickItem*>("siteIcon")->property("showsImage").toBool());
-
+        EXPECT_FALSE(REQUIRED(site->findChild<QQuickItem*>("siteIcon"))->property("showsImage").toBool());
 }
 
 TEST_F(ProductivityTilesTest, BookmarksWithAHostOfThreeHundredCharacters)
@@ -499,7 +499,7 @@ TEST_F(ProductivityTilesTest, GalleryPageOfTheExtraKindsShowsSamplesAndMakesNoth
     for (QQuickItem* site : itemsNamed(view, "site"))
         QTest::mouseClick(view->window(), Qt::LeftButton, {}, site->mapToScene(QPointF(15, 15)).toPoint());
     QTest::mouseClick(view->window(), Qt::LeftButton, {},
-                      itemNamed(view, "runButton")->mapToScene(QPointF(15, 15)).toPoint());
+        REQUIRED(itemNamed(view, "runButton"))->mapToScene(QPointF(15, 15)).toPoint());
     EXPECT_TRUE(urls.opened().isEmpty());
     EXPECT_TRUE(opened.isEmpty()) << "a preview has no settings to open";
     EXPECT_EQ(hub.runShortcut(QStringLiteral("nothing")), 1) << "the preview ran a shortcut";

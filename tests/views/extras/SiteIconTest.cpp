@@ -65,9 +65,9 @@ TEST(SiteIcon, LetterTileInTheHostsColourUntilTheIconArrives)
         ASSERT_NE(icon, nullptr) << f.harness.messages().join('\n').toStdString();
         EXPECT_EQ(textOfChild(icon, "letter").toStdString(), c.letter);
         EXPECT_EQ(icon->property("tint").value<QColor>(), QColor(QString::fromLatin1(c.colour))) << c.host;
-        EXPECT_TRUE(itemNamed(icon, "letterTile")->isVisible());
-        EXPECT_DOUBLE_EQ(itemNamed(icon, "letterTile")->property("radius").toDouble(), 30 * 0.27);
-        EXPECT_EQ(itemNamed(icon, "letter")->property("font").value<QFont>().pixelSize(), int(30 * 0.45));
+        EXPECT_TRUE(REQUIRED(itemNamed(icon, "letterTile"))->isVisible());
+        EXPECT_DOUBLE_EQ(REQUIRED(itemNamed(icon, "letterTile"))->property("radius").toDouble(), 30 * 0.27);
+        EXPECT_EQ(REQUIRED(itemNamed(icon, "letter"))->property("font").value<QFont>().pixelSize(), int(30 * 0.45));
     }
 
     // The icon of a host comes from the cache's folder; the letter gives way to it on white.
@@ -75,11 +75,12 @@ TEST(SiteIcon, LetterTileInTheHostsColourUntilTheIconArrives)
     QQuickItem* icon = f.show(QStringLiteral("example.org"), 60, QStringLiteral("image"));
     ASSERT_NE(icon, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return icon->property("showsImage").toBool(); }, 20'000));
-    EXPECT_FALSE(itemNamed(icon, "letterTile")->isVisible());
+    EXPECT_FALSE(REQUIRED(itemNamed(icon, "letterTile"))->isVisible());
     QQuickItem* image = itemNamed(icon, "image");
     EXPECT_DOUBLE_EQ(image->width(), 36);
     EXPECT_DOUBLE_EQ(image->x(), 12);
-    EXPECT_EQ(itemNamed(icon, "imageTile")->property("color").value<QColor>(), QColor::fromRgbF(1, 1, 1, 0.92f));
+    EXPECT_EQ(
+        REQUIRED(itemNamed(icon, "imageTile"))->property("color").value<QColor>(), QColor::fromRgbF(1, 1, 1, 0.92f));
     const QImage drawn(f.harness.grab(QStringLiteral("extras-site-icon-image")));
     ASSERT_FALSE(drawn.isNull());
     const double scale = drawn.width() / 60.0;

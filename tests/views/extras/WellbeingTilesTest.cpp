@@ -131,7 +131,7 @@ TEST_F(WellbeingTilesTest, TheRingKeepsItsStrokeInsideItsFrameAndClampsItsFracti
         QQuickItem* ring = itemNamed(frame.get(), "ring");
         EXPECT_DOUBLE_EQ(ring->property("radius").toDouble(), 19 - 1.25) << fraction;
         EXPECT_DOUBLE_EQ(ring->property("clamped").toDouble(), std::min(fraction, 1.0));
-        EXPECT_EQ(itemNamed(frame.get(), "progress")->isVisible(), fraction > 0) << "no dot for an empty arc";
+        EXPECT_EQ(REQUIRED(itemNamed(frame.get(), "progress"))->isVisible(), fraction > 0) << "no dot for an empty arc";
 
         const QImage image(path);
         ASSERT_FALSE(image.isNull());
@@ -344,10 +344,12 @@ TEST_F(WellbeingTilesTest, QuickTimerStartsFromAPresetCountsDownAndCancelsSilent
         EXPECT_EQ(button->size(), QSizeF(32, 28));
     }
     for (const int preset : {1, 5, 10, 15}) {
-        EXPECT_EQ(find(QStringLiteral("preset%1").arg(preset))->findChild<QObject*>("help")->property("text").toString(),
+        EXPECT_EQ(REQUIRED(find(QStringLiteral("preset%1").arg(preset))->findChild<QObject*>("help"))
+                      ->property("text")
+                      .toString(),
             QStringLiteral("Start a %1-minute timer").arg(preset));
     }
-    EXPECT_EQ(find("cancel")->findChild<QObject*>("help")->property("text").toString(), "Cancel the timer");
+    EXPECT_EQ(REQUIRED(find("cancel")->findChild<QObject*>("help"))->property("text").toString(), "Cancel the timer");
     snapshot("timer-presets");
 
     // Two clicks on a preset within a second: one countdown of that length.

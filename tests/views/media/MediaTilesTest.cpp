@@ -85,16 +85,16 @@ TEST_F(MediaTilesTest, TheMicrophoneTileShowsItsFourLooks)
         EXPECT_EQ(view->implicitWidth(), 196);
         EXPECT_EQ(textOfChild(view, "headline"), c.headline);
         EXPECT_EQ(textOfChild(view, "caption"), c.caption);
-        EXPECT_EQ(itemNamed(view, QStringLiteral("symbol"))->property("name").toString(), c.symbol);
+        EXPECT_EQ(REQUIRED(itemNamed(view, QStringLiteral("symbol")))->property("name").toString(), c.symbol);
         const QColor fill = fillOf(view, "circle");
         EXPECT_NEAR(fill.redF(), c.fill.redF(), 0.01);
         EXPECT_NEAR(fill.alphaF(), c.fill.alphaF(), 0.01);
         EXPECT_EQ(toolTipOf(view, "toolTip"), c.toolTip);
         EXPECT_EQ(view->property("canPress").toBool(), c.clickable);
-        EXPECT_EQ(itemNamed(view, QStringLiteral("button"))->property("enabled").toBool(), c.clickable);
+        EXPECT_EQ(REQUIRED(itemNamed(view, QStringLiteral("button")))->property("enabled").toBool(), c.clickable);
         // The toggle says what a press does now: a muted microphone's unmutes it.
-        EXPECT_EQ(itemNamed(view, QStringLiteral("button"))->property("accessibleName").toString(),
-                  c.isMuted ? "Unmute microphone" : "Mute microphone");
+        EXPECT_EQ(REQUIRED(itemNamed(view, QStringLiteral("button")))->property("accessibleName").toString(),
+            c.isMuted ? "Unmute microphone" : "Mute microphone");
         delete view;
     }
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
@@ -120,7 +120,8 @@ TEST_F(MediaTilesTest, TheNowPlayingTileShowsEachState)
         EXPECT_EQ(view->implicitWidth(), 230);
         EXPECT_EQ(textOfChild(view, "headline"), c.headline);
         EXPECT_EQ(textOfChild(view, "caption"), c.caption);
-        EXPECT_EQ(itemNamed(view, QStringLiteral("connect"))->isVisible(), c.properties["state"] == "notConnected");
+        EXPECT_EQ(
+            REQUIRED(itemNamed(view, QStringLiteral("connect")))->isVisible(), c.properties["state"] == "notConnected");
         delete view;
     }
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
@@ -151,11 +152,12 @@ TEST_F(MediaTilesTest, ATrackShowsTitleArtistAndTheControlsForItsState)
         ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
         EXPECT_EQ(textOfChild(view, "title"), "Says");
         EXPECT_EQ(textOfChild(view, "artist"), c.shownArtist);
-        EXPECT_EQ(itemNamed(view, QStringLiteral("playPause"))->property("symbol").toString(), c.playSymbol);
-        EXPECT_EQ(itemNamed(view, QStringLiteral("playPause"))->property("toolTip").toString(),
-                  c.isPlaying ? "Pause" : "Play");
+        EXPECT_EQ(REQUIRED(itemNamed(view, QStringLiteral("playPause")))->property("symbol").toString(), c.playSymbol);
+        EXPECT_EQ(REQUIRED(itemNamed(view, QStringLiteral("playPause")))->property("toolTip").toString(),
+            c.isPlaying ? "Pause" : "Play");
         EXPECT_EQ(toolTipOf(view, "trackToolTip"), c.toolTip);
-        EXPECT_TRUE(itemNamed(view, QStringLiteral("fallback"))->isVisible()) << "no icon: the pink note square";
+        EXPECT_TRUE(REQUIRED(itemNamed(view, QStringLiteral("fallback")))->isVisible())
+            << "no icon: the pink note square";
         delete view;
     }
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
@@ -169,7 +171,9 @@ TEST_F(MediaTilesTest, PlayerTextsAreShownAsPlainText)
                             "tile-nowplaying-markup");
     ASSERT_NE(view, nullptr);
     for (const char* name : {"title", "artist"})
-        EXPECT_EQ(itemNamed(view, QString::fromLatin1(name))->property("textFormat").toInt(), int(Qt::PlainText)) << name;
+        EXPECT_EQ(
+            REQUIRED(itemNamed(view, QString::fromLatin1(name)))->property("textFormat").toInt(), int(Qt::PlainText))
+            << name;
     delete view;
 }
 

@@ -101,9 +101,9 @@ TEST_F(BuddyBubbleViewTest, AgentNeedingInputShowsTwoActionsTheCountAndACentredT
     ASSERT_TRUE(prominent && quiet);
     EXPECT_TRUE(itemWithText(prominent, "Open"));
     EXPECT_TRUE(itemWithText(quiet, "Snooze 15 min"));
-    EXPECT_EQ(itemWithText(prominent, "Open")->property("color").value<QColor>(), QColor("black"));
+    EXPECT_EQ(REQUIRED(itemWithText(prominent, "Open"))->property("color").value<QColor>(), QColor("black"));
     EXPECT_EQ(prominent->height(), 24);
-    EXPECT_TRUE(itemWithText(view, "+2 more")->isVisible());
+    EXPECT_TRUE(REQUIRED(itemWithText(view, "+2 more"))->isVisible());
 
     const QRectF card = inView("card");
     const QRectF tail = inView("tail");
@@ -112,7 +112,7 @@ TEST_F(BuddyBubbleViewTest, AgentNeedingInputShowsTwoActionsTheCountAndACentredT
     EXPECT_NEAR(view->mapFromItem(itemNamed(view, "bubble"), QPointF(0, tail.bottom())).y(), 170, 0.5);
     EXPECT_NEAR(tail.top(), card.bottom(), 0.5);
     EXPECT_NEAR(tail.center().x(), card.center().x(), 0.5);
-    EXPECT_EQ(itemNamed(view, "tail")->opacity(), 1);
+    EXPECT_EQ(REQUIRED(itemNamed(view, "tail"))->opacity(), 1);
 
     // The tail in the picture: the surface colour just under the card's middle, not beside it.
     const QImage image = view->window()->grabWindow();
@@ -141,7 +141,7 @@ TEST_F(BuddyBubbleViewTest, TheTailMovesWithTailXAndHidesWithoutIt)
                   nullptr);
         shoot(QString::fromLatin1(c.shot));
         EXPECT_NEAR(inView("tail").center().x() - inView("card").center().x(), c.offset, 0.5);
-        EXPECT_EQ(itemNamed(view, "tail")->opacity(), c.opacity);
+        EXPECT_EQ(REQUIRED(itemNamed(view, "tail"))->opacity(), c.opacity);
         // The card stays centred at the bottom either way.
         EXPECT_NEAR(view->mapFromItem(itemNamed(view, "card"), QPointF(150, 0)).x(), 170, 0.5);
     }
@@ -195,7 +195,7 @@ TEST_F(BuddyBubbleViewTest, NoticesOfEachKindRenderTheirTextsAsPlainText)
         }
     }
     // Without actions, the count stands alone in the row.
-    EXPECT_TRUE(itemWithText(view, "+3 more")->isVisible());
+    EXPECT_TRUE(REQUIRED(itemWithText(view, "+3 more"))->isVisible());
     EXPECT_EQ(itemNamed(view, "noticeAction0"), nullptr);
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }

@@ -90,8 +90,7 @@ protected:
     {
         // Cursor is installed; Claude Code has no application here.
         iconSource.installSquare(QStringLiteral("cursor"), QColor("#3a7bd5"));
-        harness.engine().addImageProvider(IconImageProvider::appProviderId,
-                                          new IconImageProvider(IconImageProvider::Kind::application, icons));
+        harness.engine().addImageProvider(IconImageProvider::appProviderId, new IconImageProvider(icons));
     }
     ~BuddyInboxLayoutTest() override
     {
@@ -159,9 +158,10 @@ TEST_F(BuddyInboxLayoutTest, EmptyTheInboxIsQuietWithoutAClearButton)
     EXPECT_FALSE(shows("list"));
     EXPECT_TRUE(shows("closeButton"));
     EXPECT_TRUE(shows("field"));
-    EXPECT_EQ(itemNamed(view, "field")->property("placeholderText").toString(), QStringLiteral("Ask Buddy\u2026"));
+    EXPECT_EQ(
+        REQUIRED(itemNamed(view, "field"))->property("placeholderText").toString(), QStringLiteral("Ask Buddy\u2026"));
     // The card fills the popover; the field is 42 high, 16 in from the bottom.
-    EXPECT_EQ(itemNamed(view, "card")->size(), QSizeF(380, 430));
+    EXPECT_EQ(REQUIRED(itemNamed(view, "card"))->size(), QSizeF(380, 430));
     QQuickItem* field = itemNamed(view, "questionField");
     EXPECT_EQ(field->height(), 42);
     EXPECT_NEAR(field->mapToItem(view, QPointF(0, field->height())).y(), 430 - 16, 0.5);
@@ -201,8 +201,8 @@ TEST_F(BuddyInboxLayoutTest, TheDigestCardShowsTheLastThreeLinesAndItsStartOnlyW
         EXPECT_EQ(itemsNamed(view, "noticeRow0").size(), c.notices.isEmpty() ? 0 : 1);
         // The digest comes first, above the notes.
         if (!c.notices.isEmpty()) {
-            EXPECT_LT(itemNamed(view, "digestCard")->mapToItem(view, QPointF()).y(),
-                      itemNamed(view, "noticeRow0")->mapToItem(view, QPointF()).y());
+            EXPECT_LT(REQUIRED(itemNamed(view, "digestCard"))->mapToItem(view, QPointF()).y(),
+                REQUIRED(itemNamed(view, "noticeRow0"))->mapToItem(view, QPointF()).y());
         }
         // Cursor's group shows Cursor's icon; Claude Code's, of no installed application, the
         // agent's own glyph, as the agents panel draws it.
@@ -311,8 +311,8 @@ TEST_F(BuddyInboxLayoutTest, BadInputTwentyNotesAndFiftySessionsOfTenLinesStillS
     EXPECT_GT(list->property("contentHeight").toDouble(), 50 * 18);
     EXPECT_EQ(itemsNamed(view, "digestLine").size(), 150);
     // The last rows wait no longer than the tenth.
-    EXPECT_EQ(itemNamed(view, "noticeRow19")->property("delay").toInt(),
-              itemNamed(view, "noticeRow9")->property("delay").toInt());
+    EXPECT_EQ(REQUIRED(itemNamed(view, "noticeRow19"))->property("delay").toInt(),
+        REQUIRED(itemNamed(view, "noticeRow9"))->property("delay").toInt());
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
@@ -333,7 +333,8 @@ TEST_F(BuddyInboxLayoutTest, TheEntranceIsStagedAndStopsGrowingAtTheTenthRow)
         ASSERT_TRUE(presentation.isContentShown());
         // 100 ms after the content shows: the first rows are on their way, the tenth and later wait.
         driver.step(100);
-        const auto opacity = [this](const char* name) { return itemNamed(view, QString::fromLatin1(name))->opacity(); };
+        const auto opacity
+            = [this](const char* name) { return REQUIRED(itemNamed(view, QString::fromLatin1(name)))->opacity(); };
         EXPECT_GT(opacity("header"), opacity("digestCard"));
         EXPECT_GT(opacity("digestCard"), 0);
         EXPECT_GT(opacity("noticeRow0"), opacity("noticeRow3"));
@@ -449,7 +450,7 @@ TEST_F(BuddyInboxOnCenterTest, ReturnSendsTheTrimmedQuestionToAskBuddyAndBlankOn
         asked.clear();
         type(c.typed);
         EXPECT_EQ(send()->isEnabled(), c.sendEnabled);
-        const QColor symbol = itemNamed(view, "sendSymbol")->property("color").value<QColor>();
+        const QColor symbol = REQUIRED(itemNamed(view, "sendSymbol"))->property("color").value<QColor>();
         EXPECT_EQ(symbol.alphaF() == 1.0, c.accent);
         QTest::keyClick(view->window(), Qt::Key_Return);
         if (c.sent.isEmpty()) {
@@ -503,11 +504,11 @@ TEST_F(BuddyInboxOnCenterTest, EscapeAndCloseDismissClearEmptiesAndARowsActionRe
               QStringList{pellandrine::AgentKind(pellandrine::AgentKind::codex).bundleID()});
     EXPECT_FALSE(inbox->shown);
 
-    ASSERT_TRUE(itemNamed(view, "clearButton")->isVisible());
+    ASSERT_TRUE(REQUIRED(itemNamed(view, "clearButton"))->isVisible());
     clickOn(itemNamed(view, "clearButton"));
     EXPECT_TRUE(center->recent().isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !itemNamed(view, "clearButton")->isVisible(); }, 20000));
-    EXPECT_TRUE(itemNamed(view, "emptyState")->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !REQUIRED(itemNamed(view, "clearButton"))->isVisible(); }, 20000));
+    EXPECT_TRUE(REQUIRED(itemNamed(view, "emptyState"))->isVisible());
     EXPECT_TRUE(itemWithText(view, "All quiet"));
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }

@@ -79,8 +79,7 @@ protected:
             TranslationServiceSettings::Services{fakes.defaults(), fakes.translationEngine()});
         fakes.appIconSource().installSquare("org.keepassxc.KeePassXC", QColor("#6c9a3c"));
         fakes.appIconSource().installSquare("cursor", QColor("#3c6c9a"));
-        harness.engine().addImageProvider(
-            IconImageProvider::appProviderId, new IconImageProvider(IconImageProvider::Kind::application, icons));
+        harness.engine().addImageProvider(IconImageProvider::appProviderId, new IconImageProvider(icons));
     }
     ~SettingsViewTest() override
     {
@@ -182,7 +181,7 @@ TEST_F(SettingsViewTest, GeneralShowsTheDefaultsAndFollowsItsSwitches)
 {
     ASSERT_NE(load(), nullptr) << harness.messages().join('\n').toStdString();
     show("settings-general");
-    EXPECT_EQ(itemNamed(view, "position")->property("displayText").toString(), "Bottom");
+    EXPECT_EQ(REQUIRED(itemNamed(view, "position"))->property("displayText").toString(), "Bottom");
     EXPECT_FALSE(switchOn("alwaysShow"));
     EXPECT_TRUE(switchOn("peeks"));
     EXPECT_TRUE(switchOn("shelfHover"));
@@ -200,7 +199,7 @@ TEST_F(SettingsViewTest, GeneralShowsTheDefaultsAndFollowsItsSwitches)
     EXPECT_TRUE(textOfChild(view, "alwaysShowCaption").startsWith("The bar stays on screen"));
     // The same text whatever the edge.
     state->setDockEdgeIndex(1);
-    EXPECT_EQ(itemNamed(view, "position")->property("displayText").toString(), "Left");
+    EXPECT_EQ(REQUIRED(itemNamed(view, "position"))->property("displayText").toString(), "Left");
     EXPECT_TRUE(textOfChild(view, "alwaysShowCaption").startsWith("The bar stays on screen"));
 
     // A refused login item: logged, and the switch shows what the desktop has.
@@ -301,12 +300,12 @@ TEST_F(SettingsViewTest, ProfilesListAndDetail)
     ASSERT_NE(load(), nullptr) << harness.messages().join('\n').toStdString();
     show("settings-profiles");
     // The first profile is chosen when the pane comes on screen.
-    EXPECT_EQ(itemNamed(view, "profileName")->property("text").toString(), "Laptop");
+    EXPECT_EQ(REQUIRED(itemNamed(view, "profileName"))->property("text").toString(), "Laptop");
     EXPECT_NE(itemWithText(view, "Widget"), nullptr);
 
     click(itemNamed(view, "addProfile"));
     EXPECT_EQ(model->profiles().size(), 3);
-    EXPECT_EQ(itemNamed(view, "profileName")->property("text").toString(), "New Profile");
+    EXPECT_EQ(REQUIRED(itemNamed(view, "profileName"))->property("text").toString(), "New Profile");
     EXPECT_NE(itemWithText(view, "Weather"), nullptr);
     harness.grab("settings-profiles-new");
 
@@ -349,8 +348,8 @@ TEST_F(SettingsViewTest, ClipboardPaneChooserAndConfirmation)
     EXPECT_TRUE(switchOn("record"));
     EXPECT_FALSE(switchOn("preview"));
     EXPECT_TRUE(switchOn("forgetSensitive"));
-    EXPECT_EQ(itemNamed(view, "maxAge")->property("displayText").toString(), "Never");
-    EXPECT_FALSE(itemNamed(view, "noCollections")->isVisible());
+    EXPECT_EQ(REQUIRED(itemNamed(view, "maxAge"))->property("displayText").toString(), "Never");
+    EXPECT_FALSE(REQUIRED(itemNamed(view, "noCollections"))->isVisible());
 
     click(itemNamed(view, "limitPlus"));
     EXPECT_EQ(fakes.defaults().integer("clipboardLimit"), 350);
@@ -358,19 +357,19 @@ TEST_F(SettingsViewTest, ClipboardPaneChooserAndConfirmation)
 
     click(itemNamed(view, "addApp"));
     harness.grab("settings-clipboard-chooser");
-    EXPECT_TRUE(itemNamed(view, "chooser")->isVisible());
+    EXPECT_TRUE(REQUIRED(itemNamed(view, "chooser"))->isVisible());
     click(itemWithText(view, "Calculator"));
-    EXPECT_FALSE(itemNamed(view, "chooser")->isVisible());
+    EXPECT_FALSE(REQUIRED(itemNamed(view, "chooser"))->isVisible());
     EXPECT_EQ(clipboardSettings.ignoredBundleIDs().constLast(), "org.gnome.Calculator");
 
     click(itemNamed(view, "clearHistory"));
-    EXPECT_TRUE(itemNamed(view, "confirmClear")->isVisible());
+    EXPECT_TRUE(REQUIRED(itemNamed(view, "confirmClear"))->isVisible());
     harness.grab("settings-clipboard-clear");
     click(itemNamed(itemNamed(view, "confirmClear"), "cancel"));
-    EXPECT_FALSE(itemNamed(view, "confirmClear")->isVisible());
+    EXPECT_FALSE(REQUIRED(itemNamed(view, "confirmClear"))->isVisible());
 
     clipboard->deleteCollection(QUuid::fromString(clipboardState->collectionIDs()[0]));
-    EXPECT_TRUE(itemNamed(view, "noCollections")->isVisible());
+    EXPECT_TRUE(REQUIRED(itemNamed(view, "noCollections"))->isVisible());
     harness.grab("settings-clipboard-edited");
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
@@ -410,7 +409,7 @@ TEST_F(SettingsViewTest, AgentsPaneCountsSessionsAndToldOfAMissingService)
         EXPECT_EQ(icon->property("shownIcon").toString(), installed ? "application" : "symbol");
         EXPECT_FALSE(icon->property("fallbackSymbol").toString().isEmpty());
     }
-    EXPECT_FALSE(itemNamed(view, "noNotificationService")->isVisible());
+    EXPECT_FALSE(REQUIRED(itemNamed(view, "noNotificationService"))->isVisible());
 
     click(itemNamed(view, "agentNotificationsSwitch"));
     EXPECT_FALSE(fakes.defaults().boolValue("agentNotifications", true));
@@ -418,7 +417,7 @@ TEST_F(SettingsViewTest, AgentsPaneCountsSessionsAndToldOfAMissingService)
     EXPECT_TRUE(fakes.defaults().boolValue("agentNotifications"));
     fakes.notifications().answerAuthorization(false);
     EXPECT_EQ(fakes.notifications().authorizationRequests, 0);
-    EXPECT_TRUE(itemNamed(view, "noNotificationService")->isVisible());
+    EXPECT_TRUE(REQUIRED(itemNamed(view, "noNotificationService"))->isVisible());
 
     // Tracking off: every count falls to 0 at the model's next refresh.
     click(itemNamed(view, "trackAgentsSwitch"));
@@ -433,31 +432,34 @@ TEST_F(SettingsViewTest, BuddyPaneDefaultsAndItsDimming)
     state->setTab("buddy");
     ASSERT_NE(load(), nullptr) << harness.messages().join('\n').toStdString();
     show("settings-buddy");
-    EXPECT_EQ(itemNamed(view, "level")->property("currentIndex").toInt(), 0);
+    EXPECT_EQ(REQUIRED(itemNamed(view, "level"))->property("currentIndex").toInt(), 0);
     EXPECT_TRUE(switchOn("onlyUnfocused"));
     for (const char* id : {"agents", "meetings", "limits", "system", "health"})
         EXPECT_TRUE(switchOn((QByteArray("category-") + id).constData())) << id;
     EXPECT_NE(itemWithText(view, "Battery & disk"), nullptr);
     EXPECT_TRUE(switchOn("quietHours"));
     const auto shown = [this](const char* name) {
-        return itemNamed(view, name)->property("displayText").toString().replace(QChar(0x202f), QLatin1Char(' '));
+        return REQUIRED(itemNamed(view, name))
+            ->property("displayText")
+            .toString()
+            .replace(QChar(0x202f), QLatin1Char(' '));
     };
     EXPECT_EQ(shown("quietFrom"), "10:00 PM");
     EXPECT_EQ(shown("quietTo"), "8:00 AM");
-    EXPECT_EQ(itemNamed(view, "budget")->property("text").toString(), "0");
+    EXPECT_EQ(REQUIRED(itemNamed(view, "budget"))->property("text").toString(), "0");
     reveal(itemNamed(view, "budget"));
     harness.grab("settings-buddy-lower");
 
     // Off: the agents and categories dim and refuse clicks, their values kept; the rest stays.
     click(itemNamed(view, "level-2"));
     EXPECT_EQ(fakes.defaults().string("buddyLevel"), "off");
-    EXPECT_FALSE(itemNamed(view, "agentsSection")->isEnabled());
-    EXPECT_FALSE(itemNamed(view, "categoriesSection")->isEnabled());
+    EXPECT_FALSE(REQUIRED(itemNamed(view, "agentsSection"))->isEnabled());
+    EXPECT_FALSE(REQUIRED(itemNamed(view, "categoriesSection"))->isEnabled());
     click(itemNamed(view, "category-healthSwitch"));
     EXPECT_TRUE(switchOn("category-health"));
     EXPECT_FALSE(fakes.defaults().contains("buddyCategories"));
-    EXPECT_TRUE(itemNamed(view, "quietHoursRow")->isEnabled());
-    EXPECT_TRUE(itemNamed(view, "budget")->isEnabled());
+    EXPECT_TRUE(REQUIRED(itemNamed(view, "quietHoursRow"))->isEnabled());
+    EXPECT_TRUE(REQUIRED(itemNamed(view, "budget"))->isEnabled());
     reveal(itemNamed(view, "agentsSection"));
     harness.grab("settings-buddy-off");
     click(itemNamed(view, "level-1"));
@@ -468,7 +470,7 @@ TEST_F(SettingsViewTest, BuddyPaneDefaultsAndItsDimming)
     // Quiet hours off dims the pickers, their hours kept.
     click(itemNamed(view, "quietHoursSwitch"));
     EXPECT_FALSE(fakes.defaults().boolValue("quietHoursOn", true));
-    EXPECT_FALSE(itemNamed(view, "quietHoursRow")->isEnabled());
+    EXPECT_FALSE(REQUIRED(itemNamed(view, "quietHoursRow"))->isEnabled());
     EXPECT_EQ(shown("quietFrom"), "10:00 PM");
     reveal(itemNamed(view, "quietHoursRow"));
     harness.grab("settings-buddy-quiet-off");
@@ -518,18 +520,18 @@ TEST_F(SettingsViewTest, ClaudeRowShowsWhatTheFileSays)
     auto* button = itemNamed(view, "claudeButton");
     reveal(button);
     EXPECT_EQ(button->property("text").toString(), "Connect");
-    EXPECT_EQ(itemNamed(view, "budget")->property("text").toString(), "1,000,000");
+    EXPECT_EQ(REQUIRED(itemNamed(view, "budget"))->property("text").toString(), "1,000,000");
     harness.grab("settings-buddy-claude-not-connected");
 
     click(button);
     EXPECT_EQ(button->property("text").toString(), "Disconnect");
     EXPECT_TRUE(textOfChild(view, "claudeCaption").startsWith("Connected. The session and week update"));
-    EXPECT_FALSE(itemNamed(view, "budgetRow")->isVisible());
-    EXPECT_FALSE(itemNamed(view, "claudeFailure")->isVisible());
+    EXPECT_FALSE(REQUIRED(itemNamed(view, "budgetRow"))->isVisible());
+    EXPECT_FALSE(REQUIRED(itemNamed(view, "claudeFailure"))->isVisible());
     harness.grab("settings-buddy-claude-connected");
     click(button);
-    EXPECT_TRUE(itemNamed(view, "budgetRow")->isVisible());
-    EXPECT_EQ(itemNamed(view, "budget")->property("text").toString(), "1,000,000");
+    EXPECT_TRUE(REQUIRED(itemNamed(view, "budgetRow"))->isVisible());
+    EXPECT_EQ(REQUIRED(itemNamed(view, "budget"))->property("text").toString(), "1,000,000");
 
     QFile broken(hookFiles.settingsFile);
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -537,7 +539,7 @@ TEST_F(SettingsViewTest, ClaudeRowShowsWhatTheFileSays)
     broken.close();
     click(button);
     EXPECT_EQ(button->property("text").toString(), "Connect");
-    EXPECT_TRUE(itemNamed(view, "claudeFailure")->isVisible());
+    EXPECT_TRUE(REQUIRED(itemNamed(view, "claudeFailure"))->isVisible());
     EXPECT_EQ(textOfChild(view, "claudeFailure"), "Could not change ~/.claude/settings.json. Check that it is valid JSON.");
     harness.grab("settings-buddy-claude-failed");
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
@@ -561,7 +563,7 @@ TEST_F(SettingsViewTest, LanguageModelRowTellsWhetherAModelAnswers)
     endpoint->forceActiveFocus();
     type("http://10.0.0.5:8080");
     EXPECT_FALSE(fakes.defaults().contains("assistantEndpoint"));
-    EXPECT_TRUE(itemNamed(view, "endpointProblem")->isVisible());
+    EXPECT_TRUE(REQUIRED(itemNamed(view, "endpointProblem"))->isVisible());
     QTest::keyClick(view->window(), Qt::Key_Return);
     EXPECT_EQ(fakes.languageModel().checks, 2);
     fakes.languageModel().answerChecks({LanguageModel::Availability::State::unreachable, "127.0.0.1:8080"});
@@ -571,7 +573,7 @@ TEST_F(SettingsViewTest, LanguageModelRowTellsWhetherAModelAnswers)
     endpoint->setProperty("text", "");
     type("https://models.example.com/v1");
     EXPECT_EQ(fakes.defaults().string("assistantEndpoint"), "https://models.example.com/v1");
-    EXPECT_FALSE(itemNamed(view, "endpointProblem")->isVisible());
+    EXPECT_FALSE(REQUIRED(itemNamed(view, "endpointProblem"))->isVisible());
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
@@ -596,7 +598,7 @@ TEST_F(SettingsViewTest, TranslationServiceRowTellsWhetherAServiceAnswers)
     endpoint->setProperty("text", "");
     type("http://127.0.0.1:5001");
     EXPECT_EQ(fakes.defaults().string("translationService"), "http://127.0.0.1:5001");
-    EXPECT_FALSE(itemNamed(view, "translationEndpointProblem")->isVisible());
+    EXPECT_FALSE(REQUIRED(itemNamed(view, "translationEndpointProblem"))->isVisible());
     QTest::keyClick(view->window(), Qt::Key_Return);
     EXPECT_EQ(engine.languageCalls, 2) << "finishing the edit asks again";
     engine.answerLanguages(QStringList{"en", "de"});

@@ -141,7 +141,7 @@ TEST_F(DeviceTilesTest, BluetoothOnWithTwoDevicesAndOff)
     EXPECT_EQ(textOfChild(on, "unit"), "connected");
     EXPECT_EQ(textOfChild(on, "caption"), "Keyboard, <b>Mouse</b>\nPro");
     // A device's name is never read as markup.
-    EXPECT_EQ(itemNamed(on, QStringLiteral("caption"))->property("textFormat").toInt(), int(Qt::PlainText));
+    EXPECT_EQ(REQUIRED(itemNamed(on, QStringLiteral("caption")))->property("textFormat").toInt(), int(Qt::PlainText));
     EXPECT_EQ(toolTipOf(on), "Keyboard\n<b>Mouse</b>\nPro");
     EXPECT_EQ(on->implicitWidth(), 150);
 
@@ -181,7 +181,9 @@ TEST_F(DeviceTilesTest, WiFiStrongWeakOffAndNone)
         const QColor dim = QColor::fromRgbF(1, 1, 1, 0.16);
         int lit = 0;
         for (int i = 0; i < 4; ++i)
-            lit += itemNamed(view, QStringLiteral("bar%1").arg(i))->property("color").value<QColor>() != dim ? 1 : 0;
+            lit += REQUIRED(itemNamed(view, QStringLiteral("bar%1").arg(i)))->property("color").value<QColor>() != dim
+                ? 1
+                : 0;
         EXPECT_EQ(lit, c.lit) << c.screenshot;
         EXPECT_EQ(view->implicitWidth(), 160);
     }
@@ -196,7 +198,7 @@ TEST_F(DeviceTilesTest, VolumesNoneOneThreeAndEjecting)
     QQuickItem* none = show("VolumesWidget", {{"volumes", QVariantList()}}, "volumes-none");
     ASSERT_NE(none, nullptr) << harness.messages().join('\n').toStdString();
     EXPECT_EQ(textOfChild(none, "headline"), "No external drives");
-    EXPECT_FALSE(itemNamed(none, QStringLiteral("ejectButton"))->isVisible());
+    EXPECT_FALSE(REQUIRED(itemNamed(none, QStringLiteral("ejectButton")))->isVisible());
 
     QQuickItem* one = show("VolumesWidget", {{"volumes", volumeList({three[0]})}}, "volumes-one");
     ASSERT_NE(one, nullptr);
@@ -215,8 +217,8 @@ TEST_F(DeviceTilesTest, VolumesNoneOneThreeAndEjecting)
     ASSERT_NE(ejecting, nullptr);
     ejecting->setProperty("ejecting", "/media/me/archive");
     EXPECT_FALSE(harness.grab("volumes-ejecting").isEmpty());
-    EXPECT_DOUBLE_EQ(itemNamed(ejecting, QStringLiteral("ejectCircle"))->opacity(), 0.4);
-    EXPECT_FALSE(itemNamed(ejecting, QStringLiteral("ejectButton"))->isEnabled());
+    EXPECT_DOUBLE_EQ(REQUIRED(itemNamed(ejecting, QStringLiteral("ejectCircle")))->opacity(), 0.4);
+    EXPECT_FALSE(REQUIRED(itemNamed(ejecting, QStringLiteral("ejectButton")))->isEnabled());
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
@@ -284,8 +286,7 @@ protected:
             toasts.append(QStringList{title, detail, symbol}.join('|'));
         });
         fakes.appIconSource().installSquare("firefox-esr", QColor("#ff7139"));
-        harness.engine().addImageProvider(IconImageProvider::appProviderId,
-                                          new IconImageProvider(IconImageProvider::Kind::application, icons));
+        harness.engine().addImageProvider(IconImageProvider::appProviderId, new IconImageProvider(icons));
         LiveModels::Devices devices;
         devices.workspace = p.workspace.get();
         devices.processes = &processes;
@@ -347,7 +348,7 @@ TEST_F(DeviceTilesJoinTest, EjectingTellsTheOutcomeAndGivesTheButtonBack)
     EXPECT_EQ(toasts.takeFirst(), "Backup is in use|Quit the apps that use it, then try again|exclamationmark.triangle.fill");
     EXPECT_EQ(fakes.systemReaders().ejected(), QStringList{"/media/me/Backup"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return button->isEnabled(); }, 5000));
-    EXPECT_DOUBLE_EQ(itemNamed(item, QStringLiteral("ejectCircle"))->opacity(), 1);
+    EXPECT_DOUBLE_EQ(REQUIRED(itemNamed(item, QStringLiteral("ejectCircle")))->opacity(), 1);
 
     // Ejected: the toast, and the list read again at once, without waiting for the interval.
     fakes.systemReaders().update([](auto& r) { r.ejectSucceeds = true; });
@@ -403,7 +404,8 @@ TEST_F(DeviceTilesJoinTest, TheGalleryDrawsSamplesWithoutReadingOrActing)
     for (const char* kind : kinds) {
         items.emplace_back(host(QString::fromLatin1(kind), true));
         ASSERT_NE(items.back(), nullptr) << kind << harness.messages().join('\n').toStdString();
-        EXPECT_TRUE(itemNamed(items.back().get(), QStringLiteral("tile"))->property("isDrawn").toBool()) << kind;
+        EXPECT_TRUE(REQUIRED(itemNamed(items.back().get(), QStringLiteral("tile")))->property("isDrawn").toBool())
+            << kind;
     }
     EXPECT_EQ(textOfChild(items[1].get(), "value"), "91%");
     EXPECT_EQ(textOfChild(items[5].get(), "headline"), "Samsung T7");

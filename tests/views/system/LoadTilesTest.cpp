@@ -152,7 +152,8 @@ TEST_F(LoadTilesTest, PressureTintsByLevelAndNamesTheSwap)
                                 *c.screenshot ? QString::fromUtf8(c.screenshot) : QStringLiteral("tile-pressure-scratch"));
         ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
         EXPECT_EQ(textOfChild(view, "value"), QString::fromUtf8(c.percent));
-        EXPECT_EQ(child(view, "caption")->findChild<QQuickItem*>()->property("text").toString(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(REQUIRED(child(view, "caption")->findChild<QQuickItem*>())->property("text").toString(),
+            QString::fromUtf8(c.caption));
         EXPECT_EQ(headerTint(view), c.tint) << c.caption;
         // With a caption the chart is the shorter one.
         EXPECT_EQ(child(view, "chart")->height(), 16);
@@ -218,7 +219,8 @@ TEST_F(LoadTilesTest, LatencyGoodOfflineAndChecking)
                                 *c.screenshot ? QString::fromUtf8(c.screenshot) : QStringLiteral("tile-latency-scratch"));
         ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
         EXPECT_EQ(textOfChild(view, "value"), QString::fromUtf8(c.text));
-        EXPECT_EQ(child(view, "caption")->findChild<QQuickItem*>()->property("text").toString(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(REQUIRED(child(view, "caption")->findChild<QQuickItem*>())->property("text").toString(),
+            QString::fromUtf8(c.caption));
         EXPECT_EQ(headerTint(view), c.tint) << c.text;
     }
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();

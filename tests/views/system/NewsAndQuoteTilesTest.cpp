@@ -157,7 +157,7 @@ TEST_F(NewsAndQuoteTilesTest, HackerNewsStatesForTheEye)
         EXPECT_EQ(visibleText(view, "headline"), QString::fromUtf8(c.headline)) << c.screenshot;
         EXPECT_EQ(visibleText(view, "caption"), QString::fromUtf8(c.caption)) << c.screenshot;
         EXPECT_EQ(toolTipOf(view), c.help) << c.screenshot;
-        EXPECT_EQ(itemNamed(view, "button")->property("accessibleName").toString(), QString::fromUtf8(c.name))
+        EXPECT_EQ(REQUIRED(itemNamed(view, "button"))->property("accessibleName").toString(), QString::fromUtf8(c.name))
             << c.screenshot;
         if (c.story.isValid()) {
             // A title from the web is text, on at most two lines.
@@ -233,8 +233,8 @@ TEST_F(NewsAndQuoteTilesTest, TheQuoteShowsTodaysQuotationAndACopyLandsInTheHist
     EXPECT_EQ(toasts, (QList<QStringList>{{"Copied", copied, "quote.opening"}}));
 
     // Blank text records nothing and still says it was copied; the toast keeps the text untrimmed.
-    context.copyWithToast("   ", "quote.opening");
-    context.copyWithToast("  spaced  ", "quote.opening");
+    EXPECT_TRUE(context.act("clipboard.copy", { "   ", "quote.opening" }));
+    EXPECT_TRUE(context.act("clipboard.copy", { "  spaced  ", "quote.opening" }));
     EXPECT_EQ(clipboard.library().items.size(), 2);
     EXPECT_EQ(clipboard.library().items.first().text, "spaced");
     EXPECT_EQ(toasts.last(), (QStringList{"Copied", "  spaced  ", "quote.opening"}));

@@ -267,7 +267,7 @@ TEST_F(ToolPanelsViewTest, UnitConverterInEachCategory)
         click(QStringLiteral("category-%1").arg(c.category));
         EXPECT_EQ(tools().settings()->unitFrom(), QString::fromUtf8(c.from));
         EXPECT_EQ(tools().settings()->unitTo(), QString::fromUtf8(c.to));
-        EXPECT_EQ(itemNamed(view, "fromUnit")->property("displayText").toString(), QString::fromUtf8(c.from));
+        EXPECT_EQ(REQUIRED(itemNamed(view, "fromUnit"))->property("displayText").toString(), QString::fromUtf8(c.from));
         shoot(QStringLiteral("tool-panel-units-%1").arg(c.category));
     }
     click("swap");
@@ -322,10 +322,10 @@ TEST_F(ToolPanelsViewTest, CurrencyWithRatesAndOffline)
     // Shown, it asks for rates; the service answers that it is unavailable, in its own words.
     ASSERT_TRUE(QTest::qWaitFor([&] { return tools().currency()->isOffline(); }, 20000));
     EXPECT_EQ(text("status"), "Unavailable 503 · no rates yet");
-    EXPECT_EQ(itemNamed(view, "statusSymbol")->property("name").toString(), "wifi.slash");
+    EXPECT_EQ(REQUIRED(itemNamed(view, "statusSymbol"))->property("name").toString(), "wifi.slash");
     EXPECT_EQ(text("result"), "—");
     EXPECT_FALSE(enabled("copyResult"));
-    EXPECT_EQ(itemNamed(view, "fromCurrency")->property("count").toInt(), 1);
+    EXPECT_EQ(REQUIRED(itemNamed(view, "fromCurrency"))->property("count").toInt(), 1);
     shoot("tool-panel-currency-offline");
 
     // Rates arrive on the next opening, once the retry time has passed.
@@ -335,8 +335,8 @@ TEST_F(ToolPanelsViewTest, CurrencyWithRatesAndOffline)
     open(DockWidget::currency);
     ASSERT_TRUE(QTest::qWaitFor([&] { return tools().currency()->rates().has_value(); }, 20000));
     EXPECT_EQ(text("result"), "92.59");
-    EXPECT_EQ(itemNamed(view, "statusSymbol")->property("name").toString(), "building.columns");
-    EXPECT_EQ(itemNamed(view, "toCurrency")->property("count").toInt(), 3);
+    EXPECT_EQ(REQUIRED(itemNamed(view, "statusSymbol"))->property("name").toString(), "building.columns");
+    EXPECT_EQ(REQUIRED(itemNamed(view, "toCurrency"))->property("count").toInt(), 3);
     tools().settings()->setCurrencyAmount("1000000");
     EXPECT_EQ(text("result"), "925,925.93");
     shoot("tool-panel-currency-rates");
@@ -419,7 +419,7 @@ TEST_F(ToolPanelsViewTest, QuickNoteTakesTypingAtOnce)
     type("Call the bank");
     EXPECT_EQ(tools().note()->text(), "Call the bank");
     EXPECT_EQ(tools().note()->firstLine(), "Call the bank");
-    EXPECT_EQ(itemNamed(view, "editor")->parentItem()->height(), 220);
+    EXPECT_EQ(REQUIRED(itemNamed(view, "editor"))->parentItem()->height(), 220);
     shoot("tool-panel-note");
 
     // A character beyond the first 65,536 comes as one key of two UTF-16 units (as X11 gives a key
@@ -1061,12 +1061,12 @@ TEST_F(ToolPanelsViewTest, GitUnsetCleanAndTwelveFiles)
 TEST_F(ToolPanelsViewTest, PasswordChipsAndConcealedCopy)
 {
     ASSERT_NE(open(DockWidget::password), nullptr) << harness.messages().join('\n').toStdString();
-    EXPECT_TRUE(itemNamed(view, "length-20")->property("isSelected").toBool());
+    EXPECT_TRUE(REQUIRED(itemNamed(view, "length-20"))->property("isSelected").toBool());
     shoot("tool-panel-password");
     click("length-32");
     EXPECT_EQ(tools().settings()->passwordLength(), 32);
-    EXPECT_TRUE(itemNamed(view, "length-32")->property("isSelected").toBool());
-    EXPECT_FALSE(itemNamed(view, "length-20")->property("isSelected").toBool());
+    EXPECT_TRUE(REQUIRED(itemNamed(view, "length-32"))->property("isSelected").toBool());
+    EXPECT_FALSE(REQUIRED(itemNamed(view, "length-20"))->property("isSelected").toBool());
 
     const int clips = clipboard.clipCount();
     QTest::keyClick(view->window(), Qt::Key_Return);
@@ -1080,7 +1080,7 @@ TEST_F(ToolPanelsViewTest, PasswordChipsAndConcealedCopy)
     for (const qint64 stored : {qint64(0), qint64(10'000)}) {
         tools().settings()->setPasswordLength(stored);
         for (const char* chip : {"length-12", "length-16", "length-20", "length-24", "length-32"})
-            EXPECT_FALSE(itemNamed(view, chip)->property("isSelected").toBool());
+            EXPECT_FALSE(REQUIRED(itemNamed(view, chip))->property("isSelected").toBool());
         click("copyPassword");
     }
     ASSERT_EQ(toasts.size(), 3);

@@ -174,7 +174,7 @@ TEST_F(ToolTilesViewTest, GalleryPreviewsShowSamplesAndRunNoProbe)
         } else if (QString(k.kind) == "colorConverter") {
             EXPECT_EQ(text("result"), "#FF9F0A");
         } else if (QString(k.kind) == "qrCode") {
-            EXPECT_TRUE(itemNamed(view, "code")->property("hasImage").toBool());
+            EXPECT_TRUE(REQUIRED(itemNamed(view, "code"))->property("hasImage").toBool());
         }
     }
     // Time for a run that a preview must not start.
@@ -202,7 +202,7 @@ TEST_F(ToolTilesViewTest, ProbeTilesLoadingMessageAndReady)
                         QStringLiteral("tool-%1-loading").arg(k.kind)), nullptr)
             << harness.messages().join('\n').toStdString();
         EXPECT_EQ(text("value"), "Checking…");
-        EXPECT_EQ(itemNamed(view, "value")->property("font").value<QFont>().pixelSize(), 13);
+        EXPECT_EQ(REQUIRED(itemNamed(view, "value"))->property("font").value<QFont>().pixelSize(), 13);
         ASSERT_NE(loose("ProbeTile",
                         QStringLiteral("kind: \"%1\"; phase: \"message\"; messageTitle: \"Not installed\"; "
                                        "messageDetail: \"The tool was not found\"").arg(k.kind),
@@ -214,7 +214,7 @@ TEST_F(ToolTilesViewTest, ProbeTilesLoadingMessageAndReady)
     }
     // The counts are figures with a unit; the branch is a name.
     EXPECT_EQ(text("value"), "1");
-    EXPECT_EQ(itemNamed(view, "value")->property("font").value<QFont>().pixelSize(), 17);
+    EXPECT_EQ(REQUIRED(itemNamed(view, "value"))->property("font").value<QFont>().pixelSize(), 17);
     EXPECT_EQ(text("unit"), "running");
     expectQuiet();
 }
@@ -243,7 +243,7 @@ TEST_F(ToolTilesViewTest, GitCaptionsAndNamesAsPlainText)
         EXPECT_EQ(text("caption"), c.caption);
     }
     // Names from the repository are shown as they are, never as markup.
-    EXPECT_EQ(itemNamed(view, "value")->property("textFormat").toInt(), int(Qt::PlainText));
+    EXPECT_EQ(REQUIRED(itemNamed(view, "value"))->property("textFormat").toInt(), int(Qt::PlainText));
     for (QQuickItem* title : itemsWithText(view, "<i>x</i>"))
         EXPECT_EQ(title->property("textFormat").toInt(), int(Qt::PlainText));
     EXPECT_EQ(itemsWithText(view, "<i>x</i>").size(), 1);
@@ -293,7 +293,7 @@ TEST_F(ToolTilesViewTest, CalculatorAndUnitTilesFollowTheirSettings)
         ASSERT_NE(tile("calculator", c.screenshot), nullptr) << harness.messages().join('\n').toStdString();
         EXPECT_EQ(text("value"), c.value);
         EXPECT_EQ(text("caption"), c.caption);
-        EXPECT_EQ(itemNamed(view, "value")->property("font").value<QFont>().pixelSize(), 17);
+        EXPECT_EQ(REQUIRED(itemNamed(view, "value"))->property("font").value<QFont>().pixelSize(), 17);
     }
     // A click opens the calculator's settings.
     click(view);
@@ -313,7 +313,7 @@ TEST_F(ToolTilesViewTest, CalculatorAndUnitTilesFollowTheirSettings)
     fakes.defaults().setString("unitValue", "0.0001");
     EXPECT_TRUE(QTest::qWaitFor([&] { return text("value").startsWith("0.000"); }, 5000)) << text("value").toStdString();
     EXPECT_NE(text("value"), "0.00016093");
-    EXPECT_FALSE(itemNamed(view, "value")->property("truncated").toBool()) << text("value").toStdString();
+    EXPECT_FALSE(REQUIRED(itemNamed(view, "value"))->property("truncated").toBool()) << text("value").toStdString();
     EXPECT_FALSE(harness.grab("tool-unit-fewer-digits").isEmpty());
     expectQuiet();
 }
@@ -359,7 +359,7 @@ TEST_F(ToolTilesViewTest, CurrencyTileLoadingReadyAndOffline)
     ASSERT_NE(show(*offline, "tool-currency-offline"), nullptr);
     // The words whole; the date beside them only where it fits.
     EXPECT_TRUE(text("caption").startsWith("Unavailable 503")) << text("caption").toStdString();
-    EXPECT_FALSE(itemNamed(view, "caption")->property("truncated").toBool());
+    EXPECT_FALSE(REQUIRED(itemNamed(view, "caption"))->property("truncated").toBool());
     EXPECT_EQ(text("value"), "0.9259");
 
     // Every answer's words fit the tile whole, status and all; where the line is too long, the
@@ -375,7 +375,8 @@ TEST_F(ToolTilesViewTest, CurrencyTileLoadingReadyAndOffline)
         ASSERT_NE(show(*failing.back(), "tool-currency-failing"), nullptr);
         const QString words = pellandrine::WebAttempt{pellandrine::WebOutcome::complete, status, {}}.label();
         EXPECT_TRUE(text("caption").startsWith(words)) << text("caption").toStdString();
-        EXPECT_FALSE(itemNamed(view, "caption")->property("truncated").toBool()) << text("caption").toStdString();
+        EXPECT_FALSE(REQUIRED(itemNamed(view, "caption"))->property("truncated").toBool())
+            << text("caption").toStdString();
     }
     delete view;
     view = nullptr;
@@ -503,7 +504,7 @@ TEST_F(ToolTilesViewTest, TextToolTilesInEachModeWithValidInvalidAndNoText)
                     if (!clip) {
                         EXPECT_EQ(text("headline"), "Copy text");
                         // The hint shows whole in the tile's column.
-                        EXPECT_FALSE(itemNamed(view, "headline")->property("truncated").toBool());
+                        EXPECT_FALSE(REQUIRED(itemNamed(view, "headline"))->property("truncated").toBool());
                         EXPECT_EQ(text("caption"), "Then click to convert");
                         EXPECT_EQ(view->property("toolTipText").toString(), pellandrine::TextTools::titleWord(tool));
                         continue;
@@ -529,14 +530,14 @@ TEST_F(ToolTilesViewTest, TextToolTilesInEachModeWithValidInvalidAndNoText)
     ASSERT_NE(shown("text-tool-json-hint"), nullptr);
     EXPECT_EQ(text("headline"), "4 lines");
     EXPECT_EQ(text("caption"), "Click to copy");
-    EXPECT_EQ(itemNamed(view, "headline")->property("font").value<QFont>().pixelSize(), 12);
+    EXPECT_EQ(REQUIRED(itemNamed(view, "headline"))->property("font").value<QFont>().pixelSize(), 12);
     delete view;
     view = harness.load("TextToolWidget", {{"tool", "hash"}, {"showsPreview", false}, {"text", "abc"},
                                            {"outcomes", QVariant::fromValue(outcomes)}});
     ASSERT_NE(shown("text-tool-hash-always-previewed"), nullptr);
     EXPECT_EQ(text("headline"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     EXPECT_EQ(text("caption"), "64 hex digits");
-    EXPECT_EQ(itemNamed(view, "headline")->property("font").value<QFont>().pixelSize(), 11);
+    EXPECT_EQ(REQUIRED(itemNamed(view, "headline"))->property("font").value<QFont>().pixelSize(), 11);
     expectQuiet();
 }
 
@@ -547,7 +548,7 @@ TEST_F(ToolTilesViewTest, TextToolTileCopiesItsResultAndStepsItsMode)
     ASSERT_TRUE(clipboard.copyText(R"({"b":[1,2],"a":"<b>x</b>"})"));
     ASSERT_NE(tile("jsonFormatter", "text-tool-bar-json-minify"), nullptr) << harness.messages().join('\n').toStdString();
     EXPECT_EQ(header(), "JSON · Minify");
-    EXPECT_EQ(itemNamed(view, "modes")->property("toolTipText").toString(), "Minify. Click for Pretty");
+    EXPECT_EQ(REQUIRED(itemNamed(view, "modes"))->property("toolTipText").toString(), "Minify. Click for Pretty");
     // Off by default in the bar: the note and the hint.
     EXPECT_EQ(text("headline"), "26 characters");
     EXPECT_EQ(text("caption"), "Click to copy");
@@ -569,14 +570,14 @@ TEST_F(ToolTilesViewTest, TextToolTileCopiesItsResultAndStepsItsMode)
     clipboard.settings().setClipboardPreviewInBar(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return text("headline").startsWith("{ \"b\""); }, 5000));
     EXPECT_EQ(text("headline"), R"({ "b": [ 1, 2 ], "a": "<b>x</b>" })");
-    EXPECT_EQ(itemNamed(view, "headline")->property("textFormat").toInt(), int(Qt::PlainText));
+    EXPECT_EQ(REQUIRED(itemNamed(view, "headline"))->property("textFormat").toInt(), int(Qt::PlainText));
     EXPECT_FALSE(harness.grab("text-tool-bar-json-preview").isEmpty());
 
     // Not JSON: the note, and a click copies nothing.
     ASSERT_TRUE(clipboard.copyText("plain words"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return text("headline") == "Not JSON"; }, 5000));
     EXPECT_EQ(text("caption"), "Copy other text");
-    EXPECT_EQ(itemNamed(view, "textTool")->property("toolTipText").toString(), "JSON");
+    EXPECT_EQ(REQUIRED(itemNamed(view, "textTool"))->property("toolTipText").toString(), "JSON");
     click(itemNamed(view, "mainButton"));
     (void)QTest::qWaitFor([&] { return !toasts.isEmpty(); }, 5000);
     EXPECT_EQ(toasts.size(), 1);
@@ -588,7 +589,7 @@ TEST_F(ToolTilesViewTest, TextToolTileCopiesItsResultAndStepsItsMode)
     EXPECT_EQ(header(), "Case");
     EXPECT_EQ(text("headline"), "PLAIN WORDS");
     EXPECT_EQ(text("caption"), "UPPER");
-    EXPECT_EQ(itemNamed(view, "modes")->property("toolTipText").toString(), "UPPER. Click for lower");
+    EXPECT_EQ(REQUIRED(itemNamed(view, "modes"))->property("toolTipText").toString(), "UPPER. Click for lower");
     click(itemNamed(view, "modeButton"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return text("caption") == "lower"; }, 5000));
     EXPECT_EQ(text("headline"), "plain words");
@@ -665,14 +666,14 @@ TEST_F(ToolTilesViewTest, ColourTileInThreeModesAndWithoutAColour)
         EXPECT_EQ(view->implicitWidth(), 180);
         EXPECT_EQ(text("result"), c.result) << c.screenshot;
         EXPECT_EQ(text("caption"), c.caption) << c.screenshot;
-        EXPECT_EQ(itemNamed(view, "modeLabel")->property("text").toString(), c.label) << c.screenshot;
+        EXPECT_EQ(REQUIRED(itemNamed(view, "modeLabel"))->property("text").toString(), c.label) << c.screenshot;
     }
-    EXPECT_NEAR(itemNamed(view, "swatch")->property("color").value<QColor>().alphaF(), 0.1, 0.01);
+    EXPECT_NEAR(REQUIRED(itemNamed(view, "swatch"))->property("color").value<QColor>().alphaF(), 0.1, 0.01);
 
     // In the bar: the stored mode, and its button stores the next.
     ASSERT_TRUE(clipboard.copyText("#FF375F"));
     ASSERT_NE(tile("colorConverter", "color-bar"), nullptr);
-    EXPECT_EQ(itemNamed(view, "modes")->property("toolTipText").toString(), "HEX. Click for RGB");
+    EXPECT_EQ(REQUIRED(itemNamed(view, "modes"))->property("toolTipText").toString(), "HEX. Click for RGB");
     click(itemNamed(view, "modeButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return text("result") == "rgb(255, 55, 95)"; }, 5000));
     EXPECT_EQ(fakes.defaults().integer("colorConverter.mode"), 1);
@@ -704,16 +705,16 @@ TEST_F(ToolTilesViewTest, QrTileForALinkAndForATextTooLong)
         view = harness.load("QRCodeWidget", properties);
         ASSERT_NE(shown(c.screenshot), nullptr) << harness.messages().join('\n').toStdString();
         EXPECT_EQ(view->implicitWidth(), 64);
-        EXPECT_EQ(itemNamed(view, "code")->isVisible(), c.code) << c.screenshot;
-        EXPECT_EQ(itemNamed(view, "symbol")->isVisible(), !c.code) << c.screenshot;
+        EXPECT_EQ(REQUIRED(itemNamed(view, "code"))->isVisible(), c.code) << c.screenshot;
+        EXPECT_EQ(REQUIRED(itemNamed(view, "symbol"))->isVisible(), !c.code) << c.screenshot;
     }
     // The bar follows the preview setting, which is off by default.
     ASSERT_TRUE(clipboard.copyText("https://example.org"));
     ASSERT_NE(tile("qrCode", "qr-bar-default"), nullptr);
-    EXPECT_TRUE(itemNamed(view, "symbol")->isVisible());
+    EXPECT_TRUE(REQUIRED(itemNamed(view, "symbol"))->isVisible());
     clipboard.settings().setClipboardPreviewInBar(true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return itemNamed(view, "code")->isVisible(); }, 5000));
-    EXPECT_EQ(itemNamed(view, "code")->width(), 25);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return REQUIRED(itemNamed(view, "code"))->isVisible(); }, 5000));
+    EXPECT_EQ(REQUIRED(itemNamed(view, "code"))->width(), 25);
     EXPECT_FALSE(harness.grab("qr-bar-preview").isEmpty());
     expectQuiet();
 }

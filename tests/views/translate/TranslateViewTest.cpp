@@ -4,6 +4,7 @@
 #include "support/FakeTranslationEngine.h"
 #include "support/FakeUserDefaults.h"
 #include "support/FocusRound.h"
+#include "support/ItemTree.h"
 #include "support/ViewHarness.h"
 
 #include "dock/DockPopoverController.h"
@@ -100,8 +101,8 @@ TEST_F(TranslateViewTest, EmptyAndUnavailable)
     EXPECT_TRUE(shows("placeholder"));
     EXPECT_TRUE(shows("idle"));
     EXPECT_FALSE(shows("clearButton"));
-    EXPECT_FALSE(view->findChild<QQuickItem*>("swapButton")->isEnabled());
-    EXPECT_FALSE(view->findChild<QQuickItem*>("replaceButton")->isEnabled());
+    EXPECT_FALSE(REQUIRED(view->findChild<QQuickItem*>("swapButton"))->isEnabled());
+    EXPECT_FALSE(REQUIRED(view->findChild<QQuickItem*>("replaceButton"))->isEnabled());
 
     // Closed until it has left the screen, and opened again: a view made afresh.
     harness.popover()->hide();
@@ -183,7 +184,8 @@ TEST_F(TranslateViewTest, OnlyTheSourceMenuOffersDetection)
     ASSERT_TRUE(show()) << harness.messages().join('\n').toStdString();
     const auto entries = [this](const char* menuName) {
         QStringList texts;
-        auto* menu = view->findChild<QQuickItem*>(QString::fromLatin1(menuName))->findChild<QObject*>("languageMenu");
+        auto* menu = REQUIRED(view->findChild<QQuickItem*>(QString::fromLatin1(menuName)))
+                         ->findChild<QObject*>("languageMenu");
         for (int i = 0; i < menu->property("count").toInt(); ++i) {
             QQuickItem* item = nullptr;
             QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, i));
@@ -214,7 +216,7 @@ TEST_F(TranslateViewTest, DetectingTranslatingTranslatedAndCopied)
     state.setInput(QStringLiteral("Ich habe heute Morgen einen langen Spaziergang durch den Park gemacht."));
     ASSERT_FALSE(render("detecting-german").isEmpty());
     EXPECT_EQ(panel->sourceTitle(), "Detect · German");
-    EXPECT_EQ(view->findChild<QQuickItem*>("count")->property("text").toString(), "70 characters");
+    EXPECT_EQ(REQUIRED(view->findChild<QQuickItem*>("count"))->property("text").toString(), "70 characters");
 
     scheduler.advance(450ms);
     ASSERT_EQ(engine.translations.size(), 1);
@@ -224,7 +226,7 @@ TEST_F(TranslateViewTest, DetectingTranslatingTranslatedAndCopied)
     engine.answer(0, QStringLiteral("I took a long walk through the park this morning."));
     ASSERT_FALSE(render("translated").isEmpty());
     EXPECT_TRUE(shows("translation"));
-    EXPECT_TRUE(view->findChild<QQuickItem*>("replaceButton")->isEnabled());
+    EXPECT_TRUE(REQUIRED(view->findChild<QQuickItem*>("replaceButton"))->isEnabled());
 
     QTest::keyClick(view->window(), Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(copied, QStringList{"I took a long walk through the park this morning."});
@@ -238,7 +240,7 @@ TEST_F(TranslateViewTest, SameLanguageFailedAndTheMenu)
     state.setInput(QStringLiteral("I took a long walk through the park this morning and it was lovely."));
     ASSERT_FALSE(render("same-language").isEmpty());
     EXPECT_TRUE(shows("sameLanguage"));
-    EXPECT_FALSE(view->findChild<QQuickItem*>("copyButton")->isEnabled());
+    EXPECT_FALSE(REQUIRED(view->findChild<QQuickItem*>("copyButton"))->isEnabled());
 
     defaults.setString("translate.target", "fr");
     typeGerman();

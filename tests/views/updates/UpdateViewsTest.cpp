@@ -140,9 +140,9 @@ TEST_F(UpdateViewsTest, TheWindowSaysWhatTheCheckFound)
             EXPECT_EQ(textOfChild(view, "detail"), c.detail);
         else
             EXPECT_TRUE(textOfChild(view, "detail").startsWith(c.detail)) << textOfChild(view, "detail").toStdString();
-        EXPECT_EQ(itemNamed(view, "install")->isVisible(), c.offersInstall);
-        EXPECT_EQ(itemNamed(view, "later")->isVisible(), c.offersInstall);
-        EXPECT_EQ(itemNamed(view, "close")->isVisible(), !c.offersInstall);
+        EXPECT_EQ(REQUIRED(itemNamed(view, "install"))->isVisible(), c.offersInstall);
+        EXPECT_EQ(REQUIRED(itemNamed(view, "later"))->isVisible(), c.offersInstall);
+        EXPECT_EQ(REQUIRED(itemNamed(view, "close"))->isVisible(), !c.offersInstall);
         // Return answers an outcome as OK does, but never installs an offer by itself.
         QSignalSpy dismissed(updater.get(), &Updater::dismissed);
         view->forceActiveFocus();
@@ -171,16 +171,16 @@ TEST_F(UpdateViewsTest, TheUpdatesSectionWorksOnlyWhenUpdatesAreSetUp)
         ASSERT_FALSE(harness.render(view, configured ? "settings-updates-enabled" : "settings-updates-disabled",
                                     QSize(620, 260), "#1e1e20", 300)
                          .isEmpty());
-        EXPECT_EQ(itemNamed(view, "version")->property("label").toString(), "Version 2.1");
-        EXPECT_EQ(itemNamed(view, "checkForUpdates")->isEnabled(), configured);
-        EXPECT_EQ(itemNamed(view, "checkAutomatically")->isEnabled(), configured);
+        EXPECT_EQ(REQUIRED(itemNamed(view, "version"))->property("label").toString(), "Version 2.1");
+        EXPECT_EQ(REQUIRED(itemNamed(view, "checkForUpdates"))->isEnabled(), configured);
+        EXPECT_EQ(REQUIRED(itemNamed(view, "checkAutomatically"))->isEnabled(), configured);
         // Off where no update is ever looked for, whatever the stored choice.
-        EXPECT_EQ(itemNamed(view, "checkAutomaticallySwitch")->property("checked").toBool(), configured);
+        EXPECT_EQ(REQUIRED(itemNamed(view, "checkAutomaticallySwitch"))->property("checked").toBool(), configured);
         // Greyed-out controls come with the reason and the way to updates.
-        EXPECT_EQ(itemNamed(view, "setupProblem")->isVisible(), !configured);
+        EXPECT_EQ(REQUIRED(itemNamed(view, "setupProblem"))->isVisible(), !configured);
         EXPECT_EQ(textOfChild(view, "setupProblem").contains("built without updates"), !configured);
         // A build that never looks for updates does not claim a daily look.
-        EXPECT_EQ(itemNamed(view, "schedule")->isVisible(), configured);
+        EXPECT_EQ(REQUIRED(itemNamed(view, "schedule"))->isVisible(), configured);
         // Made from the updater's value without writing it back.
         EXPECT_FALSE(defaults.contains(Updater::automaticKey));
         if (configured) {
@@ -193,7 +193,7 @@ TEST_F(UpdateViewsTest, TheUpdatesSectionWorksOnlyWhenUpdatesAreSetUp)
             delete view;
             view = loadSection();
             ASSERT_NE(view, nullptr);
-            EXPECT_FALSE(itemNamed(view, "checkAutomaticallySwitch")->property("checked").toBool());
+            EXPECT_FALSE(REQUIRED(itemNamed(view, "checkAutomaticallySwitch"))->property("checked").toBool());
             defaults.remove(Updater::automaticKey);
         }
         delete view;
@@ -203,7 +203,7 @@ TEST_F(UpdateViewsTest, TheUpdatesSectionWorksOnlyWhenUpdatesAreSetUp)
     make("");
     QQuickItem* view = loadSection();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(itemNamed(view, "version")->property("label").toString(), "Version –");
+    EXPECT_EQ(REQUIRED(itemNamed(view, "version"))->property("label").toString(), "Version –");
     delete view;
 }
 

@@ -69,7 +69,7 @@ TEST_F(UtilityTilesTest, KeepAwakeShowsACupWhileOnAndASaucerWhileOff)
                                 c.isOn ? QStringLiteral("tile-keepawake-on") : QStringLiteral("tile-keepawake-off"));
         ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
         EXPECT_EQ(view->implicitWidth(), 64);
-        EXPECT_EQ(itemNamed(view, QStringLiteral("symbol"))->property("name").toString(), c.symbol);
+        EXPECT_EQ(REQUIRED(itemNamed(view, QStringLiteral("symbol")))->property("name").toString(), c.symbol);
         EXPECT_EQ(textOfChild(view, "title"), c.title);
         const QColor tint = colorOf(view, "symbol");
         EXPECT_NEAR(tint.redF(), c.tint.redF(), 0.01);
@@ -117,7 +117,7 @@ TEST_F(UtilityTilesTest, TheVolumeTileShowsLevelMuteAndTheLevelBar)
         EXPECT_EQ(view->implicitWidth(), 196);
         EXPECT_EQ(textOfChild(view, "level"), QString::fromUtf8(c.level));
         EXPECT_EQ(textOfChild(view, "deviceName"), "Built-in Audio Analog Stereo");
-        EXPECT_EQ(itemNamed(view, QStringLiteral("muteSymbol"))->property("name").toString(), c.symbol);
+        EXPECT_EQ(REQUIRED(itemNamed(view, QStringLiteral("muteSymbol")))->property("name").toString(), c.symbol);
         EXPECT_EQ(colorOf(view, "muteSymbol").rgb(), c.symbolColor.rgb());
         QQuickItem* fill = itemNamed(view, QStringLiteral("levelFill"));
         EXPECT_NEAR(fill->width(), c.fillWidth, 0.01);
@@ -130,7 +130,8 @@ TEST_F(UtilityTilesTest, TheVolumeTileShowsLevelMuteAndTheLevelBar)
                             {{"volume", 0.5}, {"isMuted", false}, {"hasVolume", true}, {"deviceName", "<b>Loud</b>"}},
                             "tile-volume-markup");
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(itemNamed(view, QStringLiteral("deviceName"))->property("textFormat").toInt(), int(Qt::PlainText));
+    EXPECT_EQ(
+        REQUIRED(itemNamed(view, QStringLiteral("deviceName")))->property("textFormat").toInt(), int(Qt::PlainText));
     delete view;
 }
 
@@ -220,7 +221,8 @@ TEST_F(UtilityTilesJoinTest, TheVolumeTileRefreshesWhenShownAndAClickOnTheBarSet
     ASSERT_NE(item, nullptr) << harness.messages().join('\n').toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return fakes.audio().answer() > 0; }, 3000)) << "the tile refreshes when shown";
     EXPECT_EQ(textOfChild(item, "level"), "20%");
-    EXPECT_EQ(itemNamed(item, QStringLiteral("muteSymbol"))->property("name").toString(), "speaker.slash.fill");
+    EXPECT_EQ(
+        REQUIRED(itemNamed(item, QStringLiteral("muteSymbol")))->property("name").toString(), "speaker.slash.fill");
 
     // x = 64 on the 128-point bar: half, and the muted output is unmuted.
     clickAt(itemNamed(item, QStringLiteral("levelArea")), QPointF(64, 8));
@@ -231,7 +233,8 @@ TEST_F(UtilityTilesJoinTest, TheVolumeTileRefreshesWhenShownAndAClickOnTheBarSet
     EXPECT_DOUBLE_EQ(fakes.audio().writes[0].value, 0.5);
     EXPECT_EQ(fakes.audio().writes[1].what, "mute");
     EXPECT_EQ(textOfChild(item, "level"), "50%");
-    EXPECT_EQ(itemNamed(item, QStringLiteral("muteSymbol"))->property("name").toString(), "speaker.wave.2.fill");
+    EXPECT_EQ(
+        REQUIRED(itemNamed(item, QStringLiteral("muteSymbol")))->property("name").toString(), "speaker.wave.2.fill");
 
     // The far trailing edge: full.
     clickAt(itemNamed(item, QStringLiteral("levelArea")), QPointF(127, 8));
@@ -244,7 +247,8 @@ TEST_F(UtilityTilesJoinTest, TheVolumeTileRefreshesWhenShownAndAClickOnTheBarSet
     fakes.audio().answer();
     EXPECT_EQ(fakes.audio().writes.last().what, "mute");
     EXPECT_EQ(fakes.audio().writes.last().value, 1.0);
-    EXPECT_EQ(itemNamed(item, QStringLiteral("muteSymbol"))->property("name").toString(), "speaker.slash.fill");
+    EXPECT_EQ(
+        REQUIRED(itemNamed(item, QStringLiteral("muteSymbol")))->property("name").toString(), "speaker.slash.fill");
     harness.grab(QStringLiteral("tile-join-volume-muted"));
     delete item;
 }

@@ -221,7 +221,8 @@ TEST_F(WeatherDetailTilesTest, AirQualityOnEachScale)
                   nullptr)
             << harness.messages().join('\n').toStdString();
         EXPECT_EQ(view->implicitWidth(), 140);
-        EXPECT_EQ(itemNamed(view, "header")->property("title").toString(), QString::fromUtf8(c.title)) << c.screenshot;
+        EXPECT_EQ(REQUIRED(itemNamed(view, "header"))->property("title").toString(), QString::fromUtf8(c.title))
+            << c.screenshot;
         EXPECT_EQ(text("value"), QString::fromUtf8(c.value));
         EXPECT_EQ(text("label"), QString::fromUtf8(c.label));
         EXPECT_TRUE(sameColor(colorOf("header"), QColor(c.tint))) << c.screenshot << colorOf("header").name().toStdString();
@@ -248,7 +249,7 @@ TEST_F(WeatherDetailTilesTest, EveryAirQualityTileFollowsTheOneScale)
     QMetaObject::invokeMethod(itemNamed(view, "airQualityTile"), "scaleChosen", Q_ARG(QString, "european"));
     EXPECT_EQ(fakes.defaults().string("airQualityScale"), "european");
     EXPECT_EQ(text("value"), "28");
-    EXPECT_EQ(itemNamed(second, "value")->property("text").toString(), "28");
+    EXPECT_EQ(REQUIRED(itemNamed(second, "value"))->property("text").toString(), "28");
     delete second;
     expectQuiet();
 }
@@ -295,7 +296,7 @@ TEST_F(WeatherDetailTilesTest, RainBarsFromTheModelsQuarters)
     EXPECT_TRUE(sameColor(bars.at(1)->property("color").value<QColor>(), QColor("#0a84ff")));
     EXPECT_FALSE(sameColor(bars.at(0)->property("color").value<QColor>(), QColor("#0a84ff")));
     EXPECT_TRUE(sameColor(bars.at(7)->property("color").value<QColor>(), QColor("#0a84ff")));
-    EXPECT_EQ(itemNamed(view, "header")->property("symbol").toString(), "cloud.rain.fill");
+    EXPECT_EQ(REQUIRED(itemNamed(view, "header"))->property("symbol").toString(), "cloud.rain.fill");
     expectQuiet();
 }
 
@@ -304,7 +305,7 @@ TEST_F(WeatherDetailTilesTest, RainBeforeAnyForecast)
     ASSERT_NE(show("RainSoonWidget", {}, "rain-none"), nullptr) << harness.messages().join('\n').toStdString();
     EXPECT_EQ(text("title"), "No forecast");
     EXPECT_EQ(text("detail"), "Waiting for data");
-    EXPECT_EQ(itemNamed(view, "header")->property("symbol").toString(), "cloud.fill");
+    EXPECT_EQ(REQUIRED(itemNamed(view, "header"))->property("symbol").toString(), "cloud.fill");
     for (QQuickItem* bar : shown("bar"))
         EXPECT_DOUBLE_EQ(bar->height(), 3);
     EXPECT_EQ(shown("bar").size(), 8);
@@ -365,15 +366,15 @@ TEST_F(WeatherDetailTilesTest, DatedTilesInEveryLocale)
         const QList<QQuickItem*> days = shown("day");
         ASSERT_EQ(days.size(), 7);
         const QDate tomorrow = weather->daily().at(1).date.toTimeZone(QTimeZone::utc()).date();
-        EXPECT_EQ(itemNamed(days.at(1), "dayLabel")->property("text").toString(),
-                  QLocale(QLocale::English).dayName(tomorrow.dayOfWeek(), QLocale::ShortFormat));
+        EXPECT_EQ(REQUIRED(itemNamed(days.at(1), "dayLabel"))->property("text").toString(),
+            QLocale(QLocale::English).dayName(tomorrow.dayOfWeek(), QLocale::ShortFormat));
         ASSERT_NE(tile("hourly", QStringLiteral("hourly-%1").arg(l.locale)), nullptr);
         const QList<QQuickItem*> hours = shown("hour");
         ASSERT_EQ(hours.size(), 6);
         for (int i = 1; i < hours.size(); ++i) {
-            const QString label = itemNamed(hours.at(i), "hourLabel")->property("text").toString();
+            const QString label = REQUIRED(itemNamed(hours.at(i), "hourLabel"))->property("text").toString();
             EXPECT_TRUE(QRegularExpression(QString::fromLatin1(l.hour)).match(label).hasMatch()) << label.toStdString();
-            EXPECT_FALSE(itemNamed(hours.at(i), "hourLabel")->property("truncated").toBool());
+            EXPECT_FALSE(REQUIRED(itemNamed(hours.at(i), "hourLabel"))->property("truncated").toBool());
         }
         ASSERT_NE(tile("feelsLike", QStringLiteral("feels-like-%1").arg(l.locale)), nullptr);
         EXPECT_EQ(text("detail"), QString::fromUtf16(l.humidity));
@@ -390,11 +391,12 @@ TEST_F(WeatherDetailTilesTest, ForecastColumns)
         EXPECT_EQ(view->implicitWidth(), 262);
         const QList<QQuickItem*> columns = shown("day");
         EXPECT_EQ(columns.size(), std::min(days, 7));
-        EXPECT_EQ(itemNamed(view, "loading")->isVisible(), days == 0);
+        EXPECT_EQ(REQUIRED(itemNamed(view, "loading"))->isVisible(), days == 0);
         if (days > 0) {
-            EXPECT_EQ(itemNamed(columns.at(0), "dayLabel")->property("text").toString(), "Today");
-            EXPECT_EQ(itemNamed(columns.at(0), "high")->property("text").toString(), QString::fromUtf8("22°"));
-            EXPECT_EQ(itemNamed(columns.at(0), "low")->property("text").toString(), QString::fromUtf8("-1°"));
+            EXPECT_EQ(REQUIRED(itemNamed(columns.at(0), "dayLabel"))->property("text").toString(), "Today");
+            EXPECT_EQ(
+                REQUIRED(itemNamed(columns.at(0), "high"))->property("text").toString(), QString::fromUtf8("22°"));
+            EXPECT_EQ(REQUIRED(itemNamed(columns.at(0), "low"))->property("text").toString(), QString::fromUtf8("-1°"));
         }
     }
     expectQuiet();
@@ -443,7 +445,7 @@ TEST_F(WeatherDetailTilesTest, SecondCityBeforeAndAfterItsFetch)
     EXPECT_EQ(view->implicitWidth(), 138);
     EXPECT_EQ(text("cityLine"), "New York");
     EXPECT_EQ(text("temperature"), QString::fromUtf8("—"));
-    EXPECT_FALSE(itemNamed(view, "highLow")->isVisible());
+    EXPECT_FALSE(REQUIRED(itemNamed(view, "highLow"))->isVisible());
 
     // After it: its own weather and the place's time.
     secondCityAnswer = Reply{200, body(forecastAnswer(6, 7, {}, {}, {}, 0))};
@@ -467,11 +469,13 @@ TEST_F(WeatherDetailTilesTest, HourlyColumns)
         EXPECT_EQ(view->implicitWidth(), 236);
         const QList<QQuickItem*> columns = shown("hour");
         ASSERT_EQ(columns.size(), std::min(hours, 6));
-        EXPECT_EQ(itemNamed(columns.at(0), "hourLabel")->property("text").toString(), "Now");
-        EXPECT_EQ(itemNamed(columns.at(0), "hourTemperature")->property("text").toString(), QString::fromUtf8("3°"));
-        EXPECT_EQ(itemNamed(columns.at(1), "hourTemperature")->property("text").toString(), QString::fromUtf8("-3°"));
-        EXPECT_EQ(itemNamed(columns.at(1), "hourLabel")->property("text").toString(),
-                  weather->hourLabel(weather->hourly().at(1).date));
+        EXPECT_EQ(REQUIRED(itemNamed(columns.at(0), "hourLabel"))->property("text").toString(), "Now");
+        EXPECT_EQ(REQUIRED(itemNamed(columns.at(0), "hourTemperature"))->property("text").toString(),
+            QString::fromUtf8("3°"));
+        EXPECT_EQ(REQUIRED(itemNamed(columns.at(1), "hourTemperature"))->property("text").toString(),
+            QString::fromUtf8("-3°"));
+        EXPECT_EQ(REQUIRED(itemNamed(columns.at(1), "hourLabel"))->property("text").toString(),
+            weather->hourLabel(weather->hourly().at(1).date));
     }
     expectQuiet();
 }
@@ -493,7 +497,8 @@ TEST_F(WeatherDetailTilesTest, SunDotAlongTheDay)
         weatherAnswering(forecastAnswer(6, 1, {}, c.sunrise, c.sunset, 0));
         ASSERT_NE(tile("sun", QString::fromLatin1(c.screenshot)), nullptr) << harness.messages().join('\n').toStdString();
         EXPECT_EQ(view->implicitWidth(), 170);
-        EXPECT_NEAR(itemNamed(view, "arc")->property("fraction").toDouble(), c.fraction, 0.01) << c.screenshot;
+        EXPECT_NEAR(REQUIRED(itemNamed(view, "arc"))->property("fraction").toDouble(), c.fraction, 0.01)
+            << c.screenshot;
         QQuickItem* dot = itemNamed(view, "sunDot");
         EXPECT_NEAR(dot->x() + 4.5, 140 * c.fraction, 1.5) << c.screenshot;
         EXPECT_EQ(text("sunrise"), weather->localTime(*weather->sunrise()));
@@ -523,7 +528,7 @@ TEST_F(WeatherDetailTilesTest, WindCompass)
         EXPECT_EQ(view->implicitWidth(), 140);
         EXPECT_EQ(text("speed"), "13 km/h");
         EXPECT_EQ(text("direction"), c.text);
-        EXPECT_DOUBLE_EQ(std::fmod(itemNamed(view, "arrow")->rotation(), 360), c.rotation) << c.screenshot;
+        EXPECT_DOUBLE_EQ(std::fmod(REQUIRED(itemNamed(view, "arrow"))->rotation(), 360), c.rotation) << c.screenshot;
     }
     weather->setUsesFahrenheit(true);
     EXPECT_EQ(text("speed"), "13 mph");
@@ -562,9 +567,9 @@ TEST_F(WeatherDetailTilesTest, BadAnswersLeaveEachTileInItsEmptyState)
             EXPECT_EQ(text(c.name), QString::fromUtf8(c.text)) << c.widget;
         }
     }
-    EXPECT_EQ(itemNamed(view, "cityLine")->property("text").toString(), "New York");
+    EXPECT_EQ(REQUIRED(itemNamed(view, "cityLine"))->property("text").toString(), "New York");
     ASSERT_NE(tile("sun", "bad-sun"), nullptr);
-    EXPECT_EQ(itemNamed(view, "arc")->property("fraction").toDouble(), 0);
+    EXPECT_EQ(REQUIRED(itemNamed(view, "arc"))->property("fraction").toDouble(), 0);
     ASSERT_NE(tile("dailyForecast", "bad-dailyForecast"), nullptr);
     EXPECT_EQ(shown("day").size(), 7);
     expectQuiet();

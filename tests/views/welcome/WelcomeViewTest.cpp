@@ -80,7 +80,7 @@ protected:
             if (!part || part->opacity() < 1 || part->property("offset").toDouble() != 0)
                 return false;
         }
-        return itemNamed(view, "panel")->opacity() == 1;
+        return REQUIRED(itemNamed(view, "panel"))->opacity() == 1;
     }
     QQuickItem* inRow(const char* row, const char* name) const { return itemNamed(itemNamed(view, row), name); }
     // Done: the green check mark fully in, the row's own symbol and button gone.
@@ -125,8 +125,10 @@ TEST_F(WelcomeViewTest, FirstLaunchWithNothingAllowedAndTheCalendarAllowedFromIt
     EXPECT_TRUE(itemWithText(view, "Welcome to Quorvelle"));
     EXPECT_TRUE(itemWithText(view, "Live widgets for your desktop. Apps stay in your desktop's panel."));
     EXPECT_TRUE(showsDone("barRow"));
-    EXPECT_TRUE(itemNamed(view, "barRow")->property("caption").toString().startsWith(
-        "Move the pointer to the bottom edge of the screen"));
+    EXPECT_TRUE(REQUIRED(itemNamed(view, "barRow"))
+                    ->property("caption")
+                    .toString()
+                    .startsWith("Move the pointer to the bottom edge of the screen"));
     for (const char* row : {"clipboardRow", "notificationsRow", "calendarRow"})
         EXPECT_TRUE(showsNotDone(row)) << row;
     EXPECT_FALSE(inRow("clipboardRow", "rowButton")->isVisible());
@@ -147,7 +149,7 @@ TEST_F(WelcomeViewTest, FirstLaunchWithNothingAllowedAndTheCalendarAllowedFromIt
     QQuickItem* allow = inRow("calendarRow", "rowButton");
     ASSERT_TRUE(allow->isVisible());
     EXPECT_EQ(allow->property("text").toString(), "Find Calendars");
-    EXPECT_TRUE(itemNamed(view, "panelCaption")->isVisible());
+    EXPECT_TRUE(REQUIRED(itemNamed(view, "panelCaption"))->isVisible());
 
     fakes.calendars().grantOnRequest = true;
     const QPointF onAllow = allow->mapToScene(QPointF(allow->width() / 2, allow->height() / 2));
@@ -227,9 +229,9 @@ TEST_F(WelcomeViewTest, TheGuideNamesTheEdgeTheBarIsAt)
     fakes.notifications().answerAuthorization(true);
     present();
     ASSERT_FALSE(renderSettled("welcome-bar-at-the-left").isEmpty());
-    const QString caption = itemNamed(view, "barRow")->property("caption").toString();
+    const QString caption = REQUIRED(itemNamed(view, "barRow"))->property("caption").toString();
     EXPECT_TRUE(caption.startsWith("Move the pointer to the left edge of the screen")) << caption.toStdString();
-    EXPECT_FALSE(itemNamed(view, "panelCaption")->isVisible());
+    EXPECT_FALSE(REQUIRED(itemNamed(view, "panelCaption"))->isVisible());
     expectQuiet();
 }
 
@@ -248,7 +250,7 @@ TEST_F(WelcomeViewTest, EverythingAllowedWithoutAPanelAtTheBottom)
 
     for (const char* row : {"barRow", "clipboardRow", "notificationsRow", "calendarRow"})
         EXPECT_TRUE(showsDone(row)) << row;
-    EXPECT_FALSE(itemNamed(view, "panelCaption")->isVisible());
+    EXPECT_FALSE(REQUIRED(itemNamed(view, "panelCaption"))->isVisible());
     const QQuickItem* getStarted = itemNamed(view, "getStarted");
     EXPECT_NEAR(getStarted->mapToScene(QPointF(getStarted->width(), 0)).x(), 480 - 18, 0.5);
     expectQuiet();
