@@ -131,7 +131,7 @@ std::optional<UsageBlock> ClaudeUsage::currentBlock(const QList<TokenUsage>& use
     return currentBlock(stamps, now.toMSecsSinceEpoch(), zone);
 }
 
-std::optional<UsageBlock> ClaudeUsage::currentBlock(std::vector<std::pair<qint64, qint64>>& uses, qint64 nowMSecs,
+std::optional<UsageBlock> ClaudeUsage::currentBlock(std::span<std::pair<qint64, qint64>> uses, qint64 nowMSecs,
                                                     const QTimeZone& zone)
 {
     if (uses.empty())

@@ -9,6 +9,7 @@
 #include <QtCore/QList>
 
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -54,7 +55,7 @@ inline constexpr QByteArrayView usageMarker = "\"usage\"";
 [[nodiscard]] std::optional<UsageBlock> currentBlock(const QList<TokenUsage>& uses, const QDateTime& now,
                                                      const QTimeZone& zone);
 // The same over (milliseconds since 1970 UTC, tokens) pairs, which it sorts: what the scanner keeps.
-[[nodiscard]] std::optional<UsageBlock> currentBlock(std::vector<std::pair<qint64, qint64>>& uses, qint64 nowMSecs,
+[[nodiscard]] std::optional<UsageBlock> currentBlock(std::span<std::pair<qint64, qint64>> uses, qint64 nowMSecs,
                                                      const QTimeZone& zone);
 
 // The start of the local clock hour in `zone` that holds `msecs`. Works on the instant, so the

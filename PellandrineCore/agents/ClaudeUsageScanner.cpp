@@ -22,6 +22,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <limits>
+#include <memory>
+#include <new>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -38,19 +41,62 @@ constexpr size_t kPadding = UsageLineReader::padding;
 // not by the cores: a fourth thread hardly shortened a 1 GB scan and cost some 5 % more CPU time.
 constexpr int kMaxThreads = 3;
 
-// Asks for the large pages of the lists a first scan fills: a page touched for the first time costs
-// a fault, and for lists of several megabytes those faults cost more than the counting itself;
-// one 2 MiB page takes one fault where 512 small ones took one each. Only whole large pages
-// inside the list's room are asked for; it is a hint, which the system may ignore.
-template<typename List>
-void preferLargePages(const List& list)
-{
-    constexpr quintptr kLarge = quintptr(2) << 20;
-    const auto begin = (quintptr(list.data()) + kLarge - 1) & ~(kLarge - 1);
-    const auto end = (quintptr(list.data()) + list.capacity() * sizeof(typename List::value_type)) & ~(kLarge - 1);
-    if (end > begin)
-        ::madvise(reinterpret_cast<void*>(begin), size_t(end - begin), MADV_HUGEPAGE);
-}
+// Room for the lists a first scan fills (the replies, their table, the lines the reading threads
+// collect, the sorted uses): a list of a megabyte or more lives in whole 2 MiB pages of its own,
+// asked for as large pages. A page touched for the first time costs a fault, and on a first scan
+// of many replies those faults cost more than the counting itself; a large page takes one fault
+// where 512 small ones took one each, and a list that starts and ends on large pages has no small
+// pages at its ends. Smaller lists come from the heap. The large pages are a hint the system may
+// ignore.
+template<typename T>
+struct LargePageAllocator {
+    using value_type = T;
+    static constexpr size_t kLarge = size_t(2) << 20;
+
+    LargePageAllocator() = default;
+    template<typename U>
+    LargePageAllocator(const LargePageAllocator<U>&) noexcept {}
+
+    static size_t mappedBytes(size_t count) { return (count * sizeof(T) + kLarge - 1) & ~(kLarge - 1); }
+    static bool isMapped(size_t count) { return count * sizeof(T) >= kLarge / 2; }
+
+    T* allocate(size_t count)
+    {
+        if (!isMapped(count))
+            return std::allocator<T>().allocate(count);
+        if (count > (std::numeric_limits<size_t>::max() - 2 * kLarge) / sizeof(T))
+            throw std::bad_array_new_length();
+        const size_t bytes = mappedBytes(count);
+        // One large page more than needed, so an aligned run of them lies inside; the ends are
+        // given back at once.
+        void* const mapped = ::mmap(nullptr, bytes + kLarge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED)
+            throw std::bad_alloc();
+        const auto start = quintptr(mapped);
+        const quintptr aligned = (start + kLarge - 1) & ~quintptr(kLarge - 1);
+        if (aligned > start)
+            ::munmap(mapped, size_t(aligned - start));
+        if (const size_t tail = size_t(start + bytes + kLarge - (aligned + bytes)); tail > 0)
+            ::munmap(reinterpret_cast<void*>(aligned + bytes), tail);
+        ::madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
+        return reinterpret_cast<T*>(aligned);
+    }
+
+    void deallocate(T* list, size_t count) noexcept
+    {
+        if (!isMapped(count)) {
+            std::allocator<T>().deallocate(list, count);
+            return;
+        }
+        ::munmap(list, mappedBytes(count));
+    }
+
+    template<typename U>
+    bool operator==(const LargePageAllocator<U>&) const noexcept { return true; }
+};
+
+template<typename T>
+using LargeList = std::vector<T, LargePageAllocator<T>>;
 
 // What a reply is known by inside the scanner: two independent 64-bit hashes of its id pair, in
 // the place of ClaudeUsage::replyKey's text, so that no counted line costs an allocation. Two
@@ -305,7 +351,7 @@ public:
     };
 
     [[nodiscard]] qsizetype size() const { return qsizetype(m_entries.size()); }
-    [[nodiscard]] const std::vector<Entry>& entries() const { return m_entries; }
+    [[nodiscard]] const LargeList<Entry>& entries() const { return m_entries; }
 
     // The reply's entry, made empty when there was none; `made` says which.
     Counted& findOrMake(const ReplyHash& key, bool& made)
@@ -333,10 +379,7 @@ public:
     {
         const size_t wanted = size_t(std::max<qsizetype>(count, 0));
         if (wanted > m_entries.capacity())
-        {
             m_entries.reserve(std::max(wanted, m_entries.capacity() * 2));
-            preferLargePages(m_entries);
-        }
         if (m_places.size() >= 2 * wanted)
             return;
         size_t places = 16;
@@ -372,8 +415,6 @@ private:
     void placeAll(size_t places)
     {
         m_places.clear();
-        m_places.reserve(places);
-        preferLargePages(m_places);
         m_places.assign(places, kEmpty);
         const size_t mask = places - 1;
         for (size_t i = 0; i < m_entries.size(); ++i) {
@@ -384,8 +425,8 @@ private:
         }
     }
 
-    std::vector<Entry> m_entries;
-    std::vector<quint32> m_places;
+    LargeList<Entry> m_entries;
+    LargeList<quint32> m_places;
 };
 
 // The replies counted so far: each reply once, and the lines without a message id each on their
@@ -393,7 +434,7 @@ private:
 // reads, and they are joined at the end, which costs one step per reply, not per line.
 struct UsageCounts {
     ReplyTable replies;
-    std::vector<Line> single;
+    LargeList<Line> single;
     // Moves on with every change, so the sorted uses are made again only when something changed.
     quint64 generation = 0;
 
@@ -539,7 +580,7 @@ struct ClaudeUsageScanner::State {
     LogReading reading;
 
     // The retained uses sorted by time, as counted at `sortedGeneration`.
-    std::vector<std::pair<qint64, qint64>> sorted;
+    LargeList<std::pair<qint64, qint64>> sorted;
     std::optional<quint64> sortedGeneration;
 
     // Takes back everything a file gave.
@@ -568,13 +609,12 @@ struct ClaudeUsageScanner::State {
     }
 
     // The retained uses sorted by time; sorted again only after a change.
-    std::vector<std::pair<qint64, qint64>>& sortedUses()
+    LargeList<std::pair<qint64, qint64>>& sortedUses()
     {
         if (sortedGeneration == counts.generation)
             return sorted;
         sorted.clear();
         sorted.reserve(counts.single.size() + size_t(counts.replies.size()));
-        preferLargePages(sorted);
         for (const Line& line : counts.single)
             sorted.emplace_back(line.msecs, line.tokens);
         for (const ReplyTable::Entry& reply : counts.replies.entries())
@@ -662,8 +702,8 @@ struct ClaudeUsageScanner::State {
             // The calling thread uses the scanner's own reading tools, the others their own.
             std::unique_ptr<LogReading> owned;
             LogReading* reading = nullptr;
-            std::vector<KeyedLine> keyed;
-            std::vector<Line> single;
+            LargeList<KeyedLine> keyed;
+            LargeList<Line> single;
         };
         std::vector<FileRead> reads(size_t(logs.size()));
         std::atomic<qsizetype> next = 0;
@@ -671,7 +711,6 @@ struct ClaudeUsageScanner::State {
         const size_t expectedLines = size_t(expectedReplies) * 4 / size_t(threads) + 64;
         const auto work = [&](Worker& own) {
             own.keyed.reserve(expectedLines);
-            preferLargePages(own.keyed);
             FileRead read;
             for (qsizetype i = next++; i < logs.size(); i = next++) {
                 readNewLines(*own.reading, logs.at(i).url, known[size_t(i)], maxLineBytes, readBytes, read);
@@ -747,7 +786,7 @@ ClaudeUsageSnapshot ClaudeUsageScanner::snapshot(const AgentHome& home, const QD
     // One location may lie inside another: the tree lists a folder reached twice once.
     m_state->readAll(m_state->tree.logs(distinctFolders(home.claudeProjectFolders()), since, changes));
     m_state->prune(cutoff);
-    std::vector<std::pair<qint64, qint64>>& retained = m_state->sortedUses();
+    LargeList<std::pair<qint64, qint64>>& retained = m_state->sortedUses();
 
     ClaudeUsageSnapshot snapshot;
     const qint64 midnight = now.toTimeZone(zone).date().startOfDay(zone).toMSecsSinceEpoch();
@@ -763,7 +802,7 @@ ClaudeUsageSnapshot ClaudeUsageScanner::snapshot(const AgentHome& home, const QD
 
 QList<TokenUsage> ClaudeUsageScanner::uses() const
 {
-    std::vector<Line> lines = m_state->counts.single;
+    std::vector<Line> lines(m_state->counts.single.begin(), m_state->counts.single.end());
     for (const ReplyTable::Entry& reply : m_state->counts.replies.entries())
         lines.push_back(reply.value.counted);
     std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.sequence < b.sequence; });

@@ -328,6 +328,68 @@ TEST(ClaudeUsageScannerTest, ReadsOnlyWholeLinesAndEachOnce)
     EXPECT_EQ(scanner.offset(fixture.log("s.jsonl")), first.size() + second.size() + 1);
 }
 
+// Tens of thousands of replies: the lists a scan keeps (the replies and their table, the lines each
+// reading thread collects, the lines without an id, the uses sorted by time) outgrow the heap into
+// pages of their own, and grow, shrink and are read there as in small ones: every reply once, on
+// one thread or several, after a log is cut short, and after the oldest uses have aged out.
+TEST(ClaudeUsageScannerTest, ManyRepliesCountAsFewDo)
+{
+    Fixture fixture;
+    const QDateTime t = kScanNow.addSecs(-11 * 3600);
+    constexpr int kLogs = 4;
+    constexpr int kReplies = 5000;
+    constexpr int kSingles = 12000;
+    const auto line = [](const QByteArray& id, int output, const QDateTime& at) {
+        const QByteArray message = id.isEmpty() ? QByteArray() : R"("id":")" + id + R"(",)";
+        return R"({"type":"assistant","message":{)" + message + R"("usage":{"output_tokens":)" + QByteArray::number(output)
+            + R"(}},"requestId":"r","timestamp":")" + stampOf(at) + "\"}\n";
+    };
+    // Each reply twice, a streaming line before its final one; then lines without an id.
+    const auto logOf = [&](int log, int replies, int singles) {
+        QByteArray bytes;
+        for (int r = 0; r < replies; ++r) {
+            const QByteArray id = "m" + QByteArray::number(log * kReplies + r);
+            bytes += line(id, 1, t.addSecs(r)) + line(id, 3, t.addSecs(r));
+        }
+        for (int s = 0; s < singles; ++s)
+            bytes += line({}, 1, t.addSecs(s));
+        return bytes;
+    };
+    for (int log = 0; log < kLogs; ++log)
+        fixture.write("s" + QString::number(log) + ".jsonl", logOf(log, kReplies, kSingles));
+    const auto sum = [](const QList<TokenUsage>& uses) {
+        qint64 tokens = 0;
+        for (const TokenUsage& use : uses)
+            tokens += use.tokens;
+        return tokens;
+    };
+
+    ClaudeUsageScanner sequential;
+    ClaudeUsageScanner threaded(ClaudeUsageScanner::defaultMaxLineBytes, ClaudeUsageScanner::defaultReadBytes, 0);
+    const ClaudeUsageSnapshot first = sequential.snapshot(fixture.home, kScanNow, QTimeZone::utc());
+    EXPECT_EQ(first.today, (UsageTotal{kLogs * (kReplies * 3 + kSingles), kLogs * (kReplies + kSingles)}));
+    EXPECT_EQ(threaded.snapshot(fixture.home, kScanNow, QTimeZone::utc()), first);
+    EXPECT_EQ(threaded.uses(), sequential.uses());
+
+    // The first log cut down to half its replies: what it gave before is taken back.
+    fixture.write("s0.jsonl", logOf(0, kReplies / 2, 0));
+    const UsageTotal cut{(kLogs - 1) * (kReplies * 3 + kSingles) + kReplies / 2 * 3,
+                         (kLogs - 1) * (kReplies + kSingles) + kReplies / 2};
+    for (ClaudeUsageScanner* scanner : {&sequential, &threaded}) {
+        EXPECT_EQ(today(*scanner, fixture.home), cut);
+        EXPECT_EQ(sum(scanner->uses()), cut.tokens);
+    }
+
+    // A day after the middle reply: the uses before it have aged out, the logs are not read again.
+    const QDateTime later = t.addSecs(kReplies / 2).addDays(1);
+    for (ClaudeUsageScanner* scanner : {&sequential, &threaded}) {
+        EXPECT_EQ(today(*scanner, fixture.home, later), UsageTotal{});
+        const QList<TokenUsage> uses = scanner->uses();
+        EXPECT_EQ(uses.size(), (kLogs - 1) * (kReplies / 2 + kSingles - kReplies / 2));
+        EXPECT_EQ(sum(uses), (kLogs - 1) * (kReplies / 2 * 3 + kSingles - kReplies / 2));
+    }
+}
+
 TEST(ClaudeUsageScannerTest, AShrunkOrReplacedLogIsReadAgainWithoutCountingTwice)
 {
     Fixture fixture;
