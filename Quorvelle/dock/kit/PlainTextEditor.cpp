@@ -943,8 +943,12 @@ void PlainTextEditor::paint(QPainter* painter)
     qreal y = m_padding - m_top.line * height;
     const qsizetype selectedFrom = selectionStart();
     const qsizetype selectedTo = selectionEnd();
+    // A run scrolled partly away keeps its hidden lines in its picture: they stay out of the padding
+    // above and below the text (a glyph's overhang at the sides is left to show).
+    const QRectF area(0, m_padding, width(), std::max<qreal>(0, this->height() - 2 * m_padding));
+    painter->setClipRect(area, Qt::IntersectClip);
     qsizetype i = m_top.run;
-    for (; i < runCount() && y < this->height(); ++i) {
+    for (; i < runCount() && y < area.bottom(); ++i) {
         QTextLayout* layout = layoutOf(i);
         Run& run = m_runs[i];
         const bool chosen = selectedFrom < selectedTo && selectedFrom <= run.end && selectedTo >= run.start;

@@ -2,6 +2,7 @@
 
 #include "dock/kit/PlainTextEditor.h"
 
+#include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtQuick/QQuickItem>
 #include <QtCore/QCoreApplication>
@@ -78,6 +79,55 @@ PlainTextEditor { width: 300; height: 200; font.pixelSize: 13; padding: 8 }
         EXPECT_EQ(editor->positionAt(end.center().x(), end.center().y()), editor->length());
     }
     ASSERT_FALSE(harness.render(view, "plain-text-editor-long-line", QSize(300, 200)).isEmpty());
+    EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+// A paragraph that wraps over many lines, scrolled so that only its last lines show at the top: its
+// hidden lines stay out of the padding above the text, and nothing is drawn in the padding below
+// either. The editor draws white on the window's dark background; a text pixel in the padding is
+// one lighter than that background.
+TEST(PlainTextEditorTest, APartlyScrolledParagraphStaysOutOfThePadding)
+{
+    ViewHarness harness;
+    QQuickItem* view = harness.load(R"(
+import QtQuick
+import Quorvelle
+PlainTextEditor { width: 300; height: 200; font.pixelSize: 13; padding: 8; color: "white" }
+)");
+    ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+    auto* editor = qobject_cast<PlainTextEditor*>(view);
+    ASSERT_NE(editor, nullptr);
+    QString text = QStringLiteral("Wrapping words of a long paragraph ").repeated(30) + u'\n';
+    const qsizetype paragraphEnd = text.size();
+    for (int i = 0; i < 40; ++i)
+        text += QStringLiteral("line %1\n").arg(i);
+    editor->load(text);
+    // The caret a few lines below the paragraph, coming from the start: the screen ends at the
+    // caret, its top inside the paragraph.
+    editor->setCursorPosition(0);
+    editor->setCursorPosition(int(paragraphEnd + 5 * 8));
+    const QRectF caret = editor->cursorRectangle();
+    ASSERT_GT(caret.top(), 8) << "the caret should be on screen";
+    // The paragraph shows at the top, part of it above the screen.
+    ASSERT_LT(editor->positionAt(20, 8 + 2), paragraphEnd);
+    ASSERT_GT(editor->positionAt(20, 8 + 2), 40);
+    const QString path = harness.render(view, "plain-text-editor-scrolled-paragraph", QSize(300, 200), "#1c1c1e");
+    ASSERT_FALSE(path.isEmpty());
+    const QImage shot = QImage(path).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(shot.isNull());
+    const qreal ratio = qreal(shot.height()) / 200;
+    const auto inked = [&](int from, int to) {
+        int count = 0;
+        for (int y = from; y < to; ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                count += qGray(shot.pixel(x, y)) > qGray(QColor("#1c1c1e").rgb()) + 24;
+        return count;
+    };
+    const int padding = int(8 * ratio);
+    EXPECT_EQ(inked(0, padding), 0) << "the paragraph's hidden lines drew above the text";
+    EXPECT_EQ(inked(shot.height() - padding, shot.height()), 0) << "a line drew below the text";
+    // The text itself is drawn.
+    EXPECT_GT(inked(padding, shot.height() - padding), 0);
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
 }
 
