@@ -6,8 +6,11 @@
 #include <QtGui/QKeyEvent>
 #include <QtQuick/QQuickItem>
 #include <QtCore/QCoreApplication>
+#include <QtCore/QThreadPool>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using quorvelle::PlainTextEditor;
 using testing_support::ViewHarness;
@@ -129,6 +132,101 @@ PlainTextEditor { width: 300; height: 200; font.pixelSize: 13; padding: 8; color
     // The text itself is drawn.
     EXPECT_GT(inked(padding, shot.height() - padding), 0);
     EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+}
+
+// A long text opens on its end with the runs of its last screens only, the runs before them made in
+// the background. Whether the keys come at once (before the background is done) or after, every
+// movement and edit acts on the whole text: Ctrl+Home shows its first line, the caret is drawn where
+// it is at every character around where the runs first made start, Backspace there joins the two
+// sides, and the scroll bar reads the whole text. Notes of many lines, of CR LF lines, and of one
+// line with a row of flags where the first runs start.
+TEST(PlainTextEditorTest, ALongTextOpensOnItsEndAndActsAsOneText)
+{
+    const QString flag = QString::fromUtf8("\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA");
+    QString lines;
+    for (int i = 0; i < 3000; ++i)
+        lines += QStringLiteral("line %1\n").arg(i, 4, 10, QLatin1Char('0'));
+    QString crlf = lines;
+    crlf.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+    QString oneLine;
+    for (int i = 0; oneLine.size() < 80000; ++i)
+        oneLine += QStringLiteral("word%1 ").arg(i % 10000, 4, 10, QLatin1Char('0'));
+    // The flags from before to after where the first runs may start (64K units before the end).
+    oneLine += flag.repeated(2000);
+    for (int i = 0; oneLine.size() < 160000; ++i)
+        oneLine += QStringLiteral("more%1 ").arg(i % 10000, 4, 10, QLatin1Char('0'));
+    const qsizetype flagsAt = oneLine.indexOf(flag);
+    const struct {
+        const char* what;
+        QString text;
+        // Around where the first runs start: the caret walks over it.
+        qsizetype from;
+        qsizetype to;
+    } notes[] = {
+        {"short lines", lines, lines.size() - 1026 * 10, lines.size() - 1022 * 10},
+        {"CR LF lines", crlf, crlf.size() - 1026 * 11, crlf.size() - 1022 * 11},
+        {"one line", oneLine, oneLine.size() - 64 * 1024 - 40, oneLine.size() - 64 * 1024 + 40},
+    };
+    ASSERT_LT(flagsAt, oneLine.size() - 64 * 1024 - 40);
+    for (const auto& note : notes) {
+        for (const bool waited : {false, true}) {
+            SCOPED_TRACE(std::string(note.what) + (waited ? ", keys after the background" : ", keys at once"));
+            ViewHarness harness;
+            QQuickItem* view = harness.load(R"(
+import QtQuick
+import Quorvelle
+PlainTextEditor { width: 300; height: 200; font.pixelSize: 13; padding: 8 }
+)");
+            ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
+            // Never put in a window, the view is the test's to delete.
+            const std::unique_ptr<QQuickItem> owned(view);
+            auto* editor = qobject_cast<PlainTextEditor*>(view);
+            ASSERT_NE(editor, nullptr);
+            editor->load(note.text);
+            ASSERT_EQ(editor->cursorPosition(), note.text.size());
+            const auto send = [&](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+                QKeyEvent press(QEvent::KeyPress, key, modifiers);
+                QCoreApplication::sendEvent(editor, &press);
+            };
+            if (waited) {
+                QThreadPool::globalInstance()->waitForDone();
+                QCoreApplication::processEvents();
+            }
+            // At the end, the scroll bar at its foot.
+            EXPECT_NEAR(editor->scrollShare() + editor->visibleShare(), 1.0, 0.01);
+            send(Qt::Key_Home, Qt::ControlModifier);
+            EXPECT_EQ(editor->cursorPosition(), 0);
+            EXPECT_EQ(editor->positionAt(8 + 1, 8 + 2), 0) << "the first line is not at the top";
+            EXPECT_NEAR(editor->scrollShare(), 0.0, 0.001);
+            editor->setCursorPosition(int(note.from));
+            while (editor->cursorPosition() < note.to) {
+                const QRectF caret = editor->cursorRectangle();
+                ASSERT_TRUE(caret.top() >= 0 && caret.bottom() <= editor->height()) << "at " << editor->cursorPosition();
+                ASSERT_EQ(editor->positionAt(caret.center().x(), caret.center().y()), editor->cursorPosition());
+                const int before = editor->cursorPosition();
+                send(Qt::Key_Right);
+                ASSERT_GT(editor->cursorPosition(), before);
+            }
+            // Every character on the way back is one Backspace takes whole.
+            QString expected = note.text;
+            while (editor->cursorPosition() > note.from) {
+                const int at = editor->cursorPosition();
+                send(Qt::Key_Backspace);
+                ASSERT_LT(editor->cursorPosition(), at);
+                expected.remove(editor->cursorPosition(), at - editor->cursorPosition());
+            }
+            ASSERT_EQ(editor->text(), expected);
+            ASSERT_FALSE(editor->text().contains(flag.right(2) + flag.right(2))) << "a flag was split";
+            send(Qt::Key_End, Qt::ControlModifier);
+            EXPECT_EQ(editor->cursorPosition(), expected.size());
+            const QRectF end = editor->cursorRectangle();
+            EXPECT_EQ(editor->positionAt(end.center().x(), end.center().y()), expected.size());
+            EXPECT_NEAR(editor->scrollShare() + editor->visibleShare(), 1.0, 0.01);
+            send(Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(editor->text(), note.text);
+            EXPECT_TRUE(harness.messages().isEmpty()) << harness.messages().join('\n').toStdString();
+        }
+    }
 }
 
 } // namespace
