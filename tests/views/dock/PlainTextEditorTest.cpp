@@ -17,6 +17,25 @@ using testing_support::ViewHarness;
 
 namespace {
 
+// A flag: two regional indicators, one character as the user sees it.
+QString germanFlag()
+{
+    return QString::fromUtf8("\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA");
+}
+
+// One line: words ("word0001 ") up to `words` units, `flags` flags, then words ("more0001 ") up to
+// `total` units.
+QString wordsAndFlags(qsizetype words, int flags, qsizetype total)
+{
+    QString text;
+    for (int i = 0; text.size() < words; ++i)
+        text += QStringLiteral("word%1 ").arg(i % 10000, 4, 10, QLatin1Char('0'));
+    text += germanFlag().repeated(flags);
+    for (int i = 0; text.size() < total; ++i)
+        text += QStringLiteral("more%1 ").arg(i % 10000, 4, 10, QLatin1Char('0'));
+    return text;
+}
+
 // Edits anywhere in a line many runs long (words, a row of flags, a line end put in and taken out,
 // a paste of many runs, a long deletion) keep what is shown in step with the text: after each, the
 // caret is drawn where the text's caret is at every character around the edit, as Right steps over
@@ -33,13 +52,8 @@ PlainTextEditor { width: 300; height: 200; font.pixelSize: 13; padding: 8 }
     ASSERT_NE(view, nullptr) << harness.messages().join('\n').toStdString();
     auto* editor = qobject_cast<PlainTextEditor*>(view);
     ASSERT_NE(editor, nullptr);
-    const QString flag = QString::fromUtf8("\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA");
-    QString text;
-    for (int i = 0; text.size() < 12000; ++i)
-        text += QStringLiteral("word%1 ").arg(i, 4, 10, QLatin1Char('0'));
-    text += flag.repeated(100);
-    for (int i = 0; text.size() < 20000; ++i)
-        text += QStringLiteral("more%1 ").arg(i, 4, 10, QLatin1Char('0'));
+    const QString flag = germanFlag();
+    const QString text = wordsAndFlags(12000, 100, 20000);
     editor->load(text);
     const qsizetype flags = text.indexOf(flag);
     const struct {
@@ -142,19 +156,14 @@ PlainTextEditor { width: 300; height: 200; font.pixelSize: 13; padding: 8; color
 // line with a row of flags where the first runs start.
 TEST(PlainTextEditorTest, ALongTextOpensOnItsEndAndActsAsOneText)
 {
-    const QString flag = QString::fromUtf8("\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA");
+    const QString flag = germanFlag();
     QString lines;
     for (int i = 0; i < 3000; ++i)
         lines += QStringLiteral("line %1\n").arg(i, 4, 10, QLatin1Char('0'));
     QString crlf = lines;
     crlf.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-    QString oneLine;
-    for (int i = 0; oneLine.size() < 80000; ++i)
-        oneLine += QStringLiteral("word%1 ").arg(i % 10000, 4, 10, QLatin1Char('0'));
     // The flags from before to after where the first runs may start (64K units before the end).
-    oneLine += flag.repeated(2000);
-    for (int i = 0; oneLine.size() < 160000; ++i)
-        oneLine += QStringLiteral("more%1 ").arg(i % 10000, 4, 10, QLatin1Char('0'));
+    const QString oneLine = wordsAndFlags(80000, 2000, 160000);
     const qsizetype flagsAt = oneLine.indexOf(flag);
     const struct {
         const char* what;
