@@ -1,5 +1,6 @@
 #include "dock/kit/PlainTextEditor.h"
 
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtCore/QTextBoundaryFinder>
 #include <QtGui/QAccessible>
 #include <QtGui/QClipboard>
@@ -145,7 +146,13 @@ PlainTextEditor::PlainTextEditor(QQuickItem* parent)
     setActiveFocusOnTab(true);
     setAcceptedMouseButtons(Qt::LeftButton | Qt::MiddleButton);
     setCursor(Qt::IBeamCursor);
-    m_runs = runsOf(0, 0);
+    m_runs = runsOf(m_text, 0, 0);
+    connect(&m_runsBefore, &QFutureWatcherBase::finished, this, [this] {
+        // A result for a text loaded since, or made here meanwhile, is no longer wanted.
+        QFuture<std::vector<Run>> made = m_runsBefore.future();
+        if (m_runsFrom > 0 && made.isValid() && made.isResultReadyAt(0))
+            takeRunsBefore(made.takeResult());
+    });
 }
 
 PlainTextEditor::~PlainTextEditor() = default;
@@ -157,8 +164,20 @@ void PlainTextEditor::load(const QString& text)
     m_historyUnits = 0;
     m_joinable = false;
     const QString was = std::exchange(m_text, text);
-    m_runs = runsOf(0, m_text.size());
+    // Only the runs of the last screens are made here: the text opens on its end.
+    m_runsFrom = tailStart();
+    m_runs = runsOf(m_text, m_runsFrom, m_text.size());
     m_lines = runCount();
+    // Guessed from the lines of the runs made, until the runs before are there to count.
+    m_linesBefore = m_runsFrom * runCount() / std::max<qsizetype>(1, m_text.size() - m_runsFrom);
+    if (m_runsFrom > 0) {
+        const QString made = m_text;
+        const qsizetype from = m_runsFrom;
+        const qsizetype room = runCount() + 64;
+        m_runsBefore.setFuture(QtConcurrent::run([made, from, room] { return runsOf(made, 0, from, room); }));
+    } else {
+        m_runsBefore.setFuture(QFuture<std::vector<Run>>());
+    }
     m_layouts = 0;
     m_top = {};
     m_column = -1;
@@ -174,6 +193,7 @@ void PlainTextEditor::setText(const QString& text)
 {
     if (text == m_text)
         return;
+    completeRuns();
     const qsizetype most = std::min(text.size(), m_text.size());
     qsizetype same = 0;
     while (same < most && text.at(same) == m_text.at(same))
@@ -209,6 +229,7 @@ QString PlainTextEditor::withOwnLineEnds(const QString& text) const
 
 void PlainTextEditor::setCursorPosition(int position)
 {
+    completeRuns();
     const qsizetype at = std::clamp<qsizetype>(position, 0, m_text.size());
     setCursorAndAnchor(at, at);
     showCursor();
@@ -286,12 +307,11 @@ qsizetype PlainTextEditor::visibleLines() const
 
 // Runs -----------------------------------------------------------------------------------------
 
-std::vector<PlainTextEditor::Run> PlainTextEditor::runsOf(qsizetype from, qsizetype to) const
+std::vector<PlainTextEditor::Run> PlainTextEditor::runsOf(QStringView text, qsizetype from, qsizetype to, qsizetype more)
 {
     std::vector<Run> runs;
-    const QStringView text(m_text);
     // A run a line at least: counted first, the list is made once, not grown tens of times.
-    runs.reserve(size_t(text.sliced(from, to - from).count(u'\n') + text.sliced(from, to - from).count(u'\r') + 1));
+    runs.reserve(size_t(text.sliced(from, to - from).count(u'\n') + text.sliced(from, to - from).count(u'\r') + 1 + more));
     qsizetype at = from;
     for (;;) {
         qsizetype end = at;
@@ -314,6 +334,54 @@ std::vector<PlainTextEditor::Run> PlainTextEditor::runsOf(qsizetype from, qsizet
             break;
     }
     return runs;
+}
+
+qsizetype PlainTextEditor::tailStart() const
+{
+    const QStringView text(m_text);
+    const qsizetype least = std::max<qsizetype>(0, text.size() - kTailUnits);
+    qsizetype lines = 0;
+    for (qsizetype at = text.size(); at > least; --at) {
+        const QChar c = text.at(at - 1);
+        // A CR LF is one line end, counted at its CR.
+        if (c == u'\r' || (c == u'\n' && (at < 2 || text.at(at - 2) != u'\r')))
+            if (++lines > kTailLines)
+                return at + (c == u'\r' && at < text.size() && text.at(at) == u'\n' ? 1 : 0);
+    }
+    if (least == 0)
+        return 0;
+    // Far enough back: where the next line starts (past the LF of a CR LF), or, in a long line,
+    // where a character starts (a flag's first half counted from its row's start).
+    for (qsizetype at = least; at < text.size(); ++at)
+        if (isLineEnd(text.at(at - 1)) && !(text.at(at - 1) == u'\r' && text.at(at) == u'\n'))
+            return at;
+    return characterEndBefore(text, 0, least);
+}
+
+void PlainTextEditor::completeRuns()
+{
+    if (m_runsFrom == 0)
+        return;
+    QFuture<std::vector<Run>> made = m_runsBefore.future();
+    // Not waited for: it may not even have started.
+    std::vector<Run> before = made.isValid() && made.isResultReadyAt(0) ? made.takeResult() : runsOf(m_text, 0, m_runsFrom);
+    m_runsBefore.setFuture(QFuture<std::vector<Run>>());
+    takeRunsBefore(std::move(before));
+}
+
+void PlainTextEditor::takeRunsBefore(std::vector<Run> before)
+{
+    const qsizetype added = qsizetype(before.size());
+    // Those before are the many: the few made first go after them.
+    before.insert(before.end(), std::make_move_iterator(m_runs.begin()), std::make_move_iterator(m_runs.end()));
+    m_runs = std::move(before);
+    m_runsFrom = 0;
+    m_linesBefore = 0;
+    m_lines += added;
+    m_top.run += added;
+    m_paintedFrom += added;
+    m_paintedTo += added;
+    emit scrolled();
 }
 
 qsizetype PlainTextEditor::runAt(qsizetype position) const
@@ -595,6 +663,7 @@ void PlainTextEditor::record(Change change)
 
 void PlainTextEditor::replace(int start, int end, const QString& inserted)
 {
+    completeRuns();
     const qsizetype from = std::clamp<qsizetype>(std::min(start, end), 0, m_text.size());
     const qsizetype to = std::clamp<qsizetype>(std::max(start, end), 0, m_text.size());
     m_joinable = false;
@@ -603,12 +672,14 @@ void PlainTextEditor::replace(int start, int end, const QString& inserted)
 
 void PlainTextEditor::insert(int position, const QString& inserted)
 {
+    completeRuns();
     m_joinable = false;
     edit(position, position, inserted, false);
 }
 
 void PlainTextEditor::remove(int start, int end)
 {
+    completeRuns();
     const qsizetype from = std::clamp<qsizetype>(std::min(start, end), 0, m_text.size());
     const qsizetype to = std::clamp<qsizetype>(std::max(start, end), 0, m_text.size());
     if (from == to)
@@ -651,6 +722,7 @@ void PlainTextEditor::deleteTo(qsizetype to)
 
 bool PlainTextEditor::undo()
 {
+    completeRuns();
     if (m_undo.isEmpty())
         return false;
     Change change = m_undo.takeLast();
@@ -667,6 +739,7 @@ bool PlainTextEditor::undo()
 
 bool PlainTextEditor::redo()
 {
+    completeRuns();
     if (m_redo.isEmpty())
         return false;
     Change change = m_redo.takeLast();
@@ -683,6 +756,7 @@ bool PlainTextEditor::redo()
 
 void PlainTextEditor::select(int start, int end)
 {
+    completeRuns();
     setCursorAndAnchor(std::clamp<qsizetype>(end, 0, m_text.size()), std::clamp<qsizetype>(start, 0, m_text.size()));
     showCursor();
 }
@@ -709,6 +783,7 @@ void PlainTextEditor::cut()
 {
     if (selectionStart() == selectionEnd())
         return;
+    completeRuns();
     copy();
     m_joinable = false;
     edit(selectionStart(), selectionEnd(), QString(), false);
@@ -899,19 +974,20 @@ void PlainTextEditor::setTop(Place top)
 
 qreal PlainTextEditor::visibleShare() const
 {
-    return std::min<qreal>(1, qreal(visibleLines()) / qreal(std::max<qsizetype>(1, m_lines)));
+    return std::min<qreal>(1, qreal(visibleLines()) / qreal(std::max<qsizetype>(1, m_linesBefore + m_lines)));
 }
 
 qreal PlainTextEditor::scrollShare() const
 {
-    qsizetype before = m_top.line;
+    qsizetype before = m_linesBefore + m_top.line;
     for (qsizetype i = 0; i < m_top.run && i < runCount(); ++i)
         before += m_runs[i].lines;
-    return qreal(before) / qreal(std::max<qsizetype>(1, m_lines));
+    return qreal(before) / qreal(std::max<qsizetype>(1, m_linesBefore + m_lines));
 }
 
 void PlainTextEditor::setScrollShare(qreal share)
 {
+    completeRuns();
     qsizetype line = qsizetype(std::clamp<qreal>(share, 0, 1) * qreal(m_lines));
     qsizetype run = 0;
     while (run + 1 < runCount() && line >= m_runs[run].lines) {
@@ -924,6 +1000,7 @@ void PlainTextEditor::setScrollShare(qreal share)
 
 int PlainTextEditor::positionAt(qreal x, qreal y)
 {
+    completeRuns();
     const qsizetype lines = qsizetype(std::floor((y - m_padding) / lineHeight()));
     const Place place = moved(m_top, lines);
     const Run& run = m_runs.at(place.run);
@@ -943,8 +1020,12 @@ void PlainTextEditor::paint(QPainter* painter)
     qreal y = m_padding - m_top.line * height;
     const qsizetype selectedFrom = selectionStart();
     const qsizetype selectedTo = selectionEnd();
+    // A run scrolled partly away keeps its hidden lines in its picture: they stay out of the padding
+    // above and below the text (a glyph's overhang at the sides is left to show).
+    const QRectF area(0, m_padding, width(), std::max<qreal>(0, this->height() - 2 * m_padding));
+    painter->setClipRect(area, Qt::IntersectClip);
     qsizetype i = m_top.run;
-    for (; i < runCount() && y < this->height(); ++i) {
+    for (; i < runCount() && y < area.bottom(); ++i) {
         QTextLayout* layout = layoutOf(i);
         Run& run = m_runs[i];
         const bool chosen = selectedFrom < selectedTo && selectedFrom <= run.end && selectedTo >= run.start;
@@ -1015,6 +1096,7 @@ bool PlainTextEditor::event(QEvent* event)
 
 void PlainTextEditor::keyPressEvent(QKeyEvent* event)
 {
+    completeRuns();
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     const bool control = modifiers & Qt::ControlModifier;
     const bool chosen = selectionStart() != selectionEnd();
@@ -1099,6 +1181,7 @@ void PlainTextEditor::keyPressEvent(QKeyEvent* event)
 
 void PlainTextEditor::inputMethodEvent(QInputMethodEvent* event)
 {
+    completeRuns();
     const QString preedit = event->preeditString();
     if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
         qsizetype from = selectionStart();
@@ -1156,6 +1239,7 @@ QVariant PlainTextEditor::inputMethodQuery(Qt::InputMethodQuery query) const
 
 void PlainTextEditor::mousePressEvent(QMouseEvent* event)
 {
+    completeRuns();
     if (event->button() != Qt::LeftButton) {
         event->ignore();
         return;
@@ -1169,6 +1253,7 @@ void PlainTextEditor::mousePressEvent(QMouseEvent* event)
 
 void PlainTextEditor::mouseMoveEvent(QMouseEvent* event)
 {
+    completeRuns();
     if (!m_selectingByMouse)
         return;
     // Dragged past an edge: the text moves under the pointer.
@@ -1186,6 +1271,7 @@ void PlainTextEditor::mouseReleaseEvent(QMouseEvent*)
 
 void PlainTextEditor::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    completeRuns();
     if (event->button() != Qt::LeftButton)
         return;
     const qsizetype at = positionAt(event->position().x(), event->position().y());
@@ -1197,6 +1283,7 @@ void PlainTextEditor::mouseDoubleClickEvent(QMouseEvent* event)
 
 void PlainTextEditor::wheelEvent(QWheelEvent* event)
 {
+    completeRuns();
     const qsizetype lines = -event->angleDelta().y() / 40;
     if (lines == 0) {
         event->ignore();
@@ -1221,6 +1308,9 @@ void PlainTextEditor::focusOutEvent(QFocusEvent* event)
 void PlainTextEditor::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
     QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    // A screen taller than the runs made so far would reach the text before them.
+    if (m_runsFrom > 0 && 2 * visibleLines() > runCount())
+        completeRuns();
     if (!qFuzzyCompare(newGeometry.width(), oldGeometry.width()))
         dropLayouts();
     if (newGeometry.size() != oldGeometry.size()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QFutureWatcher>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtGui/QColor>
@@ -28,6 +29,10 @@ namespace quorvelle {
 // A line is shown in runs of at most kRunUnits (or kRunFlags flags, which Qt's emoji font lays out
 // slowly): a line longer than that goes on on a line of its own, so that a keystroke in a minified
 // file of a megabyte lays out one run, not the line. The text itself is never cut.
+//
+// A long text opens on its last screen at once: only the runs of its last kTailLines lines (or
+// kTailUnits units) are made then, the runs before them off the main thread, taken in when ready
+// or, should the user reach for the text before them sooner, made there and then.
 //
 // A line end typed or pasted is written the way the text's first line end is (LF, CR LF or CR).
 class PlainTextEditor : public QQuickPaintedItem {
@@ -58,6 +63,10 @@ public:
     // The removed and inserted text the undo history keeps at most, in UTF-16 units; the oldest
     // changes go first, the latest is always kept.
     static constexpr qsizetype kHistoryUnits = 32 * 1024 * 1024;
+    // What a text opens with at most: the runs of its last lines; the rest are made in the
+    // background.
+    static constexpr qsizetype kTailLines = 1024;
+    static constexpr qsizetype kTailUnits = 64 * 1024;
 
     explicit PlainTextEditor(QQuickItem* parent = nullptr);
     ~PlainTextEditor() override;
@@ -184,7 +193,17 @@ private:
     // The runs of a change: those it touched are made again, up to where a run that follows it
     // starts, and every other run keeps its layout and picture.
     void rebuildRuns(qsizetype at, qsizetype removed, qsizetype inserted);
-    [[nodiscard]] std::vector<Run> runsOf(qsizetype from, qsizetype to) const;
+    // The runs of [from, to) of `text`, `from` a line's start or a place where a run may start;
+    // room is kept for `more` runs after them. Runs off the main thread too.
+    [[nodiscard]] static std::vector<Run> runsOf(QStringView text, qsizetype from, qsizetype to, qsizetype more = 0);
+    // Where the runs a text opens with start: the start of a line (or of a character, in a long
+    // line) no more than kTailLines lines or kTailUnits units before its end; 0 for a short text.
+    [[nodiscard]] qsizetype tailStart() const;
+    // Every entry that may reach the text before the runs made so far calls this first: the runs
+    // before them are made now unless the background has made them already.
+    void completeRuns();
+    // Puts the runs made before m_runsFrom in front of those there are.
+    void takeRunsBefore(std::vector<Run> before);
     void setRunLines(Run& run, int lines);
     [[nodiscard]] qsizetype runAt(qsizetype position) const;
     [[nodiscard]] qsizetype runCount() const { return qsizetype(m_runs.size()); }
@@ -216,7 +235,13 @@ private:
     // again once no one else holds it.
     QString m_spare;
     std::vector<Run> m_runs;
-    // The lines of all runs, as far as they are known (a run not laid out counts as one).
+    // Where the runs start: 0 once they cover the text; until then, the text before is not edited
+    // (every entry that could completes the runs first) and its runs are being made in
+    // m_runsBefore, its lines guessed in m_linesBefore.
+    qsizetype m_runsFrom = 0;
+    qsizetype m_linesBefore = 0;
+    QFutureWatcher<std::vector<Run>> m_runsBefore;
+    // The lines of all runs made, as far as they are known (a run not laid out counts as one).
     qsizetype m_lines = 1;
     qsizetype m_cursor = 0;
     qsizetype m_anchor = 0;
