@@ -28,6 +28,7 @@
 #include "translate/TranslateState.h"
 #include "updates/Updater.h"
 #include "weather/WeatherModel.h"
+#include "weather/WorldClockZones.h"
 
 #include <PellandrineCore/tools/LoremIpsum.h>
 
@@ -62,6 +63,7 @@ struct StoredSettingsOfEveryRoom {
         , assistant({defaults, languageModel})
         , extras({defaults, clock, scheduler, wakeTimers, sounds, paths, log, QTimeZone::utc()})
         // The weather services are pointed at the test's server before the model asks them.
+        , zones(defaults)
         , weather((pointWeatherServices(defaults, server.url()), defaults), clock, scheduler,
                   QStringLiteral("weatherPlace"), WeatherModel::newYork())
         , updater({defaults, clock, scheduler, log, QStringLiteral("1.0"), QStringLiteral("/nowhere/quorvelle"),
@@ -83,7 +85,7 @@ struct StoredSettingsOfEveryRoom {
         QObject* found = nullptr;
         for (QObject* object : std::initializer_list<QObject*>{
                  &bar, &clipboard, &agents, &buddy, &window, &tools, &assistant, &extras, extras.timeTiles(),
-                 extras.tally(), &weather, &updater, &translate}) {
+                 extras.tally(), &zones, &weather, &updater, &translate}) {
             if (object->metaObject()->indexOfProperty(name) < object->metaObject()->propertyOffset())
                 continue;
             if (found)
@@ -115,6 +117,7 @@ struct StoredSettingsOfEveryRoom {
     ToolSettings tools;
     LanguageModelSettings assistant;
     ExtraModels extras;
+    WorldClockZones zones;
     WeatherModel weather;
     Updater updater;
     TranslatePanel translate;
@@ -191,7 +194,8 @@ constexpr char kStoredSettingsFile[] = R"({
     "unitValue": {"kind": "string", "value": "3.5"},
     "updateFeed": {"kind": "string", "value": "https://updates.example.org/appcast.xml"},
     "updatesCheckAutomatically": {"kind": "bool", "value": false},
-    "weatherFahrenheit": {"kind": "bool", "value": true}
+    "weatherFahrenheit": {"kind": "bool", "value": true},
+    "worldClockZones": {"kind": "stringList", "value": ["Europe/Paris", "Asia/Tokyo"]}
 })";
 
 // A tool's mode, read from and stored through the map the tiles use.
@@ -212,6 +216,7 @@ TEST(StoredSettingsTest, EverySettingKeepsItsKeyItsDefaultAndHowItIsStored)
 {
     const QSet<BuddyCategory> everyCategory(allBuddyCategories.begin(), allBuddyCategories.end());
     const QStringList keepass{"org.keepassxc.KeePassXC"};
+    const QStringList parisTokyo{"Europe/Paris", "Asia/Tokyo"};
     const StoredSettingsRow rows[] = {
         {"dockEdge", nullptr, QVariant::fromValue(DockEdge::bottom), QVariant::fromValue(DockEdge::left), "left"},
         {"barAlwaysVisible", nullptr, false, true, true},
@@ -268,6 +273,7 @@ TEST(StoredSettingsTest, EverySettingKeepsItsKeyItsDefaultAndHowItIsStored)
              EXPECT_EQ(rooms.tools.takeLoremParagraph(), pellandrine::LoremIpsum::paragraph(6 & 3));
          }},
         {"weatherFahrenheit", "usesFahrenheit", false, true, true},
+        {"worldClockZones", "identifiers", WorldClockCity::defaultIdentifiers(), parisTokyo, parisTokyo},
         {"airQualityScale", nullptr, "us", "eu", "eu"},
         // Only the user's file sets where updates come from; with the key that ships, an address
         // there is what makes updates configured.
