@@ -198,6 +198,18 @@ constexpr char kStoredSettingsFile[] = R"({
     "worldClockZones": {"kind": "stringList", "value": ["Europe/Paris", "Asia/Tokyo"]}
 })";
 
+// Equal and of the same type: QVariant finds 11 and 11.0 equal, but a property that changed its
+// type changes what QML and the file get.
+bool sameValue(const QVariant& value, const QVariant& expected)
+{
+    return value.metaType() == expected.metaType() && value == expected;
+}
+
+std::string shown(const QVariant& value)
+{
+    return (QString::fromLatin1(value.typeName()) + QLatin1Char(' ') + value.toString()).toStdString();
+}
+
 // A tool's mode, read from and stored through the map the tiles use.
 StoredSettingsRow modeRow(const char* key, qint64 stored)
 {
@@ -311,7 +323,7 @@ TEST(StoredSettingsTest, EverySettingKeepsItsKeyItsDefaultAndHowItIsStored)
     for (const StoredSettingsRow& row : rows) {
         listed.insert(QString::fromLatin1(row.name()));
         if (const auto value = read(fresh, row)) {
-            EXPECT_EQ(*value, row.byDefault) << row.key;
+            EXPECT_TRUE(sameValue(*value, row.byDefault)) << row.key << ": " << shown(*value);
         }
     }
     EXPECT_TRUE(listed.contains(declared)) << "a setting is missing from the table";
@@ -323,7 +335,7 @@ TEST(StoredSettingsTest, EverySettingKeepsItsKeyItsDefaultAndHowItIsStored)
     Rooms rooms(defaults);
     for (const StoredSettingsRow& row : rows) {
         if (const auto value = read(rooms, row)) {
-            EXPECT_EQ(*value, row.read) << row.key;
+            EXPECT_TRUE(sameValue(*value, row.read)) << row.key << ": " << shown(*value);
         }
     }
 
@@ -339,7 +351,9 @@ TEST(StoredSettingsTest, EverySettingKeepsItsKeyItsDefaultAndHowItIsStored)
             row.set(rooms, row.read);
         else
             ASSERT_TRUE(rooms.owner(row.name())->setProperty(row.name(), row.read));
-        EXPECT_EQ(FileUserDefaults(path, log).value(row.key), std::optional<QVariant>(row.written));
+        const FileUserDefaults saved(path, log);
+        EXPECT_EQ(saved.value(row.key), std::optional<QVariant>(row.written));
+        EXPECT_EQ(saved.kind(row.key), UserDefaults::kindOf(row.written));
     }
     EXPECT_TRUE(log.lines.isEmpty()) << log.lines.join('\n').toStdString();
 }
