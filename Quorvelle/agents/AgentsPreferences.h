@@ -10,9 +10,9 @@ class UserDefaults;
 
 // The agents' settings: whether their sessions are watched and whether a session that needs the
 // user is told through a desktop notification. Each is kept in user defaults under its own property
-// name, read once here at creation and written on every assignment; observers hear only of real
-// changes. A stored value of the wrong kind reads as the default and stays stored until the next
-// assignment.
+// name, read here at creation and whenever the key changes, and written on every assignment;
+// observers hear only of real changes. A stored value of the wrong kind reads as the default and
+// stays stored until the next assignment.
 class AgentsPreferences : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool agentsEnabled READ agentsEnabled WRITE setAgentsEnabled NOTIFY agentsEnabledChanged)

@@ -15,9 +15,9 @@ class UserDefaults;
 
 // Buddy's settings: how much he speaks and of what, his quiet hours, and the token budget his
 // signals measure Claude Code's usage against. Each is kept in user defaults under its own property
-// name, read once here at creation and written on every assignment; observers hear only of real
-// changes. A stored value of the wrong kind reads as the default and stays stored until the next
-// assignment.
+// name, read here at creation and whenever the key changes, and written on every assignment;
+// observers hear only of real changes. A stored value of the wrong kind reads as the default and
+// stays stored until the next assignment.
 class BuddyPreferences : public QObject {
     Q_OBJECT
     Q_PROPERTY(pellandrine::BuddyLevel buddyLevel READ buddyLevel WRITE setBuddyLevel NOTIFY buddyLevelChanged)

@@ -10,9 +10,9 @@ namespace quorvelle {
 class UserDefaults;
 
 // The clipboard history's settings, the shelf's and the clipboard tile's among them. Each is kept
-// in user defaults under its own property name, read once here at creation and written on every
-// assignment; observers hear only of real changes. A stored value of the wrong kind reads as the
-// default and stays stored until the next assignment.
+// in user defaults under its own property name, read here at creation and whenever the key changes,
+// and written on every assignment; observers hear only of real changes. A stored value of the wrong
+// kind reads as the default and stays stored until the next assignment.
 class ClipboardPreferences : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool shelfOpensOnHover READ shelfOpensOnHover WRITE setShelfOpensOnHover NOTIFY shelfOpensOnHoverChanged)

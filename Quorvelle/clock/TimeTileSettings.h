@@ -1,15 +1,15 @@
 #pragma once
 
+#include "storage/StoredSetting.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtQml/qqmlregistration.h>
 
 namespace quorvelle {
 
-class UserDefaults;
-
-// The user-defaults keys the countdown and meeting-planner tiles read, kept in step with the
-// domain so a change made in their settings redraws the tiles at once.
+// The settings the countdown and meeting-planner tiles read, kept in step with the domain so a
+// change made in their settings redraws the tiles at once.
 class TimeTileSettings : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -25,17 +25,17 @@ public:
     explicit TimeTileSettings(UserDefaults& defaults, QObject* parent = nullptr);
 
     // "New Year" when unset or not a text.
-    [[nodiscard]] QString countdownTitle() const;
+    [[nodiscard]] QString countdownTitle() const { return m_countdownTitle.value(); }
     // Seconds since 2001-01-01 UTC; 0 (no date) when unset or not a number.
-    [[nodiscard]] double countdownDate() const;
+    [[nodiscard]] double countdownDate() const { return m_countdownDate.value(); }
     // Zone identifiers joined by ","; empty when unset or not a text.
-    [[nodiscard]] QString meetingZones() const;
+    [[nodiscard]] QString meetingZones() const { return m_meetingZones.value(); }
 
     // Each is written at once, as given; an empty title stays empty.
-    void setCountdownTitle(const QString& title);
+    void setCountdownTitle(const QString& title) { m_countdownTitle.assign(title); }
     // A number that is not finite is no date: 0 is written.
     void setCountdownDate(double seconds);
-    void setMeetingZones(const QString& zones);
+    void setMeetingZones(const QString& zones) { m_meetingZones.assign(zones); }
 
 signals:
     void countdownTitleChanged();
@@ -43,7 +43,9 @@ signals:
     void meetingZonesChanged();
 
 private:
-    UserDefaults& m_defaults;
+    StoredSetting<QString> m_countdownTitle;
+    StoredSetting<double> m_countdownDate;
+    StoredSetting<QString> m_meetingZones;
 };
 
 } // namespace quorvelle

@@ -11,9 +11,10 @@ namespace quorvelle {
 class UserDefaults;
 
 // The bar's own settings: where it sits, whether it stays on screen and whether it peeks when
-// something needs the user. Each is kept in user defaults under its own property name, read once
-// here at creation and written on every assignment; observers hear only of real changes. A stored
-// value of the wrong kind reads as the default and stays stored until the next assignment.
+// something needs the user. Each is kept in user defaults under its own property name, read here at
+// creation and whenever the key changes, and written on every assignment; observers hear only of
+// real changes. A stored value of the wrong kind reads as the default and stays stored until the
+// next assignment.
 class AppSettings : public QObject {
     Q_OBJECT
     Q_PROPERTY(pellandrine::DockEdge dockEdge READ dockEdge WRITE setDockEdge NOTIFY dockEdgeChanged)

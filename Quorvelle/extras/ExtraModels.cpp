@@ -29,6 +29,10 @@ namespace quorvelle {
 ExtraModels::ExtraModels(Services services, QObject* parent)
     : QObject(parent)
     , m_defaults(services.defaults)
+    , m_shortcutWidgetName(services.defaults, QString::fromLatin1(shortcutWidgetNameKey), QString(), this,
+                           &ExtraModels::shortcutWidgetNameChanged, textOrNoneFormat())
+    , m_folderWidgetPath(services.defaults, QString::fromLatin1(folderWidgetPathKey), QString(), this,
+                         &ExtraModels::folderWidgetPathChanged, textOrNoneFormat())
     , m_clock(services.clock)
     , m_scheduler(services.scheduler)
     , m_paths(services.paths)
@@ -52,13 +56,6 @@ ExtraModels::ExtraModels(Services services, QObject* parent)
     , m_runPool(std::make_unique<QThreadPool>())
 {
     using namespace std::chrono_literals;
-    // Whoever writes the keys (the settings panels, another window), the tiles hear of it.
-    connect(&m_defaults, &UserDefaults::changed, this, [this](const QString& key) {
-        if (key == QLatin1String(shortcutWidgetNameKey))
-            emit shortcutWidgetNameChanged();
-        else if (key == QLatin1String(folderWidgetPathKey))
-            emit folderWidgetPathChanged();
-    });
     m_probePool->setMaxThreadCount(2);
     m_runPool->setMaxThreadCount(4);
     m_shortcuts = new CommandProbe(
@@ -70,7 +67,7 @@ ExtraModels::ExtraModels(Services services, QObject* parent)
     m_folder = new CommandProbe(
         30s,
         [this]() -> CommandProbe::Work {
-            const QString path = m_defaults.string(QString::fromLatin1(folderWidgetPathKey));
+            const QString path = folderWidgetPath();
             return [path] { return CommandProbe::Outcome{summarizeFolder(path), {}}; };
         },
         [](const QVariant& value) -> QVariant {
@@ -102,34 +99,6 @@ MonthEvents* ExtraModels::month()
     if (!m_month && m_calendars)
         m_month = std::make_unique<MonthEvents>(*m_calendars, m_clock, m_zone);
     return m_month.get();
-}
-
-QString ExtraModels::shortcutWidgetName() const
-{
-    return m_defaults.string(QString::fromLatin1(shortcutWidgetNameKey));
-}
-
-void ExtraModels::setShortcutWidgetName(const QString& name)
-{
-    // None is no entry at all.
-    if (name.isEmpty())
-        m_defaults.remove(QString::fromLatin1(shortcutWidgetNameKey));
-    else
-        m_defaults.setString(QString::fromLatin1(shortcutWidgetNameKey), name);
-}
-
-QString ExtraModels::folderWidgetPath() const
-{
-    return m_defaults.string(QString::fromLatin1(folderWidgetPathKey));
-}
-
-void ExtraModels::setFolderWidgetPath(const QString& path)
-{
-    // None is no entry at all.
-    if (path.isEmpty())
-        m_defaults.remove(QString::fromLatin1(folderWidgetPathKey));
-    else
-        m_defaults.setString(QString::fromLatin1(folderWidgetPathKey), path);
 }
 
 bool ExtraModels::openFolder(const QString& path) const

@@ -13,6 +13,7 @@
 #include "TodoStore.h"
 #include "dock/kit/CommandProbe.h"
 #include "clock/TimeTileSettings.h"
+#include "storage/StoredSetting.h"
 #include "weather/WeatherModel.h"
 
 #include <PellandrineCore/dock/DockWidget.h>
@@ -69,7 +70,7 @@ class ExtraModels : public QObject {
     Q_PROPERTY(quorvelle::CommandProbe* shortcuts READ shortcuts CONSTANT)
     Q_PROPERTY(quorvelle::CommandProbe* folder READ folder CONSTANT)
     // The shortcut the shortcuts tile runs and the folder the folder tile watches, as stored under
-    // "shortcutWidgetName" and "folderWidgetPath"; empty for none. Read afresh at each use.
+    // "shortcutWidgetName" and "folderWidgetPath"; empty for none, which is no entry at all.
     Q_PROPERTY(QString shortcutWidgetName READ shortcutWidgetName WRITE setShortcutWidgetName NOTIFY shortcutWidgetNameChanged)
     Q_PROPERTY(QString folderWidgetPath READ folderWidgetPath WRITE setFolderWidgetPath NOTIFY folderWidgetPathChanged)
 public:
@@ -131,10 +132,10 @@ public:
     [[nodiscard]] BookmarkStore* bookmarksIfMade() const { return m_bookmarks.get(); }
     [[nodiscard]] MonthEvents* monthIfMade() const { return m_month.get(); }
 
-    [[nodiscard]] QString shortcutWidgetName() const;
-    void setShortcutWidgetName(const QString& name);
-    [[nodiscard]] QString folderWidgetPath() const;
-    void setFolderWidgetPath(const QString& path);
+    [[nodiscard]] QString shortcutWidgetName() const { return m_shortcutWidgetName.value(); }
+    void setShortcutWidgetName(const QString& name) { m_shortcutWidgetName.assign(name); }
+    [[nodiscard]] QString folderWidgetPath() const { return m_folderWidgetPath.value(); }
+    void setFolderWidgetPath(const QString& path) { m_folderWidgetPath.assign(path); }
 
     // Shows the folder at the absolute `path` in the file manager; false for any other path or when
     // nothing took it.
@@ -186,6 +187,9 @@ signals:
 
 private:
     UserDefaults& m_defaults;
+    // Whoever writes them (the settings panels, another window), the tiles hear of it.
+    StoredSetting<QString> m_shortcutWidgetName;
+    StoredSetting<QString> m_folderWidgetPath;
     Clock& m_clock;
     Scheduler& m_scheduler;
     Paths& m_paths;

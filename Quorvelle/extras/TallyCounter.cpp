@@ -1,24 +1,13 @@
 #include "TallyCounter.h"
 
-#include "platform/UserDefaults.h"
-
 #include <PellandrineCore/extras/Tally.h>
 
 namespace quorvelle {
 
 TallyCounter::TallyCounter(UserDefaults& defaults, QObject* parent)
     : QObject(parent)
-    , m_defaults(defaults)
+    , m_count(defaults, QString::fromLatin1(countKey), 0, this, &TallyCounter::countChanged)
 {
-    connect(&m_defaults, &UserDefaults::changed, this, [this](const QString& key) {
-        if (key == QLatin1String(countKey))
-            emit countChanged();
-    });
-}
-
-qint64 TallyCounter::count() const
-{
-    return m_defaults.integer(QString::fromLatin1(countKey), 0);
 }
 
 void TallyCounter::minusOne()
@@ -42,7 +31,7 @@ void TallyCounter::store(qint64 count)
     // value of another kind left under the key (shown as 0) is kept.
     if (count == this->count())
         return;
-    m_defaults.setInteger(QString::fromLatin1(countKey), count);
+    m_count.assign(count);
 }
 
 } // namespace quorvelle

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "storage/StoredSetting.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtQml/qqmlregistration.h>
 
 namespace quorvelle {
-
-class UserDefaults;
 
 // The hand counter of the tally tiles, kept under "tallyCount" in the user defaults: every tile
 // reads the same key, so a step taken on one (or a change made outside) redraws them all.
@@ -24,7 +24,7 @@ public:
     explicit TallyCounter(UserDefaults& defaults, QObject* parent = nullptr);
 
     // The stored count; 0 when unset or not an integer.
-    [[nodiscard]] qint64 count() const;
+    [[nodiscard]] qint64 count() const { return m_count.value(); }
     [[nodiscard]] QString text() const { return QString::number(count()); }
 
     // One less, never below 0.
@@ -39,7 +39,7 @@ signals:
 private:
     void store(qint64 count);
 
-    UserDefaults& m_defaults;
+    StoredSetting<qint64> m_count;
 };
 
 } // namespace quorvelle

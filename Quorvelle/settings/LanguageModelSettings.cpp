@@ -2,18 +2,11 @@
 
 #include "assistant/Assistant.h"
 #include "platform/LanguageModel.h"
-#include "platform/UserDefaults.h"
 #include "platform/linux/OpenAICompatibleModel.h"
 
 #include <PellandrineCore/assistant/ChatCompletions.h>
 
 namespace quorvelle {
-
-namespace {
-
-const QString kLanguageModelSettingsModelKey = QLatin1String(OpenAICompatibleModel::modelKey);
-
-} // namespace
 
 LanguageModelSettings::LanguageModelSettings(const Services& services, QObject* parent)
     : ServiceAddressSettings(
@@ -28,25 +21,9 @@ LanguageModelSettings::LanguageModelSettings(const Services& services, QObject* 
                });
            }},
           parent)
+    , m_model(services.defaults, QLatin1String(OpenAICompatibleModel::modelKey), QString(), this,
+              &LanguageModelSettings::modelChanged, textOrNoneFormat())
 {
-    connect(&defaults(), &UserDefaults::changed, this, [this](const QString& key) {
-        if (key == kLanguageModelSettingsModelKey)
-            emit modelChanged();
-    });
-}
-
-QString LanguageModelSettings::model() const
-{
-    return defaults().string(kLanguageModelSettingsModelKey);
-}
-
-void LanguageModelSettings::editModel(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        defaults().remove(kLanguageModelSettingsModelKey);
-    else
-        defaults().setString(kLanguageModelSettingsModelKey, trimmed);
 }
 
 } // namespace quorvelle

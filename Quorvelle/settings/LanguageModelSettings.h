@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ServiceAddressSettings.h"
+#include "storage/StoredSetting.h"
 
 #include <QtCore/QString>
 #include <QtQml/qqmlregistration.h>
@@ -8,7 +9,6 @@
 namespace quorvelle {
 
 class LanguageModel;
-class UserDefaults;
 
 // The Buddy pane's language-model row, where Ask Buddy's "Open Settings…" leads: the chat
 // server's address and model, and whether a model answers there now, in Ask Buddy's own words.
@@ -26,11 +26,16 @@ public:
 
     explicit LanguageModelSettings(const Services& services, QObject* parent = nullptr);
 
-    [[nodiscard]] QString model() const;
-    Q_INVOKABLE void editModel(const QString& text);
+    // Empty while none is chosen.
+    [[nodiscard]] QString model() const { return m_model.value(); }
+    // Stored trimmed; an empty text chooses none.
+    Q_INVOKABLE void editModel(const QString& text) { m_model.assign(text.trimmed()); }
 
 signals:
     void modelChanged();
+
+private:
+    StoredSetting<QString> m_model;
 };
 
 } // namespace quorvelle

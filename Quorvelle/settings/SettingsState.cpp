@@ -10,12 +10,9 @@ namespace quorvelle {
 SettingsState::SettingsState(UserDefaults& defaults, AppSettings& settings, QObject* parent)
     : QObject(parent)
     , m_defaults(defaults)
+    , m_tab(defaults, tabKey, QString(), this, &SettingsState::tabChanged)
     , m_settings(settings)
 {
-    connect(&m_defaults, &UserDefaults::changed, this, [this](const QString& key) {
-        if (key == tabKey)
-            emit tabChanged();
-    });
     connect(&m_settings, &AppSettings::dockEdgeChanged, this, &SettingsState::dockEdgeIndexChanged);
     connect(&m_defaults, &UserDefaults::saveFailureChanged, this, &SettingsState::saveFailureChanged);
 }
@@ -38,14 +35,14 @@ QStringList SettingsState::tabIDs()
 
 QString SettingsState::tab() const
 {
-    const QString stored = m_defaults.string(tabKey);
+    const QString& stored = m_tab.value();
     return tabIDs().contains(stored) ? stored : tabIDs().constFirst();
 }
 
 void SettingsState::setTab(const QString& tab)
 {
     if (tabIDs().contains(tab))
-        m_defaults.setString(tabKey, tab);
+        m_tab.assign(tab);
 }
 
 void SettingsState::showField(const QString& tab, const QString& field)

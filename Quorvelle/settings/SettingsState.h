@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/StoredSetting.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -60,6 +62,8 @@ signals:
 
 private:
     UserDefaults& m_defaults;
+    // As stored, which may name no tab.
+    StoredSetting<QString> m_tab;
     AppSettings& m_settings;
     QString m_field;
 };

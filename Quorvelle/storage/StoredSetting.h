@@ -2,10 +2,13 @@
 
 #include "platform/UserDefaults.h"
 
+#include <QtCore/QDateTime>
+#include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
 #include <functional>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -19,7 +22,8 @@ struct StoredFormat {
     void (*write)(UserDefaults& defaults, const QString& key, const T& value);
 };
 
-// The format of a plain value: a switch, a whole number or a list of texts.
+// The format of a plain value: a switch, a whole number, a number (a whole number stored reads as
+// one), a moment, a text or a list of texts.
 template <typename T>
 StoredFormat<T> plainFormat()
 {
@@ -34,6 +38,25 @@ StoredFormat<T> plainFormat()
                 },
                 [](UserDefaults& defaults, const QString& key, const qint64& value) {
                     defaults.setInteger(key, value);
+                }};
+    else if constexpr (std::is_same_v<T, double>)
+        return {[](const UserDefaults& defaults, const QString& key, const double& fallback) {
+                    return defaults.doubleValue(key, fallback);
+                },
+                [](UserDefaults& defaults, const QString& key, const double& value) { defaults.setDouble(key, value); }};
+    else if constexpr (std::is_same_v<T, QDateTime>)
+        return {[](const UserDefaults& defaults, const QString& key, const QDateTime& fallback) {
+                    return defaults.date(key, fallback);
+                },
+                [](UserDefaults& defaults, const QString& key, const QDateTime& value) {
+                    defaults.setDate(key, value);
+                }};
+    else if constexpr (std::is_same_v<T, QString>)
+        return {[](const UserDefaults& defaults, const QString& key, const QString& fallback) {
+                    return defaults.string(key, fallback);
+                },
+                [](UserDefaults& defaults, const QString& key, const QString& value) {
+                    defaults.setString(key, value);
                 }};
     else {
         static_assert(std::is_same_v<T, QStringList>, "no plain format for this type");
@@ -61,23 +84,61 @@ StoredFormat<E> rawValueFormat()
             [](UserDefaults& defaults, const QString& key, const E& value) { defaults.setString(key, rawValue(value)); }};
 }
 
-// One setting kept in user defaults under its key: read once when made (which writes nothing, so a
-// key never assigned stays missing), written on every assignment, an equal value too, and
-// announced through its owner's change signal only when the value really changes. A stored value
-// of the wrong kind reads as the fallback and stays stored until the next assignment.
+// A text where none is no entry at all: an empty text removes the key, and a missing key (or a
+// value of another kind) reads as empty.
+inline StoredFormat<QString> textOrNoneFormat()
+{
+    return {[](const UserDefaults& defaults, const QString& key, const QString& fallback) {
+                return defaults.string(key, fallback);
+            },
+            [](UserDefaults& defaults, const QString& key, const QString& value) {
+                if (value.isEmpty())
+                    defaults.remove(key);
+                else
+                    defaults.setString(key, value);
+            }};
+}
+
+// A text that is either chosen or not: any entry under the key counts as chosen (one of another
+// kind as an empty text), a missing key as none.
+inline StoredFormat<std::optional<QString>> optionalTextFormat()
+{
+    return {[](const UserDefaults& defaults, const QString& key, const std::optional<QString>& fallback) {
+                return defaults.contains(key) ? std::optional<QString>(defaults.string(key)) : fallback;
+            },
+            [](UserDefaults& defaults, const QString& key, const std::optional<QString>& value) {
+                if (value)
+                    defaults.setString(key, *value);
+                else
+                    defaults.remove(key);
+            }};
+}
+
+// One setting kept in user defaults under its key: read when made (which writes nothing, so a key
+// never assigned stays missing), written on every assignment, an equal value too, and read again
+// whenever the key changes in the domain, so every object that keeps the same key (two tiles, a
+// panel and a model) shows what any of them wrote last. Its owner hears through `changed` (a
+// signal, or a member that reacts) only when the value really changes, by an assignment or in the
+// domain. A stored value of the wrong kind reads as the fallback and stays stored until the next
+// assignment.
 template <typename T>
 class StoredSetting {
 public:
     template <typename Owner>
     StoredSetting(UserDefaults& defaults, QString key, const T& fallback, Owner* owner, void (Owner::*changed)(),
                   StoredFormat<T> format = plainFormat<T>())
-        : m_defaults(defaults)
-        , m_key(std::move(key))
-        , m_format(format)
-        , m_value(format.read(defaults, m_key, fallback))
-        , m_changed([owner, changed] { Q_EMIT(owner->*changed)(); })
+        : StoredSetting(defaults, std::move(key), fallback,
+                        std::function<void()>([owner, changed] { Q_EMIT(owner->*changed)(); }), format)
     {
     }
+
+    // A value its owner reads when it needs it, and nobody is told of.
+    StoredSetting(UserDefaults& defaults, QString key, const T& fallback, StoredFormat<T> format = plainFormat<T>())
+        : StoredSetting(defaults, std::move(key), fallback, std::function<void()>(), format)
+    {
+    }
+
+    ~StoredSetting() { QObject::disconnect(m_following); }
 
     StoredSetting(const StoredSetting&) = delete;
     StoredSetting& operator=(const StoredSetting&) = delete;
@@ -88,17 +149,53 @@ public:
     {
         const bool changed = !(m_value == value);
         m_value = value;
+        // The domain's notice of this write comes back to follow(), which finds the value just
+        // assigned and so announces nothing twice.
         m_format.write(m_defaults, m_key, value);
         if (changed)
-            m_changed();
+            announce();
     }
 
 private:
+    StoredSetting(UserDefaults& defaults, QString key, const T& fallback, std::function<void()> changed,
+                  StoredFormat<T> format)
+        : m_defaults(defaults)
+        , m_key(std::move(key))
+        , m_fallback(fallback)
+        , m_format(format)
+        , m_value(format.read(defaults, m_key, fallback))
+        , m_changed(std::move(changed))
+    {
+        // Dropped by the destructor: the setting lives inside its owner, which stops being a
+        // QObject only after its members are gone.
+        m_following = QObject::connect(&defaults, &UserDefaults::changed, [this](const QString& changedKey) {
+            if (changedKey == m_key)
+                follow();
+        });
+    }
+
+    void follow()
+    {
+        T value = m_format.read(m_defaults, m_key, m_fallback);
+        if (m_value == value)
+            return;
+        m_value = std::move(value);
+        announce();
+    }
+
+    void announce() const
+    {
+        if (m_changed)
+            m_changed();
+    }
+
     UserDefaults& m_defaults;
     QString m_key;
+    T m_fallback;
     StoredFormat<T> m_format;
     T m_value;
     std::function<void()> m_changed;
+    QMetaObject::Connection m_following;
 };
 
 } // namespace quorvelle

@@ -1,7 +1,6 @@
 #include "ToolSettings.h"
 
 #include "DeveloperProbes.h"
-#include "platform/UserDefaults.h"
 
 #include <PellandrineCore/store/PathName.h>
 #include <PellandrineCore/tools/LoremIpsum.h>
@@ -14,115 +13,33 @@
 
 namespace quorvelle {
 
-namespace {
-
-QString toolSettingsKey(const char* name)
-{
-    return QString::fromLatin1(name);
-}
-
-} // namespace
-
 ToolSettings::ToolSettings(UserDefaults& defaults, QObject* parent)
     : QObject(parent)
-    , m_defaults(defaults)
+    , m_calculatorExpression(defaults, QLatin1String(calculatorExpressionKey), QString(), this,
+                             &ToolSettings::calculatorExpressionChanged)
+    , m_unitValue(defaults, QLatin1String(unitValueKey), QStringLiteral("1"), this, &ToolSettings::unitsChanged)
+    , m_unitCategory(defaults, QLatin1String(unitCategoryKey), QStringLiteral("length"), this,
+                     &ToolSettings::unitsChanged)
+    , m_unitFrom(defaults, QLatin1String(unitFromKey), QStringLiteral("mi"), this, &ToolSettings::unitsChanged)
+    , m_unitTo(defaults, QLatin1String(unitToKey), QStringLiteral("km"), this, &ToolSettings::unitsChanged)
+    , m_currencyAmount(defaults, QLatin1String(currencyAmountKey), QStringLiteral("100"), this,
+                       &ToolSettings::currencyAmountChanged)
+    , m_passwordLength(defaults, QLatin1String(passwordLengthKey), kDefaultPasswordLength, this,
+                       &ToolSettings::passwordLengthChanged)
+    , m_gitStatusFolder(defaults, QLatin1String(DeveloperProbes::gitFolderKey), std::nullopt, this,
+                        &ToolSettings::gitFolderChanged, optionalTextFormat())
+    , m_loremIndex(defaults, QLatin1String(loremIndexKey), 0)
 {
-    connect(&m_defaults, &UserDefaults::changed, this, [this](const QString& key) {
-        if (key == QLatin1String(calculatorExpressionKey))
-            emit calculatorExpressionChanged();
-        else if (key == QLatin1String(unitValueKey) || key == QLatin1String(unitCategoryKey)
-                 || key == QLatin1String(unitFromKey) || key == QLatin1String(unitToKey))
-            emit unitsChanged();
-        else if (key == QLatin1String(currencyAmountKey))
-            emit currencyAmountChanged();
-        else if (key == QLatin1String(passwordLengthKey))
-            emit passwordLengthChanged();
-        else if (key == QLatin1String(DeveloperProbes::gitFolderKey))
-            emit gitFolderChanged();
-        else if (modeKeys().contains(key))
-            emit storedModesChanged();
-    });
-}
-
-QString ToolSettings::calculatorExpression() const
-{
-    return m_defaults.string(toolSettingsKey(calculatorExpressionKey));
-}
-
-void ToolSettings::setCalculatorExpression(const QString& expression)
-{
-    m_defaults.setString(toolSettingsKey(calculatorExpressionKey), expression);
-}
-
-QString ToolSettings::unitValue() const
-{
-    return m_defaults.string(toolSettingsKey(unitValueKey), QStringLiteral("1"));
-}
-
-void ToolSettings::setUnitValue(const QString& value)
-{
-    m_defaults.setString(toolSettingsKey(unitValueKey), value);
-}
-
-QString ToolSettings::unitCategory() const
-{
-    return m_defaults.string(toolSettingsKey(unitCategoryKey), QStringLiteral("length"));
-}
-
-void ToolSettings::setUnitCategory(const QString& category)
-{
-    m_defaults.setString(toolSettingsKey(unitCategoryKey), category);
-}
-
-QString ToolSettings::unitFrom() const
-{
-    return m_defaults.string(toolSettingsKey(unitFromKey), QStringLiteral("mi"));
-}
-
-void ToolSettings::setUnitFrom(const QString& symbol)
-{
-    m_defaults.setString(toolSettingsKey(unitFromKey), symbol);
-}
-
-QString ToolSettings::unitTo() const
-{
-    return m_defaults.string(toolSettingsKey(unitToKey), QStringLiteral("km"));
-}
-
-void ToolSettings::setUnitTo(const QString& symbol)
-{
-    m_defaults.setString(toolSettingsKey(unitToKey), symbol);
-}
-
-QString ToolSettings::currencyAmount() const
-{
-    return m_defaults.string(toolSettingsKey(currencyAmountKey), QStringLiteral("100"));
-}
-
-void ToolSettings::setCurrencyAmount(const QString& amount)
-{
-    m_defaults.setString(toolSettingsKey(currencyAmountKey), amount);
+    for (const QString& key : modeKeys())
+        m_modes.emplace_back(defaults, key, 0, this, &ToolSettings::storedModesChanged);
 }
 
 int ToolSettings::passwordLength() const
 {
     // The generator makes no shorter or longer password, so the tile, its toast and the panel
     // never name a length other than the one copied.
-    const qint64 stored = m_defaults.integer(toolSettingsKey(passwordLengthKey), kDefaultPasswordLength);
-    return int(std::clamp<qint64>(stored, pellandrine::PasswordGenerator::kMinimumLength,
+    return int(std::clamp<qint64>(m_passwordLength.value(), pellandrine::PasswordGenerator::kMinimumLength,
                                   pellandrine::PasswordGenerator::kMaximumLength));
-}
-
-void ToolSettings::setPasswordLength(int length)
-{
-    m_defaults.setInteger(toolSettingsKey(passwordLengthKey), length);
-}
-
-std::optional<QString> ToolSettings::gitStatusFolder() const
-{
-    if (!m_defaults.contains(toolSettingsKey(DeveloperProbes::gitFolderKey)))
-        return std::nullopt;
-    return m_defaults.string(toolSettingsKey(DeveloperProbes::gitFolderKey));
 }
 
 QVariant ToolSettings::gitStatusFolderValue() const
@@ -135,7 +52,7 @@ void ToolSettings::setGitStatusFolder(const QString& path)
 {
     if (path.isEmpty())
         return;
-    m_defaults.setString(toolSettingsKey(DeveloperProbes::gitFolderKey), path);
+    m_gitStatusFolder.assign(path);
 }
 
 std::optional<QString> ToolSettings::gitFolderName() const
@@ -181,31 +98,32 @@ QStringList ToolSettings::modeKeys()
 QVariantMap ToolSettings::storedModes() const
 {
     QVariantMap modes;
-    for (const QString& key : modeKeys()) {
+    const QStringList keys = modeKeys();
+    for (qsizetype i = 0; i < keys.size(); ++i) {
         // Held to int so QML gets a number it can index with; the tiles clamp it further.
-        const qint64 stored = m_defaults.integer(key, 0);
-        modes.insert(key, int(std::clamp<qint64>(stored, std::numeric_limits<int>::min(),
-                                                 std::numeric_limits<int>::max())));
+        const qint64 stored = m_modes[std::size_t(i)].value();
+        modes.insert(keys[i], int(std::clamp<qint64>(stored, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max())));
     }
     return modes;
 }
 
 bool ToolSettings::setStoredMode(const QString& key, int mode)
 {
-    if (mode < 0 || !modeKeys().contains(key))
+    const qsizetype index = mode < 0 ? -1 : modeKeys().indexOf(key);
+    if (index < 0)
         return false;
-    m_defaults.setInteger(key, mode);
+    m_modes[std::size_t(index)].assign(mode);
     return true;
 }
 
 QString ToolSettings::takeLoremParagraph()
 {
-    const QString key = QString::fromLatin1(loremIndexKey);
-    const qint64 index = m_defaults.integer(key, 0);
+    const qint64 index = m_loremIndex.value();
     // Only the two lowest bits choose the paragraph.
     const QString paragraph = pellandrine::LoremIpsum::paragraph(int(index & 3));
     // 2^63 is a multiple of 4: going on from 0 after the largest index keeps the turn.
-    m_defaults.setInteger(key, index == std::numeric_limits<qint64>::max() ? 0 : index + 1);
+    m_loremIndex.assign(index == std::numeric_limits<qint64>::max() ? 0 : index + 1);
     return paragraph;
 }
 

@@ -1,21 +1,21 @@
 #pragma once
 
+#include "storage/StoredSetting.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <QtCore/QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <deque>
 #include <optional>
 
 namespace quorvelle {
 
-class UserDefaults;
-
-// The tools' settings, for the tiles that show them and the panels that edit them alike: read from
-// the user defaults on every read, so a tile follows a panel's edit at once, and stored straight
-// away on every write (the panels have no Save button). A value of another kind reads as the
-// default.
+// The tools' settings, for the tiles that show them and the panels that edit them alike: each
+// follows the user defaults, so a tile follows a panel's edit at once, and is stored straight away
+// on every write (the panels have no Save button). A value of another kind reads as the default.
 class ToolSettings : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -50,21 +50,22 @@ public:
 
     explicit ToolSettings(UserDefaults& defaults, QObject* parent = nullptr);
 
-    [[nodiscard]] QString calculatorExpression() const;
-    void setCalculatorExpression(const QString& expression);
-    [[nodiscard]] QString unitValue() const;
-    void setUnitValue(const QString& value);
-    [[nodiscard]] QString unitCategory() const;
-    void setUnitCategory(const QString& category);
-    [[nodiscard]] QString unitFrom() const;
-    void setUnitFrom(const QString& symbol);
-    [[nodiscard]] QString unitTo() const;
-    void setUnitTo(const QString& symbol);
-    [[nodiscard]] QString currencyAmount() const;
-    void setCurrencyAmount(const QString& amount);
+    [[nodiscard]] QString calculatorExpression() const { return m_calculatorExpression.value(); }
+    void setCalculatorExpression(const QString& expression) { m_calculatorExpression.assign(expression); }
+    [[nodiscard]] QString unitValue() const { return m_unitValue.value(); }
+    void setUnitValue(const QString& value) { m_unitValue.assign(value); }
+    [[nodiscard]] QString unitCategory() const { return m_unitCategory.value(); }
+    void setUnitCategory(const QString& category) { m_unitCategory.assign(category); }
+    [[nodiscard]] QString unitFrom() const { return m_unitFrom.value(); }
+    void setUnitFrom(const QString& symbol) { m_unitFrom.assign(symbol); }
+    [[nodiscard]] QString unitTo() const { return m_unitTo.value(); }
+    void setUnitTo(const QString& symbol) { m_unitTo.assign(symbol); }
+    [[nodiscard]] QString currencyAmount() const { return m_currencyAmount.value(); }
+    void setCurrencyAmount(const QString& amount) { m_currencyAmount.assign(amount); }
     [[nodiscard]] int passwordLength() const;
-    void setPasswordLength(int length);
-    [[nodiscard]] std::optional<QString> gitStatusFolder() const;
+    // Stored as given; what is read is held to the lengths the generator makes.
+    void setPasswordLength(int length) { m_passwordLength.assign(length); }
+    [[nodiscard]] std::optional<QString> gitStatusFolder() const { return m_gitStatusFolder.value(); }
     [[nodiscard]] std::optional<QString> gitFolderName() const;
 
     // Stores the category and its usual pair of units; a name that is no category changes nothing.
@@ -98,7 +99,19 @@ private:
     [[nodiscard]] QVariant gitFolderNameValue() const;
     [[nodiscard]] static QStringList modeKeys();
 
-    UserDefaults& m_defaults;
+    StoredSetting<QString> m_calculatorExpression;
+    StoredSetting<QString> m_unitValue;
+    StoredSetting<QString> m_unitCategory;
+    StoredSetting<QString> m_unitFrom;
+    StoredSetting<QString> m_unitTo;
+    StoredSetting<QString> m_currencyAmount;
+    StoredSetting<qint64> m_passwordLength;
+    // The git probe reads the same key.
+    StoredSetting<std::optional<QString>> m_gitStatusFolder;
+    // In the order of modeKeys().
+    std::deque<StoredSetting<qint64>> m_modes;
+    // Which placeholder paragraph comes next; nothing shows it.
+    StoredSetting<qint64> m_loremIndex;
 };
 
 } // namespace quorvelle

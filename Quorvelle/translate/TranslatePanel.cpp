@@ -5,7 +5,6 @@
 #include "LiveTranslator.h"
 #include "TranslateState.h"
 #include "platform/TranslationEngine.h"
-#include "platform/UserDefaults.h"
 
 #include <PellandrineCore/tools/TextStats.h>
 #include <PellandrineCore/translate/TranslationTarget.h>
@@ -35,16 +34,14 @@ TranslatePanel::TranslatePanel(TranslateState& state, Services services, Copy co
     : QObject(parent)
     , m_state(state)
     , m_services(std::move(services))
+    , m_source(m_services.defaults, QLatin1String(sourceKey), QStringLiteral("auto"), this, &TranslatePanel::update)
+    , m_target(m_services.defaults, QLatin1String(targetKey), QString(), this, &TranslatePanel::update)
     , m_copy(std::move(copy))
     , m_translator(new LiveTranslator(state, m_services.engine, m_services.scheduler, this))
 {
     connect(&m_state, &TranslateState::inputChanged, this, &TranslatePanel::update);
-    connect(&m_services.defaults, &UserDefaults::changed, this, [this](const QString& key) {
-        if (key == QLatin1String(sourceKey) || key == QLatin1String(targetKey))
-            update();
-        else if (const QString address = m_services.engine.addressKey(); !address.isEmpty() && key == address)
-            addressChanged();
-    });
+    if (const QString address = m_services.engine.addressKey(); !address.isEmpty())
+        m_engineAddress.emplace(m_services.defaults, address, QString(), this, &TranslatePanel::addressChanged);
     for (auto signal : {&TranslateState::translationChanged, &TranslateState::failureChanged,
                         &TranslateState::isTranslatingChanged})
         connect(&m_state, signal, this, &TranslatePanel::resultChanged);
@@ -68,23 +65,20 @@ void TranslatePanel::update()
     emit resultChanged();
 }
 
-QString TranslatePanel::setting(const char* key, const QString& fallback) const
+QString TranslatePanel::language(const StoredSetting<QString>& setting, const QString& fallback)
 {
-    const QString key_ = QLatin1String(key);
-    if (m_services.defaults.kind(key_) != UserDefaults::Kind::String)
-        return fallback;
-    const QString value = m_services.defaults.string(key_);
+    const QString& value = setting.value();
     return value == fallback || translatePanelIsIdentifier(value) ? value : fallback;
 }
 
 QString TranslatePanel::source() const
 {
-    return setting(sourceKey, QStringLiteral("auto"));
+    return language(m_source, QStringLiteral("auto"));
 }
 
 QString TranslatePanel::storedTarget() const
 {
-    return setting(targetKey, QString());
+    return language(m_target, QString());
 }
 
 std::optional<QString> TranslatePanel::detectedLanguage() const
@@ -299,12 +293,12 @@ void TranslatePanel::loadLanguages()
 
 void TranslatePanel::chooseSource(const QString& identifier)
 {
-    m_services.defaults.setString(QLatin1String(sourceKey), identifier);
+    m_source.assign(identifier);
 }
 
 void TranslatePanel::chooseTarget(const QString& identifier)
 {
-    m_services.defaults.setString(QLatin1String(targetKey), identifier);
+    m_target.assign(identifier);
 }
 
 void TranslatePanel::swap()

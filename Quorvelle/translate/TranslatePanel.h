@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TranslateState.h"
+#include "storage/StoredSetting.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -18,7 +19,6 @@ class LanguageRecognizer;
 class LiveTranslator;
 class Scheduler;
 class TranslationEngine;
-class UserDefaults;
 
 // What the translate panel shows and does, apart from its layout: the two language settings, the
 // languages in force (recognised from the input, or chosen for the user), the result the panel
@@ -135,7 +135,8 @@ signals:
 
 private:
     [[nodiscard]] QVariant detectedLanguageValue() const;
-    [[nodiscard]] QString setting(const char* key, const QString& fallback) const;
+    // The stored language when it is the fallback or can be an identifier; else the fallback.
+    [[nodiscard]] static QString language(const StoredSetting<QString>& setting, const QString& fallback);
     void update();
     void setAvailable(bool available, const QString& failure);
     void addressChanged();
@@ -143,6 +144,11 @@ private:
 
     TranslateState& m_state;
     Services m_services;
+    // As stored; source() and storedTarget() judge them.
+    StoredSetting<QString> m_source;
+    StoredSetting<QString> m_target;
+    // The engine's address setting, when it has one: a new address asks the service again.
+    std::optional<StoredSetting<QString>> m_engineAddress;
     Copy m_copy;
     LiveTranslator* m_translator;
     // Recognition is asked for several times per keystroke; the answer is kept for the input it was for.

@@ -48,17 +48,14 @@ const QString updaterStagedPrefix = QStringLiteral("update-");
 Updater::Updater(Services services, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
+    , m_feedAddress(m_services.defaults, feedKey, QString(), this, &Updater::usableChanged)
+    , m_automatic(m_services.defaults, automaticKey, true, this, &Updater::automaticallyChecksForUpdatesChanged)
+    , m_lastCheck(m_services.defaults, lastCheckKey, QDateTime())
 {
     if (!m_services.refusal)
         m_services.refusal = &UpdateTree::refusal;
     if (!m_services.quit)
         m_services.quit = [] { QCoreApplication::quit(); };
-    connect(&m_services.defaults, &UserDefaults::changed, this, [this](const QString& key) {
-        if (key == feedKey)
-            emit usableChanged();
-        else if (key == automaticKey)
-            emit automaticallyChecksForUpdatesChanged();
-    });
 }
 
 Updater::~Updater()
@@ -90,20 +87,16 @@ bool Updater::isConfigured() const
 {
     const QByteArray key = m_services.publicKey ? m_services.publicKey() : QByteArray();
     return pellandrine::UpdateSignature::publicKey(key)
-        && Appcast::isAllowedAddress(QUrl(m_services.defaults.string(feedKey), QUrl::StrictMode));
-}
-
-bool Updater::automaticallyChecksForUpdates() const
-{
-    return m_services.defaults.boolValue(automaticKey, true);
+        && Appcast::isAllowedAddress(QUrl(m_feedAddress.value(), QUrl::StrictMode));
 }
 
 void Updater::setAutomaticallyChecksForUpdates(bool on)
 {
+    // The same choice over a value of another kind is still stored, and planned anew.
     const bool stored = m_services.defaults.kind(automaticKey) == UserDefaults::Kind::Bool;
     if (stored && automaticallyChecksForUpdates() == on)
         return;
-    m_services.defaults.setBool(automaticKey, on);
+    m_automatic.assign(on);
     planNextCheck();
 }
 
@@ -115,7 +108,7 @@ QString Updater::setupProblem() const
         // where new versions come from instead.
         return QStringLiteral("This copy of Quorvelle was built without updates. Get new versions from where you got "
                               "it: your distribution's packages, or the site you downloaded it from.");
-    if (!Appcast::isAllowedAddress(QUrl(m_services.defaults.string(feedKey), QUrl::StrictMode)))
+    if (!Appcast::isAllowedAddress(QUrl(m_feedAddress.value(), QUrl::StrictMode)))
         return QStringLiteral("No update site is set: the setting \"%1\" needs an https address (or one on this "
                               "computer).")
             .arg(feedKey);
@@ -185,14 +178,14 @@ void Updater::check(bool byUser)
     }
     m_byUser = byUser;
     m_offer.reset();
-    m_services.defaults.setDate(lastCheckKey, m_services.clock.now());
+    m_lastCheck.assign(m_services.clock.now());
     planNextCheck();
     setStatus(Status::checking);
     if (byUser)
         emit presentRequested();
     m_feed = std::make_unique<QBuffer>();
     m_feed->open(QIODevice::WriteOnly);
-    m_reply = UpdateTransfer::get(this, QUrl(m_services.defaults.string(feedKey), QUrl::StrictMode),
+    m_reply = UpdateTransfer::get(this, QUrl(m_feedAddress.value(), QUrl::StrictMode),
                                   {Appcast::maxBytes, m_services.transferTimeout, m_services.feedDeadline}, *m_feed,
                                   [this](const std::optional<QString>& failure) {
                                       m_reply = nullptr;
@@ -363,7 +356,7 @@ void Updater::planNextCheck()
     if (!m_started || !isConfigured() || !automaticallyChecksForUpdates())
         return;
     const QDateTime now = m_services.clock.now();
-    const QDateTime last = m_services.defaults.date(lastCheckKey);
+    const QDateTime last = m_lastCheck.value();
     const qint64 interval = std::chrono::duration_cast<std::chrono::milliseconds>(checkInterval).count();
     // Overdue (or never checked) runs now; a last check in the future (a clock set back) waits no
     // longer than one interval.

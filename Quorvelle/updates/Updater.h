@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/StoredSetting.h"
+
 #include <PellandrineCore/updates/AppcastItem.h>
 
 #include <QtCore/QByteArray>
@@ -22,7 +24,6 @@ class WebTransfer;
 class Clock;
 class Scheduler;
 class SystemLog;
-class UserDefaults;
 
 // Looks for updates in the feed named by the setting "updateFeed", downloads the newest release
 // above ours into a private folder, checks its Ed25519 signature against the key that ships with
@@ -111,7 +112,7 @@ public:
     [[nodiscard]] bool isConfigured() const;
     [[nodiscard]] bool usable() const { return m_started && isConfigured(); }
     [[nodiscard]] QString setupProblem() const;
-    [[nodiscard]] bool automaticallyChecksForUpdates() const;
+    [[nodiscard]] bool automaticallyChecksForUpdates() const { return m_automatic.value(); }
     // Stored at once; the next automatic check is planned or dropped.
     void setAutomaticallyChecksForUpdates(bool on);
     [[nodiscard]] QString version() const;
@@ -157,6 +158,9 @@ private:
     [[nodiscard]] bool install();
 
     Services m_services;
+    StoredSetting<QString> m_feedAddress;
+    StoredSetting<bool> m_automatic;
+    StoredSetting<QDateTime> m_lastCheck;
     bool m_started = false;
     bool m_byUser = false;
     quint64 m_planGeneration = 0;

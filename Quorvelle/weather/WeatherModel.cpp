@@ -73,43 +73,21 @@ WeatherModel::WeatherModel(UserDefaults& defaults, Clock& clock, Scheduler& sche
     , m_forecastRetry(scheduler, [this] { fetch(); })
     , m_airQualityRetry(scheduler, [this] { requestAirQuality(); })
     , m_place(std::move(defaultPlace))
+    , m_usesFahrenheit(defaults, QLatin1String(fahrenheitKey), false, this, &WeatherModel::unitChanged)
+    , m_airQualityScale(defaults, QLatin1String(airQualityScaleKey), QStringLiteral("us"), this,
+                        &WeatherModel::airQualityScaleChanged)
     , m_placeKey(std::move(placeKey))
 {
-    m_usesFahrenheit = m_defaults.boolValue(QLatin1String(fahrenheitKey), false);
     // A stored value of another shape is ignored, and left as it is until a place is chosen.
     if (m_defaults.kind(m_placeKey) == UserDefaults::Kind::Data) {
         if (auto stored = Place::fromData(m_defaults.data(m_placeKey)))
             m_place = std::move(*stored);
     }
-    connect(&m_defaults, &UserDefaults::changed, this, [this](const QString& key) {
-        if (key == QLatin1String(airQualityScaleKey))
-            emit airQualityScaleChanged();
-        // One unit for every place: the second city follows a change made in the Weather widget's
-        // settings, and fetches its forecast again in that unit.
-        if (key == QLatin1String(fahrenheitKey)) {
-            const bool usesFahrenheit = m_defaults.boolValue(QLatin1String(fahrenheitKey), false);
-            if (usesFahrenheit != m_usesFahrenheit) {
-                assign(m_usesFahrenheit, usesFahrenheit, this, &WeatherModel::usesFahrenheitChanged);
-                fetch();
-            }
-        }
-    });
     fetch();
     scheduleRefresh();
 }
 
 WeatherModel::~WeatherModel() = default;
-
-QString WeatherModel::airQualityScale() const
-{
-    return m_defaults.string(QLatin1String(airQualityScaleKey), QStringLiteral("us"));
-}
-
-void WeatherModel::setAirQualityScale(const QString& scale)
-{
-    // UserDefaults reports a real change, which every model on it passes on.
-    m_defaults.setString(QLatin1String(airQualityScaleKey), scale);
-}
 
 void WeatherModel::scheduleRefresh()
 {
@@ -134,8 +112,16 @@ void WeatherModel::setPlace(const Place& place)
 
 void WeatherModel::setUsesFahrenheit(bool usesFahrenheit)
 {
-    assign(m_usesFahrenheit, usesFahrenheit, this, &WeatherModel::usesFahrenheitChanged);
-    m_defaults.setBool(QLatin1String(fahrenheitKey), usesFahrenheit);
+    const bool same = usesFahrenheit == m_usesFahrenheit.value();
+    m_usesFahrenheit.assign(usesFahrenheit);
+    // A new unit fetches through unitChanged; the same one chosen again fetches too.
+    if (same)
+        fetch();
+}
+
+void WeatherModel::unitChanged()
+{
+    emit usesFahrenheitChanged();
     fetch();
 }
 
@@ -165,13 +151,13 @@ void WeatherModel::get(const QUrl& url, Answer answer)
 
 void WeatherModel::fetch()
 {
-    const auto url = Requests::forecast(m_services.forecast, m_place, m_usesFahrenheit);
+    const auto url = Requests::forecast(m_services.forecast, m_place, usesFahrenheit());
     if (!url)
         return;
-    get(*url, [this, place = m_place, fahrenheit = m_usesFahrenheit](const std::optional<QByteArray>& body,
+    get(*url, [this, place = m_place, fahrenheit = usesFahrenheit()](const std::optional<QByteArray>& body,
                                                                       const pellandrine::WebAttempt& failure) {
         // The forecast of a place or unit no longer chosen would show under the wrong name or unit.
-        if (place != m_place || fahrenheit != m_usesFahrenheit) {
+        if (place != m_place || fahrenheit != usesFahrenheit()) {
             qCDebug(lcWeather) << "forecast dropped: the place or unit changed meanwhile";
             return;
         }

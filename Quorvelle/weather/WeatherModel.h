@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/StoredSetting.h"
 #include "web/WebRetry.h"
 
 #include <PellandrineCore/weather/WeatherAnswers.h>
@@ -25,7 +26,6 @@ namespace quorvelle {
 
 class Clock;
 class Scheduler;
-class UserDefaults;
 
 // The weather of one chosen place from the Open-Meteo service: current conditions, today's
 // figures, the next hours and days, rain by the quarter-hour and chance by the hour, sunrise and
@@ -159,7 +159,7 @@ public:
     [[nodiscard]] const std::optional<AirQuality>& airQuality() const { return m_airQuality; }
     [[nodiscard]] const QString& airQualityProblem() const { return m_airQualityProblem; }
     [[nodiscard]] const Place& place() const { return m_place; }
-    [[nodiscard]] bool usesFahrenheit() const { return m_usesFahrenheit; }
+    [[nodiscard]] bool usesFahrenheit() const { return m_usesFahrenheit.value(); }
     [[nodiscard]] const QString& placeKey() const { return m_placeKey; }
     [[nodiscard]] QString timeZoneId() const { return QString::fromUtf8(m_timeZone.id()); }
     [[nodiscard]] bool isOffline() const { return m_failure.has_value(); }
@@ -173,9 +173,9 @@ public:
     [[nodiscard]] static QString offlineText(const pellandrine::WebAttempt& failure,
                                              const std::optional<QDateTime>& updatedAt, const QDateTime& now,
                                              const QLocale& locale, const QTimeZone& zone, bool brief);
-    [[nodiscard]] QString airQualityScale() const;
+    [[nodiscard]] QString airQualityScale() const { return m_airQualityScale.value(); }
     // Saved at once; every model on the same defaults reports the change.
-    void setAirQualityScale(const QString& scale);
+    void setAirQualityScale(const QString& scale) { m_airQualityScale.assign(scale); }
 
     // Stores and saves the place, forgets the air quality and fetches; also when it is unchanged.
     void setPlace(const Place& place);
@@ -239,6 +239,10 @@ signals:
     void searchFailureChanged();
 
 private:
+    // The unit changed, here or in another model on the same defaults: the forecast is fetched
+    // again in it.
+    void unitChanged();
+
     // The body of a complete answer, or what became of the request when none came.
     using Answer = std::function<void(const std::optional<QByteArray>& body, const pellandrine::WebAttempt& failure)>;
     using Report = pellandrine::ForecastReport;
@@ -302,7 +306,10 @@ private:
     std::optional<AirQuality> m_airQuality;
     QString m_airQualityProblem;
     Place m_place;
-    bool m_usesFahrenheit = false;
+    // One unit and one scale for every place: the second city follows a change made in the
+    // Weather widget's settings.
+    StoredSetting<bool> m_usesFahrenheit;
+    StoredSetting<QString> m_airQualityScale;
 
     QString m_placeKey;
     std::optional<QDateTime> m_airQualityFetchedAt;

@@ -1,6 +1,5 @@
 #include "WorldClockZones.h"
 
-#include "platform/UserDefaults.h"
 
 #include <QtCore/QVariantMap>
 
@@ -22,27 +21,21 @@ QVariantList cityMaps(const QList<pellandrine::WorldClockCity>& cities)
 
 WorldClockZones::WorldClockZones(UserDefaults& defaults, QObject* parent)
     : QObject(parent)
-    , m_defaults(defaults)
-    , m_identifiers(defaults.kind(QLatin1String(key)) == UserDefaults::Kind::StringList
-                        ? defaults.stringList(QLatin1String(key))
-                        : City::defaultIdentifiers())
+    , m_identifiers(defaults, QLatin1String(key), City::defaultIdentifiers(), this,
+                    &WorldClockZones::identifiersChanged)
 {
 }
 
 void WorldClockZones::setIdentifiers(const QStringList& identifiers)
 {
-    const bool differs = identifiers != m_identifiers;
-    m_identifiers = identifiers;
-    m_defaults.setStringList(QLatin1String(key), identifiers);
-    if (differs)
-        emit identifiersChanged();
+    m_identifiers.assign(identifiers);
 }
 
 void WorldClockZones::choose(int slot, const QString& identifier)
 {
     if (slot < 0)
         return;
-    QStringList chosen = m_identifiers;
+    QStringList chosen = m_identifiers.value();
     while (chosen.size() <= slot)
         chosen.append(identifier);
     chosen[slot] = identifier;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/StoredSetting.h"
+
 #include <PellandrineCore/weather/WorldClockCity.h>
 
 #include <QtCore/QObject>
@@ -8,8 +10,6 @@
 #include <QtQml/qqmlregistration.h>
 
 namespace quorvelle {
-
-class UserDefaults;
 
 // The zones of the world clock, in the order the user chose them, kept in user defaults under
 // "worldClockZones", and the built-in cities the tile shows for them.
@@ -30,10 +30,10 @@ public:
     // Reads the stored list; a missing key, or one of another kind, gives New York and London.
     explicit WorldClockZones(UserDefaults& defaults, QObject* parent = nullptr);
 
-    [[nodiscard]] const QStringList& identifiers() const { return m_identifiers; }
+    [[nodiscard]] const QStringList& identifiers() const { return m_identifiers.value(); }
     // Stores and saves the list, also when it is unchanged.
     void setIdentifiers(const QStringList& identifiers);
-    [[nodiscard]] QList<City> cities() const { return City::cities(m_identifiers); }
+    [[nodiscard]] QList<City> cities() const { return City::cities(m_identifiers.value()); }
 
     // The choice of `identifier` for the settings' row `slot`: a list too short for the slot is
     // filled up with it; nothing is ever removed or reordered.
@@ -46,8 +46,7 @@ private:
     [[nodiscard]] QVariantList cityValues() const;
     [[nodiscard]] static QVariantList allValues();
 
-    UserDefaults& m_defaults;
-    QStringList m_identifiers;
+    StoredSetting<QStringList> m_identifiers;
 };
 
 } // namespace quorvelle

@@ -1,18 +1,46 @@
+#include "support/FakeClock.h"
+#include "support/FakeLanguageModel.h"
+#include "support/FakeLanguageRecognizer.h"
+#include "support/FakePaths.h"
+#include "support/FakeScheduler.h"
 #include "support/FakeSystemLog.h"
+#include "support/FakeSystemSound.h"
+#include "support/FakeTranslationEngine.h"
+#include "support/FakeUserDefaults.h"
+#include "support/FakeWakeTimers.h"
+#include "support/FakeWeatherServices.h"
+#include "support/FakeWebServer.h"
 #include "support/TempHome.h"
+#include "support/TestSigningKey.h"
 
 #include "agents/AgentsPreferences.h"
 #include "buddy/BuddyPreferences.h"
 #include "clipboard/ClipboardPreferences.h"
+#include "clock/TimeTileSettings.h"
 #include "dock/AppSettings.h"
+#include "extras/ExtraModels.h"
+#include "extras/TallyCounter.h"
 #include "platform/linux/FileUserDefaults.h"
+#include "settings/LanguageModelSettings.h"
+#include "settings/SettingsState.h"
+#include "tools/ToolSettings.h"
+#include "translate/TranslatePanel.h"
+#include "translate/TranslateState.h"
+#include "updates/Updater.h"
+#include "weather/WeatherModel.h"
+#include "weather/WorldClockZones.h"
+
+#include <PellandrineCore/tools/LoremIpsum.h>
 
 #include <QtCore/QMetaProperty>
 #include <QtCore/QSet>
+#include <QtCore/QTimeZone>
+#include <QtTest/QSignalSpy>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 using namespace pellandrine;
@@ -21,128 +49,356 @@ using namespace testing_support;
 
 namespace {
 
-// Every feature's settings over one domain, as the application makes them.
+// The objects that keep settings in user defaults, over one domain, as the application makes
+// them; the services they need besides are fakes, and the web services they would ask are a server
+// of the test's own.
 struct StoredSettingsOfEveryRoom {
     explicit StoredSettingsOfEveryRoom(UserDefaults& defaults)
         : bar(defaults)
         , clipboard(defaults)
         , agents(defaults)
         , buddy(defaults)
+        , window(defaults, bar)
+        , tools(defaults)
+        , assistant({defaults, languageModel})
+        , extras({defaults, clock, scheduler, wakeTimers, sounds, paths, log, QTimeZone::utc()})
+        // The weather services are pointed at the test's server before the model asks them.
+        , zones(defaults)
+        , weather((pointWeatherServices(defaults, server.url()), defaults), clock, scheduler,
+                  QStringLiteral("weatherPlace"), WeatherModel::newYork())
+        , updater({defaults, clock, scheduler, log, QStringLiteral("1.0"), QStringLiteral("/nowhere/quorvelle"),
+                   home.path(QStringLiteral("downloads")), [this] { return signingKey.publicKey(); }, {}, {}})
+        , translate(translation, {defaults, engine, recognizer, scheduler, [] { return QStringList(); },
+                                  QStringLiteral("en_US"), [] {}},
+                    [](const QString&) {})
     {
     }
 
-    [[nodiscard]] std::array<QObject*, 4> all() { return {&bar, &clipboard, &agents, &buddy}; }
-    // The object that declares the property `key`; null when none does.
-    [[nodiscard]] QObject* owner(const char* key)
+    // The objects made of nothing but settings, each property a setting under its own name.
+    [[nodiscard]] std::array<QObject*, 5> settingsOnly()
     {
-        for (QObject* settings : all())
-            if (settings->metaObject()->indexOfProperty(key) >= settings->metaObject()->propertyOffset())
-                return settings;
-        return nullptr;
+        return {&bar, &clipboard, &agents, &buddy, extras.timeTiles()};
     }
+    // The object that declares the property `name`; null when none does, or more than one.
+    [[nodiscard]] QObject* owner(const char* name)
+    {
+        QObject* found = nullptr;
+        for (QObject* object : std::initializer_list<QObject*>{
+                 &bar, &clipboard, &agents, &buddy, &window, &tools, &assistant, &extras, extras.timeTiles(),
+                 extras.tally(), &zones, &weather, &updater, &translate}) {
+            if (object->metaObject()->indexOfProperty(name) < object->metaObject()->propertyOffset())
+                continue;
+            if (found)
+                return nullptr;
+            found = object;
+        }
+        return found;
+    }
+
+    FakeClock clock;
+    FakeScheduler scheduler{&clock};
+    FakeWakeTimers wakeTimers{scheduler};
+    FakeSystemSound sounds;
+    TempHome home;
+    FakePaths paths{home};
+    FakeSystemLog log;
+    FakeLanguageModel languageModel;
+    FakeWebServer server;
+    TestSigningKey signingKey;
+    TranslateState translation;
+    FakeTranslationEngine engine;
+    FakeLanguageRecognizer recognizer;
 
     AppSettings bar;
     ClipboardPreferences clipboard;
     AgentsPreferences agents;
     BuddyPreferences buddy;
+    SettingsState window;
+    ToolSettings tools;
+    LanguageModelSettings assistant;
+    ExtraModels extras;
+    WorldClockZones zones;
+    WeatherModel weather;
+    Updater updater;
+    TranslatePanel translate;
 };
 
-// One setting: its key, what it reads as where the file has no such key, what it reads as from the
-// file below, and what the file holds once the setting is assigned the value it read.
+using Rooms = StoredSettingsOfEveryRoom;
+
+// One setting: its key, the property that reads it (the key's own name when null), what it reads
+// as where the file has no such key, what it reads as from the file below, and what the file holds
+// once the setting is assigned the value it read. A setting that no property reads or writes says
+// how it is read or assigned; one the application only reads (`written` null) must keep its entry.
 struct StoredSettingsRow {
     const char* key;
+    const char* property;
     QVariant byDefault;
     QVariant read;
     QVariant written;
+    std::function<QVariant(Rooms&)> get = nullptr;
+    std::function<void(Rooms&, const QVariant&)> set = nullptr;
+
+    [[nodiscard]] const char* name() const { return property ? property : key; }
+    // Nothing shows some settings: their rows name no value read.
+    [[nodiscard]] bool readable() const { return get || byDefault.isValid() || read.isValid(); }
 };
 
-// A defaults file as users have it, one entry for each setting; "clipboardLimit" holds a value of
-// the wrong kind.
+// A defaults file as users have it, one entry for each setting; "clipboardLimit" and
+// "passwordLength" hold a value of the wrong kind, and "countdownDate" a whole number where any
+// number is kept.
 constexpr char kStoredSettingsFile[] = R"({
     "agentNotifications": {"kind": "bool", "value": false},
     "agentsEnabled": {"kind": "bool", "value": false},
+    "airQualityScale": {"kind": "string", "value": "eu"},
+    "assistantModel": {"kind": "string", "value": "llama3"},
     "barAlwaysVisible": {"kind": "bool", "value": true},
     "barPeeksForContext": {"kind": "bool", "value": false},
     "buddyCategories": {"kind": "stringList", "value": ["health", "agents"]},
     "buddyLevel": {"kind": "string", "value": "important"},
     "buddyOnlyUnfocusedAgents": {"kind": "bool", "value": false},
+    "calculatorExpression": {"kind": "string", "value": "2+2"},
     "claudeBudgetTokens": {"kind": "double", "value": 1500000.9},
     "clipboardEnabled": {"kind": "bool", "value": false},
     "clipboardForgetSensitive": {"kind": "bool", "value": false},
     "clipboardLimit": {"kind": "string", "value": "50"},
     "clipboardMaxAgeDays": {"kind": "integer", "value": 30},
     "clipboardPreviewInBar": {"kind": "bool", "value": true},
+    "colorConverter.mode": {"kind": "integer", "value": 2},
+    "countdownDate": {"kind": "integer", "value": 800000000},
+    "countdownTitle": {"kind": "string", "value": "Launch"},
+    "currencyAmount": {"kind": "string", "value": "250"},
     "dockEdge": {"kind": "string", "value": "left"},
+    "folderWidgetPath": {"kind": "string", "value": "/home/ada/Downloads"},
+    "gitStatusFolder": {"kind": "string", "value": "/home/ada/src/engine"},
     "ignoredBundleIDs": {"kind": "stringList", "value": ["org.keepassxc.KeePassXC"]},
+    "loremIndex": {"kind": "integer", "value": 6},
+    "meetingZones": {"kind": "string", "value": "Europe/Berlin,Asia/Tokyo"},
+    "passwordLength": {"kind": "string", "value": "24"},
     "quietEndHour": {"kind": "integer", "value": 7},
     "quietHoursOn": {"kind": "bool", "value": false},
     "quietStartHour": {"kind": "integer", "value": 21},
-    "shelfOpensOnHover": {"kind": "bool", "value": false}
+    "settingsTab": {"kind": "string", "value": "buddy"},
+    "shelfOpensOnHover": {"kind": "bool", "value": false},
+    "shortcutWidgetName": {"kind": "string", "value": "Backup"},
+    "tallyCount": {"kind": "integer", "value": 12},
+    "textTool.base64.mode": {"kind": "integer", "value": 1},
+    "textTool.hash.mode": {"kind": "integer", "value": 3},
+    "textTool.json.mode": {"kind": "integer", "value": 1},
+    "textTool.textCase.mode": {"kind": "integer", "value": 4},
+    "textTool.url.mode": {"kind": "integer", "value": 1},
+    "translate.source": {"kind": "string", "value": "de"},
+    "translate.target": {"kind": "string", "value": "fr"},
+    "unitCategory": {"kind": "string", "value": "mass"},
+    "unitFrom": {"kind": "string", "value": "kg"},
+    "unitTo": {"kind": "string", "value": "lb"},
+    "unitValue": {"kind": "string", "value": "3.5"},
+    "updateFeed": {"kind": "string", "value": "https://updates.example.org/appcast.xml"},
+    "updatesCheckAutomatically": {"kind": "bool", "value": false},
+    "weatherFahrenheit": {"kind": "bool", "value": true},
+    "worldClockZones": {"kind": "stringList", "value": ["Europe/Paris", "Asia/Tokyo"]}
 })";
+
+// Equal and of the same type: QVariant finds 11 and 11.0 equal, but a property that changed its
+// type changes what QML and the file get.
+bool sameValue(const QVariant& value, const QVariant& expected)
+{
+    return value.metaType() == expected.metaType() && value == expected;
+}
+
+std::string shown(const QVariant& value)
+{
+    return (QString::fromLatin1(value.typeName()) + QLatin1Char(' ') + value.toString()).toStdString();
+}
+
+// A tool's mode, read from and stored through the map the tiles use.
+StoredSettingsRow modeRow(const char* key, qint64 stored)
+{
+    return {key,
+            "storedModes",
+            0,
+            int(stored),
+            stored,
+            [key](Rooms& rooms) { return rooms.tools.storedModes().value(QString::fromLatin1(key)); },
+            [key](Rooms& rooms, const QVariant& mode) {
+                EXPECT_TRUE(rooms.tools.setStoredMode(QString::fromLatin1(key), mode.toInt()));
+            }};
+}
 
 TEST(StoredSettingsTest, EverySettingKeepsItsKeyItsDefaultAndHowItIsStored)
 {
     const QSet<BuddyCategory> everyCategory(allBuddyCategories.begin(), allBuddyCategories.end());
     const QStringList keepass{"org.keepassxc.KeePassXC"};
+    const QStringList parisTokyo{"Europe/Paris", "Asia/Tokyo"};
     const StoredSettingsRow rows[] = {
-        {"dockEdge", QVariant::fromValue(DockEdge::bottom), QVariant::fromValue(DockEdge::left), "left"},
-        {"barAlwaysVisible", false, true, true},
-        {"barPeeksForContext", true, false, false},
-        {"shelfOpensOnHover", true, false, false},
-        {"clipboardPreviewInBar", false, true, true},
-        {"clipboardEnabled", true, false, false},
-        {"clipboardLimit", qint64(300), qint64(300), qint64(300)},
-        {"clipboardMaxAgeDays", qint64(0), qint64(30), qint64(30)},
-        {"clipboardForgetSensitive", true, false, false},
-        {"ignoredBundleIDs", ClipboardPreferences::defaultIgnoredBundleIDs(), keepass, keepass},
-        {"agentsEnabled", true, false, false},
-        {"agentNotifications", true, false, false},
-        {"buddyLevel", QVariant::fromValue(BuddyLevel::all), QVariant::fromValue(BuddyLevel::important), "important"},
-        {"buddyCategories", QVariant::fromValue(everyCategory),
+        {"dockEdge", nullptr, QVariant::fromValue(DockEdge::bottom), QVariant::fromValue(DockEdge::left), "left"},
+        {"barAlwaysVisible", nullptr, false, true, true},
+        {"barPeeksForContext", nullptr, true, false, false},
+        {"shelfOpensOnHover", nullptr, true, false, false},
+        {"clipboardPreviewInBar", nullptr, false, true, true},
+        {"clipboardEnabled", nullptr, true, false, false},
+        {"clipboardLimit", nullptr, qint64(300), qint64(300), qint64(300)},
+        {"clipboardMaxAgeDays", nullptr, qint64(0), qint64(30), qint64(30)},
+        {"clipboardForgetSensitive", nullptr, true, false, false},
+        {"ignoredBundleIDs", nullptr, ClipboardPreferences::defaultIgnoredBundleIDs(), keepass, keepass},
+        {"agentsEnabled", nullptr, true, false, false},
+        {"agentNotifications", nullptr, true, false, false},
+        {"buddyLevel", nullptr, QVariant::fromValue(BuddyLevel::all), QVariant::fromValue(BuddyLevel::important),
+         "important"},
+        {"buddyCategories", nullptr, QVariant::fromValue(everyCategory),
          QVariant::fromValue(QSet<BuddyCategory>{BuddyCategory::agents, BuddyCategory::health}),
          QStringList{"agents", "health"}},
-        {"quietHoursOn", true, false, false},
-        {"quietStartHour", qint64(22), qint64(21), qint64(21)},
-        {"quietEndHour", qint64(8), qint64(7), qint64(7)},
-        {"claudeBudgetTokens", qint64(0), qint64(1500000), qint64(1500000)},
-        {"buddyOnlyUnfocusedAgents", true, false, false},
+        {"quietHoursOn", nullptr, true, false, false},
+        {"quietStartHour", nullptr, qint64(22), qint64(21), qint64(21)},
+        {"quietEndHour", nullptr, qint64(8), qint64(7), qint64(7)},
+        {"claudeBudgetTokens", nullptr, qint64(0), qint64(1500000), qint64(1500000)},
+        {"buddyOnlyUnfocusedAgents", nullptr, true, false, false},
+        {"countdownTitle", nullptr, "New Year", "Launch", "Launch"},
+        {"countdownDate", nullptr, 0.0, 800000000.0, 800000000.0},
+        {"meetingZones", nullptr, "", "Europe/Berlin,Asia/Tokyo", "Europe/Berlin,Asia/Tokyo"},
+        // Counted down by one step rather than assigned.
+        {"tallyCount", "count", qint64(0), qint64(12), qint64(11), nullptr,
+         [](Rooms& rooms, const QVariant&) { rooms.extras.tally()->minusOne(); }},
+        {"shortcutWidgetName", nullptr, "", "Backup", "Backup"},
+        {"folderWidgetPath", nullptr, "", "/home/ada/Downloads", "/home/ada/Downloads"},
+        {"settingsTab", "tab", "general", "buddy", "buddy"},
+        {"assistantModel", "model", "", "llama3", "llama3", nullptr,
+         [](Rooms& rooms, const QVariant& model) { rooms.assistant.editModel(model.toString()); }},
+        {"calculatorExpression", nullptr, "", "2+2", "2+2"},
+        {"unitValue", nullptr, "1", "3.5", "3.5"},
+        {"unitCategory", nullptr, "length", "mass", "mass"},
+        {"unitFrom", nullptr, "mi", "kg", "kg"},
+        {"unitTo", nullptr, "km", "lb", "lb"},
+        {"currencyAmount", nullptr, "100", "250", "250"},
+        {"passwordLength", nullptr, 20, 20, qint64(20)},
+        {"gitStatusFolder", nullptr, QVariant(), "/home/ada/src/engine", "/home/ada/src/engine", nullptr,
+         [](Rooms& rooms, const QVariant& folder) { rooms.tools.setGitStatusFolder(folder.toString()); }},
+        modeRow("textTool.json.mode", 1),
+        modeRow("textTool.base64.mode", 1),
+        modeRow("textTool.hash.mode", 3),
+        modeRow("textTool.textCase.mode", 4),
+        modeRow("textTool.url.mode", 1),
+        modeRow("colorConverter.mode", 2),
+        // Nothing shows which paragraph comes next: taking one moves it on from where the file
+        // left it.
+        {"loremIndex", nullptr, QVariant(), QVariant(), qint64(7), nullptr,
+         [](Rooms& rooms, const QVariant&) {
+             EXPECT_EQ(rooms.tools.takeLoremParagraph(), pellandrine::LoremIpsum::paragraph(6 & 3));
+         }},
+        {"weatherFahrenheit", "usesFahrenheit", false, true, true},
+        {"worldClockZones", "identifiers", WorldClockCity::defaultIdentifiers(), parisTokyo, parisTokyo},
+        {"airQualityScale", nullptr, "us", "eu", "eu"},
+        // Only the user's file sets where updates come from; with the key that ships, an address
+        // there is what makes updates configured.
+        {"updateFeed", "isConfigured", false, true, QVariant()},
+        {"updatesCheckAutomatically", "automaticallyChecksForUpdates", true, false, false},
+        {"translate.source", "source", "auto", "de", "de", nullptr,
+         [](Rooms& rooms, const QVariant& language) { rooms.translate.chooseSource(language.toString()); }},
+        {"translate.target", "storedTarget", "", "fr", "fr", nullptr,
+         [](Rooms& rooms, const QVariant& language) { rooms.translate.chooseTarget(language.toString()); }},
+    };
+    const auto read = [](Rooms& rooms, const StoredSettingsRow& row) -> std::optional<QVariant> {
+        if (row.get)
+            return row.get(rooms);
+        if (!row.readable())
+            return std::nullopt;
+        QObject* owner = rooms.owner(row.name());
+        if (!owner) {
+            ADD_FAILURE() << row.key << ": no one object has the property " << row.name();
+            return std::nullopt;
+        }
+        return owner->property(row.name());
     };
     TempHome home;
     FakeSystemLog log;
 
-    // The table holds every setting of every room, and each reads its default where nothing is stored.
+    // The table holds every setting of the objects made of nothing else, and each reads its
+    // default where nothing is stored.
     FileUserDefaults none(home.path(".config/Pellandrine/none.json"), log);
-    StoredSettingsOfEveryRoom fresh(none);
+    Rooms fresh(none);
     QSet<QString> declared;
-    for (QObject* settings : fresh.all())
+    for (QObject* settings : fresh.settingsOnly())
         for (int i = settings->metaObject()->propertyOffset(); i < settings->metaObject()->propertyCount(); ++i)
             declared.insert(QString::fromLatin1(settings->metaObject()->property(i).name()));
     QSet<QString> listed;
     for (const StoredSettingsRow& row : rows) {
-        listed.insert(QString::fromLatin1(row.key));
-        QObject* owner = fresh.owner(row.key);
-        ASSERT_NE(owner, nullptr) << row.key << " is no setting any more";
-        EXPECT_EQ(owner->property(row.key), row.byDefault) << row.key;
+        listed.insert(QString::fromLatin1(row.name()));
+        if (const auto value = read(fresh, row)) {
+            EXPECT_TRUE(sameValue(*value, row.byDefault)) << row.key << ": " << shown(*value);
+        }
     }
-    EXPECT_EQ(declared, listed);
+    EXPECT_TRUE(listed.contains(declared)) << "a setting is missing from the table";
 
-    // The file's values are read under their keys; the one of the wrong kind reads as the default.
+    // The file's values are read under their keys; those of the wrong kind read as the default.
     const QString path = home.write(".config/Pellandrine/defaults.json", kStoredSettingsFile);
     const FileUserDefaults asWritten(path, log);
     FileUserDefaults defaults(path, log);
-    StoredSettingsOfEveryRoom rooms(defaults);
-    for (const StoredSettingsRow& row : rows)
-        EXPECT_EQ(rooms.owner(row.key)->property(row.key), row.read) << row.key;
+    Rooms rooms(defaults);
+    for (const StoredSettingsRow& row : rows) {
+        if (const auto value = read(rooms, row)) {
+            EXPECT_TRUE(sameValue(*value, row.read)) << row.key << ": " << shown(*value);
+        }
+    }
 
     // Each entry stays in the file as it stood until its own setting is assigned, through every save
     // the assignments before it made; then the file holds it under the same key, in its kind.
     for (const StoredSettingsRow& row : rows) {
         SCOPED_TRACE(row.key);
+        ASSERT_TRUE(asWritten.contains(row.key));
         EXPECT_EQ(FileUserDefaults(path, log).value(row.key), asWritten.value(row.key));
-        ASSERT_TRUE(rooms.owner(row.key)->setProperty(row.key, row.read));
-        EXPECT_EQ(FileUserDefaults(path, log).value(row.key), std::optional<QVariant>(row.written));
+        if (!row.written.isValid())
+            continue;
+        if (row.set)
+            row.set(rooms, row.read);
+        else
+            ASSERT_TRUE(rooms.owner(row.name())->setProperty(row.name(), row.read));
+        const FileUserDefaults saved(path, log);
+        EXPECT_EQ(saved.value(row.key), std::optional<QVariant>(row.written));
+        EXPECT_EQ(saved.kind(row.key), UserDefaults::kindOf(row.written));
     }
     EXPECT_TRUE(log.lines.isEmpty()) << log.lines.join('\n').toStdString();
+}
+
+// Two objects keeping the same key stay in step whoever writes it: the object itself, the other
+// one, or the domain directly; each tells its own observers once per real change, and one that is
+// gone hears of nothing more.
+TEST(StoredSettingsTest, ObjectsOnOneKeyFollowEveryWriteAndAnnounceOnlyRealChanges)
+{
+    FakeUserDefaults defaults;
+    TimeTileSettings first(defaults);
+    auto second = std::make_unique<TimeTileSettings>(defaults);
+    QSignalSpy firstSpy(&first, &TimeTileSettings::countdownTitleChanged);
+    QSignalSpy secondSpy(second.get(), &TimeTileSettings::countdownTitleChanged);
+    const QString key = QString::fromLatin1(TimeTileSettings::countdownTitleKey);
+
+    const struct {
+        const char* name;
+        std::function<void()> write;
+        QString title;
+        int announced;
+    } steps[] = {
+        {"assigned through one", [&] { first.setCountdownTitle("Launch"); }, "Launch", 1},
+        {"the same again", [&] { second->setCountdownTitle("Launch"); }, "Launch", 0},
+        {"assigned through the other", [&] { second->setCountdownTitle("Trip"); }, "Trip", 1},
+        {"written to the domain", [&] { defaults.setString(key, "Exam"); }, "Exam", 1},
+        {"of the wrong kind", [&] { defaults.setInteger(key, 3); }, "New Year", 1},
+        {"the default assigned over it", [&] { first.setCountdownTitle("New Year"); }, "New Year", 0},
+        {"removed", [&] { defaults.remove(key); }, "New Year", 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        firstSpy.clear();
+        secondSpy.clear();
+        step.write();
+        EXPECT_EQ(first.countdownTitle(), step.title);
+        EXPECT_EQ(second->countdownTitle(), step.title);
+        EXPECT_EQ(firstSpy.count(), step.announced);
+        EXPECT_EQ(secondSpy.count(), step.announced);
+    }
+    EXPECT_EQ(defaults.value(key), std::nullopt);
+
+    second.reset();
+    defaults.setString(key, "After");
+    EXPECT_EQ(first.countdownTitle(), "After");
 }
 
 } // namespace
