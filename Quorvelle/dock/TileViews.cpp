@@ -1,6 +1,7 @@
 #include "TileViews.h"
 
-#include <QtCore/QFile>
+#include "dock/kit/ModuleView.h"
+
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QMetaObject>
@@ -13,9 +14,10 @@ namespace quorvelle {
 namespace {
 
 struct TileEntry {
-    QString view;
+    const char* module = nullptr;
+    const char* view = "";
     QStringList models;
-    QString settings;
+    const char* settings = "";
     QStringList settingsModels;
 };
 
@@ -27,11 +29,24 @@ QHash<QString, TileEntry>& declaredTiles()
     return tiles;
 }
 
+struct ModuleDeclaration {
+    const char* module;
+    TileDeclaration declaration;
+};
+
 // Every declaration as made, a kind declared twice included, for faults().
-QList<TileDeclaration>& everyDeclaration()
+QList<ModuleDeclaration>& everyDeclaration()
 {
-    static QList<TileDeclaration> declarations;
+    static QList<ModuleDeclaration> declarations;
     return declarations;
+}
+
+// A declared view's file; empty for none.
+QString fileOf(const char* module, const char* type)
+{
+    if (*type == '\0')
+        return {};
+    return ModuleView { module, type }.url().toString();
 }
 
 QStringList namesIn(const char* models)
@@ -59,37 +74,35 @@ QVariant modelsIn(const QStringList& names, const QObject* context)
 
 } // namespace
 
-void TileViews::declare(std::initializer_list<TileDeclaration> declarations)
+void TileViews::declare(const char* module, std::initializer_list<TileDeclaration> declarations)
 {
     auto& tiles = declaredTiles();
     for (const TileDeclaration& declaration : declarations) {
-        everyDeclaration().append(declaration);
+        everyDeclaration().append({module, declaration});
         const QString kind = QString::fromLatin1(declaration.kind);
+        // The files are looked up when a view is first made: the rooms declare before the
+        // resources of every library are sure to be there.
         if (!tiles.contains(kind))
-            tiles.insert(kind, {QString::fromLatin1(declaration.view), namesIn(declaration.models),
-                                QString::fromLatin1(declaration.settings), namesIn(declaration.settingsModels)});
+            tiles.insert(kind, {module, declaration.view, namesIn(declaration.models), declaration.settings,
+                                namesIn(declaration.settingsModels)});
     }
 }
 
-QStringList TileViews::faults(const QMetaObject& context)
-{
-    return faultsIn(everyDeclaration(), context);
-}
+namespace {
 
-QStringList TileViews::faultsIn(const QList<TileDeclaration>& declarations, const QMetaObject& context)
+QStringList faultsOf(const QList<ModuleDeclaration>& declarations, const QMetaObject& context)
 {
     QStringList faults;
     QSet<QString> kinds;
-    for (const TileDeclaration& declaration : declarations) {
+    for (const auto& [module, declaration] : declarations) {
         const QString kind = QString::fromLatin1(declaration.kind);
         if (kinds.contains(kind))
             faults.append(QStringLiteral("%1: declared twice; the bar keeps whichever room declared it first").arg(kind));
         kinds.insert(kind);
-        const auto checkFile = [&](const char* file, const char* what) {
-            // Declared files are named from the application's folder, as the module holds them.
-            const QString path = QString::fromLatin1(file);
-            if (!QFile::exists(QStringLiteral(":/Quorvelle/") + path))
-                faults.append(QStringLiteral("%1: its %2 %3 is no file of the module").arg(kind, QLatin1String(what), path));
+        const auto checkFile = [&, module = module](const char* type, const char* what) {
+            if (fileOf(module, type).isEmpty())
+                faults.append(QStringLiteral("%1: its %2 %3 is no view of %4")
+                                  .arg(kind, QLatin1String(what), QLatin1String(type), QLatin1String(module)));
         };
         checkFile(declaration.view, "view");
         if (*declaration.settings != '\0')
@@ -108,9 +121,26 @@ QStringList TileViews::faultsIn(const QList<TileDeclaration>& declarations, cons
     return faults;
 }
 
+} // namespace
+
+QStringList TileViews::faults(const QMetaObject& context)
+{
+    return faultsOf(everyDeclaration(), context);
+}
+
+QStringList TileViews::faultsIn(const char* module, const QList<TileDeclaration>& declarations,
+                                const QMetaObject& context)
+{
+    QList<ModuleDeclaration> made;
+    for (const TileDeclaration& declaration : declarations)
+        made.append({module, declaration});
+    return faultsOf(made, context);
+}
+
 QString TileViews::viewOf(const QString& kind) const
 {
-    return declaredTiles().value(kind).view;
+    const TileEntry entry = declaredTiles().value(kind);
+    return entry.module ? fileOf(entry.module, entry.view) : QString();
 }
 
 QVariant TileViews::modelsOf(const QString& kind, const QObject* context) const
@@ -120,7 +150,8 @@ QVariant TileViews::modelsOf(const QString& kind, const QObject* context) const
 
 QString TileViews::settingsOf(const QString& kind) const
 {
-    return declaredTiles().value(kind).settings;
+    const TileEntry entry = declaredTiles().value(kind);
+    return entry.module ? fileOf(entry.module, entry.settings) : QString();
 }
 
 QVariant TileViews::settingsModelsOf(const QString& kind, const QObject* context) const
